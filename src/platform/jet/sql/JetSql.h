@@ -1,0 +1,77 @@
+// The one translator from the Jet SQL dialect the program writes to SQLite SQL,
+// and the SQL functions and collation that translated statements rely on.
+// Callers of the engine never see SQLite SQL; the engine calls translate().
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+
+namespace zarfin::jet::sql {
+
+// Name of the collation that compares text like Jet (case-insensitive, umlauts
+// included, German order). Text columns are declared with it.
+inline constexpr const char* kCollation = "JET";
+
+// Facts the translator needs from the database a statement runs on.
+class Context {
+public:
+    virtual ~Context() = default;
+    // Makes the tables of another database file reachable (IN 'file');
+    // returns the schema name under which they are.
+    virtual QString attach(const QString& path) = 0;
+    // Runs a translated SELECT and returns the values of its first column
+    // (the distinct pivot values of a crosstab).
+    virtual QVariantList firstColumn(const QString& sqliteSql) = 0;
+};
+
+enum class Kind { Select, Insert, Update, Delete, SelectInto, CreateTable, AlterTable, CreateIndex, DropTable, DropIndex, Other };
+
+// Jet field types as DAO numbers them.
+enum class JetType {
+    Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6, Double = 7, Date = 8,
+    Binary = 9, Text = 10, LongBinary = 11, Memo = 12, Guid = 15
+};
+
+// A column in Jet DDL (CREATE TABLE, ALTER TABLE ... ADD COLUMN).
+struct DdlField {
+    QString name;
+    JetType type = JetType::Text;
+    int size = 0;           // Text(n); 0 = type's default
+    bool autoIncrement = false; // COUNTER / AUTOINCREMENT
+    bool notNull = false;
+};
+
+// Jet DDL is handed back parsed, not as SQLite text: the engine keeps the Jet
+// schema metadata and applies it through its own schema objects.
+struct Ddl {
+    QString table;
+    QString schema;          // "" for the main database
+    QList<DdlField> fields;  // CREATE TABLE / ADD COLUMN / ALTER COLUMN
+    QStringList dropColumns; // ALTER TABLE ... DROP COLUMN
+    QString alterAction;     // "ADD", "DROP", "ALTER" for ALTER TABLE
+    QString index;           // CREATE INDEX / DROP INDEX / CONSTRAINT name
+    QStringList indexFields; // with " DESC" where descending
+    bool unique = false;
+    bool primary = false;
+};
+
+struct Translation {
+    Kind kind = Kind::Other;
+    QStringList before;  // SQLite statements to run first, in order
+    QString sql;         // the SQLite statement whose result or count the caller wants
+    QString intoTable;   // SELECT ... INTO: the new table (schema-qualified when IN 'file')
+    Ddl ddl;             // for the DDL kinds; sql is empty then
+};
+
+// Translates one Jet statement. Throws JetError naming the construct when the
+// statement cannot be translated without changing its meaning.
+Translation translate(const QString& jetSql, Context& context);
+
+// Registers the Jet functions (IIf, Nz, Format, DateAdd, ...), the Jet LIKE and
+// the collation on a connection. The engine calls it for every connection it opens.
+void registerFunctions(sqlite3* db);
+
+} // namespace zarfin::jet::sql
