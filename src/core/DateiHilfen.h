@@ -1,0 +1,37 @@
+// Paths and whole files. Paths may use "\" or "/" as separator (the program's
+// stored paths are Windows paths); files are written through a temporary file
+// and renamed, so a failed write keeps the previous file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zarfin {
+
+// The path as the file system takes it: "\" becomes "/".
+QString DateisystemPfad(const QString& pfad);
+
+// True when an ordinary file (not hidden, not a folder) matches the path, which
+// may hold the wildcards * and ? in its file name (compared without regard to case).
+bool DateiVorhanden(const QString& pfad);
+
+// The path up to and including its last separator or ":", ending in a separator;
+// ProgrammOrdner when it holds none.
+QString OrdnerVonPfad(const QString& pfad);
+// The part behind the last separator; "" when there is none.
+QString DateinameVonPfad(const QString& pfad);
+// The path with a trailing separator ("\", or "/" for a path written with "/").
+QString PfadMitSchrägstrich(const QString& pfad);
+
+// The whole file; empty when it is missing, empty or unreadable.
+QByteArray DateiBytesLesen(const QString& pfad);
+// Replaces the file by exactly these bytes. False when the write failed; the
+// previous file is then untouched.
+bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes);
+
+// Whether bytes 3 to 5 of the file are one of the UTF-8 signatures of report
+// project files (end of a byte-order mark before "Te", "[L" or "[F", or a whole
+// byte-order mark).
+bool DateiIstUtf8(const QString& pfad);
+
+} // namespace zarfin

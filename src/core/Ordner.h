@@ -1,0 +1,16 @@
+// The folders of the program, each with a trailing separator. Start-up sets the
+// program, icon and local folder; the workstation options set the other three.
+#pragma once
+
+#include <QString>
+
+namespace zarfin {
+
+inline QString ProgrammOrdner; // the folder of the executable
+inline QString LokalerOrdner;  // the workstation's folder, holds ZARFIN.INI
+inline QString GrafikOrdner;   // icons: ProgrammOrdner + "Grafik\"
+inline QString ReportOrdner;   // report files
+inline QString DruckerOrdner;  // printer settings of the report files
+inline QString GlobalerOrdner; // layouts shared by all workstations
+
+} // namespace zarfin

@@ -1,0 +1,156 @@
+#include "core/TextHilfen.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+namespace zarfin {
+
+QString OhneRandLeerzeichen(const QString& text) {
+    qsizetype anfang = 0;
+    qsizetype ende = text.size();
+    while (anfang < ende && text.at(anfang) == u' ') ++anfang;
+    while (ende > anfang && text.at(ende - 1) == u' ') --ende;
+    return text.mid(anfang, ende - anfang);
+}
+
+QString WertAlsText(const QVariant& wert) {
+    if (wert.isNull()) return {};
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (wert.typeId()) {
+    case QMetaType::Bool:
+        return wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return locale.toString(wert.toDouble(), 'g', 15);
+    case QMetaType::Float:
+        return locale.toString(wert.toDouble(), 'g', 7);
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return locale.toString(wert.toLongLong());
+    case QMetaType::QDate:
+        return locale.toString(wert.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime zeit = wert.toDateTime();
+        if (zeit.time() == QTime(0, 0)) return locale.toString(zeit.date(), QLocale::ShortFormat);
+        return locale.toString(zeit.date(), QLocale::ShortFormat) + u' ' + zeit.time().toString(u"HH:mm:ss");
+    }
+    default:
+        return wert.toString();
+    }
+}
+
+std::optional<bool> TextAlsSchalter(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0 || t.compare(u"Wahr", Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0 || t.compare(u"Falsch", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    double zahl = QLocale().toDouble(t, &ok);
+    if (!ok) zahl = QLocale::c().toDouble(t, &ok);
+    if (!ok) return std::nullopt;
+    return zahl != 0;
+}
+
+QStringList TextZerlegen(const QString& text, const QString& trenner) {
+    if (trenner.isEmpty()) return {OhneRandLeerzeichen(text)};
+    QStringList teile;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype fund = text.indexOf(trenner, start, Qt::CaseSensitive);
+        if (fund < 0) {
+            teile << OhneRandLeerzeichen(text.mid(start));
+            return teile;
+        }
+        teile << OhneRandLeerzeichen(text.mid(start, fund - start));
+        start = fund + trenner.size();
+    }
+}
+
+namespace {
+
+// QString::replace works left to right on the original text and never rescans
+// what it inserted, which is the rule callers rely on (doubling apostrophes).
+QString ersetzt(QString text, const QString& suche, const QString& ersatz, Qt::CaseSensitivity cs) {
+    if (!suche.isEmpty()) text.replace(suche, ersatz, cs);
+    return text;
+}
+
+void ersetzeWert(QVariant& wert, const QString& suche, const QString& ersatz, Qt::CaseSensitivity cs) {
+    if (wert.isNull()) return;
+    wert = ersetzt(WertAlsText(wert), suche, ersatz, cs);
+}
+
+} // namespace
+
+void TextErsetzen(QVariant& wert, const QString& suche, const QString& ersatz) {
+    ersetzeWert(wert, suche, ersatz, Qt::CaseInsensitive);
+}
+
+void TextErsetzen(QString& text, const QString& suche, const QString& ersatz) {
+    text = ersetzt(text, suche, ersatz, Qt::CaseInsensitive);
+}
+
+void TextErsetzenExakt(QVariant& wert, const QString& suche, const QString& ersatz) {
+    ersetzeWert(wert, suche, ersatz, Qt::CaseSensitive);
+}
+
+void TextErsetzenExakt(QString& text, const QString& suche, const QString& ersatz) {
+    text = ersetzt(text, suche, ersatz, Qt::CaseSensitive);
+}
+
+QString TextErsetztLiefern(const QVariant& wert, const QString& suche, const QString& ersatz) {
+    return ersetzt(WertAlsText(wert), suche, ersatz, Qt::CaseInsensitive);
+}
+
+QVariant WertErsetztLiefern(const QVariant& wert, const QString& suche, const QString& ersatz) {
+    QVariant kopie = wert;
+    TextErsetzen(kopie, suche, ersatz);
+    return kopie;
+}
+
+QString TextExaktErsetztLiefern(const QString& text, const QString& suche, const QString& ersatz) {
+    return ersetzt(text, suche, ersatz, Qt::CaseSensitive);
+}
+
+QVariant NzWert(const QVariant& wert) {
+    return wert.isNull() ? QVariant::fromValue<qint16>(0) : wert;
+}
+
+QVariant LeerZuNull(const QVariant& wert) {
+    if (wert.isNull()) return QVariant::fromValue<qint16>(0);
+    if (wert.typeId() == QMetaType::QString && wert.toString().isEmpty()) return QVariant::fromValue<qint16>(0);
+    return wert;
+}
+
+QVariant NurZahlzeichen(const QVariant& wert) {
+    if (wert.isNull()) return wert;
+    const QString text = WertAlsText(wert);
+    if (text.isEmpty()) return wert;
+    QString zeichen;
+    for (QChar c : text)
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-') zeichen += c;
+    if (zeichen.isEmpty()) return {};
+    return zeichen;
+}
+
+QString TextBisNullzeichen(const QString& text) {
+    const qsizetype ende = text.indexOf(QChar(0));
+    return ende < 0 ? text : text.left(ende);
+}
+
+QString Monatsname(int monat) {
+    static const char16_t* const namen[] = {u"Januar", u"Februar", u"März",     u"April",   u"Mai",      u"Juni",
+                                            u"Juli",   u"August",  u"September", u"Oktober", u"November", u"Dezember"};
+    if (monat < 1 || monat > 12) return {};
+    return QString::fromUtf16(namen[monat - 1]);
+}
+
+} // namespace zarfin

@@ -1,0 +1,85 @@
+#include "core/DateiHilfen.h"
+#include "core/Ordner.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zarfin;
+
+TEST(Pfade, FolderAndFileNameOfAPath) {
+    ProgrammOrdner = "C:\\Programme\\Zarfin\\";
+    struct Fall { QString pfad, ordner, name; };
+    const Fall fälle[] = {
+        {"C:\\Daten\\Firma\\ZARFIN.MDB", "C:\\Daten\\Firma\\", "ZARFIN.MDB"},
+        {"/srv/firma/ZARFIN.MDB", "/srv/firma/", "ZARFIN.MDB"},
+        {"C:ZARFIN.MDB", "C:\\", ""},
+        {"ZARFIN.MDB", "C:\\Programme\\Zarfin\\", ""},
+        {"", "C:\\Programme\\Zarfin\\", ""},
+        {"C:\\Daten\\", "C:\\Daten\\", ""},
+    };
+    for (const Fall& f : fälle) {
+        EXPECT_EQ(OrdnerVonPfad(f.pfad), f.ordner) << f.pfad.toStdString();
+        EXPECT_EQ(DateinameVonPfad(f.pfad), f.name) << f.pfad.toStdString();
+    }
+    EXPECT_EQ(PfadMitSchrägstrich("C:\\Daten"), "C:\\Daten\\");
+    EXPECT_EQ(PfadMitSchrägstrich("C:\\Daten\\"), "C:\\Daten\\");
+    EXPECT_EQ(PfadMitSchrägstrich("/srv/firma"), "/srv/firma/");
+    EXPECT_EQ(PfadMitSchrägstrich(""), "\\");
+    ProgrammOrdner.clear();
+}
+
+TEST(DateiVorhanden, OnlyOrdinaryVisibleFilesCount) {
+    test::TempDir dir;
+    dir.write("Firma.MDB", "x");
+    dir.write(".versteckt", "x");
+    QDir(dir.path()).mkdir("Ordner");
+    EXPECT_TRUE(DateiVorhanden(dir.file("Firma.MDB")));
+    EXPECT_TRUE(DateiVorhanden(QString(dir.file("Firma.MDB")).replace('/', '\\')));
+    EXPECT_FALSE(DateiVorhanden(dir.file("Ordner")));
+    EXPECT_FALSE(DateiVorhanden(dir.file(".versteckt")));
+    EXPECT_FALSE(DateiVorhanden(dir.file("fehlt.mdb")));
+    EXPECT_FALSE(DateiVorhanden(""));
+    EXPECT_TRUE(DateiVorhanden(dir.file("*.mdb")));
+    EXPECT_TRUE(DateiVorhanden(dir.file("Firm?.MDB")));
+    EXPECT_FALSE(DateiVorhanden(dir.file("*.bak")));
+    EXPECT_FALSE(DateiVorhanden(dir.file("Ordn*")));
+    EXPECT_FALSE(DateiVorhanden(dir.file("fehlt/*.mdb")));
+}
+
+TEST(DateiBytesSchreiben, ReplacesTheFileAndKeepsItWhenTheWriteFails) {
+    test::TempDir dir;
+    const QString pfad = dir.write("a.txt", "alt");
+    EXPECT_TRUE(DateiBytesSchreiben(pfad, "neu"));
+    EXPECT_EQ(DateiBytesLesen(pfad), "neu");
+    EXPECT_EQ(DateiBytesLesen(dir.file("fehlt.txt")), "");
+
+    // A full disk, as far as this process can tell: writes beyond 16 bytes fail.
+    rlimit vorher{};
+    ::getrlimit(RLIMIT_FSIZE, &vorher);
+    auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit klein = vorher;
+    klein.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &klein);
+    const bool geschrieben = DateiBytesSchreiben(pfad, QByteArray(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &vorher);
+    std::signal(SIGXFSZ, signal);
+    EXPECT_FALSE(geschrieben);
+    EXPECT_EQ(DateiBytesLesen(pfad), "neu");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.txt"});
+    EXPECT_FALSE(DateiBytesSchreiben(dir.file("fehlt/c.txt"), "x"));
+}
+
+TEST(DateiIstUtf8, RecognisesTheReportSignatures) {
+    test::TempDir dir;
+    struct Fall { QByteArray bytes; bool utf8; };
+    const Fall fälle[] = {
+        {"\xEF\xBB\xBF\x54\x65xx", true}, {"\xEF\xBB\xBF[Lx", true}, {"\xEF\xBB\xBF[F", true},
+        {"ab\xEF\xBB\xBF", true},          {"\xEF\xBB\xBF\x3C\x3F", false}, {"\xEF\xBB\xBFT", false},
+    };
+    for (const Fall& f : fälle) EXPECT_EQ(DateiIstUtf8(dir.write("r.lst", f.bytes)), f.utf8) << f.bytes.toHex().toStdString();
+    EXPECT_FALSE(DateiIstUtf8(dir.file("fehlt.lst")));
+}
