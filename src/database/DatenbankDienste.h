@@ -1,0 +1,46 @@
+// What the opening and closing of the company database call in the areas above
+// it (settings, number formats, exchange rates, passwords and login, the main
+// window's menus and status band). Each area installs its functions at start-up;
+// one that is not installed is skipped.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace zarfin {
+
+// What the status band shows about the active database.
+struct DatenbankStatus {
+    QString datenbankText;  // caption of the tool `AktiveMDB`
+    QString datenbankTipp;  // its tooltip
+    QString währungText;    // caption of the tool "Hauptwährung"
+};
+
+struct DatenbankDienste {
+    // Company settings on `EinstellungenSatz`: value or default, and write.
+    std::function<QString(const QString& schlüssel, const QString& vorgabe)> einstellungLesen;
+    std::function<void(const QString& schlüssel, const QString& wert)> einstellungSchreiben;
+    std::function<void()> versandkostenTabelleLaden;
+    std::function<void()> zahlenformateEinrichten;
+    std::function<void()> wechselkurseLaden;
+    std::function<void()> zuletztGeöffneteAktualisieren;
+
+    // The stored main password in plain form, empty when none is set.
+    std::function<QString()> hauptPasswortLesen;
+    // Asks for the password; false when the user typed a wrong one (already told).
+    std::function<bool(const QString& anzeigeText, const QString& passwort)> passwortAbfragen;
+    // The login of a user into `AngemeldeterBenutzer`.
+    std::function<void()> benutzerAnmelden;
+
+    // Enables the main window's menus and toolbars for an open database or not.
+    std::function<void(bool geöffnet)> menüsSchalten;
+    std::function<void(const DatenbankStatus& status)> statusAnzeigen;
+    // The main window's status help text.
+    std::function<void(const QString& text)> hilfeSetzen;
+    std::function<QString()> hilfeLesen;
+};
+
+// The functions installed for this process.
+DatenbankDienste& Dienste();
+
+} // namespace zarfin

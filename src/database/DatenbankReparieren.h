@@ -1,0 +1,26 @@
+// Repair and compaction of the company database file while the program holds
+// it closed: the file before compaction stays as "<name>.BAK".
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace zarfin {
+
+struct ReparaturPfade {
+    QString kopie;   // the file before compaction (".BAK")
+    QString arbeit;  // the compaction's output until it takes the database's name (".TMP")
+};
+
+// Formed from the characters before the first ".MDB" (any case); none without one.
+std::optional<ReparaturPfade> ReparaturPfadeVon(const QString& datenbankPfad);
+
+// The closing message with both sizes in whole bytes, grouped by thousands.
+QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
+
+// Repairs and compacts the file at `DatenbankPfad`; 0 on success, else the
+// number of the last error.
+std::int16_t DatenbankReparieren();
+
+} // namespace zarfin

@@ -1,0 +1,67 @@
+#include "database/DatenbankSicherheitskopie.h"
+
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace zarfin {
+namespace {
+
+QString mitErsatz(const QString& pfad, const QString& ersatz) {
+    QString ergebnis = pfad;
+    return ergebnis.replace(".MDB", ersatz, Qt::CaseInsensitive);
+}
+
+// Names of the folder's entries that look like a dated backup of this database.
+QStringList SicherungenImOrdner(const QString& datenbankPfad) {
+    const QFileInfo info(datenbankPfad);
+    QString muster = QRegularExpression::escape(mitErsatz(info.fileName(), "\x01"));
+    muster.replace(QRegularExpression::escape("\x01"), "_.{8}\\.BAK");
+    const QRegularExpression ausdruck(QRegularExpression::anchoredPattern(muster),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QStringList treffer;
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden))
+        if (ausdruck.match(name).hasMatch()) treffer << name;
+    return treffer;
+}
+
+} // namespace
+
+QString SicherungsPfad(const QString& datenbankPfad, const QDate& datum) {
+    return mitErsatz(datenbankPfad, "_" + datum.toString("yyyyMMdd") + ".BAK");
+}
+
+QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList& dateinamen,
+                                 const QDate& heute, int tage) {
+    if (tage <= 0) return {};
+    // Both sides differ only in the eight date places, so a text compare
+    // sorts the backups by day.
+    const QString grenze = SicherungsPfad(datenbankPfad.toUpper(), heute.addDays(-tage));
+    const QDir ordner = QFileInfo(datenbankPfad).dir();
+    QStringList veraltet;
+    for (const QString& name : dateinamen)
+        if (QDir::cleanPath(ordner.filePath(name)).toUpper() < QDir::cleanPath(grenze)) veraltet << name;
+    return veraltet;
+}
+
+void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer) {
+    const QString archiv = SicherungsPfad(DatenbankPfad, heute);
+    if (DatenbankPfad.isEmpty() || QFileInfo(archiv).isFile()) return;
+
+    if (const int fehler = packer(DatenbankPfad, archiv); fehler != 0)
+        dialogs::message("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). "
+                         "Die Datei könnte beschädigt sein.\n\nFehler-Nr: " +
+                         QString::number(fehler));
+    QCoreApplication::processEvents();
+
+    QDir ordner = QFileInfo(DatenbankPfad).dir();
+    for (const QString& name : VeralteteSicherungen(DatenbankPfad, SicherungenImOrdner(DatenbankPfad), heute,
+                                                    SicherungsTage))
+        ordner.remove(name);
+}
+
+} // namespace zarfin

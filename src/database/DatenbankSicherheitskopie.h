@@ -1,0 +1,33 @@
+// The dated backup taken before a company database is opened: one zip per day
+// beside the database ("<name>_yyyymmdd.BAK"), older ones removed after a set
+// number of days.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zarfin {
+
+// Packs a consistent copy of the database into a new archive; 0 on success,
+// else an error number for the message.
+using SicherungPacker = std::function<int(const QString& datenbankPfad, const QString& archivPfad)>;
+
+// The database path with every ".MDB" (any case) replaced by "_yyyymmdd.BAK".
+QString SicherungsPfad(const QString& datenbankPfad, const QDate& datum);
+
+// Of the given file names in the database's folder, those whose dated backup
+// lies before the cut-off day (today minus tage); none when tage <= 0.
+QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList& dateinamen,
+                                 const QDate& heute, int tage);
+
+// The engine's consistent copy zipped under the database's own file name.
+int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad);
+
+// Takes today's backup unless it exists, reports a packing error, then removes
+// the backups older than SicherungsTage days.
+void DatenbankSicherheitskopie(const QDate& heute = QDate::currentDate(),
+                               const SicherungPacker& packer = SicherungPacken);
+
+} // namespace zarfin

@@ -1,0 +1,89 @@
+#include "database/DatenbankSicherheitskopie.h"
+
+#include "database/DatenbankZustand.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+TEST(DatenbankSicherheitskopie, BackupNameReplacesEveryMdbInAnyCase) {
+    const QDate tag(2024, 1, 31);
+    EXPECT_EQ(SicherungsPfad("/firma/Daten.mdb", tag), "/firma/Daten_20240131.BAK");
+    EXPECT_EQ(SicherungsPfad("/firma/ZARFIN.MDB", tag), "/firma/ZARFIN_20240131.BAK");
+    EXPECT_EQ(SicherungsPfad("/firma/daten.dat", tag), "/firma/daten.dat");
+}
+
+TEST(DatenbankSicherheitskopie, RetentionDeletesBackupsBeforeTheCutOffDay) {
+    const QStringList namen{"ZARFIN_20240308.BAK", "ZARFIN_20240309.BAK", "zarfin_20240307.bak",
+                            "ZARFIN_ABCDEFGH.BAK", "ZARFIN_0000XXXX.BAK"};
+    struct Fall {
+        int tage;
+        QStringList veraltet;
+    };
+    for (const Fall& f : {Fall{1, {"ZARFIN_20240308.BAK", "zarfin_20240307.bak", "ZARFIN_0000XXXX.BAK"}},
+                          Fall{2, {"zarfin_20240307.bak", "ZARFIN_0000XXXX.BAK"}}, Fall{0, {}}, Fall{-3, {}}})
+        EXPECT_EQ(VeralteteSicherungen("/firma/ZARFIN.MDB", namen, QDate(2024, 3, 10), f.tage), f.veraltet)
+            << f.tage;
+}
+
+class Sicherung : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatenbankPfad = dir.write("Firma.mdb", "datenbank");
+        SicherungsTage = 30;
+    }
+    int packen(const QString& datenbank, const QString& archiv) {
+        ++gepackt;
+        QFile::copy(datenbank, archiv);
+        return fehler;
+    }
+    SicherungPacker packer() {
+        return [this](const QString& d, const QString& a) { return packen(d, a); };
+    }
+    QStringList dateien() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    test::TempDir dir;
+    test::ScriptedDialogsScope dialoge;
+    int gepackt = 0;
+    int fehler = 0;
+};
+
+TEST_F(Sicherung, OncePerDayAndOldBackupsRemoved) {
+    dir.write("Firma_20240101.BAK", "alt");
+    dir.write("Firma_20231231.BAK", "zu alt");
+    dir.write("Anders_20231231.BAK", "fremd");
+
+    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+    EXPECT_EQ(gepackt, 1);
+    EXPECT_EQ(dateien(), (QStringList{"Anders_20231231.BAK", "Firma.mdb", "Firma_20240101.BAK", "Firma_20240131.BAK"}));
+
+    // The same day again: neither a backup nor the clean-up.
+    dir.write("Firma_20231230.BAK", "zu alt");
+    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+    EXPECT_EQ(gepackt, 1);
+    EXPECT_TRUE(QFile::exists(dir.file("Firma_20231230.BAK")));
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(Sicherung, PackingErrorIsReportedAndTheCleanUpStillRuns) {
+    dir.write("Firma_20231231.BAK", "zu alt");
+    fehler = 14;
+    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text,
+              "Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei könnte "
+              "beschädigt sein.\n\nFehler-Nr: 14");
+    EXPECT_FALSE(QFile::exists(dir.file("Firma_20231231.BAK")));
+}
+
+TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {
+    DatenbankPfad = dir.write("Firma.dat", "x");
+    dir.write("Firma_20001231.BAK", "alt");
+    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+    EXPECT_EQ(gepackt, 0);
+    EXPECT_TRUE(QFile::exists(dir.file("Firma_20001231.BAK")));
+}
