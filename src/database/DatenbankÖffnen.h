@@ -1,0 +1,25 @@
+// Opening the company database named by `DatenbankPfad`: backup, file, structure
+// upgrade, shared recordsets, company settings, main password and login.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zarfin {
+
+// True after a user's change of database; false when the program reopens the
+// same file after its own work. Only the main password, the login and the
+// recently-opened list depend on it.
+void DatenbankÖffnen(bool interaktiv);
+
+// Whether the structure upgrade may be skipped: "VersionsInfo" (non-numeric
+// reads as 0) at least 1807, no STRUKTURTEST, and a local `Kunden` table
+// (`kundenAngehängt` empty when the table was not found).
+bool StrukturPrüfungÜberspringen(const QString& versionsInfo, bool strukturTest,
+                                 std::optional<bool> kundenAngehängt);
+
+// Asks for the currency of the existing transactions until one is given;
+// trimmed and cut to five characters.
+QString ErsteHauptwährungErfragen();
+
+} // namespace zarfin
