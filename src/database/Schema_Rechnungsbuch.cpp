@@ -1,0 +1,54 @@
+// Invoice journal, payments and posting lines. A journal row takes its
+// payments and posting lines with it when it is deleted (both relations).
+#include "database/SchemaTables.h"
+
+namespace zarfin::database::tables {
+
+TableSpec rechnungsbuch()
+{
+    return {.name = "Rechnungsbuch",
+            .fields = {autoNumber("LfdNr"),
+                       plain("VorgangNr", JetType::Long),
+                       text("KundenNr", 20),
+                       text("IdentNr", 20),
+                       plain("Gutschrift", JetType::Boolean),
+                       plain("VorgangsDatum", JetType::Date),
+                       plain("FälligDatum", JetType::Date),
+                       plain("GesamtNetto", JetType::Currency),
+                       plain("GesamtBrutto", JetType::Currency),
+                       plain("Zahlung", JetType::Currency),
+                       plain("Rest", JetType::Currency),
+                       plain("Export", JetType::Boolean),
+                       plain("Mahnstufe", JetType::Integer),
+                       plain("Mahnsperre", JetType::Boolean),
+                       text("UStIdNr", 20),
+                       // Currency step.
+                       {.name = "Hauptwährung", .type = JetType::Text, .size = 5},
+                       {.name = "Währung", .type = JetType::Text, .size = 5},
+                       plain("Währungseinheit", JetType::Double),
+                       plain("Währungkurs", JetType::Double),
+                       plain("Kostenstelle", JetType::Double)},
+            .indexes = {primaryKey({"LfdNr"}), index("VorgangNr", {"VorgangNr"}), index("KundenNr", {"KundenNr"})}};
+}
+
+TableSpec zahlungen()
+{
+    return {.name = "Zahlungen",
+            .fields = {autoNumber("LfdNr"),
+                       {.name = "RgBuchNr", .type = JetType::Long, .required = true},
+                       plain("Zahlungsdatum", JetType::Date),
+                       plain("Betrag", JetType::Currency),
+                       text("Bemerkung", 50)},
+            .indexes = {primaryKey({"LfdNr"})}};
+}
+
+TableSpec buchungszeilen()
+{
+    return {.name = "Buchungszeilen",
+            .fields = {autoNumber("LfdNr"), plain("RgBuchNr", JetType::Long), plain("VorgangNr", JetType::Long),
+                       text("Buchungstext", 60), text("Konto", 20), plain("Soll", JetType::Currency),
+                       plain("Haben", JetType::Currency)},
+            .indexes = {primaryKey({"LfdNr"}), index("RgBuchNr", {"RgBuchNr"})}};
+}
+
+} // namespace zarfin::database::tables
