@@ -19,12 +19,12 @@ inline constexpr int kAutoIncrement = 16;
 inline constexpr int kCascadeUpdatesAndDeletes = 4352;
 
 struct FieldSpec {
-    QString name;
+    QString name{};
     JetType type = JetType::Text;
     int size = 0; // characters of a Text field; 0 for the other types
     bool required = false;
     bool allowZeroLength = false;
-    QString defaultValue; // Jet expression text, empty for none
+    QString defaultValue{}; // Jet expression text, empty for none
     int attributes = 0;
 
     bool isText() const { return type == JetType::Text || type == JetType::Memo; }
@@ -32,16 +32,16 @@ struct FieldSpec {
 };
 
 struct IndexSpec {
-    QString name;
-    QStringList fields; // in key order
+    QString name{};
+    QStringList fields{}; // in key order
     bool primary = false;
     bool unique = false;
 };
 
 struct TableSpec {
-    QString name;
-    QList<FieldSpec> fields; // in the table's field order
-    QList<IndexSpec> indexes;
+    QString name{};
+    QList<FieldSpec> fields{}; // in the table's field order
+    QList<IndexSpec> indexes{};
 
     // Lookups ignore letter case, as the engine does; nullptr when missing.
     const FieldSpec* field(const QString& name) const;
@@ -49,7 +49,7 @@ struct TableSpec {
 };
 
 struct RelationSpec {
-    QString name;
+    QString name{};
     QString table; // the primary side
     QString field;
     QString foreignTable;
