@@ -1,0 +1,92 @@
+#include "platform/input/windows/TDBDate.h"
+
+#include "platform/input/DateText.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+
+namespace zarfin::input {
+
+TDBDate::TDBDate(QWidget* parent) : InputLine(parent) {}
+
+void TDBDate::setValue(std::optional<QDate> value) {
+    const bool changed = value != value_;
+    value_ = value;
+    showValue();
+    if (changed) emit valueChanged();
+}
+
+QVariant TDBDate::variantValue() const { return value_ ? QVariant(*value_) : QVariant(); }
+
+void TDBDate::setVariantValue(const QVariant& value) {
+    const QDate d = value.toDate();
+    setValue(value.isNull() || !d.isValid() ? std::nullopt : std::optional<QDate>(d));
+}
+
+void TDBDate::setDisplayFormat(const QString& format) {
+    displayFormat_ = format;
+    showValue();
+}
+
+void TDBDate::setEditFormat(const QString& format) {
+    editFormat_ = format;
+    showValue();
+}
+
+void TDBDate::clearValue() {
+    setValue(std::nullopt);
+    setDataChanged(true);
+}
+
+void TDBDate::commit() {
+    bool valid = true;
+    const std::optional<QDate> typed = parseDate(text(), QDate::currentDate(), &valid);
+    if (!valid) {
+        showValue();
+        return;
+    }
+    if (typed != value_) setDataChanged(true);
+    setValue(typed);
+}
+
+void TDBDate::showValue() {
+    const QString& format = hasFocus() ? editFormat_ : displayFormat_;
+    setText(value_ ? value_->toString(qtDateFormat(format)) : QString());
+}
+
+void TDBDate::showCalendar() {
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setObjectName(QStringLiteral("kalender"));
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    if (value_) calendar->setSelectedDate(*value_);
+    connect(calendar, &QCalendarWidget::activated, this, [this, calendar](QDate date) {
+        setValue(date);
+        setDataChanged(true);
+        calendar->close();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+}
+
+void TDBDate::focusInEvent(QFocusEvent* event) {
+    showValue();
+    InputLine::focusInEvent(event);
+}
+
+void TDBDate::focusOutEvent(QFocusEvent* event) {
+    // The calendar popup takes the focus while it is open; the text stays.
+    if (event->reason() != Qt::PopupFocusReason) commit();
+    InputLine::focusOutEvent(event);
+}
+
+bool TDBDate::handleKey(QKeyEvent* event) {
+    if (calendarKey_ != 0 && event->key() == calendarKey_) {
+        showCalendar();
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commit();
+    return false;
+}
+
+} // namespace zarfin::input

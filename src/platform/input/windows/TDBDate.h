@@ -1,0 +1,54 @@
+// The nullable date input. It takes German short forms ("1.3.", "010324") and
+// shows the date with its display format (program notation, "dd.mm.yyyy");
+// F7 opens a calendar. Text that is no date is dropped and the old value shown.
+#pragma once
+
+#include "platform/input/windows/InputLine.h"
+
+#include <QDate>
+#include <QVariant>
+#include <optional>
+
+namespace zarfin::input {
+
+class TDBDate : public InputLine {
+    Q_OBJECT
+    Q_PROPERTY(QVariant Value READ variantValue WRITE setVariantValue NOTIFY valueChanged)
+public:
+    explicit TDBDate(QWidget* parent = nullptr);
+
+    std::optional<QDate> value() const { return value_; }
+    void setValue(std::optional<QDate> value);
+    QVariant variantValue() const;
+    void setVariantValue(const QVariant& value);
+
+    void setDisplayFormat(const QString& format);
+    QString displayFormat() const { return displayFormat_; }
+    void setEditFormat(const QString& format);
+    QString editFormat() const { return editFormat_; }
+    // The key that opens the calendar; 0 for none.
+    void setCalendarKey(int key) { calendarKey_ = key; }
+    int calendarKey() const { return calendarKey_; }
+
+    void clearValue() override;
+    void commit();
+
+signals:
+    void valueChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool handleKey(QKeyEvent* event) override;
+
+private:
+    void showValue();
+    void showCalendar();
+
+    std::optional<QDate> value_;
+    QString displayFormat_ = QStringLiteral("dd.mm.yyyy");
+    QString editFormat_ = QStringLiteral("dd.mm.yyyy");
+    int calendarKey_ = Qt::Key_F7;
+};
+
+} // namespace zarfin::input

@@ -1,0 +1,54 @@
+// The nullable number input. It shows its value with the display format and,
+// while it has the focus, with the edit format; what the user typed becomes the
+// value when the input is left or Enter is pressed. Null (empty) is not 0.
+#pragma once
+
+#include "platform/input/windows/InputLine.h"
+
+#include <QLocale>
+#include <QVariant>
+#include <optional>
+
+namespace zarfin::input {
+
+class TDBNumber : public InputLine {
+    Q_OBJECT
+    Q_PROPERTY(QVariant Value READ variantValue WRITE setVariantValue NOTIFY valueChanged)
+public:
+    explicit TDBNumber(QWidget* parent = nullptr);
+
+    std::optional<double> value() const { return value_; }
+    void setValue(std::optional<double> value);
+    // Null as an invalid QVariant, else a double.
+    QVariant variantValue() const;
+    void setVariantValue(const QVariant& value);
+
+    void setEditFormat(const QString& format);
+    QString editFormat() const { return editFormat_; }
+    void setDisplayFormat(const QString& format);
+    QString displayFormat() const { return displayFormat_; }
+    // The separators follow this locale (the user's by default).
+    void setNumberLocale(const QLocale& locale);
+
+    void clearValue() override;
+    // Takes over what the user typed.
+    void commit();
+
+signals:
+    void valueChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool handleKey(QKeyEvent* event) override;
+
+private:
+    void showValue();
+
+    std::optional<double> value_;
+    QString editFormat_;
+    QString displayFormat_;
+    QLocale locale_;
+};
+
+} // namespace zarfin::input

@@ -1,0 +1,165 @@
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBMask.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/input/windows/TDBText.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace zarfin::input;
+
+namespace {
+
+const char* const kAmount = "##,###,###,##0.00;-##,###,###,##0.00";
+
+// A window with three inputs in tab order, shown and active.
+struct Window {
+    QWidget w;
+    TDBText* first = new TDBText(&w);
+    TDBNumber* number = new TDBNumber(&w);
+    TDBDate* date = new TDBDate(&w);
+
+    Window() {
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* i : {static_cast<QWidget*>(first), static_cast<QWidget*>(number), static_cast<QWidget*>(date)})
+            layout->addWidget(i);
+        number->setEditFormat(kAmount);
+        number->setDisplayFormat(kAmount);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+} // namespace
+
+TEST(TDBNumber, ShowsGermanFormatsAndKeepsNullApartFromZero) {
+    Window win;
+    win.number->setValue(1234.5);
+    EXPECT_EQ(win.number->text(), "1.234,50");
+    win.number->setValue(0.0);
+    EXPECT_EQ(win.number->text(), "0,00");
+    EXPECT_EQ(win.number->value(), 0.0);
+    win.number->setValue(std::nullopt);
+    EXPECT_EQ(win.number->text(), "");
+    EXPECT_TRUE(win.number->variantValue().isNull());
+
+    win.number->setFocus();
+    QTest::keyClicks(win.number, "-12,5");
+    win.first->setFocus();
+    EXPECT_EQ(win.number->value(), -12.5);
+    EXPECT_EQ(win.number->text(), "-12,50");
+    EXPECT_TRUE(win.number->dataChanged());
+}
+
+TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
+    Window win;
+    win.number->setDisplayFormat("###,##0.00 %");
+    win.number->setValue(16.0);
+    EXPECT_EQ(win.number->text(), "16,00 %");
+    win.number->setFocus();
+    EXPECT_EQ(win.number->text(), "16,00");
+}
+
+TEST(InputLine, F8ClearsEveryKindOfInput) {
+    Window win;
+    win.first->setText("Meier");
+    win.number->setValue(5.0);
+    win.date->setValue(QDate(2024, 3, 1));
+    QTest::keyClick(win.first, Qt::Key_F8);
+    QTest::keyClick(win.number, Qt::Key_F8);
+    QTest::keyClick(win.date, Qt::Key_F8);
+    EXPECT_EQ(win.first->text(), "");
+    EXPECT_EQ(win.number->value(), std::nullopt);
+    EXPECT_EQ(win.date->value(), std::nullopt);
+    EXPECT_TRUE(win.number->dataChanged());
+}
+
+TEST(InputLine, EnterGoesToTheWindowsHandlerAndIsSwallowedOnZero) {
+    Window win;
+    int calls = 0;
+    win.first->setEnterHandler([&] {
+        ++calls;
+        return 0;
+    });
+    QSignalSpy returns(win.first, &QLineEdit::returnPressed);
+    QTest::keyClick(win.first, Qt::Key_Return);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(returns.count(), 0);
+}
+
+TEST(InputLine, ArrowsLeaveAtTheEdgesOnlyWhenSwitchedOn) {
+    Window win;
+    win.number->setValue(7.0);
+    win.number->setFocus();
+    win.number->setCursorPosition(win.number->text().size());
+    QTest::keyClick(win.number, Qt::Key_Right);
+    EXPECT_TRUE(win.number->hasFocus());
+
+    win.number->setArrowExit(InputLine::ArrowsLeave);
+    win.number->setCursorPosition(1);
+    QTest::keyClick(win.number, Qt::Key_Right); // inside: moves the caret
+    EXPECT_TRUE(win.number->hasFocus());
+    win.number->setCursorPosition(win.number->text().size());
+    QTest::keyClick(win.number, Qt::Key_Right);
+    EXPECT_TRUE(win.date->hasFocus());
+
+    win.first->setArrowExit(InputLine::ArrowsLeave);
+    win.number->setCursorPosition(0);
+    win.number->setFocus();
+    win.number->setCursorPosition(0);
+    QTest::keyClick(win.number, Qt::Key_Left);
+    EXPECT_TRUE(win.first->hasFocus());
+}
+
+TEST(InputLine, SignalsWhenEntered) {
+    Window win;
+    QSignalSpy entered(win.date, &InputLine::focusEntered);
+    win.date->setFocus();
+    EXPECT_EQ(entered.count(), 1);
+}
+
+TEST(TDBDate, TakesShortFormsAndDropsNonsense) {
+    Window win;
+    win.date->setFocus();
+    QTest::keyClicks(win.date, "1.3.24");
+    QTest::keyClick(win.date, Qt::Key_Return);
+    EXPECT_EQ(win.date->value(), QDate(2024, 3, 1));
+    EXPECT_EQ(win.date->text(), "01.03.2024");
+
+    win.date->selectAll();
+    QTest::keyClicks(win.date, "31.2.");
+    win.first->setFocus();
+    EXPECT_EQ(win.date->value(), QDate(2024, 3, 1));
+    EXPECT_EQ(win.date->text(), "01.03.2024");
+}
+
+TEST(TDBDate, F7OpensTheCalendar) {
+    Window win;
+    win.date->setFocus();
+    QTest::keyClick(win.date, Qt::Key_F7);
+    auto* calendar = win.date->findChild<QWidget*>("kalender");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    calendar->close();
+}
+
+TEST(TDBTextAndMask, MaximumLengthAndMask) {
+    QWidget w;
+    auto* text = new TDBText(&w);
+    text->setMaxLength(5);
+    auto* mask = new TDBMask(&w);
+    mask->setMask("##.##");
+    w.show();
+    text->setFocus();
+    QTest::keyClicks(text, "Meiermann");
+    EXPECT_EQ(text->text(), "Meier");
+    mask->setFocus();
+    mask->setCursorPosition(0);
+    QTest::keyClicks(mask, "1a234");
+    EXPECT_EQ(mask->text(), "12.34");
+}
