@@ -1,0 +1,99 @@
+#include "core/windows/TastenSenden.h"
+
+#include "core/Tastenfolge.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace zarfin {
+namespace {
+
+int qtTaste(int taste) {
+    switch (taste) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 16: return Qt::Key_Shift;
+    case 17: return Qt::Key_Control;
+    case 18: return Qt::Key_Alt;
+    case 19: return Qt::Key_Pause;
+    case 20: return Qt::Key_CapsLock;
+    case 27: return Qt::Key_Escape;
+    case 32: return Qt::Key_Space;
+    case 33: return Qt::Key_PageUp;
+    case 34: return Qt::Key_PageDown;
+    case 35: return Qt::Key_End;
+    case 36: return Qt::Key_Home;
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    case 40: return Qt::Key_Down;
+    case 44: return Qt::Key_Print;
+    case 45: return Qt::Key_Insert;
+    case 46: return Qt::Key_Delete;
+    case 144: return Qt::Key_NumLock;
+    case 145: return Qt::Key_ScrollLock;
+    default:
+        if (taste >= 112 && taste <= 127) return Qt::Key_F1 + (taste - 112);
+        if ((taste >= 48 && taste <= 57) || (taste >= 65 && taste <= 90)) return taste; // Qt keys of digits and letters
+        return Qt::Key_unknown;
+    }
+}
+
+Qt::KeyboardModifiers qtUmschalter(int umschalter) {
+    Qt::KeyboardModifiers m;
+    if (umschalter & UmschalterShift) m |= Qt::ShiftModifier;
+    if (umschalter & UmschalterStrg) m |= Qt::ControlModifier;
+    if (umschalter & UmschalterAlt) m |= Qt::AltModifier;
+    return m;
+}
+
+void senden(const Tastenanschlag& t) {
+    int key = qtTaste(t.taste);
+    QString text;
+    if (!t.zeichen.isNull()) {
+        if (key == Qt::Key_unknown) key = t.zeichen.toUpper().unicode();
+        // Ctrl and Alt make a command of the key, not a typed character.
+        if (!(t.umschalter & (UmschalterStrg | UmschalterAlt)))
+            text = t.umschalter & UmschalterShift ? t.zeichen.toUpper() : t.zeichen;
+    } else if (t.taste == 13) {
+        text = QStringLiteral("\r");
+    } else if (t.taste == 9 && !(t.umschalter & UmschalterShift)) {
+        text = QStringLiteral("\t");
+    }
+    const Qt::KeyboardModifiers modifiers = qtUmschalter(t.umschalter);
+    for (int n = 0; n < t.anzahl; ++n) {
+        QWidget* ziel = QApplication::focusWidget();
+        if (!ziel) return;
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+        // The next key goes where this one left the focus.
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+void TastenSenden(const QString& tasten) {
+    for (const Tastenanschlag& t : TastenfolgeLesen(tasten)) {
+        QCoreApplication::processEvents();
+        senden(t);
+    }
+}
+
+void TasteSenden(int taste, int umschalter, int anzahl) {
+    if (anzahl >= 1) senden({taste, umschalter, anzahl, QChar()});
+}
+
+void ZeichenTasteSenden(const QString& zeichen, int umschalter, int anzahl) {
+    if (zeichen.isEmpty() || anzahl < 1) return;
+    const int taste = TastencodeVonZeichen(zeichen, umschalter);
+    senden({taste, umschalter, anzahl, zeichen[0]});
+}
+
+void TextTippen(const QString& text, int umschalter) {
+    for (const QChar z : text) ZeichenTasteSenden(QString(z), umschalter, 1);
+}
+
+} // namespace zarfin
