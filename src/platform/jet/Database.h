@@ -1,0 +1,53 @@
+// An open database file: Execute(jetSql, dbFailOnError) + RecordsAffected(), OpenRecordset(source, type),
+// TableDefs()/Relations() with CreateTableDef/CreateRelation, Version(), CopyTo(path), Close(). Copies share one session.
+#pragma once
+
+#include "platform/jet/Errors.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace zarfin::jet {
+
+namespace detail {
+class DatabaseImpl;
+}
+
+class Database {
+public:
+    Database() = default;
+    bool isOpen() const;
+    QString Name() const;     // the file path
+    QString Version() const;  // the engine version text of the file: "3.0", or "2.0" for an old format
+    bool Updatable() const;
+
+    // Runs an action statement in the Jet dialect; parameters bind to "?" in order.
+    void Execute(const QString& sql, int options = 0, const QVariantList& parameters = {});
+    qint64 RecordsAffected() const;
+
+    // source: a table name or a Jet SELECT. type 0 takes a table recordset for a local table, else a dynaset.
+    Recordset OpenRecordset(const QString& source, int type = 0, int options = 0, int lockEdit = 0);
+
+    Collection<TableDef> TableDefs() const;
+    Collection<Relation> Relations() const;
+    TableDef CreateTableDef(const QString& name = {}, long attributes = 0, const QString& sourceTable = {},
+                            const QString& connect = {}) const;
+    Relation CreateRelation(const QString& name = {}, const QString& table = {}, const QString& foreignTable = {},
+                            long attributes = 0) const;
+
+    // A consistent copy of the file while it is open (others may write meanwhile).
+    void CopyTo(const QString& path) const;
+    void Close();
+
+private:
+    friend class Workspace;
+    friend class Recordset;
+    explicit Database(std::shared_ptr<detail::DatabaseImpl> d) : d_(std::move(d)) {}
+    detail::DatabaseImpl& impl() const;
+    std::shared_ptr<detail::DatabaseImpl> d_;
+};
+
+} // namespace zarfin::jet

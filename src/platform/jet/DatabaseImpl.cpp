@@ -1,0 +1,365 @@
+#include "platform/jet/DatabaseImpl.h"
+
+#include "platform/jet/Constants.h"
+#include "platform/jet/Dialect.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <sqlite3.h>
+
+namespace zarfin::jet::detail {
+
+namespace {
+
+// Refuses what is not a whole SQLite file before SQLite touches it, so a foreign
+// or cut-off file is reported and never written to.
+void checkFile(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) raise(kFileNotFound, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) raise(kCannotOpenFile, path);
+    QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) raise(kUnrecognizedFormat, path);
+    auto bytes = reinterpret_cast<const uchar*>(header.constData());
+    quint32 pageSize = qFromBigEndian<quint16>(bytes + 16);
+    if (pageSize == 1) pageSize = 65536;
+    quint32 pages = qFromBigEndian<quint32>(bytes + 28);
+    bool countValid = qFromBigEndian<quint32>(bytes + 24) == qFromBigEndian<quint32>(bytes + 92);
+    bool hotJournal = QFileInfo::exists(path + "-journal");
+    if (pages && countValid && !hotJournal && qint64(pages) * pageSize > info.size()) raise(kDatabaseDamaged, path);
+}
+
+int fieldTypeOf(Statement& s, int column, const std::function<std::shared_ptr<Catalog>(const QString&)>& catalogFor, long* size) {
+    sqlite3_stmt* h = s.handle();
+    const char* table = sqlite3_column_table_name(h, column);
+    const char* origin = sqlite3_column_origin_name(h, column);
+    const char* schema = sqlite3_column_database_name(h, column);
+    if (table && origin && schema) {
+        if (auto c = catalogFor(QString::fromUtf8(schema)))
+            if (TablePtr t = c->table(QString::fromUtf8(table)))
+                if (FieldPtr f = t->field(QString::fromUtf8(origin))) {
+                    *size = f->size;
+                    return f->type;
+                }
+    }
+    *size = 0;
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER: return dbLong;
+    case SQLITE_FLOAT: return dbDouble;
+    case SQLITE_BLOB: return dbLongBinary;
+    default: return dbMemo;
+    }
+}
+
+FieldPtr ddlField(const sql::DdlField& d) {
+    auto f = std::make_shared<FieldData>();
+    f->name = d.name;
+    f->type = int(d.type);
+    f->size = d.type == sql::JetType::Text ? (d.size > 0 ? d.size : 255) : 0;
+    f->attributes = d.autoIncrement ? dbAutoIncrField : 0;
+    if (d.autoIncrement) f->type = dbLong;
+    f->required = d.notNull;
+    f->allowZeroLength = true;
+    return f;
+}
+
+IndexPtr ddlIndex(const sql::Ddl& d) {
+    auto i = std::make_shared<IndexData>();
+    i->name = d.index.isEmpty() ? QStringLiteral("PrimaryKey") : d.index;
+    i->primary = d.primary;
+    i->unique = d.unique || d.primary;
+    for (const QString& spec : d.indexFields) {
+        auto f = std::make_shared<FieldData>();
+        QString s = spec.trimmed();
+        if (s.endsWith(" DESC", Qt::CaseInsensitive)) {
+            s.chop(5);
+            f->attributes = dbDescending;
+        } else if (s.endsWith(" ASC", Qt::CaseInsensitive)) s.chop(4);
+        f->name = s.trimmed();
+        i->fields.append(f);
+    }
+    return i;
+}
+
+} // namespace
+
+std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclusive, bool readOnly) {
+    checkFile(path);
+    std::shared_ptr<DatabaseImpl> d(new DatabaseImpl);
+    d->path_ = QFileInfo(path).absoluteFilePath();
+    d->readOnly_ = readOnly || !QFileInfo(path).isWritable();
+    d->locks_ = std::make_unique<LockFile>(d->path_, exclusive);
+    int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
+        registerFunctions(d->db_);
+        sqlite3_busy_timeout(d->db_, 5000);
+        exec(d->db_, "SELECT count(*) FROM sqlite_master");
+        if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = DELETE");
+        d->catalog_ = std::make_shared<Catalog>(d->db_, "main", !d->readOnly_);
+        d->catalog_->load();
+    } catch (const JetError& e) {
+        d->close();
+        if (e.number() == kUnrecognizedFormat || e.number() == kDatabaseDamaged) raise(e.number(), path);
+        throw;
+    }
+    for (const auto& t : d->catalog_->tables())
+        if (t->attached()) {
+            try {
+                d->bindAttached(t);
+            } catch (const JetError&) {
+                // An attached file that is gone shows when the table is used.
+            }
+        }
+    return d;
+}
+
+void DatabaseImpl::create(const QString& path, const QString& version) {
+    if (QFileInfo::exists(path)) raise(kDatabaseExists, path);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        if (rc != SQLITE_OK) raiseSqlite(db, rc);
+        registerFunctions(db);
+        auto catalog = std::make_shared<Catalog>(db, "main", true);
+        catalog->load();
+        catalog->setVersion(version);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(path);
+        throw;
+    }
+    sqlite3_close_v2(db);
+}
+
+DatabaseImpl::~DatabaseImpl() { close(); }
+
+void DatabaseImpl::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    locks_.reset();
+}
+
+sqlite3* DatabaseImpl::db() const {
+    if (!db_) raise(kObjectInvalid);
+    return db_;
+}
+
+sql::Translation DatabaseImpl::translate(const QString& jetSql) { return detail::translate(jetSql, *this); }
+
+TablePtr DatabaseImpl::table(const QString& name) const {
+    TablePtr t = catalog_ ? catalog_->table(name) : nullptr;
+    if (!t) raise(kNoSuchTable, name);
+    return t;
+}
+
+std::shared_ptr<Catalog> DatabaseImpl::catalogFor(const QString& schema) {
+    if (schema.isEmpty() || schema == "main") return catalog_;
+    auto& c = schemaCatalogs_[schema];
+    if (!c) {
+        c = std::make_shared<Catalog>(db(), schema, !readOnly_);
+        c->load();
+    }
+    return c;
+}
+
+QString DatabaseImpl::attach(const QString& file) {
+    checkFile(file);
+    QString canonical = QFileInfo(file).canonicalFilePath();
+    if (canonical == QFileInfo(path_).canonicalFilePath()) return QStringLiteral("main");
+    if (auto it = attachments_.find(canonical); it != attachments_.end()) return *it;
+    QString schema = QStringLiteral("jet%1").arg(attachments_.size() + 1);
+    Statement s(db(), "ATTACH DATABASE ? AS " + schema);
+    s.bindText(1, canonical);
+    s.step();
+    attachments_.insert(canonical, schema);
+    return schema;
+}
+
+QVariantList DatabaseImpl::firstColumn(const QString& sqliteSql) {
+    Statement s(db(), sqliteSql);
+    QVariantList values;
+    while (s.step()) values.append(s.value(0));
+    return values;
+}
+
+void DatabaseImpl::bindAttached(const TablePtr& t) {
+    static const QRegularExpression database("DATABASE=([^;]*)", QRegularExpression::CaseInsensitiveOption);
+    QString file = database.match(t->connect).captured(1).trimmed();
+    if (file.isEmpty()) raise(kFileNotFound, t->connect);
+    QString schema = attach(file);
+    TablePtr source = catalogFor(schema)->table(t->sourceTable.isEmpty() ? t->name : t->sourceTable);
+    if (!source) raise(kNoSuchTable, t->sourceTable);
+    t->fields = source->fields;
+    t->indexes = source->indexes;
+    t->schema = schema;
+    t->storedName = source->name;
+    // The local name answers queries through a view; its triggers pass changes on to the file's table.
+    QString view = "temp." + quoteId(t->name);
+    exec(db_, "DROP VIEW IF EXISTS " + view);
+    exec(db_, QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2.%3").arg(view, quoteId(schema), quoteId(source->name)));
+    QStringList columns, values, assignments, match;
+    for (const auto& f : source->fields) {
+        columns.append(quoteId(f->name));
+        values.append("NEW." + quoteId(f->name));
+        assignments.append(quoteId(f->name) + " = NEW." + quoteId(f->name));
+    }
+    IndexPtr key = source->primaryIndex();
+    for (const auto& f : key ? key->fields : source->fields) match.append(quoteId(f->name) + " IS OLD." + quoteId(f->name));
+    QString target = quoteId(source->name);
+    auto trigger = [&](const char* suffix) { return "temp." + quoteId("zj_view_" + t->name + QString::fromLatin1(suffix)); };
+    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN INSERT INTO %3 (%4) VALUES (%5); END")
+                  .arg(trigger("_i"), quoteId(t->name), target, columns.join(", "), values.join(", ")));
+    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 BEGIN UPDATE %3 SET %4 WHERE %5; END")
+                  .arg(trigger("_u"), quoteId(t->name), target, assignments.join(", "), match.join(" AND ")));
+    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4; END")
+                  .arg(trigger("_d"), quoteId(t->name), target, match.join(" AND ")));
+}
+
+void DatabaseImpl::unbindAttached(const QString& localName) {
+    exec(db(), "DROP VIEW IF EXISTS temp." + quoteId(localName));
+}
+
+void DatabaseImpl::createTableDef(const TablePtr& t) {
+    if (t->attached()) {
+        bool hadFields = !t->fields.isEmpty();
+        QList<FieldPtr> own = t->fields;
+        t->fields.clear();
+        catalog_->createTable(t);
+        try {
+            bindAttached(t);
+        } catch (...) {
+            catalog_->dropTable(t->name);
+            if (hadFields) t->fields = own;
+            throw;
+        }
+        return;
+    }
+    catalog_->createTable(t);
+}
+
+void DatabaseImpl::dropTableDef(const QString& name) {
+    TablePtr t = catalog_->table(name);
+    if (t && t->attached()) unbindAttached(t->name);
+    catalog_->dropTable(name);
+}
+
+void DatabaseImpl::execute(const QString& jetSql, int options, const QVariantList& parameters) {
+    Q_UNUSED(options)  // SQLite runs every statement all or nothing, as fail-on-error asks.
+    sql::Translation t = translate(jetSql);
+    recordsAffected = 0;
+    switch (t.kind) {
+    case sql::Kind::Select: raise(kSelectNotExecutable);
+    case sql::Kind::SelectInto: return selectInto(t);
+    case sql::Kind::CreateTable:
+    case sql::Kind::AlterTable:
+    case sql::Kind::CreateIndex:
+    case sql::Kind::DropTable:
+    case sql::Kind::DropIndex: return applyDdl(t);
+    default: break;
+    }
+    Savepoint sp(db());
+    for (const QString& before : t.before) exec(db_, before);
+    if (!t.sql.trimmed().isEmpty()) {
+        Statement s(db_, t.sql);
+        for (int i = 0; i < parameters.size(); ++i) s.bind(i + 1, parameters[i]);
+        while (s.step()) {
+        }
+        recordsAffected = sqlite3_changes64(db_);
+    }
+    sp.release();
+}
+
+void DatabaseImpl::applyDdl(const sql::Translation& t) {
+    const sql::Ddl& d = t.ddl;
+    auto catalog = catalogFor(d.schema);
+    auto existing = [&] {
+        TablePtr table = catalog->table(d.table);
+        if (!table) raise(kNoSuchTable, d.table);
+        return table;
+    };
+    switch (t.kind) {
+    case sql::Kind::CreateTable: {
+        auto table = std::make_shared<TableData>();
+        table->name = d.table;
+        for (const auto& f : d.fields) table->fields.append(ddlField(f));
+        if (!d.indexFields.isEmpty()) table->indexes.append(ddlIndex(d));
+        if (catalog == catalog_) createTableDef(table);
+        else catalog->createTable(table);
+        break;
+    }
+    case sql::Kind::AlterTable: {
+        TablePtr table = existing();
+        QString action = d.alterAction.toUpper();
+        if (action == "ADD") {
+            for (const auto& f : d.fields) catalog->addField(table, ddlField(f));
+            if (!d.indexFields.isEmpty()) catalog->addIndex(table, ddlIndex(d));
+        } else if (action == "DROP") {
+            for (const auto& name : d.dropColumns) catalog->dropField(table, name);
+            if (d.dropColumns.isEmpty() && !d.index.isEmpty()) catalog->dropIndex(table, d.index);
+        } else {
+            for (const auto& f : d.fields) {
+                FieldPtr field = table->field(f.name);
+                if (!field) raise(kNoSuchItem, f.name);
+                FieldData before = *field;
+                FieldPtr wanted = ddlField(f);
+                field->type = wanted->type;
+                field->size = wanted->size;
+                try {
+                    catalog->changeField(table, field, before);
+                } catch (...) {
+                    *field = before;
+                    throw;
+                }
+            }
+        }
+        break;
+    }
+    case sql::Kind::CreateIndex: catalog->addIndex(existing(), ddlIndex(d)); break;
+    case sql::Kind::DropTable:
+        if (catalog == catalog_) dropTableDef(d.table);
+        else catalog->dropTable(d.table);
+        break;
+    case sql::Kind::DropIndex: catalog->dropIndex(existing(), d.index); break;
+    default: break;
+    }
+}
+
+void DatabaseImpl::selectInto(const sql::Translation& t) {
+    QString schema = "main", name = t.intoTable;
+    static const QRegularExpression qualified(R"re(^"?([^".]+)"?\."?(.+?)"?$)re");
+    if (auto m = qualified.match(t.intoTable); m.hasMatch() && m.captured(1).startsWith("jet")) {
+        schema = m.captured(1);
+        name = m.captured(2);
+    }
+    auto catalog = catalogFor(schema);
+    if (catalog->table(name)) raise(kTableExists, name);
+    Savepoint sp(db());
+    for (const QString& before : t.before) exec(db_, before);
+    auto table = std::make_shared<TableData>();
+    table->name = name;
+    {
+        Statement probe(db_, t.sql);
+        probe.step();
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            auto f = std::make_shared<FieldData>();
+            f->name = probe.columnName(i);
+            f->type = fieldTypeOf(probe, i, [this](const QString& s) { return catalogFor(s); }, &f->size);
+            f->allowZeroLength = true;
+            table->fields.append(f);
+        }
+    }
+    catalog->createTable(table);
+    QStringList columns;
+    for (const auto& f : table->fields) columns.append(quoteId(f->name));
+    exec(db_, QStringLiteral("INSERT INTO %1 (%2) %3").arg(catalog->qualified(name), columns.join(", "), t.sql));
+    recordsAffected = sqlite3_changes64(db_);
+    sp.release();
+}
+
+} // namespace zarfin::jet::detail

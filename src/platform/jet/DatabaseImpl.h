@@ -1,0 +1,63 @@
+// Engine-internal state of one open database: the SQLite connection, the Jet
+// catalog of the file and of attached files, the lock file, and the Context the
+// translator asks for attached files and pivot values.
+#pragma once
+
+#include "platform/jet/Catalog.h"
+#include "platform/jet/LockFile.h"
+#include "platform/jet/sql/JetSql.h"
+
+#include <QHash>
+#include <QVariant>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+
+namespace zarfin::jet::detail {
+
+class DatabaseImpl : public sql::Context, public std::enable_shared_from_this<DatabaseImpl> {
+public:
+    static std::shared_ptr<DatabaseImpl> open(const QString& path, bool exclusive, bool readOnly);
+    static void create(const QString& path, const QString& version);
+    ~DatabaseImpl() override;
+    void close();
+
+    sqlite3* db() const;  // throws 3420-like kInvalidOperation once closed
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    Catalog& catalog() const { return *catalog_; }
+    const std::shared_ptr<Catalog>& catalogPtr() const { return catalog_; }
+    LockFile* locks() const { return locks_.get(); }
+    qint64 recordsAffected = 0;
+
+    void execute(const QString& jetSql, int options, const QVariantList& parameters);
+    sql::Translation translate(const QString& jetSql);
+    // A table of the main catalog, or JetError 3078.
+    TablePtr table(const QString& name) const;
+    // The catalog of a schema ("main" or an attached file's).
+    std::shared_ptr<Catalog> catalogFor(const QString& schema);
+    void bindAttached(const TablePtr& table);
+    void unbindAttached(const QString& localName);
+    void createTableDef(const TablePtr& table);
+    void dropTableDef(const QString& name);
+
+    QString attach(const QString& path) override;
+    QVariantList firstColumn(const QString& sqliteSql) override;
+
+private:
+    DatabaseImpl() = default;
+    void applyDdl(const sql::Translation& t);
+    void selectInto(const sql::Translation& t);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
+    std::shared_ptr<Catalog> catalog_;
+    std::unique_ptr<LockFile> locks_;
+    QHash<QString, QString> attachments_;  // canonical file path -> schema
+    std::map<QString, std::shared_ptr<Catalog>> schemaCatalogs_;
+};
+
+} // namespace zarfin::jet::detail

@@ -1,0 +1,101 @@
+#include "platform/jet/Errors.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace zarfin::jet {
+
+namespace {
+
+const QHash<int, QString>& texts() {
+    static const QHash<int, QString> t{
+        {kOverflow, "Überlauf."},
+        {kDivisionByZero, "Division durch Null."},
+        {kGenericError, "Reservierter Fehler (%1)."},
+        {kTableExists, "Die Tabelle '%1' ist bereits vorhanden."},
+        {kObjectExists, "Das Objekt '%1' ist bereits vorhanden."},
+        {kNotAnIndex, "'%1' ist kein Index dieser Tabelle."},
+        {kNoCurrentIndex, "Ungültige Operation ohne aktuellen Index."},
+        {kUpdateWithoutEdit, "Update oder CancelUpdate ohne AddNew oder Edit."},
+        {kNoCurrentRecord, "Kein aktueller Datensatz."},
+        {kDuplicateKey, "Die Änderungen wurden nicht übernommen, da sie im Index, im Primärschlüssel oder in der "
+                        "Beziehung doppelte Werte erzeugen würden."},
+        {kFileNotFound, "Die Datei '%1' wurde nicht gefunden."},
+        {kReadOnly, "Aktualisierung nicht möglich. Die Datenbank oder das Objekt ist schreibgeschützt."},
+        {kNoTransaction, "CommitTrans oder Rollback ohne vorheriges BeginTrans."},
+        {kDatabaseDamaged, "Die Datenbank '%1' ist beschädigt oder unvollständig."},
+        {kCannotOpenFile, "Die Datei '%1' kann nicht geöffnet werden; sie wird bereits verwendet oder Sie haben "
+                          "keine Berechtigung."},
+        {kNullInIndex, "Index oder Primärschlüssel darf keinen Nullwert enthalten."},
+        {kUnknownName, "Unbekannter Name in der Abfrage: %1."},
+        {kNoSuchTable, "Die Tabelle oder Abfrage '%1' wurde nicht gefunden."},
+        {kInvalidBookmark, "Kein gültiges Lesezeichen."},
+        {kFieldTooSmall, "Das Feld '%1' ist zu klein für die Menge der Daten, die Sie hinzufügen wollten."},
+        {kRecordDeleted, "Der Datensatz ist gelöscht."},
+        {kFieldExists, "Das Feld '%1' ist bereits vorhanden."},
+        {kDataChanged, "Die Daten wurden geändert: ein anderer Benutzer hat denselben Datensatz bearbeitet und "
+                       "gespeichert. Bearbeiten Sie den Datensatz erneut."},
+        {kRelatedRecordsExist, "Der Datensatz kann nicht gelöscht oder geändert werden, da die Tabelle '%1' in "
+                               "Beziehung stehende Datensätze enthält."},
+        {kRelatedRecordRequired, "Der Datensatz kann nicht hinzugefügt oder geändert werden, da ein in Beziehung "
+                                 "stehender Datensatz in der Tabelle '%1' erforderlich ist."},
+        {kDatabaseExists, "Die Datenbank '%1' ist bereits vorhanden."},
+        {kLocked, "Aktualisierung nicht möglich; gesperrt."},
+        {kInvalidOperation, "Ungültige Operation."},
+        {kNotSupported, "Diese Operation wird für diesen Objekttyp nicht unterstützt."},
+        {kRecordLocked, "Aktualisierung nicht möglich; der Datensatz ist von einem anderen Benutzer gesperrt."},
+        {kNoSuchItem, "Element in dieser Auflistung nicht gefunden: '%1'."},
+        {kFieldInIndex, "Das Feld '%1' ist Teil eines Indexes oder einer Beziehung und kann nicht gelöscht werden."},
+        {kPrimaryKeyExists, "Primärschlüssel ist bereits vorhanden."},
+        {kIndexExists, "Der Index '%1' ist bereits vorhanden."},
+        {kRequired, "Das Feld '%1' erfordert einen Wert."},
+        {kZeroLength, "Das Feld '%1' darf keine leere Zeichenfolge enthalten."},
+        {kNumericOverflow, "Numerischer Feldüberlauf."},
+        {kUnrecognizedFormat, "Nicht erkanntes Datenbankformat '%1'."},
+        {kExclusive, "Die Datenbank '%1' ist von einem anderen Benutzer geöffnet und kann nicht exklusiv oder "
+                     "nicht neben einer exklusiven Sitzung geöffnet werden."},
+        {kTypeConversion, "Datentypumwandlungsfehler."},
+        {kSelectNotExecutable, "Eine Auswahlabfrage kann nicht ausgeführt werden."},
+        {kObjectInvalid, "Objekt ist ungültig oder nicht mehr festgelegt."},
+    };
+    return t;
+}
+
+} // namespace
+
+QString errorText(int number, const QString& arg) {
+    QString text = texts().value(number, QStringLiteral("Fehler %1.").arg(number));
+    return text.contains("%1") ? text.arg(arg) : text;
+}
+
+void raise(int number, const QString& arg) { throw JetError(number, errorText(number, arg)); }
+
+void raiseSqlite(sqlite3* db, int rc) {
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    static const QRegularExpression ours("^jet:(\\d+):(.*)$");
+    if (auto m = ours.match(message); m.hasMatch()) raise(m.captured(1).toInt(), m.captured(2));
+    int extended = db ? sqlite3_extended_errcode(db) : rc;
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID: raise(kDuplicateKey);
+    case SQLITE_CONSTRAINT_NOTNULL: raise(kRequired, message.section('.', -1));
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: raise(kLocked);
+    case SQLITE_READONLY: raise(kReadOnly);
+    case SQLITE_NOTADB: raise(kUnrecognizedFormat, QString());
+    case SQLITE_CORRUPT: raise(kDatabaseDamaged, QString());
+    default: break;
+    }
+    static const QRegularExpression noTable("^no such table: (?:\\w+\\.)?(.*)$");
+    if (auto m = noTable.match(message); m.hasMatch()) raise(kNoSuchTable, m.captured(1));
+    static const QRegularExpression noColumn("^no such column: (.*)$");
+    if (auto m = noColumn.match(message); m.hasMatch()) raise(kUnknownName, m.captured(1));
+    throw JetError(kGenericError, message);
+}
+
+} // namespace zarfin::jet

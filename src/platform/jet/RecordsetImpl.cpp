@@ -1,0 +1,593 @@
+#include "platform/jet/RecordsetImpl.h"
+
+#include "platform/jet/Constants.h"
+#include "platform/jet/DatabaseImpl.h"
+#include "platform/jet/Errors.h"
+
+#include <QtEndian>
+#include <sqlite3.h>
+#include <unordered_set>
+
+namespace zarfin::jet::detail {
+
+namespace {
+
+struct Keyword {
+    QString word;
+    qsizetype at;
+};
+
+// Keywords outside quotes and parentheses: enough to see a statement's shape.
+QList<Keyword> topLevelWords(const QString& sql) {
+    QList<Keyword> words;
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        QChar c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            QChar close = c == '[' ? QChar(']') : c;
+            qsizetype j = sql.indexOf(close, i + 1);
+            while (j >= 0 && close != ']' && j + 1 < sql.size() && sql[j + 1] == close) j = sql.indexOf(close, j + 2);
+            i = j < 0 ? sql.size() : j + 1;
+        } else if (c == '(') {
+            ++depth, ++i;
+        } else if (c == ')') {
+            --depth, ++i;
+        } else if (c.isLetter() || c == '_') {
+            qsizetype j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_')) ++j;
+            if (depth == 0) words.append({sql.mid(i, j - i).toUpper(), i});
+            i = j;
+        } else ++i;
+    }
+    return words;
+}
+
+bool isQuery(const QString& source) {
+    QString head = source.trimmed().section(QRegularExpression("\\s"), 0, 0).toUpper();
+    return head == "SELECT" || head == "TRANSFORM" || head.startsWith('(') || head == "WITH";
+}
+
+QString stripBrackets(QString name) {
+    name = name.trimmed();
+    if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// "SELECT <list> FROM ..." with the list replaced; empty when the shape does not allow it.
+QString withSelectList(const QString& sql, const QString& list) {
+    QList<Keyword> words = topLevelWords(sql);
+    if (words.isEmpty() || words.front().word != "SELECT") return {};
+    for (const auto& w : words)
+        if (w.word == "FROM") return "SELECT " + list + ' ' + sql.mid(w.at);
+    return {};
+}
+
+bool simpleShape(const QString& sql) {
+    QList<Keyword> words = topLevelWords(sql);
+    if (words.isEmpty() || words.front().word != "SELECT") return false;
+    if (words.size() > 1 && words[1].word == "DISTINCT") return false;
+    for (const auto& w : words)
+        if (w.word == "GROUP" || w.word == "UNION" || w.word == "INTERSECT" || w.word == "EXCEPT" || w.word == "HAVING" ||
+            w.word == "WINDOW")
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
+                                                   int options, int lockEdit) {
+    auto r = std::make_shared<RecordsetImpl>();
+    r->db = db;
+    r->source_ = source;
+    r->name = source;
+    r->pessimistic = lockEdit != dbOptimistic;
+    bool readOnly = (options & dbReadOnly) || lockEdit == dbReadOnlyLock || db->readOnly();
+    sqlite3* h = db->db();
+    if (!isQuery(source)) {
+        TablePtr t = db->table(stripBrackets(source));
+        if (type == 0) type = t->attached() ? dbOpenDynaset : dbOpenTable;
+        if (t->attached() && t->storedName.isEmpty()) raise(kNoSuchTable, t->name);
+        r->table_ = t;
+        r->name = t->name;
+        r->base_ = quoteId(t->schema) + '.' + quoteId(t->storedName);
+        for (const auto& f : t->fields) {
+            auto c = std::make_shared<FieldData>(*f);
+            c->table.reset();
+            c->sourceTable = t->name;
+            c->sourceField = f->name;
+            r->fields.append(c);
+            r->fetchColumns_.append(quoteId(f->name));
+        }
+        r->keysetSql_ = "SELECT rowid FROM " + r->base_;
+    } else {
+        if (type == dbOpenTable) raise(kInvalidOperation);
+        if (type == 0) type = dbOpenDynaset;
+        sql::Translation t = db->translate(source);
+        for (const QString& before : t.before) exec(h, before);
+        Statement probe(h, t.sql);
+        QString schema, table;
+        bool oneTable = simpleShape(t.sql);
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            sqlite3_stmt* s = probe.handle();
+            const char* originTable = sqlite3_column_table_name(s, i);
+            const char* origin = sqlite3_column_origin_name(s, i);
+            const char* originSchema = sqlite3_column_database_name(s, i);
+            auto f = std::make_shared<FieldData>();
+            f->name = probe.columnName(i);
+            f->type = 0;
+            if (originTable && origin && originSchema) {
+                QString ts = QString::fromUtf8(originSchema), tt = QString::fromUtf8(originTable);
+                if (i == 0) schema = ts, table = tt;
+                oneTable &= ts == schema && tt == table;
+                f->sourceField = QString::fromUtf8(origin);
+                if (auto c = db->catalogFor(ts))
+                    if (TablePtr bt = c->table(tt)) {
+                        f->sourceTable = bt->name;
+                        if (FieldPtr bf = bt->field(f->sourceField)) {
+                            f->type = bf->type;
+                            f->size = bf->size;
+                            f->sourceField = bf->name;
+                        }
+                        if (i == 0) r->table_ = bt;
+                    }
+                r->fetchColumns_.append(quoteId(f->sourceField));
+            } else oneTable = false;
+            r->fields.append(f);
+        }
+        oneTable &= r->table_ != nullptr;
+        if (oneTable) {
+            for (const QString& rowid : {quoteId(r->table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
+                QString keyset = withSelectList(t.sql, rowid);
+                if (keyset.isEmpty()) break;
+                try {
+                    Statement check(h, keyset);
+                    r->keysetSql_ = keyset;
+                    break;
+                } catch (const JetError&) {
+                }
+            }
+        }
+        if (r->keysetSql_.isEmpty()) {
+            r->materialized_ = true;
+            r->querySql_ = t.sql;
+            r->table_.reset();
+        } else r->base_ = quoteId(r->table_->schema) + '.' + quoteId(r->table_->storedName);
+    }
+    r->type = type;
+    r->updatable = !readOnly && type == dbOpenTable ? true : (!readOnly && type == dbOpenDynaset && !r->materialized_);
+    r->buildKeyset();
+    r->pos_ = r->count() > 0 ? 0 : -1;
+    return r;
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
+    ensureOpen();
+    auto r = std::make_shared<RecordsetImpl>();
+    r->db = db;
+    r->type = type;
+    r->name = name;
+    r->updatable = updatable;
+    r->pessimistic = pessimistic;
+    r->fields = fields;
+    r->source_ = source_;
+    r->table_ = table_;
+    r->base_ = base_;
+    r->fetchColumns_ = fetchColumns_;
+    r->keysetSql_ = keysetSql_;
+    r->querySql_ = querySql_;
+    r->materialized_ = materialized_;
+    r->keyset_ = keyset_;
+    r->index_ = index_;
+    r->indexFields_ = indexFields_;
+    r->pos_ = r->count() > 0 ? 0 : -1;
+    return r;
+}
+
+bool RecordsetImpl::isOpen() const { return !closed_ && db && db->isOpen(); }
+
+void RecordsetImpl::ensureOpen() const {
+    if (!isOpen()) raise(kObjectInvalid);
+}
+
+void RecordsetImpl::buildKeyset() {
+    Keyset& k = *keyset_;
+    k.keys.clear();
+    k.rows.clear();
+    k.positions.clear();
+    k.positionsValid = false;
+    k.stale = false;
+    if (materialized_) {
+        Statement s(db->db(), querySql_);
+        while (s.step()) {
+            QVariantList row;
+            row.reserve(fields.size());
+            for (int i = 0; i < fields.size(); ++i) row.append(s.value(i, fields[i]->type));
+            k.keys.push_back(qint64(k.rows.size()));
+            k.rows.push_back(std::move(row));
+        }
+        return;
+    }
+    QString sql = keysetSql_;
+    if (type == dbOpenTable && !indexFields_.isEmpty()) {
+        QStringList order;
+        for (const auto& f : indexFields_) order.append(quoteId(f->name) + ((f->attributes & dbDescending) ? " DESC" : ""));
+        sql += " ORDER BY " + order.join(", ") + ", rowid";
+    }
+    Statement s(db->db(), sql);
+    sqlite3_stmt* h = s.handle();
+    int rc;
+    while ((rc = sqlite3_step(h)) == SQLITE_ROW) k.keys.push_back(sqlite3_column_int64(h, 0));
+    if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);
+}
+
+qint64 RecordsetImpl::positionOf(qint64 key) {
+    Keyset& k = *keyset_;
+    if (!k.positionsValid) {
+        k.positions.clear();
+        k.positions.reserve(k.keys.size());
+        for (size_t i = 0; i < k.keys.size(); ++i) k.positions.emplace(k.keys[i], qint64(i));
+        k.positionsValid = true;
+    }
+    auto it = k.positions.find(key);
+    return it == k.positions.end() ? -1 : it->second;
+}
+
+void RecordsetImpl::refreshIfStale() {
+    if (!keyset_->stale) return;
+    qint64 key = (pos_ >= 0 && pos_ < count()) ? keyset_->keys[size_t(pos_)] : -1;
+    buildKeyset();
+    qint64 p = key >= 0 ? positionOf(key) : -1;
+    pos_ = p >= 0 ? p : (count() > 0 ? 0 : -1);
+}
+
+int RecordsetImpl::column(const QString& field) const {
+    for (int i = 0; i < fields.size(); ++i)
+        if (sameName(fields[i]->name, field)) return i;
+    raise(kNoSuchItem, field);
+}
+
+bool RecordsetImpl::bof() const { return count() == 0 || pos_ < 0; }
+bool RecordsetImpl::eof() const { return count() == 0 || pos_ >= count(); }
+
+void RecordsetImpl::ensureCurrent() const {
+    ensureOpen();
+    if (deleted_) raise(kRecordDeleted);
+    if (bof() || eof()) raise(kNoCurrentRecord);
+}
+
+void RecordsetImpl::ensureUpdatable() const {
+    ensureOpen();
+    if (!updatable) raise(kReadOnly);
+}
+
+QVariantList RecordsetImpl::fetch(qint64 key) {
+    if (materialized_) return keyset_->rows[size_t(key)];
+    if (!fetch_.valid()) fetch_ = Statement(db->db(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_));
+    fetch_.reset();
+    fetch_.bindInt64(1, key);
+    if (!fetch_.step()) {
+        fetch_.reset();
+        raise(kRecordDeleted);
+    }
+    QVariantList row;
+    row.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) row.append(fetch_.value(i, fields[i]->type));
+    fetch_.reset();
+    return row;
+}
+
+const QVariantList& RecordsetImpl::row(bool fresh) {
+    ensureCurrent();
+    qint64 key = keyset_->keys[size_t(pos_)];
+    if (fresh || !cacheValid_ || cachedKey_ != key) {
+        cacheValid_ = false;
+        cached_ = fetch(key);
+        cachedKey_ = key;
+        cacheValid_ = true;
+    }
+    return cached_;
+}
+
+QVariant RecordsetImpl::value(int c) {
+    if (c < 0 || c >= fields.size()) raise(kNoSuchItem, QString::number(c));
+    if (editMode_ != dbEditNone) return buffer_[c];
+    return row()[c];
+}
+
+void RecordsetImpl::setValue(int c, const QVariant& v) {
+    ensureOpen();
+    if (c < 0 || c >= fields.size()) raise(kNoSuchItem, QString::number(c));
+    if (editMode_ == dbEditNone) raise(kUpdateWithoutEdit);
+    const FieldData& f = *fields[c];
+    if (f.attributes & dbAutoIncrField) raise(kInvalidOperation);
+    if (f.type == dbText && f.size > 0 && !v.isNull() && v.toString().size() > f.size) raise(kFieldTooSmall, f.name);
+    buffer_[c] = v;
+    dirty_[c] = true;
+}
+
+void RecordsetImpl::moveTo(qint64 p) {
+    ensureOpen();
+    if (editMode_ != dbEditNone) cancelUpdate();
+    refreshIfStale();
+    deleted_ = false;
+    pos_ = p < 0 ? -1 : std::min(p, count());
+}
+
+void RecordsetImpl::moveRelative(qint64 rows) {
+    ensureOpen();
+    if (deleted_ && rows > 0) {
+        // The rows behind a deleted record moved up to its place.
+        moveTo(pos_ + rows - 1);
+        return;
+    }
+    moveTo(pos_ + rows);
+}
+
+QByteArray RecordsetImpl::bookmark() const {
+    ensureCurrent();
+    QByteArray b(8, '\0');
+    qToLittleEndian<qint64>(keyset_->keys[size_t(pos_)], b.data());
+    return b;
+}
+
+void RecordsetImpl::setBookmark(const QByteArray& b) {
+    ensureOpen();
+    if (b.size() != 8) raise(kInvalidBookmark);
+    qint64 key = qFromLittleEndian<qint64>(b.constData());
+    refreshIfStale();
+    qint64 p = positionOf(key);
+    if (p < 0) raise(kInvalidBookmark);
+    moveTo(p);
+}
+
+QByteArray RecordsetImpl::lastModified() const {
+    if (lastModified_ < 0) raise(kNoCurrentRecord);
+    QByteArray b(8, '\0');
+    qToLittleEndian<qint64>(lastModified_, b.data());
+    return b;
+}
+
+void RecordsetImpl::setIndex(const QString& name) {
+    ensureOpen();
+    if (type != dbOpenTable) raise(kNotSupported);
+    IndexPtr i = table_->index(name);
+    if (!i) raise(kNotAnIndex, name);
+    index_ = i->name;
+    indexFields_ = i->fields;
+    seeks_.clear();
+    buildKeyset();
+    pos_ = count() > 0 ? 0 : -1;
+    deleted_ = false;
+}
+
+void RecordsetImpl::seek(const QString& comparison, const QVariantList& keys) {
+    ensureOpen();
+    if (type != dbOpenTable) raise(kNotSupported);
+    if (indexFields_.isEmpty()) raise(kNoCurrentIndex);
+    if (keys.isEmpty() || keys.size() > indexFields_.size()) raise(kInvalidOperation);
+    QString op = comparison.trimmed();
+    if (op != "=" && op != ">=" && op != ">" && op != "<=" && op != "<") raise(kInvalidOperation);
+    if (editMode_ != dbEditNone) cancelUpdate();
+    QString cacheKey = op + QString::number(keys.size());
+    auto& statement = seeks_[cacheKey];
+    if (!statement) {
+        bool backwards = op.startsWith('<');
+        QStringList order, terms;
+        for (const auto& f : indexFields_) {
+            bool desc = f->attributes & dbDescending;
+            order.append(quoteId(f->name) + ((desc != backwards) ? " DESC" : ""));
+        }
+        if (op == "=") {
+            for (int i = 0; i < keys.size(); ++i) terms.append(QStringLiteral("%1 = ?%2").arg(quoteId(indexFields_[i]->name)).arg(i + 1));
+            terms = QStringList{terms.join(" AND ")};
+        } else {
+            // Lexicographic over the key fields, each in its index direction.
+            for (int i = 0; i < keys.size(); ++i) {
+                QStringList term;
+                for (int j = 0; j < i; ++j) term.append(QStringLiteral("%1 = ?%2").arg(quoteId(indexFields_[j]->name)).arg(j + 1));
+                bool desc = indexFields_[i]->attributes & dbDescending;
+                bool greater = (op.startsWith('>')) != desc;
+                term.append(QStringLiteral("%1 %2 ?%3").arg(quoteId(indexFields_[i]->name), greater ? ">" : "<").arg(i + 1));
+                terms.append('(' + term.join(" AND ") + ')');
+            }
+            if (op.size() == 2) {
+                QStringList equal;
+                for (int i = 0; i < keys.size(); ++i) equal.append(QStringLiteral("%1 = ?%2").arg(quoteId(indexFields_[i]->name)).arg(i + 1));
+                terms.append('(' + equal.join(" AND ") + ')');
+            }
+        }
+        statement = std::make_shared<Statement>(db->db(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
+                                                              .arg(base_, terms.join(" OR "), order.join(", "), backwards ? " DESC" : ""));
+    }
+    Statement& s = *statement;
+    s.reset();
+    for (int i = 0; i < keys.size(); ++i) {
+        FieldPtr f = table_->field(indexFields_[i]->name);
+        s.bindAs(i + 1, keys[i], f ? f->type : 0);
+    }
+    bool found = s.step();
+    qint64 key = found ? s.int64(0) : 0;
+    s.reset();
+    noMatch = !found;
+    if (!found) return;
+    refreshIfStale();
+    qint64 p = positionOf(key);
+    if (p < 0) {
+        keyset_->stale = true;
+        refreshIfStale();
+        p = positionOf(key);
+    }
+    deleted_ = false;
+    pos_ = p;
+}
+
+void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
+    ensureOpen();
+    if (materialized_) raise(kNotSupported);
+    refreshIfStale();
+    QString jet = QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(table_->schema == "main" ? table_->name : table_->storedName, criteria);
+    sql::Translation t = db->translate(jet);
+    QString sql;
+    for (const QString& rowid : {quoteId(table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
+        sql = withSelectList(t.sql, rowid);
+        try {
+            Statement check(db->db(), sql);
+            break;
+        } catch (const JetError&) {
+            sql.clear();
+        }
+    }
+    if (sql.isEmpty()) raise(kNotSupported);
+    std::unordered_set<qint64> matches;
+    Statement s(db->db(), sql);
+    while (s.step()) matches.insert(s.int64(0));
+    qint64 n = count();
+    qint64 start = fromEnd ? (forward ? 0 : n - 1) : (forward ? (deleted_ ? pos_ : pos_ + 1) : pos_ - 1);
+    for (qint64 p = start; p >= 0 && p < n; p += forward ? 1 : -1)
+        if (matches.count(keyset_->keys[size_t(p)])) {
+            moveTo(p);
+            noMatch = false;
+            return;
+        }
+    noMatch = true;
+}
+
+QString RecordsetImpl::lockName() const { return table_ ? table_->storedName : name; }
+
+void RecordsetImpl::releaseLock() {
+    if (holdsLock_ && db->locks()) db->locks()->unlockRecord(lockName(), editKey_);
+    holdsLock_ = false;
+}
+
+void RecordsetImpl::addNew() {
+    ensureUpdatable();
+    if (editMode_ != dbEditNone) cancelUpdate();
+    buffer_ = QVariantList(fields.size());
+    dirty_ = QVector<bool>(fields.size(), false);
+    editMode_ = dbEditAdd;
+}
+
+void RecordsetImpl::edit() {
+    ensureUpdatable();
+    ensureCurrent();
+    if (editMode_ != dbEditNone) cancelUpdate();
+    qint64 key = keyset_->keys[size_t(pos_)];
+    if (pessimistic && db->locks()) {
+        if (!db->locks()->lockRecord(lockName(), key)) raise(kRecordLocked);
+        holdsLock_ = true;
+    }
+    editKey_ = key;
+    try {
+        buffer_ = original_ = row(true);
+    } catch (...) {
+        releaseLock();
+        throw;
+    }
+    dirty_ = QVector<bool>(fields.size(), false);
+    editMode_ = dbEditInProgress;
+}
+
+void RecordsetImpl::update() {
+    ensureOpen();
+    if (editMode_ == dbEditNone) raise(kUpdateWithoutEdit);
+    sqlite3* h = db->db();
+    QStringList columns;
+    QList<int> indexes;
+    for (int i = 0; i < fields.size(); ++i)
+        if (dirty_[i]) {
+            columns.append(fetchColumns_[i]);
+            indexes.append(i);
+        }
+    if (editMode_ == dbEditAdd) {
+        QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(base_)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(base_, columns.join(", "), QString("?, ").repeated(columns.size()).chopped(2));
+        auto& s = seeks_["\x01insert" + sql];
+        if (!s) s = std::make_shared<Statement>(h, sql);
+        s->reset();
+        for (int i = 0; i < indexes.size(); ++i) s->bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
+        try {
+            s->step();
+        } catch (...) {
+            s->reset();
+            throw;
+        }
+        s->reset();
+        qint64 key = sqlite3_last_insert_rowid(h);
+        lastModified_ = key;
+        Keyset& k = *keyset_;
+        bool wasEof = count() > 0 && pos_ >= count();
+        k.keys.push_back(key);
+        if (k.positionsValid) k.positions.emplace(key, qint64(k.keys.size() - 1));
+        if (type == dbOpenTable && !indexFields_.isEmpty()) k.stale = true;
+        if (wasEof) pos_ = count();
+    } else {
+        if (!pessimistic) {
+            if (db->locks() && db->locks()->lockedByOther(lockName(), editKey_)) raise(kRecordLocked);
+            if (fetch(editKey_) != original_) raise(kDataChanged);
+        }
+        if (!columns.isEmpty()) {
+            QStringList assignments;
+            for (const auto& c : columns) assignments.append(c + " = ?");
+            Statement s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(base_, assignments.join(", ")));
+            for (int i = 0; i < indexes.size(); ++i) s.bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
+            s.bindInt64(int(indexes.size()) + 1, editKey_);
+            s.step();
+            if (sqlite3_changes(h) == 0) raise(kRecordDeleted);
+            if (type == dbOpenTable)
+                for (const auto& f : indexFields_)
+                    if (dirty_[column(f->name)]) keyset_->stale = true;
+        }
+        lastModified_ = editKey_;
+        releaseLock();
+    }
+    cacheValid_ = false;
+    editMode_ = dbEditNone;
+    buffer_.clear();
+    original_.clear();
+}
+
+void RecordsetImpl::cancelUpdate() {
+    ensureOpen();
+    if (editMode_ == dbEditNone) raise(kUpdateWithoutEdit);
+    releaseLock();
+    editMode_ = dbEditNone;
+    buffer_.clear();
+    original_.clear();
+}
+
+void RecordsetImpl::remove() {
+    ensureUpdatable();
+    ensureCurrent();
+    if (editMode_ != dbEditNone) cancelUpdate();
+    qint64 key = keyset_->keys[size_t(pos_)];
+    if (db->locks() && db->locks()->lockedByOther(lockName(), key)) raise(kRecordLocked);
+    Statement s(db->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(base_));
+    s.bindInt64(1, key);
+    s.step();
+    Keyset& k = *keyset_;
+    k.keys.erase(k.keys.begin() + pos_);
+    k.positionsValid = false;
+    cacheValid_ = false;
+    deleted_ = true;
+}
+
+void RecordsetImpl::requery() {
+    ensureOpen();
+    if (editMode_ != dbEditNone) cancelUpdate();
+    buildKeyset();
+    cacheValid_ = false;
+    deleted_ = false;
+    pos_ = count() > 0 ? 0 : -1;
+}
+
+void RecordsetImpl::close() {
+    if (closed_) return;
+    if (editMode_ != dbEditNone && db && db->isOpen()) releaseLock();
+    editMode_ = dbEditNone;
+    fetch_ = Statement();
+    seeks_.clear();
+    closed_ = true;
+}
+
+} // namespace zarfin::jet::detail

@@ -1,0 +1,113 @@
+// Engine-internal recordset: the keyset (rowids of one base table in the
+// recordset's order) or, for queries that do not map onto one table, the rows
+// themselves; the current position, the edit buffer and the record lock.
+#pragma once
+
+#include "platform/jet/Catalog.h"
+#include "platform/jet/Sqlite.h"
+
+#include <QHash>
+#include <QVariant>
+#include <unordered_map>
+#include <vector>
+
+namespace zarfin::jet::detail {
+
+class DatabaseImpl;
+
+struct Keyset {
+    std::vector<qint64> keys;
+    std::unordered_map<qint64, qint64> positions;  // built on demand
+    bool positionsValid = false;
+    bool stale = false;  // rows were added out of order (table recordsets)
+    std::vector<QVariantList> rows;  // materialized recordsets: keys are row numbers
+};
+
+class RecordsetImpl : public std::enable_shared_from_this<RecordsetImpl> {
+public:
+    static std::shared_ptr<RecordsetImpl> open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
+                                               int options, int lockEdit);
+    std::shared_ptr<RecordsetImpl> clone() const;
+
+    std::shared_ptr<DatabaseImpl> db;
+    int type = 0;
+    QString name;
+    bool updatable = false;
+    bool pessimistic = true;
+    QList<FieldPtr> fields;
+
+    int column(const QString& field) const;  // 3265 when missing
+    QVariant value(int column);
+    void setValue(int column, const QVariant& value);
+
+    bool bof() const;
+    bool eof() const;
+    qint64 count() const { return qint64(keyset_->keys.size()); }
+    qint64 position() const { return pos_; }
+    void moveTo(qint64 position);  // clamps to BOF (-1) / EOF (count)
+    void moveRelative(qint64 rows);
+    QByteArray bookmark() const;
+    void setBookmark(const QByteArray& bookmark);
+    QByteArray lastModified() const;
+    bool currentDeleted() const { return deleted_; }
+    void clearDeleted() { deleted_ = false; }
+
+    QString index() const { return index_; }
+    void setIndex(const QString& name);
+    void seek(const QString& comparison, const QVariantList& keys);
+    bool noMatch = false;
+    void find(const QString& criteria, bool forward, bool fromEnd);
+
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void remove();
+    int editMode() const { return editMode_; }
+
+    void requery();
+    void close();
+    bool isOpen() const;
+
+private:
+    void ensureOpen() const;
+    void ensureCurrent() const;
+    void ensureUpdatable() const;
+    void refreshIfStale();
+    qint64 positionOf(qint64 key);
+    const QVariantList& row(bool fresh = false);
+    QVariantList fetch(qint64 key);
+    void buildKeyset();
+    void releaseLock();
+    QString lockName() const;
+
+    QString source_;
+    TablePtr table_;        // base table when rows map onto one table
+    QString base_;          // qualified SQLite name of the base table
+    QStringList fetchColumns_;
+    QString keysetSql_;     // rowids in order; empty for materialized
+    QString querySql_;      // materialized: the statement
+    bool materialized_ = false;
+    std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
+    Statement fetch_;
+    QHash<QString, std::shared_ptr<Statement>> seeks_;
+
+    qint64 pos_ = -1;
+    bool deleted_ = false;
+    qint64 cachedKey_ = -1;
+    bool cacheValid_ = false;
+    QVariantList cached_;
+
+    QString index_;
+    QList<FieldPtr> indexFields_;
+
+    int editMode_ = 0;
+    QVariantList buffer_, original_;
+    QVector<bool> dirty_;
+    qint64 editKey_ = 0;
+    bool holdsLock_ = false;
+    qint64 lastModified_ = -1;
+    bool closed_ = false;
+};
+
+} // namespace zarfin::jet::detail

@@ -1,0 +1,256 @@
+#include "platform/jet/Sqlite.h"
+
+#include "platform/jet/Constants.h"
+#include "platform/jet/Currency.h"
+#include "platform/jet/Errors.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <sqlite3.h>
+
+namespace zarfin::jet::detail {
+
+QString quoteId(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+QString quoteText(const QString& text) { return '\'' + QString(text).replace('\'', "''") + '\''; }
+
+void exec(sqlite3* db, const QString& sql) {
+    int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raiseSqlite(db, rc);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
+    QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        raiseSqlite(db, rc);
+    }
+}
+
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        sqlite3_finalize(stmt_);
+        db_ = o.db_;
+        stmt_ = o.stmt_;
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    raiseSqlite(db_, rc);
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+void Statement::bindInt64(int index, qint64 value) { sqlite3_bind_int64(stmt_, index, value); }
+
+void Statement::bindText(int index, const QString& value) {
+    QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bind(int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt_, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: bindInt64(index, v.toBool() ? -1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar: bindInt64(index, v.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt_, index, v.toDouble()); break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: bindText(index, isoDateTime(v)); break;
+    case QMetaType::QByteArray: {
+        QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: bindText(index, v.toString());
+    }
+}
+
+namespace {
+
+qint64 toInteger(const QVariant& v, qint64 low, qint64 high) {
+    bool ok = true;
+    qint64 n = 0;
+    if (v.typeId() == QMetaType::Bool) n = v.toBool() ? -1 : 0;
+    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        // Jet rounds to the nearest integer, ties to even.
+        n = Currency::fromDouble(v.toDouble()).round(0).units() / Currency::kScale;
+    } else if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString().trimmed();
+        n = s.toLongLong(&ok);
+        if (!ok) {
+            Currency c = Currency::fromString(s, &ok);
+            n = c.round(0).units() / Currency::kScale;
+        }
+    } else n = v.toLongLong(&ok);
+    if (!ok) raise(kTypeConversion);
+    if (n < low || n > high) raise(kNumericOverflow);
+    return n;
+}
+
+double toReal(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+    bool ok = true;
+    double d = v.toDouble(&ok);
+    if (!ok) d = QLocale(QLocale::German).toDouble(v.toString().trimmed(), &ok);
+    if (!ok) raise(kTypeConversion);
+    return d;
+}
+
+bool toBoolean(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString().trimmed().toLower();
+        if (s == "true" || s == "wahr" || s == "ja" || s == "yes" || s == "on") return true;
+        if (s == "false" || s == "falsch" || s == "nein" || s == "no" || s == "off" || s.isEmpty()) return false;
+        return toReal(v) != 0;
+    }
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    return toReal(v) != 0;
+}
+
+} // namespace
+
+void Statement::bindAs(int index, const QVariant& v, int jetType) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt_, index);
+        return;
+    }
+    switch (jetType) {
+    case dbBoolean: bindInt64(index, toBoolean(v) ? -1 : 0); return;
+    case dbByte: bindInt64(index, toInteger(v, 0, 255)); return;
+    case dbInteger: bindInt64(index, toInteger(v, -32768, 32767)); return;
+    case dbLong: bindInt64(index, toInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())); return;
+    case dbCurrency: sqlite3_bind_double(stmt_, index, Currency::fromVariant(v).toDouble()); return;
+    case dbSingle:
+    case dbDouble: sqlite3_bind_double(stmt_, index, toReal(v)); return;
+    case dbDate: {
+        bool ok = false;
+        QString iso = isoDateTime(v, &ok);
+        if (!ok) raise(kTypeConversion);
+        bindText(index, iso);
+        return;
+    }
+    case dbText:
+    case dbMemo:
+    case dbGUID: bindText(index, v.toString()); return;
+    default: bind(index, v);
+    }
+}
+
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QString Statement::text(int column) const {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+QVariant Statement::value(int column, int jetType) const {
+    int storage = sqlite3_column_type(stmt_, column);
+    if (storage == SQLITE_NULL) return jetType == dbBoolean ? QVariant(false) : QVariant();
+    switch (jetType) {
+    case dbBoolean: return QVariant(sqlite3_column_int64(stmt_, column) != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong: return QVariant(int(sqlite3_column_int64(stmt_, column)));
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble: return QVariant(sqlite3_column_double(stmt_, column));
+    case dbDate: {
+        QString t = text(column);
+        QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+        return dt.isValid() ? QVariant(dt) : QVariant(t);
+    }
+    case dbText:
+    case dbMemo:
+    case dbGUID: return QVariant(text(column));
+    case dbBinary:
+    case dbLongBinary:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)), sqlite3_column_bytes(stmt_, column)));
+    default: break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        qint64 n = sqlite3_column_int64(stmt_, column);
+        return n == qint64(int(n)) ? QVariant(int(n)) : QVariant(n);
+    }
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)), sqlite3_column_bytes(stmt_, column)));
+    default: return QVariant(text(column));
+    }
+}
+
+QString isoDateTime(const QVariant& v, bool* ok) {
+    if (ok) *ok = true;
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(format);
+    case QMetaType::QDate: return v.toDate().startOfDay().toString(format);
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime()).toString(format);
+    default: break;
+    }
+    QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "d.M.yyyy"}) {
+        QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (dt.isValid()) return dt.toString(format);
+    }
+    for (const char* f : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy"}) {
+        QDate d = QDate::fromString(s, QString::fromLatin1(f));
+        if (d.isValid()) return d.startOfDay().toString(format);
+    }
+    if (ok) *ok = false;
+    return s;
+}
+
+QString defaultSql(const QString& jetDefault, int jetType, bool* constant) {
+    if (constant) *constant = true;
+    QString d = jetDefault.trimmed();
+    if (d.startsWith('=')) d = d.mid(1).trimmed();
+    if (d.isEmpty()) return jetType == dbBoolean ? QStringLiteral("0") : QString();
+    QString lower = d.toLower();
+    if (lower == "true" || lower == "yes" || lower == "ja" || lower == "wahr") return QStringLiteral("-1");
+    if (lower == "false" || lower == "no" || lower == "nein" || lower == "falsch") return QStringLiteral("0");
+    if (lower == "now()" || lower == "date()" || lower == "time()") {
+        if (constant) *constant = false;
+        const char* f = lower == "now()" ? "%Y-%m-%d %H:%M:%S" : lower == "date()" ? "%Y-%m-%d 00:00:00" : "1899-12-30 %H:%M:%S";
+        return QStringLiteral("(strftime('%1','now','localtime'))").arg(QString::fromLatin1(f));
+    }
+    if (d.size() >= 2 && (d.front() == '"' || d.front() == '\'') && d.back() == d.front())
+        return quoteText(d.mid(1, d.size() - 2));
+    bool numeric = false;
+    double n = d.toDouble(&numeric);
+    if (!numeric) n = QLocale(QLocale::German).toDouble(d, &numeric);
+    if (numeric && jetType != dbText && jetType != dbMemo) return QString::number(n, 'g', 17);
+    return quoteText(d);
+}
+
+} // namespace zarfin::jet::detail

@@ -1,0 +1,62 @@
+// Thin RAII over the SQLite C API for the engine's own use: statements, quoting,
+// and the conversion of values between QVariant and the stored form per Jet type.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zarfin::jet::detail {
+
+QString quoteId(const QString& name);   // "name" with inner quotes doubled
+QString quoteText(const QString& text); // 'text' with apostrophes doubled
+
+// Runs one or more statements without results; throws JetError.
+void exec(sqlite3* db, const QString& sql);
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool valid() const { return stmt_ != nullptr; }
+    sqlite3_stmt* handle() const { return stmt_; }
+    // Steps once: true while a row is there; throws on failure.
+    bool step();
+    void reset();
+    int columnCount() const;
+    QString columnName(int i) const;
+
+    // Binds a value with no field type behind it (parameters of Execute).
+    void bind(int index, const QVariant& value);
+    // Binds a value for a field of the given Jet type (converted and checked).
+    void bindAs(int index, const QVariant& value, int jetType);
+    void bindInt64(int index, qint64 value);
+    void bindText(int index, const QString& value);
+
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    bool isNull(int column) const;
+    // Reads a column as the given Jet type would show it; 0 takes the stored class.
+    QVariant value(int column, int jetType = 0) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Dates as stored: 'yyyy-mm-dd hh:mm:ss'.
+QString isoDateTime(const QVariant& value, bool* ok = nullptr);
+
+// SQL for a Jet default value expression ("0", "\"DM\"", "Now()", "Ja"); empty when none.
+// *constant tells whether ALTER TABLE ADD COLUMN may carry it.
+QString defaultSql(const QString& jetDefault, int jetType, bool* constant = nullptr);
+
+} // namespace zarfin::jet::detail

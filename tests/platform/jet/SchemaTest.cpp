@@ -1,0 +1,260 @@
+#include "JetFixture.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace zarfin::jet::test {
+namespace {
+
+class SchemaTest : public JetTest {};
+
+TEST_F(SchemaTest, DefinitionsSurviveReopenWithTheirJetProperties) {
+    {
+        Database db = create();
+        addKundenSchema(db);
+        Field ort = db.TableDefs()["Kunden"].Fields()["Ort"];
+        ort.setDefaultValue("\"Berlin\"");
+        db.Close();
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    EXPECT_EQ(db.Version(), "3.0");
+    TableDef kunden = db.TableDefs()["kunden"];
+    ASSERT_EQ(kunden.Fields().Count(), 6);
+    EXPECT_EQ(kunden.Fields()[0].Name(), "KdNr");
+    EXPECT_EQ(kunden.Fields()["KdNr"].Size(), 10);
+    EXPECT_TRUE(kunden.Fields()["Name"].Required());
+    EXPECT_FALSE(kunden.Fields()["Name"].AllowZeroLength());
+    EXPECT_TRUE(kunden.Fields()["Ort"].AllowZeroLength());
+    EXPECT_EQ(kunden.Fields()["Ort"].DefaultValue(), "\"Berlin\"");
+    EXPECT_EQ(kunden.Fields()["Umsatz"].Type(), dbCurrency);
+    EXPECT_EQ(kunden.Fields()["Seit"].Type(), dbDate);
+    EXPECT_TRUE(kunden.Indexes()["PrimaryKey"].Primary());
+    EXPECT_EQ(kunden.Indexes()["NameOrt"].Fields().Count(), 2);
+    EXPECT_FALSE(kunden.Indexes()["NameOrt"].Unique());
+    EXPECT_EQ(db.TableDefs()["Auftrag"].Fields()["Nr"].Attributes() & dbAutoIncrField, dbAutoIncrField);
+    Relation r = db.Relations()["kundenauftrag"];
+    EXPECT_EQ(r.Table(), "Kunden");
+    EXPECT_EQ(r.ForeignTable(), "Auftrag");
+    EXPECT_EQ(r.Attributes(), 4352);
+    EXPECT_EQ(r.Fields()[0].ForeignName(), "KdNr");
+
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Meier')");
+    Recordset rs = db.OpenRecordset("Kunden");
+    EXPECT_EQ(rs.value("Ort").toString(), "Berlin");
+    EXPECT_EQ(rs.value("Aktiv").toBool(), false);
+}
+
+TEST_F(SchemaTest, NamesMatchWithoutRegardToCaseUmlautsIncluded) {
+    Database db = create();
+    TableDef t = db.CreateTableDef("Änderung");
+    t.Fields().Append(t.CreateField("Größe", dbLong));
+    db.TableDefs().Append(t);
+    EXPECT_EQ(db.TableDefs()["ÄNDERUNG"].Fields()["GRÖßE"].Name(), "Größe");
+    EXPECT_TRUE(db.TableDefs().Contains("änderung"));
+    EXPECT_EQ(errorOf([&] { db.TableDefs()["Fehlt"]; }), kNoSuchItem);
+    EXPECT_EQ(errorOf([&] { db.OpenRecordset("Fehlt"); }), kNoSuchTable);
+    TableDef again = db.CreateTableDef("ÄNDERUNG");
+    again.Fields().Append(again.CreateField("X", dbLong));
+    EXPECT_EQ(errorOf([&] { db.TableDefs().Append(again); }), kTableExists);
+}
+
+TEST_F(SchemaTest, FieldRulesRaiseTheEngineNumbers) {
+    Database db = create();
+    addKundenSchema(db);
+    db.Execute("INSERT INTO Kunden (KdNr, Name, Ort) VALUES ('1', 'Meier', '')");
+    struct Case {
+        const char* sql;
+        int number;
+    } cases[] = {
+        {"INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Doppelt')", kDuplicateKey},
+        {"INSERT INTO Kunden (KdNr, Name) VALUES ('2', NULL)", kRequired},
+        {"INSERT INTO Kunden (KdNr, Name) VALUES ('2', '')", kZeroLength},
+        {"INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Ein Name, der viel zu lang ist für dreißig')", kFieldTooSmall},
+        {"INSERT INTO Kunden (Name) VALUES ('Ohne Schlüssel')", kRequired},
+        {"UPDATE Kunden SET Name = NULL", kRequired},
+        {"INSERT INTO Auftrag (KdNr) VALUES ('99')", kRelatedRecordRequired},
+        {"SELECT * FROM Kunden", kSelectNotExecutable},
+        {"INSERT INTO Fehlt VALUES (1)", kNoSuchTable},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { db.Execute(c.sql, dbFailOnError); }), c.number) << c.sql;
+    db.Execute("UPDATE Kunden SET Umsatz = 1.23456, Aktiv = 1, Seit = '2024-02-29 00:00:00'");
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    sqlite3* raw = nullptr;
+    sqlite3_open(QFile::encodeName(dir.file("FIRMA.MDB")).constData(), &raw);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT Umsatz, typeof(Seit) FROM Kunden", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_DOUBLE_EQ(sqlite3_column_double(s, 0), 1.2346) << "Currency keeps four decimals";
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "text");
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+}
+
+TEST_F(SchemaTest, ChangingAppendedFieldsKeepsTheRows) {
+    Database db = create();
+    addKundenSchema(db);
+    db.Execute("INSERT INTO Kunden (KdNr, Name, Ort) VALUES ('1', 'Meier', 'Kiel')");
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('1', 10)");
+    TableDef kunden = db.TableDefs()["Kunden"];
+    Field plz = kunden.CreateField("PLZ", dbText, 5);
+    plz.setDefaultValue("\"00000\"");
+    kunden.Fields().Append(plz);
+    kunden.Fields()["Ort"].setDefaultValue("\"Bonn\"");
+    kunden.Fields()["Ort"].setSize(50);
+    kunden.Fields()["Name"].setRequired(false);
+    kunden.Fields()["Umsatz"].setName("Jahresumsatz");
+    db.Execute("INSERT INTO Kunden (KdNr) VALUES ('2')");
+    db.Close();
+
+    db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    kunden = db.TableDefs()["Kunden"];
+    EXPECT_EQ(kunden.Fields()["Ort"].Size(), 50);
+    EXPECT_TRUE(kunden.Fields().Contains("Jahresumsatz"));
+    Recordset rs = db.OpenRecordset("SELECT KdNr, Name, Ort, PLZ FROM Kunden ORDER BY KdNr", dbOpenSnapshot);
+    EXPECT_EQ(rs.value("Ort").toString(), "Kiel");
+    EXPECT_EQ(rs.value("PLZ").toString(), "00000");
+    rs.MoveNext();
+    EXPECT_EQ(rs.value("Ort").toString(), "Bonn");
+    EXPECT_TRUE(rs.value("Name").isNull());
+    db.Execute("DELETE FROM Kunden WHERE KdNr = '1'");
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Auftrag").RecordCount(), 0) << "the relation survives the rebuild";
+}
+
+TEST_F(SchemaTest, DeletingAndRenamingObjects) {
+    Database db = create();
+    addKundenSchema(db);
+    TableDef kunden = db.TableDefs()["Kunden"];
+    EXPECT_EQ(errorOf([&] { kunden.Fields().Delete("KdNr"); }), kFieldInIndex);
+    EXPECT_EQ(errorOf([&] { db.TableDefs().Delete("Kunden"); }), kFieldInIndex) << "a table in a relation stays";
+    kunden.Indexes().Delete("NameOrt");
+    kunden.Fields().Delete("Ort");
+    EXPECT_FALSE(kunden.Fields().Contains("Ort"));
+    EXPECT_EQ(errorOf([&] { kunden.Fields().Delete("Ort"); }), kNoSuchItem);
+    db.Relations().Delete("KundenAuftrag");
+    kunden.setName("Kunden_Alt");
+    db.TableDefs().Delete("Auftrag");
+    db.Close();
+    db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    EXPECT_EQ(db.TableDefs().Count(), 1);
+    EXPECT_EQ(db.TableDefs()[0].Name(), "Kunden_Alt");
+    EXPECT_EQ(db.TableDefs()[0].Indexes().Count(), 1);
+    EXPECT_EQ(db.Relations().Count(), 0);
+}
+
+TEST_F(SchemaTest, RelationsCascadeOrRefuse) {
+    {
+        Database db = create("A.MDB");
+        addKundenSchema(db);
+        db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Meier')");
+        db.Execute("INSERT INTO Auftrag (KdNr) VALUES ('1')");
+        db.Execute("INSERT INTO Auftrag (KdNr) VALUES ('1')");
+        db.Execute("UPDATE Kunden SET KdNr = '7'");
+        EXPECT_EQ(db.OpenRecordset("SELECT * FROM Auftrag WHERE KdNr = '7'").RecordCount(), 2) << "cascading update";
+        db.Execute("DELETE FROM Kunden");
+        EXPECT_EQ(db.OpenRecordset("SELECT * FROM Auftrag").RecordCount(), 0) << "cascading delete";
+    }
+    Database db = create("B.MDB");
+    addKundenSchema(db, 0);
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Meier')");
+    db.Execute("INSERT INTO Auftrag (KdNr) VALUES ('1')");
+    EXPECT_EQ(errorOf([&] { db.Execute("DELETE FROM Kunden", dbFailOnError); }), kRelatedRecordsExist);
+    EXPECT_EQ(errorOf([&] { db.Execute("UPDATE Kunden SET KdNr = '2'"); }), kRelatedRecordsExist);
+    Recordset rs = db.OpenRecordset("Kunden");
+    EXPECT_EQ(errorOf([&] { rs.Delete(); }), kRelatedRecordsExist);
+    EXPECT_EQ(db.OpenRecordset("Kunden").RecordCount(), 1);
+    db.Relations().Delete("KundenAuftrag");
+    db.Execute("INSERT INTO Auftrag (KdNr) VALUES ('x')");
+    Relation again = db.CreateRelation("Neu", "Kunden", "Auftrag");
+    Field f = again.CreateField("KdNr");
+    f.setForeignName("KdNr");
+    again.Fields().Append(f);
+    EXPECT_EQ(errorOf([&] { db.Relations().Append(again); }), kRelatedRecordRequired) << "data that break the rule";
+    EXPECT_FALSE(db.Relations().Contains("Neu"));
+}
+
+TEST_F(SchemaTest, TransactionsNestAndRollBack) {
+    Database db = create();
+    addKundenSchema(db);
+    ws().BeginTrans();
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Außen')");
+    ws().BeginTrans();
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Innen')");
+    ws().Rollback();
+    ws().CommitTrans();
+    EXPECT_EQ(ws().TransactionLevel(), 0);
+    EXPECT_EQ(db.OpenRecordset("Kunden").RecordCount(), 1);
+    ws().BeginTrans();
+    db.Execute("DELETE FROM Kunden");
+    ws().Rollback();
+    EXPECT_EQ(db.OpenRecordset("Kunden").RecordCount(), 1);
+    EXPECT_EQ(errorOf([&] { ws().CommitTrans(); }), kNoTransaction);
+}
+
+TEST_F(SchemaTest, AttachedTableWorksThroughTheLocalName) {
+    {
+        Database other = create("BUCH.MDB");
+        TableDef p = other.CreateTableDef("Personenkonten");
+        p.Fields().Append(p.CreateField("OPKontoNr", dbLong));
+        Field name = p.CreateField("Name", dbText, 40);
+        name.setAllowZeroLength(true);
+        p.Fields().Append(name);
+        Index pk = p.CreateIndex("PrimaryKey");
+        pk.setPrimary(true);
+        pk.Fields().Append(pk.CreateField("OPKontoNr"));
+        p.Indexes().Append(pk);
+        other.TableDefs().Append(p);
+        other.Execute("INSERT INTO Personenkonten VALUES (10000, 'Meier')");
+    }
+    {
+        Database db = create();
+        TableDef link = db.CreateTableDef("Kunden", dbAttachedTable, "Personenkonten", ";DATABASE=" + dir.file("BUCH.MDB"));
+        db.TableDefs().Append(link);
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    TableDef kunden = db.TableDefs()["Kunden"];
+    EXPECT_TRUE(kunden.Attributes() & dbAttachedTable);
+    EXPECT_EQ(kunden.Connect(), ";DATABASE=" + dir.file("BUCH.MDB"));
+    EXPECT_EQ(kunden.Fields().Count(), 2);
+    Recordset rs = db.OpenRecordset("Kunden", 0, 0, dbOptimistic);
+    EXPECT_EQ(rs.Type(), dbOpenDynaset);
+    rs.Edit();
+    rs.setValue("Name", "Meier & Co");
+    rs.Update();
+    db.Execute("UPDATE Kunden SET Name = Name || '.' WHERE OPKontoNr = 10000");
+    db.Execute("INSERT INTO Kunden (OPKontoNr, Name) VALUES (10001, 'Schulz')");
+    db.Close();
+    Database other = ws().OpenDatabase(dir.file("BUCH.MDB"));
+    Recordset p = other.OpenRecordset("SELECT Name FROM Personenkonten ORDER BY OPKontoNr");
+    EXPECT_EQ(p.value(0).toString(), "Meier & Co.");
+    EXPECT_EQ(p.RecordCount(), 2);
+}
+
+TEST_F(SchemaTest, BadFilesAreRefusedAndLeftAlone) {
+    QByteArray text = "Dies ist keine Datenbank, nur ein Brief.\n";
+    text = text.repeated(50);
+    QString notDb = dir.write("BRIEF.MDB", text);
+    QString empty = dir.write("LEER.MDB", {});
+    {
+        Database db = create("GANZ.MDB");
+        addKundenSchema(db);
+        ws().BeginTrans();
+        for (int i = 0; i < 300; ++i) db.Execute(QStringLiteral("INSERT INTO Kunden (KdNr, Name) VALUES ('%1', '%2')").arg(i).arg(QString(200, 'x').left(30)));
+        ws().CommitTrans();
+    }
+    QByteArray whole = dir.read("GANZ.MDB");
+    QString cut = dir.write("HALB.MDB", whole.left(whole.size() / 2));
+    struct Case {
+        QString path;
+        int number;
+    } cases[] = {{dir.file("FEHLT.MDB"), kFileNotFound}, {notDb, kUnrecognizedFormat}, {empty, kUnrecognizedFormat}, {cut, kDatabaseDamaged}};
+    for (const auto& c : cases) {
+        QByteArray before = QFile::exists(c.path) ? dir.read(QFileInfo(c.path).fileName()) : QByteArray();
+        int number = errorOf([&] { ws().OpenDatabase(c.path); });
+        EXPECT_EQ(number, c.number) << c.path.toStdString();
+        EXPECT_EQ(QFile::exists(c.path) ? dir.read(QFileInfo(c.path).fileName()) : QByteArray(), before) << "nothing written";
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("FEHLT.MDB")));
+}
+
+} // namespace
+} // namespace zarfin::jet::test
