@@ -1,0 +1,180 @@
+#include "platform/profile/IniDocument.h"
+
+#include "platform/system/CodePage.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace zarfin::profile {
+
+namespace {
+
+// The profile functions trim blanks and tabs only; a non-breaking space is text.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return QString::compare(a, trimBlanks(b), Qt::CaseInsensitive) == 0;
+}
+
+// A value enclosed in matching quotes reads without them.
+QString unquoted(const QString& value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+IniDocument::Line IniDocument::parse(QByteArray text, QByteArray end) {
+    Line line;
+    line.text = std::move(text);
+    line.end = std::move(end);
+    QString content = trimBlanks(system::toUnicode(line.text));
+    if (content.startsWith('[')) {
+        qsizetype close = content.lastIndexOf(']');
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimBlanks(content.mid(1, close - 1));
+        }
+    } else if (!content.startsWith(';')) {
+        qsizetype equals = content.indexOf('=');
+        if (equals > 0) {
+            line.name = trimBlanks(content.left(equals));
+            line.value = trimBlanks(content.mid(equals + 1));
+            if (!line.name.isEmpty()) line.kind = Kind::Key;
+        }
+    }
+    return line;
+}
+
+bool IniDocument::load(const QString& path) {
+    lines_.clear();
+    changed_ = false;
+    QFile file(path);
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype newline = bytes.indexOf('\n', start);
+        if (newline < 0) {
+            lines_.push_back(parse(bytes.mid(start), {}));
+            break;
+        }
+        qsizetype textEnd = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
+        lines_.push_back(parse(bytes.mid(start, textEnd - start), bytes.mid(textEnd, newline + 1 - textEnd)));
+        start = newline + 1;
+    }
+    return true;
+}
+
+bool IniDocument::save(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const Line& line : lines_) {
+        file.write(line.text);
+        file.write(line.end);
+    }
+    return file.commit();
+}
+
+int IniDocument::findSection(const QString& section) const {
+    for (int i = 0; i < int(lines_.size()); ++i)
+        if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, section)) return i;
+    return -1;
+}
+
+int IniDocument::sectionEnd(int header) const {
+    int i = header + 1;
+    while (i < int(lines_.size()) && lines_[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+int IniDocument::findKey(int header, const QString& key) const {
+    for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
+        if (lines_[i].kind == Kind::Key && sameName(lines_[i].name, key)) return i;
+    return -1;
+}
+
+std::optional<QString> IniDocument::value(const QString& section, const QString& key) const {
+    int header = findSection(section);
+    if (header < 0) return std::nullopt;
+    int line = findKey(header, key);
+    if (line < 0) return std::nullopt;
+    return unquoted(lines_[line].value);
+}
+
+QStringList IniDocument::sectionNames() const {
+    QStringList names;
+    for (const Line& line : lines_)
+        if (line.kind == Kind::Section) names << line.name;
+    return names;
+}
+
+QList<Entry> IniDocument::entries(const QString& section) const {
+    QList<Entry> result;
+    int header = findSection(section);
+    if (header < 0) return result;
+    for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
+        if (lines_[i].kind == Kind::Key) result.append({lines_[i].name, unquoted(lines_[i].value)});
+    return result;
+}
+
+void IniDocument::insert(int at, const QString& text) {
+    // A last line without its line end gets one before anything follows it.
+    if (at > 0 && lines_[at - 1].end.isEmpty()) lines_[at - 1].end = "\r\n";
+    lines_.insert(lines_.begin() + at, parse(system::fromUnicode(text), "\r\n"));
+    changed_ = true;
+}
+
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
+    // A line break in a value would start a new line of the file.
+    QString oneLine = QString(value).replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+    int header = findSection(section);
+    if (header < 0) {
+        insert(int(lines_.size()), '[' + trimBlanks(section) + ']');
+        insert(int(lines_.size()), trimBlanks(key) + '=' + oneLine);
+        return;
+    }
+    int found = findKey(header, key);
+    if (found >= 0) {
+        Line& line = lines_[found];
+        if (line.value == oneLine) return;
+        QByteArray end = line.end;
+        line = parse(system::fromUnicode(line.name + '=' + oneLine), end);
+        changed_ = true;
+        return;
+    }
+    // After the section's last non-blank line, so blank lines before the next section stay there.
+    int at = sectionEnd(header);
+    while (at > header + 1 && trimBlanks(system::toUnicode(lines_[at - 1].text)).isEmpty())
+        --at;
+    insert(at, trimBlanks(key) + '=' + oneLine);
+}
+
+void IniDocument::removeKey(const QString& section, const QString& key) {
+    int header = findSection(section);
+    if (header < 0) return;
+    int found = findKey(header, key);
+    if (found < 0) return;
+    lines_.erase(lines_.begin() + found);
+    changed_ = true;
+}
+
+void IniDocument::removeSection(const QString& section) {
+    int header = findSection(section);
+    if (header < 0) return;
+    lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
+    changed_ = true;
+}
+
+} // namespace zarfin::profile

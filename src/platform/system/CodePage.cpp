@@ -1,0 +1,74 @@
+#include "platform/system/CodePage.h"
+
+#include <QHash>
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace zarfin::system {
+
+namespace {
+
+struct Table {
+    std::array<char16_t, 256> toUnicode{};
+    QHash<char16_t, char> fromUnicode;
+};
+
+// Decodes each byte once through iconv; a byte iconv rejects keeps its own number.
+Table buildTable(const char* iconvName) {
+    iconv_t cd = iconv_open("UTF-16LE", iconvName);
+    if (cd == iconv_t(-1)) throw std::runtime_error(std::string("iconv lacks the code page ") + iconvName);
+    Table table;
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = char(byte);
+        unsigned char out[8] = {};
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        size_t inLeft = 1, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        char16_t unit = char16_t(byte);
+        if (done != size_t(-1) && sizeof out - outLeft == 2) unit = char16_t(out[0] | (out[1] << 8));
+        table.toUnicode[byte] = unit;
+        if (!table.fromUnicode.contains(unit)) table.fromUnicode.insert(unit, char(byte));
+    }
+    iconv_close(cd);
+    return table;
+}
+
+const Table& table(CodePage page) {
+    static const Table ansi = buildTable("CP1252");
+    static const Table oem = buildTable("CP850");
+    return page == CodePage::Ansi1252 ? ansi : oem;
+}
+
+} // namespace
+
+QString toUnicode(const QByteArray& bytes, CodePage page) {
+    const Table& t = table(page);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char c : bytes)
+        *out++ = QChar(t.toUnicode[static_cast<unsigned char>(c)]);
+    return text;
+}
+
+QByteArray fromUnicode(const QString& text, CodePage page) {
+    const Table& t = table(page);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        auto found = t.fromUnicode.constFind(char16_t(c.unicode()));
+        bytes.append(found == t.fromUnicode.constEnd() || c.isSurrogate() ? '?' : *found);
+    }
+    return bytes;
+}
+
+QByteArray oemToAnsi(const QByteArray& bytes) {
+    return fromUnicode(toUnicode(bytes, CodePage::Oem850), CodePage::Ansi1252);
+}
+
+} // namespace zarfin::system

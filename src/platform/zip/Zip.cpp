@@ -1,0 +1,206 @@
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+#include <optional>
+#include <zip.h>
+
+namespace zarfin::zip {
+
+namespace {
+
+QString libzipText(int ze) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, ze);
+    QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+ZipStatus failure(ZipCode code, const QString& message) {
+    return {code, message};
+}
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct FileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+ZipStatus openArchive(const QString& path, Archive& archive, int flags = ZIP_RDONLY | ZIP_CHECKCONS) {
+    if (!QFileInfo(path).isFile())
+        return failure(ZipCode::ArchiveMissing, QString("Das Archiv %1 ist nicht vorhanden.").arg(path));
+    int ze = 0;
+    archive.reset(zip_open(QFile::encodeName(path).constData(), flags, &ze));
+    if (!archive)
+        return failure(ZipCode::NotAnArchive,
+                       QString("Die Datei %1 ist kein gültiges ZIP-Archiv (%2).").arg(path, libzipText(ze)));
+    return {};
+}
+
+// Entry names are relative paths below the target; "\" counts as a separator as in Windows archives.
+std::optional<QString> safeRelativePath(const QString& entryName) {
+    QString name = QString(entryName).replace('\\', '/');
+    if (name.startsWith('/') || (name.size() > 1 && name[1] == ':')) return std::nullopt;
+    QStringList parts;
+    for (const QString& part : name.split('/', Qt::SkipEmptyParts)) {
+        if (part == "..") return std::nullopt;
+        if (part != ".") parts << part;
+    }
+    if (parts.isEmpty()) return std::nullopt;
+    return parts.join('/') + (name.endsWith('/') ? "/" : "");
+}
+
+ZipStatus damaged(const QString& archive, const QString& entry, zip_error_t* error) {
+    return failure(ZipCode::Damaged, QString("Der Eintrag %1 im Archiv %2 ist beschädigt (%3).")
+                                         .arg(entry, archive, QString::fromUtf8(zip_error_strerror(error))));
+}
+
+ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index,
+                       const QString& folder) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
+        return damaged(archivePath, QString::number(index), zip_get_error(archive));
+    QString entry = QString::fromUtf8(stat.name);
+    std::optional<QString> relative = safeRelativePath(entry);
+    if (!relative)
+        return failure(
+            ZipCode::UnsafeName,
+            QString("Der Eintrag %1 im Archiv %2 hat einen unzulässigen Namen.").arg(entry, archivePath));
+    QString target = QDir(folder).filePath(*relative);
+    if (relative->endsWith('/')) {
+        if (!QDir().mkpath(target))
+            return failure(ZipCode::WriteFailed,
+                           QString("Der Ordner %1 kann nicht angelegt werden.").arg(target));
+        return {};
+    }
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return failure(
+            ZipCode::WriteFailed,
+            QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(target).absolutePath()));
+
+    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
+    if (!in) return damaged(archivePath, entry, zip_get_error(archive));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return failure(ZipCode::WriteFailed,
+                       QString("Die Datei %1 kann nicht geschrieben werden.").arg(target));
+    char buffer[65536];
+    for (;;) {
+        zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
+        if (got < 0) return damaged(archivePath, entry, zip_file_get_error(in.get()));
+        if (got == 0) break;
+        if (out.write(buffer, got) != got) break;
+    }
+    if (!out.commit())
+        return failure(
+            ZipCode::WriteFailed,
+            QString("Die Datei %1 kann nicht geschrieben werden (%2).").arg(target, out.errorString()));
+    if (stat.valid & ZIP_STAT_MTIME) {
+        QFile written(target);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(QDateTime::fromSecsSinceEpoch(stat.mtime), QFileDevice::FileModificationTime);
+    }
+    return {};
+}
+
+} // namespace
+
+ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName) {
+    QFileInfo source(sourceFile);
+    if (!source.isFile() || !source.isReadable())
+        return failure(ZipCode::SourceMissing, QString("Die Datei %1 ist nicht vorhanden.").arg(sourceFile));
+    if (entryName.isEmpty() || !safeRelativePath(entryName))
+        return failure(ZipCode::UnsafeName,
+                       QString("Der Name %1 ist als Eintrag unzulässig.").arg(entryName));
+
+    // libzip writes the archive to a temporary file beside it and renames that on
+    // zip_close, so an old archive of the same name survives any failure.
+    int ze = 0;
+    Archive zip(zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze));
+    if (!zip)
+        return failure(
+            ZipCode::WriteFailed,
+            QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, libzipText(ze)));
+    zip_source_t* data = zip_source_file(zip.get(), QFile::encodeName(sourceFile).constData(), 0, 0);
+    if (!data)
+        return failure(
+            ZipCode::SourceMissing,
+            QString("Die Datei %1 kann nicht gelesen werden (%2).").arg(sourceFile, zip_strerror(zip.get())));
+    if (zip_file_add(zip.get(), entryName.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) <
+        0) {
+        zip_source_free(data);
+        return failure(
+            ZipCode::WriteFailed,
+            QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, zip_strerror(zip.get())));
+    }
+    if (zip_close(zip.get()) != 0)
+        return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht geschrieben werden (%2).")
+                                                 .arg(archive, zip_strerror(zip.get())));
+    zip.release();
+    return {};
+}
+
+ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries) {
+    entries.clear();
+    Archive zip;
+    if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) != 0)
+            return damaged(archive, QString::number(i), zip_get_error(zip.get()));
+        entries.append(
+            {QString::fromUtf8(stat.name), qint64(stat.size), qint64(stat.comp_size),
+             (stat.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(stat.mtime) : QDateTime()});
+    }
+    return {};
+}
+
+ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder) {
+    Archive zip;
+    if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    zip_int64_t index =
+        zip_name_locate(zip.get(), entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        return failure(ZipCode::EntryMissing,
+                       QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, entryName));
+    return extractIndex(archive, zip.get(), zip_uint64_t(index), targetFolder);
+}
+
+ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
+    Archive zip;
+    if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (ZipStatus status = extractIndex(archive, zip.get(), zip_uint64_t(i), targetFolder); !status.ok())
+            return status;
+    return {};
+}
+
+ZipStatus testArchive(const QString& archive) {
+    Archive zip;
+    if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    char buffer[65536];
+    for (zip_int64_t i = 0; i < count; ++i) {
+        QString name = QString::fromUtf8(zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(zip.get(), zip_uint64_t(i), 0));
+        if (!in) return damaged(archive, name, zip_get_error(zip.get()));
+        zip_int64_t got;
+        while ((got = zip_fread(in.get(), buffer, sizeof buffer)) > 0) {
+        }
+        if (got < 0) return damaged(archive, name, zip_file_get_error(in.get()));
+    }
+    return {};
+}
+
+} // namespace zarfin::zip

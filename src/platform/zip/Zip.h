@@ -1,0 +1,46 @@
+// Zip archives of single files (database backups, stored print previews) on libzip.
+// Every call reports a status: code 0 is success, otherwise a German message.
+// Archives are written to a temporary file and renamed, so a failed write leaves
+// any older archive of the same name whole; extracted files likewise.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zarfin::zip {
+
+enum class ZipCode {
+    Ok = 0,
+    SourceMissing,  // the file to pack does not exist or cannot be read
+    ArchiveMissing, // the archive does not exist
+    NotAnArchive,   // not a zip file, or its directory is damaged
+    EntryMissing,   // no entry of that name
+    Damaged,        // an entry's data fail the check (checksum, length)
+    WriteFailed,    // the archive or a target file cannot be written
+    UnsafeName,     // an entry name would leave the target folder
+};
+
+struct ZipStatus {
+    ZipCode code = ZipCode::Ok;
+    QString message;
+    bool ok() const { return code == ZipCode::Ok; }
+};
+
+struct ZipEntry {
+    QString name;
+    qint64 size = 0;
+    qint64 compressedSize = 0;
+    QDateTime modified;
+};
+
+// Packs one file under the given entry name into a new archive, replacing an old one.
+ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName);
+ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
+// Entry names match without regard to case; the entry's folders are made below targetFolder.
+ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder);
+ZipStatus extractAll(const QString& archive, const QString& targetFolder);
+// Reads every entry through to its checksum.
+ZipStatus testArchive(const QString& archive);
+
+} // namespace zarfin::zip

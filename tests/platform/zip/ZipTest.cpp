@@ -1,0 +1,94 @@
+#include "platform/zip/Zip.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using namespace zarfin::zip;
+
+namespace {
+QByteArray sample() {
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "Zeile " + QByteArray::number(i) +
+                 " Stra\xDF"
+                 "e\r\n";
+    return bytes;
+}
+} // namespace
+
+TEST(Zip, RoundTripOfOneFile) {
+    test::TempDir dir;
+    QString source = dir.write("daten/ZARFIN.MDB", sample());
+    QString archive = dir.file("ZARFIN_20260315.BAK");
+
+    ZipStatus made = createZip(archive, source, "ZARFIN.MDB");
+    ASSERT_TRUE(made.ok()) << made.message.toStdString();
+    EXPECT_TRUE(testArchive(archive).ok());
+
+    QList<ZipEntry> entries;
+    ASSERT_TRUE(listEntries(archive, entries).ok());
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].name, "ZARFIN.MDB");
+    EXPECT_EQ(entries[0].size, sample().size());
+    EXPECT_LT(entries[0].compressedSize, entries[0].size);
+    EXPECT_EQ(entries[0].modified.toSecsSinceEpoch() / 2,
+              QFileInfo(source).lastModified().toSecsSinceEpoch() / 2);
+
+    ASSERT_TRUE(extractEntry(archive, "zarfin.mdb", dir.file("zurueck")).ok());
+    EXPECT_EQ(dir.read("zurueck/ZARFIN.MDB"), sample());
+    ASSERT_TRUE(extractAll(archive, dir.file("alle")).ok());
+    EXPECT_EQ(dir.read("alle/ZARFIN.MDB"), sample());
+}
+
+TEST(Zip, ANewArchiveReplacesTheOldOne) {
+    test::TempDir dir;
+    QString archive = dir.file("V.ZIP");
+    ASSERT_TRUE(createZip(archive, dir.write("a.txt", "alt"), "a.txt").ok());
+    ASSERT_TRUE(createZip(archive, dir.write("b.txt", "neu"), "Vorschau/b.txt").ok());
+    QList<ZipEntry> entries;
+    ASSERT_TRUE(listEntries(archive, entries).ok());
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].name, "Vorschau/b.txt");
+    ASSERT_TRUE(extractAll(archive, dir.file("aus")).ok());
+    EXPECT_EQ(dir.read("aus/Vorschau/b.txt"), "neu");
+}
+
+TEST(Zip, FailuresLeaveTheOldArchiveAndSayWhy) {
+    test::TempDir dir;
+    QString archive = dir.file("V.ZIP");
+    ASSERT_TRUE(createZip(archive, dir.write("a.txt", "alt"), "a.txt").ok());
+    QByteArray before = dir.read("V.ZIP");
+
+    ZipStatus missing = createZip(archive, dir.file("fehlt.txt"), "fehlt.txt");
+    EXPECT_EQ(missing.code, ZipCode::SourceMissing);
+    EXPECT_TRUE(missing.message.contains("fehlt.txt"));
+    EXPECT_EQ(createZip(dir.file("kein/Ordner.zip"), dir.file("a.txt"), "a.txt").code, ZipCode::WriteFailed);
+    EXPECT_EQ(dir.read("V.ZIP"), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+    EXPECT_EQ(extractEntry(archive, "b.txt", dir.file("aus")).code, ZipCode::EntryMissing);
+    EXPECT_EQ(testArchive(dir.file("fehlt.zip")).code, ZipCode::ArchiveMissing);
+    EXPECT_EQ(createZip(archive, dir.file("a.txt"), "../a.txt").code, ZipCode::UnsafeName);
+}
+
+TEST(Zip, CorruptArchivesAreRecognised) {
+    test::TempDir dir;
+    QString archive = dir.file("B.ZIP");
+    ASSERT_TRUE(createZip(archive, dir.write("a.txt", sample()), "a.txt").ok());
+    QByteArray bytes = dir.read("B.ZIP");
+
+    // Damaged data behind an intact directory: only reading through finds it.
+    QByteArray flipped = bytes;
+    flipped[flipped.size() / 3] = char(flipped[flipped.size() / 3] ^ 0x55);
+    QString damagedData = dir.write("daten.zip", flipped);
+    ZipStatus tested = testArchive(damagedData);
+    EXPECT_EQ(tested.code, ZipCode::Damaged);
+    EXPECT_TRUE(tested.message.contains("a.txt"));
+    EXPECT_NE(extractAll(damagedData, dir.file("aus")).code, ZipCode::Ok);
+    EXPECT_FALSE(QFile::exists(dir.file("aus/a.txt")));
+
+    EXPECT_EQ(testArchive(dir.write("halb.zip", bytes.left(bytes.size() / 2))).code, ZipCode::NotAnArchive);
+    EXPECT_EQ(testArchive(dir.write("text.zip", "kein Archiv")).code, ZipCode::NotAnArchive);
+}
