@@ -1,0 +1,274 @@
+#include "platform/bars/windows/BarView.h"
+
+#include "platform/bars/Bar.h"
+#include "platform/bars/windows/BarCustomizeDialog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDate>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace zarfin::bars {
+
+namespace {
+
+constexpr int maxMenuDepth = 8;
+
+Qt::ToolButtonStyle buttonStyle(const Tool& t) {
+    if (t.style == StyleIcon || t.captionPosition == CaptionNone || t.picture.isEmpty())
+        return t.picture.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+    return t.captionPosition == CaptionAbove || t.captionPosition == CaptionBelow
+               ? Qt::ToolButtonTextUnderIcon
+               : Qt::ToolButtonTextBesideIcon;
+}
+
+Qt::ToolBarArea area(int dockingArea) {
+    switch (dockingArea) {
+    case DockBottom:
+        return Qt::BottomToolBarArea;
+    case DockLeft:
+        return Qt::LeftToolBarArea;
+    case DockRight:
+        return Qt::RightToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+QList<QKeySequence> keys(const Tool& t) {
+    QList<QKeySequence> result;
+    for (const QString& s : t.shortcuts)
+        result << QKeySequence(Bar::portableShortcut(s));
+    return result;
+}
+
+QString plainTip(const Tool& t) {
+    return t.toolTip.isEmpty() ? QString(t.caption).remove('&') : t.toolTip;
+}
+
+} // namespace
+
+BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), window_(window) {
+    connect(&bar_, &Bar::layoutChanged, this, &BarView::rebuild);
+    connect(&bar_, &Bar::bandChanged, this, &BarView::updateStatus);
+    connect(&bar_, &Bar::customizeRequested, this, &BarView::customize);
+}
+
+static QAction* makeAction(Bar& bar, const QString& bandName, int position, const Tool& t, QObject* parent) {
+    auto* action = new QAction(t.caption, parent);
+    action->setObjectName(t.name);
+    if (!t.picture.isEmpty()) action->setIcon(QIcon(t.picture));
+    action->setToolTip(plainTip(t));
+    action->setStatusTip(t.description);
+    action->setShortcuts(keys(t));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setEnabled(t.enabled);
+    action->setVisible(t.visible);
+    action->setCheckable(t.checked);
+    action->setChecked(t.checked);
+    QObject::connect(
+        action, &QAction::triggered, &bar, [&bar, bandName, position] { bar.clickTool(bandName, position); },
+        Qt::QueuedConnection);
+    return action;
+}
+
+void BarView::fillMenu(QMenu* menu, const QString& bandName, int depth) {
+    Band* band = bar_.band(bandName);
+    if (!band) return;
+    for (int i = 0; i < band->count(); ++i) {
+        const Tool& t = band->tools[size_t(i)];
+        if (!t.visible) continue;
+        if (t.kind == ToolKind::Separator) {
+            // A separator with a caption is a title line.
+            if (t.caption.isEmpty())
+                menu->addSeparator();
+            else
+                menu->addSection(t.caption);
+        } else if (t.kind == ToolKind::WindowList) {
+            auto* area = qobject_cast<QMdiArea*>(window_.centralWidget());
+            if (!area) continue;
+            int n = 0;
+            for (QMdiSubWindow* sub : area->subWindowList()) {
+                QAction* a = menu->addAction(QString("&%1 %2").arg(++n).arg(sub->windowTitle()));
+                a->setCheckable(true);
+                a->setChecked(sub == area->activeSubWindow());
+                connect(a, &QAction::triggered, sub, [area, sub] { area->setActiveSubWindow(sub); });
+            }
+        } else if (!t.subBand.isEmpty() && depth < maxMenuDepth) {
+            QMenu* sub = buildMenu(t.subBand, menu, depth + 1);
+            sub->setTitle(t.caption);
+            if (!t.picture.isEmpty()) sub->setIcon(QIcon(t.picture));
+            sub->setEnabled(t.enabled);
+            menu->addMenu(sub);
+        } else {
+            menu->addAction(makeAction(bar_, bandName, i, t, menu));
+        }
+    }
+}
+
+QMenu* BarView::buildMenu(const QString& bandName, QWidget* parent, int depth) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(bandName);
+    menu->setToolTipsVisible(true);
+    // Popup bands are filled each time they open, so windows may adapt them first.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, bandName, depth] {
+        menu->clear();
+        bar_.openBand(bandName);
+        fillMenu(menu, bandName, depth);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this, bandName] { bar_.closeBand(bandName); });
+    return menu;
+}
+
+void BarView::rebuild() {
+    QFont font = window_.font();
+    if (!bar_.fontFamily.isEmpty()) font.setFamily(bar_.fontFamily);
+    if (bar_.fontPointSize > 0) font.setPointSizeF(bar_.fontPointSize);
+
+    for (const QPointer<QToolBar>& tb : toolBars_)
+        if (tb) {
+            window_.removeToolBar(tb);
+            tb->deleteLater();
+        }
+    toolBars_.clear();
+    QMenuBar* menuBar = nullptr;
+
+    for (Band* band : bar_.bands()) {
+        const QString name = band->name;
+        if (band->kind == BandKind::MenuBar) {
+            menuBar = new QMenuBar(&window_);
+            menuBar->setObjectName(name);
+            menuBar->setFont(font);
+            menuBar->setVisible(band->visible);
+            for (int i = 0; i < band->count(); ++i) {
+                const Tool& t = band->tools[size_t(i)];
+                if (!t.visible || t.kind == ToolKind::Separator) continue;
+                if (!t.subBand.isEmpty()) {
+                    QMenu* menu = buildMenu(t.subBand, menuBar, 1);
+                    menu->setTitle(t.caption);
+                    menu->setEnabled(t.enabled);
+                    menuBar->addMenu(menu);
+                } else {
+                    menuBar->addAction(makeAction(bar_, name, i, t, menuBar));
+                }
+            }
+            menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(menuBar, &QWidget::customContextMenuRequested, this,
+                    [this, menuBar, name](QPoint p) { systemPopup(name, menuBar->mapToGlobal(p)); });
+        } else if (band->kind == BandKind::Toolbar) {
+            auto* tb = new QToolBar(band->caption, &window_);
+            tb->setObjectName(name);
+            tb->setFont(font);
+            tb->setMovable(true);
+            bool small = true;
+            for (int i = 0; i < band->count(); ++i) {
+                const Tool& t = band->tools[size_t(i)];
+                if (t.kind == ToolKind::Separator) {
+                    if (t.visible) tb->addSeparator();
+                    continue;
+                }
+                QAction* action = makeAction(bar_, name, i, t, tb);
+                tb->addAction(action);
+                if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
+                    button->setToolButtonStyle(buttonStyle(t));
+                    if (t.captionPosition == CaptionLeft) button->setLayoutDirection(Qt::RightToLeft);
+                }
+                if (!t.picture.isEmpty() && QIcon(t.picture).actualSize(QSize(64, 64)).width() > 16)
+                    small = false;
+            }
+            tb->setIconSize(small ? QSize(16, 16) : QSize(32, 32));
+            tb->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(tb, &QWidget::customContextMenuRequested, this,
+                    [this, tb, name](QPoint p) { systemPopup(name, tb->mapToGlobal(p)); });
+            window_.addToolBar(area(band->dockingArea), tb);
+            tb->setVisible(band->visible);
+            toolBars_ << tb;
+        } else if (band->kind == BandKind::Status) {
+            statusBar_ = new QStatusBar(&window_);
+            statusBar_->setObjectName(name);
+            statusBar_->setFont(font);
+            for (int i = 0; i < band->count(); ++i) {
+                const Tool& t = band->tools[size_t(i)];
+                auto* panel = new QToolButton(statusBar_);
+                panel->setObjectName(t.name);
+                panel->setAutoRaise(true);
+                panel->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                panel->setToolTip(t.toolTip);
+                connect(panel, &QToolButton::clicked, &bar_, [this, name, i] { bar_.clickTool(name, i); });
+                // The first panel takes the free width, the status text.
+                if (i == 0)
+                    statusBar_->addWidget(panel, 1);
+                else
+                    statusBar_->addPermanentWidget(panel);
+            }
+            window_.setStatusBar(statusBar_);
+            statusBar_->setVisible(band->visible);
+            updateStatus(name);
+        }
+    }
+    window_.setMenuBar(menuBar ? menuBar : new QMenuBar(&window_));
+}
+
+void BarView::updateStatus(const QString& bandName) {
+    Band* band = bar_.band(bandName);
+    if (!band || band->kind != BandKind::Status || !statusBar_) return;
+    for (const Tool& t : band->tools) {
+        auto* panel = statusBar_->findChild<QToolButton*>(t.name);
+        if (!panel) continue;
+        panel->setText(t.name == "Datum" && t.caption.isEmpty()
+                           ? QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
+                           : t.caption);
+        panel->setVisible(t.visible);
+        panel->repaint();
+    }
+}
+
+void BarView::popup(const QString& bandName, std::optional<QPoint> globalPos) {
+    if (!bar_.openBand(bandName)) return;
+    QMenu menu(&window_);
+    menu.setObjectName(bandName);
+    menu.setToolTipsVisible(true);
+    fillMenu(&menu, bandName, 1);
+    menu.exec(globalPos.value_or(QCursor::pos()));
+    // Clicks arrive queued; let them reach the Bar before the caller reads the choice.
+    QCoreApplication::processEvents();
+    bar_.closeBand(bandName);
+}
+
+void BarView::systemPopup(const QString& targetBand, QPoint globalPos) {
+    if (!bar_.openBand(SysCustomize, targetBand)) return;
+    QMenu menu(&window_);
+    menu.setObjectName(SysCustomize);
+    fillMenu(&menu, SysCustomize, 1);
+    menu.exec(globalPos);
+    QCoreApplication::processEvents();
+    bar_.closeBand(SysCustomize);
+}
+
+QToolBar* BarView::toolBar(const QString& bandName) const {
+    for (const QPointer<QToolBar>& tb : toolBars_)
+        if (tb && tb->objectName() == bandName) return tb;
+    return nullptr;
+}
+
+QWidget* BarView::statusPanel(const QString& toolName) const {
+    return statusBar_ ? statusBar_->findChild<QToolButton*>(toolName) : nullptr;
+}
+
+void BarView::customize() {
+    if (!bar_.beginCustomize()) return;
+    BarCustomizeDialog dialog(bar_, &window_);
+    dialog.exec();
+    bar_.endCustomize(dialog.modified());
+}
+
+} // namespace zarfin::bars

@@ -1,0 +1,52 @@
+// Shows a Bar on a main window: the menu bar band on its QMenuBar, toolbar bands
+// as QToolBars, popup bands as QMenus, the status band as panels of its QStatusBar.
+// Clicks go back to the Bar as tool clicks; the Bar's changes rebuild the widgets.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+class QMainWindow;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+
+namespace zarfin::bars {
+
+class Bar;
+struct Tool;
+
+class BarView : public QObject {
+    Q_OBJECT
+public:
+    // The view belongs to the window; shortcuts act while the focus is inside it.
+    BarView(Bar& bar, QMainWindow& window);
+
+    // Opens a popup band and returns when it has closed; no position: at the mouse pointer.
+    void popup(const QString& bandName, std::optional<QPoint> globalPos = std::nullopt);
+    // Opens the control's customise popup for a band, as a right click on it does.
+    void systemPopup(const QString& targetBand, QPoint globalPos);
+
+    QToolBar* toolBar(const QString& bandName) const;
+    // The panel widget of a status band tool.
+    QWidget* statusPanel(const QString& toolName) const;
+
+public slots:
+    void rebuild();
+
+private:
+    void updateStatus(const QString& bandName);
+    QMenu* buildMenu(const QString& bandName, QWidget* parent, int depth);
+    void fillMenu(QMenu* menu, const QString& bandName, int depth);
+    void customize();
+
+    Bar& bar_;
+    QMainWindow& window_;
+    QList<QPointer<QToolBar>> toolBars_;
+    QPointer<QStatusBar> statusBar_;
+};
+
+} // namespace zarfin::bars

@@ -1,0 +1,124 @@
+#include "platform/bars/Bar.h"
+#include "platform/bars/BarLayoutFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using namespace zarfin::bars;
+
+namespace {
+void sample(Bar& bar) {
+    Band& menu = bar.addBand("Menu Bar", BandKind::MenuBar);
+    Tool& datei = menu.add(100, "miDatei");
+    datei.caption = "&Datei";
+    datei.subBand = "miDatei";
+    Band& popup = bar.addBand("miDatei", BandKind::Popup);
+    popup.add(110, "miÖffnen").caption = "&Öffnen";
+    popup.add(4, "miSeparator").kind = ToolKind::Separator;
+    Tool& ende = popup.add(199, "miEnde");
+    ende.caption = "&Ende";
+    ende.shortcuts = {"Control+Shift+E"};
+    Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
+    leiste.caption = "Funktionsleiste";
+    leiste.flags = FlagToolsRemovable;
+    leiste.add(1, "Neu").caption = "Neu";
+    leiste.add(2, "Löschen").caption = "Löschen";
+    Tool& lib = bar.library().add(110, "miÖffnen");
+    lib.category = "Datei";
+}
+} // namespace
+
+TEST(BarLayoutFile, WholeLayoutAndChangesSurviveSaveAndLoad) {
+    test::TempDir dir;
+    Bar bar;
+    sample(bar);
+    bar.band("mitb")->tool("Löschen")->visible = false;
+    ASSERT_TRUE(saveLayout(bar, dir.file("ZarfinMenu.cb2")));
+
+    Bar loaded;
+    loaded.addBand("alt", BandKind::Toolbar);
+    ASSERT_TRUE(loadLayout(loaded, dir.file("ZarfinMenu.cb2")));
+    EXPECT_EQ(loaded.band("alt"), nullptr);
+    ASSERT_EQ(loaded.bands().size(), 3u);
+    EXPECT_EQ(loaded.band("Menu Bar")->kind, BandKind::MenuBar);
+    EXPECT_EQ(loaded.band("miDatei")->tool("miEnde")->shortcuts, QStringList{"Control+Shift+E"});
+    EXPECT_EQ(loaded.band("miDatei")->toolAt(1)->kind, ToolKind::Separator);
+    EXPECT_FALSE(loaded.band("mitb")->tool("Löschen")->visible);
+    EXPECT_EQ(loaded.band("mitb")->flags, FlagToolsRemovable);
+    EXPECT_EQ(loaded.library().tool("miÖffnen")->category, "Datei");
+
+    loaded.band("mitb")->tool("Neu")->caption = "Neuer Satz";
+    ASSERT_TRUE(saveChanges(loaded, dir.file("ZarfinMenu.chg")));
+    ASSERT_TRUE(loadChanges(bar, dir.file("ZarfinMenu.chg")));
+    EXPECT_EQ(bar.band("mitb")->tool("Neu")->caption, "Neuer Satz");
+}
+
+TEST(BarLayoutFile, DamagedOrForeignFilesChangeNothing) {
+    test::TempDir dir;
+    Bar bar;
+    sample(bar);
+    for (const QByteArray& bytes :
+         {QByteArray("{kaputt"), QByteArray("{\"format\":\"anderes\",\"version\":1}"), QByteArray("[1,2]")}) {
+        QString path = dir.write("ZarfinMenu.cb2", bytes);
+        EXPECT_FALSE(loadLayout(bar, path));
+        EXPECT_FALSE(loadChanges(bar, path));
+        EXPECT_EQ(bar.bands().size(), 3u);
+    }
+    EXPECT_FALSE(loadLayout(bar, dir.file("fehlt.cb2")));
+}
+
+TEST(Bar, CustomisePopupShowsAndHidesToolsAndResetsBands) {
+    Bar bar;
+    sample(bar);
+    bar.keepAsOriginal();
+    int opened = 0;
+    QObject::connect(&bar, &Bar::bandOpen, [&opened](const QString&, bool&) { ++opened; });
+    int resets = 0;
+    QObject::connect(&bar, &Bar::reset, [&resets](const QString&) { ++resets; });
+
+    ASSERT_TRUE(bar.openBand(SysCustomize, "mitb"));
+    EXPECT_EQ(opened, 1);
+    Band* custom = bar.band(SysCustomize);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->tools.front().caption, "Funktionsleiste");
+    EXPECT_EQ(custom->tools.back().name, ToolCustomize);
+
+    ASSERT_TRUE(bar.openBand(AllToolsPopup));
+    Band* all = bar.band(AllToolsPopup);
+    ASSERT_EQ(all->count(), 4); // Neu, Löschen, separator, reset
+    bar.clickTool(AllToolsPopup, 1);
+    EXPECT_FALSE(bar.band("mitb")->tool("Löschen")->visible);
+
+    bar.band("mitb")->tool("Neu")->caption = "geändert";
+    bar.clickTool(AllToolsPopup, 3);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(bar.band("mitb")->tool("Neu")->caption, "Neu");
+    EXPECT_TRUE(bar.band("mitb")->tool("Löschen")->visible);
+}
+
+TEST(Bar, WindowsCancelPopupsAndSeeTheirToolClicks) {
+    Bar bar;
+    sample(bar);
+    QObject::connect(&bar, &Bar::bandOpen,
+                     [](const QString& band, bool& cancel) { cancel = band == "miDatei"; });
+    std::vector<Tool> clicks;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t); });
+    EXPECT_FALSE(bar.openBand("miDatei"));
+    EXPECT_TRUE(bar.openBand("Menu Bar"));
+    bar.clickTool("miDatei", 2);
+    bar.clickTool("miDatei", 1); // separator
+    bar.band("miDatei")->tool("miÖffnen")->enabled = false;
+    bar.clickTool("miDatei", 0);
+    ASSERT_EQ(int(clicks.size()), 1);
+    EXPECT_EQ(clicks[0].name, "miEnde");
+    EXPECT_EQ(Bar::portableShortcut("Control+Shift+B"), "Ctrl+Shift+B");
+}
+
+TEST(Band, IconFilesMatchWithoutRegardToCase) {
+    test::TempDir dir;
+    dir.write("Grafik/vorgang16.ico", "x");
+    EXPECT_EQ(iconFile(dir.file("Grafik") + "\\", "Vorgang", "16.ICO"), dir.file("Grafik/vorgang16.ico"));
+    EXPECT_TRUE(iconFile(dir.file("Grafik"), "Vorgang", "32.ICO").isEmpty());
+    EXPECT_TRUE(iconFile(dir.file("Grafik"), "", "16.ICO").isEmpty());
+}

@@ -1,0 +1,79 @@
+#include "platform/bars/windows/BarView.h"
+#include "platform/bars/Bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zarfin::bars;
+
+TEST(BarView, ShowsBandsAndReportsClicksByName) {
+    QMainWindow window;
+    Bar bar;
+    BarView view(bar, window);
+    Band& menu = bar.addBand("Menu Bar", BandKind::MenuBar);
+    Tool& datei = menu.add(100, "miDatei");
+    datei.caption = "&Datei";
+    datei.subBand = "miDatei";
+    Band& popup = bar.addBand("miDatei", BandKind::Popup);
+    popup.add(199, "miEnde").caption = "&Ende";
+    Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
+    leiste.add(1, "Neu").caption = "Neu";
+    leiste.add(2, "Trennlinie").kind = ToolKind::Separator;
+    Tool& versteckt = leiste.add(3, "Löschen");
+    versteckt.visible = false;
+    Band& status = bar.addBand("msb", BandKind::Status);
+    status.add(69, "Hilfstext").caption = "Bereit";
+    bar.recalcLayout();
+
+    std::vector<Tool> clicks;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t); });
+    QToolBar* tb = view.toolBar("mitb");
+    ASSERT_NE(tb, nullptr);
+    ASSERT_EQ(tb->actions().size(), 3);
+    EXPECT_FALSE(tb->actions()[2]->isVisible());
+    tb->actions()[0]->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(int(clicks.size()), 1);
+    EXPECT_EQ(clicks[0].name, "Neu");
+
+    ASSERT_EQ(window.menuBar()->actions().size(), 1);
+    QMenu* menuDatei = window.menuBar()->actions()[0]->menu();
+    ASSERT_NE(menuDatei, nullptr);
+    emit menuDatei->aboutToShow();
+    ASSERT_EQ(menuDatei->actions().size(), 1);
+    menuDatei->actions()[0]->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.back().name, "miEnde");
+
+    bar.band("msb")->tool("Hilfstext")->caption = "Suchen";
+    bar.refreshBand("msb");
+    EXPECT_EQ(qobject_cast<QToolButton*>(view.statusPanel("Hilfstext"))->text(), "Suchen");
+}
+
+TEST(BarView, PopupReturnsAfterAClick) {
+    QMainWindow window;
+    Bar bar;
+    BarView view(bar, window);
+    Band& popup = bar.addBand("miPopup", BandKind::Popup);
+    popup.add(0, "Eins").caption = "Eins";
+    popup.add(1, "Zwei").caption = "Zwei";
+    std::vector<Tool> clicks;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t); });
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions()[1]->trigger();
+        menu->close();
+    });
+    view.popup("miPopup", QPoint(10, 10));
+    ASSERT_EQ(int(clicks.size()), 1);
+    EXPECT_EQ(clicks[0].id, 1);
+}
