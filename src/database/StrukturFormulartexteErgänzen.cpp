@@ -1,0 +1,49 @@
+// The letter-text step: empty texts allowed in the text fields of the master
+// tables, and the RTF letter and dunning texts of `Formulartexte`.
+#include "database/Strukturaktualisierung.h"
+
+#include "database/Attempt.h"
+#include "database/SchemaObjects.h"
+#include "database/UpgradeSteps.h"
+#include "platform/jet/Constants.h"
+
+namespace zarfin {
+
+using namespace database;
+
+namespace {
+
+// Required text fields keep their setting; Memo fields are left alone.
+void leereTexteErlauben(jet::Database& db, const QString& tabelle)
+{
+    attempt([&] {
+        for (jet::Field f : db.TableDefs()[tabelle].Fields()) {
+            if (f.Type() == jet::dbText && !f.Required() && !f.AllowZeroLength())
+                attempt([&] { f.setAllowZeroLength(true); });
+        }
+    });
+}
+
+} // namespace
+
+void StrukturFormulartexteErgänzen(jet::Database& db)
+{
+    bool lokal = false;
+    attempt([&] { lokal = !isAttached(db.TableDefs()["Kunden"]); });
+    if (lokal)
+        leereTexteErlauben(db, "Kunden");
+    leereTexteErlauben(db, "Artikel");
+
+    jet::TableDef formulartexte;
+    if (!attempt([&] { formulartexte = db.TableDefs()["Formulartexte"]; }))
+        return;
+    for (const QString& name : letterTextFields()) {
+        attempt([&] {
+            if (!hasField(formulartexte, name))
+                formulartexte.Fields().Append(
+                    createField(formulartexte, *companySchema().table("Formulartexte")->field(name)));
+        });
+    }
+}
+
+} // namespace zarfin

@@ -1,0 +1,60 @@
+// The version-9 adaptation of the transaction tables. Each new status field and
+// its fill-in run in one transaction: a failed fill-in leaves neither the field
+// nor half-marked rows, so the next upgrade tries again.
+#include "database/Strukturaktualisierung.h"
+
+#include "database/Attempt.h"
+#include "database/SchemaObjects.h"
+#include "database/Transaktion.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+namespace zarfin {
+
+using namespace database;
+
+namespace {
+
+void feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& feld, const QString& füllung)
+{
+    bool vorhanden = false;
+    attempt([&] { vorhanden = hasField(db.TableDefs()[tabelle], feld); });
+    if (vorhanden)
+        return;
+    try {
+        Transaktion transaktion;
+        jet::TableDef table = db.TableDefs()[tabelle];
+        table.Fields().Append(createField(table, *companySchema().table(tabelle)->field(feld)));
+        db.Execute(füllung, jet::dbFailOnError);
+        transaktion.commit();
+    } catch (const std::exception& e) {
+        const auto* jetError = dynamic_cast<const jet::JetError*>(&e);
+        dialogs::message("Fehler beim Anpassen der Vorgangsstrukturen auf die Version 9.0!\n\nNr: "
+                             + QString::number(jetError ? jetError->number() : 0) + "\nBeschreibung: "
+                             + (jetError ? jetError->description() : QString::fromUtf8(e.what())),
+                         dialogs::Icon::None);
+    }
+}
+
+} // namespace
+
+void StrukturVorgangAnpassen(jet::Database& db)
+{
+    attempt([&] {
+        jet::TableDef zugang = db.TableDefs()["Artikelzugang"];
+        if (!hasField(zugang, "SerienNr"))
+            zugang.Fields().Append(createField(zugang, *companySchema().table("Artikelzugang")->field("SerienNr")));
+    });
+    attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); });
+    attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); });
+    attempt([&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); });
+
+    feldMitFüllung(db, "Vorgang", "LSEinfügung",
+                   "Update Vorgang SET LSEinfügung = True WHERE Vorgangsart = 'L' AND Verbucht = True");
+    feldMitFüllung(db, "Vorgangszeilen", "ZeileVerbucht",
+                   "Update Vorgangszeilen, Vorgang, Vorgangszeilen INNER JOIN Vorgang ON Vorgangszeilen.VorgangNr = "
+                   "Vorgang.Nummer SET Vorgangszeilen.ZeileVerbucht = True WHERE Vorgang.Verbucht = True");
+}
+
+} // namespace zarfin

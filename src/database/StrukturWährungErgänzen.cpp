@@ -1,0 +1,110 @@
+// The currency step: the fields of the currency version from the field-spec
+// lists, the exchange-rate table, and the audit tables completed behind them.
+#include "database/Strukturaktualisierung.h"
+
+#include "database/Attempt.h"
+#include "database/SchemaObjects.h"
+#include "database/UpgradeSteps.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/JetError.h"
+
+#include <optional>
+
+namespace zarfin {
+
+using namespace database;
+
+namespace {
+
+struct Fehler {
+    int nummer = 0;
+    QString beschreibung;
+};
+
+bool kundenAngehängt(const jet::Database& db)
+{
+    bool attached = false;
+    attempt([&] { attached = isAttached(db.TableDefs()["Kunden"]); });
+    return attached;
+}
+
+// Letter case counts here, unlike everywhere else.
+bool hatVariofeld1Exakt(const jet::Database& db)
+{
+    bool found = false;
+    attempt([&] {
+        for (const jet::Field& f : db.TableDefs()["Kunden"].Fields())
+            found = found || f.Name() == "Variofeld1";
+    });
+    return found;
+}
+
+void tabelleErgänzen(jet::Database& db, const CurrencyFieldList& list, bool& währungsfelderNeu,
+                     std::optional<Fehler>& letzterFehler)
+{
+    jet::TableDef table;
+    bool neu = false;
+    if (!attempt([&] { table = db.TableDefs()[list.table]; }))
+        neu = attempt([&] { table = db.CreateTableDef(list.table); });
+
+    const bool leereTexte = list.table == "Artikel" || list.table == "Kunden";
+    const QList<FieldSpec> entries = parseFieldSpecList(list.list);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        FieldSpec spec = entries[i];
+        bool present = false;
+        attempt([&] { present = hasField(table, spec.name); });
+        if (present)
+            continue;
+        spec.allowZeroLength = leereTexte && spec.type == JetType::Text && !spec.required;
+        try {
+            table.Fields().Append(createField(table, spec));
+        } catch (const jet::JetError& e) {
+            letzterFehler = Fehler{e.number(), e.description()};
+        } catch (const std::exception& e) {
+            letzterFehler = Fehler{0, QString::fromUtf8(e.what())};
+        }
+        // A cost centre alone does not make a database without currencies.
+        const bool kostenstelle = i == 4 && (list.table == "Vorgang" || list.table == "Rechnungsbuch");
+        if (!kostenstelle)
+            währungsfelderNeu = true;
+    }
+    if (!neu)
+        return;
+    if (list.table == "Wechselkurse") {
+        for (const IndexSpec& index : companySchema().table(list.table)->indexes)
+            attempt([&] { table.Indexes().Append(createIndex(table, index)); });
+    }
+    attempt([&] { db.TableDefs().Append(table); });
+}
+
+} // namespace
+
+void StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu)
+{
+    std::optional<Fehler> letzterFehler;
+    for (const CurrencyFieldList& list : currencyFieldLists()) {
+        if (list.table == "Kunden" && kundenAngehängt(db)) {
+            if (!hatVariofeld1Exakt(db))
+                dialogs::message("Die eingebundene Kunden-Tabelle aus Belvan\n"
+                                 "besitzt noch nicht die Feldergänzungen ab Version 8.0!\n\n"
+                                 "Die fehlenden Felder werden durch eine Aufhebung\n"
+                                 "der Verbindung und anschließender Neuverbindung hergestellt.\n\n"
+                                 "Sie erreichen dieses über die Funktion Datei/Verbindung zu Belvan.",
+                                 dialogs::Icon::None);
+            continue;
+        }
+        tabelleErgänzen(db, list, währungsfelderNeu, letzterFehler);
+    }
+    if (letzterFehler) {
+        dialogs::message("Fehler bei der Strukturergänzung (Währungsfähigkeit)!\nNr: "
+                             + QString::number(letzterFehler->nummer) + "\nBeschreibung: "
+                             + letzterFehler->beschreibung,
+                         dialogs::Icon::None);
+        währungsfelderNeu = false;
+    }
+    // The currency step runs after the audit tables were made and adds fields
+    // to their sources; the audit writers copy every source field by name.
+    ProtokolltabellenVervollständigen(db);
+}
+
+} // namespace zarfin
