@@ -1,0 +1,47 @@
+// The set-up every input window gives its inputs when it loads: formats and
+// separators, F8 to clear, the arrow-key option, Enter moving on like Tab and
+// the status help when an input is entered.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zarfin {
+namespace input {
+class InputLine;
+class TDBDate;
+class TDBNumber;
+class TDBText;
+}
+
+// Where the status help goes; the main window connects its status band here.
+inline std::function<void(const QString&)> StatushilfeZiel;
+
+void DatumsfeldEinrichten(input::TDBDate* feld);
+// Feldgröße: the size of the field the input is bound to; 0 or less leaves the
+// maximum length as it is.
+void TextfeldEinrichten(input::TDBText* feld, int Feldgröße);
+// FormatNr indexes ZahlenFormate (outside 0..6 leaves the edit format);
+// a non-empty Anzeigeformat becomes the display format.
+void ZahlfeldEinrichten(input::TDBNumber* feld, int FormatNr, const QString& Anzeigeformat = QString());
+
+// The status help for an entered control: Hilfetext, else its tool tip, else
+// "Eingabefeld " and its "Tag" property, else "Eingabefeld " and its
+// "DataField" property. A single-line text box gets its whole text selected.
+void EingabefeldFokus(QWidget* feld, const QString& Hilfetext);
+
+// Moves the focus on as the Tab key does; always 0, so that a key handler that
+// replaces Enter by the result swallows the Enter.
+int TabulatorWeiter();
+
+// Disables (Sperren) or enables every control of the window bound to a field
+// (a non-empty "DataField" property).
+void DatenfelderSperren(QWidget* fenster, bool Sperren);
+
+// A Windows OLE colour (system colours 0x800000nn included) as 0xBBGGRR;
+// 0 when it cannot be translated.
+long SystemfarbeUmrechnen(long farbe);
+
+} // namespace zarfin

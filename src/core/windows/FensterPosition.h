@@ -1,0 +1,37 @@
+// Where windows open: each window restores its placement from its section of
+// ZARFIN.INI when it loads and saves it when it unloads (twips, converted with
+// the screen's logical DPI). Also the helpers that move between loaded windows.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace zarfin {
+
+// The main window; the shell sets it when it has built it. Work windows are
+// centred over it and modal dialogs take their default share of its size.
+inline QWidget* Hauptfenster = nullptr;
+
+// Restores (Speichern false) or saves (true) the placement of `fenster`, in the
+// section named after its objectName, or its caption when NachTitel. Modal > 0:
+// a modal dialog whose default size is that percentage of the main window.
+// Restoring also records the window as loaded (see GeladeneFenster).
+void FensterPosition(QWidget* fenster, bool Speichern, bool NachTitel = false, std::int16_t Modal = 0);
+
+// The loaded windows in load order; position 0 is the main window. A window
+// counts as loaded from its first FensterPosition until it is destroyed.
+QList<QWidget*> GeladeneFenster();
+void FensterGeladen(QWidget* fenster);
+
+// F11 and "Nächstes Fenster": the focus goes to the window loaded after
+// `fenster`, after the last one to the first work window; never the main window.
+void NächstesFensterAktivieren(QWidget* fenster);
+
+// Brings the first loaded window named `name` (and whose caption contains
+// `titelteil`, ignoring case, when given) to the front. False when there is none.
+bool FensterNachVorne(const QString& name, const QString& titelteil = QString());
+
+} // namespace zarfin
