@@ -7,4 +7,8 @@ DatenbankDienste& Dienste() {
     return dienste;
 }
 
+void HilfeZeigen(const QString& text) {
+    if (Dienste().hilfeSetzen) Dienste().hilfeSetzen(text);
+}
+
 } // namespace zarfin

@@ -43,4 +43,7 @@ struct DatenbankDienste {
 // The functions installed for this process.
 DatenbankDienste& Dienste();
 
+// Shows a text as the main window's status help, when a window is there.
+void HilfeZeigen(const QString& text);
+
 } // namespace zarfin

@@ -1,8 +1,43 @@
 #include "database/DatenbankReparieren.h"
 
+#include "database/DatenbankDienste.h"
+#include "database/IgnoreErrors.h"
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Workspace.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace zarfin {
+namespace {
+
+// The numbers the file operations report, as the runtime numbers them.
+constexpr int kDateiNichtGefunden = 53;
+constexpr int kDateizugriffsfehler = 75;
+
+// The compaction writes the general sort order and the 3.0 format, as a new database does.
+const QString kGebietsschema = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+[[noreturn]] void dateiFehler(const QString& pfad) {
+    throw jet::JetError(kDateizugriffsfehler, "Fehler beim Dateizugriff: " + pfad);
+}
+
+void entfernen(const QString& pfad) {
+    if (QFileInfo::exists(pfad) && !QFile::remove(pfad)) dateiFehler(pfad);
+}
+
+} // namespace
+
+bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const ReparaturPfade& pfade) {
+    if (!QFile::rename(datenbankPfad, pfade.kopie)) return false;
+    if (QFile::rename(pfade.arbeit, datenbankPfad)) return true;
+    QFile::rename(pfade.kopie, datenbankPfad);
+    return false;
+}
 
 std::optional<ReparaturPfade> ReparaturPfadeVon(const QString& datenbankPfad) {
     const qsizetype stelle = datenbankPfad.indexOf(".MDB", 0, Qt::CaseInsensitive);
@@ -15,6 +50,33 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße) {
     const QLocale ort;
     return "Komprimieren der aktuellen Datenbank durchgeführt!\n\nAlte Göße in Bytes: " + ort.toString(alteGröße) +
            "\nNeue Größe in Bytes: " + ort.toString(neueGröße);
+}
+
+std::int16_t DatenbankReparieren() {
+    const QString datenbank = DatenbankPfad;
+    int fehler = 0;
+    HilfeZeigen(datenbank + " wird repariert...");
+    try {
+        const QFileInfo info(datenbank);
+        if (!info.isFile()) throw jet::JetError(kDateiNichtGefunden, "Datei nicht gefunden: " + datenbank);
+        const qint64 alteGröße = info.size();
+        jet::DBEngine::RepairDatabase(datenbank);
+        const auto pfade = ReparaturPfadeVon(datenbank);
+        if (!pfade) {
+            dialogs::message("Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + datenbank);
+        } else {
+            entfernen(pfade->kopie);
+            entfernen(pfade->arbeit);
+            HilfeZeigen(datenbank + " wird komprimiert...");
+            jet::DBEngine::CompactDatabase(datenbank, pfade->arbeit, kGebietsschema, jet::dbVersion30);
+            if (!KompaktierteDateiEinsetzen(datenbank, *pfade)) dateiFehler(datenbank);
+            dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()));
+        }
+    } catch (const jet::JetError& e) {
+        fehler = e.number();
+    }
+    HilfeZeigen(QString());
+    return static_cast<std::int16_t>(fehler);
 }
 
 } // namespace zarfin

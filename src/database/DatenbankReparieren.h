@@ -19,6 +19,10 @@ std::optional<ReparaturPfade> ReparaturPfadeVon(const QString& datenbankPfad);
 // The closing message with both sizes in whole bytes, grouped by thousands.
 QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
 
+// Moves the database to the copy path and the compacted file to the database
+// path; when either fails the database is back under its own name.
+bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const ReparaturPfade& pfade);
+
 // Repairs and compacts the file at `DatenbankPfad`; 0 on success, else the
 // number of the last error.
 std::int16_t DatenbankReparieren();

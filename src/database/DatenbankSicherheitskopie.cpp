@@ -2,11 +2,15 @@
 
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Workspace.h"
+#include "platform/zip/Zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace zarfin {
 namespace {
@@ -46,6 +50,20 @@ QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList
     for (const QString& name : dateinamen)
         if (QDir::cleanPath(ordner.filePath(name)).toUpper() < QDir::cleanPath(grenze)) veraltet << name;
     return veraltet;
+}
+
+int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad) {
+    const QTemporaryDir ordner;
+    const QString name = QFileInfo(datenbankPfad).fileName();
+    const QString kopie = ordner.filePath(name);
+    try {
+        jet::Database quelle = jet::DBEngine::Workspaces(0).OpenDatabase(datenbankPfad, false, true);
+        quelle.CopyTo(kopie);
+        quelle.Close();
+    } catch (const jet::JetError& fehler) {
+        return fehler.number();
+    }
+    return static_cast<int>(zip::createZip(archivPfad, kopie, name).code);
 }
 
 void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer) {

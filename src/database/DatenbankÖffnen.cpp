@@ -1,11 +1,199 @@
 #include "database/DatenbankÖffnen.h"
 
+#include "database/DatenbankDienste.h"
+#include "database/IgnoreErrors.h"
+#include "database/DatenbankReparieren.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankSicherheitskopie.h"
+#include "database/DatenbankUmstellen.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace zarfin {
 namespace {
 
 constexpr double kAktuelleStruktur = 1807;
+constexpr double kAktuellesFormat = 3;
+constexpr int kExklusivFehler = 3356;
+
+QString einstellung(const QString& schlüssel, const QString& vorgabe) {
+    return Dienste().einstellungLesen ? Dienste().einstellungLesen(schlüssel, vorgabe) : vorgabe;
+}
+
+
+// Closes the database with its recordsets and leaves none open.
+void schließenOhneStempel() {
+    ignoreErrors([] {
+        if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
+    });
+    HauptDatenbank = jet::Database();
+    EinstellungenSatz = jet::Recordset();
+    ArtikelSatz = jet::Recordset();
+    KundenSatz = jet::Recordset();
+    SonderpreiseSatz = jet::Recordset();
+    TextbausteineSatz = jet::Recordset();
+}
+
+// Empty when `Kunden` cannot be found.
+std::optional<bool> kundenAngehängt() {
+    try {
+        return (HauptDatenbank.TableDefs()["Kunden"].Attributes() & jet::dbAttachedTable) != 0;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+jet::Recordset tabelleÖffnen(const QString& tabelle) {
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(tabelle, jet::dbOpenTable);
+    satz.setIndex("PrimaryKey");
+    return satz;
+}
+
+void grafikfeldErgänzen() {
+    ignoreErrors([] {
+        jet::TableDef einstellungen = HauptDatenbank.TableDefs()["Einstellungen"];
+        if (!einstellungen.Fields().Contains("Grafik"))
+            einstellungen.Fields().Append(einstellungen.CreateField("Grafik", jet::dbLongBinary));
+    });
+}
+
+bool upgradeÜberspringen() {
+    QString version = "0";
+    ignoreErrors([&] {
+        EinstellungenSatz = tabelleÖffnen("Einstellungen");
+        version = einstellung("VersionsInfo", "0");
+    });
+    ignoreErrors([] { EinstellungenSatz.Close(); });
+    EinstellungenSatz = jet::Recordset();
+    return StrukturPrüfungÜberspringen(version, StrukturTestErzwingen, kundenAngehängt());
+}
+
+void gemeinsameSätzeÖffnen() {
+    EinstellungenSatz = tabelleÖffnen("Einstellungen");
+    ArtikelSatz = tabelleÖffnen("Artikel");
+    if (kundenAngehängt().value_or(false)) {
+        KundenSatz = HauptDatenbank.OpenRecordset("Kunden", jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
+        ignoreErrors([] { HauptDatenbank.Relations().Delete("KundenSonderpreise"); });
+        KundenVerknüpft = true;
+    } else {
+        KundenSatz = tabelleÖffnen("Kunden");
+        KundenVerknüpft = false;
+    }
+    SonderpreiseSatz = tabelleÖffnen("Sonderpreise");
+    TextbausteineSatz = tabelleÖffnen("Textbausteine");
+}
+
+bool altesFormat() {
+    bool ok = false;
+    const double version = HauptDatenbank.Version().toDouble(&ok);
+    return ok && version < kAktuellesFormat;
+}
+
+enum class Versuch { Fertig, Wiederholen };
+
+// What follows a failed opening attempt: the database is closed first, so that
+// no half-open file counts as open.
+Versuch fehlschlagBehandeln(int nummer, const QString& text) {
+    schließenOhneStempel();
+    if (nummer == kExklusivFehler && ExklusivÖffnen) {
+        dialogs::message("Die aktuelle Datenbank konnte nicht im Exclusiv-Modus geöffnet werden!\n" + DatenbankPfad +
+                         "\n\nNr: " + QString::number(nummer) + "\nBeschreibung: " + text);
+        return Versuch::Fertig;
+    }
+    if (!dialogs::askYesNo("Fehler beim Öffnen der Haupt-Datenbank\n" + DatenbankPfad + "\nFehler:" +
+                           QString::number(nummer) + "\n" + text + "\n\nMöchten Sie jetzt eine Reparatur versuchen?"))
+        return Versuch::Fertig;
+    KundenVerknüpft = false;
+    if (DatenbankReparieren() == 0) return Versuch::Wiederholen;
+    dialogs::message("Die Reparatur konnte nicht erfolgreich durchgeführt werden!");
+    return Versuch::Fertig;
+}
+
+// One attempt to open the file; tells in `überspringen` whether the structure upgrade was skipped.
+Versuch öffnungsversuch(bool erster, bool& überspringen) {
+    try {
+        if (erster) {
+            if (MaxLocksErhöhen) jet::DBEngine::SetOption(jet::dbMaxLocksPerFile, 200000);
+            HauptArbeitsbereich = &jet::DBEngine::Workspaces(0);
+        }
+        if (ErweiterteSicherungAktiv) DatenbankSicherheitskopie();
+        HauptDatenbank = HauptArbeitsbereich->OpenDatabase(DatenbankPfad, ExklusivÖffnen);
+        grafikfeldErgänzen();
+        überspringen = upgradeÜberspringen();
+        if (altesFormat()) {
+            schließenOhneStempel();
+            if (!dialogs::askYesNo("Die aktuelle Datenbank ist mit einer\nälteren Version von Zarfin für Windows "
+                                   "erstellt worden!\n\nSoll diese jetzt umgestellt werden?"))
+                return Versuch::Fertig;
+            DatenbankUmstellen();
+            return Versuch::Wiederholen;
+        }
+        gemeinsameSätzeÖffnen();
+        return Versuch::Fertig;
+    } catch (const jet::JetError& fehler) {
+        return fehlschlagBehandeln(fehler.number(), fehler.description());
+    } catch (const std::exception& fehler) {
+        return fehlschlagBehandeln(3000, QString::fromUtf8(fehler.what()));
+    }
+}
+
+void vorgabeUStSetzen() {
+    ignoreErrors([] {
+        jet::Field feld = HauptDatenbank.TableDefs()["Vorgang"].Fields()["VorgabeUSt"];
+        if (feld.DefaultValue().isEmpty()) feld.setDefaultValue("1");
+    });
+}
+
+// False when the main password was asked for and refused.
+bool hauptPasswortGeprüft() {
+    const QString passwort = Dienste().hauptPasswortLesen ? Dienste().hauptPasswortLesen() : QString();
+    if (passwort.isEmpty()) return true;
+    // Without a way to ask, a protected database stays closed.
+    return Dienste().passwortAbfragen && Dienste().passwortAbfragen("Haupt-Passwort", passwort);
+}
+
+void ruhen(const std::function<void()>& dienst) {
+    if (dienst) ignoreErrors(dienst);
+}
+
+// Menus, settings, password, login and status for whatever is open now.
+void schlussteil(bool interaktiv, bool überspringen) {
+    for (;;) {
+        const bool offen = HauptDatenbank.isOpen();
+        if (Dienste().menüsSchalten) ignoreErrors([&] { Dienste().menüsSchalten(offen); });
+        AdministratorAngemeldet = true;
+        BenutzerverwaltungAktiv = false;
+        if (!offen) break;
+        vorgabeUStSetzen();
+        ignoreErrors([] {
+            FirmenEinstellungenLaden({Dienste().einstellungLesen, Dienste().einstellungSchreiben,
+                                      Dienste().versandkostenTabelleLaden});
+        });
+        ruhen(Dienste().zahlenformateEinrichten);
+        if (interaktiv && !hauptPasswortGeprüft()) {
+            QCoreApplication::processEvents();
+            schließenOhneStempel();
+            DatenbankPfad.clear();
+            continue;
+        }
+        ruhen(Dienste().wechselkurseLaden);
+        break;
+    }
+    const bool offen = HauptDatenbank.isOpen();
+    if (offen) {
+        BenutzerverwaltungAktiv = EinstellungAlsBoolean(einstellung("FormZustand", "0")).value_or(false);
+        if (BenutzerverwaltungAktiv && interaktiv) ruhen(Dienste().benutzerAnmelden);
+    }
+    DatenbankStatusAnzeigen(offen);
+    if (interaktiv && offen) ruhen(Dienste().zuletztGeöffneteAktualisieren);
+    HilfeZeigen(QString());
+}
 
 } // namespace
 
@@ -29,6 +217,50 @@ QString ErsteHauptwährungErfragen() {
         dialogs::message("Die Währungsbezeichnung wird für die\nUmstellung unbedingt benötigt!\n\n"
                          "Bitte wiederholen Sie die Eingabe.");
     }
+}
+
+bool ErsteHauptwährungSetzen(const QString& währung) {
+    const QString werte = " SET Währungseinheit = 1, Währungkurs = 1, Währung = ?, Hauptwährung = ?";
+    try {
+        HauptArbeitsbereich->BeginTrans();
+        try {
+            HauptDatenbank.Execute("UPDATE Vorgang" + werte + ", FormulartexteLfdNr = 1", jet::dbFailOnError,
+                                   {währung, währung});
+            HauptDatenbank.Execute("UPDATE RechnungsBuch" + werte, jet::dbFailOnError, {währung, währung});
+            HauptArbeitsbereich->CommitTrans();
+        } catch (...) {
+            ignoreErrors([] { HauptArbeitsbereich->Rollback(); });
+            throw;
+        }
+    } catch (const jet::JetError& fehler) {
+        dialogs::message("Die Währungsbezeichnung konnte nicht in die vorhandenen Vorgänge übernommen werden!\n\nNr: " +
+                             QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description(),
+                         dialogs::Icon::Critical);
+        return false;
+    }
+    if (Dienste().einstellungSchreiben) Dienste().einstellungSchreiben("Hauptwährung", währung);
+    return true;
+}
+
+void DatenbankÖffnen(bool interaktiv) {
+    schließenOhneStempel();
+
+    if (DatenbankPfad.isEmpty() || !QFileInfo(DatenbankPfad).isFile()) {
+        dialogs::message("Die zuletzt benutzte Datenbank\n\n" + DatenbankPfad +
+                         "\n\nist nicht vorhanden bzw. verfügbar! Bitte anschließend eine vorhandene Datenbank "
+                         "auswählen.");
+        DatenbankPfad = dialogs::current()
+                            .openFile("Zarfin-Datenbank öffnen", QCoreApplication::applicationDirPath(), QString())
+                            .value_or(QString());
+    }
+
+    bool überspringen = false;
+    if (!DatenbankPfad.isEmpty()) {
+        HilfeZeigen("Datenbank wird geöffnet: " + DatenbankPfad);
+        for (bool erster = true; öffnungsversuch(erster, überspringen) == Versuch::Wiederholen; erster = false) {
+        }
+    }
+    schlussteil(interaktiv, überspringen);
 }
 
 } // namespace zarfin

@@ -22,4 +22,9 @@ bool StrukturPrüfungÜberspringen(const QString& versionsInfo, bool strukturTes
 // trimmed and cut to five characters.
 QString ErsteHauptwährungErfragen();
 
+// Gives the existing transactions and the invoice journal their currency in one
+// transaction; the setting "Hauptwährung" is written only after the commit.
+// A failure is rolled back and shown; the result tells whether it worked.
+bool ErsteHauptwährungSetzen(const QString& währung);
+
 } // namespace zarfin

@@ -17,13 +17,17 @@ std::optional<double> alsZahl(const QString& text) {
     return wert;
 }
 
-std::optional<bool> alsBoolean(const QString& text) {
+} // namespace
+
+std::optional<bool> EinstellungAlsBoolean(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare("True", Qt::CaseInsensitive) == 0 || t.compare("Wahr", Qt::CaseInsensitive) == 0) return true;
     if (t.compare("False", Qt::CaseInsensitive) == 0 || t.compare("Falsch", Qt::CaseInsensitive) == 0) return false;
     if (auto zahl = alsZahl(t)) return *zahl != 0;
     return std::nullopt;
 }
+
+namespace {
 
 // 16-bit integer, rounded half to even.
 std::optional<std::int16_t> alsInteger(const QString& text) {
@@ -42,7 +46,7 @@ public:
         return zugriff_.lesen ? zugriff_.lesen(schlüssel, vorgabe) : vorgabe;
     }
     void boolean(const QString& schlüssel, const QString& vorgabe, bool& ziel) const {
-        if (auto wert = alsBoolean(text(schlüssel, vorgabe))) ziel = *wert;
+        if (auto wert = EinstellungAlsBoolean(text(schlüssel, vorgabe))) ziel = *wert;
     }
     void zahl(const QString& schlüssel, const QString& vorgabe, float& ziel) const {
         if (auto wert = alsZahl(text(schlüssel, vorgabe))) ziel = static_cast<float>(*wert);

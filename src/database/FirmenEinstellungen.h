@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace zarfin {
 
@@ -77,6 +78,9 @@ struct EinstellungsZugriff {
 // convert leaves its variable as it was; an integer out of range becomes 0.
 // The e-invoice categories that the rule changes are written back.
 void FirmenEinstellungenLaden(const EinstellungsZugriff& zugriff, const QDate& heute = QDate::currentDate());
+
+// A stored flag: "True"/"False" (also German) or a number, true when not 0; empty when neither.
+std::optional<bool> EinstellungAlsBoolean(const QString& text);
 
 // The main currency when none is stored.
 QString VorgabeHauptwährung(const QDate& heute);

@@ -1,0 +1,95 @@
+#include "database/BuchhaltungsVerknüpfung.h"
+
+#include "database/DatenbankDienste.h"
+#include "database/IgnoreErrors.h"
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+namespace zarfin {
+namespace {
+
+bool genauVorhanden(const jet::TableDef& tabelle, const QString& name) {
+    for (const jet::Field& feld : tabelle.Fields())
+        if (feld.Name() == name) return true;
+    return false;
+}
+
+// The notes move into a Memo field of the old name; they stay in the old field
+// until the copy holds them.
+void bemerkungAlsMemo(jet::Database& buchhaltung, jet::TableDef& konten) {
+    if (konten.Fields()["Bemerkung"].Type() == jet::dbMemo) return;
+    if (!konten.Fields().Contains("Bemerkung2")) {
+        jet::Field feld = konten.CreateField("Bemerkung2", jet::dbMemo, 0);
+        feld.setAllowZeroLength(true);
+        konten.Fields().Append(feld);
+    }
+    buchhaltung.Execute("UPDATE Personenkonten Set Bemerkung2 = Bemerkung", jet::dbFailOnError);
+    konten.Fields().Delete("Bemerkung");
+    konten.Fields()["Bemerkung2"].setName("Bemerkung");
+}
+
+} // namespace
+
+bool BuchhaltungStrukturPrüfen(const QString& pfad, const QString& musterPfad) {
+    HilfeZeigen("Strukturprüfung für Belvan-Datenbank: " + pfad);
+    jet::Workspace& arbeitsbereich = HauptArbeitsbereich ? *HauptArbeitsbereich : jet::DBEngine::Workspaces(0);
+    jet::Database buchhaltung;
+    jet::Database muster;
+    bool fehlgeschlagen = true;
+    try {
+        buchhaltung = arbeitsbereich.OpenDatabase(pfad);
+        jet::TableDef konten = buchhaltung.TableDefs()["Personenkonten"];
+        muster = arbeitsbereich.OpenDatabase(musterPfad);
+        const jet::TableDef kunden = muster.TableDefs()["Kunden"];
+        for (const jet::Field& vorlage : kunden.Fields()) {
+            if (genauVorhanden(konten, vorlage.Name())) continue;
+            ignoreErrors([&] {
+                jet::Field feld = konten.CreateField(vorlage.Name(), vorlage.Type(), vorlage.Size());
+                feld.setAllowZeroLength(vorlage.AllowZeroLength());
+                feld.setDefaultValue(vorlage.DefaultValue());
+                feld.setRequired(vorlage.Required());
+                feld.setAttributes(vorlage.Attributes());
+                konten.Fields().Append(feld);
+            });
+        }
+        ignoreErrors([&] { bemerkungAlsMemo(buchhaltung, konten); });
+        fehlgeschlagen = false;
+        for (jet::Field feld : konten.Fields())
+            if ((feld.Type() == jet::dbText || feld.Type() == jet::dbMemo) && !feld.Required())
+                ignoreErrors([&] { feld.setAllowZeroLength(true); });
+    } catch (const std::exception&) {
+    }
+    for (jet::Database* datenbank : {&muster, &buchhaltung})
+        ignoreErrors([&] {
+            if (datenbank->isOpen()) datenbank->Close();
+        });
+    HilfeZeigen(QString());
+    return !fehlgeschlagen;
+}
+
+void BuchhaltungVerbindungAuflösen() {
+    const bool löschen = dialogs::current().messageBox(
+                             "Sollen eventuell vorhandene kundenbezogene\rSonderpreise aus der Datenbank gelöscht "
+                             "werden,\rfür die nach der Auflösung der Verbindung kein\rKunden-Datensatz mehr "
+                             "vorhanden ist?",
+                             "Verbindung nach Belvan auflösen", dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                             dialogs::Answer::Yes) == dialogs::Answer::Yes;
+    if (löschen)
+        ignoreErrors([] {
+            HauptDatenbank.Execute("DELETE Sonderpreise.* FROM Sonderpreise LEFT JOIN Kunden ON Sonderpreise.OPKontoNr "
+                                   "= Kunden.OPKontoNr WHERE Kunden.OPKontoNr IS NULL",
+                                   jet::dbFailOnError | jet::dbInconsistent);
+        });
+    ignoreErrors([] {
+        jet::Relation beziehung = HauptDatenbank.CreateRelation("KundenSonderpreise", "Kunden", "Sonderpreise");
+        jet::Field feld = beziehung.CreateField("OPKontoNr");
+        feld.setForeignName("OPKontoNr");
+        beziehung.Fields().Append(feld);
+        beziehung.setAttributes(jet::dbRelationUpdateCascade | jet::dbRelationDeleteCascade);
+        HauptDatenbank.Relations().Append(beziehung);
+    });
+}
+
+} // namespace zarfin

@@ -1,0 +1,29 @@
+#include "database/DatenbankSchließen.h"
+
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/JetError.h"
+
+namespace zarfin {
+
+std::int16_t ProgrammStrukturVersion() {
+    return static_cast<std::int16_t>(ZARFIN_VERSION_MAJOR * 100 + ZARFIN_VERSION_MINOR);
+}
+
+void DatenbankSchließen() {
+    if (!HauptDatenbank.isOpen()) {
+        HauptDatenbank = jet::Database();
+        return;
+    }
+    try {
+        if (Dienste().einstellungSchreiben)
+            Dienste().einstellungSchreiben("VersionsInfo", QString::number(ProgrammStrukturVersion()));
+        HauptDatenbank.Close();
+        HauptDatenbank = jet::Database();
+    } catch (const jet::JetError& fehler) {
+        dialogs::message("Fehler beim Schließen der Hauptdatenbank!\n\nNr: " + QString::number(fehler.number()) +
+                         "\nBeschreibung: " + fehler.description() + "\n\nAbbruch des Programms wird empfohlen!");
+    }
+}
+
+} // namespace zarfin

@@ -1,0 +1,160 @@
+#include "database/DatenbankUmstellen.h"
+
+#include "database/DatenbankDienste.h"
+#include "database/IgnoreErrors.h"
+#include "database/DatenbankReparieren.h"
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace zarfin {
+namespace {
+
+QString fehlerText(const jet::JetError& fehler) {
+    return "Nr: " + QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description();
+}
+
+// A name counts as present only when it is spelled exactly alike.
+template <class T> bool genauVorhanden(const jet::Collection<T>& sammlung, const QString& name) {
+    try {
+        return sammlung[name].Name() == name;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+jet::Field feldNach(const jet::TableDef& ziel, const jet::Field& muster) {
+    jet::Field feld = ziel.CreateField(muster.Name(), muster.Type(), muster.Size());
+    feld.setAllowZeroLength(muster.AllowZeroLength());
+    feld.setDefaultValue(muster.DefaultValue());
+    feld.setRequired(muster.Required());
+    feld.setAttributes(muster.Attributes());
+    return feld;
+}
+
+void tabelleAnlegen(jet::Database& firma, const jet::TableDef& muster) {
+    jet::TableDef neu = firma.CreateTableDef(muster.Name());
+    for (const jet::Field& feld : muster.Fields()) ignoreErrors([&] { neu.Fields().Append(feldNach(neu, feld)); });
+    for (const jet::Index& index : muster.Indexes()) {
+        if (index.Foreign()) continue;
+        ignoreErrors([&] {
+            jet::Index kopie = neu.CreateIndex(index.Name());
+            for (const jet::Field& feld : index.Fields()) kopie.Fields().Append(kopie.CreateField(feld.Name()));
+            kopie.setClustered(index.Clustered());
+            kopie.setIgnoreNulls(index.IgnoreNulls());
+            kopie.setPrimary(index.Primary());
+            kopie.setRequired(index.Required());
+            kopie.setUnique(index.Unique());
+            neu.Indexes().Append(kopie);
+        });
+    }
+    firma.TableDefs().Append(neu);
+}
+
+// Replaces a field by a Memo field of the same name, its texts carried over
+// through a temporary field; a field that already is Memo stays as it is.
+void alsMemo(jet::Database& firma, jet::TableDef& tabelle, const QString& name) {
+    const QString zwischen = name + "_Memo";
+    if (!tabelle.Fields().Contains(name)) {
+        jet::Field feld = tabelle.CreateField(name, jet::dbMemo, 0);
+        feld.setAllowZeroLength(true);
+        tabelle.Fields().Append(feld);
+        return;
+    }
+    if (tabelle.Fields()[name].Type() == jet::dbMemo) {
+        tabelle.Fields()[name].setAllowZeroLength(true);
+        return;
+    }
+    if (tabelle.Fields().Contains(zwischen)) tabelle.Fields().Delete(zwischen);
+    jet::Field feld = tabelle.CreateField(zwischen, jet::dbMemo, 0);
+    feld.setAllowZeroLength(true);
+    tabelle.Fields().Append(feld);
+    firma.Execute("UPDATE [" + tabelle.Name() + "] SET [" + zwischen + "] = [" + name + "]", jet::dbFailOnError);
+    tabelle.Fields().Delete(name);
+    tabelle.Fields()[zwischen].setName(name);
+}
+
+void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
+    for (const jet::TableDef& vorlage : muster.TableDefs()) {
+        if (vorlage.Attributes() & jet::dbSystemObject) continue;
+        const QString name = vorlage.Name();
+        if (!genauVorhanden(firma.TableDefs(), name)) ignoreErrors([&] { tabelleAnlegen(firma, vorlage); });
+        ignoreErrors([&] {
+            jet::TableDef tabelle = firma.TableDefs()[name];
+            for (const jet::Field& feld : vorlage.Fields())
+                if (!genauVorhanden(tabelle.Fields(), feld.Name()))
+                    ignoreErrors([&] { tabelle.Fields().Append(feldNach(tabelle, feld)); });
+            if (name == "Vorgangszeilen") {
+                ignoreErrors([&] {
+                    jet::Index index = tabelle.CreateIndex("ArtikelNr");
+                    index.Fields().Append(index.CreateField("ArtikelNr"));
+                    tabelle.Indexes().Append(index);
+                });
+            } else if (name == "Formulartexte") {
+                for (const QString& feld :
+                     {"BriefBetreff", "BriefText1", "BriefText2", "MahnBetreff", "MahnText1", "MahnText2"})
+                    ignoreErrors([&] { alsMemo(firma, tabelle, feld); });
+            }
+        });
+    }
+}
+
+void beziehungenAbgleichen(jet::Database& firma, const jet::Database& muster) {
+    for (const jet::Relation& vorlage : muster.Relations()) {
+        if (genauVorhanden(firma.Relations(), vorlage.Name())) continue;
+        ignoreErrors([&] {
+            jet::Relation neu = firma.CreateRelation(vorlage.Name());
+            neu.setAttributes(vorlage.Attributes());
+            neu.setForeignTable(vorlage.ForeignTable());
+            neu.setTable(vorlage.Table());
+            for (const jet::Field& feld : vorlage.Fields()) {
+                jet::Field kopie = neu.CreateField(feld.Name());
+                kopie.setForeignName(feld.ForeignName());
+                neu.Fields().Append(kopie);
+            }
+            firma.Relations().Append(neu);
+        });
+    }
+}
+
+void schließen(jet::Database& datenbank) {
+    ignoreErrors([&] {
+        if (datenbank.isOpen()) datenbank.Close();
+    });
+}
+
+} // namespace
+
+QString MusterDatenbankPfad() { return QDir(QCoreApplication::applicationDirPath()).filePath("ZARF.MDB"); }
+
+void DatenbankUmstellen(const QString& musterPfad) {
+    const QString vorher = Dienste().hilfeLesen ? Dienste().hilfeLesen() : QString();
+    HilfeZeigen("Strukturprüfung für: " + DatenbankPfad);
+    jet::Workspace& arbeitsbereich = jet::DBEngine::Workspaces(0);
+    jet::Database muster;
+    jet::Database firma;
+    try {
+        muster = arbeitsbereich.OpenDatabase(musterPfad, false);
+        try {
+            firma = arbeitsbereich.OpenDatabase(DatenbankPfad, true);
+            tabellenAbgleichen(firma, muster);
+            beziehungenAbgleichen(firma, muster);
+            schließen(firma);
+            schließen(muster);
+            DatenbankReparieren();
+        } catch (const jet::JetError& fehler) {
+            dialogs::message("Fehler beim Öffnen der umzuwandelnden Datenbank!\n" + fehlerText(fehler));
+        }
+    } catch (const jet::JetError& fehler) {
+        dialogs::message("Fehler beim Öffnen der Muster-Datenbank!\n" + musterPfad + "\n" + fehlerText(fehler));
+    }
+    schließen(firma);
+    schließen(muster);
+    HilfeZeigen(vorher);
+}
+
+} // namespace zarfin

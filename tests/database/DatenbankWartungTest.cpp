@@ -1,0 +1,208 @@
+#include "Firmendatenbank.h"
+
+#include "database/BuchhaltungsVerknüpfung.h"
+#include "database/DatenbankReparieren.h"
+#include "database/DatenbankSicherheitskopie.h"
+#include "database/DatenbankUmstellen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "platform/zip/Zip.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace zarfin;
+using dialogs::Answer;
+
+namespace {
+
+class Wartung : public test::Firmendatenbank {
+protected:
+    jet::Database öffnen(const QString& datei) { return jet::DBEngine::Workspaces(0).OpenDatabase(datei); }
+
+    // A template with the tables the conversion compares.
+    QString musterAnlegen() {
+        const QString muster = dir.file("ZARF.MDB");
+        test::FirmendatenbankAnlegen(muster, "0");
+        jet::Database m = öffnen(muster);
+        jet::TableDef kunden = m.TableDefs()["Kunden"];
+        kunden.Fields().Append(kunden.CreateField("Ort", jet::dbText, 40));
+        jet::TableDef texte = m.CreateTableDef("Formulartexte");
+        for (const char* name : {"LfdNr", "BriefBetreff", "BriefText1", "BriefText2", "MahnBetreff", "MahnText1", "MahnText2"})
+            texte.Fields().Append(texte.CreateField(name, QString(name) == "LfdNr" ? jet::dbLong : jet::dbMemo));
+        m.TableDefs().Append(texte);
+        jet::TableDef zeilen = m.CreateTableDef("Vorgangszeilen");
+        zeilen.Fields().Append(zeilen.CreateField("LfdNr", jet::dbLong));
+        zeilen.Fields().Append(zeilen.CreateField("ArtikelNr", jet::dbText, 20));
+        m.TableDefs().Append(zeilen);
+        m.Close();
+        return muster;
+    }
+};
+
+} // namespace
+
+TEST_F(Wartung, RepairKeepsTheOldFileAndReportsBothSizes) {
+    dir.write("FIRMA.BAK", "von gestern");
+    DatenbankPfad = pfad;
+    EXPECT_EQ(DatenbankReparieren(), 0);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Komprimieren der aktuellen Datenbank durchgeführt!\n\nAlte Göße in Bytes: "));
+    EXPECT_GT(QFileInfo(dir.file("FIRMA.BAK")).size(), 100);
+    EXPECT_FALSE(QFile::exists(dir.file("FIRMA.TMP")));
+    EXPECT_EQ(öffnen(pfad).Version(), "3.0");
+    EXPECT_EQ(hilfen, (QStringList{pfad + " wird repariert...", pfad + " wird komprimiert...", ""}));
+}
+
+TEST_F(Wartung, RepairWithoutMdbRepairsOnly) {
+    const QString dat = dir.file("FIRMA.DAT");
+    QFile::copy(pfad, dat);
+    DatenbankPfad = dat;
+    EXPECT_EQ(DatenbankReparieren(), 0);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, "Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + dat);
+    EXPECT_FALSE(QFile::exists(dir.file("FIRMA.TMP")));
+}
+
+TEST_F(Wartung, FailedRenameKeepsTheDatabaseUnderItsName) {
+    const auto pfade = ReparaturPfadeVon(pfad);
+    ASSERT_TRUE(pfade);
+    EXPECT_FALSE(KompaktierteDateiEinsetzen(pfad, *pfade)) << "no compacted file to put in place";
+    EXPECT_TRUE(QFile::exists(pfad));
+    EXPECT_FALSE(QFile::exists(pfade->kopie));
+
+    DatenbankPfad = dir.file("WEG.MDB");
+    EXPECT_NE(DatenbankReparieren(), 0);
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(Wartung, OpeningTakesTheDatedBackupAsZipOfAConsistentCopy) {
+    ErweiterteSicherungAktiv = true;
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    const QString archiv = SicherungsPfad(pfad, QDate::currentDate());
+    QList<zip::ZipEntry> einträge;
+    ASSERT_TRUE(zip::listEntries(archiv, einträge).ok());
+    ASSERT_EQ(einträge.size(), 1);
+    EXPECT_EQ(einträge[0].name, "FIRMA.MDB");
+    ASSERT_TRUE(zip::extractAll(archiv, dir.file("aus")).ok());
+    jet::Database kopie = öffnen(dir.file("aus/FIRMA.MDB"));
+    EXPECT_TRUE(kopie.TableDefs().Contains("Einstellungen"));
+    kopie.Close();
+}
+
+TEST_F(Wartung, ConversionMergesTheTemplateAndKeepsTexts) {
+    const QString muster = musterAnlegen();
+    QFile::remove(pfad);
+    test::FirmendatenbankAnlegen(pfad, "1700", jet::dbVersion20);
+    {
+        jet::Database f = öffnen(pfad);
+        jet::TableDef texte = f.CreateTableDef("Formulartexte");
+        texte.Fields().Append(texte.CreateField("LfdNr", jet::dbLong));
+        texte.Fields().Append(texte.CreateField("BriefBetreff", jet::dbText, 50));
+        texte.Fields().Append(texte.CreateField("MahnText1", jet::dbMemo));
+        f.TableDefs().Append(texte);
+        f.Execute("INSERT INTO Formulartexte (LfdNr, BriefBetreff, MahnText1) VALUES (1, 'Ihr Auftrag', 'Bitte zahlen')",
+                  jet::dbFailOnError);
+        f.Close();
+    }
+    DatenbankUmstellen(muster);
+
+    jet::Database f = öffnen(pfad);
+    EXPECT_EQ(f.Version(), "3.0");
+    EXPECT_TRUE(f.TableDefs().Contains("Vorgangszeilen"));
+    EXPECT_TRUE(f.TableDefs()["Vorgangszeilen"].Indexes().Contains("ArtikelNr"));
+    EXPECT_TRUE(f.TableDefs()["Kunden"].Fields().Contains("Ort"));
+    jet::TableDef texte = f.TableDefs()["Formulartexte"];
+    for (const char* name : {"BriefBetreff", "BriefText1", "BriefText2", "MahnBetreff", "MahnText1", "MahnText2"})
+        EXPECT_EQ(texte.Fields()[name].Type(), jet::dbMemo) << name;
+    jet::Recordset rs = f.OpenRecordset("SELECT BriefBetreff, MahnText1 FROM Formulartexte", jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value("BriefBetreff").toString(), "Ihr Auftrag");
+    EXPECT_EQ(rs.value("MahnText1").toString(), "Bitte zahlen");
+    rs.Close();
+    f.Close();
+    EXPECT_TRUE(QFile::exists(dir.file("FIRMA.BAK")));
+}
+
+TEST_F(Wartung, ConversionWithoutTemplateLeavesTheFileAlone) {
+    const QByteArray vorher = dir.read("FIRMA.MDB");
+    DatenbankUmstellen(dir.file("FEHLT.MDB"));
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Muster-Datenbank!\n" + dir.file("FEHLT.MDB") + "\nNr: "));
+    EXPECT_EQ(dir.read("FIRMA.MDB"), vorher);
+}
+
+TEST_F(Wartung, OldFormatYesWithoutTemplateAsksAgain) {
+    musterAnlegen();
+    QFile::remove(pfad);
+    test::FirmendatenbankAnlegen(pfad, "1902", jet::dbVersion20);
+    dialoge->answer(Answer::Yes);
+    // The opening looks for the template beside the program; the conversion
+    // without it reports and the question comes again.
+    dialoge->answer(Answer::No);
+    DatenbankÖffnen(false);
+    EXPECT_TRUE(dialoge->showed("Fehler beim Öffnen der Muster-Datenbank!"));
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+}
+
+TEST_F(Wartung, BookkeepingCheckMovesNotesIntoMemo) {
+    const QString muster = musterAnlegen();
+    const QString buchhaltung = dir.file("BELVAN.MDB");
+    {
+        jet::Database b = jet::DBEngine::Workspaces(0).CreateDatabase(buchhaltung);
+        jet::TableDef t = b.CreateTableDef("Personenkonten");
+        t.Fields().Append(t.CreateField("OPKontoNr", jet::dbLong));
+        t.Fields().Append(t.CreateField("Bemerkung", jet::dbText, 100));
+        t.Fields().Append(t.CreateField("name", jet::dbText, 30));
+        b.TableDefs().Append(t);
+        b.Execute("INSERT INTO Personenkonten (OPKontoNr, Bemerkung) VALUES (7, 'zahlt spät')", jet::dbFailOnError);
+        b.Close();
+    }
+    EXPECT_TRUE(BuchhaltungStrukturPrüfen(buchhaltung, muster));
+
+    jet::Database b = öffnen(buchhaltung);
+    jet::TableDef t = b.TableDefs()["Personenkonten"];
+    EXPECT_EQ(t.Fields()["Bemerkung"].Type(), jet::dbMemo);
+    EXPECT_EQ(t.Fields()[t.Fields().Count() - 1].Name(), "Bemerkung");
+    EXPECT_FALSE(t.Fields().Contains("Bemerkung2"));
+    EXPECT_TRUE(t.Fields().Contains("Ort"));
+    EXPECT_TRUE(t.Fields()["Ort"].AllowZeroLength());
+    jet::Recordset rs = b.OpenRecordset("SELECT Bemerkung FROM Personenkonten", jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value("Bemerkung").toString(), "zahlt spät");
+    rs.Close();
+    b.Close();
+}
+
+TEST_F(Wartung, BookkeepingCheckFailsWithoutAccountsOrTemplate) {
+    const QString buchhaltung = dir.file("BELVAN.MDB");
+    jet::DBEngine::Workspaces(0).CreateDatabase(buchhaltung).Close();
+    EXPECT_FALSE(BuchhaltungStrukturPrüfen(buchhaltung, musterAnlegen()));
+    EXPECT_FALSE(BuchhaltungStrukturPrüfen(pfad, dir.file("FEHLT.MDB")));
+    EXPECT_FALSE(öffnen(pfad).TableDefs()["Kunden"].Fields().Contains("Ort"));
+}
+
+TEST_F(Wartung, ReleaseDeletesOrphanPricesOnYesAndRestoresTheRelation) {
+    {
+        jet::Database f = öffnen(pfad);
+        f.Relations().Delete("KundenSonderpreise");
+        f.Execute("INSERT INTO Kunden (OPKontoNr) VALUES (1)", jet::dbFailOnError);
+        f.Execute("INSERT INTO Sonderpreise (OPKontoNr, ArtikelNr) VALUES (1, 'A')", jet::dbFailOnError);
+        f.Execute("INSERT INTO Sonderpreise (OPKontoNr, ArtikelNr) VALUES (2, 'B')", jet::dbFailOnError);
+        f.Close();
+    }
+    HauptDatenbank = öffnen(pfad);
+    dialoge->answer(Answer::No);
+    BuchhaltungVerbindungAuflösen();
+    EXPECT_FALSE(HauptDatenbank.Relations().Contains("KundenSonderpreise")) << "an orphan price blocks the relation";
+
+    dialoge->answer(Answer::Yes);
+    BuchhaltungVerbindungAuflösen();
+    EXPECT_EQ(dialoge->shown()[1].title, "Verbindung nach Belvan auflösen");
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT ArtikelNr FROM Sonderpreise", jet::dbOpenSnapshot);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.Close();
+    EXPECT_TRUE(HauptDatenbank.Relations().Contains("KundenSonderpreise"));
+}

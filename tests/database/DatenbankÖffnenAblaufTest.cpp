@@ -1,0 +1,234 @@
+#include "Firmendatenbank.h"
+
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/FirmenEinstellungen.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+
+#include <QFile>
+
+using namespace zarfin;
+using dialogs::Answer;
+
+namespace {
+
+class Öffnen : public test::Firmendatenbank {};
+
+bool hatFeld(const QString& tabelle, const QString& feld) {
+    return HauptDatenbank.TableDefs()[tabelle].Fields().Contains(feld);
+}
+
+} // namespace
+
+TEST_F(Öffnen, OpensTheSharedRecordsetsAndLoadsTheSettings) {
+    UStSätze.fill(-1);
+    DatenbankÖffnen(true);
+
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    for (const jet::Recordset* satz : {&EinstellungenSatz, &ArtikelSatz, &KundenSatz, &SonderpreiseSatz, &TextbausteineSatz})
+        EXPECT_TRUE(satz->isOpen());
+    EXPECT_EQ(KundenSatz.Type(), jet::dbOpenTable);
+    EXPECT_FALSE(KundenVerknüpft);
+    EXPECT_TRUE(hatFeld("Einstellungen", "Grafik")) << "added even when the upgrade is skipped";
+    EXPECT_EQ(HauptDatenbank.TableDefs()["Vorgang"].Fields()["VorgabeUSt"].DefaultValue(), "1");
+    EXPECT_EQ(UStSätze[1], 19);
+    EXPECT_EQ(menüs, QStringList{"an"});
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status[0].datenbankText, "FIRMA.MDB");
+    EXPECT_EQ(status[0].währungText, " EUR ");
+    EXPECT_EQ(zuletztGeöffnet, 1);
+    EXPECT_TRUE(hilfen.contains("Datenbank wird geöffnet: " + pfad));
+    EXPECT_EQ(hilfen.last(), "");
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(Öffnen, MissingFileAsksForAnotherAndCancelLeavesNoneOpen) {
+    DatenbankPfad = dir.file("WEG.MDB");
+    dialoge->answerText(std::nullopt);
+    DatenbankÖffnen(false);
+
+    ASSERT_EQ(dialoge->shown().size(), 2u);
+    EXPECT_EQ(dialoge->shown()[0].text, "Die zuletzt benutzte Datenbank\n\n" + dir.file("WEG.MDB") +
+                                            "\n\nist nicht vorhanden bzw. verfügbar! Bitte anschließend eine "
+                                            "vorhandene Datenbank auswählen.");
+    EXPECT_EQ(dialoge->shown()[1].kind, "openFile");
+    EXPECT_EQ(dialoge->shown()[1].title, "Zarfin-Datenbank öffnen");
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(DatenbankPfad.isEmpty());
+    EXPECT_EQ(menüs, QStringList{"aus"});
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status[0].datenbankTipp, "Aktive Zarfin-Datenbank (Wechsel per Mausklick): <nicht zugewiesen>");
+}
+
+TEST_F(Öffnen, MissingFileThenChosenFileOpens) {
+    DatenbankPfad = dir.file("WEG.MDB");
+    dialoge->answerText(pfad);
+    DatenbankÖffnen(true);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(DatenbankPfad, pfad);
+}
+
+TEST_F(Öffnen, AttachedCustomersGiveADynasetAndDropTheRelation) {
+    const QString buchhaltung = dir.file("BELVAN.MDB");
+    {
+        jet::Database b = jet::DBEngine::Workspaces(0).CreateDatabase(buchhaltung);
+        jet::TableDef t = b.CreateTableDef("Personenkonten");
+        t.Fields().Append(t.CreateField("OPKontoNr", jet::dbLong));
+        t.Fields().Append(t.CreateField("Name", jet::dbText, 50));
+        b.TableDefs().Append(t);
+        b.Close();
+        jet::Database f = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        f.Relations().Delete("KundenSonderpreise");
+        f.TableDefs()["Kunden"].setName("Kunden_Alt");
+        f.TableDefs().Append(f.CreateTableDef("Kunden", jet::dbAttachedTable, "Personenkonten", ";DATABASE=" + buchhaltung));
+        f.Close();
+    }
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(KundenVerknüpft);
+    EXPECT_EQ(KundenSatz.Type(), jet::dbOpenDynaset);
+    EXPECT_FALSE(HauptDatenbank.Relations().Contains("KundenSonderpreise"));
+}
+
+TEST_F(Öffnen, HalfOpenDatabaseIsClosedAndRepairOffered) {
+    {
+        jet::Database f = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        f.TableDefs().Delete("Textbausteine");
+        f.Close();
+    }
+    dialoge->answer(Answer::No);
+    DatenbankÖffnen(true);
+
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].kind, "question");
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Haupt-Datenbank\n" + pfad + "\nFehler:3078\n"));
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("\n\nMöchten Sie jetzt eine Reparatur versuchen?"));
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_EQ(menüs, QStringList{"aus"});
+    EXPECT_EQ(passwortFragen, 0);
+}
+
+TEST_F(Öffnen, RepairYesRepairsAndTriesAgain) {
+    {
+        jet::Database f = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        f.TableDefs().Delete("Textbausteine");
+        f.Close();
+    }
+    KundenVerknüpft = true;
+    dialoge->answer(Answer::Yes);
+    dialoge->answer(Answer::No);
+    DatenbankÖffnen(true);
+
+    // The repair compacted the file, the second attempt failed the same way.
+    ASSERT_EQ(dialoge->shown().size(), 3u);
+    EXPECT_TRUE(dialoge->shown()[1].text.startsWith("Komprimieren der aktuellen Datenbank durchgeführt!"));
+    EXPECT_EQ(dialoge->shown()[2].kind, "question");
+    EXPECT_TRUE(QFile::exists(dir.file("FIRMA.BAK")));
+    EXPECT_FALSE(KundenVerknüpft);
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+}
+
+TEST_F(Öffnen, UnreadableFileFailsTheRepair) {
+    QFile::remove(pfad);
+    dir.write("FIRMA.MDB", QByteArray(4096, 'x'));
+    dialoge->answer(Answer::Yes);
+    DatenbankÖffnen(true);
+    ASSERT_EQ(dialoge->shown().size(), 2u);
+    EXPECT_EQ(dialoge->shown()[1].text, "Die Reparatur konnte nicht erfolgreich durchgeführt werden!");
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+}
+
+TEST_F(Öffnen, ExclusiveOpenRefusedWhileInUse) {
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+    ExklusivÖffnen = true;
+    DatenbankÖffnen(true);
+    andere.Close();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith(
+        "Die aktuelle Datenbank konnte nicht im Exclusiv-Modus geöffnet werden!\n" + pfad + "\n\nNr: 3356\nBeschreibung: "));
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+}
+
+TEST_F(Öffnen, OldFormatNoLeavesNoneOpenAndKeepsThePath) {
+    QFile::remove(pfad);
+    test::FirmendatenbankAnlegen(pfad, "1902", jet::dbVersion20);
+    dialoge->answer(Answer::No);
+    DatenbankÖffnen(true);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, "Die aktuelle Datenbank ist mit einer\nälteren Version von Zarfin für Windows "
+                                        "erstellt worden!\n\nSoll diese jetzt umgestellt werden?");
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_EQ(DatenbankPfad, pfad);
+}
+
+TEST_F(Öffnen, WrongMainPasswordClosesAndClearsThePath) {
+    hauptPasswort = "geheim";
+    passwortRichtig = false;
+    DatenbankÖffnen(true);
+    EXPECT_EQ(passwortFragen, 1);
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(DatenbankPfad.isEmpty());
+    EXPECT_EQ(menüs, (QStringList{"an", "aus"}));
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status[0].datenbankTipp.endsWith("<nicht zugewiesen>"));
+}
+
+TEST_F(Öffnen, NonInteractiveAsksNoPasswordNoLoginAndKeepsTheRecentList) {
+    hauptPasswort = "geheim";
+    passwortRichtig = false;
+    test::EinstellungInDatei(pfad, "FormZustand", "1");
+    DatenbankÖffnen(false);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(BenutzerverwaltungAktiv);
+    EXPECT_EQ(passwortFragen, 0);
+    EXPECT_EQ(anmeldungen, 0);
+    EXPECT_EQ(zuletztGeöffnet, 0);
+
+    DatenbankÖffnen(true);
+    EXPECT_EQ(passwortFragen, 1);
+    EXPECT_EQ(anmeldungen, 0) << "the refused password ends before the login";
+}
+
+TEST_F(Öffnen, ClosingStampsTheProgramVersionOnce) {
+    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+    DatenbankÖffnen(false);
+    DatenbankSchließen();
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_EQ(test::EinstellungImDatei(pfad, "VersionsInfo"), "1902");
+    DatenbankSchließen();
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(Öffnen, FirstMainCurrencyIsStoredIntactAfterCommit) {
+    DatenbankÖffnen(false);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Währung) VALUES ('DM')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO RechnungsBuch (Währung) VALUES ('DM')", jet::dbFailOnError);
+    EXPECT_TRUE(ErsteHauptwährungSetzen("O'Re"));
+    jet::Recordset v = HauptDatenbank.OpenRecordset("SELECT Währung, Hauptwährung, FormulartexteLfdNr FROM Vorgang",
+                                                    jet::dbOpenSnapshot);
+    EXPECT_EQ(v.value("Währung").toString(), "O'Re");
+    EXPECT_EQ(v.value("Hauptwährung").toString(), "O'Re");
+    EXPECT_EQ(v.value("FormulartexteLfdNr").toInt(), 1);
+    jet::Recordset r = HauptDatenbank.OpenRecordset("SELECT Währung FROM RechnungsBuch", jet::dbOpenSnapshot);
+    EXPECT_EQ(r.value("Währung").toString(), "O'Re");
+    EXPECT_EQ(Dienste().einstellungLesen("Hauptwährung", ""), "O'Re");
+}
+
+TEST_F(Öffnen, FirstMainCurrencyFailureRollsBackAndWritesNoSetting) {
+    {
+        jet::Database f = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        f.TableDefs().Delete("RechnungsBuch");
+        f.Execute("INSERT INTO Vorgang (Währung) VALUES ('DM')", jet::dbFailOnError);
+        f.Close();
+    }
+    DatenbankÖffnen(false);
+    EXPECT_FALSE(ErsteHauptwährungSetzen("CHF"));
+    jet::Recordset v = HauptDatenbank.OpenRecordset("SELECT Währung FROM Vorgang", jet::dbOpenSnapshot);
+    EXPECT_EQ(v.value("Währung").toString(), "DM");
+    EXPECT_EQ(Dienste().einstellungLesen("Hauptwährung", ""), "");
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.contains("Nr: 3078"));
+    EXPECT_EQ(HauptArbeitsbereich->TransactionLevel(), 0);
+}
