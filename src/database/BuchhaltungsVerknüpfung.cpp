@@ -1,6 +1,7 @@
 #include "database/BuchhaltungsVerknüpfung.h"
 
 #include "database/DatenbankDienste.h"
+#include "database/DatenbankUmstellen.h"
 #include "database/IgnoreErrors.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
@@ -32,16 +33,15 @@ void bemerkungAlsMemo(jet::Database& buchhaltung, jet::TableDef& konten) {
 
 } // namespace
 
-bool BuchhaltungStrukturPrüfen(const QString& pfad, const QString& musterPfad) {
+bool BuchhaltungStrukturPrüfen(const QString& pfad) {
     HilfeZeigen("Strukturprüfung für Belvan-Datenbank: " + pfad);
-    jet::Workspace& arbeitsbereich = HauptArbeitsbereich ? *HauptArbeitsbereich : jet::DBEngine::Workspaces(0);
     jet::Database buchhaltung;
     jet::Database muster;
     bool fehlgeschlagen = true;
     try {
-        buchhaltung = arbeitsbereich.OpenDatabase(pfad);
+        buchhaltung = HauptArbeitsbereich.OpenDatabase(pfad);
         jet::TableDef konten = buchhaltung.TableDefs()["Personenkonten"];
-        muster = arbeitsbereich.OpenDatabase(musterPfad);
+        muster = HauptArbeitsbereich.OpenDatabase(MusterDatenbankPfad());
         const jet::TableDef kunden = muster.TableDefs()["Kunden"];
         for (const jet::Field& vorlage : kunden.Fields()) {
             if (genauVorhanden(konten, vorlage.Name())) continue;

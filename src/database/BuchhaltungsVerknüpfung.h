@@ -3,8 +3,6 @@
 // tidying up when the link is released.
 #pragma once
 
-#include "database/DatenbankUmstellen.h"
-
 #include <QString>
 
 namespace zarfin {
@@ -13,7 +11,7 @@ namespace zarfin {
 // template's `Kunden`, a Memo `Bemerkung` and empty texts allowed. Returns
 // false (Fehlgeschlagen) when the bookkeeping database, its `Personenkonten`,
 // the template or its `Kunden` cannot be opened; nothing is changed then.
-bool BuchhaltungStrukturPrüfen(const QString& pfad, const QString& musterPfad = MusterDatenbankPfad());
+bool BuchhaltungStrukturPrüfen(const QString& pfad);
 
 // With the local `Kunden` back: offers to delete the special prices without a
 // customer and re-creates the relation `KundenSonderpreise`.

@@ -129,18 +129,20 @@ void schließen(jet::Database& datenbank) {
 
 } // namespace
 
-QString MusterDatenbankPfad() { return QDir(QCoreApplication::applicationDirPath()).filePath("ZARF.MDB"); }
+QString MusterDatenbankPfad() {
+    return QDir(ProgrammOrdner.isEmpty() ? QCoreApplication::applicationDirPath() : ProgrammOrdner).filePath("ZARF.MDB");
+}
 
-void DatenbankUmstellen(const QString& musterPfad) {
+void DatenbankUmstellen() {
+    const QString musterPfad = MusterDatenbankPfad();
     const QString vorher = Dienste().hilfeLesen ? Dienste().hilfeLesen() : QString();
     HilfeZeigen("Strukturprüfung für: " + DatenbankPfad);
-    jet::Workspace& arbeitsbereich = jet::DBEngine::Workspaces(0);
     jet::Database muster;
     jet::Database firma;
     try {
-        muster = arbeitsbereich.OpenDatabase(musterPfad, false);
+        muster = HauptArbeitsbereich.OpenDatabase(musterPfad, false);
         try {
-            firma = arbeitsbereich.OpenDatabase(DatenbankPfad, true);
+            firma = HauptArbeitsbereich.OpenDatabase(DatenbankPfad, true);
             tabellenAbgleichen(firma, muster);
             beziehungenAbgleichen(firma, muster);
             schließen(firma);

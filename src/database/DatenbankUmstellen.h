@@ -7,11 +7,11 @@
 
 namespace zarfin {
 
-// The template database ZARF.MDB beside the program.
+// The template database ZARF.MDB in `ProgrammOrdner` (the executable's folder when unset).
 QString MusterDatenbankPfad();
 
 // Works on `DatenbankPfad` while the program holds it closed; every object that
 // the engine refuses is passed over.
-void DatenbankUmstellen(const QString& musterPfad = MusterDatenbankPfad());
+void DatenbankUmstellen();
 
 } // namespace zarfin

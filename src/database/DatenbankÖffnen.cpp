@@ -120,10 +120,10 @@ Versuch öffnungsversuch(bool erster, bool& überspringen) {
     try {
         if (erster) {
             if (MaxLocksErhöhen) jet::DBEngine::SetOption(jet::dbMaxLocksPerFile, 200000);
-            HauptArbeitsbereich = &jet::DBEngine::Workspaces(0);
+            HauptArbeitsbereich = jet::DBEngine::Workspaces(0);
         }
         if (ErweiterteSicherungAktiv) DatenbankSicherheitskopie();
-        HauptDatenbank = HauptArbeitsbereich->OpenDatabase(DatenbankPfad, ExklusivÖffnen);
+        HauptDatenbank = HauptArbeitsbereich.OpenDatabase(DatenbankPfad, ExklusivÖffnen);
         grafikfeldErgänzen();
         überspringen = upgradeÜberspringen();
         if (altesFormat()) {
@@ -222,14 +222,14 @@ QString ErsteHauptwährungErfragen() {
 bool ErsteHauptwährungSetzen(const QString& währung) {
     const QString werte = " SET Währungseinheit = 1, Währungkurs = 1, Währung = ?, Hauptwährung = ?";
     try {
-        HauptArbeitsbereich->BeginTrans();
+        HauptArbeitsbereich.BeginTrans();
         try {
             HauptDatenbank.Execute("UPDATE Vorgang" + werte + ", FormulartexteLfdNr = 1", jet::dbFailOnError,
                                    {währung, währung});
             HauptDatenbank.Execute("UPDATE RechnungsBuch" + werte, jet::dbFailOnError, {währung, währung});
-            HauptArbeitsbereich->CommitTrans();
+            HauptArbeitsbereich.CommitTrans();
         } catch (...) {
-            ignoreErrors([] { HauptArbeitsbereich->Rollback(); });
+            ignoreErrors([] { HauptArbeitsbereich.Rollback(); });
             throw;
         }
     } catch (const jet::JetError& fehler) {
@@ -250,7 +250,7 @@ void DatenbankÖffnen(bool interaktiv) {
                          "\n\nist nicht vorhanden bzw. verfügbar! Bitte anschließend eine vorhandene Datenbank "
                          "auswählen.");
         DatenbankPfad = dialogs::current()
-                            .openFile("Zarfin-Datenbank öffnen", QCoreApplication::applicationDirPath(), QString())
+                            .openFile("Zarfin-Datenbank öffnen", ProgrammOrdner, QString())
                             .value_or(QString());
     }
 

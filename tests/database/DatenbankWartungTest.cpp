@@ -23,7 +23,7 @@ protected:
     jet::Database öffnen(const QString& datei) { return jet::DBEngine::Workspaces(0).OpenDatabase(datei); }
 
     // A template with the tables the conversion compares.
-    QString musterAnlegen() {
+    void musterAnlegen() {
         const QString muster = dir.file("ZARF.MDB");
         test::FirmendatenbankAnlegen(muster, "0");
         jet::Database m = öffnen(muster);
@@ -38,7 +38,6 @@ protected:
         zeilen.Fields().Append(zeilen.CreateField("ArtikelNr", jet::dbText, 20));
         m.TableDefs().Append(zeilen);
         m.Close();
-        return muster;
     }
 };
 
@@ -94,7 +93,7 @@ TEST_F(Wartung, OpeningTakesTheDatedBackupAsZipOfAConsistentCopy) {
 }
 
 TEST_F(Wartung, ConversionMergesTheTemplateAndKeepsTexts) {
-    const QString muster = musterAnlegen();
+    musterAnlegen();
     QFile::remove(pfad);
     test::FirmendatenbankAnlegen(pfad, "1700", jet::dbVersion20);
     {
@@ -108,7 +107,7 @@ TEST_F(Wartung, ConversionMergesTheTemplateAndKeepsTexts) {
                   jet::dbFailOnError);
         f.Close();
     }
-    DatenbankUmstellen(muster);
+    DatenbankUmstellen();
 
     jet::Database f = öffnen(pfad);
     EXPECT_EQ(f.Version(), "3.0");
@@ -128,27 +127,38 @@ TEST_F(Wartung, ConversionMergesTheTemplateAndKeepsTexts) {
 
 TEST_F(Wartung, ConversionWithoutTemplateLeavesTheFileAlone) {
     const QByteArray vorher = dir.read("FIRMA.MDB");
-    DatenbankUmstellen(dir.file("FEHLT.MDB"));
+    DatenbankUmstellen();
     ASSERT_EQ(dialoge->shown().size(), 1u);
-    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Muster-Datenbank!\n" + dir.file("FEHLT.MDB") + "\nNr: "));
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Muster-Datenbank!\n" + dir.file("ZARF.MDB") + "\nNr: "));
     EXPECT_EQ(dir.read("FIRMA.MDB"), vorher);
 }
 
-TEST_F(Wartung, OldFormatYesWithoutTemplateAsksAgain) {
+TEST_F(Wartung, OldFormatYesConvertsAndOpensFromTheBackupStep) {
     musterAnlegen();
     QFile::remove(pfad);
     test::FirmendatenbankAnlegen(pfad, "1902", jet::dbVersion20);
+    ErweiterteSicherungAktiv = true;
     dialoge->answer(Answer::Yes);
-    // The opening looks for the template beside the program; the conversion
-    // without it reports and the question comes again.
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(HauptDatenbank.Version(), "3.0");
+    EXPECT_TRUE(HauptDatenbank.TableDefs().Contains("Formulartexte"));
+    EXPECT_TRUE(QFile::exists(SicherungsPfad(pfad, QDate::currentDate())));
+}
+
+TEST_F(Wartung, OldFormatYesWithoutTemplateAsksAgain) {
+    QFile::remove(pfad);
+    test::FirmendatenbankAnlegen(pfad, "1902", jet::dbVersion20);
+    dialoge->answer(Answer::Yes);
     dialoge->answer(Answer::No);
     DatenbankÖffnen(false);
     EXPECT_TRUE(dialoge->showed("Fehler beim Öffnen der Muster-Datenbank!"));
+    EXPECT_EQ(dialoge->pendingReplies(), 0u);
     EXPECT_FALSE(HauptDatenbank.isOpen());
 }
 
 TEST_F(Wartung, BookkeepingCheckMovesNotesIntoMemo) {
-    const QString muster = musterAnlegen();
+    musterAnlegen();
     const QString buchhaltung = dir.file("BELVAN.MDB");
     {
         jet::Database b = jet::DBEngine::Workspaces(0).CreateDatabase(buchhaltung);
@@ -160,7 +170,7 @@ TEST_F(Wartung, BookkeepingCheckMovesNotesIntoMemo) {
         b.Execute("INSERT INTO Personenkonten (OPKontoNr, Bemerkung) VALUES (7, 'zahlt spät')", jet::dbFailOnError);
         b.Close();
     }
-    EXPECT_TRUE(BuchhaltungStrukturPrüfen(buchhaltung, muster));
+    EXPECT_TRUE(BuchhaltungStrukturPrüfen(buchhaltung));
 
     jet::Database b = öffnen(buchhaltung);
     jet::TableDef t = b.TableDefs()["Personenkonten"];
@@ -178,8 +188,9 @@ TEST_F(Wartung, BookkeepingCheckMovesNotesIntoMemo) {
 TEST_F(Wartung, BookkeepingCheckFailsWithoutAccountsOrTemplate) {
     const QString buchhaltung = dir.file("BELVAN.MDB");
     jet::DBEngine::Workspaces(0).CreateDatabase(buchhaltung).Close();
-    EXPECT_FALSE(BuchhaltungStrukturPrüfen(buchhaltung, musterAnlegen()));
-    EXPECT_FALSE(BuchhaltungStrukturPrüfen(pfad, dir.file("FEHLT.MDB")));
+    EXPECT_FALSE(BuchhaltungStrukturPrüfen(pfad)) << "no template";
+    musterAnlegen();
+    EXPECT_FALSE(BuchhaltungStrukturPrüfen(buchhaltung)) << "no Personenkonten";
     EXPECT_FALSE(öffnen(pfad).TableDefs()["Kunden"].Fields().Contains("Ort"));
 }
 

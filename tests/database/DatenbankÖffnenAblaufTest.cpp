@@ -230,5 +230,5 @@ TEST_F(Öffnen, FirstMainCurrencyFailureRollsBackAndWritesNoSetting) {
     EXPECT_EQ(Dienste().einstellungLesen("Hauptwährung", ""), "");
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_TRUE(dialoge->shown()[0].text.contains("Nr: 3078"));
-    EXPECT_EQ(HauptArbeitsbereich->TransactionLevel(), 0);
+    EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
 }

@@ -132,6 +132,7 @@ void Firmendatenbank::SetUp() {
     pfad = dir.file("FIRMA.MDB");
     FirmendatenbankAnlegen(pfad);
     DatenbankPfad = pfad;
+    ProgrammOrdner = dir.path() + "/";
     ExklusivÖffnen = false;
     StrukturTestErzwingen = false;
     ErweiterteSicherungAktiv = false;
