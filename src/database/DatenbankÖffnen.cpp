@@ -26,7 +26,6 @@ QString einstellung(const QString& schlüssel, const QString& vorgabe) {
     return Dienste().einstellungLesen ? Dienste().einstellungLesen(schlüssel, vorgabe) : vorgabe;
 }
 
-
 // Closes the database with its recordsets and leaves none open.
 void schließenOhneStempel() {
     ignoreErrors([] {
