@@ -15,9 +15,9 @@ namespace zarfin::jet::detail {
 
 namespace {
 
-// Refuses what is not a whole SQLite file before SQLite touches it, so a foreign
-// or cut-off file is reported and never written to.
-void checkFile(const QString& path) {
+} // namespace
+
+void DatabaseImpl::checkFile(const QString& path) {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile()) raise(kFileNotFound, path);
     QFile file(path);
@@ -32,6 +32,8 @@ void checkFile(const QString& path) {
     bool hotJournal = QFileInfo::exists(path + "-journal");
     if (pages && countValid && !hotJournal && qint64(pages) * pageSize > info.size()) raise(kDatabaseDamaged, path);
 }
+
+namespace {
 
 int fieldTypeOf(Statement& s, int column, const std::function<std::shared_ptr<Catalog>(const QString&)>& catalogFor, long* size) {
     sqlite3_stmt* h = s.handle();
@@ -99,8 +101,12 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
         registerFunctions(d->db_);
         sqlite3_busy_timeout(d->db_, 5000);
+        // Seeks and grid pages over large tables stay in memory instead of going back to the file.
+        exec(d->db_, "PRAGMA cache_size = -65536");
         exec(d->db_, "SELECT count(*) FROM sqlite_master");
         if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = DELETE");
+        // Nobody else may open the file: keep SQLite's file lock instead of taking it per statement.
+        if (exclusive) exec(d->db_, "PRAGMA locking_mode = EXCLUSIVE");
         d->catalog_ = std::make_shared<Catalog>(d->db_, "main", !d->readOnly_);
         d->catalog_->load();
     } catch (const JetError& e) {

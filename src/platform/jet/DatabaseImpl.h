@@ -20,6 +20,9 @@ class DatabaseImpl : public sql::Context, public std::enable_shared_from_this<Da
 public:
     static std::shared_ptr<DatabaseImpl> open(const QString& path, bool exclusive, bool readOnly);
     static void create(const QString& path, const QString& version);
+    // Refuses what is not a whole SQLite file before SQLite touches it, so a foreign
+    // or cut-off file is reported (3024, 3343, 3049) and never written to.
+    static void checkFile(const QString& path);
     ~DatabaseImpl() override;
     void close();
 

@@ -42,7 +42,11 @@ void rescueRows(sqlite3* db, const QString& table) {
             while (scan.step()) {
                 copy.reset();
                 copy.bindInt64(1, scan.int64(0));
-                copy.step();
+                try {
+                    copy.step();
+                } catch (const JetError&) {
+                    // A row on a damaged page is lost; its neighbours are not.
+                }
             }
         } catch (const JetError&) {
             // The scan stops at the damage; the other direction takes what lies behind it.
@@ -52,7 +56,8 @@ void rescueRows(sqlite3* db, const QString& table) {
 
 void recover(const QString& path, const QString& target) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Read-write and create only so that the attached new file can be made; main is only read.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK) raiseSqlite(db, rc);
         registerFunctions(db);
@@ -73,7 +78,8 @@ void recover(const QString& path, const QString& target) {
             auto m = head.match(sql);
             return m.hasMatch() ? sql.left(m.capturedEnd()) + "rescue." + sql.mid(m.capturedEnd()) : QString();
         };
-        exec(db, "BEGIN");
+        // The new file is thrown away on failure; a damaged original's errors must not roll it back.
+        exec(db, "PRAGMA rescue.journal_mode = OFF; PRAGMA rescue.synchronous = OFF");
         for (const auto& o : objects)
             if (o.type == "table" && !o.name.startsWith("sqlite_")) {
                 exec(db, inRescue(o.sql));
@@ -82,7 +88,6 @@ void recover(const QString& path, const QString& target) {
         for (const auto& o : objects)
             if (o.type != "table")
                 sqlite3_exec(db, inRescue(o.sql).toUtf8().constData(), nullptr, nullptr, nullptr);
-        exec(db, "COMMIT");
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
@@ -114,14 +119,30 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     }
 }
 
+namespace {
+
+// Integrity check on a connection of its own: a damaged catalog must not stop the check.
+bool intact(const QString& path) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        registerFunctions(db);
+        try {
+            Statement check(db, "PRAGMA integrity_check");
+            ok = check.step() && check.text(0) == "ok";
+        } catch (const JetError&) {
+        }
+    }
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+} // namespace
+
 void DBEngine::RepairDatabase(const QString& path) {
-    auto db = DatabaseImpl::open(path, true, true);
-    Statement check(db->db(), "PRAGMA integrity_check");
-    bool intact = check.step() && check.text(0) == "ok";
-    check = Statement();
-    db->close();
-    if (intact) return;
+    DatabaseImpl::checkFile(path);
     LockFile lock(path, true);
+    if (intact(path)) return;
     QString fresh = path + ".neu", damaged = path + ".defekt";
     QFile::remove(fresh);
     try {
@@ -149,9 +170,18 @@ void Database::CopyTo(const QString& path) const {
         if (!backup) rc = sqlite3_errcode(target);
         else {
             // One step copies all pages under one read lock: the copy is one moment of the file.
-            do rc = sqlite3_backup_step(backup, -1);
-            while (rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-            rc = sqlite3_backup_finish(backup);
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                rc = sqlite3_backup_step(backup, -1);
+                if (rc != SQLITE_BUSY) break;  // LOCKED: this session is writing, waiting will not help
+                sqlite3_sleep(100);
+            }
+            int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE) rc = finished;
+            else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                sqlite3_close_v2(target);
+                QFile::remove(temporary);
+                raise(kLocked);
+            }
         }
     }
     if (rc != SQLITE_OK) {

@@ -209,11 +209,15 @@ void RecordsetImpl::buildKeyset() {
         return;
     }
     QString sql = keysetSql_;
+    pendingKey_ = -1;
     if (type == dbOpenTable && !indexFields_.isEmpty()) {
         QStringList order;
         for (const auto& f : indexFields_) order.append(quoteId(f->name) + ((f->attributes & dbDescending) ? " DESC" : ""));
         sql += " ORDER BY " + order.join(", ") + ", rowid";
     }
+    // The largest rowid bounds the number of keys: one allocation instead of many.
+    Statement last(db->db(), "SELECT max(rowid) FROM " + base_);
+    if (last.step()) k.keys.reserve(size_t(std::clamp<qint64>(last.int64(0), 0, 1 << 25)));
     Statement s(db->db(), sql);
     sqlite3_stmt* h = s.handle();
     int rc;
@@ -247,8 +251,25 @@ int RecordsetImpl::column(const QString& field) const {
     raise(kNoSuchItem, field);
 }
 
-bool RecordsetImpl::bof() const { return count() == 0 || pos_ < 0; }
-bool RecordsetImpl::eof() const { return count() == 0 || pos_ >= count(); }
+bool RecordsetImpl::bof() const { return pendingKey_ < 0 && (count() == 0 || pos_ < 0); }
+bool RecordsetImpl::eof() const { return pendingKey_ < 0 && (count() == 0 || pos_ >= count()); }
+
+void RecordsetImpl::resolve() const {
+    if (pendingKey_ < 0) return;
+    auto self = const_cast<RecordsetImpl*>(this);
+    qint64 key = pendingKey_;
+    pendingKey_ = -1;
+    self->refreshIfStale();
+    qint64 p = self->positionOf(key);
+    if (p < 0) {
+        keyset_->stale = true;
+        self->refreshIfStale();
+        p = self->positionOf(key);
+    }
+    pos_ = p;
+}
+
+qint64 RecordsetImpl::currentKey() const { return pendingKey_ >= 0 ? pendingKey_ : keyset_->keys[size_t(pos_)]; }
 
 void RecordsetImpl::ensureCurrent() const {
     ensureOpen();
@@ -279,7 +300,7 @@ QVariantList RecordsetImpl::fetch(qint64 key) {
 
 const QVariantList& RecordsetImpl::row(bool fresh) {
     ensureCurrent();
-    qint64 key = keyset_->keys[size_t(pos_)];
+    qint64 key = currentKey();
     if (fresh || !cacheValid_ || cachedKey_ != key) {
         cacheValid_ = false;
         cached_ = fetch(key);
@@ -308,6 +329,7 @@ void RecordsetImpl::setValue(int c, const QVariant& v) {
 
 void RecordsetImpl::moveTo(qint64 p) {
     ensureOpen();
+    pendingKey_ = -1;
     if (editMode_ != dbEditNone) cancelUpdate();
     refreshIfStale();
     deleted_ = false;
@@ -316,6 +338,7 @@ void RecordsetImpl::moveTo(qint64 p) {
 
 void RecordsetImpl::moveRelative(qint64 rows) {
     ensureOpen();
+    resolve();
     if (deleted_ && rows > 0) {
         // The rows behind a deleted record moved up to its place.
         moveTo(pos_ + rows - 1);
@@ -327,7 +350,7 @@ void RecordsetImpl::moveRelative(qint64 rows) {
 QByteArray RecordsetImpl::bookmark() const {
     ensureCurrent();
     QByteArray b(8, '\0');
-    qToLittleEndian<qint64>(keyset_->keys[size_t(pos_)], b.data());
+    qToLittleEndian<qint64>(currentKey(), b.data());
     return b;
 }
 
@@ -411,19 +434,13 @@ void RecordsetImpl::seek(const QString& comparison, const QVariantList& keys) {
     s.reset();
     noMatch = !found;
     if (!found) return;
-    refreshIfStale();
-    qint64 p = positionOf(key);
-    if (p < 0) {
-        keyset_->stale = true;
-        refreshIfStale();
-        p = positionOf(key);
-    }
     deleted_ = false;
-    pos_ = p;
+    pendingKey_ = key;
 }
 
 void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     ensureOpen();
+    resolve();
     if (materialized_) raise(kNotSupported);
     refreshIfStale();
     QString jet = QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(table_->schema == "main" ? table_->name : table_->storedName, criteria);
@@ -472,7 +489,7 @@ void RecordsetImpl::edit() {
     ensureUpdatable();
     ensureCurrent();
     if (editMode_ != dbEditNone) cancelUpdate();
-    qint64 key = keyset_->keys[size_t(pos_)];
+    qint64 key = currentKey();
     if (pessimistic && db->locks()) {
         if (!db->locks()->lockRecord(lockName(), key)) raise(kRecordLocked);
         holdsLock_ = true;
@@ -516,7 +533,7 @@ void RecordsetImpl::update() {
         qint64 key = sqlite3_last_insert_rowid(h);
         lastModified_ = key;
         Keyset& k = *keyset_;
-        bool wasEof = count() > 0 && pos_ >= count();
+        bool wasEof = pendingKey_ < 0 && count() > 0 && pos_ >= count();
         k.keys.push_back(key);
         if (k.positionsValid) k.positions.emplace(key, qint64(k.keys.size() - 1));
         if (type == dbOpenTable && !indexFields_.isEmpty()) k.stale = true;
@@ -559,6 +576,7 @@ void RecordsetImpl::cancelUpdate() {
 void RecordsetImpl::remove() {
     ensureUpdatable();
     ensureCurrent();
+    resolve();
     if (editMode_ != dbEditNone) cancelUpdate();
     qint64 key = keyset_->keys[size_t(pos_)];
     if (db->locks() && db->locks()->lockedByOther(lockName(), key)) raise(kRecordLocked);

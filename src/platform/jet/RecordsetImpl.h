@@ -43,7 +43,10 @@ public:
     bool bof() const;
     bool eof() const;
     qint64 count() const { return qint64(keyset_->keys.size()); }
-    qint64 position() const { return pos_; }
+    qint64 position() const {
+        resolve();
+        return pos_;
+    }
     void moveTo(qint64 position);  // clamps to BOF (-1) / EOF (count)
     void moveRelative(qint64 rows);
     QByteArray bookmark() const;
@@ -75,6 +78,9 @@ private:
     void ensureUpdatable() const;
     void refreshIfStale();
     qint64 positionOf(qint64 key);
+    // After Seek the current row is known by its key only; its position is looked up when needed.
+    void resolve() const;
+    qint64 currentKey() const;
     const QVariantList& row(bool fresh = false);
     QVariantList fetch(qint64 key);
     void buildKeyset();
@@ -92,7 +98,8 @@ private:
     Statement fetch_;
     QHash<QString, std::shared_ptr<Statement>> seeks_;
 
-    qint64 pos_ = -1;
+    mutable qint64 pos_ = -1;
+    mutable qint64 pendingKey_ = -1;
     bool deleted_ = false;
     qint64 cachedKey_ = -1;
     bool cacheValid_ = false;

@@ -1,0 +1,181 @@
+// Speed of the database engine against bare SQLite on the same file: dynaset over
+// 1,000,000 rows to its last record, grid pages of 50 rows, Seek on the primary
+// key, AddNew/Update of 100,000 rows in one transaction.
+#include "platform/jet/Workspace.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <sqlite3.h>
+
+using namespace zarfin::jet;
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+void makeTable(Database& db, const QString& name) {
+    TableDef t = db.CreateTableDef(name);
+    t.Fields().Append(t.CreateField("ArtikelNr", dbText, 20));
+    Field bez = t.CreateField("Bezeichnung", dbText, 50);
+    bez.setAllowZeroLength(true);
+    t.Fields().Append(bez);
+    t.Fields().Append(t.CreateField("Preis", dbCurrency));
+    t.Fields().Append(t.CreateField("Bestand", dbLong));
+    Index pk = t.CreateIndex("PrimaryKey");
+    pk.setPrimary(true);
+    pk.Fields().Append(pk.CreateField("ArtikelNr"));
+    t.Indexes().Append(pk);
+    db.TableDefs().Append(t);
+}
+
+QString articleNumber(int i) { return QStringLiteral("A%1").arg(i, 7, 10, QChar('0')); }
+
+// One file for the run: Artikel with 1,000,000 rows, Neu and Roh empty.
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    Database db;
+    sqlite3* raw = nullptr;
+
+    Fixture() {
+        path = dir.filePath("BENCH.MDB");
+        db = DBEngine::Workspaces(0).CreateDatabase(path);
+        makeTable(db, "Artikel");
+        makeTable(db, "Neu");
+        makeTable(db, "Roh");
+        sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        sqlite3_create_collation(raw, "JET", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+            return QString::compare(QString::fromUtf8(static_cast<const char*>(a), n1), QString::fromUtf8(static_cast<const char*>(b), n2),
+                                    Qt::CaseInsensitive);
+        });
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO Artikel VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            QByteArray nr = articleNumber(i).toUtf8();
+            sqlite3_bind_text(insert, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, "Schraube M6 verzinkt", -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 3, 1.25);
+            sqlite3_bind_int(insert, 4, i % 100);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~Fixture() { sqlite3_close(raw); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BareRowidScan(benchmark::State& state) {
+    sqlite3* raw = fixture().raw;
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT rowid FROM Artikel", -1, &s, nullptr);
+        qint64 n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) n += sqlite3_column_int64(s, 0) > 0;
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BareRowidScan)->Unit(benchmark::kMillisecond);
+
+void DynasetOpenMoveLast(benchmark::State& state) {
+    Database& db = fixture().db;
+    for (auto _ : state) {
+        Recordset rs = db.OpenRecordset("SELECT * FROM Artikel", dbOpenDynaset);
+        rs.MoveLast();
+        benchmark::DoNotOptimize(rs.value("ArtikelNr"));
+        if (rs.RecordCount() != kRows) state.SkipWithError("wrong count");
+    }
+}
+BENCHMARK(DynasetOpenMoveLast)->Unit(benchmark::kMillisecond);
+
+void GridPageOf50(benchmark::State& state) {
+    Recordset rs = fixture().db.OpenRecordset("SELECT * FROM Artikel ORDER BY ArtikelNr", dbOpenDynaset);
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        rs.setAbsolutePosition(std::uniform_int_distribution<qint64>(0, kRows - 51)(random));
+        for (int i = 0; i < 50; ++i) {
+            for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(rs.value(c));
+            rs.MoveNext();
+        }
+    }
+}
+BENCHMARK(GridPageOf50)->Unit(benchmark::kMicrosecond);
+
+// state.range(0) 1: the seeks run inside one transaction, which holds SQLite's
+// read lock instead of taking and dropping it (file locking calls) for every seek.
+void SeekPrimaryKey(benchmark::State& state) {
+    if (state.range(0)) DBEngine::Workspaces(0).BeginTrans();
+    Recordset rs = fixture().db.OpenRecordset("Artikel", dbOpenTable);
+    rs.setIndex("PrimaryKey");
+    std::mt19937 random(11);
+    std::vector<QVariantList> keys;
+    for (int i = 0; i < 4096; ++i) keys.push_back({articleNumber(std::uniform_int_distribution<int>(0, kRows - 1)(random))});
+    size_t i = 0;
+    for (auto _ : state) {
+        rs.Seek("=", keys[i++ % keys.size()]);
+        if (rs.NoMatch()) state.SkipWithError("not found");
+    }
+    if (state.range(0)) DBEngine::Workspaces(0).CommitTrans();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(SeekPrimaryKey)->Arg(0)->Arg(1);
+
+constexpr int kAdded = 100000;
+
+void AddNewUpdate100k(benchmark::State& state) {
+    Database& db = fixture().db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.Execute("DELETE FROM Neu");
+        Recordset rs = db.OpenRecordset("Neu", dbOpenDynaset);
+        state.ResumeTiming();
+        DBEngine::Workspaces(0).BeginTrans();
+        for (int i = 0; i < kAdded; ++i) {
+            rs.AddNew();
+            rs.setValue(0, articleNumber(i));
+            rs.setValue(1, "Schraube M6 verzinkt");
+            rs.setValue(2, 1.25);
+            rs.setValue(3, i % 100);
+            rs.Update();
+        }
+        DBEngine::Workspaces(0).CommitTrans();
+    }
+}
+BENCHMARK(AddNewUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BarePreparedInsert100k(benchmark::State& state) {
+    sqlite3* raw = fixture().raw;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(raw, "DELETE FROM Roh", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO Roh VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+        for (int i = 0; i < kAdded; ++i) {
+            QByteArray nr = articleNumber(i).toUtf8();
+            sqlite3_bind_text(insert, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, "Schraube M6 verzinkt", -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 3, 1.25);
+            sqlite3_bind_int(insert, 4, i % 100);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+BENCHMARK(BarePreparedInsert100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
