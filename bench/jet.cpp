@@ -32,6 +32,24 @@ void makeTable(Database& db, const QString& name) {
 
 QString articleNumber(int i) { return QStringLiteral("A%1").arg(i, 7, 10, QChar('0')); }
 
+// The bare SQLite insert loop: one prepared statement, one transaction.
+void insertRows(sqlite3* raw, const char* table, int count) {
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(table).toUtf8().constData(), -1, &insert, nullptr);
+    for (int i = 0; i < count; ++i) {
+        QByteArray nr = articleNumber(i).toUtf8();
+        sqlite3_bind_text(insert, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, "Schraube M6 verzinkt", -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 3, 1.25);
+        sqlite3_bind_int(insert, 4, i % 100);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 // One file for the run: Artikel with 1,000,000 rows, Neu and Roh empty.
 struct Fixture {
     QTemporaryDir dir;
@@ -50,20 +68,7 @@ struct Fixture {
             return QString::compare(QString::fromUtf8(static_cast<const char*>(a), n1), QString::fromUtf8(static_cast<const char*>(b), n2),
                                     Qt::CaseInsensitive);
         });
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO Artikel VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            QByteArray nr = articleNumber(i).toUtf8();
-            sqlite3_bind_text(insert, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, "Schraube M6 verzinkt", -1, SQLITE_STATIC);
-            sqlite3_bind_double(insert, 3, 1.25);
-            sqlite3_bind_int(insert, 4, i % 100);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        insertRows(raw, "Artikel", kRows);
     }
     ~Fixture() { sqlite3_close(raw); }
 };
@@ -158,20 +163,7 @@ void BarePreparedInsert100k(benchmark::State& state) {
         state.PauseTiming();
         sqlite3_exec(raw, "DELETE FROM Roh", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO Roh VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
-        for (int i = 0; i < kAdded; ++i) {
-            QByteArray nr = articleNumber(i).toUtf8();
-            sqlite3_bind_text(insert, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, "Schraube M6 verzinkt", -1, SQLITE_STATIC);
-            sqlite3_bind_double(insert, 3, 1.25);
-            sqlite3_bind_int(insert, 4, i % 100);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        insertRows(raw, "Roh", kAdded);
     }
 }
 BENCHMARK(BarePreparedInsert100k)->Unit(benchmark::kMillisecond)->Iterations(3);
