@@ -23,7 +23,8 @@ public:
     // returns the schema name under which they are.
     virtual QString attach(const QString& path) = 0;
     // Runs a translated SELECT and returns the values of its first column
-    // (the distinct pivot values of a crosstab).
+    // (the distinct pivot values of a crosstab; field names through
+    // pragma_table_info for DISTINCTROW, joined UPDATE and INSERT ... SELECT *).
     virtual QVariantList firstColumn(const QString& sqliteSql) = 0;
 };
 
@@ -62,12 +63,19 @@ struct Translation {
     Kind kind = Kind::Other;
     QStringList before;  // SQLite statements to run first, in order
     QString sql;         // the SQLite statement whose result or count the caller wants
-    QString intoTable;   // SELECT ... INTO: the new table (schema-qualified when IN 'file')
+    QString intoTable;   // SELECT ... INTO: the new table's name
+    QString intoSchema;  // SELECT ... INTO ... IN 'file': the schema attach() gave; "" for main
+    QString select;      // SELECT ... INTO: the SELECT alone (sql is CREATE TABLE ... AS select)
     Ddl ddl;             // for the DDL kinds; sql is empty then
 };
 
 // Translates one Jet statement. Throws JetError naming the construct when the
-// statement cannot be translated without changing its meaning.
+// statement cannot be translated without changing its meaning (3075 syntax or
+// unsupported construct, 3085 unknown function, 3129 no known statement).
+// Statements that did not ask the Context anything are cached by their text;
+// crosstabs without IN list, IN 'file' and star inserts ask it every time.
+// Booleans come out as -1/0, dates as 'yyyy-mm-dd hh:mm:ss' text; expression
+// columns without AS are named Expr1000, Expr1001, ... as Jet names them.
 Translation translate(const QString& jetSql, Context& context);
 
 // Registers the Jet functions (IIf, Nz, Format, DateAdd, ...), the Jet LIKE and

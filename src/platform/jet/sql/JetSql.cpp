@@ -1,0 +1,822 @@
+// Walks the parsed Jet statement and writes the SQLite statement that means
+// the same. Functions Jet has and SQLite lacks are the jet_* functions that
+// registerFunctions() installs; text comparisons of expressions use the JET
+// collation, as column comparisons do through their declared collation.
+#include "platform/jet/sql/JetSql.h"
+
+#include "platform/jet/JetError.h"
+#include "platform/jet/sql/Parser.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <functional>
+
+namespace zarfin::jet::sql {
+
+namespace {
+
+const QString kCollate = QStringLiteral(" COLLATE \"JET\"");
+
+QString quoteName(QString name) {
+    name.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + name + u'"';
+}
+
+QString sqliteString(QString value) {
+    value.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + value + u'\'';
+}
+
+[[noreturn]] void untranslatable(const QString& construct) {
+    throw JetError(3075, QStringLiteral("Nicht unterstützter Ausdruck in der SQL-Anweisung: %1.").arg(construct));
+}
+
+bool isComparison(const QString& op) {
+    return op == u"="_qs || op == u"<>"_qs || op == u"<"_qs || op == u">"_qs || op == u"<="_qs || op == u">="_qs;
+}
+
+bool isBoolean(const Node& node) {
+    switch (node.type) {
+    case Node::Binary:
+        return isComparison(node.text) || node.text == u"AND"_qs || node.text == u"OR"_qs || node.text == u"XOR"_qs;
+    case Node::Unary:
+        return node.text == u"NOT"_qs;
+    case Node::Between:
+    case Node::In:
+    case Node::IsNull:
+    case Node::Like:
+    case Node::Exists:
+        return true;
+    case Node::Call:
+        return node.text.compare(u"IsNull"_qs, Qt::CaseInsensitive) == 0;
+    default:
+        return false;
+    }
+}
+
+bool isAggregateName(const QString& lower) {
+    static const QSet<QString> names = {u"sum"_qs, u"count"_qs, u"avg"_qs, u"min"_qs, u"max"_qs, u"first"_qs,
+                                        u"last"_qs, u"stdev"_qs, u"stdevp"_qs, u"var"_qs, u"varp"_qs};
+    return names.contains(lower);
+}
+
+bool hasAggregate(const NodePtr& node) {
+    if (!node)
+        return false;
+    if (node->type == Node::Call && isAggregateName(node->text.toLower()))
+        return true;
+    for (const NodePtr& arg : node->args)
+        if (hasAggregate(arg))
+            return true;
+    return false;
+}
+
+void collectColumns(const NodePtr& node, std::vector<const Node*>& out) {
+    if (!node)
+        return;
+    if (node->type == Node::Column || node->type == Node::Star)
+        out.push_back(node.get());
+    for (const NodePtr& arg : node->args)
+        collectColumns(arg, out);
+}
+
+void collectTableNames(const FromItem& item, QStringList& out);
+
+void collectSourceNames(const FromSource& source, QStringList& out) {
+    if (source.kind == FromSource::Group)
+        collectTableNames(*source.group, out);
+    else
+        out << source.effectiveName().toLower();
+}
+
+void collectTableNames(const FromItem& item, QStringList& out) {
+    collectSourceNames(*item.base, out);
+    for (const JoinStep& join : item.joins)
+        collectSourceNames(*join.right, out);
+}
+
+// The Jet idiom "FROM A, B, A LEFT JOIN B ON ..." means the join alone: plain
+// tables that a join names again are dropped, and joins starting from a table
+// an earlier join already holds are continued on that join.
+std::vector<FromItem> mergeJoins(std::vector<FromItem> items) {
+    std::vector<FromItem> merged;
+    for (FromItem& item : items) {
+        bool appended = false;
+        if (!item.joins.empty() && item.base->kind == FromSource::Table) {
+            const QString base = item.base->effectiveName().toLower();
+            for (FromItem& earlier : merged) {
+                if (earlier.joins.empty())
+                    continue;
+                QStringList names;
+                collectTableNames(earlier, names);
+                if (names.contains(base)) {
+                    earlier.joins.insert(earlier.joins.end(), item.joins.begin(), item.joins.end());
+                    appended = true;
+                    break;
+                }
+            }
+        }
+        if (!appended)
+            merged.push_back(std::move(item));
+    }
+    QStringList joined;
+    for (const FromItem& item : merged)
+        if (!item.joins.empty())
+            collectTableNames(item, joined);
+    std::vector<FromItem> result;
+    for (FromItem& item : merged) {
+        if (item.joins.empty() && item.base->kind == FromSource::Table
+            && joined.contains(item.base->effectiveName().toLower()))
+            continue;
+        result.push_back(std::move(item));
+    }
+    return result;
+}
+
+struct FunctionSpec {
+    int minArgs;
+    int maxArgs;
+    std::function<QString(const QStringList&)> write;
+};
+
+QString call(const char* name, const QStringList& args) {
+    return QLatin1String(name) + u'(' + args.join(QStringLiteral(", ")) + u')';
+}
+
+std::function<QString(const QStringList&)> plain(const char* name) {
+    return [name](const QStringList& args) { return call(name, args); };
+}
+
+const QHash<QString, FunctionSpec>& functions() {
+    static const QHash<QString, FunctionSpec> table = {
+        {u"iif"_qs, {2, 3, [](const QStringList& a) {
+             return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(a[0], a[1], a.value(2, u"NULL"_qs));
+         }}},
+        {u"isnull"_qs, {1, 1, [](const QStringList& a) { return QStringLiteral("(%1 IS NULL)").arg(a[0]); }}},
+        {u"nz"_qs, {1, 2, [](const QStringList& a) { return call("coalesce", {a[0], a.value(1, u"''"_qs)}); }}},
+        {u"isdate"_qs, {1, 1, plain("jet_isdate")}},
+        {u"isnumeric"_qs, {1, 1, plain("jet_isnumeric")}},
+        {u"trim"_qs, {1, 1, plain("trim")}},
+        {u"ltrim"_qs, {1, 1, plain("ltrim")}},
+        {u"rtrim"_qs, {1, 1, plain("rtrim")}},
+        {u"left"_qs, {2, 2, plain("jet_left")}},
+        {u"right"_qs, {2, 2, plain("jet_right")}},
+        {u"mid"_qs, {2, 3, plain("jet_mid")}},
+        {u"len"_qs, {1, 1, plain("jet_len")}},
+        {u"ucase"_qs, {1, 1, plain("jet_ucase")}},
+        {u"lcase"_qs, {1, 1, plain("jet_lcase")}},
+        {u"instr"_qs, {2, 4, plain("jet_instr")}},
+        {u"replace"_qs, {3, 3, plain("jet_replace")}},
+        {u"space"_qs, {1, 1, plain("jet_space")}},
+        {u"string"_qs, {2, 2, plain("jet_string")}},
+        {u"chr"_qs, {1, 1, plain("jet_chr")}},
+        {u"asc"_qs, {1, 1, plain("jet_asc")}},
+        {u"val"_qs, {1, 1, plain("jet_val")}},
+        {u"str"_qs, {1, 1, plain("jet_str")}},
+        {u"cstr"_qs, {1, 1, plain("jet_cstr")}},
+        {u"cint"_qs, {1, 1, plain("jet_cint")}},
+        {u"clng"_qs, {1, 1, plain("jet_cint")}},
+        {u"cdbl"_qs, {1, 1, plain("jet_cdbl")}},
+        {u"csng"_qs, {1, 1, plain("jet_cdbl")}},
+        {u"ccur"_qs, {1, 1, plain("jet_ccur")}},
+        {u"cdate"_qs, {1, 1, plain("jet_cdate")}},
+        {u"cbool"_qs, {1, 1, plain("jet_cbool")}},
+        {u"int"_qs, {1, 1, plain("jet_int")}},
+        {u"fix"_qs, {1, 1, plain("jet_fix")}},
+        {u"abs"_qs, {1, 1, plain("abs")}},
+        {u"round"_qs, {1, 2, plain("jet_round")}},
+        {u"sgn"_qs, {1, 1, plain("jet_sgn")}},
+        {u"format"_qs, {1, 2, plain("jet_format")}},
+        {u"year"_qs, {1, 1, plain("jet_year")}},
+        {u"month"_qs, {1, 1, plain("jet_month")}},
+        {u"day"_qs, {1, 1, plain("jet_day")}},
+        {u"weekday"_qs, {1, 2, plain("jet_weekday")}},
+        {u"hour"_qs, {1, 1, plain("jet_hour")}},
+        {u"minute"_qs, {1, 1, plain("jet_minute")}},
+        {u"second"_qs, {1, 1, plain("jet_second")}},
+        {u"date"_qs, {0, 0, plain("jet_date")}},
+        {u"now"_qs, {0, 0, plain("jet_now")}},
+        {u"time"_qs, {0, 0, plain("jet_time")}},
+        {u"dateserial"_qs, {3, 3, plain("jet_dateserial")}},
+        {u"datevalue"_qs, {1, 1, plain("jet_datevalue")}},
+        {u"timeserial"_qs, {3, 3, plain("jet_timeserial")}},
+        {u"dateadd"_qs, {3, 3, plain("jet_dateadd")}},
+        {u"datediff"_qs, {3, 4, plain("jet_datediff")}},
+        {u"datepart"_qs, {2, 3, plain("jet_datepart")}},
+        {u"sum"_qs, {1, 1, plain("sum")}},
+        {u"count"_qs, {1, 1, plain("count")}},
+        {u"avg"_qs, {1, 1, plain("avg")}},
+        {u"min"_qs, {1, 1, plain("min")}},
+        {u"max"_qs, {1, 1, plain("max")}},
+        {u"first"_qs, {1, 1, plain("jet_first")}},
+        {u"last"_qs, {1, 1, plain("jet_last")}},
+        {u"stdev"_qs, {1, 1, plain("jet_stdev")}},
+        {u"stdevp"_qs, {1, 1, plain("jet_stdevp")}},
+        {u"var"_qs, {1, 1, plain("jet_var")}},
+        {u"varp"_qs, {1, 1, plain("jet_varp")}},
+    };
+    return table;
+}
+
+class Emitter {
+public:
+    explicit Emitter(Context& context) : context_(context) {}
+
+    bool usedContext() const { return usedContext_; }
+
+    QString expr(const NodePtr& node);
+    QString value(const NodePtr& node) { return isBoolean(*node) ? u"-"_qs + expr(node) : expr(node); }
+    QString select(const Select& select);
+    QString source(const FromSource& source);
+    QString fromItem(const FromItem& item);
+    QString tableName(const QString& table, const QString& file);
+    QString schemaOf(const QString& file);
+    QStringList columnsOf(const QString& table, const QString& schema);
+    QString owningTable(const Node& column, const QStringList& tables, const QHash<QString, QString>& schemas);
+    QStringList pivotValues(const Transform& transform, QStringList& names);
+
+    QString core(const Select& select, QString& tail);
+    QString orderBy(const std::vector<OrderItem>& order);
+
+    QString pivotFilter; // set while a crosstab column's aggregate is written
+
+private:
+    QString call(const Node& node);
+    QString comparand(const NodePtr& node, bool collate);
+
+    Context& context_;
+    bool usedContext_ = false;
+    int exprNumber_ = 1000;
+};
+
+QString Emitter::schemaOf(const QString& file) {
+    usedContext_ = true;
+    return context_.attach(file);
+}
+
+QString Emitter::tableName(const QString& table, const QString& file) {
+    if (file.isEmpty())
+        return quoteName(table);
+    return quoteName(schemaOf(file)) + u'.' + quoteName(table);
+}
+
+QStringList Emitter::columnsOf(const QString& table, const QString& schema) {
+    usedContext_ = true;
+    QString sql = QStringLiteral("SELECT name FROM pragma_table_info(%1").arg(sqliteString(table));
+    if (!schema.isEmpty())
+        sql += u", "_qs + sqliteString(schema);
+    QStringList columns;
+    for (const QVariant& v : context_.firstColumn(sql + u')'))
+        columns << v.toString();
+    if (columns.isEmpty())
+        throw JetError(3078, QStringLiteral("Das Microsoft Jet-Datenbankmodul findet die Eingabetabelle oder Abfrage '%1' nicht.").arg(table));
+    return columns;
+}
+
+// The table of a list whose field a column reference names.
+QString Emitter::owningTable(const Node& column, const QStringList& tables, const QHash<QString, QString>& schemas) {
+    if (column.name.size() > 1)
+        return column.name.at(column.name.size() - 2).toLower();
+    for (const QString& table : tables)
+        for (const QString& field : columnsOf(table, schemas.value(table)))
+            if (field.compare(column.name.last(), Qt::CaseInsensitive) == 0)
+                return table;
+    throw JetError(3265, QStringLiteral("Element in dieser Auflistung nicht gefunden: %1.").arg(column.name.last()));
+}
+
+QString Emitter::comparand(const NodePtr& node, bool collate) {
+    QString text = expr(node);
+    return collate ? text + kCollate : text;
+}
+
+QString Emitter::expr(const NodePtr& node) {
+    const auto& a = node->args;
+    switch (node->type) {
+    case Node::Literal:
+    case Node::Parameter:
+        return node->text;
+    case Node::Column: {
+        QStringList parts;
+        for (const QString& part : node->name)
+            parts << quoteName(part);
+        return parts.join(u'.');
+    }
+    case Node::Star: {
+        if (node->name.isEmpty())
+            return QStringLiteral("*");
+        QStringList parts;
+        for (const QString& part : node->name)
+            parts << quoteName(part);
+        return parts.join(u'.') + QStringLiteral(".*");
+    }
+    case Node::Unary:
+        return node->text == u"NOT"_qs ? QStringLiteral("(NOT %1)").arg(expr(a[0])) : QStringLiteral("(-%1)").arg(expr(a[0]));
+    case Node::Binary: {
+        const QString& op = node->text;
+        if (isComparison(op)) {
+            // Expressions carry no collation of their own; compare their text like Jet.
+            const bool collate = a[0]->type != Node::Column && a[1]->type != Node::Column;
+            return u'(' + expr(a[0]) + u' ' + op + u' ' + comparand(a[1], collate) + u')';
+        }
+        if (op == u"AND"_qs || op == u"OR"_qs)
+            return u'(' + expr(a[0]) + u' ' + op + u' ' + expr(a[1]) + u')';
+        if (op == u"XOR"_qs)
+            return QStringLiteral("((%1 <> 0) <> (%2 <> 0))").arg(expr(a[0]), expr(a[1]));
+        if (op == u"*"_qs)
+            return QStringLiteral("(%1 * %2)").arg(expr(a[0]), expr(a[1]));
+        static const QHash<QString, QString> functionsOf = {
+            {u"&"_qs, u"jet_concat"_qs}, {u"+"_qs, u"jet_add"_qs}, {u"-"_qs, u"jet_sub"_qs}, {u"/"_qs, u"jet_div"_qs},
+            {u"\\"_qs, u"jet_idiv"_qs}, {u"MOD"_qs, u"jet_mod"_qs}, {u"^"_qs, u"jet_pow"_qs}};
+        return functionsOf.value(op) + u'(' + expr(a[0]) + u", "_qs + expr(a[1]) + u')';
+    }
+    case Node::Between: {
+        const bool collate = a[0]->type != Node::Column;
+        return u'(' + comparand(a[0], collate) + (node->negated ? u" NOT BETWEEN "_qs : u" BETWEEN "_qs) + expr(a[1])
+            + u" AND "_qs + expr(a[2]) + u')';
+    }
+    case Node::In: {
+        const bool collate = a[0]->type != Node::Column;
+        QString text = u'(' + comparand(a[0], collate) + (node->negated ? u" NOT IN ("_qs : u" IN ("_qs);
+        if (node->select) {
+            text += select(*node->select);
+        } else {
+            QStringList items;
+            for (size_t i = 1; i < a.size(); ++i)
+                items << expr(a[i]);
+            text += items.join(u", "_qs);
+        }
+        return text + u"))"_qs;
+    }
+    case Node::IsNull:
+        return u'(' + expr(a[0]) + (node->negated ? u" IS NOT NULL)"_qs : u" IS NULL)"_qs);
+    case Node::Like:
+        return (node->negated ? u"(NOT jet_like("_qs : u"(jet_like("_qs) + expr(a[0]) + u", "_qs + expr(a[1]) + u"))"_qs;
+    case Node::Subquery:
+        return u'(' + select(*node->select) + u')';
+    case Node::Exists:
+        return u"EXISTS ("_qs + select(*node->select) + u')';
+    case Node::Call:
+        return call(*node);
+    }
+    untranslatable(QStringLiteral("Ausdruck"));
+}
+
+QString Emitter::call(const Node& node) {
+    QString name = node.text.toLower();
+    if (name.endsWith(u'$'))
+        name.chop(1);
+    const auto found = functions().constFind(name);
+    if (found == functions().constEnd())
+        throw JetError(3085, QStringLiteral("Undefinierte Funktion '%1' in Ausdruck.").arg(node.text));
+    const int count = int(node.args.size());
+    if (count < found->minArgs || count > found->maxArgs)
+        throw JetError(3075, QStringLiteral("Falsche Anzahl von Argumenten für die Funktion '%1'.").arg(node.text));
+    QStringList args;
+    const bool aggregate = isAggregateName(name);
+    for (const NodePtr& arg : node.args) {
+        if (arg->type == Node::Star && !(name == u"count"_qs && arg->name.isEmpty()))
+            untranslatable(node.text + QStringLiteral("(*)"));
+        if (aggregate && !pivotFilter.isEmpty())
+            args << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(pivotFilter, arg->type == Node::Star ? u"1"_qs : expr(arg));
+        else
+            args << expr(arg);
+    }
+    return found->write(args);
+}
+
+QString Emitter::source(const FromSource& source) {
+    QString text;
+    switch (source.kind) {
+    case FromSource::Table:
+        text = tableName(source.table, source.file);
+        if (!source.file.isEmpty() && source.alias.isEmpty())
+            text += u" AS "_qs + quoteName(source.table);
+        break;
+    case FromSource::Subquery:
+        text = u'(' + select(*source.select) + u')';
+        break;
+    case FromSource::Group:
+        text = u'(' + fromItem(*source.group) + u')';
+        break;
+    }
+    if (!source.alias.isEmpty())
+        text += u" AS "_qs + quoteName(source.alias);
+    return text;
+}
+
+QString Emitter::fromItem(const FromItem& item) {
+    QString text = source(*item.base);
+    for (const JoinStep& join : item.joins)
+        text += u' ' + join.type + u" JOIN "_qs + source(*join.right) + u" ON "_qs + expr(join.on);
+    return text;
+}
+
+QString Emitter::orderBy(const std::vector<OrderItem>& order) {
+    QStringList items;
+    for (const OrderItem& item : order) {
+        QString text = expr(item.expr);
+        if (item.expr->type != Node::Column && item.expr->type != Node::Literal)
+            text += kCollate;
+        items << (item.descending ? text + u" DESC"_qs : text);
+    }
+    return items.join(u", "_qs);
+}
+
+// SELECT list and the clauses from FROM to HAVING; tail receives the latter.
+QString Emitter::core(const Select& s, QString& tail) {
+    std::vector<FromItem> from = mergeJoins(s.from);
+    tail.clear();
+    if (!from.empty()) {
+        QStringList items;
+        for (const FromItem& item : from)
+            items << fromItem(item);
+        tail += u" FROM "_qs + items.join(u", "_qs);
+    }
+    if (s.where)
+        tail += u" WHERE "_qs + expr(s.where);
+    QStringList groups;
+    for (const NodePtr& group : s.groupBy)
+        groups << (group->type == Node::Column ? expr(group) : expr(group) + kCollate);
+    bool aggregated = !s.groupBy.empty() || s.having;
+    for (const SelectItem& item : s.items)
+        aggregated = aggregated || hasAggregate(item.expr);
+    if (s.distinctRow && !aggregated && !s.distinct) {
+        // DISTINCTROW: one row per combination of the records whose fields
+        // are shown; a table that only filters does not multiply them.
+        QStringList tables;
+        QHash<QString, QString> schemas;
+        bool plainTables = true;
+        std::function<void(const FromItem&)> collect = [&](const FromItem& item) {
+            auto add = [&](const FromSource& src) {
+                if (src.kind == FromSource::Group)
+                    collect(*src.group);
+                else if (src.kind == FromSource::Table) {
+                    tables << src.effectiveName().toLower();
+                    schemas.insert(src.effectiveName().toLower(), src.file.isEmpty() ? QString() : schemaOf(src.file));
+                } else
+                    plainTables = false;
+            };
+            add(*item.base);
+            for (const JoinStep& join : item.joins)
+                add(*join.right);
+        };
+        for (const FromItem& item : from)
+            collect(item);
+        if (tables.size() > 1) {
+            if (!plainTables)
+                untranslatable(QStringLiteral("DISTINCTROW mit Unterabfrage in FROM"));
+            QStringList shown;
+            std::vector<const Node*> columns;
+            for (const SelectItem& item : s.items)
+                collectColumns(item.expr, columns);
+            for (const Node* column : columns) {
+                if (column->type == Node::Star && column->name.isEmpty()) {
+                    shown = tables;
+                    break;
+                }
+                const QString table = column->type == Node::Star ? column->name.last().toLower()
+                                                                 : owningTable(*column, tables, schemas);
+                if (!shown.contains(table))
+                    shown << table;
+            }
+            if (shown.size() < tables.size())
+                for (const QString& table : shown)
+                    groups << quoteName(table) + QStringLiteral(".rowid");
+        }
+    }
+    if (!groups.isEmpty())
+        tail += u" GROUP BY "_qs + groups.join(u", "_qs);
+    if (s.having)
+        tail += u" HAVING "_qs + expr(s.having);
+
+    QStringList items;
+    for (const SelectItem& item : s.items) {
+        QString text = value(item.expr);
+        if (!item.alias.isEmpty())
+            text += u" AS "_qs + quoteName(item.alias);
+        else if (item.expr->type != Node::Column && item.expr->type != Node::Star)
+            text += QStringLiteral(" AS \"Expr%1\"").arg(exprNumber_++);
+        items << text;
+    }
+    return (s.distinct ? u"SELECT DISTINCT "_qs : u"SELECT "_qs) + items.join(u", "_qs);
+}
+
+QString Emitter::select(const Select& s) {
+    QString tail;
+    QString text = core(s, tail) + tail;
+    for (const auto& [all, next] : s.unions) {
+        if (next->top >= 0)
+            untranslatable(QStringLiteral("TOP in UNION"));
+        QString nextTail;
+        text += (all ? u" UNION ALL "_qs : u" UNION "_qs) + core(*next, nextTail) + nextTail;
+    }
+    if (!s.orderBy.empty())
+        text += u" ORDER BY "_qs + orderBy(s.orderBy);
+    if (s.top < 0)
+        return text;
+    if (!s.unions.empty())
+        untranslatable(QStringLiteral("TOP in UNION"));
+    const QString n = QString::number(s.top);
+    if (s.orderBy.empty()) {
+        if (!s.topPercent)
+            return text + u" LIMIT "_qs + n;
+        return text + QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (SELECT 1%2))").arg(n, tail);
+    }
+    if (s.distinct)
+        untranslatable(QStringLiteral("TOP mit DISTINCT und ORDER BY"));
+    // Jet returns the rows that tie with the last one as well.
+    const QString bound = s.topPercent ? QStringLiteral("(c * %1 + 99) / 100").arg(n) : n;
+    return text
+        + QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS r, count(*) OVER () AS c%2) WHERE r <= %3)")
+              .arg(orderBy(s.orderBy), tail, bound);
+}
+
+// The crosstab's column values: the IN list, or the distinct values the data holds.
+QStringList Emitter::pivotValues(const Transform& t, QStringList& names) {
+    QStringList literals;
+    if (!t.pivotValues.empty()) {
+        for (const NodePtr& v : t.pivotValues) {
+            if (v->type != Node::Literal)
+                untranslatable(QStringLiteral("PIVOT IN mit Ausdruck"));
+            QString name = v->text;
+            if (name.startsWith(u'\''))
+                name = name.mid(1, name.size() - 2).replace(u"''"_qs, u"'"_qs);
+            literals << v->text;
+            names << (v->text == u"NULL"_qs ? u"<>"_qs : name);
+        }
+        return literals;
+    }
+    QString tail;
+    Select distinct = *t.select;
+    distinct.items = {SelectItem{t.pivot, {}}};
+    distinct.distinct = true;
+    distinct.distinctRow = false;
+    distinct.groupBy.clear();
+    distinct.having.reset();
+    distinct.orderBy.clear();
+    distinct.top = -1;
+    core(distinct, tail);
+    usedContext_ = true;
+    const QVariantList found = context_.firstColumn(u"SELECT DISTINCT "_qs + expr(t.pivot) + kCollate + tail);
+    QList<std::pair<QString, QString>> values; // (name, literal)
+    bool hasNull = false;
+    for (const QVariant& v : found) {
+        if (v.isNull()) {
+            hasNull = true;
+            continue;
+        }
+        const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double;
+        QString name = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+        values.append({name, number ? name : sqliteString(name)});
+    }
+    std::sort(values.begin(), values.end(), [](const auto& x, const auto& y) {
+        return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;
+    });
+    if (hasNull) {
+        names << u"<>"_qs;
+        literals << u"NULL"_qs;
+    }
+    for (const auto& [name, literal] : values) {
+        names << name;
+        literals << literal;
+    }
+    return literals;
+}
+
+Translation translateSelect(Parser& parser, Emitter& emitter) {
+    SelectPtr select = parser.parseSelectStatement();
+    Translation t;
+    const QString sql = emitter.select(*select);
+    if (select->intoTable.isEmpty()) {
+        t.kind = Kind::Select;
+        t.sql = sql;
+        return t;
+    }
+    t.kind = Kind::SelectInto;
+    t.intoTable = select->intoTable;
+    if (!select->intoFile.isEmpty())
+        t.intoSchema = emitter.schemaOf(select->intoFile);
+    t.select = sql;
+    t.sql = u"CREATE TABLE "_qs + emitter.tableName(select->intoTable, select->intoFile) + u" AS "_qs + sql;
+    return t;
+}
+
+Translation translateTransform(Parser& parser, Emitter& emitter) {
+    const Transform transform = parser.parseTransform();
+    const Select& s = *transform.select;
+    if (s.top >= 0 || !s.unions.empty() || s.distinct || !s.intoTable.isEmpty())
+        untranslatable(QStringLiteral("TRANSFORM mit TOP, DISTINCT, INTO oder UNION"));
+    QStringList names;
+    const QStringList literals = emitter.pivotValues(transform, names);
+    QString tail;
+    Select rows = s;
+    rows.orderBy.clear();
+    QString text = emitter.core(rows, tail);
+    const QString pivot = emitter.expr(transform.pivot);
+    for (int i = 0; i < literals.size(); ++i) {
+        emitter.pivotFilter = literals[i] == u"NULL"_qs ? pivot + u" IS NULL"_qs : pivot + u" = "_qs + literals[i] + kCollate;
+        text += u", "_qs + emitter.expr(transform.aggregate) + u" AS "_qs + quoteName(names[i]);
+    }
+    emitter.pivotFilter.clear();
+    text += tail;
+    if (!s.orderBy.empty()) {
+        text += u" ORDER BY "_qs + emitter.orderBy(s.orderBy);
+    } else if (!s.groupBy.empty()) {
+        QStringList groups;
+        for (const NodePtr& group : s.groupBy)
+            groups << (group->type == Node::Column ? emitter.expr(group) : emitter.expr(group) + kCollate);
+        text += u" ORDER BY "_qs + groups.join(u", "_qs);
+    }
+    Translation t;
+    t.kind = Kind::Select;
+    t.sql = text;
+    return t;
+}
+
+Translation translateInsert(Parser& parser, Emitter& emitter) {
+    Insert insert = parser.parseInsert();
+    Translation t;
+    t.kind = Kind::Insert;
+    QString text = u"INSERT INTO "_qs + emitter.tableName(insert.table, insert.file);
+    QStringList columns;
+    for (const QString& column : insert.columns)
+        columns << quoteName(column);
+    if (insert.select) {
+        Select& s = *insert.select;
+        const bool allStars = std::all_of(s.items.begin(), s.items.end(), [](const SelectItem& i) { return i.expr->type == Node::Star; });
+        if (columns.isEmpty() && allStars && s.items.size() == 1 && s.from.size() == 1 && s.from[0].joins.empty()
+            && s.from[0].base->kind == FromSource::Table && s.unions.empty()) {
+            // Jet fills the fields of the same name, not by position.
+            const FromSource& src = *s.from[0].base;
+            const QString schema = src.file.isEmpty() ? QString() : emitter.schemaOf(src.file);
+            s.items.clear();
+            for (const QString& column : emitter.columnsOf(src.table, schema)) {
+                columns << quoteName(column);
+                auto node = std::make_shared<Node>();
+                node->type = Node::Column;
+                node->name = QStringList{src.effectiveName(), column};
+                s.items.push_back(SelectItem{node, {}});
+            }
+        }
+        if (!columns.isEmpty())
+            text += u" ("_qs + columns.join(u", "_qs) + u')';
+        text += u' ' + emitter.select(s);
+    } else {
+        if (!columns.isEmpty())
+            text += u" ("_qs + columns.join(u", "_qs) + u')';
+        QStringList values;
+        for (const NodePtr& v : insert.values)
+            values << emitter.value(v);
+        text += u" VALUES ("_qs + values.join(u", "_qs) + u')';
+    }
+    t.sql = text;
+    return t;
+}
+
+Translation translateUpdate(Parser& parser, Emitter& emitter) {
+    const Update update = parser.parseUpdate();
+    Translation t;
+    t.kind = Kind::Update;
+    QStringList sets;
+    for (const auto& [column, v] : update.assignments)
+        sets << quoteName(column->name.last()) + u" = "_qs + emitter.value(v);
+    const FromItem& target = update.target;
+    if (target.joins.empty()) {
+        if (target.base->kind != FromSource::Table)
+            untranslatable(QStringLiteral("UPDATE einer Unterabfrage"));
+        t.sql = u"UPDATE "_qs + emitter.source(*target.base) + u" SET "_qs + sets.join(u", "_qs);
+        if (update.where)
+            t.sql += u" WHERE "_qs + emitter.expr(update.where);
+        return t;
+    }
+    // UPDATE a INNER JOIN b ON ... SET ...: the joined tables move to FROM,
+    // their ON conditions to WHERE; the table whose fields are set is updated.
+    std::vector<SourcePtr> sources{target.base};
+    QStringList conditions;
+    for (const JoinStep& join : target.joins) {
+        if (join.type != u"INNER"_qs)
+            untranslatable(u"UPDATE mit "_qs + join.type + u" JOIN"_qs);
+        sources.push_back(join.right);
+        conditions << emitter.expr(join.on);
+    }
+    QStringList tables;
+    QHash<QString, QString> schemas;
+    for (const SourcePtr& src : sources) {
+        if (src->kind != FromSource::Table)
+            untranslatable(QStringLiteral("UPDATE mit geklammertem JOIN oder Unterabfrage"));
+        tables << src->effectiveName().toLower();
+        schemas.insert(tables.last(), src->file.isEmpty() ? QString() : emitter.schemaOf(src->file));
+    }
+    QString updated;
+    for (const auto& [column, v] : update.assignments) {
+        const QString table = emitter.owningTable(*column, tables, schemas);
+        if (!updated.isEmpty() && updated != table)
+            untranslatable(QStringLiteral("UPDATE von Feldern mehrerer Tabellen"));
+        updated = table;
+    }
+    QStringList others;
+    SourcePtr updatedSource;
+    for (const SourcePtr& src : sources) {
+        if (src->effectiveName().toLower() == updated && !updatedSource)
+            updatedSource = src;
+        else
+            others << emitter.source(*src);
+    }
+    if (!updatedSource)
+        throw JetError(3265, QStringLiteral("Element in dieser Auflistung nicht gefunden: %1.").arg(updated));
+    if (update.where)
+        conditions << emitter.expr(update.where);
+    t.sql = u"UPDATE "_qs + emitter.source(*updatedSource) + u" SET "_qs + sets.join(u", "_qs) + u" FROM "_qs
+        + others.join(u", "_qs) + u" WHERE "_qs + conditions.join(u" AND "_qs);
+    return t;
+}
+
+Translation translateDelete(Parser& parser, Emitter& emitter) {
+    Delete del = parser.parseDelete();
+    Translation t;
+    t.kind = Kind::Delete;
+    std::vector<FromItem> from = mergeJoins(del.from);
+    if (from.size() == 1 && from[0].joins.empty() && from[0].base->kind == FromSource::Table) {
+        t.sql = u"DELETE FROM "_qs + emitter.source(*from[0].base);
+        if (del.where)
+            t.sql += u" WHERE "_qs + emitter.expr(del.where);
+        return t;
+    }
+    // DELETE t.* FROM t LEFT JOIN u ...: delete the rows of t the join selects.
+    SourcePtr target;
+    std::function<void(const FromItem&)> find = [&](const FromItem& item) {
+        auto check = [&](const SourcePtr& src) {
+            if (src->kind == FromSource::Group)
+                find(*src->group);
+            else if (!target && src->kind == FromSource::Table
+                     && (del.qualifier.isEmpty() || src->effectiveName().compare(del.qualifier, Qt::CaseInsensitive) == 0))
+                target = src;
+        };
+        check(item.base);
+        for (const JoinStep& join : item.joins)
+            check(join.right);
+    };
+    for (const FromItem& item : from)
+        find(item);
+    if (!target)
+        throw JetError(3128, QStringLiteral("Geben Sie die Tabelle an, die die zu löschenden Datensätze enthält."));
+    QStringList items;
+    for (const FromItem& item : from)
+        items << emitter.fromItem(item);
+    t.sql = u"DELETE FROM "_qs + emitter.tableName(target->table, target->file) + u" WHERE rowid IN (SELECT "_qs
+        + quoteName(target->effectiveName()) + u".rowid FROM "_qs + items.join(u", "_qs);
+    if (del.where)
+        t.sql += u" WHERE "_qs + emitter.expr(del.where);
+    t.sql += u')';
+    return t;
+}
+
+Translation translateUncached(const QString& jetSql, Context& context, bool& cacheable) {
+    Parser parser(jetSql);
+    Emitter emitter(context);
+    const QString word = parser.statementWord();
+    Translation t;
+    if (word == u"SELECT"_qs)
+        t = translateSelect(parser, emitter);
+    else if (word == u"TRANSFORM"_qs)
+        t = translateTransform(parser, emitter);
+    else if (word == u"INSERT"_qs)
+        t = translateInsert(parser, emitter);
+    else if (word == u"UPDATE"_qs)
+        t = translateUpdate(parser, emitter);
+    else if (word == u"DELETE"_qs)
+        t = translateDelete(parser, emitter);
+    else if (word == u"CREATE"_qs || word == u"ALTER"_qs || word == u"DROP"_qs)
+        t.ddl = parser.parseDdl(t.kind);
+    else
+        throw JetError(3129, QStringLiteral("Ungültige SQL-Anweisung; 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' oder 'UPDATE' erwartet."));
+    cacheable = !emitter.usedContext();
+    return t;
+}
+
+} // namespace
+
+Translation translate(const QString& jetSql, Context& context) {
+    // Statements that needed no facts from the database translate the same
+    // way every time; grids and searches repeat them often.
+    static QMutex mutex;
+    static QHash<QString, Translation> cache;
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = cache.constFind(jetSql);
+        if (found != cache.constEnd())
+            return *found;
+    }
+    bool cacheable = false;
+    Translation t = translateUncached(jetSql, context, cacheable);
+    if (cacheable) {
+        QMutexLocker lock(&mutex);
+        if (cache.size() >= 2000)
+            cache.clear();
+        cache.insert(jetSql, t);
+    }
+    return t;
+}
+
+} // namespace zarfin::jet::sql
