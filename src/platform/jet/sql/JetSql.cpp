@@ -274,10 +274,18 @@ QStringList Emitter::columnsOf(const QString& table, const QString& schema) {
     return columns;
 }
 
+// The entry of a table list that a qualifier names (names compare without case).
+QString listedTable(const QStringList& tables, const QString& name) {
+    for (const QString& table : tables)
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return table;
+    return name;
+}
+
 // The table of a list whose field a column reference names.
 QString Emitter::owningTable(const Node& column, const QStringList& tables, const QHash<QString, QString>& schemas) {
     if (column.name.size() > 1)
-        return column.name.at(column.name.size() - 2).toLower();
+        return listedTable(tables, column.name.at(column.name.size() - 2));
     for (const QString& table : tables)
         for (const QString& field : columnsOf(table, schemas.value(table)))
             if (field.compare(column.name.last(), Qt::CaseInsensitive) == 0)
@@ -452,8 +460,8 @@ QString Emitter::core(const Select& s, QString& tail) {
                 if (src.kind == FromSource::Group)
                     collect(*src.group);
                 else if (src.kind == FromSource::Table) {
-                    tables << src.effectiveName().toLower();
-                    schemas.insert(src.effectiveName().toLower(), src.file.isEmpty() ? QString() : schemaOf(src.file));
+                    tables << src.effectiveName();
+                    schemas.insert(src.effectiveName(), src.file.isEmpty() ? QString() : schemaOf(src.file));
                 } else
                     plainTables = false;
             };
@@ -475,7 +483,7 @@ QString Emitter::core(const Select& s, QString& tail) {
                     shown = tables;
                     break;
                 }
-                const QString table = column->type == Node::Star ? column->name.last().toLower()
+                const QString table = column->type == Node::Star ? listedTable(tables, column->name.last())
                                                                  : owningTable(*column, tables, schemas);
                 if (!shown.contains(table))
                     shown << table;
@@ -593,12 +601,10 @@ Translation translateSelect(Parser& parser, Emitter& emitter) {
         t.sql = sql;
         return t;
     }
+    // The engine creates the table with the fields' Jet types and fills it.
     t.kind = Kind::SelectInto;
-    t.intoTable = select->intoTable;
-    if (!select->intoFile.isEmpty())
-        t.intoSchema = emitter.schemaOf(select->intoFile);
-    t.select = sql;
-    t.sql = u"CREATE TABLE "_qs + emitter.tableName(select->intoTable, select->intoFile) + u" AS "_qs + sql;
+    t.intoTable = select->intoFile.isEmpty() ? select->intoTable : emitter.tableName(select->intoTable, select->intoFile);
+    t.sql = sql;
     return t;
 }
 
@@ -705,7 +711,7 @@ Translation translateUpdate(Parser& parser, Emitter& emitter) {
     for (const SourcePtr& src : sources) {
         if (src->kind != FromSource::Table)
             untranslatable(QStringLiteral("UPDATE mit geklammertem JOIN oder Unterabfrage"));
-        tables << src->effectiveName().toLower();
+        tables << src->effectiveName();
         schemas.insert(tables.last(), src->file.isEmpty() ? QString() : emitter.schemaOf(src->file));
     }
     QString updated;
@@ -718,7 +724,7 @@ Translation translateUpdate(Parser& parser, Emitter& emitter) {
     QStringList others;
     SourcePtr updatedSource;
     for (const SourcePtr& src : sources) {
-        if (src->effectiveName().toLower() == updated && !updatedSource)
+        if (src->effectiveName().compare(updated, Qt::CaseInsensitive) == 0 && !updatedSource)
             updatedSource = src;
         else
             others << emitter.source(*src);

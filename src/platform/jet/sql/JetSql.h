@@ -62,10 +62,9 @@ struct Ddl {
 struct Translation {
     Kind kind = Kind::Other;
     QStringList before;  // SQLite statements to run first, in order
-    QString sql;         // the SQLite statement whose result or count the caller wants
-    QString intoTable;   // SELECT ... INTO: the new table's name
-    QString intoSchema;  // SELECT ... INTO ... IN 'file': the schema attach() gave; "" for main
-    QString select;      // SELECT ... INTO: the SELECT alone (sql is CREATE TABLE ... AS select)
+    QString sql;         // the SQLite statement whose result or count the caller wants;
+                         // for SelectInto the SELECT whose rows fill the new table
+    QString intoTable;   // SelectInto: the new table; "schema"."name" when IN 'file'
     Ddl ddl;             // for the DDL kinds; sql is empty then
 };
 

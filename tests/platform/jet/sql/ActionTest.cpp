@@ -41,15 +41,16 @@ TEST_F(ActionTest, SelectIntoAnotherFile) {
     const QString other = otherFile(u"export.mdb"_qs, {});
     const Translation t = translate(u"SELECT * INTO RechnungsBuch IN \""_qs + other + u"\" FROM Vorgang WHERE Vorgang.Verbucht = False"_qs, *this);
     EXPECT_EQ(t.kind, Kind::SelectInto);
-    EXPECT_EQ(t.intoTable, u"RechnungsBuch"_qs);
-    EXPECT_FALSE(t.intoSchema.isEmpty());
-    exec(t.sql);
+    EXPECT_EQ(t.intoTable, u"\"datei1\".\"RechnungsBuch\""_qs);
+    exec(u"CREATE TABLE "_qs + t.intoTable + u" AS "_qs + t.sql);
     EXPECT_EQ(rows(u"SELECT Nummer FROM RechnungsBuch IN '"_qs + other + u"' ORDER BY Nummer"_qs),
               (QStringList{u"2"_qs, u"4"_qs, u"5"_qs}));
 }
 
 TEST_F(ActionTest, SelectIntoTheSameFile) {
-    run(u"SELECT Kunden.* INTO Kunden_Neu FROM Kunden WHERE Aktiv"_qs);
+    const Translation t = translate(u"SELECT Kunden.* INTO Kunden_Neu FROM Kunden WHERE Aktiv"_qs, *this);
+    EXPECT_EQ(t.intoTable, u"Kunden_Neu"_qs);
+    exec(u"CREATE TABLE "_qs + t.intoTable + u" AS "_qs + t.sql);
     EXPECT_EQ(rows(u"SELECT OPKontoNr FROM Kunden_Neu ORDER BY OPKontoNr"_qs), (QStringList{u"K1"_qs, u"K3"_qs, u"K5"_qs}));
 }
 
