@@ -1,6 +1,8 @@
 #include "core/DateiHilfen.h"
 
 #include "core/Ordner.h"
+#include "core/TextHilfen.h"
+#include "platform/system/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,19 @@ namespace zarfin {
 
 namespace {
 bool istTrenner(QChar c) { return c == u'\\' || c == u'/'; }
+
+// Writes through a temporary file renamed over the old one; 0 or an error number.
+int schreibFehler(const QString& pfad, const QByteArray& bytes) {
+    const QString ziel = DateisystemPfad(pfad);
+    if (!QFileInfo(ziel).dir().exists()) return 76;
+    QSaveFile datei(ziel);
+    if (!datei.open(QIODevice::WriteOnly)) return 75;
+    if (datei.write(bytes) != bytes.size()) {
+        datei.cancelWriting();
+        return 61;
+    }
+    return datei.commit() ? 0 : 61;
+}
 } // namespace
 
 QString DateisystemPfad(const QString& pfad) {
@@ -57,14 +72,21 @@ QByteArray DateiBytesLesen(const QString& pfad) {
     return datei.readAll();
 }
 
-bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes) {
-    QSaveFile datei(DateisystemPfad(pfad));
-    if (!datei.open(QIODevice::WriteOnly)) return false;
-    if (datei.write(bytes) != bytes.size()) {
-        datei.cancelWriting();
-        return false;
-    }
-    return datei.commit();
+bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes) { return schreibFehler(pfad, bytes) == 0; }
+
+QString DateiLesen(const QString& pfad) { return system::toUnicode(DateiBytesLesen(pfad)); }
+
+bool DateiSchreiben(const QString& pfad, const QString& text) {
+    return DateiBytesSchreiben(pfad, system::fromUnicode(text));
+}
+
+int TextdateiSchreiben(const QString& text, const QString& pfad) {
+    return schreibFehler(pfad, system::fromUnicode(text) + "\r\n");
+}
+
+void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen) {
+    const QString text = DateiLesen(pfad);
+    if (!text.isEmpty()) zeilen = TextZerlegen(text, QStringLiteral("\r\n"));
 }
 
 bool DateiIstUtf8(const QString& pfad) {

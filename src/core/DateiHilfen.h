@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zarfin {
 
@@ -28,6 +29,17 @@ QByteArray DateiBytesLesen(const QString& pfad);
 // Replaces the file by exactly these bytes. False when the write failed; the
 // previous file is then untouched.
 bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes);
+
+// The whole file as text of code page 1252; "" when missing, empty or unreadable.
+QString DateiLesen(const QString& pfad);
+// Replaces the file by exactly the text's characters in code page 1252, nothing
+// added. False when the write failed; the previous file is then untouched.
+bool DateiSchreiben(const QString& pfad, const QString& text);
+// The text in code page 1252 followed by CR LF. 0 on success, else the error
+// number: 76 the folder is missing, 75 the file cannot be created, 61 the write failed.
+int TextdateiSchreiben(const QString& text, const QString& pfad);
+// The lines of a CR LF text file; `zeilen` stays as it was when the file is missing or empty.
+void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen);
 
 // Whether bytes 3 to 5 of the file are one of the UTF-8 signatures of report
 // project files (end of a byte-order mark before "Te", "[L" or "[F", or a whole

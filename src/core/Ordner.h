@@ -1,12 +1,14 @@
 // The folders of the program, each with a trailing separator. Start-up sets the
-// program, icon and local folder; the workstation options set the other three.
+// program folder (ProgrammOrdner, kept with the database state), the icon and the
+// local folder; the workstation options set the other three.
 #pragma once
+
+#include "database/DatenbankZustand.h"
 
 #include <QString>
 
 namespace zarfin {
 
-inline QString ProgrammOrdner; // the folder of the executable
 inline QString LokalerOrdner;  // the workstation's folder, holds ZARFIN.INI
 inline QString GrafikOrdner;   // icons: ProgrammOrdner + "Grafik\"
 inline QString ReportOrdner;   // report files

@@ -14,6 +14,12 @@ QString OhneRandLeerzeichen(const QString& text) {
     return text.mid(anfang, ende - anfang);
 }
 
+QString KurzesDatum(const QDate& datum) {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return datum.toString(format);
+}
+
 QString WertAlsText(const QVariant& wert) {
     if (wert.isNull()) return {};
     QLocale locale;
@@ -36,11 +42,11 @@ QString WertAlsText(const QVariant& wert) {
     case QMetaType::ULongLong:
         return locale.toString(wert.toLongLong());
     case QMetaType::QDate:
-        return locale.toString(wert.toDate(), QLocale::ShortFormat);
+        return KurzesDatum(wert.toDate());
     case QMetaType::QDateTime: {
         const QDateTime zeit = wert.toDateTime();
-        if (zeit.time() == QTime(0, 0)) return locale.toString(zeit.date(), QLocale::ShortFormat);
-        return locale.toString(zeit.date(), QLocale::ShortFormat) + u' ' + zeit.time().toString(u"HH:mm:ss");
+        if (zeit.time() == QTime(0, 0)) return KurzesDatum(zeit.date());
+        return KurzesDatum(zeit.date()) + u' ' + zeit.time().toString(u"HH:mm:ss");
     }
     default:
         return wert.toString();

@@ -3,6 +3,7 @@
 // both a null QVariant (QVariant::isNull()). Positions are not limited to 16 bits.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,6 +17,9 @@ QString OhneRandLeerzeichen(const QString& text);
 // A field value in its ordinary text form: numbers in the user's number format
 // without thousands separators, flags as "True"/"False", Null as "".
 QString WertAlsText(const QVariant& wert);
+
+// A date in the user's short format, always with a four-digit year.
+QString KurzesDatum(const QDate& datum);
 
 // Reads a flag as the program stores it: numbers (any number but 0 is on) and
 // the flag words. No value when the text is neither.

@@ -83,3 +83,22 @@ TEST(DateiIstUtf8, RecognisesTheReportSignatures) {
     for (const Fall& f : fälle) EXPECT_EQ(DateiIstUtf8(dir.write("r.lst", f.bytes)), f.utf8) << f.bytes.toHex().toStdString();
     EXPECT_FALSE(DateiIstUtf8(dir.file("fehlt.lst")));
 }
+
+TEST(DateiSchreiben, WritesAnsiTextExactlyAndReadsItBack) {
+    test::TempDir dir;
+    const QString text = "Müller & Söhne\r\nStraße 1 €";
+    EXPECT_TRUE(DateiSchreiben(dir.file("a.txt"), text));
+    EXPECT_EQ(dir.read("a.txt").size(), text.size());
+    EXPECT_EQ(DateiLesen(dir.file("a.txt")), text);
+    EXPECT_EQ(DateiLesen(dir.file("fehlt.txt")), "");
+
+    EXPECT_EQ(TextdateiSchreiben("abc", dir.file("b.txt")), 0);
+    EXPECT_EQ(dir.read("b.txt"), "abc\r\n");
+    EXPECT_EQ(TextdateiSchreiben("abc", dir.file("fehlt/b.txt")), 76);
+
+    QStringList zeilen{"alt"};
+    TextdateiZeilenLesen(dir.file("fehlt.txt"), zeilen);
+    EXPECT_EQ(zeilen, QStringList{"alt"});
+    TextdateiZeilenLesen(dir.file("b.txt"), zeilen);
+    EXPECT_EQ(zeilen, (QStringList{"abc", ""}));
+}

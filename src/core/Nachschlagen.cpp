@@ -1,0 +1,51 @@
+#include "core/Nachschlagen.h"
+
+#include "core/TextHilfen.h"
+#include "core/Ordner.h"
+#include "database/DatenbankZustand.h"
+#include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+namespace zarfin {
+
+QString ArtikelSuchname(const QString& nummer) {
+    try {
+        ArtikelSatz.Seek(QStringLiteral("="), {nummer});
+        if (ArtikelSatz.NoMatch()) return {};
+        return WertAlsText(ArtikelSatz.value(QStringLiteral("Suchname")));
+    } catch (const jet::JetError&) {
+        return {};
+    }
+}
+
+QStringList KontakteAuswahlWerte(const QString& feld) {
+    QStringList werte;
+    try {
+        jet::Recordset satz = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT %1 FROM Kontakte WHERE Trim(%1) <> ''").arg(feld), jet::dbOpenDynaset,
+            jet::dbReadOnly, jet::dbReadOnlyLock);
+        for (; !satz.Eof(); satz.MoveNext()) werte << WertAlsText(satz.value(0));
+        satz.Close();
+    } catch (const jet::JetError&) {
+    }
+    return werte;
+}
+
+QString ImportDatenbankWählen(const QString& was) {
+    const std::optional<QString> gewählt = dialogs::current().openFile(
+        was + QStringLiteral(" aus einer anderen Zarfin-Datenbank importieren"),
+        DatenbankPfad.isEmpty() ? ProgrammOrdner : DatenbankPfad, QString());
+    if (!gewählt || gewählt->isEmpty()) return {};
+    if (gewählt->toUpper() == DatenbankPfad.toUpper()) {
+        dialogs::message(QStringLiteral("Bitte wählen Sie für diese Aktion eine andere Datenbank aus!\n\n"
+                                        "Die gewählte Datenbank ist die momentan aktuelle Zarfin-Datenbank.\n"
+                                        "Die Einstellungen können nicht in sich selbst kopiert werden!"),
+                         dialogs::Icon::Information);
+        return {};
+    }
+    return *gewählt;
+}
+
+} // namespace zarfin

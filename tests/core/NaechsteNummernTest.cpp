@@ -1,0 +1,114 @@
+#include "core/Einstellungen.h"
+#include "core/NaechsteNummern.h"
+#include "KernDatenbank.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+namespace {
+
+class NächsteNummern : public test::KernDatenbankTest {};
+
+} // namespace
+
+TEST_F(NächsteNummern, IdentNrFollowsTheStoredNumber) {
+    struct Fall { QString gespeichert; bool nurZahl; QString neu; };
+    const Fall fälle[] = {
+        {"", true, "1"}, {"99", true, "100"}, {"RG9", false, "RH0"}, {"RE-0009", false, "RE-0010"},
+        {"007", true, "8"}, {"007", false, "008"}, {"Z9", false, "AA0"}, {" 41 ", true, "42"},
+    };
+    for (const Fall& f : fälle) {
+        if (!f.gespeichert.isEmpty()) EinstellungSchreiben("LetzteIdentNrR:", f.gespeichert);
+        else EinstellungSchreiben("LetzteIdentNrR:", "");
+        EXPECT_EQ(NächsteIdentNr("R", f.nurZahl), f.neu) << f.gespeichert.toStdString();
+        EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), f.neu);
+    }
+    EXPECT_EQ(NächsteIdentNr("G", true), "1");
+    EXPECT_EQ(NächsteIdentNr("G", true), "2");
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "42");
+    EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+}
+
+TEST_F(NächsteNummern, IdentNrWithoutDatabaseGivesNothing) {
+    schließen();
+    EXPECT_EQ(NächsteIdentNr("R", true), "");
+}
+
+// Run by TwoProcessesDrawDistinctNumbers in two processes of this program: a
+// workstation that saves a document after each number it draws.
+TEST(IdentNrZiehen, Helfer) {
+    const QString datei = qEnvironmentVariable("ZARFIN_IDENTNR_DB");
+    if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    for (int versuch = 0; !EinstellungenSatz.isOpen(); ++versuch) {
+        try {
+            HauptDatenbank = HauptArbeitsbereich.OpenDatabase(datei);
+            EinstellungenSatz = HauptDatenbank.OpenRecordset("Einstellungen", jet::dbOpenTable);
+            EinstellungenSatz.setIndex("PrimaryKey");
+        } catch (const jet::JetError&) {
+            ASSERT_LT(versuch, 10);
+        }
+    }
+    QStringList nummern;
+    for (int i = 0; i < 500; ++i) {
+        nummern << NächsteIdentNr("R", true);
+        QThread::msleep(2);
+    }
+    EinstellungenSatz.Close();
+    HauptDatenbank.Close();
+    QFile aus(qEnvironmentVariable("ZARFIN_IDENTNR_AUS"));
+    ASSERT_TRUE(aus.open(QIODevice::WriteOnly));
+    aus.write(nummern.join('\n').toUtf8());
+}
+
+TEST_F(NächsteNummern, TwoProcessesDrawDistinctNumbers) {
+    schließen();
+    QList<QProcess*> prozesse;
+    for (int n = 0; n < 2; ++n) {
+        auto* p = new QProcess;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("ZARFIN_IDENTNR_DB", pfad());
+        umgebung.insert("ZARFIN_IDENTNR_AUS", dir.file(QString("nummern%1.txt").arg(n)));
+        p->setProcessEnvironment(umgebung);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IdentNrZiehen.Helfer"});
+        prozesse << p;
+    }
+    for (QProcess* p : prozesse) {
+        EXPECT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString() << p->readAllStandardError().toStdString();
+        delete p;
+    }
+    QSet<QString> alle;
+    for (int n = 0; n < 2; ++n) {
+        const QStringList nummern = QString::fromUtf8(dir.read(QString("nummern%1.txt").arg(n))).split('\n');
+        EXPECT_EQ(nummern.size(), 500);
+        for (const QString& nummer : nummern) alle.insert(nummer);
+    }
+    EXPECT_EQ(alle.size(), 1000);
+    EXPECT_FALSE(alle.contains(""));
+    EXPECT_TRUE(alle.contains("1000"));
+}
+
+TEST_F(NächsteNummern, NummerAusFeldLeavesTheRecordWhereItIs) {
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset("SELECT * FROM Stückliste ORDER BY LfdNr", jet::dbOpenDynaset);
+    EXPECT_EQ(NächsteNummerAusFeld(zeilen, "LfdNr").toInt(), 1);
+    for (int n : {3, 7}) {
+        zeilen.AddNew();
+        zeilen.setValue("HauptArtikelNr", "H");
+        zeilen.setValue("LfdNr", n);
+        zeilen.Update();
+    }
+    zeilen.Requery();
+    zeilen.MoveFirst();
+    EXPECT_EQ(NächsteNummerAusFeld(zeilen, "LfdNr").toInt(), 8);
+    EXPECT_EQ(zeilen.value("LfdNr").toInt(), 3);
+    zeilen.Close();
+}
