@@ -7,11 +7,11 @@
 
 namespace zarfin::database {
 
-// A field with the spec's type, size, attributes, required flag, zero-length
+// A field with the catalogue's type, size, attributes, required flag, zero-length
 // setting and default value, not yet appended.
 jet::Field createField(const jet::TableDef& table, const FieldSpec& spec);
 
-// An index with the spec's fields, primary and unique flags, not yet appended.
+// An index with the catalogue's fields, primary and unique flags, not yet appended.
 jet::Index createIndex(const jet::TableDef& table, const IndexSpec& spec);
 
 // Creates the table with its fields and indexes and appends it. Each operation
