@@ -2,7 +2,7 @@
 
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankUmstellen.h"
-#include "database/IgnoreErrors.h"
+#include "database/Attempt.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
@@ -45,7 +45,7 @@ bool BuchhaltungStrukturPrüfen(const QString& pfad) {
         const jet::TableDef kunden = muster.TableDefs()["Kunden"];
         for (const jet::Field& vorlage : kunden.Fields()) {
             if (genauVorhanden(konten, vorlage.Name())) continue;
-            ignoreErrors([&] {
+            database::attempt([&] {
                 jet::Field feld = konten.CreateField(vorlage.Name(), vorlage.Type(), vorlage.Size());
                 feld.setAllowZeroLength(vorlage.AllowZeroLength());
                 feld.setDefaultValue(vorlage.DefaultValue());
@@ -54,15 +54,15 @@ bool BuchhaltungStrukturPrüfen(const QString& pfad) {
                 konten.Fields().Append(feld);
             });
         }
-        ignoreErrors([&] { bemerkungAlsMemo(buchhaltung, konten); });
+        database::attempt([&] { bemerkungAlsMemo(buchhaltung, konten); });
         fehlgeschlagen = false;
         for (jet::Field feld : konten.Fields())
             if ((feld.Type() == jet::dbText || feld.Type() == jet::dbMemo) && !feld.Required())
-                ignoreErrors([&] { feld.setAllowZeroLength(true); });
+                database::attempt([&] { feld.setAllowZeroLength(true); });
     } catch (const std::exception&) {
     }
     for (jet::Database* datenbank : {&muster, &buchhaltung})
-        ignoreErrors([&] {
+        database::attempt([&] {
             if (datenbank->isOpen()) datenbank->Close();
         });
     HilfeZeigen(QString());
@@ -77,12 +77,12 @@ void BuchhaltungVerbindungAuflösen() {
                              "Verbindung nach Belvan auflösen", dialogs::Buttons::YesNo, dialogs::Icon::Question,
                              dialogs::Answer::Yes) == dialogs::Answer::Yes;
     if (löschen)
-        ignoreErrors([] {
+        database::attempt([] {
             HauptDatenbank.Execute("DELETE Sonderpreise.* FROM Sonderpreise LEFT JOIN Kunden ON Sonderpreise.OPKontoNr "
                                    "= Kunden.OPKontoNr WHERE Kunden.OPKontoNr IS NULL",
                                    jet::dbFailOnError | jet::dbInconsistent);
         });
-    ignoreErrors([] {
+    database::attempt([] {
         jet::Relation beziehung = HauptDatenbank.CreateRelation("KundenSonderpreise", "Kunden", "Sonderpreise");
         jet::Field feld = beziehung.CreateField("OPKontoNr");
         feld.setForeignName("OPKontoNr");

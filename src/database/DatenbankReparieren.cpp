@@ -1,7 +1,7 @@
 #include "database/DatenbankReparieren.h"
 
 #include "database/DatenbankDienste.h"
-#include "database/IgnoreErrors.h"
+#include "database/Attempt.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"

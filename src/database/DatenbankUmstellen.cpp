@@ -1,7 +1,7 @@
 #include "database/DatenbankUmstellen.h"
 
 #include "database/DatenbankDienste.h"
-#include "database/IgnoreErrors.h"
+#include "database/Attempt.h"
 #include "database/DatenbankReparieren.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
@@ -38,10 +38,10 @@ jet::Field feldNach(const jet::TableDef& ziel, const jet::Field& muster) {
 
 void tabelleAnlegen(jet::Database& firma, const jet::TableDef& muster) {
     jet::TableDef neu = firma.CreateTableDef(muster.Name());
-    for (const jet::Field& feld : muster.Fields()) ignoreErrors([&] { neu.Fields().Append(feldNach(neu, feld)); });
+    for (const jet::Field& feld : muster.Fields()) database::attempt([&] { neu.Fields().Append(feldNach(neu, feld)); });
     for (const jet::Index& index : muster.Indexes()) {
         if (index.Foreign()) continue;
-        ignoreErrors([&] {
+        database::attempt([&] {
             jet::Index kopie = neu.CreateIndex(index.Name());
             for (const jet::Field& feld : index.Fields()) kopie.Fields().Append(kopie.CreateField(feld.Name()));
             kopie.setClustered(index.Clustered());
@@ -82,14 +82,14 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
     for (const jet::TableDef& vorlage : muster.TableDefs()) {
         if (vorlage.Attributes() & jet::dbSystemObject) continue;
         const QString name = vorlage.Name();
-        if (!genauVorhanden(firma.TableDefs(), name)) ignoreErrors([&] { tabelleAnlegen(firma, vorlage); });
-        ignoreErrors([&] {
+        if (!genauVorhanden(firma.TableDefs(), name)) database::attempt([&] { tabelleAnlegen(firma, vorlage); });
+        database::attempt([&] {
             jet::TableDef tabelle = firma.TableDefs()[name];
             for (const jet::Field& feld : vorlage.Fields())
                 if (!genauVorhanden(tabelle.Fields(), feld.Name()))
-                    ignoreErrors([&] { tabelle.Fields().Append(feldNach(tabelle, feld)); });
+                    database::attempt([&] { tabelle.Fields().Append(feldNach(tabelle, feld)); });
             if (name == "Vorgangszeilen") {
-                ignoreErrors([&] {
+                database::attempt([&] {
                     jet::Index index = tabelle.CreateIndex("ArtikelNr");
                     index.Fields().Append(index.CreateField("ArtikelNr"));
                     tabelle.Indexes().Append(index);
@@ -97,7 +97,7 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
             } else if (name == "Formulartexte") {
                 for (const QString& feld :
                      {"BriefBetreff", "BriefText1", "BriefText2", "MahnBetreff", "MahnText1", "MahnText2"})
-                    ignoreErrors([&] { alsMemo(firma, tabelle, feld); });
+                    database::attempt([&] { alsMemo(firma, tabelle, feld); });
             }
         });
     }
@@ -106,7 +106,7 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
 void beziehungenAbgleichen(jet::Database& firma, const jet::Database& muster) {
     for (const jet::Relation& vorlage : muster.Relations()) {
         if (genauVorhanden(firma.Relations(), vorlage.Name())) continue;
-        ignoreErrors([&] {
+        database::attempt([&] {
             jet::Relation neu = firma.CreateRelation(vorlage.Name());
             neu.setAttributes(vorlage.Attributes());
             neu.setForeignTable(vorlage.ForeignTable());
@@ -122,7 +122,7 @@ void beziehungenAbgleichen(jet::Database& firma, const jet::Database& muster) {
 }
 
 void schließen(jet::Database& datenbank) {
-    ignoreErrors([&] {
+    database::attempt([&] {
         if (datenbank.isOpen()) datenbank.Close();
     });
 }

@@ -1,7 +1,7 @@
 #include "database/DatenbankÖffnen.h"
 
 #include "database/DatenbankDienste.h"
-#include "database/IgnoreErrors.h"
+#include "database/Attempt.h"
 #include "database/DatenbankReparieren.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankSicherheitskopie.h"
@@ -28,7 +28,7 @@ QString einstellung(const QString& schlüssel, const QString& vorgabe) {
 
 // Closes the database with its recordsets and leaves none open.
 void schließenOhneStempel() {
-    ignoreErrors([] {
+    database::attempt([] {
         if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
     });
     HauptDatenbank = jet::Database();
@@ -55,7 +55,7 @@ jet::Recordset tabelleÖffnen(const QString& tabelle) {
 }
 
 void grafikfeldErgänzen() {
-    ignoreErrors([] {
+    database::attempt([] {
         jet::TableDef einstellungen = HauptDatenbank.TableDefs()["Einstellungen"];
         if (!einstellungen.Fields().Contains("Grafik"))
             einstellungen.Fields().Append(einstellungen.CreateField("Grafik", jet::dbLongBinary));
@@ -64,11 +64,11 @@ void grafikfeldErgänzen() {
 
 bool upgradeÜberspringen() {
     QString version = "0";
-    ignoreErrors([&] {
+    database::attempt([&] {
         EinstellungenSatz = tabelleÖffnen("Einstellungen");
         version = einstellung("VersionsInfo", "0");
     });
-    ignoreErrors([] { EinstellungenSatz.Close(); });
+    database::attempt([] { EinstellungenSatz.Close(); });
     EinstellungenSatz = jet::Recordset();
     return StrukturPrüfungÜberspringen(version, StrukturTestErzwingen, kundenAngehängt());
 }
@@ -78,7 +78,7 @@ void gemeinsameSätzeÖffnen() {
     ArtikelSatz = tabelleÖffnen("Artikel");
     if (kundenAngehängt().value_or(false)) {
         KundenSatz = HauptDatenbank.OpenRecordset("Kunden", jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
-        ignoreErrors([] { HauptDatenbank.Relations().Delete("KundenSonderpreise"); });
+        database::attempt([] { HauptDatenbank.Relations().Delete("KundenSonderpreise"); });
         KundenVerknüpft = true;
     } else {
         KundenSatz = tabelleÖffnen("Kunden");
@@ -143,7 +143,7 @@ Versuch öffnungsversuch(bool erster, bool& überspringen) {
 }
 
 void vorgabeUStSetzen() {
-    ignoreErrors([] {
+    database::attempt([] {
         jet::Field feld = HauptDatenbank.TableDefs()["Vorgang"].Fields()["VorgabeUSt"];
         if (feld.DefaultValue().isEmpty()) feld.setDefaultValue("1");
     });
@@ -158,19 +158,19 @@ bool hauptPasswortGeprüft() {
 }
 
 void ruhen(const std::function<void()>& dienst) {
-    if (dienst) ignoreErrors(dienst);
+    if (dienst) database::attempt(dienst);
 }
 
 // Menus, settings, password, login and status for whatever is open now.
 void schlussteil(bool interaktiv, bool überspringen) {
     for (;;) {
         const bool offen = HauptDatenbank.isOpen();
-        if (Dienste().menüsSchalten) ignoreErrors([&] { Dienste().menüsSchalten(offen); });
+        if (Dienste().menüsSchalten) database::attempt([&] { Dienste().menüsSchalten(offen); });
         AdministratorAngemeldet = true;
         BenutzerverwaltungAktiv = false;
         if (!offen) break;
         vorgabeUStSetzen();
-        ignoreErrors([] {
+        database::attempt([] {
             FirmenEinstellungenLaden({Dienste().einstellungLesen, Dienste().einstellungSchreiben,
                                       Dienste().versandkostenTabelleLaden});
         });
@@ -228,7 +228,7 @@ bool ErsteHauptwährungSetzen(const QString& währung) {
             HauptDatenbank.Execute("UPDATE RechnungsBuch" + werte, jet::dbFailOnError, {währung, währung});
             HauptArbeitsbereich.CommitTrans();
         } catch (...) {
-            ignoreErrors([] { HauptArbeitsbereich.Rollback(); });
+            database::attempt([] { HauptArbeitsbereich.Rollback(); });
             throw;
         }
     } catch (const jet::JetError& fehler) {
