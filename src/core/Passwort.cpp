@@ -1,0 +1,32 @@
+#include "core/Passwort.h"
+
+#include "core/Einstellungsquelle.h"
+#include "core/PasswortHash.h"
+
+namespace zarfin {
+
+namespace {
+QString schlüssel(int Nr) { return QStringLiteral("VGStatus%1:").arg(Nr); }
+} // namespace
+
+bool PasswortVorhanden(int Nr) { return !BenutzerEinstellungLesen(schlüssel(Nr), false, true).isEmpty(); }
+
+bool PasswortPrüfen(int Nr, const QString& Eingabe) {
+    return GespeichertesPasswortPrüfen(BenutzerEinstellungLesen(schlüssel(Nr), false, true), Eingabe,
+                                       [Nr](const QString& hash) { BenutzerEinstellungSchreiben(schlüssel(Nr), hash); });
+}
+
+bool PasswortSpeichern(int Nr, const QString& Passwort) {
+    if (Passwort.size() > PasswortHöchstlänge) return false;
+    BenutzerEinstellungSchreiben(schlüssel(Nr), PasswortHashBilden(Passwort));
+    return true;
+}
+
+QString PasswortEingabeFehler(const QString& Neu, const QString& Wiederholung) {
+    if (Neu != Wiederholung)
+        return QStringLiteral("Die beiden Eingaben des neuen Passworts stimmen nicht überein.");
+    if (Neu.size() > PasswortHöchstlänge) return PasswortZuLangText();
+    return {};
+}
+
+} // namespace zarfin
