@@ -1,3 +1,4 @@
+#include "core/windows/AnmeldungZeigen.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
+    zarfin::AnmeldungDiensteEinrichten();
     QMainWindow window;
     window.setObjectName("MDIForm1");
     window.setWindowTitle("Zarfin 19");

@@ -36,11 +36,6 @@ void BenutzerZuweisen(int Nr) {
     AdministratorAngemeldet = Nr == BenutzerAdministrator;
 }
 
-void BenutzerverwaltungVorbereiten() {
-    AdministratorAngemeldet = true;
-    BenutzerverwaltungAktiv = false;
-}
-
 bool BenutzerverwaltungLesen() {
     BenutzerverwaltungAktiv = BenutzerEinstellungLesen(QStringLiteral("FormZustand")).toInt() != 0;
     if (BenutzerverwaltungAktiv) AdministratorAngemeldet = AngemeldeterBenutzer.Nr == BenutzerAdministrator;

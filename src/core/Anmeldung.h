@@ -27,8 +27,6 @@ std::optional<int> AnmeldungPrüfen(int Nr, const QString& Eingabe);
 // Makes user Nr the logged-in user with the rights stored for it.
 void BenutzerZuweisen(int Nr);
 
-// While a database opens, before its settings load: every right granted.
-void BenutzerverwaltungVorbereiten();
 // After a successful opening: user management from "FormZustand". Without a login the
 // administrator counts as logged in only when he was the last to log in.
 bool BenutzerverwaltungLesen();

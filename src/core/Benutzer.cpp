@@ -6,8 +6,6 @@
 
 namespace zarfin {
 
-bool BenutzerverwaltungAktiv = false;
-bool AdministratorAngemeldet = false;
 AngemeldeterBenutzerTyp AngemeldeterBenutzer;
 
 namespace {

@@ -4,6 +4,8 @@
 // Also the shared state of user management and of the logged-in user.
 #pragma once
 
+#include "database/DatenbankZustand.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,8 +30,8 @@ struct AngemeldeterBenutzerTyp {
     int Nr = -1;
 };
 
-extern bool BenutzerverwaltungAktiv;
-extern bool AdministratorAngemeldet;
+// BenutzerverwaltungAktiv and AdministratorAngemeldet live with the database state, since
+// the opening sets them before any login.
 extern AngemeldeterBenutzerTyp AngemeldeterBenutzer;
 
 // "Administrator", "Gast", "Benutzer 1".."Benutzer 20".

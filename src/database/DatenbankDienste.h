@@ -25,12 +25,13 @@ struct DatenbankDienste {
     std::function<void()> wechselkurseLaden;
     std::function<void()> zuletztGeöffneteAktualisieren;
 
-    // The stored main password in plain form, empty when none is set.
-    std::function<QString()> hauptPasswortLesen;
-    // Asks for the password; false when the user typed a wrong one (already told).
-    std::function<bool(const QString& anzeigeText, const QString& passwort)> passwortAbfragen;
-    // The login of a user into `AngemeldeterBenutzer`.
-    std::function<void()> benutzerAnmelden;
+    // Asks for the main password when one is stored; false when the user typed a
+    // wrong one (already told). Stored passwords are hashes: nothing reads them.
+    std::function<bool()> hauptPasswortAbfragen;
+    // After a successful opening: user management from "FormZustand" into
+    // `BenutzerverwaltungAktiv` and, in an interactive opening while it is on, the
+    // login of a user into `AngemeldeterBenutzer`.
+    std::function<void(bool interaktiv)> benutzerverwaltungStarten;
 
     // Enables the main window's menus and toolbars for an open database or not.
     std::function<void(bool geöffnet)> menüsSchalten;

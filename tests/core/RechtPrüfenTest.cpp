@@ -55,8 +55,9 @@ TEST(RechtPrüfen, NobodyLoggedInGetsTheGuestsRights) {
     test::ScriptedDialogsScope d;
     e.zeilen["FormZustandA01"].Memo = "0000001";
     e.zeilen["FormZustand"].Wert = "1";
-    BenutzerverwaltungVorbereiten();
-    EXPECT_TRUE(RechtPrüfen(0)) << "while the database opens every right is granted";
+    AdministratorAngemeldet = true; // as the opening leaves them before the settings load
+    BenutzerverwaltungAktiv = false;
+    EXPECT_TRUE(RechtPrüfen(0));
     ASSERT_TRUE(BenutzerverwaltungLesen()); // a non-interactive opening: no login follows
     EXPECT_FALSE(AdministratorAngemeldet);
     EXPECT_TRUE(RechtPrüfen(6));
@@ -69,7 +70,7 @@ TEST(RechtPrüfen, LastLoginStaysAcrossAnotherOpening) {
     test::ScriptedDialogsScope d;
     e.zeilen["FormZustand"].Wert = "1";
     BenutzerZuweisen(0);
-    BenutzerverwaltungVorbereiten();
+    BenutzerverwaltungAktiv = false;
     ASSERT_TRUE(BenutzerverwaltungLesen());
     EXPECT_TRUE(AdministratorAngemeldet);
     EXPECT_TRUE(RechtPrüfen(0));

@@ -3,6 +3,7 @@
 #include "core/Anmeldung.h"
 #include "core/Passwort.h"
 #include "core/windows/PasswortEingabe.h"
+#include "database/DatenbankDienste.h"
 
 namespace zarfin {
 
@@ -23,6 +24,11 @@ void BenutzerAnmeldungZeigen(QWidget* parent) {
 
 void BenutzerverwaltungStarten(bool Interaktiv, QWidget* parent) {
     if (BenutzerverwaltungLesen() && Interaktiv) BenutzerAnmeldungZeigen(parent);
+}
+
+void AnmeldungDiensteEinrichten() {
+    Dienste().hauptPasswortAbfragen = [] { return PasswortAbfragen(1); };
+    Dienste().benutzerverwaltungStarten = [](bool interaktiv) { BenutzerverwaltungStarten(interaktiv); };
 }
 
 } // namespace zarfin

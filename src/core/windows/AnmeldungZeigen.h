@@ -17,4 +17,7 @@ void BenutzerAnmeldungZeigen(QWidget* parent = nullptr);
 // opening the login when it is on.
 void BenutzerverwaltungStarten(bool Interaktiv, QWidget* parent = nullptr);
 
+// Hands the main password prompt and the login to the opening of the database.
+void AnmeldungDiensteEinrichten();
+
 } // namespace zarfin
