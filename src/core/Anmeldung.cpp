@@ -1,7 +1,7 @@
 #include "core/Anmeldung.h"
 
 #include "core/Benutzer.h"
-#include "core/Einstellungsquelle.h"
+#include "core/Einstellungen.h"
 #include "platform/dialogs/Dialogs.h"
 
 namespace zarfin {
@@ -37,7 +37,7 @@ void BenutzerZuweisen(int Nr) {
 }
 
 bool BenutzerverwaltungLesen() {
-    BenutzerverwaltungAktiv = BenutzerEinstellungLesen(QStringLiteral("FormZustand")).toInt() != 0;
+    BenutzerverwaltungAktiv = EinstellungLesen(QStringLiteral("FormZustand")).toInt() != 0;
     if (BenutzerverwaltungAktiv) AdministratorAngemeldet = AngemeldeterBenutzer.Nr == BenutzerAdministrator;
     return BenutzerverwaltungAktiv;
 }

@@ -1,6 +1,6 @@
 #include "core/Benutzer.h"
 
-#include "core/Einstellungsquelle.h"
+#include "core/Einstellungen.h"
 #include "core/PasswortHash.h"
 #include "core/TextVerschleiern.h"
 
@@ -18,7 +18,7 @@ struct Memo {
 };
 
 Memo memoLesen(int Nr) {
-    const QString memo = BenutzerEinstellungLesen(schlüssel(Nr), true);
+    const QString memo = EinstellungLesen(schlüssel(Nr), {}, true);
     const qsizetype trenner = memo.indexOf(QLatin1Char(';'));
     if (trenner < 0) return {memo, {}};
     return {memo.left(trenner), memo.mid(trenner + 1)};
@@ -41,15 +41,15 @@ QString BenutzerStandardname(int Nr) {
 Benutzerdaten BenutzerdatenLesen(int Nr) {
     const Memo memo = memoLesen(Nr);
     // Read untrimmed: a scrambled character may be a blank.
-    const QString name = TextVerschleiern(BenutzerEinstellungLesen(schlüssel(Nr), false, true)).trimmed();
+    const QString name = TextVerschleiern(EinstellungLesen(schlüssel(Nr), {}, false, true)).trimmed();
     return {name, rechteAusText(Nr, memo.Rechte), memo.Passwort};
 }
 
 void BenutzerdatenSpeichern(int Nr, const Benutzerdaten& Daten) {
     QString rechte;
     for (int k = 0; k < AnzahlRechte; ++k) rechte += k < Daten.Rechte.size() && Daten.Rechte[k] ? '1' : '0';
-    BenutzerEinstellungSchreiben(schlüssel(Nr), TextVerschleiern(Daten.Anzeigename.trimmed()));
-    BenutzerEinstellungSchreiben(schlüssel(Nr), rechte + ';' + Daten.Passwort, true);
+    EinstellungSchreiben(schlüssel(Nr), TextVerschleiern(Daten.Anzeigename.trimmed()));
+    EinstellungSchreiben(schlüssel(Nr), rechte + ';' + Daten.Passwort, true);
 }
 
 QList<bool> BenutzerRechteLesen(int Nr) { return rechteAusText(Nr, memoLesen(Nr).Rechte); }
@@ -59,7 +59,7 @@ bool BenutzerHatPasswort(int Nr) { return !memoLesen(Nr).Passwort.isEmpty(); }
 bool BenutzerPasswortPrüfen(int Nr, const QString& Eingabe) {
     const Memo memo = memoLesen(Nr);
     return GespeichertesPasswortPrüfen(memo.Passwort, Eingabe, [Nr, &memo](const QString& hash) {
-        BenutzerEinstellungSchreiben(schlüssel(Nr), memo.Rechte + ';' + hash, true);
+        EinstellungSchreiben(schlüssel(Nr), memo.Rechte + ';' + hash, true);
     });
 }
 

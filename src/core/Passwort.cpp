@@ -1,6 +1,6 @@
 #include "core/Passwort.h"
 
-#include "core/Einstellungsquelle.h"
+#include "core/Einstellungen.h"
 #include "core/PasswortHash.h"
 
 namespace zarfin {
@@ -9,16 +9,16 @@ namespace {
 QString schlüssel(int Nr) { return QStringLiteral("VGStatus%1:").arg(Nr); }
 } // namespace
 
-bool PasswortVorhanden(int Nr) { return !BenutzerEinstellungLesen(schlüssel(Nr), false, true).isEmpty(); }
+bool PasswortVorhanden(int Nr) { return !EinstellungLesen(schlüssel(Nr), {}, false, true).isEmpty(); }
 
 bool PasswortPrüfen(int Nr, const QString& Eingabe) {
-    return GespeichertesPasswortPrüfen(BenutzerEinstellungLesen(schlüssel(Nr), false, true), Eingabe,
-                                       [Nr](const QString& hash) { BenutzerEinstellungSchreiben(schlüssel(Nr), hash); });
+    return GespeichertesPasswortPrüfen(EinstellungLesen(schlüssel(Nr), {}, false, true), Eingabe,
+                                       [Nr](const QString& hash) { EinstellungSchreiben(schlüssel(Nr), hash); });
 }
 
 bool PasswortSpeichern(int Nr, const QString& Passwort) {
     if (Passwort.size() > PasswortHöchstlänge) return false;
-    BenutzerEinstellungSchreiben(schlüssel(Nr), PasswortHashBilden(Passwort));
+    EinstellungSchreiben(schlüssel(Nr), PasswortHashBilden(Passwort));
     return true;
 }
 

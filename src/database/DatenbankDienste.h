@@ -28,10 +28,8 @@ struct DatenbankDienste {
     // Asks for the main password when one is stored; false when the user typed a
     // wrong one (already told). Stored passwords are hashes: nothing reads them.
     std::function<bool()> hauptPasswortAbfragen;
-    // After a successful opening: user management from "FormZustand" into
-    // `BenutzerverwaltungAktiv` and, in an interactive opening while it is on, the
-    // login of a user into `AngemeldeterBenutzer`.
-    std::function<void(bool interaktiv)> benutzerverwaltungStarten;
+    // The login of a user into `AngemeldeterBenutzer`.
+    std::function<void()> benutzerAnmelden;
 
     // Enables the main window's menus and toolbars for an open database or not.
     std::function<void(bool geöffnet)> menüsSchalten;

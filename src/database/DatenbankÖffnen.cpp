@@ -150,12 +150,7 @@ void vorgabeUStSetzen() {
 }
 
 // False when the main password was asked for and refused.
-bool hauptPasswortGeprüft() {
-    const QString passwort = Dienste().hauptPasswortLesen ? Dienste().hauptPasswortLesen() : QString();
-    if (passwort.isEmpty()) return true;
-    // Without a way to ask, a protected database stays closed.
-    return Dienste().passwortAbfragen && Dienste().passwortAbfragen("Haupt-Passwort", passwort);
-}
+bool hauptPasswortGeprüft() { return !Dienste().hauptPasswortAbfragen || Dienste().hauptPasswortAbfragen(); }
 
 void ruhen(const std::function<void()>& dienst) {
     if (dienst) database::attempt(dienst);

@@ -5,7 +5,7 @@
 #include "core/RechtPrüfen.h"
 #include "core/TextVerschleiern.h"
 
-#include "EinstellungenAttrappe.h"
+#include "Einstellungstabelle.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +24,18 @@ const QString falschFrage = "Leider wurde nicht das richtige Passwort eingegeben
                             "Möchten Sie das Passwort korrigieren?";
 
 struct Firma : ::testing::Test {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
     QString hash3 = PasswortHashBilden("Sonne");
 
     void SetUp() override {
-        e.zeilen["FormZustand"].Wert = "1";
-        e.zeilen["FormZustandA00"] = {TextVerschleiern("Chefin"), ";" + PasswortHashBilden("Admin1")};
-        e.zeilen["FormZustandA01"].Memo = "0000001";
-        e.zeilen["FormZustandA03"] = {TextVerschleiern("Meier"), "101;" + hash3};
-        e.zeilen["FormZustandA04"].Memo = "111";               // no ";": no password, not listed
-        e.zeilen["FormZustandA06"] = {TextVerschleiern("Leer"), "1;"}; // empty password: not listed
-        e.zeilen["FormZustandA21"].Memo = "1;" + TextVerschleiern("alt"); // old scrambled password
+        e.wertSetzen("FormZustand", "1");
+        e.setzen("FormZustandA00", TextVerschleiern("Chefin"), ";" + PasswortHashBilden("Admin1"));
+        e.memoSetzen("FormZustandA01", "0000001");
+        e.setzen("FormZustandA03", TextVerschleiern("Meier"), "101;" + hash3);
+        e.memoSetzen("FormZustandA04", "111");               // no ";": no password, not listed
+        e.setzen("FormZustandA06", TextVerschleiern("Leer"), "1;"); // empty password: not listed
+        e.memoSetzen("FormZustandA21", "1;" + TextVerschleiern("alt")); // old scrambled password
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(Firma, ListShowsUsersWithAPasswordThenGuestThenAdministrator) {
 }
 
 TEST(Anmeldung, WithoutPasswordsOnlyGuestAndAdministrator) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     QStringList texte;
     for (const AnmeldeEintrag& eintrag : AnmeldeListe()) texte << eintrag.Text;
     EXPECT_EQ(texte, (QStringList{"Gast", "Administrator"}));
@@ -113,13 +113,13 @@ TEST_F(Firma, NoPasswordOrHashInAnyTextShown) {
 }
 
 TEST(Anmeldung, UserManagementNeedsTheAdministratorsPassword) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
     EXPECT_FALSE(BenutzerverwaltungEinschaltenPrüfen());
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_TRUE(d->showed("Die Benutzerverwaltung kann erst eingeschaltet werden"));
 
-    e.zeilen["FormZustandA00"].Memo = ";" + PasswortHashBilden("Admin1");
+    e.memoSetzen("FormZustandA00", ";" + PasswortHashBilden("Admin1"));
     EXPECT_TRUE(BenutzerverwaltungEinschaltenPrüfen());
     EXPECT_EQ(d->shown().size(), 1u);
 }

@@ -3,7 +3,7 @@
 #include "core/PasswortHash.h"
 #include "core/TextVerschleiern.h"
 
-#include "EinstellungenAttrappe.h"
+#include "Einstellungstabelle.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +40,22 @@ TEST(BenutzerRechteLesen, StoredRightsTextFilledByUser) {
         {4, "000000;", {}, true},
     };
     for (const Fall& fall : fälle) {
-        test::EinstellungenAttrappe e;
+        test::Einstellungstabelle e;
         if (fall.memo)
-            e.zeilen[QString("FormZustandA%1").arg(fall.nr, 2, 10, QChar('0'))].Memo =
-                QString(fall.memo) + (fall.passwort ? PasswortHashBilden("pw") : QString());
+            e.memoSetzen(QString("FormZustandA%1").arg(fall.nr, 2, 10, QChar('0')),
+                         QString(fall.memo) + (fall.passwort ? PasswortHashBilden("pw") : QString()));
         const QList<bool> rechte = BenutzerRechteLesen(fall.nr);
         EXPECT_EQ(rechte.size(), AnzahlRechte);
         EXPECT_EQ(gewährt(rechte), fall.rechte) << fall.nr << " " << (fall.memo ? fall.memo : "-");
         EXPECT_EQ(BenutzerHatPasswort(fall.nr), fall.passwort) << fall.nr;
     }
-    test::EinstellungenAttrappe e;
-    e.zeilen["FormZustandA07"].Memo = achtzig;
+    test::Einstellungstabelle e;
+    e.memoSetzen("FormZustandA07", achtzig);
     EXPECT_EQ(gewährt(BenutzerRechteLesen(7)), QList<int>{75}) << "characters past the 76th are ignored";
 }
 
 TEST(BenutzerdatenSpeichern, WritesTheSharedStoredForm) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     Benutzerdaten daten = BenutzerdatenLesen(3);
     daten.Anzeigename = "Müller";
     daten.Rechte[0] = daten.Rechte[2] = true;
@@ -72,8 +72,8 @@ TEST(BenutzerdatenSpeichern, WritesTheSharedStoredForm) {
 }
 
 TEST(BenutzerPasswortPrüfen, OldScrambledPasswordIsReplacedKeepingTheRights) {
-    test::EinstellungenAttrappe e;
-    e.zeilen["FormZustandA03"].Memo = "101;" + TextVerschleiern("kurz");
+    test::Einstellungstabelle e;
+    e.memoSetzen("FormZustandA03", "101;" + TextVerschleiern("kurz"));
     EXPECT_FALSE(BenutzerPasswortPrüfen(3, "Kurz"));
     EXPECT_EQ(e.memo("FormZustandA03"), "101;" + TextVerschleiern("kurz"));
     EXPECT_TRUE(BenutzerPasswortPrüfen(3, "kurz"));

@@ -2,7 +2,7 @@
 #include "core/PasswortHash.h"
 #include "core/TextVerschleiern.h"
 
-#include "EinstellungenAttrappe.h"
+#include "Einstellungstabelle.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(PasswortHash, SaltedHashVerifiesOnlyTheExactPassword) {
 }
 
 TEST(Passwort, StoredAsHashUnderTheSameKey) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     EXPECT_FALSE(PasswortVorhanden(1));
     EXPECT_TRUE(PasswortPrüfen(1, "")) << "no main password: nothing to enter";
 
@@ -42,7 +42,7 @@ TEST(Passwort, StoredAsHashUnderTheSameKey) {
 }
 
 TEST(Passwort, SameLengthRuleForStoringAndEntering) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     const QString längstes(PasswortHöchstlänge, 'x');
     ASSERT_TRUE(PasswortSpeichern(1, längstes));
     EXPECT_TRUE(PasswortPrüfen(1, längstes));
@@ -56,8 +56,8 @@ TEST(Passwort, SameLengthRuleForStoringAndEntering) {
 }
 
 TEST(Passwort, OldScrambledValueIsVerifiedOnceAndReplacedByItsHash) {
-    test::EinstellungenAttrappe e;
-    e.zeilen["VGStatus1:"].Wert = TextVerschleiern("alt12");
+    test::Einstellungstabelle e;
+    e.wertSetzen("VGStatus1:", TextVerschleiern("alt12"));
     EXPECT_FALSE(PasswortPrüfen(1, "alt13"));
     EXPECT_EQ(e.wert("VGStatus1:"), TextVerschleiern("alt12")) << "a wrong entry changes nothing";
 
@@ -68,10 +68,10 @@ TEST(Passwort, OldScrambledValueIsVerifiedOnceAndReplacedByItsHash) {
 }
 
 TEST(Passwort, OldScrambledValueEndingInABlankIsReadWhole) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     // With this key, "A" in second place scrambles to a blank, which a trimmed read lost.
     const QString verschleiert = TextVerschleiern("xA");
     ASSERT_TRUE(verschleiert.endsWith(' '));
-    e.zeilen["VGStatus2:"].Wert = verschleiert;
+    e.wertSetzen("VGStatus2:", verschleiert);
     EXPECT_TRUE(PasswortPrüfen(2, "xA"));
 }

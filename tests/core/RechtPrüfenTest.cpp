@@ -3,7 +3,7 @@
 #include "core/Anmeldung.h"
 #include "core/Benutzer.h"
 
-#include "EinstellungenAttrappe.h"
+#include "Einstellungstabelle.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +23,17 @@ const QString verweigert =
 }
 
 TEST(RechtPrüfen, UserManagementOffGrantsEverythingSilently) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
-    e.zeilen["FormZustandA01"].Memo = "0";
+    e.memoSetzen("FormZustandA01", "0");
     for (long nr : {0L, 26L, 75L}) EXPECT_TRUE(RechtPrüfen(nr));
     EXPECT_TRUE(d->shown().empty());
 }
 
 TEST(RechtPrüfen, DeniedRightShowsTheRefusalOnce) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
-    e.zeilen["FormZustandA03"].Memo = QString(26, '1') + "0" + QString(49, '1') + ";";
+    e.memoSetzen("FormZustandA03", QString(26, '1') + "0" + QString(49, '1') + ";");
     BenutzerverwaltungAktiv = true;
     BenutzerZuweisen(3);
 
@@ -51,10 +51,10 @@ TEST(RechtPrüfen, DeniedRightShowsTheRefusalOnce) {
 }
 
 TEST(RechtPrüfen, NobodyLoggedInGetsTheGuestsRights) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
-    e.zeilen["FormZustandA01"].Memo = "0000001";
-    e.zeilen["FormZustand"].Wert = "1";
+    e.memoSetzen("FormZustandA01", "0000001");
+    e.wertSetzen("FormZustand", "1");
     AdministratorAngemeldet = true; // as the opening leaves them before the settings load
     BenutzerverwaltungAktiv = false;
     EXPECT_TRUE(RechtPrüfen(0));
@@ -66,9 +66,9 @@ TEST(RechtPrüfen, NobodyLoggedInGetsTheGuestsRights) {
 }
 
 TEST(RechtPrüfen, LastLoginStaysAcrossAnotherOpening) {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
-    e.zeilen["FormZustand"].Wert = "1";
+    e.wertSetzen("FormZustand", "1");
     BenutzerZuweisen(0);
     BenutzerverwaltungAktiv = false;
     ASSERT_TRUE(BenutzerverwaltungLesen());

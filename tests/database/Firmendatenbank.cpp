@@ -145,8 +145,8 @@ void Firmendatenbank::SetUp() {
     d.menüsSchalten = [this](bool an) { menüs << (an ? "an" : "aus"); };
     d.statusAnzeigen = [this](const DatenbankStatus& s) { status << s; };
     d.hilfeSetzen = [this](const QString& t) { hilfen << t; };
-    d.hauptPasswortLesen = [this] { return hauptPasswort; };
-    d.passwortAbfragen = [this](const QString&, const QString&) {
+    d.hauptPasswortAbfragen = [this] {
+        if (hauptPasswort.isEmpty()) return true;
         ++passwortFragen;
         return passwortRichtig;
     };

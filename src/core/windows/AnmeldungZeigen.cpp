@@ -28,7 +28,7 @@ void BenutzerverwaltungStarten(bool Interaktiv, QWidget* parent) {
 
 void AnmeldungDiensteEinrichten() {
     Dienste().hauptPasswortAbfragen = [] { return PasswortAbfragen(1); };
-    Dienste().benutzerverwaltungStarten = [](bool interaktiv) { BenutzerverwaltungStarten(interaktiv); };
+    Dienste().benutzerAnmelden = [] { BenutzerAnmeldungZeigen(); };
 }
 
 } // namespace zarfin

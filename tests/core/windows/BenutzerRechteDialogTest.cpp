@@ -4,7 +4,7 @@
 #include "core/PasswortHash.h"
 #include "core/TextVerschleiern.h"
 
-#include "core/EinstellungenAttrappe.h"
+#include "core/Einstellungstabelle.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLabel>
@@ -20,11 +20,11 @@ using namespace zarfin;
 namespace {
 
 struct Dialog : ::testing::Test {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
     QString hash = PasswortHashBilden("Sonne");
 
-    void SetUp() override { e.zeilen["FormZustandA03"] = {TextVerschleiern("Meier"), "101;" + hash}; }
+    void SetUp() override { e.setzen("FormZustandA03", TextVerschleiern("Meier"), "101;" + hash); }
 
     template <class T> static T* teil(BenutzerRechteDialog& f, const char* name) {
         T* w = f.findChild<T*>(name);
@@ -67,7 +67,7 @@ TEST_F(Dialog, ChangesAreStoredOnOkOnly) {
         teil<QPushButton>(f, "AlleRechte")->click();
         f.reject();
     }
-    EXPECT_EQ(e.zeilen.count("FormZustandA05"), 0u);
+    EXPECT_FALSE(e.vorhanden("FormZustandA05"));
 
     BenutzerRechteDialog f;
     teil<QListWidget>(f, "Benutzerliste")->setCurrentRow(5);
@@ -99,7 +99,7 @@ TEST_F(Dialog, RefusesMismatchedOrTooLongPasswords) {
 }
 
 TEST_F(Dialog, AdministratorKeepsHisPasswordWhileUserManagementIsOn) {
-    e.zeilen["FormZustandA00"].Memo = "0;" + hash;
+    e.memoSetzen("FormZustandA00", "0;" + hash);
     BenutzerverwaltungAktiv = true;
     BenutzerRechteDialog f;
     EXPECT_FALSE(teil<QListWidget>(f, "Rechteliste")->isEnabled()) << "the administrator keeps every right";

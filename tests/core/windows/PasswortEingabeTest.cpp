@@ -5,7 +5,7 @@
 #include "core/PasswortHash.h"
 #include "core/windows/AnmeldungZeigen.h"
 
-#include "core/EinstellungenAttrappe.h"
+#include "core/Einstellungstabelle.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -24,13 +24,13 @@ using dialogs::Answer;
 namespace {
 
 struct Fenster : ::testing::Test {
-    test::EinstellungenAttrappe e;
+    test::Einstellungstabelle e;
     test::ScriptedDialogsScope d;
 
     void SetUp() override {
-        e.zeilen["FormZustandA00"].Memo = ";" + PasswortHashBilden("Admin1");
-        e.zeilen["FormZustandA01"].Memo = "0000001";
-        e.zeilen["FormZustandA03"].Memo = "101;" + PasswortHashBilden("Sonne");
+        e.memoSetzen("FormZustandA00", ";" + PasswortHashBilden("Admin1"));
+        e.memoSetzen("FormZustandA01", "0000001");
+        e.memoSetzen("FormZustandA03", "101;" + PasswortHashBilden("Sonne"));
     }
 
     static QComboBox* combo(passwort& f) { return f.findChild<QComboBox*>("Combo1"); }
@@ -142,7 +142,7 @@ TEST_F(Fenster, PromptOnlyWhenAPasswordIsStored) {
 }
 
 TEST_F(Fenster, OpeningRunsTheLoginWhenUserManagementIsOn) {
-    e.zeilen["FormZustand"].Wert = "1";
+    e.wertSetzen("FormZustand", "1");
     BenutzerverwaltungStarten(false);
     EXPECT_TRUE(BenutzerverwaltungAktiv);
     EXPECT_TRUE(AngemeldeterBenutzer.Rechte.isEmpty()) << "a non-interactive opening shows no login";
