@@ -194,7 +194,7 @@ TEST_F(Wartung, BookkeepingCheckFailsWithoutAccountsOrTemplate) {
     EXPECT_FALSE(öffnen(pfad).TableDefs()["Kunden"].Fields().Contains("Ort"));
 }
 
-TEST_F(Wartung, DISABLED_ReleaseDeletesOrphanPricesOnYesAndRestoresTheRelation) {
+TEST_F(Wartung, ReleaseDeletesOrphanPricesOnYesAndRestoresTheRelation) {
     {
         jet::Database f = öffnen(pfad);
         f.Relations().Delete("KundenSonderpreise");

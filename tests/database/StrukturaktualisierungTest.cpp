@@ -52,7 +52,7 @@ TEST_F(Strukturaktualisierung, ANewDatabaseChangesNothingAndAsksNothing)
     EXPECT_TRUE(dialoge->shown().empty());
 }
 
-TEST_F(Strukturaktualisierung, DISABLED_AnOldDatabaseGainsExactlyWhatItLacksInOrderWithItsValues)
+TEST_F(Strukturaktualisierung, AnOldDatabaseGainsExactlyWhatItLacksInOrderWithItsValues)
 {
     jet::Database db = alteDatenbank();
     jet::Database neu = öffnen(vorlage);

@@ -112,7 +112,7 @@ protected:
     }
 };
 
-TEST_F(NeueDatenbank, DISABLED_KeepsOnlyTheFormTextsOfTheTemplate)
+TEST_F(NeueDatenbank, KeepsOnlyTheFormTextsOfTheTemplate)
 {
     {
         jet::Database db = öffnen(vorlage);

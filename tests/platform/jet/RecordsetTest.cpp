@@ -83,11 +83,11 @@ TEST_F(RecordsetTest, DynasetMovesAndCountsOverAQuery) {
     EXPECT_EQ(copy.value("KdNr").toString(), "1");
     EXPECT_EQ(errorOf([&] { rs.setBookmark("kaputt"); }), kInvalidBookmark);
 
-    rs.FindFirst("Name LIKE 'M%'");
+    rs.FindFirst("Name LIKE 'M*'");
     EXPECT_EQ(rs.value("Kunde").toString(), "Meier");
-    rs.FindNext("Name LIKE 'M%'");
+    rs.FindNext("Name LIKE 'M*'");
     EXPECT_EQ(rs.value("Kunde").toString(), "Müller");
-    rs.FindNext("Name LIKE 'M%'");
+    rs.FindNext("Name LIKE 'M*'");
     EXPECT_TRUE(rs.NoMatch());
     rs.FindLast("Umsatz = 10");
     EXPECT_EQ(rs.value("Kunde").toString(), "Zander");
@@ -151,6 +151,31 @@ TEST_F(RecordsetTest, EditingWritesThroughAndKeepsNullApartFromEmpty) {
     auftrag.Update();
     auftrag.setBookmark(auftrag.LastModified());
     EXPECT_EQ(auftrag.value("Nr").toInt(), 1) << "AutoNumber from the key";
+}
+
+TEST_F(RecordsetTest, JetSqlReachesTheFileTranslated) {
+    db.Execute("UPDATE Kunden SET Seit = #02-29-2024#, Aktiv = True WHERE Name Like 'M*'");
+    EXPECT_EQ(db.RecordsAffected(), 2);
+    struct Case {
+        const char* sql;
+        QStringList rows;
+        bool anyOrder = false;
+    } cases[] = {
+        {"SELECT Name FROM Kunden WHERE Name Like 'mü*'", {"Müller"}},
+        {"SELECT Count(*) FROM Kunden WHERE Name Like 'M?ller' OR Name Like '[!a-m]*r'", {"2"}},
+        {"SELECT Name & ', ' & Ort FROM Kunden WHERE Seit = #2/29/2024# AND Aktiv ORDER BY Name DESC", {"Müller, Köln", "Meier, Bonn"}},
+        {"SELECT TOP 2 Name FROM Kunden WHERE Not Aktiv ORDER BY Umsatz", {"Abel", "Schulz", "Zander"}, true},
+        {"SELECT Name FROM Kunden WHERE Name = 'MÜLLER' OR Name > 'Tal' ORDER BY Name", {"Müller", "Zander"}},
+    };
+    for (const auto& c : cases) {
+        Recordset rs = db.OpenRecordset(c.sql, dbOpenSnapshot);
+        QStringList rows;
+        for (; !rs.Eof(); rs.MoveNext()) rows << rs.value(0).toString();
+        if (c.anyOrder) rows.sort();
+        EXPECT_EQ(rows, c.rows) << c.sql;
+    }
+    db.Execute("DELETE * FROM Kunden WHERE Name Like 'Z*'", dbFailOnError);
+    EXPECT_EQ(db.RecordsAffected(), 1);
 }
 
 TEST_F(RecordsetTest, SnapshotsAndGroupedQueriesAreReadOnly) {

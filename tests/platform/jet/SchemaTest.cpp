@@ -220,7 +220,7 @@ TEST_F(SchemaTest, AttachedTableWorksThroughTheLocalName) {
     rs.Edit();
     rs.setValue("Name", "Meier & Co");
     rs.Update();
-    db.Execute("UPDATE Kunden SET Name = Name || '.' WHERE OPKontoNr = 10000");
+    db.Execute("UPDATE Kunden SET Name = Name & '.' WHERE OPKontoNr = 10000");
     db.Execute("INSERT INTO Kunden (OPKontoNr, Name) VALUES (10001, 'Schulz')");
     db.Close();
     Database other = ws().OpenDatabase(dir.file("BUCH.MDB"));

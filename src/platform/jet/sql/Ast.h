@@ -91,7 +91,7 @@ struct Insert {
 };
 
 struct Update {
-    FromItem target;
+    std::vector<FromItem> targets; // UPDATE a, b, a INNER JOIN b ON ... names the join alone
     std::vector<std::pair<NodePtr, NodePtr>> assignments;
     NodePtr where;
 };

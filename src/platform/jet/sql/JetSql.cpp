@@ -687,24 +687,28 @@ Translation translateUpdate(Parser& parser, Emitter& emitter) {
     QStringList sets;
     for (const auto& [column, v] : update.assignments)
         sets << quoteName(column->name.last()) + u" = "_qs + emitter.value(v);
-    const FromItem& target = update.target;
-    if (target.joins.empty()) {
-        if (target.base->kind != FromSource::Table)
+    const std::vector<FromItem> targets = mergeJoins(update.targets);
+    if (targets.size() == 1 && targets[0].joins.empty()) {
+        if (targets[0].base->kind != FromSource::Table)
             untranslatable(QStringLiteral("UPDATE einer Unterabfrage"));
-        t.sql = u"UPDATE "_qs + emitter.source(*target.base) + u" SET "_qs + sets.join(u", "_qs);
+        t.sql = u"UPDATE "_qs + emitter.source(*targets[0].base) + u" SET "_qs + sets.join(u", "_qs);
         if (update.where)
             t.sql += u" WHERE "_qs + emitter.expr(update.where);
         return t;
     }
-    // UPDATE a INNER JOIN b ON ... SET ...: the joined tables move to FROM,
-    // their ON conditions to WHERE; the table whose fields are set is updated.
-    std::vector<SourcePtr> sources{target.base};
+    // UPDATE a INNER JOIN b ON ... SET ... (or UPDATE a, b ... WHERE): the other
+    // tables move to FROM, the ON conditions to WHERE; the table whose fields
+    // are set is updated.
+    std::vector<SourcePtr> sources;
     QStringList conditions;
-    for (const JoinStep& join : target.joins) {
-        if (join.type != u"INNER"_qs)
-            untranslatable(u"UPDATE mit "_qs + join.type + u" JOIN"_qs);
-        sources.push_back(join.right);
-        conditions << emitter.expr(join.on);
+    for (const FromItem& target : targets) {
+        sources.push_back(target.base);
+        for (const JoinStep& join : target.joins) {
+            if (join.type != u"INNER"_qs)
+                untranslatable(u"UPDATE mit "_qs + join.type + u" JOIN"_qs);
+            sources.push_back(join.right);
+            conditions << emitter.expr(join.on);
+        }
     }
     QStringList tables;
     QHash<QString, QString> schemas;
@@ -734,7 +738,9 @@ Translation translateUpdate(Parser& parser, Emitter& emitter) {
     if (update.where)
         conditions << emitter.expr(update.where);
     t.sql = u"UPDATE "_qs + emitter.source(*updatedSource) + u" SET "_qs + sets.join(u", "_qs) + u" FROM "_qs
-        + others.join(u", "_qs) + u" WHERE "_qs + conditions.join(u" AND "_qs);
+        + others.join(u", "_qs);
+    if (!conditions.isEmpty())
+        t.sql += u" WHERE "_qs + conditions.join(u" AND "_qs);
     return t;
 }
 

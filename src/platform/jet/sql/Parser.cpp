@@ -550,7 +550,9 @@ Insert Parser::parseInsert() {
 Update Parser::parseUpdate() {
     expectWord("UPDATE");
     Update update;
-    update.target = parseFromItem();
+    do
+        update.targets.push_back(parseFromItem());
+    while (acceptSymbol(","));
     expectWord("SET");
     do {
         NodePtr column = parseNameOrCall();

@@ -35,6 +35,10 @@ TEST_F(ActionTest, UpdateThroughInnerJoin) {
     // The table whose fields are set is the one updated, wherever it stands.
     run(u"UPDATE Vorgang INNER JOIN Kunden ON Vorgang.KundenNr = Kunden.OPKontoNr SET Ort = 'Bonn' WHERE Vorgang.Nummer = 1"_qs);
     EXPECT_EQ(rows(u"SELECT Ort FROM Kunden WHERE OPKontoNr = 'K1'"_qs), QStringList{u"Bonn"_qs});
+    // The Jet idiom names the tables before the join; it means the join alone.
+    EXPECT_EQ(run(u"UPDATE Kunden, Vorgang, Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = Vorgang.KundenNr "
+                  "SET Kunden.Ort = 'Kiel' WHERE Vorgang.Nummer = 3"_qs), 1);
+    EXPECT_EQ(rows(u"SELECT OPKontoNr FROM Kunden WHERE Ort = 'Kiel'"_qs), QStringList{u"K2"_qs});
 }
 
 TEST_F(ActionTest, SelectIntoAnotherFile) {
