@@ -31,9 +31,16 @@ const Tables& tables() {
     return t;
 }
 
+constexpr std::array<unsigned char, 128> kAsciiFold = [] {
+    std::array<unsigned char, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[c] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return table;
+}();
+
 inline char32_t fold(char32_t c) {
     if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+        return kAsciiFold[c];
     return c < kTableSize ? tables().fold[c] : QChar::toCaseFolded(c);
 }
 
@@ -205,28 +212,49 @@ bool LikePattern::matchesOne(const Element& e, char32_t c) const {
 }
 
 bool LikePattern::matches(std::string_view utf8Text) const {
-    thread_local std::vector<char32_t> text;
-    text.clear();
-    auto p = reinterpret_cast<const unsigned char*>(utf8Text.data());
-    const auto end = p + utf8Text.size();
-    while (p < end)
-        text.push_back(fold(decode(p, end)));
-    // Greedy match that backs up to the last star.
-    const size_t n = text.size(), m = elements_.size();
-    size_t v = 0, e = 0, starE = SIZE_MAX, starV = 0;
-    while (v < n) {
-        if (e < m && elements_[e].kind == Element::Star) {
-            starE = ++e;
-            starV = v;
-        } else if (e < m && matchesOne(elements_[e], text[v])) {
-            ++e;
-            ++v;
-        } else if (starE != SIZE_MAX) {
-            e = starE;
-            v = ++starV;
-        } else {
-            return false;
+    // Greedy match on the UTF-8 bytes that backs up to the last star; ASCII
+    // bytes fold through a table, only other characters are decoded.
+    auto t = reinterpret_cast<const unsigned char*>(utf8Text.data());
+    const auto end = t + utf8Text.size();
+    const size_t m = elements_.size();
+    size_t e = 0, starE = SIZE_MAX;
+    const unsigned char* starT = nullptr;
+    while (t < end) {
+        if (e < m) {
+            const Element& element = elements_[e];
+            if (element.kind == Element::Star) {
+                if (++e == m) // a trailing star takes the rest
+                    return true;
+                starE = e;
+                starT = t;
+                continue;
+            }
+            if (*t < 0x80) {
+                if (matchesOne(element, kAsciiFold[*t])) {
+                    ++e;
+                    ++t;
+                    continue;
+                }
+            } else {
+                const unsigned char* next = t;
+                if (matchesOne(element, fold(decode(next, end)))) {
+                    ++e;
+                    t = next;
+                    continue;
+                }
+            }
         }
+        if (starE == SIZE_MAX)
+            return false;
+        // The star takes one more character; then skip the ASCII bytes that
+        // cannot start the rest of the pattern.
+        e = starE;
+        decode(starT, end);
+        const Element& after = elements_[starE];
+        if (after.kind == Element::Char && after.c < 0x80)
+            while (starT < end && *starT < 0x80 && kAsciiFold[*starT] != after.c)
+                ++starT;
+        t = starT;
     }
     while (e < m && elements_[e].kind == Element::Star)
         ++e;

@@ -103,6 +103,9 @@ TEST_F(ExpressionTest, LikePatterns) {
         {"axb", "a[*]b", false},  {"", "*", true},          {"x", "", false},       {"abc", "*c", true},
         {"abcbc", "*bc", true},   {"ÄRGER", "*ä*", true},   {"[x]", "[[]x]", true}, {"a%c", "a%c", true},
         {"abc", "a%", false},     {"a_c", "a_c", true},     {"abc", "a_c", false},  {"GlobalesÄndern-1", "GlobalesÄndern-*", true},
+        {"Größe am Ölberg", "*BERG", true}, {"ÜbÄng", "?b?ng", true},  {"Übung", "[!a-z]bung", true}, {"über", "[ü]BER", true},
+        {"WasserzeichenGrafik:A.lst:Kopie1", "Wasser*", true},     {"Gießen", "gie?en", true},       {"abab", "*b*b", true},
+        {"aab", "*b*b", false},           {"aÄbäc", "*ä*c", true},  {"ÄÖÜ", "*ü", true},
     };
     for (const auto& c : cases) {
         const QString sql = u"SELECT '"_qs + QString::fromUtf8(c.text) + u"' Like '"_qs + QString::fromUtf8(c.pattern) + u"'"_qs;
