@@ -1,3 +1,4 @@
+#include "core/KernDienste.h"
 #include "core/windows/AnmeldungZeigen.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
+    zarfin::KernDiensteEinrichten();
     zarfin::AnmeldungDiensteEinrichten();
     QMainWindow window;
     window.setObjectName("MDIForm1");

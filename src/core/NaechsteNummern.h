@@ -1,5 +1,5 @@
-// Handing out the next number of a sequence: document numbers per transaction
-// kind, running numbers of detail rows.
+// Handing out the next number of a sequence: free keys of master tables,
+// document numbers per transaction kind, running numbers of detail rows.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,14 @@ class Recordset;
 }
 
 namespace zarfin {
+
+// The next key of a master table that is not taken. The candidate is the last
+// key (padded with zeros to `länge` when länge > 0) raised by one step, or, when
+// `startwert` is not empty, startwert raised by one step (startwert is raised
+// with it). Taken candidates are raised again; after every 101 taken ones a "0"
+// is put in front. A candidate longer than the key field allows is returned
+// unprobed. Moves the recordset's current record.
+QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld, int länge, QString& startwert);
 
 // The next document number of the transaction kind ("R", "N", ...), drawn from
 // the setting "LetzteIdentNr" + kind + ":" and stored there in one transaction,

@@ -8,6 +8,7 @@
 #include "database/DatenbankUmstellen.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
+#include "database/Strukturaktualisierung.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
@@ -125,6 +126,11 @@ Versuch öffnungsversuch(bool erster, bool& überspringen) {
         HauptDatenbank = HauptArbeitsbereich.OpenDatabase(DatenbankPfad, ExklusivÖffnen);
         grafikfeldErgänzen();
         überspringen = upgradeÜberspringen();
+        bool währungErfragen = false;
+        if (!überspringen) {
+            StrukturAktualisieren(HauptDatenbank);
+            StrukturWährungErgänzen(HauptDatenbank, währungErfragen);
+        }
         if (altesFormat()) {
             schließenOhneStempel();
             if (!dialogs::askYesNo("Die aktuelle Datenbank ist mit einer\nälteren Version von Zarfin für Windows "
@@ -133,7 +139,9 @@ Versuch öffnungsversuch(bool erster, bool& überspringen) {
             DatenbankUmstellen();
             return Versuch::Wiederholen;
         }
+        if (!überspringen) StrukturFormulartexteErgänzen(HauptDatenbank);
         gemeinsameSätzeÖffnen();
+        if (währungErfragen) ErsteHauptwährungSetzen(ErsteHauptwährungErfragen());
         return Versuch::Fertig;
     } catch (const jet::JetError& fehler) {
         return fehlschlagBehandeln(fehler.number(), fehler.description());
@@ -169,6 +177,7 @@ void schlussteil(bool interaktiv, bool überspringen) {
             FirmenEinstellungenLaden({Dienste().einstellungLesen, Dienste().einstellungSchreiben,
                                       Dienste().versandkostenTabelleLaden});
         });
+        if (!überspringen) database::attempt([] { StrukturVorgangAnpassen(HauptDatenbank); });
         ruhen(Dienste().zahlenformateEinrichten);
         if (interaktiv && !hauptPasswortGeprüft()) {
             QCoreApplication::processEvents();

@@ -16,7 +16,16 @@ using namespace zarfin;
 
 namespace {
 
-class NächsteNummern : public test::KernDatenbankTest {};
+class NächsteNummern : public test::KernDatenbankTest {
+protected:
+    void artikel(const QStringList& nummern) {
+        for (const QString& nummer : nummern) {
+            ArtikelSatz.AddNew();
+            ArtikelSatz.setValue("Nummer", nummer);
+            ArtikelSatz.Update();
+        }
+    }
+};
 
 } // namespace
 
@@ -95,6 +104,30 @@ TEST_F(NächsteNummern, TwoProcessesDrawDistinctNumbers) {
     EXPECT_EQ(alle.size(), 1000);
     EXPECT_FALSE(alle.contains(""));
     EXPECT_TRUE(alle.contains("1000"));
+}
+
+TEST_F(NächsteNummern, FreieNummerProbesThePrimaryKey) {
+    QString start;
+    EXPECT_EQ(NächsteFreieNummer(ArtikelSatz, "Nummer", 5, start).toString(), "00001");
+    EXPECT_EQ(NächsteFreieNummer(ArtikelSatz, "Nummer", 0, start).toString(), "1");
+
+    artikel({"00041", "00043", "300"});
+    // last key in primary-key order is "300"
+    EXPECT_EQ(NächsteFreieNummer(ArtikelSatz, "Nummer", 5, start).toString(), "00301");
+    start = "200";
+    EXPECT_EQ(NächsteFreieNummer(ArtikelSatz, "Nummer", 5, start).toString(), "201");
+    EXPECT_EQ(start, "201");
+    start = "00040";
+    EXPECT_EQ(NächsteFreieNummer(ArtikelSatz, "Nummer", 5, start).toString(), "00042"); // 00041 taken
+    EXPECT_EQ(start, "00041");
+}
+
+TEST_F(NächsteNummern, FreieNummerPutsAZeroInFrontAfter101TakenKeys) {
+    QStringList nummern;
+    for (int n = 42; n <= 142; ++n) nummern << QString("%1").arg(n, 5, 10, QChar('0'));
+    artikel(nummern);
+    QString start = "00041";
+    EXPECT_EQ(NächsteFreieNummer(ArtikelSatz, "Nummer", 5, start).toString(), "000143");
 }
 
 TEST_F(NächsteNummern, NummerAusFeldLeavesTheRecordWhereItIs) {

@@ -1,8 +1,23 @@
 #include "core/Suchkriterien.h"
 
+#include "KernDatenbank.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+
 #include <gtest/gtest.h>
 
 using namespace zarfin;
+
+namespace {
+
+class Suchkriterien : public test::KernDatenbankTest {
+protected:
+    jet::Recordset artikel(const QString& felder = "Nummer, Bezeichnung, Preis, Lagerartikel, Grafik, Bemerkung") {
+        return HauptDatenbank.OpenRecordset("SELECT " + felder + " FROM Artikel", jet::dbOpenDynaset);
+    }
+};
+
+} // namespace
 
 TEST(Suchhilfen, DatesNamesAndClearing) {
     EXPECT_EQ(SqlDatum(QDate(2024, 3, 5)), "#03-05-2024#");
@@ -18,4 +33,37 @@ TEST(Suchhilfen, DatesNamesAndClearing) {
     EXPECT_EQ(z.Suchwert, QVariant(QString()));
     EXPECT_EQ(z.suchsql, "");
     EXPECT_FALSE(z.SuchVolltextForm);
+}
+
+TEST_F(Suchkriterien, VolltextConditionOverTheTextAndMemoFields) {
+    jet::Recordset satz = artikel();
+    const QString l = "([Artikel].[Nummer] & [Artikel].[Bezeichnung] & [Artikel].[Bemerkung])";
+    struct Fall {
+        QString eingabe, bedingung;
+    };
+    const Fall fälle[] = {
+        {"Müller ODER Meier; Berlin",
+         "(((" + l + " LIKE '*Müller*' ) OR " + l + " LIKE '*Meier*' ) AND " + l + " LIKE '*Berlin*' )"},
+        {"Müller|Berlin", "((" + l + " LIKE '*Müller*' ) AND " + l + " LIKE '*Berlin*' )"},
+        {"a or b  c", "(((" + l + " LIKE '*a*' ) OR " + l + " LIKE '*b*' ) AND " + l + " LIKE '*c*' )"},
+        {"ODER Müller UND", "(" + l + " LIKE '*Müller*' )"},
+        {"O'Brien", "(" + l + " LIKE '*O''Brien*' )"},
+        {"50*", "(" + l + " LIKE '*50[*]*' )"},
+        {"UND", ""},
+        {" ;| ", ""},
+        {"", ""},
+    };
+    for (const Fall& f : fälle) EXPECT_EQ(SuchkriteriumAusEingabe(f.eingabe, satz), f.bedingung) << qPrintable(f.eingabe);
+}
+
+TEST_F(Suchkriterien, FeldwertAbfrageByFieldType) {
+    jet::Recordset satz = artikel();
+    EXPECT_EQ(FeldwertAbfrage(satz, "Nummer"),
+              "SELECT DISTINCT Nummer FROM Artikel WHERE Trim(Nummer) <> '' ORDER BY Nummer");
+    EXPECT_EQ(FeldwertAbfrage(satz, "Preis"), "SELECT DISTINCT Preis FROM Artikel WHERE Trim(Preis) <> '' ORDER BY Preis");
+    EXPECT_EQ(FeldwertAbfrage(satz, "Bemerkung"), "SELECT Bemerkung FROM Artikel WHERE Trim(Bemerkung) <> ''");
+    EXPECT_EQ(FeldwertAbfrage(satz, "Lagerartikel"), "");
+    EXPECT_EQ(FeldwertAbfrage(satz, "Grafik"), "");
+    EXPECT_EQ(FeldwertAbfrage(satz, "Gibtsnicht"), "");
+    EXPECT_EQ(FeldwertAbfrage(satz, ""), "");
 }

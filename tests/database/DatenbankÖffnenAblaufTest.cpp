@@ -85,11 +85,18 @@ TEST_F(Öffnen, AttachedCustomersGiveADynasetAndDropTheRelation) {
         f.TableDefs().Append(f.CreateTableDef("Kunden", jet::dbAttachedTable, "Personenkonten", ";DATABASE=" + buchhaltung));
         f.Close();
     }
+    // Attached customers are checked on every opening: this small file lacks
+    // currency fields, so the currency of the old transactions is asked for.
+    dialoge->answerText("EUR");
     DatenbankÖffnen(false);
     ASSERT_TRUE(HauptDatenbank.isOpen());
     EXPECT_TRUE(KundenVerknüpft);
     EXPECT_EQ(KundenSatz.Type(), jet::dbOpenDynaset);
     EXPECT_FALSE(HauptDatenbank.Relations().Contains("KundenSonderpreise"));
+    ASSERT_GE(dialoge->shown().size(), 2u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die eingebundene Kunden-Tabelle aus Belvan\n"));
+    EXPECT_EQ(dialoge->shown()[1].kind, "input");
+    EXPECT_EQ(Dienste().einstellungLesen("Hauptwährung", ""), "EUR");
 }
 
 TEST_F(Öffnen, HalfOpenDatabaseIsClosedAndRepairOffered) {
@@ -192,7 +199,7 @@ TEST_F(Öffnen, NonInteractiveAsksNoPasswordNoLoginAndKeepsTheRecentList) {
 }
 
 TEST_F(Öffnen, ClosingStampsTheProgramVersionOnce) {
-    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+    test::EinstellungInDatei(pfad, "VersionsInfo", "1807");
     DatenbankÖffnen(false);
     DatenbankSchließen();
     EXPECT_FALSE(HauptDatenbank.isOpen());

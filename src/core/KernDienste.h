@@ -1,0 +1,10 @@
+// Installs what the opening of the company database calls in core services:
+// settings access, the shipping-cost and exchange-rate tables, the number
+// formats and the list of recently opened databases. Start-up calls it once.
+#pragma once
+
+namespace zarfin {
+
+void KernDiensteEinrichten();
+
+} // namespace zarfin

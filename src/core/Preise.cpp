@@ -1,0 +1,175 @@
+#include "core/Preise.h"
+
+#include "core/Ausdruck.h"
+#include "core/Einstellungen.h"
+#include "core/TextHilfen.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/sql/Quoting.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace zarfin {
+
+namespace {
+
+const QString kVersandkosten = QStringLiteral("VersandKostenNachGewicht");
+
+std::optional<double> zahlMitPunktOderKomma(QString text) {
+    text = text.trimmed().replace(u',', u'.');
+    bool ok = false;
+    const double zahl = text.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return zahl;
+}
+
+// Empty weights first, as the array sort placed them.
+void nachGewichtSortieren(QList<VersandkostenZeile>& zeilen) {
+    std::stable_sort(zeilen.begin(), zeilen.end(), [](const VersandkostenZeile& a, const VersandkostenZeile& b) {
+        return a.gewicht.value_or(-1e30f) < b.gewicht.value_or(-1e30f);
+    });
+}
+
+float alsSingle(const QVariant& wert) { return wert.isNull() ? 0.0f : wert.toFloat(); }
+
+} // namespace
+
+void WechselkurseLaden() {
+    const QString h = jet::sql::quoted(AktuelleHauptwährung);
+    try {
+        jet::Recordset eigener = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT * FROM Wechselkurse WHERE Währung = %1 AND Hauptwährung = %1").arg(h), jet::dbOpenDynaset, 0,
+            SperrModus);
+        if (eigener.RecordCount() == 0) {
+            eigener.AddNew();
+            eigener.setValue(QStringLiteral("Währung"), AktuelleHauptwährung);
+            eigener.setValue(QStringLiteral("Hauptwährung"), AktuelleHauptwährung);
+            eigener.setValue(QStringLiteral("Einheit"), 1.0);
+            eigener.setValue(QStringLiteral("Kurs"), 1.0);
+            eigener.Update();
+        }
+        eigener.Close();
+    } catch (const jet::JetError&) {
+    }
+    try {
+        jet::Recordset kurse = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Einheit, Währung, Kurs FROM Wechselkurse WHERE Hauptwährung = %1 ORDER BY Währung")
+                .arg(h),
+            jet::dbOpenSnapshot, jet::dbReadOnly);
+        QList<Wechselkurs> tabelle;
+        for (; !kurse.Eof(); kurse.MoveNext())
+            tabelle << Wechselkurs{WertAlsText(kurse.value(QStringLiteral("Einheit"))),
+                                   WertAlsText(kurse.value(QStringLiteral("Währung"))),
+                                   WertAlsText(kurse.value(QStringLiteral("Kurs")))};
+        kurse.Close();
+        WechselkursTabelle = tabelle;
+    } catch (const jet::JetError&) {
+    }
+}
+
+QList<VersandkostenZeile> VersandkostenAusText(const QString& text) {
+    QList<VersandkostenZeile> zeilen;
+    for (const QString& eintrag : TextZerlegen(text, QStringLiteral("/"))) {
+        const QStringList teile = TextZerlegen(eintrag, QStringLiteral(";"));
+        if (teile.size() < 2 || teile[0].isEmpty() || teile[1].isEmpty()) continue;
+        VersandkostenZeile zeile;
+        if (const std::optional<double> gewicht = zahlMitPunktOderKomma(teile[0])) zeile.gewicht = float(*gewicht);
+        bool ok = false;
+        const jet::Currency kosten = jet::Currency::fromString(QString(teile[1]).replace(u',', u'.'), &ok);
+        if (ok) zeile.kosten = kosten;
+        zeilen << zeile;
+    }
+    nachGewichtSortieren(zeilen);
+    return zeilen;
+}
+
+QString VersandkostenAlsText(QList<VersandkostenZeile> zeilen) {
+    nachGewichtSortieren(zeilen);
+    QString text;
+    for (const VersandkostenZeile& zeile : zeilen) {
+        if (zeile.gewicht.value_or(0) <= 0 || zeile.kosten.value_or(jet::Currency()) <= jet::Currency()) continue;
+        text += QString::number(double(*zeile.gewicht), 'g', 7) + u';' + zeile.kosten->toString() + u'/';
+    }
+    return text;
+}
+
+void VersandkostenTabelleLaden() { VersandkostenTabelle = VersandkostenAusText(EinstellungLesen(kVersandkosten)); }
+
+void VersandkostenTabelleSpeichern() {
+    nachGewichtSortieren(VersandkostenTabelle);
+    EinstellungSchreiben(kVersandkosten, VersandkostenAlsText(VersandkostenTabelle));
+}
+
+void MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis) {
+    if (menge == 0) return;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString sql = QStringLiteral("SELECT Preis From MengenPreise WHERE Nummer = %1 AND %2 BETWEEN VonMenge AND BisMenge")
+                            .arg(jet::sql::quoted(nummer), c.toString(double(menge), 'g', 7));
+    try {
+        jet::Recordset preise = HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot, jet::dbReadOnly);
+        if (!preise.Eof()) preis = jet::Currency::fromVariant(preise.value(QStringLiteral("Preis")));
+        preise.Close();
+    } catch (const jet::JetError&) {
+    }
+}
+
+jet::Currency FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge, const QString& formel,
+                                   jet::Currency& ek, const QString& artikelNr, float gesamtmenge, bool* formelFehler) {
+    float faktor = menge;
+    if (!formel.isEmpty()) {
+        if (const std::optional<double> wert = AusdruckBerechnen(formel))
+            faktor = float(*wert) * menge;
+        else if (formelFehler)
+            *formelFehler = true;
+    }
+    if (preisProMenge != 0) faktor /= preisProMenge;
+    ek = jet::Currency::fromDouble(ek.toDouble() * double(faktor));
+    if (StücklistenMengenpreisAktiv) MengenpreisErmitteln(gesamtmenge, artikelNr, preis);
+    return jet::Currency::fromDouble(preis.toDouble() * double(faktor));
+}
+
+jet::Currency StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Currency vorgabepreis, jet::Currency& ekSumme,
+                                       bool neunummerieren, QString* komponententext, float auftragsmenge,
+                                       bool* formelFehler) {
+    jet::Currency summe;
+    try {
+        if (stückliste.RecordCount() == 0) return vorgabepreis;
+        ekSumme = jet::Currency();
+        jet::Recordset zeilen = stückliste.Clone();
+        int zähler = 1;
+        for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
+            if (neunummerieren) {
+                zeilen.Edit();
+                zeilen.setValue(QStringLiteral("LfdNr"), zähler++);
+                zeilen.Update();
+            }
+            const QString artikelNr = WertAlsText(zeilen.value(QStringLiteral("ArtikelNr")));
+            ArtikelSatz.Seek(QStringLiteral("="), {artikelNr});
+            if (ArtikelSatz.NoMatch()) continue;
+            const bool mittel = komponententext && GewinnMitEKMittelAktiv;
+            jet::Currency ek = jet::Currency::fromVariant(ArtikelSatz.value(mittel ? QStringLiteral("EKMittel") : QStringLiteral("EK")));
+            const float menge = alsSingle(zeilen.value(QStringLiteral("Menge")));
+            summe += FormelMengeBerechnen(jet::Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis"))), menge,
+                                          alsSingle(ArtikelSatz.value(QStringLiteral("PreisProMenge"))),
+                                          WertAlsText(ArtikelSatz.value(QStringLiteral("Formel"))), ek, artikelNr,
+                                          menge * auftragsmenge, formelFehler);
+            ekSumme += ek;
+            if (komponententext) {
+                if (!komponententext->isEmpty()) *komponententext += QStringLiteral("\r\n");
+                *komponententext += WertAlsText(zeilen.value(QStringLiteral("Menge"))) + u' ' +
+                                    WertAlsText(ArtikelSatz.value(QStringLiteral("Mengeneinheit"))) +
+                                    QStringLiteral("\r\n") + WertAlsText(ArtikelSatz.value(QStringLiteral("Bezeichnung")));
+            }
+        }
+        zeilen.Close();
+    } catch (const jet::JetError&) {
+    }
+    return summe;
+}
+
+} // namespace zarfin

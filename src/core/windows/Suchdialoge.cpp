@@ -1,0 +1,93 @@
+#include "core/windows/Suchdialoge.h"
+
+#include "database/HauptDatenbank.h"
+#include "platform/input/NumberFormat.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <exception>
+
+namespace zarfin {
+
+namespace {
+
+SuchDialog& suchDialog() {
+    static SuchDialog dialog;
+    return dialog;
+}
+
+FeldwertListe& feldwertListe() {
+    static FeldwertListe liste;
+    return liste;
+}
+
+// A drop-down list of the grid layer shows the text and binds it.
+void textEinsetzen(QWidget& feld, const QString& text) {
+    if (auto* zahl = qobject_cast<input::TDBNumber*>(&feld)) {
+        zahl->setValue(input::parseNumber(text));
+    } else if (feld.metaObject()->indexOfProperty("BoundText") >= 0) {
+        feld.setProperty("Text", text);
+        feld.setProperty("BoundText", feld.property("Text"));
+    } else if (auto* zeile = qobject_cast<QLineEdit*>(&feld)) {
+        zeile->setText(text);
+    } else if (auto* liste = qobject_cast<QComboBox*>(&feld)) {
+        liste->setCurrentText(text);
+    } else if (auto* rtf = qobject_cast<QTextEdit*>(&feld)) {
+        rtf->setPlainText(text);
+    } else if (auto* mehrzeilig = qobject_cast<QPlainTextEdit*>(&feld)) {
+        mehrzeilig->setPlainText(text);
+    }
+}
+
+} // namespace
+
+void SuchDialogSetzen(SuchDialog dialog) { suchDialog() = std::move(dialog); }
+
+void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
+                        bool& suchenErsetzen) {
+    if (zustand.SuchArt < 0) zustand.SuchArt = 0;
+    if (!fenster) fenster = QApplication::activeWindow();
+    const SuchDialogAnfrage anfrage{zustand.SuchVolltextForm, zustand.SuchArt,  zustand.Suchunterart,
+                                    zustand.Suchwert,         fenster ? fenster->windowTitle() : QString(),
+                                    schrift,                  &satz,            suchenErsetzen};
+    suchenErsetzen = false;
+    const SuchDialogAntwort antwort = suchDialog() ? suchDialog()(anfrage) : SuchDialogAntwort{};
+    QCoreApplication::processEvents();
+    if (antwort.SuchArt == -2) return;
+    zustand.SuchArt = antwort.SuchArt;
+    zustand.Suchwert = antwort.Suchwert;
+    zustand.Suchunterart = antwort.Suchunterart;
+    zustand.suchsql = antwort.suchsql;
+    zustand.SuchVolltextForm = antwort.SuchVolltextForm;
+    suchenErsetzen = antwort.SuchenErsetzenAusgewählt;
+    if (zustand.SuchArt == -1) SuchZustandLeeren(zustand);
+}
+
+void FeldwertListeSetzen(FeldwertListe liste) { feldwertListe() = std::move(liste); }
+
+void FeldwertAuswählen(QWidget& feld, const jet::Recordset& satz) {
+    const QString abfrage = FeldwertAbfrage(satz, feld.property("DataField").toString());
+    if (abfrage.isEmpty() || !feldwertListe()) return;
+    QClipboard* zwischenablage = QGuiApplication::clipboard();
+    zwischenablage->clear();
+    try {
+        jet::Recordset werte = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenDynaset, jet::dbReadOnly);
+        feldwertListe()(werte, feld.font());
+        werte.Close();
+    } catch (const std::exception&) {
+        return;
+    }
+    const QString text = zwischenablage->text();
+    if (text.isEmpty()) return;
+    textEinsetzen(feld, text);
+    zwischenablage->clear();
+}
+
+} // namespace zarfin

@@ -1,0 +1,127 @@
+// The opening of a company database with the core services installed as at
+// start-up: settings, exchange rates, number formats and the recent list reach
+// the opening, and the closing stamps the structure version.
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
+#include "core/Preise.h"
+#include "database/DatenbankDienste.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/Vorlage.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+namespace {
+
+class KernDienste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database::VorlageSchreiben(dir.file("ZARF.MDB"));
+        ProgrammOrdner = dir.path() + "/";
+        LokalerOrdner = ProgrammOrdner;
+        StrukturTestErzwingen = false;
+        ErweiterteSicherungAktiv = false;
+        ExklusivÖffnen = false;
+        ZuletztGeöffneteListe.clear();
+        HistorieMaximum = 10;
+        Dienste() = DatenbankDienste();
+        KernDiensteEinrichten();
+    }
+    void TearDown() override {
+        if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
+        HauptDatenbank = jet::Database();
+        Dienste() = DatenbankDienste();
+    }
+
+    // A company database from the template, given its structure version
+    // (none when empty) and without the customers' `Webadresse`, which the
+    // upgrade adds when it runs.
+    QString alteDatenbank(const QString& versionsInfo) {
+        const QString pfad = neueDatenbank("ALT.MDB");
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        db.TableDefs()["Kunden"].Fields().Delete("Webadresse");
+        if (!versionsInfo.isEmpty())
+            db.Execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('VersionsInfo', ?)", jet::dbFailOnError,
+                       {versionsInfo});
+        db.Close();
+        return pfad;
+    }
+    // A copy of the template, as a new company starts.
+    QString neueDatenbank(const QString& name) {
+        EXPECT_TRUE(QFile::copy(dir.file("ZARF.MDB"), dir.file(name)));
+        return dir.file(name);
+    }
+    static QString versionsInfoImDatei(const QString& pfad) {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        jet::Recordset rs = db.OpenRecordset("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'",
+                                             jet::dbOpenSnapshot);
+        const QString wert = rs.Eof() ? QString() : rs.value("Wert").toString();
+        rs.Close();
+        db.Close();
+        return wert;
+    }
+    static bool kundenHabenWebadresse() {
+        return HauptDatenbank.TableDefs()["Kunden"].Fields().Contains("Webadresse");
+    }
+
+    test::TempDir dir;
+    test::ScriptedDialogsScope dialoge;
+};
+
+} // namespace
+
+TEST_F(KernDienste, ANewDatabaseOpensWithoutQuestionsAndIsStampedOnClose) {
+    DatenbankPfad = neueDatenbank("NEU.MDB");
+    AktuelleHauptwährung.clear();
+    DatenbankÖffnen(true);
+
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(dialoge->shown().empty());
+    EXPECT_EQ(AktuelleHauptwährung, "EUR");
+    ASSERT_EQ(WechselkursTabelle.size(), 1);
+    EXPECT_EQ(WechselkursTabelle[0].währung, "EUR");
+    ASSERT_FALSE(ZuletztGeöffneteListe.isEmpty());
+    EXPECT_EQ(ZuletztGeöffneteListe[0].datei, "NEU.MDB");
+    EXPECT_EQ(versionsInfoImDatei(DatenbankPfad), "") << "stamped only when closing";
+
+    DatenbankSchließen();
+    EXPECT_EQ(versionsInfoImDatei(DatenbankPfad), "1902");
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(KernDienste, TheStructureVersionDecidesTheUpgrade) {
+    struct Fall {
+        QString versionsInfo;
+        bool aktualisiert;
+    };
+    for (const Fall& fall : {Fall{"1806", true}, Fall{"1807", false}, Fall{"1902", false}, Fall{"", true},
+                             Fall{"abc", true}}) {
+        DatenbankPfad = alteDatenbank(fall.versionsInfo);
+        DatenbankÖffnen(false);
+        ASSERT_TRUE(HauptDatenbank.isOpen()) << qPrintable(fall.versionsInfo);
+        EXPECT_EQ(kundenHabenWebadresse(), fall.aktualisiert) << qPrintable(fall.versionsInfo);
+        HauptDatenbank.Close();
+        HauptDatenbank = jet::Database();
+        QFile::remove(DatenbankPfad);
+    }
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(KernDienste, StrukturtestUpgradesACurrentDatabase) {
+    DatenbankPfad = alteDatenbank("1902");
+    StrukturTestErzwingen = true;
+    DatenbankÖffnen(false);
+    StrukturTestErzwingen = false;
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(kundenHabenWebadresse());
+}
