@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
 
@@ -31,6 +32,25 @@ QStringList KontakteAuswahlWerte(const QString& feld) {
     } catch (const jet::JetError&) {
     }
     return werte;
+}
+
+int WasserzeichenZuweisungen(int modus, const QString& reportdatei) {
+    const QString bedingung =
+        QStringLiteral(" WHERE Einstellung LIKE ") +
+        jet::sql::quoted(jet::sql::likeLiteral(QStringLiteral("WasserzeichenGrafik:") + reportdatei + QStringLiteral(":Kopie")) +
+                         u'*');
+    try {
+        if (modus == 0) {
+            jet::Recordset anzahl = HauptDatenbank.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Einstellungen") + bedingung,
+                                                                 jet::dbOpenSnapshot, jet::dbReadOnly, jet::dbReadOnlyLock);
+            const int n = anzahl.Eof() ? 0 : anzahl.value(0).toInt();
+            anzahl.Close();
+            return n;
+        }
+        if (modus == 1) HauptDatenbank.Execute(QStringLiteral("DELETE * FROM Einstellungen") + bedingung);
+    } catch (const jet::JetError&) {
+    }
+    return 0;
 }
 
 QString ImportDatenbankWählen(const QString& was) {

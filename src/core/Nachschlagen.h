@@ -14,6 +14,10 @@ QString ArtikelSuchname(const QString& nummer);
 // as the choice lists of the contact journal offer them.
 QStringList KontakteAuswahlWerte(const QString& feld);
 
+// Watermark pictures assigned to the copies of a report: modus 0 counts them,
+// modus 1 deletes them (and gives 0).
+int WasserzeichenZuweisungen(int modus, const QString& reportdatei);
+
 // Lets the user choose another company database; `was` names what is to be
 // imported ("Formulartexte", ...). "" when cancelled or when the open database
 // was chosen (the user is told why).

@@ -6,6 +6,7 @@
 #include "core/Ordner.h"
 #include "core/Preise.h"
 #include "database/DatenbankDienste.h"
+#include "database/DatenbankNeuAnlegen.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
@@ -56,9 +57,10 @@ protected:
         db.Close();
         return pfad;
     }
-    // A copy of the template, as a new company starts.
     QString neueDatenbank(const QString& name) {
-        EXPECT_TRUE(QFile::copy(dir.file("ZARF.MDB"), dir.file(name)));
+        bool fehlgeschlagen = true;
+        DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file(name), fehlgeschlagen);
+        EXPECT_FALSE(fehlgeschlagen);
         return dir.file(name);
     }
     static QString versionsInfoImDatei(const QString& pfad) {

@@ -30,6 +30,20 @@ TEST_F(Nachschlagen, KontakteAuswahlListsEachUsedValueOnce) {
     EXPECT_EQ(werte, (QStringList{"Meier", "Schulz"}));
 }
 
+TEST_F(Nachschlagen, WasserzeichenOfOneReportOnly) {
+    for (const char* schlüssel : {"WasserzeichenGrafik:VGFormR.lst:Kopie1", "WasserzeichenGrafik:VGFormR.lst:Kopie2",
+                                  "WasserzeichenGrafik:VGFormR.lst:Kopie3", "WasserzeichenGrafik:VGFormRX.lst:Kopie1",
+                                  "WasserzeichenGrafik:VG_Form.lst:Kopie1", "WasserzeichenGrafik:VGXForm.lst:Kopie1"})
+        EinstellungSchreiben(schlüssel, "x");
+    EXPECT_EQ(WasserzeichenZuweisungen(0, "VGFormR.lst"), 3);
+    EXPECT_EQ(WasserzeichenZuweisungen(0, "VG_Form.lst"), 1); // "_" is no wildcard in Jet, but "[" and "*" would be
+    EXPECT_EQ(WasserzeichenZuweisungen(0, "O'Neil.lst"), 0);
+    EXPECT_EQ(WasserzeichenZuweisungen(1, "VGFormR.lst"), 0);
+    EXPECT_EQ(WasserzeichenZuweisungen(0, "VGFormR.lst"), 0);
+    EXPECT_EQ(WasserzeichenZuweisungen(0, "VGFormRX.lst"), 1);
+    EXPECT_EQ(WasserzeichenZuweisungen(2, "VGFormRX.lst"), 0);
+}
+
 TEST_F(Nachschlagen, ImportDatenbankRefusesTheOpenOne) {
     test::ScriptedDialogsScope d;
     DatenbankPfad = "/srv/firma/ZARFIN.MDB";

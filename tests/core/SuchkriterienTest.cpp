@@ -1,10 +1,12 @@
 #include "core/Suchkriterien.h"
 
 #include "KernDatenbank.h"
+#include "core/ArbeitsplatzOptionen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace zarfin;
 
@@ -66,4 +68,70 @@ TEST_F(Suchkriterien, FeldwertAbfrageByFieldType) {
     EXPECT_EQ(FeldwertAbfrage(satz, "Grafik"), "");
     EXPECT_EQ(FeldwertAbfrage(satz, "Gibtsnicht"), "");
     EXPECT_EQ(FeldwertAbfrage(satz, ""), "");
+}
+
+TEST_F(Suchkriterien, VolltextFindsEveryWordInAnyCase) {
+    for (const auto& [nummer, bezeichnung, bemerkung] :
+         {std::tuple{"1", "MÜLLER Werkzeug", "Berlin"}, std::tuple{"2", "Meier", "Bonn"},
+          std::tuple{"3", "Müller", "Hamburg"}, std::tuple{"4", "Schulz", "50* Rabatt"}}) {
+        ArtikelSatz.AddNew();
+        ArtikelSatz.setValue("Nummer", nummer);
+        ArtikelSatz.setValue("Bezeichnung", bezeichnung);
+        ArtikelSatz.setValue("Bemerkung", bemerkung);
+        ArtikelSatz.Update();
+    }
+    jet::Recordset satz = artikel();
+    auto treffer = [&](const QString& eingabe) {
+        QStringList nummern;
+        jet::Recordset r = HauptDatenbank.OpenRecordset(
+            "SELECT Nummer FROM Artikel WHERE " + SuchkriteriumAusEingabe(eingabe, satz) + " ORDER BY Nummer",
+            jet::dbOpenSnapshot);
+        for (; !r.Eof(); r.MoveNext()) nummern << r.value(0).toString();
+        return nummern;
+    };
+    EXPECT_EQ(treffer("müller berlin"), QStringList{"1"});
+    EXPECT_EQ(treffer("Müller ODER Meier"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(treffer("Müller ODER Meier; Berlin"), QStringList{"1"});
+    EXPECT_EQ(treffer("50*"), QStringList{"4"});
+    EXPECT_EQ(treffer("5*"), QStringList{}) << "the asterisk searches for itself";
+}
+
+TEST_F(Suchkriterien, BuchstabenSucheMovesWrapsAndReturns) {
+    for (const char* suchname : {"Adler", "Meier", "mertens", "Müller", "Zander"}) {
+        ArtikelSatz.AddNew();
+        ArtikelSatz.setValue("Nummer", suchname);
+        ArtikelSatz.Update();
+    }
+    jet::Recordset satz = HauptDatenbank.OpenRecordset("SELECT Nummer FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset);
+    auto aktuell = [&] { return satz.value("Nummer").toString(); };
+    QString suchtext;
+
+    ErweiterteBuchstabenSucheAktiv = false;
+    satz.MoveLast();
+    BuchstabenSuche('M', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "Meier");
+    EXPECT_EQ(suchtext, "M");
+    BuchstabenSuche('M', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "mertens");
+    BuchstabenSuche('M', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "Müller");
+    BuchstabenSuche('M', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "Meier") << "wraps to the first";
+    BuchstabenSuche('X', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "Meier");
+    EXPECT_EQ(suchtext, "");
+    BuchstabenSuche('\'', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "Meier");
+
+    ErweiterteBuchstabenSucheAktiv = true;
+    satz.MoveFirst();
+    for (const char c : {'M', 'E', 'R'}) BuchstabenSuche(c, suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "mertens");
+    EXPECT_EQ(suchtext, "MER");
+    BuchstabenSuche('X', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "mertens");
+    EXPECT_EQ(suchtext, "");
+    BuchstabenSuche('Z', suchtext, satz, "Nummer");
+    EXPECT_EQ(aktuell(), "Zander");
+    ErweiterteBuchstabenSucheAktiv = false;
 }
