@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 
 #include <QFile>
@@ -95,7 +96,8 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     d->path_ = QFileInfo(path).absoluteFilePath();
     d->readOnly_ = readOnly || !QFileInfo(path).isWritable();
     d->locks_ = std::make_unique<LockFile>(d->path_, exclusive);
-    int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // A shared connection is serialized: the read lease's watchdog commits on it.
+    int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exclusive ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);
     int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
@@ -107,6 +109,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = DELETE");
         // Nobody else may open the file: keep SQLite's file lock instead of taking it per statement.
         if (exclusive) exec(d->db_, "PRAGMA locking_mode = EXCLUSIVE");
+        else readLease::enable(d->db_);
         d->catalog_ = std::make_shared<Catalog>(d->db_, "main", !d->readOnly_);
         d->catalog_->load();
     } catch (const JetError& e) {
@@ -146,7 +149,10 @@ void DatabaseImpl::create(const QString& path, const QString& version) {
 DatabaseImpl::~DatabaseImpl() { close(); }
 
 void DatabaseImpl::close() {
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) {
+        readLease::disable(db_);
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
     locks_.reset();
 }

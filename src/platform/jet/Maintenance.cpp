@@ -5,6 +5,7 @@
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
 
@@ -161,6 +162,7 @@ void DBEngine::RepairDatabase(const QString& path) {
 
 void Database::CopyTo(const QString& path) const {
     sqlite3* source = impl().db();
+    readLease::end(source);
     QString temporary = path + ".tmp";
     QFile::remove(temporary);
     sqlite3* target = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/ReadLease.h"
 
 #include <QtEndian>
 #include <sqlite3.h>
@@ -220,6 +221,7 @@ void RecordsetImpl::buildKeyset() {
     if (last.step()) k.keys.reserve(size_t(std::clamp<qint64>(last.int64(0), 0, 1 << 25)));
     Statement s(db->db(), sql);
     sqlite3_stmt* h = s.handle();
+    readLease::beforeStatement(db->db(), h);
     int rc;
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) k.keys.push_back(sqlite3_column_int64(h, 0));
     if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);

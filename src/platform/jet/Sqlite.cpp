@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/ReadLease.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -14,6 +15,7 @@ QString quoteId(const QString& name) { return '"' + QString(name).replace('"', "
 QString quoteText(const QString& text) { return '\'' + QString(text).replace('\'', "''") + '\''; }
 
 void exec(sqlite3* db, const QString& sql) {
+    readLease::end(db);
     int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
@@ -43,6 +45,7 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 bool Statement::step() {
+    if (!sqlite3_stmt_busy(stmt_)) readLease::beforeStatement(db_, stmt_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

@@ -32,11 +32,18 @@ public:
     }
     // Sends one command and returns the helper's answer ("ok", "error 3260", ...).
     QString ask(const QString& command) {
+        send(command);
+        return answer(15000);
+    }
+    void send(const QString& command) {
         process_.write((command + '\n').toUtf8());
         process_.waitForBytesWritten();
+    }
+    // The next answer, or "" when none came within the time.
+    QString answer(int milliseconds) {
         while (true) {
             while (!process_.canReadLine())
-                if (!process_.waitForReadyRead(15000)) return "no answer";
+                if (!process_.waitForReadyRead(milliseconds)) return {};
             QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line.startsWith("@@")) return line.mid(2);
         }
@@ -116,6 +123,24 @@ TEST_F(LockingTest, OptimisticUpdateFindsTheRecordChangedMeanwhile) {
     rs.setValue("Name", "Mein Stand");
     rs.Update();
     EXPECT_EQ(db.OpenRecordset("Kunden").value("Name").toString(), "Mein Stand");
+}
+
+TEST_F(LockingTest, SeeksWithoutPauseLetAnotherProcessWrite) {
+    Helper other(path);
+    ASSERT_EQ(other.ask("open shared"), "ok");
+    Database db = ws().OpenDatabase(path);
+    Recordset rs = db.OpenRecordset("Kunden");
+    rs.setIndex("PrimaryKey");
+    other.send("insert 20");
+    QString answer;
+    for (int seeks = 0; answer.isEmpty() && seeks < 100000; ++seeks) {
+        rs.Seek("=", {"1"});
+        ASSERT_FALSE(rs.NoMatch());
+        answer = other.answer(0);
+    }
+    EXPECT_EQ(answer, "ok") << "the writer is not held off until its busy time runs out";
+    rs.Seek("=", {"n19"});
+    EXPECT_FALSE(rs.NoMatch()) << "the other process's rows are seen at once";
 }
 
 TEST_F(LockingTest, AKilledTransactionLeavesTheFileIntact) {
