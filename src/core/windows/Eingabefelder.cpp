@@ -5,6 +5,7 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/Recordset.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,6 +44,28 @@ void TextfeldEinrichten(input::TDBText* feld, int Feldgröße) {
     if (!feld) return;
     if (Feldgröße > 0) feld->setMaxLength(Feldgröße);
     gemeinsamEinrichten(feld);
+}
+
+void TextfeldEinrichten(const jet::Recordset& satz, input::TDBText* feld) {
+    if (!feld) return;
+    int größe = 0;
+    try {
+        größe = int(satz.Fields()[feld->property("DataField").toString()].Size());
+    } catch (const std::exception&) {
+    }
+    TextfeldEinrichten(feld, größe);
+}
+
+void SchriftAnwenden(QWidget* fenster) {
+    if (!fenster) return;
+    if (BildschirmSchrift.name.isEmpty()) {
+        const QFont vorgabe = QApplication::font();
+        BildschirmSchrift = {vorgabe.family(), vorgabe.pointSizeF(), vorgabe.bold()};
+    }
+    QFont schrift(BildschirmSchrift.name);
+    if (BildschirmSchrift.punkte > 0) schrift.setPointSizeF(BildschirmSchrift.punkte);
+    schrift.setBold(BildschirmSchrift.fett);
+    for (QWidget* feld : fenster->findChildren<QWidget*>()) feld->setFont(schrift);
 }
 
 void ZahlfeldEinrichten(input::TDBNumber* feld, int FormatNr, const QString& Anzeigeformat) {

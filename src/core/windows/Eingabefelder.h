@@ -9,6 +9,9 @@
 class QWidget;
 
 namespace zarfin {
+namespace jet {
+class Recordset;
+}
 namespace input {
 class InputLine;
 class TDBDate;
@@ -23,6 +26,8 @@ void DatumsfeldEinrichten(input::TDBDate* feld);
 // Feldgröße: the size of the field the input is bound to; 0 or less leaves the
 // maximum length as it is.
 void TextfeldEinrichten(input::TDBText* feld, int Feldgröße);
+// The same with the size of the field of `satz` that the input's "DataField" names.
+void TextfeldEinrichten(const jet::Recordset& satz, input::TDBText* feld);
 // FormatNr indexes ZahlenFormate (outside 0..6 leaves the edit format);
 // a non-empty Anzeigeformat becomes the display format.
 void ZahlfeldEinrichten(input::TDBNumber* feld, int FormatNr, const QString& Anzeigeformat = QString());
@@ -35,6 +40,10 @@ void EingabefeldFokus(QWidget* feld, const QString& Hilfetext);
 // Moves the focus on as the Tab key does; always 0, so that a key handler that
 // replaces Enter by the result swallows the Enter.
 int TabulatorWeiter();
+
+// Gives every control of the window the shared screen font, BildschirmSchrift
+// (the application's font while none is set).
+void SchriftAnwenden(QWidget* fenster);
 
 // Disables (Sperren) or enables every control of the window bound to a field
 // (a non-empty "DataField" property).

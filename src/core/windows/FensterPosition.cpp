@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <cmath>
 
 namespace zarfin {
 namespace {
@@ -166,6 +167,33 @@ bool FensterNachVorne(const QString& name, const QString& titelteil) {
         return true;
     }
     return false;
+}
+
+void PopupPositionErmitteln(QWidget* fenster, const QWidget* feld, int& X, int& Y, bool Versetzt) {
+    if (!fenster || !feld) return;
+    QPoint punkt = feld->mapTo(fenster, QPoint(0, 0));
+    if (!Versetzt) punkt.ry() += feld->height();
+    punkt = fenster->mapToGlobal(punkt);
+    const double tx = twipsProPixelX(fenster), ty = twipsProPixelY(fenster);
+    double x = punkt.x() * tx, y = punkt.y() * ty;
+    if (Versetzt) {
+        const QRect rahmenfläche = rahmen(fenster)->frameGeometry();
+        x += rahmenfläche.width() * tx / 2.5;
+        y += rahmenfläche.height() * ty / 2.5;
+    }
+    X = int(std::lround(x));
+    Y = int(std::lround(y));
+}
+
+void FensterRahmenVeränderbar(QWidget* fenster, bool Veränderbar) {
+    if (!fenster) return;
+    QWidget* r = rahmen(fenster);
+    if (Veränderbar) {
+        r->setMinimumSize(0, 0);
+        r->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        r->setFixedSize(r->size());
+    }
 }
 
 } // namespace zarfin

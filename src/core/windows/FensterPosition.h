@@ -34,4 +34,13 @@ void NächstesFensterAktivieren(QWidget* fenster);
 // `titelteil`, ignoring case, when given) to the front. False when there is none.
 bool FensterNachVorne(const QString& name, const QString& titelteil = QString());
 
+// The screen position in twips where the shared popup menu opens for `feld` on
+// `fenster`: below the control's left edge, or with Versetzt from its top-left
+// corner moved towards the middle of the window.
+void PopupPositionErmitteln(QWidget* fenster, const QWidget* feld, int& X, int& Y, bool Versetzt);
+
+// Lets the user resize the window with its frame, or fixes it at its size
+// (the mask design mode of the master-data windows).
+void FensterRahmenVeränderbar(QWidget* fenster, bool Veränderbar);
+
 } // namespace zarfin

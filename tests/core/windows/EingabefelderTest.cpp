@@ -6,6 +6,9 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -133,4 +136,36 @@ TEST(Eingabefelder, SystemColours) {
               long(hervor.red()) | long(hervor.green()) << 8 | long(hervor.blue()) << 16);
     EXPECT_EQ(SystemfarbeUmrechnen(long(0x800000FFUL)), 0);
     EXPECT_EQ(SystemfarbeUmrechnen(long(0x40000005UL)), 0);
+}
+
+TEST(Eingabefelder, SharedFontAndFieldSizeFromTheRecordset) {
+    QWidget fenster;
+    auto* name = new input::TDBText(&fenster);
+    auto* knopf = new QPushButton(&fenster);
+    BildschirmSchrift = {"DejaVu Sans", 13, true};
+    SchriftAnwenden(&fenster);
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(knopf)}) {
+        EXPECT_EQ(w->font().family(), "DejaVu Sans");
+        EXPECT_EQ(w->font().pointSizeF(), 13);
+        EXPECT_TRUE(w->font().bold());
+    }
+    BildschirmSchrift = {};
+    SchriftAnwenden(&fenster);
+    EXPECT_EQ(BildschirmSchrift.name, QApplication::font().family()) << "made with the defaults when missing";
+    BildschirmSchrift = {};
+
+    test::TempDir dir;
+    jet::Database db = jet::DBEngine::Workspaces(0).CreateDatabase(dir.file("F.MDB"));
+    jet::TableDef t = db.CreateTableDef("Kunden");
+    t.Fields().Append(t.CreateField("Suchname", jet::dbText, 30));
+    db.TableDefs().Append(t);
+    jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden", jet::dbOpenDynaset);
+    name->setProperty("DataField", "Suchname");
+    TextfeldEinrichten(satz, name);
+    EXPECT_EQ(name->maxLength(), 30);
+    name->setProperty("DataField", "Fehlt");
+    TextfeldEinrichten(satz, name);
+    EXPECT_EQ(name->maxLength(), 30) << "an unknown field leaves the length";
+    satz.Close();
+    db.Close();
 }

@@ -157,3 +157,28 @@ TEST(Fensterwechsel, NextWindowCyclesWorkWindowsAndFrontFindsByName) {
     w[2].reset();
     EXPECT_EQ(GeladeneFenster().size(), 3);
 }
+
+TEST(Fensterrahmen, PopupPositionInTwipsAndFixedFrame) {
+    QWidget fenster;
+    fenster.setGeometry(100, 80, 400, 300);
+    auto* feld = new QWidget(&fenster);
+    feld->setGeometry(20, 30, 50, 10);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const double tx = 1440.0 / fenster.logicalDpiX(), ty = 1440.0 / fenster.logicalDpiY();
+    const QPoint unten = fenster.mapToGlobal(QPoint(20, 40));
+    int x = -1, y = -1;
+    PopupPositionErmitteln(&fenster, feld, x, y, false);
+    EXPECT_EQ(x, std::lround(unten.x() * tx));
+    EXPECT_EQ(y, std::lround(unten.y() * ty));
+    const QPoint ecke = fenster.mapToGlobal(QPoint(20, 30));
+    PopupPositionErmitteln(&fenster, feld, x, y, true);
+    EXPECT_EQ(x, std::lround(ecke.x() * tx + fenster.frameGeometry().width() * tx / 2.5));
+    EXPECT_EQ(y, std::lround(ecke.y() * ty + fenster.frameGeometry().height() * ty / 2.5));
+
+    FensterRahmenVeränderbar(&fenster, false);
+    EXPECT_EQ(fenster.minimumSize(), fenster.maximumSize());
+    FensterRahmenVeränderbar(&fenster, true);
+    EXPECT_EQ(fenster.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(fenster.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
