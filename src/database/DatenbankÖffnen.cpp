@@ -9,6 +9,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/Strukturaktualisierung.h"
+#include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
@@ -225,16 +226,11 @@ QString ErsteHauptwährungErfragen() {
 bool ErsteHauptwährungSetzen(const QString& währung) {
     const QString werte = " SET Währungseinheit = 1, Währungkurs = 1, Währung = ?, Hauptwährung = ?";
     try {
-        HauptArbeitsbereich.BeginTrans();
-        try {
-            HauptDatenbank.Execute("UPDATE Vorgang" + werte + ", FormulartexteLfdNr = 1", jet::dbFailOnError,
-                                   {währung, währung});
-            HauptDatenbank.Execute("UPDATE RechnungsBuch" + werte, jet::dbFailOnError, {währung, währung});
-            HauptArbeitsbereich.CommitTrans();
-        } catch (...) {
-            database::attempt([] { HauptArbeitsbereich.Rollback(); });
-            throw;
-        }
+        database::Transaktion transaktion;
+        HauptDatenbank.Execute("UPDATE Vorgang" + werte + ", FormulartexteLfdNr = 1", jet::dbFailOnError,
+                               {währung, währung});
+        HauptDatenbank.Execute("UPDATE RechnungsBuch" + werte, jet::dbFailOnError, {währung, währung});
+        transaktion.commit();
     } catch (const jet::JetError& fehler) {
         dialogs::message("Die Währungsbezeichnung konnte nicht in die vorhandenen Vorgänge übernommen werden!\n\nNr: " +
                              QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description(),
