@@ -1,0 +1,117 @@
+// A grid's column set as plain data: columns, named styles and the grid-wide
+// switches. Built by code (default column sets), read from the layout file, and
+// applied to a grid, drop-down or combo by the windows target. Colours are
+// 0xRRGGBB, -1 for "not set" (the grid's own colour); widths are in twips.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace zarfin::grid {
+
+inline constexpr qint64 kNoColour = -1;
+inline constexpr qint64 kRed = 0xFF0000;
+
+// Column and heading alignments, numbered as layouts and the designer store them.
+enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignGeneral = 3 };
+// Vertical alignment of a style: the designer's list positions.
+enum VerticalAlignment { VAlignTop = 0, VAlignBottom = 1, VAlignCenter = 2 };
+
+struct Style {
+    QString name;
+    QString parent;  // the style it is derived from, "" for none
+    qint64 backColor = kNoColour;
+    qint64 foreColor = kNoColour;
+    int verticalAlignment = VAlignCenter;
+    bool bold = false;
+    bool italic = false;
+    QString picture;  // file shown beside the heading text
+};
+
+// A stored value shown as another text (value items with translation).
+struct ValueItem {
+    QString value;
+    QString display;
+};
+
+struct Column {
+    QString dataField;     // field name, "Table.Field" where a query has the field twice
+    QString caption;       // CR LF separates two heading lines
+    QString tableTag;      // names the table of the field (saved layouts only)
+    QString defaultValue;  // the column's sort expression
+    QString numberFormat;  // format text of the number format engine
+    QString footerText;
+    QString headingStyle = QStringLiteral("Heading");
+    int order = -1;        // display position; -1: its place in the collection
+    int width = 1440;
+    bool visible = true;
+    int alignment = AlignGeneral;
+    int headAlignment = AlignLeft;
+    qint64 backColor = kNoColour;
+    qint64 foreColor = kNoColour;
+    qint64 headBackColor = kNoColour;
+    qint64 headForeColor = kNoColour;
+    qint64 footerBackColor = kNoColour;
+    bool bold = false;
+    bool italic = false;
+    bool allowSizing = true;
+    bool locked = false;
+    bool wrap = false;
+    int merge = 0;             // merging of equal adjacent cells, 0 none
+    bool checkBox = false;     // Boolean shown as a check box
+    bool translate = false;    // value items replace the shown value
+    QList<ValueItem> valueItems;
+    bool redNegatives = false; // displayed text contains "-": drawn red
+};
+
+// Standard style names the grid uses besides the named ones of its users.
+namespace styles {
+inline const QString Normal = QStringLiteral("Normal");
+inline const QString Heading = QStringLiteral("Heading");
+inline const QString HighlightRow = QStringLiteral("HighlightRow");
+inline const QString EvenRow = QStringLiteral("EvenRow");
+inline const QString OddRow = QStringLiteral("OddRow");
+inline const QString FilterBar = QStringLiteral("FilterBar");
+inline const QString Footer = QStringLiteral("Footer");
+inline const QString Ascending = QStringLiteral("Aufsteigend");
+inline const QString Descending = QStringLiteral("Absteigend");
+} // namespace styles
+
+struct ColumnSet {
+    QString caption;             // title line above the headings
+    int headLines = 1;
+    int rowHeight = 255;         // twips
+    bool allowRowSizing = true;
+    bool recordSelectors = true;
+    bool filterBar = false;
+    bool columnFooters = false;
+    bool alternatingRows = true;
+    bool allowUpdate = false;
+    bool multiSelect = false;
+    bool allowColSelect = false; // design mode: a heading click selects the column
+    bool allowColMove = false;
+    bool extendRightColumn = false;
+    qint64 backColor = kNoColour;
+    qint64 foreColor = kNoColour;
+    QList<Style> styles;
+    QList<Column> columns;
+
+    // Columns by data field without regard to case; -1 when missing.
+    int indexOf(const QString& dataField) const;
+    Column* column(const QString& dataField);
+    const Column* column(const QString& dataField) const;
+    Style* style(const QString& name);
+    const Style* style(const QString& name) const;
+    // The style of that name, added (derived from `parent`) when missing.
+    Style& ensureStyle(const QString& name, const QString& parent = {});
+    // Collection indices in display order (by `order`, ties by collection index).
+    QList<int> displayOrder() const;
+    // Gives every column its display position 0..n-1 from displayOrder().
+    void normaliseOrder();
+};
+
+// One plain column per field name, captioned with the field name.
+ColumnSet plainColumns(const QStringList& fieldNames);
+
+} // namespace zarfin::grid

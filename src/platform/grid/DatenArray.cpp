@@ -1,0 +1,85 @@
+#include "platform/grid/DatenArray.h"
+
+#include <algorithm>
+
+namespace zarfin::grid {
+
+void DatenArray::ReDim(qint64 zeileVon, qint64 zeileBis, int spalteVon, int spalteBis) {
+    const int spalten = std::max(0, spalteBis - spalteVon + 1);
+    std::vector<QVariantList> neu(size_t(std::max<qint64>(0, zeileBis - zeileVon + 1)));
+    for (size_t z = 0; z < neu.size(); ++z) {
+        neu[z].resize(spalten);
+        qint64 alt = zeileVon + qint64(z) - zeileVon_;
+        if (alt < 0 || alt >= qint64(zeilen_.size())) continue;
+        for (int s = 0; s < spalten; ++s) {
+            int altSpalte = spalteVon + s - spalteVon_;
+            if (altSpalte >= 0 && altSpalte < spalten_) neu[z][s] = zeilen_[size_t(alt)][altSpalte];
+        }
+    }
+    QList<int> typen(spalten, Variant);
+    for (int s = 0; s < spalten; ++s) {
+        int altSpalte = spalteVon + s - spalteVon_;
+        if (altSpalte >= 0 && altSpalte < typen_.size()) typen[s] = typen_[altSpalte];
+    }
+    zeileVon_ = zeileVon;
+    spalteVon_ = spalteVon;
+    spalten_ = spalten;
+    zeilen_ = std::move(neu);
+    typen_ = typen;
+}
+
+bool DatenArray::inBounds(qint64 zeile, int spalte) const {
+    return zeile >= zeileVon_ && zeile - zeileVon_ < qint64(zeilen_.size()) && spalte >= spalteVon_ &&
+           spalte - spalteVon_ < spalten_;
+}
+
+QVariant DatenArray::Value(qint64 zeile, int spalte) const {
+    return inBounds(zeile, spalte) ? zeilen_[size_t(zeile - zeileVon_)][spalte - spalteVon_] : QVariant();
+}
+
+bool DatenArray::setValue(qint64 zeile, int spalte, const QVariant& wert) {
+    if (!inBounds(zeile, spalte)) return false;
+    zeilen_[size_t(zeile - zeileVon_)][spalte - spalteVon_] = wert;
+    return true;
+}
+
+void DatenArray::InsertRows(qint64 zeile, qint64 anzahl) {
+    qint64 stelle = std::clamp<qint64>(zeile - zeileVon_, 0, qint64(zeilen_.size()));
+    QVariantList leer;
+    leer.resize(spalten_);
+    zeilen_.insert(zeilen_.begin() + stelle, size_t(std::max<qint64>(0, anzahl)), leer);
+}
+
+void DatenArray::DeleteRows(qint64 zeile, qint64 anzahl) {
+    qint64 von = zeile - zeileVon_;
+    if (von < 0 || von >= qint64(zeilen_.size()) || anzahl <= 0) return;
+    qint64 bis = std::min<qint64>(qint64(zeilen_.size()), von + anzahl);
+    zeilen_.erase(zeilen_.begin() + von, zeilen_.begin() + bis);
+}
+
+int DatenArray::ColumnType(int spalte) const {
+    int s = spalte - spalteVon_;
+    return s >= 0 && s < typen_.size() ? typen_[s] : Variant;
+}
+
+void DatenArray::setColumnType(int spalte, int typ) {
+    int s = spalte - spalteVon_;
+    if (s >= 0 && s < typen_.size()) typen_[s] = typ;
+}
+
+void DatenArray::Sort(int spalte, bool aufsteigend) {
+    int s = spalte - spalteVon_;
+    if (s < 0 || s >= spalten_) return;
+    auto kleiner = [s](const QVariantList& a, const QVariantList& b) {
+        const QVariant &x = a[s], &y = b[s];
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString)
+            return x.toString().compare(y.toString(), Qt::CaseInsensitive) < 0;
+        return QVariant::compare(x, y) == QPartialOrdering::Less;
+    };
+    std::stable_sort(zeilen_.begin(), zeilen_.end(), [&](const QVariantList& a, const QVariantList& b) {
+        return aufsteigend ? kleiner(a, b) : kleiner(b, a);
+    });
+}
+
+} // namespace zarfin::grid

@@ -1,0 +1,53 @@
+// The in-memory table that feeds unbound grids: rows in dimension 1, columns in
+// dimension 2, each with a lower and upper bound (an empty array has upper =
+// lower - 1 in dimension 1), declared column types, row inserts and deletes and
+// sorting by a column.
+#pragma once
+
+#include <QList>
+#include <QVariant>
+#include <vector>
+
+namespace zarfin::grid {
+
+class DatenArray {
+public:
+    // Declared column types (the program declares its amount columns as Currency).
+    enum Typ { Variant = 0, Text = 1, Zahl = 2, Currency = 3, Datum = 4, Boolean = 5 };
+
+    DatenArray() = default;
+    DatenArray(qint64 zeileVon, qint64 zeileBis, int spalteVon, int spalteBis) { ReDim(zeileVon, zeileBis, spalteVon, spalteBis); }
+
+    // New bounds; values whose place stays in bounds are kept.
+    void ReDim(qint64 zeileVon, qint64 zeileBis, int spalteVon, int spalteBis);
+    qint64 LowerBound(int dimension) const { return dimension == 1 ? zeileVon_ : spalteVon_; }
+    qint64 UpperBound(int dimension) const { return dimension == 1 ? zeileVon_ + qint64(zeilen_.size()) - 1 : spalteVon_ + spalten_ - 1; }
+    qint64 Count(int dimension) const { return dimension == 1 ? qint64(zeilen_.size()) : spalten_; }
+
+    // Null (invalid QVariant) outside the bounds.
+    QVariant Value(qint64 zeile, int spalte) const;
+    // False outside the bounds.
+    bool setValue(qint64 zeile, int spalte, const QVariant& wert);
+
+    // Inserts `anzahl` empty rows before `zeile` (UpperBound + 1 appends).
+    void InsertRows(qint64 zeile, qint64 anzahl = 1);
+    void DeleteRows(qint64 zeile, qint64 anzahl = 1);
+
+    int ColumnType(int spalte) const;
+    void setColumnType(int spalte, int typ);
+
+    // Sorts the rows by one column, Null first; texts without regard to case,
+    // numbers and dates by value. Stable.
+    void Sort(int spalte, bool aufsteigend = true);
+
+private:
+    bool inBounds(qint64 zeile, int spalte) const;
+
+    qint64 zeileVon_ = 0;
+    int spalteVon_ = 0;
+    int spalten_ = 0;
+    std::vector<QVariantList> zeilen_;
+    QList<int> typen_;
+};
+
+} // namespace zarfin::grid

@@ -1,0 +1,67 @@
+// Where a grid's rows come from: a recordset (rows read through a clone of it,
+// by position in its keyset, so the bound recordset's current record stays) or
+// an in-memory DatenArray. Bookmarks identify rows across re-reads.
+#pragma once
+
+#include "platform/jet/Recordset.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zarfin::grid {
+
+class DatenArray;
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual qint64 rowCount() const = 0;
+    virtual QStringList fieldNames() const = 0;
+    // The engine's field type code, 0 when unknown.
+    virtual int fieldType(int field) const = 0;
+    // The field a column shows: by data field, or for unbound data by the column index. -1 none.
+    virtual int fieldOf(const QString& dataField, int column) const = 0;
+    // Values of rows first..first+count-1 (fewer at the end).
+    virtual QList<QVariantList> rows(qint64 first, qint64 count) = 0;
+    virtual QByteArray bookmark(qint64 row) = 0;
+    // -1 when the bookmark names no row.
+    virtual qint64 rowOf(const QByteArray& bookmark) = 0;
+};
+
+class RecordsetSource final : public RowSource {
+public:
+    explicit RecordsetSource(const jet::Recordset& recordset);
+    const jet::Recordset& recordset() const { return bound_; }
+    qint64 rowCount() const override;
+    QStringList fieldNames() const override { return names_; }
+    int fieldType(int field) const override;
+    int fieldOf(const QString& dataField, int column) const override;
+    QList<QVariantList> rows(qint64 first, qint64 count) override;
+    QByteArray bookmark(qint64 row) override;
+    qint64 rowOf(const QByteArray& bookmark) override;
+
+private:
+    jet::Recordset bound_;
+    jet::Recordset reader_;
+    QStringList names_;
+    QStringList sources_;  // "Table.Field" of each field
+    QList<int> types_;
+};
+
+class ArraySource final : public RowSource {
+public:
+    explicit ArraySource(const DatenArray* array) : array_(array) {}
+    qint64 rowCount() const override;
+    QStringList fieldNames() const override;
+    int fieldType(int field) const override;
+    int fieldOf(const QString& dataField, int column) const override;
+    QList<QVariantList> rows(qint64 first, qint64 count) override;
+    QByteArray bookmark(qint64 row) override;
+    qint64 rowOf(const QByteArray& bookmark) override;
+
+private:
+    const DatenArray* array_;
+};
+
+} // namespace zarfin::grid

@@ -1,0 +1,490 @@
+#include "platform/grid/windows/TDBGrid.h"
+
+#include "platform/grid/LayoutFile.h"
+#include "platform/grid/RowSource.h"
+#include "platform/jet/JetError.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace zarfin::grid {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
+
+} // namespace
+
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool inFilter = false;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        QVariant back = index.data(BackColorRole), fore = index.data(ForeColorRole);
+        if (grid_->isSelected(index.row())) {
+            const Style* s = grid_->columnSet().style(styles::HighlightRow);
+            option->backgroundBrush = s && s->backColor != kNoColour ? colour(s->backColor) : option->palette.highlight().color();
+            option->palette.setColor(QPalette::Text, s && s->foreColor != kNoColour ? colour(s->foreColor)
+                                                                                   : option->palette.highlightedText().color());
+        } else if (back.isValid()) {
+            option->backgroundBrush = colour(back);
+        }
+        if (fore.isValid()) {
+            option->palette.setColor(QPalette::Text, colour(fore));
+            option->palette.setColor(QPalette::HighlightedText, colour(fore));
+        }
+        option->font.setBold(index.data(BoldRole).toBool());
+        option->font.setItalic(index.data(ItalicRole).toBool());
+    }
+
+private:
+    TDBGrid* grid_;
+};
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QWidget(parent), model_(new GridModel(this)), view_(new GridView(this)), caption_(new QLabel(this)),
+      filterStrip_(new QWidget(this)), footerStrip_(new QWidget(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    caption_->setObjectName("Titel");
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->hide();
+    filterStrip_->setObjectName("Filterzeile");
+    footerStrip_->setObjectName("Fusszeile");
+    filterStrip_->hide();
+    footerStrip_->hide();
+    layout->addWidget(caption_);
+    layout->addWidget(filterStrip_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footerStrip_);
+    view_->setObjectName("Tabelle");
+    view_->setModel(model_);
+    view_->setItemDelegate(new GridDelegate(this));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setCornerButtonEnabled(false);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setSectionsClickable(true);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->verticalHeader()->setDefaultSectionSize(18);
+
+    QHeaderView* header = view_->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        if (applying_) return;
+        syncFromHeader();
+        placeStrips();
+        emit ColResize(logical);
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this](int, int, int) {
+        if (applying_) return;
+        syncFromHeader();
+        placeStrips();
+        emit ColMove();
+    });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) { emit HeadClick(logical); });
+    connect(view_->verticalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int size) {
+        if (applying_) return;
+        applying_ = true;
+        view_->verticalHeader()->setDefaultSectionSize(size);
+        applying_ = false;
+        model_->updateColumnSet([size](ColumnSet& s) { s.rowHeight = size * kTwipsPerPixel; });
+        emit RowResize();
+    });
+    connect(view_->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
+        QByteArray bm = model_->source() ? model_->source()->bookmark(row) : QByteArray();
+        if (!columnSet().multiSelect) clearSelectedRows();
+        if (selectedSet_.contains(bm)) {
+            selected_.removeOne(bm);
+            selectedSet_.remove(bm);
+        } else {
+            addSelectedRow(bm);
+        }
+        view_->viewport()->update();
+        emit SelChange();
+    });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeStrips(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { placeStrips(); });
+    connect(view_->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeStrips(); });
+    connect(view_->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        QString tip = scrollTip(value);
+        if (!tip.isEmpty()) QToolTip::showText(QCursor::pos(), tip, view_);
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBGrid::currentChanged,
+                Qt::UniqueConnection);
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBGrid::currentChanged,
+            Qt::UniqueConnection);
+
+    for (QObject* o : {static_cast<QObject*>(view_), static_cast<QObject*>(view_->viewport()),
+                       static_cast<QObject*>(header), static_cast<QObject*>(header->viewport()),
+                       static_cast<QObject*>(view_->verticalHeader()), static_cast<QObject*>(view_->verticalHeader()->viewport())})
+        o->installEventFilter(this);
+}
+
+TDBGrid::~TDBGrid() {
+    // The view's parts announce changes while they are destroyed; nobody listens then.
+    for (QObject* o : {static_cast<QObject*>(view_->horizontalHeader()), static_cast<QObject*>(view_->verticalHeader()),
+                       static_cast<QObject*>(view_->horizontalScrollBar()), static_cast<QObject*>(view_->verticalScrollBar()),
+                       static_cast<QObject*>(view_->selectionModel()), static_cast<QObject*>(model_)})
+        o->disconnect(this);
+    delete view_;
+}
+
+QTableView* TDBGrid::view() const { return view_; }
+
+void TDBGrid::setRecordset(const jet::Recordset& recordset) {
+    model_->setSource(std::make_unique<RecordsetSource>(recordset));
+    if (columnSet().columns.isEmpty()) clearFields();
+    selected_.clear();
+    selectedSet_.clear();
+    applyColumns();
+}
+
+void TDBGrid::setArray(const DatenArray* array) {
+    model_->setSource(std::make_unique<ArraySource>(array));
+    selected_.clear();
+    selectedSet_.clear();
+    applyColumns();
+}
+
+void TDBGrid::reload() {
+    int column = std::max(0, currentColumn());
+    model_->reload();
+    if (model_->rowCount() > 0) view_->setCurrentIndex(model_->index(0, column));
+    refreshFooters();
+}
+
+void TDBGrid::setColumnSet(const ColumnSet& columns) {
+    model_->setColumnSet(columns);
+    applyColumns();
+}
+
+void TDBGrid::changeColumns(const std::function<void(ColumnSet&)>& change) {
+    const auto count = columnSet().columns.size();
+    model_->updateColumnSet(change);
+    if (columnSet().columns.size() != count) {
+        applyColumns();
+        return;
+    }
+    applyColumns();
+}
+
+void TDBGrid::clearFields() {
+    ColumnSet plain = plainColumns(model_->source() ? model_->source()->fieldNames() : QStringList());
+    ColumnSet current = columnSet();
+    plain.styles = current.styles;
+    setColumnSet(plain);
+}
+
+void TDBGrid::applyColumns() {
+    applying_ = true;
+    const ColumnSet& set = columnSet();
+    QHeaderView* header = view_->horizontalHeader();
+    header->setSectionsMovable(set.allowColMove);
+    const QList<int> order = set.displayOrder();
+    for (int position = 0; position < order.size(); ++position) {
+        int logical = order[position];
+        int from = header->visualIndex(logical);
+        if (from != position && from >= 0) header->moveSection(from, position);
+    }
+    int sorted = -1;
+    Qt::SortOrder direction = Qt::AscendingOrder;
+    for (int c = 0; c < set.columns.size(); ++c) {
+        const Column& col = set.columns[c];
+        header->resizeSection(c, std::max(1, col.width / kTwipsPerPixel));
+        header->setSectionHidden(c, !col.visible);
+        if (sorted < 0 && (col.headingStyle == styles::Ascending || col.headingStyle == styles::Descending)) {
+            sorted = c;
+            direction = col.headingStyle == styles::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+        }
+    }
+    header->setSortIndicatorShown(sorted >= 0);
+    if (sorted >= 0) header->setSortIndicator(sorted, direction);
+    view_->verticalHeader()->setVisible(set.recordSelectors);
+    view_->verticalHeader()->setDefaultSectionSize(std::max(12, set.rowHeight / kTwipsPerPixel));
+    header->setMinimumHeight(header->fontMetrics().height() * std::max(1, set.headLines) + 6);
+    caption_->setText(set.caption);
+    caption_->setVisible(!set.caption.isEmpty());
+    filterStrip_->setVisible(set.filterBar);
+    footerStrip_->setVisible(set.columnFooters);
+    applying_ = false;
+    rebuildStrips();
+}
+
+void TDBGrid::syncFromHeader() {
+    QHeaderView* header = view_->horizontalHeader();
+    model_->updateColumnSet([header](ColumnSet& set) {
+        for (int c = 0; c < set.columns.size(); ++c) {
+            set.columns[c].order = header->visualIndex(c);
+            if (!header->isSectionHidden(c)) set.columns[c].width = header->sectionSize(c) * kTwipsPerPixel;
+        }
+    });
+}
+
+void TDBGrid::rebuildStrips() {
+    const ColumnSet& set = columnSet();
+    QStringList texts;
+    for (QLineEdit* e : filters_) texts.append(e->text());
+    qDeleteAll(filters_);
+    qDeleteAll(footers_);
+    filters_.clear();
+    footers_.clear();
+    for (int c = 0; c < set.columns.size(); ++c) {
+        auto* edit = new QLineEdit(filterStrip_);
+        edit->setObjectName("Filter_" + set.columns[c].dataField);
+        edit->setFrame(false);
+        if (c < texts.size()) edit->setText(texts[c]);
+        connect(edit, &QLineEdit::textEdited, this, [this] { emit FilterChange(); });
+        edit->installEventFilter(this);
+        filters_.append(edit);
+        auto* footer = new QLabel(footerStrip_);
+        footer->setObjectName("Fuss_" + set.columns[c].dataField);
+        footers_.append(footer);
+    }
+    int height = fontMetrics().height() + 6;
+    filterStrip_->setFixedHeight(height);
+    footerStrip_->setFixedHeight(height);
+    refreshFooters();
+    placeStrips();
+}
+
+void TDBGrid::placeStrips() {
+    QHeaderView* header = view_->horizontalHeader();
+    const int left = view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
+    for (int c = 0; c < filters_.size(); ++c) {
+        const bool shown = !header->isSectionHidden(c);
+        QRect r(left + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterStrip_->height());
+        filters_[c]->setGeometry(r);
+        filters_[c]->setVisible(shown);
+        footers_[c]->setGeometry(r);
+        footers_[c]->setVisible(shown);
+    }
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeStrips();
+}
+
+void TDBGrid::refreshFooters() {
+    const ColumnSet& set = columnSet();
+    for (int c = 0; c < footers_.size() && c < set.columns.size(); ++c) {
+        footers_[c]->setText(set.columns[c].footerText);
+        footers_[c]->setAlignment(set.columns[c].alignment == AlignLeft ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                        : Qt::AlignRight | Qt::AlignVCenter);
+        QPalette p = footers_[c]->palette();
+        const Style* style = set.style(styles::Footer);
+        qint64 back = set.columns[c].footerBackColor != kNoColour ? set.columns[c].footerBackColor
+                                                                   : (style ? style->backColor : kNoColour);
+        footers_[c]->setAutoFillBackground(back != kNoColour);
+        if (back != kNoColour) p.setColor(QPalette::Window, QColor::fromRgb(QRgb(back)));
+        footers_[c]->setPalette(p);
+    }
+}
+
+bool TDBGrid::layoutsContains(const QString& name) const { return layoutExists(layoutFile_, name); }
+
+bool TDBGrid::loadLayout() {
+    std::optional<ColumnSet> layout = grid::loadLayout(layoutFile_, layoutName_);
+    if (!layout) return false;
+    setColumnSet(*layout);
+    return true;
+}
+
+bool TDBGrid::layoutsAdd() {
+    ColumnSet set = columnSet();
+    set.normaliseOrder();
+    return addLayout(layoutFile_, layoutName_, set);
+}
+
+bool TDBGrid::layoutsRemove() { return removeLayout(layoutFile_, layoutName_); }
+
+QString TDBGrid::filterText(int column) const { return column >= 0 && column < filters_.size() ? filters_[column]->text() : QString(); }
+
+void TDBGrid::setFilterText(int column, const QString& text) {
+    if (column >= 0 && column < filters_.size()) filters_[column]->setText(text);
+}
+
+QLineEdit* TDBGrid::filterCell(int column) const { return column >= 0 && column < filters_.size() ? filters_[column] : nullptr; }
+
+bool TDBGrid::filterRowFocus() const { return view_->inFilter; }
+
+void TDBGrid::setFilterRowFocus(bool on) {
+    view_->inFilter = on && columnSet().filterBar;
+    if (view_->inFilter) {
+        if (QLineEdit* cell = filterCell(std::max(0, currentColumn()))) cell->setFocus();
+    } else {
+        view_->setFocus();
+    }
+}
+
+int TDBGrid::currentColumn() const { return view_->currentIndex().isValid() ? view_->currentIndex().column() : -1; }
+
+void TDBGrid::setCurrentColumn(int column) {
+    int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : 0;
+    if (model_->rowCount() > 0) view_->setCurrentIndex(model_->index(row, column));
+}
+
+qint64 TDBGrid::currentRow() const { return view_->currentIndex().isValid() ? view_->currentIndex().row() : -1; }
+
+void TDBGrid::setCurrentRow(qint64 row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    view_->setCurrentIndex(model_->index(int(row), std::max(0, currentColumn())));
+}
+
+QByteArray TDBGrid::bookmark() const {
+    qint64 row = currentRow();
+    return row >= 0 && model_->source() ? model_->source()->bookmark(row) : QByteArray();
+}
+
+void TDBGrid::setBookmark(const QByteArray& bookmark) {
+    if (model_->source()) setCurrentRow(model_->source()->rowOf(bookmark));
+}
+
+QByteArray TDBGrid::previousBookmark() const {
+    qint64 row = currentRow();
+    return row > 0 && model_->source() ? model_->source()->bookmark(row - 1) : QByteArray();
+}
+
+void TDBGrid::clearSelectedRows() {
+    selected_.clear();
+    selectedSet_.clear();
+    view_->viewport()->update();
+}
+
+void TDBGrid::addSelectedRow(const QByteArray& bookmark) {
+    if (bookmark.isEmpty() || selectedSet_.contains(bookmark)) return;
+    selected_.append(bookmark);
+    selectedSet_.insert(bookmark);
+}
+
+bool TDBGrid::isSelected(qint64 row) const {
+    if (selected_.isEmpty() || !model_->source()) return false;
+    return selectedSet_.contains(model_->source()->bookmark(row));
+}
+
+int TDBGrid::pointRow(const QPoint& point) const {
+    QPoint p = view_->viewport()->mapFrom(this, point);
+    if (!view_->viewport()->rect().contains(p)) return -1;
+    return view_->rowAt(p.y());
+}
+
+int TDBGrid::pointColumn(const QPoint& point) const {
+    QPoint p = view_->viewport()->mapFrom(this, point);
+    if (p.x() < 0 || p.x() >= view_->viewport()->width()) return -1;
+    return view_->columnAt(p.x());
+}
+
+QString TDBGrid::cellTip(int column, int row) {
+    QString text;
+    emit FetchCellTips(column, row, &text);
+    return text;
+}
+
+QString TDBGrid::scrollTip(qint64 row) {
+    QString text;
+    emit FetchScrollTips(std::max(0, currentColumn()), row, &text);
+    return text;
+}
+
+void TDBGrid::scrollColumns(int columns) {
+    QScrollBar* bar = view_->horizontalScrollBar();
+    bar->setValue(bar->value() + columns * std::max(1, bar->singleStep()));
+}
+
+void TDBGrid::scrollRows(int rows) {
+    QScrollBar* bar = view_->verticalScrollBar();
+    bar->setValue(bar->value() + rows);
+}
+
+void TDBGrid::postMessage(int message) {
+    QMetaObject::invokeMethod(this, [this, message] { emit PostEvent(message); }, Qt::QueuedConnection);
+}
+
+void TDBGrid::setDesignMode(bool on) {
+    model_->updateColumnSet([on](ColumnSet& s) {
+        s.allowColSelect = on;
+        s.allowColMove = on;
+    });
+    view_->horizontalHeader()->setSectionsMovable(on);
+}
+
+void TDBGrid::currentChanged() {
+    if (auto* source = dynamic_cast<RecordsetSource*>(model_->source()); source && currentRow() >= 0) {
+        jet::Recordset bound = source->recordset();
+        try {
+            if (bound.isOpen()) bound.setAbsolutePosition(currentRow());
+        } catch (const jet::JetError&) {
+            // The row may have gone; the grid keeps showing what it read.
+        }
+    }
+    emit RowColChange();
+}
+
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* cell = qobject_cast<QLineEdit*>(watched);
+    if (cell && filters_.contains(cell) && event->type() == QEvent::FocusIn) {
+        view_->inFilter = true;
+        int column = int(filters_.indexOf(cell));
+        if (model_->rowCount() > 0 && column != currentColumn()) setCurrentColumn(column);
+        else emit RowColChange();
+    }
+    if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
+    if ((watched == view_ || cell) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool consumed = false;
+        emit KeyDown(key->key(), &consumed);
+        if (consumed) return true;
+        if (watched == view_ && !key->text().isEmpty() && key->text()[0].unicode() >= 32) emit KeyPress(key->text()[0].unicode());
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        emit MouseUp(mouse->button(), widget->mapTo(this, mouse->position().toPoint()));
+    }
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QPoint p = static_cast<QWidget*>(watched)->mapTo(this, help->pos());
+        int column = pointColumn(p);
+        int row = pointRow(p);
+        if (watched == view_->horizontalHeader() || watched == view_->horizontalHeader()->viewport()) {
+            column = view_->horizontalHeader()->logicalIndexAt(help->pos());
+            row = kHeadingRow;
+        } else if (watched == view_->verticalHeader() || watched == view_->verticalHeader()->viewport()) {
+            column = kSelectorColumn;
+        }
+        QString tip = cellTip(column, row);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zarfin::grid

@@ -1,0 +1,147 @@
+// The data grid: a QTableView over a GridModel with a filter row above the
+// headings and a footer row below the rows, both kept aligned with the columns;
+// record selectors, multi-select by bookmark, heading sort pictures, named
+// layouts in the shared layout file and posted messages that come back as
+// PostEvent. Columns are addressed by collection index (as in the ColumnSet).
+#pragma once
+
+#include "platform/grid/ColumnSet.h"
+#include "platform/grid/GridModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace zarfin::jet {
+class Recordset;
+}
+
+namespace zarfin::grid {
+
+class DatenArray;
+class GridView;
+
+// Row and column codes of points and tips outside the data cells.
+inline constexpr int kHeadingRow = -1;
+inline constexpr int kFooterRow = -6;
+inline constexpr int kSelectorColumn = -1;
+
+class TDBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    // Binding. A grid without columns gets one plain column per field.
+    void setRecordset(const jet::Recordset& recordset);
+    void setArray(const DatenArray* array);
+    void reload();  // re-reads the array or the recordset's rows
+    GridModel* model() const { return model_; }
+    QTableView* view() const;
+
+    // The current layout, widths and order as the user left them.
+    const ColumnSet& columnSet() const { return model_->columnSet(); }
+    void setColumnSet(const ColumnSet& columns);
+    // Changes columns or styles in place and shows them.
+    void changeColumns(const std::function<void(ColumnSet&)>& change);
+    // One plain column per source field (the layout is dropped).
+    void clearFields();
+
+    // Named layouts.
+    QString layoutFileName() const { return layoutFile_; }
+    void setLayoutFileName(const QString& file) { layoutFile_ = file; }
+    QString layoutName() const { return layoutName_; }
+    void setLayoutName(const QString& name) { layoutName_ = name; }
+    bool layoutsContains(const QString& name) const;
+    bool loadLayout();    // the layout named layoutName(); false when missing
+    bool layoutsAdd();    // stores the current layout under layoutName()
+    bool layoutsRemove(); // removes layoutName() from the file
+
+    // Filter row.
+    QString filterText(int column) const;
+    void setFilterText(int column, const QString& text);
+    bool filterRowFocus() const;
+    // Into the current column's filter cell (editing) or back to the rows.
+    void setFilterRowFocus(bool on);
+    QLineEdit* filterCell(int column) const;
+
+    // Current cell.
+    int currentColumn() const;
+    void setCurrentColumn(int column);
+    qint64 currentRow() const;
+    void setCurrentRow(qint64 row);
+    QByteArray bookmark() const;
+    void setBookmark(const QByteArray& bookmark);
+    // Bookmark of the row before the current one; empty on the first row.
+    QByteArray previousBookmark() const;
+
+    // Selected rows by bookmark.
+    QList<QByteArray> selectedBookmarks() const { return selected_; }
+    int selectedCount() const { return int(selected_.size()); }
+    void clearSelectedRows();
+    void addSelectedRow(const QByteArray& bookmark);
+    bool isSelected(qint64 row) const;
+
+    // Points in grid coordinates: data row and column under them, -1 outside.
+    int pointRow(const QPoint& point) const;
+    int pointColumn(const QPoint& point) const;
+    // The tip of a cell by the codes above (column -1 selector, row -1 heading, -6 footer).
+    QString cellTip(int column, int row);
+    QString scrollTip(qint64 row);
+
+    void scrollColumns(int columns);
+    void scrollRows(int rows);
+    // The number comes back later as PostEvent, after the current event.
+    void postMessage(int message);
+    void refreshFooters();
+
+    // Design mode and the switches of the column set.
+    bool allowColSelect() const { return columnSet().allowColSelect; }
+    void setDesignMode(bool on);
+
+signals:
+    void ColMove();
+    void ColResize(int column);
+    void RowResize();
+    void HeadClick(int column);
+    void FilterChange();
+    void RowColChange();
+    void SelChange();
+    void MouseUp(Qt::MouseButton button, const QPoint& point);
+    // A handler sets *consumed to keep the key from the grid.
+    void KeyDown(int key, bool* consumed);
+    void KeyPress(int character);
+    void PostEvent(int message);
+    void FetchCellTips(int column, int row, QString* text);
+    void FetchScrollTips(int column, qint64 row, QString* text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumns();
+    void syncFromHeader();
+    void placeStrips();
+    void rebuildStrips();
+    void currentChanged();
+
+    GridModel* model_;
+    GridView* view_;
+    QLabel* caption_;
+    QWidget* filterStrip_;
+    QWidget* footerStrip_;
+    QList<QLineEdit*> filters_;
+    QList<QLabel*> footers_;
+    QString layoutFile_, layoutName_;
+    QList<QByteArray> selected_;
+    QSet<QByteArray> selectedSet_;
+    bool applying_ = false;
+};
+
+} // namespace zarfin::grid

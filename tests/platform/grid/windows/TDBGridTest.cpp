@@ -1,0 +1,109 @@
+#include "platform/grid/LayoutFile.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "support/GridTabellen.h"
+#include "support/TempDir.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zarfin::grid {
+namespace {
+
+class TDBGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = test::gridTabellen(dir.file("FIRMA.MDB"));
+        rs = db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset);
+        grid.resize(800, 400);
+        grid.setRecordset(rs);
+        grid.changeColumns([](ColumnSet& s) { s.filterBar = true; s.columnFooters = true; });
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    test::TempDir dir;
+    jet::Database db;
+    jet::Recordset rs;
+    TDBGrid grid;
+};
+
+TEST_F(TDBGridTest, BindsOnePlainColumnPerFieldAndMovesTheRecordsetWithTheCurrentRow) {
+    ASSERT_EQ(grid.columnSet().columns.size(), 6);
+    EXPECT_EQ(grid.columnSet().columns[1].dataField, "Suchname");
+    grid.setCurrentRow(3);
+    EXPECT_EQ(rs.value("OPKontoNr").toString(), "10004");
+    EXPECT_EQ(grid.previousBookmark().isEmpty(), false);
+    grid.setCurrentRow(0);
+    EXPECT_TRUE(grid.previousBookmark().isEmpty()) << "no row before the first";
+}
+
+TEST_F(TDBGridTest, FilterCellsStayOverTheirColumnsWhenColumnsMoveResizeAndScroll) {
+    QHeaderView* header = grid.view()->horizontalHeader();
+    auto aligned = [&] {
+        for (int c = 0; c < 6; ++c) {
+            QLineEdit* cell = grid.filterCell(c);
+            QPoint headerLeft = header->mapTo(&grid, QPoint(header->sectionViewportPosition(c), 0));
+            if (cell->mapTo(&grid, QPoint(0, 0)).x() != headerLeft.x() || cell->width() != header->sectionSize(c)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(aligned());
+    QSignalSpy moved(&grid, &TDBGrid::ColMove), resized(&grid, &TDBGrid::ColResize);
+    header->moveSection(0, 3);
+    header->resizeSection(1, 250);
+    grid.scrollColumns(2);
+    EXPECT_TRUE(aligned());
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_EQ(grid.columnSet().columns[0].order, 3) << "the move is kept in the column set";
+    EXPECT_EQ(grid.columnSet().columns[1].width, 250 * 15);
+}
+
+TEST_F(TDBGridTest, LayoutSurvivesANewGridAndShowsTheSortPicture) {
+    grid.setLayoutFileName(dir.file(kLayoutFileName));
+    grid.setLayoutName("StammListeKunden");
+    grid.changeColumns([](ColumnSet& s) {
+        s.columns[2].headingStyle = styles::Descending;
+        s.columns[5].visible = false;
+    });
+    grid.view()->horizontalHeader()->moveSection(1, 0);
+    ASSERT_TRUE(grid.layoutsAdd());
+
+    TDBGrid again;
+    again.setRecordset(rs);
+    again.setLayoutFileName(dir.file(kLayoutFileName));
+    again.setLayoutName("stammlistekunden");
+    ASSERT_TRUE(again.loadLayout());
+    QHeaderView* header = again.view()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(1), 0);
+    EXPECT_TRUE(header->isSectionHidden(5));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(TDBGridTest, EventsOfTheGrid) {
+    QSignalSpy filter(&grid, &TDBGrid::FilterChange), head(&grid, &TDBGrid::HeadClick), posted(&grid, &TDBGrid::PostEvent);
+    grid.filterCell(1)->setFocus();
+    for (QChar c : QString("Mü")) QTest::sendKeyEvent(QTest::Click, grid.filterCell(1), Qt::Key_unknown, QString(c), {});
+    EXPECT_EQ(filter.count(), 2);
+    EXPECT_EQ(grid.filterText(1), "Mü");
+    EXPECT_TRUE(grid.filterRowFocus());
+    EXPECT_EQ(grid.currentColumn(), 1) << "the filter cell's column becomes current";
+    QHeaderView* header = grid.view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
+    ASSERT_EQ(head.count(), 1);
+    EXPECT_EQ(head.at(0).at(0).toInt(), 2);
+    grid.postMessage(20);
+    EXPECT_EQ(posted.count(), 0) << "posted messages come after the current event";
+    EXPECT_TRUE(posted.wait(1000));
+    EXPECT_EQ(posted.at(0).at(0).toInt(), 20);
+    EXPECT_EQ(grid.pointRow(QPoint(1, 1)), -1);
+    EXPECT_EQ(grid.pointColumn(QPoint(1, 1)), -1) << "the corner lies over no column and no row";
+}
+
+} // namespace
+} // namespace zarfin::grid
