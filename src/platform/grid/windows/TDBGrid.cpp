@@ -163,6 +163,7 @@ void TDBGrid::setRecordset(const jet::Recordset& recordset) {
     selected_.clear();
     selectedSet_.clear();
     applyColumns();
+    restoreCurrent();
 }
 
 void TDBGrid::setArray(const DatenArray* array) {
@@ -170,13 +171,21 @@ void TDBGrid::setArray(const DatenArray* array) {
     selected_.clear();
     selectedSet_.clear();
     applyColumns();
+    restoreCurrent();
 }
 
 void TDBGrid::reload() {
-    int column = std::max(0, currentColumn());
     model_->reload();
-    if (model_->rowCount() > 0) view_->setCurrentIndex(model_->index(0, column));
+    restoreCurrent();
     refreshFooters();
+}
+
+void TDBGrid::restoreCurrent() {
+    if (model_->rowCount() > 0 && lastColumn_ < model_->columnCount()) {
+        const bool filter = view_->inFilter;
+        view_->setCurrentIndex(model_->index(0, lastColumn_));
+        view_->inFilter = filter;
+    }
 }
 
 void TDBGrid::setColumnSet(const ColumnSet& columns) {
@@ -259,7 +268,15 @@ void TDBGrid::rebuildStrips() {
         edit->setObjectName("Filter_" + set.columns[c].dataField);
         edit->setFrame(false);
         if (c < texts.size()) edit->setText(texts[c]);
-        connect(edit, &QLineEdit::textEdited, this, [this] { emit FilterChange(); });
+        connect(edit, &QLineEdit::textEdited, this, [this, c] {
+            // The cell typed into is the current one, also while the window has no focus.
+            view_->inFilter = true;
+            if (currentColumn() != c) {
+                lastColumn_ = c;
+                if (model_->rowCount() > 0) setCurrentColumn(c);
+            }
+            emit FilterChange();
+        });
         edit->installEventFilter(this);
         filters_.append(edit);
         auto* footer = new QLabel(footerStrip_);
@@ -343,7 +360,10 @@ void TDBGrid::setFilterRowFocus(bool on) {
     }
 }
 
-int TDBGrid::currentColumn() const { return view_->currentIndex().isValid() ? view_->currentIndex().column() : -1; }
+int TDBGrid::currentColumn() const {
+    if (view_->currentIndex().isValid()) return view_->currentIndex().column();
+    return lastColumn_ < model_->columnCount() ? lastColumn_ : -1;
+}
 
 void TDBGrid::setCurrentColumn(int column) {
     int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : 0;
@@ -435,6 +455,7 @@ void TDBGrid::setDesignMode(bool on) {
 }
 
 void TDBGrid::currentChanged() {
+    if (view_->currentIndex().isValid()) lastColumn_ = view_->currentIndex().column();
     if (auto* source = dynamic_cast<RecordsetSource*>(model_->source()); source && currentRow() >= 0) {
         jet::Recordset bound = source->recordset();
         try {
@@ -451,8 +472,12 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
     if (cell && filters_.contains(cell) && event->type() == QEvent::FocusIn) {
         view_->inFilter = true;
         int column = int(filters_.indexOf(cell));
-        if (model_->rowCount() > 0 && column != currentColumn()) setCurrentColumn(column);
-        else emit RowColChange();
+        if (model_->rowCount() > 0 && column != currentColumn()) {
+            setCurrentColumn(column);
+        } else {
+            lastColumn_ = column;
+            emit RowColChange();
+        }
     }
     if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
     if ((watched == view_ || cell) && event->type() == QEvent::KeyPress) {

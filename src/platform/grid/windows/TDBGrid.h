@@ -130,6 +130,7 @@ private:
     void placeStrips();
     void rebuildStrips();
     void currentChanged();
+    void restoreCurrent();
 
     GridModel* model_;
     GridView* view_;
@@ -142,6 +143,7 @@ private:
     QList<QByteArray> selected_;
     QSet<QByteArray> selectedSet_;
     bool applying_ = false;
+    int lastColumn_ = 0;  // the current column survives a re-query
 };
 
 } // namespace zarfin::grid

@@ -1,0 +1,27 @@
+// Printing a grid as a table: its visible columns with their formats, page by
+// page, the title left and date and page number right in the header, column
+// headings on every page, in a modal preview with German texts. The page set-up
+// is kept per workstation in ZARFIN.INI ("TabellenDruckSeitenaufbau").
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPrintPreviewDialog;
+
+namespace zarfin {
+namespace grid {
+class TDBGrid;
+}
+
+// Returns after the preview has closed. Reportdatum is the date outputs print.
+void GridDrucken(grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportdatum = QDate::currentDate());
+
+// Prints the grid's rows onto the device's pages; returns the number of pages.
+int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportdatum);
+
+// Gives the preview's buttons and menus their German texts.
+void VorschauTexteSetzen(QPrintPreviewDialog* Vorschau);
+
+} // namespace zarfin

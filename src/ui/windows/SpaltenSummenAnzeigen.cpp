@@ -1,0 +1,56 @@
+#include "ui/windows/SpaltenSummenAnzeigen.h"
+
+#include "core/DatensatzHilfen.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/NumberFormat.h"
+#include "platform/jet/Currency.h"
+#include "platform/jet/JetError.h"
+
+namespace zarfin {
+
+void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid) {
+    if (!Grid->columnSet().columnFooters) return;
+    QList<Spaltensumme> summen;
+    try {
+        summen = SpaltenSummen(satz);
+    } catch (const jet::JetError&) {
+        return;
+    }
+    Grid->changeColumns([&](grid::ColumnSet& spalten) {
+        for (const Spaltensumme& s : summen) {
+            grid::Column* c = spalten.column(s.feld);
+            if (!c) continue;
+            c->footerText = s.summe == 0 || c->merge != 0 ? QString() : input::formatNumber(s.summe, c->numberFormat);
+        }
+    });
+    Grid->refreshFooters();
+}
+
+void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool NullenZeigen) {
+    if (!Grid->columnSet().columnFooters) return;
+    Grid->changeColumns([&](grid::ColumnSet& spalten) {
+        for (qint64 c = feld.LowerBound(2); c <= feld.UpperBound(2); ++c) {
+            const int index = int(c - feld.LowerBound(2));
+            if (index >= spalten.columns.size()) break;
+            grid::Column& spalte = spalten.columns[index];
+            if (feld.ColumnType(int(c)) != grid::DatenArray::Currency) {
+                spalte.footerText.clear();
+                continue;
+            }
+            jet::Currency summe;
+            for (qint64 r = feld.LowerBound(1); r <= feld.UpperBound(1); ++r) {
+                const QVariant wert = feld.Value(r, int(c));
+                if (wert.isNull()) continue;
+                std::optional<double> zahl = wert.typeId() == QMetaType::QString ? input::parseNumber(wert.toString())
+                                                                                  : (wert.canConvert<double>() ? std::optional<double>(wert.toDouble()) : std::nullopt);
+                if (zahl) summe = summe + jet::Currency::fromDouble(*zahl);
+            }
+            spalte.footerText = summe.toDouble() == 0 && !NullenZeigen ? QString() : input::formatNumber(summe.toDouble(), spalte.numberFormat);
+        }
+        if (NullenZeigen && !spalten.columns.isEmpty()) spalten.columns.last().footerBackColor = 0x00FF00;
+    });
+    Grid->refreshFooters();
+}
+
+} // namespace zarfin

@@ -1,0 +1,23 @@
+// Column sums in a grid's footer row: over a recordset (Currency, Single and
+// Double fields) or over an in-memory array (columns declared as Currency).
+#pragma once
+
+namespace zarfin {
+namespace jet {
+class Recordset;
+}
+namespace grid {
+class DatenArray;
+class TDBGrid;
+}
+
+// Nothing without footers. A zero sum and a merged column show an empty footer;
+// else the sum in the column's own number format.
+void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid);
+
+// Per array column: declared Currency columns are summed (Null and non-numbers
+// skipped); a zero sum shows only with NullenZeigen, which also colours the last
+// column's footer light green.
+void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool NullenZeigen);
+
+} // namespace zarfin

@@ -1,0 +1,121 @@
+#include "core/Ini.h"
+#include "core/Ordner.h"
+#include "platform/grid/LayoutFile.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "support/GridTabellen.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "ui/windows/GridDrucken.h"
+#include "ui/windows/TabellenDesigner.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace zarfin {
+namespace {
+
+class GridDruckenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalerOrdner = dir.path() + "/";
+        LokalerOrdner = dir.path() + "/";
+        db = test::gridTabellen(dir.file("FIRMA.MDB"));
+        grid.setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
+        grid.setLayoutFileName(dir.file(grid::kLayoutFileName));
+        grid.setLayoutName("StammListeKunden");
+    }
+    test::TempDir dir;
+    test::ScriptedDialogsScope dialoge;
+    jet::Database db;
+    grid::TDBGrid grid;
+};
+
+// Closes the modal window that opens next, after `prüfen` has looked at it.
+template <class F>
+void schließen(F prüfen) {
+    QTimer::singleShot(0, [prüfen] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w);
+        prüfen(w);
+        w->close();
+    });
+}
+
+TEST_F(GridDruckenTest, PrintsVisiblePagesToPdfWithTheHeader) {
+    for (int i = 0; i < 300; ++i)
+        db.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPBetrag) VALUES (?, 'Viele', 1)", 0, {QString::number(20000 + i)});
+    grid.setRecordset(db.OpenRecordset("SELECT * FROM Kunden", jet::dbOpenDynaset));
+    QPdfWriter pdf(dir.file("Tabelle.pdf"));
+    const int seiten = GridSeitenDrucken(&pdf, &grid, "Rechnungsliste", QDate(2026, 12, 11));
+    EXPECT_GT(seiten, 1) << "305 rows need more than one page";
+    EXPECT_GT(QFileInfo(dir.file("Tabelle.pdf")).size(), 1000);
+}
+
+TEST_F(GridDruckenTest, PreviewCarriesTheTitleAndThePageSetUpIsStored) {
+    IniSchreiben("Window State", "TabellenDruckSeitenaufbau", "1440;720;1440;720;2;A4");
+    QString titel;
+    schließen([&](QWidget* w) {
+        titel = w->windowTitle();
+        EXPECT_TRUE(qobject_cast<QPrintPreviewDialog*>(w));
+    });
+    GridDrucken(&grid, "Rechnungsliste");
+    EXPECT_EQ(titel, "Rechnungsliste");
+    EXPECT_EQ(IniLesen("Window State", "TabellenDruckSeitenaufbau", ""), "1440;720;1440;720;2;A4") << "unchanged set-up written back";
+
+    IniSchreiben("Window State", "TabellenDruckSeitenaufbau", "");
+    schließen([](QWidget*) {});
+    GridDrucken(&grid, "");
+    EXPECT_EQ(IniLesen("Window State", "TabellenDruckSeitenaufbau", "").split(';').size(), 6) << "first printout stores six fields";
+}
+
+TEST_F(GridDruckenTest, DesignerChangesSurviveAReopenAndDefaultsRemoveTheLayout) {
+    jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden", jet::dbOpenDynaset);
+    grid.changeColumns([](grid::ColumnSet& s) { s.columns.removeLast(); });
+    {
+        TabellenDesigner designer;
+        designer.DatenRecSet(satz);
+        designer.daten(&grid, TabellenDesigner::Grid, "StammListeKunden");
+        EXPECT_EQ(designer.windowTitle(), "Tabellen-Designer: StammListeKunden");
+        auto* liste = designer.findChild<QListWidget*>("TDBList1");
+        ASSERT_EQ(liste->count(), 6) << "the field no column shows is offered";
+        EXPECT_EQ(liste->item(5)->text(), "Bemerkung");
+        EXPECT_FALSE(designer.findChild<QCheckBox*>("Check1_5")->isChecked() && liste->currentRow() == 5);
+        liste->setCurrentRow(1);
+        designer.findChild<QLineEdit*>("TDBText1_1")->setText("Such<CR>name");
+        designer.findChild<QCheckBox*>("Check1_3")->setChecked(true);
+        designer.findChild<QPushButton*>("Command1_3")->click();
+        EXPECT_EQ(liste->currentRow(), 0) << "the moved column stays selected";
+        designer.findChild<QPushButton*>("Command1_1")->click();
+    }
+    grid::TDBGrid wieder;
+    wieder.setRecordset(satz);
+    wieder.setLayoutFileName(dir.file(grid::kLayoutFileName));
+    wieder.setLayoutName("StammListeKunden");
+    ASSERT_TRUE(wieder.loadLayout());
+    const grid::Column* suchname = wieder.columnSet().column("Suchname");
+    EXPECT_EQ(suchname->caption, "Such\r\nname");
+    EXPECT_TRUE(suchname->bold);
+    EXPECT_EQ(suchname->order, 0);
+    EXPECT_FALSE(wieder.columnSet().column("Bemerkung")->visible);
+
+    TabellenDesigner designer;
+    designer.daten(&wieder, TabellenDesigner::Grid, "StammListeKunden");
+    dialoge->answer(dialogs::Answer::No);
+    designer.findChild<QPushButton*>("Command1_2")->click();
+    EXPECT_TRUE(grid::layoutExists(dir.file(grid::kLayoutFileName), "StammListeKunden")) << "No keeps everything";
+    EXPECT_TRUE(dialoge->showed("Grundeinstellung jetzt durchführen?"));
+    dialoge->answer(dialogs::Answer::Yes);
+    designer.findChild<QPushButton*>("Command1_2")->click();
+    EXPECT_FALSE(grid::layoutExists(dir.file(grid::kLayoutFileName), "StammListeKunden"));
+}
+
+} // namespace
+} // namespace zarfin

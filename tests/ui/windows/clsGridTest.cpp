@@ -1,0 +1,209 @@
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Ordner.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/grid/LayoutFile.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "support/GridTabellen.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "ui/windows/GridLayout.h"
+#include "ui/windows/SpaltenSummenAnzeigen.h"
+#include "ui/windows/clsGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zarfin {
+namespace {
+
+// A list window as the program's windows use the wrapper: its own condition, the
+// filter row's condition added, ordered by the wrapper's sort.
+struct Liste {
+    jet::Database db;
+    grid::TDBGrid grid;
+    clsGrid GridNeuSort;
+    jet::Recordset satz;
+    QString sortFeld = "OPKontoNr", sortRichtung = "ASC";
+    bool nichtGefunden = false;
+
+    explicit Liste(const jet::Database& d) : db(d) {
+        grid.resize(900, 400);
+        satz = abfrage();
+        grid.setRecordset(satz);
+        GridLayoutLaden(&grid, "StammListeKunden", sortFeld, sortRichtung, nichtGefunden);
+        if (nichtGefunden) grid.changeColumns([](grid::ColumnSet& s) {
+            s.filterBar = true;
+            s.columnFooters = true;
+            s.multiSelect = true;
+            s.column("OPBetrag")->numberFormat = "#,##0.00";
+        });
+        satz = abfrage();
+        grid.setRecordset(satz);
+        GridNegativRot(&grid);
+        GridNeuSort.theGrid(&grid, satz, sortFeld, sortRichtung, "Kundenliste", "");
+        QObject::connect(&GridNeuSort, &clsGrid::GridNeuSortieren, [this] {
+            sortFeld = GridNeuSort.GridSortFeld();
+            sortRichtung = GridNeuSort.GridSortRichtung();
+            satz = abfrage();
+            grid.setRecordset(satz);
+            GridNeuSort.theGridRs(satz, "Kundenliste");
+        });
+        grid.show();
+    }
+    jet::Recordset abfrage() {
+        QString filter = GridNeuSort.FilterSuchText();
+        return db.OpenRecordset("SELECT * FROM Kunden" + (filter.isEmpty() ? QString() : " WHERE " + filter) + " ORDER BY " + sortFeld +
+                                    " " + sortRichtung,
+                                jet::dbOpenDynaset);
+    }
+    QStringList spalte(int c) {
+        QStringList werte;
+        for (int r = 0; r < grid.model()->rowCount(); ++r) werte << grid.model()->displayText(r, c);
+        return werte;
+    }
+};
+
+class ClsGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalerOrdner = dir.path() + "/";
+        LokalerOrdner = dir.path() + "/";
+        db = test::gridTabellen(dir.file("FIRMA.MDB"));
+    }
+    test::TempDir dir;
+    test::ScriptedDialogsScope dialoge;
+    jet::Database db;
+};
+
+void tippen(QLineEdit* zelle, const QString& text) {
+    zelle->setFocus();
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, zelle, Qt::Key_unknown, QString(c), {});
+}
+
+TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
+    Liste liste(db);
+    const bool likeÜbersetzt = db.OpenRecordset("SELECT * FROM Kunden WHERE Suchname LIKE '*'", jet::dbOpenDynaset).RecordCount() > 0;
+    QSignalSpy neu(&liste.GridNeuSort, &clsGrid::GridNeuSortieren);
+    tippen(liste.grid.filterCell(1), "Mü");
+    QTRY_COMPARE(neu.count(), 2);
+    EXPECT_EQ(liste.GridNeuSort.FilterSuchText(), "(Kunden.[Suchname] LIKE 'Mü*')");
+    EXPECT_EQ(liste.GridNeuSort.GridSuchFeld(), "Suchname");
+    EXPECT_EQ(liste.grid.filterText(1), "Mü") << "the text stays in its cell after the re-query";
+    EXPECT_EQ(liste.grid.filterCell(1)->cursorPosition(), 2);
+    EXPECT_TRUE(liste.grid.filterRowFocus());
+    if (likeÜbersetzt) EXPECT_EQ(liste.grid.model()->rowCount(), 2);
+    liste.grid.filterCell(1)->setText("O'B");
+    emit liste.grid.FilterChange();
+    QTRY_COMPARE(neu.count(), 3);
+    EXPECT_EQ(liste.GridNeuSort.FilterSuchText(), "(Kunden.[Suchname] LIKE 'O''B*')") << "the apostrophe is quoted, no SQL error";
+    if (likeÜbersetzt) EXPECT_EQ(liste.spalte(1), QStringList{"O'Brien Ltd"});
+}
+
+TEST_F(ClsGridTest, HeadingClickSortsTogglesAndTheSortComesBackWithTheLayout) {
+    {
+        Liste liste(db);
+        EXPECT_TRUE(liste.nichtGefunden);
+        emit liste.grid.HeadClick(1);
+        EXPECT_EQ(liste.sortFeld, "Suchname");
+        EXPECT_EQ(liste.spalte(1).first(), "Abel & Söhne");
+        emit liste.grid.HeadClick(1);
+        EXPECT_EQ(liste.sortRichtung, "DESC");
+        EXPECT_EQ(liste.spalte(1).first(), "O'Brien Ltd");
+        emit liste.grid.HeadClick(5);
+        EXPECT_EQ(liste.sortFeld, "Suchname") << "a memo column does not sort";
+        EXPECT_EQ(liste.spalte(2), QStringList({"20,25", "100,00", "-12,50", "0,00", "7,25"}));
+    }
+    Liste wieder(db);
+    EXPECT_FALSE(wieder.nichtGefunden);
+    EXPECT_EQ(wieder.sortFeld, "Suchname");
+    EXPECT_EQ(wieder.sortRichtung, "DESC");
+    EXPECT_TRUE(wieder.grid.columnSet().filterBar) << "the layout of the last session";
+    EXPECT_EQ(wieder.grid.view()->horizontalHeader()->sortIndicatorSection(), 1);
+}
+
+TEST_F(ClsGridTest, ColumnMovesAreSavedAfterTheEvent) {
+    Liste liste(db);
+    liste.grid.view()->horizontalHeader()->moveSection(0, 2);
+    EXPECT_FALSE(grid::layoutExists(dir.file(grid::kLayoutFileName), "StammListeKunden")) << "saved once the move has ended";
+    QTRY_VERIFY(grid::layoutExists(dir.file(grid::kLayoutFileName), "StammListeKunden"));
+    EXPECT_EQ(grid::loadLayout(dir.file(grid::kLayoutFileName), "StammListeKunden")->columns[0].order, 2);
+}
+
+TEST_F(ClsGridTest, RedNegativesAndFooterSums) {
+    Liste liste(db);
+    EXPECT_EQ(liste.grid.model()->index(0, 2).data(grid::ForeColorRole).toLongLong(), grid::kRed);
+    EXPECT_FALSE(liste.grid.columnSet().columns[1].redNegatives) << "texts are never red";
+    EXPECT_TRUE(liste.grid.columnSet().columns[3].redNegatives);
+    EXPECT_FALSE(liste.grid.columnSet().columns[4].redNegatives) << "Boolean";
+    SpaltenSummenAnzeigen(liste.satz, &liste.grid);
+    EXPECT_EQ(liste.grid.columnSet().columns[2].footerText, "115,00");
+    EXPECT_EQ(liste.grid.columnSet().columns[3].footerText, "") << "whole numbers are not summed";
+    EXPECT_EQ(liste.grid.cellTip(2, grid::kFooterRow), "Summe für die Spalte: OPBetrag\r\nWert: 115,00");
+    EXPECT_EQ(liste.grid.cellTip(1, grid::kHeadingRow), "Klicken Sie hier, um nach: Suchname zu sortieren\r\nAktuelle Sortierung: OPKontoNr");
+
+    grid::DatenArray feld(0, 1, 0, 1);
+    feld.setColumnType(1, grid::DatenArray::Currency);
+    feld.setValue(0, 1, "0,00");
+    feld.setValue(1, 1, 0.0);
+    XArraySpaltenSummen(feld, &liste.grid, false);
+    EXPECT_EQ(liste.grid.columnSet().columns[1].footerText, "");
+    XArraySpaltenSummen(feld, &liste.grid, true);
+    EXPECT_EQ(liste.grid.columnSet().columns[1].footerText, "0");
+    EXPECT_EQ(liste.grid.columnSet().columns.last().footerBackColor, 0x00FF00);
+}
+
+TEST_F(ClsGridTest, CornerClickSelectsAllAskingEveryTenThousandRows) {
+    db.Execute("DELETE FROM Kunden");
+    jet::Recordset neu = db.OpenRecordset("Kunden");
+    jet::DBEngine::Workspaces(0).BeginTrans();
+    for (int i = 0; i < 25000; ++i) {
+        neu.AddNew();
+        neu.setValue("OPKontoNr", QString::number(100000 + i));
+        neu.setValue("Suchname", "Kunde");
+        neu.Update();
+    }
+    jet::DBEngine::Workspaces(0).CommitTrans();
+    Liste liste(db);
+    dialoge->answer(dialogs::Answer::No);
+    emit liste.grid.MouseUp(Qt::LeftButton, QPoint(1, 1));
+    QTRY_COMPARE(liste.grid.selectedCount(), 10001);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, "Es sind bereits 10000 Datensätze markiert. Soll weiter markiert werden?");
+    emit liste.grid.MouseUp(Qt::LeftButton, QPoint(1, 1));
+    QTRY_COMPARE(liste.grid.selectedCount(), 0);
+    dialoge->answer(dialogs::Answer::Yes);
+    dialoge->answer(dialogs::Answer::Yes);
+    emit liste.grid.MouseUp(Qt::LeftButton, QPoint(1, 1));
+    QTRY_COMPARE(liste.grid.selectedCount(), 25000);
+    EXPECT_EQ(dialoge->shown().size(), 3u);
+}
+
+TEST_F(ClsGridTest, PopupSwitchesDesignModeAndTheExtendedLetterSearch) {
+    Liste liste(db);
+    QStringList gezeigt;
+    int wahl = 2;
+    PopupAuswahl = [&](const QStringList& einträge, const QString&) {
+        gezeigt = einträge;
+        return wahl;
+    };
+    emit liste.grid.MouseUp(Qt::RightButton, QPoint(100, 100));
+    EXPECT_EQ(gezeigt.value(1), "Design-Modus;Gestalten;;0");
+    EXPECT_TRUE(liste.grid.columnSet().allowColSelect);
+    EXPECT_TRUE(liste.grid.view()->horizontalHeader()->sectionsMovable());
+    const QString feld = liste.sortFeld;
+    emit liste.grid.HeadClick(1);
+    EXPECT_EQ(liste.GridNeuSort.GridSortFeld(), feld) << "no sort in design mode";
+    wahl = 4;
+    const bool vorher = ErweiterteBuchstabenSucheAktiv;
+    emit liste.grid.MouseUp(Qt::RightButton, QPoint(100, 100));
+    EXPECT_NE(ErweiterteBuchstabenSucheAktiv, vorher);
+    ErweiterteBuchstabenSucheAktiv = vorher;
+    PopupAuswahl = nullptr;
+}
+
+} // namespace
+} // namespace zarfin
