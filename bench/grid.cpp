@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -44,6 +45,11 @@ struct Fixture {
         db.TableDefs().Append(t);
         sqlite3* raw = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &raw);
+        // The engine's text columns compare through its collation; the raw connection needs it too.
+        sqlite3_create_collation(raw, "JET", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+            return QString::compare(QString::fromUtf8(static_cast<const char*>(a), n1), QString::fromUtf8(static_cast<const char*>(b), n2),
+                                    Qt::CaseInsensitive);
+        });
         sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw, "INSERT INTO Artikel VALUES (?, 'Schraube M6 verzinkt', ?, ?)", -1, &insert, nullptr);
@@ -84,7 +90,7 @@ void FirstScreenIncludingOpen(benchmark::State& state) {
         g.setColumnSet(spalten());
         g.setRecordset(rs);
         g.show();
-        g.view()->viewport()->repaint();
+        g.grab();
         state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
     }
     state.counters["peak_rss_mb"] = peakRssMb();
@@ -100,7 +106,7 @@ void FirstScreen(benchmark::State& state) {
         g.setColumnSet(spalten());
         g.setRecordset(rs);
         g.show();
-        g.view()->viewport()->repaint();
+        g.grab();
         state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
     }
     state.counters["peak_rss_mb"] = peakRssMb();
@@ -115,11 +121,12 @@ void ScrollToEnd(benchmark::State& state) {
     g.setColumnSet(spalten());
     g.setRecordset(rs);
     g.show();
+    g.grab();
     for (auto _ : state) {
         g.view()->scrollToTop();
-        g.view()->viewport()->repaint();
+        g.grab();
         g.view()->scrollToBottom();
-        g.view()->viewport()->repaint();
+        g.grab();
         if (g.model()->displayText(kRows - 1, 0) != "A0999999") state.SkipWithError("wrong last row");
     }
     state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
@@ -132,7 +139,10 @@ BENCHMARK(ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    fixture();
+    if (fixture().db.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset).RecordCount() != kRows) {
+        fprintf(stderr, "the table was not filled\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
