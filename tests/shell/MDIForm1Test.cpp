@@ -1,0 +1,65 @@
+#include "shell/windows/MDIForm1.h"
+#include "platform/bars/Bar.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+namespace {
+// Clicks the popup entry with that text once the popup is open; empty text dismisses it.
+void klickeImPopup(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (!text.isEmpty() && a->text() == text) a->trigger();
+        menu->close();
+    });
+}
+} // namespace
+
+TEST(MDIForm1, StatusHelpDropsAccessKeysAndShowsBereitWhenEmpty) {
+    MDIForm1 haupt;
+    EXPECT_EQ(haupt.windowTitle(), "Zarfin 19");
+    haupt.Hilfe("Voll&textsuche (F8)");
+    EXPECT_EQ(haupt.Hilfe(), "Volltextsuche (F8)");
+    haupt.Hilfe("");
+    EXPECT_EQ(haupt.Hilfe(), "Bereit");
+}
+
+TEST(MDIForm1, PopupReturnsTheEntryPlusOne) {
+    MDIForm1 haupt;
+    const QStringList einträge = {"Design-Modus;Gestalten;;1", "", "Abbruch;Ende"};
+    klickeImPopup("Abbruch");
+    EXPECT_EQ(haupt.PopupAuswahl(einträge, false, nullptr, "Tabellen-Funktionen", 0, 500, -1), 3);
+    klickeImPopup("");
+    EXPECT_EQ(haupt.PopupAuswahl(einträge, false, nullptr, "Tabellen-Funktionen", 0, 0, -1), 0);
+    EXPECT_EQ(haupt.ActiveBar22.band("miPopup")->count(), 0);
+
+    klickeImPopup("Gesperrt");
+    EXPECT_EQ(haupt.PopupAuswahl({"Gesperrt;;1"}, true, nullptr, "", 1500, 1500, -1), 0);
+}
+
+TEST(MDIForm1, CloseAllGuardAsksAndClosesEveryWorkWindow) {
+    MDIForm1 haupt;
+    test::ScriptedDialogsScope d;
+    EXPECT_TRUE(AlleFensterSchließenPrüfen(-1));
+    EXPECT_TRUE(d->shown().empty());
+
+    for (int i = 0; i < 2; ++i)
+        haupt.mdiArea()->addSubWindow(new QWidget)->hide();
+    d->answer(dialogs::Answer::No);
+    EXPECT_FALSE(AlleFensterSchließenPrüfen(-1));
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 2);
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(AlleFensterSchließenPrüfen(-1));
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(d->showed("Sollen alle Fenster jetzt geschlossen werden?"));
+}

@@ -1,0 +1,36 @@
+#include "ui/windows/TexteSymbolleiste.h"
+#include "platform/bars/Bar.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using namespace zarfin::bars;
+
+TEST(TexteSymbolleiste, ListsToolNamesAndEditsTheToolDirectly) {
+    Bar bar;
+    Band& mitb = bar.addBand("mitb", BandKind::Toolbar);
+    Tool& info = mitb.add(1, "PreisInfo");
+    info.caption = "&Preisinfo";
+    info.toolTip = "Preise";
+    mitb.add(2, "Trennlinie").kind = ToolKind::Separator;
+    mitb.add(3, "Schließen").caption = "Schließen";
+
+    TexteSymbolleiste dialog;
+    dialog.Datenband(bar, "mitb");
+    ASSERT_EQ(dialog.List1->count(), 2);
+    EXPECT_EQ(dialog.List1->item(0)->text(), "PreisInfo");
+    EXPECT_EQ(dialog.MskInp[0]->text(), "&Preisinfo");
+    EXPECT_EQ(dialog.MskInp[1]->text(), "Preise");
+
+    dialog.MskInp[0]->setText("");
+    dialog.MskInp[1]->setText("Preise anzeigen");
+    EXPECT_EQ(info.caption, "");
+    EXPECT_EQ(info.toolTip, "Preise anzeigen");
+
+    dialog.List1->setCurrentRow(1);
+    EXPECT_EQ(dialog.MskInp[0]->text(), "Schließen");
+    EXPECT_EQ(info.caption, "");
+    EXPECT_EQ(mitb.tool("Schließen")->caption, "Schließen");
+}
