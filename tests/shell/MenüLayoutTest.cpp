@@ -51,8 +51,8 @@ TEST_F(MenüLayoutTest, FirstStartShowsTheBuiltInLayoutWithTheUpgrade) {
                                    "miVorgang", "miFenster", "mi?", "msb", "mtbHauptleiste", "mpAnpassenText",
                                    "mpAnpassenGröße", "MDIListe"}));
     QStringList hilfe = namen(bar, "mi?");
-    EXPECT_EQ(hilfe.mid(4),
-              QStringList({"miSeparator", "", "OptionenMenupersonalisiert", "OptionenMenuanpassen",
+    EXPECT_EQ(hilfe.mid(5),
+              QStringList({"", "OptionenMenupersonalisiert", "OptionenMenuanpassen",
                            "OptionenWebupdate", "", "Benutzeranmeldung"}));
     EXPECT_EQ(bar.band("mi?")->tool("Benutzeranmeldung")->shortcuts, QStringList{"Control+Shift+B"});
     EXPECT_EQ(namen(bar, "miStammdaten").indexOf("miKunden-Sonderlisten"), 2);

@@ -11,12 +11,12 @@ using namespace zarfin::bars;
 TEST(TexteSymbolleiste, ListsToolNamesAndEditsTheToolDirectly) {
     Bar bar;
     Band& mitb = bar.addBand("mitb", BandKind::Toolbar);
-    Tool& info = mitb.add(1, "PreisInfo");
-    info.caption = "&Preisinfo";
-    info.toolTip = "Preise";
+    mitb.add(1, "PreisInfo").caption = "&Preisinfo";
+    mitb.tool("PreisInfo")->toolTip = "Preise";
     mitb.add(2, "Trennlinie").kind = ToolKind::Separator;
     mitb.add(3, "Schließen").caption = "Schließen";
 
+    const Tool& info = *mitb.tool("PreisInfo");
     TexteSymbolleiste dialog;
     dialog.Datenband(bar, "mitb");
     ASSERT_EQ(dialog.List1->count(), 2);
