@@ -136,6 +136,16 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
             } else oneTable = false;
             r->fields.append(f);
         }
+        // Jet names a field that two joined tables share after its table: "Kunden.KdNr".
+        QList<int> shared;
+        for (int i = 0; i < r->fields.size(); ++i)
+            for (const auto& other : r->fields)
+                if (sameName(other->name, r->fields[i]->name) && !r->fields[i]->sourceTable.isEmpty()
+                    && !sameName(other->sourceTable, r->fields[i]->sourceTable)) {
+                    shared.append(i);
+                    break;
+                }
+        for (int i : shared) r->fields[i]->name = r->fields[i]->sourceTable + '.' + r->fields[i]->name;
         oneTable &= r->table_ != nullptr;
         if (oneTable) {
             for (const QString& rowid : {quoteId(r->table_->storedName) + ".rowid", QStringLiteral("rowid")}) {

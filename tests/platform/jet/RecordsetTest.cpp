@@ -178,6 +178,16 @@ TEST_F(RecordsetTest, JetSqlReachesTheFileTranslated) {
     EXPECT_EQ(db.RecordsAffected(), 1);
 }
 
+TEST_F(RecordsetTest, JoinedFieldsOfTheSameNameCarryTheirTable) {
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('2', 99.5)");
+    Recordset rs = db.OpenRecordset("SELECT * FROM Kunden INNER JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr");
+    EXPECT_EQ(rs.value("Kunden.KdNr").toString(), "2");
+    EXPECT_EQ(rs.value("Auftrag.KdNr").toString(), "2");
+    EXPECT_EQ(rs.value("Name").toString(), "Meier") << "a name only one table has stays plain";
+    EXPECT_EQ(rs.Fields()["Auftrag.KdNr"].SourceField(), "KdNr");
+    EXPECT_EQ(errorOf([&] { rs.value("KdNr"); }), kNoSuchItem);
+}
+
 TEST_F(RecordsetTest, SnapshotsAndGroupedQueriesAreReadOnly) {
     Recordset snap = db.OpenRecordset("SELECT * FROM Kunden", dbOpenSnapshot);
     EXPECT_FALSE(snap.Updatable());
