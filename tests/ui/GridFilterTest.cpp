@@ -43,7 +43,6 @@ TEST_F(GridFilterTest, ConditionPerColumnType) {
 }
 
 TEST_F(GridFilterTest, TypedApostropheMatchesItselfAndTypedWildcardsStay) {
-    if (treffer("Suchname LIKE '*'") == 0) GTEST_SKIP() << "the engine does not translate Jet LIKE patterns yet";
     EXPECT_EQ(treffer(GridFilterBedingung({{"Suchname", "O'Brien"}}, satz)), 1);
     EXPECT_EQ(treffer(GridFilterBedingung({{"Suchname", "*söhne"}}, satz)), 1) << "a leading * finds the text anywhere";
     EXPECT_EQ(treffer(GridFilterBedingung({{"Suchname", "mü"}}, satz)), 2);

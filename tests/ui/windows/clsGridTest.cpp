@@ -86,7 +86,6 @@ void tippen(QLineEdit* zelle, const QString& text) {
 
 TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
     Liste liste(db);
-    const bool likeÜbersetzt = db.OpenRecordset("SELECT * FROM Kunden WHERE Suchname LIKE '*'", jet::dbOpenDynaset).RecordCount() > 0;
     QSignalSpy neu(&liste.GridNeuSort, &clsGrid::GridNeuSortieren);
     tippen(liste.grid.filterCell(1), "Mü");
     QTRY_COMPARE(neu.count(), 2);
@@ -95,12 +94,12 @@ TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
     EXPECT_EQ(liste.grid.filterText(1), "Mü") << "the text stays in its cell after the re-query";
     EXPECT_EQ(liste.grid.filterCell(1)->cursorPosition(), 2);
     EXPECT_TRUE(liste.grid.filterRowFocus());
-    if (likeÜbersetzt) EXPECT_EQ(liste.grid.model()->rowCount(), 2);
+    EXPECT_EQ(liste.grid.model()->rowCount(), 2);
     liste.grid.filterCell(1)->setText("O'B");
     emit liste.grid.FilterChange();
     QTRY_COMPARE(neu.count(), 3);
     EXPECT_EQ(liste.GridNeuSort.FilterSuchText(), "(Kunden.[Suchname] LIKE 'O''B*')") << "the apostrophe is quoted, no SQL error";
-    if (likeÜbersetzt) EXPECT_EQ(liste.spalte(1), QStringList{"O'Brien Ltd"});
+    EXPECT_EQ(liste.spalte(1), QStringList{"O'Brien Ltd"});
 }
 
 TEST_F(ClsGridTest, HeadingClickSortsTogglesAndTheSortComesBackWithTheLayout) {

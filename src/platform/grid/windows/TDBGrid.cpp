@@ -281,6 +281,7 @@ void TDBGrid::rebuildStrips() {
         filters_.append(edit);
         auto* footer = new QLabel(footerStrip_);
         footer->setObjectName("Fuss_" + set.columns[c].dataField);
+        footer->installEventFilter(this);
         footers_.append(footer);
     }
     int height = fontMetrics().height() + 6;
@@ -495,9 +496,13 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         QPoint p = static_cast<QWidget*>(watched)->mapTo(this, help->pos());
+        // Cells by their codes: column -1 the record selector, row -1 the heading, -6 the footer.
         int column = pointColumn(p);
         int row = pointRow(p);
-        if (watched == view_->horizontalHeader() || watched == view_->horizontalHeader()->viewport()) {
+        if (auto* footer = qobject_cast<QLabel*>(watched); footer && footers_.contains(footer)) {
+            column = int(footers_.indexOf(footer));
+            row = kFooterRow;
+        } else if (watched == view_->horizontalHeader() || watched == view_->horizontalHeader()->viewport()) {
             column = view_->horizontalHeader()->logicalIndexAt(help->pos());
             row = kHeadingRow;
         } else if (watched == view_->verticalHeader() || watched == view_->verticalHeader()->viewport()) {
