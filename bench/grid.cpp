@@ -80,19 +80,20 @@ grid::ColumnSet spalten() {
     return s;
 }
 
+// Binds a grid to the dynaset and paints its first screen.
+void firstScreen(const jet::Recordset& rs, benchmark::State& state) {
+    grid::TDBGrid g;
+    g.resize(1000, 700);
+    g.setColumnSet(spalten());
+    g.setRecordset(rs);
+    g.show();
+    g.grab();
+    state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
+}
+
 // Open the dynaset, bind a grid and paint its first screen.
 void FirstScreenIncludingOpen(benchmark::State& state) {
-    jet::Database& db = fixture().db;
-    for (auto _ : state) {
-        jet::Recordset rs = db.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset);
-        grid::TDBGrid g;
-        g.resize(1000, 700);
-        g.setColumnSet(spalten());
-        g.setRecordset(rs);
-        g.show();
-        g.grab();
-        state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
-    }
+    for (auto _ : state) firstScreen(fixture().db.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset), state);
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 BENCHMARK(FirstScreenIncludingOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -100,15 +101,7 @@ BENCHMARK(FirstScreenIncludingOpen)->Unit(benchmark::kMillisecond)->Iterations(5
 // Bind a grid to an open dynaset and paint its first screen.
 void FirstScreen(benchmark::State& state) {
     jet::Recordset rs = fixture().db.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset);
-    for (auto _ : state) {
-        grid::TDBGrid g;
-        g.resize(1000, 700);
-        g.setColumnSet(spalten());
-        g.setRecordset(rs);
-        g.show();
-        g.grab();
-        state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
-    }
+    for (auto _ : state) firstScreen(rs, state);
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 BENCHMARK(FirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
