@@ -1,6 +1,7 @@
 #include "ui/windows/clsGrid.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/Suchkriterien.h"
 #include "core/windows/Eingabefelder.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -56,6 +57,7 @@ void clsGrid::theGrid(grid::TDBGrid* Grid, const jet::Recordset& mRS, const QStr
     });
     connect(Grid, &TDBGrid::HeadClick, this, &clsGrid::KopfKlick);
     connect(Grid, &TDBGrid::KeyDown, this, &clsGrid::TasteGedrückt);
+    connect(Grid, &TDBGrid::KeyPress, this, &clsGrid::Buchstabe);
     connect(Grid, &TDBGrid::RowColChange, this, &clsGrid::Statushilfe);
     connect(Grid, &TDBGrid::MouseUp, this, &clsGrid::MausLos);
     connect(Grid, &TDBGrid::FetchCellTips, this, &clsGrid::Zelltipp);
@@ -69,6 +71,7 @@ void clsGrid::theGrid(grid::TDBGrid* Grid, const jet::Recordset& mRS, const QStr
 void clsGrid::theGridRs(const jet::Recordset& mRS, const QString& DruckTitel) {
     satz_ = mRS;
     druckTitel_ = DruckTitel;
+    buchstaben_.clear();
 }
 
 void clsGrid::theGridHilfe(bars::Bar* Leiste, const QString& Band, const QString& mHilfsText) {
@@ -220,9 +223,24 @@ void clsGrid::MausLos(Qt::MouseButton taste, const QPoint& punkt) {
         break;
     case 4:
         ErweiterteBuchstabenSucheAktiv = !ErweiterteBuchstabenSucheAktiv;
+        buchstaben_.clear();
         break;
     default:
         break;
+    }
+}
+
+void clsGrid::Buchstabe(int zeichen) {
+    if (zeichen < 32 || zeichen > 255 || grid_->filterRowFocus() || grid_->columnSet().allowUpdate) return;
+    const int spalte = grid_->currentColumn();
+    if (spalte < 0 || spalte >= grid_->columnSet().columns.size()) return;
+    grid_->clearSelectedRows();
+    try {
+        if (satz_.RecordCount() > 0 && grid_->currentRow() >= 0) satz_.setAbsolutePosition(grid_->currentRow());
+        BuchstabenSuche(QChar(zeichen), buchstaben_, satz_, grid_->columnSet().columns[spalte].dataField);
+        grid_->setCurrentRow(satz_.AbsolutePosition());
+    } catch (const jet::JetError&) {
+        // A field the search cannot use leaves the current row.
     }
 }
 

@@ -53,10 +53,12 @@ private:
     void MausLos(Qt::MouseButton taste, const QPoint& punkt);
     void Zelltipp(int spalte, int zeile, QString* text);
     void Rolltipp(int spalte, qint64 zeile, QString* text);
+    void Buchstabe(int zeichen);
 
     QPointer<grid::TDBGrid> grid_;
     QString filter_, sortFeld_, sortRichtung_, suchFeld_;
     QString eigeneHilfe_, hauptHilfe_, druckTitel_;
+    QString buchstaben_;  // letters typed so far for the letter search
     bars::Bar* leiste_ = nullptr;
     QString band_;
     QPointer<QLabel> panel_;

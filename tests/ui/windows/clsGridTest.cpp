@@ -181,6 +181,18 @@ TEST_F(ClsGridTest, CornerClickSelectsAllAskingEveryTenThousandRows) {
     EXPECT_EQ(dialoge->shown().size(), 3u);
 }
 
+TEST_F(ClsGridTest, LetterSearchJumpsToTheNextMatchingRow) {
+    Liste liste(db);
+    liste.grid.setCurrentRow(0);
+    liste.grid.setCurrentColumn(1);
+    emit liste.grid.KeyPress('o');
+    EXPECT_EQ(liste.grid.currentRow(), 3);
+    EXPECT_EQ(liste.satz.value("Suchname").toString(), "O'Brien Ltd");
+    liste.grid.changeColumns([](grid::ColumnSet& s) { s.allowUpdate = true; });
+    emit liste.grid.KeyPress('a');
+    EXPECT_EQ(liste.grid.currentRow(), 3) << "no letter search in a grid that allows updates";
+}
+
 TEST_F(ClsGridTest, PopupSwitchesDesignModeAndTheExtendedLetterSearch) {
     Liste liste(db);
     QStringList gezeigt;
