@@ -1,21 +1,17 @@
 #include "core/KernDienste.h"
 #include "core/windows/AnmeldungZeigen.h"
 #include "platform/dialogs/windows/QtDialogs.h"
+#include "shell/Befehlszeile.h"
+#include "shell/windows/Programmstart.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
     zarfin::KernDiensteEinrichten();
     zarfin::AnmeldungDiensteEinrichten();
-    QMainWindow window;
-    window.setObjectName("MDIForm1");
-    window.setWindowTitle("Zarfin 19");
-    window.setCentralWidget(new QMdiArea(&window));
-    window.resize(1024, 768);
-    window.show();
+    if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
+        return 0;
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "core/RechtPrüfen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "shell/Programmstart.h"
 #include "shell/windows/MDIForm1.h"
 
 #include <QCoreApplication>
@@ -10,14 +11,14 @@ namespace zarfin {
 
 bool AlleFensterSchließenPrüfen(long Recht) {
     if (Recht >= 0 && !RechtPrüfen(Recht)) return false;
-    MDIForm1* haupt = Hauptfenster();
+    MDIForm1* haupt = MDIForm1::Instanz();
     if (!haupt) return true;
     auto fenster = [haupt] { return haupt->mdiArea()->subWindowList(QMdiArea::CreationOrder); };
     if (fenster().isEmpty()) return true;
     const QString text =
         "Die aktuelle Aktion kann nur durchgeführt werden,\nwenn alle Fenster geschlossen sind!\n\n"
         "Sollen alle Fenster jetzt geschlossen werden?";
-    if (!dialogs::askYesNo(text, true, "Zarfin 19")) return false;
+    if (!dialogs::askYesNo(text, true, ProgrammTitel)) return false;
     while (!fenster().isEmpty()) {
         const qsizetype vorher = fenster().size();
         QMdiSubWindow* zweites = fenster().front();

@@ -1,6 +1,14 @@
 #include "shell/windows/MDIForm1.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/Ini.h"
+#include "core/RechtPrüfen.h"
+#include "core/windows/FensterPosition.h"
+#include "database/DatenbankSchließen.h"
+#include "platform/dialogs/Dialogs.h"
+#include "shell/DatenbankAnzeige.h"
+#include "shell/Druckjob.h"
+#include "shell/Programmstart.h"
 #include "platform/bars/windows/BarView.h"
 #include "shell/MenüLayout.h"
 #include "shell/MenüStandardlayout.h"
@@ -9,6 +17,8 @@
 #include "ui/windows/TexteSymbolleiste.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QPointer>
 #include <QShortcut>
@@ -22,14 +32,14 @@ QPointer<MDIForm1>& instanz() {
 }
 } // namespace
 
-MDIForm1* Hauptfenster() {
+MDIForm1* MDIForm1::Instanz() {
     return instanz();
 }
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     instanz() = this;
+    Hauptfenster = this;
     setObjectName("MDIForm1");
-    setWindowTitle("Zarfin 19");
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("mdiArea");
     setCentralWidget(mdiArea_);
@@ -51,25 +61,103 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     auto* zurücksetzen = new QShortcut(QKeySequence("Ctrl+Shift+F12"), this);
     connect(zurücksetzen, &QShortcut::activated, this, [] { MenüsystemZurücksetzen(); });
 
+    DiensteEinrichten();
     MDIForm_Load();
-    resize(1024, 768);
+}
+
+MDIForm1::~MDIForm1() {
+    if (Hauptfenster == this) Hauptfenster = nullptr;
+}
+
+void MDIForm1::DiensteEinrichten() {
+    // The hooks look the window up each time: tests build and destroy several.
+    DatenbankDienste& d = Dienste();
+    d.hilfeSetzen = [](const QString& text) {
+        if (MDIForm1* h = Instanz()) h->Hilfe(text);
+    };
+    d.hilfeLesen = [] { return Instanz() ? Instanz()->Hilfe() : QString(); };
+    d.menüsSchalten = [](bool geöffnet) {
+        if (MDIForm1* h = Instanz()) {
+            MenüsFreigeben(h->ActiveBar21, geöffnet);
+            if (geöffnet) h->GlobaleFunktionenSperren();
+        }
+    };
+    d.statusAnzeigen = [](const DatenbankStatus& status) {
+        if (MDIForm1* h = Instanz()) DatenbankStatusZeigen(h->ActiveBar21, status);
+    };
 }
 
 void MDIForm1::MDIForm_Load() {
+    if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {
+        const QRect frei = bildschirm->availableGeometry();
+        const QSize größe(int(frei.width() * 0.6), int(frei.height() * 0.8));
+        resize(größe);
+        move(frei.x() + (frei.width() - größe.width()) / 2, frei.y() + (frei.height() - größe.height()) / 2);
+    }
+    setWindowTitle(ProgrammTitel);
+    DruckjobÖffnen();
     MenüStandardlayoutAufbauen(ActiveBar21);
     MenüLayoutLaden(ActiveBar21);
-    if (bars::Band* stammdaten = ActiveBar21.band("miStammdaten"))
-        for (const char* name : {"miGlobalesÄndern", "miGlobalesLöschen"})
-            if (bars::Tool* t = stammdaten->tool(QString::fromUtf8(name)))
-                t->enabled = !GlobaleFunktionenSperre;
+    if (bars::Band* msb = ActiveBar21.band("msb")) {
+        const QString statuszeile = IniLesen("Window State", "Statuszeile", "-1").trimmed();
+        // A value that is no Boolean leaves the band as the layout has it.
+        if (statuszeile == "-1" || statuszeile.compare("True", Qt::CaseInsensitive) == 0) msb->visible = true;
+        else if (statuszeile == "0" || statuszeile.compare("False", Qt::CaseInsensitive) == 0) msb->visible = false;
+    }
+    GlobaleFunktionenSperren();
     MenüLayoutAktualisieren(ActiveBar21);
     ToolbarGrundeinstellung(false);
     Hilfe("");
 }
 
+void MDIForm1::GlobaleFunktionenSperren() {
+    if (bars::Band* stammdaten = ActiveBar21.band("miStammdaten")) {
+        for (const char* name : {"miGlobalesÄndern", "miGlobalesLöschen"})
+            if (bars::Tool* t = stammdaten->tool(QString::fromUtf8(name))) t->enabled = !GlobaleFunktionenSperre;
+        ActiveBar21.refreshBand("miStammdaten");
+    }
+}
+
+bool MDIForm1::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Hilfe("");
+    return QMainWindow::event(e);
+}
+
 void MDIForm1::closeEvent(QCloseEvent* event) {
-    MenüLayoutSpeichern(ActiveBar21);
+    MDIForm_Unload();
     event->accept();
+}
+
+void MDIForm1::MDIForm_Unload() {
+    if (entladen_) return;
+    entladen_ = true;
+    DatenbankSchließen();
+    DruckjobSchließen();
+    if (!StartAbgebrochen) {
+        HauptfensterZustand zustand;
+        zustand.zustand = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+        // The options keep twips, as the window positions of all windows do.
+        const QRect rahmen = normalGeometry().isValid() ? normalGeometry() : geometry();
+        zustand.oben = rahmen.y() * 15.0;
+        zustand.links = rahmen.x() * 15.0;
+        zustand.höhe = rahmen.height() * 15.0;
+        zustand.breite = rahmen.width() * 15.0;
+        const bars::Band* msb = ActiveBar21.band("msb");
+        zustand.statuszeile = msb ? msb->visible : true;
+        ArbeitsplatzOptionenSpeichern(zustand, DatenbankPfad);
+        if (AutoSichernProgEnde) SicherungBeimBeenden();
+    }
+    MenüLayoutSpeichern(ActiveBar21);
+}
+
+void MDIForm1::SicherungBeimBeenden() {
+    if (!RechtPrüfen(8)) return;
+    IniSchreiben("Backup", "SicherungmitAnfügeOption", true);
+    IniSchreiben("Backup", "ZusatzDateienMitSpeicherort", true);
+    IniSchreiben("Window State", "Version", ProgrammStrukturVersion() / 100);
+    IniSchreiben("Window State", "ININeuLesen", true);
+    dialogs::message("Die Datensicherung ist in dieser Version nicht verfügbar.", dialogs::Icon::Information,
+                     ProgrammTitel);
 }
 
 void MDIForm1::ToolbarGrundeinstellung(bool NurIconAnzeige) {
@@ -82,16 +170,6 @@ void MDIForm1::Hilfe(const QString& text) {
 
 QString MDIForm1::Hilfe() {
     return HilfeLesen(ActiveBar21);
-}
-
-void MDIForm1::ActiveBar21_ToolClick(const bars::Tool& Tool) {
-    // The full command dispatcher comes with the shell; these keep the window usable.
-    if (Tool.name == "miEnde")
-        close();
-    else if (Tool.name == "OptionenMenuanpassen")
-        emit ActiveBar21.customizeRequested();
-    else if (Tool.name == "mTextanpassen")
-        TexteSymbolleiste::Zeigen(ActiveBar21, "mtbHauptleiste");
 }
 
 void MDIForm1::ActiveBar22_ToolClick(const bars::Tool& Tool) {

@@ -14,11 +14,16 @@ namespace zarfin {
 namespace bars {
 class BarView;
 }
+struct Befehl;
 
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // The only main window of the run, or null.
+    static MDIForm1* Instanz();
 
     // The status text; setting an empty text shows "Bereit".
     void Hilfe(const QString& text);
@@ -32,27 +37,46 @@ public:
 
     void ToolbarGrundeinstellung(bool NurIconAnzeige);
 
+    // The command dispatcher: every click on a tool of ActiveBar21 arrives here.
+    void ActiveBar21_ToolClick(const bars::Tool& Tool);
+    // Brings the open master-data window whose caption holds mSuche to the front,
+    // or opens one of kind `index` (1 articles, 2 accounts, 4 text blocks).
+    void StammdatenLaden(int index, const QString& mSuche);
+
     QMdiArea* mdiArea() const { return mdiArea_; }
     bars::Bar ActiveBar21;
     bars::Bar ActiveBar22;
     bars::BarView* ActiveBar21View;
     bars::BarView* ActiveBar22View;
 
+    // The shutdown sequence; runs once, from the first close.
+    void MDIForm_Unload();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     void MDIForm_Load();
-    void ActiveBar21_ToolClick(const bars::Tool& Tool);
+    void GlobaleFunktionenSperren();
+    void SicherungBeimBeenden();
+    void DiensteEinrichten();
+    void BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool);
+    void Anordnen(Qt::Orientation richtung);
+    void SymboleAnordnen();
+    void AlleSchließen();
+    void MenüPersonalisieren(const QString& werkzeug);
+    void Symbolgröße(bool klein, const QString& werkzeug);
+    void Textanzeige(int position, const QString& werkzeug);
+    void TexteÄndern();
+    void Benutzeranmeldung();
     void ActiveBar22_ToolClick(const bars::Tool& Tool);
     int geladeneFenster() const;
 
     QMdiArea* mdiArea_;
     int mPopupAuswahl = -1;
+    bool entladen_ = false;
 };
-
-// The only main window of the run, or null.
-MDIForm1* Hauptfenster();
 
 // The close-all guard: checks the right (-1 none), asks to close all work windows and
 // closes them; false when the caller must stop.

@@ -1,0 +1,38 @@
+#include "shell/StartHinweise.h"
+
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+
+namespace zarfin {
+
+QString DatumsLiteral(const QDate& tag) {
+    return '#' + tag.toString("MM-dd-yyyy") + '#';
+}
+
+QString WiedervorlageVorgängeSQL(const QDate& tag) {
+    return "SELECT WVDatum FROM Vorgang WHERE WVDatum = " + DatumsLiteral(tag);
+}
+
+QString WiedervorlageKontakteSQL(const QDate& tag) {
+    return "SELECT * FROM Kontakte WHERE Wiedervorlage = " + DatumsLiteral(tag);
+}
+
+QString GeburtstageSQL() {
+    return "SELECT * FROM Kunden WHERE Day(Geburtstag) = Day(Now) And Month(Geburtstag) = Month(Now)";
+}
+
+bool AbfrageHatZeilen(const QString& sql) {
+    if (!HauptDatenbank.isOpen()) return false;
+    try {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(sql, jet::dbOpenDynaset, jet::dbReadOnly);
+        const bool zeilen = !rs.Eof();
+        rs.Close();
+        return zeilen;
+    } catch (const jet::JetError&) {
+        // A statement that cannot run announces nothing.
+        return false;
+    }
+}
+
+} // namespace zarfin

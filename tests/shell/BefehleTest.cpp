@@ -1,0 +1,178 @@
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Benutzer.h"
+#include "database/DatenbankZustand.h"
+#include "shell/Befehlstabelle.h"
+#include "shell/windows/MDIForm1.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace zarfin;
+
+namespace {
+bars::Tool werkzeug(const QString& name) {
+    bars::Tool t;
+    t.name = name;
+    return t;
+}
+
+// Targets this version runs itself; every other one announces that it is missing.
+const std::set<Ziel> kEigene = {Ziel::NächstesFenster, Ziel::Schriftart,     Ziel::Ende,
+                                Ziel::Überlappend,     Ziel::Untereinander,  Ziel::Nebeneinander,
+                                Ziel::SymboleAnordnen, Ziel::AlleSchließen,  Ziel::MenüAnpassen,
+                                Ziel::MenüPersonalisiert, Ziel::Benutzeranmeldung, Ziel::Symbolgröße,
+                                Ziel::Textanzeige,     Ziel::TexteÄndern,    Ziel::AllgemeineEinstellungen,
+                                Ziel::Info};
+
+const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
+
+class Befehle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BenutzerverwaltungAktiv = false;
+        AngemeldeterBenutzer = {};
+    }
+    void TearDown() override {
+        BenutzerverwaltungAktiv = false;
+        AngemeldeterBenutzer = {};
+    }
+    void klick(const QString& name) { haupt.ActiveBar21_ToolClick(werkzeug(name)); }
+
+    MDIForm1 haupt;
+    test::ScriptedDialogs& d() { return *dialoge; }
+    test::ScriptedDialogsScope dialoge;
+};
+} // namespace
+
+TEST(Befehlstabelle, EachCheckRunsWithItsRightBeforeTheTarget) {
+    for (const Befehl& b : Befehlstabelle()) {
+        SCOPED_TRACE(b.werkzeug.toStdString());
+        for (bool erlaubt : {true, false}) {
+            QList<long> rechte, wächter;
+            const bool weiter = BefehlPrüfen(
+                b, [&](long r) { rechte << r; return erlaubt; }, [&](long r) { wächter << r; return erlaubt; });
+            switch (b.prüfung) {
+            case Prüfung::Keine:
+            case Prüfung::Innen:
+                EXPECT_TRUE(weiter);
+                EXPECT_TRUE(rechte.isEmpty() && wächter.isEmpty());
+                break;
+            case Prüfung::Recht:
+                EXPECT_EQ(weiter, erlaubt);
+                EXPECT_EQ(rechte, QList<long>{b.recht});
+                EXPECT_TRUE(wächter.isEmpty());
+                break;
+            case Prüfung::Wächter:
+                EXPECT_EQ(weiter, erlaubt);
+                EXPECT_TRUE(rechte.isEmpty());
+                EXPECT_EQ(wächter, QList<long>{b.recht});
+                break;
+            case Prüfung::RechtUndWächter:
+                EXPECT_EQ(weiter, erlaubt);
+                EXPECT_EQ(rechte, QList<long>{b.recht});
+                EXPECT_EQ(wächter, erlaubt ? QList<long>{-1} : QList<long>{});
+                break;
+            }
+        }
+    }
+}
+
+TEST(Befehlstabelle, NamesCompareExactly) {
+    EXPECT_NE(BefehlSuchen("miEnde"), nullptr);
+    EXPECT_EQ(BefehlSuchen("miende"), nullptr);
+    EXPECT_EQ(BefehlSuchen("miEuroassistent"), nullptr);
+    EXPECT_EQ(BefehlSuchen("miDatei"), nullptr);
+    EXPECT_EQ(BefehlSuchen("AktiveMDB")->ziel, Ziel::DatenbankDialog);
+    EXPECT_EQ(BefehlSuchen("miRechnungsbuch")->argument, 11);
+    EXPECT_EQ(BefehlSuchen("miTextbausteinebearbeiten")->suche, "Textbaustein");
+}
+
+TEST_F(Befehle, EveryCommandReachesItsTargetOrIsRefusedByItsRight) {
+    for (const Befehl& b : Befehlstabelle()) {
+        if (kEigene.count(b.ziel)) continue;
+        SCOPED_TRACE(b.werkzeug.toStdString());
+        BenutzerverwaltungAktiv = false;
+        d().clear();
+        klick(b.werkzeug);
+        ASSERT_EQ(d().shown().size(), 1u);
+        EXPECT_EQ(d().shown()[0].text, NichtVerfügbarText(b.text));
+
+        // A user without rights: commands with a right (and the imports, right 7) end at the refusal.
+        BenutzerverwaltungAktiv = true;
+        AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, false);
+        d().clear();
+        klick(b.werkzeug);
+        const bool mitRecht = (b.prüfung != Prüfung::Keine && b.prüfung != Prüfung::Innen && b.recht >= 0) ||
+                              b.ziel == Ziel::DatenImport;
+        ASSERT_EQ(d().shown().size(), 1u);
+        EXPECT_EQ(d().showed(kVerweigert), mitRecht);
+        AngemeldeterBenutzer = {};
+    }
+}
+
+TEST_F(Befehle, TheGuardAsksBeforeACommandThatNeedsAllWindowsClosed) {
+    haupt.mdiArea()->addSubWindow(new QWidget)->show();
+    d().answer(dialogs::Answer::No);
+    klick("miGlobalesÄndern");
+    ASSERT_EQ(d().shown().size(), 1u);
+    EXPECT_TRUE(d().showed("wenn alle Fenster geschlossen sind"));
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(Befehle, ToolbarCaptionsAndIconSizeAreStored) {
+    klick("mpTextaus");
+    EXPECT_EQ(IconHauptToolbarTextanzeige, 0);
+    const bars::Tool& erstes = haupt.ActiveBar21.band("mtbHauptleiste")->tools.front();
+    EXPECT_EQ(erstes.style, bars::StyleIcon);
+    EXPECT_TRUE(haupt.ActiveBar21.band("mpAnpassenText")->tool("mpTextaus")->checked);
+    klick("mpTextunten");
+    EXPECT_EQ(IconHauptToolbarTextanzeige, 4);
+    EXPECT_EQ(haupt.ActiveBar21.band("mtbHauptleiste")->tools.front().captionPosition, bars::CaptionBelow);
+    EXPECT_FALSE(haupt.ActiveBar21.band("mpAnpassenText")->tool("mpTextaus")->checked);
+
+    klick("mpklein");
+    EXPECT_TRUE(IconHauptToolbarKlein);
+    klick("mpgross");
+    EXPECT_FALSE(IconHauptToolbarKlein);
+    EXPECT_TRUE(haupt.ActiveBar21.band("mpAnpassenGröße")->tool("mpgross")->checked);
+    EXPECT_TRUE(d().shown().empty());
+}
+
+TEST_F(Befehle, ReducedMenusSwitchBackOnTheSecondClick) {
+    const bool vorher = haupt.ActiveBar21.personalizedMenus;
+    klick("OptionenMenupersonalisiert");
+    EXPECT_NE(haupt.ActiveBar21.personalizedMenus, vorher);
+    klick("OptionenMenupersonalisiert");
+    EXPECT_EQ(haupt.ActiveBar21.personalizedMenus, vorher);
+}
+
+TEST_F(Befehle, LoginWhileUserManagementIsOffOnlyTellsSo) {
+    haupt.mdiArea()->addSubWindow(new QWidget)->show();
+    klick("Benutzeranmeldung");
+    ASSERT_EQ(d().shown().size(), 1u);
+    EXPECT_TRUE(d().showed("Die Benutzeranmeldung ist momentan ausgeschaltet."));
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(Befehle, CloseAllClosesEveryWorkWindow) {
+    for (int i = 0; i < 3; ++i) haupt.mdiArea()->addSubWindow(new QWidget)->show();
+    klick("miAlleschließen");
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(d().shown().empty());
+}
+
+TEST_F(Befehle, TheFontDialogGetsWholePointsAndCancelKeepsTheFont) {
+    BildschirmSchrift = {"Arial", 10.5, false};
+    d().answerFont(std::nullopt);
+    klick("miSchriftart");
+    EXPECT_EQ(BildschirmSchrift.name, "Arial");
+    EXPECT_EQ(BildschirmSchrift.punkte, 10.5);
+
+    d().answerFont(dialogs::FontChoice{"Courier", 12, false, false});
+    klick("miSchriftart");
+    EXPECT_EQ(BildschirmSchrift.name, "Courier");
+    EXPECT_EQ(BildschirmSchrift.punkte, 12);
+}

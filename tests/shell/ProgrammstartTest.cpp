@@ -1,0 +1,182 @@
+#include "shell/windows/Programmstart.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Ini.h"
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
+#include "database/DatenbankDienste.h"
+#include "database/Vorlage.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "shell/Instanzsperre.h"
+#include "shell/Programmstart.h"
+#include "shell/windows/MDIForm1.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+namespace {
+
+class Programmstart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database::VorlageSchreiben(dir.file("ZARF.MDB"));
+        QDir(dir.path()).mkdir("Grafik");
+        dir.write("Grafik/Fehler.ico", "ico");
+        Dienste() = DatenbankDienste();
+        KernDiensteEinrichten();
+        ZuletztGeöffneteListe.clear();
+        DatenbankPfad.clear();
+    }
+    void TearDown() override {
+        if (haupt) beenden();
+        if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
+        HauptDatenbank = jet::Database();
+        Dienste() = DatenbankDienste();
+    }
+
+    MDIForm1* starten(const QString& befehlszeile = {}) {
+        haupt = ProgrammStarten(befehlszeile, dir.path());
+        return haupt;
+    }
+    void beenden() {
+        haupt->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(haupt.isNull()) << "the main window deletes itself when closed";
+    }
+    QString ini(const QString& schlüssel) { return IniLesen("Window State", schlüssel, "<fehlt>"); }
+    static QString versionsInfo(const QString& pfad) {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        jet::Recordset rs = db.OpenRecordset("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'",
+                                             jet::dbOpenSnapshot);
+        const QString wert = rs.Eof() ? QString() : rs.value("Wert").toString();
+        rs.Close();
+        db.Close();
+        return wert;
+    }
+
+    test::TempDir dir;
+    test::ScriptedDialogsScope d;
+    QPointer<MDIForm1> haupt;
+};
+
+} // namespace
+
+TEST_F(Programmstart, AFirstStartMakesTheDefaultDatabaseAndExitWritesTheWorkstationFiles) {
+    ASSERT_NE(starten(), nullptr);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(DatenbankPfad, dir.file("ZARFIN.MDB"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(haupt->windowTitle(), "Zarfin 19");
+    EXPECT_EQ(haupt->Hilfe(), "Bereit");
+    EXPECT_EQ(StartDatum, QDate::currentDate());
+
+    beenden();
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_EQ(ini("MDB-Datei"), dir.file("ZARFIN.MDB"));
+    EXPECT_TRUE(ini("HistorieDatei1").startsWith(dir.file("ZARFIN.MDB") + ";"));
+    EXPECT_NE(ini("VariableFontGröße"), "<fehlt>");
+    EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.cb2")));
+    EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.chg")));
+    EXPECT_EQ(versionsInfo(dir.file("ZARFIN.MDB")), "1902");
+}
+
+TEST_F(Programmstart, AnMdbSwitchOpensThatFileAndCopiesNoTemplate) {
+    ASSERT_TRUE(QFile::copy(dir.file("ZARF.MDB"), dir.file("FIRMA.MDB")));
+    ASSERT_NE(starten("/MDB:" + dir.file("FIRMA.MDB") + " /NOMULTI"), nullptr);
+    EXPECT_EQ(DatenbankPfad, dir.file("FIRMA.MDB"));
+    EXPECT_TRUE(ExklusivÖffnen);
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN.MDB")));
+    beenden();
+    EXPECT_EQ(ini("MDB-Datei"), dir.file("FIRMA.MDB"));
+}
+
+TEST_F(Programmstart, AMissingRememberedDatabaseIsAskedAbout) {
+    LokalerOrdner = dir.path() + "/";
+    IniSchreiben("Window State", "MDB-Datei", dir.file("WEG.MDB"));
+    const QByteArray vorher = dir.read("ZARFIN.INI");
+
+    d->answer(dialogs::Answer::Cancel);
+    EXPECT_EQ(starten(), nullptr);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->showed(dir.file("WEG.MDB")));
+    EXPECT_TRUE(d->showed(dir.file("ZARFIN.MDB")));
+    EXPECT_TRUE(StartAbgebrochen);
+    EXPECT_EQ(dir.read("ZARFIN.INI"), vorher);
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN.MDB")));
+
+    d->answer(dialogs::Answer::Ok);
+    ASSERT_NE(starten(), nullptr);
+    EXPECT_EQ(DatenbankPfad, dir.file("ZARFIN.MDB"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(StartAbgebrochen);
+}
+
+TEST_F(Programmstart, MenuSwitchesKeepTheLayoutFiles) {
+    // A first run saves a changed caption; NOSPEICHERNMENU reads it but does not save;
+    // NOMENU neither reads nor saves.
+    ASSERT_NE(starten(), nullptr);
+    haupt->ActiveBar21.band("miDatei")->tool("miEnde")->caption = "Schluss";
+    beenden();
+    const QByteArray layout = dir.read("ZarfinMenu.cb2");
+    const QByteArray änderungen = dir.read("ZarfinMenu.chg");
+
+    ASSERT_NE(starten("/NOSPEICHERNMENU"), nullptr);
+    EXPECT_EQ(haupt->ActiveBar21.band("miDatei")->tool("miEnde")->caption, "Schluss");
+    haupt->ActiveBar21.band("miDatei")->tool("miEnde")->caption = "Aus";
+    beenden();
+    EXPECT_EQ(dir.read("ZarfinMenu.cb2"), layout);
+    EXPECT_EQ(dir.read("ZarfinMenu.chg"), änderungen);
+
+    ASSERT_NE(starten("NOMENU"), nullptr);
+    EXPECT_NE(haupt->ActiveBar21.band("miDatei")->tool("miEnde")->caption, "Schluss");
+    beenden();
+    EXPECT_EQ(dir.read("ZarfinMenu.cb2"), layout);
+    EXPECT_EQ(dir.read("ZarfinMenu.chg"), änderungen);
+}
+
+TEST_F(Programmstart, ASecondRunEndsAtOnceWithoutTouchingAFile) {
+    Instanzsperre erste(QDir::cleanPath(dir.path()) + "/");
+    ASSERT_TRUE(erste.erhalten());
+    EXPECT_EQ(starten(), nullptr);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text,
+              "Das Programm Zarfin ist bereits aktiviert!\rBitte das Programm vom Task-Manager/Startleiste aus "
+              "aktivieren.");
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN.MDB")));
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN.INI")));
+}
+
+TEST_F(Programmstart, MissingIconsAreReportedAndTheStartGoesOn) {
+    QFile::remove(dir.file("Grafik/Fehler.ico"));
+    ASSERT_NE(starten(), nullptr);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->showed("Der momentane Aufrufpfad ist: " + QDir::cleanPath(dir.path())));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+}
+
+TEST_F(Programmstart, ContactsDueTodayAreAnnouncedWithoutAQuestion) {
+    ASSERT_TRUE(QFile::copy(dir.file("ZARF.MDB"), dir.file("ZARFIN.MDB")));
+    {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(dir.file("ZARFIN.MDB"));
+        db.Execute("INSERT INTO Kontakte (KundenNr, Wiedervorlage) VALUES ('1', " +
+                       QDate::currentDate().toString("#MM-dd-yyyy#") + ")",
+                   jet::dbFailOnError);
+        db.Close();
+    }
+    LokalerOrdner = dir.path() + "/";
+    IniSchreiben("Window State", "WVPrüfen", "-1");
+    ASSERT_NE(starten(), nullptr);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Die Funktion \"Kontakte\" ist in dieser Version nicht verfügbar.");
+    EXPECT_EQ(haupt->Hilfe(), "Bereit");
+    beenden();
+    WVPrüfen = false;
+}
