@@ -92,6 +92,7 @@ struct ColumnSet {
     bool allowColSelect = false; // design mode: a heading click selects the column
     bool allowColMove = false;
     bool extendRightColumn = false;
+    bool springMode = false;     // columns grow and shrink with the grid
     qint64 backColor = kNoColour;
     qint64 foreColor = kNoColour;
     QList<Style> styles;

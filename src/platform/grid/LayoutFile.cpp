@@ -87,7 +87,7 @@ QJsonObject setToJson(const ColumnSet& l) {
             {"rowSizing", l.allowRowSizing}, {"recordSelectors", l.recordSelectors}, {"filterBar", l.filterBar},
             {"footers", l.columnFooters}, {"alternating", l.alternatingRows}, {"allowUpdate", l.allowUpdate},
             {"multiSelect", l.multiSelect}, {"colSelect", l.allowColSelect}, {"colMove", l.allowColMove},
-            {"extendRight", l.extendRightColumn}, {"back", l.backColor}, {"fore", l.foreColor},
+            {"extendRight", l.extendRightColumn}, {"spring", l.springMode}, {"back", l.backColor}, {"fore", l.foreColor},
             {"styles", styles}, {"columns", columns}};
 }
 
@@ -106,6 +106,7 @@ ColumnSet setFromJson(const QJsonObject& o) {
     l.allowColSelect = o["colSelect"].toBool();
     l.allowColMove = o["colMove"].toBool();
     l.extendRightColumn = o["extendRight"].toBool();
+    l.springMode = o["spring"].toBool();
     l.backColor = o["back"].toInteger(kNoColour);
     l.foreColor = o["fore"].toInteger(kNoColour);
     for (const QJsonValue& v : o["styles"].toArray()) l.styles.append(styleFromJson(v.toObject()));

@@ -9,6 +9,7 @@ namespace {
 ColumnSet sample() {
     ColumnSet set = plainColumns({"OPKontoNr", "Suchname"});
     set.filterBar = true;
+    set.springMode = true;
     set.columns[1].headingStyle = styles::Descending;
     set.columns[1].width = 3000;
     set.columns[1].valueItems = {{"1", "eins"}};
