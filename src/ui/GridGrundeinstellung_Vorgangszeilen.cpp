@@ -18,8 +18,13 @@ void Folge(Block& b, std::initializer_list<std::pair<QString, std::pair<int, dou
     }
 }
 
-void Breiten(Block& b, std::initializer_list<std::pair<const char*, double>> breiten) {
-    for (const auto& [feld, anteil] : breiten) b.breite(QString::fromUtf8(feld), anteil);
+// The wide presets: a fifth column after the description, then all quantities and units.
+void Maximal(Block& b, const QString& fünfte, double fünfteBreite, double mengenBreite, const QString& EP, const QString& GP) {
+    for (const auto& [feld, anteil] : {std::pair{"ZeilenNr", 0.03}, {"Zeilenart", 0.03}, {"ArtikelNr", 0.08}, {"Bezeichnung", 0.19}})
+        b.breite(feld, anteil);
+    Folge(b, {{fünfte, {4, fünfteBreite}}, {"Bestellmenge", {5, mengenBreite}}, {"Liefermenge", {6, mengenBreite}},
+              {"Mengeneinheit", {7, 0.06}}, {"PreisProMenge", {8, 0.05}}, {"Formel", {9, 0.06}}, {"UStSchlüssel", {10, 0.03}},
+              {EP, {11, 0.09}}, {GP, {12, 0.07}}});
 }
 
 void Zeilenstile(grid::ColumnSet& s) {
@@ -76,12 +81,7 @@ void Vorgangszeilen(Block& b) {
         b.breite("Bezeichnung", 0.35);
         Folge(b, {{"Liefermenge", {4, 0.11}}, {EP, {5, 0.14}}, {GP, {6, 0.07}}});
         break;
-    case 2:
-        Breiten(b, {{"ZeilenNr", 0.03}, {"Zeilenart", 0.03}, {"ArtikelNr", 0.08}, {"Bezeichnung", 0.19}});
-        Folge(b, {{"SerienNr", {4, 0.07}}, {"Bestellmenge", {5, 0.07}}, {"Liefermenge", {6, 0.07}}, {"Mengeneinheit", {7, 0.06}},
-                  {"PreisProMenge", {8, 0.05}}, {"Formel", {9, 0.06}}, {"UStSchlüssel", {10, 0.03}}, {EP, {11, 0.09}},
-                  {GP, {12, 0.07}}});
-        break;
+    case 2: Maximal(b, "SerienNr", 0.07, 0.07, EP, GP); break;
     case 3:
         Folge(b, {{"Rabatt", {7, 0.06}}});
         b.format("Rabatt", "##.00");
@@ -114,12 +114,7 @@ void Vorgangszeilen(Block& b) {
             b.caption("Warengruppe", "Code");
             Folge(b, {{"Bezeichnung", {3, 0.29}}, {"Liefermenge", {4, 0.07}}, {"UStSchlüssel", {5, 0.03}}, {EP, {6, 0.09}},
                       {GP, {7, 0.09}}, {"Provision", {8, 0.09}}, {"Provision2", {9, 0.03}}});
-        } else {
-            Breiten(b, {{"ZeilenNr", 0.03}, {"Zeilenart", 0.03}, {"ArtikelNr", 0.08}, {"Bezeichnung", 0.19}});
-            Folge(b, {{"Warengruppe", {4, 0.09}}, {"Bestellmenge", {5, 0.06}}, {"Liefermenge", {6, 0.06}},
-                      {"Mengeneinheit", {7, 0.06}}, {"PreisProMenge", {8, 0.05}}, {"Formel", {9, 0.06}},
-                      {"UStSchlüssel", {10, 0.03}}, {EP, {11, 0.09}}, {GP, {12, 0.07}}});
-        }
+        } else Maximal(b, "Warengruppe", 0.09, 0.06, EP, GP);
         break;
     default: break;
     }
