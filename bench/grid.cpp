@@ -80,14 +80,18 @@ grid::ColumnSet spalten() {
     return s;
 }
 
-// Binds a grid to the dynaset and paints its first screen.
-void firstScreen(const jet::Recordset& rs, benchmark::State& state) {
-    grid::TDBGrid g;
+// Binds the grid to the dynaset and paints its first screen.
+void showFirstScreen(grid::TDBGrid& g, const jet::Recordset& rs) {
     g.resize(1000, 700);
     g.setColumnSet(spalten());
     g.setRecordset(rs);
     g.show();
     g.grab();
+}
+
+void firstScreen(const jet::Recordset& rs, benchmark::State& state) {
+    grid::TDBGrid g;
+    showFirstScreen(g, rs);
     state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
 }
 
@@ -110,11 +114,7 @@ BENCHMARK(FirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 void ScrollToEnd(benchmark::State& state) {
     jet::Recordset rs = fixture().db.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset);
     grid::TDBGrid g;
-    g.resize(1000, 700);
-    g.setColumnSet(spalten());
-    g.setRecordset(rs);
-    g.show();
-    g.grab();
+    showFirstScreen(g, rs);
     for (auto _ : state) {
         g.view()->scrollToTop();
         g.grab();
