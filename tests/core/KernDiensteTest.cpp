@@ -14,6 +14,7 @@
 #include "database/Vorlage.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
+#include "support/Einstellungsdatei.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -63,15 +64,6 @@ protected:
         EXPECT_FALSE(fehlgeschlagen);
         return dir.file(name);
     }
-    static QString versionsInfoImDatei(const QString& pfad) {
-        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
-        jet::Recordset rs = db.OpenRecordset("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'",
-                                             jet::dbOpenSnapshot);
-        const QString wert = rs.Eof() ? QString() : rs.value("Wert").toString();
-        rs.Close();
-        db.Close();
-        return wert;
-    }
     static bool kundenHabenWebadresse() {
         return HauptDatenbank.TableDefs()["Kunden"].Fields().Contains("Webadresse");
     }
@@ -94,10 +86,10 @@ TEST_F(KernDienste, ANewDatabaseOpensWithoutQuestionsAndIsStampedOnClose) {
     EXPECT_EQ(WechselkursTabelle[0].währung, "EUR");
     ASSERT_FALSE(ZuletztGeöffneteListe.isEmpty());
     EXPECT_EQ(ZuletztGeöffneteListe[0].datei, "NEU.MDB");
-    EXPECT_EQ(versionsInfoImDatei(DatenbankPfad), "") << "stamped only when closing";
+    EXPECT_EQ(test::EinstellungImDatei(DatenbankPfad, "VersionsInfo"), "") << "stamped only when closing";
 
     DatenbankSchließen();
-    EXPECT_EQ(versionsInfoImDatei(DatenbankPfad), "1902");
+    EXPECT_EQ(test::EinstellungImDatei(DatenbankPfad, "VersionsInfo"), "1902");
     EXPECT_TRUE(dialoge->shown().empty());
 }
 

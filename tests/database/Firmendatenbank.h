@@ -5,6 +5,7 @@
 
 #include "database/DatenbankDienste.h"
 #include "platform/jet/Database.h"
+#include "support/Einstellungsdatei.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -16,10 +17,6 @@ namespace zarfin::test {
 // version "2.0" makes an old-format file.
 void FirmendatenbankAnlegen(const QString& pfad, const QString& versionsInfo = "1902",
                             int format = 0);
-
-// Reads and writes a setting straight in the file.
-QString EinstellungImDatei(const QString& pfad, const QString& schlüssel);
-void EinstellungInDatei(const QString& pfad, const QString& schlüssel, const QString& wert);
 
 class Firmendatenbank : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "shell/Instanzsperre.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/Einstellungsdatei.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -52,15 +53,6 @@ protected:
         EXPECT_TRUE(haupt.isNull()) << "the main window deletes itself when closed";
     }
     QString ini(const QString& schlüssel) { return IniLesen("Window State", schlüssel, "<fehlt>"); }
-    static QString versionsInfo(const QString& pfad) {
-        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
-        jet::Recordset rs = db.OpenRecordset("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'",
-                                             jet::dbOpenSnapshot);
-        const QString wert = rs.Eof() ? QString() : rs.value("Wert").toString();
-        rs.Close();
-        db.Close();
-        return wert;
-    }
 
     test::TempDir dir;
     test::ScriptedDialogsScope d;
@@ -85,7 +77,7 @@ TEST_F(Programmstart, AFirstStartMakesTheDefaultDatabaseAndExitWritesTheWorkstat
     EXPECT_NE(ini("VariableFontGröße"), "<fehlt>");
     EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.cb2")));
     EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.chg")));
-    EXPECT_EQ(versionsInfo(dir.file("ZARFIN.MDB")), "1902");
+    EXPECT_EQ(test::EinstellungImDatei(dir.file("ZARFIN.MDB"), "VersionsInfo"), "1902");
 }
 
 TEST_F(Programmstart, AnMdbSwitchOpensThatFileAndCopiesNoTemplate) {
