@@ -5,6 +5,7 @@
 #include "core/windows/FensterPosition.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/Befehlstabelle.h"
+#include "shell/EinstellungenKopieren.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
@@ -61,6 +62,10 @@ void MDIForm1::BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool) {
     case Ziel::Symbolgröße: Symbolgröße(befehl.argument == 1, Tool.name); return;
     case Ziel::Textanzeige: Textanzeige(befehl.argument, Tool.name); return;
     case Ziel::TexteÄndern: TexteÄndern(); return;
+    case Ziel::Grundeinstellung:
+        GrundeinstellungVornehmen([this] { return PasswortAbfragen(2, this); }, AlleFensterSchließenPrüfen);
+        return;
+    case Ziel::EinstellungenKopieren: EinstellungenAusDatenbankKopieren(AlleFensterSchließenPrüfen); return;
     case Ziel::Info: {
         about fenster(this);
         fenster.Weiter->setVisible(true);
