@@ -37,16 +37,20 @@ QString EinstellungLesen(const QString& schlüssel, const QVariant& vorgabe, boo
     return wert;
 }
 
+void EinstellungszeileBearbeiten(const QString& schlüssel) {
+    EinstellungenSatz.Seek(QStringLiteral("="), {schlüssel});
+    if (EinstellungenSatz.NoMatch()) {
+        EinstellungenSatz.AddNew();
+        EinstellungenSatz.setValue(QStringLiteral("Einstellung"), schlüssel);
+    } else {
+        EinstellungenSatz.Edit();
+    }
+}
+
 bool EinstellungSchreiben(const QString& schlüssel, const QString& wert, bool memo) {
     try {
         if (!EinstellungenSatz.isOpen()) return false;
-        EinstellungenSatz.Seek(QStringLiteral("="), {schlüssel});
-        if (EinstellungenSatz.NoMatch()) {
-            EinstellungenSatz.AddNew();
-            EinstellungenSatz.setValue(QStringLiteral("Einstellung"), schlüssel);
-        } else {
-            EinstellungenSatz.Edit();
-        }
+        EinstellungszeileBearbeiten(schlüssel);
         EinstellungenSatz.setValue(wertFeld(memo), wert);
         EinstellungenSatz.Update();
         return true;

@@ -19,6 +19,10 @@ QString EinstellungLesen(const QString& schlüssel, const QVariant& vorgabe = {}
 // (locked by another workstation, value too long); the table is then unchanged.
 bool EinstellungSchreiben(const QString& schlüssel, const QString& wert, bool memo = false);
 
+// Puts EinstellungenSatz into Edit on the row of the key, or into AddNew with the
+// key set when the row is missing; the caller sets values and calls Update.
+void EinstellungszeileBearbeiten(const QString& schlüssel);
+
 // `wert` when min <= wert <= max, else `vorgabe`.
 int WertImBereich(int wert, int min, int max, int vorgabe);
 

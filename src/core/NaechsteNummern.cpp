@@ -1,5 +1,6 @@
 #include "core/NaechsteNummern.h"
 
+#include "core/Einstellungen.h"
 #include "core/Hochzaehlen.h"
 #include "core/TextHilfen.h"
 #include "database/DatenbankZustand.h"
@@ -83,13 +84,7 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
         HauptArbeitsbereich.BeginTrans();
         try {
             QString neu;
-            EinstellungenSatz.Seek(QStringLiteral("="), {schlüssel});
-            if (EinstellungenSatz.NoMatch()) {
-                EinstellungenSatz.AddNew();
-                EinstellungenSatz.setValue(QStringLiteral("Einstellung"), schlüssel);
-            } else {
-                EinstellungenSatz.Edit();
-            }
+            EinstellungszeileBearbeiten(schlüssel);
             const QString alt = OhneRandLeerzeichen(WertAlsText(EinstellungenSatz.value(QStringLiteral("Wert"))));
             if (alt.isEmpty()) {
                 neu = QStringLiteral("1");
