@@ -25,7 +25,8 @@ const std::set<Ziel> kEigene = {Ziel::NächstesFenster, Ziel::Schriftart,     Zi
                                 Ziel::SymboleAnordnen, Ziel::AlleSchließen,  Ziel::MenüAnpassen,
                                 Ziel::MenüPersonalisiert, Ziel::Benutzeranmeldung, Ziel::Symbolgröße,
                                 Ziel::Textanzeige,     Ziel::TexteÄndern,    Ziel::AllgemeineEinstellungen,
-                                Ziel::Info,            Ziel::Grundeinstellung, Ziel::EinstellungenKopieren};
+                                Ziel::Info,            Ziel::Grundeinstellung, Ziel::EinstellungenKopieren,
+                                Ziel::DateiSuche};
 
 const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
 

@@ -9,13 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDialog>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QVBoxLayout>
 
 namespace zarfin {
 namespace {
@@ -69,25 +66,7 @@ int PopupAuswahl(const QString& titel, const QStringList& einträge) {
 }
 
 void GrafikfensterAnzeigen(const QImage& bild, int position, const QString& hilfetext) {
-    if (GrafikfensterZiel) {
-        GrafikfensterZiel(bild, position, hilfetext);
-        return;
-    }
-    QDialog fenster(QApplication::activeWindow());
-    fenster.setObjectName(QStringLiteral("GrfAnz"));
-    fenster.setWindowTitle(QStringLiteral("Grafikanzeige"));
-    auto* panel = new input::PicturePanel(&fenster);
-    panel->setObjectName(QStringLiteral("VideoSoftElastic1"));
-    panel->setPicturePos(position);
-    panel->setPicture(bild);
-    auto* hilfe = new QLabel(hilfetext, &fenster);
-    hilfe->setObjectName(QStringLiteral("Hilfstext"));
-    auto* layout = new QVBoxLayout(&fenster);
-    layout->addWidget(panel, 1);
-    layout->addWidget(hilfe);
-    fenster.resize(640, 480);
-    fenster.exec();
-    QCoreApplication::processEvents();
+    if (GrafikfensterZiel) GrafikfensterZiel(bild, position, hilfetext);
 }
 
 QImage GrafikLaden(const QString& datei) {

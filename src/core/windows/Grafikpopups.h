@@ -20,7 +20,8 @@ class PicturePanel;
 inline std::function<int(const QString& titel, const QStringList& einträge)> PopupAuswahlZiel;
 int PopupAuswahl(const QString& titel, const QStringList& einträge);
 
-// The picture window ("Grafikanzeige"), shown modally. The shell may connect its own.
+// The picture window ("Grafikanzeige"), shown modally; the shell connects it,
+// and nothing is shown while none is connected.
 inline std::function<void(const QImage& bild, int position, const QString& hilfetext)> GrafikfensterZiel;
 void GrafikfensterAnzeigen(const QImage& bild, int position, const QString& hilfetext);
 

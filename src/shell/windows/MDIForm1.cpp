@@ -13,6 +13,7 @@
 #include "shell/MenüLayout.h"
 #include "shell/MenüStandardlayout.h"
 #include "shell/Statushilfe.h"
+#include "shell/windows/Werkzeugfenster.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/TexteSymbolleiste.h"
 
@@ -85,6 +86,7 @@ void MDIForm1::DiensteEinrichten() {
     d.statusAnzeigen = [](const DatenbankStatus& status) {
         if (MDIForm1* h = Instanz()) DatenbankStatusZeigen(h->ActiveBar21, status);
     };
+    WerkzeugfensterEinrichten();
 }
 
 void MDIForm1::MDIForm_Load() {

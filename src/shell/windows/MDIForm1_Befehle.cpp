@@ -8,6 +8,7 @@
 #include "shell/EinstellungenKopieren.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
+#include "shell/windows/DateiSuche.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/about.h"
 #include "ui/windows/TexteSymbolleiste.h"
@@ -66,6 +67,11 @@ void MDIForm1::BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool) {
         GrundeinstellungVornehmen([this] { return PasswortAbfragen(2, this); }, AlleFensterSchließenPrüfen);
         return;
     case Ziel::EinstellungenKopieren: EinstellungenAusDatenbankKopieren(AlleFensterSchließenPrüfen); return;
+    case Ziel::DateiSuche: {
+        DateiSuche fenster(this);
+        fenster.exec();
+        return;
+    }
     case Ziel::Info: {
         about fenster(this);
         fenster.Weiter->setVisible(true);
