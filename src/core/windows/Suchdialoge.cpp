@@ -23,6 +23,11 @@ SuchDialog& suchDialog() {
     return dialog;
 }
 
+Suchliste& suchliste() {
+    static Suchliste liste;
+    return liste;
+}
+
 FeldwertListe& feldwertListe() {
     static FeldwertListe liste;
     return liste;
@@ -49,6 +54,13 @@ void textEinsetzen(QWidget& feld, const QString& text) {
 } // namespace
 
 void SuchDialogSetzen(SuchDialog dialog) { suchDialog() = std::move(dialog); }
+
+void SuchlisteSetzen(Suchliste liste) { suchliste() = std::move(liste); }
+
+std::optional<QByteArray> SuchlisteAufrufen(const SuchlisteAnfrage& anfrage) {
+    if (!suchliste()) return std::nullopt;
+    return suchliste()(anfrage);
+}
 
 void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
                         bool& suchenErsetzen) {

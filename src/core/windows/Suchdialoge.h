@@ -1,13 +1,15 @@
 // The front ends every list window uses for searching: the search dialog (F3)
-// with the window's search state, and the choice of a value already stored in
-// a field (F6). The dialogs themselves belong to the search and list windows,
+// with the window's search state, the selection list (F5) and the choice of a
+// value already stored in a field (F6). The dialogs themselves belong to the search and list windows,
 // which install them here; while none is installed, nothing is shown.
 #pragma once
 
 #include "core/Suchkriterien.h"
+#include "platform/jet/Recordset.h"
 
 #include <QFont>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -44,6 +46,25 @@ void SuchDialogSetzen(SuchDialog dialog);
 // out, the user chose it.
 void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
                         bool& suchenErsetzen);
+
+// What the selection list starts from.
+struct SuchlisteAnfrage {
+    jet::Recordset RecSet;     // the caller's recordset; the chosen row is found again on it
+    QString Suchfeld;          // the caller's field to find it by
+    QString SQLText;           // the base query
+    QFont ft;
+    QVariant VorgabeSuchRec;   // the value to preselect, empty for none
+    QString AufrufSuchVorgabe; // a fixed condition, empty for none
+    QString F3SuchText;        // searched for in the text fields, empty for none
+    QString Videofeld;         // the field shown in the navigation bar
+    std::int16_t StammArt = 0; // the table: 1 articles, 2 accounts, 3 and 6 documents, ...
+};
+
+// Shows the selection list modally; the bookmark of RecSet on the chosen row,
+// none when the list was cancelled.
+using Suchliste = std::function<std::optional<QByteArray>(const SuchlisteAnfrage&)>;
+void SuchlisteSetzen(Suchliste liste);
+std::optional<QByteArray> SuchlisteAufrufen(const SuchlisteAnfrage& anfrage);
 
 // The value-choice window: shows `werte` (first column) modally and puts the
 // value the user takes on the clipboard as plain text; nothing when left with Esc.

@@ -87,7 +87,9 @@ struct ColumnSet {
     bool filterBar = false;
     bool columnFooters = false;
     bool alternatingRows = true;
-    bool allowUpdate = false;
+    bool allowUpdate = false;    // cells of existing rows take typed values
+    bool allowAddNew = false;    // an empty row below the last one starts a new row
+    bool allowDelete = false;    // Del deletes the current or selected row
     bool multiSelect = false;
     bool allowColSelect = false; // design mode: a heading click selects the column
     bool allowColMove = false;

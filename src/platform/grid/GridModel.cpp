@@ -1,5 +1,7 @@
 #include "platform/grid/GridModel.h"
 
+#include "platform/grid/CellValue.h"
+
 #include "platform/input/DateText.h"
 #include "platform/input/NumberFormat.h"
 #include "platform/jet/Constants.h"
@@ -40,6 +42,7 @@ void GridModel::setSource(std::unique_ptr<RowSource> source) {
     source_ = std::move(source);
     pages_.clear();
     pageAge_.clear();
+    endEdit();
     rows_ = source_ ? source_->rowCount() : 0;
     mapFields();
     endResetModel();
@@ -49,6 +52,7 @@ void GridModel::reload() {
     beginResetModel();
     pages_.clear();
     pageAge_.clear();
+    endEdit();
     rows_ = source_ ? source_->rowCount() : 0;
     endResetModel();
 }
@@ -62,8 +66,9 @@ void GridModel::setColumnSet(const ColumnSet& columns) {
 
 void GridModel::updateColumnSet(const std::function<void(ColumnSet&)>& change) {
     const auto count = columns_.columns.size();
+    const qint64 addRow = addNewRow();
     change(columns_);
-    if (columns_.columns.size() != count) {
+    if (columns_.columns.size() != count || addNewRow() != addRow) {
         beginResetModel();
         mapFields();
         endResetModel();
@@ -114,8 +119,9 @@ qint64 GridModel::rowsInMemory() const {
 }
 
 QVariant GridModel::value(qint64 row, int column) const {
-    const QVariantList* values = rowValues(row);
     int f = fieldOf(column);
+    if (row == editRow_ && editRow_ >= 0) return f >= 0 && f < buffer_.size() ? buffer_[f] : QVariant();
+    const QVariantList* values = rowValues(row);
     return values && f >= 0 && f < values->size() ? values->at(f) : QVariant();
 }
 
@@ -144,7 +150,9 @@ QString GridModel::formatValue(const QVariant& v, int column) const {
 
 QString GridModel::displayText(qint64 row, int column) const { return formatValue(value(row, column), column); }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(std::min<qint64>(rows_, INT_MAX)); }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(std::min<qint64>(rows_ + (addNewRow() >= 0 ? 1 : 0), INT_MAX));
+}
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.columns.size()); }
 
@@ -156,6 +164,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return displayText(index.row(), index.column());
     case ValueRole:
         return value(index.row(), index.column());
+    case Qt::EditRole:
+        return editText(value(index.row(), index.column()), fieldType(index.column()));
     case Qt::CheckStateRole:
         if (!c.checkBox) return {};
         return value(index.row(), index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
@@ -212,6 +222,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (columns_.columns[index.column()].checkBox) f |= Qt::ItemIsUserCheckable;
+    if (editable(index.row(), index.column())) f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -3,6 +3,8 @@
 // bounded number of pages stays in memory, so a million-row keyset scrolls
 // without loading its rows. Display texts go through the number format engine;
 // colours and fonts come as plain values in the roles below (no Gui types here).
+// Where the column set allows it, typed cells go into one row in edit, which is
+// written to the source as a whole (update) with the events the callers veto.
 #pragma once
 
 #include "platform/grid/ColumnSet.h"
@@ -10,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -22,6 +25,13 @@ enum Role {
     ItalicRole,
     ValueRole,  // the stored value
 };
+
+// Data errors the grid reports through Error.
+inline constexpr int kDataErrorDeleteSelection = 6159;  // several selected rows cannot be deleted at once
+inline constexpr int kDataErrorWrite = 16389;           // a cell or row could not be stored
+
+// How a write or delete ended: done, vetoed by a handler, or refused by the data.
+enum class Outcome { Done, Cancelled, Failed };
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -54,16 +64,55 @@ public:
     // The text a value shows in a column (formats, value items, Booleans, dates).
     QString formatValue(const QVariant& value, int column) const;
     qint64 rowsInMemory() const;
+    // Rows of the source, without the empty row for adding.
+    qint64 recordCount() const { return rows_; }
+    // The empty row for adding (allowAddNew), -1 without.
+    qint64 addNewRow() const;
+
+    // The row in edit (-1 none); the add-new row while a new row is started.
+    qint64 editRow() const { return editRow_; }
+    // The row in edit holds changes not yet written.
+    bool hasChanges() const { return editRow_ >= 0 && !changed_.isEmpty(); }
+    // A value written by program into a cell: no events; the row goes into edit.
+    bool setCellValue(qint64 row, int column, const QVariant& value);
+    // Writes the row in edit: BeforeUpdate (veto), the write, AfterUpdate. A write
+    // the data refuses reports Error and shows the stored values again.
+    Outcome update();
+    // Drops the changes of the row in edit.
+    void cancelUpdate();
+    // BeforeDelete (veto), the delete, AfterDelete.
+    Outcome deleteRow(qint64 row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed cell (EditRole text, CheckStateRole for check boxes): BeforeColUpdate
+    // (veto; handlers may replace the value with setCellValue), conversion to the
+    // field's type, AfterColUpdate.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void BeforeColUpdate(int column, const QVariant& oldValue, bool* cancel);
+    void AfterColUpdate(int column);
+    void BeforeInsert(bool* cancel);
+    void OnAddNew();
+    void BeforeUpdate(bool* cancel);
+    void AfterUpdate();
+    void AfterInsert();
+    void BeforeDelete(bool* cancel);
+    void AfterDelete();
+    void Error(int dataError, const QString& text);
 
 private:
     const QVariantList* rowValues(qint64 row) const;
     void mapFields();
+    bool editable(qint64 row, int column) const;
+    bool beginEdit(qint64 row);
+    void endEdit();
+    void dropPage(qint64 row);
+    void emitRowChanged(qint64 row);
 
     std::unique_ptr<RowSource> source_;
     ColumnSet columns_;
@@ -72,6 +121,10 @@ private:
     std::function<QString(qint64, const QVariantList&)> rowStyle_;
     mutable QHash<qint64, QList<QVariantList>> pages_;
     mutable QList<qint64> pageAge_;  // least recently used first
+    qint64 editRow_ = -1;
+    QByteArray editBookmark_;        // empty while adding
+    QVariantList buffer_;            // the row in edit, by field
+    QSet<int> changed_;              // fields changed in it
 };
 
 } // namespace zarfin::grid

@@ -86,6 +86,7 @@ QJsonObject setToJson(const ColumnSet& l) {
     return {{"caption", l.caption}, {"headLines", l.headLines}, {"rowHeight", l.rowHeight},
             {"rowSizing", l.allowRowSizing}, {"recordSelectors", l.recordSelectors}, {"filterBar", l.filterBar},
             {"footers", l.columnFooters}, {"alternating", l.alternatingRows}, {"allowUpdate", l.allowUpdate},
+            {"allowAddNew", l.allowAddNew}, {"allowDelete", l.allowDelete},
             {"multiSelect", l.multiSelect}, {"colSelect", l.allowColSelect}, {"colMove", l.allowColMove},
             {"extendRight", l.extendRightColumn}, {"spring", l.springMode}, {"back", l.backColor}, {"fore", l.foreColor},
             {"styles", styles}, {"columns", columns}};
@@ -102,6 +103,8 @@ ColumnSet setFromJson(const QJsonObject& o) {
     l.columnFooters = o["footers"].toBool();
     l.alternatingRows = o["alternating"].toBool(true);
     l.allowUpdate = o["allowUpdate"].toBool();
+    l.allowAddNew = o["allowAddNew"].toBool();
+    l.allowDelete = o["allowDelete"].toBool();
     l.multiSelect = o["multiSelect"].toBool();
     l.allowColSelect = o["colSelect"].toBool();
     l.allowColMove = o["colMove"].toBool();

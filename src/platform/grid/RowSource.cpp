@@ -2,7 +2,7 @@
 
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
-#include "platform/jet/JetError.h"
+#include "platform/jet/Errors.h"
 
 namespace zarfin::grid {
 
@@ -65,6 +65,31 @@ qint64 RecordsetSource::rowOf(const QByteArray& bookmark) {
     }
 }
 
+bool RecordsetSource::writable() const { return bound_.isOpen() && bound_.Updatable(); }
+
+void RecordsetSource::write(const QByteArray& bookmark, const QMap<int, QVariant>& changes) {
+    jet::Recordset rs = bound_;
+    if (bookmark.isEmpty()) {
+        rs.AddNew();
+    } else {
+        rs.setBookmark(bookmark);
+        rs.Edit();
+    }
+    try {
+        for (auto it = changes.begin(); it != changes.end(); ++it) rs.setValue(it.key(), it.value());
+        rs.Update();
+    } catch (const jet::JetError&) {
+        if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+        throw;
+    }
+}
+
+void RecordsetSource::remove(const QByteArray& bookmark) {
+    jet::Recordset rs = bound_;
+    rs.setBookmark(bookmark);
+    rs.Delete();
+}
+
 qint64 ArraySource::rowCount() const { return array_->Count(1); }
 
 QStringList ArraySource::fieldNames() const {
@@ -97,12 +122,32 @@ QList<QVariantList> ArraySource::rows(qint64 first, qint64 count) {
     return result;
 }
 
-QByteArray ArraySource::bookmark(qint64 row) { return QByteArray::number(array_->LowerBound(1) + row); }
+QByteArray ArraySource::bookmark(qint64 row) {
+    return row >= 0 && row < array_->Count(1) ? QByteArray::number(array_->LowerBound(1) + row) : QByteArray();
+}
 
 qint64 ArraySource::rowOf(const QByteArray& bookmark) {
     bool ok = false;
     qint64 row = bookmark.toLongLong(&ok) - array_->LowerBound(1);
     return ok && row >= 0 && row < array_->Count(1) ? row : -1;
+}
+
+void ArraySource::write(const QByteArray& bookmark, const QMap<int, QVariant>& changes) {
+    qint64 row = array_->UpperBound(1) + 1;
+    if (bookmark.isEmpty()) {
+        array_->InsertRows(row);
+    } else {
+        const qint64 at = rowOf(bookmark);
+        if (at < 0) jet::raise(jet::kNoCurrentRecord);
+        row = array_->LowerBound(1) + at;
+    }
+    for (auto it = changes.begin(); it != changes.end(); ++it) array_->setValue(row, int(array_->LowerBound(2)) + it.key(), it.value());
+}
+
+void ArraySource::remove(const QByteArray& bookmark) {
+    const qint64 row = rowOf(bookmark);
+    if (row < 0) jet::raise(jet::kNoCurrentRecord);
+    array_->DeleteRows(array_->LowerBound(1) + row);
 }
 
 } // namespace zarfin::grid

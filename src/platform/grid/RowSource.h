@@ -1,11 +1,14 @@
 // Where a grid's rows come from: a recordset (rows read through a clone of it,
 // by position in its keyset, so the bound recordset's current record stays) or
-// an in-memory DatenArray. Bookmarks identify rows across re-reads.
+// an in-memory DatenArray. Bookmarks identify rows across re-reads. Rows are
+// written through the bound recordset itself, so its LastModified and current
+// record are the grid's.
 #pragma once
 
 #include "platform/jet/Recordset.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 #include <QVariantList>
 
@@ -27,6 +30,14 @@ public:
     virtual QByteArray bookmark(qint64 row) = 0;
     // -1 when the bookmark names no row.
     virtual qint64 rowOf(const QByteArray& bookmark) = 0;
+
+    // False when rows cannot be changed (a read-only recordset).
+    virtual bool writable() const = 0;
+    // Writes the changed fields (field -> value) of the row with the bookmark, or
+    // adds a row with them when the bookmark is empty. Throws JetError; a failed
+    // write leaves the stored row as it was.
+    virtual void write(const QByteArray& bookmark, const QMap<int, QVariant>& changes) = 0;
+    virtual void remove(const QByteArray& bookmark) = 0;
 };
 
 class RecordsetSource final : public RowSource {
@@ -40,6 +51,9 @@ public:
     QList<QVariantList> rows(qint64 first, qint64 count) override;
     QByteArray bookmark(qint64 row) override;
     qint64 rowOf(const QByteArray& bookmark) override;
+    bool writable() const override;
+    void write(const QByteArray& bookmark, const QMap<int, QVariant>& changes) override;
+    void remove(const QByteArray& bookmark) override;
 
 private:
     jet::Recordset bound_;
@@ -51,7 +65,7 @@ private:
 
 class ArraySource final : public RowSource {
 public:
-    explicit ArraySource(const DatenArray* array) : array_(array) {}
+    explicit ArraySource(DatenArray* array) : array_(array) {}
     qint64 rowCount() const override;
     QStringList fieldNames() const override;
     int fieldType(int field) const override;
@@ -59,9 +73,12 @@ public:
     QList<QVariantList> rows(qint64 first, qint64 count) override;
     QByteArray bookmark(qint64 row) override;
     qint64 rowOf(const QByteArray& bookmark) override;
+    bool writable() const override { return true; }
+    void write(const QByteArray& bookmark, const QMap<int, QVariant>& changes) override;
+    void remove(const QByteArray& bookmark) override;
 
 private:
-    const DatenArray* array_;
+    DatenArray* array_;
 };
 
 } // namespace zarfin::grid

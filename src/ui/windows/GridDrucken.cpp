@@ -91,7 +91,7 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
         return y + zeile + zeile / 4;
     };
     int y = kopf(0);
-    for (int r = 0; r < model->rowCount(); ++r) {
+    for (qint64 r = 0; r < model->recordCount(); ++r) {
         if (y + zeile > seite.height()) {
             Gerät->newPage();
             ++seiten;

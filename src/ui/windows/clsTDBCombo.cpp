@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/jet/Constants.h"
@@ -31,7 +32,7 @@ void clsTDBCombo::Öffnen() {
     }
 }
 
-void clsTDBCombo::theCombo(const QString& mSQL, QString& mSortFeld, QString& mSortRichtung, const QString& mLayout, int,
+void clsTDBCombo::theCombo(const QString& mSQL, QString& mSortFeld, QString& mSortRichtung, const QString& mLayout, int mStammTabelle,
                            const QString& mBoundColumn, const QString& mListColumn, const QString& mHilfsText,
                            const QString& mUnsichtbarColumn, grid::TDBCombo* mCombo) {
     if (combo_ != mCombo) {
@@ -57,9 +58,7 @@ void clsTDBCombo::theCombo(const QString& mSQL, QString& mSortFeld, QString& mSo
         });
         connect(mCombo, &TDBCombo::KeyDown, this, &clsTDBCombo::TasteUnten);
         connect(mCombo, &TDBCombo::KeyPress, this, &clsTDBCombo::Tastendruck);
-        connect(mCombo, &TDBCombo::KeyUp, this, [this] {
-            if (combo_->text().trimmed().isEmpty()) combo_->setBoundText(QString());
-        });
+        connect(mCombo, &TDBCombo::KeyUp, this, &clsTDBCombo::TasteLos);
         connect(mCombo, &TDBCombo::GotFocus, this, [this] {
             if (!hilfsText_.isEmpty()) EingabefeldFokus(combo_, hilfsText_);
             wert_ = combo_->BoundText();
@@ -93,6 +92,7 @@ void clsTDBCombo::theCombo(const QString& mSQL, QString& mSortFeld, QString& mSo
     mCombo->editor()->setFixedHeight(höhe);
     hilfsText_ = mHilfsText;
     layout_ = mLayout;
+    stammTabelle_ = mStammTabelle;
 }
 
 void clsTDBCombo::Breite() {
@@ -133,6 +133,36 @@ void clsTDBCombo::Tastendruck(int taste, bool* verbraucht) {
         TabulatorWeiter();
         *verbraucht = true;
     }
+}
+
+// F5 opens the selection list on the current value; F3 hands it the text left of
+// the caret as search text and puts the whole text back when the list is cancelled.
+void clsTDBCombo::TasteLos(int taste) {
+    if (combo_->text().trimmed().isEmpty()) combo_->setBoundText(QString());
+    if (taste != Qt::Key_F3 && taste != Qt::Key_F5) return;
+    QString f3Text, getippt;
+    QLineEdit* feld = combo_->editor();
+    if (taste == Qt::Key_F3 && !feld->text().isEmpty()) {
+        const int selStart = feld->hasSelectedText() ? feld->selectionStart() : feld->cursorPosition();
+        if (selStart > 0) getippt = feld->text().left(selStart);
+        f3Text = feld->text();
+    }
+    combo_->CloseCombo();
+    SuchlisteAnfrage anfrage;
+    anfrage.RecSet = satz_;
+    anfrage.Suchfeld = combo_->BoundColumn();
+    anfrage.SQLText = sql_;
+    anfrage.ft = combo_->parentWidget() ? combo_->parentWidget()->font() : combo_->font();
+    anfrage.VorgabeSuchRec = getippt.isEmpty() ? combo_->BoundText() : QVariant(QString());
+    anfrage.F3SuchText = getippt;
+    anfrage.StammArt = std::int16_t(stammTabelle_);
+    const std::optional<QByteArray> auswahl = SuchlisteAufrufen(anfrage);
+    if (auswahl) {
+        combo_->setBookmark(*auswahl);
+    } else if (!f3Text.isEmpty()) {
+        combo_->setText(f3Text);
+    }
+    feld->setFocus();
 }
 
 void clsTDBCombo::MausLos(Qt::MouseButton taste) {

@@ -1,8 +1,8 @@
 // The behaviour all key-picking drop-down lists share: the list's query opened
 // sorted and read-only, its columns from the saved layout, rows shown limited,
 // the drop-down sized to its columns, re-sorting by heading click, column moves
-// and sizes saved as the list's layout, Enter moving on like Tab, status help
-// on entry and the table popup on a right click.
+// and sizes saved as the list's layout, the selection list on F3 and F5, Enter
+// moving on like Tab, status help on entry and the table popup on a right click.
 #pragma once
 
 #include "platform/jet/Recordset.h"
@@ -42,11 +42,13 @@ private:
     void KopfKlick(int spalte);
     void TasteUnten(int taste, bool* verbraucht);
     void Tastendruck(int taste, bool* verbraucht);
+    void TasteLos(int taste);
     void MausLos(Qt::MouseButton taste);
 
     QPointer<grid::TDBCombo> combo_;
     jet::Recordset satz_;
     QString sql_, sortFeld_, sortRichtung_, layout_, hilfsText_;
+    int stammTabelle_ = 0;
     QVariant wert_;
     double maxBreite_ = 0;
     bool popupAktiv_ = false;

@@ -1,5 +1,6 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
+#include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "support/GridTabellen.h"
@@ -71,6 +72,40 @@ TEST_F(ClsTDBComboTest, HeadingClickSortsAndTheNextSetUpTakesTheSortFromTheLayou
                     "OPKontoNr", "OPKontoNr", "", "", combo);
     EXPECT_EQ(feld, "Suchname");
     EXPECT_EQ(richtung, "DESC");
+}
+
+TEST_F(ClsTDBComboTest, F3AndF5OpenTheSelectionListAndTakeItsChoice) {
+    clsTDBCombo wrapper;
+    einrichten(wrapper);
+    QList<SuchlisteAnfrage> anfragen;
+    std::optional<QByteArray> antwort;
+    SuchlisteSetzen([&](const SuchlisteAnfrage& a) {
+        anfragen << a;
+        if (!antwort) combo->editor()->clear();  // the list's own typing is lost on a cancel
+        return antwort;
+    });
+    combo->setBoundText("10002");
+    jet::Recordset satz = wrapper.Datensatz().Clone();
+    satz.FindFirst("OPKontoNr = '10004'");
+    antwort = satz.Bookmark();
+    QTest::keyClick(combo->editor(), Qt::Key_F5);
+    ASSERT_EQ(anfragen.size(), 1);
+    EXPECT_EQ(anfragen[0].Suchfeld, "OPKontoNr");
+    EXPECT_EQ(anfragen[0].SQLText, "SELECT OPKontoNr, Suchname, OPBetrag, Bemerkung FROM Kunden");
+    EXPECT_EQ(anfragen[0].VorgabeSuchRec.toString(), "10002") << "F5 starts on the current value";
+    EXPECT_TRUE(anfragen[0].F3SuchText.isEmpty());
+    EXPECT_EQ(anfragen[0].StammArt, 2);
+    EXPECT_EQ(combo->BoundText().toString(), "10004") << "the chosen row becomes the value";
+
+    antwort.reset();
+    combo->editor()->setText("Müllerei");
+    combo->editor()->setCursorPosition(3);
+    QTest::keyClick(combo->editor(), Qt::Key_F3);
+    ASSERT_EQ(anfragen.size(), 2);
+    EXPECT_EQ(anfragen[1].F3SuchText, "Mül") << "the text left of the caret is searched for";
+    EXPECT_TRUE(anfragen[1].VorgabeSuchRec.toString().isEmpty());
+    EXPECT_EQ(combo->text(), "Müllerei") << "a cancelled list puts the text back";
+    SuchlisteSetzen({});
 }
 
 TEST_F(ClsTDBComboTest, ColumnResizeWithoutALimitKeepsTheDropDownVisible) {

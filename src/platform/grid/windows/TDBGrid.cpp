@@ -2,6 +2,7 @@
 
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/RowSource.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/JetError.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace zarfin::grid {
 
@@ -32,11 +34,29 @@ class GridView : public QTableView {
 public:
     using QTableView::QTableView;
     bool inFilter = false;
+
+    bool editing() const { return state() == EditingState; }
+
+    // Closes the open editor, taking its text into the model or dropping it.
+    void closeOpenEditor(bool commit) {
+        if (state() != EditingState) return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            if (commit) commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 };
 
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    // The grid's handlers see the keys typed into a cell editor too.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) editor->installEventFilter(grid_);
+        return editor;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -84,7 +104,8 @@ TDBGrid::TDBGrid(QWidget* parent)
     view_->setItemDelegate(new GridDelegate(this));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The model's flags decide which cells open an editor.
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     view_->setCornerButtonEnabled(false);
     view_->setWordWrap(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -93,8 +114,13 @@ TDBGrid::TDBGrid(QWidget* parent)
     view_->verticalHeader()->setDefaultSectionSize(18);
 
     QHeaderView* header = view_->horizontalHeader();
-    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int, int) {
         if (applying_) return;
+        // The right column stretched over the rest of the row keeps its own width.
+        if (header->stretchLastSection() && !userSizing_ && logical == header->logicalIndex(lastVisiblePosition())) {
+            placeStrips();
+            return;
+        }
         syncFromHeader();
         placeStrips();
         emit ColResize(logical);
@@ -137,6 +163,31 @@ TDBGrid::TDBGrid(QWidget* parent)
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBGrid::currentChanged,
                 Qt::UniqueConnection);
     });
+    connect(model_, &GridModel::BeforeColUpdate, this, [this](int column, const QVariant& old, bool* cancel) {
+        emit BeforeColUpdate(column, old, cancel);
+        if (!*cancel) return;
+        // A refused cell stays in editing with what was typed.
+        const QModelIndex cell = model_->index(int(model_->editRow()), column);
+        const QString typed = model_->value(cell.row(), column).toString();
+        QMetaObject::invokeMethod(this, [this, cell, typed] {
+            if (!cell.isValid() || view_->editing()) return;
+            view_->setCurrentIndex(cell);
+            view_->edit(cell);
+            if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(cell))) line->setText(typed);
+        }, Qt::QueuedConnection);
+    });
+    connect(model_, &GridModel::AfterColUpdate, this, &TDBGrid::AfterColUpdate);
+    connect(model_, &GridModel::BeforeInsert, this, &TDBGrid::BeforeInsert);
+    connect(model_, &GridModel::OnAddNew, this, &TDBGrid::OnAddNew);
+    connect(model_, &GridModel::BeforeUpdate, this, &TDBGrid::BeforeUpdate);
+    connect(model_, &GridModel::AfterUpdate, this, [this] {
+        emit AfterUpdate();
+        refreshFooters();
+    });
+    connect(model_, &GridModel::AfterInsert, this, &TDBGrid::AfterInsert);
+    connect(model_, &GridModel::BeforeDelete, this, &TDBGrid::BeforeDelete);
+    connect(model_, &GridModel::AfterDelete, this, &TDBGrid::AfterDelete);
+    connect(model_, &GridModel::Error, this, &TDBGrid::reportError);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBGrid::currentChanged,
             Qt::UniqueConnection);
 
@@ -166,7 +217,7 @@ void TDBGrid::setRecordset(const jet::Recordset& recordset) {
     restoreCurrent();
 }
 
-void TDBGrid::setArray(const DatenArray* array) {
+void TDBGrid::setArray(DatenArray* array) {
     model_->setSource(std::make_unique<ArraySource>(array));
     selected_.clear();
     selectedSet_.clear();
@@ -234,6 +285,7 @@ void TDBGrid::applyColumns() {
     }
     header->setSortIndicatorShown(sorted >= 0);
     if (sorted >= 0) header->setSortIndicator(sorted, direction);
+    header->setStretchLastSection(set.extendRightColumn);
     view_->verticalHeader()->setVisible(set.recordSelectors);
     view_->verticalHeader()->setDefaultSectionSize(std::max(12, set.rowHeight / kTwipsPerPixel));
     header->setMinimumHeight(header->fontMetrics().height() * std::max(1, set.headLines) + 6);
@@ -304,9 +356,32 @@ void TDBGrid::placeStrips() {
     }
 }
 
+int TDBGrid::lastVisiblePosition() const {
+    QHeaderView* header = view_->horizontalHeader();
+    for (int position = header->count() - 1; position >= 0; --position)
+        if (!header->isSectionHidden(header->logicalIndex(position))) return position;
+    return -1;
+}
+
 void TDBGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (columnSet().springMode && event->oldSize().width() > 0 && event->oldSize().width() != width()) springColumns(event->oldSize().width());
     placeStrips();
+}
+
+// Spring mode: the columns share a change of the grid's width in proportion to their widths.
+void TDBGrid::springColumns(int oldWidth) {
+    const int fixed = 2 * view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
+    if (oldWidth <= fixed || width() <= fixed) return;
+    const double factor = double(width() - fixed) / double(oldWidth - fixed);
+    model_->updateColumnSet([factor](ColumnSet& set) {
+        for (Column& c : set.columns)
+            if (c.visible) c.width = std::max(kTwipsPerPixel, int(std::lround(c.width * factor)));
+    });
+    applying_ = true;
+    for (int c = 0; c < columnSet().columns.size(); ++c)
+        view_->horizontalHeader()->resizeSection(c, std::max(1, columnSet().columns[c].width / kTwipsPerPixel));
+    applying_ = false;
 }
 
 void TDBGrid::refreshFooters() {
@@ -455,7 +530,15 @@ void TDBGrid::setDesignMode(bool on) {
     view_->horizontalHeader()->setSectionsMovable(on);
 }
 
-void TDBGrid::currentChanged() {
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    const qint64 editing = model_->editRow();
+    if (editing >= 0 && current.isValid() && current.row() != editing) {
+        // Leaving the row in edit writes it; a vetoed write keeps the user on the row.
+        if (model_->update() == Outcome::Cancelled) {
+            view_->setCurrentIndex(model_->index(int(editing), previous.isValid() ? previous.column() : current.column()));
+            return;
+        }
+    }
     if (view_->currentIndex().isValid()) lastColumn_ = view_->currentIndex().column();
     if (auto* source = dynamic_cast<RecordsetSource*>(model_->source()); source && currentRow() >= 0) {
         jet::Recordset bound = source->recordset();
@@ -466,6 +549,69 @@ void TDBGrid::currentChanged() {
         }
     }
     emit RowColChange();
+}
+
+QVariant TDBGrid::columnValue(int column) const { return model_->value(currentRow(), column); }
+
+QString TDBGrid::columnText(int column) const { return model_->displayText(currentRow(), column); }
+
+bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(currentRow(), column, value); }
+
+Outcome TDBGrid::update() {
+    view_->closeOpenEditor(true);
+    return model_->update();
+}
+
+void TDBGrid::cancelUpdate() {
+    view_->closeOpenEditor(false);
+    model_->cancelUpdate();
+}
+
+bool TDBGrid::editActive() const { return view_->editing(); }
+
+void TDBGrid::setEditActive(bool on) {
+    if (!on) {
+        view_->closeOpenEditor(true);
+    } else if (!editActive() && view_->currentIndex().isValid()) {
+        view_->edit(view_->currentIndex());
+    }
+}
+
+Outcome TDBGrid::deleteSelected() {
+    if (selected_.size() > 1) {
+        reportError(kDataErrorDeleteSelection, QStringLiteral("Es können nicht mehrere Zeilen auf einmal gelöscht werden."));
+        return Outcome::Failed;
+    }
+    const qint64 row = selected_.isEmpty() ? currentRow() : (model_->source() ? model_->source()->rowOf(selected_.first()) : -1);
+    if (row < 0) return Outcome::Failed;
+    const Outcome outcome = model_->deleteRow(row);
+    if (outcome == Outcome::Done) {
+        clearSelectedRows();
+        setCurrentRow(std::min<qint64>(row, model_->recordCount() - 1));
+        refreshFooters();
+    }
+    return outcome;
+}
+
+void TDBGrid::reportError(int dataError, const QString& text) {
+    errorText_ = text;
+    int response = 1;
+    emit Error(dataError, &response);
+    if (response != 0) dialogs::message(text, dialogs::Icon::Warning);
+}
+
+// Keys the grid itself acts on when no handler took them: Del deletes, Esc drops the row's changes.
+bool TDBGrid::editKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (editActive()) return false;
+    if (key == Qt::Key_Delete && modifiers == Qt::NoModifier && columnSet().allowDelete) {
+        deleteSelected();
+        return true;
+    }
+    if (key == Qt::Key_Escape && model_->editRow() >= 0) {
+        cancelUpdate();
+        return true;
+    }
+    return false;
 }
 
 bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -481,11 +627,16 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
+    if (watched == view_->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) userSizing_ = true;
+        if (event->type() == QEvent::MouseButtonRelease) userSizing_ = false;
+    }
     if ((watched == view_ || cell) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool consumed = false;
         emit KeyDown(key->key(), &consumed);
         if (consumed) return true;
+        if (watched == view_ && editKey(key->key(), key->modifiers())) return true;
         if (watched == view_ && !key->text().isEmpty() && key->text()[0].unicode() >= 32) emit KeyPress(key->text()[0].unicode());
     }
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -3,6 +3,8 @@
 // record selectors, multi-select by bookmark, heading sort pictures, named
 // layouts in the shared layout file and posted messages that come back as
 // PostEvent. Columns are addressed by collection index (as in the ColumnSet).
+// Editing follows the column set's allowUpdate/allowAddNew/allowDelete: a row in
+// edit is written when the current row changes or update() is called.
 #pragma once
 
 #include "platform/grid/ColumnSet.h"
@@ -39,7 +41,7 @@ public:
 
     // Binding. A grid without columns gets one plain column per field.
     void setRecordset(const jet::Recordset& recordset);
-    void setArray(const DatenArray* array);
+    void setArray(DatenArray* array);
     void reload();  // re-reads the array or the recordset's rows
     GridModel* model() const { return model_; }
     QTableView* view() const;
@@ -100,6 +102,26 @@ public:
     void postMessage(int message);
     void refreshFooters();
 
+    // Editing. Values of the current row, the row in edit included.
+    QVariant columnValue(int column) const;
+    QString columnText(int column) const;
+    // A value written by program: no column events; the row goes into edit.
+    bool setColumnValue(int column, const QVariant& value);
+    // The row in edit holds changes not yet written.
+    bool DataChanged() const { return model_->hasChanges(); }
+    // Takes an open cell editor's text and writes the row in edit.
+    Outcome update();
+    // Drops the changes of the row in edit (the stored values show again).
+    void cancelUpdate();
+    // The current cell's editor is open.
+    bool editActive() const;
+    void setEditActive(bool on);
+    // Deletes the selected row, or the current one; several selected rows report
+    // data error 6159 (the caller's Error handler may delete them itself).
+    Outcome deleteSelected();
+    // The text of the last data error.
+    QString errorText() const { return errorText_; }
+
     // Design mode and the switches of the column set.
     bool allowColSelect() const { return columnSet().allowColSelect; }
     void setDesignMode(bool on);
@@ -119,6 +141,18 @@ signals:
     void PostEvent(int message);
     void FetchCellTips(int column, int row, QString* text);
     void FetchScrollTips(int column, qint64 row, QString* text);
+    // Editing events; a handler vetoes by setting *cancel.
+    void BeforeColUpdate(int column, const QVariant& oldValue, bool* cancel);
+    void AfterColUpdate(int column);
+    void BeforeInsert(bool* cancel);
+    void OnAddNew();
+    void BeforeUpdate(bool* cancel);
+    void AfterUpdate();
+    void AfterInsert();
+    void BeforeDelete(bool* cancel);
+    void AfterDelete();
+    // A data error; a handler sets *response to 0 to keep the grid's own message from showing.
+    void Error(int dataError, int* response);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,8 +163,12 @@ private:
     void syncFromHeader();
     void placeStrips();
     void rebuildStrips();
-    void currentChanged();
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous);
     void restoreCurrent();
+    int lastVisiblePosition() const;
+    void springColumns(int oldWidth);
+    void reportError(int dataError, const QString& text);
+    bool editKey(int key, Qt::KeyboardModifiers modifiers);
 
     GridModel* model_;
     GridView* view_;
@@ -144,6 +182,8 @@ private:
     QSet<QByteArray> selectedSet_;
     bool applying_ = false;
     int lastColumn_ = 0;  // the current column survives a re-query
+    QString errorText_;
+    bool userSizing_ = false;  // a heading is dragged with the mouse
 };
 
 } // namespace zarfin::grid

@@ -85,6 +85,27 @@ TEST_F(TDBGridTest, LayoutSurvivesANewGridAndShowsTheSortPicture) {
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+TEST_F(TDBGridTest, SpringModeStretchesTheColumnsWithTheGridAndTheRightColumnFillsTheRow) {
+    grid.changeColumns([](ColumnSet& s) {
+        s.springMode = s.extendRightColumn = true;
+        for (Column& c : s.columns) c.width = 1500;
+        s.columns[5].visible = false;
+    });
+    QSignalSpy resized(&grid, &TDBGrid::ColResize);
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const int before = header->sectionSize(0);
+    grid.resize(1200, 400);
+    QCoreApplication::processEvents();
+    EXPECT_GT(header->sectionSize(0), before * 13 / 10) << "a column grows with the grid";
+    EXPECT_NEAR(grid.columnSet().columns[0].width, header->sectionSize(0) * 15, 15) << "the column set keeps the width";
+    EXPECT_EQ(header->sectionPosition(4) + header->sectionSize(4), header->viewport()->width()) << "the last visible column fills the row";
+    EXPECT_LT(grid.columnSet().columns[4].width, header->sectionSize(4) * 15) << "its own width is kept";
+    EXPECT_EQ(resized.count(), 0) << "no user resize to save";
+    grid.resize(800, 400);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(header->sectionSize(0), before, 2) << "and shrinks back";
+}
+
 TEST_F(TDBGridTest, EventsOfTheGrid) {
     QSignalSpy filter(&grid, &TDBGrid::FilterChange), head(&grid, &TDBGrid::HeadClick), posted(&grid, &TDBGrid::PostEvent);
     grid.filterCell(1)->setFocus();
