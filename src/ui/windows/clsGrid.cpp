@@ -146,7 +146,12 @@ void clsGrid::TasteGedrückt(int taste, bool* verbraucht) {
     switch (taste) {
     case Qt::Key_Right:
     case Qt::Key_Left:
-        if (!imFilter) grid_->scrollColumns(taste == Qt::Key_Right ? 1 : -1);
+        if (!imFilter) {
+            grid_->scrollColumns(taste == Qt::Key_Right ? 1 : -1);
+        } else if (!grid_->editActive()) {
+            grid_->setEditActive(true);
+            if (taste == Qt::Key_Right && zelle && zelle->cursorPosition() > 0) *verbraucht = true;
+        }
         break;
     case Qt::Key_Down:
         if (imFilter) {

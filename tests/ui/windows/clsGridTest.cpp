@@ -102,6 +102,19 @@ TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
     EXPECT_EQ(liste.spalte(1), QStringList{"O'Brien Ltd"});
 }
 
+TEST_F(ClsGridTest, RightInAFilterCellStartsEditingBehindItsText) {
+    Liste liste(db);
+    liste.grid.setCurrentColumn(1);
+    liste.grid.setFilterText(1, "Mü");
+    liste.grid.setFilterRowFocus(true);
+    liste.grid.filterCell(1)->selectAll();
+    QTest::keyClick(liste.grid.filterCell(1), Qt::Key_Right);
+    EXPECT_EQ(liste.grid.currentColumn(), 1) << "the key is consumed";
+    EXPECT_TRUE(liste.grid.editActive());
+    EXPECT_EQ(liste.grid.filterCell(1)->cursorPosition(), 2);
+    EXPECT_FALSE(liste.grid.filterCell(1)->hasSelectedText());
+}
+
 TEST_F(ClsGridTest, HeadingClickSortsTogglesAndTheSortComesBackWithTheLayout) {
     {
         Liste liste(db);

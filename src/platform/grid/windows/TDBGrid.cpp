@@ -286,6 +286,7 @@ void TDBGrid::applyColumns() {
     header->setSortIndicatorShown(sorted >= 0);
     if (sorted >= 0) header->setSortIndicator(sorted, direction);
     header->setStretchLastSection(set.extendRightColumn);
+    applyColumnSelect();
     view_->verticalHeader()->setVisible(set.recordSelectors);
     view_->verticalHeader()->setDefaultSectionSize(std::max(12, set.rowHeight / kTwipsPerPixel));
     header->setMinimumHeight(header->fontMetrics().height() * std::max(1, set.headLines) + 6);
@@ -528,6 +529,17 @@ void TDBGrid::setDesignMode(bool on) {
         s.allowColMove = on;
     });
     view_->horizontalHeader()->setSectionsMovable(on);
+    applyColumnSelect();
+}
+
+// In design mode a heading click selects its column; otherwise the current row is marked.
+void TDBGrid::applyColumnSelect() {
+    const auto behaviour = columnSet().allowColSelect ? QAbstractItemView::SelectColumns : QAbstractItemView::SelectRows;
+    if (view_->selectionBehavior() == behaviour) return;
+    view_->setSelectionBehavior(behaviour);
+    view_->clearSelection();
+    if (behaviour == QAbstractItemView::SelectRows && view_->currentIndex().isValid())
+        view_->selectionModel()->select(view_->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -567,9 +579,14 @@ void TDBGrid::cancelUpdate() {
     model_->cancelUpdate();
 }
 
-bool TDBGrid::editActive() const { return view_->editing(); }
+bool TDBGrid::editActive() const { return view_->inFilter ? filterEditing_ : view_->editing(); }
 
 void TDBGrid::setEditActive(bool on) {
+    if (view_->inFilter) {
+        filterEditing_ = on;
+        if (QLineEdit* cell = filterCell(currentColumn()); cell && on) cell->end(false);
+        return;
+    }
     if (!on) {
         view_->closeOpenEditor(true);
     } else if (!editActive() && view_->currentIndex().isValid()) {
@@ -614,10 +631,40 @@ bool TDBGrid::editKey(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
+// Keys in a filter cell: Left and Right go to the neighbouring cell unless the cell
+// is being edited and the caret can still move; a typed character starts editing.
+bool TDBGrid::filterKey(QLineEdit* cell, const QKeyEvent* key) {
+    const bool right = key->key() == Qt::Key_Right;
+    if ((right || key->key() == Qt::Key_Left) && key->modifiers() == Qt::NoModifier) {
+        const bool atEdge = !filterEditing_ || (!cell->hasSelectedText() && cell->cursorPosition() == (right ? cell->text().size() : 0));
+        if (!atEdge) return false;
+        moveFilterCell(int(filters_.indexOf(cell)), right ? 1 : -1);
+        return true;
+    }
+    if (!key->text().isEmpty() && key->text()[0].unicode() >= 32) filterEditing_ = true;
+    return false;
+}
+
+void TDBGrid::moveFilterCell(int column, int step) {
+    QHeaderView* header = view_->horizontalHeader();
+    for (int position = header->visualIndex(column) + step; position >= 0 && position < header->count(); position += step) {
+        const int logical = header->logicalIndex(position);
+        if (header->isSectionHidden(logical)) continue;
+        lastColumn_ = logical;
+        if (model_->rowCount() > 0) setCurrentColumn(logical);
+        view_->inFilter = true;
+        filterEditing_ = false;
+        filters_[logical]->setFocus();
+        filters_[logical]->selectAll();
+        return;
+    }
+}
+
 bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
     auto* cell = qobject_cast<QLineEdit*>(watched);
     if (cell && filters_.contains(cell) && event->type() == QEvent::FocusIn) {
         view_->inFilter = true;
+        filterEditing_ = false;
         int column = int(filters_.indexOf(cell));
         if (model_->rowCount() > 0 && column != currentColumn()) {
             setCurrentColumn(column);
@@ -627,6 +674,7 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
+    if (cell && filters_.contains(cell) && event->type() == QEvent::MouseButtonPress) filterEditing_ = true;
     if (watched == view_->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) userSizing_ = true;
         if (event->type() == QEvent::MouseButtonRelease) userSizing_ = false;
@@ -637,6 +685,7 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         emit KeyDown(key->key(), &consumed);
         if (consumed) return true;
         if (watched == view_ && editKey(key->key(), key->modifiers())) return true;
+        if (cell && filters_.contains(cell) && filterKey(cell, key)) return true;
         if (watched == view_ && !key->text().isEmpty() && key->text()[0].unicode() >= 32) emit KeyPress(key->text()[0].unicode());
     }
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -113,7 +114,7 @@ public:
     Outcome update();
     // Drops the changes of the row in edit (the stored values show again).
     void cancelUpdate();
-    // The current cell's editor is open.
+    // The current cell's editor is open; in the filter row, the filter cell is being edited.
     bool editActive() const;
     void setEditActive(bool on);
     // Deletes the selected row, or the current one; several selected rows report
@@ -167,8 +168,11 @@ private:
     void restoreCurrent();
     int lastVisiblePosition() const;
     void springColumns(int oldWidth);
+    void applyColumnSelect();
     void reportError(int dataError, const QString& text);
     bool editKey(int key, Qt::KeyboardModifiers modifiers);
+    bool filterKey(QLineEdit* cell, const QKeyEvent* key);
+    void moveFilterCell(int column, int step);
 
     GridModel* model_;
     GridView* view_;
@@ -184,6 +188,7 @@ private:
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
+    bool filterEditing_ = false;  // the focused filter cell is being edited (not just entered)
 };
 
 } // namespace zarfin::grid

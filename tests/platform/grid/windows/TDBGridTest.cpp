@@ -106,6 +106,41 @@ TEST_F(TDBGridTest, SpringModeStretchesTheColumnsWithTheGridAndTheRightColumnFil
     EXPECT_NEAR(header->sectionSize(0), before, 2) << "and shrinks back";
 }
 
+TEST_F(TDBGridTest, DesignModeSelectsAColumnByItsHeading) {
+    QHeaderView* header = grid.view()->horizontalHeader();
+    auto clickHeading = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
+    };
+    grid.setDesignMode(true);
+    clickHeading(2);
+    EXPECT_TRUE(grid.view()->selectionModel()->isColumnSelected(2, {}));
+    grid.setDesignMode(false);
+    grid.setCurrentRow(1);
+    clickHeading(3);
+    EXPECT_FALSE(grid.view()->selectionModel()->isColumnSelected(3, {})) << "outside design mode a heading click only sorts";
+    EXPECT_TRUE(grid.view()->selectionModel()->isRowSelected(1, {}));
+}
+
+TEST_F(TDBGridTest, LeftAndRightGoFromFilterCellToFilterCellUnlessTheCaretCanMove) {
+    grid.changeColumns([](ColumnSet& s) { s.columns[2].visible = false; });
+    grid.setFilterRowFocus(true);
+    grid.setCurrentColumn(1);
+    grid.filterCell(1)->setFocus();
+    QTest::keyClick(grid.filterCell(1), Qt::Key_Right);
+    EXPECT_EQ(grid.currentColumn(), 3) << "a cell not being edited is left; hidden columns are skipped";
+    EXPECT_FALSE(grid.editActive());
+    QTest::keyClicks(grid.filterCell(3), "ab");
+    EXPECT_TRUE(grid.editActive()) << "typing starts editing";
+    QTest::keyClick(grid.filterCell(3), Qt::Key_Left);
+    EXPECT_EQ(grid.currentColumn(), 3) << "the caret moves inside the edited text";
+    EXPECT_EQ(grid.filterCell(3)->cursorPosition(), 1);
+    QTest::keyClick(grid.filterCell(3), Qt::Key_Right);
+    QTest::keyClick(grid.filterCell(3), Qt::Key_Right);
+    EXPECT_EQ(grid.currentColumn(), 4) << "past the end of the text to the next cell";
+    grid.setEditActive(true);
+    EXPECT_TRUE(grid.editActive());
+}
+
 TEST_F(TDBGridTest, EventsOfTheGrid) {
     QSignalSpy filter(&grid, &TDBGrid::FilterChange), head(&grid, &TDBGrid::HeadClick), posted(&grid, &TDBGrid::PostEvent);
     grid.filterCell(1)->setFocus();
