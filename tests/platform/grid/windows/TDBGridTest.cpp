@@ -1,6 +1,8 @@
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Errors.h"
 #include "support/GridTabellen.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QHeaderView>
@@ -24,7 +26,24 @@ protected:
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
+    void allowEditing() {
+        grid.changeColumns([](ColumnSet& s) { s.allowUpdate = s.allowAddNew = s.allowDelete = true; });
+    }
+    QString stored(const QString& konto) {
+        jet::Recordset r = db.OpenRecordset("SELECT Suchname FROM Kunden WHERE OPKontoNr = '" + konto + "'", jet::dbOpenSnapshot);
+        return r.Eof() ? QString() : r.value(0).toString();
+    }
+    // Types into the current cell's editor as the user does.
+    void typeIntoCell(const QString& text) {
+        grid.setEditActive(true);
+        auto* editor = qobject_cast<QLineEdit*>(grid.view()->indexWidget(grid.view()->currentIndex()));
+        ASSERT_TRUE(editor);
+        editor->clear();
+        QTest::keyClicks(editor, text);
+    }
+
     test::TempDir dir;
+    test::ScriptedDialogsScope dialoge;
     jet::Database db;
     jet::Recordset rs;
     TDBGrid grid;
@@ -159,6 +178,89 @@ TEST_F(TDBGridTest, EventsOfTheGrid) {
     EXPECT_EQ(posted.at(0).at(0).toInt(), 20);
     EXPECT_EQ(grid.pointRow(QPoint(1, 1)), -1);
     EXPECT_EQ(grid.pointColumn(QPoint(1, 1)), -1) << "the corner lies over no column and no row";
+}
+
+TEST_F(TDBGridTest, LeavingTheRowWritesWhatWasTypedAndAVetoKeepsTheRow) {
+    allowEditing();
+    grid.setCurrentRow(1);
+    grid.setCurrentColumn(1);
+    typeIntoCell("Neu & Co");
+    EXPECT_TRUE(grid.editActive());
+    bool veto = true;
+    QObject::connect(&grid, &TDBGrid::BeforeUpdate, [&veto](bool* cancel) { *cancel = veto; });
+    grid.setCurrentRow(3);
+    EXPECT_EQ(grid.currentRow(), 1) << "a vetoed write keeps the user on the row";
+    EXPECT_TRUE(grid.DataChanged());
+    EXPECT_EQ(grid.columnValue(1).toString(), "Neu & Co");
+    EXPECT_EQ(stored("10002"), "Mümmel KG");
+    veto = false;
+    grid.setCurrentRow(3);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(stored("10002"), "Neu & Co");
+    EXPECT_EQ(rs.value("OPKontoNr").toString(), "10004") << "the recordset follows the grid";
+}
+
+TEST_F(TDBGridTest, ARefusedWriteShowsTheEngineTextUnlessTheHandlerTakesIt) {
+    allowEditing();
+    grid.setCurrentRow(1);
+    ASSERT_TRUE(grid.setColumnValue(0, "10001"));
+    EXPECT_EQ(grid.update(), Outcome::Failed);
+    EXPECT_TRUE(dialoge->showed(jet::errorText(jet::kDuplicateKey)));
+    EXPECT_EQ(grid.columnValue(0).toString(), "10002") << "the stored values show again";
+    EXPECT_EQ(grid.errorText(), jet::errorText(jet::kDuplicateKey));
+
+    dialoge->clear();
+    QList<int> errors;
+    QObject::connect(&grid, &TDBGrid::Error, [&errors](int dataError, int* response) {
+        errors << dataError;
+        *response = 0;
+    });
+    ASSERT_TRUE(grid.setColumnValue(0, "10001"));
+    grid.setCurrentRow(2);
+    EXPECT_EQ(errors, QList<int>({kDataErrorWrite}));
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(TDBGridTest, KeysDeleteRowsAndDropChanges) {
+    allowEditing();
+    grid.setCurrentRow(2);
+    grid.view()->setFocus();
+    QSignalSpy deleted(&grid, &TDBGrid::AfterDelete);
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    EXPECT_EQ(deleted.count(), 1);
+    EXPECT_TRUE(stored("10003").isEmpty());
+    EXPECT_EQ(grid.columnValue(0).toString(), "10004") << "the next row becomes current";
+
+    QList<int> errors;
+    QObject::connect(&grid, &TDBGrid::Error, [&errors](int dataError, int* response) {
+        errors << dataError;
+        *response = 0;
+    });
+    grid.addSelectedRow(grid.bookmark());
+    grid.addSelectedRow(grid.previousBookmark());
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    EXPECT_EQ(errors, QList<int>({kDataErrorDeleteSelection})) << "several rows are left to the Error handler";
+    EXPECT_EQ(deleted.count(), 1);
+    grid.clearSelectedRows();
+
+    ASSERT_TRUE(grid.setColumnValue(1, "weg damit"));
+    QTest::keyClick(grid.view(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.DataChanged());
+    EXPECT_EQ(grid.columnValue(1).toString(), "O'Brien Ltd");
+}
+
+TEST_F(TDBGridTest, ARefusedCellStaysInEditingWithWhatWasTyped) {
+    allowEditing();
+    QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
+        *cancel = grid.columnValue(column).toString().isEmpty();
+    });
+    grid.setCurrentRow(0);
+    grid.setCurrentColumn(1);
+    typeIntoCell("");
+    grid.setEditActive(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid.editActive());
+    EXPECT_EQ(grid.columnValue(1).toString(), "Müller GmbH");
 }
 
 } // namespace
