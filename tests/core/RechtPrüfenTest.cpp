@@ -42,7 +42,7 @@ TEST(RechtPrüfen, DeniedRightShowsTheRefusalOnce) {
     EXPECT_FALSE(RechtPrüfen(26));
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_EQ(d->shown()[0].kind, "message");
-    EXPECT_EQ(d->shown()[0].title, "Zarfin");
+    EXPECT_EQ(d->shown()[0].title, "Zarfin 19");
     EXPECT_EQ(d->shown()[0].text, verweigert);
     EXPECT_EQ(d->shown()[0].text.split('\n').size(), 8) << "six lines and two empty ones";
     EXPECT_TRUE(RechtPrüfen(-1));

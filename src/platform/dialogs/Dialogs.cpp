@@ -22,7 +22,7 @@ Dialogs& current() {
     return *slot();
 }
 
-QString programTitle() { return QStringLiteral("Zarfin"); }
+QString programTitle() { return QStringLiteral("Zarfin ") + QString::number(ZARFIN_MAJOR_VERSION); }
 
 void message(const QString& text, Icon icon, const QString& title) {
     current().messageBox(text, titleOr(title), Buttons::Ok, icon, Answer::Ok);

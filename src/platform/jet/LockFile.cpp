@@ -3,7 +3,9 @@
 #include "platform/jet/Errors.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarfin::jet::detail {
@@ -40,11 +42,20 @@ off_t recordOffset(const QString& table, qint64 rowid) {
     return kRecords + off_t((hash << 40) | (quint64(rowid) & ((quint64(1) << 40) - 1)));
 }
 
-int openLockFile(const QString& databasePath) {
-    QByteArray path = QFile::encodeName(LockFile::pathFor(databasePath));
+// A closing last session holds the gate exclusively only while it removes the file.
+constexpr int kGateTries = 10;
+
+int openLockFile(const QByteArray& path) {
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     return fd;
+}
+
+// False once the last session has removed or replaced the file behind the descriptor.
+bool stillLinked(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return fstat(fd, &open) == 0 && open.st_nlink > 0 && ::stat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -54,24 +65,32 @@ QString LockFile::pathFor(const QString& databasePath) {
     return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
 }
 
-LockFile::LockFile(const QString& databasePath, bool exclusive) {
-    fd_ = openLockFile(databasePath);
-    if (fd_ < 0) return;  // a folder without write access: no locking, as a read-only share
-    if (!setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, kGate)) {
+LockFile::LockFile(const QString& databasePath, bool exclusive) : path_(QFile::encodeName(pathFor(databasePath))) {
+    for (int attempt = 1;; ++attempt) {
+        fd_ = openLockFile(path_);
+        if (fd_ < 0) return;  // a folder without write access: no locking, as a read-only share
+        const bool locked = setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, kGate);
+        const bool linked = stillLinked(fd_, path_);
+        if (locked && linked) break;
         ::close(fd_);
         fd_ = -1;
-        raise(kExclusive, databasePath);
+        if (linked && attempt >= kGateTries) raise(kExclusive, databasePath);
+        if (linked) QThread::msleep(2);
     }
     for (int slot = 0; slot < kSlots; ++slot)
         if (setLock(fd_, F_WRLCK, kFirstSlot + slot)) break;
 }
 
 LockFile::~LockFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // Only with nobody else at the gate; a session that opened the file meanwhile
+    // sees it unlinked and starts over on a new one.
+    if (setLock(fd_, F_WRLCK, kGate) && stillLinked(fd_, path_)) ::unlink(path_.constData());
+    ::close(fd_);
 }
 
 bool LockFile::inUse(const QString& databasePath) {
-    int fd = openLockFile(databasePath);
+    int fd = ::open(QFile::encodeName(pathFor(databasePath)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool used = conflicts(fd, F_WRLCK, kGate);
     ::close(fd);

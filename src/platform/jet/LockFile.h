@@ -1,6 +1,7 @@
 // The sidecar lock file beside a database ("<name>.ldb"): open-file-description
 // byte-range locks tell who has the file open (shared or exclusive, one slot per
 // session) and hold record locks; the kernel drops them when a process dies.
+// The last session to close removes the file, as Jet does.
 #pragma once
 
 #include <QString>
@@ -26,6 +27,7 @@ public:
     bool lockedByOther(const QString& table, qint64 rowid) const;
 
 private:
+    QByteArray path_;
     int fd_ = -1;
 };
 

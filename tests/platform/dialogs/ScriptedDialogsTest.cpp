@@ -18,7 +18,7 @@ TEST(ScriptedDialogs, RecordsTextsAndAnswersFromTheQueue) {
     EXPECT_EQ(dialogs::current().openFile("Öffnen", "/tmp", "*"), std::nullopt);
 
     ASSERT_EQ(d->shown().size(), 4u);
-    EXPECT_EQ(d->shown()[0].title, "Zarfin");
+    EXPECT_EQ(d->shown()[0].title, "Zarfin 19");
     EXPECT_EQ(d->shown()[1].kind, "question");
     EXPECT_TRUE(d->showed("Wirklich löschen?"));
 }

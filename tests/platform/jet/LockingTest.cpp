@@ -84,6 +84,23 @@ TEST_F(LockingTest, ExclusiveOpenIsRefusedWhileAnotherProcessHasTheFile) {
     EXPECT_TRUE(mine.isOpen()) << "the dead process's session is gone";
 }
 
+TEST_F(LockingTest, TheLastSessionToCloseRemovesTheLockFile) {
+    const QString lockFile = dir.file("FIRMA.ldb");
+    Helper other(path);
+    ASSERT_EQ(other.ask("open shared"), "ok");
+    Database mine = ws().OpenDatabase(path);
+    ASSERT_TRUE(QFile::exists(lockFile));
+    mine.Close();
+    EXPECT_TRUE(QFile::exists(lockFile)) << "the other process still has the file open";
+    Database again = ws().OpenDatabase(path);
+    ASSERT_EQ(other.ask("close"), "ok");
+    EXPECT_EQ(errorOf([&] { ws().OpenDatabase(path, true); }), kExclusive) << "still locked after the other left";
+    again.Close();
+    EXPECT_FALSE(QFile::exists(lockFile));
+    ASSERT_EQ(other.ask("open exclusive"), "ok");
+    EXPECT_EQ(errorOf([&] { ws().OpenDatabase(path); }), kExclusive) << "a new lock file is created and honoured";
+}
+
 TEST_F(LockingTest, PessimisticEditLocksTheRecordUntilUpdateOrDeath) {
     Helper other(path);
     ASSERT_EQ(other.ask("open shared"), "ok");
