@@ -68,7 +68,7 @@ void passwort::psw(const QString& AnzeigeText, int PasswortNr) {
     Text1->clear();
     Combo1->hide();
     Command1->hide();
-    setWindowTitle(QStringLiteral("Passwort-Eingabe / ") + dialogs::programTitle());
+    setWindowTitle(QStringLiteral("Passwort-Eingabe / Zarfin"));
     Label1->setText(überschrift + QStringLiteral("\n\n") + AnzeigeText);
     resize(int(breite * 1.3), int(höhe * 1.2));
 }
@@ -79,7 +79,7 @@ void passwort::BenutzerAnmelden() {
     Text1->clear();
     Combo1->show();
     Command1->show();
-    setWindowTitle(QStringLiteral("Benutzeranmeldung / ") + dialogs::programTitle());
+    setWindowTitle(QStringLiteral("Benutzeranmeldung / Zarfin"));
     Combo1->clear();
     for (const AnmeldeEintrag& eintrag : AnmeldeListe()) Combo1->addItem(eintrag.Text, eintrag.Nr);
     Combo1->setCurrentIndex(0);
