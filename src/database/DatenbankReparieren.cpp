@@ -52,7 +52,7 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße) {
            "\nNeue Größe in Bytes: " + ort.toString(neueGröße);
 }
 
-std::int16_t DatenbankReparieren() {
+std::int16_t DatenbankReparieren(QString* beschreibung) {
     const QString datenbank = DatenbankPfad;
     int fehler = 0;
     HilfeZeigen(datenbank + " wird repariert...");
@@ -74,6 +74,7 @@ std::int16_t DatenbankReparieren() {
         }
     } catch (const jet::JetError& e) {
         fehler = e.number();
+        if (beschreibung) *beschreibung = e.description();
     }
     HilfeZeigen(QString());
     return static_cast<std::int16_t>(fehler);

@@ -24,7 +24,7 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
 bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const ReparaturPfade& pfade);
 
 // Repairs and compacts the file at `DatenbankPfad`; 0 on success, else the
-// number of the last error.
-std::int16_t DatenbankReparieren();
+// number of the last error, whose text goes to `beschreibung` when given.
+std::int16_t DatenbankReparieren(QString* beschreibung = nullptr);
 
 } // namespace zarfin

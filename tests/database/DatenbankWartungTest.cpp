@@ -73,7 +73,9 @@ TEST_F(Wartung, FailedRenameKeepsTheDatabaseUnderItsName) {
     EXPECT_FALSE(QFile::exists(pfade->kopie));
 
     DatenbankPfad = dir.file("WEG.MDB");
-    EXPECT_NE(DatenbankReparieren(), 0);
+    QString beschreibung;
+    EXPECT_NE(DatenbankReparieren(&beschreibung), 0);
+    EXPECT_TRUE(beschreibung.contains("WEG.MDB"));
     EXPECT_TRUE(dialoge->shown().empty());
 }
 

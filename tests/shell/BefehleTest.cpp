@@ -26,7 +26,8 @@ const std::set<Ziel> kEigene = {Ziel::NächstesFenster, Ziel::Schriftart,     Zi
                                 Ziel::MenüPersonalisiert, Ziel::Benutzeranmeldung, Ziel::Symbolgröße,
                                 Ziel::Textanzeige,     Ziel::TexteÄndern,    Ziel::AllgemeineEinstellungen,
                                 Ziel::Info,            Ziel::Grundeinstellung, Ziel::EinstellungenKopieren,
-                                Ziel::DateiSuche};
+                                Ziel::DateiSuche,      Ziel::DatenbankDialog, Ziel::Reparieren,
+                                Ziel::Datensicherung,  Ziel::Datenrücksicherung};
 
 const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
 

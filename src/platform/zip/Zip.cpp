@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <zip.h>
@@ -62,30 +63,13 @@ ZipStatus damaged(const QString& archive, const QString& entry, zip_error_t* err
                                          .arg(entry, archive, QString::fromUtf8(zip_error_strerror(error))));
 }
 
-ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index,
-                       const QString& folder) {
+// Writes the entry's data to `target` through a temporary file, with the entry's time.
+ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index, const QString& target) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
         return damaged(archivePath, QString::number(index), zip_get_error(archive));
-    QString entry = QString::fromUtf8(stat.name);
-    std::optional<QString> relative = safeRelativePath(entry);
-    if (!relative)
-        return failure(
-            ZipCode::UnsafeName,
-            QString("Der Eintrag %1 im Archiv %2 hat einen unzulässigen Namen.").arg(entry, archivePath));
-    QString target = QDir(folder).filePath(*relative);
-    if (relative->endsWith('/')) {
-        if (!QDir().mkpath(target))
-            return failure(ZipCode::WriteFailed,
-                           QString("Der Ordner %1 kann nicht angelegt werden.").arg(target));
-        return {};
-    }
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        return failure(
-            ZipCode::WriteFailed,
-            QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(target).absolutePath()));
-
+    const QString entry = QString::fromUtf8(stat.name);
     std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) return damaged(archivePath, entry, zip_get_error(archive));
     QSaveFile out(target);
@@ -111,15 +95,47 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
     return {};
 }
 
+ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index,
+                       const QString& folder) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
+        return damaged(archivePath, QString::number(index), zip_get_error(archive));
+    QString entry = QString::fromUtf8(stat.name);
+    std::optional<QString> relative = safeRelativePath(entry);
+    if (!relative)
+        return failure(
+            ZipCode::UnsafeName,
+            QString("Der Eintrag %1 im Archiv %2 hat einen unzulässigen Namen.").arg(entry, archivePath));
+    QString target = QDir(folder).filePath(*relative);
+    if (relative->endsWith('/')) {
+        if (!QDir().mkpath(target))
+            return failure(ZipCode::WriteFailed,
+                           QString("Der Ordner %1 kann nicht angelegt werden.").arg(target));
+        return {};
+    }
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return failure(
+            ZipCode::WriteFailed,
+            QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(target).absolutePath()));
+    return writeIndex(archivePath, archive, index, target);
+}
+
 } // namespace
 
 ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName) {
-    QFileInfo source(sourceFile);
-    if (!source.isFile() || !source.isReadable())
-        return failure(ZipCode::SourceMissing, QString("Die Datei %1 ist nicht vorhanden.").arg(sourceFile));
-    if (entryName.isEmpty() || !safeRelativePath(entryName))
-        return failure(ZipCode::UnsafeName,
-                       QString("Der Name %1 ist als Eintrag unzulässig.").arg(entryName));
+    return createZip(archive, QList<ZipSource>{{sourceFile, entryName}});
+}
+
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources) {
+    for (const ZipSource& source : sources) {
+        QFileInfo info(source.file);
+        if (!info.isFile() || !info.isReadable())
+            return failure(ZipCode::SourceMissing, QString("Die Datei %1 ist nicht vorhanden.").arg(source.file));
+        if (source.entryName.isEmpty() || !safeRelativePath(source.entryName))
+            return failure(ZipCode::UnsafeName,
+                           QString("Der Name %1 ist als Eintrag unzulässig.").arg(source.entryName));
+    }
 
     // libzip writes the archive to a temporary file beside it and renames that on
     // zip_close, so an old archive of the same name survives any failure.
@@ -129,17 +145,17 @@ ZipStatus createZip(const QString& archive, const QString& sourceFile, const QSt
         return failure(
             ZipCode::WriteFailed,
             QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, libzipText(ze)));
-    zip_source_t* data = zip_source_file(zip.get(), QFile::encodeName(sourceFile).constData(), 0, 0);
-    if (!data)
-        return failure(
-            ZipCode::SourceMissing,
-            QString("Die Datei %1 kann nicht gelesen werden (%2).").arg(sourceFile, zip_strerror(zip.get())));
-    if (zip_file_add(zip.get(), entryName.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) <
-        0) {
-        zip_source_free(data);
-        return failure(
-            ZipCode::WriteFailed,
-            QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, zip_strerror(zip.get())));
+    for (const ZipSource& source : sources) {
+        zip_source_t* data = zip_source_file(zip.get(), QFile::encodeName(source.file).constData(), 0, 0);
+        if (!data)
+            return failure(ZipCode::SourceMissing, QString("Die Datei %1 kann nicht gelesen werden (%2).")
+                                                       .arg(source.file, zip_strerror(zip.get())));
+        if (zip_file_add(zip.get(), source.entryName.toUtf8().constData(), data,
+                         ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(data);
+            return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht angelegt werden (%2).")
+                                                     .arg(archive, zip_strerror(zip.get())));
+        }
     }
     if (zip_close(zip.get()) != 0)
         return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht geschrieben werden (%2).")
@@ -183,6 +199,41 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
     for (zip_int64_t i = 0; i < count; ++i)
         if (ZipStatus status = extractIndex(archive, zip.get(), zip_uint64_t(i), targetFolder); !status.ok())
             return status;
+    return {};
+}
+
+ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) {
+    Archive zip;
+    if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    QStringList written;
+    auto discard = [&written] {
+        for (const QString& file : written) QFile::remove(file);
+    };
+    for (const ZipTarget& target : targets) {
+        zip_int64_t index =
+            zip_name_locate(zip.get(), target.entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            discard();
+            return failure(ZipCode::EntryMissing,
+                           QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
+        }
+        const QString temporary = target.file + ".zarfin-neu";
+        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), temporary); !status.ok()) {
+            QFile::remove(temporary);
+            discard();
+            return status;
+        }
+        written << temporary;
+    }
+    // rename() replaces an existing target in one step.
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (std::rename(QFile::encodeName(written[i]).constData(), QFile::encodeName(targets[i].file).constData()) !=
+            0) {
+            for (qsizetype j = i; j < written.size(); ++j) QFile::remove(written[j]);
+            return failure(ZipCode::WriteFailed,
+                           QString("Die Datei %1 kann nicht ersetzt werden.").arg(targets[i].file));
+        }
+    }
     return {};
 }
 

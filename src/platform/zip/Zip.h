@@ -1,4 +1,4 @@
-// Zip archives of single files (database backups, stored print previews) on libzip.
+// Zip archives (database backups, stored print previews, the program's backup) on libzip.
 // Every call reports a status: code 0 is success, otherwise a German message.
 // Archives are written to a temporary file and renamed, so a failed write leaves
 // any older archive of the same name whole; extracted files likewise.
@@ -34,12 +34,29 @@ struct ZipEntry {
     QDateTime modified;
 };
 
+struct ZipSource {
+    QString file;
+    QString entryName;
+};
+
+// A target file of extractFiles and the entry (matched without regard to case) it takes.
+struct ZipTarget {
+    QString entryName;
+    QString file;
+};
+
 // Packs one file under the given entry name into a new archive, replacing an old one.
 ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName);
+// Packs the files under their entry names into a new archive, replacing an old one.
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources);
 ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
 // Entry names match without regard to case; the entry's folders are made below targetFolder.
 ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder);
 ZipStatus extractAll(const QString& archive, const QString& targetFolder);
+// Writes each entry to its target file. Every entry goes to a temporary file beside
+// its target first; the targets are replaced only when all entries were read whole,
+// so a damaged archive changes no file.
+ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets);
 // Reads every entry through to its checksum.
 ZipStatus testArchive(const QString& archive);
 

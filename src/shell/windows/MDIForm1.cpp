@@ -2,10 +2,8 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ini.h"
-#include "core/RechtPrüfen.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankSchließen.h"
-#include "platform/dialogs/Dialogs.h"
 #include "shell/DatenbankAnzeige.h"
 #include "shell/Druckjob.h"
 #include "shell/Programmstart.h"
@@ -13,6 +11,7 @@
 #include "shell/MenüLayout.h"
 #include "shell/MenüStandardlayout.h"
 #include "shell/Statushilfe.h"
+#include "shell/windows/DatensicherungKomponente.h"
 #include "shell/windows/Werkzeugfenster.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/TexteSymbolleiste.h"
@@ -136,30 +135,34 @@ void MDIForm1::MDIForm_Unload() {
     DatenbankSchließen();
     DruckjobSchließen();
     if (!StartAbgebrochen) {
-        HauptfensterZustand zustand;
-        zustand.zustand = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-        // The options keep twips, as the window positions of all windows do.
-        const QRect rahmen = normalGeometry().isValid() ? normalGeometry() : geometry();
-        zustand.oben = rahmen.y() * 15.0;
-        zustand.links = rahmen.x() * 15.0;
-        zustand.höhe = rahmen.height() * 15.0;
-        zustand.breite = rahmen.width() * 15.0;
-        const bars::Band* msb = ActiveBar21.band("msb");
-        zustand.statuszeile = msb ? msb->visible : true;
-        ArbeitsplatzOptionenSpeichern(zustand, DatenbankPfad);
+        ArbeitsplatzOptionenSpeichern(Fensterzustand(), DatenbankPfad);
         if (AutoSichernProgEnde) SicherungBeimBeenden();
     }
     MenüLayoutSpeichern(ActiveBar21);
 }
 
+HauptfensterZustand MDIForm1::Fensterzustand() {
+    HauptfensterZustand zustand;
+    zustand.zustand = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    // The options keep twips, as the window positions of all windows do.
+    const QRect rahmen = normalGeometry().isValid() ? normalGeometry() : geometry();
+    zustand.oben = rahmen.y() * 15.0;
+    zustand.links = rahmen.x() * 15.0;
+    zustand.höhe = rahmen.height() * 15.0;
+    zustand.breite = rahmen.width() * 15.0;
+    const bars::Band* msb = ActiveBar21.band("msb");
+    zustand.statuszeile = msb ? msb->visible : true;
+    return zustand;
+}
+
+DatensicherungUmgebung MDIForm1::SicherungsUmgebung() {
+    const QScreen* bildschirm = QGuiApplication::primaryScreen();
+    return {Fensterzustand(), bildschirm ? bildschirm->geometry().height() : 768,
+            [this](const DatensicherungAufruf& aufruf) { DatensicherungKomponente::Aufrufen(aufruf, this); }};
+}
+
 void MDIForm1::SicherungBeimBeenden() {
-    if (!RechtPrüfen(8)) return;
-    IniSchreiben("Backup", "SicherungmitAnfügeOption", true);
-    IniSchreiben("Backup", "ZusatzDateienMitSpeicherort", true);
-    IniSchreiben("Window State", "Version", ProgrammStrukturVersion() / 100);
-    IniSchreiben("Window State", "ININeuLesen", true);
-    dialogs::message("Die Datensicherung ist in dieser Version nicht verfügbar.", dialogs::Icon::Information,
-                     ProgrammTitel);
+    DatensicherungBeimBeenden(SicherungsUmgebung());
 }
 
 void MDIForm1::ToolbarGrundeinstellung(bool NurIconAnzeige) {

@@ -15,6 +15,8 @@ namespace bars {
 class BarView;
 }
 struct Befehl;
+struct DatensicherungUmgebung;
+struct HauptfensterZustand;
 
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
@@ -60,6 +62,9 @@ private:
     void MDIForm_Load();
     void GlobaleFunktionenSperren();
     void SicherungBeimBeenden();
+    // The window's place and state as the workstation options keep it.
+    HauptfensterZustand Fensterzustand();
+    DatensicherungUmgebung SicherungsUmgebung();
     void DiensteEinrichten();
     void BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool);
     void Anordnen(Qt::Orientation richtung);

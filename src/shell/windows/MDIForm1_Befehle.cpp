@@ -5,6 +5,8 @@
 #include "core/windows/FensterPosition.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/Befehlstabelle.h"
+#include "shell/DatenbankDialog.h"
+#include "shell/Datensicherung.h"
 #include "shell/EinstellungenKopieren.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
@@ -36,6 +38,17 @@ void MDIForm1::BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool) {
         if (QMdiSubWindow* aktiv = mdiArea_->activeSubWindow()) NächstesFensterAktivieren(aktiv->widget());
         return;
     case Ziel::Schriftart: SchriftartDialog(); return;
+    case Ziel::DatenbankDialog:
+        DatenbankDialog(befehl.argument, {AlleFensterSchließenPrüfen,
+                                          [](bool an) {
+                                              if (an) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                                              else QGuiApplication::restoreOverrideCursor();
+                                          },
+                                          QCoreApplication::applicationDirPath()});
+        return;
+    case Ziel::Reparieren: DatenbankReparaturBefehl(); return;
+    case Ziel::Datensicherung:
+    case Ziel::Datenrücksicherung: DatensicherungBefehl(befehl.ziel == Ziel::Datensicherung, SicherungsUmgebung()); return;
     case Ziel::DatenImport: DatenImportAufruf(befehl.argument); return;
     case Ziel::Ende: close(); return;
     case Ziel::Stammdaten: StammdatenLaden(befehl.argument, befehl.suche); return;

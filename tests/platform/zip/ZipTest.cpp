@@ -92,3 +92,47 @@ TEST(Zip, CorruptArchivesAreRecognised) {
     EXPECT_EQ(testArchive(dir.write("halb.zip", bytes.left(bytes.size() / 2))).code, ZipCode::NotAnArchive);
     EXPECT_EQ(testArchive(dir.write("text.zip", "kein Archiv")).code, ZipCode::NotAnArchive);
 }
+
+TEST(Zip, SeveralFilesGoToTheirOwnTargets) {
+    test::TempDir dir;
+    QString archive = dir.file("S.ZIP");
+    ASSERT_TRUE(createZip(archive, {{dir.write("a/ZARFIN.MDB", "db"), "01/ZARFIN.MDB"},
+                                    {dir.write("b/ZARFIN.INI", sample()), "10/ZARFIN.INI"}})
+                    .ok());
+    QList<ZipEntry> entries;
+    ASSERT_TRUE(listEntries(archive, entries).ok());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].name, "10/ZARFIN.INI");
+
+    dir.write("c/ZARFIN.MDB", "alt");
+    ASSERT_TRUE(extractFiles(archive, {{"01/zarfin.mdb", dir.file("c/ZARFIN.MDB")},
+                                       {"10/ZARFIN.INI", dir.file("c/ZARFIN.INI")}})
+                    .ok());
+    EXPECT_EQ(dir.read("c/ZARFIN.MDB"), "db");
+    EXPECT_EQ(dir.read("c/ZARFIN.INI"), sample());
+    EXPECT_EQ(QDir(dir.file("c")).entryList(QDir::Files).size(), 2);
+
+    EXPECT_EQ(createZip(archive, {{dir.file("a/ZARFIN.MDB"), "01/ZARFIN.MDB"}, {dir.file("fehlt"), "fehlt"}}).code,
+              ZipCode::SourceMissing);
+    ASSERT_TRUE(listEntries(archive, entries).ok());
+    EXPECT_EQ(entries.size(), 2);
+}
+
+TEST(Zip, ADamagedEntryChangesNoTargetFile) {
+    test::TempDir dir;
+    QString archive = dir.file("S.ZIP");
+    ASSERT_TRUE(createZip(archive, {{dir.write("a.txt", "neu"), "a.txt"}, {dir.write("b.txt", sample()), "b.txt"}})
+                    .ok());
+    QByteArray bytes = dir.read("S.ZIP");
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55); // inside b.txt's data
+    dir.write("S.ZIP", bytes);
+    dir.write("ziel/a.txt", "alt a");
+    dir.write("ziel/b.txt", "alt b");
+
+    ZipStatus status = extractFiles(archive, {{"a.txt", dir.file("ziel/a.txt")}, {"b.txt", dir.file("ziel/b.txt")}});
+    EXPECT_EQ(status.code, ZipCode::Damaged);
+    EXPECT_EQ(dir.read("ziel/a.txt"), "alt a");
+    EXPECT_EQ(dir.read("ziel/b.txt"), "alt b");
+    EXPECT_EQ(QDir(dir.file("ziel")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(extractFiles(archive, {{"c.txt", dir.file("ziel/c.txt")}}).code, ZipCode::EntryMissing);
+}

@@ -1,0 +1,107 @@
+#include "shell/SicherungsArchiv.h"
+
+#include "core/DateiHilfen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+namespace zarfin {
+
+namespace {
+
+QString eintragName(qsizetype maske, const QString& datei) {
+    return QString("%1/%2").arg(maske + 1, 2, 10, QChar('0')).arg(datei);
+}
+
+bool passt(const QString& datei, const QString& muster) {
+    const QRegularExpression ausdruck(QRegularExpression::wildcardToRegularExpression(muster),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return ausdruck.match(datei).hasMatch();
+}
+
+// The target of an entry, or "" when the entry is not one of ours: a mask number of
+// the restore, then a plain file name that the mask's pattern takes.
+QString zielVon(const QString& eintrag, const QList<DateiMaske>& masken) {
+    const qsizetype trenner = eintrag.indexOf('/');
+    if (trenner < 1) return {};
+    bool zahl = false;
+    const int maske = eintrag.left(trenner).toInt(&zahl);
+    const QString datei = eintrag.mid(trenner + 1);
+    if (!zahl || maske < 1 || maske > masken.size() || datei.isEmpty() || datei == "." || datei == ".." ||
+        datei.contains('/') || datei.contains('\\'))
+        return {};
+    const DateiMaske& m = masken[maske - 1];
+    if (!passt(datei, m.muster)) return {};
+    return DateisystemPfad(m.ordner) + datei;
+}
+
+} // namespace
+
+QList<DateiMaske> DateiMaskenZerlegen(const QString& maskenText) {
+    QList<DateiMaske> masken;
+    for (const QString& teil : maskenText.split(';', Qt::SkipEmptyParts)) {
+        const qsizetype ende = std::max(teil.lastIndexOf('\\'), teil.lastIndexOf('/')) + 1;
+        masken.append({teil.left(ende), teil.mid(ende)});
+    }
+    return masken;
+}
+
+QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken, const QString& ausgenommen) {
+    QList<SicherungsDatei> dateien;
+    QSet<QString> genommen;
+    if (!ausgenommen.isEmpty()) genommen.insert(QFileInfo(DateisystemPfad(ausgenommen)).absoluteFilePath());
+    for (qsizetype i = 0; i < masken.size(); ++i) {
+        if (masken[i].ordner.isEmpty() || masken[i].muster.isEmpty()) continue;
+        const QDir ordner(DateisystemPfad(masken[i].ordner));
+        if (!ordner.exists()) continue;
+        // Name filters compare without regard to case unless QDir::CaseSensitive is set.
+        for (const QFileInfo& info : ordner.entryInfoList({masken[i].muster}, QDir::Files, QDir::Name)) {
+            if (genommen.contains(info.absoluteFilePath())) continue;
+            genommen.insert(info.absoluteFilePath());
+            dateien.append(
+                {eintragName(i, info.fileName()), info.absoluteFilePath(), info.size(), info.lastModified()});
+        }
+    }
+    return dateien;
+}
+
+zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien) {
+    QList<zip::ZipSource> quellen;
+    for (const SicherungsDatei& d : dateien)
+        quellen.append({d.pfad, d.eintrag});
+    return zip::createZip(DateisystemPfad(archiv), quellen);
+}
+
+zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,
+                                  QList<SicherungsDatei>& dateien) {
+    dateien.clear();
+    const QString pfad = DateisystemPfad(archiv);
+    if (zip::ZipStatus status = zip::testArchive(pfad); !status.ok()) return status;
+    QList<zip::ZipEntry> einträge;
+    if (zip::ZipStatus status = zip::listEntries(pfad, einträge); !status.ok()) return status;
+    for (const zip::ZipEntry& e : einträge) {
+        const QString ziel = zielVon(e.name, masken);
+        if (!ziel.isEmpty()) dateien.append({e.name, ziel, e.size, e.modified});
+    }
+    if (dateien.isEmpty())
+        return {zip::ZipCode::EntryMissing,
+                QString("Das Archiv %1 enthält keine Dateien einer Zarfin-Datensicherung.").arg(archiv)};
+    return {};
+}
+
+zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien) {
+    QList<zip::ZipTarget> ziele;
+    for (const SicherungsDatei& d : dateien) {
+        if (!QDir().mkpath(QFileInfo(d.pfad).absolutePath()))
+            return {
+                zip::ZipCode::WriteFailed,
+                QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(d.pfad).absolutePath())};
+        ziele.append({d.eintrag, d.pfad});
+    }
+    return zip::extractFiles(DateisystemPfad(archiv), ziele);
+}
+
+} // namespace zarfin

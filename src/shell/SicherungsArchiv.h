@@ -1,0 +1,45 @@
+// The archive of the backup component: one zip file holding every file that the
+// folder-and-pattern masks name. An entry is "<mask number>/<file name>"; a restore
+// puts it back into the folder of that mask as the restore's call names it.
+#pragma once
+
+#include "platform/zip/Zip.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zarfin {
+
+struct DateiMaske {
+    QString ordner; // with its trailing separator
+    QString muster; // "*.MDB"; compared without regard to case
+};
+
+// "folder+pattern;folder+pattern;..." split at ";", each at its last separator.
+QList<DateiMaske> DateiMaskenZerlegen(const QString& maskenText);
+
+struct SicherungsDatei {
+    QString eintrag; // entry name in the archive
+    QString pfad;    // the file on disk
+    qint64 größe = 0;
+    QDateTime geändert;
+};
+
+// The files the masks name, mask by mask, each file once; `ausgenommen` (the archive
+// being written) is left out.
+QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
+                                                const QString& ausgenommen = {});
+
+// Writes the archive; an older archive of that name survives a failure.
+zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien);
+
+// Checks the whole archive and lists the entries that fit a mask of the restore,
+// with their target paths. An archive without any such entry is refused.
+zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,
+                                  QList<SicherungsDatei>& dateien);
+
+// Puts the listed files back; a damaged archive changes none of them.
+zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien);
+
+} // namespace zarfin

@@ -1,0 +1,288 @@
+#include "shell/DatenbankDialog.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Benutzer.h"
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
+#include "database/DatenbankDienste.h"
+#include "database/DatenbankNeuAnlegen.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/Vorlage.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "shell/Programmstart.h"
+#include "support/Einstellungsdatei.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using dialogs::Answer;
+
+namespace {
+
+struct DatenbankDatei : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptedDialogsScope d;
+    QString firma;
+    QList<long> wächterRechte;
+    bool wächterErlaubt = true;
+    QList<bool> sanduhr;
+    QStringList hilfe;
+
+    DateiBefehlUmgebung umgebung() {
+        return {[this](long r) {
+                    wächterRechte << r;
+                    return wächterErlaubt;
+                },
+                [this](bool an) { sanduhr << an; }, dir.path()};
+    }
+
+    void SetUp() override {
+        database::VorlageSchreiben(dir.file("ZARF.MDB"));
+        firma = neu("ZARFIN.MDB");
+        test::EinstellungInDatei(firma, "Firma", "Alt GmbH");
+        KernDiensteEinrichten();
+        Dienste().hilfeSetzen = [this](const QString& text) { hilfe << text; };
+        LokalerOrdner = ProgrammOrdner = dir.path() + "/";
+        HistorieMaximum = 10;
+        ZuletztGeöffneteListe.clear();
+        DatenbankPfad = firma;
+        DatenbankÖffnen(false);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
+    }
+    void TearDown() override {
+        if (HauptDatenbank.isOpen()) DatenbankSchließen();
+        HauptDatenbank = jet::Database();
+        Dienste() = DatenbankDienste();
+        BenutzerverwaltungAktiv = false;
+        AngemeldeterBenutzer = {};
+        XPDesignPrüfung = false;
+        ZuletztGeöffneteListe.clear();
+        HistorieMaximum = 0;
+    }
+    QString neu(const QString& name) {
+        bool fehlgeschlagen = true;
+        DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file(name), fehlgeschlagen);
+        EXPECT_FALSE(fehlgeschlagen);
+        return dir.file(name);
+    }
+    static QStringList liste() {
+        QStringList namen;
+        for (const ZuletztGeöffnet& z : ZuletztGeöffneteListe)
+            namen << z.ordner + z.datei;
+        return namen;
+    }
+    QString firmaDerOffenen() {
+        DatenbankSchließen();
+        const QString wert = test::EinstellungImDatei(DatenbankPfad, "Firma");
+        DatenbankÖffnen(false);
+        return wert;
+    }
+};
+
+TEST_F(DatenbankDatei, NewOpenSaveAsAndRepairAndTheRecentListAfterARestart) {
+    // New: the proposal, then a database from the template that is opened with the login.
+    hilfe.clear();
+    d->answerText(dir.file("ZARFINNeu.MDB"));
+    DatenbankDialog(1, umgebung());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].kind, "saveFile");
+    EXPECT_EQ(d->shown()[0].title, "Neue Zarfin-Datenbank erstellen");
+    EXPECT_EQ(d->shown()[0].text, dir.file("ZARFINNeu.MDB"));
+    EXPECT_EQ(DatenbankPfad, dir.file("ZARFINNeu.MDB"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(firmaDerOffenen(), "");
+    EXPECT_EQ(hilfe.first(), "Datenbank wird gespeichert...");
+    EXPECT_TRUE(hilfe.last().isEmpty());
+    EXPECT_EQ(sanduhr, (QList<bool>{true, false}));
+
+    // Open: the dialog starts on the open database.
+    d->clear();
+    d->answerText(firma);
+    DatenbankDialog(0, umgebung());
+    EXPECT_EQ(d->shown()[0].kind, "openFile");
+    EXPECT_EQ(d->shown()[0].title, "Zarfin-Datenbank öffnen");
+    EXPECT_EQ(d->shown()[0].text, dir.file("ZARFINNeu.MDB"));
+    EXPECT_EQ(DatenbankPfad, firma);
+    EXPECT_EQ(firmaDerOffenen(), "Alt GmbH");
+
+    // Save as: the copy is the open database, the original stays; no login, no list entry.
+    const QByteArray original = dir.read("ZARFIN.MDB");
+    d->clear();
+    d->answerText(dir.file("Kopie.MDB"));
+    DatenbankDialog(2, umgebung());
+    EXPECT_EQ(d->shown()[0].title, "Zarfin-Datenbank speichern unter anderem Namen");
+    EXPECT_EQ(DatenbankPfad, dir.file("Kopie.MDB"));
+    EXPECT_EQ(firmaDerOffenen(), "Alt GmbH");
+    DatenbankSchließen();
+    EXPECT_EQ(dir.read("ZARFIN.MDB"), original);
+    DatenbankÖffnen(false);
+
+    // Repair: confirmed, compacted, reopened without the login.
+    d->clear();
+    d->answer(Answer::Yes);
+    DatenbankReparaturBefehl();
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[0].text, "Möchten Sie die Reparatur der aktuellen Datenbank:\r\r" +
+                                      dir.file("Kopie.MDB") + "\r\rjetzt durchführen?");
+    EXPECT_EQ(d->shown()[0].title, ProgrammTitel);
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Komprimieren der aktuellen Datenbank durchgeführt!"));
+    EXPECT_TRUE(QFile::exists(dir.file("Kopie.BAK")));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+
+    // A restart: the options are saved and loaded again.
+    EXPECT_EQ(liste(), (QStringList{firma, dir.file("ZARFINNeu.MDB")}));
+    ArbeitsplatzOptionenSpeichern(HauptfensterZustand(), DatenbankPfad);
+    ZuletztGeöffneteListe.clear();
+    ArbeitsplatzOptionenLaden(768);
+    EXPECT_EQ(liste(), (QStringList{firma, dir.file("ZARFINNeu.MDB")}));
+    EXPECT_EQ(wächterRechte, (QList<long>{-1, -1, -1}));
+}
+
+TEST_F(DatenbankDatei, CancelAndTheOpenDatabaseItselfChangeNothing) {
+    struct Fall {
+        int modus;
+        std::optional<QString> antwort;
+        QString meldung;
+    };
+    const QString gleich = "Der gewählte Dateiname wird für die aktuell benutzte Datenbank verwendet!\r"
+                           "Bitte wiederholen Sie die Aktion und geben einen anderen Dateinamen an.";
+    const Fall fälle[] = {
+        {0, std::nullopt, ""}, {0, dir.file("zarfin.mdb"), ""},
+        {1, std::nullopt, ""}, {1, dir.file("zarfin.mdb"), gleich},
+        {2, QString(), ""},    {2, dir.file("ZARFIN.mdb"), gleich},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.modus);
+        d->clear();
+        d->answerText(f.antwort);
+        DatenbankDialog(f.modus, umgebung());
+        ASSERT_EQ(d->shown().size(), f.meldung.isEmpty() ? 1u : 2u);
+        if (!f.meldung.isEmpty()) EXPECT_EQ(d->shown()[1].text, f.meldung);
+        EXPECT_EQ(DatenbankPfad, firma);
+        EXPECT_TRUE(HauptDatenbank.isOpen());
+        EXPECT_TRUE(sanduhr.isEmpty());
+    }
+    EXPECT_TRUE(ZuletztGeöffneteListe.isEmpty());
+}
+
+TEST_F(DatenbankDatei, ARefusedRightOrGuardEndsBeforeTheDialog) {
+    BenutzerverwaltungAktiv = true;
+    AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, true);
+    for (int modus : {0, 1, 2}) {
+        SCOPED_TRACE(modus);
+        AngemeldeterBenutzer.Rechte[modus] = false;
+        d->clear();
+        DatenbankDialog(modus, umgebung());
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_TRUE(d->showed("Diese Aktion ist über die Benutzerverwaltung"));
+        AngemeldeterBenutzer.Rechte[modus] = true;
+    }
+    EXPECT_TRUE(wächterRechte.isEmpty());
+    wächterErlaubt = false;
+    d->clear();
+    DatenbankDialog(1, umgebung());
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_EQ(wächterRechte, QList<long>{-1});
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+}
+
+TEST_F(DatenbankDatei, WithoutDatabaseTheDialogsStartInTheProgramFolderWithoutAName) {
+    DatenbankSchließen();
+    DatenbankPfad.clear();
+    for (int modus : {1, 2}) {
+        d->clear();
+        d->answerText(std::nullopt);
+        DatenbankDialog(modus, umgebung());
+        EXPECT_EQ(d->shown()[0].text, ProgrammOrdner);
+    }
+    EXPECT_EQ(NeuerDatenbankVorschlag("C:\\Firma\\ZARFIN.mdb"), "C:\\Firma\\ZARFINNeu.MDB");
+}
+
+TEST_F(DatenbankDatei, NewNeedsTheTemplateAndReplacesAnExistingFile) {
+    QFile::rename(dir.file("ZARF.MDB"), dir.file("ZARF.ALT"));
+    DatenbankDialog(1, umgebung());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text,
+              "Für eine neue Zarfin-Datenbank wird diese Vorgabe-Datei im Programmverzeichnis benötigt:\r\r" +
+                  dir.file("ZARF.MDB") + "\r\rBitte das Programm erneut installieren");
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+
+    QFile::rename(dir.file("ZARF.ALT"), dir.file("ZARF.MDB"));
+    dir.write("Alt.MDB", "keine Datenbank");
+    d->clear();
+    d->answerText(dir.file("Alt.MDB"));
+    DatenbankDialog(1, umgebung());
+    EXPECT_EQ(DatenbankPfad, dir.file("Alt.MDB"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(liste(), QStringList{dir.file("Alt.MDB")});
+}
+
+TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileAndReopensTheOldDatabase) {
+    d->answerText(dir.file("fehlt/Kopie.MDB"));
+    DatenbankDialog(2, umgebung());
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(DatenbankPfad, firma);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(QFile::exists(dir.file("fehlt/Kopie.MDB")));
+}
+
+TEST_F(DatenbankDatei, RepairWithoutDatabaseAsksForTheFile) {
+    DatenbankSchließen();
+    DatenbankPfad.clear();
+    d->answerText(std::nullopt);
+    DatenbankReparaturBefehl();
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].title, "Auswahl der zu reparierenden Zarfin-Datenbank");
+    EXPECT_EQ(d->shown()[0].text, ProgrammOrdner);
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+
+    d->answerText(firma);
+    DatenbankReparaturBefehl();
+    EXPECT_TRUE(d->showed("Komprimieren der aktuellen Datenbank durchgeführt!"));
+    EXPECT_EQ(DatenbankPfad, firma);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(ZuletztGeöffneteListe.isEmpty());
+}
+
+TEST_F(DatenbankDatei, RepairSaysNoThenNothingAndShowsAFailureWithNumberAndText) {
+    d->answer(Answer::No);
+    DatenbankReparaturBefehl();
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN.BAK")));
+
+    // An old backup that cannot be removed stops the compaction.
+    dir.write("ZARFIN.BAK/fest", "x");
+    d->clear();
+    d->answer(Answer::Yes);
+    DatenbankReparaturBefehl();
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Bei der Reparatur sind Fehler aufgetreten!\rProgrammende wird "
+                                              "empfohlen!\r\rNr: 75\rBeschreibung: "));
+    EXPECT_TRUE(d->shown()[1].text.contains("ZARFIN.BAK"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+}
+
+TEST_F(DatenbankDatei, RepairFillsMissingArticleNumbersOnlyWithTheXpCheck) {
+    for (bool xp : {false, true}) {
+        SCOPED_TRACE(xp);
+        HauptDatenbank.Execute("DELETE * FROM Vorgangszeilen", jet::dbFailOnError);
+        HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (ArtikelNr) VALUES (Null)", jet::dbFailOnError);
+        XPDesignPrüfung = xp;
+        d->clear();
+        d->answer(Answer::Yes);
+        DatenbankReparaturBefehl();
+        jet::Recordset rs =
+            HauptDatenbank.OpenRecordset("SELECT ArtikelNr FROM Vorgangszeilen", jet::dbOpenSnapshot);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.value("ArtikelNr").isNull(), !xp);
+        rs.Close();
+    }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "shell/SicherungsArchiv.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+namespace {
+
+QStringList einträge(const QList<SicherungsDatei>& dateien) {
+    QStringList namen;
+    for (const SicherungsDatei& d : dateien)
+        namen << d.eintrag;
+    return namen;
+}
+
+struct Archiv : ::testing::Test {
+    test::TempDir dir;
+    QString daten, lokal;
+    QList<DateiMaske> masken;
+    void SetUp() override {
+        daten = dir.file("daten") + "/";
+        lokal = dir.file("lokal") + "/";
+        dir.write("daten/ZARFIN.MDB", "firma");
+        dir.write("daten/zweite.mdb", "zweite");
+        dir.write("daten/Firma.Extern.BAK", "archiv");
+        dir.write("daten/notiz.txt", "nicht gesichert");
+        dir.write("lokal/ZARFIN.INI", "[Window State]");
+        dir.write("lokal/ZarfinMenu.CB2", "layout");
+        masken = DateiMaskenZerlegen(daten + "*.MDB;" + daten + "*.Extern.Bak;" + lokal + "*.INI;" + lokal +
+                                     "*.cb2;" + daten + "*.mdb");
+    }
+};
+
+TEST_F(Archiv, MasksSplitAtTheirLastSeparator) {
+    const QList<DateiMaske> m = DateiMaskenZerlegen("C:\\Firma\\*.MDB;/srv/rep/*.LST;\\\\srv\\g\\*.GRD");
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m[0].ordner, "C:\\Firma\\");
+    EXPECT_EQ(m[0].muster, "*.MDB");
+    EXPECT_EQ(m[1].ordner, "/srv/rep/");
+    EXPECT_EQ(m[2].ordner, "\\\\srv\\g\\");
+    EXPECT_EQ(m[2].muster, "*.GRD");
+}
+
+TEST_F(Archiv, EveryMatchingFileOnceWithoutRegardToCaseAndNotTheArchive) {
+    dir.write("daten/Sicherung.mdb", "das Archiv selbst");
+    const QList<SicherungsDatei> dateien = SicherungsDateienSammeln(masken, daten + "Sicherung.mdb");
+    EXPECT_EQ(einträge(dateien), (QStringList{"01/ZARFIN.MDB", "01/zweite.mdb", "02/Firma.Extern.BAK",
+                                              "03/ZARFIN.INI", "04/ZarfinMenu.CB2"}));
+    EXPECT_EQ(dateien[0].pfad, dir.file("daten/ZARFIN.MDB"));
+    EXPECT_EQ(dateien[0].größe, 5);
+}
+
+TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
+    const QString archiv = dir.file("S.zip");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken)).ok());
+    const QString neu = dir.file("neu") + "/";
+    const QList<DateiMaske> anderswo =
+        DateiMaskenZerlegen(neu + "*.MDB;" + neu + "*.Extern.Bak;" + lokal + "*.INI;" + lokal + "*.cb2");
+    dir.write("lokal/ZARFIN.INI", "geändert");
+
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, anderswo, dateien).ok());
+    ASSERT_EQ(dateien.size(), 5);
+    EXPECT_EQ(dateien[0].pfad, neu + "ZARFIN.MDB");
+    ASSERT_TRUE(RücksicherungSchreiben(archiv, dateien).ok());
+    EXPECT_EQ(dir.read("neu/ZARFIN.MDB"), "firma");
+    EXPECT_EQ(dir.read("neu/Firma.Extern.BAK"), "archiv");
+    EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
+    EXPECT_EQ(QDir(lokal).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Archiv, EntriesOutsideTheMasksAreNotRestored) {
+    const QString archiv = dir.file("F.zip");
+    const QString quelle = dir.write("quelle", "x");
+    ASSERT_TRUE(zip::createZip(archiv, {{quelle, "01/OK.MDB"},
+                                        {quelle, "01/unter/Tief.MDB"},
+                                        {quelle, "01/skript.sh"},
+                                        {quelle, "99/Weit.MDB"},
+                                        {quelle, "ZARFIN.MDB"}})
+                    .ok());
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    EXPECT_EQ(einträge(dateien), QStringList{"01/OK.MDB"});
+
+    ASSERT_TRUE(zip::createZip(archiv, {{quelle, "ZARFIN.MDB"}}).ok());
+    const zip::ZipStatus fremd = RücksicherungLesen(archiv, masken, dateien);
+    EXPECT_FALSE(fremd.ok());
+    EXPECT_TRUE(fremd.message.contains("enthält keine Dateien einer Zarfin-Datensicherung"));
+}
+
+TEST_F(Archiv, ADamagedArchiveIsRefusedBeforeAnyFileChanges) {
+    const QString archiv = dir.file("S.zip");
+    QByteArray groß;
+    for (int i = 0; i < 20000; ++i)
+        groß += "Zeile " + QByteArray::number(i) + "\r\n";
+    dir.write("daten/ZARFIN.MDB", groß);
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken)).ok());
+    QByteArray bytes = dir.read("S.zip");
+    bytes[bytes.size() / 4] = char(bytes[bytes.size() / 4] ^ 0x55);
+    dir.write("S.zip", bytes);
+    dir.write("daten/ZARFIN.MDB", "neuer");
+
+    QList<SicherungsDatei> dateien;
+    const zip::ZipStatus status = RücksicherungLesen(archiv, masken, dateien);
+    EXPECT_EQ(status.code, zip::ZipCode::Damaged);
+    EXPECT_TRUE(dateien.isEmpty());
+    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "neuer");
+}
+
+} // namespace
