@@ -1,21 +1,10 @@
 #include "shell/DatenbankDialog.h"
 
-#include "core/ArbeitsplatzOptionen.h"
-#include "core/Benutzer.h"
-#include "core/KernDienste.h"
-#include "core/Ordner.h"
-#include "database/DatenbankDienste.h"
-#include "database/DatenbankNeuAnlegen.h"
-#include "database/DatenbankSchließen.h"
-#include "database/DatenbankZustand.h"
-#include "database/DatenbankÖffnen.h"
-#include "database/Vorlage.h"
+#include "OffeneFirma.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "shell/Programmstart.h"
 #include "support/Einstellungsdatei.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -25,10 +14,7 @@ using dialogs::Answer;
 
 namespace {
 
-struct DatenbankDatei : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptedDialogsScope d;
-    QString firma;
+struct DatenbankDatei : test::OffeneFirma {
     QList<long> wächterRechte;
     bool wächterErlaubt = true;
     QList<bool> sanduhr;
@@ -43,33 +29,15 @@ struct DatenbankDatei : ::testing::Test {
     }
 
     void SetUp() override {
-        database::VorlageSchreiben(dir.file("ZARF.MDB"));
-        firma = neu("ZARFIN.MDB");
+        OffeneFirma::SetUp();
+        DatenbankSchließen();
         test::EinstellungInDatei(firma, "Firma", "Alt GmbH");
-        KernDiensteEinrichten();
-        Dienste().hilfeSetzen = [this](const QString& text) { hilfe << text; };
-        LokalerOrdner = ProgrammOrdner = dir.path() + "/";
-        HistorieMaximum = 10;
-        ZuletztGeöffneteListe.clear();
-        DatenbankPfad = firma;
         DatenbankÖffnen(false);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
+        Dienste().hilfeSetzen = [this](const QString& text) { hilfe << text; };
     }
     void TearDown() override {
-        if (HauptDatenbank.isOpen()) DatenbankSchließen();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
-        BenutzerverwaltungAktiv = false;
-        AngemeldeterBenutzer = {};
+        OffeneFirma::TearDown();
         XPDesignPrüfung = false;
-        ZuletztGeöffneteListe.clear();
-        HistorieMaximum = 0;
-    }
-    QString neu(const QString& name) {
-        bool fehlgeschlagen = true;
-        DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file(name), fehlgeschlagen);
-        EXPECT_FALSE(fehlgeschlagen);
-        return dir.file(name);
     }
     static QStringList liste() {
         QStringList namen;

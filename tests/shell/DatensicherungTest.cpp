@@ -1,17 +1,8 @@
 #include "shell/Datensicherung.h"
 
-#include "core/Benutzer.h"
+#include "OffeneFirma.h"
 #include "core/Ini.h"
-#include "core/KernDienste.h"
-#include "core/Ordner.h"
-#include "database/DatenbankDienste.h"
-#include "database/DatenbankNeuAnlegen.h"
-#include "database/DatenbankSchließen.h"
-#include "database/DatenbankÖffnen.h"
-#include "database/Vorlage.h"
 #include "shell/Programmstart.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,21 +11,8 @@ using namespace zarfin;
 
 namespace {
 
-struct Ordnerstand {
-    QString datenbank = DatenbankPfad, report = ReportOrdner, drucker = DruckerOrdner, lokal = LokalerOrdner,
-            global = GlobalerOrdner, grafik = GrafikOrdner;
-    ~Ordnerstand() {
-        DatenbankPfad = datenbank;
-        ReportOrdner = report;
-        DruckerOrdner = drucker;
-        LokalerOrdner = lokal;
-        GlobalerOrdner = global;
-        GrafikOrdner = grafik;
-    }
-};
-
 TEST(DatensicherungAufruf, MasksAndTheValuesOfTheCall) {
-    Ordnerstand stand;
+    test::Ordnerstand stand;
     DatenbankPfad = "C:\\Firma\\ZARFIN.MDB";
     ReportOrdner = "C:\\Rep\\";
     DruckerOrdner = "C:\\Druck\\";
@@ -66,11 +44,7 @@ TEST(DatensicherungAufruf, MasksAndTheValuesOfTheCall) {
     EXPECT_EQ(sichern.links, 150);
 }
 
-struct Datensicherung : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptedDialogsScope d;
-    Ordnerstand stand;
-    QString firma;
+struct Datensicherung : test::OffeneFirma {
     QList<DatensicherungAufruf> aufrufe;
     std::function<void()> imAufruf = [] {};
     bool währendOffen = true;
@@ -83,29 +57,6 @@ struct Datensicherung : ::testing::Test {
                     ininNeuLesenWährend = IniLesen("Window State", "ININeuLesen", "");
                     imAufruf();
                 }};
-    }
-    void SetUp() override {
-        database::VorlageSchreiben(dir.file("ZARF.MDB"));
-        bool fehlgeschlagen = true;
-        DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file("ZARFIN.MDB"), fehlgeschlagen);
-        ASSERT_FALSE(fehlgeschlagen);
-        firma = dir.file("ZARFIN.MDB");
-        KernDiensteEinrichten();
-        LokalerOrdner = dir.path() + "/";
-        HistorieMaximum = 10;
-        ZuletztGeöffneteListe.clear();
-        DatenbankPfad = firma;
-        DatenbankÖffnen(false);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
-    }
-    void TearDown() override {
-        if (HauptDatenbank.isOpen()) DatenbankSchließen();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
-        BenutzerverwaltungAktiv = false;
-        AngemeldeterBenutzer = {};
-        ZuletztGeöffneteListe.clear();
-        HistorieMaximum = 0;
     }
 };
 
