@@ -20,7 +20,8 @@ QString mitErsatz(const QString& pfad, const QString& ersatz) {
     return ergebnis.replace(".MDB", ersatz, Qt::CaseInsensitive);
 }
 
-// Names of the folder's entries that look like a dated backup of this database.
+} // namespace
+
 QStringList SicherungenImOrdner(const QString& datenbankPfad) {
     const QFileInfo info(datenbankPfad);
     QString muster = QRegularExpression::escape(mitErsatz(info.fileName(), "\x01"));
@@ -32,8 +33,6 @@ QStringList SicherungenImOrdner(const QString& datenbankPfad) {
         if (ausdruck.match(name).hasMatch()) treffer << name;
     return treffer;
 }
-
-} // namespace
 
 QString SicherungsPfad(const QString& datenbankPfad, const QDate& datum) {
     return mitErsatz(datenbankPfad, "_" + datum.toString("yyyyMMdd") + ".BAK");

@@ -17,6 +17,10 @@ using SicherungPacker = std::function<int(const QString& datenbankPfad, const QS
 // The database path with every ".MDB" (any case) replaced by "_yyyymmdd.BAK".
 QString SicherungsPfad(const QString& datenbankPfad, const QDate& datum);
 
+// The names of the files in the database's folder that look like its dated
+// backups ("<name>_????????.BAK", without regard to case).
+QStringList SicherungenImOrdner(const QString& datenbankPfad);
+
 // Of the given file names in the database's folder, those whose dated backup
 // lies before the cut-off day (today minus tage); none when tage <= 0.
 QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList& dateinamen,

@@ -27,7 +27,8 @@ const std::set<Ziel> kEigene = {Ziel::NächstesFenster, Ziel::Schriftart,     Zi
                                 Ziel::Textanzeige,     Ziel::TexteÄndern,    Ziel::AllgemeineEinstellungen,
                                 Ziel::Info,            Ziel::Grundeinstellung, Ziel::EinstellungenKopieren,
                                 Ziel::DateiSuche,      Ziel::DatenbankDialog, Ziel::Reparieren,
-                                Ziel::Datensicherung,  Ziel::Datenrücksicherung};
+                                Ziel::Datensicherung,  Ziel::Datenrücksicherung,
+                                Ziel::Sicherheitskonzept, Ziel::WebUpdate};
 
 const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
 

@@ -90,6 +90,19 @@ TEST_F(Programmstart, AnMdbSwitchOpensThatFileAndCopiesNoTemplate) {
     EXPECT_EQ(ini("MDB-Datei"), dir.file("FIRMA.MDB"));
 }
 
+TEST_F(Programmstart, ADueUpdateCheckIsOfferedAfterTheOpeningAndTheStartGoesOn) {
+    LokalerOrdner = dir.path() + "/";
+    IniSchreiben("WebUpdate", "AutoPrüfung", "7");
+    IniSchreiben("WebUpdate", "Zuletztgeprüftam", "01.01.2020");
+    d->answer(dialogs::Answer::Yes);
+    ASSERT_NE(starten(), nullptr);
+    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Die automatische Update-Prüfung ist eingeschaltet"));
+    EXPECT_TRUE(d->showed("keine Update-Quelle eingerichtet"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(haupt->isVisible());
+}
+
 TEST_F(Programmstart, AMissingRememberedDatabaseIsAskedAbout) {
     LokalerOrdner = dir.path() + "/";
     IniSchreiben("Window State", "MDB-Datei", dir.file("WEG.MDB"));

@@ -12,6 +12,8 @@
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/DateiSuche.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/Sicherheitskonzept.h"
+#include "shell/windows/WebUpdateStarten.h"
 #include "shell/windows/about.h"
 #include "ui/windows/TexteSymbolleiste.h"
 
@@ -85,6 +87,12 @@ void MDIForm1::BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool) {
         fenster.exec();
         return;
     }
+    case Ziel::Sicherheitskonzept: {
+        Sicherheitskonzept fenster(this);
+        fenster.exec();
+        return;
+    }
+    case Ziel::WebUpdate: WebUpdateStarten(); return;
     case Ziel::Info: {
         about fenster(this);
         fenster.Weiter->setVisible(true);

@@ -14,6 +14,7 @@
 #include "shell/Programmstart.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/StartHinweiseAnzeigen.h"
+#include "shell/windows/WebUpdateStarten.h"
 #include "shell/windows/about.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,10 @@ MDIForm1* ProgrammStarten(const QString& befehlszeile, const QString& startOrdne
     DatenbankÖffnen(true);
     QGuiApplication::restoreOverrideCursor();
     haupt->setWindowTitle(ProgrammTitel);
+    if (WebUpdateBeimStart()) {
+        delete haupt;
+        return nullptr;
+    }
     StartHinweiseAnzeigen();
     haupt->Hilfe("");
 

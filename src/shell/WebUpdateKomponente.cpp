@@ -1,0 +1,199 @@
+#include "shell/WebUpdateKomponente.h"
+
+#include "core/Ini.h"
+#include "core/Ordner.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <functional>
+
+namespace zarfin {
+
+namespace {
+
+const QString kAbschnitt = QStringLiteral("WebUpdate");
+const QString kTitel = QStringLiteral("Web-Update");
+constexpr qint64 kVersionstextHöchstens = 64 * 1024;
+constexpr int kZeitlimitMs = 60000;
+
+void melden(const QString& text, dialogs::Icon icon = dialogs::Icon::Information) {
+    dialogs::message(text, icon, kTitel);
+}
+
+QString versionText(int version, int revision) {
+    return QString::number(version) + "." + QString::number(revision);
+}
+
+// Fetches the address chunk by chunk; `teil` may refuse a chunk, which ends the
+// transfer. The error text, empty on success.
+QString abrufen(const QUrl& adresse, const std::function<bool(const QByteArray&)>& teil) {
+    QNetworkAccessManager netz;
+    QNetworkRequest anfrage(adresse);
+    anfrage.setTransferTimeout(kZeitlimitMs);
+    QNetworkReply* antwort = netz.get(anfrage);
+    bool abgelehnt = false;
+    auto lesen = [&] {
+        const QByteArray daten = antwort->readAll();
+        if (!abgelehnt && !daten.isEmpty() && !teil(daten)) {
+            abgelehnt = true;
+            antwort->abort();
+        }
+    };
+    QObject::connect(antwort, &QNetworkReply::readyRead, antwort, lesen);
+    QEventLoop warten;
+    QObject::connect(antwort, &QNetworkReply::finished, &warten, &QEventLoop::quit);
+    if (!antwort->isFinished()) warten.exec();
+    if (!abgelehnt && antwort->error() == QNetworkReply::NoError) lesen();
+    const QString fehler = abgelehnt ? QStringLiteral("Die Übertragung wurde abgebrochen.")
+                           : antwort->error() != QNetworkReply::NoError ? antwort->errorString()
+                                                                        : QString();
+    antwort->deleteLater();
+    return fehler;
+}
+
+bool reinerDateiname(const QString& name) {
+    static const QRegularExpression erlaubt(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+    return name.size() <= 200 && erlaubt.match(name).hasMatch() && !name.contains("..");
+}
+
+QUrl neben(const QUrl& basis, const QString& name) {
+    QUrl relativ;
+    relativ.setPath(name);
+    return basis.resolved(relativ);
+}
+
+} // namespace
+
+std::optional<Versionsangabe> VersionstextLesen(const QByteArray& text) {
+    std::optional<int> version, revision;
+    Versionsangabe angabe;
+    for (QString zeile : QString::fromUtf8(text).split('\n')) {
+        zeile = zeile.trimmed();
+        if (zeile.isEmpty() || zeile.startsWith(';')) continue;
+        const qsizetype gleich = zeile.indexOf('=');
+        if (gleich < 0) return std::nullopt;
+        const QString schlüssel = zeile.left(gleich).trimmed().toLower();
+        const QString wert = zeile.mid(gleich + 1).trimmed();
+        bool ok = true;
+        if (schlüssel == "version")
+            version = wert.toInt(&ok);
+        else if (schlüssel == "revision")
+            revision = wert.toInt(&ok);
+        else if (schlüssel == "datei")
+            angabe.datei = wert;
+        else if (schlüssel == "sha256")
+            angabe.sha256 = QByteArray::fromHex(wert.toLatin1());
+        if (!ok) return std::nullopt;
+        if (schlüssel == "sha256" && (wert.size() != 64 || angabe.sha256.size() != 32 ||
+                                      angabe.sha256.toHex() != wert.toLower().toLatin1()))
+            return std::nullopt;
+    }
+    if (!version || !revision || *version < 0 || *revision < 0 || !reinerDateiname(angabe.datei) ||
+        angabe.sha256.size() != 32)
+        return std::nullopt;
+    angabe.version = *version;
+    angabe.revision = *revision;
+    return angabe;
+}
+
+QString WebUpdateOrdner() {
+    return LokalerOrdner + "WebUpdate";
+}
+
+void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
+    const QString adresse = IniLesen(kAbschnitt, "Adresse", "").trimmed();
+    if (adresse.isEmpty()) {
+        melden("Für das Web-Update ist keine Update-Quelle eingerichtet.\r\r"
+               "Tragen Sie die Adresse der Update-Quelle in der Datei ZARFIN.INI im Abschnitt "
+               "\"WebUpdate\" unter \"Adresse\" ein.");
+        return;
+    }
+    QUrl basis(adresse.endsWith('/') ? adresse : adresse + '/', QUrl::StrictMode);
+    const QString schema = basis.scheme().toLower();
+    if (!basis.isValid() || (schema != "https" && schema != "file")) {
+        melden("Die Adresse der Update-Quelle kann nicht verwendet werden:\r\r" + adresse +
+                   "\r\rErlaubt sind Adressen, die mit https:// oder file:// beginnen.",
+               dialogs::Icon::Warning);
+        return;
+    }
+
+    const QUrl versionsAdresse = neben(basis, aufruf.versionsDatei);
+    QByteArray text;
+    QString fehler = abrufen(versionsAdresse, [&](const QByteArray& teil) {
+        text += teil;
+        return text.size() <= kVersionstextHöchstens;
+    });
+    if (!fehler.isEmpty()) {
+        melden("Die Versionsangaben konnten nicht gelesen werden:\r\r" + versionsAdresse.toDisplayString() +
+                   "\r\r" + fehler,
+               dialogs::Icon::Warning);
+        return;
+    }
+    const std::optional<Versionsangabe> angabe = VersionstextLesen(text);
+    if (!angabe) {
+        melden("Die Versionsangaben sind ungültig:\r\r" + versionsAdresse.toDisplayString(),
+               dialogs::Icon::Warning);
+        return;
+    }
+    IniSchreiben(kAbschnitt, "Zuletztgeprüftam", QDate::currentDate().toString("dd.MM.yyyy"));
+
+    const QString installiert = versionText(aufruf.hauptversion, aufruf.revision);
+    if (std::pair(angabe->version, angabe->revision) <= std::pair(aufruf.hauptversion, aufruf.revision)) {
+        melden("Es ist keine neuere Version vorhanden.\r\rInstalliert ist die Version " + installiert + ".");
+        return;
+    }
+    if (!dialogs::askYesNo(
+            "Eine neue Version ist verfügbar: " + versionText(angabe->version, angabe->revision) +
+                "\rInstalliert ist die Version " + installiert +
+                ".\r\r"
+                "Möchten Sie die neue Version jetzt herunterladen und installieren?",
+            true, kTitel))
+        return;
+
+    const QString ordner = WebUpdateOrdner();
+    const QString ziel = ordner + "/" + angabe->datei;
+    QDir().mkpath(ordner);
+    // The file appears under its name only once its checksum has been verified.
+    QSaveFile datei(ziel);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        melden("Die Datei " + ziel + " kann nicht angelegt werden:\r\r" + datei.errorString(),
+               dialogs::Icon::Warning);
+        return;
+    }
+    QCryptographicHash prüfsumme(QCryptographicHash::Sha256);
+    const QUrl dateiAdresse = neben(basis, angabe->datei);
+    fehler = abrufen(dateiAdresse, [&](const QByteArray& teil) {
+        prüfsumme.addData(teil);
+        return datei.write(teil) == teil.size();
+    });
+    if (!fehler.isEmpty()) {
+        melden("Das Update konnte nicht heruntergeladen werden:\r\r" + dateiAdresse.toDisplayString() +
+                   "\r\r" + fehler,
+               dialogs::Icon::Warning);
+        return;
+    }
+    if (prüfsumme.result() != angabe->sha256) {
+        melden(
+            "Die heruntergeladene Datei stimmt nicht mit der veröffentlichten Prüfsumme (SHA-256) überein. "
+            "Sie könnte beschädigt oder verändert worden sein.\r\r"
+            "Die Datei wurde gelöscht, das Update wird nicht installiert.",
+            dialogs::Icon::Critical);
+        return;
+    }
+    if (!datei.commit()) {
+        melden("Die Datei " + ziel + " kann nicht geschrieben werden:\r\r" + datei.errorString(),
+               dialogs::Icon::Warning);
+        return;
+    }
+    IniSchreiben(kAbschnitt, "WebupdateV4_DateiAktion", ziel);
+}
+
+} // namespace zarfin

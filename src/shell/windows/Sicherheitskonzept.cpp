@@ -1,0 +1,138 @@
+#include "shell/windows/Sicherheitskonzept.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Ordner.h"
+#include "core/windows/Eingabefelder.h"
+#include "core/windows/FensterPosition.h"
+#include "database/DatenbankZustand.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "shell/Programmstart.h"
+#include "shell/Sicherheitskopien.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zarfin {
+
+namespace {
+const char* const kErklärung[] = {
+    "Beachten Sie bitte, dass durch das Umkopieren die folgenden Aktionen passieren:",
+    "",
+    "1. Zuerst wird die aktuelle Datenbank umbenannt.",
+    "2. Dann wird die ausgewählte Sicherheitskopie in den Namen der aktuellen Datenbank umkopiert bzw. "
+    "entpackt.",
+    "3. Als letzte Aktion wird die alte bzw. jetzt neue Datenbank geöffnet.",
+    "",
+    "Sie sollten diese Aktion nur dann durchführen, wenn akute Probleme bestehen oder Sie bewusst auf einen "
+    "älteren Datenstand zurückkehren möchten.",
+    "",
+    "Beachten Sie auch die Ausführungen im Handbuch bzw. der F1-Hilfe zu diesem Thema.",
+};
+} // namespace
+
+Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
+    setObjectName("Sicherheitskonzept");
+    setWindowTitle(QStringLiteral("Erweitertes Sicherheitskonzept"));
+    setWindowIcon(QIcon(GrafikOrdner + "Sicherheit32.ico"));
+
+    C1Elastic1_1 = new QGroupBox(QStringLiteral("Einstellungen"), this);
+    C1Elastic1_1->setObjectName("C1Elastic1_1");
+    Option1_1 = new QRadioButton(QStringLiteral("Erweitertes Sicherheitskonzept verwenden, und zwar für"),
+                                 C1Elastic1_1);
+    Option1_1->setObjectName("Option1_1");
+    Option1_0 =
+        new QRadioButton(QStringLiteral("Erweitertes Sicherheitskonzept nicht verwenden"), C1Elastic1_1);
+    Option1_0->setObjectName("Option1_0");
+    Tage = new input::TDBNumber(C1Elastic1_1);
+    Tage->setObjectName("Tage");
+    Tage->setEditFormat("##0");
+    Tage->setDisplayFormat("##0 Tage;;");
+    Tage->setToolTip(QStringLiteral("Sicherheitskopien für maximal Tage anwenden"));
+    auto* kopien = new QLabel(QStringLiteral("&Kopien"), C1Elastic1_1);
+    kopien->setBuddy(Tage);
+    auto* einstellungen = new QGridLayout(C1Elastic1_1);
+    einstellungen->addWidget(Option1_1, 0, 0);
+    einstellungen->addWidget(kopien, 0, 1);
+    einstellungen->addWidget(Tage, 0, 2);
+    einstellungen->addWidget(Option1_0, 1, 0, 1, 3);
+
+    C1Elastic1_2 = new QGroupBox(QStringLiteral("Auf eine vorhandene Sicherheitskopie zurücksetzen"), this);
+    C1Elastic1_2->setObjectName("C1Elastic1_2");
+    List1 = new QListWidget(C1Elastic1_2);
+    List1->setObjectName("List1");
+    QStringList erklärung;
+    for (const char* zeile : kErklärung)
+        erklärung << QString::fromUtf8(zeile);
+    Label1 = new QLabel(erklärung.join('\n'), C1Elastic1_2);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    commask_1 = new QPushButton(QStringLiteral("Umkopieren und Öffnen"), C1Elastic1_2);
+    commask_1->setObjectName("commask_1");
+    auto* zurücksetzen = new QVBoxLayout(C1Elastic1_2);
+    zurücksetzen->addWidget(List1);
+    zurücksetzen->addWidget(Label1);
+    zurücksetzen->addWidget(commask_1);
+
+    commask_0 = new QPushButton(QStringLiteral("Schließen"), this);
+    commask_0->setObjectName("commask_0");
+    auto* fenster = new QVBoxLayout(this);
+    fenster->addWidget(C1Elastic1_1);
+    fenster->addWidget(C1Elastic1_2, 1);
+    fenster->addWidget(commask_0, 0, Qt::AlignRight);
+
+    (ErweiterteSicherungAktiv ? Option1_1 : Option1_0)->setChecked(true);
+    // 0 (keep all) shows as an empty input.
+    Tage->setValue(SicherungsTage == 0 ? std::nullopt : std::optional<double>(SicherungsTage));
+    Tage->setEnabled(Option1_1->isChecked());
+    connect(Option1_1, &QRadioButton::toggled, Tage, &QWidget::setEnabled);
+
+    List1->addItem(QStringLiteral("keine Sicherheitskopie gewählt"));
+    Sicherheitskopienliste_ = SicherheitskopienListe(DatenbankPfad);
+    for (qint64 i = 1; i <= Sicherheitskopienliste_.UpperBound(1); ++i)
+        List1->addItem(SicherheitskopieText(Sicherheitskopienliste_.Value(i, 1).toString(),
+                                            Sicherheitskopienliste_.Value(i, 2).toDate()));
+    connect(List1, &QListWidget::currentRowChanged, this,
+            [this](int zeile) { commask_1->setEnabled(zeile > 0); });
+    List1->setCurrentRow(0);
+    commask_1->setEnabled(false);
+
+    connect(commask_0, &QPushButton::clicked, this, [this] { commask_Click(0); });
+    connect(commask_1, &QPushButton::clicked, this, [this] { commask_Click(1); });
+
+    if (!VariableSchriftgröße) SchriftAnwenden(this);
+    FensterPosition(this, false, false, 90);
+}
+
+void Sicherheitskonzept::commask_Click(int Index) {
+    if (Index == 0) {
+        Tage->commit();
+        SicherungsTage = std::int16_t(qBound(0.0, Tage->value().value_or(0), 999.0));
+        ErweiterteSicherungAktiv = Option1_1->isChecked();
+        accept();
+        return;
+    }
+    const int zeile = List1->currentRow();
+    if (zeile <= 0) return;
+    const QDate heute = StartDatum.isValid() ? StartDatum : QDate::currentDate();
+    if (SicherheitskopieZurücksetzen(Sicherheitskopienliste_.Value(zeile, 1).toString(),
+                                     Sicherheitskopienliste_.Value(zeile, 2).toDate(),
+                                     heute) == Rücksicherung::Erledigt)
+        reject();
+}
+
+void Sicherheitskonzept::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        commask_Click(0);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace zarfin

@@ -1,0 +1,32 @@
+#include "shell/windows/WebUpdateStarten.h"
+
+#include "core/windows/FensterPosition.h"
+#include "shell/Programmstart.h"
+#include "shell/WebUpdate.h"
+#include "shell/WebUpdateKomponente.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QWidget>
+
+namespace zarfin {
+
+void WebUpdateStarten() {
+    // Each path goes as an argument of its own, never through a shell. Whether
+    // the start worked is not examined: the program ends either way.
+    const auto starter = [](const QString& programm, const QStringList& argumente, const QString& ordner) {
+        QProcess::startDetached(programm, argumente, ordner);
+    };
+    if (!WebUpdateAusführen(WebUpdateAufrufDesProgramms(), WebUpdateKomponente, starter)) return;
+    QCoreApplication::processEvents();
+    if (Hauptfenster) Hauptfenster->close();
+}
+
+bool WebUpdateBeimStart() {
+    if (!WebUpdateBeimStartFragen(StartDatum)) return false;
+    QWidget* haupt = Hauptfenster;
+    WebUpdateStarten();
+    return haupt && !haupt->isVisible();
+}
+
+} // namespace zarfin

@@ -1,0 +1,263 @@
+#include "shell/Sicherheitskopien.h"
+
+#include "core/KernDienste.h"
+#include "database/DatenbankDienste.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/Vorlage.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Workspace.h"
+#include "platform/zip/Zip.h"
+#include "shell/windows/Sicherheitskonzept.h"
+#include "support/Einstellungsdatei.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using dialogs::Answer;
+
+namespace {
+
+const QDate k10März(2024, 3, 10);
+
+// The files of the folder without the engine's lock files.
+QStringList dateienIn(const test::TempDir& dir) {
+    QStringList namen = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    namen.removeIf([](const QString& name) { return name.endsWith(".ldb"); });
+    return namen;
+}
+
+TEST(SicherheitskopienListe, ListsTheDatabasesOwnBackupsNewestFirst) {
+    test::TempDir dir;
+    for (const char* name :
+         {"ZARFIN_20240301.BAK", "zarfin_20240305.bak", "ZARFIN_2024XX01.BAK", "ZARFIN_20240303.SIK",
+          "ANDERE_20240302.BAK", "ZARFIN_20240302.BAK.alt", "ZARFIN_202403021.BAK"})
+        dir.write(name, "x");
+    const grid::DatenArray liste = SicherheitskopienListe(dir.file("ZARFIN.MDB"));
+    QStringList texte;
+    for (qint64 i = 1; i <= liste.UpperBound(1); ++i)
+        texte << SicherheitskopieText(liste.Value(i, 1).toString(), liste.Value(i, 2).toDate());
+    EXPECT_EQ(texte, (QStringList{"Kopie vom: 05.03.2024, Datei: zarfin_20240305.bak",
+                                  "Kopie vom: 01.03.2024, Datei: ZARFIN_20240301.BAK",
+                                  "Kopie vom: unbekannt, Datei: ZARFIN_2024XX01.BAK"}));
+
+    // Without ".MDB" no backup name can be formed; the database itself is no backup.
+    dir.write("FIRMA.DAT", "x");
+    EXPECT_EQ(SicherheitskopienListe(dir.file("FIRMA.DAT")).Count(1), 0);
+}
+
+TEST(HaltedateiPfad, NeverNamesAnExistingFile) {
+    test::TempDir dir;
+    EXPECT_EQ(HaltedateiPfad(dir.file("ZARFIN.MDB"), k10März), dir.file("ZARFIN_20240310.SIK"));
+    EXPECT_EQ(HaltedateiPfad(dir.file("zarfin.mdb"), k10März), dir.file("zarfin_20240310.SIK"));
+    dir.write("ZARFIN_20240310.SIK", "erste");
+    EXPECT_EQ(HaltedateiPfad(dir.file("ZARFIN.MDB"), k10März), dir.file("ZARFIN_20240310_2.SIK"));
+    dir.write("ZARFIN_20240310_2.SIK", "zweite");
+    EXPECT_EQ(HaltedateiPfad(dir.file("ZARFIN.MDB"), k10März), dir.file("ZARFIN_20240310_3.SIK"));
+}
+
+// A company database whose setting "Firma" tells which state a file holds,
+// a zipped backup of 01.03.2024 and a plain copy of 05.03.2024.
+class Zurücksetzen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database::VorlageSchreiben(dir.file("ZARF.MDB"));
+        stand("ZARFIN_20240305.BAK", "Stand 5");
+        stand("STAND1.MDB", "Stand 1");
+        // The backup writer packs the database under its own name.
+        ASSERT_TRUE(
+            zip::createZip(dir.file("ZARFIN_20240301.BAK"), dir.file("STAND1.MDB"), "ZARFIN.MDB").ok());
+        QFile::remove(dir.file("STAND1.MDB"));
+        stand("ZARFIN.MDB", "Aktuell");
+        KernDiensteEinrichten();
+        DatenbankPfad = db();
+        DatenbankÖffnen(false);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
+        d->clear();
+    }
+    void TearDown() override {
+        if (HauptDatenbank.isOpen()) DatenbankSchließen();
+        HauptDatenbank = jet::Database();
+        Dienste() = DatenbankDienste();
+        ErweiterteSicherungAktiv = false;
+        SicherungsTage = 30;
+    }
+    void stand(const QString& name, const QString& firma) {
+        ASSERT_TRUE(QFile::copy(dir.file("ZARF.MDB"), dir.file(name)));
+        test::EinstellungInDatei(dir.file(name), "Firma", firma);
+    }
+    QString db() const { return dir.file("ZARFIN.MDB"); }
+    QString firma(const QString& name) const { return test::EinstellungImDatei(dir.file(name), "Firma"); }
+
+    test::TempDir dir;
+    test::ScriptedDialogsScope d;
+};
+
+TEST_F(Zurücksetzen, RestoresZippedAndPlainBackupsAndKeepsEveryFormerState) {
+    const QByteArray zip = dir.read("ZARFIN_20240301.BAK");
+    const QByteArray kopie = dir.read("ZARFIN_20240305.BAK");
+
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+              Rücksicherung::Erledigt);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(d->shown()[0].kind, "question");
+    EXPECT_EQ(d->shown()[0].text, "Möchten Sie den Datenstand auf die folgende Sicherheitskopie\r\r"
+                                  "vom:01.03.2024\rDatei: ZARFIN_20240301.BAK\r\rzurücksetzen?");
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(DatenbankPfad, db());
+    EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+
+    // A second restore on the same day once deleted the only copy of the state before the first.
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240305.BAK", QDate(2024, 3, 5), k10März),
+              Rücksicherung::Erledigt);
+    DatenbankSchließen();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Stand 5");
+    EXPECT_EQ(firma("ZARFIN_20240310_2.SIK"), "Stand 1");
+    EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+    EXPECT_EQ(dir.read("ZARFIN_20240301.BAK"), zip);
+    EXPECT_EQ(dir.read("ZARFIN_20240305.BAK"), kopie);
+}
+
+TEST_F(Zurücksetzen, NoLeavesEverythingAsItWas) {
+    const QStringList vorher = dateienIn(dir);
+    d->answer(Answer::No);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+              Rücksicherung::Abgebrochen);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(dateienIn(dir), vorher);
+}
+
+TEST_F(Zurücksetzen, ADatabaseNotNamedMdbIsRefusedBeforeAnythingIsClosed) {
+    DatenbankSchließen();
+    ASSERT_TRUE(QFile::rename(db(), dir.file("FIRMA.DAT")));
+    DatenbankPfad = dir.file("FIRMA.DAT");
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    const QStringList vorher = dateienIn(dir);
+
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+              Rücksicherung::Fehlgeschlagen);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].kind, "message");
+    EXPECT_TRUE(d->showed("nicht auf \".MDB\" endet"));
+    EXPECT_TRUE(d->showed(dir.file("FIRMA.DAT")));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(dateienIn(dir), vorher);
+}
+
+TEST_F(Zurücksetzen, ADatabaseOpenElsewhereIsNotMoved) {
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(db());
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+              Rücksicherung::Fehlgeschlagen);
+    andere.Close();
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Fehler beim Umbenennen der aktuellen Datenbank\r\r" + db() +
+                                              "\r\rFehler: 3356\rBeschreibung: "));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN_20240310.SIK")));
+    DatenbankSchließen();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
+}
+
+TEST_F(Zurücksetzen, AFailedCopyLeavesNoHalfDatabaseAndTheFormerOneInTheKeepFile) {
+    QFile::remove(dir.file("ZARFIN_20240305.BAK"));
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240305.BAK", QDate(2024, 3, 5), k10März),
+              Rücksicherung::Fehlgeschlagen);
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[1].text, "Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r" +
+                                      dir.file("ZARFIN_20240305.BAK") +
+                                      "\r\rFehler: 53\rBeschreibung: Datei nicht gefunden");
+    EXPECT_FALSE(HauptDatenbank.isOpen());
+    EXPECT_EQ(dateienIn(dir), (QStringList{"ZARF.MDB", "ZARFIN_20240301.BAK", "ZARFIN_20240310.SIK"}));
+    EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+}
+
+TEST_F(Zurücksetzen, AnArchiveWithoutTheDatabaseGivesTheUnpackError) {
+    dir.write("ANDERS.TXT", "nicht die Datenbank");
+    ASSERT_TRUE(zip::createZip(dir.file("ZARFIN_20240302.BAK"), dir.file("ANDERS.TXT"), "ANDERS.TXT").ok());
+    d->answer(Answer::Yes);
+    // The opening then finds no database and offers to choose another.
+    d->answerText(std::nullopt);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240302.BAK", QDate(2024, 3, 2), k10März),
+              Rücksicherung::Erledigt);
+    ASSERT_GE(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[1].text,
+              "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt "
+              "sein.\r\rFehler-Nr: " +
+                  QString::number(int(zip::ZipCode::EntryMissing)));
+    EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+}
+
+class SicherheitskonzeptFenster : public Zurücksetzen {};
+
+TEST_F(SicherheitskonzeptFenster, ShowsTheOptionsAndStoresThemOnlyThroughSchließenOrEsc) {
+    ErweiterteSicherungAktiv = true;
+    SicherungsTage = 0;
+    {
+        Sicherheitskonzept fenster;
+        EXPECT_TRUE(fenster.Option1_1->isChecked());
+        EXPECT_EQ(fenster.Tage->text(), "");
+        fenster.Option1_0->setChecked(true);
+        EXPECT_FALSE(fenster.Tage->isEnabled());
+        fenster.Tage->setValue(12);
+        fenster.close();
+    }
+    EXPECT_TRUE(ErweiterteSicherungAktiv);
+    EXPECT_EQ(SicherungsTage, 0);
+    {
+        Sicherheitskonzept fenster;
+        fenster.Tage->setValue(12);
+        fenster.Option1_0->setChecked(true);
+        fenster.commask_0->click();
+        EXPECT_FALSE(fenster.isVisible());
+    }
+    EXPECT_FALSE(ErweiterteSicherungAktiv);
+    EXPECT_EQ(SicherungsTage, 12);
+    {
+        Sicherheitskonzept fenster;
+        EXPECT_TRUE(fenster.Option1_0->isChecked());
+        fenster.Option1_1->setChecked(true);
+        EXPECT_TRUE(fenster.Tage->isEnabled());
+        fenster.Tage->setValue(45);
+        QTest::keyClick(&fenster, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(ErweiterteSicherungAktiv);
+    EXPECT_EQ(SicherungsTage, 45);
+}
+
+TEST_F(SicherheitskonzeptFenster, ListsTheBackupsAndRestoresTheChosenOne) {
+    Sicherheitskonzept fenster;
+    fenster.show();
+    QStringList einträge;
+    for (int i = 0; i < fenster.List1->count(); ++i)
+        einträge << fenster.List1->item(i)->text();
+    EXPECT_EQ(einträge, (QStringList{"keine Sicherheitskopie gewählt",
+                                     "Kopie vom: 05.03.2024, Datei: ZARFIN_20240305.BAK",
+                                     "Kopie vom: 01.03.2024, Datei: ZARFIN_20240301.BAK"}));
+    EXPECT_FALSE(fenster.commask_1->isEnabled());
+    fenster.List1->setCurrentRow(2);
+    EXPECT_TRUE(fenster.commask_1->isEnabled());
+
+    d->answer(Answer::Yes);
+    fenster.commask_1->click();
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_TRUE(d->showed("Datei: ZARFIN_20240301.BAK"));
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    DatenbankSchließen();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Stand 1");
+}
+
+} // namespace
