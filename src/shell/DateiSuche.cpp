@@ -153,7 +153,9 @@ bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
                                             "Rechnungsbuch", "Preisgruppen", "Mengenpreise"};
     jet::Database db;
     try {
-        db = HauptArbeitsbereich.OpenDatabase(PfadMitSchrägstrich(Ordner) + Dateiname);
+        // Read-only: opening for writing would stamp the engine's catalogue into
+        // another program's database file that merely matches the mask.
+        db = HauptArbeitsbereich.OpenDatabase(PfadMitSchrägstrich(Ordner) + Dateiname, false, true);
     } catch (const std::exception&) {
         return false;
     }

@@ -23,8 +23,8 @@ QString DateimaskeBilden(bool nurZarfin, const QString& suchtext);
 // allowed), "[!..]" one not in it. A "[" without its "]" stands for itself.
 bool DateinamePasst(const QString& name, const QString& maske);
 
-// Opens the file shared through HauptArbeitsbereich and looks for the seven
-// tables of a company database (letter case ignored); closes it in every case.
+// Opens the file shared and read-only through HauptArbeitsbereich and looks for
+// the seven tables of a company database (letter case ignored); closes it in every case.
 bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner);
 
 // A file time as the date value the hit list shows: its UTC calendar fields,

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -172,6 +173,15 @@ TEST_F(DateiSucheOrdner, OnlyFilesWithAllSevenTablesCount) {
     EXPECT_FALSE(FirmendatenbankPrüfen("ZARFIN_text.MDB", ordner("Daten")));
     EXPECT_FALSE(FirmendatenbankPrüfen("fehlt.MDB", ordner("Daten")));
 
+    // Another program's database file is only looked at, never written.
+    sqlite3* fremd = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(wurzel.file("Fremd.MDB")).constData(), &fremd), SQLITE_OK);
+    sqlite3_exec(fremd, "CREATE TABLE Kunden (Nr INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_close(fremd);
+    const QByteArray vorher = wurzel.read("Fremd.MDB");
+    EXPECT_FALSE(FirmendatenbankPrüfen("Fremd.MDB", ordner()));
+    EXPECT_EQ(wurzel.read("Fremd.MDB"), vorher);
+
     // Letter case of the table names does not matter.
     tabellen("klein.MDB",
              {"KUNDEN", "artikel", "Vorgang", "VORGANGSZEILEN", "rechnungsbuch", "Preisgruppen", "MENGENPREISE"});
@@ -275,6 +285,20 @@ TEST_F(DateiSucheFenster, AnyKeyStopsTheSearchAndIsSwallowed) {
     EXPECT_TRUE(fenster->SuchtextDateiname->text().isEmpty());
     EXPECT_TRUE(fenster->commask[3]->isEnabled());
     EXPECT_FALSE(ergebnis);
+}
+
+TEST_F(DateiSucheFenster, ClosingDuringASearchStopsTheWalkBeforeTheWindowGoes) {
+    test::TempDir klein;
+    dreiOrdner(klein);
+    fenster->LaufwerkeSetzen({{klein.path(), "Klein"}});
+    QTimer::singleShot(0, [this] {
+        fenster->reject();
+        EXPECT_FALSE(ergebnis) << "the window stays while the walk is on";
+    });
+    fenster->commask_Click(1);
+    EXPECT_EQ(fenster->Trefferliste().Count(1), 1);
+    EXPECT_FALSE(fenster->SucheLäuft());
+    EXPECT_EQ(ergebnis, QDialog::Rejected);
 }
 
 TEST_F(DateiSucheFenster, ActivatingAHitAsksThenSwitchesWithTheLogin) {
