@@ -153,8 +153,13 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
     // A failed close has been shown; the file must not be moved from under an open database.
     if (HauptDatenbank.isOpen()) return Rücksicherung::Fehlgeschlagen;
 
-    std::optional<Dateifehler> fehler = anderweitigGeöffnet(pfad);
-    if (!fehler) fehler = umbenennen(pfad, haltedatei);
+    // After a failed copy the former database already lies in a keep file and
+    // nothing is left to move aside.
+    std::optional<Dateifehler> fehler;
+    if (QFileInfo::exists(DateisystemPfad(pfad))) {
+        fehler = anderweitigGeöffnet(pfad);
+        if (!fehler) fehler = umbenennen(pfad, haltedatei);
+    }
     if (fehler) {
         fehlerMelden("Fehler beim Umbenennen der aktuellen Datenbank", pfad, *fehler);
         DatenbankÖffnen(true);

@@ -183,6 +183,18 @@ TEST_F(Zurücksetzen, AFailedCopyLeavesNoHalfDatabaseAndTheFormerOneInTheKeepFil
     EXPECT_FALSE(HauptDatenbank.isOpen());
     EXPECT_EQ(dateienIn(dir), (QStringList{"ZARF.MDB", "ZARFIN_20240301.BAK", "ZARFIN_20240310.SIK"}));
     EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+
+    // The window stays open for another try, which has nothing left to move aside.
+    d->clear();
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+              Rücksicherung::Erledigt);
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    DatenbankSchließen();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Stand 1");
+    EXPECT_EQ(dateienIn(dir),
+              (QStringList{"ZARF.MDB", "ZARFIN.MDB", "ZARFIN_20240301.BAK", "ZARFIN_20240310.SIK"}));
 }
 
 TEST_F(Zurücksetzen, AnArchiveWithoutTheDatabaseGivesTheUnpackError) {
