@@ -12,6 +12,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "shell/DateiSuche.h"
 #include "shell/Programmstart.h"
 
 #include <QFile>
@@ -71,9 +72,7 @@ bool dateiKopieren(const QString& quelle, const QString& ziel) {
 void öffnen() {
     const std::optional<QString> gewählt = dateiWählen(false, "Zarfin-Datenbank öffnen", DatenbankPfad);
     if (!gewählt || istAktuelleDatenbank(*gewählt)) return;
-    DatenbankPfad = *gewählt;
-    DatenbankSchließen();
-    DatenbankÖffnen(true);
+    DatenbankWechseln(*gewählt);
 }
 
 void neu(const DateiBefehlUmgebung& umgebung) {
