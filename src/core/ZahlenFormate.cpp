@@ -39,7 +39,7 @@ void ZahlenformateEinrichten() {
 QString KurzdatumAusMuster(const QString& muster) {
     QString format = muster.toLower();
     if (format.contains(QStringLiteral("yyyy"))) return format;
-    for (const QString teil : {QStringLiteral("yyy"), QStringLiteral("yy"), QStringLiteral("y")}) {
+    for (const QString& teil : {QStringLiteral("yyy"), QStringLiteral("yy"), QStringLiteral("y")}) {
         if (format.contains(teil)) {
             TextErsetzen(format, teil, QStringLiteral("yyyy"));
             break;

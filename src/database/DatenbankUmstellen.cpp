@@ -95,7 +95,7 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
                     tabelle.Indexes().Append(index);
                 });
             } else if (name == "Formulartexte") {
-                for (const QString& feld :
+                for (const char* feld :
                      {"BriefBetreff", "BriefText1", "BriefText2", "MahnBetreff", "MahnText1", "MahnText2"})
                     database::attempt([&] { alsMemo(firma, tabelle, feld); });
             }

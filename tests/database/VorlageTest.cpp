@@ -28,11 +28,13 @@ TEST_F(Vorlage, HoldsEveryTableOfTheCatalogueWithItsFieldsIndexesAndRelations)
             const QString where = spec.name + "." + f.name;
             EXPECT_EQ(field.Name(), f.name) << qPrintable(where);
             EXPECT_EQ(field.Type(), static_cast<int>(f.type)) << qPrintable(where);
-            if (f.type == database::JetType::Text)
+            if (f.type == database::JetType::Text) {
                 EXPECT_EQ(field.Size(), f.size) << qPrintable(where);
+            }
             EXPECT_EQ(field.Required(), f.required) << qPrintable(where);
-            if (f.isText())
+            if (f.isText()) {
                 EXPECT_EQ(field.AllowZeroLength(), f.allowZeroLength) << qPrintable(where);
+            }
             EXPECT_EQ(field.DefaultValue(), f.defaultValue) << qPrintable(where);
             EXPECT_EQ(field.Attributes() & jet::dbAutoIncrField, f.attributes) << qPrintable(where);
         }
@@ -65,8 +67,9 @@ TEST_F(Vorlage, HoldsOneFormTextRowAndNothingElse)
     EXPECT_EQ(wert(db, "SELECT Count(*) FROM Formulartexte").toInt(), 1);
     EXPECT_EQ(wert(db, "SELECT LfdNr FROM Formulartexte").toInt(), 1);
     for (const database::TableSpec& spec : companySchema().tables) {
-        if (spec.name != "Formulartexte")
+        if (spec.name != "Formulartexte") {
             EXPECT_EQ(wert(db, "SELECT Count(*) FROM " + spec.name).toInt(), 0) << qPrintable(spec.name);
+        }
     }
     EXPECT_EQ(db.Version(), "3.0");
 }

@@ -131,7 +131,7 @@ TEST_F(DatenbankDatei, CancelAndTheOpenDatabaseItselfChangeNothing) {
         d->answerText(f.antwort);
         DatenbankDialog(f.modus, umgebung());
         ASSERT_EQ(d->shown().size(), f.meldung.isEmpty() ? 1u : 2u);
-        if (!f.meldung.isEmpty()) EXPECT_EQ(d->shown()[1].text, f.meldung);
+        if (!f.meldung.isEmpty()) { EXPECT_EQ(d->shown()[1].text, f.meldung); }
         EXPECT_EQ(DatenbankPfad, firma);
         EXPECT_TRUE(HauptDatenbank.isOpen());
         EXPECT_TRUE(sanduhr.isEmpty());

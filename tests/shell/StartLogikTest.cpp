@@ -95,7 +95,7 @@ TEST(Kurzdatum, TwoDigitYearsAreWidenedWhenTheUserAgrees) {
         EXPECT_EQ(geschrieben, QString(f.geschrieben));
         EXPECT_EQ(d->showed("Ihr System ist auf 2-stellige Jahreszahlen"), f.gefragt);
         EXPECT_EQ(d->showed("erfolgreich geändert"), !geschrieben.isEmpty());
-        if (f.gefragt) EXPECT_EQ(d->shown().front().title, "Zarfin Jahr 2000-Prüfung");
+        if (f.gefragt) { EXPECT_EQ(d->shown().front().title, "Zarfin Jahr 2000-Prüfung"); }
     }
 }
 

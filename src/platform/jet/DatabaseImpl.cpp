@@ -63,7 +63,7 @@ FieldPtr ddlField(const sql::DdlField& d) {
     f->name = d.name;
     f->type = int(d.type);
     f->size = d.type == sql::JetType::Text ? (d.size > 0 ? d.size : 255) : 0;
-    f->attributes = d.autoIncrement ? dbAutoIncrField : 0;
+    f->attributes = d.autoIncrement ? int(dbAutoIncrField) : 0;
     if (d.autoIncrement) f->type = dbLong;
     f->required = d.notNull;
     f->allowZeroLength = true;

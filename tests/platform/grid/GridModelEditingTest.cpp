@@ -42,7 +42,7 @@ TEST(CellValueTest, TypedTextsByFieldType) {
     for (const auto& c : cases) {
         std::optional<QVariant> v = cellValue(c.typed, c.type);
         ASSERT_EQ(!v.has_value(), c.refused) << c.typed.toString().toStdString();
-        if (v) EXPECT_EQ(*v, c.stored) << c.typed.toString().toStdString();
+        if (v) { EXPECT_EQ(*v, c.stored) << c.typed.toString().toStdString(); }
     }
     EXPECT_EQ(editText(1234.5, jet::dbCurrency), "1234,5") << "no thousands separator in the editor";
     EXPECT_EQ(editText(QDate(2024, 3, 12).startOfDay(), jet::dbDate), "12.03.2024");

@@ -34,7 +34,7 @@ TEST_F(RecordsetTest, TableRecordsetSeeksOnItsIndex) {
     for (const auto& c : cases) {
         rs.Seek(c.op, c.keys);
         EXPECT_EQ(rs.NoMatch(), c.name == nullptr) << c.op << " " << c.keys.value(0).toString().toStdString();
-        if (c.name) EXPECT_EQ(rs.value("Name").toString(), c.name) << c.op;
+        if (c.name) { EXPECT_EQ(rs.value("Name").toString(), c.name) << c.op; }
     }
     rs.Seek("=", {"Meier"});
     rs.MoveNext();
