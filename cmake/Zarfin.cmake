@@ -1,7 +1,41 @@
 # One static library per source folder. Sources are globbed so that a new file
 # in a folder needs no edit here; folders name their dependencies explicitly.
+#
+# Precompiled headers are shared: four small holder targets compile them once
+# (logic, widgets, and the same two for tests) and every target reuses one.
+# A header in these lists must be one that most files of its kind include.
+set(ZARFIN_PCH_CORE
+  <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QDate> <QDateTime>
+  <QFile> <QFileInfo> <QDir> <QLocale> <QRegularExpression>
+  <functional> <memory> <optional> <string> <vector>)
+set(ZARFIN_PCH_WIDGETS ${ZARFIN_PCH_CORE}
+  <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox>
+  <QTableView> <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QKeyEvent>)
 
-# zarfin_library(<target> <folder> [DEPS ...] [PCH])
+set(zarfin_pch_source ${CMAKE_BINARY_DIR}/zarfin_pch.cpp)
+file(WRITE ${zarfin_pch_source} "// Holder of a shared precompiled header.\n")
+set(zarfin_pch_main ${CMAKE_BINARY_DIR}/zarfin_pch_main.cpp)
+file(WRITE ${zarfin_pch_main} "// Holder of a shared precompiled header for executables.\nint main() { return 0; }\n")
+
+add_library(zarfin_pch_core STATIC ${zarfin_pch_source})
+target_link_libraries(zarfin_pch_core PUBLIC Qt6::Core)
+target_precompile_headers(zarfin_pch_core PRIVATE ${ZARFIN_PCH_CORE})
+
+add_library(zarfin_pch_widgets STATIC ${zarfin_pch_source})
+target_link_libraries(zarfin_pch_widgets PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(zarfin_pch_widgets PRIVATE ${ZARFIN_PCH_WIDGETS})
+
+# Test executables are position-independent executables, not libraries, so
+# they need holders of their own kind.
+add_executable(zarfin_pch_test_core ${zarfin_pch_main})
+target_link_libraries(zarfin_pch_test_core PRIVATE Qt6::Core GTest::gtest)
+target_precompile_headers(zarfin_pch_test_core PRIVATE ${ZARFIN_PCH_CORE} <gtest/gtest.h>)
+
+add_executable(zarfin_pch_test_widgets ${zarfin_pch_main})
+target_link_libraries(zarfin_pch_test_widgets PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+target_precompile_headers(zarfin_pch_test_widgets PRIVATE ${ZARFIN_PCH_WIDGETS} <gtest/gtest.h>)
+
+# zarfin_library(<target> <folder> [DEPS ...] [PCH_WIDGETS])
 # Logic targets link Qt Core (and what DEPS name), never Widgets.
 function(zarfin_library target folder)
   cmake_parse_arguments(A "PCH_WIDGETS" "" "DEPS" ${ARGN})
@@ -12,9 +46,9 @@ function(zarfin_library target folder)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core ${A_DEPS})
   if(A_PCH_WIDGETS)
-    target_precompile_headers(${target} PRIVATE <QtWidgets> <QtCore>)
+    target_precompile_headers(${target} REUSE_FROM zarfin_pch_widgets)
   else()
-    target_precompile_headers(${target} PRIVATE <QtCore>)
+    target_precompile_headers(${target} REUSE_FROM zarfin_pch_core)
   endif()
 endfunction()
 
@@ -35,11 +69,12 @@ function(zarfin_test label folder)
   add_executable(${exe} ${sources})
   if(A_WIDGETS)
     target_link_libraries(${exe} PRIVATE zarfin_test_main_widgets)
+    target_precompile_headers(${exe} REUSE_FROM zarfin_pch_test_widgets)
   else()
     target_link_libraries(${exe} PRIVATE zarfin_test_main_core)
+    target_precompile_headers(${exe} REUSE_FROM zarfin_pch_test_core)
   endif()
   target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
-  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <QtCore>)
   add_test(NAME ${label} COMMAND ${exe})
   set_tests_properties(${label} PROPERTIES
     LABELS ${label}

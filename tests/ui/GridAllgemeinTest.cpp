@@ -1,3 +1,4 @@
+#include <array>
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "ui/GridAllgemein.h"
@@ -14,8 +15,13 @@ using grid::ColumnSet;
 
 ColumnSet dreiSpalten() {
     ColumnSet s;
-    s.columns = {Column{.dataField = "Nummer", .tableTag = "Artikel"}, Column{.dataField = "Suchname"},
-                 Column{.dataField = "Mahnstufe", .defaultValue = "Rechnungsbuch.Mahnstufe"}, Column{.dataField = "Text"}};
+    s.columns.resize(4);
+    s.columns[0].dataField = "Nummer";
+    s.columns[0].tableTag = "Artikel";
+    s.columns[1].dataField = "Suchname";
+    s.columns[2].dataField = "Mahnstufe";
+    s.columns[2].defaultValue = "Rechnungsbuch.Mahnstufe";
+    s.columns[3].dataField = "Text";
     return s;
 }
 
@@ -86,7 +92,9 @@ TEST(GridAllgemeinTest, PopupEntries) {
 
 TEST(GridAllgemeinTest, DropDownWidthsAndHeights) {
     ColumnSet s;
-    s.columns = {Column{.width = 1000}, Column{.width = 1200}, Column{.width = 800}, Column{.width = 5000, .visible = false}};
+    s.columns.resize(4);
+    for (int i = 0; i < 4; ++i) s.columns[i].width = std::array{1000, 1200, 800, 5000}[i];
+    s.columns[3].visible = false;
     EXPECT_EQ(ComboBreite(s, 5000), 3350);
     EXPECT_EQ(ComboBreite(s, 3000), 3000);
     EXPECT_EQ(ComboBreite(s, 0), 3350) << "a limit never set is no limit";

@@ -28,7 +28,10 @@ TEST_F(GridModelTest, RecordsetModelPassesTheTesterAndFormatsCells) {
     set.column("Aktiv")->checkBox = true;
     set.column("KreditLimit")->translate = true;
     set.column("KreditLimit")->valueItems = {{"0", "kein Limit"}};
-    set.columns.append(Column{.dataField = "Berechnet", .caption = "Zwei\r\nZeilen"});
+    Column berechnet;
+    berechnet.dataField = "Berechnet";
+    berechnet.caption = "Zwei\r\nZeilen";
+    set.columns.append(berechnet);
     model.setColumnSet(set);
     ASSERT_EQ(model.rowCount(), 5);
     ASSERT_EQ(model.columnCount(), 7);
@@ -65,7 +68,9 @@ TEST_F(GridModelTest, JoinedQueryColumnsByTableAndField) {
     GridModel model;
     model.setSource(std::make_unique<RecordsetSource>(rs));
     ColumnSet set;
-    set.columns = {Column{.dataField = "Kunden.Suchname"}, Column{.dataField = "vorgangsdatum"}};
+    set.columns.resize(2);
+    set.columns[0].dataField = "Kunden.Suchname";
+    set.columns[1].dataField = "vorgangsdatum";
     model.setColumnSet(set);
     EXPECT_EQ(model.index(0, 0).data().toString(), "Müller GmbH");
     EXPECT_EQ(model.index(0, 1).data().toString(), "12.03.2024");
