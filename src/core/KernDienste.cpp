@@ -1,11 +1,14 @@
 #include "core/KernDienste.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
+#include "core/Ordner.h"
 #include "core/Preise.h"
 #include "core/ZahlenFormate.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
+#include "platform/log/ErrorLog.h"
 
 namespace zarfin {
 
@@ -21,6 +24,7 @@ void KernDiensteEinrichten() {
     dienste.zahlenformateEinrichten = ZahlenformateEinrichten;
     dienste.wechselkurseLaden = WechselkurseLaden;
     dienste.zuletztGeöffneteAktualisieren = [] { ZuletztGeöffneteAktualisieren(DatenbankPfad); };
+    errorlog::setFolder([] { return LokalerOrdner.isEmpty() ? QString() : DateisystemPfad(LokalerOrdner); });
 }
 
 } // namespace zarfin

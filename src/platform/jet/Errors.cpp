@@ -1,5 +1,8 @@
 #include "platform/jet/Errors.h"
 
+#include "platform/jet/LogError.h"
+#include "platform/log/ErrorLog.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -96,6 +99,13 @@ void raiseSqlite(sqlite3* db, int rc) {
     static const QRegularExpression noColumn("^no such column: (.*)$");
     if (auto m = noColumn.match(message); m.hasMatch()) raise(kUnknownName, m.captured(1));
     throw JetError(kGenericError, message);
+}
+
+void logError(const QString& step, const std::exception& error) noexcept {
+    if (const auto* jet = dynamic_cast<const JetError*>(&error))
+        errorlog::record(step, jet->number(), jet->description());
+    else
+        errorlog::record(step, 0, QString::fromUtf8(error.what()));
 }
 
 } // namespace zarfin::jet

@@ -1,0 +1,12 @@
+// Records an error that a step passes over in the error log: a JetError with
+// its number and text, any other failure with 0 and its message.
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace zarfin::jet {
+
+void logError(const QString& step, const std::exception& error) noexcept;
+
+} // namespace zarfin::jet

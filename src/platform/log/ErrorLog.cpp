@@ -1,0 +1,93 @@
+#include "platform/log/ErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
+namespace zarfin::errorlog {
+
+namespace {
+
+std::mutex& guard() {
+    static std::mutex m;
+    return m;
+}
+
+QList<Entry>& memory() {
+    static QList<Entry> entries;
+    return entries;
+}
+
+std::function<QString()>& folderSource() {
+    static std::function<QString()> source;
+    return source;
+}
+
+// Appends rather than rewriting through a temporary file: a failed append can
+// at worst cut the last line, never lose the earlier ones.
+void appendToFile(const QString& folder, const QByteArray& bytes) {
+    const QDir dir(folder);
+    const QString path = dir.filePath(fileName());
+    const QFileInfo info(path);
+    if (info.exists() && info.size() + bytes.size() > MaxFileSize) {
+        const QString old = dir.filePath(oldFileName());
+        QFile::remove(old);
+        QFile::rename(path, old);
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(bytes);
+}
+
+} // namespace
+
+QString fileName() {
+    return QStringLiteral("Fehlerprotokoll.txt");
+}
+QString oldFileName() {
+    return QStringLiteral("Fehlerprotokoll.1.txt");
+}
+
+QString line(const Entry& entry) {
+    QString text = entry.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\t' + entry.step + u'\t' +
+           QString::number(entry.number) + u'\t' + text.trimmed();
+}
+
+void record(const QString& step, int number, const QString& text) noexcept {
+    try {
+        const Entry entry{QDateTime::currentDateTime(), step, number, text};
+        std::function<QString()> source;
+        {
+            const std::lock_guard lock(guard());
+            QList<Entry>& entries = memory();
+            if (entries.size() >= MaxEntriesInMemory) entries.removeFirst();
+            entries.append(entry);
+            source = folderSource();
+        }
+        const QString folder = source ? source() : QString();
+        if (folder.isEmpty()) return;
+        const std::lock_guard lock(guard());
+        appendToFile(folder, (line(entry) + u'\n').toUtf8());
+    } catch (...) {
+        // The log must never cost the work of the step that reports to it.
+    }
+}
+
+void setFolder(std::function<QString()> folder) {
+    const std::lock_guard lock(guard());
+    folderSource() = std::move(folder);
+}
+
+QList<Entry> entries() {
+    const std::lock_guard lock(guard());
+    return memory();
+}
+
+void clear() {
+    const std::lock_guard lock(guard());
+    memory().clear();
+}
+
+} // namespace zarfin::errorlog

@@ -1,0 +1,43 @@
+// The program's one error log: every error that a step passes over on purpose
+// is recorded here with the step, the error number (Jet's, or 0) and the text.
+// Entries are kept in memory and appended to "Fehlerprotokoll.txt" (UTF-8, one
+// line each) in the workstation's folder; at 1 MiB the file becomes
+// "Fehlerprotokoll.1.txt" and a new one starts. Recording never throws.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace zarfin::errorlog {
+
+struct Entry {
+    QDateTime time;
+    QString step;
+    int number = 0;
+    QString text;
+};
+
+inline constexpr qint64 MaxFileSize = 1024 * 1024;
+inline constexpr int MaxEntriesInMemory = 1000; // the newest ones
+QString fileName();                             // "Fehlerprotokoll.txt"
+QString oldFileName();                          // "Fehlerprotokoll.1.txt"
+
+// Records one error: in memory, and in the file when a folder is set.
+void record(const QString& step, int number, const QString& text) noexcept;
+
+// The folder the file goes to, asked at each entry (the workstation's folder
+// may move while the program runs); none or an empty one keeps the log in
+// memory only.
+void setFolder(std::function<QString()> folder);
+
+// The entries recorded since the last clear(), oldest first.
+QList<Entry> entries();
+void clear();
+
+// One line of the file, without the line end: time, step, number and text,
+// line breaks of the text turned into blanks.
+QString line(const Entry& entry);
+
+} // namespace zarfin::errorlog

@@ -1,0 +1,88 @@
+#include "platform/log/ErrorLog.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+namespace {
+
+QStringList zeilen(const QByteArray& inhalt) {
+    return QString::fromUtf8(inhalt).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(ErrorLog, KeepsTheNewestEntriesInMemoryOneLineEach) {
+    errorlog::record("StücklistenPreisBerechnen", 3078, "Tabelle 'Mengenpreise'\r\nnicht gefunden.\n");
+    errorlog::record("Schritt 2", 0, "Text");
+    const QList<errorlog::Entry> einträge = errorlog::entries();
+    ASSERT_EQ(einträge.size(), 2);
+    EXPECT_EQ(einträge[0].step, "StücklistenPreisBerechnen");
+    EXPECT_EQ(einträge[0].number, 3078);
+    EXPECT_LE(einträge[0].time.secsTo(QDateTime::currentDateTime()), 5);
+    const QStringList teile = errorlog::line(einträge[0]).split(u'\t');
+    ASSERT_EQ(teile.size(), 4);
+    EXPECT_TRUE(QDateTime::fromString(teile[0], "yyyy-MM-dd hh:mm:ss").isValid()) << teile[0].toStdString();
+    EXPECT_EQ(teile.mid(1),
+              (QStringList{"StücklistenPreisBerechnen", "3078", "Tabelle 'Mengenpreise' nicht gefunden."}));
+
+    for (int i = 0; i < errorlog::MaxEntriesInMemory; ++i)
+        errorlog::record("Schleife", i, {});
+    ASSERT_EQ(errorlog::entries().size(), errorlog::MaxEntriesInMemory);
+    EXPECT_EQ(errorlog::entries().first().number, 0);
+    EXPECT_EQ(errorlog::entries().first().step, "Schleife");
+    EXPECT_EQ(errorlog::entries().last().number, errorlog::MaxEntriesInMemory - 1);
+    errorlog::clear();
+    EXPECT_TRUE(errorlog::entries().isEmpty());
+}
+
+TEST(ErrorLog, AppendsUtf8LinesToTheFileInTheFolderAskedAtEachEntry) {
+    test::TempDir eins, zwei;
+    QString ordner = eins.path();
+    errorlog::setFolder([&] { return ordner; });
+    errorlog::record("Wechselkurse", 3078, "Währung fehlt");
+    errorlog::record("Mengenpreise", 3265, "zweite");
+    ordner = zwei.path() + "/";
+    errorlog::record("Öffnen", 0, "im neuen Ordner");
+
+    const QStringList erste = zeilen(eins.read("Fehlerprotokoll.txt"));
+    ASSERT_EQ(erste.size(), 2);
+    EXPECT_TRUE(erste[0].endsWith("\tWechselkurse\t3078\tWährung fehlt")) << erste[0].toStdString();
+    EXPECT_TRUE(erste[1].endsWith("\tMengenpreise\t3265\tzweite"));
+    EXPECT_EQ(zeilen(zwei.read("Fehlerprotokoll.txt")),
+              QStringList{errorlog::line(errorlog::entries().last())});
+    test::ErwarteteFehlerprotokollEinträge(3);
+}
+
+TEST(ErrorLog, RotatesAtOneMebibyteKeepingOneOlderFile) {
+    test::TempDir dir;
+    const QByteArray voll(errorlog::MaxFileSize - 10, 'x');
+    dir.write("Fehlerprotokoll.txt", voll);
+    dir.write("Fehlerprotokoll.1.txt", "ganz alt\n");
+    errorlog::setFolder([&] { return dir.path(); });
+
+    errorlog::record("Schritt", 1, "passt nicht mehr hinein");
+    EXPECT_EQ(dir.read("Fehlerprotokoll.1.txt"), voll);
+    EXPECT_EQ(zeilen(dir.read("Fehlerprotokoll.txt")).size(), 1);
+    errorlog::record("Schritt", 2, "passt");
+    EXPECT_EQ(zeilen(dir.read("Fehlerprotokoll.txt")).size(), 2);
+    EXPECT_EQ(dir.read("Fehlerprotokoll.1.txt"), voll);
+    test::ErwarteteFehlerprotokollEinträge(2);
+}
+
+TEST(ErrorLog, AFolderThatCannotBeWrittenLosesOnlyTheFile) {
+    test::TempDir dir;
+    dir.write("Datei", "kein Ordner");
+    for (const QString& ordner : {dir.file("fehlt/tief"), dir.file("Datei"), QString()}) {
+        errorlog::setFolder([&] { return ordner; });
+        errorlog::record("Schritt", 1, ordner);
+    }
+    errorlog::setFolder([]() -> QString { throw std::runtime_error("kaputt"); });
+    errorlog::record("Schritt", 2, "Ordnerquelle wirft");
+    EXPECT_FALSE(QFile::exists(dir.file("fehlt")));
+    EXPECT_FALSE(QFile::exists("Fehlerprotokoll.txt")) << "an empty folder means memory only";
+    test::ErwarteteFehlerprotokollEinträge(4);
+}

@@ -1,0 +1,43 @@
+#include "support/Fehlerprotokollprüfung.h"
+
+#include "platform/log/ErrorLog.h"
+
+#include <gtest/gtest.h>
+
+namespace zarfin::test {
+
+namespace {
+
+int erwartet = 0;
+
+class Prüfung : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        erwartet = 0;
+        errorlog::clear();
+        errorlog::setFolder({});
+    }
+
+    // Listeners hear the end of a test in reverse order, so this failure
+    // still counts before the printer reports the test.
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        const QList<errorlog::Entry> einträge = errorlog::entries();
+        if (einträge.size() == erwartet) return;
+        QString liste;
+        for (const errorlog::Entry& e : einträge)
+            liste += "\n  " + errorlog::line(e);
+        ADD_FAILURE() << "Fehlerprotokoll: " << einträge.size() << " Einträge, erwartet " << erwartet
+                      << liste.toStdString();
+    }
+};
+
+} // namespace
+
+void ErwarteteFehlerprotokollEinträge(int anzahl) {
+    erwartet = anzahl;
+}
+
+void FehlerprotokollPrüfungEinrichten() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Prüfung);
+}
+
+} // namespace zarfin::test
