@@ -1,5 +1,7 @@
 #include "core/TextHilfen.h"
 
+#include "platform/format/Format.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -14,11 +16,7 @@ QString OhneRandLeerzeichen(const QString& text) {
     return text.mid(anfang, ende - anfang);
 }
 
-QString KurzesDatum(const QDate& datum) {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return datum.toString(format);
-}
+QString KurzesDatum(const QDate& datum) { return format::formatDate(datum.startOfDay(), QStringLiteral("Short Date")); }
 
 QString WertAlsText(const QVariant& wert) {
     if (wert.isNull()) return {};

@@ -2,7 +2,7 @@
 
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
-#include "platform/input/NumberFormat.h"
+#include "platform/format/Format.h"
 
 #include <QLocale>
 
@@ -22,7 +22,7 @@ void ZahlenformateEinrichten() {
     static const QString basis = QStringLiteral("##,###,###,##0");
     ZahlenFormate = {};
     // Decimals of the locale's standard format: "0,12" gives 2.
-    const QString standard = input::formatNumber(0.123456, QStringLiteral("Standard"), locale);
+    const QString standard = format::formatNumber(0.123456, QStringLiteral("Standard"), locale);
     const int s = standard.size() >= 2 ? int(standard.size()) - 2 : 0;
     ZahlenFormate[0] = mitNegativ(basis + nachkomma(s));
     ZahlenFormate[1] = mitNegativ(basis);
@@ -30,7 +30,7 @@ void ZahlenformateEinrichten() {
     ZahlenFormate[3] = mitNegativ(basis + nachkomma(MengenDezimalstellen));
     ZahlenFormate[4] = QStringLiteral("###,##0.000");
 
-    const QString probe = input::formatNumber(9999.99, QStringLiteral("#,###.00"), locale); // "9.999,99"
+    const QString probe = format::formatNumber(9999.99, QStringLiteral("#,###.00"), locale); // "9.999,99"
     DezimalTrennzeichen = probe.mid(5, 1);
     TausenderTrennzeichen = probe.mid(1, 1);
     DatumsFormatLang = KurzdatumFormat();

@@ -2,7 +2,7 @@
 
 #include "core/Ausdruck.h"
 #include "core/ZahlenFormate.h"
-#include "platform/input/NumberFormat.h"
+#include "platform/format/Format.h"
 #include "platform/jet/Currency.h"
 
 #include <exception>
@@ -27,7 +27,7 @@ std::optional<QString> RechnerErgebnis(const QString& text) {
     const std::optional<double> wert = AusdruckBerechnen(text);
     if (!wert) return std::nullopt;
     try {
-        return input::formatNumber(jet::Currency::fromDouble(*wert).toDouble(), ZahlenFormate[0]);
+        return format::formatNumber(jet::Currency::fromDouble(*wert).toDouble(), ZahlenFormate[0]);
     } catch (const std::exception&) {
         return std::nullopt; // beyond the currency range, like any other rejected expression
     }

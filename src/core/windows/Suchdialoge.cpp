@@ -1,7 +1,7 @@
 #include "core/windows/Suchdialoge.h"
 
 #include "database/HauptDatenbank.h"
-#include "platform/input/NumberFormat.h"
+#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 

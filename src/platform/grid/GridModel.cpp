@@ -2,8 +2,7 @@
 
 #include "platform/grid/CellValue.h"
 
-#include "platform/input/DateText.h"
-#include "platform/input/NumberFormat.h"
+#include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
 
 #include <QDateTime>
@@ -135,17 +134,9 @@ QString GridModel::formatValue(const QVariant& v, int column) const {
     if (!v.isValid() || v.isNull()) return {};
     if (c.checkBox) return {};
     const int type = fieldType(column);
-    if (v.typeId() == QMetaType::Bool || type == jet::dbBoolean)
+    if ((v.typeId() == QMetaType::Bool || type == jet::dbBoolean) && c.numberFormat.isEmpty())
         return v.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-        QDateTime dt = v.toDateTime();
-        if (!c.numberFormat.isEmpty()) return dt.toString(input::qtDateFormat(c.numberFormat));
-        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                        : dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    }
-    if (isNumber(v))
-        return input::formatNumber(v.toDouble(), c.numberFormat.isEmpty() ? QStringLiteral("General Number") : c.numberFormat);
-    return v.toString();
+    return format::formatValue(format::Value::of(v), c.numberFormat);
 }
 
 QString GridModel::displayText(qint64 row, int column) const { return formatValue(value(row, column), column); }

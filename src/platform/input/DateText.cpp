@@ -49,15 +49,4 @@ std::optional<QDate> parseDate(const QString& text, const QDate& today, bool* va
     return date;
 }
 
-QString qtDateFormat(const QString& programFormat) {
-    QString out;
-    for (const QChar c : programFormat) {
-        if (c == u'm' || c == u'M') out += u'M';
-        else if (c == u'n' || c == u'N') out += u'm';
-        else if (c == u'D' || c == u'Y' || c == u'H' || c == u'S') out += c.toLower();
-        else out += c;
-    }
-    return out;
-}
-
 } // namespace zarfin::input

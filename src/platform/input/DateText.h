@@ -1,5 +1,5 @@
 // Dates as users type them in German short forms ("1.3.", "010324", "1.3.24",
-// "15") and the date formats of the program's format texts ("dd.mm.yyyy").
+// "15").
 #pragma once
 
 #include <QDate>
@@ -13,8 +13,5 @@ namespace zarfin::input {
 // Empty text gives no date (Null); text that is no valid date gives no date and
 // sets *valid to false when given.
 std::optional<QDate> parseDate(const QString& text, const QDate& today, bool* valid = nullptr);
-
-// A format text of the program ("dd.mm.yyyy", "hh:nn") in Qt's notation ("dd.MM.yyyy", "hh:mm").
-QString qtDateFormat(const QString& programFormat);
 
 } // namespace zarfin::input

@@ -1,9 +1,10 @@
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 
 #include "core/DatensatzHilfen.h"
+#include "platform/format/Format.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/input/NumberFormat.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/JetError.h"
 
@@ -21,7 +22,7 @@ void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid) {
         for (const Spaltensumme& s : summen) {
             grid::Column* c = spalten.column(s.feld);
             if (!c) continue;
-            c->footerText = s.summe == 0 || c->merge != 0 ? QString() : input::formatNumber(s.summe, c->numberFormat);
+            c->footerText = s.summe == 0 || c->merge != 0 ? QString() : format::formatNumber(s.summe, c->numberFormat);
         }
     });
     Grid->refreshFooters();
@@ -46,7 +47,7 @@ void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool
                                                                                   : (wert.canConvert<double>() ? std::optional<double>(wert.toDouble()) : std::nullopt);
                 if (zahl) summe = summe + jet::Currency::fromDouble(*zahl);
             }
-            spalte.footerText = summe.toDouble() == 0 && !NullenZeigen ? QString() : input::formatNumber(summe.toDouble(), spalte.numberFormat);
+            spalte.footerText = summe.toDouble() == 0 && !NullenZeigen ? QString() : format::formatNumber(summe.toDouble(), spalte.numberFormat);
         }
         if (NullenZeigen && !spalten.columns.isEmpty()) spalten.columns.last().footerBackColor = 0x00FF00;
     });

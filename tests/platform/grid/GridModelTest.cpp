@@ -76,6 +76,24 @@ TEST_F(GridModelTest, JoinedQueryColumnsByTableAndField) {
     EXPECT_EQ(model.index(0, 1).data().toString(), "12.03.2024");
 }
 
+// Default date columns carry "Short Date", which once went to Qt as a date
+// pattern and showed "012orUTC 29amUTCe".
+TEST_F(GridModelTest, NamedFormatsRenderThroughTheFormatEngine) {
+    db.Execute("INSERT INTO Vorgang (Nummer, IdentNr, KundenNr, VorgangsDatum, GesamtNetto) VALUES (?, ?, ?, ?, ?)", 0,
+               {5, "R-5", "10003", QDateTime(QDate(2024, 2, 29), QTime(14, 7, 9)), 1234.5});
+    GridModel model;
+    model.setSource(std::make_unique<RecordsetSource>(
+        db.OpenRecordset("SELECT VorgangsDatum, VorgangsDatum AS Zeit, GesamtNetto FROM Vorgang WHERE Nummer = 5", jet::dbOpenDynaset)));
+    ColumnSet set = plainColumns(model.source()->fieldNames());
+    set.columns[0].numberFormat = "Short Date";
+    set.columns[1].numberFormat = "hh:nn \\U\\h\\r";
+    set.columns[2].numberFormat = "Standard";
+    model.setColumnSet(set);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "29.02.2024");
+    EXPECT_EQ(model.index(0, 1).data().toString(), "14:07 Uhr");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "1.234,50");
+}
+
 TEST_F(GridModelTest, KeepsOnlyABoundedNumberOfRowsInMemory) {
     DatenArray array(1, 5000, 0, 1);
     for (int r = 1; r <= 5000; ++r) {

@@ -33,12 +33,6 @@ TEST(DateText, EmptyIsNullAndNonsenseIsInvalid) {
     }
 }
 
-TEST(DateText, ProgramFormatsBecomeQtFormats) {
-    EXPECT_EQ(qtDateFormat("dd.mm.yyyy"), "dd.MM.yyyy");
-    EXPECT_EQ(qtDateFormat("dd.mm.yyyy hh:nn"), "dd.MM.yyyy hh:mm");
-    EXPECT_EQ(QDate(2024, 3, 5).toString(qtDateFormat("d.m.yyyy")), "5.3.2024");
-}
-
 TEST(InputMask, ProgramMasksBecomeQtMasks) {
     EXPECT_EQ(qtInputMask("##.##.####"), "99.99.9999");
     EXPECT_EQ(qtInputMask(">?\?-999"), ">AA-000");

@@ -1,5 +1,6 @@
 #include "platform/input/windows/TDBDate.h"
 
+#include "platform/format/Format.h"
 #include "platform/input/DateText.h"
 
 #include <QCalendarWidget>
@@ -51,7 +52,7 @@ void TDBDate::commit() {
 
 void TDBDate::showValue() {
     const QString& format = hasFocus() ? editFormat_ : displayFormat_;
-    setText(value_ ? value_->toString(qtDateFormat(format)) : QString());
+    setText(value_ ? format::formatDate(value_->startOfDay(), format) : QString());
 }
 
 void TDBDate::showCalendar() {

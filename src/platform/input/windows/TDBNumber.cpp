@@ -1,6 +1,7 @@
 #include "platform/input/windows/TDBNumber.h"
 
-#include "platform/input/NumberFormat.h"
+#include "platform/format/Format.h"
+#include "platform/input/NumberText.h"
 
 #include <QKeyEvent>
 
@@ -55,7 +56,7 @@ void TDBNumber::showValue() {
     const bool editing = hasFocus();
     const QString& preferred = editing ? editFormat_ : displayFormat_;
     const QString& other = editing ? displayFormat_ : editFormat_;
-    setText(formatNumber(value_, preferred.isEmpty() ? other : preferred, locale_, Percent::Unit));
+    setText(format::formatNumber(value_, preferred.isEmpty() ? other : preferred, locale_, format::Percent::Unit));
 }
 
 void TDBNumber::focusInEvent(QFocusEvent* event) {

@@ -1,8 +1,8 @@
 // The SQL functions, aggregates and the collation that translated statements
 // call (see JetSql.cpp for which Jet construct maps to which jet_* function).
 // Null in gives Null out unless Jet says otherwise (Nz, &, IsNull, IsDate).
+#include "platform/format/Format.h"
 #include "platform/jet/sql/JetDate.h"
-#include "platform/jet/sql/JetFormat.h"
 #include "platform/jet/sql/JetSql.h"
 #include "platform/jet/sql/JetText.h"
 
@@ -26,7 +26,7 @@ std::string_view utf8(sqlite3_value* v) {
 
 QString text(sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
-        return numberText(sqlite3_value_double(v));
+        return format::generalNumber(sqlite3_value_double(v));
     const std::string_view s = utf8(v);
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
@@ -458,11 +458,11 @@ void jetRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void jetFormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    FormatInput input;
-    input.text = text(argv[0]);
-    input.date = date(argv[0]);
-    input.number = sqlite3_value_type(argv[0]) == SQLITE_TEXT && input.date ? std::nullopt : number(argv[0]);
-    resultText(ctx, jetFormat(input, argc > 1 && !isNull(argv[1]) ? text(argv[1]) : QString()));
+    format::Value value;
+    value.text = text(argv[0]);
+    value.date = date(argv[0]);
+    value.number = sqlite3_value_type(argv[0]) == SQLITE_TEXT && value.date ? std::nullopt : number(argv[0]);
+    resultText(ctx, format::formatValue(value, argc > 1 && !isNull(argv[1]) ? text(argv[1]) : QString()));
 }
 
 // ------------------------------------------------------ date functions
@@ -495,7 +495,7 @@ int firstDayArgument(int argc, sqlite3_value** argv, int index) {
 
 void jetWeekdayFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const int firstDay = firstDayArgument(argc, argv, 1);
-    withDate(ctx, argv[0], [&](const QDateTime& d) { sqlite3_result_int(ctx, jetWeekday(d.date(), firstDay)); });
+    withDate(ctx, argv[0], [&](const QDateTime& d) { sqlite3_result_int(ctx, format::weekday(d.date(), firstDay)); });
 }
 
 void jetToday(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -608,8 +608,8 @@ void jetDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     case Interval::Weekday: result = da.daysTo(db) / 7; break;
     case Interval::Week: {
         // Counts the first days of a week between the two dates.
-        const QDate wa = da.addDays(-(jetWeekday(da, firstDay) - 1));
-        const QDate wb = db.addDays(-(jetWeekday(db, firstDay) - 1));
+        const QDate wa = da.addDays(-(format::weekday(da, firstDay) - 1));
+        const QDate wb = db.addDays(-(format::weekday(db, firstDay) - 1));
         result = wa.daysTo(wb) / 7;
         break;
     }
@@ -636,8 +636,8 @@ void jetDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     case Interval::Month: result = day.month(); break;
     case Interval::DayOfYear: result = day.dayOfYear(); break;
     case Interval::Day: result = day.day(); break;
-    case Interval::Weekday: result = jetWeekday(day, firstDay); break;
-    case Interval::Week: result = jetWeekOfYear(day, firstDay); break;
+    case Interval::Weekday: result = format::weekday(day, firstDay); break;
+    case Interval::Week: result = format::weekOfYear(day, firstDay); break;
     case Interval::Hour: result = d->time().hour(); break;
     case Interval::Minute: result = d->time().minute(); break;
     case Interval::Second: result = d->time().second(); break;

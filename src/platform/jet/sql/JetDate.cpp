@@ -132,14 +132,4 @@ QString isoText(const QDateTime& value) {
         .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
-int jetWeekday(const QDate& date, int firstDay) {
-    const int sundayBased = date.dayOfWeek() % 7 + 1; // Sunday 1 ... Saturday 7
-    return (sundayBased - firstDay + 7) % 7 + 1;
-}
-
-int jetWeekOfYear(const QDate& date, int firstDay) {
-    const int offset = jetWeekday(QDate(date.year(), 1, 1), firstDay) - 1;
-    return (date.dayOfYear() - 1 + offset) / 7 + 1;
-}
-
 } // namespace zarfin::jet::sql

@@ -15,8 +15,4 @@ std::optional<QDateTime> dateFromSerial(double days);
 // 'yyyy-mm-dd hh:mm:ss'
 QString isoText(const QDateTime& value);
 
-// Jet's week and weekday numbers; firstDay 1 = Sunday ... 7 = Saturday.
-int jetWeekday(const QDate& date, int firstDay = 1);
-int jetWeekOfYear(const QDate& date, int firstDay = 1); // week 1 holds 1 January
-
 } // namespace zarfin::jet::sql
