@@ -38,10 +38,6 @@ const char* const kGermanDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 const char* const kGermanMonths[] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
 
-bool german(const QLocale& locale) {
-    return locale.language() == QLocale::German;
-}
-
 // The first character of a Qt date or time format that is neither a letter nor a quote.
 QString separatorOf(const QString& qtFormat, QChar fallback) {
     for (const QChar c : qtFormat)
@@ -62,6 +58,17 @@ bool spells(const Section& section, std::size_t at, QStringView word) {
     }
     return true;
 }
+
+// The format letters, with the longest run each one reads as one token.
+struct Letter {
+    char16_t c;
+    Tok kind;
+    int longest;
+};
+const Letter kLetters[] = {{u'd', Tok::Day, 6},     {u'w', Tok::Weekday, 2}, {u'm', Tok::Month, 4},
+                           {u'q', Tok::Quarter, 1}, {u'h', Tok::Hour, 2},    {u'n', Tok::Minute, 2},
+                           {u's', Tok::Second, 2},  {u'c', Tok::General, 1}, {u'/', Tok::DateSep, 1},
+                           {u':', Tok::TimeSep, 1}};
 
 // The length of the 12-hour marker that starts at `at`, 0 for none.
 qsizetype markerLength(const Section& section, std::size_t at) {
@@ -93,52 +100,25 @@ std::vector<Token> tokenize(const Section& section) {
         while (i + std::size_t(run) < section.size() && !section[i + std::size_t(run)].literal &&
                section[i + std::size_t(run)].text[0].toLower() == c)
             ++run;
-        auto take = [&](Tok kind, int count) {
-            tokens.push_back({kind, count, {}});
-            i += std::size_t(count);
-        };
-        switch (c.unicode()) {
-        case u'd':
-            take(Tok::Day, std::min(run, 6));
-            break;
-        case u'w':
-            take(Tok::Weekday, std::min(run, 2));
-            break;
-        case u'm':
-            take(Tok::Month, std::min(run, 4));
-            break;
-        case u'q':
-            take(Tok::Quarter, 1);
-            break;
-        case u'y':
-            take(Tok::Year, run >= 4 ? 4 : (run >= 2 ? 2 : 1));
-            break;
-        case u'h':
-            take(Tok::Hour, std::min(run, 2));
-            break;
-        case u'n':
-            take(Tok::Minute, std::min(run, 2));
-            break;
-        case u's':
-            take(Tok::Second, std::min(run, 2));
-            break;
-        case u'c':
-            take(Tok::General, 1);
-            break;
-        case u'/':
-            take(Tok::DateSep, 1);
-            break;
-        case u':':
-            take(Tok::TimeSep, 1);
-            break;
-        default:
-            if (c == u't' && run >= 5) {
-                take(Tok::LongTime, 5);
-            } else {
-                tokens.push_back({Tok::Literal, 1, p.text});
-                ++i;
-            }
+        // "yyy" is "yy" and "y"; "t" counts only as the five of "ttttt".
+        int count = run;
+        Tok kind = Tok::Literal;
+        if (c == u'y') {
+            kind = Tok::Year;
+            count = run >= 4 ? 4 : (run >= 2 ? 2 : 1);
+        } else if (c == u't' && run >= 5) {
+            kind = Tok::LongTime;
+            count = 5;
+        } else if (const auto* l = std::find_if(std::begin(kLetters), std::end(kLetters),
+                                                [&](const Letter& l) { return l.c == c; });
+                   l != std::end(kLetters)) {
+            kind = l->kind;
+            count = std::min(run, l->longest);
+        } else {
+            count = 1;
         }
+        tokens.push_back({kind, count, kind == Tok::Literal ? p.text : QString()});
+        i += std::size_t(count);
     }
     return tokens;
 }

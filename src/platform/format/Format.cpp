@@ -8,10 +8,6 @@
 namespace zarfin::format {
 namespace {
 
-bool german(const QLocale& locale) {
-    return locale.language() == QLocale::German;
-}
-
 // The sections of a number format: a value that shows as zero takes the zero
 // section and never a minus sign.
 QString numberSections(double v, const std::vector<Section>& sections, const QLocale& locale,

@@ -29,6 +29,10 @@ std::vector<Section> splitSections(const QString& format) {
     return sections;
 }
 
+bool german(const QLocale& locale) {
+    return locale.language() == QLocale::German;
+}
+
 bool isTextSection(const Section& section) {
     for (const Piece& p : section)
         if (!p.literal && QStringView(u"@&<>!").contains(p.text[0])) return true;

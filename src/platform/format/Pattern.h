@@ -30,6 +30,9 @@ QString numberSection(double absValue, const Section& section, const QLocale& lo
 QString dateSection(const QDateTime& value, const Section& section, const QLocale& locale);
 QString textSection(const QString& text, const Section& section);
 
+// German names and choices ("Mrz", "Ja") where the locale is German.
+bool german(const QLocale& locale);
+
 // The named date and time formats that date sections use too.
 QString shortDate(const QDate& date, const QLocale& locale);
 QString longDate(const QDate& date, const QLocale& locale);
