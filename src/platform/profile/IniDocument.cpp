@@ -31,13 +31,32 @@ QString unquoted(const QString& value) {
     return value;
 }
 
+const QByteArray kSignatur = "\xEF\xBB\xBF";
+
 } // namespace
 
-IniDocument::Line IniDocument::parse(QByteArray text, QByteArray end) {
+QString IniDocument::decode(const QByteArray& bytes) const {
+    return utf8_ ? QString::fromUtf8(bytes) : system::toUnicode(bytes);
+}
+
+QByteArray IniDocument::encode(const QString& text) {
+    if (!utf8_) {
+        QByteArray bytes = system::fromUnicode(text);
+        if (system::toUnicode(bytes) == text) return bytes;
+        // Code page 1252 would store "?" for such a character: the file becomes UTF-8.
+        for (Line& line : lines_)
+            line.text = system::toUnicode(line.text).toUtf8();
+        utf8_ = true;
+        changed_ = true;
+    }
+    return text.toUtf8();
+}
+
+IniDocument::Line IniDocument::parse(QByteArray text, QByteArray end) const {
     Line line;
     line.text = std::move(text);
     line.end = std::move(end);
-    QString content = trimBlanks(system::toUnicode(line.text));
+    QString content = trimBlanks(decode(line.text));
     if (content.startsWith('[')) {
         qsizetype close = content.lastIndexOf(']');
         if (close > 0) {
@@ -58,11 +77,13 @@ IniDocument::Line IniDocument::parse(QByteArray text, QByteArray end) {
 bool IniDocument::load(const QString& path) {
     lines_.clear();
     changed_ = false;
+    utf8_ = false;
     QFile file(path);
     if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    qsizetype start = 0;
+    utf8_ = bytes.startsWith(kSignatur);
+    qsizetype start = utf8_ ? kSignatur.size() : 0;
     while (start < bytes.size()) {
         qsizetype newline = bytes.indexOf('\n', start);
         if (newline < 0) {
@@ -79,6 +100,7 @@ bool IniDocument::load(const QString& path) {
 bool IniDocument::save(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    if (utf8_) file.write(kSignatur);
     for (const Line& line : lines_) {
         file.write(line.text);
         file.write(line.end);
@@ -132,7 +154,8 @@ QList<Entry> IniDocument::entries(const QString& section) const {
 void IniDocument::insert(int at, const QString& text) {
     // A last line without its line end gets one before anything follows it.
     if (at > 0 && lines_[at - 1].end.isEmpty()) lines_[at - 1].end = "\r\n";
-    lines_.insert(lines_.begin() + at, parse(system::fromUnicode(text), "\r\n"));
+    QByteArray bytes = encode(text);
+    lines_.insert(lines_.begin() + at, parse(std::move(bytes), "\r\n"));
     changed_ = true;
 }
 
@@ -147,16 +170,17 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     }
     int found = findKey(header, key);
     if (found >= 0) {
-        Line& line = lines_[found];
-        if (line.value == oneLine) return;
-        QByteArray end = line.end;
-        line = parse(system::fromUnicode(line.name + '=' + oneLine), end);
+        if (lines_[found].value == oneLine) return;
+        const QByteArray end = lines_[found].end;
+        const QString name = lines_[found].name;
+        QByteArray bytes = encode(name + '=' + oneLine);
+        lines_[found] = parse(std::move(bytes), end);
         changed_ = true;
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay there.
     int at = sectionEnd(header);
-    while (at > header + 1 && trimBlanks(system::toUnicode(lines_[at - 1].text)).isEmpty())
+    while (at > header + 1 && trimBlanks(decode(lines_[at - 1].text)).isEmpty())
         --at;
     insert(at, trimBlanks(key) + '=' + oneLine);
 }

@@ -1,7 +1,8 @@
 // An INI file in memory as the Windows profile functions see it: sections in
 // brackets, "key=value" lines, ";" comments, names matched without regard to case.
 // Lines the caller does not change keep their bytes and line ends, so an unchanged
-// document saves back byte for byte. On disk: code page 1252, new lines end in CRLF.
+// document saves back byte for byte. On disk: code page 1252, new lines end in CRLF;
+// a file that must hold characters 1252 lacks is UTF-8 with a signature (BOM).
 #pragma once
 
 #include <QByteArray>
@@ -43,7 +44,10 @@ private:
         QString name;
         QString value;
     };
-    static Line parse(QByteArray text, QByteArray end);
+    Line parse(QByteArray text, QByteArray end) const;
+    QString decode(const QByteArray& bytes) const;
+    // Switches the whole document to UTF-8 when the text does not fit code page 1252.
+    QByteArray encode(const QString& text);
     // Index of the section's header line, or -1.
     int findSection(const QString& section) const;
     // One past the section's last line.
@@ -53,6 +57,7 @@ private:
 
     std::vector<Line> lines_;
     bool changed_ = false;
+    bool utf8_ = false;
 };
 
 } // namespace zarfin::profile

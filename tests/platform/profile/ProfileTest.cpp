@@ -151,3 +151,24 @@ TEST(Profile, RefusesWritesThatCannotBeStoredAndKeepsTheFile) {
     EXPECT_EQ(readString(ini, "Window State", "Schriftart"), "Arial [Neu]");
     EXPECT_EQ(sectionNames(ini), QStringList({"Window State"}));
 }
+
+TEST(Profile, AValueOutsideCodePage1252TurnsTheFileIntoUtf8WithASignature) {
+    test::TempDir dir;
+    QString ini = dir.write("ZARFIN.INI", mixed);
+    const QString pfad = QString::fromUtf8("/srv/Łódź Firma/Kraków Ćma.MDB");
+
+    // Once written as "?ód? Firma", the next start could not find the database.
+    EXPECT_TRUE(writeString(ini, "Window State", "MDB-Datei", pfad));
+    const QByteArray bytes = dir.read("ZARFIN.INI");
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF; Arbeitsplatz\r\n"));
+    EXPECT_TRUE(bytes.contains(QString::fromUtf8("LöschSperre=1\r\n").toUtf8()));
+    EXPECT_EQ(readString(ini, "Window State", "MDB-Datei"), pfad);
+    EXPECT_EQ(readString(ini, "Window State", "Währungszeichen"), QString::fromUtf8("€"));
+
+    // A UTF-8 file stays one when a later value would fit code page 1252.
+    EXPECT_TRUE(writeString(ini, "Window State", "MDB-Datei", "C:\\Firma\\ZARFIN.MDB"));
+    EXPECT_TRUE(writeString(ini, "Window State", "Neu", QString::fromUtf8("ß")));
+    EXPECT_TRUE(dir.read("ZARFIN.INI").startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(readString(ini, "Window State", "Neu"), QString::fromUtf8("ß"));
+    EXPECT_EQ(readString(ini, "webupdate", "Letzte"), "01.02.2026");
+}
