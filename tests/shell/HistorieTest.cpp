@@ -5,6 +5,7 @@
 #include "core/Ordner.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QPushButton>
@@ -54,6 +55,32 @@ TEST_F(HistorieFenster, ClosingStoresTheMaximumAndCutsTheList) {
     EXPECT_EQ(HistorieMaximum, 2);
     EXPECT_EQ(dateien(), (QStringList{"A.MDB", "B.MDB"}));
     EXPECT_EQ(IniLesen("Window State", "HistorieMaximalAnzahl", "10"), "2");
+}
+
+TEST_F(HistorieFenster, AMaximumOutsideZeroToThirtyIsRefusedAndChangesNothing) {
+    test::ScriptedDialogsScope d;
+    IniSchreiben("Window State", "HistorieMaximalAnzahl", 10);
+    Historie fenster;
+    fenster.show();
+    for (const char* eingabe : {"abc", "45", "-1", "2,5", ""}) {
+        SCOPED_TRACE(eingabe);
+        d->clear();
+        fenster.Anzahl->setText(eingabe);
+        fenster.Schließen->click();
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].text,
+                  "Bitte geben Sie als maximale Anzahl Dateien in der Historie eine ganze Zahl von 0 bis 30 ein.");
+        EXPECT_TRUE(fenster.isVisible());
+        EXPECT_EQ(HistorieMaximum, 10);
+        EXPECT_EQ(dateien().size(), 3);
+        EXPECT_EQ(IniLesen("Window State", "HistorieMaximalAnzahl", ""), "10");
+    }
+    d->clear();
+    fenster.Anzahl->setText("30");
+    fenster.Schließen->click();
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_EQ(HistorieMaximum, 30);
 }
 
 TEST_F(HistorieFenster, DeleteWithAModifierRemovesTheEntryDeleteAloneDoesNot) {

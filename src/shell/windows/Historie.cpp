@@ -5,6 +5,7 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "platform/grid/ColumnSet.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <cmath>
 
 namespace zarfin {
 
@@ -25,7 +27,7 @@ Historie::Historie(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Historie"));
     Anzahl = new input::TDBNumber(this);
     Anzahl->setObjectName("Anzahl");
-    Anzahl->setValue(HistorieMaximum);
+    Anzahl->setValue(qBound(0, int(HistorieMaximum), kHöchstanzahl));
     Anzahl->setEnterHandler(TabulatorWeiter);
     Liste = new grid::TDBGrid(this);
     Liste->setObjectName("Liste");
@@ -91,7 +93,19 @@ void Historie::zeileLöschen() {
 }
 
 void Historie::done(int result) {
-    const int anzahl = qBound(0, int(Anzahl->value().value_or(0)), kHöchstanzahl);
+    // Taken as 0 or cut to 30 unasked, a typing error would empty or shorten the list for good.
+    Anzahl->commit();
+    const std::optional<double> wert = Anzahl->value();
+    if (!wert || *wert != std::floor(*wert) || *wert < 0 || *wert > kHöchstanzahl) {
+        dialogs::message(QStringLiteral("Bitte geben Sie als maximale Anzahl Dateien in der Historie eine ganze "
+                                        "Zahl von 0 bis %1 ein.")
+                             .arg(kHöchstanzahl),
+                         dialogs::Icon::Warning);
+        Anzahl->setFocus();
+        Anzahl->selectAll();
+        return;
+    }
+    const int anzahl = int(*wert);
     IniSchreiben(QStringLiteral("Window State"), QStringLiteral("HistorieMaximalAnzahl"), anzahl);
     HistorieMaximum = std::int16_t(anzahl);
     while (ZuletztGeöffneteListe.size() > anzahl) ZuletztGeöffneteListe.removeLast();
