@@ -6,15 +6,13 @@
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
-#include "platform/jet/Workspace.h"
 #include "platform/zip/Zip.h"
+#include "shell/Dateioperationen.h"
 
 #include <QFileInfo>
-#include <cerrno>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace zarfin {
 
@@ -22,83 +20,8 @@ namespace {
 
 const QString kEndung = QStringLiteral(".MDB");
 
-struct Dateifehler {
-    int nummer;
-    QString text;
-};
-
-// The error numbers and texts the program's file messages have always shown.
-Dateifehler dateifehler(const std::error_code& fehler) {
-    switch (fehler.value()) {
-    case ENOENT:
-        return {53, "Datei nicht gefunden"};
-    case EEXIST:
-        return {58, "Datei existiert bereits"};
-    case ENOSPC:
-    case EDQUOT:
-        return {61, "Datenträger voll"};
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-    case ETXTBSY:
-        return {70, "Zugriff verweigert"};
-    case ENOTDIR:
-        return {76, "Pfad nicht gefunden"};
-    default:
-        return {75, "Fehler beim Zugriff auf Pfad/Datei"};
-    }
-}
-
-std::filesystem::path dateipfad(const QString& pfad) {
-    return std::filesystem::path(DateisystemPfad(pfad).toStdString());
-}
-
-void fehlerMelden(const QString& erste, const QString& pfad, const Dateifehler& fehler) {
-    dialogs::message(erste + "\r\r" + pfad + "\r\rFehler: " + QString::number(fehler.nummer) +
-                         "\rBeschreibung: " + fehler.text,
-                     dialogs::Icon::None);
-}
-
 QString datumText(const QDate& datum) {
     return datum.isValid() ? datum.toString("dd.MM.yyyy") : QStringLiteral("unbekannt");
-}
-
-// Whether another workstation still has the file open: the file system lets a
-// renamed file live on under its new name, so the move alone would not tell.
-std::optional<Dateifehler> anderweitigGeöffnet(const QString& pfad) {
-    try {
-        jet::Database probe = jet::DBEngine::Workspaces(0).OpenDatabase(DateisystemPfad(pfad), true);
-        probe.Close();
-    } catch (const jet::JetError& fehler) {
-        return Dateifehler{fehler.number(), fehler.description()};
-    }
-    return std::nullopt;
-}
-
-// Moves the database aside; never onto an existing file.
-std::optional<Dateifehler> umbenennen(const QString& von, const QString& nach) {
-    std::error_code fehler;
-    if (std::filesystem::exists(dateipfad(nach), fehler))
-        return dateifehler(std::make_error_code(std::errc::file_exists));
-    std::filesystem::rename(dateipfad(von), dateipfad(nach), fehler);
-    if (fehler) return dateifehler(fehler);
-    return std::nullopt;
-}
-
-// Copies under a temporary name first, so a failed copy leaves no half database.
-std::optional<Dateifehler> kopieren(const QString& quelle, const QString& ziel) {
-    const std::filesystem::path zielPfad = dateipfad(ziel);
-    std::filesystem::path zwischen = zielPfad;
-    zwischen += ".kopie";
-    std::error_code fehler;
-    std::filesystem::copy_file(dateipfad(quelle), zwischen, std::filesystem::copy_options::overwrite_existing,
-                               fehler);
-    if (!fehler) std::filesystem::rename(zwischen, zielPfad, fehler);
-    if (!fehler) return std::nullopt;
-    std::error_code egal;
-    std::filesystem::remove(zwischen, egal);
-    return dateifehler(fehler);
 }
 
 } // namespace
@@ -153,23 +76,30 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
     // A failed close has been shown; the file must not be moved from under an open database.
     if (HauptDatenbank.isOpen()) return Rücksicherung::Fehlgeschlagen;
 
+    // The file system lets another workstation go on with a moved file under its
+    // new name, so the move alone would not tell; the claim also keeps every other
+    // session out until the backup lies in the database's place.
+    std::optional<jet::FileClaim> anspruch;
+    std::optional<Dateifehler> fehler;
+    try {
+        anspruch.emplace(DateisystemPfad(pfad));
+    } catch (const jet::JetError& belegt) {
+        fehler = Dateifehler{belegt.number(), belegt.description()};
+    }
     // After a failed copy the former database already lies in a keep file and
     // nothing is left to move aside.
-    std::optional<Dateifehler> fehler;
-    if (QFileInfo::exists(DateisystemPfad(pfad))) {
-        fehler = anderweitigGeöffnet(pfad);
-        if (!fehler) fehler = umbenennen(pfad, haltedatei);
-    }
+    if (!fehler && QFileInfo::exists(DateisystemPfad(pfad))) fehler = DateiUmbenennen(pfad, haltedatei);
     if (fehler) {
-        fehlerMelden("Fehler beim Umbenennen der aktuellen Datenbank", pfad, *fehler);
+        anspruch.reset();
+        DateifehlerMelden("Fehler beim Umbenennen der aktuellen Datenbank", pfad, *fehler);
         DatenbankÖffnen(true);
         return Rücksicherung::Fehlgeschlagen;
     }
 
     const zip::ZipCode art = zip::testArchive(DateisystemPfad(quelle)).code;
     if (art == zip::ZipCode::NotAnArchive || art == zip::ZipCode::ArchiveMissing) {
-        if (const auto kopierfehler = kopieren(quelle, pfad)) {
-            fehlerMelden("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)", quelle, *kopierfehler);
+        if (const auto kopierfehler = DateiKopieren(quelle, pfad)) {
+            DateifehlerMelden("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)", quelle, *kopierfehler);
             return Rücksicherung::Fehlgeschlagen;
         }
     } else if (const zip::ZipStatus entpackt = zip::extractEntry(
@@ -181,6 +111,7 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
                 QString::number(int(entpackt.code)),
             dialogs::Icon::None);
     }
+    anspruch.reset();
     DatenbankÖffnen(true);
     return Rücksicherung::Erledigt;
 }

@@ -1,12 +1,15 @@
 #include "shell/SicherungsArchiv.h"
 
 #include "core/DateiHilfen.h"
+#include "platform/jet/FileClaim.h"
+#include "platform/jet/JetError.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <list>
 
 namespace zarfin {
 
@@ -93,6 +96,17 @@ zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske
 }
 
 zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien) {
+    // A database another workstation has open must not be replaced under it; the
+    // claims keep every session out until all files are back.
+    std::list<jet::FileClaim> ansprüche;
+    for (const SicherungsDatei& d : dateien) {
+        if (!d.pfad.endsWith(".MDB", Qt::CaseInsensitive)) continue;
+        try {
+            ansprüche.emplace_back(d.pfad);
+        } catch (const jet::JetError& belegt) {
+            return {zip::ZipCode::WriteFailed, belegt.description() + "\r\rEs wurde keine Datei verändert."};
+        }
+    }
     QList<zip::ZipTarget> ziele;
     for (const SicherungsDatei& d : dateien) {
         if (!QDir().mkpath(QFileInfo(d.pfad).absolutePath()))

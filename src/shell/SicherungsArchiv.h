@@ -39,7 +39,8 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
 zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,
                                   QList<SicherungsDatei>& dateien);
 
-// Puts the listed files back; a damaged archive changes none of them.
+// Puts the listed files back; a damaged archive, or a database among them that
+// another session has open, changes none of them.
 zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien);
 
 } // namespace zarfin

@@ -1,5 +1,7 @@
 #include "shell/Sicherheitskopien.h"
 
+#include "Fremdsitzung.h"
+
 #include "core/KernDienste.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankSchließen.h"
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -156,12 +159,13 @@ TEST_F(Zurücksetzen, ADatabaseNotNamedMdbIsRefusedBeforeAnythingIsClosed) {
     EXPECT_EQ(dateienIn(dir), vorher);
 }
 
-TEST_F(Zurücksetzen, ADatabaseOpenElsewhereIsNotMoved) {
-    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(db());
+TEST_F(Zurücksetzen, ADatabaseThatAnotherWorkstationHasOpenIsNotMoved) {
+    std::optional<test::Fremdsitzung> andere(std::in_place, db());
+    ASSERT_TRUE(andere->hältOffen());
     d->answer(Answer::Yes);
     EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
               Rücksicherung::Fehlgeschlagen);
-    andere.Close();
+    andere.reset();
     ASSERT_EQ(d->shown().size(), 2u);
     EXPECT_TRUE(d->shown()[1].text.startsWith("Fehler beim Umbenennen der aktuellen Datenbank\r\r" + db() +
                                               "\r\rFehler: 3356\rBeschreibung: "));

@@ -1,8 +1,11 @@
 #include "shell/SicherungsArchiv.h"
 
+#include "Fremdsitzung.h"
+#include "database/Vorlage.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -70,6 +73,27 @@ TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
     EXPECT_EQ(dir.read("neu/Firma.Extern.BAK"), "archiv");
     EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
     EXPECT_EQ(QDir(lokal).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFile) {
+    const QString archiv = dir.file("S.zip");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken)).ok());
+    QFile::remove(daten + "ZARFIN.MDB");
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    dir.write("lokal/ZARFIN.INI", "geändert");
+    const QByteArray datenbank = dir.read("daten/ZARFIN.MDB");
+    test::Fremdsitzung andere(daten + "ZARFIN.MDB");
+    ASSERT_TRUE(andere.hältOffen());
+
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.message, "Die Datenbank '" + daten + "ZARFIN.MDB' ist von einem anderen Benutzer geöffnet und "
+                              "kann nicht exklusiv oder nicht neben einer exklusiven Sitzung geöffnet werden.\r\r"
+                              "Es wurde keine Datei verändert.");
+    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), datenbank);
+    EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");
 }
 
 TEST_F(Archiv, EntriesOutsideTheMasksAreNotRestored) {

@@ -1,0 +1,14 @@
+#include "platform/jet/FileClaim.h"
+
+#include "platform/jet/LockFile.h"
+
+#include <QFileInfo>
+
+namespace zarfin::jet {
+
+FileClaim::FileClaim(const QString& databasePath)
+    : lock_(std::make_unique<detail::LockFile>(QFileInfo(databasePath).absoluteFilePath(), true)) {}
+
+FileClaim::~FileClaim() = default;
+
+} // namespace zarfin::jet
