@@ -7,16 +7,21 @@
 #include "database/DatenbankNeuAnlegen.h"
 #include "database/DatenbankReparieren.h"
 #include "database/DatenbankSchließen.h"
+#include "database/DatenbankSicherheitskopie.h"
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "shell/DateiSuche.h"
+#include "shell/Dateioperationen.h"
 #include "shell/Programmstart.h"
 
+#include <QDate>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <memory>
 #include <optional>
 
 namespace zarfin {
@@ -27,51 +32,93 @@ void sanduhr(const DateiBefehlUmgebung& umgebung, bool an) {
     if (umgebung.sanduhr) umgebung.sanduhr(an);
 }
 
+// Also the same file under another spelling, such as a link.
 bool istAktuelleDatenbank(const QString& pfad) {
-    return DateisystemPfad(pfad).compare(DateisystemPfad(DatenbankPfad), Qt::CaseInsensitive) == 0;
+    if (DatenbankPfad.isEmpty()) return false;
+    const QFileInfo gewählt(DateisystemPfad(pfad)), aktuell(DateisystemPfad(DatenbankPfad));
+    return gewählt.absoluteFilePath().compare(aktuell.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
+           (gewählt.exists() && gewählt.canonicalFilePath() == aktuell.canonicalFilePath());
 }
 
 // The file dialog of the commands; no value when cancelled. It opens on the proposed
-// name, else in the database's folder, else in the program folder.
+// name, else in the database's folder, else in the program folder. The save dialog
+// asks nothing about an existing file: the command asks its own question.
 std::optional<QString> dateiWählen(bool speichern, const QString& titel, const QString& name) {
     const QString start = !name.isEmpty()            ? name
                           : !DatenbankPfad.isEmpty() ? OrdnerVonPfad(DatenbankPfad)
                                                      : ProgrammOrdner;
-    std::optional<QString> gewählt = speichern ? dialogs::current().saveFile(titel, start, {})
+    std::optional<QString> gewählt = speichern ? dialogs::current().saveFile(titel, start, {}, false)
                                                : dialogs::current().openFile(titel, start, {});
     if (!gewählt || gewählt->isEmpty()) return std::nullopt;
     return gewählt;
 }
 
-// A save-as target chosen as the open database is refused with this message.
-std::optional<QString> neuenNamenWählen(const QString& titel) {
+// With the extended backup concept a company database about to be replaced goes
+// into the day's safety copy first: the copy the opening takes afterwards would
+// otherwise hold only what replaced it.
+bool ersetzteDatenbankSichern(const QString& pfad) {
+    const QString archiv = SicherungsPfad(DateisystemPfad(pfad), QDate::currentDate());
+    if (!ErweiterteSicherungAktiv || QFileInfo::exists(archiv) ||
+        !FirmendatenbankPrüfen(DateinameVonPfad(pfad), OrdnerVonPfad(pfad)))
+        return true;
+    const int fehler = SicherungPacken(DateisystemPfad(pfad), archiv);
+    if (fehler == 0) return true;
+    dialogs::message("Die vorhandene Datenbank konnte nicht in ihre Sicherheitskopie(.BAK) gepackt werden und "
+                     "wird daher nicht ersetzt.\r\r" +
+                         archiv + "\r\rFehler-Nr: " + QString::number(fehler),
+                     dialogs::Icon::None);
+    return false;
+}
+
+// The target of new and save as. An existing file is replaced only after the
+// question and only while no session has it open; the claim keeps every other
+// session out of it until it has been replaced.
+struct Ziel {
+    QString pfad;
+    std::unique_ptr<jet::FileClaim> anspruch;
+};
+
+std::optional<Ziel> zielWählen(const QString& titel) {
     std::optional<QString> gewählt = dateiWählen(
         true, titel, HauptDatenbank.isOpen() ? NeuerDatenbankVorschlag(DatenbankPfad) : QString());
     if (!gewählt) return std::nullopt;
-    if (istAktuelleDatenbank(*gewählt)) {
+    // The backup and the repair form their file names from the ".MDB".
+    Ziel ziel{gewählt->endsWith(".MDB", Qt::CaseInsensitive) ? *gewählt : *gewählt + ".MDB", nullptr};
+    if (istAktuelleDatenbank(ziel.pfad)) {
         dialogs::message("Der gewählte Dateiname wird für die aktuell benutzte Datenbank verwendet!\r"
                          "Bitte wiederholen Sie die Aktion und geben einen anderen Dateinamen an.",
                          dialogs::Icon::None);
         return std::nullopt;
     }
-    return gewählt;
-}
-
-// The copy goes to a temporary file that replaces the target only when it is whole.
-bool dateiKopieren(const QString& quelle, const QString& ziel) {
-    QFile ein(DateisystemPfad(quelle));
-    QSaveFile aus(DateisystemPfad(ziel));
-    if (!ein.open(QIODevice::ReadOnly) || !aus.open(QIODevice::WriteOnly)) return false;
-    while (!ein.atEnd()) {
-        const QByteArray block = ein.read(1 << 20);
-        if (block.isEmpty() || aus.write(block) != block.size()) return false;
+    if (!QFileInfo::exists(DateisystemPfad(ziel.pfad))) return ziel;
+    if (dialogs::current().messageBox("Die Datei\r\r" + ziel.pfad +
+                                          "\r\rist bereits vorhanden. Möchten Sie sie ersetzen?",
+                                      ProgrammTitel, dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                                      dialogs::Answer::No) != dialogs::Answer::Yes ||
+        !ersetzteDatenbankSichern(ziel.pfad))
+        return std::nullopt;
+    try {
+        ziel.anspruch = std::make_unique<jet::FileClaim>(DateisystemPfad(ziel.pfad));
+    } catch (const jet::JetError& belegt) {
+        dialogs::message("Die Datei\r\r" + ziel.pfad + "\r\rkann nicht ersetzt werden.\r\rNr: " +
+                             QString::number(belegt.number()) + "\rBeschreibung: " + belegt.description(),
+                         dialogs::Icon::None);
+        return std::nullopt;
     }
-    return aus.commit();
+    return ziel;
 }
 
 void öffnen() {
     const std::optional<QString> gewählt = dateiWählen(false, "Zarfin-Datenbank öffnen", DatenbankPfad);
     if (!gewählt || istAktuelleDatenbank(*gewählt)) return;
+    // Read-only first: the opening would pack any file into a safety copy, offer a
+    // repair and leave no database open.
+    if (!FirmendatenbankPrüfen(DateinameVonPfad(*gewählt), OrdnerVonPfad(*gewählt))) {
+        dialogs::message("Die Datei\r\r" + *gewählt +
+                             "\r\rist keine Zarfin-Datenbank und wird nicht geöffnet.",
+                         dialogs::Icon::Warning);
+        return;
+    }
     DatenbankWechseln(*gewählt);
 }
 
@@ -84,30 +131,36 @@ void neu(const DateiBefehlUmgebung& umgebung) {
             dialogs::Icon::None);
         return;
     }
-    const std::optional<QString> gewählt = neuenNamenWählen("Neue Zarfin-Datenbank erstellen");
-    if (!gewählt) return;
+    std::optional<Ziel> ziel = zielWählen("Neue Zarfin-Datenbank erstellen");
+    if (!ziel) return;
     DatenbankSchließen();
     HilfeZeigen("Datenbank wird gespeichert...");
     sanduhr(umgebung, true);
-    if (QFile::exists(DateisystemPfad(*gewählt))) QFile::remove(DateisystemPfad(*gewählt));
+    if (ziel->anspruch) {
+        QFile::remove(DateisystemPfad(ziel->pfad));
+        ziel->anspruch.reset();
+    }
     bool fehlgeschlagen = true;
-    DatenbankNeuAnlegen(vorlage, *gewählt, fehlgeschlagen);
-    if (!fehlgeschlagen) DatenbankPfad = *gewählt;
+    DatenbankNeuAnlegen(vorlage, ziel->pfad, fehlgeschlagen);
+    if (!fehlgeschlagen) DatenbankPfad = ziel->pfad;
     DatenbankÖffnen(true);
     HilfeZeigen(QString());
     sanduhr(umgebung, false);
 }
 
 void speichernUnter(const DateiBefehlUmgebung& umgebung) {
-    const std::optional<QString> gewählt = neuenNamenWählen("Zarfin-Datenbank speichern unter anderem Namen");
-    if (!gewählt) return;
+    std::optional<Ziel> ziel = zielWählen("Zarfin-Datenbank speichern unter anderem Namen");
+    if (!ziel) return;
     DatenbankSchließen();
     HilfeZeigen("Datenbank wird gespeichert...");
     sanduhr(umgebung, true);
-    if (dateiKopieren(DatenbankPfad, *gewählt)) DatenbankPfad = *gewählt;
+    const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, ziel->pfad);
+    ziel->anspruch.reset();
+    if (!fehler) DatenbankPfad = ziel->pfad;
     DatenbankÖffnen(false);
     HilfeZeigen(QString());
     sanduhr(umgebung, false);
+    if (fehler) DateifehlerMelden("Die Datenbank konnte nicht gespeichert werden unter", ziel->pfad, *fehler);
 }
 
 } // namespace

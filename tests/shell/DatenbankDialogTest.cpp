@@ -1,11 +1,16 @@
 #include "shell/DatenbankDialog.h"
 
+#include "Fremdsitzung.h"
 #include "OffeneFirma.h"
+#include "database/DatenbankSicherheitskopie.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "shell/Programmstart.h"
+#include "platform/zip/Zip.h"
 #include "support/Einstellungsdatei.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -38,6 +43,7 @@ struct DatenbankDatei : test::OffeneFirma {
     void TearDown() override {
         OffeneFirma::TearDown();
         XPDesignPrüfung = false;
+        ErweiterteSicherungAktiv = false;
     }
     static QStringList liste() {
         QStringList namen;
@@ -124,7 +130,10 @@ TEST_F(DatenbankDatei, CancelAndTheOpenDatabaseItselfChangeNothing) {
         {0, std::nullopt, ""}, {0, dir.file("zarfin.mdb"), ""},
         {1, std::nullopt, ""}, {1, dir.file("zarfin.mdb"), gleich},
         {2, QString(), ""},    {2, dir.file("ZARFIN.mdb"), gleich},
+        // The open database typed without ".MDB", and reached through a link.
+        {1, dir.file("ZARFIN"), gleich}, {2, dir.file("Verweis.MDB"), gleich},
     };
+    ASSERT_TRUE(QFile::link(firma, dir.file("Verweis.MDB")));
     for (const Fall& f : fälle) {
         SCOPED_TRACE(f.modus);
         d->clear();
@@ -137,6 +146,8 @@ TEST_F(DatenbankDatei, CancelAndTheOpenDatabaseItselfChangeNothing) {
         EXPECT_TRUE(sanduhr.isEmpty());
     }
     EXPECT_TRUE(ZuletztGeöffneteListe.isEmpty());
+    DatenbankSchließen();
+    EXPECT_EQ(test::EinstellungImDatei(firma, "Firma"), "Alt GmbH");
 }
 
 TEST_F(DatenbankDatei, ARefusedRightOrGuardEndsBeforeTheDialog) {
@@ -181,20 +192,99 @@ TEST_F(DatenbankDatei, NewNeedsTheTemplateAndReplacesAnExistingFile) {
                   dir.file("ZARF.MDB") + "\r\rBitte das Programm erneut installieren");
     EXPECT_TRUE(HauptDatenbank.isOpen());
 
+    // The question is the command's own, in German; the file dialog asks nothing.
     QFile::rename(dir.file("ZARF.ALT"), dir.file("ZARF.MDB"));
     dir.write("Alt.MDB", "keine Datenbank");
-    d->clear();
-    d->answerText(dir.file("Alt.MDB"));
-    DatenbankDialog(1, umgebung());
+    const QString frage = "Die Datei\r\r" + dir.file("Alt.MDB") + "\r\rist bereits vorhanden. Möchten Sie sie ersetzen?";
+    for (const Answer antwort : {Answer::No, Answer::Yes}) {
+        d->clear();
+        d->answerText(dir.file("Alt.MDB"));
+        d->answer(antwort);
+        DatenbankDialog(1, umgebung());
+        ASSERT_GE(d->shown().size(), 2u);
+        EXPECT_FALSE(d->shown()[0].confirmOverwrite);
+        EXPECT_EQ(d->shown()[1].text, frage);
+        EXPECT_TRUE(HauptDatenbank.isOpen());
+    }
     EXPECT_EQ(DatenbankPfad, dir.file("Alt.MDB"));
-    EXPECT_TRUE(HauptDatenbank.isOpen());
     EXPECT_EQ(liste(), QStringList{dir.file("Alt.MDB")});
+
+    // A name without ".MDB" gets it: the backup and the repair need it.
+    d->clear();
+    d->answerText(dir.file("Firma2"));
+    DatenbankDialog(1, umgebung());
+    EXPECT_EQ(DatenbankPfad, dir.file("Firma2.MDB"));
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(QFile::exists(dir.file("Firma2")));
 }
 
-TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileAndReopensTheOldDatabase) {
+TEST_F(DatenbankDatei, NewAndSaveAsReplaceNoDatabaseThatAnotherWorkstationHasOpen) {
+    const QString andere = dir.file("Andere.MDB");
+    ASSERT_TRUE(QFile::copy(firma, andere));
+    test::Fremdsitzung sitzung(andere);
+    ASSERT_TRUE(sitzung.hältOffen());
+    const QByteArray vorher = dir.read("Andere.MDB");
+    for (int modus : {1, 2}) {
+        SCOPED_TRACE(modus);
+        d->clear();
+        d->answerText(andere);
+        d->answer(Answer::Yes);
+        DatenbankDialog(modus, umgebung());
+        ASSERT_EQ(d->shown().size(), 3u);
+        EXPECT_EQ(d->shown()[2].text, "Die Datei\r\r" + andere + "\r\rkann nicht ersetzt werden.\r\rNr: 3356\r"
+                                      "Beschreibung: Die Datenbank '" + andere + "' ist von einem anderen Benutzer "
+                                      "geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven Sitzung "
+                                      "geöffnet werden.");
+        EXPECT_EQ(DatenbankPfad, firma);
+        EXPECT_TRUE(HauptDatenbank.isOpen());
+        EXPECT_EQ(dir.read("Andere.MDB"), vorher);
+    }
+}
+
+TEST_F(DatenbankDatei, WithTheExtendedBackupAReplacedDatabaseGoesIntoTheDaysSafetyCopy) {
+    const QString andere = dir.file("Andere.MDB");
+    ASSERT_TRUE(QFile::copy(firma, andere));
+    ErweiterteSicherungAktiv = true;
+    d->answerText(andere);
+    d->answer(Answer::Yes);
+    DatenbankDialog(1, umgebung());
+    EXPECT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(DatenbankPfad, andere);
+    DatenbankSchließen();
+    EXPECT_EQ(test::EinstellungImDatei(andere, "Firma"), "");
+
+    const QString sicherung = SicherungsPfad(andere, QDate::currentDate());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("entpackt"));
+    ASSERT_TRUE(zip::extractEntry(sicherung, "Andere.MDB", dir.file("entpackt")).ok());
+    EXPECT_EQ(test::EinstellungImDatei(dir.file("entpackt/Andere.MDB"), "Firma"), "Alt GmbH");
+}
+
+TEST_F(DatenbankDatei, AFileThatIsNoCompanyDatabaseIsNotOpenedAndTheOpenOneStays) {
+    ErweiterteSicherungAktiv = true;
+    dir.write("Text.MDB", "Kein Datenbankinhalt\r\n");
+    dir.write("Leer.MDB", "");
+    dir.write("Halb.MDB", dir.read("ZARFIN.MDB").left(3000));
+    const QStringList vorher = QDir(dir.path()).entryList(QDir::Files);
+    for (const char* name : {"Text.MDB", "Leer.MDB", "Halb.MDB"}) {
+        SCOPED_TRACE(name);
+        d->clear();
+        d->answerText(dir.file(name));
+        DatenbankDialog(0, umgebung());
+        ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+        EXPECT_EQ(d->shown()[1].text,
+                  "Die Datei\r\r" + dir.file(name) + "\r\rist keine Zarfin-Datenbank und wird nicht geöffnet.");
+        EXPECT_EQ(DatenbankPfad, firma);
+        EXPECT_TRUE(HauptDatenbank.isOpen());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), vorher);
+}
+
+TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileReopensTheOldDatabaseAndSaysWhy) {
     d->answerText(dir.file("fehlt/Kopie.MDB"));
     DatenbankDialog(2, umgebung());
-    EXPECT_EQ(d->shown().size(), 1u);
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[1].text, "Die Datenbank konnte nicht gespeichert werden unter\r\r" +
+                                      dir.file("fehlt/Kopie.MDB") + "\r\rFehler: 53\rBeschreibung: Datei nicht gefunden");
     EXPECT_EQ(DatenbankPfad, firma);
     EXPECT_TRUE(HauptDatenbank.isOpen());
     EXPECT_FALSE(QFile::exists(dir.file("fehlt/Kopie.MDB")));

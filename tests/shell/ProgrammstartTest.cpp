@@ -90,6 +90,20 @@ TEST_F(Programmstart, AnMdbSwitchOpensThatFileAndCopiesNoTemplate) {
     EXPECT_EQ(ini("MDB-Datei"), dir.file("FIRMA.MDB"));
 }
 
+TEST_F(Programmstart, ADatabasePathOutsideCodePage1252SurvivesARestart) {
+    const QString pfad = dir.file(QString::fromUtf8("Łódź Firma/Kraków Ćma.MDB"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("Łódź Firma")));
+    ASSERT_TRUE(QFile::copy(dir.file("ZARF.MDB"), pfad));
+    ASSERT_NE(starten("/MDB:" + pfad), nullptr);
+    beenden();
+
+    DatenbankPfad.clear();
+    ASSERT_NE(starten(), nullptr);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(DatenbankPfad, pfad);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+}
+
 TEST_F(Programmstart, ADueUpdateCheckIsOfferedAfterTheOpeningAndTheStartGoesOn) {
     LokalerOrdner = dir.path() + "/";
     IniSchreiben("WebUpdate", "AutoPrüfung", "7");

@@ -58,8 +58,10 @@ std::optional<QString> ScriptedDialogs::openFile(const QString& title, const QSt
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& startPath,
-                                                 const QString&) {
-    return takeText("saveFile", title, startPath);
+                                                 const QString&, bool confirmOverwrite) {
+    const std::optional<QString> chosen = takeText("saveFile", title, startPath);
+    shown_.back().confirmOverwrite = confirmOverwrite;
+    return chosen;
 }
 
 std::optional<QString> ScriptedDialogs::folder(const QString& title, const QString& startPath) {

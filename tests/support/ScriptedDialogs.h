@@ -14,6 +14,7 @@ struct ShownDialog {
     QString kind; // "message", "question", "input", "openFile", "saveFile", "folder", "colour", "font"
     QString title;
     QString text;
+    bool confirmOverwrite = false; // saveFile: the file dialog asks itself about an existing file
 };
 
 class ScriptedDialogs final : public dialogs::Dialogs {
@@ -43,7 +44,7 @@ public:
     std::optional<QString> openFile(const QString& title, const QString& startPath,
                                     const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& startPath,
-                                    const QString& filter) override;
+                                    const QString& filter, bool confirmOverwrite = true) override;
     std::optional<QString> folder(const QString& title, const QString& startPath) override;
     std::optional<std::uint32_t> colour(const QString& title, std::uint32_t initial) override;
     std::optional<dialogs::FontChoice> font(const QString& title, const dialogs::FontChoice& initial) override;

@@ -38,8 +38,9 @@ public:
     // filter in Qt form ("Datenbanken (*.mdb);;Alle Dateien (*)").
     virtual std::optional<QString> openFile(const QString& title, const QString& startPath,
                                             const QString& filter) = 0;
+    // confirmOverwrite false: the caller asks its own question about an existing file.
     virtual std::optional<QString> saveFile(const QString& title, const QString& startPath,
-                                            const QString& filter) = 0;
+                                            const QString& filter, bool confirmOverwrite = true) = 0;
     virtual std::optional<QString> folder(const QString& title, const QString& startPath) = 0;
     // Colours as 0xRRGGBB.
     virtual std::optional<std::uint32_t> colour(const QString& title, std::uint32_t initial) = 0;

@@ -75,8 +75,10 @@ std::optional<QString> QtDialogs::openFile(const QString& title, const QString& 
 }
 
 std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& startPath,
-                                           const QString& filter) {
-    QString path = QFileDialog::getSaveFileName(parent(), title, startPath, filter);
+                                           const QString& filter, bool confirmOverwrite) {
+    QString path = QFileDialog::getSaveFileName(
+        parent(), title, startPath, filter, nullptr,
+        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
