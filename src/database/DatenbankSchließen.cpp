@@ -6,6 +6,12 @@
 
 namespace zarfin {
 
+namespace {
+bool stempelZurückhalten = false;
+} // namespace
+
+void VersionsstempelZurückhalten(bool zurückhalten) { stempelZurückhalten = zurückhalten; }
+
 std::int16_t ProgrammStrukturVersion() {
     return static_cast<std::int16_t>(ZARFIN_VERSION_MAJOR * 100 + ZARFIN_VERSION_MINOR);
 }
@@ -16,10 +22,11 @@ void DatenbankSchließen() {
         return;
     }
     try {
-        if (Dienste().einstellungSchreiben)
+        if (!stempelZurückhalten && Dienste().einstellungSchreiben)
             Dienste().einstellungSchreiben("VersionsInfo", QString::number(ProgrammStrukturVersion()));
         HauptDatenbank.Close();
         HauptDatenbank = jet::Database();
+        stempelZurückhalten = false;
     } catch (const jet::JetError& fehler) {
         dialogs::message("Fehler beim Schließen der Hauptdatenbank!\n\nNr: " + QString::number(fehler.number()) +
                          "\nBeschreibung: " + fehler.description() + "\n\nAbbruch des Programms wird empfohlen!");

@@ -14,6 +14,10 @@ std::int16_t ProgrammStrukturVersion();
 // A failure is shown and leaves `HauptDatenbank` as it was.
 void DatenbankSchließen();
 
+// Set by the opening when an operation of its structure upgrade failed: the
+// closing then leaves "VersionsInfo" as it was, so the next opening tries again.
+void VersionsstempelZurückhalten(bool zurückhalten);
+
 // The captions and tooltip for the status band; `geöffnet` tells whether a database is open.
 DatenbankStatus DatenbankStatusTexte(bool geöffnet);
 void DatenbankStatusAnzeigen(bool geöffnet);

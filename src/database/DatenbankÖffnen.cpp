@@ -98,6 +98,13 @@ bool altesFormat() {
 
 enum class Versuch { Fertig, Wiederholen };
 
+// What the structure upgrade of an opening did: skipped, or run, with or
+// without an operation that failed.
+struct Strukturlauf {
+    bool übersprungen = false;
+    bool vollständig = true;
+};
+
 // What follows a failed opening attempt: the database is closed first, so that
 // no half-open file counts as open.
 Versuch fehlschlagBehandeln(int nummer, const QString& text) {
@@ -116,8 +123,8 @@ Versuch fehlschlagBehandeln(int nummer, const QString& text) {
     return Versuch::Fertig;
 }
 
-// One attempt to open the file; tells in `überspringen` whether the structure upgrade was skipped.
-Versuch öffnungsversuch(bool erster, bool& überspringen) {
+// One attempt to open the file; tells in `lauf` what the structure upgrade did.
+Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
     try {
         if (erster) {
             if (MaxLocksErhöhen) jet::DBEngine::SetOption(jet::dbMaxLocksPerFile, 200000);
@@ -126,11 +133,11 @@ Versuch öffnungsversuch(bool erster, bool& überspringen) {
         if (ErweiterteSicherungAktiv) DatenbankSicherheitskopie();
         HauptDatenbank = HauptArbeitsbereich.OpenDatabase(DatenbankPfad, ExklusivÖffnen);
         grafikfeldErgänzen();
-        überspringen = upgradeÜberspringen();
+        lauf = {upgradeÜberspringen(), true};
         bool währungErfragen = false;
-        if (!überspringen) {
-            StrukturAktualisieren(HauptDatenbank);
-            StrukturWährungErgänzen(HauptDatenbank, währungErfragen);
+        if (!lauf.übersprungen) {
+            lauf.vollständig = StrukturAktualisieren(HauptDatenbank);
+            lauf.vollständig = StrukturWährungErgänzen(HauptDatenbank, währungErfragen) && lauf.vollständig;
         }
         if (altesFormat()) {
             schließenOhneStempel();
@@ -140,7 +147,8 @@ Versuch öffnungsversuch(bool erster, bool& überspringen) {
             DatenbankUmstellen();
             return Versuch::Wiederholen;
         }
-        if (!überspringen) StrukturFormulartexteErgänzen(HauptDatenbank);
+        if (!lauf.übersprungen)
+            lauf.vollständig = StrukturFormulartexteErgänzen(HauptDatenbank) && lauf.vollständig;
         gemeinsameSätzeÖffnen();
         if (währungErfragen) ErsteHauptwährungSetzen(ErsteHauptwährungErfragen());
         return Versuch::Fertig;
@@ -166,7 +174,7 @@ void ruhen(const std::function<void()>& dienst) {
 }
 
 // Menus, settings, password, login and status for whatever is open now.
-void schlussteil(bool interaktiv, bool überspringen) {
+void schlussteil(bool interaktiv, Strukturlauf& lauf) {
     for (;;) {
         const bool offen = HauptDatenbank.isOpen();
         if (Dienste().menüsSchalten) database::attempt([&] { Dienste().menüsSchalten(offen); });
@@ -178,7 +186,11 @@ void schlussteil(bool interaktiv, bool überspringen) {
             FirmenEinstellungenLaden({Dienste().einstellungLesen, Dienste().einstellungSchreiben,
                                       Dienste().versandkostenTabelleLaden});
         });
-        if (!überspringen) database::attempt([] { StrukturVorgangAnpassen(HauptDatenbank); });
+        if (!lauf.übersprungen) {
+            bool angepasst = false;
+            database::attempt([&] { angepasst = StrukturVorgangAnpassen(HauptDatenbank); });
+            lauf.vollständig = angepasst && lauf.vollständig;
+        }
         ruhen(Dienste().zahlenformateEinrichten);
         if (interaktiv && !hauptPasswortGeprüft()) {
             QCoreApplication::processEvents();
@@ -194,6 +206,7 @@ void schlussteil(bool interaktiv, bool überspringen) {
         BenutzerverwaltungAktiv = EinstellungAlsBoolean(einstellung("FormZustand", "0")).value_or(false);
         if (BenutzerverwaltungAktiv && interaktiv) ruhen(Dienste().benutzerAnmelden);
     }
+    VersionsstempelZurückhalten(!lauf.vollständig);
     DatenbankStatusAnzeigen(offen);
     if (interaktiv && offen) ruhen(Dienste().zuletztGeöffneteAktualisieren);
     HilfeZeigen(QString());
@@ -253,13 +266,13 @@ void DatenbankÖffnen(bool interaktiv) {
                             .value_or(QString());
     }
 
-    bool überspringen = false;
+    Strukturlauf lauf;
     if (!DatenbankPfad.isEmpty()) {
         HilfeZeigen("Datenbank wird geöffnet: " + DatenbankPfad);
-        for (bool erster = true; öffnungsversuch(erster, überspringen) == Versuch::Wiederholen; erster = false) {
+        for (bool erster = true; öffnungsversuch(erster, lauf) == Versuch::Wiederholen; erster = false) {
         }
     }
-    schlussteil(interaktiv, überspringen);
+    schlussteil(interaktiv, lauf);
 }
 
 } // namespace zarfin

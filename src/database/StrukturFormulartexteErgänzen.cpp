@@ -14,36 +14,38 @@ using namespace database;
 namespace {
 
 // Required text fields keep their setting; Memo fields are left alone.
-void leereTexteErlauben(jet::Database& db, const QString& tabelle)
+bool leereTexteErlauben(jet::Database& db, const QString& tabelle)
 {
-    attempt([&] {
+    bool ok = true;
+    const bool gelesen = attempt([&] {
         for (jet::Field f : db.TableDefs()[tabelle].Fields()) {
             if (f.Type() == jet::dbText && !f.Required() && !f.AllowZeroLength())
-                attempt([&] { f.setAllowZeroLength(true); });
+                ok = attempt([&] { f.setAllowZeroLength(true); }) && ok;
         }
     });
+    return gelesen && ok;
 }
 
 } // namespace
 
-void StrukturFormulartexteErgänzen(jet::Database& db)
+bool StrukturFormulartexteErgänzen(jet::Database& db)
 {
     bool lokal = false;
     attempt([&] { lokal = !isAttached(db.TableDefs()["Kunden"]); });
-    if (lokal)
-        leereTexteErlauben(db, "Kunden");
-    leereTexteErlauben(db, "Artikel");
+    bool ok = !lokal || leereTexteErlauben(db, "Kunden");
+    ok = leereTexteErlauben(db, "Artikel") && ok;
 
     jet::TableDef formulartexte;
     if (!attempt([&] { formulartexte = db.TableDefs()["Formulartexte"]; }))
-        return;
+        return false;
     for (const QString& name : letterTextFields()) {
-        attempt([&] {
+        ok = attempt([&] {
             if (!hasField(formulartexte, name))
                 formulartexte.Fields().Append(
                     createField(formulartexte, *companySchema().table("Formulartexte")->field(name)));
-        });
+        }) && ok;
     }
+    return ok;
 }
 
 } // namespace zarfin

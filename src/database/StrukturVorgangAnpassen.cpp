@@ -16,45 +16,51 @@ using namespace database;
 
 namespace {
 
-void feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& feld, const QString& füllung)
+bool feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& feld, const QString& füllung)
 {
     bool vorhanden = false;
     attempt([&] { vorhanden = hasField(db.TableDefs()[tabelle], feld); });
     if (vorhanden)
-        return;
+        return true;
     try {
         Transaktion transaktion;
         jet::TableDef table = db.TableDefs()[tabelle];
         table.Fields().Append(createField(table, *companySchema().table(tabelle)->field(feld)));
         db.Execute(füllung, jet::dbFailOnError);
         transaktion.commit();
+        return true;
     } catch (const std::exception& e) {
         const auto* jetError = dynamic_cast<const jet::JetError*>(&e);
         dialogs::message("Fehler beim Anpassen der Vorgangsstrukturen auf die Version 9.0!\n\nNr: "
                              + QString::number(jetError ? jetError->number() : 0) + "\nBeschreibung: "
                              + (jetError ? jetError->description() : QString::fromUtf8(e.what())),
                          dialogs::Icon::None);
+        return false;
     }
 }
 
 } // namespace
 
-void StrukturVorgangAnpassen(jet::Database& db)
+bool StrukturVorgangAnpassen(jet::Database& db)
 {
-    attempt([&] {
+    bool ok = attempt([&] {
         jet::TableDef zugang = db.TableDefs()["Artikelzugang"];
         if (!hasField(zugang, "SerienNr"))
             zugang.Fields().Append(createField(zugang, *companySchema().table("Artikelzugang")->field("SerienNr")));
     });
-    attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); });
-    attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); });
-    attempt([&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); });
+    ok = attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); }) && ok;
+    ok = attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); }) && ok;
+    ok = attempt([&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); }) && ok;
 
-    feldMitFüllung(db, "Vorgang", "LSEinfügung",
-                   "Update Vorgang SET LSEinfügung = True WHERE Vorgangsart = 'L' AND Verbucht = True");
-    feldMitFüllung(db, "Vorgangszeilen", "ZeileVerbucht",
-                   "Update Vorgangszeilen, Vorgang, Vorgangszeilen INNER JOIN Vorgang ON Vorgangszeilen.VorgangNr = "
-                   "Vorgang.Nummer SET Vorgangszeilen.ZeileVerbucht = True WHERE Vorgang.Verbucht = True");
+    ok = feldMitFüllung(db, "Vorgang", "LSEinfügung",
+                        "Update Vorgang SET LSEinfügung = True WHERE Vorgangsart = 'L' AND Verbucht = True") &&
+         ok;
+    ok = feldMitFüllung(db, "Vorgangszeilen", "ZeileVerbucht",
+                        "Update Vorgangszeilen, Vorgang, Vorgangszeilen INNER JOIN Vorgang ON "
+                        "Vorgangszeilen.VorgangNr = Vorgang.Nummer SET Vorgangszeilen.ZeileVerbucht = True WHERE "
+                        "Vorgang.Verbucht = True") &&
+         ok;
+    return ok;
 }
 
 } // namespace zarfin

@@ -39,7 +39,7 @@ bool hatVariofeld1Exakt(const jet::Database& db)
     return found;
 }
 
-void tabelleErgänzen(jet::Database& db, const CurrencyFieldList& list, bool& währungsfelderNeu,
+bool tabelleErgänzen(jet::Database& db, const CurrencyFieldList& list, bool& währungsfelderNeu,
                      std::optional<Fehler>& letzterFehler)
 {
     jet::TableDef table;
@@ -69,18 +69,20 @@ void tabelleErgänzen(jet::Database& db, const CurrencyFieldList& list, bool& w�
             währungsfelderNeu = true;
     }
     if (!neu)
-        return;
+        return true;
+    bool ok = true;
     if (list.table == "Wechselkurse") {
         for (const IndexSpec& index : companySchema().table(list.table)->indexes)
-            attempt([&] { table.Indexes().Append(createIndex(table, index)); });
+            ok = attempt([&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
     }
-    attempt([&] { db.TableDefs().Append(table); });
+    return attempt([&] { db.TableDefs().Append(table); }) && ok;
 }
 
 } // namespace
 
-void StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu)
+bool StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu)
 {
+    bool ok = true;
     std::optional<Fehler> letzterFehler;
     for (const CurrencyFieldList& list : currencyFieldLists()) {
         if (list.table == "Kunden" && kundenAngehängt(db)) {
@@ -93,7 +95,7 @@ void StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu)
                                  dialogs::Icon::None);
             continue;
         }
-        tabelleErgänzen(db, list, währungsfelderNeu, letzterFehler);
+        ok = tabelleErgänzen(db, list, währungsfelderNeu, letzterFehler) && ok;
     }
     if (letzterFehler) {
         dialogs::message("Fehler bei der Strukturergänzung (Währungsfähigkeit)!\nNr: "
@@ -101,10 +103,11 @@ void StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu)
                              + letzterFehler->beschreibung,
                          dialogs::Icon::None);
         währungsfelderNeu = false;
+        ok = false;
     }
     // The currency step runs after the audit tables were made and adds fields
     // to their sources; the audit writers copy every source field by name.
-    ProtokolltabellenVervollständigen(db);
+    return ProtokolltabellenVervollständigen(db) && ok;
 }
 
 } // namespace zarfin

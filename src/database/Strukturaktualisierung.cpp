@@ -21,68 +21,79 @@ const FieldSpec& fieldSpec(const QString& table, const QString& field)
     return *companySchema().table(table)->field(field);
 }
 
-// Appends the field when the table lacks it; true when it was added.
-bool addField(jet::Database& db, const QString& tableName, const FieldSpec& spec)
+enum class Outcome { Present, Added, Failed };
+
+// Appends the field when the table lacks it.
+Outcome addField(jet::Database& db, const QString& tableName, const FieldSpec& spec)
 {
-    bool added = false;
+    Outcome outcome = Outcome::Failed;
     attempt([&] {
         jet::TableDef table = db.TableDefs()[tableName];
-        if (hasField(table, spec.name))
+        if (hasField(table, spec.name)) {
+            outcome = Outcome::Present;
             return;
+        }
         table.Fields().Append(createField(table, spec));
-        added = true;
+        outcome = Outcome::Added;
     });
-    return added;
+    return outcome;
 }
 
 // A `Kunden` field. While `Kunden` stands for the bookkeeping program's
 // `Personenkonten`, the field goes into that table of the other file.
-bool addCustomerField(jet::Database& db, const FieldSpec& spec)
+Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
 {
     jet::TableDef kunden;
-    if (!attempt([&] { kunden = db.TableDefs()["Kunden"]; }) || hasField(kunden, spec.name))
-        return false;
+    if (!attempt([&] { kunden = db.TableDefs()["Kunden"]; }))
+        return Outcome::Failed;
+    if (hasField(kunden, spec.name))
+        return Outcome::Present;
     if (!isAttached(kunden))
         return addField(db, "Kunden", spec);
 
     const QString path = kunden.Connect().section('=', 1);
     jet::Database bookkeeping;
     if (!attempt([&] { bookkeeping = jet::DBEngine::Workspaces(0).OpenDatabase(path, ExklusivÖffnen); }))
-        return false;
-    const bool added = addField(bookkeeping, "Personenkonten", spec);
+        return Outcome::Failed;
+    const Outcome outcome = addField(bookkeeping, "Personenkonten", spec);
     attempt([&] { bookkeeping.Close(); });
-    return added;
+    return outcome;
 }
 
-void addFields(jet::Database& db, const UpgradeStep& step)
+bool addFields(jet::Database& db, const UpgradeStep& step)
 {
+    bool ok = true;
     for (const QString& name : step.fields) {
         const FieldSpec& spec = fieldSpec(step.table, name);
-        if (step.table == "Kunden")
-            addCustomerField(db, spec);
-        else
-            addField(db, step.table, spec);
+        const Outcome outcome =
+            step.table == "Kunden" ? addCustomerField(db, spec) : addField(db, step.table, spec);
+        ok = ok && outcome != Outcome::Failed;
     }
+    return ok;
 }
 
 // A missing table whole, and only then the relation that hangs it on its parent.
-void addTable(jet::Database& db, const QString& name)
+bool addTable(jet::Database& db, const QString& name)
 {
     bool present = true;
     attempt([&] { present = hasTable(db, name); });
-    if (present || !appendTable(db, *companySchema().table(name)))
-        return;
+    if (present)
+        return true;
+    if (!appendTable(db, *companySchema().table(name)))
+        return false;
+    bool ok = true;
     for (const RelationSpec& relation : companySchema().relations) {
         if (relation.foreignTable == name)
-            attempt([&] { appendRelation(db, relation); });
+            ok = attempt([&] { appendRelation(db, relation); }) && ok;
     }
+    return ok;
 }
 
 // Older files hold the e-mail address in 30 characters. The copy runs in one
 // transaction, so a failure leaves `BTX` as it was and no `BtxTmp` behind.
-void widenBtx(jet::Database& db)
+bool widenBtx(jet::Database& db)
 {
-    attempt([&] {
+    return attempt([&] {
         jet::TableDef kunden = db.TableDefs()["Kunden"];
         if (isAttached(kunden) || kunden.Fields()["BTX"].Size() != 30)
             return;
@@ -108,62 +119,71 @@ QList<FieldSpec> fieldsOf(const jet::TableDef& table)
     return fields;
 }
 
-void addAuditTables(jet::Database& db)
+bool addAuditTables(jet::Database& db)
 {
+    bool ok = true;
     for (const AuditPair& pair : auditPairs()) {
         bool present = true;
         attempt([&] { present = hasTable(db, pair.auditTable); });
         if (present)
             continue;
         QList<FieldSpec> source;
-        attempt([&] { source = fieldsOf(db.TableDefs()[pair.sourceTable]); });
-        appendTable(db, auditTableOf(pair, source));
+        ok = attempt([&] { source = fieldsOf(db.TableDefs()[pair.sourceTable]); }) && ok;
+        ok = appendTable(db, auditTableOf(pair, source)) && ok;
     }
+    return ok;
 }
 
-void addBirthday(jet::Database& db, const UpgradeStep& step)
+bool addBirthday(jet::Database& db, const UpgradeStep& step)
 {
     const FieldSpec& spec = fieldSpec(step.table, step.fields.first());
-    if (addCustomerField(db, spec))
-        addField(db, "ProtokollKunden", auditCopyOf(spec));
+    const Outcome outcome = addCustomerField(db, spec);
+    if (outcome != Outcome::Added)
+        return outcome != Outcome::Failed;
+    return addField(db, "ProtokollKunden", auditCopyOf(spec)) != Outcome::Failed;
+}
+
+bool runStep(jet::Database& db, const UpgradeStep& step)
+{
+    switch (step.kind) {
+    case UpgradeStep::Kind::AddFields:
+        return addFields(db, step);
+    case UpgradeStep::Kind::NewTable:
+        return addTable(db, step.table);
+    case UpgradeStep::Kind::WidenBtx:
+        return widenBtx(db);
+    case UpgradeStep::Kind::AuditTables:
+        return addAuditTables(db);
+    case UpgradeStep::Kind::Birthday:
+        return addBirthday(db, step);
+    }
+    return false;
 }
 
 } // namespace
 
-void StrukturAktualisieren(jet::Database& db)
+bool StrukturAktualisieren(jet::Database& db)
 {
-    for (const UpgradeStep& step : upgradeSteps()) {
-        switch (step.kind) {
-        case UpgradeStep::Kind::AddFields:
-            addFields(db, step);
-            break;
-        case UpgradeStep::Kind::NewTable:
-            addTable(db, step.table);
-            break;
-        case UpgradeStep::Kind::WidenBtx:
-            widenBtx(db);
-            break;
-        case UpgradeStep::Kind::AuditTables:
-            addAuditTables(db);
-            break;
-        case UpgradeStep::Kind::Birthday:
-            addBirthday(db, step);
-            break;
-        }
-    }
+    bool ok = true;
+    for (const UpgradeStep& step : upgradeSteps())
+        ok = runStep(db, step) && ok;
+    return ok;
 }
 
-void ProtokolltabellenVervollständigen(jet::Database& db)
+bool ProtokolltabellenVervollständigen(jet::Database& db)
 {
+    bool ok = true;
     for (const AuditPair& pair : auditPairs()) {
-        attempt([&] {
+        const bool read = attempt([&] {
             jet::TableDef audit = db.TableDefs()[pair.auditTable];
             for (const FieldSpec& f : fieldsOf(db.TableDefs()[pair.sourceTable])) {
                 if (!hasField(audit, f.name))
-                    attempt([&] { audit.Fields().Append(createField(audit, auditCopyOf(f))); });
+                    ok = attempt([&] { audit.Fields().Append(createField(audit, auditCopyOf(f))); }) && ok;
             }
         });
+        ok = read && ok;
     }
+    return ok;
 }
 
 } // namespace zarfin

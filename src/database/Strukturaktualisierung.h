@@ -2,7 +2,8 @@
 // an older program version up to the current schema. The opening runs them on
 // `HauptDatenbank` when the stored structure version is below the current one.
 // Every step only adds what is missing, ignores errors operation by operation
-// and reports nothing unless its own text says so.
+// and reports nothing unless its own text says so; each tells whether all its
+// operations succeeded, so the version is stamped only after a whole upgrade.
 #pragma once
 
 namespace zarfin::jet {
@@ -14,25 +15,25 @@ namespace zarfin {
 // The field, table and audit-table steps in their order, the widening of
 // `Kunden.BTX` among them. With `Kunden` attached from the bookkeeping program,
 // its fields go into that database's `Personenkonten`.
-void StrukturAktualisieren(jet::Database& db);
+bool StrukturAktualisieren(jet::Database& db);
 
 // The currency fields and the exchange-rate table. `währungsfelderNeu` becomes
 // true when a field was added that marks a database without currencies, false
 // when an append failed (after the message), else stays. Ends by giving each
 // audit table the fields its source table has gained.
-void StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu);
+bool StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu);
 
 // Zero-length text in the text fields of `Kunden` (when local) and `Artikel`,
 // and the letter and dunning texts of `Formulartexte`.
-void StrukturFormulartexteErgänzen(jet::Database& db);
+bool StrukturFormulartexteErgänzen(jet::Database& db);
 
 // The version-9 adaptation, after the company settings are loaded: optional
 // `KundenNr`, the `VorgangsDatum` default, `Artikelzugang.SerienNr`, and
 // `LSEinfügung` and `ZeileVerbucht` with their fill-ins.
-void StrukturVorgangAnpassen(jet::Database& db);
+bool StrukturVorgangAnpassen(jet::Database& db);
 
 // Adds to each audit table every field of its source table that it lacks,
 // with the source's type and size.
-void ProtokolltabellenVervollständigen(jet::Database& db);
+bool ProtokolltabellenVervollständigen(jet::Database& db);
 
 } // namespace zarfin

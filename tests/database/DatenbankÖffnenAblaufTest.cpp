@@ -4,6 +4,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
+#include "database/Vorlage.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 
@@ -206,6 +207,29 @@ TEST_F(Öffnen, ClosingStampsTheProgramVersionOnce) {
     EXPECT_EQ(test::EinstellungImDatei(pfad, "VersionsInfo"), "1902");
     DatenbankSchließen();
     EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(Öffnen, TheVersionIsStampedOnlyAfterAnUpgradeWhoseEveryStepSucceeded) {
+    for (const bool vollständig : {false, true}) {
+        SCOPED_TRACE(vollständig);
+        QFile::remove(pfad);
+        database::VorlageSchreiben(pfad);
+        if (!vollständig) {
+            // Without this table the steps that add its fields fail.
+            jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+            for (const jet::Relation& r : db.Relations())
+                if (r.Table() == "Artikelzugang" || r.ForeignTable() == "Artikelzugang")
+                    db.Relations().Delete(r.Name());
+            db.TableDefs().Delete("Artikelzugang");
+            db.Close();
+        }
+        test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+        DatenbankÖffnen(false);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
+        DatenbankSchließen();
+        EXPECT_EQ(test::EinstellungImDatei(pfad, "VersionsInfo"), vollständig ? "1902" : "1700");
+    }
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join(" | ").toStdString();
 }
 
 TEST_F(Öffnen, FirstMainCurrencyIsStoredIntactAfterCommit) {
