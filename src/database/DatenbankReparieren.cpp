@@ -52,6 +52,26 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße) {
            "\nNeue Größe in Bytes: " + ort.toString(neueGröße);
 }
 
+QString ReparaturMeldung(const jet::RepairReport& bericht) {
+    if (!bericht.rebuilt) return {};
+    const QLocale ort;
+    QString meldung = "\n\nDie Datenbank war beschädigt und wurde aus den lesbaren Daten neu aufgebaut.\n"
+                      "Die beschädigte Datei liegt unter: " + bericht.damagedFile;
+    qint64 gerettet = 0, verloren = 0;
+    for (const auto& tabelle : bericht.tables) {
+        gerettet += tabelle.saved;
+        verloren += tabelle.lost;
+        if (tabelle.unreadable)
+            meldung += "\n" + tabelle.name + ": nicht lesbar";
+        else if (tabelle.lost > 0 || tabelle.uncounted)
+            meldung += "\n" + tabelle.name + ": " + ort.toString(tabelle.saved) + " Datensätze gerettet, " +
+                       ort.toString(tabelle.lost) + " verloren" +
+                       (tabelle.uncounted ? " und weitere in unlesbaren Teilen der Datei" : "");
+    }
+    return meldung + "\nDatensätze insgesamt: " + ort.toString(gerettet) + " gerettet, " + ort.toString(verloren) +
+           " verloren";
+}
+
 std::int16_t DatenbankReparieren(QString* beschreibung) {
     const QString datenbank = DatenbankPfad;
     int fehler = 0;
@@ -60,17 +80,18 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
         const QFileInfo info(datenbank);
         if (!info.isFile()) throw jet::JetError(kDateiNichtGefunden, "Datei nicht gefunden: " + datenbank);
         const qint64 alteGröße = info.size();
-        jet::DBEngine::RepairDatabase(datenbank);
+        const QString reparatur = ReparaturMeldung(jet::DBEngine::RepairDatabase(datenbank));
         const auto pfade = ReparaturPfadeVon(datenbank);
         if (!pfade) {
-            dialogs::message("Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + datenbank);
+            dialogs::message("Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + datenbank +
+                             reparatur);
         } else {
             entfernen(pfade->kopie);
             entfernen(pfade->arbeit);
             HilfeZeigen(datenbank + " wird komprimiert...");
             jet::DBEngine::CompactDatabase(datenbank, pfade->arbeit, kGebietsschema, jet::dbVersion30);
             if (!KompaktierteDateiEinsetzen(datenbank, *pfade)) dateiFehler(datenbank);
-            dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()));
+            dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()) + reparatur);
         }
     } catch (const jet::JetError& e) {
         fehler = e.number();

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace zarfin::jet {
+struct RepairReport;
+}
+
 namespace zarfin {
 
 struct ReparaturPfade {
@@ -18,6 +22,10 @@ std::optional<ReparaturPfade> ReparaturPfadeVon(const QString& datenbankPfad);
 
 // The closing message with both sizes in whole bytes, grouped by thousands.
 QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
+
+// The lines the closing message adds when the repair rebuilt a damaged file: where the damaged
+// file lies, the tables that lost rows with their counts, and the totals. Empty for an intact file.
+QString ReparaturMeldung(const jet::RepairReport& bericht);
 
 // Moves the database to the copy path and the compacted file to the database
 // path; when either fails the database is back under its own name.

@@ -135,3 +135,30 @@ TEST_F(Suchkriterien, BuchstabenSucheMovesWrapsAndReturns) {
     EXPECT_EQ(aktuell(), "Zander");
     ErweiterteBuchstabenSucheAktiv = false;
 }
+
+// The full-text condition over all text fields of Kunden is one long chain of &.
+TEST_F(Suchkriterien, VolltextOverEveryTextFieldOfKunden) {
+    test::KernDatenbankAnlegen(dir.file("KUNDEN.MDB"), {"Kunden"});
+    jet::Database db = HauptArbeitsbereich.OpenDatabase(dir.file("KUNDEN.MDB"));
+    jet::Recordset kunden = db.OpenRecordset("SELECT * FROM Kunden", jet::dbOpenDynaset);
+    QStringList textfelder;
+    for (const jet::Field& feld : kunden.Fields())
+        if (feld.Type() == jet::dbText || feld.Type() == jet::dbMemo) textfelder << feld.Name();
+    ASSERT_GE(textfelder.size(), 40);
+    for (const char* nummer : {"K1", "K2"}) {
+        kunden.AddNew();
+        kunden.setValue("OPKontoNr", nummer);
+        kunden.Update();
+    }
+    db.Execute("UPDATE Kunden SET [" + textfelder[39] + "] = 'Zauberwort' WHERE OPKontoNr = 'K2'");
+
+    jet::Recordset treffer = db.OpenRecordset(
+        "SELECT OPKontoNr FROM Kunden WHERE " + SuchkriteriumAusEingabe("zauberWORT", kunden), jet::dbOpenSnapshot);
+    ASSERT_FALSE(treffer.Eof());
+    EXPECT_EQ(treffer.value(0).toString(), "K2");
+    treffer.MoveNext();
+    EXPECT_TRUE(treffer.Eof());
+    treffer.Close();
+    kunden.Close();
+    db.Close();
+}

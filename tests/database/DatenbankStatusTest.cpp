@@ -2,6 +2,7 @@
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
+#include "platform/jet/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,16 @@ TEST(DatenbankReparieren, SizeMessageGroupsThousands) {
     EXPECT_EQ(KomprimierenMeldung(1234567, 987654),
               "Komprimieren der aktuellen Datenbank durchgeführt!\n\nAlte Göße in Bytes: 1.234.567\n"
               "Neue Größe in Bytes: 987.654");
+}
+
+TEST(DatenbankReparieren, RepairLinesNameTheTablesThatLostRows) {
+    EXPECT_EQ(ReparaturMeldung(jet::RepairReport{}), "") << "an intact file was left as it was";
+    jet::RepairReport bericht{true, "/firma/DATEN.MDB.defekt", {{"Kunden", 1200, 0}, {"Vorgang", 2990, 1010}, {"Artikel", 80, 0, true}, {"Texte", 0, 0, false, true}}};
+    EXPECT_EQ(ReparaturMeldung(bericht),
+              "\n\nDie Datenbank war beschädigt und wurde aus den lesbaren Daten neu aufgebaut.\n"
+              "Die beschädigte Datei liegt unter: /firma/DATEN.MDB.defekt\n"
+              "Vorgang: 2.990 Datensätze gerettet, 1.010 verloren\n"
+              "Artikel: 80 Datensätze gerettet, 0 verloren und weitere in unlesbaren Teilen der Datei\n"
+              "Texte: nicht lesbar\n"
+              "Datensätze insgesamt: 4.270 gerettet, 1.010 verloren");
 }

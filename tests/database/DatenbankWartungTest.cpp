@@ -55,6 +55,22 @@ TEST_F(Wartung, RepairKeepsTheOldFileAndReportsBothSizes) {
     EXPECT_EQ(hilfen, (QStringList{pfad + " wird repariert...", pfad + " wird komprimiert...", ""}));
 }
 
+TEST_F(Wartung, RepairOfACutFileTellsWhatWasSaved) {
+    {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(datei.resize(datei.size() - 1));
+    }
+    DatenbankPfad = pfad;
+    EXPECT_EQ(DatenbankReparieren(), 0);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.contains("\n\nDie Datenbank war beschädigt und wurde aus den lesbaren Daten neu aufgebaut.\n"
+                                                  "Die beschädigte Datei liegt unter: " + pfad + ".defekt\n"))
+        << qPrintable(dialoge->shown()[0].text);
+    EXPECT_TRUE(dialoge->shown()[0].text.contains(" gerettet, 0 verloren")) << "a file cut by one byte loses nothing";
+    EXPECT_TRUE(öffnen(pfad).TableDefs().Contains("Einstellungen"));
+}
+
 TEST_F(Wartung, RepairWithoutMdbRepairsOnly) {
     const QString dat = dir.file("FIRMA.DAT");
     QFile::copy(pfad, dat);

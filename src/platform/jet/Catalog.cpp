@@ -69,6 +69,11 @@ int inferType(const QString& declared) {
 
 bool sameName(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
+bool isInternalTable(const QString& name) {
+    return name.startsWith("sqlite_", Qt::CaseInsensitive) || name.startsWith("zj_", Qt::CaseInsensitive) ||
+           name == QLatin1String(kCatalogTable);
+}
+
 FieldPtr TableData::field(const QString& n) const {
     for (const auto& f : fields)
         if (sameName(f->name, n)) return f;
@@ -203,6 +208,7 @@ void Catalog::load() {
         auto t = std::make_shared<TableData>();
         t->id = nextId_++;
         t->name = t->storedName = name;
+        t->described = false;
         t->schema = schema_;
         t->catalog = weak_from_this();
         Statement columns(db_, QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteId(schema_), quoteId(name)));
@@ -285,16 +291,18 @@ QString Catalog::indexName(const TablePtr& t, const IndexPtr& i) const {
     return QStringLiteral("zj_t%1_%2").arg(t->id).arg(i->name);
 }
 
-void Catalog::createStorage(const TablePtr& t, const QString& sqliteName) {
+QString Catalog::createTableSql(const TableData& t, const QString& sqliteName) {
     QStringList columns;
     bool aliasTaken = false;
-    for (const auto& f : t->fields) {
+    for (const auto& f : t.fields) {
         bool alias = !aliasTaken && (f->attributes & dbAutoIncrField) && f->type == dbLong;
         aliasTaken |= alias;
         columns.append(columnDefinition(*f, alias));
     }
-    exec(db_, QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(sqliteName), columns.join(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(sqliteName, columns.join(", "));
 }
+
+void Catalog::createStorage(const TablePtr& t, const QString& sqliteName) { exec(db_, createTableSql(*t, qualified(sqliteName))); }
 
 void Catalog::createIndexes(const TablePtr& t) {
     for (const auto& i : t->indexes) {
@@ -313,7 +321,7 @@ void Catalog::createIndexes(const TablePtr& t) {
                 }))
                 continue;
         }
-        exec(db_, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        exec(db_, QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                       .arg((i->unique || i->primary) ? "UNIQUE " : "", qualified(indexName(t, i)), quoteId(t->storedName), columns.join(", ")));
     }
 }
@@ -401,6 +409,21 @@ void Catalog::createRelationTriggers(const RelationPtr& r) {
         exec(db_, QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
                       .arg(qualified(prefix + "pu"), parentColumns.join(", "), p, changed.join(" OR "),
                            raiseIf(kRelatedRecordsExist, child->name, children)));
+}
+
+void Catalog::restoreDerived() {
+    ensureWritable();
+    Savepoint sp(db_);
+    for (const auto& t : tables_)
+        if (t->described && !t->attached()) {
+            createIndexes(t);
+            refreshTableTriggers(t);
+        }
+    for (const auto& r : relations_) {
+        dropTriggers(QStringLiteral("zj_r%1_").arg(r->id));
+        createRelationTriggers(r);
+    }
+    sp.release();
 }
 
 void Catalog::createTable(const TablePtr& t) {

@@ -49,6 +49,7 @@ struct TableData {
     std::weak_ptr<Catalog> catalog;  // set once appended
     QString schema = "main";         // where the rows are: an attached file's schema for attached tables
     QString storedName;              // the SQLite table holding the rows
+    bool described = true;           // false: a table without metadata, described from its columns
 
     bool attached() const { return attributes & 0x40000000; }
     FieldPtr field(const QString& name) const;
@@ -67,6 +68,9 @@ struct RelationData {
 using RelationPtr = std::shared_ptr<RelationData>;
 
 bool sameName(const QString& a, const QString& b);
+
+// SQLite's own tables and the engine's: the catalogue and the "zj_" work tables.
+bool isInternalTable(const QString& name);
 
 class Catalog : public std::enable_shared_from_this<Catalog> {
 public:
@@ -97,8 +101,14 @@ public:
     void addRelation(const RelationPtr& relation);
     void dropRelation(const QString& name);
 
+    // A repair's new file: makes again the indexes and triggers that follow the metadata, where the
+    // damaged file's own definitions were lost. Called once the rows are in; all or nothing.
+    void restoreDerived();
+
     QString qualified(const QString& name) const;
     static QString columnDefinition(const FieldData& field, bool rowidAlias);
+    // CREATE TABLE for the table's storage under the given (qualified) name.
+    static QString createTableSql(const TableData& table, const QString& sqliteName);
 
 private:
     void ensureWritable() const;

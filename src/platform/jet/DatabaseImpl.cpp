@@ -14,24 +14,28 @@
 
 namespace zarfin::jet::detail {
 
-namespace {
-
-} // namespace
-
-void DatabaseImpl::checkFile(const QString& path) {
+QByteArray DatabaseImpl::checkHeader(const QString& path) {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile()) raise(kFileNotFound, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) raise(kCannotOpenFile, path);
     QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) raise(kUnrecognizedFormat, path);
+    return header;
+}
+
+bool DatabaseImpl::isWhole(const QString& path, const QByteArray& header) {
     auto bytes = reinterpret_cast<const uchar*>(header.constData());
     quint32 pageSize = qFromBigEndian<quint16>(bytes + 16);
     if (pageSize == 1) pageSize = 65536;
     quint32 pages = qFromBigEndian<quint32>(bytes + 28);
     bool countValid = qFromBigEndian<quint32>(bytes + 24) == qFromBigEndian<quint32>(bytes + 92);
     bool hotJournal = QFileInfo::exists(path + "-journal");
-    if (pages && countValid && !hotJournal && qint64(pages) * pageSize > info.size()) raise(kDatabaseDamaged, path);
+    return !pages || !countValid || hotJournal || qint64(pages) * pageSize <= QFileInfo(path).size();
+}
+
+void DatabaseImpl::checkFile(const QString& path) {
+    if (!isWhole(path, checkHeader(path))) raise(kDatabaseDamaged, path);
 }
 
 namespace {

@@ -23,6 +23,10 @@ public:
     // Refuses what is not a whole SQLite file before SQLite touches it, so a foreign
     // or cut-off file is reported (3024, 3343, 3049) and never written to.
     static void checkFile(const QString& path);
+    // The first two steps of checkFile: the file is there and an SQLite file (its header is
+    // returned); it is as long as the header says.
+    static QByteArray checkHeader(const QString& path);
+    static bool isWhole(const QString& path, const QByteArray& header);
     ~DatabaseImpl() override;
     void close();
 

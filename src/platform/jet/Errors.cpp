@@ -13,8 +13,13 @@ namespace {
 
 const QHash<int, QString>& texts() {
     static const QHash<int, QString> t{
+        {kInvalidArgument, "Ungültiger Prozeduraufruf oder ungültiges Argument."},
         {kOverflow, "Überlauf."},
+        {kOutOfMemory, "Nicht genügend Speicher."},
         {kDivisionByZero, "Division durch Null."},
+        {kOutOfStringSpace, "Nicht genügend Zeichenfolgenspeicher."},
+        {kInvalidUseOfNull, "Unzulässige Verwendung von Null."},
+        {kCriteriaTypeMismatch, "Datentypen in Kriterienausdruck unverträglich."},
         {kGenericError, "Reservierter Fehler (%1)."},
         {kTableExists, "Die Tabelle '%1' ist bereits vorhanden."},
         {kObjectExists, "Das Objekt '%1' ist bereits vorhanden."},

@@ -10,7 +10,8 @@ namespace zarfin::jet {
 
 // Numbers callers test; the texts live in Errors.cpp.
 enum ErrorNumber {
-    kOverflow = 6, kDivisionByZero = 11,
+    kInvalidArgument = 5, kOverflow = 6, kOutOfMemory = 7, kDivisionByZero = 11, kOutOfStringSpace = 14,
+    kInvalidUseOfNull = 94, kCriteriaTypeMismatch = 3464,
     kGenericError = 3000, kTableExists = 3010, kObjectExists = 3012, kNotAnIndex = 3015, kNoCurrentIndex = 3019,
     kUpdateWithoutEdit = 3020, kNoCurrentRecord = 3021, kDuplicateKey = 3022, kFileNotFound = 3024,
     kReadOnly = 3027, kNoTransaction = 3034, kCannotOpenFile = 3051, kDatabaseDamaged = 3049,

@@ -29,14 +29,30 @@ private:
     std::shared_ptr<Impl> d_;
 };
 
+// What a repair saved: per table the rows copied into the fresh file and the rows known to have
+// been there that could not be read (found in a scan or an index, lost to damage or a duplicate key).
+struct RepairReport {
+    struct Table {
+        QString name;
+        qint64 saved = 0;
+        qint64 lost = 0;
+        bool uncounted = false;   // further rows were lost on pages that could not be read
+        bool unreadable = false;  // the table itself could not be read; how many rows it held is unknown
+    };
+    bool rebuilt = false;  // false: the file was intact and is left as it was
+    QString damagedFile;   // where the damaged file was kept
+    QList<Table> tables;
+};
+
 class DBEngine {
 public:
     static Workspace& Workspaces(int index = 0);
     // Copies source into a new file without free space; the destination must not exist (3204).
     static void CompactDatabase(const QString& source, const QString& destination, const QString& locale = {}, int options = 0);
     // Checks the file; when damaged, what can be read is saved into a fresh file under the same name and
-    // the damaged one is kept beside it as "<name>.defekt". Throws when nothing can be recovered.
-    static void RepairDatabase(const QString& path);
+    // the damaged one is kept beside it as "<name>.defekt". The fresh file has passed the integrity check;
+    // throws 3049 when it would not or nothing can be recovered.
+    static RepairReport RepairDatabase(const QString& path);
     static void SetOption(int option, const QVariant& value);
     static QVariant Option(int option);
 };

@@ -1,6 +1,9 @@
 #include "JetFixture.h"
 
+#include "platform/jet/sql/JetSql.h"
+
 #include <QFile>
+#include <sqlite3.h>
 
 namespace zarfin::jet::test {
 namespace {
@@ -37,33 +40,123 @@ TEST_F(MaintenanceTest, CompactionWritesANewSmallerFileWithTheSchema) {
     EXPECT_FALSE(QFile::exists(dir.file("X.MDB")));
 }
 
-TEST_F(MaintenanceTest, RepairRecoversTheReadableRowsIntoAFreshFile) {
-    QString path = dir.file("FIRMA.MDB");
-    DBEngine::RepairDatabase(path);
-    EXPECT_FALSE(QFile::exists(path + ".defekt")) << "an intact file is left as it is";
-
-    {
-        Database db = ws().OpenDatabase(path);
+// A fresh file with 1,000 customers and 3,000 orders, kept as bytes to damage.
+class RepairTest : public JetTest {
+protected:
+    void SetUp() override {
+        Database db = create();
+        addKundenSchema(db);
         ws().BeginTrans();
-        for (int i = 0; i < 3000; ++i) db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('1', ?)", 0, {i});
+        for (int i = 0; i < kKunden; ++i)
+            db.Execute("INSERT INTO Kunden (KdNr, Name, Ort) VALUES (?, ?, ?)", 0, {QString::number(i), "Kunde", QString(30, 'o')});
+        for (int i = 0; i < kAufträge; ++i)
+            db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES (?, ?)", 0, {QString::number(i % kKunden), i});
         ws().CommitTrans();
+        db.Close();
+        intact = dir.read("FIRMA.MDB");
     }
-    QByteArray bytes = dir.read("FIRMA.MDB");
-    // Scribble over every fourth page of the middle half of the file.
+
+    static std::string integrity(const QString& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sql::registerFunctions(db);
+        sqlite3_stmt* check = nullptr;
+        std::string result = "nicht lesbar";
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+        return result;
+    }
+
+    static constexpr int kKunden = 1000, kAufträge = 3000;
+    QByteArray intact;
+};
+
+QByteArray cut(QByteArray bytes, qsizetype length) { return bytes.left(length); }
+
+// Every fourth page of the middle half scribbled over.
+QByteArray scribbled(QByteArray bytes) {
     for (qsizetype page = bytes.size() / 4 / 4096; page < 3 * bytes.size() / 4 / 4096; page += 4)
-        for (qsizetype at = page * 4096; at < (page + 1) * 4096; ++at) bytes[at] = char(0xA5);
-    dir.write("FIRMA.MDB", bytes);
-    DBEngine::RepairDatabase(path);
-    EXPECT_TRUE(QFile::exists(path + ".defekt"));
-    EXPECT_EQ(dir.read("FIRMA.MDB.defekt"), bytes) << "the damaged file is kept as it was";
-    Database db = ws().OpenDatabase(path);
-    qint64 rescued = db.OpenRecordset("Auftrag").RecordCount();
-    EXPECT_GT(rescued, 0);
-    EXPECT_LT(rescued, 3000);
-    EXPECT_EQ(db.TableDefs()["Kunden"].Fields().Count(), 6) << "the Jet schema survives";
+        for (qsizetype at = page * 4096 + 100; at < page * 4096 + 400; ++at) bytes[at] = char(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+// The definition of Auftrag in SQLite's schema no longer parses.
+QByteArray schemaDamaged(QByteArray bytes) {
+    qsizetype at = bytes.indexOf("\"Auftrag\" (");
+    EXPECT_GT(at, 0);
+    for (qsizetype i = at + 10; i < at + 16; ++i) bytes[i] = char(0xA5);
+    return bytes;
+}
+
+TEST_F(RepairTest, RepairSavesWhatCanBeReadAndChecksTheNewFile) {
+    const qsizetype size = intact.size();
+    const struct {
+        const char* damage;
+        QByteArray bytes;
+        bool whole;  // every row can be saved
+    } cases[] = {
+        {"cut by one byte", cut(intact, size - 1), true},
+        {"cut to three quarters", cut(intact, size * 3 / 4 + 17), false},
+        {"cut to half", cut(intact, size / 2), false},
+        {"cut to a quarter", cut(intact, size / 4 + 1000), false},
+        {"flipped bytes in data pages", scribbled(intact), false},
+        {"damaged schema entry", schemaDamaged(intact), true},
+    };
+    const QString path = dir.file("FIRMA.MDB");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        dir.write("FIRMA.MDB", c.bytes);
+        QFile::remove(path + ".defekt");
+        RepairReport report = DBEngine::RepairDatabase(path);
+        EXPECT_TRUE(report.rebuilt);
+        EXPECT_EQ(report.damagedFile, path + ".defekt");
+        EXPECT_EQ(dir.read("FIRMA.MDB.defekt"), c.bytes) << "the damaged file is kept as it was";
+        EXPECT_EQ(integrity(path), "ok");
+        ASSERT_EQ(report.tables.size(), 2);
+        Database db = ws().OpenDatabase(path);
+        qint64 saved = 0;
+        for (const auto& table : report.tables) {
+            const int rows = table.name == "Kunden" ? kKunden : kAufträge;
+            EXPECT_FALSE(table.unreadable) << qPrintable(table.name);
+            EXPECT_EQ(db.OpenRecordset("SELECT * FROM " + table.name, dbOpenSnapshot).RecordCount(), table.saved);
+            EXPECT_LE(table.saved + table.lost, rows) << qPrintable(table.name);
+            if (c.whole) {
+                EXPECT_EQ(table.saved, rows) << qPrintable(table.name);
+            } else {
+                EXPECT_TRUE(table.saved == rows || table.lost > 0 || table.uncounted) << "every loss is told";
+            }
+            saved += table.saved;
+        }
+        EXPECT_GT(saved, 0);
+        EXPECT_EQ(db.TableDefs()["Kunden"].Fields().Count(), 6) << "the Jet schema survives";
+        EXPECT_EQ(db.TableDefs()["Auftrag"].Indexes().Count(), 1);
+        db.Close();
+    }
+    dir.write("FIRMA.MDB", intact);
+    EXPECT_FALSE(DBEngine::RepairDatabase(path).rebuilt) << "an intact file is left as it is";
 
     QString notDb = dir.write("BRIEF.MDB", QByteArray("kein SQLite").repeated(100));
     EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(notDb); }), kUnrecognizedFormat);
+}
+
+// Wherever the damage lies: either a file that passes the check, or the repair fails.
+TEST_F(RepairTest, NoRepairReportsSuccessOnAFileThatFailsTheCheck) {
+    const QString path = dir.file("FIRMA.MDB");
+    int rebuilt = 0;
+    for (qsizetype at = 50; at < intact.size(); at += intact.size() / 37) {
+        QByteArray bytes = intact;
+        for (qsizetype i = at; i < std::min(at + 24, bytes.size()); ++i) bytes[i] = char(bytes[i] ^ 0xFF);
+        dir.write("FIRMA.MDB", bytes);
+        try {
+            if (DBEngine::RepairDatabase(path).rebuilt) ++rebuilt;
+            EXPECT_EQ(integrity(path), "ok") << "damage at " << at;
+        } catch (const JetError& e) {
+            EXPECT_EQ(e.number(), kDatabaseDamaged) << "damage at " << at;
+        }
+    }
+    EXPECT_GT(rebuilt, 20);
 }
 
 TEST_F(MaintenanceTest, CopyOfAnOpenDatabaseIsConsistent) {

@@ -9,13 +9,29 @@
 #include <QLocale>
 #include <cfenv>
 #include <cmath>
+#include <new>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace zarfin::jet::sql {
 
 namespace {
 
-const char* const kTypeMismatch = "Datentypen in Kriterienausdruck unverträglich.";
+// Errors travel through SQLite as "jet:<number>:"; the engine raises the Jet error of that number.
+constexpr int kInvalidArgument = 5;
+constexpr int kOutOfMemory = 7;
+constexpr int kDivisionByZero = 11;
+constexpr int kOutOfStringSpace = 14;
+constexpr int kInvalidUseOfNull = 94;
+constexpr int kTypeMismatch = 3464;
+
+// The longest text Space and String make: a Memo value as Jet shows and edits it.
+constexpr int kLongestText = 65535;
+
+void fail(sqlite3_context* ctx, int number) {
+    const QByteArray message = "jet:" + QByteArray::number(number) + ':';
+    sqlite3_result_error(ctx, message.constData(), int(message.size()));
+}
 
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
@@ -89,7 +105,7 @@ void resultDate(sqlite3_context* ctx, const QDateTime& value) { resultText(ctx, 
 
 void resultBool(sqlite3_context* ctx, bool value) { sqlite3_result_int(ctx, value ? -1 : 0); }
 
-void mismatch(sqlite3_context* ctx) { sqlite3_result_error(ctx, kTypeMismatch, -1); }
+void mismatch(sqlite3_context* ctx) { fail(ctx, kTypeMismatch); }
 
 // Banker's rounding to a number of decimals, as the engine rounds.
 double roundHalfEven(double value, int decimals) {
@@ -150,10 +166,19 @@ void jetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, pattern->matches(utf8(argv[0])));
 }
 
-void jetConcat(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) && isNull(argv[1]))
+// Null only when every operand is Null; the translator passes a chain of & in one call.
+void jetConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QString result;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            continue;
+        result += text(argv[i]);
+        any = true;
+    }
+    if (!any)
         return sqlite3_result_null(ctx);
-    resultText(ctx, (isNull(argv[0]) ? QString() : text(argv[0])) + (isNull(argv[1]) ? QString() : text(argv[1])));
+    resultText(ctx, result);
 }
 
 double serialOf(const QDateTime& d) {
@@ -209,7 +234,7 @@ void jetSub(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void jetDiv(sqlite3_context* ctx, int, sqlite3_value** argv) {
     numeric<2>(ctx, argv, [&](const double* x) {
         if (x[1] == 0)
-            return sqlite3_result_error(ctx, "Division durch Null", -1);
+            return fail(ctx, kDivisionByZero);
         sqlite3_result_double(ctx, x[0] / x[1]);
     });
 }
@@ -219,7 +244,7 @@ void jetIntDiv(sqlite3_context* ctx, int, sqlite3_value** argv) {
     numeric<2>(ctx, argv, [&](const double* x) {
         const double a = std::nearbyint(x[0]), b = std::nearbyint(x[1]);
         if (b == 0)
-            return sqlite3_result_error(ctx, "Division durch Null", -1);
+            return fail(ctx, kDivisionByZero);
         sqlite3_result_int64(ctx, sqlite3_int64(std::trunc(a / b)));
     });
 }
@@ -228,7 +253,7 @@ void jetMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     numeric<2>(ctx, argv, [&](const double* x) {
         const auto a = sqlite3_int64(std::nearbyint(x[0])), b = sqlite3_int64(std::nearbyint(x[1]));
         if (b == 0)
-            return sqlite3_result_error(ctx, "Division durch Null", -1);
+            return fail(ctx, kDivisionByZero);
         sqlite3_result_int64(ctx, a % b);
     });
 }
@@ -249,7 +274,7 @@ void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_null(ctx);
     const int n = sqlite3_value_int(argv[1]);
     if (n < 0)
-        return sqlite3_result_error(ctx, "Ungültiger Prozeduraufruf oder ungültiges Argument", -1);
+        return fail(ctx, kInvalidArgument);
     resultText(ctx, text(argv[0]).left(n));
 }
 
@@ -258,7 +283,7 @@ void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_null(ctx);
     const int n = sqlite3_value_int(argv[1]);
     if (n < 0)
-        return sqlite3_result_error(ctx, "Ungültiger Prozeduraufruf oder ungültiges Argument", -1);
+        return fail(ctx, kInvalidArgument);
     resultText(ctx, text(argv[0]).right(n));
 }
 
@@ -268,7 +293,7 @@ void jetMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const int start = sqlite3_value_int(argv[1]);
     const int length = argc > 2 && !isNull(argv[2]) ? sqlite3_value_int(argv[2]) : -1;
     if (start < 1 || (argc > 2 && length < 0))
-        return sqlite3_result_error(ctx, "Ungültiger Prozeduraufruf oder ungültiges Argument", -1);
+        return fail(ctx, kInvalidArgument);
     resultText(ctx, text(argv[0]).mid(start - 1, length));
 }
 
@@ -305,7 +330,7 @@ void jetInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[first]) || isNull(argv[first + 1]))
         return sqlite3_result_null(ctx);
     if (start < 1)
-        return sqlite3_result_error(ctx, "Ungültiger Prozeduraufruf oder ungültiges Argument", -1);
+        return fail(ctx, kInvalidArgument);
     const QString haystack = text(argv[first]);
     const QString needle = text(argv[first + 1]);
     if (start > haystack.size())
@@ -323,16 +348,37 @@ void jetReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, s);
 }
 
+// The character count of Space and String within Jet's limits; none after raising the error.
+std::optional<int> textLength(sqlite3_context* ctx, double count) {
+    if (count < 0) {
+        fail(ctx, kInvalidArgument);
+        return std::nullopt;
+    }
+    if (count > kLongestText) {
+        fail(ctx, kOutOfStringSpace);
+        return std::nullopt;
+    }
+    return int(count);
+}
+
 void jetSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    numeric<1>(ctx, argv, [&](const double* x) { resultText(ctx, QString(std::max(0, int(x[0])), u' ')); });
+    numeric<1>(ctx, argv, [&](const double* x) {
+        if (const auto length = textLength(ctx, x[0]))
+            resultText(ctx, QString(*length, u' '));
+    });
 }
 
 void jetString(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1]))
+    if (isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    const QString c = sqlite3_value_type(argv[1]) == SQLITE_TEXT ? text(argv[1]).left(1)
-                                                                  : QString(QChar(char16_t(sqlite3_value_int(argv[1]))));
-    resultText(ctx, c.repeated(std::max(0, sqlite3_value_int(argv[0]))));
+    numeric<1>(ctx, argv, [&](const double* x) {
+        const auto length = textLength(ctx, x[0]);
+        if (!length)
+            return;
+        const QString c = sqlite3_value_type(argv[1]) == SQLITE_TEXT ? text(argv[1]).left(1)
+                                                                      : QString(QChar(char16_t(sqlite3_value_int(argv[1]))));
+        resultText(ctx, c.repeated(*length));
+    });
 }
 
 void jetChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -344,7 +390,7 @@ void jetAsc(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_null(ctx);
     const QString s = text(argv[0]);
     if (s.isEmpty())
-        return sqlite3_result_error(ctx, "Ungültiger Prozeduraufruf oder ungültiges Argument", -1);
+        return fail(ctx, kInvalidArgument);
     sqlite3_result_int(ctx, s[0].unicode());
 }
 
@@ -396,7 +442,7 @@ void jetStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void jetCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
-        return sqlite3_result_error(ctx, "Unzulässige Verwendung von Null", -1);
+        return fail(ctx, kInvalidUseOfNull);
     resultText(ctx, text(argv[0]));
 }
 
@@ -552,7 +598,7 @@ Interval interval(sqlite3_value* v) {
 }
 
 void invalidInterval(sqlite3_context* ctx) {
-    sqlite3_result_error(ctx, "Ungültiger Prozeduraufruf oder ungültiges Argument", -1);
+    fail(ctx, kInvalidArgument);
 }
 
 void jetDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -704,40 +750,57 @@ void spreadFinal(sqlite3_context* ctx) {
 
 using Scalar = void (*)(sqlite3_context*, int, sqlite3_value**);
 
+// No C++ exception may unwind through SQLite's C frames: each body reports its failure as a Jet error.
+template <Scalar F>
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    try {
+        F(ctx, argc, argv);
+    } catch (const std::bad_alloc&) {
+        fail(ctx, kOutOfMemory);
+    } catch (const std::length_error&) {
+        fail(ctx, kOutOfStringSpace);
+    } catch (...) {
+        fail(ctx, kInvalidArgument);
+    }
+}
+
+// Registered once per allowed argument count, so that no body reads past its arguments.
 struct ScalarSpec {
     const char* name;
-    int args; // -1: any count the translator allows
+    int minArgs, maxArgs;
     Scalar function;
     bool deterministic;
 };
 
 const ScalarSpec kScalars[] = {
-    {"jet_like", 2, jetLike, true},         {"jet_concat", 2, jetConcat, true},
-    {"jet_add", 2, jetAdd, true},           {"jet_sub", 2, jetSub, true},
-    {"jet_div", 2, jetDiv, true},           {"jet_idiv", 2, jetIntDiv, true},
-    {"jet_mod", 2, jetMod, true},           {"jet_pow", 2, jetPow, true},
-    {"jet_left", 2, jetLeft, true},         {"jet_right", 2, jetRight, true},
-    {"jet_mid", -1, jetMid, true},          {"jet_len", 1, jetLen, true},
-    {"jet_ucase", 1, jetUCase, true},       {"jet_lcase", 1, jetLCase, true},
-    {"jet_instr", -1, jetInStr, true},      {"jet_replace", 3, jetReplace, true},
-    {"jet_space", 1, jetSpace, true},       {"jet_string", 2, jetString, true},
-    {"jet_chr", 1, jetChr, true},           {"jet_asc", 1, jetAsc, true},
-    {"jet_isdate", 1, jetIsDate, true},     {"jet_isnumeric", 1, jetIsNumeric, true},
-    {"jet_val", 1, jetVal, true},           {"jet_str", 1, jetStr, true},
-    {"jet_cstr", 1, jetCStr, true},         {"jet_cint", 1, jetCInt, true},
-    {"jet_cdbl", 1, jetCDbl, true},         {"jet_ccur", 1, jetCCur, true},
-    {"jet_cbool", 1, jetCBool, true},       {"jet_cdate", 1, jetCDate, true},
-    {"jet_datevalue", 1, jetDateValue, true}, {"jet_int", 1, jetInt, true},
-    {"jet_fix", 1, jetFix, true},           {"jet_sgn", 1, jetSgn, true},
-    {"jet_round", -1, jetRound, true},      {"jet_format", -1, jetFormatFunction, true},
-    {"jet_year", 1, jetYear, true},         {"jet_month", 1, jetMonth, true},
-    {"jet_day", 1, jetDay, true},           {"jet_hour", 1, jetHour, true},
-    {"jet_minute", 1, jetMinute, true},     {"jet_second", 1, jetSecond, true},
-    {"jet_weekday", -1, jetWeekdayFunction, true}, {"jet_date", 0, jetToday, false},
-    {"jet_now", 0, jetNow, false},          {"jet_time", 0, jetTime, false},
-    {"jet_dateserial", 3, jetDateSerial, true}, {"jet_timeserial", 3, jetTimeSerial, true},
-    {"jet_dateadd", 3, jetDateAdd, true},   {"jet_datediff", -1, jetDateDiff, true},
-    {"jet_datepart", -1, jetDatePart, true},
+    {"jet_like", 2, 2, guarded<jetLike>, true},
+    {"jet_concat", 1, kMostConcatOperands, guarded<jetConcat>, true},
+    {"jet_add", 2, 2, guarded<jetAdd>, true}, {"jet_sub", 2, 2, guarded<jetSub>, true},
+    {"jet_div", 2, 2, guarded<jetDiv>, true}, {"jet_idiv", 2, 2, guarded<jetIntDiv>, true},
+    {"jet_mod", 2, 2, guarded<jetMod>, true}, {"jet_pow", 2, 2, guarded<jetPow>, true},
+    {"jet_left", 2, 2, guarded<jetLeft>, true}, {"jet_right", 2, 2, guarded<jetRight>, true},
+    {"jet_mid", 2, 3, guarded<jetMid>, true}, {"jet_len", 1, 1, guarded<jetLen>, true},
+    {"jet_ucase", 1, 1, guarded<jetUCase>, true}, {"jet_lcase", 1, 1, guarded<jetLCase>, true},
+    {"jet_instr", 2, 4, guarded<jetInStr>, true}, {"jet_replace", 3, 3, guarded<jetReplace>, true},
+    {"jet_space", 1, 1, guarded<jetSpace>, true}, {"jet_string", 2, 2, guarded<jetString>, true},
+    {"jet_chr", 1, 1, guarded<jetChr>, true}, {"jet_asc", 1, 1, guarded<jetAsc>, true},
+    {"jet_isdate", 1, 1, guarded<jetIsDate>, true}, {"jet_isnumeric", 1, 1, guarded<jetIsNumeric>, true},
+    {"jet_val", 1, 1, guarded<jetVal>, true}, {"jet_str", 1, 1, guarded<jetStr>, true},
+    {"jet_cstr", 1, 1, guarded<jetCStr>, true}, {"jet_cint", 1, 1, guarded<jetCInt>, true},
+    {"jet_cdbl", 1, 1, guarded<jetCDbl>, true}, {"jet_ccur", 1, 1, guarded<jetCCur>, true},
+    {"jet_cbool", 1, 1, guarded<jetCBool>, true}, {"jet_cdate", 1, 1, guarded<jetCDate>, true},
+    {"jet_datevalue", 1, 1, guarded<jetDateValue>, true}, {"jet_int", 1, 1, guarded<jetInt>, true},
+    {"jet_fix", 1, 1, guarded<jetFix>, true}, {"jet_sgn", 1, 1, guarded<jetSgn>, true},
+    {"jet_round", 1, 2, guarded<jetRound>, true}, {"jet_format", 1, 2, guarded<jetFormatFunction>, true},
+    {"jet_year", 1, 1, guarded<jetYear>, true}, {"jet_month", 1, 1, guarded<jetMonth>, true},
+    {"jet_day", 1, 1, guarded<jetDay>, true}, {"jet_hour", 1, 1, guarded<jetHour>, true},
+    {"jet_minute", 1, 1, guarded<jetMinute>, true}, {"jet_second", 1, 1, guarded<jetSecond>, true},
+    {"jet_weekday", 1, 2, guarded<jetWeekdayFunction>, true}, {"jet_date", 0, 0, guarded<jetToday>, false},
+    {"jet_now", 0, 0, guarded<jetNow>, false}, {"jet_time", 0, 0, guarded<jetTime>, false},
+    {"jet_dateserial", 3, 3, guarded<jetDateSerial>, true},
+    {"jet_timeserial", 3, 3, guarded<jetTimeSerial>, true},
+    {"jet_dateadd", 3, 3, guarded<jetDateAdd>, true}, {"jet_datediff", 3, 4, guarded<jetDateDiff>, true},
+    {"jet_datepart", 2, 3, guarded<jetDatePart>, true},
 };
 
 } // namespace
@@ -745,15 +808,16 @@ const ScalarSpec kScalars[] = {
 void registerFunctions(sqlite3* db) {
     for (const ScalarSpec& spec : kScalars) {
         const int flags = SQLITE_UTF8 | (spec.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
-        sqlite3_create_function_v2(db, spec.name, spec.args, flags, nullptr, spec.function, nullptr, nullptr, nullptr);
+        for (int args = spec.minArgs; args <= spec.maxArgs; ++args)
+            sqlite3_create_function_v2(db, spec.name, args, flags, nullptr, spec.function, nullptr, nullptr, nullptr);
     }
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "jet_first", 1, flags, nullptr, nullptr, firstLastStep<false>, firstLastFinal, nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, flags, nullptr, nullptr, firstLastStep<true>, firstLastFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_stdev", 1, flags, nullptr, nullptr, spreadStep, spreadFinal<true, true>, nullptr);
-    sqlite3_create_function_v2(db, "jet_stdevp", 1, flags, nullptr, nullptr, spreadStep, spreadFinal<false, true>, nullptr);
-    sqlite3_create_function_v2(db, "jet_var", 1, flags, nullptr, nullptr, spreadStep, spreadFinal<true, false>, nullptr);
-    sqlite3_create_function_v2(db, "jet_varp", 1, flags, nullptr, nullptr, spreadStep, spreadFinal<false, false>, nullptr);
+    sqlite3_create_function_v2(db, "jet_stdev", 1, flags, nullptr, nullptr, guarded<spreadStep>, spreadFinal<true, true>, nullptr);
+    sqlite3_create_function_v2(db, "jet_stdevp", 1, flags, nullptr, nullptr, guarded<spreadStep>, spreadFinal<false, true>, nullptr);
+    sqlite3_create_function_v2(db, "jet_var", 1, flags, nullptr, nullptr, guarded<spreadStep>, spreadFinal<true, false>, nullptr);
+    sqlite3_create_function_v2(db, "jet_varp", 1, flags, nullptr, nullptr, guarded<spreadStep>, spreadFinal<false, false>, nullptr);
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, jetCollation, nullptr);
 }
 

@@ -144,6 +144,17 @@ QString call(const char* name, const QStringList& args) {
     return QLatin1String(name) + u'(' + args.join(QStringLiteral(", ")) + u')';
 }
 
+// jet_concat takes a limited number of operands: a longer chain becomes a shallow tree of calls.
+QString concatenation(QStringList operands) {
+    while (operands.size() > kMostConcatOperands) {
+        QStringList groups;
+        for (qsizetype i = 0; i < operands.size(); i += kMostConcatOperands)
+            groups << call("jet_concat", operands.mid(i, kMostConcatOperands));
+        operands = groups;
+    }
+    return call("jet_concat", operands);
+}
+
 std::function<QString(const QStringList&)> plain(const char* name) {
     return [name](const QStringList& args) { return call(name, args); };
 }
@@ -333,8 +344,14 @@ QString Emitter::expr(const NodePtr& node) {
             return QStringLiteral("((%1 <> 0) <> (%2 <> 0))").arg(expr(a[0]), expr(a[1]));
         if (op == u"*"_qs)
             return QStringLiteral("(%1 * %2)").arg(expr(a[0]), expr(a[1]));
+        if (op == u"&"_qs) {
+            QStringList operands;
+            for (const NodePtr& operand : a)
+                operands << expr(operand);
+            return concatenation(operands);
+        }
         static const QHash<QString, QString> functionsOf = {
-            {u"&"_qs, u"jet_concat"_qs}, {u"+"_qs, u"jet_add"_qs}, {u"-"_qs, u"jet_sub"_qs}, {u"/"_qs, u"jet_div"_qs},
+            {u"+"_qs, u"jet_add"_qs}, {u"-"_qs, u"jet_sub"_qs}, {u"/"_qs, u"jet_div"_qs},
             {u"\\"_qs, u"jet_idiv"_qs}, {u"MOD"_qs, u"jet_mod"_qs}, {u"^"_qs, u"jet_pow"_qs}};
         return functionsOf.value(op) + u'(' + expr(a[0]) + u", "_qs + expr(a[1]) + u')';
     }

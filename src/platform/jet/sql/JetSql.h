@@ -77,6 +77,9 @@ struct Translation {
 // columns without AS are named Expr1000, Expr1001, ... as Jet names them.
 Translation translate(const QString& jetSql, Context& context);
 
+// The most operands one call of jet_concat takes (SQLite allows 127 arguments).
+inline constexpr int kMostConcatOperands = 100;
+
 // Registers the Jet functions (IIf, Nz, Format, DateAdd, ...), the Jet LIKE and
 // the collation on a connection. The engine calls it for every connection it opens.
 void registerFunctions(sqlite3* db);

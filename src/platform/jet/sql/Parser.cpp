@@ -343,11 +343,16 @@ NodePtr Parser::parseComparison() {
     }
 }
 
+// A chain of & is one node with all its operands: nested calls would overflow SQLite's parser.
 NodePtr Parser::parseConcat() {
-    NodePtr left = parseAdditive();
+    NodePtr first = parseAdditive();
+    if (!peek().isSymbol("&"))
+        return first;
+    auto chain = makeNode(Node::Binary, QStringLiteral("&"));
+    chain->args.push_back(first);
     while (acceptSymbol("&"))
-        left = binary(QStringLiteral("&"), left, parseAdditive());
-    return left;
+        chain->args.push_back(parseAdditive());
+    return chain;
 }
 
 NodePtr Parser::parseAdditive() {

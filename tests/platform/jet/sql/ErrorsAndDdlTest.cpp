@@ -38,13 +38,41 @@ TEST_F(RefusalTest, UntranslatableStatementsThrowJetErrorNamingTheConstruct) {
     }
 }
 
-TEST_F(RefusalTest, FunctionErrorsReachTheCaller) {
-    const Translation t = translate(u"SELECT 1 / 0"_qs, *this);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, t.sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ERROR);
-    EXPECT_STREQ(sqlite3_errmsg(db), "Division durch Null");
-    sqlite3_finalize(stmt);
+TEST_F(RefusalTest, FunctionErrorsReachTheCallerAsJetNumbers) {
+    const struct {
+        const char* jet;
+        const char* message;
+    } cases[] = {
+        {"SELECT 1 / 0", "jet:11:"},
+        {"SELECT Space(-1)", "jet:5:"},
+        {"SELECT Space(65536)", "jet:14:"},
+        {"SELECT Space(2000000000)", "jet:14:"},
+        {"SELECT String(900000000, 'x')", "jet:14:"},
+        {"SELECT String(1e300, 65)", "jet:14:"},
+        {"SELECT Left('abc', -1)", "jet:5:"},
+        {"SELECT CStr(Null)", "jet:94:"},
+        {"SELECT Year('kein Datum')", "jet:3464:"},
+    };
+    for (const auto& c : cases) {
+        const Translation t = translate(QString::fromUtf8(c.jet), *this);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, t.sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK) << c.jet;
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_ERROR) << c.jet;
+        EXPECT_STREQ(sqlite3_errmsg(db), c.message) << c.jet;
+        sqlite3_finalize(stmt);
+    }
+    EXPECT_EQ(rows(u"SELECT Len(Space(65535)) & '|' & Len(String(3, 'xy'))"_qs), QStringList{u"65535|3"_qs});
+}
+
+// A view in a crafted file reaches the functions without the translator's argument check.
+TEST_F(RefusalTest, FunctionsTakeOnlyTheirArgumentCounts) {
+    for (const char* sql : {"SELECT jet_mid('abc')", "SELECT jet_instr('abc')", "SELECT jet_left('abc')",
+                            "SELECT jet_datediff('d', 1, 2, 1, 1)", "SELECT jet_concat()"}) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_ERROR) << sql;
+        EXPECT_TRUE(QString::fromUtf8(sqlite3_errmsg(db)).startsWith(u"wrong number of arguments"_qs)) << sql;
+        sqlite3_finalize(stmt);
+    }
 }
 
 TEST_F(RefusalTest, CreateTableWithJetTypes) {

@@ -33,6 +33,23 @@ TEST_F(ExpressionTest, Operators) {
         EXPECT_EQ(value(c.expression), QString::fromUtf8(c.expected)) << c.expression;
 }
 
+// A chain of & goes to SQLite flat: nested calls overflowed its parser at about 30 operands.
+TEST_F(ExpressionTest, LongConcatenations) {
+    QStringList operands, nulls;
+    QString expected;
+    for (int i = 0; i < 200; ++i) {
+        operands << (i % 3 == 0 ? u"Null"_qs : QString::number(i));
+        if (i % 3 != 0)
+            expected += QString::number(i);
+        nulls << u"Null"_qs;
+    }
+    EXPECT_EQ(rows(u"SELECT "_qs + operands.join(u" & "_qs)), QStringList{expected});
+    EXPECT_EQ(rows(u"SELECT "_qs + nulls.join(u" & "_qs)), QStringList{u"<null>"_qs}) << "Null only when all are Null";
+    EXPECT_EQ(rows(u"SELECT OPKontoNr FROM Kunden WHERE "_qs + QStringList(200, u"Ort"_qs).join(u" & "_qs)
+                   + u" Like '*Berg*' ORDER BY OPKontoNr"_qs),
+              rows(u"SELECT OPKontoNr FROM Kunden WHERE Ort Like '*Berg*' ORDER BY OPKontoNr"_qs));
+}
+
 TEST_F(ExpressionTest, Functions) {
     const Case cases[] = {
         {"IIf(1 > 2, 'ja', 'nein')", "nein"}, {"IIF(1 > 2, 'ja')", "<null>"}, {"Nz(Null, 5)", "5"}, {"Nz(3, 5)", "3"},
