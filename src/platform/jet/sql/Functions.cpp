@@ -350,7 +350,7 @@ void jetReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // The character count of Space and String within Jet's limits; none after raising the error.
 std::optional<int> textLength(sqlite3_context* ctx, double count) {
-    if (count < 0) {
+    if (std::isnan(count) || count < 0) {
         fail(ctx, kInvalidArgument);
         return std::nullopt;
     }
