@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtEndian>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace zarfin::jet::detail {
@@ -39,6 +42,18 @@ void DatabaseImpl::checkFile(const QString& path) {
 }
 
 namespace {
+
+// SQLite's own handler sleeps up to 100 ms between tries and so misses the short
+// gaps between another session's commits; short sleeps with jitter do not.
+int busyWait(void*, int tries) {
+    constexpr auto kLongest = std::chrono::seconds(5);
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) since = now;
+    if (now - since > kLongest) return 0;
+    QThread::usleep(500 + QRandomGenerator::global()->bounded(1500));
+    return 1;
+}
 
 int fieldTypeOf(Statement& s, int column, const std::function<std::shared_ptr<Catalog>(const QString&)>& catalogFor, long* size) {
     sqlite3_stmt* h = s.handle();
@@ -106,7 +121,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     try {
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
         registerFunctions(d->db_);
-        sqlite3_busy_timeout(d->db_, 5000);
+        sqlite3_busy_handler(d->db_, busyWait, nullptr);
         // Seeks and grid pages over large tables stay in memory instead of going back to the file.
         exec(d->db_, "PRAGMA cache_size = -65536");
         exec(d->db_, "SELECT count(*) FROM sqlite_master");
@@ -158,7 +173,32 @@ void DatabaseImpl::close() {
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
+    savepoints_.clear();
     locks_.reset();
+}
+
+namespace {
+QString savepointName(int level) { return QStringLiteral("zj_trans%1").arg(level); }
+} // namespace
+
+void DatabaseImpl::beginTransaction(int level) {
+    exec(db(), "SAVEPOINT " + savepointName(level));
+    if (savepoints_.isEmpty() && locks_) locks_->holdUnlocks();
+    savepoints_.append(level);
+}
+
+void DatabaseImpl::commitTransaction(int level) {
+    if (savepoints_.isEmpty() || savepoints_.last() != level) return;
+    exec(db(), "RELEASE " + savepointName(level));
+    savepoints_.removeLast();
+    if (savepoints_.isEmpty() && locks_) locks_->releaseHeldUnlocks();
+}
+
+void DatabaseImpl::rollbackTransaction(int level) {
+    if (savepoints_.isEmpty() || savepoints_.last() != level) return;
+    exec(db(), "ROLLBACK TO " + savepointName(level) + "; RELEASE " + savepointName(level));
+    savepoints_.removeLast();
+    if (savepoints_.isEmpty() && locks_) locks_->releaseHeldUnlocks();
 }
 
 sqlite3* DatabaseImpl::db() const {
@@ -193,6 +233,9 @@ QString DatabaseImpl::attach(const QString& file) {
     Statement s(db(), "ATTACH DATABASE ? AS " + schema);
     s.bindText(1, canonical);
     s.step();
+    // One transaction commits the company file and its attached files as one only
+    // through a super-journal, which takes a rollback journal in every file.
+    if (!readOnly_) exec(db_, "PRAGMA " + schema + ".journal_mode = DELETE");
     attachments_.insert(canonical, schema);
     return schema;
 }

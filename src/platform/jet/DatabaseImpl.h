@@ -39,6 +39,13 @@ public:
     LockFile* locks() const { return locks_.get(); }
     qint64 recordsAffected = 0;
 
+    // Workspace transactions: one savepoint per level the database takes part in.
+    // Commit and rollback of a level it has no savepoint for do nothing.
+    void beginTransaction(int level);
+    void commitTransaction(int level);
+    void rollbackTransaction(int level);
+    bool inTransaction() const { return !savepoints_.isEmpty(); }
+
     void execute(const QString& jetSql, int options, const QVariantList& parameters);
     sql::Translation translate(const QString& jetSql);
     // A table of the main catalog, or JetError 3078.
@@ -63,6 +70,7 @@ private:
     bool readOnly_ = false;
     std::shared_ptr<Catalog> catalog_;
     std::unique_ptr<LockFile> locks_;
+    QList<int> savepoints_;
     QHash<QString, QString> attachments_;  // canonical file path -> schema
     std::map<QString, std::shared_ptr<Catalog>> schemaCatalogs_;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/jet/Errors.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,11 @@ constexpr off_t kGate = 0;
 constexpr off_t kFirstSlot = 1;
 constexpr int kSlots = 4096;
 constexpr off_t kRecords = off_t(1) << 60;
+// The ticket counter is the file's first eight bytes; the guard byte serializes
+// taking a ticket, and each ticket holder locks its byte in the queue range.
+constexpr off_t kTicketGuard = kFirstSlot + kSlots;
+constexpr off_t kQueue = off_t(1) << 50;
+constexpr qint64 kQueueLength = qint64(1) << 20;
 
 // Open-file-description locks: separate sessions in one process conflict too,
 // and closing one descriptor leaves the other sessions' locks alone.
@@ -97,14 +104,73 @@ bool LockFile::inUse(const QString& databasePath) {
     return used;
 }
 
-bool LockFile::lockRecord(const QString& table, qint64 rowid) { return fd_ < 0 || setLock(fd_, F_WRLCK, recordOffset(table, rowid)); }
-
-void LockFile::unlockRecord(const QString& table, qint64 rowid) {
-    if (fd_ >= 0) setLock(fd_, F_UNLCK, recordOffset(table, rowid));
+bool LockFile::lockRecord(const QString& table, qint64 rowid) {
+    if (fd_ < 0) return true;
+    const off_t offset = recordOffset(table, rowid);
+    int& count = recordLocks_[offset];
+    if (count == 0 && !setLock(fd_, F_WRLCK, offset)) {
+        recordLocks_.erase(offset);
+        return false;
+    }
+    ++count;
+    return true;
 }
 
-bool LockFile::lockedByOther(const QString& table, qint64 rowid) const {
-    return fd_ >= 0 && conflicts(fd_, F_WRLCK, recordOffset(table, rowid));
+void LockFile::unlockRecord(const QString& table, qint64 rowid) {
+    const auto it = recordLocks_.find(recordOffset(table, rowid));
+    if (it == recordLocks_.end() || --it->second > 0) return;
+    if (holding_) {
+        held_.push_back(it->first);
+        return;
+    }
+    setLock(fd_, F_UNLCK, it->first);
+    recordLocks_.erase(it);
+}
+
+void LockFile::holdUnlocks() { holding_ = true; }
+
+void LockFile::releaseHeldUnlocks() {
+    holding_ = false;
+    for (off_t offset : held_) {
+        const auto it = recordLocks_.find(offset);
+        // Locked again since, by an edit still in progress.
+        if (it == recordLocks_.end() || it->second > 0) continue;
+        setLock(fd_, F_UNLCK, offset);
+        recordLocks_.erase(it);
+    }
+    held_.clear();
+}
+
+bool LockFile::awaitTurn(const QString& databasePath, int milliseconds, int* descriptor) {
+    const int fd = *descriptor = openLockFile(QFile::encodeName(pathFor(databasePath)));
+    if (fd < 0) return true;  // a folder without write access: no queue, everyone just tries
+    struct flock guard {};
+    guard.l_type = F_WRLCK;
+    guard.l_whence = SEEK_SET;
+    guard.l_start = kTicketGuard;
+    guard.l_len = 1;
+    while (fcntl(fd, F_OFD_SETLKW, &guard) != 0)
+        if (errno != EINTR) return true;
+    qint64 ticket = 0;
+    if (::pread(fd, &ticket, sizeof ticket, 0) != sizeof ticket) ticket = 0;
+    const qint64 next = ticket + 1;
+    const bool queued = ::pwrite(fd, &next, sizeof next, 0) == sizeof next &&
+                        setLock(fd, F_WRLCK, kQueue + off_t(ticket % kQueueLength));
+    setLock(fd, F_UNLCK, kTicketGuard);
+    if (!queued || ticket == 0) return true;
+    // The turn before ours ends when its holder gives it back or dies; it never comes back.
+    const off_t before = kQueue + off_t((ticket - 1) % kQueueLength);
+    QElapsedTimer waited;
+    waited.start();
+    while (conflicts(fd, F_WRLCK, before)) {
+        if (waited.elapsed() >= milliseconds) {
+            ::close(fd);
+            *descriptor = -1;
+            return false;
+        }
+        QThread::usleep(500);
+    }
+    return true;
 }
 
 } // namespace zarfin::jet::detail

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <sys/types.h>
+#include <unordered_map>
+#include <vector>
 
 namespace zarfin::jet::detail {
 
@@ -21,14 +24,30 @@ public:
     // True while any session has the database open.
     static bool inUse(const QString& databasePath);
 
-    // Record locks (pessimistic Edit); false when another session holds it.
+    // Record locks (Edit, Update, Delete); false when another session holds it.
+    // Locks are counted per session: the last unlock releases the record.
     bool lockRecord(const QString& table, qint64 rowid);
     void unlockRecord(const QString& table, qint64 rowid);
     bool lockedByOther(const QString& table, qint64 rowid) const;
 
+    // While a transaction is open, records unlocked in it stay locked until its
+    // outermost end, so nobody edits what it wrote before it commits.
+    void holdUnlocks();
+    void releaseHeldUnlocks();
+
+    // First come, first served among all sessions of the database: takes a ticket
+    // on a descriptor of its own (*ticket; -1 where the folder allows no lock file)
+    // and waits until every ticket taken earlier was given back or its process died.
+    // Closing the descriptor gives the ticket back. False when the time ran out first;
+    // nothing is held then.
+    static bool awaitTurn(const QString& databasePath, int milliseconds, int* ticket);
+
 private:
     QByteArray path_;
     int fd_ = -1;
+    std::unordered_map<off_t, int> recordLocks_;
+    bool holding_ = false;
+    std::vector<off_t> held_;
 };
 
 } // namespace zarfin::jet::detail

@@ -63,6 +63,27 @@ QString withSelectList(const QString& sql, const QString& list) {
     return {};
 }
 
+// Outside a transaction, statements that must see no other session's commit
+// between them run in one write transaction; inside one they already do.
+class WriteTransaction {
+public:
+    WriteTransaction(sqlite3* db, bool needed) : db_(needed ? db : nullptr) {
+        if (db_) exec(db_, "BEGIN IMMEDIATE");
+    }
+    ~WriteTransaction() {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    void commit() {
+        if (db_) exec(db_, "COMMIT");
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_;
+};
+
 bool simpleShape(const QString& sql) {
     QList<Keyword> words = topLevelWords(sql);
     if (words.isEmpty() || words.front().word != "SELECT") return false;
@@ -484,6 +505,13 @@ void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
 
 QString RecordsetImpl::lockName() const { return table_ ? table_->storedName : name; }
 
+void RecordsetImpl::lock(qint64 key) {
+    if (!db->locks()) return;
+    if (!db->locks()->lockRecord(lockName(), key)) raise(kRecordLocked);
+    editKey_ = key;
+    holdsLock_ = true;
+}
+
 void RecordsetImpl::releaseLock() {
     if (holdsLock_ && db->locks()) db->locks()->unlockRecord(lockName(), editKey_);
     holdsLock_ = false;
@@ -502,10 +530,7 @@ void RecordsetImpl::edit() {
     ensureCurrent();
     if (editMode_ != dbEditNone) cancelUpdate();
     qint64 key = currentKey();
-    if (pessimistic && db->locks()) {
-        if (!db->locks()->lockRecord(lockName(), key)) raise(kRecordLocked);
-        holdsLock_ = true;
-    }
+    if (pessimistic) lock(key);
     editKey_ = key;
     try {
         buffer_ = original_ = row(true);
@@ -552,21 +577,19 @@ void RecordsetImpl::update() {
         if (wasEof) pos_ = count();
     } else {
         if (!pessimistic) {
-            if (db->locks() && db->locks()->lockedByOther(lockName(), editKey_)) raise(kRecordLocked);
-            if (fetch(editKey_) != original_) raise(kDataChanged);
-        }
-        if (!columns.isEmpty()) {
-            QStringList assignments;
-            for (const auto& c : columns) assignments.append(c + " = ?");
-            Statement s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(base_, assignments.join(", ")));
-            for (int i = 0; i < indexes.size(); ++i) s.bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
-            s.bindInt64(int(indexes.size()) + 1, editKey_);
-            s.step();
-            if (sqlite3_changes(h) == 0) raise(kRecordDeleted);
-            if (type == dbOpenTable)
-                for (const auto& f : indexFields_)
-                    if (dirty_[column(f->name)]) keyset_->stale = true;
-        }
+            // Locked while written, so no pessimistic editor reads the record before this commits.
+            lock(editKey_);
+            try {
+                // The comparison and the write share one write lock: nobody commits in between.
+                WriteTransaction write(h, !db->inTransaction());
+                if (fetch(editKey_) != original_) raise(kDataChanged);
+                writeChanges(h, columns, indexes);
+                write.commit();
+            } catch (...) {
+                releaseLock();
+                throw;
+            }
+        } else writeChanges(h, columns, indexes);
         lastModified_ = editKey_;
         releaseLock();
     }
@@ -574,6 +597,20 @@ void RecordsetImpl::update() {
     editMode_ = dbEditNone;
     buffer_.clear();
     original_.clear();
+}
+
+void RecordsetImpl::writeChanges(sqlite3* h, const QStringList& columns, const QList<int>& indexes) {
+    if (columns.isEmpty()) return;
+    QStringList assignments;
+    for (const auto& c : columns) assignments.append(c + " = ?");
+    Statement s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(base_, assignments.join(", ")));
+    for (int i = 0; i < indexes.size(); ++i) s.bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
+    s.bindInt64(int(indexes.size()) + 1, editKey_);
+    s.step();
+    if (sqlite3_changes(h) == 0) raise(kRecordDeleted);
+    if (type == dbOpenTable)
+        for (const auto& f : indexFields_)
+            if (dirty_[column(f->name)]) keyset_->stale = true;
 }
 
 void RecordsetImpl::cancelUpdate() {
@@ -591,10 +628,16 @@ void RecordsetImpl::remove() {
     resolve();
     if (editMode_ != dbEditNone) cancelUpdate();
     qint64 key = keyset_->keys[size_t(pos_)];
-    if (db->locks() && db->locks()->lockedByOther(lockName(), key)) raise(kRecordLocked);
-    Statement s(db->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(base_));
-    s.bindInt64(1, key);
-    s.step();
+    lock(key);
+    try {
+        Statement s(db->db(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(base_));
+        s.bindInt64(1, key);
+        s.step();
+    } catch (...) {
+        releaseLock();
+        throw;
+    }
+    releaseLock();
     Keyset& k = *keyset_;
     k.keys.erase(k.keys.begin() + pos_);
     k.positionsValid = false;

@@ -84,8 +84,11 @@ private:
     const QVariantList& row(bool fresh = false);
     QVariantList fetch(qint64 key);
     void buildKeyset();
+    // Locks the record for this recordset's session; JetError 3260 when another holds it.
+    void lock(qint64 key);
     void releaseLock();
     QString lockName() const;
+    void writeChanges(sqlite3* h, const QStringList& columns, const QList<int>& indexes);
 
     QString source_;
     TablePtr table_;        // base table when rows map onto one table

@@ -3,31 +3,26 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
-#include "platform/jet/Sqlite.h"
 
 #include <QHash>
-#include <sqlite3.h>
+#include <exception>
 
 namespace zarfin::jet {
 
 using namespace detail;
 
 struct Workspace::Impl {
-    struct Member {
-        std::weak_ptr<DatabaseImpl> db;
-        int joinedAt = 0;  // transaction level when the database was opened
-    };
-    QList<Member> members;
+    QList<std::weak_ptr<DatabaseImpl>> members;  // in the order they were opened
     int level = 0;
 
-    template <class Action>
-    void forEach(Action action) {
-        members.removeIf([](const Member& m) {
-            auto d = m.db.lock();
+    QList<std::shared_ptr<DatabaseImpl>> open() {
+        members.removeIf([](const std::weak_ptr<DatabaseImpl>& m) {
+            auto d = m.lock();
             return !d || !d->isOpen();
         });
-        for (const auto& m : members)
-            if (m.joinedAt < level) action(*m.db.lock());
+        QList<std::shared_ptr<DatabaseImpl>> list;
+        for (const auto& m : members) list.append(m.lock());
+        return list;
     }
 };
 
@@ -35,7 +30,7 @@ Workspace::Workspace() : d_(std::make_shared<Impl>()) {}
 
 Database Workspace::OpenDatabase(const QString& path, bool exclusive, bool readOnly, const QString&) {
     auto db = DatabaseImpl::open(path, exclusive, readOnly);
-    d_->members.append({db, d_->level});
+    d_->members.append(db);
     return Database(db);
 }
 
@@ -47,31 +42,50 @@ Database Workspace::CreateDatabase(const QString& path, const QString&, int opti
 }
 
 void Workspace::BeginTrans() {
-    ++d_->level;
-    QString name = QStringLiteral("zj_trans%1").arg(d_->level);
-    d_->forEach([&](DatabaseImpl& db) { exec(db.db(), "SAVEPOINT " + name); });
+    const int level = d_->level + 1;
+    QList<std::shared_ptr<DatabaseImpl>> begun;
+    try {
+        for (const auto& db : d_->open()) {
+            db->beginTransaction(level);
+            begun.append(db);
+        }
+    } catch (...) {
+        for (const auto& db : begun) db->rollbackTransaction(level);
+        throw;
+    }
+    d_->level = level;
 }
 
+// Separately opened files cannot commit as one: the file opened first (the company
+// file, whose marks tell what was done) commits last, so a crash in between leaves
+// the other files written and the company file as before. A file that fails keeps
+// its transaction for the caller's Rollback.
 void Workspace::CommitTrans() {
     if (d_->level == 0) raise(kNoTransaction);
-    QString name = QStringLiteral("zj_trans%1").arg(d_->level);
-    d_->forEach([&](DatabaseImpl& db) { exec(db.db(), "RELEASE " + name); });
+    const QList<std::shared_ptr<DatabaseImpl>> open = d_->open();
+    for (auto db = open.rbegin(); db != open.rend(); ++db) (*db)->commitTransaction(d_->level);
     --d_->level;
 }
 
 void Workspace::Rollback() {
     if (d_->level == 0) raise(kNoTransaction);
-    QString name = QStringLiteral("zj_trans%1").arg(d_->level);
-    d_->forEach([&](DatabaseImpl& db) { exec(db.db(), "ROLLBACK TO " + name + "; RELEASE " + name); });
-    --d_->level;
+    const int level = d_->level--;
+    std::exception_ptr failure;
+    for (const auto& db : d_->open()) {
+        try {
+            db->rollbackTransaction(level);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 int Workspace::TransactionLevel() const { return d_->level; }
 
 QList<Database> Workspace::Databases() const {
     QList<Database> list;
-    d_->forEach([](DatabaseImpl&) {});
-    for (const auto& m : d_->members) list.append(Database(m.db.lock()));
+    for (const auto& db : d_->open()) list.append(Database(db));
     return list;
 }
 

@@ -1,24 +1,35 @@
 // Two real processes on one file: the test binary starts itself as a helper
 // (the disabled test below) and drives it line by line over stdin/stdout.
 #include "JetFixture.h"
+#include "platform/jet/Turn.h"
+#include "support/SlowCommits.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+#include <csignal>
 #include <iostream>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 namespace zarfin::jet::test {
 namespace {
 
 const char* kChildDatabase = "ZARFIN_JET_CHILD_DB";
+const char* kChildCommitDelay = "ZARFIN_JET_CHILD_COMMIT_DELAY";
 
 class Helper {
 public:
-    explicit Helper(const QString& database) {
+    // commitDelay: milliseconds every commit of the helper takes longer, as on a slow share.
+    explicit Helper(const QString& database, int commitDelay = 0) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kChildDatabase, database);
+        env.insert(kChildCommitDelay, QString::number(commitDelay));
         process_.setProcessEnvironment(env);
         process_.start(QCoreApplication::applicationFilePath(),
                        {"--gtest_filter=LockHelper.DISABLED_Run", "--gtest_also_run_disabled_tests"});
@@ -35,6 +46,8 @@ public:
         send(command);
         return answer(15000);
     }
+    // The answer of a long command sent earlier, split into its words.
+    QStringList result() { return answer(120000).split(' '); }
     void send(const QString& command) {
         process_.write((command + '\n').toUtf8());
         process_.waitForBytesWritten();
@@ -183,9 +196,243 @@ TEST_F(LockingTest, AKilledTransactionLeavesTheFileIntact) {
     db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Danach')");
 }
 
+// Each side adds one to the same record in a tight loop; every refusal must be
+// one of the engine's lock errors, and every accepted addition must be kept.
+TEST_F(LockingTest, TwoWritersOfOneRecordLoseNoUpdate) {
+    struct Case {
+        const char* name;
+        QString first, second;
+    };
+    const Case cases[] = {
+        {"optimistic", "race 3 plain", "race 3 plain"},
+        {"pessimistic", "race 2 plain", "race 2 plain"},
+        {"pessimistic edit in a transaction against a plain editor", "race 2 transaction", "race 2 plain"},
+        {"optimistic edit in a transaction against a pessimistic editor", "race 3 transaction", "race 2 plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Database db = ws().OpenDatabase(path);
+            db.Execute("UPDATE Kunden SET Umsatz = 0");
+            db.Close();
+        }
+        Helper first(path), second(path);
+        ASSERT_EQ(first.ask("open shared"), "ok");
+        ASSERT_EQ(second.ask("open shared"), "ok");
+        first.send(c.first + " 100");
+        second.send(c.second + " 100");
+        const QStringList a = first.result(), b = second.result();
+        ASSERT_EQ(a.size(), 3);
+        ASSERT_EQ(b.size(), 3);
+        EXPECT_EQ(a[2] + b[2], "--") << "errors other than 3197, 3260 and 3218";
+        const int accepted = a[0].toInt() + b[0].toInt();
+        EXPECT_GT(a[0].toInt(), 0);
+        EXPECT_GT(b[0].toInt(), 0);
+        EXPECT_EQ(accepted + a[1].toInt() + b[1].toInt(), 200) << "every writer is accepted or refused";
+        Database db = ws().OpenDatabase(path);
+        EXPECT_EQ(db.OpenRecordset("Kunden").value("Umsatz").toInt(), accepted) << "updates lost";
+        db.Close();
+    }
+}
+
+// Four workstations draw numbers back to back while each commit takes 15 ms: a
+// late one must not wait behind the others' next draws.
+TEST_F(LockingTest, NumberDrawsOfFourProcessesWaitTheirTurn) {
+    constexpr int kProcesses = 4, kDraws = 25;
+    std::vector<std::unique_ptr<Helper>> helpers;
+    for (int i = 0; i < kProcesses; ++i) {
+        helpers.push_back(std::make_unique<Helper>(path, 15));
+        ASSERT_EQ(helpers.back()->ask("open shared"), "ok");
+    }
+    for (auto& h : helpers) h->send(QStringLiteral("draw %1").arg(kDraws));
+    QSet<int> numbers;
+    int longest = 0;
+    for (auto& h : helpers) {
+        const QStringList answer = h->result();
+        ASSERT_EQ(answer.size(), 2);
+        longest = std::max(longest, answer[0].toInt());
+        for (const QString& n : answer[1].split(',')) numbers.insert(n.toInt());
+    }
+    EXPECT_EQ(numbers.size(), kProcesses * kDraws) << "a number was drawn twice";
+    EXPECT_FALSE(numbers.contains(0));
+    EXPECT_LT(longest, 5000);
+    std::cout << "longest wait for a number: " << longest << " ms" << std::endl;
+}
+
+// A commit that writes the company file and an attached file is one commit: a
+// crash at any write, sync or delete of it leaves both files before or both after.
+TEST_F(LockingTest, ACrashDuringACommitAcrossAttachedFilesLeavesBothAlike) {
+    {
+        Database other = create("BUCH.MDB");
+        TableDef konten = other.CreateTableDef("Personenkonten");
+        konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
+        other.TableDefs().Append(konten);
+        other.Close();
+        Database db = ws().OpenDatabase(path);
+        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + dir.file("BUCH.MDB")));
+        db.Close();
+    }
+    // How many of the helper's rows each file holds; a committed pair is removed again.
+    auto written = [&] {
+        Database db = ws().OpenDatabase(path);
+        const int kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+        const int konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
+        db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
+        db.Execute("DELETE FROM Konten");
+        db.Close();
+        return std::pair(kunden, konten);
+    };
+    int before = 0, after = 0;
+    for (int event = 1;; ++event) {
+        SCOPED_TRACE(event);
+        Helper other(path);
+        ASSERT_EQ(other.ask("open shared"), "ok");
+        ASSERT_EQ(other.ask(QStringLiteral("crash %1").arg(event)), "ok");
+        const QString answer = other.ask("write both");
+        const auto [kunden, konten] = written();
+        EXPECT_EQ(kunden, konten) << "one file committed without the other";
+        if (answer == "ok") {
+            EXPECT_EQ(kunden, 1);
+            break;
+        }
+        ASSERT_EQ(answer, "") << "the helper died in the commit";
+        ++(kunden ? after : before);
+        ASSERT_LT(event, 200);
+    }
+    EXPECT_GT(before, 0) << "a crash before the commit point rolls both back";
+    EXPECT_GT(after, 0) << "a crash after it keeps both";
+}
+
+// A file system that kills the process at its n-th write, sync, truncation or
+// deletion once a super-journal was opened: a crash inside a commit across files.
+namespace crash {
+
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs shim;
+const sqlite3_io_methods* realMethods = nullptr;
+sqlite3_io_methods methods;
+int killAt = 0, events = 0;
+bool superJournal = false;
+
+void event() {
+    if (superJournal && killAt > 0 && ++events == killAt) ::kill(::getpid(), SIGKILL);
+}
+
+int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    event();
+    return realMethods->xWrite(f, data, amount, offset);
+}
+int sync(sqlite3_file* f, int flags) {
+    event();
+    return realMethods->xSync(f, flags);
+}
+int truncate(sqlite3_file* f, sqlite3_int64 size) {
+    event();
+    return realMethods->xTruncate(f, size);
+}
+
+int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    const int rc = real->xOpen(real, name, f, flags, outFlags);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_SUPER_JOURNAL)) superJournal = true;
+    if (rc == SQLITE_OK && f->pMethods && (!realMethods || f->pMethods == realMethods)) {
+        if (!realMethods) {
+            realMethods = f->pMethods;
+            methods = *realMethods;
+            methods.xWrite = write;
+            methods.xSync = sync;
+            methods.xTruncate = truncate;
+        }
+        f->pMethods = &methods;
+    }
+    return rc;
+}
+
+int remove(sqlite3_vfs*, const char* name, int syncDirectory) {
+    event();
+    return real->xDelete(real, name, syncDirectory);
+}
+
+void install() {
+    real = sqlite3_vfs_find(nullptr);
+    shim = *real;
+    shim.zName = "zarfin-crash";
+    shim.xOpen = open;
+    shim.xDelete = remove;
+    sqlite3_vfs_register(&shim, 1);
+}
+
+} // namespace crash
+
+// Adds one to the first customer's Umsatz `rounds` times, in a transaction or
+// not; answers "<accepted> <refused> <other error numbers or ->".
+QString race(Workspace& ws, Database& db, int lockMode, bool transaction, int rounds) {
+    Recordset rs = db.OpenRecordset("Kunden", dbOpenDynaset, 0, lockMode);
+    int accepted = 0, refused = 0;
+    QStringList others;
+    for (int i = 0; i < rounds; ++i) {
+        try {
+            if (transaction) ws.BeginTrans();
+            rs.Edit();
+            const int before = rs.value("Umsatz").toInt();
+            QThread::usleep(300);
+            rs.setValue("Umsatz", before + 1);
+            rs.Update();
+            if (transaction) {
+                QThread::usleep(300);
+                ws.CommitTrans();
+            }
+            ++accepted;
+        } catch (const JetError& e) {
+            if (rs.EditMode() != dbEditNone) rs.CancelUpdate();
+            if (ws.TransactionLevel() > 0) ws.Rollback();
+            if (e.number() == kDataChanged || e.number() == kRecordLocked || e.number() == kLocked) ++refused;
+            else others << QString::number(e.number());
+            // A refused user tries again a moment later, not at once.
+            QThread::usleep(1000 + QRandomGenerator::global()->bounded(9000));
+        }
+        QThread::usleep(300);
+    }
+    return QStringLiteral("%1 %2 %3").arg(accepted).arg(refused).arg(others.isEmpty() ? "-" : others.join(','));
+}
+
+// Draws `count` numbers from the first customer's Umsatz, each in its own turn and
+// transaction; answers "<longest wait in ms> <numbers drawn, comma-separated>".
+QString draw(Workspace& ws, Database& db, int count) {
+    Recordset rs = db.OpenRecordset("Kunden", dbOpenTable, 0, dbPessimistic);
+    QStringList numbers;
+    qint64 longest = 0;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        Turn turn(db, 30000);
+        while (true) {
+            try {
+                ws.BeginTrans();
+                rs.MoveFirst();
+                rs.Edit();
+                const int number = rs.value("Umsatz").toInt() + 1;
+                rs.setValue("Umsatz", number);
+                rs.Update();
+                ws.CommitTrans();
+                numbers << QString::number(number);
+                break;
+            } catch (const JetError&) {
+                if (rs.EditMode() != dbEditNone) rs.CancelUpdate();
+                if (ws.TransactionLevel() > 0) ws.Rollback();
+                QThread::msleep(1);
+            }
+        }
+        longest = std::max(longest, waited.elapsed());
+    }
+    return QStringLiteral("%1 %2").arg(longest).arg(numbers.join(','));
+}
+
 // The helper process: commands on stdin, answers "@@..." on stdout.
 TEST(LockHelper, DISABLED_Run) {
     QString path = QString::fromLocal8Bit(qgetenv(kChildDatabase));
+    const int delay = qEnvironmentVariableIntValue(kChildCommitDelay);
+    zarfin::test::slowCommits(delay, delay);
+    crash::install();
     Workspace ws;
     Database db;
     Recordset rs;
@@ -203,7 +450,20 @@ TEST(LockHelper, DISABLED_Run) {
                 rs.setValue("Name", argument);
                 rs.Update();
             } else if (verb == "begin") ws.BeginTrans();
-            else if (verb == "insert") {
+            else if (verb == "crash") crash::killAt = argument.toInt();
+            else if (verb == "write") {
+                ws.BeginTrans();
+                db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Zweiter')");
+                db.Execute("INSERT INTO Konten (OPKontoNr) VALUES (10000)");
+                ws.CommitTrans();
+            } else if (verb == "race") {
+                const QStringList a = argument.split(' ');
+                std::cout << "@@" << race(ws, db, a[0].toInt(), a[1] == "transaction", a[2].toInt()).toStdString() << std::endl;
+                continue;
+            } else if (verb == "draw") {
+                std::cout << "@@" << draw(ws, db, argument.toInt()).toStdString() << std::endl;
+                continue;
+            } else if (verb == "insert") {
                 for (int i = 0; i < argument.toInt(); ++i)
                     db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES (?, 'Neu')", 0, {QStringLiteral("n%1").arg(i)});
             }
