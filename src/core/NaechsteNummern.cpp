@@ -5,8 +5,10 @@
 #include "core/TextHilfen.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/Turn.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QElapsedTimer>
@@ -76,34 +78,38 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
 
 QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
     const QString schlüssel = QStringLiteral("LetzteIdentNr") + vorgangsart + u':';
-    // Another workstation drawing at the same moment holds the row or the
-    // file's write lock; the loser rolls back and draws again, for half a minute at most.
+    // The user waits for the number: give up after a few seconds rather than half a minute.
+    constexpr int kHöchstens = 5000;
     QElapsedTimer uhr;
     uhr.start();
-    for (int versuch = 0; uhr.elapsed() < 30000 && EinstellungenSatz.isOpen(); ++versuch) {
-        HauptArbeitsbereich.BeginTrans();
+    // Workstations drawing at the same moment take turns in the order they came,
+    // so none starves behind the others' next draws.
+    jet::Turn reihe;
+    try {
+        if (EinstellungenSatz.isOpen()) reihe = jet::Turn(HauptDatenbank, kHöchstens);
+    } catch (const jet::JetError&) {
+    }
+    // Within the turn a plain editor of the setting or another writer may still
+    // hold it for a moment: roll back and try again.
+    while (reihe && uhr.elapsed() < kHöchstens && EinstellungenSatz.isOpen()) {
         try {
-            QString neu;
-            EinstellungszeileBearbeiten(schlüssel);
-            const QString alt = OhneRandLeerzeichen(WertAlsText(EinstellungenSatz.value(QStringLiteral("Wert"))));
-            if (alt.isEmpty()) {
-                neu = QStringLiteral("1");
-            } else {
-                QVariant wert = alt;
-                neu = WertAlsText(WertHochzählen(wert, nurZahl));
-            }
-            EinstellungenSatz.setValue(QStringLiteral("Wert"), neu);
-            EinstellungenSatz.Update();
-            HauptArbeitsbereich.CommitTrans();
-            return neu;
-        } catch (const jet::JetError&) {
+            database::Transaktion transaktion;
             try {
-                if (EinstellungenSatz.EditMode() != jet::dbEditNone) EinstellungenSatz.CancelUpdate();
-                HauptArbeitsbereich.Rollback();
+                EinstellungszeileBearbeiten(schlüssel);
+                const QString alt = OhneRandLeerzeichen(WertAlsText(EinstellungenSatz.value(QStringLiteral("Wert"))));
+                QVariant wert = alt;
+                const QString neu = alt.isEmpty() ? QStringLiteral("1") : WertAlsText(WertHochzählen(wert, nurZahl));
+                EinstellungenSatz.setValue(QStringLiteral("Wert"), neu);
+                EinstellungenSatz.Update();
+                transaktion.commit();
+                return neu;
             } catch (const jet::JetError&) {
+                if (EinstellungenSatz.EditMode() != jet::dbEditNone) EinstellungenSatz.CancelUpdate();
+                throw;
             }
+        } catch (const jet::JetError&) {
         }
-        QThread::msleep(5 + versuch % 20);
+        QThread::msleep(2);
     }
     return {};
 }

@@ -22,7 +22,8 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
 // The next document number of the transaction kind ("R", "N", ...), drawn from
 // the setting "LetzteIdentNr" + kind + ":" and stored there in one transaction,
 // so two workstations never get the same number. "1" when none was handed out.
-// The empty text when no number could be drawn (no database, lasting lock).
+// Workstations drawing at once take turns in order. The empty text when no number
+// could be drawn within five seconds (no database, lasting lock); the caller reports it.
 QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl);
 
 // The field's value in the last record plus one, or 1 for no record; the
