@@ -2,6 +2,7 @@
 
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/JetError.h"
@@ -129,7 +130,6 @@ void DatensätzeZählen(jet::Recordset& satz) {
 
 bool ZeileVerschieben(jet::Recordset& satz, const QByteArray& lesezeichen, bool nachOben, const QString& schlüsselfeld) {
     jet::Recordset kopie;
-    bool inTransaktion = false;
     try {
         const qint64 anzahl = satz.RecordCount();
         if (anzahl <= 1) return false;
@@ -164,20 +164,19 @@ bool ZeileVerschieben(jet::Recordset& satz, const QByteArray& lesezeichen, bool 
         if (kopie.Bof() || kopie.Eof()) return false;
         const QVariantList b = werteLesen();
 
-        HauptArbeitsbereich.BeginTrans();
-        inTransaktion = true;
-        werteSchreiben(a);
-        kopie.setBookmark(lesezeichen);
-        werteSchreiben(b);
-        HauptArbeitsbereich.CommitTrans();
+        database::Transaktion transaktion;
+        try {
+            werteSchreiben(a);
+            kopie.setBookmark(lesezeichen);
+            werteSchreiben(b);
+            transaktion.commit();
+        } catch (const jet::JetError&) {
+            if (kopie.EditMode() != jet::dbEditNone) kopie.CancelUpdate();
+            throw;
+        }
         kopie.Close();
         return true;
     } catch (const jet::JetError&) {
-        try {
-            if (kopie.isOpen() && kopie.EditMode() != jet::dbEditNone) kopie.CancelUpdate();
-            if (inTransaktion) HauptArbeitsbereich.Rollback();
-        } catch (const jet::JetError&) {
-        }
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "database/DatenbankUmstellen.h"
 #include "database/Attempt.h"
 #include "database/DatenbankZustand.h"
+#include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
@@ -17,10 +18,11 @@ bool genauVorhanden(const jet::TableDef& tabelle, const QString& name) {
     return false;
 }
 
-// The notes move into a Memo field of the old name; they stay in the old field
-// until the copy holds them.
+// The notes move into a Memo field of the old name, in one transaction: a crash
+// between deleting the old field and renaming the copy would lose them.
 void bemerkungAlsMemo(jet::Database& buchhaltung, jet::TableDef& konten) {
     if (konten.Fields()["Bemerkung"].Type() == jet::dbMemo) return;
+    database::Transaktion transaktion;
     if (!konten.Fields().Contains("Bemerkung2")) {
         jet::Field feld = konten.CreateField("Bemerkung2", jet::dbMemo, 0);
         feld.setAllowZeroLength(true);
@@ -29,6 +31,7 @@ void bemerkungAlsMemo(jet::Database& buchhaltung, jet::TableDef& konten) {
     buchhaltung.Execute("UPDATE Personenkonten Set Bemerkung2 = Bemerkung", jet::dbFailOnError);
     konten.Fields().Delete("Bemerkung");
     konten.Fields()["Bemerkung2"].setName("Bemerkung");
+    transaktion.commit();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-// A database transaction on the engine's default workspace that commits only
-// when asked and rolls back when its scope ends otherwise.
+// A database transaction on the engine's default workspace, and the only way to
+// open one outside the engine: it commits only when asked and rolls back when
+// its scope ends otherwise. Guards nest: an inner commit merges into the outer
+// transaction and only the outermost writes the files; a guard that ends
+// uncommitted rolls back its own level and whatever was left open inside it.
 #pragma once
 
 #include "platform/jet/Workspace.h"
@@ -8,20 +11,24 @@ namespace zarfin::database {
 
 class Transaktion {
 public:
-    Transaktion() : workspace_(jet::DBEngine::Workspaces(0)) { workspace_.BeginTrans(); }
+    Transaktion() : workspace_(jet::DBEngine::Workspaces(0))
+    {
+        workspace_.BeginTrans();
+        level_ = workspace_.TransactionLevel();
+    }
     ~Transaktion()
     {
-        if (!done_) {
-            try {
-                workspace_.Rollback();
-            } catch (const std::exception&) {
-                // A destructor cannot report it; the caller has seen the first failure.
-            }
+        if (done_) return;
+        try {
+            while (workspace_.TransactionLevel() >= level_) workspace_.Rollback();
+        } catch (const std::exception&) {
+            // A destructor cannot report it; the caller has seen the first failure.
         }
     }
     Transaktion(const Transaktion&) = delete;
     Transaktion& operator=(const Transaktion&) = delete;
 
+    // Throws when the commit fails; the transaction then rolls back with the guard.
     void commit()
     {
         workspace_.CommitTrans();
@@ -30,6 +37,7 @@ public:
 
 private:
     jet::Workspace& workspace_;
+    int level_ = 0;
     bool done_ = false;
 };
 
