@@ -18,11 +18,13 @@ public:
     }
     ~Transaktion()
     {
-        if (done_) return;
-        try {
-            while (workspace_.TransactionLevel() >= level_) workspace_.Rollback();
-        } catch (const std::exception&) {
-            // A destructor cannot report it; the caller has seen the first failure.
+        // Each Rollback closes a level even when it fails.
+        while (!done_ && workspace_.TransactionLevel() >= level_) {
+            try {
+                workspace_.Rollback();
+            } catch (const std::exception&) {
+                // A destructor cannot report it; the caller has seen the first failure.
+            }
         }
     }
     Transaktion(const Transaktion&) = delete;
