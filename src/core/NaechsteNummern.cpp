@@ -10,6 +10,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Turn.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/log/ErrorLog.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -91,6 +92,7 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
     }
     // Within the turn a plain editor of the setting or another writer may still
     // hold it for a moment: roll back and try again.
+    int letzterFehler = 0;
     while (reihe && uhr.elapsed() < kHöchstens && EinstellungenSatz.isOpen()) {
         try {
             database::Transaktion transaktion;
@@ -107,10 +109,16 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
                 if (EinstellungenSatz.EditMode() != jet::dbEditNone) EinstellungenSatz.CancelUpdate();
                 throw;
             }
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
+            letzterFehler = fehler.number();
         }
         QThread::msleep(2);
     }
+    // Without a database there is nothing to draw; a draw that ran out of time is worth a line.
+    if (EinstellungenSatz.isOpen())
+        errorlog::record(QStringLiteral("NächsteIdentNr"), letzterFehler,
+                         QStringLiteral("Keine Belegnummer für die Vorgangsart „%1“: die Einstellung „%2“ blieb länger "
+                                        "als fünf Sekunden gesperrt.").arg(vorgangsart, schlüssel));
     return {};
 }
 

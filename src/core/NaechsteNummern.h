@@ -23,7 +23,8 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
 // the setting "LetzteIdentNr" + kind + ":" and stored there in one transaction,
 // so two workstations never get the same number. "1" when none was handed out.
 // Workstations drawing at once take turns in order. The empty text when no number
-// could be drawn within five seconds (no database, lasting lock); the caller reports it.
+// could be drawn within five seconds (no database, lasting lock); a lasting lock is
+// recorded in the error log, and the caller reports the failure.
 QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl);
 
 // The field's value in the last record plus one, or 1 for no record; the
