@@ -2,6 +2,7 @@
 #include "core/windows/AnmeldungZeigen.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "shell/Befehlszeile.h"
+#include "shell/windows/MDIForm1.h"
 #include "shell/windows/Programmstart.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
     zarfin::KernDiensteEinrichten();
     zarfin::AnmeldungDiensteEinrichten();
+    // Each area's windows register the commands whose windows they own.
+    zarfin::ShellBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

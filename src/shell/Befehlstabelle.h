@@ -1,6 +1,6 @@
 // The commands of the main window's menus and toolbar: tool name, menu text,
-// the check that comes first, and the target. Looked up in table order by the
-// exact tool name; a name not in the table does nothing.
+// the check that comes first, and the command that the registry runs after it.
+// Looked up in table order by the exact tool name; a name not in the table does nothing.
 #pragma once
 
 #include <QString>
@@ -17,22 +17,12 @@ enum class Prüfung {
     RechtUndWächter // RechtPrüfen(recht), then the guard without a right
 };
 
-enum class Ziel {
-    NächstesFenster, Schriftart, DatenbankDialog, Strukturen, Reparieren, Grundeinstellung,
-    AllgemeineEinstellungen, EinstellungenKopieren, BelvanVerbindung, DatenImport, Sicherheitskonzept,
-    DateiSuche, DatenAuslagern, DatenGDPdU, Datensicherung, Datenrücksicherung, Währung, Ende,
-    Stammdaten, Liste, Jahresumsatz, GlobalesÄndern, GlobalesLöschen, Vorgangsmaske, Umsatzstatistik,
-    KundenHistorie, ArtikelHistorie, Umsatzvergleich, Überlappend, Untereinander, Nebeneinander,
-    SymboleAnordnen, AlleSchließen, Hilfethemen, HilfeSuchen, Direkthilfe, Info, MenüAnpassen,
-    WebUpdate, MenüPersonalisiert, Benutzeranmeldung, Symbolgröße, Textanzeige, TexteÄndern
-};
-
 struct Befehl {
     QString werkzeug;
     QString text; // the menu text, without its access-key mark
     Prüfung prüfung;
     int recht;    // -1 when the check takes none
-    Ziel ziel;
+    QString befehl; // the registered command's name
     int argument; // mode, kind, list code or master-data kind; else 0
     QString suche = {}; // master data: the caption part of an open window of the kind
 };

@@ -2,8 +2,11 @@
 #include "core/Benutzer.h"
 #include "database/DatenbankZustand.h"
 #include "shell/Befehlstabelle.h"
+#include "OffeneFirma.h"
+#include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Befehlsregister.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,16 +22,23 @@ bars::Tool werkzeug(const QString& name) {
     return t;
 }
 
-// Targets this version runs itself; every other one announces that it is missing.
-const std::set<Ziel> kEigene = {Ziel::NächstesFenster, Ziel::Schriftart,     Ziel::Ende,
-                                Ziel::Überlappend,     Ziel::Untereinander,  Ziel::Nebeneinander,
-                                Ziel::SymboleAnordnen, Ziel::AlleSchließen,  Ziel::MenüAnpassen,
-                                Ziel::MenüPersonalisiert, Ziel::Benutzeranmeldung, Ziel::Symbolgröße,
-                                Ziel::Textanzeige,     Ziel::TexteÄndern,    Ziel::AllgemeineEinstellungen,
-                                Ziel::Info,            Ziel::Grundeinstellung, Ziel::EinstellungenKopieren,
-                                Ziel::DateiSuche,      Ziel::DatenbankDialog, Ziel::Reparieren,
-                                Ziel::Datensicherung,  Ziel::Datenrücksicherung,
-                                Ziel::Sicherheitskonzept, Ziel::WebUpdate};
+// Commands the shell registers itself; every other one announces that it is missing.
+const std::set<QString> kEigene = {"NächstesFenster", "Schriftart", "Ende", "Überlappend", "Untereinander",
+                                   "Nebeneinander", "SymboleAnordnen", "AlleSchließen", "MenüAnpassen",
+                                   "MenüPersonalisiert", "Benutzeranmeldung", "Symbolgröße", "Textanzeige",
+                                   "TexteÄndern", "Info", "Grundeinstellung", "EinstellungenKopieren",
+                                   "DateiSuche", "DatenbankDialog", "Reparieren", "Datensicherung",
+                                   "Datenrücksicherung", "Sicherheitskonzept", "WebUpdate"};
+
+// A window an area registers under its name: records its calls, gone with the test.
+struct Fenster {
+    explicit Fenster(const QString& name) : name(name) {
+        BefehlRegistrieren(name, [this](const Befehlsaufruf& aufruf) { aufrufe << aufruf; });
+    }
+    ~Fenster() { BefehlRegistrieren(name, {}); }
+    QString name;
+    QList<Befehlsaufruf> aufrufe;
+};
 
 const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
 
@@ -37,6 +47,7 @@ protected:
     void SetUp() override {
         BenutzerverwaltungAktiv = false;
         AngemeldeterBenutzer = {};
+        ShellBefehleRegistrieren();
     }
     void TearDown() override {
         BenutzerverwaltungAktiv = false;
@@ -88,14 +99,14 @@ TEST(Befehlstabelle, NamesCompareExactly) {
     EXPECT_EQ(BefehlSuchen("miende"), nullptr);
     EXPECT_EQ(BefehlSuchen("miEuroassistent"), nullptr);
     EXPECT_EQ(BefehlSuchen("miDatei"), nullptr);
-    EXPECT_EQ(BefehlSuchen("AktiveMDB")->ziel, Ziel::DatenbankDialog);
+    EXPECT_EQ(BefehlSuchen("AktiveMDB")->befehl, "DatenbankDialog");
     EXPECT_EQ(BefehlSuchen("miRechnungsbuch")->argument, 11);
     EXPECT_EQ(BefehlSuchen("miTextbausteinebearbeiten")->suche, "Textbaustein");
 }
 
 TEST_F(Befehle, EveryCommandReachesItsTargetOrIsRefusedByItsRight) {
     for (const Befehl& b : Befehlstabelle()) {
-        if (kEigene.count(b.ziel)) continue;
+        if (kEigene.count(b.befehl)) continue;
         SCOPED_TRACE(b.werkzeug.toStdString());
         BenutzerverwaltungAktiv = false;
         d().clear();
@@ -109,7 +120,7 @@ TEST_F(Befehle, EveryCommandReachesItsTargetOrIsRefusedByItsRight) {
         d().clear();
         klick(b.werkzeug);
         const bool mitRecht = (b.prüfung != Prüfung::Keine && b.prüfung != Prüfung::Innen && b.recht >= 0) ||
-                              b.ziel == Ziel::DatenImport;
+                              b.befehl == "DatenImport";
         ASSERT_EQ(d().shown().size(), 1u);
         EXPECT_EQ(d().showed(kVerweigert), mitRecht);
         AngemeldeterBenutzer = {};
@@ -178,4 +189,57 @@ TEST_F(Befehle, TheFontDialogGetsWholePointsAndCancelKeepsTheFont) {
     klick("miSchriftart");
     EXPECT_EQ(BildschirmSchrift.name, "Courier");
     EXPECT_EQ(BildschirmSchrift.punkte, 12);
+}
+
+TEST_F(Befehle, ARegisteredCommandRunsAfterItsCheckWithTheTablesArgument) {
+    struct Fall {
+        const char* werkzeug;
+        const char* befehl;
+        int argument;
+    };
+    const Fall fälle[] = {
+        {"miBearbeiten", "Vorgangsmaske", 0},
+        {"miArtikel-Historie", "ArtikelHistorie", 0},
+        // The launchers hand the window the master-data kind, the list kind or the format.
+        {"miArtikelbearbeiten", "MaskeAllgemein", 1},
+        {"miRechnungsbuch", "StammTabellen", 201},
+        {"miKunden-Sonderlisten", "StammTabellen", 700},
+        {"miausDatanormVersion5", "ImpDatanorm5", 6},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.werkzeug);
+        Fenster fenster(f.befehl);
+        d().clear();
+        klick(f.werkzeug);
+        EXPECT_TRUE(d().shown().empty());
+        ASSERT_EQ(fenster.aufrufe.size(), 1);
+        EXPECT_EQ(fenster.aufrufe[0].argument, f.argument);
+
+        BenutzerverwaltungAktiv = true;
+        AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, false);
+        klick(f.werkzeug);
+        EXPECT_EQ(fenster.aufrufe.size(), 1) << "refused by the right";
+        EXPECT_TRUE(d().showed(kVerweigert));
+        BenutzerverwaltungAktiv = false;
+        AngemeldeterBenutzer = {};
+    }
+}
+
+using Importe = test::OffeneFirma;
+
+TEST_F(Importe, OnlyTheGeneralImportReopensTheDatabase) {
+    Fenster allgemein("AllgImp"), datanorm("ImpDatanorm3");
+    int geschaltet = 0;
+    Dienste().menüsSchalten = [&geschaltet](bool) { ++geschaltet; };
+    DatenImportAufruf(4);
+    ASSERT_EQ(allgemein.aufrufe.size(), 1);
+    EXPECT_EQ(allgemein.aufrufe[0].argument, 4);
+    EXPECT_EQ(geschaltet, 1) << "opened again";
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+
+    geschaltet = 0;
+    DatenImportAufruf(5);
+    EXPECT_EQ(datanorm.aufrufe.size(), 1);
+    EXPECT_EQ(geschaltet, 0);
+    EXPECT_TRUE(d->shown().empty());
 }

@@ -3,10 +3,13 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/RechtPrüfen.h"
 #include "core/windows/FensterPosition.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankÖffnen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/Befehlstabelle.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/MDIForm1.h"
+#include "ui/Befehlsregister.h"
 
 #include <QGuiApplication>
 #include <cmath>
@@ -21,21 +24,43 @@ void hilfe(const QString& text) {
 }
 
 struct Liste {
-    int code;
     const char* text;
+    int art;              // the list window's kind
     const char* einmalig; // caption part of the one window, else null
 };
-const Liste kListen[] = {
-    {0, "Kunden-Listen", nullptr},         {1, "Artikel-Listen", nullptr},
-    {2, "Artikel-Sonderlisten", nullptr},  {3, "Texte auflisten", nullptr},
-    {4, "Liste", nullptr},                 {5, "Provisionsabrechnung", nullptr},
-    {6, "Rechnungsliste", nullptr},        {7, "Kunden-Serienbriefe", "Kunden-Serienbrief"},
-    {8, "Kunden-Mahnungen", "Kunden-Mahnwesen"}, {9, "Artikel-Zugang", "Artikel-Zugang"},
-    {10, "Artikel-Preiskorrekturen", "Artikel-Preiskorrektur"}, {11, "Rechnungsbuch / OP's", "Rechnungsbuch"},
-    {12, "Kunden-Sonderlisten", nullptr}};
+// By list code.
+const Liste kListen[] = {{"Kunden-Listen", 2, nullptr},
+                         {"Artikel-Listen", 1, nullptr},
+                         {"Artikel-Sonderlisten", 300, nullptr},
+                         {"Texte auflisten", 4, nullptr},
+                         {"Liste", 3, nullptr},
+                         {"Provisionsabrechnung", 6, nullptr},
+                         {"Rechnungsliste", 5, nullptr},
+                         {"Kunden-Serienbriefe", 600, "Kunden-Serienbrief"},
+                         {"Kunden-Mahnungen", 601, "Kunden-Mahnwesen"},
+                         {"Artikel-Zugang", 500, "Artikel-Zugang"},
+                         {"Artikel-Preiskorrekturen", 400, "Artikel-Preiskorrektur"},
+                         {"Rechnungsbuch / OP's", 201, "Rechnungsbuch"},
+                         {"Kunden-Sonderlisten", 700, nullptr}};
 
-const char* const kImporte[] = {"aus DBase III", "aus DBase IV", "aus MS-Access",
-                                "aus Textdatei", "aus Datanorm Version 3", "aus Datanorm Version 4.0/5.0"};
+struct Import {
+    const char* text;
+    const char* fenster; // the registered window
+};
+// By kind 1 to 6; the general import takes the kind as its format.
+const Import kImporte[] = {{"aus DBase III", "AllgImp"},
+                           {"aus DBase IV", "AllgImp"},
+                           {"aus MS-Access", "AllgImp"},
+                           {"aus Textdatei", "AllgImp"},
+                           {"aus Datanorm Version 3", "ImpDatanorm3"},
+                           {"aus Datanorm Version 4.0/5.0", "ImpDatanorm5"}};
+
+// Opens the window an area has registered, or tells that this version lacks it.
+bool fensterÖffnen(const char* fenster, const QString& text, int argument) {
+    if (BefehlAusführen(QString::fromUtf8(fenster), {{}, text, argument, {}})) return true;
+    NichtVerfügbar(text);
+    return false;
+}
 } // namespace
 
 void NichtVerfügbar(const QString& menütext) {
@@ -51,13 +76,18 @@ void ListenAufruf(int Code) {
         return;
     }
     hilfe("");
-    NichtVerfügbar(QString::fromUtf8(liste.text));
+    fensterÖffnen("StammTabellen", QString::fromUtf8(liste.text), liste.art);
 }
 
 void DatenImportAufruf(int Nr) {
     if (Nr < 1 || Nr > 6) return;
     if (!RechtPrüfen(7) || !AlleFensterSchließenPrüfen(-1)) return;
-    NichtVerfügbar(QString::fromUtf8(kImporte[Nr - 1]));
+    const Import& import = kImporte[Nr - 1];
+    // The shared recordsets and settings must see what the general import wrote.
+    if (fensterÖffnen(import.fenster, QString::fromUtf8(import.text), Nr) && Nr <= 4) {
+        DatenbankSchließen();
+        DatenbankÖffnen(false);
+    }
 }
 
 void SchriftartDialog() {

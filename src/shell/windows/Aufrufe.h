@@ -1,5 +1,7 @@
 // The launchers behind groups of main-menu commands: lists, imports and the
-// screen font. Windows this version lacks are announced as not available.
+// screen font. They open the windows the areas register ("StammTabellen" with the
+// list kind, "AllgImp" with the format, "ImpDatanorm3", "ImpDatanorm5"); a window
+// no area has registered is announced as not available.
 #pragma once
 
 #include <QString>

@@ -14,7 +14,6 @@ namespace zarfin {
 namespace bars {
 class BarView;
 }
-struct Befehl;
 struct DatensicherungUmgebung;
 struct HauptfensterZustand;
 
@@ -42,7 +41,8 @@ public:
     // The command dispatcher: every click on a tool of ActiveBar21 arrives here.
     void ActiveBar21_ToolClick(const bars::Tool& Tool);
     // Brings the open master-data window whose caption holds mSuche to the front,
-    // or opens one of kind `index` (1 articles, 2 accounts, 4 text blocks).
+    // or opens the registered "MaskeAllgemein" of kind `index` (1 articles,
+    // 2 accounts, 4 text blocks).
     void StammdatenLaden(int index, const QString& mSuche);
 
     QMdiArea* mdiArea() const { return mdiArea_; }
@@ -66,7 +66,6 @@ private:
     HauptfensterZustand Fensterzustand();
     DatensicherungUmgebung SicherungsUmgebung();
     void DiensteEinrichten();
-    void BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool);
     void Anordnen(Qt::Orientation richtung);
     void SymboleAnordnen();
     void AlleSchließen();
@@ -77,11 +76,16 @@ private:
     void Benutzeranmeldung();
     void ActiveBar22_ToolClick(const bars::Tool& Tool);
     int geladeneFenster() const;
+    friend void ShellBefehleRegistrieren();
 
     QMdiArea* mdiArea_;
     int mPopupAuswahl = -1;
     bool entladen_ = false;
 };
+
+// Registers the commands of the main window and of the shell's windows with the
+// command registry; main calls it at start-up.
+void ShellBefehleRegistrieren();
 
 // The close-all guard: checks the right (-1 none), asks to close all work windows and
 // closes them; false when the caller must stop.

@@ -1,4 +1,5 @@
-// The main window's command dispatcher: the command table's check, then its target.
+// The main window's command dispatcher: the command table's check, then the
+// registered command; and the commands of the main window and the shell's windows.
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/RechtPrüfen.h"
 #include "core/windows/AnmeldungZeigen.h"
@@ -15,6 +16,7 @@
 #include "shell/windows/Sicherheitskonzept.h"
 #include "shell/windows/WebUpdateStarten.h"
 #include "shell/windows/about.h"
+#include "ui/Befehlsregister.h"
 #include "ui/windows/TexteSymbolleiste.h"
 
 #include <QCoreApplication>
@@ -31,84 +33,78 @@ const QString kLaden = QStringLiteral("Bitte warten! Programmteil wird geladen..
 void MDIForm1::ActiveBar21_ToolClick(const bars::Tool& Tool) {
     const Befehl* befehl = BefehlSuchen(Tool.name);
     if (!befehl || !BefehlPrüfen(*befehl, RechtPrüfen, AlleFensterSchließenPrüfen)) return;
-    BefehlAusführen(*befehl, Tool);
+    if (!BefehlAusführen(befehl->befehl, {Tool.name, befehl->text, befehl->argument, befehl->suche}))
+        NichtVerfügbar(befehl->text);
 }
 
-void MDIForm1::BefehlAusführen(const Befehl& befehl, const bars::Tool& Tool) {
-    switch (befehl.ziel) {
-    case Ziel::NächstesFenster:
-        if (QMdiSubWindow* aktiv = mdiArea_->activeSubWindow()) NächstesFensterAktivieren(aktiv->widget());
-        return;
-    case Ziel::Schriftart: SchriftartDialog(); return;
-    case Ziel::DatenbankDialog:
-        DatenbankDialog(befehl.argument, {AlleFensterSchließenPrüfen,
-                                          [](bool an) {
-                                              if (an) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                                              else QGuiApplication::restoreOverrideCursor();
-                                          },
-                                          QCoreApplication::applicationDirPath()});
-        return;
-    case Ziel::Reparieren: DatenbankReparaturBefehl(); return;
-    case Ziel::Datensicherung:
-    case Ziel::Datenrücksicherung: DatensicherungBefehl(befehl.ziel == Ziel::Datensicherung, SicherungsUmgebung()); return;
-    case Ziel::DatenImport: DatenImportAufruf(befehl.argument); return;
-    case Ziel::Ende: close(); return;
-    case Ziel::Stammdaten: StammdatenLaden(befehl.argument, befehl.suche); return;
-    case Ziel::Liste: ListenAufruf(befehl.argument); return;
-    case Ziel::AllgemeineEinstellungen:
-        if (!PasswortAbfragen(2, this)) return;
-        break;
-    case Ziel::Vorgangsmaske:
-    case Ziel::Umsatzstatistik:
-    case Ziel::KundenHistorie:
-    case Ziel::ArtikelHistorie:
-    case Ziel::Umsatzvergleich:
-        Hilfe(kLaden);
-        if (befehl.ziel == Ziel::Vorgangsmaske && FensterNachVorne("Vorgangsmaske")) return;
-        Hilfe("");
-        break;
-    case Ziel::Überlappend: mdiArea_->cascadeSubWindows(); return;
-    case Ziel::Untereinander: Anordnen(Qt::Vertical); return;
-    case Ziel::Nebeneinander: Anordnen(Qt::Horizontal); return;
-    case Ziel::SymboleAnordnen: SymboleAnordnen(); return;
-    case Ziel::AlleSchließen: AlleSchließen(); return;
-    case Ziel::MenüAnpassen: emit ActiveBar21.customizeRequested(); return;
-    case Ziel::MenüPersonalisiert: MenüPersonalisieren(Tool.name); return;
-    case Ziel::Benutzeranmeldung: Benutzeranmeldung(); return;
-    case Ziel::Symbolgröße: Symbolgröße(befehl.argument == 1, Tool.name); return;
-    case Ziel::Textanzeige: Textanzeige(befehl.argument, Tool.name); return;
-    case Ziel::TexteÄndern: TexteÄndern(); return;
-    case Ziel::Grundeinstellung:
-        GrundeinstellungVornehmen([this] { return PasswortAbfragen(2, this); }, AlleFensterSchließenPrüfen);
-        return;
-    case Ziel::EinstellungenKopieren: EinstellungenAusDatenbankKopieren(AlleFensterSchließenPrüfen); return;
-    case Ziel::DateiSuche: {
-        DateiSuche fenster(this);
-        fenster.exec();
-        return;
-    }
-    case Ziel::Sicherheitskonzept: {
-        Sicherheitskonzept fenster(this);
-        fenster.exec();
-        return;
-    }
-    case Ziel::WebUpdate: WebUpdateStarten(); return;
-    case Ziel::Info: {
-        about fenster(this);
-        fenster.Weiter->setVisible(true);
-        fenster.exec();
-        return;
-    }
-    default: break;
-    }
-    NichtVerfügbar(befehl.text);
+void ShellBefehleRegistrieren() {
+    // The main window's own commands look it up at each click: tests build and destroy several.
+    auto fenster = [](const QString& name, void (*befehl)(MDIForm1&, const Befehlsaufruf&)) {
+        BefehlRegistrieren(name, [befehl](const Befehlsaufruf& aufruf) {
+            if (MDIForm1* haupt = MDIForm1::Instanz()) befehl(*haupt, aufruf);
+        });
+    };
+    using A = const Befehlsaufruf&;
+    fenster("NächstesFenster", [](MDIForm1& h, A) {
+        if (QMdiSubWindow* aktiv = h.mdiArea_->activeSubWindow()) NächstesFensterAktivieren(aktiv->widget());
+    });
+    fenster("Ende", [](MDIForm1& h, A) { h.close(); });
+    fenster("Stammdaten", [](MDIForm1& h, A a) { h.StammdatenLaden(a.argument, a.suche); });
+    fenster("Überlappend", [](MDIForm1& h, A) { h.mdiArea_->cascadeSubWindows(); });
+    fenster("Untereinander", [](MDIForm1& h, A) { h.Anordnen(Qt::Vertical); });
+    fenster("Nebeneinander", [](MDIForm1& h, A) { h.Anordnen(Qt::Horizontal); });
+    fenster("SymboleAnordnen", [](MDIForm1& h, A) { h.SymboleAnordnen(); });
+    fenster("AlleSchließen", [](MDIForm1& h, A) { h.AlleSchließen(); });
+    fenster("MenüAnpassen", [](MDIForm1& h, A) { emit h.ActiveBar21.customizeRequested(); });
+    fenster("MenüPersonalisiert", [](MDIForm1& h, A a) { h.MenüPersonalisieren(a.werkzeug); });
+    fenster("Benutzeranmeldung", [](MDIForm1& h, A) { h.Benutzeranmeldung(); });
+    fenster("Symbolgröße", [](MDIForm1& h, A a) { h.Symbolgröße(a.argument == 1, a.werkzeug); });
+    fenster("Textanzeige", [](MDIForm1& h, A a) { h.Textanzeige(a.argument, a.werkzeug); });
+    fenster("TexteÄndern", [](MDIForm1& h, A) { h.TexteÄndern(); });
+    fenster("Grundeinstellung", [](MDIForm1& h, A) {
+        GrundeinstellungVornehmen([&h] { return PasswortAbfragen(2, &h); }, AlleFensterSchließenPrüfen);
+    });
+    fenster("Datensicherung", [](MDIForm1& h, A) { DatensicherungBefehl(true, h.SicherungsUmgebung()); });
+    fenster("Datenrücksicherung",
+            [](MDIForm1& h, A) { DatensicherungBefehl(false, h.SicherungsUmgebung()); });
+    fenster("DateiSuche", [](MDIForm1& h, A) {
+        DateiSuche suche(&h);
+        suche.exec();
+    });
+    fenster("Sicherheitskonzept", [](MDIForm1& h, A) {
+        Sicherheitskonzept konzept(&h);
+        konzept.exec();
+    });
+    fenster("Info", [](MDIForm1& h, A) {
+        about info(&h);
+        info.Weiter->setVisible(true);
+        info.exec();
+    });
+
+    BefehlRegistrieren("Schriftart", [](A) { SchriftartDialog(); });
+    BefehlRegistrieren("DatenbankDialog", [](A a) {
+        DatenbankDialog(a.argument, {AlleFensterSchließenPrüfen,
+                                     [](bool an) {
+                                         if (an) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                                         else QGuiApplication::restoreOverrideCursor();
+                                     },
+                                     QCoreApplication::applicationDirPath()});
+    });
+    BefehlRegistrieren("Reparieren", [](A) { DatenbankReparaturBefehl(); });
+    BefehlRegistrieren("DatenImport", [](A a) { DatenImportAufruf(a.argument); });
+    BefehlRegistrieren("Liste", [](A a) { ListenAufruf(a.argument); });
+    BefehlRegistrieren("EinstellungenKopieren",
+                       [](A) { EinstellungenAusDatenbankKopieren(AlleFensterSchließenPrüfen); });
+    BefehlRegistrieren("WebUpdate", [](A) { WebUpdateStarten(); });
 }
 
 void MDIForm1::StammdatenLaden(int index, const QString& mSuche) {
     Hilfe(kLaden);
     if (FensterNachVorne("MaskeAllgemein", mSuche)) return;
     Hilfe("");
-    NichtVerfügbar(index == 1 ? "Artikel bearbeiten" : index == 2 ? "Kunden bearbeiten" : "Textbausteine bearbeiten");
+    const QString text =
+        index == 1 ? "Artikel bearbeiten" : index == 2 ? "Kunden bearbeiten" : "Textbausteine bearbeiten";
+    if (!BefehlAusführen("MaskeAllgemein", {{}, text, index, mSuche})) NichtVerfügbar(text);
 }
 
 void MDIForm1::Anordnen(Qt::Orientation richtung) {
