@@ -1,10 +1,16 @@
 #include "database/DatenbankDienste.h"
 
+#include "database/Fortschritt.h"
+
 namespace zarfin {
 
 DatenbankDienste& Dienste() {
     static DatenbankDienste dienste;
     return dienste;
+}
+
+Fortschritt& DatenbankFortschritt() {
+    return Dienste().fortschritt ? *Dienste().fortschritt : OhneFortschritt();
 }
 
 void HilfeZeigen(const QString& text) {

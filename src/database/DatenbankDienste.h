@@ -9,6 +9,8 @@
 
 namespace zarfin {
 
+class Fortschritt;
+
 // What the status band shows about the active database.
 struct DatenbankStatus {
     QString datenbankText;  // caption of the tool `AktiveMDB`
@@ -37,6 +39,8 @@ struct DatenbankDienste {
     // The main window's status help text.
     std::function<void(const QString& text)> hilfeSetzen;
     std::function<QString()> hilfeLesen;
+    // Where the opening and its backup let the main window paint between steps.
+    Fortschritt* fortschritt = nullptr;
 };
 
 // The functions installed for this process.
@@ -44,5 +48,8 @@ DatenbankDienste& Dienste();
 
 // Shows a text as the main window's status help, when a window is there.
 void HilfeZeigen(const QString& text);
+
+// The installed progress display, or one that shows nothing.
+Fortschritt& DatenbankFortschritt();
 
 } // namespace zarfin

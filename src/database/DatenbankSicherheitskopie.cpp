@@ -1,12 +1,13 @@
 #include "database/DatenbankSicherheitskopie.h"
 
+#include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
+#include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/zip/Zip.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,7 +74,7 @@ void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer
         dialogs::message("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). "
                          "Die Datei könnte beschädigt sein.\n\nFehler-Nr: " +
                          QString::number(fehler));
-    QCoreApplication::processEvents();
+    DatenbankFortschritt().melden();
 
     QDir ordner = QFileInfo(DatenbankPfad).dir();
     for (const QString& name : VeralteteSicherungen(DatenbankPfad, SicherungenImOrdner(DatenbankPfad), heute,

@@ -8,13 +8,13 @@
 #include "database/DatenbankUmstellen.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
+#include "database/Fortschritt.h"
 #include "database/Strukturaktualisierung.h"
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace zarfin {
@@ -193,7 +193,7 @@ void schlussteil(bool interaktiv, Strukturlauf& lauf) {
         }
         ruhen(Dienste().zahlenformateEinrichten);
         if (interaktiv && !hauptPasswortGeprüft()) {
-            QCoreApplication::processEvents();
+            DatenbankFortschritt().melden();
             schließenOhneStempel();
             DatenbankPfad.clear();
             continue;

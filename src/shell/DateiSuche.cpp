@@ -4,9 +4,9 @@
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
+#include "database/Fortschritt.h"
 #include "platform/grid/DatenArray.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -88,9 +88,9 @@ std::optional<dev_t> gerätVon(const QString& pfad) {
 }
 
 qint64 ordnerDurchsuchen(const QString& Ordner, const QString& Maske, grid::DatenArray& Trefferliste,
-                         const bool& SucheLäuft, dev_t gerät) {
-    QCoreApplication::processEvents();
+                         Fortschritt& fortschritt, dev_t gerät) {
     const QString ordner = PfadMitSchrägstrich(Ordner);
+    fortschritt.melden(ordner);
     qint64 anzahl = 0;
     QDirIterator einträge(DateisystemPfad(ordner), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (einträge.hasNext()) {
@@ -100,7 +100,7 @@ qint64 ordnerDurchsuchen(const QString& Ordner, const QString& Maske, grid::Date
         if (info.isDir()) {
             // Links could form a cycle; other volumes have their own entry in the drive list.
             if (!info.isSymLink() && gerätVon(ordner + name) == gerät)
-                anzahl += ordnerDurchsuchen(ordner + name, Maske, Trefferliste, SucheLäuft, gerät);
+                anzahl += ordnerDurchsuchen(ordner + name, Maske, Trefferliste, fortschritt, gerät);
         } else if (info.isFile() && DateinamePasst(name, Maske) && FirmendatenbankPrüfen(name, ordner)) {
             const qint64 zeile = Trefferliste.UpperBound(1) + 1;
             Trefferliste.InsertRows(zeile);
@@ -110,7 +110,7 @@ qint64 ordnerDurchsuchen(const QString& Ordner, const QString& Maske, grid::Date
                                   DateizeitInDatum(info.fileTime(QFileDevice::FileModificationTime)));
             ++anzahl;
         }
-        if (!SucheLäuft) break;
+        if (fortschritt.abbruchGewünscht()) break;
     }
     return anzahl;
 }
@@ -192,10 +192,10 @@ void TrefferlisteLeeren(grid::DatenArray& Trefferliste) {
 }
 
 qint64 DateienSuchen(const QString& Ordner, const QString& Maske, grid::DatenArray& Trefferliste,
-                     const bool& SucheLäuft) {
+                     Fortschritt& fortschritt) {
     const std::optional<dev_t> gerät = gerätVon(PfadMitSchrägstrich(Ordner));
     if (!gerät) return 0;
-    return ordnerDurchsuchen(Ordner, Maske, Trefferliste, SucheLäuft, *gerät);
+    return ordnerDurchsuchen(Ordner, Maske, Trefferliste, fortschritt, *gerät);
 }
 
 void TrefferSortieren(grid::DatenArray& Trefferliste, int spalte, TrefferSortierung& sortierung) {

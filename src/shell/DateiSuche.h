@@ -7,6 +7,7 @@
 #include <QString>
 
 namespace zarfin {
+class Fortschritt;
 namespace grid { class DatenArray; }
 
 // Columns of the hit list.
@@ -35,12 +36,13 @@ QDateTime DateizeitInDatum(const QDateTime& dateizeit);
 void TrefferlisteLeeren(grid::DatenArray& Trefferliste);
 
 // Walks `Ordner` depth first and appends a row for every regular file whose
-// name matches and that is a company database; returns the number added. Hands
-// control to the event queue once per folder and checks `SucheLäuft` after each
-// entry: false ends every level. Folders that cannot be listed, links to
-// folders and folders of other volumes are not entered.
+// name matches and that is a company database; returns the number added.
+// Reports each folder it enters, so the window can repaint and take key
+// presses, and asks after each entry whether to stop: a stop ends every level.
+// Folders that cannot be listed, links to folders and folders of other volumes
+// are not entered.
 qint64 DateienSuchen(const QString& Ordner, const QString& Maske, grid::DatenArray& Trefferliste,
-                     const bool& SucheLäuft);
+                     Fortschritt& fortschritt);
 
 // The last sort of the hit list: column 0 to 2 and 0 ascending, 1 descending.
 struct TrefferSortierung {

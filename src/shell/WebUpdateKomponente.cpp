@@ -48,9 +48,11 @@ QString abrufen(const QUrl& adresse, const std::function<bool(const QByteArray&)
         }
     };
     QObject::connect(antwort, &QNetworkReply::readyRead, antwort, lesen);
+    // The windows repaint while the transfer runs; clicks wait for its end, so
+    // no command starts in the middle of it.
     QEventLoop warten;
     QObject::connect(antwort, &QNetworkReply::finished, &warten, &QEventLoop::quit);
-    if (!antwort->isFinished()) warten.exec();
+    if (!antwort->isFinished()) warten.exec(QEventLoop::ExcludeUserInputEvents);
     if (!abgelehnt && antwort->error() == QNetworkReply::NoError) lesen();
     const QString fehler = abgelehnt ? QStringLiteral("Die Übertragung wurde abgebrochen.")
                            : antwort->error() != QNetworkReply::NoError ? antwort->errorString()

@@ -33,6 +33,14 @@ using dialogs::Answer;
 
 namespace {
 
+// Records the folders the walk reports; stops it at the first check when asked to.
+struct Meldungen : Fortschritt {
+    QStringList ordner;
+    bool stopp = false;
+    void melden(const QString& text) override { ordner << text; }
+    bool abbruchGewünscht() override { return stopp; }
+};
+
 QStringList namen(const grid::DatenArray& treffer) {
     QStringList liste;
     for (qint64 z = 0; z < treffer.Count(1); ++z) liste << treffer.Value(z, SpalteDatenbank).toString();
@@ -191,13 +199,17 @@ TEST_F(DateiSucheOrdner, OnlyFilesWithAllSevenTablesCount) {
 TEST_F(DateiSucheOrdner, TheWalkFindsEachDatabaseOnceAndSkipsLinkedFolders) {
     grid::DatenArray treffer;
     TrefferlisteLeeren(treffer);
-    const bool läuft = true;
-    EXPECT_EQ(DateienSuchen(wurzel.path(), "*.MDB", treffer, läuft), 5);
+    Meldungen fortschritt;
+    EXPECT_EQ(DateienSuchen(wurzel.path(), "*.MDB", treffer, fortschritt), 5);
     treffer.Sort(SpalteDatenbank);
     EXPECT_EQ(namen(treffer),
               (QStringList{"2023.mdb", "Firma2023.MDB", "Kopie2023.MDB", "ZARFIN.MDB", "zarfin_alt.mdb"}));
     EXPECT_EQ(treffer.Value(3, SpalteOrdner).toString(), ordner());
     EXPECT_EQ(treffer.Value(4, SpalteOrdner).toString(), ordner("Daten/"));
+    // Each folder is reported once, when the walk enters it.
+    EXPECT_EQ(fortschritt.ordner.count(ordner()), 1);
+    EXPECT_EQ(fortschritt.ordner.count(ordner("Daten/")), 1);
+    EXPECT_EQ(fortschritt.ordner.filter("schleife").size(), 0);
 }
 
 TEST_F(DateiSucheOrdner, AStopEndsEveryLevelAfterTheEntryItIsOn) {
@@ -205,9 +217,9 @@ TEST_F(DateiSucheOrdner, AStopEndsEveryLevelAfterTheEntryItIsOn) {
     dreiOrdner(klein);
     grid::DatenArray treffer;
     TrefferlisteLeeren(treffer);
-    bool läuft = true;
-    QTimer::singleShot(0, [&läuft] { läuft = false; });
-    EXPECT_EQ(DateienSuchen(klein.path(), "ZARFIN*.MDB", treffer, läuft), 1);
+    Meldungen fortschritt;
+    fortschritt.stopp = true;
+    EXPECT_EQ(DateienSuchen(klein.path(), "ZARFIN*.MDB", treffer, fortschritt), 1);
     EXPECT_EQ(treffer.Count(1), 1);
 }
 

@@ -182,7 +182,7 @@ void DateiSuche::suchen() {
     commask[3]->setEnabled(false);
 
     const QString maske = DateimaskeBilden(Option1[0]->isChecked(), SuchtextDateiname->text());
-    const qint64 anzahl = DateienSuchen(laufwerke_[laufwerk].wurzel, maske, trefferliste_, sucheLäuft_);
+    const qint64 anzahl = DateienSuchen(laufwerke_[laufwerk].wurzel, maske, trefferliste_, *this);
     if (anzahl > 0) trefferliste_.Sort(SpalteDatenbank, true);
     trefferZeigen(QString::number(anzahl) + QStringLiteral(" gefundene Datenbanken in ") + Drive1->currentText());
 
@@ -192,6 +192,13 @@ void DateiSuche::suchen() {
     QApplication::restoreOverrideCursor();
     commask[3]->setEnabled(trefferliste_.Count(1) > 0);
     if (schließenNachSuche_) done(Rejected);
+}
+
+void DateiSuche::melden(const QString&) {
+    // The caption keeps saying that the search runs. While it does, every
+    // button and key only stops it and closing waits for the walk, so the
+    // events run here cannot start anything that re-enters it.
+    QCoreApplication::processEvents();
 }
 
 bool DateiSuche::eventFilter(QObject* watched, QEvent* event) {

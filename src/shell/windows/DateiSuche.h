@@ -2,6 +2,7 @@
 // one from the recently opened list or the file dialog, and make it the open one.
 #pragma once
 
+#include "database/Fortschritt.h"
 #include "platform/grid/DatenArray.h"
 #include "shell/DateiSuche.h"
 
@@ -16,7 +17,7 @@ namespace zarfin {
 namespace grid { class TDBGrid; }
 namespace input { class TDBText; }
 
-class DateiSuche : public QDialog {
+class DateiSuche : public QDialog, private Fortschritt {
     Q_OBJECT
 public:
     explicit DateiSuche(QWidget* parent = nullptr);
@@ -50,6 +51,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The walk's reports: the window repaints and takes the key or click that stops it.
+    void melden(const QString& ordner) override;
+    bool abbruchGewünscht() override { return !sucheLäuft_; }
     void suchen();
     void aktivieren();
     void auswählen();

@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankSchließen.h"
+#include "database/Fortschritt.h"
 #include "shell/DatenbankAnzeige.h"
 #include "shell/Druckjob.h"
 #include "shell/Programmstart.h"
@@ -17,6 +18,8 @@
 #include "ui/windows/TexteSymbolleiste.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMdiArea>
@@ -30,6 +33,23 @@ QPointer<MDIForm1>& instanz() {
     static QPointer<MDIForm1> fenster;
     return fenster;
 }
+
+// The reports of the database opening: a text goes to the status help, and the
+// windows repaint. User input waits until the work is done, so no click can
+// start a command in the middle of it.
+class Statusfortschritt : public Fortschritt {
+public:
+    void melden(const QString& text) override {
+        if (!text.isEmpty()) HilfeZeigen(text);
+        if (malt_) return;
+        malt_ = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        malt_ = false;
+    }
+
+private:
+    bool malt_ = false;
+};
 } // namespace
 
 MDIForm1* MDIForm1::Instanz() {
@@ -85,6 +105,8 @@ void MDIForm1::DiensteEinrichten() {
     d.statusAnzeigen = [](const DatenbankStatus& status) {
         if (MDIForm1* h = Instanz()) DatenbankStatusZeigen(h->ActiveBar21, status);
     };
+    static Statusfortschritt fortschritt;
+    d.fortschritt = &fortschritt;
     WerkzeugfensterEinrichten();
 }
 
