@@ -53,11 +53,19 @@ function(zarfin_library target folder)
 endfunction()
 
 # zarfin_windows(<target> <folder> [DEPS ...]): the windows target of a folder
-# (src/<folder>/windows), on top of its logic target.
+# (src/<folder>/windows), on top of its logic target. Large new windows are laid
+# out in Qt Designer forms (<Window>.ui beside <Window>.cpp, which includes
+# "ui_<Window>.h"); the forms name every widget for the tests. AUTOUIC is turned
+# on only for a folder that holds forms, so the others pay nothing for it.
 function(zarfin_windows target folder)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   zarfin_library(${target} ${folder}/windows PCH_WIDGETS
                  DEPS Qt6::Gui Qt6::Widgets ${A_DEPS})
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/windows/*.ui)
+  if(forms)
+    target_sources(${target} PRIVATE ${forms})
+    set_target_properties(${target} PROPERTIES AUTOUIC ON)
+  endif()
 endfunction()
 
 # zarfin_test(<label> <folder> [WIDGETS] DEPS ...): one test executable for a
