@@ -1,5 +1,8 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Benutzer.h"
+#include "core/Passwort.h"
+#include "core/windows/FensterPosition.h"
+#include "core/windows/PasswortEingabe.h"
 #include "database/DatenbankZustand.h"
 #include "shell/Befehlstabelle.h"
 #include "OffeneFirma.h"
@@ -8,8 +11,12 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/Befehlsregister.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -223,6 +230,40 @@ TEST_F(Befehle, ARegisteredCommandRunsAfterItsCheckWithTheTablesArgument) {
         BenutzerverwaltungAktiv = false;
         AngemeldeterBenutzer = {};
     }
+}
+
+TEST_F(Befehle, AnOpenTransactionWindowComesToTheFrontInsteadOfASecond) {
+    Fenster vorgangsmaske("Vorgangsmaske");
+    QWidget offen;
+    offen.setObjectName("Vorgangsmaske");
+    FensterGeladen(&haupt);
+    FensterGeladen(&offen);
+    klick("miBearbeiten");
+    EXPECT_TRUE(vorgangsmaske.aufrufe.isEmpty());
+    EXPECT_TRUE(offen.isVisible());
+    EXPECT_EQ(haupt.Hilfe(), "Bitte warten! Programmteil wird geladen...");
+    EXPECT_TRUE(d().shown().empty());
+}
+
+using Firmenbefehle = test::OffeneFirma;
+
+TEST_F(Firmenbefehle, TheOptionsPasswordComesBeforeTheGeneralSettings) {
+    ShellBefehleRegistrieren();
+    MDIForm1 haupt;
+    Fenster einstellungen("AllgemeineEinstellungen");
+    ASSERT_TRUE(PasswortSpeichern(2, "Opt"));
+    for (const QString& eingabe : {QString("opt"), QString("Opt")}) {
+        QTimer::singleShot(0, [eingabe] {
+            auto* fenster = qobject_cast<passwort*>(QApplication::activeModalWidget());
+            ASSERT_NE(fenster, nullptr);
+            QLineEdit* text = fenster->findChild<QLineEdit*>("Text1");
+            QTest::keyClicks(text, eingabe);
+            QTest::keyClick(text, Qt::Key_Return);
+        });
+        haupt.ActiveBar21_ToolClick(werkzeug("miAllgemeineEinstellungen"));
+    }
+    EXPECT_EQ(einstellungen.aufrufe.size(), 1) << "only after the right password";
+    EXPECT_TRUE(d->showed("Leider wurde das falsche Passwort eingegeben!"));
 }
 
 using Importe = test::OffeneFirma;

@@ -28,11 +28,27 @@ namespace zarfin {
 
 namespace {
 const QString kLaden = QStringLiteral("Bitte warten! Programmteil wird geladen...");
+
+// The main window's own steps before an area's window runs: the options password
+// guards the general settings; the slow work windows announce their loading, and
+// an open transaction window comes to the front instead of a second one. False
+// ends the command.
+bool vorbereiten(MDIForm1& haupt, const QString& befehl) {
+    if (befehl == u"AllgemeineEinstellungen") return PasswortAbfragen(2, &haupt);
+    static const QStringList langsam = {"Vorgangsmaske", "Umsatzstatistik", "KundenHistorie", "ArtikelHistorie",
+                                        "Umsatzvergleich"};
+    if (!langsam.contains(befehl)) return true;
+    haupt.Hilfe(kLaden);
+    if (befehl == u"Vorgangsmaske" && FensterNachVorne("Vorgangsmaske")) return false;
+    haupt.Hilfe("");
+    return true;
+}
 } // namespace
 
 void MDIForm1::ActiveBar21_ToolClick(const bars::Tool& Tool) {
     const Befehl* befehl = BefehlSuchen(Tool.name);
     if (!befehl || !BefehlPrüfen(*befehl, RechtPrüfen, AlleFensterSchließenPrüfen)) return;
+    if (!vorbereiten(*this, befehl->befehl)) return;
     if (!BefehlAusführen(befehl->befehl, {Tool.name, befehl->text, befehl->argument, befehl->suche}))
         NichtVerfügbar(befehl->text);
 }
