@@ -4,6 +4,7 @@
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
+#include "platform/jet/sql/Quoting.h"
 
 #include <QtEndian>
 #include <sqlite3.h>
@@ -50,7 +51,7 @@ bool isQuery(const QString& source) {
 
 QString stripBrackets(QString name) {
     name = name.trimmed();
-    if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2);
+    if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2).replace("]]", "]");
     return name;
 }
 
@@ -476,7 +477,7 @@ void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     resolve();
     if (materialized_) raise(kNotSupported);
     refreshIfStale();
-    QString jet = QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(table_->schema == "main" ? table_->name : table_->storedName, criteria);
+    QString jet = "SELECT * FROM " + sql::name(table_->schema == "main" ? table_->name : table_->storedName) + " WHERE " + criteria;
     sql::Translation t = db->translate(jet);
     QString sql;
     for (const QString& rowid : {quoteId(table_->storedName) + ".rowid", QStringLiteral("rowid")}) {

@@ -41,12 +41,22 @@ std::vector<Token> tokenize(const QString& sql) {
             t.text = sql.mid(i, j - i);
             i = j;
         } else if (c == u'[') {
-            const int close = sql.indexOf(u']', i + 1);
-            if (close < 0)
-                unterminated(sql, i);
+            // "]]" inside the brackets is a "]" of the name (see Quoting.h).
+            int j = i + 1;
+            for (;;) {
+                const int close = sql.indexOf(u']', j);
+                if (close < 0)
+                    unterminated(sql, i);
+                t.text += QStringView(sql).mid(j, close - j);
+                if (close + 1 < n && sql[close + 1] == u']') {
+                    t.text += u']';
+                    j = close + 2;
+                    continue;
+                }
+                i = close + 1;
+                break;
+            }
             t.type = Token::BracketName;
-            t.text = sql.mid(i + 1, close - i - 1);
-            i = close + 1;
         } else if (c == u'\'' || c == u'"') {
             QString value;
             int j = i + 1;

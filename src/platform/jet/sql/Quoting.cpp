@@ -32,4 +32,14 @@ QString dateLiteral(const QDateTime& dateTime) {
     return u'#' + dateTime.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + u'#';
 }
 
+QString name(const QString& name) {
+    QString text = name;
+    text.replace(u']', QStringLiteral("]]"));
+    return u'[' + text + u']';
+}
+
+QString inFile(const QString& path) {
+    return QStringLiteral("IN ") + quoted(path);
+}
+
 } // namespace zarfin::jet::sql
