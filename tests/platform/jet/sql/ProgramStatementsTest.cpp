@@ -1,4 +1,5 @@
-// Every statement form the program writes translates (the file lists them).
+// Every statement form the program writes translates to the SQLite text that
+// does what Jet does (the file pairs each statement with that text).
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/JetSql.h"
 #include "support/TempDir.h"
@@ -24,22 +25,43 @@ public:
     }
 };
 
-TEST(ProgramStatementsTest, EveryStatementTranslates) {
+// What a translation runs: the statements before, the statement, the new table of a SELECT INTO.
+QString rendered(const Translation& t) {
+    QString text = (t.before + QStringList{t.sql}).join(u"; "_qs);
+    if (!t.intoTable.isEmpty())
+        text += u"  [INTO "_qs + t.intoTable + u']';
+    return text;
+}
+
+TEST(ProgramStatementsTest, EveryStatementTranslatesAsExpected) {
     QFile file(zarfin::test::testData(u"jetsql/statements.txt"_qs));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     NoDataContext context;
     int count = 0;
+    QString statement;
+    const auto check = [&](const QString& expected) {
+        ++count;
+        try {
+            EXPECT_EQ(rendered(translate(statement, context)), expected) << statement.toStdString();
+        } catch (const JetError& e) {
+            ADD_FAILURE() << statement.toStdString() << "\n  " << e.description().toStdString();
+        }
+        statement.clear();
+    };
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
-        ++count;
-        try {
-            const Translation t = translate(line, context);
-            EXPECT_FALSE(t.sql.isEmpty()) << line.toStdString();
-        } catch (const JetError& e) {
-            ADD_FAILURE() << line.toStdString() << "\n  " << e.description().toStdString();
+        if (line.startsWith(u"= "_qs)) {
+            EXPECT_FALSE(statement.isEmpty()) << "an expected text without its statement: " << line.toStdString();
+            check(line.mid(2));
+            continue;
         }
+        if (!statement.isEmpty())
+            check(u"(no expected text in the file)"_qs);
+        statement = line;
     }
+    if (!statement.isEmpty())
+        check(u"(no expected text in the file)"_qs);
     EXPECT_GT(count, 60);
 }
 
