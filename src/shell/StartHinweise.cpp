@@ -1,21 +1,18 @@
 #include "shell/StartHinweise.h"
 
+#include "core/Suchkriterien.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 
 namespace zarfin {
 
-QString DatumsLiteral(const QDate& tag) {
-    return '#' + tag.toString("MM-dd-yyyy") + '#';
-}
-
 QString WiedervorlageVorgängeSQL(const QDate& tag) {
-    return "SELECT WVDatum FROM Vorgang WHERE WVDatum = " + DatumsLiteral(tag);
+    return "SELECT WVDatum FROM Vorgang WHERE WVDatum = " + SqlDatum(tag);
 }
 
 QString WiedervorlageKontakteSQL(const QDate& tag) {
-    return "SELECT * FROM Kontakte WHERE Wiedervorlage = " + DatumsLiteral(tag);
+    return "SELECT * FROM Kontakte WHERE Wiedervorlage = " + SqlDatum(tag);
 }
 
 QString GeburtstageSQL() {

@@ -7,9 +7,6 @@
 
 namespace zarfin {
 
-// Today as a date literal of the statements: "#mm-dd-yyyy#".
-QString DatumsLiteral(const QDate& tag);
-
 QString WiedervorlageVorgängeSQL(const QDate& tag);
 QString WiedervorlageKontakteSQL(const QDate& tag);
 QString GeburtstageSQL();
