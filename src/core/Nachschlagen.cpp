@@ -1,5 +1,6 @@
 #include "core/Nachschlagen.h"
 
+#include "core/Suchkriterien.h"
 #include "core/TextHilfen.h"
 #include "core/Ordner.h"
 #include "database/DatenbankZustand.h"
@@ -25,7 +26,7 @@ QStringList KontakteAuswahlWerte(const QString& feld) {
     QStringList werte;
     try {
         jet::Recordset satz = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT %1 FROM Kontakte WHERE Trim(%1) <> ''").arg(feld), jet::dbOpenDynaset,
+            QStringLiteral("SELECT DISTINCT %1 FROM Kontakte WHERE Trim(%1) <> ''").arg(SqlNameKlammern(feld)), jet::dbOpenDynaset,
             jet::dbReadOnly, jet::dbReadOnlyLock);
         for (; !satz.Eof(); satz.MoveNext()) werte << WertAlsText(satz.value(0));
         satz.Close();

@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/Hochzaehlen.h"
+#include "core/Suchkriterien.h"
 #include "core/TextHilfen.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
@@ -33,7 +34,7 @@ int größteLänge(const jet::Recordset& satz, const QString& feld) {
 
 bool vergeben(jet::Recordset& satz, const QString& feld, const QVariant& kandidat) {
     if (KundenVerknüpft && satz.Type() != jet::dbOpenTable) {
-        satz.FindFirst(feld + QStringLiteral(" = ") + jet::sql::quoted(WertAlsText(kandidat)));
+        satz.FindFirst(SqlNameKlammern(feld) + QStringLiteral(" = ") + jet::sql::quoted(WertAlsText(kandidat)));
     } else {
         satz.Seek(QStringLiteral("="), {kandidat});
     }

@@ -17,7 +17,7 @@ QString volltextFelder(const jet::Recordset& satz) {
     QStringList felder;
     for (const jet::Field& feld : satz.Fields()) {
         if (feld.SourceTable().isEmpty() || (feld.Type() != jet::dbText && feld.Type() != jet::dbMemo)) continue;
-        felder << u'[' + feld.SourceTable() + QStringLiteral("].[") + feld.SourceField() + u']';
+        felder << jet::sql::name(feld.SourceTable()) + u'.' + jet::sql::name(feld.SourceField());
     }
     return felder.join(QStringLiteral(" & "));
 }
@@ -37,13 +37,12 @@ bool finden(jet::Recordset& satz, const QString& kriterium, bool weiter) {
 
 } // namespace
 
-QString SqlDatum(const QDate& datum) { return jet::sql::dateLiteral(datum); }
-
 QString SqlNameKlammern(const QString& name) {
+    static const QRegularExpression schlicht(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    const auto klammern = [](const QString& teil) { return schlicht.match(teil).hasMatch() ? teil : jet::sql::name(teil); };
     const int punkt = name.indexOf(u'.');
-    if (punkt >= 0) return name.left(punkt + 1) + u'[' + name.mid(punkt + 1) + u']';
-    if (name.contains(u' ')) return u'[' + name + u']';
-    return name;
+    if (punkt >= 0) return klammern(name.left(punkt)) + u'.' + jet::sql::name(name.mid(punkt + 1));
+    return klammern(name);
 }
 
 void SuchZustandLeeren(SuchZustand& zustand) {
@@ -90,13 +89,13 @@ void BuchstabenSuche(QChar zeichen, QString& suchtext, jet::Recordset& satz, con
     }
     bool gefunden = false;
     if (!ErweiterteBuchstabenSucheAktiv) {
-        const QString kriterium = QStringLiteral("LEFT(") + feldname + QStringLiteral(",1) = ") + jet::sql::quoted(zeichen);
+        const QString kriterium = QStringLiteral("LEFT(") + SqlNameKlammern(feldname) + QStringLiteral(",1) = ") + jet::sql::quoted(zeichen);
         const bool nochmal = suchtext == QString(zeichen);
         if (!nochmal) suchtext = zeichen;
         gefunden = finden(satz, kriterium, nochmal) || (nochmal && finden(satz, kriterium, false));
     } else {
         const QString neu = suchtext + zeichen;
-        gefunden = finden(satz, feldname + QStringLiteral(" LIKE ") + jet::sql::quoted(jet::sql::likeLiteral(neu) + u'*'),
+        gefunden = finden(satz, SqlNameKlammern(feldname) + QStringLiteral(" LIKE ") + jet::sql::quoted(jet::sql::likeLiteral(neu) + u'*'),
                           false);
         if (gefunden) suchtext = neu;
     }
@@ -113,10 +112,11 @@ QString FeldwertAbfrage(const jet::Recordset& satz, const QString& datenfeld) {
         const QString tabelle = satz.Fields()[0].SourceTable();
         const int typ = satz.Fields()[datenfeld].Type();
         if (tabelle.isEmpty() || typ == jet::dbBoolean || typ == jet::dbLongBinary) return {};
-        const QString bedingung = QStringLiteral(" FROM ") + tabelle + QStringLiteral(" WHERE Trim(") + datenfeld +
+        const QString feld = SqlNameKlammern(datenfeld);
+        const QString bedingung = QStringLiteral(" FROM ") + SqlNameKlammern(tabelle) + QStringLiteral(" WHERE Trim(") + feld +
                                   QStringLiteral(") <> ''");
-        if (typ == jet::dbMemo) return QStringLiteral("SELECT ") + datenfeld + bedingung;
-        return QStringLiteral("SELECT DISTINCT ") + datenfeld + bedingung + QStringLiteral(" ORDER BY ") + datenfeld;
+        if (typ == jet::dbMemo) return QStringLiteral("SELECT ") + feld + bedingung;
+        return QStringLiteral("SELECT DISTINCT ") + feld + bedingung + QStringLiteral(" ORDER BY ") + feld;
     } catch (const std::exception&) {
         return {};
     }

@@ -2,6 +2,8 @@
 // keeps between searches.
 #pragma once
 
+#include "platform/jet/sql/Quoting.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -21,10 +23,14 @@ struct SuchZustand {
     bool SuchVolltextForm = false;
 };
 
-// "#mm-dd-yyyy#", whatever the user's date format.
-QString SqlDatum(const QDate& datum);
+// "#mm-dd-yyyy#", whatever the user's date format: the dialect's date literal
+// under the program's name.
+inline QString SqlDatum(const QDate& datum) { return jet::sql::dateLiteral(datum); }
 
-// T.F -> T.[F]; a name with a blank in brackets; any other name unchanged.
+// A field name from a layout, a control or a recordset fit for SQL: T.F ->
+// T.[F]; a name that is more than letters, digits and "_" in brackets ("Lfd Nr"
+// -> [Lfd Nr], T as well); a plain name unchanged. Brackets through the quoting
+// helper, so a "]" in a name works too.
 QString SqlNameKlammern(const QString& name);
 
 // Switches the search off; SuchArt stays.

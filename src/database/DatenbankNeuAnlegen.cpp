@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/sql/Quoting.h"
 #include "platform/jet/Workspace.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ void leeren(jet::Database& db)
     for (const jet::TableDef& table : db.TableDefs()) {
         if ((table.Attributes() & jet::dbSystemObject) != 0 || table.Name() == "Formulartexte")
             continue;
-        db.Execute("DELETE * FROM " + table.Name(), jet::dbFailOnError);
+        db.Execute("DELETE * FROM " + jet::sql::name(table.Name()), jet::dbFailOnError);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/sql/Quoting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +74,8 @@ void alsMemo(jet::Database& firma, jet::TableDef& tabelle, const QString& name) 
     jet::Field feld = tabelle.CreateField(zwischen, jet::dbMemo, 0);
     feld.setAllowZeroLength(true);
     tabelle.Fields().Append(feld);
-    firma.Execute("UPDATE [" + tabelle.Name() + "] SET [" + zwischen + "] = [" + name + "]", jet::dbFailOnError);
+    firma.Execute("UPDATE " + jet::sql::name(tabelle.Name()) + " SET " + jet::sql::name(zwischen) + " = " + jet::sql::name(name),
+                  jet::dbFailOnError);
     tabelle.Fields().Delete(name);
     tabelle.Fields()[zwischen].setName(name);
 }

@@ -9,6 +9,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
 namespace {
@@ -26,11 +27,10 @@ bool frageNein(const QString& text) {
 } // namespace
 
 void TabelleAusDatenbankKopieren(const QString& tabelle, const QString& quelle) {
-    // A double quote in the path is doubled, as in any Jet string.
-    const QString datei = '"' + QString(quelle).replace('"', "\"\"") + '"';
+    const QString name = jet::sql::name(tabelle);
     database::Transaktion transaktion;
-    HauptDatenbank.Execute("DELETE * FROM " + tabelle, jet::dbFailOnError);
-    HauptDatenbank.Execute("INSERT INTO " + tabelle + " SELECT " + tabelle + ".* FROM " + tabelle + " IN " + datei,
+    HauptDatenbank.Execute("DELETE * FROM " + name, jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO " + name + " SELECT " + name + ".* FROM " + name + ' ' + jet::sql::inFile(quelle),
                            jet::dbFailOnError);
     transaktion.commit();
 }

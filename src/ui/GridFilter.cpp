@@ -1,5 +1,6 @@
 #include "ui/GridFilter.h"
 
+#include "core/Suchkriterien.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
@@ -55,7 +56,7 @@ QString GridFilterBedingung(const QList<FilterSpalte>& spalten, const jet::Recor
         if (spalte.Filtertext.trimmed().isEmpty()) continue;
         std::optional<jet::Field> feld = feldZu(satz, spalte.DataField);
         if (!feld || feld->SourceField().isEmpty()) continue;
-        const QString bezug = feld->SourceTable() + QStringLiteral(".[") + feld->SourceField() + ']';
+        const QString bezug = SqlNameKlammern(feld->SourceTable() + '.' + feld->SourceField());
         const QString verbinder = bedingung.isEmpty() ? QString() : QStringLiteral(" AND ");
         switch (feld->Type()) {
         case jet::dbText: case jet::dbMemo: case jet::dbCurrency: case jet::dbInteger:
@@ -68,7 +69,7 @@ QString GridFilterBedingung(const QList<FilterSpalte>& spalten, const jet::Recor
             break;
         case jet::dbDate:
             if (std::optional<QDate> d = datum(spalte.Filtertext))
-                bedingung += verbinder + bezug + QStringLiteral(" = ") + jet::sql::dateLiteral(*d);
+                bedingung += verbinder + bezug + QStringLiteral(" = ") + SqlDatum(*d);
             break;
         default:
             break;

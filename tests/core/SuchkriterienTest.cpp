@@ -27,6 +27,10 @@ TEST(Suchhilfen, DatesNamesAndClearing) {
     EXPECT_EQ(SqlNameKlammern("Kunden.Suchname"), "Kunden.[Suchname]");
     EXPECT_EQ(SqlNameKlammern("Lfd Nr"), "[Lfd Nr]");
     EXPECT_EQ(SqlNameKlammern("Suchname"), "Suchname");
+    EXPECT_EQ(SqlNameKlammern("Größe_2"), "Größe_2");
+    EXPECT_EQ(SqlNameKlammern("Lfd Tab.Lfd Nr"), "[Lfd Tab].[Lfd Nr]");
+    EXPECT_EQ(SqlNameKlammern("Preis]alt"), "[Preis]]alt]") << "a ] doubled inside the brackets";
+    EXPECT_EQ(SqlNameKlammern("Preis-Netto"), "[Preis-Netto]");
 
     SuchZustand z{3, 2, QString("x"), "Ort = 'Bonn'", true};
     SuchZustandLeeren(z);
