@@ -1,6 +1,7 @@
 #include "ui/GridSortierung.h"
 
 #include "core/Ordner.h"
+#include "core/Suchkriterien.h"
 #include "platform/jet/Constants.h"
 
 namespace zarfin {
@@ -52,6 +53,21 @@ QString SpaltenSortFeld(const Column& spalte) {
     if (!spalte.defaultValue.isEmpty()) return spalte.defaultValue;
     if (spalte.dataField.contains('.')) return spalte.dataField;
     return mitTag(spalte);
+}
+
+QString SortierteAbfrage(const QString& sql, const ColumnSet& spalten, const QString& SortFeld, const QString& SortRichtung) {
+    if (SortFeld.isEmpty()) return sql;
+    QString feld = SortFeld;
+    for (const Column& c : spalten.columns) {
+        if (!c.dataField.isEmpty() && (SortFeld.compare(c.dataField, Qt::CaseInsensitive) == 0 ||
+                                       SortFeld.compare(mitTag(c), Qt::CaseInsensitive) == 0)) {
+            feld = SqlNameKlammern(SortFeld);
+            break;
+        }
+    }
+    QString abfrage = sql + QStringLiteral(" ORDER BY ") + feld;
+    if (!SortRichtung.isEmpty()) abfrage += ' ' + SortRichtung;
+    return abfrage;
 }
 
 bool GridKopfKlick(ColumnSet& spalten, int spalte, int feldTyp, QString& SortFeld, QString& SortRichtung) {

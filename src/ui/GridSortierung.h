@@ -11,6 +11,13 @@ namespace zarfin {
 // DataField, or DataField alone without a tag.
 QString SpaltenSortFeld(const grid::Column& spalte);
 
+// The query `sql` with " ORDER BY ", the sort field and, when given, a blank and
+// the direction. A sort field that is a column's data field, with or without
+// its table tag, is a name from the layout and goes in through SqlNameKlammern;
+// a column's sort expression (DefaultValue) and a sort field the program passes
+// are Jet SQL and stay as written. No sort field: `sql` unchanged.
+QString SortierteAbfrage(const QString& sql, const grid::ColumnSet& spalten, const QString& SortFeld, const QString& SortRichtung);
+
 // A heading click on column `spalte` of a grid whose field has the engine type
 // `feldTyp`. False, with nothing changed, in design mode, on a locked column,
 // one without a data field or a Memo field. Else the direction turns when the

@@ -1,6 +1,7 @@
 // A small company file for grid tests: Kunden (search names with umlauts and an
 // apostrophe, a negative open amount) and Vorgang with document dates, joined by
-// KundenNr. Header only: include it where the engine is linked.
+// KundenNr; a table with odd field names. Header only: include it where the
+// engine is linked.
 #pragma once
 
 #include "platform/jet/Workspace.h"
@@ -43,6 +44,19 @@ inline jet::Database gridTabellen(const QString& path) {
     for (const QVariantList& v : vorgänge)
         db.Execute("INSERT INTO Vorgang (Nummer, IdentNr, KundenNr, VorgangsDatum, GesamtNetto) VALUES (?, ?, ?, ?, ?)", 0, v);
     return db;
+}
+
+// The table "Lfd Liste" with field names a layout may hold but SQL cannot take
+// bare: "Lfd Nr" (a blank) and "Preis]alt" (a bracket), and Name.
+inline void namenTabelle(jet::Database& db) {
+    using namespace jet;
+    TableDef t = db.CreateTableDef("Lfd Liste");
+    t.Fields().Append(t.CreateField("Lfd Nr", dbLong, 0));
+    t.Fields().Append(t.CreateField("Preis]alt", dbCurrency, 0));
+    t.Fields().Append(t.CreateField("Name", dbText, 20));
+    db.TableDefs().Append(t);
+    const QVariantList zeilen[] = {{1, 30.0, "Anna"}, {2, 10.5, "Bert"}, {12, 20.0, "Cora"}, {3, 15.0, "Dora"}};
+    for (const QVariantList& z : zeilen) db.Execute("INSERT INTO [Lfd Liste] VALUES (?, ?, ?)", 0, z);
 }
 
 } // namespace zarfin::test

@@ -2,8 +2,8 @@
 // a heading click chooses sort field and direction, moves and resizes save the
 // layout, status help, tips, select all by the corner and the popup of table
 // functions. The wrapper never queries: it raises GridNeuSortieren, the window
-// re-queries with FilterSuchText, GridSortFeld and GridSortRichtung, re-binds the
-// grid and hands the new recordset back with theGridRs.
+// re-queries with FilterSuchText and SortierteAbfrage of GridSortFeld and
+// GridSortRichtung, re-binds the grid and hands the new recordset back with theGridRs.
 #pragma once
 
 #include "platform/jet/Recordset.h"

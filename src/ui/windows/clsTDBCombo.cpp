@@ -23,7 +23,7 @@ clsTDBCombo::clsTDBCombo(QObject* parent) : QObject(parent) {}
 
 void clsTDBCombo::Öffnen() {
     try {
-        jet::Recordset neu = HauptDatenbank.OpenRecordset(sql_ + QStringLiteral(" ORDER BY ") + sortFeld_ + ' ' + sortRichtung_,
+        jet::Recordset neu = HauptDatenbank.OpenRecordset(SortierteAbfrage(sql_, combo_->list()->columnSet(), sortFeld_, sortRichtung_),
                                                           jet::dbOpenDynaset, jet::dbSeeChanges, jet::dbReadOnlyLock);
         satz_ = neu;
         combo_->setRecordset(satz_);

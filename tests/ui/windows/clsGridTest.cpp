@@ -6,6 +6,7 @@
 #include "support/GridTabellen.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/GridSortierung.h"
 #include "ui/windows/GridLayout.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 #include "ui/windows/clsGrid.h"
@@ -27,19 +28,20 @@ struct Liste {
     grid::TDBGrid grid;
     clsGrid GridNeuSort;
     jet::Recordset satz;
-    QString sortFeld = "OPKontoNr", sortRichtung = "ASC";
+    QString basis, sortFeld, sortRichtung = "ASC";
     bool nichtGefunden = false;
 
-    explicit Liste(const jet::Database& d) : db(d) {
+    explicit Liste(const jet::Database& d, const QString& tabelle = "Kunden", const QString& sortierung = "OPKontoNr")
+        : db(d), basis("SELECT * FROM [" + tabelle + ']'), sortFeld(sortierung) {
         grid.resize(900, 400);
         satz = abfrage();
         grid.setRecordset(satz);
-        GridLayoutLaden(&grid, "StammListeKunden", sortFeld, sortRichtung, nichtGefunden);
+        GridLayoutLaden(&grid, "StammListe" + tabelle, sortFeld, sortRichtung, nichtGefunden);
         if (nichtGefunden) grid.changeColumns([](grid::ColumnSet& s) {
             s.filterBar = true;
             s.columnFooters = true;
             s.multiSelect = true;
-            s.column("OPBetrag")->numberFormat = "#,##0.00";
+            if (grid::Column* betrag = s.column("OPBetrag")) betrag->numberFormat = "#,##0.00";
         });
         satz = abfrage();
         grid.setRecordset(satz);
@@ -56,8 +58,8 @@ struct Liste {
     }
     jet::Recordset abfrage() {
         QString filter = GridNeuSort.FilterSuchText();
-        return db.OpenRecordset("SELECT * FROM Kunden" + (filter.isEmpty() ? QString() : " WHERE " + filter) + " ORDER BY " + sortFeld +
-                                    " " + sortRichtung,
+        return db.OpenRecordset(SortierteAbfrage(basis + (filter.isEmpty() ? QString() : " WHERE " + filter), grid.columnSet(),
+                                                 sortFeld, sortRichtung),
                                 jet::dbOpenDynaset);
     }
     QStringList spalte(int c) {
@@ -100,6 +102,23 @@ TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
     QTRY_COMPARE(neu.count(), 3);
     EXPECT_EQ(liste.GridNeuSort.FilterSuchText(), "(Kunden.[Suchname] LIKE 'O''B*')") << "the apostrophe is quoted, no SQL error";
     EXPECT_EQ(liste.spalte(1), QStringList{"O'Brien Ltd"});
+}
+
+TEST_F(ClsGridTest, FieldNamesWithABlankOrABracketSortAndFilter) {
+    test::namenTabelle(db);
+    Liste liste(db, "Lfd Liste", "Lfd Nr");
+    emit liste.grid.HeadClick(1);
+    EXPECT_EQ(liste.sortFeld, "Preis]alt");
+    EXPECT_EQ(liste.spalte(2), QStringList({"Bert", "Dora", "Cora", "Anna"}));
+    QSignalSpy neu(&liste.GridNeuSort, &clsGrid::GridNeuSortieren);
+    tippen(liste.grid.filterCell(0), "1");
+    QTRY_COMPARE(neu.count(), 1);
+    EXPECT_EQ(liste.GridNeuSort.FilterSuchText(), "([Lfd Liste].[Lfd Nr] LIKE '1*')");
+    EXPECT_EQ(liste.spalte(2), QStringList({"Cora", "Anna"}));
+    liste.grid.filterCell(1)->setText("3");
+    emit liste.grid.FilterChange();
+    QTRY_COMPARE(neu.count(), 2);
+    EXPECT_EQ(liste.spalte(2), QStringList{"Anna"});
 }
 
 TEST_F(ClsGridTest, RightInAFilterCellStartsEditingBehindItsText) {
