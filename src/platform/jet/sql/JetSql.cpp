@@ -657,6 +657,25 @@ Translation translateTransform(Parser& parser, Emitter& emitter) {
     return t;
 }
 
+// The table whose fields a select list of one star names: t.* over any FROM
+// clause that lists t, * over a FROM clause of one table. Null for other lists.
+const FromSource* starTable(const Select& s) {
+    if (s.items.size() != 1 || s.items[0].expr->type != Node::Star || !s.unions.empty())
+        return nullptr;
+    std::vector<const FromSource*> tables;
+    for (const FromItem& item : s.from) {
+        tables.push_back(item.base.get());
+        for (const JoinStep& join : item.joins)
+            tables.push_back(join.right.get());
+    }
+    const QStringList& qualifier = s.items[0].expr->name;
+    for (const FromSource* src : tables)
+        if (src->kind == FromSource::Table
+            && (qualifier.isEmpty() ? tables.size() == 1 : src->effectiveName().compare(qualifier.last(), Qt::CaseInsensitive) == 0))
+            return src;
+    return nullptr;
+}
+
 Translation translateInsert(Parser& parser, Emitter& emitter) {
     Insert insert = parser.parseInsert();
     Translation t;
@@ -667,11 +686,10 @@ Translation translateInsert(Parser& parser, Emitter& emitter) {
         columns << quoteName(column);
     if (insert.select) {
         Select& s = *insert.select;
-        const bool allStars = std::all_of(s.items.begin(), s.items.end(), [](const SelectItem& i) { return i.expr->type == Node::Star; });
-        if (columns.isEmpty() && allStars && s.items.size() == 1 && s.from.size() == 1 && s.from[0].joins.empty()
-            && s.from[0].base->kind == FromSource::Table && s.unions.empty()) {
+        const FromSource* star = columns.isEmpty() ? starTable(s) : nullptr;
+        if (star) {
             // Jet fills the fields of the same name, not by position.
-            const FromSource& src = *s.from[0].base;
+            const FromSource& src = *star;
             const QString schema = src.file.isEmpty() ? QString() : emitter.schemaOf(src.file);
             s.items.clear();
             for (const QString& column : emitter.columnsOf(src.table, schema)) {

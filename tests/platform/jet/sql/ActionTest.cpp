@@ -59,12 +59,17 @@ TEST_F(ActionTest, SelectIntoTheSameFile) {
 }
 
 TEST_F(ActionTest, InsertIntoAnotherFileMatchesFieldsByName) {
-    // The other file's table holds the same fields in another order.
-    const QString other = otherFile(u"buch.mdb"_qs,
-        u"CREATE TABLE Sonderpreise (Preis REAL, OPKontoNr TEXT, LfdNr INTEGER PRIMARY KEY)"_qs);
-    EXPECT_EQ(run(u"INSERT INTO Sonderpreise IN '"_qs + other + u"' SELECT Sonderpreise.* FROM Sonderpreise WHERE Preis > 3"_qs), 2);
-    EXPECT_EQ(rows(u"SELECT OPKontoNr, Preis FROM Sonderpreise IN '"_qs + other + u"' ORDER BY LfdNr"_qs),
-              (QStringList{u"K1|9.5"_qs, u"K2|4.0"_qs}));
+    // The other file's table holds the same fields in another order; the export
+    // picks its rows through a second table as well.
+    const QStringList sources = {u"FROM Sonderpreise WHERE Preis > 3"_qs,
+                                 u"FROM Sonderpreise, Kunden WHERE Kunden.OPKontoNr = Sonderpreise.OPKontoNr"_qs};
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString other = otherFile(u"buch%1.mdb"_qs.arg(i),
+            u"CREATE TABLE Sonderpreise (Preis REAL, OPKontoNr TEXT, LfdNr INTEGER PRIMARY KEY)"_qs);
+        EXPECT_EQ(run(u"INSERT INTO Sonderpreise IN '"_qs + other + u"' SELECT Sonderpreise.* "_qs + sources[i]), 2) << sources[i].toStdString();
+        EXPECT_EQ(rows(u"SELECT OPKontoNr, Preis FROM Sonderpreise IN '"_qs + other + u"' ORDER BY LfdNr"_qs),
+                  (QStringList{u"K1|9.5"_qs, u"K2|4.0"_qs})) << sources[i].toStdString();
+    }
 }
 
 TEST_F(ActionTest, InsertFromAnotherFileAndValues) {
