@@ -106,15 +106,19 @@ TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
 
 TEST_F(ClsGridTest, FieldNamesWithABlankOrABracketSortAndFilter) {
     test::namenTabelle(db);
-    Liste liste(db, "Lfd Liste", "Lfd Nr");
+    // The window's own sort field is Jet SQL; the names from the layout are bracketed on the way.
+    Liste liste(db, "Lfd Liste", "[Lfd Nr]");
     emit liste.grid.HeadClick(1);
     EXPECT_EQ(liste.sortFeld, "Preis]alt");
     EXPECT_EQ(liste.spalte(2), QStringList({"Bert", "Dora", "Cora", "Anna"}));
+    emit liste.grid.HeadClick(0);
+    EXPECT_EQ(liste.sortFeld, "Lfd Nr");
+    EXPECT_EQ(liste.spalte(2), QStringList({"Anna", "Bert", "Dora", "Cora"}));
     QSignalSpy neu(&liste.GridNeuSort, &clsGrid::GridNeuSortieren);
     tippen(liste.grid.filterCell(0), "1");
     QTRY_COMPARE(neu.count(), 1);
     EXPECT_EQ(liste.GridNeuSort.FilterSuchText(), "([Lfd Liste].[Lfd Nr] LIKE '1*')");
-    EXPECT_EQ(liste.spalte(2), QStringList({"Cora", "Anna"}));
+    EXPECT_EQ(liste.spalte(2), QStringList({"Anna", "Cora"}));
     liste.grid.filterCell(1)->setText("3");
     emit liste.grid.FilterChange();
     QTRY_COMPARE(neu.count(), 2);
