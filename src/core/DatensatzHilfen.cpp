@@ -6,6 +6,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -77,7 +78,7 @@ QString vorlageFüllen(const QString& vorlage, const jet::Recordset& satz) {
 
 } // namespace
 
-QList<Spaltensumme> SpaltenSummen(const jet::Recordset& satz) {
+std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz) {
     QList<Spaltensumme> summen;
     try {
         QList<int> spalten;
@@ -100,7 +101,9 @@ QList<Spaltensumme> SpaltenSummen(const jet::Recordset& satz) {
         for (qsizetype i = 0; i < spalten.size(); ++i)
             if (satz.Fields()[spalten[i]].Type() == jet::dbCurrency) summen[i].summe = geld[i].toDouble();
         kopie.Close();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("SpaltenSummen"), fehler);
+        return std::nullopt;
     }
     return summen;
 }
@@ -113,7 +116,8 @@ QString DatensatzText(const QString& vorlage, const jet::Recordset& satz) {
         for (const jet::Field& feld : satz.Fields())
             if (feld.Type() != jet::dbLongBinary) text += WertAlsText(satz.value(feld.Name())) + QStringLiteral("\r\n");
         return text;
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("DatensatzText"), fehler);
         return {};
     }
 }
@@ -124,7 +128,8 @@ void DatensätzeZählen(jet::Recordset& satz) {
             satz.MoveLast();
             satz.MoveFirst();
         }
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("DatensätzeZählen"), fehler);
     }
 }
 
@@ -154,7 +159,8 @@ bool ZeileVerschieben(jet::Recordset& satz, const QByteArray& lesezeichen, bool 
                 if (felder[i].Attributes() & jet::dbAutoIncrField) continue;
                 try {
                     kopie.setValue(i, werte[i]);
-                } catch (const jet::JetError&) {
+                } catch (const jet::JetError& fehler) {
+                    jet::logError(QStringLiteral("ZeileVerschieben"), fehler);
                 }
             }
             kopie.Update();
@@ -176,7 +182,8 @@ bool ZeileVerschieben(jet::Recordset& satz, const QByteArray& lesezeichen, bool 
         }
         kopie.Close();
         return true;
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("ZeileVerschieben"), fehler);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 namespace zarfin {
 
@@ -14,7 +15,8 @@ QString wertFeld(bool memo) { return memo ? QStringLiteral("memowert") : QString
 void änderungVerwerfen() {
     try {
         if (EinstellungenSatz.isOpen() && EinstellungenSatz.EditMode() != jet::dbEditNone) EinstellungenSatz.CancelUpdate();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("EinstellungSchreiben"), fehler);
     }
 }
 
@@ -30,7 +32,8 @@ QString EinstellungLesen(const QString& schlüssel, const QVariant& vorgabe, boo
                 if (memo || !ungetrimmt) wert = OhneRandLeerzeichen(wert);
             }
         }
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("EinstellungLesen"), fehler);
         wert.clear();
     }
     if (wert.isEmpty() && !vorgabe.isNull()) return WertAlsText(vorgabe);
@@ -54,7 +57,8 @@ bool EinstellungSchreiben(const QString& schlüssel, const QString& wert, bool m
         EinstellungenSatz.setValue(wertFeld(memo), wert);
         EinstellungenSatz.Update();
         return true;
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("EinstellungSchreiben"), fehler);
         änderungVerwerfen();
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
@@ -17,7 +18,8 @@ QString ArtikelSuchname(const QString& nummer) {
         ArtikelSatz.Seek(QStringLiteral("="), {nummer});
         if (ArtikelSatz.NoMatch()) return {};
         return WertAlsText(ArtikelSatz.value(QStringLiteral("Suchname")));
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("ArtikelSuchname"), fehler);
         return {};
     }
 }
@@ -30,7 +32,8 @@ QStringList KontakteAuswahlWerte(const QString& feld) {
             jet::dbReadOnly, jet::dbReadOnlyLock);
         for (; !satz.Eof(); satz.MoveNext()) werte << WertAlsText(satz.value(0));
         satz.Close();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("KontakteAuswahlWerte"), fehler);
     }
     return werte;
 }
@@ -49,7 +52,8 @@ int WasserzeichenZuweisungen(int modus, const QString& reportdatei) {
             return n;
         }
         if (modus == 1) HauptDatenbank.Execute(QStringLiteral("DELETE * FROM Einstellungen") + bedingung);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("WasserzeichenZuweisungen"), fehler);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Turn.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/log/ErrorLog.h"
@@ -53,7 +54,8 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
             const QVariant letzter = satz.value(schlüsselfeld);
             if (!letzter.isNull()) kandidat = letzter;
         }
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("NächsteFreieNummer"), fehler);
     }
     if (länge > 0)
         kandidat = (QString(länge, u'0') + OhneRandLeerzeichen(WertAlsText(kandidat))).right(länge);
@@ -73,7 +75,8 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
                 if (kandidat.toString().size() > höchstens) break;
             }
         }
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("NächsteFreieNummer"), fehler);
     }
     return kandidat;
 }
@@ -89,7 +92,9 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
     jet::Turn reihe;
     try {
         if (EinstellungenSatz.isOpen()) reihe = jet::Turn(HauptDatenbank, kHöchstens);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("NächsteIdentNr"), fehler);
+        return {};
     }
     // Within the turn a plain editor of the setting or another writer may still
     // hold it for a moment: roll back and try again.
@@ -134,7 +139,8 @@ QVariant NächsteNummerAusFeld(const jet::Recordset& satz, const QString& feld) 
         }
         kopie.Close();
         return ergebnis;
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("NächsteNummerAusFeld"), fehler);
         return 1;
     }
 }

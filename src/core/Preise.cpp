@@ -8,6 +8,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QLocale>
@@ -38,8 +39,10 @@ float alsSingle(const QVariant& wert) { return wert.isNull() ? 0.0f : wert.toFlo
 
 } // namespace
 
-void WechselkurseLaden() {
+bool WechselkurseLaden() {
+    const QString schritt = QStringLiteral("WechselkurseLaden");
     const QString h = jet::sql::quoted(AktuelleHauptwährung);
+    bool geladen = true;
     try {
         jet::Recordset eigener = HauptDatenbank.OpenRecordset(
             QStringLiteral("SELECT * FROM Wechselkurse WHERE Währung = %1 AND Hauptwährung = %1").arg(h), jet::dbOpenDynaset, 0,
@@ -53,7 +56,9 @@ void WechselkurseLaden() {
             eigener.Update();
         }
         eigener.Close();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(schritt, fehler);
+        geladen = false;
     }
     try {
         jet::Recordset kurse = HauptDatenbank.OpenRecordset(
@@ -67,8 +72,11 @@ void WechselkurseLaden() {
                                    WertAlsText(kurse.value(QStringLiteral("Kurs")))};
         kurse.Close();
         WechselkursTabelle = tabelle;
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(schritt, fehler);
+        geladen = false;
     }
+    return geladen;
 }
 
 QList<VersandkostenZeile> VersandkostenAusText(const QString& text) {
@@ -104,8 +112,8 @@ void VersandkostenTabelleSpeichern() {
     EinstellungSchreiben(kVersandkosten, VersandkostenAlsText(VersandkostenTabelle));
 }
 
-void MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis) {
-    if (menge == 0) return;
+bool MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis) {
+    if (menge == 0) return true;
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString sql = QStringLiteral("SELECT Preis From MengenPreise WHERE Nummer = %1 AND %2 BETWEEN VonMenge AND BisMenge")
@@ -114,12 +122,17 @@ void MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& pre
         jet::Recordset preise = HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot, jet::dbReadOnly);
         if (!preise.Eof()) preis = jet::Currency::fromVariant(preise.value(QStringLiteral("Preis")));
         preise.Close();
-    } catch (const jet::JetError&) {
+        return true;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MengenpreisErmitteln"), fehler);
+        return false;
     }
 }
 
-jet::Currency FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge, const QString& formel,
-                                   jet::Currency& ek, const QString& artikelNr, float gesamtmenge, bool* formelFehler) {
+std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,
+                                                  const QString& formel, jet::Currency& ek,
+                                                  const QString& artikelNr, float gesamtmenge,
+                                                  bool* formelFehler) {
     float faktor = menge;
     if (!formel.isEmpty()) {
         if (const std::optional<double> wert = AusdruckBerechnen(formel))
@@ -129,13 +142,15 @@ jet::Currency FormelMengeBerechnen(jet::Currency preis, float menge, float preis
     }
     if (preisProMenge != 0) faktor /= preisProMenge;
     ek = jet::Currency::fromDouble(ek.toDouble() * double(faktor));
-    if (StücklistenMengenpreisAktiv) MengenpreisErmitteln(gesamtmenge, artikelNr, preis);
+    if (StücklistenMengenpreisAktiv && !MengenpreisErmitteln(gesamtmenge, artikelNr, preis))
+        return std::nullopt;
     return jet::Currency::fromDouble(preis.toDouble() * double(faktor));
 }
 
-jet::Currency StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Currency vorgabepreis, jet::Currency& ekSumme,
-                                       bool neunummerieren, QString* komponententext, float auftragsmenge,
-                                       bool* formelFehler) {
+std::optional<jet::Currency> StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Currency vorgabepreis,
+                                                       jet::Currency& ekSumme, bool neunummerieren,
+                                                       QString* komponententext, float auftragsmenge,
+                                                       bool* formelFehler) {
     jet::Currency summe;
     try {
         if (stückliste.RecordCount() == 0) return vorgabepreis;
@@ -154,10 +169,13 @@ jet::Currency StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Curre
             const bool mittel = komponententext && GewinnMitEKMittelAktiv;
             jet::Currency ek = jet::Currency::fromVariant(ArtikelSatz.value(mittel ? QStringLiteral("EKMittel") : QStringLiteral("EK")));
             const float menge = alsSingle(zeilen.value(QStringLiteral("Menge")));
-            summe += FormelMengeBerechnen(jet::Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis"))), menge,
-                                          alsSingle(ArtikelSatz.value(QStringLiteral("PreisProMenge"))),
-                                          WertAlsText(ArtikelSatz.value(QStringLiteral("Formel"))), ek, artikelNr,
-                                          menge * auftragsmenge, formelFehler);
+            const std::optional<jet::Currency> beitrag =
+                FormelMengeBerechnen(jet::Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis"))),
+                                     menge, alsSingle(ArtikelSatz.value(QStringLiteral("PreisProMenge"))),
+                                     WertAlsText(ArtikelSatz.value(QStringLiteral("Formel"))), ek, artikelNr,
+                                     menge * auftragsmenge, formelFehler);
+            if (!beitrag) return std::nullopt;
+            summe += *beitrag;
             ekSumme += ek;
             if (komponententext) {
                 if (!komponententext->isEmpty()) *komponententext += QStringLiteral("\r\n");
@@ -167,7 +185,9 @@ jet::Currency StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Curre
             }
         }
         zeilen.Close();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("StücklistenPreisBerechnen"), fehler);
+        return std::nullopt;
     }
     return summe;
 }

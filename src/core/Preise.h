@@ -1,6 +1,8 @@
 // Shared price data and rules: exchange rates of the main currency, the price
 // of a bill-of-material article, quantity prices and shipping costs by weight.
-// Money is jet::Currency; quantities are single precision as stored.
+// Money is jet::Currency; quantities are single precision as stored. A price
+// that a database error kept from being computed is no value (the error is in
+// the error log), never a partial one.
 #pragma once
 
 #include "platform/jet/Currency.h"
@@ -31,8 +33,9 @@ struct VersandkostenZeile {
 inline QList<VersandkostenZeile> VersandkostenTabelle; // ascending by weight
 
 // Adds the rate 1 : 1 of the main currency against itself when it is missing,
-// then loads every rate of the main currency.
-void WechselkurseLaden();
+// then loads every rate of the main currency. False when a step failed (logged);
+// a table that could not be read stays as it was.
+bool WechselkurseLaden();
 
 // The setting "VersandKostenNachGewicht": entries "weight;cost/" with "." as
 // decimal point; "," is read as well (older workstations wrote their own format).
@@ -42,25 +45,30 @@ QString VersandkostenAlsText(QList<VersandkostenZeile> zeilen);
 void VersandkostenTabelleLaden();
 void VersandkostenTabelleSpeichern();
 
-// Replaces `preis` by the quantity price of the article for `menge`, if one applies.
-void MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis);
+// Replaces `preis` by the quantity price of the article for `menge`, if one
+// applies. False when the lookup failed (logged); `preis` then stays.
+bool MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis);
 
 // The price contribution of one bill-of-material line: price times the
 // quantity factor (Menge, times the value of the article's formula when it has
 // one, divided by PreisProMenge when that is not 0); `ek` is multiplied by the
 // same factor. A formula that cannot be evaluated leaves the factor at Menge
-// and sets *formelFehler.
-jet::Currency FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge, const QString& formel,
-                                   jet::Currency& ek, const QString& artikelNr, float gesamtmenge,
-                                   bool* formelFehler = nullptr);
+// and sets *formelFehler. No value when the quantity price could not be looked up.
+std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,
+                                                  const QString& formel, jet::Currency& ek,
+                                                  const QString& artikelNr, float gesamtmenge,
+                                                  bool* formelFehler = nullptr);
 
 // The price of one unit of a bill-of-material article from its component lines
 // (a recordset on Stückliste of one main article), or `vorgabepreis` when it has
 // none. `ekSumme` gets the purchase value. With `neunummerieren` the lines'
 // LfdNr become 1, 2, 3, ... in the recordset's order. `komponententext`, when
 // given, gets one "Menge Mengeneinheit" line and the description per component.
-jet::Currency StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Currency vorgabepreis, jet::Currency& ekSumme,
-                                       bool neunummerieren, QString* komponententext, float auftragsmenge,
-                                       bool* formelFehler = nullptr);
+// No value when a database step failed (logged); `ekSumme` and the text are then
+// incomplete and must not be used.
+std::optional<jet::Currency> StücklistenPreisBerechnen(jet::Recordset& stückliste, jet::Currency vorgabepreis,
+                                                       jet::Currency& ekSumme, bool neunummerieren,
+                                                       QString* komponententext, float auftragsmenge,
+                                                       bool* formelFehler = nullptr);
 
 } // namespace zarfin

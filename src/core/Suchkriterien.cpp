@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
 
@@ -30,7 +31,8 @@ bool finden(jet::Recordset& satz, const QString& kriterium, bool weiter) {
         else
             satz.FindFirst(kriterium);
         return !satz.NoMatch();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Suchkriterien"), fehler);
         return false;
     }
 }
@@ -57,7 +59,8 @@ QString SuchkriteriumAusEingabe(const QString& eingabe, const jet::Recordset& sa
     QString felder;
     try {
         felder = volltextFelder(satz);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("SuchkriteriumAusEingabe"), fehler);
     }
     const QString und = QStringLiteral(" AND ");
     const QString oder = QStringLiteral(" OR ");
@@ -84,7 +87,8 @@ void BuchstabenSuche(QChar zeichen, QString& suchtext, jet::Recordset& satz, con
     try {
         if (satz.Bof() && satz.Eof()) return;
         vorher = satz.Bookmark();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("BuchstabenSuche"), fehler);
         return;
     }
     bool gefunden = false;
@@ -103,12 +107,14 @@ void BuchstabenSuche(QChar zeichen, QString& suchtext, jet::Recordset& satz, con
     suchtext.clear();
     try {
         satz.setBookmark(vorher);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("BuchstabenSuche"), fehler);
     }
 }
 
 QString FeldwertAbfrage(const jet::Recordset& satz, const QString& datenfeld) {
     try {
+        if (!satz.Fields().Contains(datenfeld)) return {}; // an input bound to no field offers no values
         const QString tabelle = satz.Fields()[0].SourceTable();
         const int typ = satz.Fields()[datenfeld].Type();
         if (tabelle.isEmpty() || typ == jet::dbBoolean || typ == jet::dbLongBinary) return {};
@@ -117,7 +123,8 @@ QString FeldwertAbfrage(const jet::Recordset& satz, const QString& datenfeld) {
                                   QStringLiteral(") <> ''");
         if (typ == jet::dbMemo) return QStringLiteral("SELECT ") + feld + bedingung;
         return QStringLiteral("SELECT DISTINCT ") + feld + bedingung + QStringLiteral(" ORDER BY ") + feld;
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("FeldwertAbfrage"), fehler);
         return {};
     }
 }

@@ -1,18 +1,22 @@
-// One operation of a structure step, run with errors ignored: a failure is passed
-// over and the next operation runs. The result tells whether it succeeded.
+// One operation of a step run with errors ignored: a failure is recorded in the
+// error log under the step's name and the next operation runs. The result
+// tells whether it succeeded.
 #pragma once
+
+#include "platform/jet/LogError.h"
 
 #include <exception>
 
 namespace zarfin::database {
 
 template <class F>
-bool attempt(F&& operation)
+bool attempt(const QString& step, F&& operation)
 {
     try {
         operation();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        jet::logError(step, error);
         return false;
     }
 }

@@ -8,9 +8,12 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 namespace zarfin {
 namespace {
+
+const QString kSchritt = QStringLiteral("BuchhaltungStrukturPrüfen");
 
 bool genauVorhanden(const jet::TableDef& tabelle, const QString& name) {
     for (const jet::Field& feld : tabelle.Fields())
@@ -48,7 +51,7 @@ bool BuchhaltungStrukturPrüfen(const QString& pfad) {
         const jet::TableDef kunden = muster.TableDefs()["Kunden"];
         for (const jet::Field& vorlage : kunden.Fields()) {
             if (genauVorhanden(konten, vorlage.Name())) continue;
-            database::attempt([&] {
+            database::attempt(kSchritt, [&] {
                 jet::Field feld = konten.CreateField(vorlage.Name(), vorlage.Type(), vorlage.Size());
                 feld.setAllowZeroLength(vorlage.AllowZeroLength());
                 feld.setDefaultValue(vorlage.DefaultValue());
@@ -57,15 +60,16 @@ bool BuchhaltungStrukturPrüfen(const QString& pfad) {
                 konten.Fields().Append(feld);
             });
         }
-        database::attempt([&] { bemerkungAlsMemo(buchhaltung, konten); });
+        database::attempt(kSchritt, [&] { bemerkungAlsMemo(buchhaltung, konten); });
         fehlgeschlagen = false;
         for (jet::Field feld : konten.Fields())
             if ((feld.Type() == jet::dbText || feld.Type() == jet::dbMemo) && !feld.Required())
-                database::attempt([&] { feld.setAllowZeroLength(true); });
-    } catch (const std::exception&) {
+                database::attempt(kSchritt, [&] { feld.setAllowZeroLength(true); });
+    } catch (const std::exception& fehler) {
+        jet::logError(kSchritt, fehler);
     }
     for (jet::Database* datenbank : {&muster, &buchhaltung})
-        database::attempt([&] {
+        database::attempt(kSchritt, [&] {
             if (datenbank->isOpen()) datenbank->Close();
         });
     HilfeZeigen(QString());
@@ -80,12 +84,12 @@ void BuchhaltungVerbindungAuflösen() {
                              "Verbindung nach Belvan auflösen", dialogs::Buttons::YesNo, dialogs::Icon::Question,
                              dialogs::Answer::Yes) == dialogs::Answer::Yes;
     if (löschen)
-        database::attempt([] {
+        database::attempt("BuchhaltungVerbindungAuflösen", [] {
             HauptDatenbank.Execute("DELETE Sonderpreise.* FROM Sonderpreise LEFT JOIN Kunden ON Sonderpreise.OPKontoNr "
                                    "= Kunden.OPKontoNr WHERE Kunden.OPKontoNr IS NULL",
                                    jet::dbFailOnError | jet::dbInconsistent);
         });
-    database::attempt([] {
+    database::attempt("BuchhaltungVerbindungAuflösen", [] {
         jet::Relation beziehung = HauptDatenbank.CreateRelation("KundenSonderpreise", "Kunden", "Sonderpreise");
         jet::Field feld = beziehung.CreateField("OPKontoNr");
         feld.setForeignName("OPKontoNr");

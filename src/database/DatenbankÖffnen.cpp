@@ -23,6 +23,7 @@ namespace {
 constexpr double kAktuelleStruktur = 1807;
 constexpr double kAktuellesFormat = 3;
 constexpr int kExklusivFehler = 3356;
+const QString kSchritt = QStringLiteral("DatenbankÖffnen");
 
 QString einstellung(const QString& schlüssel, const QString& vorgabe) {
     return Dienste().einstellungLesen ? Dienste().einstellungLesen(schlüssel, vorgabe) : vorgabe;
@@ -30,7 +31,7 @@ QString einstellung(const QString& schlüssel, const QString& vorgabe) {
 
 // Closes the database with its recordsets and leaves none open.
 void schließenOhneStempel() {
-    database::attempt([] {
+    database::attempt(kSchritt, [] {
         if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
     });
     HauptDatenbank = jet::Database();
@@ -43,11 +44,12 @@ void schließenOhneStempel() {
 
 // Empty when `Kunden` cannot be found.
 std::optional<bool> kundenAngehängt() {
-    try {
-        return (HauptDatenbank.TableDefs()["Kunden"].Attributes() & jet::dbAttachedTable) != 0;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    std::optional<bool> angehängt;
+    database::attempt(kSchritt, [&] {
+        if (HauptDatenbank.TableDefs().Contains("Kunden"))
+            angehängt = (HauptDatenbank.TableDefs()["Kunden"].Attributes() & jet::dbAttachedTable) != 0;
+    });
+    return angehängt;
 }
 
 jet::Recordset tabelleÖffnen(const QString& tabelle) {
@@ -57,7 +59,7 @@ jet::Recordset tabelleÖffnen(const QString& tabelle) {
 }
 
 void grafikfeldErgänzen() {
-    database::attempt([] {
+    database::attempt(kSchritt, [] {
         jet::TableDef einstellungen = HauptDatenbank.TableDefs()["Einstellungen"];
         if (!einstellungen.Fields().Contains("Grafik"))
             einstellungen.Fields().Append(einstellungen.CreateField("Grafik", jet::dbLongBinary));
@@ -66,11 +68,11 @@ void grafikfeldErgänzen() {
 
 bool upgradeÜberspringen() {
     QString version = "0";
-    database::attempt([&] {
+    database::attempt(kSchritt, [&] {
         EinstellungenSatz = tabelleÖffnen("Einstellungen");
         version = einstellung("VersionsInfo", "0");
     });
-    database::attempt([] { EinstellungenSatz.Close(); });
+    database::attempt(kSchritt, [] { EinstellungenSatz.Close(); });
     EinstellungenSatz = jet::Recordset();
     return StrukturPrüfungÜberspringen(version, StrukturTestErzwingen, kundenAngehängt());
 }
@@ -80,7 +82,10 @@ void gemeinsameSätzeÖffnen() {
     ArtikelSatz = tabelleÖffnen("Artikel");
     if (kundenAngehängt().value_or(false)) {
         KundenSatz = HauptDatenbank.OpenRecordset("Kunden", jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
-        database::attempt([] { HauptDatenbank.Relations().Delete("KundenSonderpreise"); });
+        database::attempt(kSchritt, [] {
+            if (HauptDatenbank.Relations().Contains("KundenSonderpreise"))
+                HauptDatenbank.Relations().Delete("KundenSonderpreise");
+        });
         KundenVerknüpft = true;
     } else {
         KundenSatz = tabelleÖffnen("Kunden");
@@ -160,7 +165,7 @@ Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
 }
 
 void vorgabeUStSetzen() {
-    database::attempt([] {
+    database::attempt(kSchritt, [] {
         jet::Field feld = HauptDatenbank.TableDefs()["Vorgang"].Fields()["VorgabeUSt"];
         if (feld.DefaultValue().isEmpty()) feld.setDefaultValue("1");
     });
@@ -169,46 +174,47 @@ void vorgabeUStSetzen() {
 // False when the main password was asked for and refused.
 bool hauptPasswortGeprüft() { return !Dienste().hauptPasswortAbfragen || Dienste().hauptPasswortAbfragen(); }
 
-void ruhen(const std::function<void()>& dienst) {
-    if (dienst) database::attempt(dienst);
+void ruhen(const QString& schritt, const std::function<void()>& dienst) {
+    if (dienst) database::attempt(schritt, dienst);
 }
 
 // Menus, settings, password, login and status for whatever is open now.
 void schlussteil(bool interaktiv, Strukturlauf& lauf) {
     for (;;) {
         const bool offen = HauptDatenbank.isOpen();
-        if (Dienste().menüsSchalten) database::attempt([&] { Dienste().menüsSchalten(offen); });
+        if (Dienste().menüsSchalten) database::attempt("Menüs schalten", [&] { Dienste().menüsSchalten(offen); });
         AdministratorAngemeldet = true;
         BenutzerverwaltungAktiv = false;
         if (!offen) break;
         vorgabeUStSetzen();
-        database::attempt([] {
+        database::attempt("FirmenEinstellungenLaden", [] {
             FirmenEinstellungenLaden({Dienste().einstellungLesen, Dienste().einstellungSchreiben,
                                       Dienste().versandkostenTabelleLaden});
         });
         if (!lauf.übersprungen) {
             bool angepasst = false;
-            database::attempt([&] { angepasst = StrukturVorgangAnpassen(HauptDatenbank); });
+            database::attempt("StrukturVorgangAnpassen",
+                              [&] { angepasst = StrukturVorgangAnpassen(HauptDatenbank); });
             lauf.vollständig = angepasst && lauf.vollständig;
         }
-        ruhen(Dienste().zahlenformateEinrichten);
+        ruhen("ZahlenformateEinrichten", Dienste().zahlenformateEinrichten);
         if (interaktiv && !hauptPasswortGeprüft()) {
             DatenbankFortschritt().melden();
             schließenOhneStempel();
             DatenbankPfad.clear();
             continue;
         }
-        ruhen(Dienste().wechselkurseLaden);
+        ruhen("WechselkurseLaden", Dienste().wechselkurseLaden);
         break;
     }
     const bool offen = HauptDatenbank.isOpen();
     if (offen) {
         BenutzerverwaltungAktiv = EinstellungAlsBoolean(einstellung("FormZustand", "0")).value_or(false);
-        if (BenutzerverwaltungAktiv && interaktiv) ruhen(Dienste().benutzerAnmelden);
+        if (BenutzerverwaltungAktiv && interaktiv) ruhen("Benutzeranmeldung", Dienste().benutzerAnmelden);
     }
     VersionsstempelZurückhalten(!lauf.vollständig);
     DatenbankStatusAnzeigen(offen);
-    if (interaktiv && offen) ruhen(Dienste().zuletztGeöffneteAktualisieren);
+    if (interaktiv && offen) ruhen("ZuletztGeöffneteAktualisieren", Dienste().zuletztGeöffneteAktualisieren);
     HilfeZeigen(QString());
 }
 

@@ -29,14 +29,15 @@ jet::Field createField(const jet::TableDef& table, const FieldSpec& spec)
 
 bool appendTable(jet::Database& db, const TableSpec& spec)
 {
+    const QString step = "appendTable " + spec.name;
     jet::TableDef table;
-    if (!attempt([&] { table = db.CreateTableDef(spec.name); }))
+    if (!attempt(step, [&] { table = db.CreateTableDef(spec.name); }))
         return false;
     for (const FieldSpec& f : spec.fields)
-        attempt([&] { table.Fields().Append(createField(table, f)); });
+        attempt(step, [&] { table.Fields().Append(createField(table, f)); });
     for (const IndexSpec& i : spec.indexes)
-        attempt([&] { table.Indexes().Append(createIndex(table, i)); });
-    return attempt([&] { db.TableDefs().Append(table); });
+        attempt(step, [&] { table.Indexes().Append(createIndex(table, i)); });
+    return attempt(step, [&] { db.TableDefs().Append(table); });
 }
 
 void appendRelation(jet::Database& db, const RelationSpec& spec)

@@ -13,14 +13,16 @@ using namespace database;
 
 namespace {
 
+const QString kSchritt = QStringLiteral("StrukturFormulartexteErgänzen");
+
 // Required text fields keep their setting; Memo fields are left alone.
 bool leereTexteErlauben(jet::Database& db, const QString& tabelle)
 {
     bool ok = true;
-    const bool gelesen = attempt([&] {
+    const bool gelesen = attempt(kSchritt, [&] {
         for (jet::Field f : db.TableDefs()[tabelle].Fields()) {
             if (f.Type() == jet::dbText && !f.Required() && !f.AllowZeroLength())
-                ok = attempt([&] { f.setAllowZeroLength(true); }) && ok;
+                ok = attempt(kSchritt, [&] { f.setAllowZeroLength(true); }) && ok;
         }
     });
     return gelesen && ok;
@@ -31,15 +33,23 @@ bool leereTexteErlauben(jet::Database& db, const QString& tabelle)
 bool StrukturFormulartexteErgänzen(jet::Database& db)
 {
     bool lokal = false;
-    attempt([&] { lokal = !isAttached(db.TableDefs()["Kunden"]); });
+    attempt(kSchritt, [&] { lokal = !isAttached(db.TableDefs()["Kunden"]); });
     bool ok = !lokal || leereTexteErlauben(db, "Kunden");
     ok = leereTexteErlauben(db, "Artikel") && ok;
 
+    // A missing table is no error to record, yet the letter texts stay missing.
     jet::TableDef formulartexte;
-    if (!attempt([&] { formulartexte = db.TableDefs()["Formulartexte"]; }))
+    bool vorhanden = false;
+    attempt(kSchritt, [&] {
+        if (hasTable(db, "Formulartexte")) {
+            formulartexte = db.TableDefs()["Formulartexte"];
+            vorhanden = true;
+        }
+    });
+    if (!vorhanden)
         return false;
     for (const QString& name : letterTextFields()) {
-        ok = attempt([&] {
+        ok = attempt(kSchritt, [&] {
             if (!hasField(formulartexte, name))
                 formulartexte.Fields().Append(
                     createField(formulartexte, *companySchema().table("Formulartexte")->field(name)));

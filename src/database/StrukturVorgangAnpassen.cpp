@@ -16,10 +16,12 @@ using namespace database;
 
 namespace {
 
+const QString kSchritt = QStringLiteral("StrukturVorgangAnpassen");
+
 bool feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& feld, const QString& füllung)
 {
     bool vorhanden = false;
-    attempt([&] { vorhanden = hasField(db.TableDefs()[tabelle], feld); });
+    attempt(kSchritt, [&] { vorhanden = hasField(db.TableDefs()[tabelle], feld); });
     if (vorhanden)
         return true;
     try {
@@ -43,14 +45,16 @@ bool feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& f
 
 bool StrukturVorgangAnpassen(jet::Database& db)
 {
-    bool ok = attempt([&] {
+    bool ok = attempt(kSchritt, [&] {
         jet::TableDef zugang = db.TableDefs()["Artikelzugang"];
         if (!hasField(zugang, "SerienNr"))
             zugang.Fields().Append(createField(zugang, *companySchema().table("Artikelzugang")->field("SerienNr")));
     });
-    ok = attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); }) && ok;
-    ok = attempt([&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); }) && ok;
-    ok = attempt([&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); }) && ok;
+    ok = attempt(kSchritt, [&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); }) &&
+         ok;
+    ok = attempt(kSchritt, [&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); }) && ok;
+    ok = attempt(kSchritt, [&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); }) &&
+         ok;
 
     ok = feldMitFüllung(db, "Vorgang", "LSEinfügung",
                         "Update Vorgang SET LSEinfügung = True WHERE Vorgangsart = 'L' AND Verbucht = True") &&

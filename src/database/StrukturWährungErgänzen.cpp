@@ -16,6 +16,8 @@ using namespace database;
 
 namespace {
 
+const QString kSchritt = QStringLiteral("StrukturWährungErgänzen");
+
 struct Fehler {
     int nummer = 0;
     QString beschreibung;
@@ -24,7 +26,7 @@ struct Fehler {
 bool kundenAngehängt(const jet::Database& db)
 {
     bool attached = false;
-    attempt([&] { attached = isAttached(db.TableDefs()["Kunden"]); });
+    attempt(kSchritt, [&] { attached = isAttached(db.TableDefs()["Kunden"]); });
     return attached;
 }
 
@@ -32,7 +34,7 @@ bool kundenAngehängt(const jet::Database& db)
 bool hatVariofeld1Exakt(const jet::Database& db)
 {
     bool found = false;
-    attempt([&] {
+    attempt(kSchritt, [&] {
         for (const jet::Field& f : db.TableDefs()["Kunden"].Fields())
             found = found || f.Name() == "Variofeld1";
     });
@@ -43,16 +45,21 @@ bool tabelleErgänzen(jet::Database& db, const CurrencyFieldList& list, bool& w�
                      std::optional<Fehler>& letzterFehler)
 {
     jet::TableDef table;
-    bool neu = false;
-    if (!attempt([&] { table = db.TableDefs()[list.table]; }))
-        neu = attempt([&] { table = db.CreateTableDef(list.table); });
+    bool vorhanden = false;
+    attempt(kSchritt, [&] {
+        if (hasTable(db, list.table)) {
+            table = db.TableDefs()[list.table];
+            vorhanden = true;
+        }
+    });
+    const bool neu = !vorhanden && attempt(kSchritt, [&] { table = db.CreateTableDef(list.table); });
 
     const bool leereTexte = list.table == "Artikel" || list.table == "Kunden";
     const QList<FieldSpec> entries = parseFieldSpecList(list.list);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         FieldSpec spec = entries[i];
         bool present = false;
-        attempt([&] { present = hasField(table, spec.name); });
+        attempt(kSchritt, [&] { present = hasField(table, spec.name); });
         if (present)
             continue;
         spec.allowZeroLength = leereTexte && spec.type == JetType::Text && !spec.required;
@@ -73,9 +80,9 @@ bool tabelleErgänzen(jet::Database& db, const CurrencyFieldList& list, bool& w�
     bool ok = true;
     if (list.table == "Wechselkurse") {
         for (const IndexSpec& index : companySchema().table(list.table)->indexes)
-            ok = attempt([&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
+            ok = attempt(kSchritt, [&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
     }
-    return attempt([&] { db.TableDefs().Append(table); }) && ok;
+    return attempt(kSchritt, [&] { db.TableDefs().Append(table); }) && ok;
 }
 
 } // namespace

@@ -16,6 +16,8 @@ using namespace database;
 
 namespace {
 
+const QString kSchritt = QStringLiteral("StrukturAktualisieren");
+
 const FieldSpec& fieldSpec(const QString& table, const QString& field)
 {
     return *companySchema().table(table)->field(field);
@@ -23,11 +25,14 @@ const FieldSpec& fieldSpec(const QString& table, const QString& field)
 
 enum class Outcome { Present, Added, Failed };
 
-// Appends the field when the table lacks it.
+// Appends the field when the table lacks it. A table that is not there yet is
+// no error to record, but the field stays missing until a later opening.
 Outcome addField(jet::Database& db, const QString& tableName, const FieldSpec& spec)
 {
     Outcome outcome = Outcome::Failed;
-    attempt([&] {
+    attempt(kSchritt, [&] {
+        if (!hasTable(db, tableName))
+            return;
         jet::TableDef table = db.TableDefs()[tableName];
         if (hasField(table, spec.name)) {
             outcome = Outcome::Present;
@@ -44,7 +49,7 @@ Outcome addField(jet::Database& db, const QString& tableName, const FieldSpec& s
 Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
 {
     jet::TableDef kunden;
-    if (!attempt([&] { kunden = db.TableDefs()["Kunden"]; }))
+    if (!attempt(kSchritt, [&] { kunden = db.TableDefs()["Kunden"]; }))
         return Outcome::Failed;
     if (hasField(kunden, spec.name))
         return Outcome::Present;
@@ -53,10 +58,11 @@ Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
 
     const QString path = kunden.Connect().section('=', 1);
     jet::Database bookkeeping;
-    if (!attempt([&] { bookkeeping = jet::DBEngine::Workspaces(0).OpenDatabase(path, ExklusivÖffnen); }))
+    if (!attempt(kSchritt,
+                 [&] { bookkeeping = jet::DBEngine::Workspaces(0).OpenDatabase(path, ExklusivÖffnen); }))
         return Outcome::Failed;
     const Outcome outcome = addField(bookkeeping, "Personenkonten", spec);
-    attempt([&] { bookkeeping.Close(); });
+    attempt(kSchritt, [&] { bookkeeping.Close(); });
     return outcome;
 }
 
@@ -76,7 +82,7 @@ bool addFields(jet::Database& db, const UpgradeStep& step)
 bool addTable(jet::Database& db, const QString& name)
 {
     bool present = true;
-    attempt([&] { present = hasTable(db, name); });
+    attempt(kSchritt, [&] { present = hasTable(db, name); });
     if (present)
         return true;
     if (!appendTable(db, *companySchema().table(name)))
@@ -84,7 +90,7 @@ bool addTable(jet::Database& db, const QString& name)
     bool ok = true;
     for (const RelationSpec& relation : companySchema().relations) {
         if (relation.foreignTable == name)
-            ok = attempt([&] { appendRelation(db, relation); }) && ok;
+            ok = attempt(kSchritt, [&] { appendRelation(db, relation); }) && ok;
     }
     return ok;
 }
@@ -93,7 +99,7 @@ bool addTable(jet::Database& db, const QString& name)
 // transaction, so a failure leaves `BTX` as it was and no `BtxTmp` behind.
 bool widenBtx(jet::Database& db)
 {
-    return attempt([&] {
+    return attempt(kSchritt, [&] {
         jet::TableDef kunden = db.TableDefs()["Kunden"];
         if (isAttached(kunden) || kunden.Fields()["BTX"].Size() != 30)
             return;
@@ -124,11 +130,11 @@ bool addAuditTables(jet::Database& db)
     bool ok = true;
     for (const AuditPair& pair : auditPairs()) {
         bool present = true;
-        attempt([&] { present = hasTable(db, pair.auditTable); });
+        attempt(kSchritt, [&] { present = hasTable(db, pair.auditTable); });
         if (present)
             continue;
         QList<FieldSpec> source;
-        ok = attempt([&] { source = fieldsOf(db.TableDefs()[pair.sourceTable]); }) && ok;
+        ok = attempt(kSchritt, [&] { source = fieldsOf(db.TableDefs()[pair.sourceTable]); }) && ok;
         ok = appendTable(db, auditTableOf(pair, source)) && ok;
     }
     return ok;
@@ -172,13 +178,15 @@ bool StrukturAktualisieren(jet::Database& db)
 
 bool ProtokolltabellenVervollständigen(jet::Database& db)
 {
+    const QString schritt = QStringLiteral("ProtokolltabellenVervollständigen");
     bool ok = true;
     for (const AuditPair& pair : auditPairs()) {
-        const bool read = attempt([&] {
+        const bool read = attempt(schritt, [&] {
             jet::TableDef audit = db.TableDefs()[pair.auditTable];
             for (const FieldSpec& f : fieldsOf(db.TableDefs()[pair.sourceTable])) {
                 if (!hasField(audit, f.name))
-                    ok = attempt([&] { audit.Fields().Append(createField(audit, auditCopyOf(f))); }) && ok;
+                    ok = attempt(schritt, [&] { audit.Fields().Append(createField(audit, auditCopyOf(f))); }) &&
+                         ok;
             }
         });
         ok = read && ok;

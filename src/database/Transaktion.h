@@ -5,6 +5,7 @@
 // uncommitted rolls back its own level and whatever was left open inside it.
 #pragma once
 
+#include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
 
 namespace zarfin::database {
@@ -22,8 +23,9 @@ public:
         while (!done_ && workspace_.TransactionLevel() >= level_) {
             try {
                 workspace_.Rollback();
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // A destructor cannot report it; the caller has seen the first failure.
+                jet::logError("Transaktion zurücksetzen", error);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "database/DatenbankÖffnen.h"
 #include "database/Fortschritt.h"
 #include "platform/grid/DatenArray.h"
+#include "platform/jet/LogError.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -157,6 +158,7 @@ bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
         // another program's database file that merely matches the mask.
         db = HauptArbeitsbereich.OpenDatabase(PfadMitSchrägstrich(Ordner) + Dateiname, false, true);
     } catch (const std::exception&) {
+        // A file that matches the mask but opens as no database is simply none.
         return false;
     }
     bool vollständig = true;
@@ -173,7 +175,8 @@ bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
     }
     try {
         db.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("FirmendatenbankPrüfen"), fehler);
     }
     return vollständig;
 }

@@ -14,6 +14,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "shell/DateiSuche.h"
 #include "shell/Dateioperationen.h"
 #include "shell/Programmstart.h"
@@ -201,8 +202,9 @@ void DatenbankReparaturBefehl() {
         try {
             HauptDatenbank.Execute("UPDATE Vorgangszeilen SET ArtikelNr = '' Where IsNull(ArtikelNr)",
                                    jet::dbFailOnError);
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
             // The repair goes on without the empty article numbers.
+            jet::logError(QStringLiteral("DatenbankReparatur"), fehler);
         }
     }
     DatenbankSchließen();

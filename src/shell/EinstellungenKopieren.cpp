@@ -9,6 +9,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
@@ -76,7 +77,8 @@ void GrundeinstellungVornehmen(const std::function<bool()>& optionsPasswortGepr√
         return;
     try {
         HauptDatenbank.Execute(QStringLiteral("DELETE * FROM Einstellungen"), jet::dbFailOnError);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Grundeinstellung"), fehler);
         // A failed delete still reopens, as the command always does.
     }
     neu√ñffnen();

@@ -4,6 +4,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 namespace zarfin {
 
@@ -26,7 +27,8 @@ bool AbfrageHatZeilen(const QString& sql) {
         const bool zeilen = !rs.Eof();
         rs.Close();
         return zeilen;
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("AbfrageHatZeilen"), fehler);
         // A statement that cannot run announces nothing.
         return false;
     }

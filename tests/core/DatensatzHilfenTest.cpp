@@ -2,6 +2,7 @@
 #include "KernDatenbank.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
+#include "support/Fehlerprotokollprüfung.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST_F(DatensatzHilfen, ZeileVerschiebenChangesNothingWhenTheNeighbourIsLocked) 
     EXPECT_EQ(artikelInReihe(), (QStringList{"A", "B"}));
     EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
     satz.Close();
+    test::ErwarteteFehlerprotokollEinträge(1); // the refused write
 }
 
 TEST_F(DatensatzHilfen, DatensatzTextThroughATemplate) {
@@ -87,13 +89,17 @@ TEST_F(DatensatzHilfen, DatensatzTextThroughATemplate) {
 
 TEST_F(DatensatzHilfen, SpaltenSummenOfDecimalColumnsOnly) {
     jet::Recordset leer = vorgang();
-    for (const Spaltensumme& s : SpaltenSummen(leer)) EXPECT_EQ(s.summe, 0) << s.feld.toStdString();
+    const std::optional<QList<Spaltensumme>> keine = SpaltenSummen(leer);
+    ASSERT_TRUE(keine);
+    for (const Spaltensumme& s : *keine) EXPECT_EQ(s.summe, 0) << s.feld.toStdString();
     leer.Close();
     zeilen({{1, "A"}, {2, "B"}, {3, "C"}});
     jet::Recordset satz = vorgang();
     satz.MoveNext();
     QMap<QString, double> summen;
-    for (const Spaltensumme& s : SpaltenSummen(satz)) summen[s.feld] = s.summe;
+    const std::optional<QList<Spaltensumme>> gelesen = SpaltenSummen(satz);
+    ASSERT_TRUE(gelesen);
+    for (const Spaltensumme& s : *gelesen) summen[s.feld] = s.summe;
     EXPECT_EQ(summen.value("Bestellmenge"), 9.0);
     EXPECT_FALSE(summen.contains("ZeilenNr"));
     EXPECT_FALSE(summen.contains("VorgangNr"));

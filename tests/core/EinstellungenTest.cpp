@@ -1,6 +1,7 @@
 #include "core/Einstellungen.h"
 #include "KernDatenbank.h"
 #include "database/HauptDatenbank.h"
+#include "support/Fehlerprotokollprüfung.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST_F(Einstellungen, WritesOneValueFieldAndLeavesTheOther) {
 
     // Too long for Wert: nothing changes and the caller can tell.
     EXPECT_FALSE(EinstellungSchreiben("Liste:", QString(300, 'x')));
+    test::ErwarteteFehlerprotokollEinträge(1); // the refused write
     EXPECT_EQ(gespeichert("Liste:", "Wert").toString(), "");
     EXPECT_TRUE(EinstellungSchreiben("Neu:", "1"));
     EXPECT_EQ(EinstellungLesen("Neu:"), "1");

@@ -15,9 +15,11 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "support/Einstellungsdatei.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,23 @@ TEST_F(KernDienste, TheStructureVersionDecidesTheUpgrade) {
         QFile::remove(DatenbankPfad);
     }
     EXPECT_TRUE(dialoge->shown().empty());
+}
+
+TEST_F(KernDienste, ErrorsTheOpeningPassesOverGoToTheWorkstationFolder) {
+    DatenbankPfad = alteDatenbank("1902");
+    jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(DatenbankPfad);
+    db.TableDefs().Delete("Wechselkurse");
+    db.Close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Platz"));
+    LokalerOrdner = dir.path() + "\\Platz\\";
+
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen()) << "the exchange rates are passed over";
+    EXPECT_TRUE(dialoge->shown().empty());
+    const QStringList zeilen = QString::fromUtf8(dir.read("Platz/Fehlerprotokoll.txt")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 2);
+    for (const QString& zeile : zeilen) EXPECT_TRUE(zeile.contains("\tWechselkurseLaden\t3078\t")) << zeile.toStdString();
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 TEST_F(KernDienste, StrukturtestUpgradesACurrentDatabase) {

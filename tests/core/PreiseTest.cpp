@@ -4,6 +4,8 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
+#include "platform/log/ErrorLog.h"
+#include "support/Fehlerprotokollprüfung.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +111,7 @@ TEST_F(Preise, MengenpreisAppliesInsideInclusiveBounds) {
     };
     for (const Fall& f : fälle) {
         Currency preis = geld("10");
-        MengenpreisErmitteln(f.menge, f.nummer, preis);
+        EXPECT_TRUE(MengenpreisErmitteln(f.menge, f.nummer, preis));
         EXPECT_EQ(preis, f.preis) << f.menge << f.nummer.toStdString();
     }
 }
@@ -165,4 +167,65 @@ TEST_F(Preise, StücklistenPreisSumsTheComponents) {
     EXPECT_EQ(ekSumme, geld("9.8")); // EK without the component text
     neu.Close();
     zeilen.Close();
+}
+
+TEST_F(Preise, LookupsThatCannotRunReportItAndKeepThePrice) {
+    AktuelleHauptwährung = "EUR";
+    ASSERT_TRUE(WechselkurseLaden());
+    HauptDatenbank.TableDefs().Delete("Mengenpreise");
+    HauptDatenbank.TableDefs().Delete("Wechselkurse");
+
+    Currency preis = geld("10");
+    EXPECT_FALSE(MengenpreisErmitteln(5, "A1", preis));
+    EXPECT_EQ(preis, geld("10"));
+    EXPECT_FALSE(WechselkurseLaden());
+    ASSERT_EQ(WechselkursTabelle.size(), 1) << "the rates loaded before stay";
+    EXPECT_EQ(WechselkursTabelle[0].währung, "EUR");
+
+    QStringList schritte;
+    for (const errorlog::Entry& e : errorlog::entries()) {
+        schritte << e.step;
+        EXPECT_EQ(e.number, 3078) << e.text.toStdString();
+    }
+    EXPECT_EQ(schritte, (QStringList{"MengenpreisErmitteln", "WechselkurseLaden", "WechselkurseLaden"}));
+    test::ErwarteteFehlerprotokollEinträge(3);
+}
+
+// A database error inside a bill of material gives no price at all: neither
+// the lines read before it nor the component's price without its scale.
+TEST_F(Preise, StücklistenPreisFailsWholeOnADatabaseError) {
+    artikel("K1", 10.0, 4.0, 5.0);
+    artikel("K2", 100.0, 60.0, 50.0, 100.0);
+    komponente("K1", 2, 1);
+    komponente("K2", 3, 2);
+    struct Fall {
+        const char* störung;
+        std::function<void()> einrichten;
+        QString schritt;
+    };
+    const Fall fälle[] = {
+        {"quantity prices unreadable",
+         [] {
+             StücklistenMengenpreisAktiv = true;
+             HauptDatenbank.TableDefs().Delete("Mengenpreise");
+         },
+         "MengenpreisErmitteln"},
+        {"article table closed", [] { ArtikelSatz.Close(); }, "StücklistenPreisBerechnen"},
+    };
+    for (const Fall& f : fälle) {
+        jet::Recordset zeilen = stückliste();
+        Currency ekSumme;
+        ASSERT_EQ(StücklistenPreisBerechnen(zeilen, geld("7"), ekSumme, false, nullptr, 10), geld("23")) << f.störung;
+        ASSERT_TRUE(errorlog::entries().isEmpty());
+
+        f.einrichten();
+        EXPECT_EQ(StücklistenPreisBerechnen(zeilen, geld("7"), ekSumme, false, nullptr, 10), std::nullopt) << f.störung;
+        const QList<errorlog::Entry> einträge = errorlog::entries();
+        ASSERT_EQ(einträge.size(), 1) << f.störung;
+        EXPECT_EQ(einträge[0].step, f.schritt);
+        EXPECT_NE(einträge[0].number, 0);
+        errorlog::clear();
+        zeilen.Close();
+        StücklistenMengenpreisAktiv = false;
+    }
 }

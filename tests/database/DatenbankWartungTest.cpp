@@ -9,6 +9,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/zip/Zip.h"
+#include "support/Fehlerprotokollprüfung.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,7 @@ TEST_F(Wartung, BookkeepingCheckMovesNotesIntoMemo) {
     EXPECT_EQ(rs.value("Bemerkung").toString(), "zahlt spät");
     rs.Close();
     b.Close();
+    test::ErwarteteFehlerprotokollEinträge(1); // "name" refuses the template's "Name"
 }
 
 TEST_F(Wartung, BookkeepingCheckFailsWithoutAccountsOrTemplate) {
@@ -210,6 +212,7 @@ TEST_F(Wartung, BookkeepingCheckFailsWithoutAccountsOrTemplate) {
     musterAnlegen();
     EXPECT_FALSE(BuchhaltungStrukturPrüfen(buchhaltung)) << "no Personenkonten";
     EXPECT_FALSE(öffnen(pfad).TableDefs()["Kunden"].Fields().Contains("Ort"));
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 TEST_F(Wartung, ReleaseDeletesOrphanPricesOnYesAndRestoresTheRelation) {
@@ -234,4 +237,5 @@ TEST_F(Wartung, ReleaseDeletesOrphanPricesOnYesAndRestoresTheRelation) {
     EXPECT_EQ(rs.RecordCount(), 1);
     rs.Close();
     EXPECT_TRUE(HauptDatenbank.Relations().Contains("KundenSonderpreise"));
+    test::ErwarteteFehlerprotokollEinträge(1); // the relation refused while the orphan was there
 }

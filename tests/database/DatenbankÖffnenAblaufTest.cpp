@@ -7,6 +7,8 @@
 #include "database/Vorlage.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
+#include "platform/log/ErrorLog.h"
+#include "support/Fehlerprotokollprüfung.h"
 
 #include <QFile>
 
@@ -98,6 +100,9 @@ TEST_F(Öffnen, AttachedCustomersGiveADynasetAndDropTheRelation) {
     EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die eingebundene Kunden-Tabelle aus Belvan\n"));
     EXPECT_EQ(dialoge->shown()[1].kind, "input");
     EXPECT_EQ(Dienste().einstellungLesen("Hauptwährung", ""), "EUR");
+    // The small file lacks much of what the upgrade completes; each refused step is in the log.
+    EXPECT_FALSE(errorlog::entries().isEmpty());
+    errorlog::clear();
 }
 
 TEST_F(Öffnen, HalfOpenDatabaseIsClosedAndRepairOffered) {
@@ -230,6 +235,7 @@ TEST_F(Öffnen, TheVersionIsStampedOnlyAfterAnUpgradeWhoseEveryStepSucceeded) {
         EXPECT_EQ(test::EinstellungImDatei(pfad, "VersionsInfo"), vollständig ? "1902" : "1700");
     }
     EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join(" | ").toStdString();
+    test::ErwarteteFehlerprotokollEinträge(1); // the version-9 step finds no Artikelzugang
 }
 
 TEST_F(Öffnen, FirstMainCurrencyIsStoredIntactAfterCommit) {

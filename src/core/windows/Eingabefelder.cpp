@@ -5,6 +5,7 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
 #include <QApplication>
@@ -50,8 +51,10 @@ void TextfeldEinrichten(const jet::Recordset& satz, input::TDBText* feld) {
     if (!feld) return;
     int größe = 0;
     try {
-        größe = int(satz.Fields()[feld->property("DataField").toString()].Size());
-    } catch (const std::exception&) {
+        const QString name = feld->property("DataField").toString();
+        if (satz.Fields().Contains(name)) größe = int(satz.Fields()[name].Size());
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("TextfeldEinrichten"), fehler);
     }
     TextfeldEinrichten(feld, größe);
 }

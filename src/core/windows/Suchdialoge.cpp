@@ -4,6 +4,7 @@
 #include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -93,7 +94,8 @@ void FeldwertAuswählen(QWidget& feld, const jet::Recordset& satz) {
         jet::Recordset werte = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenDynaset, jet::dbReadOnly);
         feldwertListe()(werte, feld.font());
         werte.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("FeldwertAuswählen"), fehler);
         return;
     }
     const QString text = zwischenablage->text();

@@ -3,6 +3,7 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/LogError.h"
 
 namespace zarfin::grid {
 
@@ -41,7 +42,8 @@ QList<QVariantList> RecordsetSource::rows(qint64 first, qint64 count) {
             result.append(row);
             reader_.MoveNext();
         }
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("RecordsetSource.rows"), fehler);
         // A row deleted by another workstation ends the page; the grid shows what was read.
     }
     return result;
@@ -51,7 +53,8 @@ QByteArray RecordsetSource::bookmark(qint64 row) {
     try {
         reader_.setAbsolutePosition(row);
         return reader_.Bookmark();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("RecordsetSource.bookmark"), fehler);
         return {};
     }
 }
@@ -61,6 +64,7 @@ qint64 RecordsetSource::rowOf(const QByteArray& bookmark) {
         reader_.setBookmark(bookmark);
         return reader_.AbsolutePosition();
     } catch (const jet::JetError&) {
+        // The bookmark of a row deleted meanwhile has no row: that is the answer.
         return -1;
     }
 }

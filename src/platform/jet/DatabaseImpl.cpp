@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 
@@ -140,8 +141,9 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         if (t->attached()) {
             try {
                 d->bindAttached(t);
-            } catch (const JetError&) {
+            } catch (const JetError& e) {
                 // An attached file that is gone shows when the table is used.
+                logError("attach " + t->name, e);
             }
         }
     return d;

@@ -178,6 +178,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
                     r->keysetSql_ = keyset;
                     break;
                 } catch (const JetError&) {
+                    // This form of the row id does not fit the statement; the next one is tried.
                 }
             }
         }

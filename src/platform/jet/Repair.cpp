@@ -171,6 +171,7 @@ QStringList columnsOf(sqlite3* db, const QString& schema, const QString& table) 
         s.bindText(2, schema);
         while (s.step()) columns.append(s.text(0));
     } catch (const JetError&) {
+        // A definition that no longer parses has no columns: the table is mended or counted unreadable.
     }
     return columns;
 }

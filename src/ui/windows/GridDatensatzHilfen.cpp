@@ -3,6 +3,7 @@
 #include "core/DatensatzHilfen.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,7 +17,8 @@ bool ZeileVerschieben(jet::Recordset& satz, grid::TDBGrid* Grid, bool NachOben, 
     bool verschoben = false;
     try {
         verschoben = zarfin::ZeileVerschieben(satz, Grid->bookmark(), NachOben, Schlüsselfeld);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("ZeileVerschieben"), fehler);
         return false;
     }
     if (!verschoben) return false;
@@ -30,7 +32,8 @@ void DatensatzInZwischenablage(const QString& Vorlage, const jet::Recordset& sat
     QString text;
     try {
         text = DatensatzText(Vorlage, satz);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("DatensatzInZwischenablage"), fehler);
         return;
     }
     QGuiApplication::clipboard()->setText(text);

@@ -6,20 +6,16 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Currency.h"
-#include "platform/jet/JetError.h"
 
 namespace zarfin {
 
 void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid) {
     if (!Grid->columnSet().columnFooters) return;
-    QList<Spaltensumme> summen;
-    try {
-        summen = SpaltenSummen(satz);
-    } catch (const jet::JetError&) {
-        return;
-    }
+    // Sums that could not be read leave the footers as they were.
+    const std::optional<QList<Spaltensumme>> summen = SpaltenSummen(satz);
+    if (!summen) return;
     Grid->changeColumns([&](grid::ColumnSet& spalten) {
-        for (const Spaltensumme& s : summen) {
+        for (const Spaltensumme& s : *summen) {
             grid::Column* c = spalten.column(s.feld);
             if (!c) continue;
             c->footerText = s.summe == 0 || c->merge != 0 ? QString() : format::formatNumber(s.summe, c->numberFormat);

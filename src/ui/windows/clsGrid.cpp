@@ -7,6 +7,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "ui/GridAllgemein.h"
 #include "ui/GridFilter.h"
 #include "ui/GridSortierung.h"
@@ -95,7 +96,8 @@ void clsGrid::FilterAnwenden() {
     for (int c = 0; c < spalten.columns.size(); ++c) filter.append({spalten.columns[c].dataField, grid_->filterText(c)});
     try {
         filter_ = GridFilterBedingung(filter, satz_);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("FilterAnwenden"), fehler);
         // A closed recordset leaves the condition as it was.
     }
     emit GridNeuSortieren();
@@ -124,7 +126,8 @@ void clsGrid::AlleMarkieren() {
                 klon.MoveNext();
             }
             klon.Close();
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("AlleMarkieren"), fehler);
             // The rows marked so far stay marked.
         }
     }
@@ -244,7 +247,8 @@ void clsGrid::Buchstabe(int zeichen) {
         if (satz_.RecordCount() > 0 && grid_->currentRow() >= 0) satz_.setAbsolutePosition(grid_->currentRow());
         BuchstabenSuche(QChar(zeichen), buchstaben_, satz_, grid_->columnSet().columns[spalte].dataField);
         grid_->setCurrentRow(satz_.AbsolutePosition());
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Buchstabe"), fehler);
         // A field the search cannot use leaves the current row.
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "ui/GridAllgemein.h"
 #include "ui/GridSortierung.h"
 #include "ui/windows/GridLayout.h"
@@ -27,7 +28,8 @@ void clsTDBCombo::Öffnen() {
                                                           jet::dbOpenDynaset, jet::dbSeeChanges, jet::dbReadOnlyLock);
         satz_ = neu;
         combo_->setRecordset(satz_);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("clsTDBCombo.Öffnen"), fehler);
         // A query that cannot be opened leaves the list as it was.
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/grid/RowSource.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -556,7 +557,8 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         jet::Recordset bound = source->recordset();
         try {
             if (bound.isOpen()) bound.setAbsolutePosition(currentRow());
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("TDBGrid.Zeilenwechsel"), fehler);
             // The row may have gone; the grid keeps showing what it read.
         }
     }
