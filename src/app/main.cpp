@@ -1,6 +1,7 @@
 #include "core/KernDienste.h"
 #include "core/windows/AnmeldungZeigen.h"
 #include "platform/dialogs/windows/QtDialogs.h"
+#include "platform/system/GermanLocale.h"
 #include "shell/Befehlszeile.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Programmstart.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zarfin::system::installGermanLocale();
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
     zarfin::KernDiensteEinrichten();
     zarfin::AnmeldungDiensteEinrichten();

@@ -200,8 +200,9 @@ void ArbeitsplatzOptionenLaden(int bildschirmHöhe) {
     historieLesen();
 }
 
-void ArbeitsplatzOptionenSpeichern(const HauptfensterZustand& fenster, const QString& datenbankPfad) {
-    IniSchreiben(kAbschnitt, QStringLiteral("State"), fenster.zustand);
+bool ArbeitsplatzOptionenSpeichern(const HauptfensterZustand& fenster, const QString& datenbankPfad) {
+    // A file that takes the first key takes the others; one that does not (a read-only folder) takes none.
+    if (!IniSchreiben(kAbschnitt, QStringLiteral("State"), fenster.zustand)) return false;
     if (fenster.zustand == 0) {
         IniSchreiben(kAbschnitt, QStringLiteral("Top"), fenster.oben);
         IniSchreiben(kAbschnitt, QStringLiteral("Left"), fenster.links);
@@ -217,6 +218,7 @@ void ArbeitsplatzOptionenSpeichern(const HauptfensterZustand& fenster, const QSt
     IniSchreiben(kAbschnitt, QStringLiteral("Statuszeile"), fenster.statuszeile);
     IniSchreiben(kAbschnitt, QStringLiteral("MDB-Datei"), datenbankPfad);
     historieSchreiben();
+    return true;
 }
 
 void ZuletztGeöffneteAktualisieren(const QString& datenbankPfad) {

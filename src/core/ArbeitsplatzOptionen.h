@@ -84,7 +84,8 @@ struct HauptfensterZustand {
 void ArbeitsplatzOptionenLaden(int bildschirmHöhe);
 
 // Writes the options, the main window's state, "MDB-Datei" and the recent list.
-void ArbeitsplatzOptionenSpeichern(const HauptfensterZustand& fenster, const QString& datenbankPfad);
+// False when ZARFIN.INI cannot be written.
+bool ArbeitsplatzOptionenSpeichern(const HauptfensterZustand& fenster, const QString& datenbankPfad);
 
 // Moves the opened database to the top of the recent list with today's date.
 void ZuletztGeöffneteAktualisieren(const QString& datenbankPfad);

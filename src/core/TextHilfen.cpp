@@ -18,6 +18,16 @@ QString OhneRandLeerzeichen(const QString& text) {
 
 QString KurzesDatum(const QDate& datum) { return format::formatDate(datum.startOfDay(), QStringLiteral("Short Date")); }
 
+QString GespeichertesDatumAnzeigen(const QString& text) {
+    const QString t = text.trimmed();
+    for (const QString format : {"d.M.yyyy", "M/d/yyyy", "yyyy-MM-dd", "d.M.yy", "M/d/yy"}) {
+        const QDate datum = QDate::fromString(t, format);
+        // Qt reads two-digit years as 19xx; these dates were written this century.
+        if (datum.isValid()) return KurzesDatum(format.endsWith("/yy") || format.endsWith(".yy") ? datum.addYears(100) : datum);
+    }
+    return text;
+}
+
 QString WertAlsText(const QVariant& wert) {
     if (wert.isNull()) return {};
     QLocale locale;

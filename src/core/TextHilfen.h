@@ -20,6 +20,9 @@ QString WertAlsText(const QVariant& wert);
 
 // A date in the user's short format, always with a four-digit year.
 QString KurzesDatum(const QDate& datum);
+// A date kept as text in an earlier locale's form ("12/13/2026", "2026-12-13",
+// "13.12.26") in the short form of today's locale; other text stays as it is.
+QString GespeichertesDatumAnzeigen(const QString& text);
 
 // Reads a flag as the program stores it: numbers (any number but 0 is on) and
 // the flag words. No value when the text is neither.

@@ -70,7 +70,10 @@ void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer
     const QString archiv = SicherungsPfad(DatenbankPfad, heute);
     if (DatenbankPfad.isEmpty() || QFileInfo(archiv).isFile()) return;
 
-    if (const int fehler = packer(DatenbankPfad, archiv); fehler != 0)
+    if (const int fehler = packer(DatenbankPfad, archiv); fehler == int(zip::ZipCode::ReadOnly))
+        dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da der "
+                         "Ordner schreibgeschützt ist:\n\n" + QFileInfo(archiv).absolutePath());
+    else if (fehler != 0)
         dialogs::message("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). "
                          "Die Datei könnte beschädigt sein.\n\nFehler-Nr: " +
                          QString::number(fehler));

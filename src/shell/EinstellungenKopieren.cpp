@@ -67,7 +67,8 @@ void GrundeinstellungVornehmen(const std::function<bool()>& optionsPasswortGepr�
                                const std::function<bool(long)>& wächter) {
     if (BenutzerverwaltungAktiv) {
         dialogs::message(QStringLiteral("Bei eingeschalteter Benutzerverwaltung ist diese Funktion gesperrt.\n"
-                                        "Bitte schalten Sie zuerst die Benutzerverwaltung als Administrator aus."));
+                                        "Bitte schalten Sie zuerst die Benutzerverwaltung als Administrator aus."),
+                         dialogs::Icon::Information);
         return;
     }
     if (!optionsPasswortGeprüft()) return;

@@ -48,8 +48,8 @@ void PopupBandFüllen(Band& band, const QStringList& MenuTexte, bool mitIconChec
             t.kind = ToolKind::Separator;
         } else {
             t.caption = felder[0];
-            if (!felder[1].isEmpty() && DateiVorhanden(GrafikOrdner + felder[1] + "32.ico"))
-                t.picture = iconFile(GrafikOrdner, felder[1], "32.ico");
+            if (const QString datei = iconFile(GrafikOrdner, felder[1], "32.ico"); !datei.isEmpty())
+                t.picture = datei;
             t.enabled = felder[2] != "1";
             t.checked = felder[3] == "1";
         }

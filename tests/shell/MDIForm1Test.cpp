@@ -1,5 +1,6 @@
 #include "shell/windows/MDIForm1.h"
 #include "platform/bars/Bar.h"
+#include "shell/DatenbankAnzeige.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -62,4 +64,25 @@ TEST(MDIForm1, CloseAllGuardAsksAndClosesEveryWorkWindow) {
     EXPECT_TRUE(AlleFensterSchließenPrüfen(-1));
     EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(d->showed("Sollen alle Fenster jetzt geschlossen werden?"));
+}
+
+TEST(MDIForm1, StatusBarShowsTheDateGermanAndNamesAsTheyAre) {
+    MDIForm1 haupt;
+    haupt.show();
+    auto* datum = haupt.findChild<QToolButton*>("Datum");
+    ASSERT_NE(datum, nullptr);
+    EXPECT_EQ(datum->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+
+    DatenbankStatus status;
+    status.datenbankText = "Müller & O'Brien GmbH.MDB";
+    DatenbankStatusZeigen(haupt.ActiveBar21, status);
+    auto* datenbank = haupt.findChild<QToolButton*>("AktiveMDB");
+    ASSERT_NE(datenbank, nullptr);
+    EXPECT_EQ(datenbank->text(), "Müller && O'Brien GmbH.MDB") << "shown with its ampersand, not as an access key";
+
+    const int breite = haupt.width();
+    status.datenbankText = QString(300, 'x') + ".MDB";
+    DatenbankStatusZeigen(haupt.ActiveBar21, status);
+    QApplication::processEvents();
+    EXPECT_EQ(haupt.width(), breite) << "a long name does not widen the window";
 }

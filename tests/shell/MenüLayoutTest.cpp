@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QIcon>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -174,4 +175,24 @@ TEST_F(MenüLayoutTest, SystemPopupsGetTheirGermanEntries) {
     EXPECT_FALSE(mdi.has("Nächstes Fenster"));
     MenüBandÖffnen(bar, "SysMDI", 3);
     EXPECT_EQ(mdi.tool("Nächstes Fenster")->shortcuts, QStringList{"Control+F6"});
+}
+
+TEST_F(MenüLayoutTest, EveryToolThatNamesAnIconShowsOneInBothSizes) {
+    Bar bar;
+    MenüStandardlayoutAufbauen(bar);
+    std::vector<Band*> bänder = bar.bands();
+    bänder.push_back(&bar.library());
+    int geprüft = 0;
+    for (const Band* band : bänder)
+        for (const Tool& t : band->tools) {
+            if (t.tag.isEmpty()) continue;
+            for (const char* größe : {"16.ico", "32.ico"}) {
+                SCOPED_TRACE((band->name + " " + t.name + " " + t.tag + " " + größe).toStdString());
+                const QString datei = iconFile(GrafikOrdner, t.tag, größe);
+                const int pixel = QString(größe).left(2).toInt();
+                EXPECT_FALSE(QIcon(datei).pixmap(pixel, pixel).isNull());
+            }
+            ++geprüft;
+        }
+    EXPECT_GT(geprüft, 40);
 }

@@ -1,15 +1,15 @@
 // Test main for window tests: a Qt Widgets application (offscreen under CTest)
-// and the German locale, and the error-log check.
-#include <QApplication>
-#include <QLocale>
-#include <gtest/gtest.h>
-
+// in German, as the program sets it up, and the error-log check.
+#include "platform/system/GermanLocale.h"
 #include "support/Fehlerprotokollprüfung.h"
 
+#include <QApplication>
+#include <gtest/gtest.h>
+
 int main(int argc, char** argv) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    zarfin::system::installGermanLocale();
     ::testing::InitGoogleTest(&argc, argv);
     zarfin::test::FehlerprotokollPrüfungEinrichten();
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "platform/bars/Band.h"
 
+#include "platform/bars/IconTheme.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,7 +44,7 @@ QString iconFile(const QString& folder, const QString& iconName, const QString& 
     if (QFileInfo exact(dir.filePath(wanted)); exact.isFile()) return exact.filePath();
     for (const QString& entry : dir.entryList(QDir::Files))
         if (QString::compare(entry, wanted, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return {};
+    return themeIconFile(iconName, suffix.startsWith(QLatin1String("16")) ? 16 : 32);
 }
 
 } // namespace zarfin::bars

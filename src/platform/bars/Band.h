@@ -79,8 +79,9 @@ public:
     void clear() { tools.clear(); }
 };
 
-// A file of the icon name with that suffix in the folder, its name matched without
-// regard to case; empty when there is none.
+// A file of the icon name with that suffix ("16.ico", "32.ICO") in the folder, its
+// name matched without regard to case; else the icon theme's icon of that name at
+// the suffix's size; empty when neither has one.
 QString iconFile(const QString& folder, const QString& iconName, const QString& suffix);
 
 } // namespace zarfin::bars

@@ -54,8 +54,12 @@ void Bar::setText(int number, const QString& text) {
 }
 
 void Bar::keepAsOriginal() {
+    keepAsOriginal(*this);
+}
+
+void Bar::keepAsOriginal(const Bar& source) {
     originals_.clear();
-    for (auto& b : bands_)
+    for (const auto& b : source.bands_)
         originals_[b->name] = *b;
 }
 

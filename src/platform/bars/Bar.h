@@ -52,6 +52,8 @@ public:
 
     // Remembers the bands as they are now; resetBand returns a band to this state.
     void keepAsOriginal();
+    // The same with the bands of another bar (a layout built apart).
+    void keepAsOriginal(const Bar& source);
     void resetBand(const QString& name);
 
     // Lays the bars out again on the screen.

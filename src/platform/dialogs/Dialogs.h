@@ -51,8 +51,9 @@ public:
 std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
 Dialogs& current();
 
-// Shorthands for the common boxes. The default title is the program's name.
-void message(const QString& text, Icon icon = Icon::Information, const QString& title = {});
+// Shorthands for the common boxes. The default title is the program's name; a
+// plain message box has no icon, as the program's OK boxes have none.
+void message(const QString& text, Icon icon = Icon::None, const QString& title = {});
 bool askYesNo(const QString& text, bool defaultYes = true, const QString& title = {});
 bool askOkCancel(const QString& text, const QString& title = {});
 // Yes, No or Cancel.

@@ -32,6 +32,8 @@ const QHash<int, QString>& texts() {
         {kFileNotFound, "Die Datei '%1' wurde nicht gefunden."},
         {kReadOnly, "Aktualisierung nicht möglich. Die Datenbank oder das Objekt ist schreibgeschützt."},
         {kNoTransaction, "CommitTrans oder Rollback ohne vorheriges BeginTrans."},
+        {kDiskFull, "Nicht genügend Speicherplatz auf dem Datenträger."},
+        {kDiskError, "Datenträger- oder Netzwerkfehler."},
         {kDatabaseDamaged, "Die Datenbank '%1' ist beschädigt oder unvollständig."},
         {kCannotOpenFile, "Die Datei '%1' kann nicht geöffnet werden; sie wird bereits verwendet oder Sie haben "
                           "keine Berechtigung."},
@@ -97,6 +99,13 @@ void raiseSqlite(sqlite3* db, int rc) {
     case SQLITE_READONLY: raise(kReadOnly);
     case SQLITE_NOTADB: raise(kUnrecognizedFormat, QString());
     case SQLITE_CORRUPT: raise(kDatabaseDamaged, QString());
+    case SQLITE_FULL: raise(kDiskFull);
+    case SQLITE_IOERR: raise(kDiskError);
+    case SQLITE_CANTOPEN: {
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        if (file && *file) raise(kCannotOpenFile, QString::fromUtf8(file));
+        throw JetError(kCannotOpenFile, errorText(kCannotOpenFile, QString()).replace(QLatin1String("'' "), QString()));
+    }
     default: break;
     }
     static const QRegularExpression noTable("^no such table: (?:\\w+\\.)?(.*)$");

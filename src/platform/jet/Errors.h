@@ -21,7 +21,7 @@ enum ErrorNumber {
     kLocked = 3218, kInvalidOperation = 3219, kNotSupported = 3251, kRecordLocked = 3260,
     kNoSuchItem = 3265, kFieldInIndex = 3280, kPrimaryKeyExists = 3283, kIndexExists = 3284,
     kRequired = 3314, kZeroLength = 3315, kNumericOverflow = 3349, kUnrecognizedFormat = 3343,
-    kExclusive = 3356, kTypeConversion = 3421, kSelectNotExecutable = 3065, kObjectInvalid = 3420
+    kExclusive = 3356, kDiskFull = 3026, kDiskError = 3043, kTypeConversion = 3421, kSelectNotExecutable = 3065, kObjectInvalid = 3420
 };
 
 // The engine's text for a number; %1 in it takes arg.

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,12 +15,63 @@ namespace zarfin::zip {
 
 namespace {
 
+// libzip's texts are English; the program shows German ones.
+QString systemText(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("der Ordner oder die Datei ist schreibgeschützt");
+    case ENOSPC: return QStringLiteral("kein Speicherplatz mehr auf dem Datenträger");
+    case ENOENT: return QStringLiteral("Datei oder Ordner nicht vorhanden");
+    default: return QStringLiteral("Systemfehler %1").arg(code);
+    }
+}
+
+QString germanText(const zip_error_t* error) {
+    static const QHash<int, QString> texts{
+        {ZIP_ER_MULTIDISK, "mehrteilige Archive werden nicht unterstützt"},
+        {ZIP_ER_RENAME, "die temporäre Datei kann nicht umbenannt werden"},
+        {ZIP_ER_CLOSE, "die Datei kann nicht geschlossen werden"},
+        {ZIP_ER_SEEK, "Positionierfehler"},
+        {ZIP_ER_READ, "Lesefehler"},
+        {ZIP_ER_WRITE, "Schreibfehler"},
+        {ZIP_ER_CRC, "Prüfsummenfehler"},
+        {ZIP_ER_NOENT, "Eintrag nicht vorhanden"},
+        {ZIP_ER_EXISTS, "die Datei ist bereits vorhanden"},
+        {ZIP_ER_OPEN, "die Datei kann nicht geöffnet werden"},
+        {ZIP_ER_TMPOPEN, "die temporäre Datei kann nicht angelegt werden"},
+        {ZIP_ER_ZLIB, "Fehler beim Entpacken"},
+        {ZIP_ER_MEMORY, "nicht genügend Arbeitsspeicher"},
+        {ZIP_ER_COMPNOTSUPP, "Kompressionsverfahren nicht unterstützt"},
+        {ZIP_ER_EOF, "unerwartetes Dateiende"},
+        {ZIP_ER_NOZIP, "keine ZIP-Datei"},
+        {ZIP_ER_INCONS, "das Archiv ist in sich nicht stimmig"},
+        {ZIP_ER_REMOVE, "die Datei kann nicht gelöscht werden"},
+        {ZIP_ER_RDONLY, "das Archiv ist schreibgeschützt"},
+        {ZIP_ER_COMPRESSED_DATA, "die komprimierten Daten sind ungültig"},
+    };
+    QString text = texts.value(zip_error_code_zip(error), QStringLiteral("ZIP-Fehler %1").arg(zip_error_code_zip(error)));
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        text += ": " + systemText(zip_error_code_system(error));
+    return text;
+}
+
 QString libzipText(int ze) {
     zip_error_t error;
     zip_error_init_with_code(&error, ze);
-    QString text = QString::fromUtf8(zip_error_strerror(&error));
+    QString text = germanText(&error);
     zip_error_fini(&error);
     return text;
+}
+
+QString archiveText(zip_t* archive) {
+    return germanText(zip_get_error(archive));
+}
+
+// A write that failed for want of permission is not a damaged file.
+ZipCode writeFailure(const zip_error_t* error) {
+    const int code = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+    return code == EACCES || code == EPERM || code == EROFS ? ZipCode::ReadOnly : ZipCode::WriteFailed;
 }
 
 ZipStatus failure(ZipCode code, const QString& message) {
@@ -60,7 +113,7 @@ std::optional<QString> safeRelativePath(const QString& entryName) {
 
 ZipStatus damaged(const QString& archive, const QString& entry, zip_error_t* error) {
     return failure(ZipCode::Damaged, QString("Der Eintrag %1 im Archiv %2 ist beschädigt (%3).")
-                                         .arg(entry, archive, QString::fromUtf8(zip_error_strerror(error))));
+                                         .arg(entry, archive, germanText(error)));
 }
 
 // Writes the entry's data to `target` through a temporary file, with the entry's time.
@@ -141,25 +194,28 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources) {
     // zip_close, so an old archive of the same name survives any failure.
     int ze = 0;
     Archive zip(zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze));
-    if (!zip)
-        return failure(
-            ZipCode::WriteFailed,
-            QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, libzipText(ze)));
+    if (!zip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, ze);
+        const ZipCode code = writeFailure(&error);
+        zip_error_fini(&error);
+        return failure(code, QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, libzipText(ze)));
+    }
     for (const ZipSource& source : sources) {
         zip_source_t* data = zip_source_file(zip.get(), QFile::encodeName(source.file).constData(), 0, 0);
         if (!data)
             return failure(ZipCode::SourceMissing, QString("Die Datei %1 kann nicht gelesen werden (%2).")
-                                                       .arg(source.file, zip_strerror(zip.get())));
+                                                       .arg(source.file, archiveText(zip.get())));
         if (zip_file_add(zip.get(), source.entryName.toUtf8().constData(), data,
                          ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(data);
             return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht angelegt werden (%2).")
-                                                     .arg(archive, zip_strerror(zip.get())));
+                                                     .arg(archive, archiveText(zip.get())));
         }
     }
     if (zip_close(zip.get()) != 0)
-        return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht geschrieben werden (%2).")
-                                                 .arg(archive, zip_strerror(zip.get())));
+        return failure(writeFailure(zip_get_error(zip.get())),
+                       QString("Das Archiv %1 kann nicht geschrieben werden (%2).").arg(archive, archiveText(zip.get())));
     zip.release();
     return {};
 }

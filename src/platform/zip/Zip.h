@@ -19,6 +19,7 @@ enum class ZipCode {
     Damaged,        // an entry's data fail the check (checksum, length)
     WriteFailed,    // the archive or a target file cannot be written
     UnsafeName,     // an entry name would leave the target folder
+    ReadOnly,       // the target folder or file may not be written
 };
 
 struct ZipStatus {

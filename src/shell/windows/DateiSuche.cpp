@@ -5,6 +5,7 @@
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/ColumnSet.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -56,7 +57,7 @@ DateiSuche::DateiSuche(QWidget* parent) : QDialog(parent) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName("DateiSuche");
     setWindowTitle(QStringLiteral("Dateisuche"));
-    setWindowIcon(QIcon(DateisystemPfad(GrafikOrdner + "Suchen32.ico")));
+    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Suchen", "32.ico")));
 
     auto* direkt = new QGroupBox(QStringLiteral("Direkteinstellung"), this);
     direkt->setObjectName("C1Elastic1_1");
@@ -112,6 +113,10 @@ DateiSuche::DateiSuche(QWidget* parent) : QDialog(parent) {
     TDBGrid1->setObjectName("TDBGrid1");
     grid::ColumnSet spalten = grid::plainColumns({"Datenbank", "Im Ordner", "zuletzt geändert"});
     spalten.alternatingRows = !OhneZebramuster;
+    spalten.columns[0].width = 2400;
+    spalten.columns[1].width = 3600;
+    spalten.columns[2].width = 2600;
+    spalten.extendRightColumn = true;
     TDBGrid1->setColumnSet(spalten);
     TrefferlisteLeeren(trefferliste_);
     TDBGrid1->setArray(&trefferliste_);

@@ -1,6 +1,7 @@
 #include "shell/windows/DatensicherungKomponente.h"
 
 #include "core/DateiHilfen.h"
+#include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/profile/Profile.h"
 
@@ -34,8 +35,12 @@ DatensicherungKomponente::DatensicherungKomponente(const DatensicherungAufruf& a
     : QDialog(parent), aufruf_(aufruf), masken_(DateiMaskenZerlegen(aufruf.dateiMasken)) {
     setObjectName("DatensicherungKomponente");
     setWindowTitle(aufruf.titel);
-    if (QFileInfo::exists(DateisystemPfad(aufruf.iconDatei)))
-        setWindowIcon(QIcon(DateisystemPfad(aufruf.iconDatei)));
+    // The caller names an icon file ("...\\Grafik\\Sichern32.ico"); without that file the theme's icon of its name.
+    const QFileInfo icon(DateisystemPfad(aufruf.iconDatei));
+    if (QString name = icon.completeBaseName(); name.endsWith(QLatin1String("32"))) {
+        name.chop(2);
+        setWindowIcon(QIcon(bars::iconFile(icon.path(), name, "32.ico")));
+    }
     if (!aufruf.schrift.name.isEmpty()) {
         QFont schrift(aufruf.schrift.name);
         if (aufruf.schrift.punkte > 0) schrift.setPointSizeF(aufruf.schrift.punkte);

@@ -5,6 +5,7 @@
 #include "core/Ordner.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/TastenSenden.h"
+#include "platform/bars/Band.h"
 #include "platform/grid/windows/TDBGrid.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace zarfin {
 F6Kopie::F6Kopie(QWidget* parent) : QDialog(parent) {
     setObjectName("F6Kopie");
     setWindowTitle(QStringLiteral("Feldinhalt kopieren"));
-    setWindowIcon(QIcon(DateisystemPfad(GrafikOrdner + "Suchen" + "32.ico")));
+    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Suchen", "32.ico")));
     TDBGrid1 = new grid::TDBGrid(this);
     TDBGrid1->setObjectName("TDBGrid1");
     TDBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);

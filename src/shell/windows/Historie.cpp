@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ini.h"
+#include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "platform/grid/ColumnSet.h"
@@ -68,10 +69,13 @@ void Historie::listeZeigen() {
         const ZuletztGeöffnet& e = ZuletztGeöffneteListe[i];
         daten_.setValue(i + 1, 1, e.datei);
         daten_.setValue(i + 1, 2, e.ordner);
-        daten_.setValue(i + 1, 3, e.datum);
+        daten_.setValue(i + 1, 3, GespeichertesDatumAnzeigen(e.datum));
     }
     grid::ColumnSet spalten = grid::plainColumns({"Datei", "Ordner", "Datum"});
     spalten.alternatingRows = !OhneZebramuster;
+    spalten.columns[0].width = 2400;
+    spalten.columns[1].width = 3600;
+    spalten.extendRightColumn = true;
     Liste->setColumnSet(spalten);
     Liste->setArray(&daten_);
     Aktivieren->setEnabled(n > 0);

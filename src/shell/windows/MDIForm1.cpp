@@ -1,10 +1,12 @@
 #include "shell/windows/MDIForm1.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiHilfen.h"
 #include "core/Ini.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankSchließen.h"
 #include "database/Fortschritt.h"
+#include "platform/dialogs/Dialogs.h"
 #include "shell/DatenbankAnzeige.h"
 #include "shell/Druckjob.h"
 #include "shell/Programmstart.h"
@@ -120,6 +122,7 @@ void MDIForm1::MDIForm_Load() {
     setWindowTitle(ProgrammTitel);
     DruckjobÖffnen();
     MenüStandardlayoutAufbauen(ActiveBar21);
+    UrsprungMerken();
     MenüLayoutLaden(ActiveBar21);
     if (bars::Band* msb = ActiveBar21.band("msb")) {
         const QString statuszeile = IniLesen("Window State", "Statuszeile", "-1").trimmed();
@@ -131,6 +134,15 @@ void MDIForm1::MDIForm_Load() {
     MenüLayoutAktualisieren(ActiveBar21);
     ToolbarGrundeinstellung(false);
     Hilfe("");
+}
+
+// "Zurücksetzen" returns a band to the built-in layout as a first start shows it.
+void MDIForm1::UrsprungMerken() {
+    bars::Bar ursprung;
+    MenüStandardlayoutAufbauen(ursprung);
+    MenüLayoutAktualisieren(ursprung);
+    zarfin::ToolbarGrundeinstellung(ursprung, false);
+    ActiveBar21.keepAsOriginal(ursprung);
 }
 
 void MDIForm1::GlobaleFunktionenSperren() {
@@ -157,7 +169,10 @@ void MDIForm1::MDIForm_Unload() {
     DatenbankSchließen();
     DruckjobSchließen();
     if (!StartAbgebrochen) {
-        ArbeitsplatzOptionenSpeichern(Fensterzustand(), DatenbankPfad);
+        if (!ArbeitsplatzOptionenSpeichern(Fensterzustand(), DatenbankPfad))
+            dialogs::message("Die Einstellungen dieses Arbeitsplatzes konnten nicht gespeichert werden, da die Datei\r\r" +
+                                 DateisystemPfad(IniDatei()) + "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?).",
+                             dialogs::Icon::Warning, ProgrammTitel);
         if (AutoSichernProgEnde) SicherungBeimBeenden();
     }
     MenüLayoutSpeichern(ActiveBar21);

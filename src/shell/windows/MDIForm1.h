@@ -61,6 +61,7 @@ protected:
 private:
     void MDIForm_Load();
     void GlobaleFunktionenSperren();
+    void UrsprungMerken();
     void SicherungBeimBeenden();
     // The window's place and state as the workstation options keep it.
     HauptfensterZustand Fensterzustand();

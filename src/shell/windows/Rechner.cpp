@@ -5,6 +5,7 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/TastenSenden.h"
+#include "platform/bars/Band.h"
 #include "shell/Rechner.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ QChar getippt(const QKeyEvent& taste) {
 Rechner::Rechner(QWidget* parent) : QDialog(parent) {
     setObjectName("Rechner");
     setWindowTitle(QStringLiteral("Rechner"));
-    setWindowIcon(QIcon(DateisystemPfad(GrafikOrdner + "Rechner32.ico")));
+    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Rechner", "32.ico")));
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName("Text1");
     Text1->setTabChangesFocus(true);

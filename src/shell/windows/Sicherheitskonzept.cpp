@@ -5,6 +5,7 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
+#include "platform/bars/Band.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "shell/Programmstart.h"
 #include "shell/Sicherheitskopien.h"
@@ -40,7 +41,7 @@ const char* const kErklärung[] = {
 Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
     setObjectName("Sicherheitskonzept");
     setWindowTitle(QStringLiteral("Erweitertes Sicherheitskonzept"));
-    setWindowIcon(QIcon(GrafikOrdner + "Sicherheit32.ico"));
+    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Sicherheit", "32.ico")));
 
     C1Elastic1_1 = new QGroupBox(QStringLiteral("Einstellungen"), this);
     C1Elastic1_1->setObjectName("C1Elastic1_1");

@@ -4,6 +4,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
 #include "core/windows/FensterPosition.h"
+#include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/Programmstart.h"
 
@@ -18,7 +19,7 @@ namespace zarfin {
 
 TextAnzeige::TextAnzeige(QWidget* parent) : QDialog(parent) {
     setObjectName("TextAnzeige");
-    setWindowIcon(QIcon(DateisystemPfad(GrafikOrdner + "Datenauslagern32.ico")));
+    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Datenauslagern", "32.ico")));
     auto* layout = new QVBoxLayout(this);
     TDBText1 = new QPlainTextEdit(this);
     TDBText1->setObjectName("TDBText1");

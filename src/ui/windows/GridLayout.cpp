@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
+#include "platform/bars/Band.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
@@ -52,7 +53,7 @@ int Menüauswahl(const QStringList& Einträge, const QString& Titel) {
             aktionen.append(menü.addSeparator());
             continue;
         }
-        QAction* a = menü.addAction(QIcon(GrafikOrdner + teile.value(1) + QStringLiteral("32.ico")), teile.value(0));
+        QAction* a = menü.addAction(QIcon(bars::iconFile(GrafikOrdner, teile.value(1), "32.ico")), teile.value(0));
         a->setEnabled(teile.value(2) != QLatin1String("1"));
         if (teile.size() > 3 && !teile.value(3).isEmpty()) {
             a->setCheckable(true);

@@ -3,6 +3,7 @@
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "ui/SpaltenTabelle.h"
@@ -111,10 +112,10 @@ TabellenDesigner::TabellenDesigner(QWidget* parent) : QDialog(parent) {
     liste_ = new QListWidget(spalten);
     liste_->setObjectName("TDBList1");
     liste_->setToolTip("Vorhandene Spalten");
-    auto* runter = new QPushButton(QIcon(GrafikOrdner + "Pfeilunten.ico"), QString(), spalten);
+    auto* runter = new QPushButton(QIcon(bars::iconFile(GrafikOrdner, "Pfeilunten", ".ico")), QString(), spalten);
     runter->setObjectName("Command1_4");
     runter->setToolTip("Eingabefeld nach unten verschieben");
-    auto* hoch = new QPushButton(QIcon(GrafikOrdner + "Pfeiloben.ico"), QString(), spalten);
+    auto* hoch = new QPushButton(QIcon(bars::iconFile(GrafikOrdner, "Pfeiloben", ".ico")), QString(), spalten);
     hoch->setObjectName("Command1_3");
     hoch->setToolTip("Eingabefeld nach oben verschieben");
     spaltentitel_ = new QLineEdit(spalten);

@@ -3,6 +3,8 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "platform/bars/Bar.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,37 +13,27 @@
 
 namespace zarfin {
 
-namespace {
-// Design sizes are in twips; 15 twips make a pixel at 96 dpi.
-QRect twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-} // namespace
-
 TexteSymbolleiste::TexteSymbolleiste(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("TexteSymbolleiste");
     setWindowTitle("Texte für Symbolleiste ändern");
-    setFixedSize(6530 / 15, 4230 / 15 - 25);
     List1 = new QListWidget(this);
     List1->setObjectName("List1");
-    List1->setGeometry(twips(72, 300, 4668, 2090));
     Command1 = new QPushButton("Schließen", this);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(twips(4920, 300, 1464, 435));
     for (int i = 0; i < 2; ++i) {
         MskInp[i] = new QLineEdit(this);
         MskInp[i]->setObjectName(QString("MskInp%1").arg(i));
     }
-    MskInp[0]->setGeometry(twips(60, 2850, 4720, 430));
-    MskInp[1]->setGeometry(twips(60, 3670, 6340, 430));
-    auto label = [this](const QString& text, int top) {
-        auto* l = new QLabel(text, this);
-        l->move(4, top / 15 - 18);
-    };
-    label("Schaltfläche", 300);
-    label("Text", 2850);
-    label("Quickinfo", 3670);
+    auto* raster = new QGridLayout(this);
+    raster->addWidget(new QLabel("Schaltfläche", this), 0, 0);
+    raster->addWidget(List1, 1, 0);
+    raster->addWidget(Command1, 1, 1, Qt::AlignTop);
+    raster->addWidget(new QLabel("Text", this), 2, 0);
+    raster->addWidget(MskInp[0], 3, 0);
+    raster->addWidget(new QLabel("Quickinfo", this), 4, 0);
+    raster->addWidget(MskInp[1], 5, 0, 1, 2);
+    resize(440, 300);
 
     QFont schrift = font();
     if (!SymbolleistenSchrift.name.isEmpty()) schrift.setFamily(SymbolleistenSchrift.name);
@@ -55,6 +47,13 @@ TexteSymbolleiste::TexteSymbolleiste(QWidget* parent)
     connect(MskInp[1], &QLineEdit::textChanged, this, [this] { MskInp_Change(1); });
 }
 
+namespace {
+// The list shows captions, or the name of a tool whose caption is empty.
+void eintragBeschriften(QListWidgetItem* eintrag, const bars::Tool& t) {
+    eintrag->setText(t.caption.isEmpty() ? t.name : QString(t.caption).remove('&'));
+}
+} // namespace
+
 void TexteSymbolleiste::Datenband(bars::Bar& bar, const QString& band) {
     mBereit = false;
     mBar = &bar;
@@ -62,7 +61,12 @@ void TexteSymbolleiste::Datenband(bars::Bar& bar, const QString& band) {
     List1->clear();
     if (bars::Band* b = bar.band(band))
         for (const bars::Tool& t : b->tools)
-            if (t.kind != bars::ToolKind::Separator) List1->addItem(t.name);
+            if (t.kind != bars::ToolKind::Separator) {
+                // The list shows captions; the tool is found by its name.
+                auto* eintrag = new QListWidgetItem(List1);
+                eintrag->setData(Qt::UserRole, t.name);
+                eintragBeschriften(eintrag, t);
+            }
     if (List1->count() > 0) List1->setCurrentRow(0);
     mBereit = true;
 }
@@ -71,7 +75,7 @@ void TexteSymbolleiste::List1_Click() {
     mBereit = false;
     bars::Band* b = mBar ? mBar->band(mBand) : nullptr;
     QListWidgetItem* eintrag = List1->currentItem();
-    const bars::Tool* tool = b && eintrag ? b->tool(eintrag->text()) : nullptr;
+    const bars::Tool* tool = b && eintrag ? b->tool(eintrag->data(Qt::UserRole).toString()) : nullptr;
     MskInp[0]->setText(tool ? tool->caption : QString());
     MskInp[1]->setText(tool ? tool->toolTip : QString());
     mBereit = true;
@@ -81,11 +85,12 @@ void TexteSymbolleiste::MskInp_Change(int Index) {
     if (!mBereit) return;
     bars::Band* b = mBar ? mBar->band(mBand) : nullptr;
     QListWidgetItem* eintrag = List1->currentItem();
-    bars::Tool* tool = b && eintrag ? b->tool(eintrag->text()) : nullptr;
+    bars::Tool* tool = b && eintrag ? b->tool(eintrag->data(Qt::UserRole).toString()) : nullptr;
     if (!tool) return;
-    if (Index == 0)
+    if (Index == 0) {
         tool->caption = MskInp[0]->text();
-    else
+        eintragBeschriften(eintrag, *tool);
+    } else
         tool->toolTip = MskInp[1]->text();
     mBar->recalcLayout();
 }
@@ -106,7 +111,7 @@ void TexteSymbolleiste::keyPressEvent(QKeyEvent* event) {
 }
 
 void TexteSymbolleiste::Zeigen(bars::Bar& bar, const QString& band) {
-    TexteSymbolleiste dialog;
+    TexteSymbolleiste dialog(QApplication::activeWindow()); // centred on the window it serves
     dialog.Datenband(bar, band);
     dialog.exec();
     bar.recalcLayout();

@@ -115,10 +115,12 @@ TEST(Bar, WindowsCancelPopupsAndSeeTheirToolClicks) {
     EXPECT_EQ(Bar::portableShortcut("Control+Shift+B"), "Ctrl+Shift+B");
 }
 
-TEST(Band, IconFilesMatchWithoutRegardToCase) {
+TEST(Band, IconFilesMatchWithoutRegardToCaseElseComeFromTheTheme) {
     test::TempDir dir;
     dir.write("Grafik/vorgang16.ico", "x");
     EXPECT_EQ(iconFile(dir.file("Grafik") + "\\", "Vorgang", "16.ICO"), dir.file("Grafik/vorgang16.ico"));
-    EXPECT_TRUE(iconFile(dir.file("Grafik"), "Vorgang", "32.ICO").isEmpty());
+    EXPECT_EQ(iconFile(dir.file("Grafik"), "Vorgang", "32.ICO"), ":/icons/breeze/actions/32/document-edit.svg");
+    EXPECT_EQ(iconFile(dir.file("Grafik"), "dateiSPEICHERN", "16.ico"), ":/icons/breeze/actions/16/document-save.svg");
+    EXPECT_TRUE(iconFile(dir.file("Grafik"), "KeinSolchesSymbol", "16.ICO").isEmpty());
     EXPECT_TRUE(iconFile(dir.file("Grafik"), "", "16.ICO").isEmpty());
 }

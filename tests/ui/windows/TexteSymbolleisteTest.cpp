@@ -8,7 +8,7 @@
 using namespace zarfin;
 using namespace zarfin::bars;
 
-TEST(TexteSymbolleiste, ListsToolNamesAndEditsTheToolDirectly) {
+TEST(TexteSymbolleiste, ListsCaptionsAndEditsTheToolDirectly) {
     Bar bar;
     Band& mitb = bar.addBand("mitb", BandKind::Toolbar);
     mitb.add(1, "PreisInfo").caption = "&Preisinfo";
@@ -20,7 +20,7 @@ TEST(TexteSymbolleiste, ListsToolNamesAndEditsTheToolDirectly) {
     TexteSymbolleiste dialog;
     dialog.Datenband(bar, "mitb");
     ASSERT_EQ(dialog.List1->count(), 2);
-    EXPECT_EQ(dialog.List1->item(0)->text(), "PreisInfo");
+    EXPECT_EQ(dialog.List1->item(0)->text(), "Preisinfo");
     EXPECT_EQ(dialog.MskInp[0]->text(), "&Preisinfo");
     EXPECT_EQ(dialog.MskInp[1]->text(), "Preise");
 
@@ -28,9 +28,13 @@ TEST(TexteSymbolleiste, ListsToolNamesAndEditsTheToolDirectly) {
     dialog.MskInp[1]->setText("Preise anzeigen");
     EXPECT_EQ(info.caption, "");
     EXPECT_EQ(info.toolTip, "Preise anzeigen");
+    EXPECT_EQ(dialog.List1->item(0)->text(), "PreisInfo");
 
     dialog.List1->setCurrentRow(1);
     EXPECT_EQ(dialog.MskInp[0]->text(), "Schließen");
     EXPECT_EQ(info.caption, "");
     EXPECT_EQ(mitb.tool("Schließen")->caption, "Schließen");
+
+    dialog.show();
+    EXPECT_TRUE(dialog.rect().contains(dialog.MskInp[1]->geometry())); // nothing cut off
 }

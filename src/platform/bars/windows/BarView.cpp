@@ -2,17 +2,21 @@
 
 #include "platform/bars/Bar.h"
 #include "platform/bars/windows/BarCustomizeDialog.h"
+#include "platform/system/GermanLocale.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
+#include <QEvent>
+#include <QStatusTipEvent>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,6 +55,11 @@ QList<QKeySequence> keys(const Tool& t) {
     return result;
 }
 
+// Status panels show names ("Müller & Söhne.MDB") as they are: no access keys.
+QString panelText(const QString& text) {
+    return QString(text).replace('&', QLatin1String("&&"));
+}
+
 QString plainTip(const Tool& t) {
     return t.toolTip.isEmpty() ? QString(t.caption).remove('&') : t.toolTip;
 }
@@ -61,16 +70,34 @@ BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), w
     connect(&bar_, &Bar::layoutChanged, this, &BarView::rebuild);
     connect(&bar_, &Bar::bandChanged, this, &BarView::updateStatus);
     connect(&bar_, &Bar::customizeRequested, this, &BarView::customize);
+    window_.installEventFilter(this);
 }
 
+// A tool's description goes into the first status panel instead of the status
+// bar's own message, which would be drawn over the panels.
+bool BarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
+    for (Band* band : bar_.bands()) {
+        if (band->kind != BandKind::Status || band->tools.empty()) continue;
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (auto* panel = statusBar_->findChild<QToolButton*>(band->tools.front().name))
+            panel->setText(panelText(tip.isEmpty() ? band->tools.front().caption : tip));
+        return true;
+    }
+    return false;
+}
+
+// Menu and toolbar entries only show their keys: menus are filled when they open,
+// so the keys themselves live on the window (installShortcuts).
 static QAction* makeAction(Bar& bar, const QString& bandName, int position, const Tool& t, QObject* parent) {
-    auto* action = new QAction(t.caption, parent);
+    const QList<QKeySequence> shortcuts = keys(t);
+    QString text = t.caption;
+    if (!shortcuts.isEmpty()) text += '\t' + shortcuts.first().toString(QKeySequence::NativeText);
+    auto* action = new QAction(text, parent);
     action->setObjectName(t.name);
     if (!t.picture.isEmpty()) action->setIcon(QIcon(t.picture));
     action->setToolTip(plainTip(t));
     action->setStatusTip(t.description);
-    action->setShortcuts(keys(t));
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     action->setEnabled(t.enabled);
     action->setVisible(t.visible);
     action->setCheckable(t.checked);
@@ -177,6 +204,9 @@ void BarView::rebuild() {
                     continue;
                 }
                 QAction* action = makeAction(bar_, name, i, t, tb);
+                // A button needs something to show: without icon and caption, its description.
+                if (t.picture.isEmpty() && t.caption.isEmpty())
+                    action->setText(t.description.isEmpty() ? t.name : t.description);
                 tb->addAction(action);
                 if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
                     button->setToolButtonStyle(buttonStyle(t));
@@ -202,13 +232,16 @@ void BarView::rebuild() {
                 panel->setObjectName(t.name);
                 panel->setAutoRaise(true);
                 panel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                panel->setToolTip(t.toolTip);
                 connect(panel, &QToolButton::clicked, &bar_, [this, name, i] { bar_.clickTool(name, i); });
-                // The first panel takes the free width, the status text.
-                if (i == 0)
+                // The first panel takes the free width, the status text. Long texts (a database's
+                // path) must not widen the window: they are cut and shown whole as the tooltip.
+                if (i == 0) {
+                    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
                     statusBar_->addWidget(panel, 1);
-                else
+                } else {
+                    panel->setMaximumWidth(320);
                     statusBar_->addPermanentWidget(panel);
+                }
             }
             window_.setStatusBar(statusBar_);
             statusBar_->setVisible(band->visible);
@@ -216,6 +249,33 @@ void BarView::rebuild() {
         }
     }
     window_.setMenuBar(menuBar ? menuBar : new QMenuBar(&window_));
+    installShortcuts();
+}
+
+void BarView::installShortcuts() {
+    for (QAction* a : std::as_const(shortcuts_)) delete a;
+    shortcuts_.clear();
+    QSet<QKeySequence> taken;
+    for (Band* band : bar_.bands()) {
+        if (band->kind == BandKind::Status) continue;
+        const QString name = band->name;
+        for (int i = 0; i < band->count(); ++i) {
+            const Tool& t = band->tools[size_t(i)];
+            if (t.kind == ToolKind::Separator) continue;
+            for (const QKeySequence& key : keys(t)) {
+                // The first tool of a key wins, as the bands are ordered.
+                if (key.isEmpty() || taken.contains(key)) continue;
+                taken.insert(key);
+                auto* action = new QAction(&window_);
+                action->setShortcut(key);
+                action->setShortcutContext(window_.isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+                connect(action, &QAction::triggered, &bar_, [this, name, i] { bar_.clickTool(name, i); },
+                        Qt::QueuedConnection);
+                window_.addAction(action);
+                shortcuts_ << action;
+            }
+        }
+    }
 }
 
 void BarView::updateStatus(const QString& bandName) {
@@ -224,9 +284,11 @@ void BarView::updateStatus(const QString& bandName) {
     for (const Tool& t : band->tools) {
         auto* panel = statusBar_->findChild<QToolButton*>(t.name);
         if (!panel) continue;
-        panel->setText(t.name == "Datum" && t.caption.isEmpty()
-                           ? QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
-                           : t.caption);
+        const QString text = t.name == "Datum" && t.caption.isEmpty()
+                                 ? QDate::currentDate().toString(system::shortDateFormat())
+                                 : t.caption;
+        panel->setText(panelText(text));
+        panel->setToolTip(t.toolTip.isEmpty() ? text : t.toolTip);
         panel->setVisible(t.visible);
         panel->repaint();
     }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class QAction;
 class QMainWindow;
 class QMenu;
 class QStatusBar;
@@ -37,8 +38,12 @@ public:
 public slots:
     void rebuild();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateStatus(const QString& bandName);
+    void installShortcuts();
     QMenu* buildMenu(const QString& bandName, QWidget* parent, int depth);
     void fillMenu(QMenu* menu, const QString& bandName, int depth);
     void customize();
@@ -47,6 +52,7 @@ private:
     QMainWindow& window_;
     QList<QPointer<QToolBar>> toolBars_;
     QPointer<QStatusBar> statusBar_;
+    QList<QAction*> shortcuts_;
 };
 
 } // namespace zarfin::bars

@@ -711,6 +711,12 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
             column = kSelectorColumn;
         }
         QString tip = cellTip(column, row);
+        // A cell whose text is cut shows it whole.
+        if (tip.isEmpty() && watched == view_->viewport()) {
+            const QModelIndex index = view_->indexAt(help->pos());
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (view_->fontMetrics().horizontalAdvance(text) > view_->visualRect(index).width() - 6) tip = text;
+        }
         if (!tip.isEmpty()) {
             QToolTip::showText(help->globalPos(), tip, static_cast<QWidget*>(watched));
             return true;
