@@ -91,7 +91,8 @@ TEST_F(clsMenuBarTest, DefaultsGiveLargeIconsCaptionsBelowAndNoSavedLayout) {
     EXPECT_EQ(neu.picture, dir.file("Grafik/NEU32.ICO"));
     EXPECT_EQ(neu.captionPosition, CaptionBelow);
     EXPECT_EQ(neu.style, StyleIconAndCaption);
-    EXPECT_TRUE(mitb().tool("Löschen")->picture.isEmpty());
+    // Without a file in the Grafik folder the icon theme steps in.
+    EXPECT_TRUE(mitb().tool("Löschen")->picture.startsWith(":/icons/")) << mitb().tool("Löschen")->picture.toStdString();
     EXPECT_EQ(mitb().dockingArea, DockBottom);
     EXPECT_EQ(mitb().flags, 0);
 }
