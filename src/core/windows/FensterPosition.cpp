@@ -45,9 +45,12 @@ QString abschnitt(const QWidget* fenster, bool nachTitel) {
     return nachTitel ? fenster->windowTitle() : fenster->objectName();
 }
 
-// The area a window without a stored placement is centred in.
+// The area a window without a stored placement is centred in: a work window's
+// area in the main window, or for a window of its own the screen place of its
+// owner or the main window.
 QRect bezugsfläche(const QWidget* r) {
-    if (r->parentWidget()) return r->parentWidget()->rect();
+    if (!r->isWindow() && r->parentWidget()) return r->parentWidget()->rect();
+    if (r->parentWidget()) return r->parentWidget()->window()->frameGeometry();
     if (Hauptfenster && Hauptfenster != r) return Hauptfenster->frameGeometry();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -60,6 +63,8 @@ void vorgabePlatzierung(QWidget* r, std::int16_t modal) {
         const QRect haupt = Hauptfenster ? Hauptfenster->frameGeometry() : bezug;
         grösse = QSize(haupt.width() * modal / 100, haupt.height() * modal / 100);
     }
+    // A window cannot shrink below its minimum: centre the size it will have.
+    grösse = grösse.expandedTo(r->minimumSize()).expandedTo(r->minimumSizeHint());
     r->setGeometry(bezug.left() + (bezug.width() - grösse.width()) / 2,
                    bezug.top() + (bezug.height() - grösse.height()) / 2, grösse.width(), grösse.height());
 }

@@ -94,6 +94,19 @@ TEST_F(FensterPositionTest, ModalDialogsTakeTheirShareUnlessPositionsAreKept) {
     EXPECT_EQ(e->geometry(), QRect(20, 30, 400, 300));
 }
 
+TEST_F(FensterPositionTest, OwnedWindowsAreCentredOverTheMainWindowOnTheScreen) {
+    QWidget dialog(&haupt, Qt::Dialog);
+    dialog.setObjectName("DateiSuche");
+    FensterPosition(&dialog, false, false, 80);
+    EXPECT_EQ(dialog.geometry(), QRect(200, 180, 800, 640));
+
+    QWidget gross(&haupt, Qt::Dialog);
+    gross.setObjectName("Datensicherung");
+    gross.setMinimumSize(900, 700);
+    FensterPosition(&gross, false, false, 80);
+    EXPECT_EQ(gross.geometry(), QRect(150, 150, 900, 700));
+}
+
 TEST_F(FensterPositionTest, OddStoredValues) {
     struct Case {
         const char* state;
