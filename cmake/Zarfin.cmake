@@ -43,6 +43,9 @@ function(zarfin_library target folder)
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   add_library(${target} STATIC ${sources})
+  # The Qt headers are parsed once per batch of files instead of once per file.
+  # Names in a file's anonymous namespace must therefore differ within a folder.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZARFIN_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core ${A_DEPS})
   if(A_PCH_WIDGETS)

@@ -13,7 +13,7 @@
 namespace zarfin {
 namespace {
 
-const QString kSchritt = QStringLiteral("BuchhaltungStrukturPrüfen");
+const QString kSchrittBuchhaltung = QStringLiteral("BuchhaltungStrukturPrüfen");
 
 bool genauVorhanden(const jet::TableDef& tabelle, const QString& name) {
     for (const jet::Field& feld : tabelle.Fields())
@@ -51,7 +51,7 @@ bool BuchhaltungStrukturPrüfen(const QString& pfad) {
         const jet::TableDef kunden = muster.TableDefs()["Kunden"];
         for (const jet::Field& vorlage : kunden.Fields()) {
             if (genauVorhanden(konten, vorlage.Name())) continue;
-            database::attempt(kSchritt, [&] {
+            database::attempt(kSchrittBuchhaltung, [&] {
                 jet::Field feld = konten.CreateField(vorlage.Name(), vorlage.Type(), vorlage.Size());
                 feld.setAllowZeroLength(vorlage.AllowZeroLength());
                 feld.setDefaultValue(vorlage.DefaultValue());
@@ -60,16 +60,16 @@ bool BuchhaltungStrukturPrüfen(const QString& pfad) {
                 konten.Fields().Append(feld);
             });
         }
-        database::attempt(kSchritt, [&] { bemerkungAlsMemo(buchhaltung, konten); });
+        database::attempt(kSchrittBuchhaltung, [&] { bemerkungAlsMemo(buchhaltung, konten); });
         fehlgeschlagen = false;
         for (jet::Field feld : konten.Fields())
             if ((feld.Type() == jet::dbText || feld.Type() == jet::dbMemo) && !feld.Required())
-                database::attempt(kSchritt, [&] { feld.setAllowZeroLength(true); });
+                database::attempt(kSchrittBuchhaltung, [&] { feld.setAllowZeroLength(true); });
     } catch (const std::exception& fehler) {
-        jet::logError(kSchritt, fehler);
+        jet::logError(kSchrittBuchhaltung, fehler);
     }
     for (jet::Database* datenbank : {&muster, &buchhaltung})
-        database::attempt(kSchritt, [&] {
+        database::attempt(kSchrittBuchhaltung, [&] {
             if (datenbank->isOpen()) datenbank->Close();
         });
     HilfeZeigen(QString());

@@ -15,7 +15,7 @@
 namespace zarfin {
 namespace {
 
-const QString kSchritt = QStringLiteral("DatenbankUmstellen");
+const QString kSchrittUmstellen = QStringLiteral("DatenbankUmstellen");
 
 QString fehlerText(const jet::JetError& fehler) {
     return "Nr: " + QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description();
@@ -38,10 +38,10 @@ jet::Field feldNach(const jet::TableDef& ziel, const jet::Field& muster) {
 void tabelleAnlegen(jet::Database& firma, const jet::TableDef& muster) {
     jet::TableDef neu = firma.CreateTableDef(muster.Name());
     for (const jet::Field& feld : muster.Fields())
-        database::attempt(kSchritt, [&] { neu.Fields().Append(feldNach(neu, feld)); });
+        database::attempt(kSchrittUmstellen, [&] { neu.Fields().Append(feldNach(neu, feld)); });
     for (const jet::Index& index : muster.Indexes()) {
         if (index.Foreign()) continue;
-        database::attempt(kSchritt, [&] {
+        database::attempt(kSchrittUmstellen, [&] {
             jet::Index kopie = neu.CreateIndex(index.Name());
             for (const jet::Field& feld : index.Fields()) kopie.Fields().Append(kopie.CreateField(feld.Name()));
             kopie.setClustered(index.Clustered());
@@ -84,14 +84,14 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
         if (vorlage.Attributes() & jet::dbSystemObject) continue;
         const QString name = vorlage.Name();
         if (!genauVorhanden(firma.TableDefs(), name))
-            database::attempt(kSchritt, [&] { tabelleAnlegen(firma, vorlage); });
-        database::attempt(kSchritt, [&] {
+            database::attempt(kSchrittUmstellen, [&] { tabelleAnlegen(firma, vorlage); });
+        database::attempt(kSchrittUmstellen, [&] {
             jet::TableDef tabelle = firma.TableDefs()[name];
             for (const jet::Field& feld : vorlage.Fields())
                 if (!genauVorhanden(tabelle.Fields(), feld.Name()))
-                    database::attempt(kSchritt, [&] { tabelle.Fields().Append(feldNach(tabelle, feld)); });
+                    database::attempt(kSchrittUmstellen, [&] { tabelle.Fields().Append(feldNach(tabelle, feld)); });
             if (name == "Vorgangszeilen" && !tabelle.Indexes().Contains("ArtikelNr")) {
-                database::attempt(kSchritt, [&] {
+                database::attempt(kSchrittUmstellen, [&] {
                     jet::Index index = tabelle.CreateIndex("ArtikelNr");
                     index.Fields().Append(index.CreateField("ArtikelNr"));
                     tabelle.Indexes().Append(index);
@@ -99,7 +99,7 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
             } else if (name == "Formulartexte") {
                 for (const char* feld :
                      {"BriefBetreff", "BriefText1", "BriefText2", "MahnBetreff", "MahnText1", "MahnText2"})
-                    database::attempt(kSchritt, [&] { alsMemo(firma, tabelle, feld); });
+                    database::attempt(kSchrittUmstellen, [&] { alsMemo(firma, tabelle, feld); });
             }
         });
     }
@@ -108,7 +108,7 @@ void tabellenAbgleichen(jet::Database& firma, const jet::Database& muster) {
 void beziehungenAbgleichen(jet::Database& firma, const jet::Database& muster) {
     for (const jet::Relation& vorlage : muster.Relations()) {
         if (genauVorhanden(firma.Relations(), vorlage.Name())) continue;
-        database::attempt(kSchritt, [&] {
+        database::attempt(kSchrittUmstellen, [&] {
             jet::Relation neu = firma.CreateRelation(vorlage.Name());
             neu.setAttributes(vorlage.Attributes());
             neu.setForeignTable(vorlage.ForeignTable());
@@ -124,7 +124,7 @@ void beziehungenAbgleichen(jet::Database& firma, const jet::Database& muster) {
 }
 
 void schließen(jet::Database& datenbank) {
-    database::attempt(kSchritt, [&] {
+    database::attempt(kSchrittUmstellen, [&] {
         if (datenbank.isOpen()) datenbank.Close();
     });
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr double kAktuelleStruktur = 1807;
 constexpr double kAktuellesFormat = 3;
 constexpr int kExklusivFehler = 3356;
-const QString kSchritt = QStringLiteral("DatenbankÖffnen");
+const QString kSchrittÖffnen = QStringLiteral("DatenbankÖffnen");
 
 QString einstellung(const QString& schlüssel, const QString& vorgabe) {
     return Dienste().einstellungLesen ? Dienste().einstellungLesen(schlüssel, vorgabe) : vorgabe;
@@ -31,7 +31,7 @@ QString einstellung(const QString& schlüssel, const QString& vorgabe) {
 
 // Closes the database with its recordsets and leaves none open.
 void schließenOhneStempel() {
-    database::attempt(kSchritt, [] {
+    database::attempt(kSchrittÖffnen, [] {
         if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
     });
     HauptDatenbank = jet::Database();
@@ -45,7 +45,7 @@ void schließenOhneStempel() {
 // Empty when `Kunden` cannot be found.
 std::optional<bool> kundenAngehängt() {
     std::optional<bool> angehängt;
-    database::attempt(kSchritt, [&] {
+    database::attempt(kSchrittÖffnen, [&] {
         if (HauptDatenbank.TableDefs().Contains("Kunden"))
             angehängt = (HauptDatenbank.TableDefs()["Kunden"].Attributes() & jet::dbAttachedTable) != 0;
     });
@@ -59,7 +59,7 @@ jet::Recordset tabelleÖffnen(const QString& tabelle) {
 }
 
 void grafikfeldErgänzen() {
-    database::attempt(kSchritt, [] {
+    database::attempt(kSchrittÖffnen, [] {
         jet::TableDef einstellungen = HauptDatenbank.TableDefs()["Einstellungen"];
         if (!einstellungen.Fields().Contains("Grafik"))
             einstellungen.Fields().Append(einstellungen.CreateField("Grafik", jet::dbLongBinary));
@@ -68,11 +68,11 @@ void grafikfeldErgänzen() {
 
 bool upgradeÜberspringen() {
     QString version = "0";
-    database::attempt(kSchritt, [&] {
+    database::attempt(kSchrittÖffnen, [&] {
         EinstellungenSatz = tabelleÖffnen("Einstellungen");
         version = einstellung("VersionsInfo", "0");
     });
-    database::attempt(kSchritt, [] { EinstellungenSatz.Close(); });
+    database::attempt(kSchrittÖffnen, [] { EinstellungenSatz.Close(); });
     EinstellungenSatz = jet::Recordset();
     return StrukturPrüfungÜberspringen(version, StrukturTestErzwingen, kundenAngehängt());
 }
@@ -82,7 +82,7 @@ void gemeinsameSätzeÖffnen() {
     ArtikelSatz = tabelleÖffnen("Artikel");
     if (kundenAngehängt().value_or(false)) {
         KundenSatz = HauptDatenbank.OpenRecordset("Kunden", jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
-        database::attempt(kSchritt, [] {
+        database::attempt(kSchrittÖffnen, [] {
             if (HauptDatenbank.Relations().Contains("KundenSonderpreise"))
                 HauptDatenbank.Relations().Delete("KundenSonderpreise");
         });
@@ -165,7 +165,7 @@ Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
 }
 
 void vorgabeUStSetzen() {
-    database::attempt(kSchritt, [] {
+    database::attempt(kSchrittÖffnen, [] {
         jet::Field feld = HauptDatenbank.TableDefs()["Vorgang"].Fields()["VorgabeUSt"];
         if (feld.DefaultValue().isEmpty()) feld.setDefaultValue("1");
     });

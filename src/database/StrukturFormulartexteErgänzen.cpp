@@ -13,16 +13,16 @@ using namespace database;
 
 namespace {
 
-const QString kSchritt = QStringLiteral("StrukturFormulartexteErgänzen");
+const QString kSchrittFormulartexte = QStringLiteral("StrukturFormulartexteErgänzen");
 
 // Required text fields keep their setting; Memo fields are left alone.
 bool leereTexteErlauben(jet::Database& db, const QString& tabelle)
 {
     bool ok = true;
-    const bool gelesen = attempt(kSchritt, [&] {
+    const bool gelesen = attempt(kSchrittFormulartexte, [&] {
         for (jet::Field f : db.TableDefs()[tabelle].Fields()) {
             if (f.Type() == jet::dbText && !f.Required() && !f.AllowZeroLength())
-                ok = attempt(kSchritt, [&] { f.setAllowZeroLength(true); }) && ok;
+                ok = attempt(kSchrittFormulartexte, [&] { f.setAllowZeroLength(true); }) && ok;
         }
     });
     return gelesen && ok;
@@ -33,14 +33,14 @@ bool leereTexteErlauben(jet::Database& db, const QString& tabelle)
 bool StrukturFormulartexteErgänzen(jet::Database& db)
 {
     bool lokal = false;
-    attempt(kSchritt, [&] { lokal = !isAttached(db.TableDefs()["Kunden"]); });
+    attempt(kSchrittFormulartexte, [&] { lokal = !isAttached(db.TableDefs()["Kunden"]); });
     bool ok = !lokal || leereTexteErlauben(db, "Kunden");
     ok = leereTexteErlauben(db, "Artikel") && ok;
 
     // A missing table is no error to record, yet the letter texts stay missing.
     jet::TableDef formulartexte;
     bool vorhanden = false;
-    attempt(kSchritt, [&] {
+    attempt(kSchrittFormulartexte, [&] {
         if (hasTable(db, "Formulartexte")) {
             formulartexte = db.TableDefs()["Formulartexte"];
             vorhanden = true;
@@ -49,7 +49,7 @@ bool StrukturFormulartexteErgänzen(jet::Database& db)
     if (!vorhanden)
         return false;
     for (const QString& name : letterTextFields()) {
-        ok = attempt(kSchritt, [&] {
+        ok = attempt(kSchrittFormulartexte, [&] {
             if (!hasField(formulartexte, name))
                 formulartexte.Fields().Append(
                     createField(formulartexte, *companySchema().table("Formulartexte")->field(name)));

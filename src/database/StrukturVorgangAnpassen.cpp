@@ -16,12 +16,12 @@ using namespace database;
 
 namespace {
 
-const QString kSchritt = QStringLiteral("StrukturVorgangAnpassen");
+const QString kSchrittVorgang = QStringLiteral("StrukturVorgangAnpassen");
 
 bool feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& feld, const QString& füllung)
 {
     bool vorhanden = false;
-    attempt(kSchritt, [&] { vorhanden = hasField(db.TableDefs()[tabelle], feld); });
+    attempt(kSchrittVorgang, [&] { vorhanden = hasField(db.TableDefs()[tabelle], feld); });
     if (vorhanden)
         return true;
     try {
@@ -45,15 +45,15 @@ bool feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& f
 
 bool StrukturVorgangAnpassen(jet::Database& db)
 {
-    bool ok = attempt(kSchritt, [&] {
+    bool ok = attempt(kSchrittVorgang, [&] {
         jet::TableDef zugang = db.TableDefs()["Artikelzugang"];
         if (!hasField(zugang, "SerienNr"))
             zugang.Fields().Append(createField(zugang, *companySchema().table("Artikelzugang")->field("SerienNr")));
     });
-    ok = attempt(kSchritt, [&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); }) &&
+    ok = attempt(kSchrittVorgang, [&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setAllowZeroLength(true); }) &&
          ok;
-    ok = attempt(kSchritt, [&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); }) && ok;
-    ok = attempt(kSchritt, [&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); }) &&
+    ok = attempt(kSchrittVorgang, [&] { db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(false); }) && ok;
+    ok = attempt(kSchrittVorgang, [&] { db.TableDefs()["Vorgang"].Fields()["VorgangsDatum"].setDefaultValue("Date()"); }) &&
          ok;
 
     ok = feldMitFüllung(db, "Vorgang", "LSEinfügung",

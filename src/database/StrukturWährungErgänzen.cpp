@@ -16,7 +16,7 @@ using namespace database;
 
 namespace {
 
-const QString kSchritt = QStringLiteral("StrukturW채hrungErg채nzen");
+const QString kSchrittW채hrung = QStringLiteral("StrukturW채hrungErg채nzen");
 
 struct Fehler {
     int nummer = 0;
@@ -26,7 +26,7 @@ struct Fehler {
 bool kundenAngeh채ngt(const jet::Database& db)
 {
     bool attached = false;
-    attempt(kSchritt, [&] { attached = isAttached(db.TableDefs()["Kunden"]); });
+    attempt(kSchrittW채hrung, [&] { attached = isAttached(db.TableDefs()["Kunden"]); });
     return attached;
 }
 
@@ -34,7 +34,7 @@ bool kundenAngeh채ngt(const jet::Database& db)
 bool hatVariofeld1Exakt(const jet::Database& db)
 {
     bool found = false;
-    attempt(kSchritt, [&] {
+    attempt(kSchrittW채hrung, [&] {
         for (const jet::Field& f : db.TableDefs()["Kunden"].Fields())
             found = found || f.Name() == "Variofeld1";
     });
@@ -46,20 +46,20 @@ bool tabelleErg채nzen(jet::Database& db, const CurrencyFieldList& list, bool& w�
 {
     jet::TableDef table;
     bool vorhanden = false;
-    attempt(kSchritt, [&] {
+    attempt(kSchrittW채hrung, [&] {
         if (hasTable(db, list.table)) {
             table = db.TableDefs()[list.table];
             vorhanden = true;
         }
     });
-    const bool neu = !vorhanden && attempt(kSchritt, [&] { table = db.CreateTableDef(list.table); });
+    const bool neu = !vorhanden && attempt(kSchrittW채hrung, [&] { table = db.CreateTableDef(list.table); });
 
     const bool leereTexte = list.table == "Artikel" || list.table == "Kunden";
     const QList<FieldSpec> entries = parseFieldSpecList(list.list);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         FieldSpec spec = entries[i];
         bool present = false;
-        attempt(kSchritt, [&] { present = hasField(table, spec.name); });
+        attempt(kSchrittW채hrung, [&] { present = hasField(table, spec.name); });
         if (present)
             continue;
         spec.allowZeroLength = leereTexte && spec.type == JetType::Text && !spec.required;
@@ -80,9 +80,9 @@ bool tabelleErg채nzen(jet::Database& db, const CurrencyFieldList& list, bool& w�
     bool ok = true;
     if (list.table == "Wechselkurse") {
         for (const IndexSpec& index : companySchema().table(list.table)->indexes)
-            ok = attempt(kSchritt, [&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
+            ok = attempt(kSchrittW채hrung, [&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
     }
-    return attempt(kSchritt, [&] { db.TableDefs().Append(table); }) && ok;
+    return attempt(kSchrittW채hrung, [&] { db.TableDefs().Append(table); }) && ok;
 }
 
 } // namespace

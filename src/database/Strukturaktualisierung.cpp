@@ -16,7 +16,7 @@ using namespace database;
 
 namespace {
 
-const QString kSchritt = QStringLiteral("StrukturAktualisieren");
+const QString kSchrittAktualisieren = QStringLiteral("StrukturAktualisieren");
 
 const FieldSpec& fieldSpec(const QString& table, const QString& field)
 {
@@ -30,7 +30,7 @@ enum class Outcome { Present, Added, Failed };
 Outcome addField(jet::Database& db, const QString& tableName, const FieldSpec& spec)
 {
     Outcome outcome = Outcome::Failed;
-    attempt(kSchritt, [&] {
+    attempt(kSchrittAktualisieren, [&] {
         if (!hasTable(db, tableName))
             return;
         jet::TableDef table = db.TableDefs()[tableName];
@@ -49,7 +49,7 @@ Outcome addField(jet::Database& db, const QString& tableName, const FieldSpec& s
 Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
 {
     jet::TableDef kunden;
-    if (!attempt(kSchritt, [&] { kunden = db.TableDefs()["Kunden"]; }))
+    if (!attempt(kSchrittAktualisieren, [&] { kunden = db.TableDefs()["Kunden"]; }))
         return Outcome::Failed;
     if (hasField(kunden, spec.name))
         return Outcome::Present;
@@ -58,11 +58,11 @@ Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
 
     const QString path = kunden.Connect().section('=', 1);
     jet::Database bookkeeping;
-    if (!attempt(kSchritt,
+    if (!attempt(kSchrittAktualisieren,
                  [&] { bookkeeping = jet::DBEngine::Workspaces(0).OpenDatabase(path, ExklusivÖffnen); }))
         return Outcome::Failed;
     const Outcome outcome = addField(bookkeeping, "Personenkonten", spec);
-    attempt(kSchritt, [&] { bookkeeping.Close(); });
+    attempt(kSchrittAktualisieren, [&] { bookkeeping.Close(); });
     return outcome;
 }
 
@@ -82,7 +82,7 @@ bool addFields(jet::Database& db, const UpgradeStep& step)
 bool addTable(jet::Database& db, const QString& name)
 {
     bool present = true;
-    attempt(kSchritt, [&] { present = hasTable(db, name); });
+    attempt(kSchrittAktualisieren, [&] { present = hasTable(db, name); });
     if (present)
         return true;
     if (!appendTable(db, *companySchema().table(name)))
@@ -90,7 +90,7 @@ bool addTable(jet::Database& db, const QString& name)
     bool ok = true;
     for (const RelationSpec& relation : companySchema().relations) {
         if (relation.foreignTable == name)
-            ok = attempt(kSchritt, [&] { appendRelation(db, relation); }) && ok;
+            ok = attempt(kSchrittAktualisieren, [&] { appendRelation(db, relation); }) && ok;
     }
     return ok;
 }
@@ -99,7 +99,7 @@ bool addTable(jet::Database& db, const QString& name)
 // transaction, so a failure leaves `BTX` as it was and no `BtxTmp` behind.
 bool widenBtx(jet::Database& db)
 {
-    return attempt(kSchritt, [&] {
+    return attempt(kSchrittAktualisieren, [&] {
         jet::TableDef kunden = db.TableDefs()["Kunden"];
         if (isAttached(kunden) || kunden.Fields()["BTX"].Size() != 30)
             return;
@@ -130,11 +130,11 @@ bool addAuditTables(jet::Database& db)
     bool ok = true;
     for (const AuditPair& pair : auditPairs()) {
         bool present = true;
-        attempt(kSchritt, [&] { present = hasTable(db, pair.auditTable); });
+        attempt(kSchrittAktualisieren, [&] { present = hasTable(db, pair.auditTable); });
         if (present)
             continue;
         QList<FieldSpec> source;
-        ok = attempt(kSchritt, [&] { source = fieldsOf(db.TableDefs()[pair.sourceTable]); }) && ok;
+        ok = attempt(kSchrittAktualisieren, [&] { source = fieldsOf(db.TableDefs()[pair.sourceTable]); }) && ok;
         ok = appendTable(db, auditTableOf(pair, source)) && ok;
     }
     return ok;

@@ -13,7 +13,6 @@
 namespace zarfin {
 
 namespace {
-const QString kAbschnitt = QStringLiteral("WebUpdate");
 const QString kUpdater = QStringLiteral("RAZuviriz.exe");
 } // namespace
 
@@ -35,10 +34,10 @@ QStringList UpdaterArgumente(const QString& download, const WebUpdateAufruf& auf
 
 bool WebUpdateAusführen(const WebUpdateAufruf& aufruf, const WebUpdateKomponenteStarten& komponente,
                         const ProgrammStarter& starter) {
-    IniSchreiben(kAbschnitt, "WebupdateV4", "-1");
-    IniSchreiben(kAbschnitt, "WebupdateV4_DateiAktion", "");
+    IniSchreiben(WebUpdateAbschnitt, "WebupdateV4", "-1");
+    IniSchreiben(WebUpdateAbschnitt, "WebupdateV4_DateiAktion", "");
     komponente(aufruf);
-    const QString download = IniLesen(kAbschnitt, "WebupdateV4_DateiAktion", "");
+    const QString download = IniLesen(WebUpdateAbschnitt, "WebupdateV4_DateiAktion", "");
     if (download.isEmpty()) return false;
     const QString updater = aufruf.programmOrdner + kUpdater;
     if (!DateiVorhanden(updater)) {
@@ -61,9 +60,9 @@ QDate WebUpdateDatum(const QString& text) {
 
 bool WebUpdateBeimStartFragen(const QDate& heute) {
     bool zahl = false;
-    const int tage = IniLesen(kAbschnitt, "AutoPrüfung", "0").trimmed().toInt(&zahl);
+    const int tage = IniLesen(WebUpdateAbschnitt, "AutoPrüfung", "0").trimmed().toInt(&zahl);
     if (!zahl || tage < 1) return false;
-    const QString zuletzt = IniLesen(kAbschnitt, "Zuletztgeprüftam", "");
+    const QString zuletzt = IniLesen(WebUpdateAbschnitt, "Zuletztgeprüftam", "");
     const QDate datum = WebUpdateDatum(zuletzt);
     if (!datum.isValid() || datum.daysTo(heute) < tage) return false;
     return dialogs::askYesNo("Die automatische Update-Prüfung ist eingeschaltet\r"

@@ -11,6 +11,9 @@
 
 namespace zarfin {
 
+// The section of ZARFIN.INI that holds the update's settings.
+inline const QString WebUpdateAbschnitt = QStringLiteral("WebUpdate");
+
 // What the program hands to the update component.
 struct WebUpdateAufruf {
     QString programmOrdner; // with a trailing separator

@@ -19,7 +19,6 @@ namespace zarfin {
 
 namespace {
 
-const QString kAbschnitt = QStringLiteral("WebUpdate");
 const QString kTitel = QStringLiteral("Web-Update");
 constexpr qint64 kVersionstextHöchstens = 64 * 1024;
 constexpr int kZeitlimitMs = 60000;
@@ -111,7 +110,7 @@ QString WebUpdateOrdner() {
 }
 
 void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
-    const QString adresse = IniLesen(kAbschnitt, "Adresse", "").trimmed();
+    const QString adresse = IniLesen(WebUpdateAbschnitt, "Adresse", "").trimmed();
     if (adresse.isEmpty()) {
         melden("Für das Web-Update ist keine Update-Quelle eingerichtet.\r\r"
                "Tragen Sie die Adresse der Update-Quelle in der Datei ZARFIN.INI im Abschnitt "
@@ -145,7 +144,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
                dialogs::Icon::Warning);
         return;
     }
-    IniSchreiben(kAbschnitt, "Zuletztgeprüftam", QDate::currentDate().toString("dd.MM.yyyy"));
+    IniSchreiben(WebUpdateAbschnitt, "Zuletztgeprüftam", QDate::currentDate().toString("dd.MM.yyyy"));
 
     const QString installiert = versionText(aufruf.hauptversion, aufruf.revision);
     if (std::pair(angabe->version, angabe->revision) <= std::pair(aufruf.hauptversion, aufruf.revision)) {
@@ -195,7 +194,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
                dialogs::Icon::Warning);
         return;
     }
-    IniSchreiben(kAbschnitt, "WebupdateV4_DateiAktion", ziel);
+    IniSchreiben(WebUpdateAbschnitt, "WebupdateV4_DateiAktion", ziel);
 }
 
 } // namespace zarfin

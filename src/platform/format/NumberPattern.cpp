@@ -68,45 +68,45 @@ std::pair<QString, QString> roundFixed(double absValue, int decimals) {
     return {whole.mid(lead), fraction};
 }
 
-enum class Tok { Zero, Hash, Point, Comma, Percent, Exp, Literal };
+enum class NumTok { Zero, Hash, Point, Comma, Percent, Exp, Literal };
 
-struct Token {
-    Tok kind;
+struct NumToken {
+    NumTok kind;
     QString text; // Literal: the text; Exp: "+" or "-"
 };
 
-std::vector<Token> tokenize(const Section& section) {
-    std::vector<Token> tokens;
+std::vector<NumToken> numberTokens(const Section& section) {
+    std::vector<NumToken> tokens;
     bool seenPoint = false, seenExp = false;
     for (std::size_t i = 0; i < section.size(); ++i) {
         const Piece& p = section[i];
         const QChar c = p.text[0];
         if (p.literal) {
-            tokens.push_back({Tok::Literal, p.text});
+            tokens.push_back({NumTok::Literal, p.text});
         } else if (c == u'0') {
-            tokens.push_back({Tok::Zero, {}});
+            tokens.push_back({NumTok::Zero, {}});
         } else if (c == u'#') {
-            tokens.push_back({Tok::Hash, {}});
+            tokens.push_back({NumTok::Hash, {}});
         } else if (c == u'.' && !seenPoint && !seenExp) {
             seenPoint = true;
-            tokens.push_back({Tok::Point, {}});
+            tokens.push_back({NumTok::Point, {}});
         } else if (c == u',' && !seenExp) {
-            tokens.push_back({Tok::Comma, {}});
+            tokens.push_back({NumTok::Comma, {}});
         } else if (c == u'%') {
-            tokens.push_back({Tok::Percent, {}});
+            tokens.push_back({NumTok::Percent, {}});
         } else if ((c == u'E' || c == u'e') && !seenExp && i + 1 < section.size() &&
                    !section[i + 1].literal && (section[i + 1].text == u"+" || section[i + 1].text == u"-")) {
             seenExp = true;
-            tokens.push_back({Tok::Exp, section[++i].text});
+            tokens.push_back({NumTok::Exp, section[++i].text});
         } else {
-            tokens.push_back({Tok::Literal, p.text});
+            tokens.push_back({NumTok::Literal, p.text});
         }
     }
     return tokens;
 }
 
-bool isDigit(const Token& t) {
-    return t.kind == Tok::Zero || t.kind == Tok::Hash;
+bool isDigit(const NumToken& t) {
+    return t.kind == NumTok::Zero || t.kind == NumTok::Hash;
 }
 
 QString grouped(const QString& digits, const QLocale& locale) {
@@ -122,12 +122,12 @@ QString grouped(const QString& digits, const QLocale& locale) {
 
 QString numberSection(double absValue, const Section& section, const QLocale& locale, Percent percent,
                       bool* zero) {
-    const std::vector<Token> tokens = tokenize(section);
+    const std::vector<NumToken> tokens = numberTokens(section);
     const int n = int(tokens.size());
     int point = -1, exp = -1;
     for (int i = 0; i < n; ++i) {
-        if (tokens[i].kind == Tok::Point && point < 0) point = i;
-        if (tokens[i].kind == Tok::Exp) exp = i;
+        if (tokens[i].kind == NumTok::Point && point < 0) point = i;
+        if (tokens[i].kind == NumTok::Exp) exp = i;
     }
     const int intEnd = point >= 0 ? point : (exp >= 0 ? exp : n);
     const int fracEnd = exp >= 0 ? exp : n;
@@ -148,8 +148,8 @@ QString numberSection(double absValue, const Section& section, const QLocale& lo
     bool grouping = false;
     int scaling = 0, percents = 0;
     for (int i = 0; i < n; ++i) {
-        if (tokens[i].kind == Tok::Percent && percent == Percent::Scales) ++percents;
-        if (tokens[i].kind != Tok::Comma || i >= intEnd || intPlaces.empty() || i < intPlaces.front())
+        if (tokens[i].kind == NumTok::Percent && percent == Percent::Scales) ++percents;
+        if (tokens[i].kind != NumTok::Comma || i >= intEnd || intPlaces.empty() || i < intPlaces.front())
             continue;
         if (i < intPlaces.back())
             grouping = true;
@@ -160,12 +160,12 @@ QString numberSection(double absValue, const Section& section, const QLocale& lo
 
     auto firstZero = [&](const std::vector<int>& places) {
         for (std::size_t k = 0; k < places.size(); ++k)
-            if (tokens[places[k]].kind == Tok::Zero) return int(k);
+            if (tokens[places[k]].kind == NumTok::Zero) return int(k);
         return -1;
     };
     auto lastZero = [&](const std::vector<int>& places) {
         for (int k = int(places.size()) - 1; k >= 0; --k)
-            if (tokens[places[k]].kind == Tok::Zero) return k;
+            if (tokens[places[k]].kind == NumTok::Zero) return k;
         return -1;
     };
 
@@ -209,26 +209,26 @@ QString numberSection(double absValue, const Section& section, const QLocale& lo
     QString out;
     bool expWritten = false;
     for (int i = 0; i < n; ++i) {
-        const Token& t = tokens[i];
+        const NumToken& t = tokens[i];
         switch (t.kind) {
-        case Tok::Literal:
+        case NumTok::Literal:
             out += t.text;
             break;
-        case Tok::Percent:
+        case NumTok::Percent:
             out += u'%';
             break;
-        case Tok::Comma:
+        case NumTok::Comma:
             break;
-        case Tok::Point:
+        case NumTok::Point:
             if (intPlaces.empty()) out += whole;
             out += locale.decimalPoint();
             break;
-        case Tok::Exp:
+        case NumTok::Exp:
             out += exponentText;
             expWritten = true;
             break;
-        case Tok::Zero:
-        case Tok::Hash:
+        case NumTok::Zero:
+        case NumTok::Hash:
             if (i < intEnd) {
                 // Digits fill the places from the right; the leftmost place takes the rest.
                 const int k = int(std::find(intPlaces.begin(), intPlaces.end(), i) - intPlaces.begin());

@@ -6,6 +6,7 @@
 
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/Parser.h"
+#include "platform/jet/sql/Quoting.h"
 
 #include <QHash>
 #include <QMutex>
@@ -21,11 +22,6 @@ const QString kCollate = QStringLiteral(" COLLATE \"JET\"");
 QString quoteName(QString name) {
     name.replace(u'"', QStringLiteral("\"\""));
     return u'"' + name + u'"';
-}
-
-QString sqliteString(QString value) {
-    value.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + value + u'\'';
 }
 
 [[noreturn]] void untranslatable(const QString& construct) {
@@ -274,9 +270,9 @@ QString Emitter::tableName(const QString& table, const QString& file) {
 
 QStringList Emitter::columnsOf(const QString& table, const QString& schema) {
     usedContext_ = true;
-    QString sql = QStringLiteral("SELECT name FROM pragma_table_info(%1").arg(sqliteString(table));
+    QString sql = QStringLiteral("SELECT name FROM pragma_table_info(%1").arg(quoted(table));
     if (!schema.isEmpty())
-        sql += u", "_qs + sqliteString(schema);
+        sql += u", "_qs + quoted(schema);
     QStringList columns;
     for (const QVariant& v : context_.firstColumn(sql + u')'))
         columns << v.toString();
@@ -593,7 +589,7 @@ QStringList Emitter::pivotValues(const Transform& t, QStringList& names) {
         }
         const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double;
         QString name = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
-        values.append({name, number ? name : sqliteString(name)});
+        values.append({name, number ? name : quoted(name)});
     }
     std::sort(values.begin(), values.end(), [](const auto& x, const auto& y) {
         return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;

@@ -2,7 +2,7 @@
 
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/JetDate.h"
-
+#include "platform/jet/sql/Quoting.h"
 
 namespace zarfin::jet::sql {
 
@@ -19,12 +19,6 @@ NodePtr binary(const QString& op, NodePtr left, NodePtr right) {
     auto node = makeNode(Node::Binary, op);
     node->args = {std::move(left), std::move(right)};
     return node;
-}
-
-QString sqliteString(const QString& value) {
-    QString quoted = value;
-    quoted.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + quoted + u'\'';
 }
 
 const char* const kKeywords[] = {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INNER", "LEFT", "RIGHT",
@@ -419,13 +413,13 @@ NodePtr Parser::parsePrimary() {
     case Token::Number:
         return makeNode(Node::Literal, next().text);
     case Token::String:
-        return makeNode(Node::Literal, sqliteString(next().text));
+        return makeNode(Node::Literal, quoted(next().text));
     case Token::Date: {
         const QString iso = isoFromJetDate(t.text);
         if (iso.isEmpty())
             throw JetError(3075, QStringLiteral("Syntaxfehler in Datum in Abfrageausdruck '#%1#'.").arg(t.text));
         next();
-        return makeNode(Node::Literal, sqliteString(iso));
+        return makeNode(Node::Literal, quoted(iso));
     }
     case Token::Parameter:
         return makeNode(Node::Parameter, next().text);
