@@ -20,7 +20,9 @@ int schreibFehler(const QString& pfad, const QByteArray& bytes) {
     if (!QFileInfo(ziel).dir().exists()) return 76;
     QSaveFile datei(ziel);
     if (!datei.open(QIODevice::WriteOnly)) return 75;
-    if (datei.write(bytes) != bytes.size()) {
+    // A buffered write reports its failure only when it is flushed, and commit()
+    // would rename the cut file over the old one all the same.
+    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
         datei.cancelWriting();
         return 61;
     }

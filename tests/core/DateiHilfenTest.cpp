@@ -1,12 +1,11 @@
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace zarfin;
 
@@ -57,17 +56,12 @@ TEST(DateiBytesSchreiben, ReplacesTheFileAndKeepsItWhenTheWriteFails) {
     EXPECT_EQ(DateiBytesLesen(pfad), "neu");
     EXPECT_EQ(DateiBytesLesen(dir.file("fehlt.txt")), "");
 
-    // A full disk, as far as this process can tell: writes beyond 16 bytes fail.
-    rlimit vorher{};
-    ::getrlimit(RLIMIT_FSIZE, &vorher);
-    auto signal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit klein = vorher;
-    klein.rlim_cur = 16;
-    ::setrlimit(RLIMIT_FSIZE, &klein);
-    const bool geschrieben = DateiBytesSchreiben(pfad, QByteArray(100000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &vorher);
-    std::signal(SIGXFSZ, signal);
-    EXPECT_FALSE(geschrieben);
+    {
+        // Large writes fail at once, small ones only when the buffer is flushed.
+        test::Schreibgrenze vollePlatte(16);
+        EXPECT_FALSE(DateiBytesSchreiben(pfad, QByteArray(100000, 'x')));
+        EXPECT_FALSE(DateiBytesSchreiben(pfad, QByteArray(300, 'x')));
+    }
     EXPECT_EQ(DateiBytesLesen(pfad), "neu");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.txt"});
     EXPECT_FALSE(DateiBytesSchreiben(dir.file("fehlt/c.txt"), "x"));
