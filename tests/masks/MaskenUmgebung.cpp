@@ -1,0 +1,33 @@
+#include "MaskenUmgebung.h"
+
+#include "core/Ordner.h"
+#include "core/ZahlenFormate.h"
+#include "database/HauptDatenbank.h"
+#include "database/Schema.h"
+#include "database/SchemaObjects.h"
+#include "platform/jet/Constants.h"
+
+namespace zarfin::test {
+
+void MaskenUmgebung::SetUp() {
+    GlobalerOrdner = dir.path() + '/';
+    DezimalTrennzeichen = ",";
+    const QString pfad = dir.file("ZARFIN.MDB");
+    jet::Database db = HauptArbeitsbereich.CreateDatabase(pfad);
+    database::appendTable(db, *database::companySchema().table("Einstellungen"));
+    db.Close();
+    HauptDatenbank = HauptArbeitsbereich.OpenDatabase(pfad);
+    EinstellungenSatz = HauptDatenbank.OpenRecordset("Einstellungen", jet::dbOpenTable);
+    EinstellungenSatz.setIndex("PrimaryKey");
+}
+
+void MaskenUmgebung::TearDown() {
+    EinstellungenSatz.Close();
+    EinstellungenSatz = jet::Recordset();
+    HauptDatenbank.Close();
+    HauptDatenbank = jet::Database();
+    GlobalerOrdner.clear();
+    DezimalTrennzeichen.clear();
+}
+
+} // namespace zarfin::test
