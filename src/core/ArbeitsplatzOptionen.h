@@ -11,57 +11,11 @@
 
 namespace zarfin {
 
-inline bool KindFensterMaximiert = false;
-inline bool ErweiterteBuchstabenSucheAktiv = false;
-inline bool LöschSperreAktiv = false;
-inline bool LöschAbfrage = false;
-inline bool GlobaleFunktionenSperre = false;
-inline std::int16_t Grafikanzeige = 0;
-inline bool WVPrüfen = false;
-inline bool VorgangSperre = false;
-inline bool KreditLimitPrüfungMitDruckErlauben = false;
-inline bool DruckKopienManuell = false;
-inline bool EtikettenKopienSpeziellBehandeln = false;
-inline bool VariableSchriftgröße = false;
-inline bool PfeiltastenVerlassen = false;
-inline bool OhneZebramuster = false;
-inline bool EMailDruckMitDialog = false;
-inline bool IconHauptToolbarKlein = false;
-inline std::int16_t IconHauptToolbarTextanzeige = 0;
-inline bool IconFensterToolbarKlein = false;
-inline std::int16_t IconFensterToolbarTextanzeige = 0;
-inline std::int16_t SuchlistenZeilen = 0;
-inline bool InfoAnzeigeMahnstufe = false;
-inline bool ModaleFensterPositionenAktiv = false;
-inline bool IconFensterBefehleEntfernbar = false;
-inline bool IconFensterLeisteSchliessbar = false;
-inline bool IconFensterFixierenAktuell = false;
-inline bool IconFensterFixierenKomplett = false;
-inline bool ReportdateiNichtÄnderbar = false;
-inline bool SperreMaskenGenerator = false;
-inline std::int16_t VorschauSofortAnzeigeform = 0;
-inline bool VorschaumitKomprimierung = false;
-inline bool SummenZeilenSofortBerechnen = false;
-inline bool ZeilenAbstandGenauer = false;
-// "ErweitertesSicherheitskonzept" and "SicherheitskopieTage" load into the
-// database state's ErweiterteSicherungAktiv and SicherungsTage.
-inline std::int16_t NavigatorVerzögerung = 0;
-inline std::int32_t VideoleisteFarbeHintergrund = 0; // a Windows colour value 0xBBGGRR
-inline std::int32_t VideoleisteFarbeText = 0;
-inline bool SeparateProvisionsDialogeAnzeigen = false;
-inline bool SEPAVerwendenStattDTA = false;
-inline QString EmailVorgabeProvider;
-inline bool VGDruckVorgabenErweiterteSpeicherung = false;
-inline bool GeburtstagPrüfenProgStart = false;
-inline bool AutoSichernProgEnde = false;
-
 struct Schrift {
     QString name;
     double punkte = 0;
     bool fett = false;
 };
-inline Schrift BildschirmSchrift;    // the font of all windows
-inline Schrift SymbolleistenSchrift; // the font of the toolbars
 
 // One recently opened database; datum as the user's short date.
 struct ZuletztGeöffnet {
@@ -69,8 +23,108 @@ struct ZuletztGeöffnet {
     QString ordner; // folder with a trailing separator
     QString datum;
 };
-inline QList<ZuletztGeöffnet> ZuletztGeöffneteListe; // most recent first
-inline std::int16_t HistorieMaximum = 0;                      // 0 to 99
+
+struct ArbeitsplatzOptionenZustand {
+    bool KindFensterMaximiert = false;
+    bool ErweiterteBuchstabenSucheAktiv = false;
+    bool LöschSperreAktiv = false;
+    bool LöschAbfrage = false;
+    bool GlobaleFunktionenSperre = false;
+    std::int16_t Grafikanzeige = 0;
+    bool WVPrüfen = false;
+    bool VorgangSperre = false;
+    bool KreditLimitPrüfungMitDruckErlauben = false;
+    bool DruckKopienManuell = false;
+    bool EtikettenKopienSpeziellBehandeln = false;
+    bool VariableSchriftgröße = false;
+    bool PfeiltastenVerlassen = false;
+    bool OhneZebramuster = false;
+    bool EMailDruckMitDialog = false;
+    bool IconHauptToolbarKlein = false;
+    std::int16_t IconHauptToolbarTextanzeige = 0;
+    bool IconFensterToolbarKlein = false;
+    std::int16_t IconFensterToolbarTextanzeige = 0;
+    std::int16_t SuchlistenZeilen = 0;
+    bool InfoAnzeigeMahnstufe = false;
+    bool ModaleFensterPositionenAktiv = false;
+    bool IconFensterBefehleEntfernbar = false;
+    bool IconFensterLeisteSchliessbar = false;
+    bool IconFensterFixierenAktuell = false;
+    bool IconFensterFixierenKomplett = false;
+    bool ReportdateiNichtÄnderbar = false;
+    bool SperreMaskenGenerator = false;
+    std::int16_t VorschauSofortAnzeigeform = 0;
+    bool VorschaumitKomprimierung = false;
+    bool SummenZeilenSofortBerechnen = false;
+    bool ZeilenAbstandGenauer = false;
+    // "ErweitertesSicherheitskonzept" and "SicherheitskopieTage" load into the
+    // database state's ErweiterteSicherungAktiv and SicherungsTage.
+    std::int16_t NavigatorVerzögerung = 0;
+    std::int32_t VideoleisteFarbeHintergrund = 0; // a Windows colour value 0xBBGGRR
+    std::int32_t VideoleisteFarbeText = 0;
+    bool SeparateProvisionsDialogeAnzeigen = false;
+    bool SEPAVerwendenStattDTA = false;
+    QString EmailVorgabeProvider;
+    bool VGDruckVorgabenErweiterteSpeicherung = false;
+    bool GeburtstagPrüfenProgStart = false;
+    bool AutoSichernProgEnde = false;
+
+    Schrift BildschirmSchrift;    // the font of all windows
+    Schrift SymbolleistenSchrift; // the font of the toolbars
+
+    QList<ZuletztGeöffnet> ZuletztGeöffneteListe; // most recent first
+    std::int16_t HistorieMaximum = 0;             // 0 to 99
+};
+inline ArbeitsplatzOptionenZustand arbeitsplatzOptionenZustand;
+
+inline bool& KindFensterMaximiert = arbeitsplatzOptionenZustand.KindFensterMaximiert;
+inline bool& ErweiterteBuchstabenSucheAktiv = arbeitsplatzOptionenZustand.ErweiterteBuchstabenSucheAktiv;
+inline bool& LöschSperreAktiv = arbeitsplatzOptionenZustand.LöschSperreAktiv;
+inline bool& LöschAbfrage = arbeitsplatzOptionenZustand.LöschAbfrage;
+inline bool& GlobaleFunktionenSperre = arbeitsplatzOptionenZustand.GlobaleFunktionenSperre;
+inline std::int16_t& Grafikanzeige = arbeitsplatzOptionenZustand.Grafikanzeige;
+inline bool& WVPrüfen = arbeitsplatzOptionenZustand.WVPrüfen;
+inline bool& VorgangSperre = arbeitsplatzOptionenZustand.VorgangSperre;
+inline bool& KreditLimitPrüfungMitDruckErlauben = arbeitsplatzOptionenZustand.KreditLimitPrüfungMitDruckErlauben;
+inline bool& DruckKopienManuell = arbeitsplatzOptionenZustand.DruckKopienManuell;
+inline bool& EtikettenKopienSpeziellBehandeln = arbeitsplatzOptionenZustand.EtikettenKopienSpeziellBehandeln;
+inline bool& VariableSchriftgröße = arbeitsplatzOptionenZustand.VariableSchriftgröße;
+inline bool& PfeiltastenVerlassen = arbeitsplatzOptionenZustand.PfeiltastenVerlassen;
+inline bool& OhneZebramuster = arbeitsplatzOptionenZustand.OhneZebramuster;
+inline bool& EMailDruckMitDialog = arbeitsplatzOptionenZustand.EMailDruckMitDialog;
+inline bool& IconHauptToolbarKlein = arbeitsplatzOptionenZustand.IconHauptToolbarKlein;
+inline std::int16_t& IconHauptToolbarTextanzeige = arbeitsplatzOptionenZustand.IconHauptToolbarTextanzeige;
+inline bool& IconFensterToolbarKlein = arbeitsplatzOptionenZustand.IconFensterToolbarKlein;
+inline std::int16_t& IconFensterToolbarTextanzeige = arbeitsplatzOptionenZustand.IconFensterToolbarTextanzeige;
+inline std::int16_t& SuchlistenZeilen = arbeitsplatzOptionenZustand.SuchlistenZeilen;
+inline bool& InfoAnzeigeMahnstufe = arbeitsplatzOptionenZustand.InfoAnzeigeMahnstufe;
+inline bool& ModaleFensterPositionenAktiv = arbeitsplatzOptionenZustand.ModaleFensterPositionenAktiv;
+inline bool& IconFensterBefehleEntfernbar = arbeitsplatzOptionenZustand.IconFensterBefehleEntfernbar;
+inline bool& IconFensterLeisteSchliessbar = arbeitsplatzOptionenZustand.IconFensterLeisteSchliessbar;
+inline bool& IconFensterFixierenAktuell = arbeitsplatzOptionenZustand.IconFensterFixierenAktuell;
+inline bool& IconFensterFixierenKomplett = arbeitsplatzOptionenZustand.IconFensterFixierenKomplett;
+inline bool& ReportdateiNichtÄnderbar = arbeitsplatzOptionenZustand.ReportdateiNichtÄnderbar;
+inline bool& SperreMaskenGenerator = arbeitsplatzOptionenZustand.SperreMaskenGenerator;
+inline std::int16_t& VorschauSofortAnzeigeform = arbeitsplatzOptionenZustand.VorschauSofortAnzeigeform;
+inline bool& VorschaumitKomprimierung = arbeitsplatzOptionenZustand.VorschaumitKomprimierung;
+inline bool& SummenZeilenSofortBerechnen = arbeitsplatzOptionenZustand.SummenZeilenSofortBerechnen;
+inline bool& ZeilenAbstandGenauer = arbeitsplatzOptionenZustand.ZeilenAbstandGenauer;
+inline std::int16_t& NavigatorVerzögerung = arbeitsplatzOptionenZustand.NavigatorVerzögerung;
+inline std::int32_t& VideoleisteFarbeHintergrund = arbeitsplatzOptionenZustand.VideoleisteFarbeHintergrund;
+inline std::int32_t& VideoleisteFarbeText = arbeitsplatzOptionenZustand.VideoleisteFarbeText;
+inline bool& SeparateProvisionsDialogeAnzeigen = arbeitsplatzOptionenZustand.SeparateProvisionsDialogeAnzeigen;
+inline bool& SEPAVerwendenStattDTA = arbeitsplatzOptionenZustand.SEPAVerwendenStattDTA;
+inline QString& EmailVorgabeProvider = arbeitsplatzOptionenZustand.EmailVorgabeProvider;
+inline bool& VGDruckVorgabenErweiterteSpeicherung = arbeitsplatzOptionenZustand.VGDruckVorgabenErweiterteSpeicherung;
+inline bool& GeburtstagPrüfenProgStart = arbeitsplatzOptionenZustand.GeburtstagPrüfenProgStart;
+inline bool& AutoSichernProgEnde = arbeitsplatzOptionenZustand.AutoSichernProgEnde;
+inline Schrift& BildschirmSchrift = arbeitsplatzOptionenZustand.BildschirmSchrift;
+inline Schrift& SymbolleistenSchrift = arbeitsplatzOptionenZustand.SymbolleistenSchrift;
+inline QList<ZuletztGeöffnet>& ZuletztGeöffneteListe = arbeitsplatzOptionenZustand.ZuletztGeöffneteListe;
+inline std::int16_t& HistorieMaximum = arbeitsplatzOptionenZustand.HistorieMaximum;
+
+inline void ArbeitsplatzOptionenZustandZurücksetzen() { arbeitsplatzOptionenZustand = {}; }
+inline const bool arbeitsplatzOptionenZustandAngemeldet = system::registerStateReset(ArbeitsplatzOptionenZustandZurücksetzen);
 
 // What the main window contributes to the saved options.
 struct HauptfensterZustand {

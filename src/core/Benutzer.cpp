@@ -6,8 +6,6 @@
 
 namespace zarfin {
 
-AngemeldeterBenutzerTyp AngemeldeterBenutzer;
-
 namespace {
 
 QString schlüssel(int Nr) { return QStringLiteral("FormZustandA%1").arg(Nr, 2, 10, QLatin1Char('0')); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/DatenbankZustand.h"
+#include "platform/system/SharedState.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,15 @@ struct AngemeldeterBenutzerTyp {
 
 // BenutzerverwaltungAktiv and AdministratorAngemeldet live with the database state, since
 // the opening sets them before any login.
-extern AngemeldeterBenutzerTyp AngemeldeterBenutzer;
+struct BenutzerZustand {
+    AngemeldeterBenutzerTyp AngemeldeterBenutzer;
+};
+inline BenutzerZustand benutzerZustand;
+
+inline AngemeldeterBenutzerTyp& AngemeldeterBenutzer = benutzerZustand.AngemeldeterBenutzer;
+
+inline void BenutzerZustandZurücksetzen() { benutzerZustand = {}; }
+inline const bool benutzerZustandAngemeldet = system::registerStateReset(BenutzerZustandZurücksetzen);
 
 // "Administrator", "Gast", "Benutzer 1".."Benutzer 20".
 QString BenutzerStandardname(int Nr);

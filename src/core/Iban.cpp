@@ -1,6 +1,7 @@
 #include "core/Iban.h"
 
 #include "core/TextHilfen.h"
+#include "platform/system/SharedState.h"
 
 namespace zarfin {
 
@@ -27,6 +28,9 @@ IbanUmrechnungsDialog& umrechnungsDialog() {
     static IbanUmrechnungsDialog dialog;
     return dialog;
 }
+
+// Back to none installed.
+[[maybe_unused]] const bool umrechnungsDialogZurücksetzenAngemeldet = system::registerStateReset([] { umrechnungsDialog() = {}; });
 
 } // namespace
 

@@ -4,15 +4,28 @@
 #pragma once
 
 #include "database/DatenbankZustand.h"
+#include "platform/system/SharedState.h"
 
 #include <QString>
 
 namespace zarfin {
 
-inline QString LokalerOrdner;  // the workstation's folder, holds ZARFIN.INI
-inline QString GrafikOrdner;   // icons: ProgrammOrdner + "Grafik\"
-inline QString ReportOrdner;   // report files
-inline QString DruckerOrdner;  // printer settings of the report files
-inline QString GlobalerOrdner; // layouts shared by all workstations
+struct OrdnerZustand {
+    QString LokalerOrdner;  // the workstation's folder, holds ZARFIN.INI
+    QString GrafikOrdner;   // icons: ProgrammOrdner + "Grafik\"
+    QString ReportOrdner;   // report files
+    QString DruckerOrdner;  // printer settings of the report files
+    QString GlobalerOrdner; // layouts shared by all workstations
+};
+inline OrdnerZustand ordnerZustand;
+
+inline QString& LokalerOrdner = ordnerZustand.LokalerOrdner;
+inline QString& GrafikOrdner = ordnerZustand.GrafikOrdner;
+inline QString& ReportOrdner = ordnerZustand.ReportOrdner;
+inline QString& DruckerOrdner = ordnerZustand.DruckerOrdner;
+inline QString& GlobalerOrdner = ordnerZustand.GlobalerOrdner;
+
+inline void OrdnerZustandZurücksetzen() { ordnerZustand = {}; }
+inline const bool ordnerZustandAngemeldet = system::registerStateReset(OrdnerZustandZurücksetzen);
 
 } // namespace zarfin

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/jet/Currency.h"
+#include "platform/system/SharedState.h"
 
 #include <QList>
 #include <QString>
@@ -23,14 +24,24 @@ struct Wechselkurs {
     QString währung;
     QString kurs;
 };
-inline QList<Wechselkurs> WechselkursTabelle; // ascending by currency
 
 // One step of the shipping costs; an unreadable cell has no value.
 struct VersandkostenZeile {
     std::optional<float> gewicht;
     std::optional<jet::Currency> kosten;
 };
-inline QList<VersandkostenZeile> VersandkostenTabelle; // ascending by weight
+
+struct PreiseZustand {
+    QList<Wechselkurs> WechselkursTabelle; // ascending by currency
+    QList<VersandkostenZeile> VersandkostenTabelle; // ascending by weight
+};
+inline PreiseZustand preiseZustand;
+
+inline QList<Wechselkurs>& WechselkursTabelle = preiseZustand.WechselkursTabelle;
+inline QList<VersandkostenZeile>& VersandkostenTabelle = preiseZustand.VersandkostenTabelle;
+
+inline void PreiseZustandZurücksetzen() { preiseZustand = {}; }
+inline const bool preiseZustandAngemeldet = system::registerStateReset(PreiseZustandZurücksetzen);
 
 // Adds the rate 1 : 1 of the main currency against itself when it is missing,
 // then loads every rate of the main currency. False when a step failed (logged);

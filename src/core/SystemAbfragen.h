@@ -2,6 +2,8 @@
 // computer name, and the Windows version that old callers still look at.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,9 +17,17 @@ QString SonderordnerPfad(int kennung);
 QString WindowsBenutzername();
 QString ComputerName();
 
-// The Windows version as the program counts it (95, 98, 2000, 5.1, 6.0, ...);
-// 0 on other systems.
-inline float WindowsVersion = 0;
+struct SystemAbfragenZustand {
+    // The Windows version as the program counts it (95, 98, 2000, 5.1, 6.0, ...);
+    // 0 on other systems.
+    float WindowsVersion = 0;
+};
+inline SystemAbfragenZustand systemAbfragenZustand;
+
+inline float& WindowsVersion = systemAbfragenZustand.WindowsVersion;
+
+inline void SystemAbfragenZustandZurücksetzen() { systemAbfragenZustand = {}; }
+inline const bool systemAbfragenZustandAngemeldet = system::registerStateReset(SystemAbfragenZustandZurücksetzen);
 
 struct WindowsVersionsInfo {
     int plattform = 0; // 0 Win32s, 1 Windows 95 family, 2 NT family

@@ -3,17 +3,30 @@
 // after the options are saved.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QString>
 #include <array>
 
 namespace zarfin {
 
-// By index: 0 amounts, 1 whole numbers, 2 sales prices, 3 quantities,
-// 4 three decimals, 5 and 6 empty. Empty until the first database opened.
-inline std::array<QString, 7> ZahlenFormate;
-inline QString DezimalTrennzeichen;
-inline QString TausenderTrennzeichen;
-inline QString DatumsFormatLang; // "dd.mm.yyyy" under a German locale
+struct ZahlenFormateZustand {
+    // By index: 0 amounts, 1 whole numbers, 2 sales prices, 3 quantities,
+    // 4 three decimals, 5 and 6 empty. Empty until the first database opened.
+    std::array<QString, 7> ZahlenFormate;
+    QString DezimalTrennzeichen;
+    QString TausenderTrennzeichen;
+    QString DatumsFormatLang; // "dd.mm.yyyy" under a German locale
+};
+inline ZahlenFormateZustand zahlenFormateZustand;
+
+inline std::array<QString, 7>& ZahlenFormate = zahlenFormateZustand.ZahlenFormate;
+inline QString& DezimalTrennzeichen = zahlenFormateZustand.DezimalTrennzeichen;
+inline QString& TausenderTrennzeichen = zahlenFormateZustand.TausenderTrennzeichen;
+inline QString& DatumsFormatLang = zahlenFormateZustand.DatumsFormatLang;
+
+inline void ZahlenFormateZustandZurücksetzen() { zahlenFormateZustand = {}; }
+inline const bool zahlenFormateZustandAngemeldet = system::registerStateReset(ZahlenFormateZustandZurücksetzen);
 
 // Windows locale item codes that GebietsschemaWert answers.
 inline constexpr long LOCALE_SLIST = 0x0C;

@@ -4,6 +4,8 @@
 // one that is not installed is skipped.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QString>
 #include <functional>
 
@@ -45,6 +47,9 @@ struct DatenbankDienste {
 
 // The functions installed for this process.
 DatenbankDienste& Dienste();
+// Back to none installed.
+inline void DatenbankDiensteZurücksetzen() { Dienste() = {}; }
+inline const bool datenbankDiensteAngemeldet = system::registerStateReset(DatenbankDiensteZurücksetzen);
 
 // Shows a text as the main window's status help, when a window is there.
 void HilfeZeigen(const QString& text);

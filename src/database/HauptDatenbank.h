@@ -4,19 +4,36 @@
 #pragma once
 
 #include "platform/jet/Workspace.h"
+#include "platform/system/SharedState.h"
 
 namespace zarfin {
 
-inline jet::Workspace HauptArbeitsbereich = jet::DBEngine::Workspaces(0);
-inline jet::Database HauptDatenbank;
+struct HauptDatenbankZustand {
+    jet::Workspace HauptArbeitsbereich = jet::DBEngine::Workspaces(0);
+    jet::Database HauptDatenbank;
 
-// Table recordsets on their primary keys: Einstellungen ("Einstellung"),
-// Artikel and Textbausteine ("Nummer"), Kunden ("OPKontoNr"; a dynaset without
-// index while KundenVerknüpft), Sonderpreise.
-inline jet::Recordset EinstellungenSatz;
-inline jet::Recordset ArtikelSatz;
-inline jet::Recordset KundenSatz;
-inline jet::Recordset SonderpreiseSatz;
-inline jet::Recordset TextbausteineSatz;
+    // Table recordsets on their primary keys: Einstellungen ("Einstellung"),
+    // Artikel and Textbausteine ("Nummer"), Kunden ("OPKontoNr"; a dynaset without
+    // index while KundenVerknüpft), Sonderpreise.
+    jet::Recordset EinstellungenSatz;
+    jet::Recordset ArtikelSatz;
+    jet::Recordset KundenSatz;
+    jet::Recordset SonderpreiseSatz;
+    jet::Recordset TextbausteineSatz;
+};
+inline HauptDatenbankZustand hauptDatenbankZustand;
+
+inline jet::Workspace& HauptArbeitsbereich = hauptDatenbankZustand.HauptArbeitsbereich;
+inline jet::Database& HauptDatenbank = hauptDatenbankZustand.HauptDatenbank;
+inline jet::Recordset& EinstellungenSatz = hauptDatenbankZustand.EinstellungenSatz;
+inline jet::Recordset& ArtikelSatz = hauptDatenbankZustand.ArtikelSatz;
+inline jet::Recordset& KundenSatz = hauptDatenbankZustand.KundenSatz;
+inline jet::Recordset& SonderpreiseSatz = hauptDatenbankZustand.SonderpreiseSatz;
+inline jet::Recordset& TextbausteineSatz = hauptDatenbankZustand.TextbausteineSatz;
+
+// Lets go of the database and the recordsets without closing them: the engine's
+// own reset closes what is still open.
+inline void HauptDatenbankZustandZurücksetzen() { hauptDatenbankZustand = {}; }
+inline const bool hauptDatenbankZustandAngemeldet = system::registerStateReset(HauptDatenbankZustandZurücksetzen);
 
 } // namespace zarfin

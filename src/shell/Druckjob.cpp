@@ -30,6 +30,11 @@ std::unique_ptr<Druckmodul> DruckmodulEinsetzen(std::unique_ptr<Druckmodul> neu)
     return std::exchange(modul(), neu ? std::move(neu) : std::make_unique<KeinDruckmodul>());
 }
 
+void DruckjobZustandZurücksetzen() {
+    druckjobZustand = {};
+    DruckmodulEinsetzen(nullptr);
+}
+
 Druckmodul& AktuellesDruckmodul() {
     return *modul();
 }

@@ -4,6 +4,8 @@
 // opens no job and reports version 0 ("Druckausgaben nicht möglich").
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QString>
 #include <memory>
 
@@ -21,7 +23,16 @@ public:
     virtual void jobSchließen(long job) = 0;
 };
 
-inline long LLJobHandle = 0;
+struct DruckjobZustand {
+    long LLJobHandle = 0;
+};
+inline DruckjobZustand druckjobZustand;
+
+inline long& LLJobHandle = druckjobZustand.LLJobHandle;
+
+// No job, and the engine "none" installed again.
+void DruckjobZustandZurücksetzen();
+inline const bool druckjobZustandAngemeldet = system::registerStateReset(DruckjobZustandZurücksetzen);
 
 // Installs the engine; returns the one it replaced.
 std::unique_ptr<Druckmodul> DruckmodulEinsetzen(std::unique_ptr<Druckmodul> modul);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/grid/ColumnSet.h"
+#include "platform/system/SharedState.h"
 
 #include <QList>
 #include <QString>
@@ -13,11 +14,20 @@
 
 namespace zarfin {
 
-// Column preset of the transaction form's line grid (-1 the saved layout, 0..7
-// the presets); the form reads and writes it, the line grid's column set reads it.
-inline qint16 ZeilenSpaltenVorgabe = 1;
-// Installation option set once at start-up: preset 7 shows groups and commissions.
-inline bool ZeilenSpaltenVorgabeSonder = false;
+struct GridVorgabenZustand {
+    // Column preset of the transaction form's line grid (-1 the saved layout, 0..7
+    // the presets); the form reads and writes it, the line grid's column set reads it.
+    qint16 ZeilenSpaltenVorgabe = 1;
+    // Installation option set once at start-up: preset 7 shows groups and commissions.
+    bool ZeilenSpaltenVorgabeSonder = false;
+};
+inline GridVorgabenZustand gridVorgabenZustand;
+
+inline qint16& ZeilenSpaltenVorgabe = gridVorgabenZustand.ZeilenSpaltenVorgabe;
+inline bool& ZeilenSpaltenVorgabeSonder = gridVorgabenZustand.ZeilenSpaltenVorgabeSonder;
+
+inline void GridVorgabenZustandZurücksetzen() { gridVorgabenZustand = {}; }
+inline const bool gridVorgabenZustandAngemeldet = system::registerStateReset(GridVorgabenZustandZurücksetzen);
 
 // The shared values a default column set depends on, read at the time of the call.
 struct GrundeinstellungsWerte {

@@ -1,3 +1,4 @@
+#include "platform/system/SharedState.h"
 #include "ui/clsMenuBar.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -23,6 +24,9 @@ std::function<void(Bar&, const QString&)>& texteDialog() {
     static std::function<void(Bar&, const QString&)> dialog;
     return dialog;
 }
+
+// Back to none installed.
+[[maybe_unused]] const bool texteDialogZurücksetzenAngemeldet = system::registerStateReset([] { texteDialog() = {}; });
 
 // The bands every work window's toolbar control has from its design.
 void Entwurf(Bar& bar) {

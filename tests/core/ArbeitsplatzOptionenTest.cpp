@@ -19,11 +19,6 @@ protected:
         ProgrammOrdner = dir.path() + "/";
         LokalerOrdner = ProgrammOrdner;
     }
-    void TearDown() override {
-        ProgrammOrdner.clear();
-        LokalerOrdner.clear();
-        ZuletztGeöffneteListe.clear();
-    }
     void ini(const QString& zeilen) { dir.write("ZARFIN.INI", system::fromUnicode(zeilen)); }
     QString iniText() const { return system::toUnicode(dir.read("ZARFIN.INI")); }
 

@@ -28,7 +28,6 @@ TEST(Pfade, FolderAndFileNameOfAPath) {
     EXPECT_EQ(PfadMitSchrägstrich("C:\\Daten\\"), "C:\\Daten\\");
     EXPECT_EQ(PfadMitSchrägstrich("/srv/firma"), "/srv/firma/");
     EXPECT_EQ(PfadMitSchrägstrich(""), "\\");
-    ProgrammOrdner.clear();
 }
 
 TEST(DateiVorhanden, OnlyOrdinaryVisibleFilesCount) {

@@ -1,5 +1,5 @@
 // A company database holding only the settings table, open as HauptDatenbank with
-// EinstellungenSatz for the lifetime of the object, with the login state reset.
+// EinstellungenSatz for the lifetime of the object, nobody logged in yet.
 #pragma once
 
 #include "core/Benutzer.h"
@@ -15,7 +15,7 @@ namespace zarfin::test {
 class Einstellungstabelle {
 public:
     Einstellungstabelle() {
-        zustandLeeren();
+        AdministratorAngemeldet = false;
         jet::Database db = HauptArbeitsbereich.CreateDatabase(dir_.file("ZARFIN.MDB"));
         database::appendTable(db, *database::companySchema().table("Einstellungen"));
         db.Close();
@@ -25,10 +25,7 @@ public:
     }
     ~Einstellungstabelle() {
         EinstellungenSatz.Close();
-        EinstellungenSatz = jet::Recordset();
         HauptDatenbank.Close();
-        HauptDatenbank = jet::Database();
-        zustandLeeren();
     }
 
     void setzen(const QString& schlüssel, const QString& wert, const QString& memo) {
@@ -46,11 +43,6 @@ public:
     }
 
 private:
-    static void zustandLeeren() {
-        BenutzerverwaltungAktiv = false;
-        AdministratorAngemeldet = false;
-        AngemeldeterBenutzer = {};
-    }
     TempDir dir_;
 };
 

@@ -54,7 +54,6 @@ TEST(IbanPrüfzifferPrüfen, ChecksGermanIbansOnly) {
 
 TEST(IbanUmrechnungAufrufen, CancelledKeepsTheCallersValues) {
     QString bic = "alt", iban = "alt", hinweis = "alt";
-    IbanUmrechnungsDialogSetzen({});
     EXPECT_TRUE(IbanUmrechnungAufrufen("37040044", "532013000", bic, iban, hinweis));
     IbanUmrechnungsDialogSetzen([](const QString&, const QString&) { return std::optional<IbanUmrechnung>(); });
     EXPECT_TRUE(IbanUmrechnungAufrufen("37040044", "532013000", bic, iban, hinweis));
@@ -67,5 +66,4 @@ TEST(IbanUmrechnungAufrufen, CancelledKeepsTheCallersValues) {
     EXPECT_EQ(iban, "DE89370400440532013000");
     EXPECT_EQ(bic, "COBADEFFXXX");
     EXPECT_EQ(hinweis, "0-ok");
-    IbanUmrechnungsDialogSetzen({});
 }

@@ -33,18 +33,11 @@ protected:
         database::VorlageSchreiben(dir.file("ZARF.MDB"));
         ProgrammOrdner = dir.path() + "/";
         LokalerOrdner = ProgrammOrdner;
-        StrukturTestErzwingen = false;
-        ErweiterteSicherungAktiv = false;
-        ExklusivÖffnen = false;
-        ZuletztGeöffneteListe.clear();
         HistorieMaximum = 10;
-        Dienste() = DatenbankDienste();
         KernDiensteEinrichten();
     }
     void TearDown() override {
         if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
     }
 
     // A company database from the template, given its structure version
@@ -134,7 +127,6 @@ TEST_F(KernDienste, StrukturtestUpgradesACurrentDatabase) {
     DatenbankPfad = alteDatenbank("1902");
     StrukturTestErzwingen = true;
     DatenbankÖffnen(false);
-    StrukturTestErzwingen = false;
     ASSERT_TRUE(HauptDatenbank.isOpen());
     EXPECT_TRUE(kundenHabenWebadresse());
 }

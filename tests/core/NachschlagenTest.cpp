@@ -61,5 +61,4 @@ TEST_F(Nachschlagen, ImportDatenbankRefusesTheOpenOne) {
 
     d->answerText(QString("/srv/alt/ZARFIN.MDB"));
     EXPECT_EQ(ImportDatenbankWählen("Einstellungen/Formulartexte"), "/srv/alt/ZARFIN.MDB");
-    DatenbankPfad.clear();
 }

@@ -18,11 +18,6 @@ Currency geld(const char* text) { return Currency::fromString(text); }
 
 class Preise : public test::KernDatenbankTest {
 protected:
-    void SetUp() override {
-        KernDatenbankTest::SetUp();
-        GewinnMitEKMittelAktiv = false;
-        StücklistenMengenpreisAktiv = false;
-    }
     void artikel(const QString& nummer, const QVariant& preis, const QVariant& ek, const QVariant& ekMittel,
                  const QVariant& proMenge = {}, const QString& formel = {}) {
         ArtikelSatz.AddNew();

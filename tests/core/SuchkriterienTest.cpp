@@ -137,7 +137,6 @@ TEST_F(Suchkriterien, BuchstabenSucheMovesWrapsAndReturns) {
     EXPECT_EQ(suchtext, "");
     BuchstabenSuche('Z', suchtext, satz, "Nummer");
     EXPECT_EQ(aktuell(), "Zander");
-    ErweiterteBuchstabenSucheAktiv = false;
 }
 
 // The full-text condition over all text fields of Kunden is one long chain of &.

@@ -26,8 +26,6 @@ TEST(ZahlenFormate, BuiltFromLocaleAndCompanyDecimals) {
     ZahlenformateEinrichten();
     EXPECT_EQ(ZahlenFormate[2], ZahlenFormate[1]);
     EXPECT_EQ(ZahlenFormate[3], "##,###,###,##0.0000;-##,###,###,##0.0000");
-    PreisDezimalstellen = 0;
-    MengenDezimalstellen = 0;
 }
 
 TEST(ZahlenFormate, SeparatorsFollowTheLocale) {
@@ -36,7 +34,6 @@ TEST(ZahlenFormate, SeparatorsFollowTheLocale) {
     EXPECT_EQ(DezimalTrennzeichen, ".");
     EXPECT_EQ(TausenderTrennzeichen, ",");
     EXPECT_EQ(DatumsFormatLang, "m/d/yyyy");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 TEST(ZahlenFormate, ShortDateWidensTheYear) {

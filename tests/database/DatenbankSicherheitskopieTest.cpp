@@ -34,7 +34,6 @@ class Sicherung : public ::testing::Test {
 protected:
     void SetUp() override {
         DatenbankPfad = dir.write("Firma.mdb", "datenbank");
-        SicherungsTage = 30;
     }
     int packen(const QString& datenbank, const QString& archiv) {
         ++gepackt;

@@ -116,13 +116,7 @@ void Firmendatenbank::SetUp() {
     FirmendatenbankAnlegen(pfad);
     DatenbankPfad = pfad;
     ProgrammOrdner = dir.path() + "/";
-    ExklusivÖffnen = false;
-    StrukturTestErzwingen = false;
-    ErweiterteSicherungAktiv = false;
-    SicherungsTage = 30;
-    KundenVerknüpft = false;
     DatenbankDienste& d = Dienste();
-    d = DatenbankDienste();
     d.einstellungLesen = lesen;
     d.einstellungSchreiben = schreiben;
     d.menüsSchalten = [this](bool an) { menüs << (an ? "an" : "aus"); };
@@ -139,8 +133,6 @@ void Firmendatenbank::SetUp() {
 
 void Firmendatenbank::TearDown() {
     if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
-    HauptDatenbank = jet::Database();
-    Dienste() = DatenbankDienste();
 }
 
 } // namespace zarfin::test

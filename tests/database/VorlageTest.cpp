@@ -111,7 +111,6 @@ protected:
     {
         Vorlagendatenbank::SetUp();
         DatenbankPfad = "bisher.mdb";
-        ExklusivÖffnen = false;
     }
 };
 

@@ -29,12 +29,6 @@ void Vorlagendatenbank::SetUp()
     ASSERT_TRUE(QFile::copy(vorlagenOrdner_->file("ZARF.MDB"), vorlage));
 }
 
-void Vorlagendatenbank::TearDown()
-{
-    for (jet::Database db : jet::DBEngine::Workspaces(0).Databases())
-        db.Close();
-}
-
 jet::Database Vorlagendatenbank::kopie(const QString& name)
 {
     const QString pfad = dir.file(name);

@@ -17,7 +17,6 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
-    void TearDown() override;
 
     // A copy of the template under `name`, opened.
     jet::Database kopie(const QString& name);

@@ -51,15 +51,7 @@ const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
 
 class Befehle : public ::testing::Test {
 protected:
-    void SetUp() override {
-        BenutzerverwaltungAktiv = false;
-        AngemeldeterBenutzer = {};
-        ShellBefehleRegistrieren();
-    }
-    void TearDown() override {
-        BenutzerverwaltungAktiv = false;
-        AngemeldeterBenutzer = {};
-    }
+    void SetUp() override { ShellBefehleRegistrieren(); }
     void klick(const QString& name) { haupt.ActiveBar21_ToolClick(werkzeug(name)); }
 
     MDIForm1 haupt;

@@ -139,11 +139,6 @@ protected:
     }
     void TearDown() override {
         if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
-        DatenbankPfad.clear();
-        ZuletztGeöffneteListe.clear();
-        HistorieMaximum = 0;
     }
 
     void firma(const QString& name) { ASSERT_TRUE(QFile::copy(vorlage, wurzel.file(name))); }

@@ -40,11 +40,6 @@ struct DatenbankDatei : test::OffeneFirma {
         DatenbankÖffnen(false);
         Dienste().hilfeSetzen = [this](const QString& text) { hilfe << text; };
     }
-    void TearDown() override {
-        OffeneFirma::TearDown();
-        XPDesignPrüfung = false;
-        ErweiterteSicherungAktiv = false;
-    }
     static QStringList liste() {
         QStringList namen;
         for (const ZuletztGeöffnet& z : ZuletztGeöffneteListe)

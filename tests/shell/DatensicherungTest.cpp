@@ -12,7 +12,6 @@ using namespace zarfin;
 namespace {
 
 TEST(DatensicherungAufruf, MasksAndTheValuesOfTheCall) {
-    test::Ordnerstand stand;
     DatenbankPfad = "C:\\Firma\\ZARFIN.MDB";
     ReportOrdner = "C:\\Rep\\";
     DruckerOrdner = "C:\\Druck\\";

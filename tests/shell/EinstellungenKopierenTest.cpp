@@ -48,9 +48,6 @@ struct EinstellungenKopieren : ::testing::Test {
     }
     void TearDown() override {
         if (HauptDatenbank.isOpen()) DatenbankSchließen();
-        HauptDatenbank = jet::Database();
-        BenutzerverwaltungAktiv = false;
-        Dienste() = DatenbankDienste();
     }
     QString neu(const QString& name) {
         bool fehlgeschlagen = true;

@@ -26,10 +26,6 @@ struct HistorieFenster : ::testing::Test {
                                  {"B.MDB", "/srv/b/", "02.03.2024 10:00:00"},
                                  {"C.MDB", "/srv/c/", "03.03.2024 10:00:00"}};
     }
-    void TearDown() override {
-        ZuletztGeöffneteListe.clear();
-        HistorieMaximum = 0;
-    }
     static QStringList dateien() {
         QStringList namen;
         for (const ZuletztGeöffnet& e : ZuletztGeöffneteListe) namen << e.datei;

@@ -27,9 +27,6 @@ protected:
     void SetUp() override {
         LokalerOrdner = dir.path() + "/";
         GrafikOrdner = dir.path() + "/Grafik/";
-        OhneMenüLayout = false;
-        MenüLayoutNichtSpeichern = false;
-        IconHauptToolbarKlein = false;
         IconHauptToolbarTextanzeige = 4;
     }
     // The load handler's order: built-in layout, files, upgrade.

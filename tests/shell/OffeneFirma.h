@@ -19,23 +19,7 @@
 
 namespace zarfin::test {
 
-// Puts the shared paths back when a test ends.
-struct Ordnerstand {
-    QString datenbank = DatenbankPfad, programm = ProgrammOrdner, report = ReportOrdner,
-            drucker = DruckerOrdner, lokal = LokalerOrdner, global = GlobalerOrdner, grafik = GrafikOrdner;
-    ~Ordnerstand() {
-        DatenbankPfad = datenbank;
-        ProgrammOrdner = programm;
-        ReportOrdner = report;
-        DruckerOrdner = drucker;
-        LokalerOrdner = lokal;
-        GlobalerOrdner = global;
-        GrafikOrdner = grafik;
-    }
-};
-
 struct OffeneFirma : ::testing::Test {
-    Ordnerstand stand;
     TempDir dir;
     ScriptedDialogsScope d;
     QString firma;
@@ -46,19 +30,12 @@ struct OffeneFirma : ::testing::Test {
         KernDiensteEinrichten();
         LokalerOrdner = ProgrammOrdner = dir.path() + "/";
         HistorieMaximum = 10;
-        ZuletztGeöffneteListe.clear();
         DatenbankPfad = firma;
         DatenbankÖffnen(false);
         ASSERT_TRUE(HauptDatenbank.isOpen());
     }
     void TearDown() override {
         if (HauptDatenbank.isOpen()) DatenbankSchließen();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
-        BenutzerverwaltungAktiv = false;
-        AngemeldeterBenutzer = {};
-        ZuletztGeöffneteListe.clear();
-        HistorieMaximum = 0;
     }
     QString neu(const QString& name) {
         bool fehlgeschlagen = true;

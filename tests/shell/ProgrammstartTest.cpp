@@ -31,16 +31,11 @@ protected:
         database::VorlageSchreiben(dir.file("ZARF.MDB"));
         QDir(dir.path()).mkdir("Grafik");
         dir.write("Grafik/Fehler.ico", "ico");
-        Dienste() = DatenbankDienste();
         KernDiensteEinrichten();
-        ZuletztGeöffneteListe.clear();
-        DatenbankPfad.clear();
     }
     void TearDown() override {
         if (haupt) beenden();
         if (HauptDatenbank.isOpen()) HauptDatenbank.Close();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
     }
 
     MDIForm1* starten(const QString& befehlszeile = {}) {
@@ -197,5 +192,4 @@ TEST_F(Programmstart, ContactsDueTodayAreAnnouncedWithoutAQuestion) {
     EXPECT_EQ(d->shown()[0].text, "Die Funktion \"Kontakte\" ist in dieser Version nicht verfügbar.");
     EXPECT_EQ(haupt->Hilfe(), "Bereit");
     beenden();
-    WVPrüfen = false;
 }

@@ -89,10 +89,6 @@ protected:
     }
     void TearDown() override {
         if (HauptDatenbank.isOpen()) DatenbankSchließen();
-        HauptDatenbank = jet::Database();
-        Dienste() = DatenbankDienste();
-        ErweiterteSicherungAktiv = false;
-        SicherungsTage = 30;
     }
     void stand(const QString& name, const QString& firma) {
         ASSERT_TRUE(QFile::copy(dir.file("ZARF.MDB"), dir.file(name)));

@@ -66,7 +66,6 @@ TEST(Druckjob, OptionsFollowTheWorkstationOptions) {
         EXPECT_EQ(option(optionen, 135), sofort == 1 ? -1 : 0);
         EXPECT_EQ(optionen.back(), (std::pair<int, long>{99, 2}));
     }
-    DruckmodulVersion = 0;
 }
 
 TEST(Kurzdatum, TwoDigitYearsAreWidenedWhenTheUserAgrees) {

@@ -33,7 +33,6 @@ TEST(TextAnzeige, SavesTheTextAsHandedInAndConfirmsEachTime) {
 }
 
 TEST(about, ShowsWhetherPrintingIsPossible) {
-    DruckmodulVersion = 0;
     about fenster;
     EXPECT_TRUE(fenster.Label1->text().contains("nicht feststellbar, Druckausgaben nicht möglich."));
 }

@@ -227,7 +227,6 @@ TEST_F(WebUpdate, TheMenuCommandStartsTheUpdaterWithEachPathAsOneArgumentAndClos
 
     d->answer(Answer::Yes);
     WebUpdateStarten();
-    Hauptfenster = nullptr;
     EXPECT_FALSE(haupt.isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(protokoll); }, 10000));
     const QString programm = WebUpdateAufrufDesProgramms().programmDatei;

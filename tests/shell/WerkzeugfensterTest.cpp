@@ -208,8 +208,6 @@ TEST(Werkzeugfenster, ThePictureWindowShowsThePictureAndHelpTextAndClosesOnEsc) 
     });
     GrafikfensterAnzeigen(bild, input::PicturePanel::Centred, "Artikelbild");
     EXPECT_TRUE(geprüft);
-    GrafikfensterZiel = nullptr;
-    FeldwertListeSetzen(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Test main for window tests: a Qt Widgets application (offscreen under CTest)
-// in German, as the program sets it up, and the error-log check.
+// in German, as the program sets it up, every test started from the German
+// locale and the start-up state, and the error-log check.
 #include "platform/system/GermanLocale.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Zustand.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zarfin::system::installGermanLocale();
     ::testing::InitGoogleTest(&argc, argv);
+    zarfin::test::ZustandVorJedemTestZurücksetzen();
     zarfin::test::FehlerprotokollPrüfungEinrichten();
     return RUN_ALL_TESTS();
 }

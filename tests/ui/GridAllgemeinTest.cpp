@@ -86,8 +86,6 @@ TEST(GridAllgemeinTest, PopupEntries) {
     SperreMaskenGenerator = true;
     EXPECT_EQ(TabellenFunktionenEinträge(false, true, false, false),
               QStringList({"Tabellen-Designer aufrufen;Generator;1", "Design-Modus;Gestalten;1;0", "", "Abbruch;Ende"}));
-    SperreMaskenGenerator = false;
-    ErweiterteBuchstabenSucheAktiv = false;
 }
 
 TEST(GridAllgemeinTest, DropDownWidthsAndHeights) {

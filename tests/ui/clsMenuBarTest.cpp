@@ -19,13 +19,8 @@ protected:
         GrafikOrdner = dir.path() + "/Grafik/";
         dir.write("Grafik/NEU32.ICO", "x");
         dir.write("Grafik/neu16.ico", "x");
-        IconFensterToolbarKlein = false;
         IconFensterToolbarTextanzeige = 4;
-        IconFensterBefehleEntfernbar = false;
-        IconFensterLeisteSchliessbar = false;
-        IconFensterFixierenAktuell = false;
         IconFensterFixierenKomplett = true;
-        LöschSperreAktiv = false;
     }
     Band& mitb() { return *bar.band("mitb"); }
 

@@ -3,6 +3,8 @@
 // the status help when an input is entered.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QString>
 #include <functional>
 
@@ -20,7 +22,15 @@ class TDBText;
 }
 
 // Where the status help goes; the main window connects its status band here.
-inline std::function<void(const QString&)> StatushilfeZiel;
+struct EingabefelderZustand {
+    std::function<void(const QString&)> StatushilfeZiel;
+};
+inline EingabefelderZustand eingabefelderZustand;
+
+inline std::function<void(const QString&)>& StatushilfeZiel = eingabefelderZustand.StatushilfeZiel;
+
+inline void EingabefelderZustandZurücksetzen() { eingabefelderZustand = {}; }
+inline const bool eingabefelderZustandAngemeldet = system::registerStateReset(EingabefelderZustandZurücksetzen);
 
 void DatumsfeldEinrichten(input::TDBDate* feld);
 // Feldgröße: the size of the field the input is bound to; 0 or less leaves the

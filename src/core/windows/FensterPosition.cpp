@@ -132,6 +132,11 @@ void FensterPosition(QWidget* fenster, bool Speichern, bool NachTitel, std::int1
     }
 }
 
+void FensterZustandZurücksetzen() {
+    fensterZustand = {};
+    geladen().clear();
+}
+
 QList<QWidget*> GeladeneFenster() {
     QList<QWidget*> liste;
     for (const QPointer<QWidget>& p : std::as_const(geladen()))

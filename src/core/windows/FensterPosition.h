@@ -3,6 +3,8 @@
 // the screen's logical DPI). Also the helpers that move between loaded windows.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -13,7 +15,16 @@ namespace zarfin {
 
 // The main window; the shell sets it when it has built it. Work windows are
 // centred over it and modal dialogs take their default share of its size.
-inline QWidget* Hauptfenster = nullptr;
+struct FensterZustand {
+    QWidget* Hauptfenster = nullptr;
+};
+inline FensterZustand fensterZustand;
+
+inline QWidget*& Hauptfenster = fensterZustand.Hauptfenster;
+
+// No main window and no loaded windows.
+void FensterZustandZurücksetzen();
+inline const bool fensterZustandAngemeldet = system::registerStateReset(FensterZustandZurücksetzen);
 
 // Restores (Speichern false) or saves (true) the placement of `fenster`, in the
 // section named after its objectName, or its caption when NachTitel. Modal > 0:

@@ -2,6 +2,8 @@
 // delete it, choose how it is fitted, show it in the picture window.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -17,12 +19,25 @@ class PicturePanel;
 // The main window's popup choice (title, entries "text;icon;disabled;ticked",
 // an empty text is a separator): the chosen entry counted from 1, 0 for none.
 // The shell connects its own; without one a plain menu opens at the mouse.
-inline std::function<int(const QString& titel, const QStringList& einträge)> PopupAuswahlZiel;
+using PopupAuswahlFunktion = std::function<int(const QString& titel, const QStringList& einträge)>;
 int PopupAuswahl(const QString& titel, const QStringList& einträge);
 
 // The picture window ("Grafikanzeige"), shown modally; the shell connects it,
 // and nothing is shown while none is connected.
-inline std::function<void(const QImage& bild, int position, const QString& hilfetext)> GrafikfensterZiel;
+using GrafikfensterFunktion = std::function<void(const QImage& bild, int position, const QString& hilfetext)>;
+
+struct GrafikpopupsZustand {
+    PopupAuswahlFunktion PopupAuswahlZiel;
+    GrafikfensterFunktion GrafikfensterZiel;
+};
+inline GrafikpopupsZustand grafikpopupsZustand;
+
+inline PopupAuswahlFunktion& PopupAuswahlZiel = grafikpopupsZustand.PopupAuswahlZiel;
+inline GrafikfensterFunktion& GrafikfensterZiel = grafikpopupsZustand.GrafikfensterZiel;
+
+inline void GrafikpopupsZustandZurücksetzen() { grafikpopupsZustand = {}; }
+inline const bool grafikpopupsZustandAngemeldet = system::registerStateReset(GrafikpopupsZustandZurücksetzen);
+
 void GrafikfensterAnzeigen(const QImage& bild, int position, const QString& hilfetext);
 
 // A picture file as an image; a null image and a German message when the file

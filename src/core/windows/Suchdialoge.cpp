@@ -5,6 +5,7 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/SharedState.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +34,13 @@ FeldwertListe& feldwertListe() {
     static FeldwertListe liste;
     return liste;
 }
+
+// Back to none installed.
+[[maybe_unused]] const bool suchhilfenZurücksetzenAngemeldet = system::registerStateReset([] {
+    suchDialog() = {};
+    suchliste() = {};
+    feldwertListe() = {};
+});
 
 // A drop-down list of the grid layer shows the text and binds it.
 void textEinsetzen(QWidget& feld, const QString& text) {

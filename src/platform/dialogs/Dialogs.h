@@ -3,6 +3,8 @@
 // the app installs the Qt implementation, tests a scripted one.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -50,6 +52,9 @@ public:
 // Installs the implementation; returns the one it replaced.
 std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
 Dialogs& current();
+// Tests install their own; each starts with none installed.
+inline void resetState() { install(nullptr); }
+inline const bool stateRegistered = system::registerStateReset(resetState);
 
 // Shorthands for the common boxes. The default title is the program's name; a
 // plain message box has no icon, as the program's OK boxes have none.

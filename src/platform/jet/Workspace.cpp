@@ -112,4 +112,9 @@ QHash<int, QVariant>& options() {
 void DBEngine::SetOption(int option, const QVariant& value) { options().insert(option, value); }
 QVariant DBEngine::Option(int option) { return options().value(option); }
 
+void DBEngine::Reset() {
+    Workspaces(0).Close();
+    options().clear();
+}
+
 } // namespace zarfin::jet

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/jet/Database.h"
+#include "platform/system/SharedState.h"
 
 #include <QList>
 #include <QVariant>
@@ -55,6 +56,10 @@ public:
     static RepairReport RepairDatabase(const QString& path);
     static void SetOption(int option, const QVariant& value);
     static QVariant Option(int option);
+    // The engine as at start-up: every database of the workspace closed, no
+    // transaction, no options.
+    static void Reset();
 };
+inline const bool engineStateRegistered = system::registerStateReset(DBEngine::Reset);
 
 } // namespace zarfin::jet

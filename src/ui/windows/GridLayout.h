@@ -3,6 +3,8 @@
 // the popup "Tabellen-Funktionen" and sizing a grid drop-down.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,16 @@ void GridNegativRot(grid::TDBGrid* GridObjekt);
 // Shows the entries ("text;icon;disabled;checked") at the mouse and returns the
 // chosen index + 1, 0 when closed without a choice. The shell or a test may
 // replace it; by default a popup menu.
-inline std::function<int(const QStringList& Einträge, const QString& Titel)> PopupAuswahl;
+using GridPopupAuswahl = std::function<int(const QStringList& Einträge, const QString& Titel)>;
+struct GridLayoutZustand {
+    GridPopupAuswahl PopupAuswahl;
+};
+inline GridLayoutZustand gridLayoutZustand;
+
+inline GridPopupAuswahl& PopupAuswahl = gridLayoutZustand.PopupAuswahl;
+
+inline void GridLayoutZustandZurücksetzen() { gridLayoutZustand = {}; }
+inline const bool gridLayoutZustandAngemeldet = system::registerStateReset(GridLayoutZustandZurücksetzen);
 
 // The popup "Tabellen-Funktionen"; the result as PopupAuswahl returns it.
 int TabellenFunktionenPopup(QWidget* Fenster, bool IstGrid, bool DesignCheckZeigen, bool DesignModus, bool DesignerGesperrt);

@@ -48,7 +48,6 @@ struct Maske {
         QApplication::setActiveWindow(&w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    ~Maske() { StatushilfeZiel = nullptr; }
 };
 
 } // namespace
@@ -76,6 +75,7 @@ TEST(Eingabefelder, SetUpGivesFormatsEnterAsTabAndStatusHelp) {
 }
 
 TEST(Eingabefelder, ArrowOptionAndUnsetFormats) {
+    ZahlenformateEinrichten();
     PfeiltastenVerlassen = true;
     input::TDBNumber zahl;
     ZahlenFormate[5].clear();
@@ -110,7 +110,6 @@ TEST(Eingabefelder, StatusHelpOrder) {
     QPlainTextEdit mehrzeilig;
     EingabefeldFokus(&mehrzeilig, "");
     EXPECT_EQ(hilfen.size(), 4); // nothing to show: the help stays
-    StatushilfeZiel = nullptr;
 }
 
 TEST(Eingabefelder, LockingTouchesOnlyBoundControls) {
@@ -152,7 +151,6 @@ TEST(Eingabefelder, SharedFontAndFieldSizeFromTheRecordset) {
     BildschirmSchrift = {};
     SchriftAnwenden(&fenster);
     EXPECT_EQ(BildschirmSchrift.name, QApplication::font().family()) << "made with the defaults when missing";
-    BildschirmSchrift = {};
 
     test::TempDir dir;
     jet::Database db = jet::DBEngine::Workspaces(0).CreateDatabase(dir.file("F.MDB"));

@@ -27,12 +27,10 @@ protected:
 
     void SetUp() override {
         LokalerOrdner = dir.path() + "/";
-        ModaleFensterPositionenAktiv = false;
         haupt.setObjectName("MDIForm1");
         haupt.setGeometry(100, 100, 1000, 800);
         Hauptfenster = &haupt;
     }
-    void TearDown() override { Hauptfenster = nullptr; }
 
     std::unique_ptr<QWidget> fenster(const QString& name, QSize grösse = {200, 100}) {
         auto w = std::make_unique<QWidget>();

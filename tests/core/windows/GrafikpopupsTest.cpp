@@ -115,7 +115,6 @@ TEST(Grafikpopups, FilePathMenuAndPicturesThatCannotBeShown) {
         Popup p(9);
         GrafikdateiMenü(pfad, &panel, "Artikel-Nr: 1 / Schraube", nullptr);
     }
-    GrafikfensterZiel = nullptr;
     EXPECT_EQ(gezeigt.size(), QSize(4, 3));
     EXPECT_EQ(hilfe, "Artikel-Nr: 1 / Schraube");
 

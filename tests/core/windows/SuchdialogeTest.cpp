@@ -63,7 +63,6 @@ protected:
     void TearDown() override {
         satz.Close();
         HauptDatenbank.Close();
-        HauptDatenbank = jet::Database();
     }
 
     test::TempDir dir;

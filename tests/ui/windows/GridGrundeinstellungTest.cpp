@@ -16,7 +16,6 @@ TEST(GridGrundeinstellungFensterTest, AGridWithoutSavedLayoutShowsTheDefaultSetO
     test::TempDir dir;
     GlobalerOrdner = dir.path() + "/";
     jet::Database db = test::gridTabellen(dir.file("FIRMA.MDB"));
-    const std::array<QString, 7> vorher = ZahlenFormate;
     ZahlenFormate[0] = "#,##0.00";
     grid::TDBGrid grid;
     grid.resize(600, 300);
@@ -28,7 +27,6 @@ TEST(GridGrundeinstellungFensterTest, AGridWithoutSavedLayoutShowsTheDefaultSetO
     GridLayoutLaden(&grid, "StammListeKunden", sortFeld, sortRichtung, nichtGefunden);
     ASSERT_TRUE(nichtGefunden);
     GridGrundeinstellung(2, satz, &grid, sortFeld, sortRichtung, false, true);
-    ZahlenFormate = vorher;
 
     const grid::ColumnSet& s = grid.columnSet();
     QStringList sichtbar;

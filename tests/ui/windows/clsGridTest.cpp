@@ -248,8 +248,6 @@ TEST_F(ClsGridTest, PopupSwitchesDesignModeAndTheExtendedLetterSearch) {
     const bool vorher = ErweiterteBuchstabenSucheAktiv;
     emit liste.grid.MouseUp(Qt::RightButton, QPoint(100, 100));
     EXPECT_NE(ErweiterteBuchstabenSucheAktiv, vorher);
-    ErweiterteBuchstabenSucheAktiv = vorher;
-    PopupAuswahl = nullptr;
 }
 
 } // namespace

@@ -105,7 +105,6 @@ TEST_F(ClsTDBComboTest, F3AndF5OpenTheSelectionListAndTakeItsChoice) {
     EXPECT_EQ(anfragen[1].F3SuchText, "Mül") << "the text left of the caret is searched for";
     EXPECT_TRUE(anfragen[1].VorgabeSuchRec.toString().isEmpty());
     EXPECT_EQ(combo->text(), "Müllerei") << "a cancelled list puts the text back";
-    SuchlisteSetzen({});
 }
 
 TEST_F(ClsTDBComboTest, ColumnResizeWithoutALimitKeepsTheDropDownVisible) {
