@@ -3,11 +3,15 @@
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/JetError.h"
+#include "platform/system/SharedState.h"
 
 namespace zarfin {
 
 namespace {
 bool stempelZurückhalten = false;
+// A test that ends after an incomplete upgrade withholds no stamp from the next.
+[[maybe_unused]] const bool stempelZurücksetzenAngemeldet =
+    system::registerStateReset([] { stempelZurückhalten = false; });
 } // namespace
 
 void VersionsstempelZurückhalten(bool zurückhalten) { stempelZurückhalten = zurückhalten; }

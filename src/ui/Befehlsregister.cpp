@@ -1,5 +1,7 @@
 #include "ui/Befehlsregister.h"
 
+#include "platform/system/SharedState.h"
+
 #include <QHash>
 
 namespace zarfin {
@@ -9,6 +11,9 @@ QHash<QString, Befehlshandler>& handler() {
     static QHash<QString, Befehlshandler> register_;
     return register_;
 }
+
+// Empty as before main registers; a test registers what it needs.
+[[maybe_unused]] const bool befehlsregisterZurücksetzenAngemeldet = system::registerStateReset([] { handler().clear(); });
 } // namespace
 
 void BefehlRegistrieren(const QString& name, Befehlshandler befehl) {

@@ -1,4 +1,3 @@
-#include "platform/system/SharedState.h"
 #include "ui/clsMenuBar.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -7,6 +6,7 @@
 #include "core/TextHilfen.h"
 #include "platform/bars/Bar.h"
 #include "platform/bars/BarLayoutFile.h"
+#include "platform/system/SharedState.h"
 
 namespace zarfin {
 

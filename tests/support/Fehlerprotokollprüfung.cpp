@@ -11,11 +11,8 @@ namespace {
 int erwartet = 0;
 
 class Prüfung : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override {
-        erwartet = 0;
-        errorlog::clear();
-        errorlog::setFolder({});
-    }
+    // The log itself is emptied with the rest of the shared state.
+    void OnTestStart(const ::testing::TestInfo&) override { erwartet = 0; }
 
     // Listeners hear the end of a test in reverse order, so this failure
     // still counts before the printer reports the test.

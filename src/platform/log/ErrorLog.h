@@ -5,6 +5,8 @@
 // "Fehlerprotokoll.1.txt" and a new one starts. Recording never throws.
 #pragma once
 
+#include "platform/system/SharedState.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -35,6 +37,13 @@ void setFolder(std::function<QString()> folder);
 // The entries recorded since the last clear(), oldest first.
 QList<Entry> entries();
 void clear();
+
+// Tests start each case with an empty log that writes no file.
+inline void resetState() {
+    clear();
+    setFolder({});
+}
+inline const bool stateRegistered = system::registerStateReset(resetState);
 
 // One line of the file, without the line end: time, step, number and text,
 // line breaks of the text turned into blanks.
