@@ -21,13 +21,4 @@ void MaskenUmgebung::SetUp() {
     EinstellungenSatz.setIndex("PrimaryKey");
 }
 
-void MaskenUmgebung::TearDown() {
-    EinstellungenSatz.Close();
-    EinstellungenSatz = jet::Recordset();
-    HauptDatenbank.Close();
-    HauptDatenbank = jet::Database();
-    GlobalerOrdner.clear();
-    DezimalTrennzeichen.clear();
-}
-
 } // namespace zarfin::test

@@ -12,7 +12,6 @@ namespace zarfin::test {
 class MaskenUmgebung : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     TempDir dir;
     ScriptedDialogsScope dialoge;
