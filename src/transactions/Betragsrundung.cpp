@@ -1,0 +1,49 @@
+#include "transactions/Betragsrundung.h"
+
+#include "platform/jet/JetError.h"
+
+#include <QString>
+#include <cmath>
+
+namespace zarfin {
+
+jet::Currency BetragRunden05(jet::Currency betrag) {
+    const jet::Currency hundertstel = betrag.roundHalfUp(2);
+    const qint64 cent = hundertstel.units() / 100; // whole hundredths, signed
+    const qint64 betragCent = cent < 0 ? -cent : cent;
+    const qint64 d = betragCent % 10;
+    qint64 gerundet = betragCent - d;
+    if (d >= 3 && d <= 7)
+        gerundet += 5;
+    else if (d >= 8)
+        gerundet += 10;
+    return jet::Currency::fromUnits((cent < 0 ? -gerundet : gerundet) * 100);
+}
+
+jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double einheit, double kurs) {
+    if (!fremdwährung) return wert;
+    try {
+        if (einheit == 0) return {};
+        // Formatted straight from the double to hundredths, not held at four decimals first.
+        const double ergebnis = wert.toDouble() * kurs / einheit;
+        return jet::Currency::fromDouble(std::round(ergebnis * 100) / 100);
+    } catch (const jet::JetError&) {
+        return {};
+    }
+}
+
+jet::Currency GeldAusDouble(double wert, int dezimalstellen) {
+    return jet::Currency::fromDouble(wert).roundHalfUp(dezimalstellen);
+}
+
+int FormatDezimalstellen(const QString& format, int vorgabe) {
+    if (format.isEmpty()) return vorgabe;
+    const QString positiv = format.section(u';', 0, 0);
+    const qsizetype punkt = positiv.indexOf(u'.');
+    if (punkt < 0) return 0;
+    int stellen = 0;
+    for (qsizetype i = punkt + 1; i < positiv.size() && (positiv[i] == u'0' || positiv[i] == u'#'); ++i) ++stellen;
+    return stellen;
+}
+
+} // namespace zarfin

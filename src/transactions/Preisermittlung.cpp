@@ -1,0 +1,218 @@
+#include "transactions/Preisermittlung.h"
+
+#include "core/Preise.h"
+#include "core/TextHilfen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/sql/Quoting.h"
+#include "transactions/Betragsrundung.h"
+
+namespace zarfin {
+
+using jet::Currency;
+namespace sql = jet::sql;
+
+namespace {
+
+// The article fields pricing reads, taken at once: the bill of material
+// moves the shared article recordset onto its components.
+struct Artikeldaten {
+    Currency preis;
+    bool stücklisteBenutzen = true;
+    bool stücklisteEinsetzen = false;
+    bool ohneKundenRabatt = false;
+    QString lieferantenNrArtikel;
+};
+
+bool wahr(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+
+std::optional<Artikeldaten> artikelLesen(const QString& nummer) {
+    try {
+        ArtikelSatz.Seek(QStringLiteral("="), {nummer});
+        if (ArtikelSatz.NoMatch()) return std::nullopt;
+        Artikeldaten a;
+        a.preis = Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis")));
+        const QVariant benutzen = ArtikelSatz.value(QStringLiteral("StücklisteBenutzen"));
+        a.stücklisteBenutzen = benutzen.isNull() || benutzen.toInt() != 0;
+        a.stücklisteEinsetzen = wahr(ArtikelSatz.value(QStringLiteral("StücklisteEinsetzen")));
+        a.ohneKundenRabatt = wahr(ArtikelSatz.value(QStringLiteral("OhneKundenRabatt")));
+        a.lieferantenNrArtikel = WertAlsText(ArtikelSatz.value(QStringLiteral("LieferantenNrArtikel")));
+        return a;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("ArtikelpreisErmitteln"), fehler);
+        return std::nullopt;
+    }
+}
+
+struct Sonderpreis {
+    Currency preis;
+    QString bemerkung;
+};
+
+std::optional<Sonderpreis> sonderpreisLesen(const QString& konto, const QString& nummer) {
+    static const char* const ordnungen[] = {"Preis DESC", "Preis ASC", "LfdNr DESC"};
+    const int auswahl = SonderpreisPreisauswahl >= 0 && SonderpreisPreisauswahl <= 2 ? SonderpreisPreisauswahl : 0;
+    const QString abfrage = QStringLiteral("SELECT TOP 1 Preis, Bemerkung FROM Sonderpreise WHERE OPKontoNr = %1 AND Nummer = %2 ORDER BY %3")
+                                .arg(sql::quoted(konto), sql::quoted(nummer), QLatin1String(ordnungen[auswahl]));
+    try {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenSnapshot, jet::dbReadOnly);
+        std::optional<Sonderpreis> ergebnis;
+        if (!rs.Eof())
+            ergebnis = Sonderpreis{Currency::fromVariant(rs.value(QStringLiteral("Preis"))),
+                                   WertAlsText(rs.value(QStringLiteral("Bemerkung")))};
+        rs.Close();
+        return ergebnis;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Sonderpreis"), fehler);
+        return std::nullopt;
+    }
+}
+
+void bemerkungEinfügen(Vorgangszeile& zeile, const QString& bemerkung) {
+    if (SonderpreisBemerkungModus != 1 && SonderpreisBemerkungModus != 2) return;
+    if (bemerkung.isEmpty() || zeile.Bezeichnung.contains(bemerkung, Qt::CaseInsensitive)) return;
+    zeile.Bezeichnung = SonderpreisBemerkungModus == 1 ? zeile.Bezeichnung + QStringLiteral("\r\n") + bemerkung
+                                                      : bemerkung + QStringLiteral("\r\n") + zeile.Bezeichnung;
+}
+
+// Price and purchase sum of a bill of material for the quantity; no value
+// when the article has no components or a step failed.
+std::optional<Currency> stücklistenpreis(const QString& nummer, bool einsetzen, float menge, Currency& ekSumme) {
+    try {
+        jet::Recordset stückliste = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT * FROM Stückliste WHERE HauptArtikelNr = %1 ORDER BY LfdNr").arg(sql::quoted(nummer)),
+            jet::dbOpenDynaset, jet::dbReadOnly);
+        QString text;
+        const std::optional<Currency> preis =
+            StücklistenPreisBerechnen(stückliste, Currency(), ekSumme, false, einsetzen ? &text : nullptr, menge);
+        stückliste.Close();
+        return preis;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Stückliste"), fehler);
+        return std::nullopt;
+    }
+}
+
+// A supplier discount above 0 for the article's supplier number and the account.
+std::optional<float> lieferantenRabatt(const QString& konto, const QString& lieferantenNr) {
+    if (lieferantenNr.isEmpty()) return std::nullopt;
+    try {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT LieferantenRabatt FROM LieferantenRabatte WHERE OPKontoNr = %1 AND LieferantenNrArtikel = %2")
+                .arg(sql::quoted(konto), sql::quoted(lieferantenNr)),
+            jet::dbOpenSnapshot, jet::dbReadOnly);
+        std::optional<float> rabatt;
+        if (!rs.Eof()) {
+            const QVariant wert = rs.value(QStringLiteral("LieferantenRabatt"));
+            const float r = wert.isNull() ? 0.0f : wert.toFloat();
+            if (r > 0) rabatt = r;
+        }
+        rs.Close();
+        return rabatt;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Lieferantenrabatt"), fehler);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool PreisgruppenPreisErmitteln(const QString& Nummer, std::int16_t Preisgruppe, jet::Currency& Preis) {
+    if (Preisgruppe <= 0) return false;
+    try {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT Preis From Preisgruppen WHERE Nummer = %1 AND Preisgruppe = %2")
+                .arg(sql::quoted(Nummer), QString::number(Preisgruppe)),
+            jet::dbOpenSnapshot, jet::dbReadOnly);
+        const bool gefunden = !rs.Eof();
+        if (gefunden) Preis = Currency::fromVariant(rs.value(QStringLiteral("Preis")));
+        rs.Close();
+        return gefunden;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("PreisgruppenPreisErmitteln"), fehler);
+        return false;
+    }
+}
+
+void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& währung) {
+    const QString code = währung.Code.trimmed();
+    if (code.isEmpty() || code == AktuelleHauptwährung.trimmed()) return;
+    const double kurs = währung.Kurs == 0 ? 1 : währung.Kurs;
+    const double einheit = währung.Einheit == 0 ? 1 : währung.Einheit;
+    try {
+        Betrag = Currency::fromDouble(Betrag.toDouble() / kurs * einheit);
+    } catch (const jet::JetError&) {
+        // An overflow leaves the amount as it was.
+    }
+}
+
+void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
+                           int preisdezimalstellen) {
+    const std::optional<Artikeldaten> artikel = artikelLesen(zeile.ArtikelNr);
+    if (!artikel) return;
+    const QString& nummer = zeile.ArtikelNr;
+    const bool bestellung = kontext.Vorgangsart.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;
+    const float menge = float(zeile.Liefermenge.value_or(0.0));
+    Currency preis;
+    bool gruppe = false;
+    bool ausEK = false;
+
+    if (SonderpreisVorgabeAktiv) {
+        if (const std::optional<Sonderpreis> sonder = sonderpreisLesen(kontext.KontoNr, nummer)) {
+            preis = sonder->preis;
+            zeile.ArtikelPreisNormalVK = preis;
+            bemerkungEinfügen(zeile, sonder->bemerkung);
+        }
+    }
+    const bool sonderpreis = preis != Currency();
+    if (!sonderpreis) {
+        bool fehler = false;
+        bool stücklistenpreisSteht = false;
+        if (artikel->stücklisteBenutzen) {
+            Currency ekSumme;
+            const std::optional<Currency> summe = stücklistenpreis(nummer, artikel->stücklisteEinsetzen, menge, ekSumme);
+            fehler = !summe;
+            if (summe) preis = bestellung ? ekSumme : *summe;
+            stücklistenpreisSteht = preis != Currency();
+        } else if (bestellung) {
+            preis = zeile.EK.value_or(Currency());
+            ausEK = true;
+        }
+        if (!fehler && !stücklistenpreisSteht && !ausEK) {
+            gruppe = PreisgruppenPreisErmitteln(nummer, kontext.KundenPreisgruppe, preis);
+            if (!gruppe) fehler = !MengenpreisErmitteln(menge, nummer, preis);
+        }
+        if (fehler || (preis == Currency() && !gruppe)) {
+            preis = artikel->preis;
+            ausEK = false;
+        }
+        zeile.ArtikelPreisNormalVK = preis;
+        float rabatt = 0;
+        if (!artikel->ohneKundenRabatt && preis != Currency()) {
+            rabatt = kontext.KundenRabatt;
+            if (!kontext.RabattManuell) {
+                if (zeile.Rabatt && *zeile.Rabatt != 0)
+                    rabatt = *zeile.Rabatt;
+                else if (const std::optional<float> lieferant = lieferantenRabatt(kontext.KontoNr, artikel->lieferantenNrArtikel))
+                    rabatt = *lieferant;
+            }
+        }
+        if (rabatt > 0) {
+            zeile.Rabatt = rabatt;
+            preis -= Currency::fromDouble(preis.toDouble() * double(rabatt) / 100);
+        } else if (artikel->ohneKundenRabatt || preis != Currency() || gruppe) {
+            zeile.Rabatt.reset();
+        }
+    } else {
+        zeile.Rabatt.reset();
+    }
+    if (preis == Currency() && !gruppe) return;
+    if (!ausEK) VorgangswährungUmrechnen(preis, kontext.Währung);
+    (bruttoModus ? zeile.EinzelPreisBrutto : zeile.EinzelPreisNetto) = preis.roundHalfUp(preisdezimalstellen);
+}
+
+} // namespace zarfin

@@ -1,0 +1,55 @@
+// The unit price of an article line from the master data: special price,
+// bill of material, purchase price (purchase orders), price group, quantity
+// scale or the article's price, less the line's discount, converted into the
+// transaction's currency. Every key enters the look-ups through the quoting
+// helper, so an apostrophe in an article or account number finds its rows.
+#pragma once
+
+#include "platform/jet/Currency.h"
+#include "transactions/Vorgangszeile.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace zarfin {
+
+// The currency chosen in the header with its rate against the main currency:
+// `Kurs` main-currency units are worth `Einheit` units of it.
+struct Vorgangswährung {
+    QString Code = {}; // empty or the main currency: no conversion
+    double Einheit = 1;
+    double Kurs = 1;
+};
+
+// What the header holds for pricing.
+struct Preiskontext {
+    QString Vorgangsart = {}; // one of "RNALGB"; "B" is a purchase order
+    QString KontoNr = {}; // the customer, or the supplier of a purchase order
+    std::int16_t KundenPreisgruppe = 0;
+    float KundenRabatt = 0; // per cent
+    // The discount of this pass was typed into the line's Rabatt cell; the
+    // caller has put it into KundenRabatt.
+    bool RabattManuell = false;
+    Vorgangswährung Währung = {};
+};
+
+// The price of the article in price group `Preisgruppe`, when a row exists (its
+// price may be 0). False without a row, for a group of 0 or below, and when the
+// look-up fails; `Preis` then stays.
+bool PreisgruppenPreisErmitteln(const QString& Nummer, std::int16_t Preisgruppe, jet::Currency& Preis);
+
+// The amount converted from the main currency into the transaction's currency.
+void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& währung);
+
+// Prices the article line: sets the main unit price (EinzelPreisBrutto in gross
+// mode, else EinzelPreisNetto, rounded to `preisdezimalstellen`),
+// ArtikelPreisNormalVK (before the discount, main currency), Rabatt and, with
+// a special price's remark, Bezeichnung. A discount already on the line (typed,
+// or applied before) is kept on a later pass; Rabatt is cleared when the price
+// carries no discount. A line whose article is unknown, or whose every source
+// gives 0, keeps its unit price. The caller renews the amounts afterwards.
+void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
+                           int preisdezimalstellen);
+
+} // namespace zarfin

@@ -1,0 +1,114 @@
+// The totals of a transaction document: a pure function over its lines and the
+// company settings. It rewrites the lines whose amounts follow from other lines
+// ("+", "-", "Z", "S"), optionally renumbers them, and gives the per-VAT-key sums
+// with shipping, the grand totals, purchase, commission, weight and normal-price
+// totals. The transaction window calls it with the row in edit taken from its
+// grid; VorgangBerechnenRecSet calls it over stored lines.
+//
+// Rounding: an amount computed in floating point is held at four decimals,
+// then rounded to the amount format (Betragsdezimalstellen, half away from zero).
+#pragma once
+
+#include "core/Preise.h"
+#include "transactions/Vorgangszeile.h"
+
+#include <QList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zarfin {
+
+// What the engine needs of the company settings; AktuelleBerechnungseinstellungen
+// takes it from the shared state.
+struct Berechnungseinstellungen {
+    std::array<float, 5> UStSätze{0, 19, 7, 0, 0};
+    bool BruttoModus = false;
+    bool Rundung05Aktiv = false;
+    std::array<float, 200> ProvisionsSätze{};
+    // 1: commission on the line's net amount; 0: on its margin.
+    int ProvisionUmsatzModus = 1;
+    bool VersandKostenManuellAktiv = false;
+    QList<VersandkostenZeile> Versandkostentabelle;
+    // Decimals of the amount format (entry 0 of ZahlenFormate) and of the price format.
+    int Betragsdezimalstellen = 2;
+    int Preisdezimalstellen = 2;
+};
+
+Berechnungseinstellungen AktuelleBerechnungseinstellungen();
+
+// The shipping inputs of the header and the customer's shipping terms.
+struct Versandangaben {
+    std::int16_t VorgabeUSt = 1; // the shipping VAT key
+    // Typed by hand; read only while VersandKostenManuellAktiv.
+    jet::Currency VersandNetto;
+    jet::Currency VersandBrutto;
+    // Hidden shipping inputs make the charge 0.
+    bool Sichtbar = true;
+    // The customer's net threshold and fixed net charge below it.
+    jet::Currency VersandBisNetto;
+    jet::Currency VersandKosten;
+};
+
+// The header totals a pass gives.
+struct Vorgangssummen {
+    std::array<jet::Currency, 5> Netto{};
+    std::array<jet::Currency, 5> USt{};
+    std::array<jet::Currency, 5> Brutto{};
+    jet::Currency GesamtNetto;
+    jet::Currency GesamtUSt;
+    jet::Currency GesamtBrutto;
+    jet::Currency GesamtEK;
+    jet::Currency GesamtProvision;
+    jet::Currency GesamtProvision2;
+    float GesamtGewicht = 0;
+    jet::Currency VersandNetto;
+    jet::Currency VersandUSt;
+    jet::Currency VersandBrutto;
+    bool RabattVorhanden = false;
+    jet::Currency ArtikelPreisNormalVK;
+};
+
+// The row that the line grid is editing: its cells, and whether it is a new row
+// not stored yet. A stored line with the same ZeilenNr is replaced by it.
+struct ZeileInBearbeitung {
+    Vorgangszeile zeile;
+    bool neu = false;
+};
+
+struct Vorgangsberechnung {
+    Vorgangssummen summen;
+    // Indices of the lines the pass changed; the caller stores these.
+    std::vector<std::size_t> geänderteZeilen;
+};
+
+// `zeilen` in ZeilenNr order. With `ZeilenNeuNummerieren` every line but the one
+// in edit gets ZeilenNr 1, 2, 3, ... in its order.
+Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Versandangaben& versand,
+                                    const Berechnungseinstellungen& einstellungen, bool ZeilenNeuNummerieren = false,
+                                    const ZeileInBearbeitung* bearbeitung = nullptr);
+
+// The shipping cost by the total weight from the table, net; 0 when the weight
+// is 0 or lies below the first row.
+jet::Currency VersandkostenBerechnen(float gewicht, const QList<VersandkostenZeile>& tabelle);
+
+// The column of the row in edit whose change is being processed.
+enum class Zeilenspalte {
+    Liefermenge,
+    EinzelPreis,           // the main unit price (gross in gross mode)
+    EinzelPreisAbgeleitet, // the other unit price, typed by the user
+    Formel,
+    PreisProMenge,
+    ArtikelEinzelGewicht,
+    UStSchlüssel,
+};
+
+// The amounts of the row in edit once its unit price is known: weight, total
+// from quantity, formula and price unit, the net and gross twins and the 0.05
+// rounding. A "+", "-", "Z" or "S" row gets the amounts that the totals give it
+// once stored, from the stored lines before it (`gespeicherte`, in ZeilenNr
+// order). The article price itself comes from ArtikelpreisErmitteln.
+void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector<Vorgangszeile>& gespeicherte,
+                    const Berechnungseinstellungen& einstellungen);
+
+} // namespace zarfin

@@ -1,0 +1,117 @@
+#include "transactions/VorgangBerechnenRecSet.h"
+
+#include "core/TextHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/sql/Quoting.h"
+
+#include <QByteArray>
+#include <vector>
+
+namespace zarfin {
+
+using jet::Currency;
+
+Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangaben& versand,
+                                      const Berechnungseinstellungen& einstellungen) {
+    std::vector<Vorgangszeile> gelesen;
+    std::vector<QByteArray> lesezeichen;
+    jet::Recordset zweiter = zeilen.Clone();
+    try {
+        for (zweiter.MoveFirst(); !zweiter.Eof(); zweiter.MoveNext()) {
+            gelesen.push_back(ZeileLesen(zweiter));
+            lesezeichen.push_back(zweiter.Bookmark());
+        }
+    } catch (const jet::JetError& fehler) {
+        // An empty set has no first row; a set that breaks off counts as far as it was read.
+        if (!gelesen.empty()) jet::logError(QStringLiteral("VorgangBerechnenRecSet"), fehler);
+    }
+    const Vorgangsberechnung ergebnis = VorgangBerechnen(gelesen, versand, einstellungen);
+    for (const std::size_t i : ergebnis.geänderteZeilen) {
+        try {
+            zweiter.setBookmark(lesezeichen[i]);
+            zweiter.Edit();
+            BerechneteFelderSchreiben(zweiter, gelesen[i]);
+            zweiter.Update();
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("VorgangBerechnenRecSet"), fehler);
+            if (zweiter.EditMode() != jet::dbEditNone) zweiter.CancelUpdate();
+        }
+    }
+    zweiter.Close();
+    return ergebnis.summen;
+}
+
+Versandangaben VersandangabenLesen(const jet::Recordset& kopf) {
+    Versandangaben v;
+    v.VorgabeUSt = std::int16_t(kopf.value(QStringLiteral("VorgabeUSt")).toInt());
+    v.VersandNetto = Currency::fromVariant(kopf.value(QStringLiteral("VersandNetto")));
+    v.VersandBrutto = Currency::fromVariant(kopf.value(QStringLiteral("VersandBrutto")));
+    const QString kunde = WertAlsText(kopf.value(QStringLiteral("KundenNr")));
+    if (kunde.isEmpty()) return v;
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT VersandBisNetto, VersandKosten FROM Kunden WHERE OPKontoNr = %1").arg(jet::sql::quoted(kunde)),
+        jet::dbOpenSnapshot, jet::dbReadOnly);
+    if (!kunden.Eof()) {
+        v.VersandBisNetto = Currency::fromVariant(kunden.value(QStringLiteral("VersandBisNetto")));
+        v.VersandKosten = Currency::fromVariant(kunden.value(QStringLiteral("VersandKosten")));
+    }
+    kunden.Close();
+    return v;
+}
+
+void VorgangssummenSchreiben(jet::Recordset& kopf, const Vorgangssummen& s) {
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QString n = QString::number(i);
+        kopf.setValue(QStringLiteral("Netto") + n, s.Netto[i].toDouble());
+        kopf.setValue(QStringLiteral("USt") + n, s.USt[i].toDouble());
+        kopf.setValue(QStringLiteral("Brutto") + n, s.Brutto[i].toDouble());
+    }
+    const std::pair<const char*, Currency> beträge[] = {
+        {"GesamtNetto", s.GesamtNetto},         {"GesamtUSt", s.GesamtUSt},
+        {"GesamtBrutto", s.GesamtBrutto},       {"GesamtEK", s.GesamtEK},
+        {"GesamtProvision", s.GesamtProvision}, {"GesamtProvision2", s.GesamtProvision2},
+        {"VersandNetto", s.VersandNetto},       {"VersandUSt", s.VersandUSt},
+        {"VersandBrutto", s.VersandBrutto},     {"ArtikelPreisNormalVK", s.ArtikelPreisNormalVK}};
+    for (const auto& [feld, betrag] : beträge) kopf.setValue(QString::fromUtf8(feld), betrag.toDouble());
+    kopf.setValue(QStringLiteral("GesamtGewicht"), double(s.GesamtGewicht));
+    kopf.setValue(QStringLiteral("RabattVorhanden"), s.RabattVorhanden);
+}
+
+int VorgängeNeuBerechnen(const QList<qint32>& nummern, const Berechnungseinstellungen& einstellungen) {
+    int berechnet = 0;
+    jet::Recordset kopf;
+    try {
+        kopf = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+        kopf.setIndex(QStringLiteral("PrimaryKey"));
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("VorgängeNeuBerechnen"), fehler);
+        return 0;
+    }
+    for (const qint32 nummer : nummern) {
+        try {
+            kopf.Seek(QStringLiteral("="), {nummer});
+            if (kopf.NoMatch()) continue;
+            jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
+                QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(nummer),
+                jet::dbOpenDynaset);
+            const Versandangaben versand = VersandangabenLesen(kopf);
+            const Vorgangssummen summen = VorgangBerechnenRecSet(zeilen, versand, einstellungen);
+            zeilen.Close();
+            kopf.Edit();
+            VorgangssummenSchreiben(kopf, summen);
+            kopf.Update();
+            ++berechnet;
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("VorgängeNeuBerechnen"), fehler);
+            if (kopf.EditMode() != jet::dbEditNone) kopf.CancelUpdate();
+        }
+    }
+    kopf.Close();
+    return berechnet;
+}
+
+} // namespace zarfin

@@ -1,0 +1,36 @@
+// The totals pass over stored lines, without the line grid: for operations that
+// write lines by code (insertion of delivery notes, collective invoices).
+#pragma once
+
+#include "transactions/VorgangBerechnen.h"
+
+#include <QList>
+
+namespace zarfin::jet {
+class Recordset;
+}
+
+namespace zarfin {
+
+// Runs VorgangBerechnen over every line of `zeilen` (an updatable recordset over
+// the lines of one transaction, in ZeilenNr order) through a second cursor, and
+// stores the "+", "-", "Z" and "S" lines whose amounts changed; ZeilenNr stays.
+// A line that cannot be stored (locked elsewhere) keeps its stored values.
+Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangaben& versand,
+                                      const Berechnungseinstellungen& einstellungen);
+
+// The header's shipping inputs (VorgabeUSt, VersandNetto, VersandBrutto) and
+// the shipping terms of the transaction's own customer (Kunden.VersandBisNetto
+// and VersandKosten of Vorgang.KundenNr; 0 without a customer).
+Versandangaben VersandangabenLesen(const jet::Recordset& kopf);
+
+// Writes the totals into the header record, which the caller has put in edit.
+void VorgangssummenSchreiben(jet::Recordset& kopf, const Vorgangssummen& summen);
+
+// Recalculates stored transactions, as collective invoicing needs after it has
+// created them: for each number the lines, the header totals with the shipping
+// terms of that transaction's customer, the header saved. Returns how many were
+// recalculated; a transaction that fails is skipped (the error is logged).
+int VorgängeNeuBerechnen(const QList<qint32>& nummern, const Berechnungseinstellungen& einstellungen);
+
+} // namespace zarfin

@@ -1,0 +1,72 @@
+// One line of a transaction document as the engine reads and writes it: a row
+// of Vorgangszeilen. A field that holds no value (Null) is an empty optional;
+// texts are never Null here (an empty text stands for both).
+#pragma once
+
+#include "platform/jet/Currency.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace zarfin::jet {
+class Recordset;
+}
+
+namespace zarfin {
+
+// The six line kinds; only these letters are stored, in upper case.
+namespace Zeilenarten {
+inline const QString Artikel = QStringLiteral("A");
+inline const QString Text = QStringLiteral("T");
+inline const QString Zwischensumme = QStringLiteral("Z");
+inline const QString Summe = QStringLiteral("S");
+inline const QString Aufschlag = QStringLiteral("+");
+inline const QString Abschlag = QStringLiteral("-");
+} // namespace Zeilenarten
+
+struct Vorgangszeile {
+    qint32 VorgangNr = 0;
+    std::int16_t ZeilenNr = 0;
+    QString Zeilenart;
+    QString ArtikelNr;
+    QString Bezeichnung;
+    QString RTFText;
+    std::optional<double> Bestellmenge;
+    std::optional<double> Liefermenge; // on "+" and "-" lines the percentage
+    QString Mengeneinheit;
+    std::optional<double> PreisProMenge;
+    QString Formel;
+    std::optional<jet::Currency> EinzelPreisNetto;
+    std::optional<jet::Currency> EinzelPreisBrutto;
+    std::optional<jet::Currency> GesamtPreisNetto;
+    std::optional<jet::Currency> GesamtPreisBrutto;
+    std::optional<float> Rabatt; // per cent; empty when the article takes no discount
+    std::optional<std::int16_t> UStSchlüssel;
+    std::optional<jet::Currency> EK; // per piece, in the transaction's currency
+    std::optional<std::int16_t> Provision;
+    std::optional<std::int16_t> Provision2;
+    std::optional<std::int16_t> EbeneNr;
+    std::optional<float> ArtikelEinzelGewicht;
+    std::optional<float> ArtikelGesamtGewicht;
+    QString Warengruppe;
+    QString OrderNr;
+    QString SerienNr;
+    std::optional<jet::Currency> ArtikelPreisNormalVK; // in the main currency
+    bool ZeileVerbucht = false;
+
+    bool operator==(const Vorgangszeile&) const = default;
+};
+
+// The kind letter upper-cased, as the totals compare it.
+QString ZeilenartGroß(const Vorgangszeile& zeile);
+
+// The current row of a recordset over Vorgangszeilen.
+Vorgangszeile ZeileLesen(const jet::Recordset& zeilen);
+
+// Writes the fields that the engine computes (amounts, unit prices, the fields
+// that "+", "-", "Z" and "S" lines clear, ZeilenNr) into the current row, which
+// the caller has put in edit.
+void BerechneteFelderSchreiben(jet::Recordset& zeilen, const Vorgangszeile& zeile);
+
+} // namespace zarfin
