@@ -21,8 +21,9 @@ Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangab
     std::vector<QByteArray> lesezeichen;
     jet::Recordset zweiter = zeilen.Clone();
     try {
+        const Zeilenleser leser(zweiter);
         for (zweiter.MoveFirst(); !zweiter.Eof(); zweiter.MoveNext()) {
-            gelesen.push_back(ZeileLesen(zweiter));
+            gelesen.push_back(leser.lesen(zweiter));
             lesezeichen.push_back(zweiter.Bookmark());
         }
     } catch (const jet::JetError& fehler) {

@@ -1,6 +1,7 @@
 #include "transactions/Vorgangszeile.h"
 
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
 
 #include <QVariant>
 
@@ -35,38 +36,79 @@ QVariant wert(const std::optional<jet::Currency>& v) { return v ? QVariant(v->to
 
 QString ZeilenartGroß(const Vorgangszeile& zeile) { return zeile.Zeilenart.toUpper(); }
 
-Vorgangszeile ZeileLesen(const jet::Recordset& rs) {
+namespace {
+
+// The fields read, in this order; their columns are found once per recordset,
+// since a look-up by name per field and row costs more than the whole pass.
+enum Feld {
+    fVorgangNr, fZeilenNr, fZeilenart, fArtikelNr, fBezeichnung, fRTFText, fBestellmenge, fLiefermenge,
+    fMengeneinheit, fPreisProMenge, fFormel, fEinzelPreisNetto, fEinzelPreisBrutto, fGesamtPreisNetto,
+    fGesamtPreisBrutto, fRabatt, fUStSchlüssel, fEK, fProvision, fProvision2, fEbeneNr, fArtikelEinzelGewicht,
+    fArtikelGesamtGewicht, fWarengruppe, fOrderNr, fSerienNr, fArtikelPreisNormalVK, fZeileVerbucht, fAnzahl
+};
+const char* const feldnamen[fAnzahl] = {
+    "VorgangNr", "ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "RTFText", "Bestellmenge", "Liefermenge",
+    "Mengeneinheit", "PreisProMenge", "Formel", "EinzelPreisNetto", "EinzelPreisBrutto", "GesamtPreisNetto",
+    "GesamtPreisBrutto", "Rabatt", "UStSchlüssel", "EK", "Provision", "Provision2", "EbeneNr", "ArtikelEinzelGewicht",
+    "ArtikelGesamtGewicht", "Warengruppe", "OrderNr", "SerienNr", "ArtikelPreisNormalVK", "ZeileVerbucht"};
+static_assert(fAnzahl == 28, "Zeilenleser holds one column per field");
+
+} // namespace
+
+Zeilenleser::Zeilenleser(const jet::Recordset& zeilen) {
+    static const std::array<QString, fAnzahl> namen = [] {
+        std::array<QString, fAnzahl> n;
+        for (int f = 0; f < fAnzahl; ++f) n[std::size_t(f)] = QString::fromUtf8(feldnamen[f]);
+        return n;
+    }();
+    spalten_.fill(-1);
+    int index = 0;
+    for (const jet::Field& feld : zeilen.Fields()) {
+        const QString name = feld.Name();
+        for (std::size_t f = 0; f < namen.size(); ++f)
+            if (name.compare(namen[f], Qt::CaseInsensitive) == 0) spalten_[f] = index;
+        ++index;
+    }
+}
+
+Vorgangszeile Zeilenleser::lesen(const jet::Recordset& rs) const {
+    const auto v = [&](Feld f) {
+        const int spalte = spalten_[std::size_t(f)];
+        return spalte < 0 ? QVariant() : rs.value(spalte);
+    };
     Vorgangszeile z;
-    z.VorgangNr = rs.value(QStringLiteral("VorgangNr")).toInt();
-    z.ZeilenNr = std::int16_t(rs.value(QStringLiteral("ZeilenNr")).toInt());
-    z.Zeilenart = alsText(rs.value(QStringLiteral("Zeilenart")));
-    z.ArtikelNr = alsText(rs.value(QStringLiteral("ArtikelNr")));
-    z.Bezeichnung = alsText(rs.value(QStringLiteral("Bezeichnung")));
-    z.RTFText = alsText(rs.value(QStringLiteral("RTFText")));
-    z.Bestellmenge = alsDouble(rs.value(QStringLiteral("Bestellmenge")));
-    z.Liefermenge = alsDouble(rs.value(QStringLiteral("Liefermenge")));
-    z.Mengeneinheit = alsText(rs.value(QStringLiteral("Mengeneinheit")));
-    z.PreisProMenge = alsDouble(rs.value(QStringLiteral("PreisProMenge")));
-    z.Formel = alsText(rs.value(QStringLiteral("Formel")));
-    z.EinzelPreisNetto = alsGeld(rs.value(QStringLiteral("EinzelPreisNetto")));
-    z.EinzelPreisBrutto = alsGeld(rs.value(QStringLiteral("EinzelPreisBrutto")));
-    z.GesamtPreisNetto = alsGeld(rs.value(QStringLiteral("GesamtPreisNetto")));
-    z.GesamtPreisBrutto = alsGeld(rs.value(QStringLiteral("GesamtPreisBrutto")));
-    z.Rabatt = alsSingle(rs.value(QStringLiteral("Rabatt")));
-    z.UStSchlüssel = alsInteger(rs.value(QStringLiteral("UStSchlüssel")));
-    z.EK = alsGeld(rs.value(QStringLiteral("EK")));
-    z.Provision = alsInteger(rs.value(QStringLiteral("Provision")));
-    z.Provision2 = alsInteger(rs.value(QStringLiteral("Provision2")));
-    z.EbeneNr = alsInteger(rs.value(QStringLiteral("EbeneNr")));
-    z.ArtikelEinzelGewicht = alsSingle(rs.value(QStringLiteral("ArtikelEinzelGewicht")));
-    z.ArtikelGesamtGewicht = alsSingle(rs.value(QStringLiteral("ArtikelGesamtGewicht")));
-    z.Warengruppe = alsText(rs.value(QStringLiteral("Warengruppe")));
-    z.OrderNr = alsText(rs.value(QStringLiteral("OrderNr")));
-    z.SerienNr = alsText(rs.value(QStringLiteral("SerienNr")));
-    z.ArtikelPreisNormalVK = alsGeld(rs.value(QStringLiteral("ArtikelPreisNormalVK")));
-    z.ZeileVerbucht = rs.value(QStringLiteral("ZeileVerbucht")).toInt() != 0;
+    z.VorgangNr = v(fVorgangNr).toInt();
+    z.ZeilenNr = std::int16_t(v(fZeilenNr).toInt());
+    z.Zeilenart = alsText(v(fZeilenart));
+    z.ArtikelNr = alsText(v(fArtikelNr));
+    z.Bezeichnung = alsText(v(fBezeichnung));
+    z.RTFText = alsText(v(fRTFText));
+    z.Bestellmenge = alsDouble(v(fBestellmenge));
+    z.Liefermenge = alsDouble(v(fLiefermenge));
+    z.Mengeneinheit = alsText(v(fMengeneinheit));
+    z.PreisProMenge = alsDouble(v(fPreisProMenge));
+    z.Formel = alsText(v(fFormel));
+    z.EinzelPreisNetto = alsGeld(v(fEinzelPreisNetto));
+    z.EinzelPreisBrutto = alsGeld(v(fEinzelPreisBrutto));
+    z.GesamtPreisNetto = alsGeld(v(fGesamtPreisNetto));
+    z.GesamtPreisBrutto = alsGeld(v(fGesamtPreisBrutto));
+    z.Rabatt = alsSingle(v(fRabatt));
+    z.UStSchlüssel = alsInteger(v(fUStSchlüssel));
+    z.EK = alsGeld(v(fEK));
+    z.Provision = alsInteger(v(fProvision));
+    z.Provision2 = alsInteger(v(fProvision2));
+    z.EbeneNr = alsInteger(v(fEbeneNr));
+    z.ArtikelEinzelGewicht = alsSingle(v(fArtikelEinzelGewicht));
+    z.ArtikelGesamtGewicht = alsSingle(v(fArtikelGesamtGewicht));
+    z.Warengruppe = alsText(v(fWarengruppe));
+    z.OrderNr = alsText(v(fOrderNr));
+    z.SerienNr = alsText(v(fSerienNr));
+    z.ArtikelPreisNormalVK = alsGeld(v(fArtikelPreisNormalVK));
+    z.ZeileVerbucht = v(fZeileVerbucht).toInt() != 0;
     return z;
 }
+
+Vorgangszeile ZeileLesen(const jet::Recordset& zeilen) { return Zeilenleser(zeilen).lesen(zeilen); }
 
 void BerechneteFelderSchreiben(jet::Recordset& rs, const Vorgangszeile& z) {
     rs.setValue(QStringLiteral("ZeilenNr"), int(z.ZeilenNr));

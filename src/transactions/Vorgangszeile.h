@@ -6,6 +6,7 @@
 #include "platform/jet/Currency.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -61,8 +62,19 @@ struct Vorgangszeile {
 // The kind letter upper-cased, as the totals compare it.
 QString ZeilenartGroß(const Vorgangszeile& zeile);
 
-// The current row of a recordset over Vorgangszeilen.
+// The current row of a recordset over Vorgangszeilen; a field the recordset
+// lacks reads as empty.
 Vorgangszeile ZeileLesen(const jet::Recordset& zeilen);
+
+// The same for many rows of one recordset: the columns are found once.
+class Zeilenleser {
+public:
+    explicit Zeilenleser(const jet::Recordset& zeilen);
+    Vorgangszeile lesen(const jet::Recordset& zeilen) const;
+
+private:
+    std::array<int, 28> spalten_{};
+};
 
 // Writes the fields that the engine computes (amounts, unit prices, the fields
 // that "+", "-", "Z" and "S" lines clear, ZeilenNr) into the current row, which

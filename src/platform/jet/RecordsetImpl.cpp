@@ -7,6 +7,7 @@
 #include "platform/jet/sql/Quoting.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <sqlite3.h>
 #include <unordered_set>
 
@@ -45,7 +46,8 @@ QList<Keyword> topLevelWords(const QString& sql) {
 }
 
 bool isQuery(const QString& source) {
-    QString head = source.trimmed().section(QRegularExpression("\\s"), 0, 0).toUpper();
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    QString head = source.trimmed().section(blank, 0, 0).toUpper();
     return head == "SELECT" || head == "TRANSFORM" || head.startsWith('(') || head == "WITH";
 }
 
@@ -159,8 +161,12 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
             r->fields.append(f);
         }
         // Jet names a field that two joined tables share after its table: "Kunden.KdNr".
+        // Fields of one table share nothing; that common case skips the pairwise look.
+        const bool oneSource = std::all_of(r->fields.cbegin(), r->fields.cend(), [&](const auto& f) {
+            return f->sourceTable == r->fields.front()->sourceTable;
+        });
         QList<int> shared;
-        for (int i = 0; i < r->fields.size(); ++i)
+        for (int i = 0; !oneSource && i < r->fields.size(); ++i)
             for (const auto& other : r->fields)
                 if (sameName(other->name, r->fields[i]->name) && !r->fields[i]->sourceTable.isEmpty()
                     && !sameName(other->sourceTable, r->fields[i]->sourceTable)) {
