@@ -44,7 +44,7 @@ struct Vorgangszeile {
     std::optional<jet::Currency> GesamtPreisBrutto;
     std::optional<float> Rabatt; // per cent; empty when the article takes no discount
     std::optional<std::int16_t> UStSchlüssel;
-    std::optional<jet::Currency> EK; // per piece, in the transaction's currency
+    std::optional<jet::Currency> EK; // per unit, in the transaction's currency
     std::optional<std::int16_t> Provision;
     std::optional<std::int16_t> Provision2;
     std::optional<std::int16_t> EbeneNr;
