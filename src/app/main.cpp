@@ -1,7 +1,9 @@
 #include "core/KernDienste.h"
 #include "core/windows/AnmeldungZeigen.h"
 #include "platform/dialogs/windows/QtDialogs.h"
+#include "platform/report/windows/EngineWindows.h"
 #include "platform/system/GermanLocale.h"
+#include "reports/ReportDruckmodul.h"
 #include "shell/Befehlszeile.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Programmstart.h"
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
     zarfin::KernDiensteEinrichten();
     zarfin::AnmeldungDiensteEinrichten();
+    zarfin::report::installEngineUi(std::make_unique<zarfin::report::QtEngineUi>());
+    zarfin::DruckmodulEinsetzen(std::make_unique<zarfin::ReportDruckmodul>(QCoreApplication::applicationDirPath() + "/Standardreports"));
     // Each area's windows register the commands whose windows they own.
     zarfin::ShellBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))

@@ -15,6 +15,7 @@ public:
     void optionSetzen(long, int, long) override {}
     void druckerVorgabenOrdner(long, const QString&) override {}
     int version() override { return 0; }
+    QString herstellerZeile() override { return {}; }
     void jobSchließen(long) override {}
 };
 

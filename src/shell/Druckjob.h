@@ -20,6 +20,8 @@ public:
     virtual void druckerVorgabenOrdner(long job, const QString& ordner) = 0;
     // The engine's major version; 0 when it cannot be asked.
     virtual int version() = 0;
+    // The engine maker's line of the about window.
+    virtual QString herstellerZeile() = 0;
     virtual void jobSchließen(long job) = 0;
 };
 

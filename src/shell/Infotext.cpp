@@ -1,6 +1,7 @@
 #include "shell/Infotext.h"
 
 #include "database/DatenbankSchließen.h"
+#include "shell/Druckjob.h"
 
 namespace zarfin {
 
@@ -11,7 +12,7 @@ QString Infotext(int druckmodulVersion) {
     else if (druckmodulVersion == 0)
         druckmodul += "\nnicht feststellbar, Druckausgaben nicht möglich.\nBitte die Installation prüfen/wiederholen.";
     else if (druckmodulVersion == 20 || druckmodulVersion == 27)
-        druckmodul += QString::number(druckmodulVersion) + "\nReport-Generator des Druckmodul-Herstellers";
+        druckmodul += QString::number(druckmodulVersion) + "\n" + AktuellesDruckmodul().herstellerZeile();
     return "Zarfin Version: " + QString::number(version / 100) + "  Release: " + QString::number(version % 100) +
            "\nZarfin-Entwicklung 1994-2026\n"
            "Musterstraße 1, 12345 Musterstadt, Telefon 01234 56789-0\n"

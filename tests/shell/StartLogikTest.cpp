@@ -27,6 +27,7 @@ public:
     }
     void druckerVorgabenOrdner(long, const QString&) override {}
     int version() override { return 27; }
+    QString herstellerZeile() override { return "Aufnahme-Druckmodul"; }
     void jobSchließen(long job) override { EXPECT_EQ(job, 7); }
 
 private:

@@ -1,0 +1,461 @@
+#include "platform/report/Engine.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/report/Layout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+
+namespace zarfin::report {
+
+QString engineName() { return QStringLiteral("Zarfin-Reportmodul %1 (Qt-Druckausgabe)").arg(engineVersion); }
+
+// ---- headless windows ---------------------------------------------------------
+
+void EngineUi::progressStart(QWidget*, const QString&) {}
+bool EngineUi::progress(const QString&, int) { return true; }
+void EngineUi::progressEnd() {}
+bool EngineUi::optionsDialog(QWidget*, const QString&, const QString&, PrintOptions&) { return true; }
+int EngineUi::designer(QWidget*, const QString&, int, const QString&, const QList<Definition>&) { return 0; }
+int EngineUi::preview(QWidget*, const QString&) { return 0; }
+int EngineUi::printPages(QWidget*, const RenderedPages&, const PrintOptions&, int) { return result::Drucker; }
+
+namespace {
+std::unique_ptr<EngineUi>& uiSlot() {
+    static std::unique_ptr<EngineUi> ui = std::make_unique<EngineUi>();
+    return ui;
+}
+} // namespace
+
+std::unique_ptr<EngineUi> installEngineUi(std::unique_ptr<EngineUi> ui) {
+    return std::exchange(uiSlot(), ui ? std::move(ui) : std::make_unique<EngineUi>());
+}
+
+EngineUi& engineUi() { return *uiSlot(); }
+
+// ---- files beside a project -------------------------------------------------------
+
+namespace {
+QString endungErsetzt(const QString& file, const QString& endung) {
+    const qsizetype punkt = file.lastIndexOf('.');
+    const qsizetype trenner = qMax(file.lastIndexOf('/'), file.lastIndexOf('\\'));
+    return (punkt > trenner ? file.left(punkt) : file) + "." + endung;
+}
+} // namespace
+
+QString previewFileOf(const QString& projectFile) { return endungErsetzt(projectFile, "LL"); }
+
+QString printerFileOf(const QString& projectFile) {
+    const QString endung = QFileInfo(projectFile).suffix();
+    if (endung.isEmpty()) return projectFile + ".P";
+    return endungErsetzt(projectFile, endung.chopped(1) + (endung.back().isLower() ? "p" : "P"));
+}
+
+QString printerOfProject(const QString& projectFile) {
+    QFile f(printerFileOf(projectFile));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.trimmed().startsWith("DeviceName=")) return QString::fromUtf8(zeile.trimmed().mid(11));
+    return {};
+}
+
+void setPrinterOfProject(const QString& projectFile, const QString& printer) {
+    QSaveFile f(printerFileOf(projectFile));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write("[Printer]\nDeviceName=" + printer.toUtf8() + "\n");
+    f.commit();
+}
+
+// ---- jobs ---------------------------------------------------------------------
+
+DefinitionScope::DefinitionScope(const QList<Definition>& definitions) {
+    for (const Definition& d : definitions)
+        values_.insert(d.name, typ::istBild(d.type) ? Value::ofPicture(d.content.toLong())
+                                                     : Value::fromDefinition(d.content, d.type));
+}
+
+std::optional<Value> DefinitionScope::lookup(const QString& name) const {
+    const auto it = values_.constFind(name);
+    if (it == values_.constEnd()) return std::nullopt;
+    return *it;
+}
+
+namespace {
+
+struct Job;
+
+class JobScope final : public Scope {
+public:
+    explicit JobScope(const Job& job) : job_(job) {}
+    std::optional<Value> lookup(const QString& name) const override;
+    int page() const override;
+
+private:
+    const Job& job_;
+};
+
+struct Job {
+    QHash<int, long> options;
+    QHash<int, QString> optionStrings;
+    QString printerFolder;
+    QHash<QString, Value> variables, fields;
+    QList<Definition> definitions;
+    QHash<QString, qsizetype> definitionIndex;
+    QList<QPair<QString, QString>> sortOrders;
+
+    // The print that runs.
+    JobScope scope{*this};
+    std::unique_ptr<PageBuilder> builder;
+    QString projectFile;
+    PrintOptions print;
+    QMap<QString, QString> exportParameters;
+    QWidget* owner = nullptr;
+
+    void define(const QString& name, const QString& content, long type, bool field) {
+        Value v = typ::istBild(type) ? Value::ofPicture(content.toLong()) : Value::fromDefinition(content, type);
+        (field ? fields : variables).insert(name, std::move(v));
+        const auto it = definitionIndex.constFind(name);
+        if (it == definitionIndex.constEnd()) {
+            definitionIndex.insert(name, definitions.size());
+            definitions.push_back({name, content, type, field});
+        } else {
+            definitions[*it] = {name, content, type, field};
+        }
+    }
+    void clearDefinitions(bool field) {
+        (field ? fields : variables).clear();
+        QList<Definition> bleiben;
+        for (const Definition& d : definitions)
+            if (d.field != field) bleiben << d;
+        definitions = bleiben;
+        definitionIndex.clear();
+        for (qsizetype i = 0; i < definitions.size(); ++i) definitionIndex.insert(definitions[i].name, i);
+    }
+};
+
+std::optional<Value> JobScope::lookup(const QString& name) const {
+    if (job_.builder) {
+        const auto s = job_.builder->sums().constFind(name);
+        if (s != job_.builder->sums().constEnd()) return Value::ofNumber(*s);
+    }
+    auto f = job_.fields.constFind(name);
+    if (f != job_.fields.constEnd()) return *f;
+    auto v = job_.variables.constFind(name);
+    if (v != job_.variables.constEnd()) return *v;
+    return std::nullopt;
+}
+
+int JobScope::page() const { return job_.builder ? job_.builder->documentPage() : 1; }
+
+struct Jobs {
+    std::map<long, std::unique_ptr<Job>> jobs;
+    long next = 0;
+};
+Jobs& jobs() {
+    static Jobs j;
+    return j;
+}
+
+Job* jobOf(long handle) {
+    const auto it = jobs().jobs.find(handle);
+    return it == jobs().jobs.end() ? nullptr : it->second.get();
+}
+
+constexpr int keinJob = -1;
+
+int exportieren(Job& j, const RenderedPages& pages) {
+    const QString format = j.optionStrings.value(2, QStringLiteral("PDF"));
+    if (format.compare("PDF", Qt::CaseInsensitive) != 0 && format.compare("ZUGFeRD", Qt::CaseInsensitive) != 0 &&
+        !format.isEmpty())
+        return result::Export;
+    QString ordner = j.exportParameters.value("Export.Path");
+    QString datei = j.exportParameters.value("Export.File");
+    QString pfad = datei.isEmpty() ? QString() : (ordner.isEmpty() || QFileInfo(datei).isAbsolute() ? datei : QDir(ordner).filePath(datei));
+    if (pfad.isEmpty() || j.exportParameters.value("Export.Quiet") != "1") {
+        const auto gewählt = dialogs::current().saveFile(QStringLiteral("Exportieren als PDF"),
+                                                         pfad.isEmpty() ? ordner : pfad,
+                                                         QStringLiteral("PDF-Dateien (*.pdf)"));
+        if (!gewählt) return result::Abbruch;
+        pfad = *gewählt;
+    }
+    const PdfInfo info{j.exportParameters.value("PDF.Title")};
+    return writePdf(pages, pfad, info) ? result::Ok : result::Export;
+}
+
+} // namespace
+
+long LlJobOpen(int) {
+    Jobs& j = jobs();
+    j.jobs[++j.next] = std::make_unique<Job>();
+    return j.next;
+}
+
+void LlJobClose(long job) { jobs().jobs.erase(job); }
+
+int LlGetVersion(int what) { return what == 1 ? engineVersion : 0; }
+
+int LlSetOption(long job, int option, long value) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->options[option] = value;
+    return 0;
+}
+
+long LlGetOption(long job, int option) {
+    Job* j = jobOf(job);
+    return j ? j->options.value(option) : keinJob;
+}
+
+int LlSetOptionStringA(long job, int option, const QString& value) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->optionStrings[option] = value;
+    return 0;
+}
+
+int LlGetOptionStringA(long job, int option, QString& buffer) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    switch (option) {
+    case 0: buffer = QStringLiteral("LBL"); break;
+    case 3: buffer = QStringLiteral("CRD"); break;
+    case 6: buffer = QStringLiteral("LST"); break;
+    default: buffer = j->optionStrings.value(option);
+    }
+    return 0;
+}
+
+int LlSetPrinterDefaultsDirA(long job, const QString& folder) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->printerFolder = folder;
+    return 0;
+}
+
+int LlDefineFieldStart(long job) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->clearDefinitions(true);
+    return 0;
+}
+
+int LlDefineVariableStart(long job) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->clearDefinitions(false);
+    return 0;
+}
+
+int LlDefineVariableExtA(long job, const QString& name, const QString& content, long type, const QString&) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->define(name, content, type, false);
+    return 0;
+}
+
+int LlDefineFieldExtA(long job, const QString& name, const QString& content, long type, const QString&) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->define(name, content, type, true);
+    return 0;
+}
+
+int LlDefineVariableExtHandleA(long job, const QString& name, long handle, long type, const QString&) {
+    return LlDefineVariableExtA(job, name, QString::number(handle), type);
+}
+
+int LlDefineFieldExtHandleA(long job, const QString& name, long handle, long type, const QString&) {
+    return LlDefineFieldExtA(job, name, QString::number(handle), type);
+}
+
+int LlPrintIsVariableUsedA(long job, const QString& name) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    return j->builder->usedNames().contains(name) ? 1 : 0;
+}
+
+int LlPrintIsFieldUsedA(long job, const QString& name) { return LlPrintIsVariableUsedA(job, name); }
+
+int LlDefineSumVariableA(long job, const QString& name, const QString& value) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    j->builder->sums()[name] = Value::fromDefinition(value, typ::Zahl).toNumber();
+    return 0;
+}
+
+int LlSelectFileDlgTitleExA(long job, QWidget*, const QString& title, long kind, QString& buffer) {
+    if (!jobOf(job)) return keinJob;
+    const int art = int(kind & 0xFF);
+    const QString endung = projectExtension(art).toUpper();
+    const QString filter = (art == Etikett ? QStringLiteral("Etiketten") : art == Karte ? QStringLiteral("Karteikarten")
+                                                                                         : QStringLiteral("Listen")) +
+                           " (*." + endung + " *." + endung.toLower() + ")";
+    const QString start = QFileInfo(buffer).path();
+    const auto gewählt = (kind & 0x8000) ? dialogs::current().saveFile(title, start, filter, false)
+                                         : dialogs::current().openFile(title, start, filter);
+    if (!gewählt) return result::Abbruch;
+    buffer = *gewählt;
+    return 0;
+}
+
+int LlDefineSortOrderStart(long job) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->sortOrders.clear();
+    return 0;
+}
+
+int LlDefineSortOrderA(long job, const QString& identifier, const QString& text) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->sortOrders.push_back({identifier, text});
+    return 0;
+}
+
+int LlPrintWithBoxStartA(long job, int, const QString& file, long, int, QWidget* owner, const QString& title) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    if (j->builder) LlPrintEnd(job, 0);
+    if (!QFileInfo::exists(file)) return result::DateiFehlt;
+    auto projekt = readProject(file);
+    if (!projekt) return result::DateiDefekt;
+    j->builder = std::make_unique<PageBuilder>(std::move(*projekt), j->scope);
+    j->projectFile = file;
+    j->print = PrintOptions{};
+    j->print.sortOrders = j->sortOrders;
+    j->print.printer = printerOfProject(file);
+    j->exportParameters.clear();
+    j->owner = owner;
+    engineUi().progressStart(owner, title);
+    return 0;
+}
+
+int LlDefineLayoutA(long job, QWidget* owner, const QString& title, int kind, const QString& file) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    return engineUi().designer(owner, title, kind, file, j->definitions);
+}
+
+int LlPrintSetOption(long job, int option, long value) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    switch (option) {
+    case 0: j->print.copies = int(qMax(1L, value)); break;
+    case 6: j->print.lastPage = int(value); break;
+    case 13: j->print.destination = int(value); break;
+    default: break;
+    }
+    return 0;
+}
+
+long LlPrintGetOption(long job, int option) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    switch (option) {
+    case 0: return j->print.copies;
+    case 3: return 1;   // the printer path hands the copies to the printer
+    case 6: return j->print.lastPage;
+    case 13: return j->print.destination;
+    default: return 0;
+    }
+}
+
+int LlPrintSetOptionStringA(long job, int option, const QString& value) { return LlSetOptionStringA(job, option, value); }
+
+int LlXSetParameterA(long job, int, const QString&, const QString& name, const QString& value) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->exportParameters[name] = value;
+    return 0;
+}
+
+int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    if (!engineUi().optionsDialog(owner, title, text, j->print)) return result::Abbruch;
+    return 0;
+}
+
+int LlPrintGetSortOrderA(long job, QString& buffer) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    buffer = j->print.sortOrder;
+    return 0;
+}
+
+int LlPrintGetCurrentPage(long job) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    return qMax(1, j->builder->pageCount());
+}
+
+int LlPrintSetBoxTextA(long job, const QString& text, int percent) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    return engineUi().progress(text, percent) ? 0 : result::Abbruch;
+}
+
+int LlPrint(long job) {
+    Job* j = jobOf(job);
+    return j && j->builder ? j->builder->print() : result::KeinDruck;
+}
+
+int LlPrintFields(long job) {
+    Job* j = jobOf(job);
+    return j && j->builder ? j->builder->printFields() : result::KeinDruck;
+}
+
+int LlPrintFieldsEnd(long job) {
+    Job* j = jobOf(job);
+    return j && j->builder ? j->builder->printFieldsEnd() : result::KeinDruck;
+}
+
+int LlPrintResetProjectState(long job) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    j->builder->resetDocument();
+    return 0;
+}
+
+int LlPrintEnd(long job, int) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return 0;
+    RenderedPages seiten = j->builder->finish();
+    if (j->print.lastPage > 0 && seiten.pages.size() > j->print.lastPage) seiten.pages.resize(j->print.lastPage);
+    int ergebnis = 0;
+    switch (j->print.destination) {
+    case 1: ergebnis = engineUi().printPages(j->owner, seiten, j->print, j->print.copies); break;
+    case 8: ergebnis = exportieren(*j, seiten); break;
+    case 16: ergebnis = result::Drucker; break;
+    default:
+        ergebnis = writePreviewFile(seiten, previewFileOf(j->projectFile)) ? 0 : result::Temporärdatei;
+        break;
+    }
+    engineUi().progressEnd();
+    j->builder.reset();
+    return ergebnis;
+}
+
+int LlPreviewDisplayA(long job, const QString& file, const QString& path, QWidget* owner) {
+    if (!jobOf(job)) return keinJob;
+    QString datei = path.isEmpty() ? file : QDir(path).filePath(file);
+    if (QFileInfo(datei).suffix().compare("LL", Qt::CaseInsensitive) != 0) datei = previewFileOf(datei);
+    if (!QFileInfo::exists(datei)) return result::DateiFehlt;
+    return engineUi().preview(owner, datei);
+}
+
+int LlPreviewDeleteFilesA(long job, const QString& file, const QString& path) {
+    if (!jobOf(job)) return keinJob;
+    const QString datei = path.isEmpty() ? file : QDir(path).filePath(file);
+    QFile::remove(previewFileOf(datei));
+    return 0;
+}
+
+void resetEngine() {
+    jobs().jobs.clear();
+    installEngineUi(nullptr);
+}
+
+} // namespace zarfin::report

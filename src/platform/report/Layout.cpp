@@ -1,0 +1,341 @@
+#include "platform/report/Layout.h"
+
+#include <QFontMetricsF>
+#include <QMutex>
+
+namespace zarfin::report {
+
+namespace {
+
+constexpr double zellRand = 1.0;      // mm inside a table cell
+constexpr double tabellenAbstand = 3; // mm between the table's end and the texts after it
+
+double einheiten(double mm) { return mm * unitsPerMm; }
+
+QFont schriftVon(const FontSpec& f) {
+    QFont font(f.family);
+    // Points to tenths of a millimetre: 1 pt = 0.3528 mm.
+    font.setPixelSize(qMax(1, int(f.size * 0.3528 * unitsPerMm + 0.5)));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+// Splits a text into lines that fit the width (in units), at blanks where possible.
+QStringList umbrechen(const QString& text, const QFontMetricsF& fm, double breite) {
+    QStringList aus;
+    QString einheitlich = text;
+    einheitlich.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    for (const QString& absatz : einheitlich.split('\n')) {
+        if (fm.horizontalAdvance(absatz) <= breite) { aus << absatz; continue; }
+        QString zeile;
+        for (const QString& wort : absatz.split(' ')) {
+            const QString probe = zeile.isEmpty() ? wort : zeile + ' ' + wort;
+            if (fm.horizontalAdvance(probe) <= breite || zeile.isEmpty()) {
+                zeile = probe;
+                while (fm.horizontalAdvance(zeile) > breite && zeile.size() > 1) {
+                    qsizetype n = zeile.size() - 1;
+                    while (n > 1 && fm.horizontalAdvance(zeile.left(n)) > breite) --n;
+                    aus << zeile.left(n);
+                    zeile = zeile.mid(n);
+                }
+            } else {
+                aus << zeile;
+                zeile = wort;
+            }
+        }
+        aus << zeile;
+    }
+    return aus;
+}
+
+struct BildRegister {
+    QMutex mutex;
+    QHash<long, QImage> bilder;
+};
+BildRegister& bildRegister() {
+    static BildRegister r;
+    return r;
+}
+
+} // namespace
+
+QImage pictureOfHandle(long handle) {
+    BildRegister& r = bildRegister();
+    QMutexLocker lock(&r.mutex);
+    return r.bilder.value(handle);
+}
+
+long registerPicture(const QImage& image) {
+    static long nächster = 0;
+    BildRegister& r = bildRegister();
+    QMutexLocker lock(&r.mutex);
+    r.bilder.insert(++nächster, image);
+    return nächster;
+}
+
+void releasePicture(long handle) {
+    BildRegister& r = bildRegister();
+    QMutexLocker lock(&r.mutex);
+    r.bilder.remove(handle);
+}
+
+struct PageBuilder::Compiled {
+    Expression condition;
+    std::vector<Expression> lines;     // text lines, picture, table columns
+    std::vector<Expression> footers;   // table footer cells
+};
+
+PageBuilder::PageBuilder(Project project, const Scope& scope) : project_(std::move(project)), scope_(scope) {
+    pages_.pageMm = project_.page;
+    auto übersetzen = [&](const QString& text, const QString& wo) {
+        Expression e = Expression::parse(text);
+        if (!e.valid()) errors_ << wo + ": " + e.error();
+        for (const QString& n : e.names()) used_.insert(n);
+        return e;
+    };
+    for (int i = 0; i < project_.objects.size(); ++i) {
+        const LayoutObject& o = project_.objects[i];
+        const QString wo = o.name.isEmpty() ? "Objekt " + QString::number(i + 1) : o.name;
+        Compiled c;
+        c.condition = übersetzen(o.condition, wo);
+        if (o.type == LayoutObject::Table) {
+            if (!table_) { table_ = &project_.objects[i]; tableIndex_ = i; }
+            for (const Column& col : o.columns) {
+                c.lines.push_back(übersetzen(col.expression, wo + ", Spalte " + col.title));
+                c.footers.push_back(übersetzen(col.footer, wo + ", Fuß " + col.title));
+            }
+        } else {
+            for (const QString& l : o.lines) c.lines.push_back(übersetzen(l, wo));
+        }
+        compiled_.push_back(std::move(c));
+    }
+    for (const auto& [name, ausdruck] : project_.sums) {
+        sumExpressions_.push_back(übersetzen(ausdruck, name));
+        sums_.insert(name, 0);
+    }
+}
+
+PageBuilder::~PageBuilder() = default;
+
+bool PageBuilder::condition(const Compiled& c) const {
+    return c.condition.empty() || c.condition.evaluate(scope_).toBool();
+}
+
+void PageBuilder::endPage() {
+    page_ = nullptr;
+    pageOpen_ = false;
+}
+
+void PageBuilder::startPage() {
+    endPage();
+    pages_.pages.push_back(Page());
+    page_ = &pages_.pages.back();
+    pageOpen_ = true;
+    pageFull_ = false;
+    labelSlot_ = 0;
+    if (newDocument_) { docPage_ = 0; newDocument_ = false; }
+    ++docPage_;
+    if (project_.kind == Etikett) return;
+    for (int i = 0; i < project_.objects.size(); ++i) {
+        const LayoutObject& o = project_.objects[i];
+        if (o.type == LayoutObject::Table || o.afterTable) continue;
+        if (condition(compiled_[i])) drawObject(o, compiled_[i], {});
+    }
+    if (table_) {
+        cursor_ = table_->rect.top();
+        drawTableHeader();
+        rowsStart_ = cursor_;
+    }
+}
+
+void PageBuilder::drawObject(const LayoutObject& o, const Compiled& c, QPointF offset, double* heightOut) {
+    Page& p = *page_;
+    const QRectF r(einheiten(o.rect.x() + offset.x()), einheiten(o.rect.y() + offset.y()), einheiten(o.rect.width()),
+                   einheiten(o.rect.height()));
+    switch (o.type) {
+    case LayoutObject::Text: {
+        const QFont font = schriftVon(o.font);
+        const QFontMetricsF fm(font);
+        double y = r.top();
+        for (const Expression& e : c.lines) {
+            const QString text = e.evaluate(scope_).toText();
+            if (o.skipEmptyLines && text.trimmed().isEmpty()) continue;
+            for (const QString& zeile : umbrechen(text, fm, r.width())) {
+                double x = r.left();
+                if (o.align == Align::Right) x = r.right() - fm.horizontalAdvance(zeile);
+                else if (o.align == Align::Center) x = r.left() + (r.width() - fm.horizontalAdvance(zeile)) / 2;
+                p.text(QPointF(x, y + fm.ascent()), zeile, font);
+                y += fm.lineSpacing();
+            }
+        }
+        if (heightOut) *heightOut = qMax(r.height(), y - r.top()) / unitsPerMm;
+        break;
+    }
+    case LayoutObject::Line: p.line(r.topLeft(), r.bottomRight(), einheiten(o.lineWidth)); break;
+    case LayoutObject::Rectangle: p.rect(r, einheiten(o.lineWidth), o.fill); break;
+    case LayoutObject::Picture: {
+        if (c.lines.empty()) break;
+        const Value v = c.lines.front().evaluate(scope_);
+        QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle) : QImage(v.toText());
+        if (bild.isNull()) break;
+        const QSizeF passend = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        p.image(QRectF(r.topLeft(), passend), bild);
+        break;
+    }
+    case LayoutObject::Table: break;
+    }
+}
+
+std::vector<QStringList> PageBuilder::cellTexts(bool footer) const {
+    std::vector<QStringList> zellen;
+    const Compiled& c = compiled_[std::size_t(tableIndex_)];
+    const std::vector<Expression>& ausdrücke = footer ? c.footers : c.lines;
+    for (std::size_t i = 0; i < ausdrücke.size(); ++i) {
+        const QString text = ausdrücke[i].evaluate(scope_).toText();
+        const QFontMetricsF fm(schriftVon(footer ? table_->headFont : table_->font));
+        zellen.push_back(umbrechen(text, fm, einheiten(table_->columns[qsizetype(i)].width - 2 * zellRand)));
+    }
+    return zellen;
+}
+
+double PageBuilder::drawCells(const std::vector<QStringList>& cells, const QFont& font, double y, bool measureOnly) {
+    const QFontMetricsF fm(font);
+    qsizetype zeilen = 1;
+    for (const QStringList& z : cells) zeilen = qMax(zeilen, z.size());
+    const double höhe = zeilen * fm.lineSpacing() / unitsPerMm + 2 * zellRand * 0.6;
+    if (measureOnly) return höhe;
+    Page& p = *page_;
+    double x = table_->rect.left();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Column& col = table_->columns[qsizetype(i)];
+        const double links = einheiten(x + zellRand), breite = einheiten(col.width - 2 * zellRand);
+        double zy = einheiten(y + zellRand * 0.6);
+        for (const QString& zeile : cells[i]) {
+            double zx = links;
+            if (col.align == Align::Right) zx = links + breite - fm.horizontalAdvance(zeile);
+            else if (col.align == Align::Center) zx = links + (breite - fm.horizontalAdvance(zeile)) / 2;
+            p.text(QPointF(zx, zy + fm.ascent()), zeile, font);
+            zy += fm.lineSpacing();
+        }
+        x += col.width;
+    }
+    return höhe;
+}
+
+void PageBuilder::drawTableHeader() {
+    std::vector<QStringList> köpfe;
+    bool irgendeiner = false;
+    for (const Column& c : table_->columns) {
+        köpfe.push_back(QStringList{c.title});
+        irgendeiner = irgendeiner || !c.title.isEmpty();
+    }
+    if (!irgendeiner) return;
+    const double h = drawCells(köpfe, schriftVon(table_->headFont), cursor_, false);
+    cursor_ += h;
+    if (table_->separators) {
+        page_->line(QPointF(einheiten(table_->rect.left()), einheiten(cursor_)),
+                    QPointF(einheiten(table_->rect.right()), einheiten(cursor_)), einheiten(0.3));
+    }
+}
+
+int PageBuilder::print() {
+    if (project_.kind == Etikett) {
+        const LabelSheet& l = project_.labels;
+        if (!pageOpen_ || newDocument_ || labelSlot_ >= l.rows * l.columns) startPage();
+        const int zeile = labelSlot_ / l.columns, spalte = labelSlot_ % l.columns;
+        const QPointF versatz(l.left + spalte * (l.width + l.gapX), l.top + zeile * (l.height + l.gapY));
+        for (int i = 0; i < project_.objects.size(); ++i)
+            if (condition(compiled_[std::size_t(i)]))
+                drawObject(project_.objects[i], compiled_[std::size_t(i)], versatz);
+        ++labelSlot_;
+        return 0;
+    }
+    if (project_.kind == Karte || !pageOpen_ || pageFull_ || newDocument_) startPage();
+    return 0;
+}
+
+int PageBuilder::printFields() {
+    if (!table_) return -28;
+    if (!pageOpen_ || newDocument_) startPage();
+    if (pageFull_) return -998;
+    const std::vector<QStringList> zellen = cellTexts(false);
+    const QFont font = schriftVon(table_->font);
+    const double h = drawCells(zellen, font, cursor_, true);
+    if (cursor_ + h > table_->rect.bottom() && cursor_ > rowsStart_) {
+        pageFull_ = true;
+        return -998;
+    }
+    drawCells(zellen, font, cursor_, false);
+    cursor_ += h;
+    for (std::size_t i = 0; i < sumExpressions_.size(); ++i) {
+        const QString& name = project_.sums[qsizetype(i)].first;
+        sums_[name] += sumExpressions_[i].evaluate(scope_).toNumber();
+    }
+    return 0;
+}
+
+int PageBuilder::printFieldsEnd() {
+    if (!table_ || tableEnded_) return 0;
+    if (!pageOpen_ || newDocument_ || pageFull_) startPage();
+    const Compiled& c = compiled_[std::size_t(tableIndex_)];
+    bool mitFuß = false;
+    for (const Expression& e : c.footers) mitFuß = mitFuß || !e.empty();
+    const QFont fußSchrift = schriftVon(table_->headFont);
+    std::vector<QStringList> fuß;
+    double höhe = 0;
+    if (mitFuß) {
+        fuß = cellTexts(true);
+        höhe += drawCells(fuß, fußSchrift, cursor_, true);
+    }
+    // The texts after the table, measured by a dry run of their lines.
+    std::vector<int> danach;
+    for (int i = 0; i < project_.objects.size(); ++i) {
+        const LayoutObject& o = project_.objects[i];
+        if (!o.afterTable || !condition(compiled_[std::size_t(i)])) continue;
+        danach.push_back(i);
+        const QFontMetricsF fm(schriftVon(o.font));
+        qsizetype zeilen = 0;
+        for (const Expression& e : compiled_[std::size_t(i)].lines) {
+            const QString t = e.evaluate(scope_).toText();
+            if (o.skipEmptyLines && t.trimmed().isEmpty()) continue;
+            zeilen += umbrechen(t, fm, einheiten(o.rect.width())).size();
+        }
+        höhe += tabellenAbstand + qMax(o.rect.height(), zeilen * fm.lineSpacing() / unitsPerMm);
+    }
+    const double grenze = qMax(table_->rect.bottom(), project_.page.height() - 15);
+    if (cursor_ + höhe > grenze && cursor_ > rowsStart_) {
+        pageFull_ = true;
+        return -998;
+    }
+    if (mitFuß) {
+        if (table_->separators) {
+            page_->line(QPointF(einheiten(table_->rect.left()), einheiten(cursor_)),
+                        QPointF(einheiten(table_->rect.right()), einheiten(cursor_)), einheiten(0.3));
+        }
+        cursor_ += drawCells(fuß, fußSchrift, cursor_, false);
+    }
+    for (int i : danach) {
+        const LayoutObject& o = project_.objects[i];
+        cursor_ += tabellenAbstand;
+        double h = 0;
+        drawObject(o, compiled_[std::size_t(i)], QPointF(0, cursor_ - o.rect.top()), &h);
+        cursor_ += h;
+    }
+    tableEnded_ = true;
+    return 0;
+}
+
+void PageBuilder::resetDocument() {
+    newDocument_ = true;
+    pageFull_ = false;
+    tableEnded_ = false;
+    for (auto it = sums_.begin(); it != sums_.end(); ++it) it.value() = 0;
+}
+
+RenderedPages PageBuilder::finish() {
+    endPage();
+    return std::exchange(pages_, RenderedPages{project_.page, {}});
+}
+
+} // namespace zarfin::report

@@ -1,0 +1,80 @@
+// Lays a project out onto pages while the program hands over its data: the
+// page objects when a page starts, table rows while they fit (else "page
+// full"), the table's footer and the texts that follow the table, one label
+// per slot of a label sheet or one card per page.
+#pragma once
+
+#include "platform/report/Expression.h"
+#include "platform/report/Pages.h"
+#include "platform/report/Project.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+namespace zarfin::report {
+
+// Pictures the program hands over by handle: registered while a print needs them.
+long registerPicture(const QImage& image);
+void releasePicture(long handle);
+// The picture behind a handle; a null image when unknown.
+QImage pictureOfHandle(long handle);
+
+class PageBuilder {
+public:
+    PageBuilder(Project project, const Scope& scope);
+    ~PageBuilder();
+
+    const Project& project() const { return project_; }
+    // Every name the project's expressions refer to.
+    const QSet<QString>& usedNames() const { return used_; }
+    // The expressions that do not parse, with the object they belong to.
+    QStringList errors() const { return errors_; }
+
+    // The printing steps; each returns an engine result (0, -998, -28).
+    int print();
+    int printFields();
+    int printFieldsEnd();
+    void resetDocument();
+
+    int pageCount() const { return int(pages_.pages.size()); }
+    int documentPage() const { return docPage_; }
+    QHash<QString, double>& sums() { return sums_; }
+    RenderedPages finish();
+
+private:
+    struct Compiled;
+    void startPage();
+    void endPage();
+    void drawObject(const LayoutObject& o, const Compiled& c, QPointF offset, double* heightOut = nullptr);
+    double tableRowHeight(const std::vector<QStringList>& cells, const QFont& font) const;
+    void drawTableHeader();
+    double drawCells(const std::vector<QStringList>& cells, const QFont& font, double y, bool measureOnly);
+    std::vector<QStringList> cellTexts(bool footer) const;
+    bool condition(const Compiled& c) const;
+
+    Project project_;
+    const Scope& scope_;
+    std::vector<Compiled> compiled_;
+    QSet<QString> used_;
+    QStringList errors_;
+    const LayoutObject* table_ = nullptr;
+    int tableIndex_ = -1;
+    std::vector<Expression> sumExpressions_;
+    QHash<QString, double> sums_;
+
+    RenderedPages pages_;
+    Page* page_ = nullptr;
+    bool pageOpen_ = false;
+    bool pageFull_ = false;
+    bool newDocument_ = true;
+    bool tableEnded_ = false;
+    int docPage_ = 0;
+    double cursor_ = 0;        // mm: next table row
+    double rowsStart_ = 0;     // mm: first row of the page
+    int labelSlot_ = 0;
+};
+
+} // namespace zarfin::report

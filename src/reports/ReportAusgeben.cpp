@@ -1,0 +1,508 @@
+#include "reports/ReportAusgeben.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Ordner.h"
+#include "core/Suchkriterien.h"
+#include "core/TextHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Currency.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/report/Engine.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "shell/Druckjob.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace zarfin {
+
+using namespace zarfin::jet;
+using namespace zarfin::report;
+
+namespace {
+
+const QString fehlerPräfix = QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!\r\r");
+
+} // namespace
+
+QString ReportFehlertext(int code) {
+    QString text;
+    switch (code) {
+    case -99: return {};
+    case -102:
+        text = "Zu wenig freier Speicher für die Druckfunktionen.\rEvtl. kann das Problem durch Beenden einiger aktiver "
+               "Programme gelöst werden.";
+        break;
+    case -46: text = "Eine Temporärdatei konnte nicht erzeugt werden.\rEvtl. ist beim Dateiexport ein falscher Pfad angegeben etc."; break;
+    case -28:
+        text = "Der Report enthält kein Listenobjekt und kann\rdaher nicht ausgegeben werden. Bitte prüfen Sie den Report.";
+        break;
+    case -24: text = "Die Reportdatei ist defekt oder hat ein falsches Format."; break;
+    case -22: text = "Die Reportdatei wurde nicht gefunden."; break;
+    case -13:
+        text = "Beim Exportieren ist ein Fehler aufgetreten, z.B. keine Zugriffsrechte\rauf den Zielpfad, die zu "
+               "exportierende Datei ist schon vorhanden\rund schreibgeschützt oder ähnliches. Prüfen Sie bitte die Datei- "
+               "und\rPfadangabe.";
+        break;
+    case -12:
+        text = "Eventuell ist der Druckspooler voll oder es ist ein Papierstau\raufgetreten oder es liegt ein allgemeiner "
+               "Druckerfehler vor.";
+        break;
+    case -11: text = "Der Drucker konnte nicht angesprochen werden.\rSie sollten die Druckersteuerung überprüfen."; break;
+    case -4:
+        text = "Sie sollten den Report im Designer aufrufen und auf\reventuelle Fehler überprüfen. Eventuell enthält der\r"
+               "Report Felder aus einer anderen Datenquelle oder ähnliches.";
+        break;
+    default: text = "Der Fehler Nummer: " + QString::number(code) + " ist aufgetreten!";
+    }
+    return fehlerPräfix + text;
+}
+
+bool HauptdatenquelleDefinieren(long job, const Recordset& daten, int projektArt, Durchgang durchgang, long bildHandle) {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    const bool alsFeld = projektArt == Liste && !p.Vorgangsmodus;
+    const QString präfix = p.Vorgangsmodus ? QStringLiteral("Vorgang.") : QString();
+    bool bild = false;
+    for (const Field& f : daten.Fields()) {
+        QString name = präfix + f.Name();
+        if (p.FeldnamenMitTabelle) {
+            const QString quelle = f.SourceTable() + "." + f.SourceField();
+            name = quelle == "." ? f.Name() : quelle;
+        }
+        if (f.Type() == dbLongBinary) bild = true;
+        try {
+            DatenfeldDefinieren(job, name, f, alsFeld, durchgang, bildHandle);
+        } catch (const std::exception&) {
+            // A value that cannot be read keeps the name's earlier definition.
+        }
+    }
+    return bild;
+}
+
+namespace {
+
+// One call's state; every path ends in ende().
+class Ausgabe {
+public:
+    Ausgabe(Recordset& quelle, long art, bool nurAuswahl, const QList<QByteArray>& auswahl, bool design, QString datei,
+            long ziel, AusgabeVariablen& variablen, std::int16_t& kopien, const ReportAufrufer& aufrufer,
+            const QString& zusatz)
+        : quelle_(quelle), art_(int(art)), nurAuswahl_(nurAuswahl), auswahl_(auswahl), design_(design),
+          datei_(std::move(datei)), ziel_(ziel), variablen_(variablen), kopien_(kopien), aufrufer_(aufrufer),
+          zusatz_(zusatz) {}
+
+    void ausführen();
+
+private:
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    long job = LLJobHandle;
+
+    bool vorbereiten();
+    void sortierungenDefinieren();
+    void definitionen();
+    bool druckStarten();
+    bool zielUndKopien();
+    bool neuSortieren();
+    bool kopienDurchgang();
+    bool datensatzSchleife();
+    bool datensatzDrucken();
+    bool dokumentBeginnen();
+    bool dokumentZeilen();
+    void zeilenDefinieren(Durchgang durchgang);
+    void druckBeenden();
+    void ende();
+    bool abbruch(int r) { return r == result::Abbruch; }
+    bool amEnde() const { return kopie_.Eof(); }
+    void weiter();
+
+    Recordset& quelle_;
+    int art_;
+    bool nurAuswahl_;
+    const QList<QByteArray>& auswahl_;
+    bool design_;
+    QString datei_;
+    long ziel_;
+    AusgabeVariablen& variablen_;
+    std::int16_t& kopien_;
+    const ReportAufrufer& aufrufer_;
+    QString zusatz_;
+
+    QString endung_;
+    bool listenmodus_ = false;
+    bool vorgangsmodus_ = false;
+    long wirksamesZiel_ = 0;
+    int wiederholungen_ = 0;
+    bool etikettenKopien_ = false;
+    Recordset kopie_;
+    Recordset zeilen_;
+    int zähler_ = 1;
+    qint64 anzahl_ = 0;
+    int letztes_ = 0;
+    QString fortschritt_;
+    bool bilderDesFensters_ = false;
+    bool gedruckt_ = false;
+    // transaction documents
+    int seite_ = 1;
+    Currency netto_, brutto_;
+};
+
+bool Ausgabe::vorbereiten() {
+    QString buffer;
+    LlGetOptionStringA(job, art_ == Etikett ? 0 : art_ == Liste ? 6 : 3, buffer);
+    endung_ = buffer;
+    vorgangsmodus_ = p.Vorgangsmodus;
+    listenmodus_ = art_ == Liste && !vorgangsmodus_;
+    if (art_ != Liste && vorgangsmodus_) p.FeldnamenMitTabelle = true;
+    if (datei_.isEmpty()) {
+        buffer = ReportOrdner + "*." + endung_;
+        if (abbruch(LlSelectFileDlgTitleExA(job, aufrufer_.Fenster, "Reportdatei wählen [" + aufrufer_.Caption + "]",
+                                            art_ + 0x8000, buffer)))
+            return false;
+        datei_ = TextBisNullzeichen(buffer);
+    }
+    kopie_ = quelle_.Clone();
+    return true;
+}
+
+void Ausgabe::sortierungenDefinieren() {
+    LlDefineSortOrderStart(job);
+    if (p.SortierungFest || art_ != Liste) return;
+    for (const Field& f : kopie_.Fields()) {
+        if (f.SourceTable().trimmed().isEmpty()) continue;
+        const QString name = f.Name().contains('.') ? f.Name() : f.SourceTable() + "." + f.Name();
+        LlDefineSortOrderA(job, name + " ASC", name + " ASC");
+        LlDefineSortOrderA(job, name + " DESC", name + " DESC");
+    }
+    for (const QString& teil : TextZerlegen(zusatz_, ";"))
+        if (!teil.isEmpty()) LlDefineSortOrderA(job, teil, teil);
+}
+
+void Ausgabe::zeilenDefinieren(Durchgang durchgang) {
+    for (const Field& f : zeilen_.Fields()) {
+        try {
+            DatenfeldDefinieren(job, "Vorgangszeilen." + f.Name(), f, true, durchgang);
+        } catch (const std::exception&) {
+            // The name keeps its earlier definition.
+        }
+    }
+}
+
+void Ausgabe::definitionen() {
+    LlDefineFieldStart(job);
+    LlDefineVariableStart(job);
+    AllgemeineVariablenDefinieren(job, variablen_);
+    HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Muster);
+    if (vorgangsmodus_ && art_ == Liste) {
+        try {
+            zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen", dbOpenDynaset, dbReadOnly);
+            zeilenDefinieren(Durchgang::Muster);
+            zeilen_.Close();
+        } catch (const std::exception&) {
+            // Without lines the document prints its head only.
+        }
+        zeilen_ = {};
+    } else if (vorgangsmodus_) {
+        p.Vorgangsmodus = false;
+        vorgangsmodus_ = false;
+    }
+}
+
+bool Ausgabe::druckStarten() {
+    letztes_ = LlPrintWithBoxStartA(job, art_, datei_, 0x800, 0, aufrufer_.Fenster, "Reportausgabe");
+    if (design_ || letztes_ == result::DateiFehlt) {
+        LlDefineLayoutA(job, aufrufer_.Fenster, aufrufer_.Caption, art_, datei_);
+        if (design_) return false;
+        // The designer has made the project: the print starts again on it.
+        letztes_ = LlPrintWithBoxStartA(job, art_, datei_, 0x800, 0, aufrufer_.Fenster, "Reportausgabe");
+    }
+    if (letztes_ < 0) {
+        dialogs::message(ReportFehlertext(letztes_));
+        return false;
+    }
+    return true;
+}
+
+bool Ausgabe::zielUndKopien() {
+    wiederholungen_ = kopien_;
+    if (ziel_ != 0) {
+        wirksamesZiel_ = ziel_;
+        LlPrintSetOption(job, 13, ziel_);
+        if (ziel_ == 1 && kopien_ > 1) {
+            LlPrintSetOption(job, 0, kopien_);
+            if (LlPrintGetOption(job, 3) != 0) wiederholungen_ = 0;
+            else LlPrintSetOption(job, 0, 1);
+        }
+        if (ziel_ == 8) {
+            LlPrintSetOptionStringA(job, 2, p.ExportFormat);
+            LlXSetParameterA(job, 1, p.ExportFormat, "Export.Path", p.ExportOrdner);
+            LlXSetParameterA(job, 1, p.ExportFormat, "Export.File", p.ExportDateiname);
+            LlXSetParameterA(job, 1, p.ExportFormat, "Export.Quiet", p.ExportDateiname.isEmpty() ? "0" : "1");
+        }
+        letztes_ = 0;
+    } else {
+        if (abbruch(LlPrintOptionsDialogTitleA(job, aufrufer_.Fenster, "Ausgabeeinstellungen",
+                                               "Datenquelle: " + aufrufer_.Caption)))
+            return false;
+        wirksamesZiel_ = LlPrintGetOption(job, 13);
+        if (wirksamesZiel_ == 1) {
+            kopien_ = std::int16_t(LlPrintGetOption(job, 0));
+            LlPrintSetOption(job, 0, kopien_);
+            if (LlPrintGetOption(job, 3) != 0) wiederholungen_ = 0;
+            else LlPrintSetOption(job, 0, 1);
+        }
+    }
+    if (!(wirksamesZiel_ == 1 && DruckKopienManuell)) wiederholungen_ = 0;
+    if (art_ != Liste && EtikettenKopienSpeziellBehandeln) {
+        etikettenKopien_ = true;
+        wiederholungen_ = kopien_;
+        LlPrintSetOption(job, 0, 1);
+    }
+    return true;
+}
+
+bool Ausgabe::neuSortieren() {
+    if (art_ != Liste || p.SortierungFest) return true;
+    QString sortierung;
+    LlPrintGetSortOrderA(job, sortierung);
+    sortierung = TextBisNullzeichen(sortierung).trimmed();
+    if (sortierung.isEmpty()) return true;
+    // The working copy's statement with the chosen order in place of its own.
+    QString sql = quelle_.Name().trimmed();
+    if (!sql.startsWith("SELECT", Qt::CaseInsensitive)) sql = "SELECT * FROM " + SqlNameKlammern(sql);
+    sql.remove(QRegularExpression("\\s+ORDER\\s+BY\\s+.*$", QRegularExpression::CaseInsensitiveOption |
+                                                                 QRegularExpression::DotMatchesEverythingOption));
+    if (sql.endsWith(';')) sql.chop(1);
+    try {
+        Recordset sortiert = HauptDatenbank.OpenRecordset(sql + " ORDER BY " + sortierung, dbOpenDynaset, dbReadOnly);
+        kopie_.Close();
+        kopie_ = sortiert;
+    } catch (const JetError& e) {
+        dialogs::message("Fehler beim Neusortieren der Daten!\r\rNr: " + QString::number(e.number()) +
+                         "\rBeschreibung: " + e.description());
+        return false;
+    }
+    return true;
+}
+
+void Ausgabe::weiter() {
+    ++zähler_;
+    if (nurAuswahl_) {
+        if (zähler_ < auswahl_.size()) kopie_.setBookmark(auswahl_[zähler_]);
+    } else {
+        kopie_.MoveNext();
+    }
+}
+
+bool Ausgabe::dokumentBeginnen() {
+    const QVariant nummer = kopie_.value("Nummer");
+    try {
+        zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen Where VorgangNr = " +
+                                                   QString::number(nummer.toLongLong()) + " ORDER BY ZeilenNr",
+                                               dbOpenDynaset, dbReadOnly);
+    } catch (const std::exception&) {
+        zeilen_ = {};
+    }
+    LlDefineVariableExtA(job, "RgDruck.AusgabeBeginn", "T", typ::JaNein);
+    LlDefineVariableExtA(job, "RgDruck.AusgabeEnde", "F", typ::JaNein);
+    for (const char* summe : {"@Summe01", "@Summe02", "@Summe03"}) LlDefineSumVariableA(job, summe, "0");
+    netto_ = brutto_ = Currency();
+    LlDefineVariableExtA(job, "RgDruck.SeitenÜbertragNetto", "0", typ::Zahl);
+    LlDefineVariableExtA(job, "RgDruck.SeitenÜbertragBrutto", "0", typ::Zahl);
+    seite_ = 1;
+    LlDefineVariableExtA(job, "RgDruck.Seite", FesteForm(seite_), typ::Zahl);
+    if (zeilen_.isOpen() && !zeilen_.Eof()) zeilenDefinieren(Durchgang::Druck);
+    LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text);
+    if (zeilen_.isOpen() && LlPrintIsVariableUsedA(job, "RgDruck.FibuKontenausArtikel") != 0) {
+        Recordset klon = zeilen_.Clone();
+        QString konten;
+        FibuKontenErmitteln(konten, klon);
+        klon.Close();
+        LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", konten, typ::Text);
+    }
+    return true;
+}
+
+bool Ausgabe::dokumentZeilen() {
+    LlDefineVariableExtA(job, "RgDruck.AusgabeBeginn", "F", typ::JaNein);
+    auto neueSeite = [&] {
+        ++seite_;
+        LlDefineVariableExtA(job, "RgDruck.Seite", FesteForm(seite_), typ::Zahl);
+    };
+    if (zeilen_.isOpen() && !zeilen_.Eof()) {
+        while (!zeilen_.Eof() && letztes_ == 0) {
+            const QString art = WertAlsText(zeilen_.value("Zeilenart"));
+            if (art != "Z" && art != "S" && !art.isEmpty()) {
+                brutto_ += Currency::fromVariant(NzWert(zeilen_.value("GesamtPreisBrutto")));
+                netto_ += Currency::fromVariant(NzWert(zeilen_.value("GesamtPreisNetto")));
+                LlDefineVariableExtA(job, "RgDruck.SeitenÜbertragNetto", FesteForm(netto_.toDouble()), typ::Zahl);
+                LlDefineVariableExtA(job, "RgDruck.SeitenÜbertragBrutto", FesteForm(brutto_.toDouble()), typ::Zahl);
+            }
+            letztes_ = LlPrintFields(job);
+            while (letztes_ == result::SeiteVoll) {
+                neueSeite();
+                LlPrint(job);
+                letztes_ = LlPrintFields(job);
+            }
+            if (abbruch(letztes_)) return false;
+            zeilen_.MoveNext();
+            if (!zeilen_.Eof()) zeilenDefinieren(Durchgang::Druck);
+        }
+        LlDefineVariableExtA(job, "RgDruck.AusgabeEnde", "T", typ::JaNein);
+        letztes_ = LlPrintFieldsEnd(job);
+        while (letztes_ == result::SeiteVoll) {
+            neueSeite();
+            letztes_ = LlPrintFieldsEnd(job);
+        }
+    } else if (zeilen_.isOpen()) {
+        LlDefineVariableExtA(job, "RgDruck.AusgabeEnde", "T", typ::JaNein);
+        letztes_ = LlPrintFieldsEnd(job);
+        while (letztes_ == result::SeiteVoll) letztes_ = LlPrintFieldsEnd(job);
+    } else {
+        LlDefineVariableExtA(job, "RgDruck.AusgabeEnde", "T", typ::JaNein);
+    }
+    if (zeilen_.isOpen()) zeilen_.Close();
+    zeilen_ = {};
+    if (abbruch(LlPrintResetProjectState(job)) || abbruch(letztes_)) return false;
+    return true;
+}
+
+bool Ausgabe::datensatzDrucken() {
+    if (vorgangsmodus_) dokumentBeginnen();
+    long bild = 0;
+    if (bilderDesFensters_) bild = BildHandle(kopie_.value(aufrufer_.BildFeld));
+    HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Druck, bild);
+    const int prozent = anzahl_ > 0 ? int(std::lround(zähler_ * 100.0 / double(anzahl_))) : 0;
+    if (abbruch(LlPrintSetBoxTextA(job, fortschritt_, prozent))) return false;
+    if (listenmodus_) {
+        letztes_ = LlPrintFields(job);
+        while (letztes_ == result::SeiteVoll) {
+            LlPrint(job);
+            letztes_ = LlPrintFields(job);
+        }
+    } else {
+        letztes_ = LlPrint(job);
+        while (letztes_ == result::SeiteVoll) letztes_ = LlPrint(job);
+    }
+    if (abbruch(letztes_)) return false;
+    gedruckt_ = true;
+    if (vorgangsmodus_ && !dokumentZeilen()) return false;
+    return true;
+}
+
+bool Ausgabe::datensatzSchleife() {
+    while (!amEnde() && letztes_ == 0 && LlPrintGetCurrentPage(job) <= LlPrintGetOption(job, 6)) {
+        if (!datensatzDrucken()) return false;
+        if (letztes_ != 0) break;
+        weiter();
+        if (nurAuswahl_ && zähler_ >= auswahl_.size()) break;
+    }
+    return true;
+}
+
+bool Ausgabe::kopienDurchgang() {
+    zähler_ = 1;
+    if (nurAuswahl_) {
+        anzahl_ = auswahl_.size() - 1;
+        if (anzahl_ > 0) kopie_.setBookmark(auswahl_[1]);
+    } else {
+        if (!kopie_.Eof() || !kopie_.Bof()) {
+            kopie_.MoveLast();
+            anzahl_ = kopie_.RecordCount();
+            kopie_.MoveFirst();
+        }
+    }
+    fortschritt_ = "Datenquelle: " + aufrufer_.Caption + "\r\rAnzahl Datensätze: " + QString::number(anzahl_);
+    if (nurAuswahl_ && anzahl_ <= 0) return true;
+    for (;;) {
+        if (amEnde() || LlPrintGetCurrentPage(job) > LlPrintGetOption(job, 6)) break;
+        if (listenmodus_ && abbruch(LlPrint(job))) return false;
+        if (!datensatzSchleife()) return false;
+        if (nurAuswahl_ && zähler_ >= auswahl_.size()) break;
+        if (letztes_ == 0) continue;
+        if (letztes_ < 0) dialogs::message(ReportFehlertext(letztes_));
+        break;
+    }
+    if (abbruch(letztes_)) return false;
+    if (listenmodus_ || vorgangsmodus_) {
+        letztes_ = LlPrintFieldsEnd(job);
+        if (letztes_ == result::SeiteVoll) letztes_ = LlPrintFieldsEnd(job);
+    } else {
+        while (letztes_ == result::SeiteVoll) letztes_ = LlPrint(job);
+    }
+    return !abbruch(letztes_);
+}
+
+void Ausgabe::druckBeenden() {
+    kopie_.Close();
+    letztes_ = LlPrintEnd(job, 0);
+    if (letztes_ < 0 && letztes_ != result::Abbruch) dialogs::message(ReportFehlertext(letztes_));
+    if (wirksamesZiel_ != 2 || letztes_ < 0) return;
+    p.VorschauDatei = previewFileOf(TextBisNullzeichen(datei_));
+    if (p.HistorienVorschau) {
+        const QString kopie = ReportOrdner + "H" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") + ".LL";
+        QFile::remove(kopie);
+        QFile::copy(p.VorschauDatei, kopie);
+        p.VorschauDatei = kopie;
+    } else {
+        LlPreviewDisplayA(job, datei_, {}, aufrufer_.Fenster);
+    }
+    LlPreviewDeleteFilesA(job, datei_, {});
+}
+
+void Ausgabe::ende() {
+    const int r = LlPrintEnd(job, 0);
+    if (wirksamesZiel_ == 2 && r == result::Abbruch) LlPreviewDeleteFilesA(job, datei_, {});
+    if (kopie_.isOpen()) kopie_.Close();
+    if (zeilen_.isOpen()) zeilen_.Close();
+    BildHandlesFreigeben();
+    ProAufrufFelderLöschen(p);
+}
+
+void Ausgabe::ausführen() {
+    bool weiterMachen = vorbereiten();
+    if (weiterMachen) {
+        sortierungenDefinieren();
+        definitionen();
+        weiterMachen = druckStarten() && zielUndKopien() && neuSortieren();
+    }
+    if (weiterMachen) {
+        bilderDesFensters_ = p.GrafikAusFormular && !aufrufer_.BildFeld.isEmpty() &&
+                             (listenmodus_ ? LlPrintIsFieldUsedA(job, aufrufer_.BildFeld)
+                                           : LlPrintIsVariableUsedA(job, aufrufer_.BildFeld)) == 1;
+        weiterMachen = kopienDurchgang();
+        for (int durchgang = 2; weiterMachen && durchgang <= wiederholungen_ &&
+                                ((wirksamesZiel_ == 1 && wiederholungen_ > 1) || (etikettenKopien_ && wiederholungen_ > 1));
+             ++durchgang) {
+            kopie_.MoveFirst();
+            weiterMachen = kopienDurchgang();
+        }
+        if (weiterMachen) druckBeenden();
+    }
+    ende();
+}
+
+} // namespace
+
+void ProAufrufFelderLöschen(TDruckAusgabeParameter& p) {
+    p.GrafikAusFormular = p.Vorgangsmodus = p.SortierungFest = p.FeldnamenMitTabelle = false;
+    p.MailVersand = p.SerienMail = p.VorgangKundenFelder = p.HistorienVorschau = false;
+    p.KundenVariablen = p.KundenFelder = p.ERechnung = p.XmlBeiPDFExport = p.XmlBeiMailPDF = false;
+    for (QString* t : {&p.ExportDateiname, &p.ExportFormat, &p.ExportOrdner, &p.MailAn, &p.MailBetreff, &p.MailText,
+                       &p.MailAdresseVorgabe, &p.ERechnungXmlPfad, &p.ERechnungKäuferXml})
+        t->clear();
+}
+
+void ReportAusgeben(Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl, const QList<QByteArray>& Auswahl,
+                    bool& Designmodus, QString& ReportDatei, long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
+                    std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer, const QString& ZusatzSortierungen) {
+    Ausgabe(Quelle, ReportProjektArt, NurAuswahl, Auswahl, Designmodus, ReportDatei, AusgabeZiel, AusgabeVariablen,
+            KopienAnzahl, Aufrufer, ZusatzSortierungen)
+        .ausführen();
+}
+
+} // namespace zarfin

@@ -1,0 +1,41 @@
+// The one routine through which the program prints, previews, exports and
+// designs every report: it settles the project and sort orders, defines the
+// report data, drives the engine's print loop over the records (lists, labels,
+// cards, transaction documents) and reports engine errors in German.
+#pragma once
+
+#include "reports/DatenfeldDefinieren.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace zarfin {
+
+// The calling window: owner of the engine's dialogs and of the preview; its
+// caption names the data source; BildFeld is the picture field its picture
+// holder shows when GrafikAusFormular is set.
+struct ReportAufrufer {
+    QWidget* Fenster = nullptr;
+    QString Caption;
+    QString BildFeld;
+};
+
+void ReportAusgeben(jet::Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl, const QList<QByteArray>& Auswahl,
+                    bool& Designmodus, QString& ReportDatei, long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
+                    std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer, const QString& ZusatzSortierungen);
+
+// The message for an engine result of the record loop: the prefix, an empty
+// line and the text of the code; empty for -99.
+QString ReportFehlertext(int code);
+
+// The names of the main data source (fields of a list, else variables), with
+// samples (definition pass) or the current record's values (print pass).
+// Returns true when the source holds a picture field.
+bool HauptdatenquelleDefinieren(long job, const jet::Recordset& daten, int projektArt, Durchgang durchgang,
+                                long bildHandle = 0);
+
+} // namespace zarfin

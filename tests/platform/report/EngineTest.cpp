@@ -1,0 +1,154 @@
+#include "platform/report/Engine.h"
+#include "platform/report/Project.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace zarfin::report {
+namespace {
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(20000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype i = info.indexOf("Pages:");
+    return i < 0 ? -1 : info.mid(i + 6).section('\n', 0, 0).trimmed().toInt();
+}
+
+Project artikelliste() {
+    Project p;
+    p.description = "Artikelliste";
+    LayoutObject titel;
+    titel.rect = {20, 15, 170, 10};
+    titel.font.size = 14;
+    titel.lines = {"\"Artikelliste Seite \" & Seite()"};
+    LayoutObject tabelle;
+    tabelle.type = LayoutObject::Table;
+    tabelle.rect = {20, 30, 170, 240};
+    tabelle.columns = {{"Nummer", 30, Align::Left, "Artikel.Nummer", "\"Summe\""},
+                       {"Bezeichnung", 100, Align::Left, "Artikel.Bezeichnung", ""},
+                       {"Preis", 40, Align::Right, "Betrag(Artikel.VK1)", "Betrag(@Summe01)"}};
+    p.objects = {titel, tabelle};
+    p.sums = {{"@Summe01", "Artikel.VK1"}};
+    return p;
+}
+
+struct Druck : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptedDialogsScope dialoge;
+    long job = LlJobOpen(1);
+    void TearDown() override { LlJobClose(job); }
+
+    // Prints n rows the way the program's list loop does; returns the pages printed.
+    int liste(int n) {
+        for (int i = 1; i <= n; ++i) {
+            LlDefineFieldExtA(job, "Artikel.Nummer", QString("A%1").arg(i, 5, 10, QChar('0')), typ::Text);
+            LlDefineFieldExtA(job, "Artikel.Bezeichnung", "Artikel " + QString::number(i), typ::Text);
+            LlDefineFieldExtA(job, "Artikel.VK1", "1,5", typ::Zahl);
+            int r = LlPrintFields(job);
+            while (r == result::SeiteVoll) {
+                EXPECT_EQ(LlPrint(job), 0);
+                r = LlPrintFields(job);
+            }
+            EXPECT_EQ(r, 0);
+        }
+        int r = LlPrintFieldsEnd(job);
+        if (r == result::SeiteVoll) r = LlPrintFieldsEnd(job);
+        EXPECT_EQ(r, 0);
+        return LlPrintGetCurrentPage(job);
+    }
+};
+
+TEST_F(Druck, ListeBrichtUmSummiertUndExportiertPdf) {
+    const QString datei = dir.file("ARTIKEL.LST");
+    ASSERT_TRUE(writeProject(artikelliste(), datei));
+    LlDefineFieldStart(job);
+    LlDefineVariableStart(job);
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+    EXPECT_EQ(LlPrintIsFieldUsedA(job, "Artikel.VK1"), 1);
+    EXPECT_EQ(LlPrintIsFieldUsedA(job, "Artikel.Lager"), 0);
+    LlPrintSetOption(job, 13, 8);
+    LlXSetParameterA(job, 1, "PDF", "Export.Path", dir.path());
+    LlXSetParameterA(job, 1, "PDF", "Export.File", "liste.pdf");
+    LlXSetParameterA(job, 1, "PDF", "Export.Quiet", "1");
+    ASSERT_EQ(LlPrint(job), 0);
+    const int seiten = liste(120);
+    EXPECT_GT(seiten, 1);
+    ASSERT_EQ(LlPrintEnd(job, 0), 0);
+
+    const QString pdf = dir.file("liste.pdf");
+    EXPECT_EQ(pdfPages(pdf), seiten);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("A00001")) << text.left(500).toStdString();
+    EXPECT_TRUE(text.contains("A00120"));
+    EXPECT_TRUE(text.contains("Artikelliste Seite 2"));
+    EXPECT_TRUE(text.contains("180,00")) << "sum of 120 x 1,50 in the footer";
+}
+
+TEST_F(Druck, VorschaudateiHältDieSeitenUndWirdGelöscht) {
+    const QString datei = dir.file("ARTIKEL.LST");
+    ASSERT_TRUE(writeProject(artikelliste(), datei));
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+    LlPrintSetOption(job, 13, 2);
+    LlPrint(job);
+    const int seiten = liste(80);
+    ASSERT_EQ(LlPrintEnd(job, 0), 0);
+    const auto vorschau = readPreviewFile(dir.file("ARTIKEL.LL"));
+    ASSERT_TRUE(vorschau);
+    EXPECT_EQ(vorschau->pages.size(), seiten);
+    EXPECT_EQ(vorschau->pageMm, QSizeF(210, 297));
+    LlPreviewDeleteFilesA(job, datei, "");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("ARTIKEL.LL")));
+}
+
+TEST_F(Druck, FehlercodesDesDruckstarts) {
+    EXPECT_EQ(LlPrintWithBoxStartA(job, Liste, dir.file("FEHLT.LST"), 0x800, 0, nullptr, "R"), result::DateiFehlt);
+    QFile defekt(dir.file("DEFEKT.LST"));
+    ASSERT_TRUE(defekt.open(QIODevice::WriteOnly));
+    defekt.write("[Description]\nText=kaputt\n[Projekt]\nArt=2\n[Objekt1]\nTyp=Kreis\nLage=1,1,1,1\n");
+    defekt.close();
+    EXPECT_EQ(LlPrintWithBoxStartA(job, Liste, defekt.fileName(), 0x800, 0, nullptr, "R"), result::DateiDefekt);
+
+    Project ohneTabelle = artikelliste();
+    ohneTabelle.objects.removeLast();
+    ASSERT_TRUE(writeProject(ohneTabelle, dir.file("OHNE.LST")));
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, dir.file("OHNE.LST"), 0x800, 0, nullptr, "R"), 0);
+    EXPECT_EQ(LlPrintFields(job), result::KeineTabelle);
+    LlPrintEnd(job, 0);
+}
+
+TEST_F(Druck, EtikettenFüllenDenBogenZeilenweise) {
+    Project p;
+    p.kind = Etikett;
+    p.labels = {4, 2, 105, 74, 0, 0, 0, 0};
+    LayoutObject adresse;
+    adresse.rect = {8, 8, 90, 30};
+    adresse.lines = {"Kunden.Name"};
+    p.objects = {adresse};
+    ASSERT_TRUE(writeProject(p, dir.file("ADRESSEN.LBL")));
+    const auto gelesen = readProject(dir.file("ADRESSEN.LBL"));
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(projectText(*gelesen), projectText(p));
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Etikett, dir.file("ADRESSEN.LBL"), 0x800, 0, nullptr, "R"), 0);
+    for (int i = 0; i < 9; ++i) {
+        LlDefineVariableExtA(job, "Kunden.Name", "Kunde " + QString::number(i), typ::Text);
+        ASSERT_EQ(LlPrint(job), 0);
+    }
+    EXPECT_EQ(LlPrintGetCurrentPage(job), 2);
+    LlPrintSetOption(job, 13, 2);
+    ASSERT_EQ(LlPrintEnd(job, 0), 0);
+    EXPECT_EQ(readPreviewFile(dir.file("ADRESSEN.LL"))->pages.size(), 2);
+}
+
+} // namespace
+} // namespace zarfin::report

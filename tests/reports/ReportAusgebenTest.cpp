@@ -1,0 +1,173 @@
+#include "ReportFirma.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Ordner.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Database.h"
+#include "platform/report/Project.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportAusgeben.h"
+#include "shell/Druckjob.h"
+#include "shell/Infotext.h"
+#include "shell/Programmstart.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace zarfin::test {
+namespace {
+
+using Druck = ReportFirma;
+
+TEST_F(Druck, ArtikelUndKundenlisteAlsPdf) {
+    artikelAnlegen(60);
+    kundenAnlegen();
+    const struct { const char* sql; const char* projekt; QStringList zeilen; } fälle[] = {
+        {"SELECT * FROM Artikel", "ArtikelListe1.LST", {"Artikelliste", "A00001", "Schraube Größe 60", "75,00", "Anzahl: 60"}},
+        {"SELECT * FROM Kunden", "KundenListe1.LST", {"Kundenliste", "Müller & Söhne GmbH", "Schmidt, Anna", "80331 München"}},
+    };
+    for (const auto& f : fälle) {
+        QFile::remove(pdf());
+        drucken(f.sql, f.projekt, 8);
+        ASSERT_GE(PdfSeiten(pdf()), 1) << f.projekt;
+        const QString text = PdfText(pdf());
+        for (const QString& zeile : f.zeilen) EXPECT_TRUE(text.contains(zeile)) << f.projekt << ": " << zeile.toStdString();
+    }
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    // The per-call fields are cleared; the caller's own stay.
+    EXPECT_TRUE(DruckAusgabeParameter.ExportFormat.isEmpty());
+    EXPECT_EQ(DruckAusgabeParameter.AusgabeZiel, 8);
+}
+
+TEST_F(Druck, VorschauZeigtSeitenUndLöschtDieDateiDanach) {
+    artikelAnlegen(150);
+    drucken("SELECT * FROM Artikel", "ArtikelListe1.LST", 2);
+    ASSERT_EQ(ui->vorschauen.size(), 1);
+    EXPECT_GE(ui->vorschauen[0].seiten, 3);
+    EXPECT_EQ(DruckAusgabeParameter.VorschauDatei, ReportOrdner + "ArtikelListe1.LL");
+    EXPECT_FALSE(QFile::exists(DruckAusgabeParameter.VorschauDatei));
+    // One percentage per record, the last at 100.
+    EXPECT_EQ(ui->prozente.size(), 150);
+    EXPECT_EQ(ui->prozente.back(), 100);
+}
+
+TEST_F(Druck, HistorienVorschauBleibtImReportordner) {
+    artikelAnlegen(3);
+    DruckAusgabeParameter.HistorienVorschau = true;
+    drucken("SELECT * FROM Artikel", "ArtikelListe1.LST", 2);
+    EXPECT_TRUE(ui->vorschauen.isEmpty());
+    EXPECT_TRUE(QRegularExpression("/H\\d{14}\\.LL$").match(DruckAusgabeParameter.VorschauDatei).hasMatch());
+    EXPECT_TRUE(QFile::exists(DruckAusgabeParameter.VorschauDatei));
+    EXPECT_FALSE(DruckAusgabeParameter.HistorienVorschau);
+}
+
+TEST_F(Druck, DruckerErhältKopienUndSeiten) {
+    artikelAnlegen(5);
+    DruckAusgabeParameter.KopienAnzahl = 3;
+    drucken("SELECT * FROM Artikel", "ArtikelListe1.LST", 1);
+    EXPECT_EQ(ui->gedruckteKopien, 3);
+    EXPECT_TRUE(PdfText(ui->druckerPdf).contains("A00005"));
+}
+
+TEST_F(Druck, GewählteSortierungOrdnetDieZeilen) {
+    artikelAnlegen(3);
+    QStringList angeboten;
+    ui->optionen = [&](report::PrintOptions& o) {
+        for (const auto& [id, text] : o.sortOrders) angeboten << id;
+        o.destination = 8;
+        o.sortOrder = "Artikel.Suchname DESC";
+    };
+    dialoge->answerText(pdf());
+    drucken("SELECT * FROM Artikel", "ArtikelListe1.LST", 0, 2, "Preis DESC;Bestand");
+    EXPECT_TRUE(angeboten.contains("Artikel.Suchname ASC"));
+    EXPECT_TRUE(angeboten.contains("Artikel.Suchname DESC"));
+    EXPECT_EQ(angeboten.mid(angeboten.size() - 2), (QStringList{"Preis DESC", "Bestand"}));
+    EXPECT_EQ(ui->optionenText, "Datenquelle: Artikel-Liste");
+    // The destination chosen in the dialog asks for the export file itself.
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    const QString text = PdfText(pdf());
+    EXPECT_LT(text.indexOf("A00003"), text.indexOf("A00002"));
+    EXPECT_LT(text.indexOf("A00002"), text.indexOf("A00001"));
+}
+
+TEST_F(Druck, FehlerDerEngineWerdenDeutschGemeldet) {
+    const struct { int code; const char* text; } fälle[] = {
+        {-24, "Die Reportdatei ist defekt oder hat ein falsches Format."},
+        {-22, "Die Reportdatei wurde nicht gefunden."},
+        {-28, "Der Report enthält kein Listenobjekt und kann\rdaher nicht ausgegeben werden. Bitte prüfen Sie den Report."},
+        {-11, "Der Drucker konnte nicht angesprochen werden.\rSie sollten die Druckersteuerung überprüfen."},
+        {-12, "Eventuell ist der Druckspooler voll oder es ist ein Papierstau\raufgetreten oder es liegt ein allgemeiner Druckerfehler vor."},
+        {-10, "Der Fehler Nummer: -10 ist aufgetreten!"},
+    };
+    for (const auto& f : fälle)
+        EXPECT_EQ(ReportFehlertext(f.code), "Bei der Reportausgabe ist ein Problem entstanden!\r\r" + QString::fromUtf8(f.text));
+    EXPECT_TRUE(ReportFehlertext(-99).isEmpty());
+
+    // A list project without a table fails in the record loop with -28, once.
+    artikelAnlegen(2);
+    report::Project ohneTabelle;
+    ohneTabelle.description = "ohne Tabelle";
+    ASSERT_TRUE(report::writeProject(ohneTabelle, ReportOrdner + "OHNE.LST"));
+    drucken("SELECT * FROM Artikel", "OHNE.LST", 2);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, ReportFehlertext(-28));
+    dialoge->clear();
+    // A broken project file.
+    QFile defekt(ReportOrdner + "DEFEKT.LST");
+    ASSERT_TRUE(defekt.open(QIODevice::WriteOnly));
+    defekt.write("kein Report");
+    defekt.close();
+    drucken("SELECT * FROM Artikel", "DEFEKT.LST", 2);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, ReportFehlertext(-24));
+}
+
+TEST_F(Druck, FehlendesProjektÖffnetDenDesignerUndDruckt) {
+    artikelAnlegen(2);
+    QString entworfen;
+    ui->designerAktion = [&](const QString& datei, int art) {
+        entworfen = datei;
+        report::Project p;
+        p.kind = art;
+        report::LayoutObject tabelle;
+        tabelle.type = report::LayoutObject::Table;
+        tabelle.rect = {20, 20, 170, 250};
+        tabelle.columns = {{"Nr", 40, report::Align::Left, "Nummer", ""}};
+        p.objects << tabelle;
+        report::writeProject(p, datei);
+    };
+    drucken("SELECT * FROM Artikel", "NEU.LST", 8);
+    EXPECT_EQ(entworfen, ReportOrdner + "NEU.LST");
+    EXPECT_TRUE(PdfText(pdf()).contains("A00002"));
+}
+
+TEST_F(Druck, DateiauswahlAbgebrochenDrucktNichtsUndLeertDieFelder) {
+    artikelAnlegen(2);
+    DruckAusgabeParameter.MailVersand = true;
+    dialoge->answerText(std::nullopt);
+    drucken("SELECT * FROM Artikel", "", 2);
+    EXPECT_TRUE(ui->vorschauen.isEmpty());
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].title, "Reportdatei wählen [Artikel-Liste]");
+    EXPECT_FALSE(DruckAusgabeParameter.MailVersand);
+}
+
+TEST_F(Druck, DruckmodulIstUnsereEngineMitStandardreports) {
+    EXPECT_EQ(DruckmodulVersion, 27);
+    EXPECT_TRUE(Infotext(DruckmodulVersion).endsWith("Version 27\nZarfin-Reportmodul 27 (Qt-Druckausgabe)"));
+    for (const char* datei : {"VGFORM1.LST", "ArtikelListe1.LST", "KundenListe1.LST", "KundenListe1.LBL", "ArtikelKarte1.CRD"})
+        EXPECT_TRUE(QFile::exists(ReportOrdner + datei)) << datei;
+    // Projects of the folder are kept; only missing ones are copied again.
+    QFile eigene(ReportOrdner + "ArtikelListe1.LST");
+    ASSERT_TRUE(eigene.open(QIODevice::WriteOnly));
+    eigene.write("[Description]\nText=Eigene\n[Projekt]\nArt=2\n");
+    eigene.close();
+    QFile::remove(ReportOrdner + "VGFORM1.LST");
+    DruckjobSchließen();
+    DruckjobÖffnen();
+    EXPECT_TRUE(QFile::exists(ReportOrdner + "VGFORM1.LST"));
+    EXPECT_EQ(report::readProject(ReportOrdner + "ArtikelListe1.LST")->description, "Eigene");
+}
+
+} // namespace
+} // namespace zarfin::test

@@ -1,0 +1,135 @@
+#include "ReportFirma.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
+#include "database/DatenbankNeuAnlegen.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Vorlage.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/report/windows/PrinterOutput.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportAusgeben.h"
+#include "reports/ReportDruckmodul.h"
+#include "shell/Druckjob.h"
+
+#include <QPrinter>
+#include <QProcess>
+
+namespace zarfin::test {
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfSeiten(const QString& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype i = info.indexOf("Pages:");
+    return i < 0 ? -1 : info.mid(i + 6).section('\n', 0, 0).trimmed().toInt();
+}
+
+bool AufnahmeUi::progress(const QString&, int percent) {
+    prozente << percent;
+    return true;
+}
+
+bool AufnahmeUi::optionsDialog(QWidget*, const QString&, const QString& text, report::PrintOptions& o) {
+    optionenText = text;
+    if (optionenAbbrechen) return false;
+    if (optionen) optionen(o);
+    return true;
+}
+
+int AufnahmeUi::designer(QWidget*, const QString&, int kind, const QString& file, const QList<report::Definition>&) {
+    if (designerAktion) designerAktion(file, kind);
+    return 0;
+}
+
+int AufnahmeUi::preview(QWidget*, const QString& previewFile) {
+    const auto seiten = report::readPreviewFile(previewFile);
+    vorschauen.push_back({previewFile, seiten ? int(seiten->pages.size()) : -1});
+    return 0;
+}
+
+int AufnahmeUi::printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies) {
+    // A printer that writes PDF: the real printer path of the engine's windows.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(druckerPdf);
+    printer.setCopyCount(copies);
+    gedruckteKopien = copies;
+    return report::SeitenDrucken(printer, pages) ? 0 : report::result::Drucker;
+}
+
+void ReportFirma::SetUp() {
+    database::VorlageSchreiben(dir.file("ZARF.MDB"));
+    bool fehlgeschlagen = true;
+    DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file("ZARFIN.MDB"), fehlgeschlagen);
+    ASSERT_FALSE(fehlgeschlagen);
+    KernDiensteEinrichten();
+    LokalerOrdner = ProgrammOrdner = ReportOrdner = dir.path() + "/";
+    DatenbankPfad = dir.file("ZARFIN.MDB");
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    auto eigene = std::make_unique<AufnahmeUi>();
+    ui = eigene.get();
+    report::installEngineUi(std::move(eigene));
+    DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(STANDARDREPORTS));
+    DruckjobÖffnen();
+    ASSERT_GT(LLJobHandle, 0);
+    ui->druckerPdf = dir.file("drucker.pdf");
+}
+
+void ReportFirma::TearDown() {
+    DruckjobSchließen();
+    if (HauptDatenbank.isOpen()) DatenbankSchließen();
+}
+
+void ReportFirma::artikelAnlegen(int anzahl) {
+    for (int i = 1; i <= anzahl; ++i)
+        HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, Mengeneinheit, Bestand) "
+                               "VALUES (?, ?, ?, ?, ?, ?)",
+                               jet::dbFailOnError,
+                               {QString("A%1").arg(i, 5, 10, QChar('0')), QString("Suchname %1").arg(i, 5, 10, QChar('0')),
+                                "Schraube Größe " + QString::number(i), 1.25 * i, "Stk", i % 7});
+}
+
+void ReportFirma::kundenAnlegen() {
+    const QStringList zeilen[] = {{"10001", "MÜLLER", "Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt"},
+                                  {"10002", "SCHMIDT", "Schmidt, Anna", "Bahnhofweg 1", "54321 Beispielheim"},
+                                  {"10003", "WEBER", "Weber KG", "Am Markt 3", "80331 München"}};
+    for (const QStringList& z : zeilen)
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Adresse1, Adresse2, Adresse3) VALUES (?, ?, ?, ?, ?)",
+                               jet::dbFailOnError, {z[0], z[1], z[2], z[3], z[4]});
+}
+
+void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel, long art, const QString& zusatz) {
+    jet::Recordset quelle = HauptDatenbank.OpenRecordset(sql, jet::dbOpenDynaset);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.ReportDatei = projekt.isEmpty() ? QString() : ReportOrdner + projekt;
+    p.AusgabeZiel = ziel;
+    p.ReportProjektArt = art;
+    if (p.KopienAnzahl < 1) p.KopienAnzahl = 1;
+    if (ziel == 8) {
+        p.ExportFormat = "PDF";
+        p.ExportOrdner = dir.path() + "/";
+        p.ExportDateiname = "aus.pdf";
+    }
+    AusgabeVariablen variablen{AusgabeVariable{}};
+    ReportAufrufer aufrufer{nullptr, "Artikel-Liste", {}};
+    ReportAusgeben(quelle, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                   p.KopienAnzahl, aufrufer, zusatz);
+    quelle.Close();
+}
+
+} // namespace zarfin::test

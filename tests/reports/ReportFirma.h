@@ -1,0 +1,57 @@
+// Fixture of the print routine: a company database made from the template in
+// a temporary folder that is also the report folder, the default projects
+// copied into it, the engine's job open and its windows recorded.
+#pragma once
+
+#include "platform/report/Engine.h"
+#include "reports/DatenfeldDefinieren.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace zarfin::test {
+
+QString PdfText(const QString& pdf);
+int PdfSeiten(const QString& pdf);
+
+// The engine's windows as a test sees them: what was shown, with answers set beforehand.
+class AufnahmeUi final : public report::EngineUi {
+public:
+    struct Vorschau {
+        QString datei;
+        int seiten = -1;
+    };
+    QList<Vorschau> vorschauen;
+    QList<int> prozente;
+    QString optionenText;
+    std::function<void(report::PrintOptions&)> optionen;    // the user's choices; nothing: as they stand
+    bool optionenAbbrechen = false;
+    std::function<void(const QString& datei, int art)> designerAktion;
+    QString druckerPdf;        // the printer writes this PDF
+    int gedruckteKopien = 0;
+
+    bool progress(const QString& text, int percent) override;
+    bool optionsDialog(QWidget* owner, const QString& title, const QString& text, report::PrintOptions& o) override;
+    int designer(QWidget*, const QString&, int kind, const QString& file, const QList<report::Definition>&) override;
+    int preview(QWidget*, const QString& previewFile) override;
+    int printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies) override;
+};
+
+struct ReportFirma : ::testing::Test {
+    TempDir dir;
+    ScriptedDialogsScope dialoge;
+    AufnahmeUi* ui = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    void artikelAnlegen(int anzahl);
+    void kundenAnlegen();
+    // Prints the query with the project through the routine as the list window does.
+    void drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {});
+    QString pdf() const { return dir.file("aus.pdf"); }
+};
+
+} // namespace zarfin::test
