@@ -24,7 +24,7 @@ using namespace zarfin::jet;
 namespace typ = report::typ;
 
 QString FesteForm(double wert) {
-    const QString text = format::generalNumber(wert, QLocale::c());
+    const QString text = format::generalNumber(wert, QLocale::c()).toUpper();
     return wert < 0 ? text : " " + text;
 }
 

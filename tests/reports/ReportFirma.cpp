@@ -50,7 +50,9 @@ bool AufnahmeUi::optionsDialog(QWidget*, const QString&, const QString& text, re
     return true;
 }
 
-int AufnahmeUi::designer(QWidget*, const QString&, int kind, const QString& file, const QList<report::Definition>&) {
+int AufnahmeUi::designer(QWidget*, const QString&, int kind, const QString& file,
+                         const QList<report::Definition>& liste) {
+    definitionen = liste;
     if (designerAktion) designerAktion(file, kind);
     return 0;
 }

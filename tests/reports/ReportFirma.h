@@ -29,6 +29,7 @@ public:
     std::function<void(report::PrintOptions&)> optionen;    // the user's choices; nothing: as they stand
     bool optionenAbbrechen = false;
     std::function<void(const QString& datei, int art)> designerAktion;
+    QList<report::Definition> definitionen;   // as the designer got them
     QString druckerPdf;        // the printer writes this PDF
     int gedruckteKopien = 0;
 

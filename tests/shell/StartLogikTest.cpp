@@ -157,6 +157,10 @@ TEST(Infotext, TheLastLinesTellWhatIsKnownOfTheReportEngine) {
         "Version \nnicht feststellbar, Druckausgaben nicht möglich.\nBitte die Installation prüfen/wiederholen."));
     EXPECT_TRUE(Infotext(27).contains("Version 27\n"));
     EXPECT_TRUE(Infotext(25).endsWith("Version "));
+    // The engine names itself in the line below its version.
+    QList<std::pair<int, long>> optionen;
+    DruckmodulEinsetzen(std::make_unique<Aufnahme>(optionen));
+    EXPECT_TRUE(Infotext(27).endsWith("Version 27\nAufnahme-Druckmodul"));
 }
 
 TEST(StartHinweise, StatementsUseTodaysDateLiteral) {

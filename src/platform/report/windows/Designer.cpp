@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -157,6 +158,7 @@ Designer::~Designer() = default;
 void Designer::select(int index) {
     selected_ = index >= 0 && index < project_.objects.size() ? index : -1;
     loading_ = true;
+    const QSignalBlocker still(objekte_);
     objekte_->clear();
     for (int i = 0; i < project_.objects.size(); ++i) objekte_->addItem(objektText(project_.objects[i], i));
     objekte_->setCurrentRow(selected_);
