@@ -18,25 +18,8 @@
 #include "shell/Druckjob.h"
 
 #include <QPrinter>
-#include <QProcess>
 
 namespace zarfin::test {
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PdfSeiten(const QString& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    p.waitForFinished(30000);
-    const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    const qsizetype i = info.indexOf("Pages:");
-    return i < 0 ? -1 : info.mid(i + 6).section('\n', 0, 0).trimmed().toInt();
-}
 
 bool AufnahmeUi::progress(const QString&, int percent) {
     prozente << percent;

@@ -5,6 +5,7 @@
 
 #include "platform/report/Engine.h"
 #include "reports/DatenfeldDefinieren.h"
+#include "support/PdfPrüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -12,9 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace zarfin::test {
-
-QString PdfText(const QString& pdf);
-int PdfSeiten(const QString& pdf);
 
 // The engine's windows as a test sees them: what was shown, with answers set beforehand.
 class AufnahmeUi final : public report::EngineUi {

@@ -253,33 +253,19 @@ private:
         while (wort("Und", "And")) { next(); a = binär("und", a, vergleich()); }
         return a;
     }
-    NodeP vergleich() {
-        NodeP a = summe();
-        while (tok_.kind == Token::Op && QStringList{"=", "<>", "<", ">", "<=", ">="}.contains(tok_.text)) {
+    // One level of left-associative operators: the next level's operands joined by `ops`.
+    NodeP stufe(const QStringList& ops, NodeP (Parser::*weiter)()) {
+        NodeP a = (this->*weiter)();
+        while (tok_.kind == Token::Op && ops.contains(tok_.text)) {
             const QString op = tok_.text;
             next();
-            a = binär(op, a, summe());
+            a = binär(op, a, (this->*weiter)());
         }
         return a;
     }
-    NodeP summe() {
-        NodeP a = produkt();
-        while (tok_.kind == Token::Op && (tok_.text == "+" || tok_.text == "-" || tok_.text == "&")) {
-            const QString op = tok_.text;
-            next();
-            a = binär(op, a, produkt());
-        }
-        return a;
-    }
-    NodeP produkt() {
-        NodeP a = einzeln();
-        while (tok_.kind == Token::Op && (tok_.text == "*" || tok_.text == "/")) {
-            const QString op = tok_.text;
-            next();
-            a = binär(op, a, einzeln());
-        }
-        return a;
-    }
+    NodeP vergleich() { return stufe({"=", "<>", "<", ">", "<=", ">="}, &Parser::summe); }
+    NodeP summe() { return stufe({"+", "-", "&"}, &Parser::produkt); }
+    NodeP produkt() { return stufe({"*", "/"}, &Parser::einzeln); }
     NodeP einzeln() {
         auto n = std::make_shared<Node>();
         if (tok_.kind == Token::Op && tok_.text == "-") {

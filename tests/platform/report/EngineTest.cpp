@@ -1,29 +1,13 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Project.h"
+#include "support/PdfPrüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace zarfin::report {
 namespace {
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    p.waitForFinished(20000);
-    const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    const qsizetype i = info.indexOf("Pages:");
-    return i < 0 ? -1 : info.mid(i + 6).section('\n', 0, 0).trimmed().toInt();
-}
 
 Project artikelliste() {
     Project p;
@@ -87,8 +71,8 @@ TEST_F(Druck, ListeBrichtUmSummiertUndExportiertPdf) {
     ASSERT_EQ(LlPrintEnd(job, 0), 0);
 
     const QString pdf = dir.file("liste.pdf");
-    EXPECT_EQ(pdfPages(pdf), seiten);
-    const QString text = pdfText(pdf);
+    EXPECT_EQ(test::PdfSeiten(pdf), seiten);
+    const QString text = test::PdfText(pdf);
     EXPECT_TRUE(text.contains("A00001")) << text.left(500).toStdString();
     EXPECT_TRUE(text.contains("A00120"));
     EXPECT_TRUE(text.contains("Artikelliste Seite 2"));
