@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
 
     int ColumnType(int spalte) const;
     void setColumnType(int spalte, int typ);
+    // Names of the columns from the lower bound on, for lists whose columns
+    // are addressed by name (a combo's bound column); none by default.
+    QStringList ColumnNames() const { return namen_; }
+    void setColumnNames(const QStringList& namen) { namen_ = namen; }
 
     // Sorts the rows by one column, Null first; texts without regard to case,
     // numbers and dates by value. Stable.
@@ -48,6 +53,7 @@ private:
     int spalten_ = 0;
     std::vector<QVariantList> zeilen_;
     QList<int> typen_;
+    QStringList namen_;
 };
 
 } // namespace zarfin::grid

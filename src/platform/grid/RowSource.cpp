@@ -97,7 +97,8 @@ void RecordsetSource::remove(const QByteArray& bookmark) {
 qint64 ArraySource::rowCount() const { return array_->Count(1); }
 
 QStringList ArraySource::fieldNames() const {
-    QStringList names;
+    QStringList names = array_->ColumnNames();
+    if (!names.isEmpty()) return names;
     for (qint64 c = array_->LowerBound(2); c <= array_->UpperBound(2); ++c) names.append(QString::number(c));
     return names;
 }
@@ -113,7 +114,13 @@ int ArraySource::fieldType(int field) const {
     }
 }
 
-int ArraySource::fieldOf(const QString&, int column) const { return column < array_->Count(2) ? column : -1; }
+int ArraySource::fieldOf(const QString& dataField, int column) const {
+    if (!dataField.isEmpty()) {
+        const int named = int(array_->ColumnNames().indexOf(dataField));
+        if (named >= 0 && named < array_->Count(2)) return named;
+    }
+    return column < array_->Count(2) ? column : -1;
+}
 
 QList<QVariantList> ArraySource::rows(qint64 first, qint64 count) {
     QList<QVariantList> result;

@@ -33,4 +33,26 @@ QString qtInputMask(const QString& programMask) {
     return out;
 }
 
+QString qtInputMask(const QString& programMask, const QString& lookupTable, bool autoConvert) {
+    QString out = qtInputMask(programMask);
+    if (!lookupTable.isEmpty()) {
+        const bool letters = lookupTable.contains(QStringLiteral("A-Z"), Qt::CaseInsensitive);
+        const bool digits = lookupTable.contains(QStringLiteral("0-9"));
+        // Positions are optional so that a shorter value can be entered.
+        const QChar position = letters && digits ? u'n' : letters ? u'a' : u'0';
+        QString replaced;
+        for (int i = 0; i < out.size(); ++i) {
+            if (out[i] == u'\\' && i + 1 < out.size()) {
+                replaced += out[i];
+                replaced += out[++i];
+            } else {
+                replaced += out[i] == u'A' ? position : out[i];
+            }
+        }
+        out = replaced;
+    }
+    if (autoConvert && !out.startsWith(u'>')) out.prepend(u'>');
+    return out;
+}
+
 } // namespace zarfin::input

@@ -8,5 +8,8 @@
 namespace zarfin::input {
 
 QString qtInputMask(const QString& programMask);
+// The same with the letter positions taking the characters of a lookup table
+// ("A-Z,0-9": letters and digits) and, with autoConvert, upper case throughout.
+QString qtInputMask(const QString& programMask, const QString& lookupTable, bool autoConvert);
 
 } // namespace zarfin::input

@@ -1,5 +1,7 @@
 #include "platform/grid/windows/TDBCombo.h"
 
+#include "platform/grid/DatenArray.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +42,28 @@ TDBCombo::~TDBCombo() { delete list_; }
 void TDBCombo::setRecordset(const jet::Recordset& recordset) {
     list_->setRecordset(recordset);
     if (!boundText_.toString().isEmpty()) setBoundText(boundText_);
+}
+
+void TDBCombo::setItems(const QStringList& columns, const QList<QStringList>& rows) {
+    auto array = std::make_unique<DatenArray>(0, qint64(rows.size()) - 1, 0, int(columns.size()) - 1);
+    array->setColumnNames(columns);
+    for (qint64 r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns.size(); ++c) array->setValue(r, c, rows[r].value(c));
+    list_->setArray(array.get());
+    list_->clearFields();
+    items_ = std::move(array);
+    if (!boundText_.toString().isEmpty()) setBoundText(boundText_);
+}
+
+QList<QStringList> TDBCombo::items() const {
+    QList<QStringList> rows;
+    if (!items_) return rows;
+    for (qint64 r = 0; r < items_->Count(1); ++r) {
+        QStringList row;
+        for (int c = 0; c < items_->Count(2); ++c) row.append(items_->Value(r, c).toString());
+        rows.append(row);
+    }
+    return rows;
 }
 
 QString TDBCombo::text() const { return edit_->text(); }

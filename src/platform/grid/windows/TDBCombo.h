@@ -8,6 +8,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 
 #include <QVariant>
+#include <memory>
 #include <QWidget>
 
 class QLineEdit;
@@ -22,6 +23,10 @@ public:
     ~TDBCombo() override;
 
     void setRecordset(const jet::Recordset& recordset);
+    // A fixed list (the items of an unbound combo): columns by name, one row
+    // per item; the combo keeps the rows.
+    void setItems(const QStringList& columns, const QList<QStringList>& rows);
+    QList<QStringList> items() const;
     // The drop-down grid: columns, layout name, heading clicks, moves.
     TDBGrid* list() const { return list_; }
     QLineEdit* editor() const { return edit_; }
@@ -71,6 +76,7 @@ private:
     TDBGrid* list_;
     QString boundColumn_, listField_;
     QVariant boundText_;
+    std::unique_ptr<DatenArray> items_;
 };
 
 } // namespace zarfin::grid

@@ -61,6 +61,8 @@ void TDBDate::showCalendar() {
     calendar->setWindowFlags(Qt::Popup);
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     if (value_) calendar->setSelectedDate(*value_);
+    if (calendarFont_) calendar->setFont(*calendarFont_);
+    if (!calendarSize_.isEmpty()) calendar->resize(calendarSize_);
     connect(calendar, &QCalendarWidget::activated, this, [this, calendar](QDate date) {
         setValue(date);
         setDataChanged(true);

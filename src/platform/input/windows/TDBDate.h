@@ -6,6 +6,8 @@
 #include "platform/input/windows/InputLine.h"
 
 #include <QDate>
+#include <QFont>
+#include <QSize>
 #include <QVariant>
 #include <optional>
 
@@ -29,6 +31,11 @@ public:
     // The key that opens the calendar; 0 for none.
     void setCalendarKey(int key) { calendarKey_ = key; }
     int calendarKey() const { return calendarKey_; }
+    // Size (pixels) and font of the drop-down calendar; an empty size lets it choose.
+    void setCalendarSize(const QSize& size) { calendarSize_ = size; }
+    QSize calendarSize() const { return calendarSize_; }
+    void setCalendarFont(const QFont& font) { calendarFont_ = font; }
+    QFont calendarFont() const { return calendarFont_.value_or(font()); }
 
     void clearValue() override;
     void commit();
@@ -49,6 +56,8 @@ private:
     QString displayFormat_ = QStringLiteral("dd.mm.yyyy");
     QString editFormat_ = QStringLiteral("dd.mm.yyyy");
     int calendarKey_ = Qt::Key_F7;
+    QSize calendarSize_;
+    std::optional<QFont> calendarFont_;
 };
 
 } // namespace zarfin::input
