@@ -6,6 +6,7 @@
 #include "database/Schema.h"
 #include "database/SchemaObjects.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Schema.h"
 
 namespace zarfin::test {
 
@@ -19,6 +20,12 @@ void MaskenUmgebung::SetUp() {
     HauptDatenbank = HauptArbeitsbereich.OpenDatabase(pfad);
     EinstellungenSatz = HauptDatenbank.OpenRecordset("Einstellungen", jet::dbOpenTable);
     EinstellungenSatz.setIndex("PrimaryKey");
+}
+
+Tabellenfelder MaskenUmgebung::Stammfelder(const QString& tabelle) {
+    if (!HauptDatenbank.TableDefs().Contains(tabelle))
+        database::appendTable(HauptDatenbank, *database::companySchema().table(tabelle));
+    return TabellenfelderLesen(HauptDatenbank.TableDefs()[tabelle]);
 }
 
 } // namespace zarfin::test

@@ -1,7 +1,9 @@
 // A test folder as GlobalerOrdner, a company database with the settings table,
-// the scripted dialogs and "," as the decimal separator.
+// the scripted dialogs and "," as the decimal separator; the master-data tables
+// on demand.
 #pragma once
 
+#include "masks/Maskenaufbau.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -12,6 +14,8 @@ namespace zarfin::test {
 class MaskenUmgebung : public ::testing::Test {
 protected:
     void SetUp() override;
+    // The fields of a table of the company's schema, made in the test database.
+    static Tabellenfelder Stammfelder(const QString& tabelle);
 
     TempDir dir;
     ScriptedDialogsScope dialoge;
