@@ -1,10 +1,19 @@
 // Loading a mask: the text split into its sections and every line parsed into
 // the header and element records, for the seven built-in masks and for a user
 // mask file of 200 elements read from disk. Each should stay well below 5 ms.
+// Building a mask: the input area with its pages and a control per element,
+// offscreen, for the largest built-in mask (Kunden Maximal, 84 elements), new
+// and rebuilt in place as the designer does; each should stay below 50 ms.
 #include "core/Ordner.h"
 #include "core/ZahlenFormate.h"
+#include "database/HauptDatenbank.h"
+#include "database/Schema.h"
+#include "database/SchemaObjects.h"
 #include "masks/Maske.h"
+#include "masks/windows/Maskenbereich.h"
+#include "platform/jet/Schema.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -63,6 +72,46 @@ void Benutzermaske200(benchmark::State& state) {
     }
 }
 
+// The fields of the customers' table, from a company database of its own.
+Tabellenfelder kundenfelder(const QTemporaryDir& dir) {
+    jet::Database db = HauptArbeitsbereich.CreateDatabase(dir.filePath("ZARFIN.MDB"));
+    database::appendTable(db, *database::companySchema().table("Kunden"));
+    const Tabellenfelder felder = TabellenfelderLesen(db.TableDefs()["Kunden"]);
+    db.Close();
+    return felder;
+}
+
+void KundenMaximalAufbauen(benchmark::State& state) {
+    QTemporaryDir dir;
+    MaskenFensterZustand zustand;
+    zustand.Tabellendefinition = kundenfelder(dir);
+    zustand.Maske.StammArt = 2;
+    for (auto _ : state) {
+        MaskeLaden(zustand.Maske);
+        Maskenbereich bereich(zustand);
+        bereich.MaskeAufbauen(true, true);
+        if (bereich.HöchsterIndex(Steuerelement::MskInp) == 0) state.SkipWithError("no controls built");
+    }
+    state.counters["Elemente"] = zustand.Maske.MaskenElementAnzahl;
+}
+
+void KundenMaximalNeuAufbauen(benchmark::State& state) {
+    QTemporaryDir dir;
+    MaskenFensterZustand zustand;
+    zustand.Tabellendefinition = kundenfelder(dir);
+    zustand.Maske.StammArt = 2;
+    MaskeLaden(zustand.Maske);
+    Maskenbereich bereich(zustand);
+    bereich.MaskeAufbauen(true, true);
+    bereich.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        bereich.MaskenSteuerelementeEntladen();
+        bereich.MaskeAufbauen(true, true);
+        QApplication::processEvents();
+    }
+}
+
 BENCHMARK_CAPTURE(Standardmaske, ArtikelMaximal, 1, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Standardmaske, ArtikelKompakt, 1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Standardmaske, ArtikelMinimal, 1, 3)->Unit(benchmark::kMicrosecond);
@@ -71,10 +120,14 @@ BENCHMARK_CAPTURE(Standardmaske, KundenKompakt, 2, 2)->Unit(benchmark::kMicrosec
 BENCHMARK_CAPTURE(Standardmaske, KundenMinimal, 2, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Standardmaske, Textbausteine, 4, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Benutzermaske200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KundenMaximalAufbauen)->Unit(benchmark::kMillisecond);
+BENCHMARK(KundenMaximalNeuAufbauen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // The masks are stored with decimal commas, as a German workstation writes them.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     DezimalTrennzeichen = ",";
