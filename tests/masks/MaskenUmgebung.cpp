@@ -13,6 +13,9 @@ namespace zarfin::test {
 void MaskenUmgebung::SetUp() {
     GlobalerOrdner = dir.path() + '/';
     DezimalTrennzeichen = ",";
+    ZahlenFormate = {"##,###,###,##0.00", "##,###,###,##0;-##,###,###,##0", "#,##0.00", "#,##0.000",
+                     "###,##0.000", "", ""};
+    DatumsFormatLang = "dd.mm.yyyy";
     const QString pfad = dir.file("ZARFIN.MDB");
     jet::Database db = HauptArbeitsbereich.CreateDatabase(pfad);
     database::appendTable(db, *database::companySchema().table("Einstellungen"));

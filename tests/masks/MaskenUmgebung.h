@@ -1,6 +1,6 @@
 // A test folder as GlobalerOrdner, a company database with the settings table,
-// the scripted dialogs and "," as the decimal separator; the master-data tables
-// on demand.
+// the scripted dialogs, "," as the decimal separator, German number and date
+// formats; the master-data tables on demand.
 #pragma once
 
 #include "masks/Maskenaufbau.h"

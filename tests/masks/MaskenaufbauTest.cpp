@@ -44,13 +44,6 @@ const Tabellenfelder kFelder{
 
 class Maskenaufbau : public test::MaskenUmgebung {
 protected:
-    void SetUp() override {
-        MaskenUmgebung::SetUp();
-        ZahlenFormate = {"##,###,###,##0.00", "##,###,###,##0;-##,###,###,##0", "#,##0.00", "#,##0.000",
-                         "###,##0.000", "", ""};
-        DatumsFormatLang = "dd.mm.yyyy";
-    }
-
     GeplantesSteuerelement einzeln(MaskenElementSatz e, int stammArt = 1, bool brutto = false) {
         maske = maskeMit({e}, {}, stammArt);
         const Maskenplan plan = MaskePlanen(maske, kFelder, sonder, brutto);

@@ -64,13 +64,6 @@ MaskenElementSatz element(const QString& klasse, const QString& feld, qint16 sei
 
 class Maskenbereich : public test::MaskenUmgebung {
 protected:
-    void SetUp() override {
-        MaskenUmgebung::SetUp();
-        ZahlenFormate = {"##,###,###,##0.00", "##,###,###,##0;-##,###,###,##0", "#,##0.00", "#,##0.000",
-                         "###,##0.000", "", ""};
-        DatumsFormatLang = "dd.mm.yyyy";
-    }
-
     // The area for a kind, built from the mask in zustand.
     void aufbauen(int stammArt) {
         static const QHash<int, QString> tabellen{{1, "Artikel"}, {2, "Kunden"}, {4, "Textbausteine"}};
