@@ -29,7 +29,7 @@ float satz(const Berechnungseinstellungen& e, int k) { return schlüsselGültig(
 // so that the row in edit and the stored lines are computed alike.
 class Summenlauf {
 public:
-    explicit Summenlauf(const Berechnungseinstellungen& e) : e_(e) {}
+    explicit Summenlauf(const Berechnungseinstellungen& e) : e_(&e) {}
 
     void gewichtUndRabatt(const Vorgangszeile& z) {
         gewicht_ += z.ArtikelGesamtGewicht.value_or(0.0f);
@@ -68,8 +68,8 @@ public:
         } else if (art == Zeilenarten::Zwischensumme || art == Zeilenarten::Summe) {
             if (gültig) {
                 const Paar wert = art == Zeilenarten::Zwischensumme ? zwischen_[k] : summe_[k];
-                z.GesamtPreisNetto = wert.netto.roundHalfUp(e_.Betragsdezimalstellen);
-                z.GesamtPreisBrutto = wert.brutto.roundHalfUp(e_.Betragsdezimalstellen);
+                z.GesamtPreisNetto = wert.netto.roundHalfUp(e_->Betragsdezimalstellen);
+                z.GesamtPreisBrutto = wert.brutto.roundHalfUp(e_->Betragsdezimalstellen);
                 if (art == Zeilenarten::Zwischensumme) zwischen_[k] = {};
             }
             z.Liefermenge.reset();
@@ -84,6 +84,25 @@ public:
         }
     }
 
+    // A line that could not be rewritten (locked elsewhere) counts with its
+    // stored amounts; the base and the subtotal move as for a rewritten line.
+    void gesperrteZeile(const Vorgangszeile& z) {
+        const QString art = ZeilenartGroß(z);
+        const int k = schlüssel(z);
+        const bool gültig = schlüsselGültig(k);
+        if (art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
+            if (z.Liefermenge.value_or(0.0) != 0) bezug_ = {};
+            if (gültig) addieren(k, z);
+        } else if (art == Zeilenarten::Zwischensumme || art == Zeilenarten::Summe) {
+            if (gültig && art == Zeilenarten::Zwischensumme) zwischen_[k] = {};
+            bezug_ = {nz(z.GesamtPreisNetto), nz(z.GesamtPreisBrutto)};
+            bezugSchlüssel_ = z.UStSchlüssel;
+        } else {
+            Vorgangszeile kopie = z;
+            artRegel(kopie);
+        }
+    }
+
     // The VAT key of the line whose amount is the base of the next percentage line.
     const std::optional<std::int16_t>& bezugSchlüssel() const { return bezugSchlüssel_; }
 
@@ -94,7 +113,7 @@ public:
         if (art.size() > 1 || !QStringLiteral("AT+-").contains(art)) return;
         const int k = schlüssel(z);
         if (schlüsselGültig(k))
-            steuerbasis_[k] += nz(e_.BruttoModus ? z.GesamtPreisBrutto : z.GesamtPreisNetto);
+            steuerbasis_[k] += nz(e_->BruttoModus ? z.GesamtPreisBrutto : z.GesamtPreisNetto);
         const double menge = z.Liefermenge.value_or(0.0);
         ek_ += Currency::fromDouble(menge * nz(z.EK).toDouble());
         normalVK_ += Currency::fromDouble(menge * nz(z.ArtikelPreisNormalVK).toDouble());
@@ -104,16 +123,16 @@ public:
 
     Vorgangssummen abschließen(const Versandangaben& versand) const {
         Vorgangssummen s;
-        const int d = e_.Betragsdezimalstellen;
+        const int d = e_->Betragsdezimalstellen;
         for (std::size_t i = 0; i < 5; ++i) {
             const Currency basis = steuerbasis_[i].roundHalfUp(d);
-            const double r = e_.UStSätze[i];
+            const double r = e_->UStSätze[i];
             Currency ust;
             if (basis != Currency() && r != 0)
-                ust = runden(e_.BruttoModus ? basis.toDouble() * r / (100 + r) : basis.toDouble() / 100 * r);
-            if (e_.Rundung05Aktiv) ust = BetragRunden05(ust);
+                ust = runden(e_->BruttoModus ? basis.toDouble() * r / (100 + r) : basis.toDouble() / 100 * r);
+            if (e_->Rundung05Aktiv) ust = BetragRunden05(ust);
             s.USt[i] = ust;
-            if (e_.BruttoModus) {
+            if (e_->BruttoModus) {
                 s.Brutto[i] = basis;
                 s.Netto[i] = basis - ust;
             } else {
@@ -137,7 +156,7 @@ public:
     }
 
 private:
-    Currency runden(double wert) const { return GeldAusDouble(wert, e_.Betragsdezimalstellen); }
+    Currency runden(double wert) const { return GeldAusDouble(wert, e_->Betragsdezimalstellen); }
 
     void addieren(int k, const Vorgangszeile& z) {
         const Paar betrag{nz(z.GesamtPreisNetto), nz(z.GesamtPreisBrutto)};
@@ -149,11 +168,11 @@ private:
 
     Currency provision(const Vorgangszeile& z, const std::optional<std::int16_t>& schlüssel) const {
         if (!schlüssel || *schlüssel < 0 || *schlüssel > 199) return {};
-        const double rate = std::round(double(e_.ProvisionsSätze[std::size_t(*schlüssel)]) * 10000) / 10000;
+        const double rate = std::round(double(e_->ProvisionsSätze[std::size_t(*schlüssel)]) * 10000) / 10000;
         const Currency netto = nz(z.GesamtPreisNetto);
         if (netto == Currency() || rate == 0) return {};
         double basis = netto.toDouble();
-        if (e_.ProvisionUmsatzModus == 0) basis -= z.Liefermenge.value_or(0.0) * nz(z.EK).toDouble();
+        if (e_->ProvisionUmsatzModus == 0) basis -= z.Liefermenge.value_or(0.0) * nz(z.EK).toDouble();
         return Currency::fromDouble(basis * rate / 100);
     }
 
@@ -161,12 +180,12 @@ private:
         Currency netto, ust, brutto;
         if (v.Sichtbar) {
             const int k = v.VorgabeUSt;
-            const double r = satz(e_, k);
-            if (e_.VersandKostenManuellAktiv) {
+            const double r = satz(*e_, k);
+            if (e_->VersandKostenManuellAktiv) {
                 netto = v.VersandNetto;
                 brutto = v.VersandBrutto;
                 if (k > 0) {
-                    if (e_.BruttoModus) {
+                    if (e_->BruttoModus) {
                         ust = runden(brutto.toDouble() * r / (100 + r));
                         netto = brutto - ust;
                     } else {
@@ -174,13 +193,13 @@ private:
                         brutto = netto + ust;
                     }
                 } else if (k == 0) {
-                    if (e_.BruttoModus)
+                    if (e_->BruttoModus)
                         netto = brutto;
                     else
                         brutto = netto;
                 }
             } else {
-                netto = VersandkostenBerechnen(s.GesamtGewicht, e_.Versandkostentabelle);
+                netto = VersandkostenBerechnen(s.GesamtGewicht, e_->Versandkostentabelle);
                 if (netto > Currency()) {
                     ust = runden(netto.toDouble() / 100 * r);
                     brutto = netto + ust;
@@ -206,7 +225,7 @@ private:
         s.VersandBrutto = brutto;
     }
 
-    const Berechnungseinstellungen& e_;
+    const Berechnungseinstellungen* e_;
     Paar bezug_;
     std::optional<std::int16_t> bezugSchlüssel_;
     std::array<Paar, 5> summe_{};
@@ -254,7 +273,7 @@ jet::Currency VersandkostenBerechnen(float gewicht, const QList<VersandkostenZei
 
 Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Versandangaben& versand,
                                     const Berechnungseinstellungen& e, bool ZeilenNeuNummerieren,
-                                    const ZeileInBearbeitung* bearbeitung) {
+                                    const ZeileInBearbeitung* bearbeitung, const Zeilenspeicher& speichern) {
     Vorgangsberechnung ergebnis;
     Summenlauf lauf(e);
     const std::int16_t nrInBearbeitung = bearbeitung && !bearbeitung->neu ? bearbeitung->zeile.ZeilenNr : 0;
@@ -270,10 +289,20 @@ Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Ve
             continue;
         }
         const Vorgangszeile vorher = z;
+        std::optional<Summenlauf> davor;
+        if (speichern) davor = lauf;
         if (ZeilenNeuNummerieren && zähler > 0) z.ZeilenNr = zähler++;
         lauf.artRegel(z);
+        if (!(z == vorher)) {
+            if (!speichern || speichern(i, z)) {
+                ergebnis.geänderteZeilen.push_back(i);
+            } else {
+                z = vorher;
+                lauf = *davor;
+                lauf.gesperrteZeile(z);
+            }
+        }
         lauf.summenZählen(z);
-        if (!(z == vorher)) ergebnis.geänderteZeilen.push_back(i);
     }
     if (bearbeitung && bearbeitung->neu) lauf.summenZählen(bearbeitung->zeile);
     ergebnis.summen = lauf.abschließen(versand);

@@ -15,6 +15,7 @@
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zarfin {
@@ -78,15 +79,21 @@ struct ZeileInBearbeitung {
 
 struct Vorgangsberechnung {
     Vorgangssummen summen;
-    // Indices of the lines the pass changed; the caller stores these.
+    // Indices of the lines the pass changed (and stored, with a Zeilenspeicher).
     std::vector<std::size_t> geänderteZeilen;
 };
 
+// Stores a rewritten line (its index, its new values) as soon as the pass has
+// computed it; false when it could not (locked elsewhere): the line then keeps
+// its stored values, and those count.
+using Zeilenspeicher = std::function<bool(std::size_t, const Vorgangszeile&)>;
+
 // `zeilen` in ZeilenNr order. With `ZeilenNeuNummerieren` every line but the one
-// in edit gets ZeilenNr 1, 2, 3, ... in its order.
+// in edit gets ZeilenNr 1, 2, 3, ... in its order. Throws jet::JetError only for
+// amounts beyond the currency's range.
 Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Versandangaben& versand,
                                     const Berechnungseinstellungen& einstellungen, bool ZeilenNeuNummerieren = false,
-                                    const ZeileInBearbeitung* bearbeitung = nullptr);
+                                    const ZeileInBearbeitung* bearbeitung = nullptr, const Zeilenspeicher& speichern = {});
 
 // The shipping cost by the total weight from the table, net; 0 when the weight
 // is 0 or lies below the first row.

@@ -30,18 +30,20 @@ Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangab
         // An empty set has no first row; a set that breaks off counts as far as it was read.
         if (!gelesen.empty()) jet::logError(QStringLiteral("VorgangBerechnenRecSet"), fehler);
     }
-    const Vorgangsberechnung ergebnis = VorgangBerechnen(gelesen, versand, einstellungen);
-    for (const std::size_t i : ergebnis.geänderteZeilen) {
+    const auto speichern = [&](std::size_t i, const Vorgangszeile& zeile) {
         try {
             zweiter.setBookmark(lesezeichen[i]);
             zweiter.Edit();
-            BerechneteFelderSchreiben(zweiter, gelesen[i]);
+            BerechneteFelderSchreiben(zweiter, zeile);
             zweiter.Update();
+            return true;
         } catch (const jet::JetError& fehler) {
             jet::logError(QStringLiteral("VorgangBerechnenRecSet"), fehler);
             if (zweiter.EditMode() != jet::dbEditNone) zweiter.CancelUpdate();
+            return false;
         }
-    }
+    };
+    const Vorgangsberechnung ergebnis = VorgangBerechnen(gelesen, versand, einstellungen, false, nullptr, speichern);
     zweiter.Close();
     return ergebnis.summen;
 }

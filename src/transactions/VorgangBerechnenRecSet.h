@@ -15,7 +15,8 @@ namespace zarfin {
 // Runs VorgangBerechnen over every line of `zeilen` (an updatable recordset over
 // the lines of one transaction, in ZeilenNr order) through a second cursor, and
 // stores the "+", "-", "Z" and "S" lines whose amounts changed; ZeilenNr stays.
-// A line that cannot be stored (locked elsewhere) keeps its stored values.
+// A line that cannot be stored (locked elsewhere) keeps its stored values, and
+// those count in the totals.
 Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangaben& versand,
                                       const Berechnungseinstellungen& einstellungen);
 

@@ -2,6 +2,8 @@
 // hand from the rules (VAT 19 % on key 1 and 7 % on key 2).
 #include "transactions/VorgangBerechnen.h"
 #include "Zeilen.h"
+#include "core/ZahlenFormate.h"
+#include "database/FirmenEinstellungen.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,55 @@ TEST(VorgangBerechnen, MixedDocumentRewritesComputedLinesAndTotalsPerKey) {
 
     // A second pass finds nothing to rewrite.
     EXPECT_TRUE(VorgangBerechnen(zeilen, {}, einstellungen()).geänderteZeilen.empty());
+}
+
+TEST(VorgangBerechnen, MixedDocumentInNetAndGrossModeWithAndWithoutRoundingTo005) {
+    // Gross mode taxes the gross amounts: 112.46 x 19 / 119 = 17.9558; net mode 94.50 x 19 % = 17.955.
+    const struct {
+        bool brutto, runden05;
+        const char *netto1, *ust1, *brutto1;
+    } fälle[] = {
+        {false, false, "94.50", "17.96", "112.46"},
+        {false, true, "94.50", "17.95", "112.45"},
+        {true, false, "94.50", "17.96", "112.46"},
+        {true, true, "94.51", "17.95", "112.46"},
+    };
+    for (const auto& f : fälle) {
+        std::vector<Vorgangszeile> zeilen = gemischterVorgang();
+        const Vorgangssummen s = VorgangBerechnen(zeilen, {}, einstellungen(f.brutto, f.runden05)).summen;
+        const char* modus = f.brutto ? (f.runden05 ? "gross, 0.05" : "gross") : (f.runden05 ? "net, 0.05" : "net");
+        EXPECT_EQ(zeilen[7].GesamtPreisNetto, betrag("94.50")) << modus;
+        EXPECT_EQ(zeilen[7].GesamtPreisBrutto, betrag("112.46")) << modus;
+        EXPECT_EQ(s.Netto[1], geld(f.netto1)) << modus;
+        EXPECT_EQ(s.USt[1], geld(f.ust1)) << modus;
+        EXPECT_EQ(s.Brutto[1], geld(f.brutto1)) << modus;
+        EXPECT_EQ(s.Netto[2], geld("50.00")) << modus;
+        EXPECT_EQ(s.USt[2], geld("3.50")) << modus;
+        EXPECT_EQ(s.GesamtBrutto, geld(f.brutto1) + geld("53.50")) << modus;
+    }
+}
+
+TEST(VorgangBerechnen, SettingsComeFromTheCompanySettings) {
+    UStSätze = {0, 16, 5, 0, 0};
+    BruttoModus = true;
+    Rundung05Aktiv = true;
+    ProvisionsSätze[7] = 3.5f;
+    ProvisionUmsatzModus = 0;
+    VersandkostenManuellAktiv = true;
+    VersandkostenTabelle = {{1.0f, geld("3")}};
+    ZahlenFormate[0] = "##,###,###,##0.000;-##,###,###,##0.000";
+    PreisDezimalstellen = 4;
+    ZahlenFormate[2] = "##,###,###,##0.0000;-##,###,###,##0.0000";
+    const Berechnungseinstellungen e = AktuelleBerechnungseinstellungen();
+    EXPECT_EQ(e.UStSätze[1], 16.0f);
+    EXPECT_TRUE(e.BruttoModus);
+    EXPECT_TRUE(e.Rundung05Aktiv);
+    EXPECT_EQ(e.ProvisionsSätze[7], 3.5f);
+    EXPECT_EQ(e.ProvisionUmsatzModus, 0);
+    EXPECT_TRUE(e.VersandKostenManuellAktiv);
+    EXPECT_EQ(e.Versandkostentabelle.size(), 1);
+    EXPECT_EQ(e.Betragsdezimalstellen, 3);
+    EXPECT_EQ(e.Preisdezimalstellen, 4);
 }
 
 TEST(VorgangBerechnen, CommissionOnMarginAndKeysThatAddNothing) {
@@ -206,6 +257,28 @@ TEST(VorgangBerechnen, RenumbersAllButTheLineInEdit) {
     EXPECT_EQ(zeilen[0].ZeilenNr, 1);
     EXPECT_EQ(zeilen[1].ZeilenNr, 7);
     EXPECT_EQ(zeilen[2].ZeilenNr, 2);
+}
+
+TEST(VorgangBerechnen, LineThatCannotBeStoredCountsWithItsStoredAmounts) {
+    Vorgangszeile alt = prozentzeile("-", 10);
+    alt.GesamtPreisNetto = geld("-7.00");
+    alt.GesamtPreisBrutto = geld("-8.33");
+    std::vector<Vorgangszeile> zeilen =
+        nummeriert({zeile("A", "100", "119"), alt, prozentzeile("-", 5), zeile("Z"), zeile("S")});
+    std::vector<std::size_t> gespeichert;
+    const auto speichern = [&](std::size_t i, const Vorgangszeile&) {
+        if (i == 1) return false;
+        gespeichert.push_back(i);
+        return true;
+    };
+    const Vorgangsberechnung b = VorgangBerechnen(zeilen, {}, einstellungen(), false, nullptr, speichern);
+    EXPECT_EQ(zeilen[1].GesamtPreisNetto, geld("-7.00"));
+    EXPECT_EQ(zeilen[2].GesamtPreisNetto, geld("0.00")); // the locked line still used up the base
+    EXPECT_EQ(zeilen[3].GesamtPreisNetto, geld("93.00"));
+    EXPECT_EQ(zeilen[4].GesamtPreisBrutto, geld("110.67"));
+    EXPECT_EQ(b.summen.Netto[1], geld("93.00"));
+    EXPECT_EQ(gespeichert, (std::vector<std::size_t>{2, 3, 4}));
+    EXPECT_EQ(b.geänderteZeilen, gespeichert);
 }
 
 TEST(VorgangBerechnen, RowInEditCountsWithItsGridValues) {
