@@ -1,5 +1,6 @@
 #include "core/KernDienste.h"
 #include "core/windows/AnmeldungZeigen.h"
+#include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/report/windows/EngineWindows.h"
 #include "platform/system/GermanLocale.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     zarfin::DruckmodulEinsetzen(std::make_unique<zarfin::ReportDruckmodul>(QCoreApplication::applicationDirPath() + "/Standardreports"));
     // Each area's windows register the commands whose windows they own.
     zarfin::ShellBefehleRegistrieren();
+    zarfin::StammdatenBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

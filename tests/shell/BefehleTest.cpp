@@ -5,7 +5,7 @@
 #include "core/windows/PasswortEingabe.h"
 #include "database/DatenbankZustand.h"
 #include "shell/Befehlstabelle.h"
-#include "OffeneFirma.h"
+#include "support/OffeneFirma.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/ScriptedDialogs.h"

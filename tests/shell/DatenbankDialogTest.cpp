@@ -1,7 +1,7 @@
 #include "shell/DatenbankDialog.h"
 
 #include "Fremdsitzung.h"
-#include "OffeneFirma.h"
+#include "support/OffeneFirma.h"
 #include "database/DatenbankSicherheitskopie.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"

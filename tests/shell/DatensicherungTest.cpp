@@ -1,6 +1,6 @@
 #include "shell/Datensicherung.h"
 
-#include "OffeneFirma.h"
+#include "support/OffeneFirma.h"
 #include "core/Ini.h"
 #include "shell/Programmstart.h"
 

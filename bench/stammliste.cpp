@@ -1,0 +1,199 @@
+// The master list over 1,000,000 articles. Cold figures open a fresh connection
+// each iteration: the bare rowid scan of the table in SQLite, the list query
+// as the window opens it with its first screen of rows read, and the window
+// itself showing its first screen. Then a full-text search against the same
+// LIKE run directly in SQLite, and one position search keystroke.
+// Targets: window < 150 ms; cold list within 3x the cold scan; full text within
+// 2x SQLite; position search < 20 ms.
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
+#include "core/Suchkriterien.h"
+#include "database/DatenbankNeuAnlegen.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Vorlage.h"
+#include "masterdata/Stammliste.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/ColumnSet.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "platform/jet/sql/JetSql.h"
+#include "platform/system/GermanLocale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace zarfin;
+
+namespace {
+
+constexpr int kArtikel = 1000000;
+constexpr int kErsterBildschirm = 40;
+
+struct Firma {
+    QTemporaryDir dir;
+    QString pfad;
+
+    Firma() {
+        const QString vorlage = dir.filePath("ZARF.MDB");
+        pfad = dir.filePath("ZARFIN.MDB");
+        database::VorlageSchreiben(vorlage);
+        bool fehler = true;
+        DatenbankNeuAnlegen(vorlage, pfad, fehler);
+        sqlite3* roh = nullptr;
+        sqlite3_open(QFile::encodeName(pfad).constData(), &roh);
+        jet::sql::registerFunctions(roh);
+        sqlite3_exec(roh, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* einfügen = nullptr;
+        sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis) VALUES (?, ?, ?, ?)", -1, &einfügen,
+                           nullptr);
+        const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
+        for (int i = 0; i < kArtikel; ++i) {
+            const QByteArray nr = QByteArray::number(100000 + i);
+            const QByteArray such = (QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973)).toUtf8();
+            const QByteArray bez = QStringLiteral("Artikel %1 verzinkt").arg(i).toUtf8();
+            sqlite3_bind_text(einfügen, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(einfügen, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(einfügen, 3, bez.constData(), int(bez.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(einfügen, 4, (i % 1000) / 10.0);
+            sqlite3_step(einfügen);
+            sqlite3_reset(einfügen);
+        }
+        sqlite3_finalize(einfügen);
+        sqlite3_exec(roh, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(roh);
+        KernDiensteEinrichten();
+        LokalerOrdner = ProgrammOrdner = GlobalerOrdner = dir.path() + "/";
+    }
+};
+
+Firma& firma() {
+    static Firma f;
+    return f;
+}
+
+sqlite3* rohÖffnen() {
+    sqlite3* roh = nullptr;
+    sqlite3_open_v2(QFile::encodeName(firma().pfad).constData(), &roh, SQLITE_OPEN_READONLY, nullptr);
+    jet::sql::registerFunctions(roh);
+    return roh;
+}
+
+qint64 zählen(sqlite3* roh, const QByteArray& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(roh, sql.constData(), -1, &s, nullptr);
+    qint64 n = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) ++n;
+    sqlite3_finalize(s);
+    return n;
+}
+
+void KaltRowidScan(benchmark::State& state) {
+    firma();
+    for (auto _ : state) {
+        sqlite3* roh = rohÖffnen();
+        benchmark::DoNotOptimize(zählen(roh, "SELECT rowid FROM Artikel"));
+        sqlite3_close(roh);
+    }
+}
+
+void KaltStammliste(benchmark::State& state) {
+    firma();
+    for (auto _ : state) {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(firma().pfad);
+        jet::Recordset satz = StammlisteÖffnen(db, StammlistenSQL("SELECT * FROM Artikel", {}, {}, "Nummer", "ASC"),
+                                               "SELECT * FROM Artikel", "Nummer");
+        jet::Recordset leser = satz.Clone();
+        for (int i = 0; i < kErsterBildschirm && !leser.Eof(); ++i, leser.MoveNext())
+            benchmark::DoNotOptimize(leser.value("Suchname"));
+        benchmark::DoNotOptimize(satz.RecordCount());
+        satz.Close();
+        leser.Close();
+        db.Close();
+    }
+}
+
+void FensterErsterBildschirm(benchmark::State& state) {
+    firma();
+    DatenbankPfad = firma().pfad;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DatenbankÖffnen(false);
+        state.ResumeTiming();
+        {
+            MaskeAllgemein fenster;
+            fenster.daten(1);
+            fenster.resize(1200, 800);
+            fenster.show();
+            fenster.TDBGrid1->view()->repaint();
+            benchmark::DoNotOptimize(fenster.Data1.RecordCount());
+            state.PauseTiming();
+            fenster.close();
+        }
+        DatenbankSchließen();
+        state.ResumeTiming();
+    }
+}
+
+jet::Database& offeneDatenbank() {
+    static jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(firma().pfad);
+    return db;
+}
+
+void VolltextJet(benchmark::State& state) {
+    jet::Database& db = offeneDatenbank();
+    jet::Recordset felder = db.OpenRecordset("SELECT * FROM Artikel WHERE 1 = 0", jet::dbOpenDynaset);
+    const QString kriterium = SuchkriteriumAusEingabe("scheibe77", felder);
+    for (auto _ : state) {
+        jet::Recordset satz = StammlisteÖffnen(db, StammlistenSQL("SELECT * FROM Artikel", {"", "", kriterium}, {}, "Nummer", "ASC"),
+                                               "SELECT * FROM Artikel", "Nummer");
+        state.counters["rows"] = double(satz.RecordCount());
+    }
+}
+
+void VolltextSqlite(benchmark::State& state) {
+    jet::Database& db = offeneDatenbank();
+    QStringList teile;
+    for (const jet::Field& f : db.TableDefs()["Artikel"].Fields())
+        if (f.Type() == jet::dbText || f.Type() == jet::dbMemo) teile << "coalesce(\"" + f.Name() + "\", '')";
+    const QByteArray sql = ("SELECT rowid FROM Artikel WHERE (" + teile.join(" || ") + ") LIKE '%scheibe77%' ORDER BY Nummer").toUtf8();
+    sqlite3* roh = rohÖffnen();
+    for (auto _ : state) state.counters["rows"] = double(zählen(roh, sql));
+    sqlite3_close(roh);
+}
+
+void Positionssuche(benchmark::State& state) {
+    jet::Database& db = offeneDatenbank();
+    jet::Recordset satz = StammlisteÖffnen(db, "SELECT * FROM Artikel ORDER BY Nummer ASC", "SELECT * FROM Artikel", "Nummer");
+    int i = 0;
+    for (auto _ : state) {
+        const QString nummer = QString::number(100000 + (i++ * 7919) % kArtikel);
+        if (!PositionSuchen(satz, "Nummer", nummer)) state.SkipWithError("not found");
+    }
+}
+
+} // namespace
+
+BENCHMARK(KaltRowidScan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(KaltStammliste)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FensterErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(VolltextSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(VolltextJet)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Positionssuche)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    system::installGermanLocale();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

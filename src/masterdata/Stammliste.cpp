@@ -1,0 +1,110 @@
+#include "masterdata/Stammliste.h"
+
+#include "core/DatensatzHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Suchkriterien.h"
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/sql/Quoting.h"
+#include "ui/GridSortierung.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace zarfin {
+
+QString StammlistenSQL(const QString& BasisSQL, const StammlistenBedingungen& b, const grid::ColumnSet& spalten,
+                       const QString& SortierFeld, const QString& SortierRichtung) {
+    QString wo;
+    for (const QString* teil : {&b.suchsql, &b.FilterText, &b.Volltext}) {
+        if (teil->trimmed().isEmpty()) continue;
+        wo += (wo.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + *teil + u')';
+    }
+    return SortierteAbfrage(BasisSQL + wo, spalten, SortierFeld, SortierRichtung);
+}
+
+jet::Recordset StammlisteÖffnen(jet::Database& db, const QString& sql, const QString& BasisSQL,
+                                const QString& Schlüsselfeld, bool* ersatz) {
+    if (ersatz) *ersatz = false;
+    try {
+        jet::Recordset satz = db.OpenRecordset(sql, jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
+        DatensätzeZählen(satz);
+        return satz;
+    } catch (const jet::JetError& fehler) {
+        dialogs::message("Fehler bei der Datenermittlung!\r\rFehler: " + QString::number(fehler.number()) +
+                         "\rBeschreibung: " + fehler.description());
+    } catch (const std::exception& fehler) {
+        dialogs::message("Fehler bei der Datenermittlung!\r\rFehler: 0\rBeschreibung: " + QString::fromUtf8(fehler.what()));
+    }
+    if (ersatz) *ersatz = true;
+    try {
+        return db.OpenRecordset(BasisSQL + " ORDER BY " + SqlNameKlammern(Schlüsselfeld) + " ASC", jet::dbOpenDynaset,
+                                jet::dbSeeChanges, SperrModus);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("StammlisteÖffnen"), fehler);
+        return {};
+    }
+}
+
+std::optional<QString> PositionsBedingung(const QString& Schlüsselfeld, int feldTyp, const QString& text) {
+    const QString feld = SqlNameKlammern(Schlüsselfeld);
+    if (feldTyp == jet::dbText || feldTyp == jet::dbMemo) return feld + " = " + jet::sql::quoted(text);
+    bool ok = false;
+    const double zahl = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok) return std::nullopt;
+    return feld + " = " + QString::number(zahl, 'g', 17);
+}
+
+bool PositionSuchen(jet::Recordset& satz, const QString& Schlüsselfeld, const QString& text) {
+    try {
+        if (!satz.isOpen() || (satz.Bof() && satz.Eof())) return false;
+        const std::optional<QString> bedingung =
+            PositionsBedingung(Schlüsselfeld, satz.Fields()[Schlüsselfeld].Type(), text);
+        if (!bedingung) return false;
+        const QByteArray vorher = satz.Bookmark();
+        satz.FindFirst(*bedingung);
+        if (!satz.NoMatch()) return true;
+        satz.setBookmark(vorher);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("PositionSuchen"), fehler);
+    }
+    return false;
+}
+
+QString EingabehilfeKriterium(const QString& feld, const QString& anfang) {
+    return SqlNameKlammern(feld) + " LIKE " + jet::sql::quoted(jet::sql::likeLiteral(anfang) + u'*');
+}
+
+namespace {
+// The leading number of a setting's text ("12.5abc" -> 12.5); 0 without one.
+float führendeZahl(const QString& text) {
+    static const QRegularExpression zahl(QStringLiteral("^\\s*[-+]?\\d*(\\.\\d+)?"));
+    return zahl.match(text).captured(0).trimmed().toFloat();
+}
+} // namespace
+
+SuchlistenEinstellungen SuchlistenEinstellungenLesen(int art) {
+    const QString code = QString::number(art);
+    SuchlistenEinstellungen e;
+    e.Anzeige = int(führendeZahl(EinstellungLesen("MaskeSuchlisteAnzeige" + code, "0")));
+    e.Breite = führendeZahl(EinstellungLesen("MaskeSuchlisteBreite" + code, "0"));
+    e.MitVolltextsuche = führendeZahl(EinstellungLesen("MaskeSuchlisteMitVolltextsuche" + code, "-1")) != 0;
+    return e;
+}
+
+void SuchlistenEinstellungenSchreiben(int art, const SuchlistenEinstellungen& e) {
+    const QString code = QString::number(art);
+    EinstellungSchreiben("MaskeSuchlisteAnzeige" + code, QString::number(e.Anzeige));
+    EinstellungSchreiben("MaskeSuchlisteBreite" + code, QString::number(double(e.Breite)));
+    EinstellungSchreiben("MaskeSuchlisteMitVolltextsuche" + code, e.MitVolltextsuche ? "-1" : "0");
+}
+
+float SuchlistenBreiteWirksam(float breite) {
+    return breite < 5 || breite > 70 ? 30.0f : breite;
+}
+
+} // namespace zarfin

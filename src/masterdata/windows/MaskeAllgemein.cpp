@@ -1,0 +1,218 @@
+// Loading, activating and closing the master-data window, and its command in
+// the main window.
+#include "masterdata/windows/MaskeAllgemein.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/windows/Eingabefelder.h"
+#include "core/windows/FensterPosition.h"
+#include "database/DatenbankDienste.h"
+#include "database/HauptDatenbank.h"
+#include "masterdata/StammArt.h"
+#include "masterdata/Stammliste.h"
+#include "platform/bars/windows/BarView.h"
+#include "platform/grid/windows/SSDBData.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBText.h"
+#include "platform/jet/LogError.h"
+#include "shell/windows/MDIForm1.h"
+#include "ui/Befehlsregister.h"
+#include "ui/clsMenuBar.h"
+#include "ui/windows/GridGrundeinstellung.h"
+#include "ui/windows/GridLayout.h"
+#include "ui/windows/clsGrid.h"
+#include "ui_MaskeAllgemein.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTableView>
+
+namespace zarfin {
+
+namespace {
+
+// A Windows colour value 0xBBGGRR.
+QColor windowsFarbe(std::int32_t wert) {
+    return QColor(wert & 0xFF, (wert >> 8) & 0xFF, (wert >> 16) & 0xFF);
+}
+
+} // namespace
+
+MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::MaskeAllgemeinInhalt>()) {
+    setObjectName("MaskeAllgemein");
+    // The toolbar docks to a main window; it lives inside the work window.
+    hülle_ = new QMainWindow(this);
+    hülle_->setObjectName("ActiveBar21Fläche");
+    hülle_->setWindowFlags(Qt::Widget);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(hülle_);
+    auto* inhalt = new QWidget(hülle_);
+    ui_->setupUi(inhalt);
+    hülle_->setCentralWidget(inhalt);
+
+    C1Elastic1 = ui_->C1Elastic1;
+    C1Elastic2 = ui_->C1Elastic2;
+    Volltextsuche = ui_->Volltextsuche;
+    PosSuche = ui_->PosSuche;
+    TDBGrid1 = ui_->TDBGrid1;
+    SSDBData1 = ui_->SSDBData1;
+    MaskenBereich = ui_->MaskenBereich;
+    C1Elastic1->setStretchFactor(1, 1);
+    SteuerelementeVerbinden();
+}
+
+MaskeAllgemein::~MaskeAllgemein() = default;
+
+void MaskeAllgemein::daten(int art) {
+    const std::optional<StammArtDaten> d = StammArtLesen(art);
+    if (!d) return;
+    StammArtFenster = art;
+    TabellenName = d->TabellenName;
+    BasisSQL = d->BasisSQL;
+    Schlüsselfeld = d->Schlüsselfeld;
+    Hilfekontext = d->Hilfekontext;
+    IconWerkzeug = d->IconWerkzeug;
+    try {
+        TabellenDefinition = HauptDatenbank.TableDefs()[d->Tabelle];
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.daten"), fehler);
+    }
+    PositionsFeld = SortierFeld = SuchfeldF5 = Schlüsselfeld;
+    SortierRichtung = "ASC";
+    Maske.StammArt = art;
+    Maske.StammName = TabellenName;
+}
+
+void MaskeAllgemein::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (geladen_) return;
+    geladen_ = true;
+    Form_Load();
+    Form_Activate();
+}
+
+void MaskeAllgemein::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Inside the MDI area the area's activation calls Form_Activate.
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && FensterAktiviert)
+        Form_Activate();
+}
+
+void MaskeAllgemein::Form_Load() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(TabellenName + " bearbeiten");
+    setProperty("HelpContextID", Hilfekontext);
+    if (MDIForm1* haupt = MDIForm1::Instanz())
+        if (bars::Band* band = haupt->ActiveBar21.band("miStammdaten"))
+            if (const bars::Tool* tool = band->tool(IconWerkzeug); tool && !tool->picture.isEmpty())
+                setWindowIcon(QIcon(tool->picture));
+
+    const SuchlistenEinstellungen e = SuchlistenEinstellungenLesen(StammArtFenster);
+    SuchlisteAnzeige = e.Anzeige;
+    SuchlisteBreite = e.Breite;
+    SuchlisteMitVolltextsuche = e.MitVolltextsuche;
+    SuchlistenBereichAnordnen();
+
+    MaskenEinstellungenLesen(Maske);
+    MaskeLaden(Maske);
+
+    bool ohneLayout = false;
+    GridLayoutLaden(TDBGrid1, "StammListe" + TabellenName, SortierFeld, SortierRichtung, ohneLayout);
+    StammlisteAbfragen();
+    if (ohneLayout) GridGrundeinstellung(qint16(StammArtFenster), Data1, TDBGrid1, SortierFeld, SortierRichtung, false, false);
+    TDBGrid1->changeColumns([](grid::ColumnSet& spalten) {
+        spalten.alternatingRows = !OhneZebramuster;
+        spalten.filterBar = true;
+    });
+    TDBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridNegativRot(TDBGrid1);
+    Suchliste = new clsGrid(this);
+    Suchliste->theGrid(TDBGrid1, Data1, SortierFeld, SortierRichtung, TabellenDefinition.Name() + "-Liste", QString());
+    connect(Suchliste, &clsGrid::GridNeuSortieren, this, &MaskeAllgemein::GridNeuSort_GridNeuSortieren);
+    if (!VariableSchriftgröße) SchriftAnwenden(this);
+
+    Werkzeugleistendatei = StammWerkzeugleistendatei(TabellenName);
+    Werkzeugleiste = new clsMenuBar(this);
+    Werkzeugleiste->theBar(Werkzeugleistendatei, StammWerkzeugleiste(StammArtFenster), &ActiveBar21);
+    WerkzeugBand = ActiveBar21.band("mitb");
+    connect(&ActiveBar21, &bars::Bar::toolClick, this,
+            [this](const bars::Tool& tool) { ActiveBar21_ToolClick(tool.name); });
+    ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
+    ActiveBar21View->rebuild();
+    if (!hatDatensätze()) SymbolleisteDatensatzFreigabe(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void MaskeAllgemein::Form_Activate() {
+    if (!FensterAktiviert) {
+        FensterAktiviert = true;
+        SuchlistenBereichAnordnen();
+        Suchliste->theGridRs(Data1, QString());
+        if (Maske.Maskenformat > 0)
+            SSDBData1->setColours(windowsFarbe(VideoleisteFarbeHintergrund), windowsFarbe(VideoleisteFarbeText));
+        NavigatorAnzeigen();
+        TDBGrid1->view()->setFocus();
+        return;
+    }
+    if (!BearbeitungsModus) Data1_Reposition();
+}
+
+void MaskeAllgemein::closeEvent(QCloseEvent* event) {
+    if (!entladen_) {
+        Form_QueryUnload();
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void MaskeAllgemein::Form_QueryUnload() {
+    if (GestaltenModus) ActiveBar21_ToolClick("Schließen");
+    if (!hatDatensätze()) SymbolleisteDatensatzFreigabe(true);
+}
+
+void MaskeAllgemein::Form_Unload() {
+    entladen_ = true;
+    if (BearbeitungsModus) BearbeitungsModusSetzen(true, false);
+    if (Werkzeugleiste) Werkzeugleiste->LayoutSpeichern();
+    if (geladen_) SuchlistenEinstellungenSchreiben(StammArtFenster, {SuchlisteAnzeige, SuchlisteBreite, SuchlisteMitVolltextsuche});
+    HilfeZeigen("");
+    emit Entladen();
+}
+
+bool MaskeAllgemein::hatDatensätze() const {
+    try {
+        return Data1.isOpen() && Data1.RecordCount() > 0;
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein"), fehler);
+        return false;
+    }
+}
+
+void StammdatenBefehleRegistrieren() {
+    BefehlRegistrieren("MaskeAllgemein", [](const Befehlsaufruf& aufruf) {
+        MDIForm1* haupt = MDIForm1::Instanz();
+        if (!haupt) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto* fenster = new MaskeAllgemein;
+        fenster->setAttribute(Qt::WA_DeleteOnClose);
+        fenster->daten(aufruf.argument);
+        QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
+        QObject::connect(haupt->mdiArea(), &QMdiArea::subWindowActivated, fenster, [fenster, rahmen](QMdiSubWindow* aktiv) {
+            if (aktiv == rahmen && fenster->FensterAktiviert) fenster->Form_Activate();
+        });
+        FensterGeladen(fenster);
+        if (KindFensterMaximiert) rahmen->showMaximized();
+        else {
+            rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
+            rahmen->show();
+        }
+        fenster->setFocus(Qt::OtherFocusReason);
+        QApplication::restoreOverrideCursor();
+    });
+}
+
+} // namespace zarfin

@@ -1,0 +1,146 @@
+// The one master-data window for articles, persons' accounts and text blocks:
+// the search list on the left (full-text and position boxes above the grid),
+// the record's mask on the right with the record navigator below it, and the
+// toolbar band "mitb". Browse and edit mode, the list query and the toolbar
+// states live here; the mask builder fills MaskenBereich.
+#pragma once
+
+#include "core/Suchkriterien.h"
+#include "masks/Maske.h"
+#include "masterdata/Werkzeugzustaende.h"
+#include "platform/bars/Bar.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <memory>
+
+class QMainWindow;
+class QSplitter;
+
+namespace Ui {
+class MaskeAllgemeinInhalt;
+}
+
+namespace zarfin {
+class clsGrid;
+class clsMenuBar;
+namespace bars {
+class BarView;
+}
+namespace grid {
+class SSDBData;
+class TDBGrid;
+}
+namespace input {
+class TDBText;
+}
+
+class MaskeAllgemein : public QWidget {
+    Q_OBJECT
+public:
+    explicit MaskeAllgemein(QWidget* parent = nullptr);
+    ~MaskeAllgemein() override;
+
+    // Chooses the kind (1, 2 or 4) before the window is shown; loading runs when it is shown.
+    void daten(int art);
+
+    // Window events; the MDI area's activation reaches Form_Activate.
+    void Form_Load();
+    void Form_Activate();
+    void Form_QueryUnload();
+    void Form_Unload();
+
+    // The list: query, panel layout, current record, re-sort.
+    void StammlisteAbfragen();
+    void SuchlistenBereichAnordnen();
+    void Data1_Reposition();
+    void GridNeuSort_GridNeuSortieren();
+
+    // Modes and toolbar states.
+    void BearbeitungsModusSetzen(bool Durchsuchen, bool Neu);
+    void SymbolleisteGestaltenModus();
+    void SymbolleisteDatensatzFreigabe(bool Erzwingen);
+
+    // The command dispatcher; acts only on an enabled and visible tool of "mitb".
+    void ActiveBar21_ToolClick(const QString& werkzeug);
+
+    // Search boxes.
+    void PosSuche_Change();
+    void Volltextsuche_Change();
+    void Volltextsuche_LostFocus();
+
+    // The phone dial of a person's account.
+    void TelefonWählen();
+
+    // State of the window.
+    bool FensterAktiviert = false;
+    bool GestaltenModus = false;
+    bool NeuerDatensatz = false;
+    bool NeuAlsKopie = false;
+    bool GestaltenAktiv = false;
+    bool TabKlickSperre = false;
+    bool BearbeitungsModus = false;
+    bool SuchlisteMitVolltextsuche = true;
+    int SuchlisteAnzeige = 0;
+    float SuchlisteBreite = 0;
+    int StammArtFenster = 0;
+    int Hilfekontext = 0;
+    QString TabellenName, BasisSQL, Schlüsselfeld, FilterText, SortierFeld, SortierRichtung, SuchfeldF5;
+    QString PositionsFeld, PositionsText, Zwischentext, Werkzeugleistendatei, IconWerkzeug;
+    QVariant AktuellerSchlüssel, ZwischenWert;
+    SuchZustand SuchZustandFenster;
+    ToolZustandsListe GespeicherteToolZustände;
+    MaskenZustand Maske;
+    jet::TableDef TabellenDefinition;
+
+    // The list recordset; its current record is the record the mask shows.
+    jet::Recordset Data1;
+
+    bars::Bar ActiveBar21;
+    bars::Band* WerkzeugBand = nullptr;
+    clsGrid* Suchliste = nullptr;
+    clsMenuBar* Werkzeugleiste = nullptr;
+
+    // Controls.
+    QSplitter* C1Elastic1 = nullptr;
+    QWidget* C1Elastic2 = nullptr;
+    input::TDBText* Volltextsuche = nullptr;
+    input::TDBText* PosSuche = nullptr;
+    grid::TDBGrid* TDBGrid1 = nullptr;
+    grid::SSDBData* SSDBData1 = nullptr;
+    // Where the mask's pages go.
+    QWidget* MaskenBereich = nullptr;
+
+signals:
+    // The window has unloaded (the MDI frame closes with it).
+    void Entladen();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SteuerelementeVerbinden();
+    void Navigieren(int teil);
+    void NavigatorAnzeigen();
+    void Suchen();
+    bool hatDatensätze() const;
+    bool WerkzeugBereit(const QString& name) const;
+
+    std::unique_ptr<Ui::MaskeAllgemeinInhalt> ui_;
+    QMainWindow* hülle_ = nullptr;
+    bars::BarView* ActiveBar21View = nullptr;
+    bool geladen_ = false;
+    QByteArray angezeigt_; // the record Data1_Reposition showed last
+    bool entladen_ = false;
+};
+
+// Registers the main window's command "MaskeAllgemein": the window of the kind
+// in the MDI area, shown and focused.
+void StammdatenBefehleRegistrieren();
+
+} // namespace zarfin

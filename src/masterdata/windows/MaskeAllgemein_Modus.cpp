@@ -1,0 +1,93 @@
+// Browse and edit mode of the master-data window, its toolbar states, the
+// command dispatcher and the phone dial.
+#include "core/RechtPrüfen.h"
+#include "core/windows/Eingabefelder.h"
+#include "core/windows/FensterPosition.h"
+#include "masterdata/Eingabeereignisse.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/SSDBData.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBText.h"
+#include "shell/windows/MDIForm1.h"
+
+#include <QDesktopServices>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+namespace zarfin {
+
+void MaskeAllgemein::BearbeitungsModusSetzen(bool Durchsuchen, bool Neu) {
+    if (WerkzeugBand) {
+        WerkzeugeBearbeitungsModus(*WerkzeugBand, Durchsuchen, GespeicherteToolZustände);
+        ActiveBar21.refreshBand(WerkzeugBand->name);
+        ActiveBar21.recalcLayout();
+    }
+    NeuerDatensatz = Neu;
+    BearbeitungsModus = !Durchsuchen;
+    DatenfelderSperren(this, Durchsuchen);
+    SSDBData1->setEnabled(Durchsuchen);
+    NavigatorAnzeigen();
+    TDBGrid1->setEnabled(Durchsuchen);
+    Volltextsuche->setEnabled(Durchsuchen);
+    PosSuche->setEnabled(Durchsuchen);
+}
+
+void MaskeAllgemein::SymbolleisteGestaltenModus() {
+    if (!WerkzeugBand) return;
+    WerkzeugeGestaltenModus(*WerkzeugBand, GestaltenModus, hatDatensätze(), GespeicherteToolZustände);
+    ActiveBar21.refreshBand(WerkzeugBand->name);
+    ActiveBar21.recalcLayout();
+}
+
+void MaskeAllgemein::SymbolleisteDatensatzFreigabe(bool Erzwingen) {
+    if (!WerkzeugBand) return;
+    WerkzeugeDatensatzFreigabe(*WerkzeugBand, hatDatensätze(), Erzwingen);
+    ActiveBar21.refreshBand(WerkzeugBand->name);
+}
+
+bool MaskeAllgemein::WerkzeugBereit(const QString& name) const {
+    if (!WerkzeugBand) return false;
+    const bars::Tool* tool = WerkzeugBand->tool(name);
+    return tool && tool->enabled && tool->visible;
+}
+
+void MaskeAllgemein::ActiveBar21_ToolClick(const QString& werkzeug) {
+    if (!WerkzeugBereit(werkzeug)) return;
+    if (werkzeug == u"Suchen") {
+        Suchen();
+    } else if (werkzeug == u"Ändern") {
+        if (BearbeitungsModus || !hatDatensätze()) return;
+        const long recht = StammArtFenster == 1 ? 41 : StammArtFenster == 2 ? 35 : 44;
+        if (!RechtPrüfen(recht)) return;
+        BearbeitungsModusSetzen(false, false);
+    } else if (werkzeug == u"Schließen") {
+        if (BearbeitungsModus) {
+            BearbeitungsModusSetzen(true, false);
+            Data1_Reposition();
+            SymbolleisteDatensatzFreigabe(false);
+            TDBGrid1->view()->setFocus();
+        } else if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            rahmen->close();
+        } else {
+            close();
+        }
+    }
+}
+
+void MaskeAllgemein::TelefonWählen() {
+    MDIForm1* haupt = MDIForm1::Instanz();
+    const QStringList einträge = TelefonEinträge(Data1);
+    if (einträge.isEmpty() || !haupt) return;
+    int x = 0, y = 0;
+    PopupPositionErmitteln(this, hülle_, x, y, true);
+    const int wahl = haupt->PopupAuswahl(QStringList(einträge) << QString() << "Abbruch;Ende", false, this, "Telefonwahl", x,
+                                         y, -1);
+    if (wahl < 1 || wahl > einträge.size()) return;
+    const QString nummer = TelefonNummer(einträge[wahl - 1]);
+    // Dialling is the desktop's business: a tel: link, handed over as stored.
+    if (!QDesktopServices::openUrl(QUrl("tel:" + nummer)))
+        dialogs::message("Die Telefon-Nummer konnte leider nicht gewählt werden: " + nummer);
+}
+
+} // namespace zarfin

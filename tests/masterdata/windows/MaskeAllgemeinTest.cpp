@@ -1,0 +1,210 @@
+// The master-data window driven offscreen: loading a kind, browsing, the list
+// with its order, full-text and position search, edit mode with its toolbar,
+// the F3 search hook, an empty list, closing, and the main window's command.
+#include "core/Einstellungen.h"
+#include "core/windows/FensterPosition.h"
+#include "core/windows/Suchdialoge.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/grid/windows/SSDBData.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBText.h"
+#include "shell/windows/MDIForm1.h"
+#include "support/OffeneFirma.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace zarfin {
+namespace {
+
+struct Fenster : test::OffeneFirma {
+    std::unique_ptr<MaskeAllgemein> f;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        const char* artikel[][2] = {{"100", "Schraube"}, {"1000", "Mutter"}, {"20", "Dübel"}, {"300", "Winkel"}};
+        for (auto& a : artikel)
+            HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname) VALUES (?, ?)", jet::dbFailOnError,
+                                   {QString(a[0]), QString(a[1])});
+    }
+    void TearDown() override {
+        f.reset();
+        OffeneFirma::TearDown();
+    }
+    MaskeAllgemein& öffnen(int art) {
+        f = std::make_unique<MaskeAllgemein>();
+        f->daten(art);
+        f->resize(1000, 600);
+        f->show();
+        return *f;
+    }
+    QString schlüssel() const { return f->Data1.value(f->Schlüsselfeld).toString(); }
+    QStringList sichtbar() const {
+        QStringList s;
+        for (const bars::Tool& t : f->WerkzeugBand->tools)
+            if (t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
+        return s;
+    }
+    QStringList frei() const {
+        QStringList s;
+        for (const bars::Tool& t : f->WerkzeugBand->tools)
+            if (t.enabled && t.kind != bars::ToolKind::Separator) s << t.name;
+        return s;
+    }
+    void navigieren(const char* knopf) { f->SSDBData1->findChild<QToolButton*>(knopf)->click(); }
+};
+
+TEST_F(Fenster, LoadsTheKindAndBrowsesTheListInKeyOrder) {
+    MaskeAllgemein& w = öffnen(1);
+    EXPECT_EQ(w.windowTitle(), "Artikel bearbeiten");
+    EXPECT_TRUE(w.FensterAktiviert);
+    EXPECT_EQ(w.Data1.RecordCount(), 4);
+    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 4);
+    EXPECT_EQ(schlüssel(), "100");
+    EXPECT_EQ(w.AktuellerSchlüssel.toString(), "100");
+    EXPECT_EQ(w.SSDBData1->caption(), "Schraube");
+    navigieren("Letzter");
+    EXPECT_EQ(schlüssel(), "300");
+    EXPECT_EQ(w.SSDBData1->caption(), "Winkel");
+    navigieren("Vorheriger");
+    EXPECT_EQ(schlüssel(), "20");
+    navigieren("Erster");
+    navigieren("Nächster");
+    EXPECT_EQ(schlüssel(), "1000");
+    EXPECT_EQ(sichtbar(), (QStringList{"Neu", "Ändern", "Löschen", "Suchen", "Drucken", "PreisInfo", "Historie", "Protokoll",
+                                       "Kopie", "Schließen"}));
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(Fenster, EditModeLocksTheListAndCancelReturnsToBrowsing) {
+    MaskeAllgemein& w = öffnen(1);
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_TRUE(w.BearbeitungsModus);
+    EXPECT_FALSE(w.NeuerDatensatz);
+    EXPECT_EQ(sichtbar(), (QStringList{"Neu", "Schließen"}));
+    EXPECT_EQ(w.WerkzeugBand->tool("Neu")->caption, "Speichern<F9>");
+    EXPECT_EQ(w.WerkzeugBand->tool("Schließen")->caption, "Abbruch");
+    EXPECT_FALSE(w.TDBGrid1->isEnabled());
+    EXPECT_FALSE(w.Volltextsuche->isEnabled());
+    EXPECT_FALSE(w.PosSuche->isEnabled());
+    EXPECT_FALSE(w.SSDBData1->isEnabled());
+    EXPECT_EQ(w.SSDBData1->caption(), "Vorhandenen Datensatz ändern");
+    // A hidden tool does nothing, whatever calls it.
+    w.ActiveBar21_ToolClick("Suchen");
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(sichtbar().size(), 10);
+    EXPECT_TRUE(w.TDBGrid1->isEnabled());
+    EXPECT_EQ(w.SSDBData1->caption(), "Schraube");
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Fenster, FullTextQueriesOnLeavingAndEmptyingThePositionSearchFindsTheExactKey) {
+    MaskeAllgemein& w = öffnen(1);
+    w.Volltextsuche->setFocus();
+    QTest::keyClicks(w.Volltextsuche, "schr");
+    EXPECT_EQ(w.Data1.RecordCount(), 4) << "typing does not query";
+    w.Volltextsuche_LostFocus();
+    EXPECT_EQ(w.Data1.RecordCount(), 1);
+    w.Volltextsuche->clear();
+    EXPECT_EQ(w.Data1.RecordCount(), 4);
+
+    w.Volltextsuche->setText("winkel");
+    w.Volltextsuche_LostFocus();
+    QTest::keyClicks(w.PosSuche, "100");
+    EXPECT_TRUE(w.Volltextsuche->text().isEmpty());
+    EXPECT_EQ(w.Data1.RecordCount(), 4);
+    EXPECT_EQ(schlüssel(), "100");
+    EXPECT_EQ(w.TDBGrid1->currentRow(), 0);
+    QTest::keyClicks(w.PosSuche, "0");
+    EXPECT_EQ(schlüssel(), "1000");
+    EXPECT_EQ(w.TDBGrid1->currentRow(), 1);
+    w.PosSuche->setText("1' OR '1'='1");
+    EXPECT_EQ(schlüssel(), "1000");
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(Fenster, SearchHookNarrowsTheListAndAFailingConditionFallsBack) {
+    int aufrufe = 0;
+    QString antwort = "Suchname LIKE 'W*' OR Suchname LIKE 'M*'";
+    SuchDialogSetzen([&](const SuchDialogAnfrage&) {
+        ++aufrufe;
+        SuchDialogAntwort a;
+        a.SuchArt = 1;
+        a.suchsql = antwort;
+        return a;
+    });
+    MaskeAllgemein& w = öffnen(1);
+    w.FilterText = "Nummer LIKE '3*'";
+    w.ActiveBar21_ToolClick("Suchen");
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_EQ(w.Data1.RecordCount(), 1) << "the OR stays inside the search's parentheses";
+    EXPECT_EQ(schlüssel(), "300");
+
+    antwort = "Suchname LIKE";
+    w.ActiveBar21_ToolClick("Suchen");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Fehler bei der Datenermittlung!"));
+    EXPECT_EQ(w.Data1.RecordCount(), 4);
+    EXPECT_EQ(w.SuchZustandFenster.suchsql, "Suchname LIKE");
+    SuchDialogSetzen({});
+}
+
+TEST_F(Fenster, EmptyListDisablesTheRecordToolsAndClosingShowsThemAll) {
+    MaskeAllgemein& w = öffnen(4);
+    EXPECT_EQ(w.windowTitle(), "Textbaustein bearbeiten");
+    EXPECT_TRUE(w.AktuellerSchlüssel.isNull());
+    EXPECT_EQ(frei(), (QStringList{"Neu", "Suchen", "Schließen"}));
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    w.close();
+    EXPECT_EQ(frei().size(), 8);
+    EXPECT_EQ(EinstellungLesen("MaskeSuchlisteBreite4"), "30");
+    EXPECT_EQ(EinstellungLesen("MaskeSuchlisteMitVolltextsuche4"), "-1");
+}
+
+TEST_F(Fenster, PanelFollowsTheSettings) {
+    EinstellungSchreiben("MaskeSuchlisteAnzeige2", "2");
+    MaskeAllgemein& w = öffnen(2);
+    EXPECT_FALSE(w.TDBGrid1->isVisible());
+    EXPECT_FALSE(w.Volltextsuche->isVisible());
+    EXPECT_EQ(w.C1Elastic1->sizes().value(0), 0);
+    w.SuchlisteAnzeige = 1;
+    w.SuchlisteBreite = 40;
+    w.SuchlisteMitVolltextsuche = false;
+    w.SuchlistenBereichAnordnen();
+    EXPECT_TRUE(w.TDBGrid1->isVisible());
+    EXPECT_FALSE(w.Volltextsuche->isVisible());
+    const QList<int> größen = w.C1Elastic1->sizes();
+    EXPECT_NEAR(double(größen[0]) / (größen[0] + größen[1]), 0.4, 0.02);
+}
+
+TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    StammdatenBefehleRegistrieren();
+    bars::Tool artikel;
+    artikel.name = "miArtikelbearbeiten";
+    haupt.ActiveBar21_ToolClick(artikel);
+    haupt.ActiveBar21_ToolClick(artikel);
+    bars::Tool kunden;
+    kunden.name = "miKundenbearbeiten";
+    haupt.ActiveBar21_ToolClick(kunden);
+    QStringList titel;
+    for (QMdiSubWindow* s : haupt.mdiArea()->subWindowList()) titel << s->widget()->windowTitle();
+    EXPECT_EQ(titel, (QStringList{"Artikel bearbeiten", "Kunden bearbeiten"}));
+    EXPECT_TRUE(d->shown().empty());
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
+} // namespace
+} // namespace zarfin
