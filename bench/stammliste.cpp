@@ -3,8 +3,8 @@
 // as the window opens it with its first screen of rows read, and the window
 // itself showing its first screen. Then a full-text search against the same
 // LIKE run directly in SQLite, and one position search keystroke.
-// Targets: window < 150 ms; cold list within 3x the cold scan; full text within
-// 2x SQLite; position search < 20 ms.
+// Targets (medians): window < 150 ms; cold list within 3x the cold scan; full
+// text within 2x SQLite; position search < 20 ms.
 #include "core/KernDienste.h"
 #include "core/Ordner.h"
 #include "core/Suchkriterien.h"
@@ -24,6 +24,7 @@
 #include "platform/system/GermanLocale.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -120,25 +121,26 @@ void KaltStammliste(benchmark::State& state) {
     }
 }
 
+// Timed by hand from creating the window to its first screen painted; opening
+// and closing the database around it are not counted.
 void FensterErsterBildschirm(benchmark::State& state) {
     firma();
     DatenbankPfad = firma().pfad;
     for (auto _ : state) {
-        state.PauseTiming();
         DatenbankÖffnen(false);
-        state.ResumeTiming();
         {
+            QElapsedTimer uhr;
+            uhr.start();
             MaskeAllgemein fenster;
             fenster.daten(1);
             fenster.resize(1200, 800);
             fenster.show();
             fenster.TDBGrid1->view()->repaint();
+            state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
             benchmark::DoNotOptimize(fenster.Data1.RecordCount());
-            state.PauseTiming();
             fenster.close();
         }
         DatenbankSchließen();
-        state.ResumeTiming();
     }
 }
 
@@ -181,12 +183,13 @@ void Positionssuche(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(KaltRowidScan)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(KaltStammliste)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(FensterErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(VolltextSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(VolltextJet)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Positionssuche)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Single runs repeated: the median holds against other work on the machine.
+BENCHMARK(KaltRowidScan)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly();
+BENCHMARK(KaltStammliste)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly();
+BENCHMARK(FensterErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(VolltextSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(VolltextJet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(Positionssuche)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

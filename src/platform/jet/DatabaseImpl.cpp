@@ -123,8 +123,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
         registerFunctions(d->db_);
         sqlite3_busy_handler(d->db_, busyWait, nullptr);
-        // Seeks and grid pages over large tables stay in memory instead of going back to the file.
-        exec(d->db_, "PRAGMA cache_size = -65536");
+        exec(d->db_, "PRAGMA cache_size = -" + QString::number(kCacheKiB));
         exec(d->db_, "SELECT count(*) FROM sqlite_master");
         if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = DELETE");
         // Nobody else may open the file: keep SQLite's file lock instead of taking it per statement.

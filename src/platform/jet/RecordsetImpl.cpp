@@ -231,6 +231,7 @@ void RecordsetImpl::ensureOpen() const {
 }
 
 void RecordsetImpl::buildKeyset() {
+    ScanCache klein(db->db());
     Keyset& k = *keyset_;
     k.keys.clear();
     k.rows.clear();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <sqlite3.h>
+#include <string>
 
 namespace zarfin::jet::detail {
 
@@ -18,6 +19,15 @@ void exec(sqlite3* db, const QString& sql) {
     readLease::end(db);
     int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
+}
+
+ScanCache::ScanCache(sqlite3* db) {
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) return;
+    if (sqlite3_exec(db, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr) == SQLITE_OK) db_ = db;
+}
+
+ScanCache::~ScanCache() {
+    if (db_) sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {

@@ -16,6 +16,25 @@ QString quoteText(const QString& text); // 'text' with apostrophes doubled
 // Runs one or more statements without results; throws JetError.
 void exec(sqlite3* db, const QString& sql);
 
+// The page cache of a connection, in KiB: seeks and grid pages over large
+// tables stay in memory instead of going back to the file.
+inline constexpr int kCacheKiB = 65536;
+
+// While a scan reads every page of a table or an index once (a keyset), the
+// cache stays small so that its pages are reused: growing a large cache page
+// by page made a cold 1,000,000-row keyset four times slower than the bare
+// scan. Not while a write transaction is open, whose pages must stay.
+class ScanCache {
+public:
+    explicit ScanCache(sqlite3* db);
+    ~ScanCache();
+    ScanCache(const ScanCache&) = delete;
+    ScanCache& operator=(const ScanCache&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 class Statement {
 public:
     Statement() = default;

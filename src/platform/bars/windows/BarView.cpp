@@ -204,6 +204,8 @@ void BarView::rebuild() {
                     continue;
                 }
                 QAction* action = makeAction(bar_, name, i, t, tb);
+                // A button shows its caption; its keys are in the tip.
+                action->setIconText(t.caption);
                 // A button needs something to show: without icon and caption, its description.
                 if (t.picture.isEmpty() && t.caption.isEmpty())
                     action->setText(t.description.isEmpty() ? t.name : t.description);

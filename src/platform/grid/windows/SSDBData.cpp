@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 
 namespace zarfin::grid {
@@ -12,9 +13,9 @@ SSDBData::SSDBData(QWidget* parent) : QWidget(parent) {
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(1);
-    zeile->addWidget(knopf(Navigatorteil::Erster, "go-first", "Erster"));
-    zeile->addWidget(knopf(Navigatorteil::SeiteZurück, "go-previous-view-page", "SeiteZurück"));
-    zeile->addWidget(knopf(Navigatorteil::Vorheriger, "go-previous", "Vorheriger"));
+    zeile->addWidget(knopf(Navigatorteil::Erster, QStyle::SP_MediaSkipBackward, "Erster"));
+    zeile->addWidget(knopf(Navigatorteil::SeiteZurück, QStyle::SP_MediaSeekBackward, "SeiteZurück"));
+    zeile->addWidget(knopf(Navigatorteil::Vorheriger, QStyle::SP_ArrowLeft, "Vorheriger"));
     caption_ = new QLabel(this);
     caption_->setObjectName("Beschriftung");
     caption_->setAlignment(Qt::AlignCenter);
@@ -24,16 +25,16 @@ SSDBData::SSDBData(QWidget* parent) : QWidget(parent) {
     caption_->setMouseTracking(true);
     caption_->installEventFilter(this);
     zeile->addWidget(caption_, 1);
-    zeile->addWidget(knopf(Navigatorteil::Nächster, "go-next", "Nächster"));
-    zeile->addWidget(knopf(Navigatorteil::SeiteVor, "go-next-view-page", "SeiteVor"));
-    zeile->addWidget(knopf(Navigatorteil::Letzter, "go-last", "Letzter"));
+    zeile->addWidget(knopf(Navigatorteil::Nächster, QStyle::SP_ArrowRight, "Nächster"));
+    zeile->addWidget(knopf(Navigatorteil::SeiteVor, QStyle::SP_MediaSeekForward, "SeiteVor"));
+    zeile->addWidget(knopf(Navigatorteil::Letzter, QStyle::SP_MediaSkipForward, "Letzter"));
     setMouseTracking(true);
 }
 
-QToolButton* SSDBData::knopf(int teil, const QString& symbol, const QString& name) {
+QToolButton* SSDBData::knopf(int teil, QStyle::StandardPixmap symbol, const QString& name) {
     auto* k = new QToolButton(this);
     k->setObjectName(name);
-    k->setIcon(QIcon::fromTheme(symbol));
+    k->setIcon(style()->standardIcon(symbol));
     k->setAutoRaise(true);
     k->setProperty("Teil", teil);
     k->setMouseTracking(true);

@@ -4,6 +4,7 @@
 // the mouse carry the codes the navigator's tips are chosen by.
 #pragma once
 
+#include <QStyle>
 #include <QWidget>
 
 class QLabel;
@@ -38,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* knopf(int teil, const QString& symbol, const QString& name);
+    QToolButton* knopf(int teil, QStyle::StandardPixmap symbol, const QString& name);
     QLabel* caption_;
 };
 
