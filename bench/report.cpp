@@ -19,6 +19,7 @@
 #include "reports/ReportAusgeben.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
+#include "platform/system/GermanLocale.h"
 
 #include <QApplication>
 #include <QFile>
@@ -124,6 +125,7 @@ BENCHMARK(ErsteVorschauseite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    system::installGermanLocale();
     const QString standardreports = QCoreApplication::applicationDirPath() + "/../src/app/Standardreports";
     if (!firmaAnlegen(qEnvironmentVariable("ZARFIN_STANDARDREPORTS", standardreports))) {
         fprintf(stderr, "the company database or the report job could not be set up\n");

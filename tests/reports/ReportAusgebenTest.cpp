@@ -3,6 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/report/Project.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -167,6 +168,53 @@ TEST_F(Druck, DruckmodulIstUnsereEngineMitStandardreports) {
     DruckjobÖffnen();
     EXPECT_TRUE(QFile::exists(ReportOrdner + "VGFORM1.LST"));
     EXPECT_EQ(report::readProject(ReportOrdner + "ArtikelListe1.LST")->description, "Eigene");
+}
+
+} // namespace
+} // namespace zarfin::test
+
+namespace zarfin::test {
+namespace {
+
+TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum, Zahlung, "
+                           "Rechnungsanschrift, GesamtNetto, GesamtUSt, GesamtBrutto) VALUES (7, 'R', '10001', "
+                           "'R-2024-0815', #01-31-2024#, 'Zahlbar sofort.', ?, 1190.5, 221.3, 1411.8)",
+                           jet::dbFailOnError, {QString("Müller & Söhne GmbH\r\nHauptstraße 5\r\n12345 Musterstadt")});
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr) VALUES (8, 'R', 'R-2024-0816')",
+                           jet::dbFailOnError);
+    // Enough lines for a second page; a text line of kind "Z" between them.
+    for (int i = 1; i <= 40; ++i)
+        HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
+                               "Liefermenge, GesamtPreisNetto, GesamtPreisBrutto, UStSchlüssel) VALUES (7, ?, ?, ?, ?, 1, ?, ?, ?)",
+                               jet::dbFailOnError,
+                               {i, i == 20 ? "Z" : "A", QString("A%1").arg(i), "Zeile " + QString::number(i), 10.0,
+                                11.9, i % 2 ? 1 : 2});
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset);
+    QList<QByteArray> auswahl{QByteArray(), vorgang.Bookmark()};
+    vorgang.MoveNext();
+    auswahl << vorgang.Bookmark();
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.Vorgangsmodus = p.SortierungFest = true;
+    p.ReportDatei = ReportOrdner + "VGFORM1.LST";
+    p.AusgabeZiel = 8;
+    p.ReportProjektArt = 2;
+    p.KopienAnzahl = 1;
+    p.ExportFormat = "PDF";
+    p.ExportOrdner = dir.path() + "/";
+    p.ExportDateiname = "aus.pdf";
+    AusgabeVariablen variablen{AusgabeVariable{}};
+    ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                   p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, {});
+    vorgang.Close();
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    // Two documents: the invoice of 40 lines on two pages, the empty one on one.
+    EXPECT_EQ(PdfSeiten(pdf()), 3);
+    const QString text = PdfText(pdf());
+    for (const char* teil : {"Rechnung", "R-2024-0815", "12345 Musterstadt", "Zeile 1 ", "Zeile 40", "Gesamtbetrag: 1.411,80",
+                             "auf 200,00", "Seite 2", "Zahlungsbedingungen: Zahlbar sofort.", "R-2024-0816"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil;
+    EXPECT_FALSE(p.Vorgangsmodus);
 }
 
 } // namespace

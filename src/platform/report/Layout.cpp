@@ -276,8 +276,9 @@ int PageBuilder::printFields() {
 }
 
 int PageBuilder::printFieldsEnd() {
-    if (!table_ || tableEnded_) return 0;
-    if (!pageOpen_ || newDocument_ || pageFull_) startPage();
+    // After the end of a document nothing new has begun: no empty page for it.
+    if (!table_ || tableEnded_ || newDocument_) return 0;
+    if (!pageOpen_ || pageFull_) startPage();
     const Compiled& c = compiled_[std::size_t(tableIndex_)];
     bool mitFuß = false;
     for (const Expression& e : c.footers) mitFuß = mitFuß || !e.empty();
