@@ -338,6 +338,7 @@ void eigenschaften(GeplantesSteuerelement& s, const MaskenElementSatz& e, const 
     case Steuerelement::MskGrid:
         if (!e.Beschriftung.isEmpty()) s.Caption = e.Beschriftung;
         break;
+    case Steuerelement::MskCB:
     case Steuerelement::MskInpComboFix:
     case Steuerelement::MskInpComboVariabel: s.Textvorgaben = e.Eingabehilfe > 1; break;
     default: break;

@@ -442,9 +442,8 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
             }
             if (s.DropDownZeilen > 0) combo->MaxComboItems = s.DropDownZeilen;
             combo->setEnabled(true);
-        } else if (s.Textvorgaben) {
-            ComboTextvorgabenLaden(combo);
         }
+        if (s.Textvorgaben) ComboTextvorgabenLaden(combo);
         break;
     }
     default: break;

@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/ZahlenFormate.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -398,6 +399,9 @@ TEST_F(Maskenbereich, TheArticleCurrencyAndThePictureFileOnceTheWindowHasLoaded)
     satz.AddNew();
     satz.setValue("Nummer", "A1");
     satz.setValue("GrafikDatei", datei);
+    QFile gespeichert(datei);
+    ASSERT_TRUE(gespeichert.open(QIODevice::ReadOnly));
+    satz.setValue("Grafik", gespeichert.readAll());
     satz.Update();
     satz.AddNew();
     satz.setValue("Nummer", "A2");
@@ -405,18 +409,18 @@ TEST_F(Maskenbereich, TheArticleCurrencyAndThePictureFileOnceTheWindowHasLoaded)
     satz.Update();
     zustand.Data1 = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset);
     zustand.FormGeladen = true;
-    zustand.Maske.MaskenElemente.append(
-        {element("Sonstiges", "Währung", 0, 5), element("Sonstiges", "Grafikdateianzeige", 0, 20)});
-    zustand.Maske.MaskenElementAnzahl = 2;
+    zustand.Maske.MaskenElemente.append({element("Sonstiges", "Währung", 0, 5),
+                                         element("Sonstiges", "Grafikdateianzeige", 0, 20),
+                                         element("Sonstiges", "Grafikanzeige", 0, 40)});
+    zustand.Maske.MaskenElementAnzahl = 3;
     aufbauen(1);
-    QSignalSpy währung(bereich->MskCB(0), &grid::TDBCombo::ItemChange);
     EXPECT_EQ(bereich->MskCB(0)->text(), "CHF");
     EXPECT_EQ(bereich->MskCB(0)->property("DataField").toString(), "");
     EXPECT_FALSE(bereich->MskGrafikDatei()->picture().isNull());
+    EXPECT_EQ(bereich->MskGrafik()->picture().pixelColor(0, 0), QColor(Qt::red));
     zustand.Data1.MoveNext();
     bereich->GrafikDateiAnzeigen();
     EXPECT_TRUE(bereich->MskGrafikDatei()->picture().isNull());
-    Q_UNUSED(währung);
 }
 
 TEST_F(Maskenbereich, PagesFitFontsCombosCalendarsAndAddressRows) {
@@ -444,6 +448,33 @@ TEST_F(Maskenbereich, PagesFitFontsCombosCalendarsAndAddressRows) {
                   KalenderGröße(QSizeF(datum->width() * 15.0, datum->height() * 15.0), 15, 15));
         EXPECT_EQ(datum->calendarFont().pointSizeF(), 12);
     }
+
+    // The address grids of page 5 show rows of a multi-line address in the panel font.
+    bereich->C1Tab1()->setCurrentTab(4);
+    QApplication::processEvents();
+    grid::TDBGrid* rechnung = bereich->MskGrid(1);
+    ASSERT_TRUE(rechnung->isVisible());
+    const QFont fenster = bereich->window()->font();
+    EXPECT_EQ(rechnung->columnSet().rowHeight,
+              int(12 / fenster.pointSizeF() * 5.1 * QFontMetrics(fenster).height() * TwipsProPixel));
+    EXPECT_EQ(rechnung->font().pointSizeF(), 12);
+    EXPECT_EQ(rechnung->columnSet().caption, "Alternative Rechnungsanschriften");
+}
+
+TEST_F(Maskenbereich, TheTabStripTellsItsHelpAndMovesOnWithEnter) {
+    standardmaske(2, 2);
+    QStringList hilfen;
+    StatushilfeZiel = [&](const QString& text) { hilfen << text; };
+    bereich->show();
+    bereich->activateWindow();
+    QApplication::processEvents();
+    bereich->C1Tab1()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(hilfen.value(0), "Auswahl der Karteiseite");
+    QTest::keyClick(bereich->C1Tab1(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(bereich->C1Tab1()->hasFocus());
+    EXPECT_EQ(bereich->C1Tab1()->currentTab(), 0);
 }
 
 } // namespace
