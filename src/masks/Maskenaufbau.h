@@ -145,7 +145,7 @@ struct GeplantesSteuerelement {
     bool Gesperrt = false; // ReadOnly, and no tab stop
     int Ausrichtung = 0;   // 0 left, 1 right, 2 centred
     int MaxLänge = 0;      // 0 no limit
-    QString Format;        // input mask, number or date format
+    QString Format;        // text format ("Maskierung"), mask, number or date format
     QString Anzeigeformat;
     double MinWert = -999999999999999.0;
     double MaxWert = 999999999999999.0;

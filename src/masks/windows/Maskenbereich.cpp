@@ -11,7 +11,6 @@
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/input/InputMask.h"
 #include "platform/input/windows/OptionSet.h"
 #include "platform/input/windows/PicturePanel.h"
 #include "platform/input/windows/RecordNavigator.h"
@@ -326,7 +325,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
     case Steuerelement::MskInp: {
         auto* text = static_cast<input::TDBText*>(w);
         if (s.MaxLänge > 0) text->setMaxLength(s.MaxLänge);
-        if (!s.Format.isEmpty()) text->setInputMask(input::qtInputMask(s.Format));
+        text->setFormat(s.Format);
         break;
     }
     case Steuerelement::MskZahl: {

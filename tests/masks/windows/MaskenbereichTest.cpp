@@ -231,10 +231,22 @@ TEST_F(Maskenbereich, ControlsTakeTheirSettings) {
     QTest::keyClicks(iban, "de89 3704 0044x");
     EXPECT_TRUE(iban->text().startsWith("DE89 3704 0044 X")) << iban->text().toStdString();
 
+    // A text element's format limits what it takes: the account number only digits.
+    MaskenElementSatz konto = element("Eingabe", "BankKontoNr", 2, 35);
+    konto.Wert1 = "9";
+    zustand.Maske.MaskenElemente.append(konto);
+    ++zustand.Maske.MaskenElementAnzahl;
+    bereich->MaskenSteuerelementeEntladen();
+    bereich->MaskeAufbauen(true, true);
+    auto* kontoNr = qobject_cast<input::TDBText*>(bereich->ElementSteuerelement(7));
+    ASSERT_NE(kontoNr, nullptr);
+    QTest::keyClicks(kontoNr, "12 34a5");
+    EXPECT_EQ(kontoNr->text(), "12345");
+
     auto* email = qobject_cast<QPushButton*>(bereich->ElementSteuerelement(6));
     ASSERT_NE(email, nullptr);
     EXPECT_EQ(email->toolTip(), "Email an gespeicherte Adresse erstellen");
-    EXPECT_EQ(bereich->MaskenElementSuchen(suchname), 1);
+    EXPECT_EQ(bereich->MaskenElementSuchen(bereich->ElementSteuerelement(1)), 1);
     EXPECT_EQ(bereich->MaskenElementSuchen(bereich->MskGrid(2)), 0);
     EXPECT_EQ(bereich->MaskenElementSuchen(bereich.get()), 0);
 }

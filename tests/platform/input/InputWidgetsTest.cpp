@@ -1,9 +1,13 @@
+#include "platform/input/windows/OptionSet.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 
 #include <QApplication>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -162,4 +166,70 @@ TEST(TDBTextAndMask, MaximumLengthAndMask) {
     mask->setCursorPosition(0);
     QTest::keyClicks(mask, "1a234");
     EXPECT_EQ(mask->text(), "12.34");
+}
+
+TEST(TDBText, FormatTakesOnlyItsCharacterClasses) {
+    struct Fall {
+        const char* format;
+        const char* getippt;
+        const char* erwartet;
+    };
+    const Fall fälle[] = {
+        {"9", "12a-34", "1234"},         {"A", "Meier 7", "MEIER"},         {"A9", "de89x", "DE89X"},
+        {"a", "AbC", "b"},               {"#", "-1.234,5x", "-1.234,5"}, {"9-", "12-3a", "12-3"},
+        {"@", "a+b&", "+&"},             {"", "Alles 1!", "Alles 1!"},
+    };
+    for (const Fall& f : fälle) {
+        QWidget w;
+        auto* text = new TDBText(&w);
+        text->setFormat(f.format);
+        w.show();
+        text->setFocus();
+        QTest::keyClicks(text, QString::fromUtf8(f.getippt));
+        EXPECT_EQ(text->text(), QString::fromUtf8(f.erwartet)) << f.format;
+    }
+}
+
+TEST(TDBMask, LookupTableAndBlanks) {
+    QWidget w;
+    auto* iban = new TDBMask(&w);
+    iban->setLookup("A-Z,0-9", true);
+    iban->setAllowSpace(false);
+    iban->setMask("???? ????");
+    w.show();
+    iban->setFocus();
+    iban->setCursorPosition(0);
+    QTest::keyClicks(iban, "de 8x9-1");
+    EXPECT_EQ(iban->text(), "DE8X 91");
+}
+
+TEST(OptionSet, ValueIsTheChosenButtonsValue) {
+    OptionSet set;
+    set.addOption("Z&ahlung", "A");
+    set.addOption("&Betreff", "B");
+    set.addOption("A&ufschlagzeile", "+");
+    EXPECT_EQ(set.index(), -1);
+    EXPECT_TRUE(set.value().isNull());
+    QSignalSpy geändert(&set, &OptionSet::valueChanged);
+    set.button(2)->click();
+    EXPECT_EQ(set.value().toString(), "+");
+    EXPECT_EQ(geändert.count(), 1);
+    set.setValue("B");
+    EXPECT_EQ(set.index(), 1);
+    set.setValue("X");
+    EXPECT_EQ(set.index(), -1);
+    set.setValue(QVariant());
+    EXPECT_EQ(set.index(), -1);
+}
+
+TEST(RecordNavigator, ButtonsAskForMovesByRecordOrPage) {
+    RecordNavigator navigator;
+    navigator.setPageStep(12);
+    QSignalSpy bewegt(&navigator, &RecordNavigator::Move);
+    for (auto teil : {RecordNavigator::Next, RecordNavigator::PreviousPage, RecordNavigator::Last})
+        navigator.button(teil)->click();
+    ASSERT_EQ(bewegt.count(), 3);
+    EXPECT_EQ(bewegt[0], QVariantList({int(RecordNavigator::Next), 1}));
+    EXPECT_EQ(bewegt[1], QVariantList({int(RecordNavigator::PreviousPage), -12}));
+    EXPECT_EQ(bewegt[2], QVariantList({int(RecordNavigator::Last), 1}));
 }
