@@ -20,15 +20,12 @@ Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangab
     std::vector<Vorgangszeile> gelesen;
     std::vector<QByteArray> lesezeichen;
     jet::Recordset zweiter = zeilen.Clone();
-    try {
+    if (!(zweiter.Bof() && zweiter.Eof())) {
         const Zeilenleser leser(zweiter);
         for (zweiter.MoveFirst(); !zweiter.Eof(); zweiter.MoveNext()) {
             gelesen.push_back(leser.lesen(zweiter));
             lesezeichen.push_back(zweiter.Bookmark());
         }
-    } catch (const jet::JetError& fehler) {
-        // An empty set has no first row; a set that breaks off counts as far as it was read.
-        if (!gelesen.empty()) jet::logError(QStringLiteral("VorgangBerechnenRecSet"), fehler);
     }
     const auto speichern = [&](std::size_t i, const Vorgangszeile& zeile) {
         try {

@@ -16,7 +16,8 @@ namespace zarfin {
 // the lines of one transaction, in ZeilenNr order) through a second cursor, and
 // stores the "+", "-", "Z" and "S" lines whose amounts changed; ZeilenNr stays.
 // A line that cannot be stored (locked elsewhere) keeps its stored values, and
-// those count in the totals.
+// those count in the totals. Throws jet::JetError when the lines cannot be read;
+// then nothing is written.
 Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangaben& versand,
                                       const Berechnungseinstellungen& einstellungen);
 

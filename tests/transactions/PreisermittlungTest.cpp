@@ -181,6 +181,24 @@ TEST_F(Preisermittlung, GrossModePricesTheGrossColumnAndTheChainGivesTheTotals) 
     EXPECT_EQ(s.ArtikelPreisNormalVK, geld("96.00")); // 12 x 8.00, main currency
 }
 
+TEST(VorgangswährungUmrechnen, DividesByTheRateAndMultipliesByTheUnit) {
+    AktuelleHauptwährung = "EUR";
+    const struct {
+        const char* code;
+        double einheit, kurs;
+        const char *betrag, *erwartet;
+    } fälle[] = {
+        {"USD", 1, 0.5, "10.00", "20.00"},  {"USD", 100, 90, "90.00", "100.00"}, {"USD", 1, 0, "10.00", "10.00"},
+        {"USD", 0, 0.5, "10.00", "20.00"},  {"USD", 1, 3, "10.00", "3.3333"},    {" EUR", 1, 0.5, "10.00", "10.00"},
+        {"", 1, 0.5, "10.00", "10.00"},
+    };
+    for (const auto& f : fälle) {
+        jet::Currency betrag = geld(f.betrag);
+        VorgangswährungUmrechnen(betrag, {QString::fromLatin1(f.code), f.einheit, f.kurs});
+        EXPECT_EQ(betrag, geld(f.erwartet)) << f.code << ' ' << f.einheit << ' ' << f.kurs;
+    }
+}
+
 TEST(PreisgruppenPreisErmitteln, GroupZeroOrBelowAsksNothing) {
     jet::Currency preis = geld("5");
     // No database is open: a query would fail, and the answer is false either way.
