@@ -114,7 +114,10 @@ enum class Zeilenspalte {
 // from quantity, formula and price unit, the net and gross twins and the 0.05
 // rounding. A "+", "-", "Z" or "S" row gets the amounts that the totals give it
 // once stored, from the stored lines before it (`gespeicherte`, in ZeilenNr
-// order). The article price itself comes from ArtikelpreisErmitteln.
+// order); when its percentage was typed (Liefermenge), a "+" or "-" row takes
+// the VAT key of the line its base comes from. With UStSchlüssel only the
+// derived columns are renewed. The article price itself comes from
+// ArtikelpreisErmitteln.
 void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector<Vorgangszeile>& gespeicherte,
                     const Berechnungseinstellungen& einstellungen);
 
