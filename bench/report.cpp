@@ -79,7 +79,7 @@ void listeDrucken(long ziel) {
     p.HistorienVorschau = ziel == 2;
     AusgabeVariablen variablen{AusgabeVariable{}};
     ReportAusgeben(quelle, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
-                   p.KopienAnzahl, ReportAufrufer{nullptr, "Artikel-Liste", {}}, {});
+                   p.KopienAnzahl, ReportAufrufer{nullptr, "Artikel-Liste", {}}, nullptr, {});
     quelle.Close();
 }
 

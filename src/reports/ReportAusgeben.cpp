@@ -6,6 +6,7 @@
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/Database.h"
@@ -84,6 +85,75 @@ bool HauptdatenquelleDefinieren(long job, const Recordset& daten, int projektArt
     return bild;
 }
 
+int GridSpaltentyp(int datenArrayTyp) {
+    switch (datenArrayTyp) {
+    case grid::DatenArray::Text: return 9;
+    case grid::DatenArray::Zahl: return 5;
+    case grid::DatenArray::Currency: return 6;
+    case grid::DatenArray::Datum: return 4;
+    case grid::DatenArray::Boolean: return 1;
+    default: return 9;
+    }
+}
+
+namespace {
+
+// Defines one grid cell by its column type; `inhalt` empty: the sample.
+void zelleDefinieren(long job, const QString& name, int spaltentyp, const QString& zahlenformat, bool alsFeld,
+                     const std::optional<QVariant>& inhalt) {
+    auto def = [&](const QString& text, long t) {
+        if (alsFeld) LlDefineFieldExtA(job, name, text, t);
+        else LlDefineVariableExtA(job, name, text, t);
+    };
+    switch (spaltentyp) {
+    case 9: def(inhalt ? inhalt->toString() : name, typ::Text); break;
+    case 3: case 5: case 6: case 7: case 8: {
+        if (!inhalt) { def("12345", typ::Zahl); break; }
+        // A cell that cannot be read as a number leaves the "0".
+        def("0", typ::Zahl);
+        bool ok = false;
+        double wert = inhalt->toDouble(&ok);
+        if (!ok) break;
+        if (zahlenformat.contains('%')) wert *= 100;
+        def(GebietsForm(wert), typ::Zahl);
+        break;
+    }
+    case 4: {
+        if (!inhalt) { def(HeutigeTageszahl(), typ::Datum); break; }
+        QDateTime d = inhalt->typeId() == QMetaType::QDateTime ? inhalt->toDateTime()
+                      : inhalt->typeId() == QMetaType::QDate  ? QDateTime(inhalt->toDate(), QTime(0, 0))
+                                                               : QDateTime(QLocale().toDate(inhalt->toString().trimmed(), QLocale::ShortFormat), QTime(0, 0));
+        def(FesteForm(d.isValid() ? Tageszahl(QDateTime(d.date(), QTime(0, 0))) : 1e100), typ::Datum);
+        break;
+    }
+    case 1:
+        def(!inhalt || (inhalt->typeId() == QMetaType::Bool && inhalt->toBool()) ? "T" : "F", typ::JaNein);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void GridDefinieren(long job, const ReportGrid& grid, int projektArt, Durchgang durchgang, qint64 zeile) {
+    if (!grid.Daten) return;
+    const bool alsFeld = projektArt == Liste && !DruckAusgabeParameter.Vorgangsmodus;
+    const bool druck = durchgang == Durchgang::Druck;
+    auto eine = [&](const QString& name, int k, qint64 r) {
+        if (druck && (alsFeld ? LlPrintIsFieldUsedA(job, name) : LlPrintIsVariableUsedA(job, name)) != 1) return;
+        const int t = grid.Typen.value(k);
+        zelleDefinieren(job, name, t, grid.Zahlenformate.value(k), alsFeld,
+                        druck ? std::optional<QVariant>(grid.Daten->Value(r, k)) : std::nullopt);
+    };
+    if (alsFeld) {
+        for (int k = 0; k < grid.Namen.size(); ++k) eine(grid.Namen[k], k, zeile);
+        return;
+    }
+    for (qint64 r = grid.Daten->LowerBound(1); r <= grid.Daten->UpperBound(1); ++r)
+        for (int k = 0; k < grid.Namen.size(); ++k)
+            eine(grid.Namen[k] + QString("%1").arg(r, 2, 10, QChar('0')), k, r);
+}
+
 namespace {
 
 // One call's state; every path ends in ende().
@@ -91,8 +161,8 @@ class Ausgabe {
 public:
     Ausgabe(Recordset& quelle, long art, bool nurAuswahl, const QList<QByteArray>& auswahl, bool design, QString datei,
             long ziel, AusgabeVariablen& variablen, std::int16_t& kopien, const ReportAufrufer& aufrufer,
-            const QString& zusatz)
-        : quelle_(quelle), art_(int(art)), nurAuswahl_(nurAuswahl), auswahl_(auswahl), design_(design),
+            const ReportGrid* grid, const QString& zusatz)
+        : grid_(grid), quelle_(quelle), art_(int(art)), nurAuswahl_(nurAuswahl), auswahl_(auswahl), design_(design),
           datei_(std::move(datei)), ziel_(ziel), variablen_(variablen), kopien_(kopien), aufrufer_(aufrufer),
           zusatz_(zusatz) {}
 
@@ -117,9 +187,10 @@ private:
     void druckBeenden();
     void ende();
     bool abbruch(int r) { return r == result::Abbruch; }
-    bool amEnde() const { return kopie_.Eof(); }
+    bool amEnde() const { return grid_ ? zähler_ >= anzahl_ : !kopie_.isOpen() || kopie_.Eof(); }
     void weiter();
 
+    const ReportGrid* grid_;
     Recordset& quelle_;
     int art_;
     bool nurAuswahl_;
@@ -165,13 +236,14 @@ bool Ausgabe::vorbereiten() {
             return false;
         datei_ = TextBisNullzeichen(buffer);
     }
-    kopie_ = quelle_.Clone();
+    // A grid may come without a recordset (the payments list).
+    if (quelle_.isOpen()) kopie_ = quelle_.Clone();
     return true;
 }
 
 void Ausgabe::sortierungenDefinieren() {
     LlDefineSortOrderStart(job);
-    if (p.SortierungFest || art_ != Liste) return;
+    if (p.SortierungFest || art_ != Liste || !kopie_.isOpen()) return;
     for (const Field& f : kopie_.Fields()) {
         if (f.SourceTable().trimmed().isEmpty()) continue;
         const QString name = f.Name().contains('.') ? f.Name() : f.SourceTable() + "." + f.Name();
@@ -196,7 +268,8 @@ void Ausgabe::definitionen() {
     LlDefineFieldStart(job);
     LlDefineVariableStart(job);
     AllgemeineVariablenDefinieren(job, variablen_);
-    HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Muster);
+    if (grid_) GridDefinieren(job, *grid_, art_, Durchgang::Muster);
+    else HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Muster);
     if (vorgangsmodus_ && art_ == Liste) {
         try {
             zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen", dbOpenDynaset, dbReadOnly);
@@ -266,7 +339,7 @@ bool Ausgabe::zielUndKopien() {
 }
 
 bool Ausgabe::neuSortieren() {
-    if (art_ != Liste || p.SortierungFest) return true;
+    if (art_ != Liste || p.SortierungFest || !kopie_.isOpen()) return true;
     QString sortierung;
     LlPrintGetSortOrderA(job, sortierung);
     sortierung = TextBisNullzeichen(sortierung).trimmed();
@@ -291,6 +364,7 @@ bool Ausgabe::neuSortieren() {
 
 void Ausgabe::weiter() {
     ++zähler_;
+    if (grid_) return;
     if (nurAuswahl_) {
         if (zähler_ < auswahl_.size()) kopie_.setBookmark(auswahl_[zähler_]);
     } else {
@@ -374,8 +448,12 @@ bool Ausgabe::dokumentZeilen() {
 bool Ausgabe::datensatzDrucken() {
     if (vorgangsmodus_) dokumentBeginnen();
     long bild = 0;
-    if (bilderDesFensters_) bild = BildHandle(kopie_.value(aufrufer_.BildFeld));
-    HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Druck, bild);
+    if (grid_) {
+        GridDefinieren(job, *grid_, art_, Durchgang::Druck, zähler_);
+    } else {
+        if (bilderDesFensters_) bild = BildHandle(kopie_.value(aufrufer_.BildFeld));
+        HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Druck, bild);
+    }
     const int prozent = anzahl_ > 0 ? int(std::lround(zähler_ * 100.0 / double(anzahl_))) : 0;
     if (abbruch(LlPrintSetBoxTextA(job, fortschritt_, prozent))) return false;
     if (listenmodus_) {
@@ -399,14 +477,19 @@ bool Ausgabe::datensatzSchleife() {
         if (!datensatzDrucken()) return false;
         if (letztes_ != 0) break;
         weiter();
-        if (nurAuswahl_ && zähler_ >= auswahl_.size()) break;
+        // Labels and cards of a grid hold all its rows in one document.
+        if (grid_ && !listenmodus_) zähler_ = int(anzahl_);
+        if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;
     }
     return true;
 }
 
 bool Ausgabe::kopienDurchgang() {
     zähler_ = 1;
-    if (nurAuswahl_) {
+    if (grid_) {
+        zähler_ = 0;
+        anzahl_ = grid_->Daten ? grid_->Daten->UpperBound(1) + 1 : 0;
+    } else if (nurAuswahl_) {
         anzahl_ = auswahl_.size() - 1;
         if (anzahl_ > 0) kopie_.setBookmark(auswahl_[1]);
     } else {
@@ -417,12 +500,13 @@ bool Ausgabe::kopienDurchgang() {
         }
     }
     fortschritt_ = "Datenquelle: " + aufrufer_.Caption + "\r\rAnzahl Datensätze: " + QString::number(anzahl_);
-    if (nurAuswahl_ && anzahl_ <= 0) return true;
+    if ((nurAuswahl_ || grid_) && anzahl_ <= 0) return true;
     for (;;) {
         if (amEnde() || LlPrintGetCurrentPage(job) > LlPrintGetOption(job, 6)) break;
         if (listenmodus_ && abbruch(LlPrint(job))) return false;
         if (!datensatzSchleife()) return false;
-        if (nurAuswahl_ && zähler_ >= auswahl_.size()) break;
+        if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;
+        if (grid_ && zähler_ >= anzahl_) break;
         if (letztes_ == 0) continue;
         if (letztes_ < 0) dialogs::message(ReportFehlertext(letztes_));
         break;
@@ -438,7 +522,7 @@ bool Ausgabe::kopienDurchgang() {
 }
 
 void Ausgabe::druckBeenden() {
-    kopie_.Close();
+    if (kopie_.isOpen()) kopie_.Close();
     letztes_ = LlPrintEnd(job, 0);
     if (letztes_ < 0 && letztes_ != result::Abbruch) dialogs::message(ReportFehlertext(letztes_));
     if (wirksamesZiel_ != 2 || letztes_ < 0) return;
@@ -478,7 +562,7 @@ void Ausgabe::ausführen() {
         for (int durchgang = 2; weiterMachen && durchgang <= wiederholungen_ &&
                                 ((wirksamesZiel_ == 1 && wiederholungen_ > 1) || (etikettenKopien_ && wiederholungen_ > 1));
              ++durchgang) {
-            kopie_.MoveFirst();
+            if (kopie_.isOpen()) kopie_.MoveFirst();
             weiterMachen = kopienDurchgang();
         }
         if (weiterMachen) druckBeenden();
@@ -499,9 +583,10 @@ void ProAufrufFelderLöschen(TDruckAusgabeParameter& p) {
 
 void ReportAusgeben(Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl, const QList<QByteArray>& Auswahl,
                     bool& Designmodus, QString& ReportDatei, long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
-                    std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer, const QString& ZusatzSortierungen) {
+                    std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer, const ReportGrid* DatenGrid,
+                    const QString& ZusatzSortierungen) {
     Ausgabe(Quelle, ReportProjektArt, NurAuswahl, Auswahl, Designmodus, ReportDatei, AusgabeZiel, AusgabeVariablen,
-            KopienAnzahl, Aufrufer, ZusatzSortierungen)
+            KopienAnzahl, Aufrufer, DatenGrid && DatenGrid->Daten ? DatenGrid : nullptr, ZusatzSortierungen)
         .ausführen();
 }
 

@@ -95,3 +95,32 @@ TEST_F(Fenster, VorschaufensterBlättertUndZoomt) {
 
 } // namespace
 } // namespace zarfin::test
+
+#include "platform/report/windows/EngineWindows.h"
+
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace zarfin::test {
+namespace {
+
+TEST(Ausgabeeinstellungen, DialogGibtZielKopienSeitenUndSortierungZurück) {
+    report::PrintOptions vorher;
+    vorher.destination = 2;
+    vorher.sortOrders = {{"Artikel.Suchname ASC", "Artikel.Suchname ASC"}, {"Artikel.Suchname DESC", "Artikel.Suchname DESC"}};
+    report::OptionsDialog dialog("Ausgabeeinstellungen", "Datenquelle: Artikel-Liste", vorher, nullptr);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("ZielVorschau")->isChecked());
+    dialog.findChild<QRadioButton*>("ZielDatei")->setChecked(true);
+    dialog.findChild<QSpinBox*>("Kopien")->setValue(3);
+    dialog.findChild<QSpinBox*>("BisSeite")->setValue(4);
+    dialog.findChild<QComboBox*>("Sortierung")->setCurrentIndex(2);
+    const report::PrintOptions o = dialog.options();
+    EXPECT_EQ(o.destination, 8);
+    EXPECT_EQ(o.copies, 3);
+    EXPECT_EQ(o.lastPage, 4);
+    EXPECT_EQ(o.sortOrder, "Artikel.Suchname DESC");
+    EXPECT_EQ(o.printer, QString());
+}
+
+} // namespace
+} // namespace zarfin::test

@@ -205,7 +205,7 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
     p.ExportDateiname = "aus.pdf";
     AusgabeVariablen variablen{AusgabeVariable{}};
     ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
-                   p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, {});
+                   p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
     vorgang.Close();
     EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
     // Two documents: the invoice of 40 lines on two pages, the empty one on one.
@@ -215,6 +215,94 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
                              "auf 200,00", "Seite 2", "Zahlungsbedingungen: Zahlbar sofort.", "R-2024-0816"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil;
     EXPECT_FALSE(p.Vorgangsmodus);
+}
+
+} // namespace
+} // namespace zarfin::test
+
+#include "platform/grid/DatenArray.h"
+
+namespace zarfin::test {
+namespace {
+
+TEST_F(Druck, DatengridAlsListeUndAlsKarte) {
+    grid::DatenArray daten(0, 4, 0, 3);
+    for (int r = 0; r <= 4; ++r) {
+        daten.setValue(r, 0, "Zeile" + QString::number(r));
+        daten.setValue(r, 1, 0.19);
+        daten.setValue(r, 2, r == 0 ? QVariant(QDateTime(QDate(2024, 12, 31), QTime(14, 30))) : QVariant("kein Datum"));
+        daten.setValue(r, 3, r == 0 ? QVariant(true) : QVariant(1));
+    }
+    const ReportGrid grid{&daten, {"Artikel", "Anteil", "Datum", "Bezahlt"}, {9, 5, 4, 1}, {"", "0%", "", ""}};
+
+    report::Project liste;
+    report::LayoutObject tabelle;
+    tabelle.type = report::LayoutObject::Table;
+    tabelle.rect = {20, 20, 170, 250};
+    tabelle.columns = {{"Artikel", 30, report::Align::Left, "Artikel", ""},
+                       {"Anteil", 30, report::Align::Left, "\"Anteil \" & Anteil", ""},
+                       {"Datum", 50, report::Align::Left, "\"am \" & Format(Datum, \"dd.mm.yyyy hh:nn\") & \"|\"", ""},
+                       {"Bezahlt", 30, report::Align::Left, "Wenn(Bezahlt, \"bezahlt\", \"offen\")", ""}};
+    liste.objects << tabelle;
+    ASSERT_TRUE(report::writeProject(liste, ReportOrdner + "ZAHLUNGEN.LST"));
+    report::Project karte;
+    karte.kind = report::Karte;
+    report::LayoutObject text;
+    text.rect = {20, 20, 170, 20};
+    text.lines = {"Artikel00 & \"/\" & Artikel02 & \"/\" & Artikel03"};
+    karte.objects << text;
+    ASSERT_TRUE(report::writeProject(karte, ReportOrdner + "ZAHLUNGEN.CRD"));
+
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    for (long art : {2L, 3L}) {
+        QFile::remove(pdf());
+        ui->prozente.clear();
+        p.ReportDatei = ReportOrdner + (art == 2 ? "ZAHLUNGEN.LST" : "ZAHLUNGEN.CRD");
+        p.AusgabeZiel = 8;
+        p.ReportProjektArt = art;
+        p.KopienAnzahl = 1;
+        p.ExportFormat = "PDF";
+        p.ExportOrdner = dir.path() + "/";
+        p.ExportDateiname = "aus.pdf";
+        p.SortierungFest = true;
+        jet::Recordset keine;
+        AusgabeVariablen variablen{AusgabeVariable{}};
+        ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                       p.KopienAnzahl, ReportAufrufer{nullptr, "Zahlungen", {}}, &grid, {});
+        const QString text = PdfText(pdf());
+        if (art == 2) {
+            EXPECT_EQ(ui->prozente, (QList<int>{0, 20, 40, 60, 80}));
+            EXPECT_TRUE(text.contains("Zeile4"));
+            EXPECT_TRUE(text.contains("Anteil 19")) << "a percent column passes the cell times 100";
+            EXPECT_TRUE(text.contains("am 31.12.2024 00:00|")) << "the date without its time";
+            EXPECT_TRUE(text.contains("am |")) << "a text that is no date is no date";
+            EXPECT_EQ(text.count("bezahlt"), 1) << "only the value true counts";
+        } else {
+            EXPECT_EQ(PdfSeiten(pdf()), 1);
+            EXPECT_TRUE(text.contains("Zeile0/Zeile2/")) << text.toStdString();
+        }
+    }
+}
+
+TEST_F(Druck, KopienEtikettenkopienUndSeitenbereich) {
+    artikelAnlegen(3);
+    // A card project with the special label copies: every card twice, in two passes.
+    EtikettenKopienSpeziellBehandeln = true;
+    DruckAusgabeParameter.KopienAnzahl = 2;
+    drucken("SELECT * FROM Artikel", "ArtikelKarte1.CRD", 8, 3);
+    EXPECT_EQ(PdfSeiten(pdf()), 6);
+    EXPECT_EQ(PdfText(pdf()).count("Artikel A00001"), 2);
+    EtikettenKopienSpeziellBehandeln = false;
+
+    // A page range ending at page 2: no record starts on page 3.
+    ui->optionen = [](report::PrintOptions& o) {
+        o.destination = 2;
+        o.lastPage = 2;
+    };
+    DruckAusgabeParameter.KopienAnzahl = 1;
+    drucken("SELECT * FROM Artikel", "ArtikelKarte1.CRD", 0, 3);
+    ASSERT_EQ(ui->vorschauen.size(), 1);
+    EXPECT_EQ(ui->vorschauen[0].seiten, 2);
 }
 
 } // namespace

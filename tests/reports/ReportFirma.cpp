@@ -113,7 +113,7 @@ void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel,
     AusgabeVariablen variablen{AusgabeVariable{}};
     ReportAufrufer aufrufer{nullptr, "Artikel-Liste", {}};
     ReportAusgeben(quelle, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
-                   p.KopienAnzahl, aufrufer, zusatz);
+                   p.KopienAnzahl, aufrufer, nullptr, zusatz);
     quelle.Close();
 }
 

@@ -374,7 +374,10 @@ int LlXSetParameterA(long job, int, const QString&, const QString& name, const Q
 int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text) {
     Job* j = jobOf(job);
     if (!j || !j->builder) return result::KeinDruck;
+    const QString vorher = j->print.printer;
     if (!engineUi().optionsDialog(owner, title, text, j->print)) return result::Abbruch;
+    // The printer chosen for a project stays with it in its printer file.
+    if (j->print.printer != vorher) setPrinterOfProject(j->projectFile, j->print.printer);
     return 0;
 }
 
