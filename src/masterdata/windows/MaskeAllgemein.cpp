@@ -10,7 +10,8 @@
 #include "masterdata/StammArt.h"
 #include "masterdata/Stammliste.h"
 #include "platform/bars/windows/BarView.h"
-#include "platform/grid/windows/SSDBData.h"
+#include "masks/Maskenaufbau.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
@@ -32,15 +33,6 @@
 
 namespace zarfin {
 
-namespace {
-
-// A Windows colour value 0xBBGGRR.
-QColor windowsFarbe(std::int32_t wert) {
-    return QColor(wert & 0xFF, (wert >> 8) & 0xFF, (wert >> 16) & 0xFF);
-}
-
-} // namespace
-
 MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::MaskeAllgemeinInhalt>()) {
     setObjectName("MaskeAllgemein");
     // The toolbar docks to a main window; it lives inside the work window.
@@ -59,8 +51,10 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     Volltextsuche = ui_->Volltextsuche;
     PosSuche = ui_->PosSuche;
     TDBGrid1 = ui_->TDBGrid1;
-    SSDBData1 = ui_->SSDBData1;
-    MaskenBereich = ui_->MaskenBereich;
+    Maskenfläche = new Maskenbereich(Masken, ui_->Datenbereich);
+    Maskenfläche->setObjectName("Maskenfläche");
+    ui_->DatenbereichLayout->addWidget(Maskenfläche);
+    SSDBData1 = Maskenfläche->SSDBData1();
     C1Elastic1->setStretchFactor(1, 1);
     SteuerelementeVerbinden();
 }
@@ -119,6 +113,14 @@ void MaskeAllgemein::Form_Load() {
 
     MaskenEinstellungenLesen(Maske);
     MaskeLaden(Maske);
+    try {
+        Masken.Tabellendefinition = TabellenfelderLesen(TabellenDefinition);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Form_Load"), fehler);
+    }
+    Maskenfläche->setReferenzschrift(font());
+    Maskenfläche->MaskeAufbauen(true, true);
+    DatenfelderSperren(this, true);
 
     bool ohneLayout = false;
     GridLayoutLaden(TDBGrid1, "StammListe" + TabellenName, SortierFeld, SortierRichtung, ohneLayout);
@@ -150,11 +152,10 @@ void MaskeAllgemein::Form_Load() {
 void MaskeAllgemein::Form_Activate() {
     if (!FensterAktiviert) {
         FensterAktiviert = true;
+        Masken.FormGeladen = true;
         SuchlistenBereichAnordnen();
         Suchliste->theGridRs(Data1, QString());
-        if (Maske.Maskenformat > 0)
-            SSDBData1->setColours(windowsFarbe(VideoleisteFarbeHintergrund), windowsFarbe(VideoleisteFarbeText));
-        NavigatorAnzeigen();
+        Data1_Reposition();
         TDBGrid1->view()->setFocus();
         return;
     }

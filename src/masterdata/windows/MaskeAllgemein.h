@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/Suchkriterien.h"
-#include "masks/Maske.h"
+#include "masks/windows/Maskenbereich.h"
 #include "masterdata/Werkzeugzustaende.h"
 #include "platform/bars/Bar.h"
 #include "platform/jet/Recordset.h"
@@ -30,10 +30,10 @@ namespace bars {
 class BarView;
 }
 namespace grid {
-class SSDBData;
 class TDBGrid;
 }
 namespace input {
+class RecordNavigator;
 class TDBText;
 }
 
@@ -92,11 +92,12 @@ public:
     QVariant AktuellerSchlüssel, ZwischenWert;
     SuchZustand SuchZustandFenster;
     ToolZustandsListe GespeicherteToolZustände;
-    MaskenZustand Maske;
     jet::TableDef TabellenDefinition;
-
+    // The mask, its special elements and the list recordset, shared with the input area.
+    MaskenFensterZustand Masken;
+    MaskenZustand& Maske = Masken.Maske;
     // The list recordset; its current record is the record the mask shows.
-    jet::Recordset Data1;
+    jet::Recordset& Data1 = Masken.Data1;
 
     bars::Bar ActiveBar21;
     bars::Band* WerkzeugBand = nullptr;
@@ -109,9 +110,9 @@ public:
     input::TDBText* Volltextsuche = nullptr;
     input::TDBText* PosSuche = nullptr;
     grid::TDBGrid* TDBGrid1 = nullptr;
-    grid::SSDBData* SSDBData1 = nullptr;
-    // Where the mask's pages go.
-    QWidget* MaskenBereich = nullptr;
+    // The input area the mask builder fills, and the navigator it places.
+    Maskenbereich* Maskenfläche = nullptr;
+    input::RecordNavigator* SSDBData1 = nullptr;
 
 signals:
     // The window has unloaded (the MDI frame closes with it).
@@ -125,8 +126,9 @@ protected:
 
 private:
     void SteuerelementeVerbinden();
-    void Navigieren(int teil);
+    void Navigieren(int teil, int schritt);
     void NavigatorAnzeigen();
+    void GebundeneEingabenLaden();
     void Suchen();
     bool hatDatensätze() const;
     bool WerkzeugBereit(const QString& name) const;

@@ -9,7 +9,7 @@
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammliste.h"
 #include "masterdata/windows/MaskeAllgemein.h"
-#include "platform/grid/windows/SSDBData.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolButton>
 
 namespace zarfin {
 
@@ -32,6 +33,10 @@ struct ListenSanduhr {
 };
 
 const QString kListenhilfe = QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick");
+// The field the navigator shows in browse mode.
+const QString kNavigatorfeld = QStringLiteral("Suchname");
+const int kNavigatorteile[] = {input::RecordNavigator::First, input::RecordNavigator::Last, input::RecordNavigator::PreviousPage,
+                               input::RecordNavigator::NextPage, input::RecordNavigator::Previous, input::RecordNavigator::Next};
 
 } // namespace
 
@@ -70,21 +75,8 @@ void MaskeAllgemein::SteuerelementeVerbinden() {
     TDBGrid1->view()->installEventFilter(this);
     TDBGrid1->view()->viewport()->installEventFilter(this);
 
-    connect(SSDBData1, &grid::SSDBData::Bewegen, this, &MaskeAllgemein::Navigieren);
-    connect(SSDBData1, &grid::SSDBData::Mausbewegung, this, [this](const QPoint& punkt) {
-        qint64 anzahl = -1;
-        try {
-            if (Data1.isOpen()) anzahl = Data1.RecordCount();
-        } catch (const std::exception& fehler) {
-            jet::logError(QStringLiteral("MaskeAllgemein.Navigator"), fehler);
-        }
-        const int teil = SSDBData1->teilBei(punkt);
-        if (const std::optional<QString> tipp = NavigatorTipp(teil, long(anzahl), SSDBData1->captionField)) {
-            SSDBData1->setToolTip(*tipp);
-            if (QWidget* unter = SSDBData1->childAt(punkt)) unter->setToolTip(*tipp);
-        }
-    });
-    SSDBData1->captionField = "Suchname";
+    connect(SSDBData1, &input::RecordNavigator::Move, this, &MaskeAllgemein::Navigieren);
+    for (int teil : kNavigatorteile) SSDBData1->button(input::RecordNavigator::Part(teil))->installEventFilter(this);
     connect(C1Elastic1, &QSplitter::splitterMoved, this, [this] {
         const QList<int> größen = C1Elastic1->sizes();
         const int gesamt = größen.value(0) + größen.value(1);
@@ -93,6 +85,18 @@ void MaskeAllgemein::SteuerelementeVerbinden() {
 }
 
 bool MaskeAllgemein::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter)
+        for (int teil : kNavigatorteile)
+            if (watched == SSDBData1->button(input::RecordNavigator::Part(teil))) {
+                qint64 anzahl = -1;
+                try {
+                    if (Data1.isOpen()) anzahl = Data1.RecordCount();
+                } catch (const std::exception& fehler) {
+                    jet::logError(QStringLiteral("MaskeAllgemein.Navigator"), fehler);
+                }
+                if (const std::optional<QString> tipp = NavigatorTipp(teil, long(anzahl), kNavigatorfeld))
+                    static_cast<QWidget*>(watched)->setToolTip(*tipp);
+            }
     if (watched == Volltextsuche && event->type() == QEvent::FocusOut) Volltextsuche_LostFocus();
     if (watched == TDBGrid1->view()) {
         if (event->type() == QEvent::FocusIn) HilfeZeigen(kListenhilfe);
@@ -154,6 +158,8 @@ void MaskeAllgemein::Data1_Reposition() {
     } else {
         AktuellerSchlüssel = QVariant();
     }
+    GebundeneEingabenLaden();
+    if (Masken.FormGeladen) Maskenfläche->GrafikDateiAnzeigen();
     NavigatorAnzeigen();
 }
 
@@ -210,22 +216,13 @@ void MaskeAllgemein::Volltextsuche_LostFocus() {
     StammlisteAbfragen();
 }
 
-void MaskeAllgemein::Navigieren(int teil) {
+void MaskeAllgemein::Navigieren(int teil, int schritt) {
     if (BearbeitungsModus || !hatDatensätze()) return;
     const qint64 anzahl = Data1.RecordCount();
     const qint64 zeile = std::max<qint64>(TDBGrid1->currentRow(), 0);
-    const int höhe = std::max(TDBGrid1->view()->verticalHeader()->defaultSectionSize(), 1);
-    const qint64 seite = std::max(1, TDBGrid1->view()->viewport()->height() / höhe);
-    qint64 ziel = zeile;
-    switch (teil) {
-    case grid::Navigatorteil::Erster: ziel = 0; break;
-    case grid::Navigatorteil::Letzter: ziel = anzahl - 1; break;
-    case grid::Navigatorteil::Vorheriger: ziel = zeile - 1; break;
-    case grid::Navigatorteil::Nächster: ziel = zeile + 1; break;
-    case grid::Navigatorteil::SeiteZurück: ziel = zeile - seite; break;
-    case grid::Navigatorteil::SeiteVor: ziel = zeile + seite; break;
-    default: return;
-    }
+    qint64 ziel = zeile + schritt;
+    if (teil == input::RecordNavigator::First) ziel = 0;
+    else if (teil == input::RecordNavigator::Last) ziel = anzahl - 1;
     TDBGrid1->setCurrentRow(std::clamp<qint64>(ziel, 0, anzahl - 1));
 }
 
@@ -236,8 +233,7 @@ void MaskeAllgemein::NavigatorAnzeigen() {
     }
     QString text;
     try {
-        if (hatDatensätze() && Data1.Fields().Contains(SSDBData1->captionField))
-            text = WertAlsText(Data1.value(SSDBData1->captionField));
+        if (hatDatensätze() && Data1.Fields().Contains(kNavigatorfeld)) text = WertAlsText(Data1.value(kNavigatorfeld));
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.Navigator"), fehler);
     }

@@ -6,7 +6,7 @@
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/grid/windows/SSDBData.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "shell/windows/MDIForm1.h"

@@ -5,7 +5,7 @@
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "masterdata/windows/MaskeAllgemein.h"
-#include "platform/grid/windows/SSDBData.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "shell/windows/MDIForm1.h"
@@ -56,7 +56,13 @@ struct Fenster : test::OffeneFirma {
             if (t.enabled && t.kind != bars::ToolKind::Separator) s << t.name;
         return s;
     }
-    void navigieren(const char* knopf) { f->SSDBData1->findChild<QToolButton*>(knopf)->click(); }
+    void navigieren(input::RecordNavigator::Part teil) { f->SSDBData1->button(teil)->click(); }
+    // The mask's input bound to `feld`.
+    QLineEdit* eingabe(const QString& feld) const {
+        for (QLineEdit* e : f->Maskenfläche->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString() == feld) return e;
+        return nullptr;
+    }
 };
 
 TEST_F(Fenster, LoadsTheKindAndBrowsesTheListInKeyOrder) {
@@ -68,13 +74,19 @@ TEST_F(Fenster, LoadsTheKindAndBrowsesTheListInKeyOrder) {
     EXPECT_EQ(schlüssel(), "100");
     EXPECT_EQ(w.AktuellerSchlüssel.toString(), "100");
     EXPECT_EQ(w.SSDBData1->caption(), "Schraube");
-    navigieren("Letzter");
+    QLineEdit* suchname = eingabe("Suchname");
+    ASSERT_TRUE(suchname);
+    EXPECT_EQ(suchname->text(), "Schraube");
+    EXPECT_FALSE(suchname->isEnabled());
+    navigieren(input::RecordNavigator::Last);
     EXPECT_EQ(schlüssel(), "300");
     EXPECT_EQ(w.SSDBData1->caption(), "Winkel");
-    navigieren("Vorheriger");
+    EXPECT_EQ(suchname->text(), "Winkel");
+    EXPECT_EQ(eingabe("Nummer")->text(), "300");
+    navigieren(input::RecordNavigator::Previous);
     EXPECT_EQ(schlüssel(), "20");
-    navigieren("Erster");
-    navigieren("Nächster");
+    navigieren(input::RecordNavigator::First);
+    navigieren(input::RecordNavigator::Next);
     EXPECT_EQ(schlüssel(), "1000");
     EXPECT_EQ(sichtbar(), (QStringList{"Neu", "Ändern", "Löschen", "Suchen", "Drucken", "PreisInfo", "Historie", "Protokoll",
                                        "Kopie", "Schließen"}));
@@ -94,6 +106,7 @@ TEST_F(Fenster, EditModeLocksTheListAndCancelReturnsToBrowsing) {
     EXPECT_FALSE(w.PosSuche->isEnabled());
     EXPECT_FALSE(w.SSDBData1->isEnabled());
     EXPECT_EQ(w.SSDBData1->caption(), "Vorhandenen Datensatz ändern");
+    EXPECT_TRUE(eingabe("Suchname")->isEnabled());
     // A hidden tool does nothing, whatever calls it.
     w.ActiveBar21_ToolClick("Suchen");
     w.ActiveBar21_ToolClick("Schließen");
@@ -102,6 +115,7 @@ TEST_F(Fenster, EditModeLocksTheListAndCancelReturnsToBrowsing) {
     EXPECT_EQ(sichtbar().size(), 10);
     EXPECT_TRUE(w.TDBGrid1->isEnabled());
     EXPECT_EQ(w.SSDBData1->caption(), "Schraube");
+    EXPECT_FALSE(eingabe("Suchname")->isEnabled());
     w.ActiveBar21_ToolClick("Schließen");
     EXPECT_FALSE(w.isVisible());
 }
