@@ -120,7 +120,9 @@ void MaskeAllgemein::Form_Load() {
     }
     Maskenfläche->setReferenzschrift(font());
     Maskenfläche->MaskeAufbauen(true, true);
+    EingabenVerbinden();
     DatenfelderSperren(this, true);
+    KnöpfeFreigeben(true);
 
     bool ohneLayout = false;
     GridLayoutLaden(TDBGrid1, "StammListe" + TabellenName, SortierFeld, SortierRichtung, ohneLayout);
@@ -156,6 +158,7 @@ void MaskeAllgemein::Form_Activate() {
         SuchlistenBereichAnordnen();
         Suchliste->theGridRs(Data1, QString());
         Data1_Reposition();
+        PreisblockAktivieren();
         TDBGrid1->view()->setFocus();
         return;
     }
@@ -179,6 +182,7 @@ void MaskeAllgemein::Form_Unload() {
     entladen_ = true;
     if (BearbeitungsModus) BearbeitungsModusSetzen(true, false);
     if (Werkzeugleiste) Werkzeugleiste->LayoutSpeichern();
+    PreisblockEntladen();
     if (geladen_) SuchlistenEinstellungenSchreiben(StammArtFenster, {SuchlisteAnzeige, SuchlisteBreite, SuchlisteMitVolltextsuche});
     HilfeZeigen("");
     emit Entladen();

@@ -24,6 +24,7 @@ class MaskeAllgemeinInhalt;
 }
 
 namespace zarfin {
+struct Preisregeln;
 class clsGrid;
 class clsMenuBar;
 namespace bars {
@@ -34,6 +35,7 @@ class TDBGrid;
 }
 namespace input {
 class RecordNavigator;
+class TDBNumber;
 class TDBText;
 }
 
@@ -74,6 +76,12 @@ public:
     // The phone dial of a person's account.
     void TelefonWählen();
 
+    // Input events of the mask: the price block, the display currency, the buttons.
+    void MskZahl_Change(int index);
+    void MskZahl_LostFocus(int index);
+    void MskCB_ItemChange(int index);
+    void MskCommand_Click(int index);
+
     // State of the window.
     bool FensterAktiviert = false;
     bool GestaltenModus = false;
@@ -90,6 +98,7 @@ public:
     QString TabellenName, BasisSQL, Schlüsselfeld, FilterText, SortierFeld, SortierRichtung, SuchfeldF5;
     QString PositionsFeld, PositionsText, Zwischentext, Werkzeugleistendatei, IconWerkzeug;
     QVariant AktuellerSchlüssel, ZwischenWert;
+    double AnzeigeKurs = 0, AnzeigeEinheit = 0;
     SuchZustand SuchZustandFenster;
     ToolZustandsListe GespeicherteToolZustände;
     jet::TableDef TabellenDefinition;
@@ -129,6 +138,12 @@ private:
     void Navigieren(int teil, int schritt);
     void NavigatorAnzeigen();
     void GebundeneEingabenLaden();
+    void EingabenVerbinden();
+    input::TDBNumber* Zahlfeld(int index) const;
+    zarfin::Preisregeln Preisregeln() const;
+    void PreisblockAktivieren();
+    void PreisblockEntladen();
+    void KnöpfeFreigeben(bool Durchsuchen);
     void Suchen();
     bool hatDatensätze() const;
     bool WerkzeugBereit(const QString& name) const;

@@ -98,6 +98,8 @@ bool MaskeAllgemein::eventFilter(QObject* watched, QEvent* event) {
                     static_cast<QWidget*>(watched)->setToolTip(*tipp);
             }
     if (watched == Volltextsuche && event->type() == QEvent::FocusOut) Volltextsuche_LostFocus();
+    if (event->type() == QEvent::FocusOut && watched == Zahlfeld(Masken.Sonderelemente.ZielGewinnProzentIndex))
+        MskZahl_LostFocus(Masken.Sonderelemente.ZielGewinnProzentIndex);
     if (watched == TDBGrid1->view()) {
         if (event->type() == QEvent::FocusIn) HilfeZeigen(kListenhilfe);
         if (event->type() == QEvent::KeyRelease) {

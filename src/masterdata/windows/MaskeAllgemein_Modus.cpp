@@ -31,6 +31,7 @@ void MaskeAllgemein::BearbeitungsModusSetzen(bool Durchsuchen, bool Neu) {
     TDBGrid1->setEnabled(Durchsuchen);
     Volltextsuche->setEnabled(Durchsuchen);
     PosSuche->setEnabled(Durchsuchen);
+    KnöpfeFreigeben(Durchsuchen);
 }
 
 void MaskeAllgemein::SymbolleisteGestaltenModus() {

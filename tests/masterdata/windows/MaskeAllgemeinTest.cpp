@@ -2,11 +2,13 @@
 // with its order, full-text and position search, edit mode with its toolbar,
 // the F3 search hook, an empty list, closing, and the main window's command.
 #include "core/Einstellungen.h"
+#include "database/FirmenEinstellungen.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
@@ -198,6 +200,43 @@ TEST_F(Fenster, PanelFollowsTheSettings) {
     EXPECT_FALSE(w.Volltextsuche->isVisible());
     const QList<int> größen = w.C1Elastic1->sizes();
     EXPECT_NEAR(double(größen[0]) / (größen[0] + größen[1]), 0.4, 0.02);
+}
+
+TEST_F(Fenster, TypingInThePriceBlockFillsItsDisplays) {
+    struct Fall {
+        bool brutto, ekNetto;
+        double preis, ek, ziel;
+        double anzeige, betrag, prozent, zielpreis;
+    };
+    const Fall fälle[] = {
+        {false, false, 100, 80, 50, 119, 20, 25, 120},
+        {true, false, 119, 80, 25, 100, 39, 48.75, 100},
+        {true, true, 119, 80, 25, 100, 20, 25, 119},
+    };
+    HauptDatenbank.Execute("UPDATE Artikel SET UStSchlüssel = 1");
+    UStSätze[1] = 19;
+    for (const Fall& c : fälle) {
+        SCOPED_TRACE(c.brutto * 2 + c.ekNetto);
+        BruttoModus = c.brutto;
+        ArtikelEKNettoAktiv = c.ekNetto;
+        MaskeAllgemein& w = öffnen(1);
+        const SonderelementZustand& s = w.Masken.Sonderelemente;
+        auto zahl = [&](int i) { return qobject_cast<input::TDBNumber*>(w.Maskenfläche->Steuerelement(Steuerelement::MskZahl, i)); };
+        ASSERT_TRUE(zahl(s.PreisIndex) && zahl(s.EKIndex) && zahl(s.VKPreisanzeigeIndex) && zahl(s.GewinnAlsBetragIndex) &&
+                    zahl(s.GewinnAlsProzentIndex) && zahl(s.ZielGewinnProzentIndex));
+        w.ActiveBar21_ToolClick("Ändern");
+        zahl(s.EKIndex)->setValue(c.ek);
+        zahl(s.PreisIndex)->setValue(c.preis);
+        EXPECT_NEAR(zahl(s.VKPreisanzeigeIndex)->value().value_or(-1), c.anzeige, 1e-9);
+        EXPECT_NEAR(zahl(s.GewinnAlsBetragIndex)->value().value_or(-1), c.betrag, 1e-9);
+        EXPECT_NEAR(zahl(s.GewinnAlsProzentIndex)->value().value_or(-1), c.prozent, 1e-9);
+        zahl(s.ZielGewinnProzentIndex)->setValue(c.ziel);
+        w.MskZahl_LostFocus(s.ZielGewinnProzentIndex);
+        EXPECT_NEAR(zahl(s.PreisIndex)->value().value_or(-1), c.zielpreis, 1e-9);
+        EXPECT_FALSE(zahl(s.ZielGewinnProzentIndex)->value());
+        w.ActiveBar21_ToolClick("Schließen");
+        EXPECT_FALSE(zahl(s.ZielGewinnProzentIndex)->isEnabled());
+    }
 }
 
 TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {

@@ -1,0 +1,158 @@
+// The input events of the mask: the article price block recalculated from its
+// number inputs, the target profit, the display currency, the web and e-mail
+// buttons, and which buttons and inputs work in browse mode.
+#include "core/Einstellungen.h"
+#include "core/Preise.h"
+#include "database/FirmenEinstellungen.h"
+#include "masterdata/Eingabeereignisse.h"
+#include "masterdata/Preisblock.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/grid/windows/TDBCombo.h"
+#include "platform/input/windows/TDBNumber.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace zarfin {
+
+namespace {
+const QString kAlternativWährung = QStringLiteral("ArtikelMaskeAlternativWährung");
+} // namespace
+
+input::TDBNumber* MaskeAllgemein::Zahlfeld(int index) const {
+    return index > 0 ? qobject_cast<input::TDBNumber*>(Maskenfläche->Steuerelement(Steuerelement::MskZahl, index)) : nullptr;
+}
+
+void MaskeAllgemein::EingabenVerbinden() {
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskZahl); ++i)
+        if (input::TDBNumber* zahl = Zahlfeld(i)) {
+            connect(zahl, &input::TDBNumber::valueChanged, this, [this, i] { MskZahl_Change(i); });
+            if (i == s.ZielGewinnProzentIndex) zahl->installEventFilter(this);
+        }
+    for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskCommand); ++i)
+        if (auto* knopf = qobject_cast<QPushButton*>(Maskenfläche->Steuerelement(Steuerelement::MskCommand, i)))
+            connect(knopf, &QPushButton::clicked, this, [this, i] { MskCommand_Click(i); });
+    if (grid::TDBCombo* währung = Maskenfläche->MskCB(0))
+        connect(währung, &grid::TDBCombo::ItemChange, this, [this] { MskCB_ItemChange(0); });
+}
+
+void MaskeAllgemein::MskZahl_Change(int index) {
+    if (!Masken.FormGeladen || Maske.MaskengeneratorAktiv || StammArtFenster != 1) return;
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    Preisblock block;
+    const std::pair<Preisfeld*, int> felder[] = {
+        {&block.Preis, s.PreisIndex},
+        {&block.UStSchlüssel, s.UStSchlüsselIndex},
+        {&block.EK, s.EKIndex},
+        {&block.GesamtEKWert, s.GesamtEKWertIndex},
+        {&block.GesamtEKStück, s.GesamtEKStückIndex},
+        {&block.EKMittel, s.EKMittelIndex},
+        {&block.VKPreisanzeige, s.HatVKPreisanzeige ? s.VKPreisanzeigeIndex : -1},
+        {&block.VKBruttoWährung, s.VKBruttoWährungIndex},
+        {&block.VKNettoWährung, s.VKNettoWährungIndex},
+        {&block.GewinnAlsBetrag, s.GewinnAlsBetragIndex},
+        {&block.GewinnAlsProzent, s.GewinnAlsProzentIndex},
+    };
+    for (auto [feld, i] : felder)
+        if (input::TDBNumber* zahl = Zahlfeld(i)) *feld = {true, zahl->value()};
+    block.HatWährungsElement = s.HatWährungsElement;
+
+    Preiseingabe fall = Preiseingabe::Andere;
+    if (index == s.PreisIndex) fall = Preiseingabe::Preis;
+    else if (index == s.EKIndex) fall = Preiseingabe::EK;
+    else if (index == s.GesamtEKStückIndex || index == s.GesamtEKWertIndex) fall = Preiseingabe::GesamtEK;
+    else if (index == s.UStSchlüsselIndex) fall = Preiseingabe::UStSchlüssel;
+    if (fall == Preiseingabe::Andere) return;
+    PreisblockRechnen(block, fall, Preisregeln());
+    for (auto [feld, i] : felder)
+        if (input::TDBNumber* zahl = Zahlfeld(i); zahl && zahl->value() != feld->wert) zahl->setValue(feld->wert);
+}
+
+Preisregeln MaskeAllgemein::Preisregeln() const {
+    zarfin::Preisregeln r;
+    r.BruttoModus = BruttoModus;
+    r.EKNettoModus = ArtikelEKNettoAktiv;
+    for (int k = 0; k < 5; ++k) r.UStSätze[k] = UStSätze[size_t(k)];
+    r.Kurs = AnzeigeKurs;
+    r.Einheit = AnzeigeEinheit;
+    return r;
+}
+
+void MaskeAllgemein::MskZahl_LostFocus(int index) {
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    if (Maske.MaskengeneratorAktiv || !BearbeitungsModus || index != s.ZielGewinnProzentIndex) return;
+    input::TDBNumber* ziel = Zahlfeld(index);
+    input::TDBNumber* preis = Zahlfeld(s.PreisIndex);
+    if (!ziel) return;
+    Preisblock block;
+    if (input::TDBNumber* ek = Zahlfeld(s.EKIndex)) block.EK = {true, ek->value()};
+    if (preis) block.Preis = {true, preis->value()};
+    if (input::TDBNumber* schlüssel = Zahlfeld(s.UStSchlüsselIndex)) block.UStSchlüssel = {true, schlüssel->value()};
+    ZielpreisSetzen(block, ziel->value(), Preisregeln(), [preis](double wert) {
+        preis->setValue(wert);
+        return preis->value().value_or(0);
+    });
+    ziel->setValue(std::nullopt);
+}
+
+void MaskeAllgemein::MskCB_ItemChange(int index) {
+    if (!Masken.FormGeladen || index != 0 || StammArtFenster != 1) return;
+    grid::TDBCombo* combo = Maskenfläche->MskCB(0);
+    if (!combo) return;
+    const QString code = combo->BoundText().isNull() ? combo->text() : combo->BoundText().toString();
+    AnzeigeKurs = AnzeigeEinheit = 0;
+    for (const Wechselkurs& k : WechselkursTabelle)
+        if (k.währung == code) {
+            AnzeigeKurs = QLocale().toDouble(k.kurs);
+            AnzeigeEinheit = QLocale().toDouble(k.einheit);
+        }
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    if ((s.VKBruttoWährungIndex > 0 || s.VKNettoWährungIndex > 0) && s.PreisIndex > 0) MskZahl_Change(s.PreisIndex);
+}
+
+void MaskeAllgemein::PreisblockAktivieren() {
+    if (StammArtFenster != 1) return;
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    if (s.HatWährungsElement) {
+        if (grid::TDBCombo* combo = Maskenfläche->MskCB(0)) {
+            combo->setBoundText(EinstellungLesen(kAlternativWährung, AktuelleHauptwährung));
+            MskCB_ItemChange(0);
+            combo->setProperty("DataChanged", false);
+        }
+    } else if (s.HatVKPreisanzeige && s.PreisIndex > 0) {
+        MskZahl_Change(s.PreisIndex);
+    }
+}
+
+void MaskeAllgemein::PreisblockEntladen() {
+    if (StammArtFenster != 1 || !Masken.Sonderelemente.HatWährungsElement) return;
+    if (grid::TDBCombo* combo = Maskenfläche->MskCB(0)) EinstellungSchreiben(kAlternativWährung, combo->text());
+}
+
+void MaskeAllgemein::MskCommand_Click(int index) {
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    auto text = [this](int i) {
+        auto* e = i > 0 ? qobject_cast<QLineEdit*>(Maskenfläche->Steuerelement(Steuerelement::MskInp, i)) : nullptr;
+        return e ? e->text() : QString();
+    };
+    if (index == s.WebSchalterIndex) {
+        // Only web addresses open; a stored program or file path does not run.
+        if (const std::optional<QUrl> url = WebadresseUrl(text(s.WebadresseIndex))) QDesktopServices::openUrl(*url);
+    } else if (index == s.EMailSchalterIndex) {
+        Zwischentext = text(s.BTXIndex);
+        if (const std::optional<QUrl> url = EmailUrl(Zwischentext)) QDesktopServices::openUrl(*url);
+    }
+}
+
+void MaskeAllgemein::KnöpfeFreigeben(bool Durchsuchen) {
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    if (input::TDBNumber* ziel = Zahlfeld(s.ZielGewinnProzentIndex)) ziel->setEnabled(!Durchsuchen);
+    for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskCommand); ++i)
+        if (QWidget* knopf = Maskenfläche->Steuerelement(Steuerelement::MskCommand, i))
+            knopf->setEnabled(!Durchsuchen || i == s.EMailSchalterIndex || i == s.WebSchalterIndex);
+}
+
+} // namespace zarfin
