@@ -201,7 +201,7 @@ TEST(VorgangswährungUmrechnen, DividesByTheRateAndMultipliesByTheUnit) {
 
 TEST(PreisgruppenPreisErmitteln, GroupZeroOrBelowAsksNothing) {
     jet::Currency preis = geld("5");
-    // No database is open: a query would fail, and the answer is false either way.
+    // No database is open: a query would fail and leave an entry in the error log.
     EXPECT_FALSE(PreisgruppenPreisErmitteln("X", 0, preis));
     EXPECT_FALSE(PreisgruppenPreisErmitteln("X", -1, preis));
     EXPECT_EQ(preis, geld("5"));

@@ -23,7 +23,6 @@ void Vorgangsdatenbank::TearDownTestSuite() {
 void Vorgangsdatenbank::SetUp() {
     const QString pfad = dir.file("ZARFIN.MDB");
     ASSERT_TRUE(QFile::copy(vorlagenOrdner_->file("ZARF.MDB"), pfad));
-    QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
     HauptDatenbank = HauptArbeitsbereich.OpenDatabase(pfad);
     ArtikelSatz = HauptDatenbank.OpenRecordset("Artikel", jet::dbOpenTable);
     ArtikelSatz.setIndex("PrimaryKey");
