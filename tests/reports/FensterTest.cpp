@@ -124,3 +124,22 @@ TEST(Ausgabeeinstellungen, DialogGibtZielKopienSeitenUndSortierungZurück) {
 
 } // namespace
 } // namespace zarfin::test
+
+#include "platform/report/windows/RtfEditor.h"
+
+#include <QTextEdit>
+
+namespace zarfin::test {
+namespace {
+
+TEST(RtfEditor, ZeigtDenTextUndSchreibtAuszeichnungZurück) {
+    report::RtfEditor editor("{\\rtf1 Gr\\'fc\\'dfe}");
+    EXPECT_EQ(editor.editor()->toPlainText(), QString::fromUtf8("Grüße"));
+    editor.editor()->selectAll();
+    editor.findChild<QPushButton*>("Fett")->click();
+    EXPECT_TRUE(editor.rtf().contains("{\\b")) << editor.rtf().toStdString();
+    EXPECT_TRUE(editor.rtf().contains("Gr\\u252?\\u223?e"));
+}
+
+} // namespace
+} // namespace zarfin::test

@@ -56,6 +56,12 @@ int AufnahmeUi::printPages(QWidget*, const report::RenderedPages& pages, const r
     return report::SeitenDrucken(printer, pages) ? 0 : report::result::Drucker;
 }
 
+bool AufnahmeUi::rtfEditor(QWidget*, QString& rtf) {
+    if (!rtfErgebnis) return false;
+    rtf = *rtfErgebnis;
+    return true;
+}
+
 void ReportFirma::SetUp() {
     database::VorlageSchreiben(dir.file("ZARF.MDB"));
     bool fehlgeschlagen = true;

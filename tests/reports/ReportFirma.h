@@ -29,6 +29,7 @@ public:
     std::function<void(const QString& datei, int art)> designerAktion;
     QList<report::Definition> definitionen;   // as the designer got them
     QString druckerPdf;        // the printer writes this PDF
+    std::optional<QString> rtfErgebnis;   // the RTF editor confirms with this text; nothing: cancelled
     int gedruckteKopien = 0;
 
     bool progress(const QString& text, int percent) override;
@@ -36,6 +37,7 @@ public:
     int designer(QWidget*, const QString&, int kind, const QString& file, const QList<report::Definition>&) override;
     int preview(QWidget*, const QString& previewFile) override;
     int printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies) override;
+    bool rtfEditor(QWidget*, QString& rtf) override;
 };
 
 struct ReportFirma : ::testing::Test {

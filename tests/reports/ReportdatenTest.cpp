@@ -164,3 +164,37 @@ TEST_F(Reportdaten, ReportdateiLöschenNurWennÄnderbar) {
 
 } // namespace
 } // namespace zarfin::test
+
+#include "reports/RtfBearbeiten.h"
+
+namespace zarfin::test {
+namespace {
+
+TEST_F(Reportdaten, RtfTextImEditorBearbeitet) {
+    artikelAnlegen(1);
+    jet::Recordset artikel = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
+    QString inhalt = "{\\rtf1 alt}";
+    ui->rtfErgebnis = std::nullopt;
+    RTFTextBearbeiten(inhalt, artikel, nullptr, false);
+    EXPECT_TRUE(inhalt.isEmpty());
+    EXPECT_TRUE(artikel.value("RTFText").isNull()) << "a cancelled editor changes nothing";
+
+    ui->rtfErgebnis = "{\\rtf1 {\\b neu}}";
+    inhalt = "{\\rtf1 alt}";
+    RTFTextBearbeiten(inhalt, artikel, nullptr, false);
+    artikel.Requery();
+    EXPECT_EQ(artikel.value("RTFText").toString(), "{\\rtf1 {\\b neu}}");
+
+    // In an open edit the text waits for the window's save.
+    artikel.Edit();
+    ui->rtfErgebnis = "{\\rtf1 offen}";
+    RTFTextBearbeiten(inhalt, artikel, nullptr, true);
+    EXPECT_EQ(artikel.EditMode(), 1);
+    EXPECT_EQ(artikel.value("RTFText").toString(), "{\\rtf1 offen}");
+    artikel.CancelUpdate();
+    artikel.Close();
+    EXPECT_TRUE(dialoge->shown().empty());
+}
+
+} // namespace
+} // namespace zarfin::test

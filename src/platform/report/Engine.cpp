@@ -21,6 +21,7 @@ bool EngineUi::optionsDialog(QWidget*, const QString&, const QString&, PrintOpti
 int EngineUi::designer(QWidget*, const QString&, int, const QString&, const QList<Definition>&) { return 0; }
 int EngineUi::preview(QWidget*, const QString&) { return 0; }
 int EngineUi::printPages(QWidget*, const RenderedPages&, const PrintOptions&, int) { return result::Drucker; }
+bool EngineUi::rtfEditor(QWidget*, QString&) { return false; }
 
 namespace {
 std::unique_ptr<EngineUi>& uiSlot() {
@@ -112,6 +113,8 @@ struct Job {
     PrintOptions print;
     QMap<QString, QString> exportParameters;
     QWidget* owner = nullptr;
+    QHash<long, QString> rtfObjects;
+    long nextRtf = 0;
 
     void define(const QString& name, const QString& content, long type, bool field) {
         Value v = typ::istBild(type) ? Value::ofPicture(content.toLong()) : Value::fromDefinition(content, type);
@@ -453,6 +456,57 @@ int LlPreviewDeleteFilesA(long job, const QString& file, const QString& path) {
     if (!jobOf(job)) return keinJob;
     const QString datei = path.isEmpty() ? file : QDir(path).filePath(file);
     QFile::remove(previewFileOf(datei));
+    return 0;
+}
+
+long LlRTFCreateObject(long job) {
+    Job* j = jobOf(job);
+    if (!j) return keinJob;
+    j->rtfObjects.insert(++j->nextRtf, QString());
+    return j->nextRtf;
+}
+
+namespace {
+QString* rtfObjekt(long job, long rtf) {
+    Job* j = jobOf(job);
+    if (!j) return nullptr;
+    const auto it = j->rtfObjects.find(rtf);
+    return it == j->rtfObjects.end() ? nullptr : &*it;
+}
+} // namespace
+
+int LlRTFDeleteObject(long job, long rtf) {
+    Job* j = jobOf(job);
+    return j && j->rtfObjects.remove(rtf) ? 0 : keinJob;
+}
+
+int LlRTFSetTextA(long job, long rtf, const QString& text) {
+    QString* o = rtfObjekt(job, rtf);
+    if (!o) return keinJob;
+    *o = text;
+    return 0;
+}
+
+int LlRTFEditorProhibitAction(long job, long rtf, int) { return rtfObjekt(job, rtf) ? 0 : keinJob; }
+
+int LlRTFEditObject(long job, long rtf, QWidget* owner, int, bool) {
+    QString* o = rtfObjekt(job, rtf);
+    if (!o) return keinJob;
+    QString text = *o;
+    if (!engineUi().rtfEditor(owner, text)) return result::Abbruch;
+    *o = text;
+    return 0;
+}
+
+int LlRTFGetTextLength(long job, long rtf, int) {
+    QString* o = rtfObjekt(job, rtf);
+    return o ? int(o->size()) : keinJob;
+}
+
+int LlRTFGetTextA(long job, long rtf, int, QString& buffer) {
+    QString* o = rtfObjekt(job, rtf);
+    if (!o) return keinJob;
+    buffer = *o;
     return 0;
 }
 

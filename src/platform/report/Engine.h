@@ -70,6 +70,8 @@ public:
                          const QList<Definition>& definitions);
     virtual int preview(QWidget* owner, const QString& previewFile);
     virtual int printPages(QWidget* owner, const RenderedPages& pages, const PrintOptions& options, int copies);
+    // The RTF editor on a text; false when the user cancelled.
+    virtual bool rtfEditor(QWidget* owner, QString& rtf);
 };
 
 std::unique_ptr<EngineUi> installEngineUi(std::unique_ptr<EngineUi> ui);
@@ -124,6 +126,16 @@ int LlPrintResetProjectState(long job);
 int LlPrintEnd(long job, int pages);
 int LlPreviewDisplayA(long job, const QString& file, const QString& path, QWidget* owner);
 int LlPreviewDeleteFilesA(long job, const QString& file, const QString& path);
+
+// RTF objects of a job: a text edited in the engine's RTF editor. Handles from 1.
+long LlRTFCreateObject(long job);
+int LlRTFDeleteObject(long job, long rtf);
+int LlRTFSetTextA(long job, long rtf, const QString& text);
+int LlRTFEditorProhibitAction(long job, long rtf, int action);
+// 0 when the user confirmed the editor, -99 when cancelled.
+int LlRTFEditObject(long job, long rtf, QWidget* owner, int projectType, bool modal);
+int LlRTFGetTextLength(long job, long rtf, int flags);
+int LlRTFGetTextA(long job, long rtf, int flags, QString& buffer);
 
 // Every job closed and the headless windows installed again.
 void resetEngine();

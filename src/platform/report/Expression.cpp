@@ -1,11 +1,11 @@
 #include "platform/report/Expression.h"
 
 #include "platform/format/Format.h"
+#include "platform/report/Rtf.h"
 
 #include <QDate>
 #include <QLocale>
 #include <cmath>
-#include <vector>
 
 namespace zarfin::report {
 
@@ -18,8 +18,6 @@ namespace {
 const QDate nullTag(1899, 12, 30);
 // Day numbers at or above this stand for "no date" (the program passes 1e100).
 constexpr double keinDatum = 1e99;
-
-QString rtfText(const QString& rtf);
 
 double zahlLesen(const QString& text, bool* ok = nullptr) {
     QString t = text.trimmed();
@@ -53,7 +51,7 @@ Value Value::fromDefinition(const QString& content, long type) {
         return ofDate(n);
     }
     case typ::JaNein: return ofBool(content.trimmed().compare("T", Qt::CaseInsensitive) == 0);
-    case typ::Rtf: return ofText(rtfText(content));
+    case typ::Rtf: return ofText(rtfPlainText(content));
     default: return ofText(content);
     }
 }
@@ -100,52 +98,6 @@ bool Value::isEmpty() const {
     default: return false;
     }
 }
-
-namespace {
-
-// Plain text of an RTF text: groups of destinations dropped, control words
-// turned into the characters they stand for.
-QString rtfText(const QString& rtf) {
-    if (!rtf.startsWith("{\\rtf")) return rtf;
-    QString aus;
-    std::vector<bool> überspringen{false};
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const QChar c = rtf[i];
-        if (c == '{') { überspringen.push_back(überspringen.back()); continue; }
-        if (c == '}') { if (überspringen.size() > 1) überspringen.pop_back(); continue; }
-        if (c == '\\') {
-            if (i + 1 >= rtf.size()) break;
-            const QChar n = rtf[i + 1];
-            if (n == '\\' || n == '{' || n == '}') { if (!überspringen.back()) aus += n; ++i; continue; }
-            if (n == '\'') {
-                const int code = rtf.mid(i + 2, 2).toInt(nullptr, 16);
-                if (!überspringen.back()) aus += QString::fromLatin1(QByteArray(1, char(code)));
-                i += 3;
-                continue;
-            }
-            if (n == '*') { überspringen.back() = true; ++i; continue; }
-            qsizetype j = i + 1;
-            while (j < rtf.size() && rtf[j].isLetter()) ++j;
-            const QString wort = rtf.mid(i + 1, j - i - 1);
-            while (j < rtf.size() && (rtf[j].isDigit() || rtf[j] == '-')) ++j;
-            if (j < rtf.size() && rtf[j] == ' ') ++j;
-            i = j - 1;
-            static const QStringList ziele{"fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "footer"};
-            if (ziele.contains(wort)) überspringen.back() = true;
-            else if (!überspringen.back()) {
-                if (wort == "par" || wort == "line") aus += '\n';
-                else if (wort == "tab") aus += '\t';
-            }
-            continue;
-        }
-        if (c == '\r' || c == '\n') continue;
-        if (!überspringen.back()) aus += c;
-    }
-    while (aus.endsWith('\n')) aus.chop(1);
-    return aus;
-}
-
-} // namespace
 
 // ---- parsing ---------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "platform/report/windows/Designer.h"
 #include "platform/report/windows/PreviewWindow.h"
 #include "platform/report/windows/PrinterOutput.h"
+#include "platform/report/windows/RtfEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -155,6 +156,17 @@ int QtEngineUi::printPages(QWidget*, const RenderedPages& pages, const PrintOpti
     if (!printer.isValid()) return result::Drucker;
     printer.setCopyCount(copies);
     return SeitenDrucken(printer, pages) ? 0 : result::Drucker;
+}
+
+} // namespace zarfin::report
+
+namespace zarfin::report {
+
+bool QtEngineUi::rtfEditor(QWidget* owner, QString& rtf) {
+    RtfEditor editor(rtf, owner);
+    if (editor.exec() != QDialog::Accepted) return false;
+    rtf = editor.rtf();
+    return true;
 }
 
 } // namespace zarfin::report

@@ -55,6 +55,7 @@ public:
                  const QList<Definition>& definitions) override;
     int preview(QWidget* owner, const QString& previewFile) override;
     int printPages(QWidget* owner, const RenderedPages& pages, const PrintOptions& options, int copies) override;
+    bool rtfEditor(QWidget* owner, QString& rtf) override;
 
 private:
     ProgressBox* box_ = nullptr;

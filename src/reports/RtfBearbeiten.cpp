@@ -1,0 +1,34 @@
+#include "reports/RtfBearbeiten.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/JetError.h"
+#include "platform/report/Engine.h"
+#include "shell/Druckjob.h"
+
+namespace zarfin {
+
+void RTFTextBearbeiten(QString& Inhalt, jet::Recordset& Datensatz, QWidget* Fenster, bool InBearbeitung) {
+    report::LlDefineVariableStart(LLJobHandle);
+    const long rtf = report::LlRTFCreateObject(LLJobHandle);
+    if (rtf < 1) return;
+    report::LlRTFSetTextA(LLJobHandle, rtf, Inhalt);
+    report::LlRTFEditorProhibitAction(LLJobHandle, rtf, 168);
+    if (report::LlRTFEditObject(LLJobHandle, rtf, Fenster, 3, true) == 0) {
+        QString text;
+        report::LlRTFGetTextLength(LLJobHandle, rtf, 2);
+        report::LlRTFGetTextA(LLJobHandle, rtf, 2, text);
+        try {
+            if (!InBearbeitung) Datensatz.Edit();
+            Datensatz.setValue("RTFText", text);
+            if (!InBearbeitung) Datensatz.Update();
+        } catch (const jet::JetError& e) {
+            if (!InBearbeitung) Datensatz.CancelUpdate();
+            dialogs::message("Fehler beim Speichern des RTF-Textes!\rNr: " + QString::number(e.number()) +
+                             "\rBeschreibung: " + e.description());
+        }
+    }
+    report::LlRTFDeleteObject(LLJobHandle, rtf);
+    Inhalt.clear();
+}
+
+} // namespace zarfin
