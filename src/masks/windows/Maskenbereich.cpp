@@ -9,11 +9,11 @@
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
-#include "platform/grid/windows/SSDBData.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/OptionSet.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -89,7 +89,7 @@ QStringList cbSpalten(int nummer) {
 Maskenbereich::Maskenbereich(MaskenFensterZustand& zustand, QWidget* parent)
     : ElasticPanel(parent), zustand_(zustand), tab_(new pages::TabStrip(this)),
       grafik_(new input::PicturePanel(this)), grafikDatei_(new input::PicturePanel(this)),
-      navigator_(new grid::SSDBData(this)) {
+      navigator_(new input::RecordNavigator(this)) {
     setObjectName(QStringLiteral("C1ElasticSeite0"));
     resize(760, 520);
     referenzschrift_ = font();
@@ -383,7 +383,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
         w->setEnabled(true);
         break;
     case Steuerelement::SSDBData1:
-        navigator_->setColours(hinten, vorne);
+        navigator_->setColours(vorne, hinten);
         navigator_->setEnabled(true);
         break;
     case Steuerelement::MskGrid: {

@@ -19,13 +19,13 @@ class QPlainTextEdit;
 namespace zarfin {
 
 namespace grid {
-class SSDBData;
 class TDBCombo;
 class TDBGrid;
 }
 namespace input {
 class OptionSet;
 class PicturePanel;
+class RecordNavigator;
 }
 namespace pages {
 class TabStrip;
@@ -85,7 +85,7 @@ public:
     grid::TDBGrid* MskGrid(int nummer) const;
     input::PicturePanel* MskGrafik() const { return grafik_; }
     input::PicturePanel* MskGrafikDatei() const { return grafikDatei_; }
-    grid::SSDBData* SSDBData1() const { return navigator_; }
+    input::RecordNavigator* SSDBData1() const { return navigator_; }
     // The highest loaded index of an array; 0 when only the template exists.
     int HöchsterIndex(zarfin::Steuerelement art) const;
 
@@ -115,7 +115,7 @@ private:
     std::array<grid::TDBGrid*, 8> grids_{};
     input::PicturePanel* grafik_;
     input::PicturePanel* grafikDatei_;
-    grid::SSDBData* navigator_;
+    input::RecordNavigator* navigator_;
     QFont referenzschrift_;
 };
 

@@ -7,11 +7,11 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "masks/windows/Maskenbereich.h"
-#include "platform/grid/windows/SSDBData.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/OptionSet.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -44,7 +44,7 @@ bool istArt(const MaskenElementSatz& e, QWidget* w) {
     if (typ == "TDBGrid") return qobject_cast<grid::TDBGrid*>(w);
     if (typ == "SSDBOptSet") return qobject_cast<input::OptionSet*>(w);
     if (typ == "SSDBCommand") return qobject_cast<QPushButton*>(w);
-    if (typ == "SSDBData") return qobject_cast<grid::SSDBData*>(w);
+    if (typ == "SSDBData") return qobject_cast<input::RecordNavigator*>(w);
     if (typ == "C1Elastic")
         return e.Klasse == ElementKlasse::Anzeige ? qobject_cast<pages::ElasticPanel*>(w) != nullptr
                                                   : qobject_cast<input::PicturePanel*>(w) != nullptr;

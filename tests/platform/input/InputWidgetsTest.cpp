@@ -1,4 +1,5 @@
 #include "platform/input/windows/OptionSet.h"
+#include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -218,4 +220,16 @@ TEST(OptionSet, ValueIsTheChosenButtonsValue) {
     EXPECT_EQ(set.index(), -1);
     set.setValue(QVariant());
     EXPECT_EQ(set.index(), -1);
+}
+
+TEST(RecordNavigator, ButtonsAskForMovesByRecordOrPage) {
+    RecordNavigator navigator;
+    navigator.setPageStep(12);
+    QSignalSpy bewegt(&navigator, &RecordNavigator::Move);
+    for (auto teil : {RecordNavigator::Next, RecordNavigator::PreviousPage, RecordNavigator::Last})
+        navigator.button(teil)->click();
+    ASSERT_EQ(bewegt.count(), 3);
+    EXPECT_EQ(bewegt[0], QVariantList({int(RecordNavigator::Next), 1}));
+    EXPECT_EQ(bewegt[1], QVariantList({int(RecordNavigator::PreviousPage), -12}));
+    EXPECT_EQ(bewegt[2], QVariantList({int(RecordNavigator::Last), 1}));
 }
