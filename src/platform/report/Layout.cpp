@@ -100,7 +100,12 @@ PageBuilder::PageBuilder(Project project, const Scope& scope) : project_(std::mo
         Compiled c;
         c.condition = übersetzen(o.condition, wo);
         if (o.type == LayoutObject::Table) {
-            if (!table_) { table_ = &project_.objects[i]; tableIndex_ = i; }
+            if (!table_) {
+                table_ = &project_.objects[i];
+                tableIndex_ = i;
+                zeilenSchrift_ = schriftVon(o.font);
+                kopfSchrift_ = schriftVon(o.headFont);
+            }
             for (const Column& col : o.columns) {
                 c.lines.push_back(übersetzen(col.expression, wo + ", Spalte " + col.title));
                 c.footers.push_back(übersetzen(col.footer, wo + ", Fuß " + col.title));
@@ -191,9 +196,9 @@ std::vector<QStringList> PageBuilder::cellTexts(bool footer) const {
     std::vector<QStringList> zellen;
     const Compiled& c = compiled_[std::size_t(tableIndex_)];
     const std::vector<Expression>& ausdrücke = footer ? c.footers : c.lines;
+    const QFontMetricsF fm(footer ? kopfSchrift_ : zeilenSchrift_);
     for (std::size_t i = 0; i < ausdrücke.size(); ++i) {
         const QString text = ausdrücke[i].evaluate(scope_).toText();
-        const QFontMetricsF fm(schriftVon(footer ? table_->headFont : table_->font));
         zellen.push_back(umbrechen(text, fm, einheiten(table_->columns[qsizetype(i)].width - 2 * zellRand)));
     }
     return zellen;
@@ -231,7 +236,7 @@ void PageBuilder::drawTableHeader() {
         irgendeiner = irgendeiner || !c.title.isEmpty();
     }
     if (!irgendeiner) return;
-    const double h = drawCells(köpfe, schriftVon(table_->headFont), cursor_, false);
+    const double h = drawCells(köpfe, kopfSchrift_, cursor_, false);
     cursor_ += h;
     if (table_->separators) {
         page_->line(QPointF(einheiten(table_->rect.left()), einheiten(cursor_)),
@@ -260,7 +265,7 @@ int PageBuilder::printFields() {
     if (!pageOpen_ || newDocument_) startPage();
     if (pageFull_) return -998;
     const std::vector<QStringList> zellen = cellTexts(false);
-    const QFont font = schriftVon(table_->font);
+    const QFont& font = zeilenSchrift_;
     const double h = drawCells(zellen, font, cursor_, true);
     if (cursor_ + h > table_->rect.bottom() && cursor_ > rowsStart_) {
         pageFull_ = true;
@@ -282,7 +287,7 @@ int PageBuilder::printFieldsEnd() {
     const Compiled& c = compiled_[std::size_t(tableIndex_)];
     bool mitFuß = false;
     for (const Expression& e : c.footers) mitFuß = mitFuß || !e.empty();
-    const QFont fußSchrift = schriftVon(table_->headFont);
+    const QFont& fußSchrift = kopfSchrift_;
     std::vector<QStringList> fuß;
     double höhe = 0;
     if (mitFuß) {

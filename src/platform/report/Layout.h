@@ -9,6 +9,7 @@
 #include "platform/report/Project.h"
 
 #include <QHash>
+#include <QFont>
 #include <QImage>
 #include <QSet>
 #include <memory>
@@ -62,6 +63,7 @@ private:
     QStringList errors_;
     const LayoutObject* table_ = nullptr;
     int tableIndex_ = -1;
+    QFont zeilenSchrift_, kopfSchrift_;
     std::vector<Expression> sumExpressions_;
     QHash<QString, double> sums_;
 
