@@ -5,6 +5,7 @@
 #include "platform/report/windows/EngineWindows.h"
 #include "platform/system/GermanLocale.h"
 #include "reports/ReportDruckmodul.h"
+#include "search/windows/Suchfenster.h"
 #include "shell/Befehlszeile.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Programmstart.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     zarfin::AnmeldungDiensteEinrichten();
     zarfin::report::installEngineUi(std::make_unique<zarfin::report::QtEngineUi>());
     zarfin::DruckmodulEinsetzen(std::make_unique<zarfin::ReportDruckmodul>(QCoreApplication::applicationDirPath() + "/Standardreports"));
+    zarfin::SuchfensterEinrichten();
     // Each area's windows register the commands whose windows they own.
     zarfin::ShellBefehleRegistrieren();
     zarfin::StammdatenBefehleRegistrieren();

@@ -5,6 +5,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
+#include "ui/GridSortierung.h"
 
 #include <exception>
 
@@ -43,7 +44,8 @@ QString SuchlisteFesteBedingung(const QString& aufrufSuchVorgabe, const QString&
 }
 
 QString SuchlisteAbfrage(const QString& sqlText, const QString& festeBedingung, const QString& filterBedingung,
-                         const QString& gespeicherteAbfrage, const QString& sortFeld, const QString& sortRichtung) {
+                         const QString& gespeicherteAbfrage, const QString& sortFeld, const QString& sortRichtung,
+                         const grid::ColumnSet& spalten) {
     QString bedingung;
     const auto anfügen = [&bedingung](const QString& teil) {
         bedingung += (bedingung.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + teil;
@@ -51,7 +53,7 @@ QString SuchlisteAbfrage(const QString& sqlText, const QString& festeBedingung, 
     if (!festeBedingung.isEmpty()) anfügen(festeBedingung);
     if (!filterBedingung.isEmpty()) anfügen(filterBedingung);
     if (!gespeicherteAbfrage.isEmpty()) anfügen(u'(' + gespeicherteAbfrage + u')');
-    return sqlText + bedingung + QStringLiteral(" ORDER BY ") + sortFeld + u' ' + sortRichtung;
+    return SortierteAbfrage(sqlText + bedingung, spalten, sortFeld, sortRichtung);
 }
 
 QString SuchlisteLayoutName(const QString& titel) { return (titel + QStringLiteral("F5Suchliste")).left(30); }

@@ -3,6 +3,8 @@
 // choice found again on the caller's recordset.
 #pragma once
 
+#include "platform/grid/ColumnSet.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -28,9 +30,11 @@ SuchlisteTabelle SuchlisteTabelleZuArt(std::int16_t stammArt);
 QString SuchlisteFesteBedingung(const QString& aufrufSuchVorgabe, const QString& f3SuchText, const jet::Recordset& satz);
 
 // SQLText, the conditions joined by " WHERE " / " AND " (the saved query in
-// brackets), " ORDER BY " SortFeld SortRichtung.
+// brackets), " ORDER BY " SortFeld SortRichtung, the sort field as the grid's
+// columns name it (SortierteAbfrage).
 QString SuchlisteAbfrage(const QString& sqlText, const QString& festeBedingung, const QString& filterBedingung,
-                         const QString& gespeicherteAbfrage, const QString& sortFeld, const QString& sortRichtung);
+                         const QString& gespeicherteAbfrage, const QString& sortFeld, const QString& sortRichtung,
+                         const grid::ColumnSet& spalten = {});
 
 // Title + "F5Suchliste", cut to 30 characters.
 QString SuchlisteLayoutName(const QString& titel);

@@ -50,7 +50,7 @@ void Suchdatenbank::kundenAnlegen(int anzahl) {
     static const char* arten[] = {"K", "L", "B", "V", "K"};
     database::Transaktion transaktion;
     for (int i = 1; i <= anzahl; ++i)
-        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Adresse, OPKontoArt, OPBetrag) VALUES (?, ?, ?, ?, ?)", 0,
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Adresse1, OPKontoArt, OPBetrag) VALUES (?, ?, ?, ?, ?)", 0,
                                {QString("K%1").arg(i, 6, 10, QChar('0')), QString("Kunde %1").arg(i), orte[i % 5], arten[i % 5],
                                 double(i % 1000)});
     transaktion.commit();

@@ -6,7 +6,13 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texte, std::ostream* os) { *os << texte.join(QStringLiteral(" | ")).toStdString(); }
 
 namespace zarfin::test {
 

@@ -58,6 +58,7 @@ struct SuchlisteAnfrage {
     QString F3SuchText;        // searched for in the text fields, empty for none
     QString Videofeld;         // the field shown in the navigation bar
     std::int16_t StammArt = 0; // the table: 1 articles, 2 accounts, 3 and 6 documents, ...
+    QString SonderTitel;       // replaces the table name in caption, layout and INI section
 };
 
 // Shows the selection list modally; the bookmark of RecSet on the chosen row,
