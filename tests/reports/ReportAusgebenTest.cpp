@@ -121,6 +121,21 @@ TEST_F(Druck, FehlerDerEngineWerdenDeutschGemeldet) {
     drucken("SELECT * FROM Artikel", "DEFEKT.LST", 2);
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text, ReportFehlertext(-24));
+    dialoge->clear();
+    // An export into a folder that does not exist.
+    DruckAusgabeParameter.ExportFormat = "PDF";
+    DruckAusgabeParameter.ExportOrdner = dir.path() + "/fehlt/";
+    DruckAusgabeParameter.ExportDateiname = "aus.pdf";
+    jet::Recordset artikel = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.ReportDatei = ReportOrdner + "ArtikelListe1.LST";
+    p.AusgabeZiel = 8;
+    AusgabeVariablen variablen{AusgabeVariable{}};
+    ReportAusgeben(artikel, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                   p.KopienAnzahl, ReportAufrufer{}, nullptr, {});
+    artikel.Close();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, ReportFehlertext(-13));
 }
 
 TEST_F(Druck, FehlendesProjektÖffnetDenDesignerUndDruckt) {
