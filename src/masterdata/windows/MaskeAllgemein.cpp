@@ -121,6 +121,7 @@ void MaskeAllgemein::Form_Load() {
     Maskenfläche->setReferenzschrift(font());
     Maskenfläche->MaskeAufbauen(true, true);
     EingabenVerbinden();
+    EingabeFokusVerbinden();
     DatenfelderSperren(this, true);
     KnöpfeFreigeben(true);
 

@@ -12,10 +12,12 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
 
+class QKeyEvent;
 class QMainWindow;
 class QSplitter;
 
@@ -31,6 +33,7 @@ namespace bars {
 class BarView;
 }
 namespace grid {
+class TDBCombo;
 class TDBGrid;
 }
 namespace input {
@@ -144,6 +147,12 @@ private:
     void PreisblockAktivieren();
     void PreisblockEntladen();
     void KnöpfeFreigeben(bool Durchsuchen);
+    void EingabeFokusVerbinden();
+    bool EingabeEreignis(QObject* watched, QEvent* event);
+    bool Eingabehilfe(QWidget* w, QEvent* event);
+    bool Variofeldtaste(QWidget* w, const QKeyEvent* taste);
+    void ComboKürzen(grid::TDBCombo* combo);
+    void Grafikmenü(bool ausDatei);
     void Suchen();
     bool hatDatensätze() const;
     bool WerkzeugBereit(const QString& name) const;
@@ -153,6 +162,11 @@ private:
     bars::BarView* ActiveBar21View = nullptr;
     bool geladen_ = false;
     QByteArray angezeigt_; // the record Data1_Reposition showed last
+    QSet<QWidget*> eingaben_; // the mask's inputs with the common handling
+    // The input help of the text input that has the focus.
+    int EingabehilfeModus = 0;
+    int EingabehilfePosition = 0;
+    jet::Recordset EingabehilfeSatz;
     bool entladen_ = false;
 };
 

@@ -85,6 +85,7 @@ void MaskeAllgemein::SteuerelementeVerbinden() {
 }
 
 bool MaskeAllgemein::eventFilter(QObject* watched, QEvent* event) {
+    if (EingabeEreignis(watched, event)) return true;
     if (event->type() == QEvent::Enter)
         for (int teil : kNavigatorteile)
             if (watched == SSDBData1->button(input::RecordNavigator::Part(teil))) {

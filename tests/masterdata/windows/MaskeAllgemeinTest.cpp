@@ -239,6 +239,38 @@ TEST_F(Fenster, TypingInThePriceBlockFillsItsDisplays) {
     }
 }
 
+TEST_F(Fenster, InputHelpCompletesFromTheListAndTheFocusedInputTakesTheInputColour) {
+    HauptDatenbank.Execute("UPDATE Artikel SET Suchname = 'Müller' WHERE Nummer = '100'");
+    HauptDatenbank.Execute("UPDATE Artikel SET Suchname = 'Maier' WHERE Nummer = '1000'");
+    MaskeAllgemein& w = öffnen(1);
+    QLineEdit* suchname = eingabe("Suchname");
+    ASSERT_TRUE(suchname);
+    const int k = w.Maskenfläche->MaskenElementSuchen(suchname);
+    ASSERT_GT(k, 0);
+    w.Maske.MaskenElemente[k].Eingabehilfe = 1;
+    w.Maske.MaskenKopf.FarbeEingabe = 0x00FFFF; // yellow, as Windows writes it
+    const QColor vorher = suchname->palette().color(QPalette::Active, QPalette::Base);
+    w.ActiveBar21_ToolClick("Ändern");
+    QFocusEvent hinein(QEvent::FocusIn), hinaus(QEvent::FocusOut);
+    QApplication::sendEvent(suchname, &hinein);
+    EXPECT_EQ(suchname->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 0));
+    suchname->clear();
+    QTest::keyClicks(suchname, "m");
+    EXPECT_EQ(suchname->text(), "Müller");
+    EXPECT_EQ(suchname->selectedText(), "üller");
+    EXPECT_EQ(suchname->cursorPosition(), 1);
+    QTest::keyClicks(suchname, "a");
+    EXPECT_EQ(suchname->text(), "Maier");
+    EXPECT_EQ(suchname->selectedText(), "ier");
+    QTest::keyClicks(suchname, "x");
+    EXPECT_EQ(suchname->text(), "Max");
+    QTest::keyClicks(suchname, "'");
+    EXPECT_EQ(suchname->text(), "Max'");
+    QApplication::sendEvent(suchname, &hinaus);
+    EXPECT_EQ(suchname->palette().color(QPalette::Active, QPalette::Base), vorher);
+    EXPECT_TRUE(d->shown().empty());
+}
+
 TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
     MDIForm1 haupt;
     haupt.show();

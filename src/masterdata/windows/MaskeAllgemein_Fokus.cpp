@@ -1,0 +1,238 @@
+// The common handling of the mask's inputs: status help and input colour on
+// entering while a record is edited, the element's own colour back on leaving,
+// Enter as Tab, the input help that completes typed text from the list, the
+// file and address keys of the variable fields, preset-text combos kept within
+// their field, and the picture panels' menus.
+#include "core/DateiHilfen.h"
+#include "core/Ordner.h"
+#include "core/windows/Eingabefelder.h"
+#include "core/windows/Grafikpopups.h"
+#include "database/DatenbankZustand.h"
+#include "masterdata/Eingabeereignisse.h"
+#include "masterdata/Stammliste.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBCombo.h"
+#include "platform/input/windows/InputLine.h"
+#include "platform/input/windows/PicturePanel.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace zarfin {
+
+namespace {
+
+// A Windows colour value, system colours included.
+QColor fensterfarbe(qint32 wert) {
+    const long rgb = SystemfarbeUmrechnen(wert);
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+void hintergrund(QWidget* w, const QColor& farbe) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, farbe);
+    p.setColor(QPalette::Button, farbe);
+    w->setPalette(p);
+}
+
+bool istEnter(const QEvent* event) {
+    const int taste = static_cast<const QKeyEvent*>(event)->key();
+    return taste == Qt::Key_Return || taste == Qt::Key_Enter;
+}
+
+} // namespace
+
+void MaskeAllgemein::EingabeFokusVerbinden() {
+    eingaben_.clear();
+    for (QWidget* w : Maskenfläche->findChildren<QWidget*>()) {
+        const bool gebunden = !w->property("DataField").toString().isEmpty();
+        if (auto* zeile = qobject_cast<input::InputLine*>(w)) {
+            zeile->setEnterHandler(&TabulatorWeiter);
+        } else if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) {
+            connect(combo, &grid::TDBCombo::ItemChange, this, [this, combo] { ComboKürzen(combo); });
+        } else if (!gebunden || (!qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QCheckBox*>(w) &&
+                                 !w->inherits("zarfin::input::OptionSet"))) {
+            continue;
+        }
+        eingaben_.insert(w);
+        w->installEventFilter(this);
+    }
+    for (input::PicturePanel* bild : {Maskenfläche->MskGrafik(), Maskenfläche->MskGrafikDatei()})
+        if (bild) bild->installEventFilter(this);
+}
+
+bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
+    if (watched == Maskenfläche->MskGrafik() || watched == Maskenfläche->MskGrafikDatei()) {
+        if (event->type() == QEvent::MouseButtonRelease) Grafikmenü(watched == Maskenfläche->MskGrafikDatei());
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !eingaben_.contains(w)) return false;
+    const bool aktiv = BearbeitungsModus && !GestaltenAktiv && !Maske.MaskengeneratorAktiv;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (aktiv) {
+            EingabefeldFokus(w, QString());
+            if (Maske.MaskenKopf.FarbeEingabe != 0) hintergrund(w, fensterfarbe(Maske.MaskenKopf.FarbeEingabe));
+        }
+        Eingabehilfe(w, event);
+        return false;
+    case QEvent::FocusOut:
+        if (aktiv && Maske.MaskenKopf.FarbeEingabe != 0) {
+            const int k = Maskenfläche->MaskenElementSuchen(w);
+            if (k > 0) {
+                const qint32 eigene = Maske.MaskenElemente.value(k).Hintergrundfarbe;
+                hintergrund(w, eigene != 0 ? fensterfarbe(eigene) : QApplication::palette().color(QPalette::Base));
+            }
+        }
+        if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) ComboKürzen(combo);
+        Eingabehilfe(w, event);
+        return false;
+    case QEvent::KeyPress:
+        if (istEnter(event) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<input::InputLine*>(w)) {
+            if (auto* combo = qobject_cast<grid::TDBCombo*>(w); combo && combo->IsOpen()) return false;
+            TabulatorWeiter();
+            return true;
+        }
+        return Eingabehilfe(w, event);
+    case QEvent::KeyRelease:
+        Eingabehilfe(w, event);
+        return Variofeldtaste(w, static_cast<QKeyEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+bool MaskeAllgemein::Eingabehilfe(QWidget* w, QEvent* event) {
+    auto* zeile = qobject_cast<input::InputLine*>(w);
+    const int k = zeile ? Maskenfläche->MaskenElementSuchen(w) : 0;
+    if (!zeile || k <= 0 || Maske.MaskenElemente.value(k).SteuerelementTyp != u"TDBText") return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        EingabehilfePosition = 0;
+        EingabehilfeModus = Maske.MaskenElemente.value(k).Eingabehilfe;
+        if (EingabehilfeModus == 1) EingabehilfeSatz = Data1.isOpen() ? Data1.Clone() : jet::Recordset();
+        return false;
+    case QEvent::FocusOut:
+        EingabehilfePosition = 0;
+        if (EingabehilfeModus == 1 && EingabehilfeSatz.isOpen()) EingabehilfeSatz.Close();
+        EingabehilfeModus = 0;
+        return false;
+    case QEvent::KeyRelease:
+        if (zeile->text().isEmpty()) EingabehilfePosition = 0;
+        return false;
+    case QEvent::KeyPress: {
+        const QString zeichen = static_cast<QKeyEvent*>(event)->text();
+        if (EingabehilfeModus != 1 || EingabehilfePosition < 0 || zeichen.size() != 1 || zeichen[0].unicode() < 32 ||
+            zeichen[0].unicode() > 250 || !EingabehilfeSatz.isOpen())
+            return false;
+        const int stelle = zeile->cursorPosition();
+        const QString feld = zeile->property("DataField").toString();
+        try {
+            EingabehilfeSatz.FindFirst(EingabehilfeKriterium(feld, zeile->text().left(stelle) + zeichen));
+            if (EingabehilfeSatz.NoMatch()) {
+                EingabehilfePosition = -1;
+                return false;
+            }
+            const QString wert = EingabehilfeSatz.value(feld).toString();
+            EingabehilfePosition = stelle + 1;
+            zeile->setText(wert);
+            zeile->setSelection(int(wert.size()), EingabehilfePosition - int(wert.size()));
+            return true;
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.Eingabehilfe"), fehler);
+            EingabehilfePosition = -1;
+            return false;
+        }
+    }
+    default:
+        return false;
+    }
+}
+
+bool MaskeAllgemein::Variofeldtaste(QWidget* w, const QKeyEvent* taste) {
+    auto* zeile = qobject_cast<input::InputLine*>(w);
+    const QString feld = w->property("DataField").toString();
+    if (!zeile || taste->key() != Qt::Key_F4 || !feld.contains("Variofeld", Qt::CaseInsensitive)) return false;
+    const QString text = zeile->text();
+    if (taste->modifiers() & Qt::ControlModifier) {
+        const QString start = text.isEmpty() ? OrdnerVonPfad(DatenbankPfad) : text;
+        if (const std::optional<QString> datei =
+                dialogs::current().openFile("Dateiname auswählen: " + feld, start, "PDF-Dateien (*.PDF);;Alle Dateien (*.*)");
+            datei && !datei->isEmpty())
+            zeile->setText(*datei);
+    } else if (taste->modifiers() & Qt::ShiftModifier) {
+        if (text.contains("www.", Qt::CaseInsensitive)) {
+            if (const std::optional<QUrl> url = WebadresseUrl(text)) QDesktopServices::openUrl(*url);
+        } else if (DateiVorhanden(text)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(DateisystemPfad(text)));
+        }
+    } else {
+        return false;
+    }
+    zeile->setFocus();
+    return true;
+}
+
+void MaskeAllgemein::ComboKürzen(grid::TDBCombo* combo) {
+    if (Maske.MaskengeneratorAktiv || !BearbeitungsModus) return;
+    const QString feld = combo->property("DataField").toString();
+    if (feld.isEmpty()) return;
+    int größe = 0;
+    try {
+        if (!Data1.isOpen() || !Data1.Fields().Contains(feld)) return;
+        größe = int(Data1.Fields()[feld].Size());
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Combo"), fehler);
+        return;
+    }
+    const QString gebunden = combo->BoundText().toString();
+    if (gebunden.size() > größe) combo->setBoundText(AufFeldgrößeKürzen(gebunden, größe));
+    else if (gebunden.isEmpty() && combo->text().size() > größe) combo->setText(AufFeldgrößeKürzen(combo->text(), größe));
+}
+
+void MaskeAllgemein::Grafikmenü(bool ausDatei) {
+    if (!hatDatensätze()) return;
+    std::optional<QString> titel;
+    try {
+        titel = Bildtitel(StammArtFenster, Data1.value(Schlüsselfeld), Data1.value("Suchname"));
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Grafik"), fehler);
+    }
+    if (!titel) return;
+    if (!ausDatei) {
+        QImage bild = Maskenfläche->MskGrafik()->picture();
+        GrafikfeldMenü(bild, Maskenfläche->MskGrafik(), *titel, this);
+        return;
+    }
+    QString pfad;
+    try {
+        pfad = Data1.value("GrafikDatei").toString();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Grafik"), fehler);
+    }
+    GrafikdateiMenü(pfad, Maskenfläche->MskGrafikDatei(), *titel, this);
+    // The record takes the path at once; while it is edited, it is saved with it.
+    if (BearbeitungsModus) return;
+    try {
+        Data1.Edit();
+        Data1.setValue("GrafikDatei", pfad.isEmpty() ? QVariant() : QVariant(pfad));
+        Data1.Update();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.GrafikDatei"), fehler);
+        try {
+            if (Data1.EditMode() != jet::dbEditNone) Data1.CancelUpdate();
+        } catch (const std::exception& nochmal) {
+            jet::logError(QStringLiteral("MaskeAllgemein.GrafikDatei"), nochmal);
+        }
+    }
+}
+
+} // namespace zarfin
