@@ -30,6 +30,11 @@ Suchliste& suchliste() {
     return liste;
 }
 
+SuchenErsetzenFenster& suchenErsetzen() {
+    static SuchenErsetzenFenster fenster;
+    return fenster;
+}
+
 FeldwertListe& feldwertListe() {
     static FeldwertListe liste;
     return liste;
@@ -39,6 +44,7 @@ FeldwertListe& feldwertListe() {
 [[maybe_unused]] const bool suchhilfenZurücksetzenAngemeldet = system::registerStateReset([] {
     suchDialog() = {};
     suchliste() = {};
+    suchenErsetzen() = {};
     feldwertListe() = {};
 });
 
@@ -89,6 +95,13 @@ void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidge
     zustand.SuchVolltextForm = antwort.SuchVolltextForm;
     suchenErsetzen = antwort.SuchenErsetzenAusgewählt;
     if (zustand.SuchArt == -1) SuchZustandLeeren(zustand);
+}
+
+void SuchenErsetzenSetzen(SuchenErsetzenFenster fenster) { suchenErsetzen() = std::move(fenster); }
+
+void SuchenErsetzenAufrufen(const QFont& schrift, const QString& verbundFeldname, const QString& stammtabelle,
+                            const jet::Recordset& satz) {
+    if (suchenErsetzen()) suchenErsetzen()(schrift, verbundFeldname, stammtabelle, satz);
 }
 
 void FeldwertListeSetzen(FeldwertListe liste) { feldwertListe() = std::move(liste); }

@@ -67,6 +67,15 @@ using Suchliste = std::function<std::optional<QByteArray>(const SuchlisteAnfrage
 void SuchlisteSetzen(Suchliste liste);
 std::optional<QByteArray> SuchlisteAufrufen(const SuchlisteAnfrage& anfrage);
 
+// Search and replace over the records `satz` holds (a master-data window's
+// list): the key field that finds each again and the master table.
+using SuchenErsetzenFenster = std::function<void(const QFont& schrift, const QString& verbundFeldname,
+                                                 const QString& stammtabelle, const jet::Recordset& satz)>;
+void SuchenErsetzenSetzen(SuchenErsetzenFenster fenster);
+// Shows it modally; nothing while none is installed.
+void SuchenErsetzenAufrufen(const QFont& schrift, const QString& verbundFeldname, const QString& stammtabelle,
+                            const jet::Recordset& satz);
+
 // The value-choice window: shows `werte` (first column) modally and puts the
 // value the user takes on the clipboard as plain text; nothing when left with Esc.
 using FeldwertListe = std::function<void(jet::Recordset& werte, const QFont& schrift)>;

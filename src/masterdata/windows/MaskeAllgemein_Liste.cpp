@@ -183,6 +183,14 @@ void MaskeAllgemein::Suchen() {
         SymbolleisteDatensatzFreigabe(false);
     }
     TDBGrid1->view()->setFocus();
+    if (!suchenErsetzen) return;
+    SuchenErsetzenAufrufen(font(), Schlüsselfeld, TabellenName, Data1);
+    // The changed records show at once: the list reads its rows again.
+    if (Data1.isOpen() && !(Data1.Bof() && Data1.Eof())) {
+        TDBGrid1->reload();
+        Data1_Reposition();
+    }
+    TDBGrid1->view()->setFocus();
 }
 
 void MaskeAllgemein::PosSuche_Change() {

@@ -1,6 +1,7 @@
 #include "search/windows/Suchfenster.h"
 
 #include "core/windows/Suchdialoge.h"
+#include "search/windows/SuchenErsetzen.h"
 #include "search/windows/SuchlisteF5.h"
 #include "search/windows/datsuche.h"
 
@@ -32,6 +33,11 @@ void SuchfensterEinrichten() {
         if (!anfrage.SonderTitel.isEmpty()) liste.SonderTitel(anfrage.SonderTitel);
         liste.exec();
         return liste.SuchBookmark();
+    });
+    SuchenErsetzenSetzen([](const QFont& schrift, const QString& verbundFeldname, const QString& stammtabelle, const jet::Recordset& satz) {
+        SuchenErsetzen fenster(QApplication::activeWindow());
+        fenster.SuchInit(schrift, verbundFeldname, stammtabelle, satz);
+        fenster.exec();
     });
 }
 

@@ -1,11 +1,15 @@
 #include "../Suchdatenbank.h"
 
+#include "ModalerDialog.h"
+
 #include "core/Einstellungen.h"
+#include "core/windows/Suchdialoge.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "search/windows/SuchenErsetzen.h"
+#include "search/windows/Suchfenster.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -119,6 +123,21 @@ TEST_F(SuchenErsetzenTest, EinzelabfrageUndFehlerProSatz) {
     EXPECT_TRUE(dialoge->showed("Bearbeitete Datensätze: 4 davon geändert: 1\r\rDatensatz: Nummer: A-200. Lesefehler, Datensatz wurde nicht gefunden."));
     EXPECT_EQ(nummern("SELECT * FROM Artikel WHERE Bezeichnung = 'geändert'"), QStringList({"A-300"}));
     EXPECT_EQ(nummern("SELECT * FROM ProtokollArtikel"), QStringList({"A-300"}));
+}
+
+// The master-data window reaches the window through the hook.
+TEST_F(SuchenErsetzenTest, HakenÖffnetDasFenster) {
+    SuchfensterEinrichten();
+    gefunden = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel WHERE Preis >= 10", jet::dbOpenDynaset);
+    bool gezeigt = false;
+    test::imDialog<SuchenErsetzen>([&gezeigt](SuchenErsetzen& fenster) {
+        gezeigt = true;
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(teil<QLabel>(fenster, "C1Elastic3_0")->text(), "4");
+        teil<QPushButton>(fenster, "commask_0")->click();
+    });
+    SuchenErsetzenAufrufen(QFont(), "Nummer", "Artikel", gefunden);
+    EXPECT_TRUE(gezeigt);
 }
 
 } // namespace
