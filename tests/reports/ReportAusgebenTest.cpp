@@ -322,3 +322,38 @@ TEST_F(Druck, KopienEtikettenkopienUndSeitenbereich) {
 
 } // namespace
 } // namespace zarfin::test
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+
+namespace zarfin::test {
+namespace {
+
+int PdfBilder(const QString& pdf) {
+    QProcess p;
+    p.start("pdfimages", {"-list", pdf});
+    p.waitForFinished(30000);
+    // Two heading lines, then one line per image.
+    return int(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').size()) - 2;
+}
+
+TEST_F(Druck, BildDesFenstersAufDerArtikelkarte) {
+    QImage bild(40, 30, QImage::Format_RGB32);
+    bild.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Grafik) VALUES ('A1', ?)", jet::dbFailOnError, {png});
+    for (bool ausFormular : {false, true}) {
+        QFile::remove(pdf());
+        DruckAusgabeParameter.GrafikAusFormular = ausFormular;
+        drucken("SELECT * FROM Artikel", "ArtikelKarte1.CRD", 8, 3, {}, "Grafik");
+        EXPECT_EQ(PdfBilder(pdf()), ausFormular ? 1 : 0) << ausFormular;
+    }
+    EXPECT_FALSE(DruckAusgabeParameter.GrafikAusFormular);
+}
+
+} // namespace
+} // namespace zarfin::test

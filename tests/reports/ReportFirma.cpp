@@ -104,7 +104,8 @@ void ReportFirma::kundenAnlegen() {
                                jet::dbFailOnError, {z[0], z[1], z[2], z[3], z[4]});
 }
 
-void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel, long art, const QString& zusatz) {
+void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel, long art, const QString& zusatz,
+                          const QString& bildFeld) {
     jet::Recordset quelle = HauptDatenbank.OpenRecordset(sql, jet::dbOpenDynaset);
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.ReportDatei = projekt.isEmpty() ? QString() : ReportOrdner + projekt;
@@ -117,7 +118,7 @@ void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel,
         p.ExportDateiname = "aus.pdf";
     }
     AusgabeVariablen variablen{AusgabeVariable{}};
-    ReportAufrufer aufrufer{nullptr, "Artikel-Liste", {}};
+    ReportAufrufer aufrufer{nullptr, "Artikel-Liste", bildFeld};
     ReportAusgeben(quelle, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
                    p.KopienAnzahl, aufrufer, nullptr, zusatz);
     quelle.Close();

@@ -51,7 +51,8 @@ struct ReportFirma : ::testing::Test {
     void artikelAnlegen(int anzahl);
     void kundenAnlegen();
     // Prints the query with the project through the routine as the list window does.
-    void drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {});
+    void drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {},
+                 const QString& bildFeld = {});
     QString pdf() const { return dir.file("aus.pdf"); }
 };
 
