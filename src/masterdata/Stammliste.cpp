@@ -75,6 +75,15 @@ bool PositionSuchen(jet::Recordset& satz, const QString& Schlüsselfeld, const Q
     return false;
 }
 
+QString TextbausteinBedingung(int combo) {
+    const QString art = combo == 1 ? "A" : combo == 2 ? "V" : combo == 5 ? "W" : "";
+    return art.isEmpty() ? QString() : "Textart = " + jet::sql::quoted(art);
+}
+
+jet::Recordset TextbausteineÖffnen(jet::Database& db, const QString& bedingung) {
+    return db.OpenRecordset(TextbausteinBasisSQL + " WHERE " + bedingung, jet::dbOpenDynaset, jet::dbReadOnly);
+}
+
 QString EingabehilfeKriterium(const QString& feld, const QString& anfang) {
     return SqlNameKlammern(feld) + " LIKE " + jet::sql::quoted(jet::sql::likeLiteral(anfang) + u'*');
 }

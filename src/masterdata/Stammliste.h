@@ -44,6 +44,12 @@ std::optional<QString> PositionsBedingung(const QString& Schlüsselfeld, int fel
 // nothing matches.
 bool PositionSuchen(jet::Recordset& satz, const QString& Schlüsselfeld, const QString& text);
 
+// The text blocks offered by F5 in combo 1 (payment, "A"), 2 (shipping, "V")
+// or 5 (warning, "W"): the condition, empty for another combo, and the blocks.
+QString TextbausteinBedingung(int combo);
+inline const QString TextbausteinBasisSQL = QStringLiteral("SELECT * FROM Textbausteine");
+jet::Recordset TextbausteineÖffnen(jet::Database& db, const QString& bedingung);
+
 // The criterion of the input help: the field's values that begin with `anfang`.
 QString EingabehilfeKriterium(const QString& feld, const QString& anfang);
 

@@ -84,6 +84,8 @@ public:
     void MskZahl_LostFocus(int index);
     void MskCB_ItemChange(int index);
     void MskCommand_Click(int index);
+    // F5 in the payment, shipping or warning combo: the text blocks of its kind.
+    void MskCB_Textbausteine(int index);
 
     // State of the window.
     bool FensterAktiviert = false;

@@ -3,6 +3,10 @@
 // buttons, and which buttons and inputs work in browse mode.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
+#include "core/windows/Suchdialoge.h"
+#include "database/HauptDatenbank.h"
+#include "masterdata/Stammliste.h"
+#include "platform/jet/LogError.h"
 #include "database/FirmenEinstellungen.h"
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/Preisblock.h"
@@ -35,6 +39,13 @@ void MaskeAllgemein::EingabenVerbinden() {
     for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskCommand); ++i)
         if (auto* knopf = qobject_cast<QPushButton*>(Maskenfläche->Steuerelement(Steuerelement::MskCommand, i)))
             connect(knopf, &QPushButton::clicked, this, [this, i] { MskCommand_Click(i); });
+    for (int nummer : {1, 2, 5})
+        if (grid::TDBCombo* combo = Maskenfläche->MskCB(nummer))
+            connect(combo, &grid::TDBCombo::KeyDown, this, [this, nummer](int taste, bool* verbraucht) {
+                if (taste != Qt::Key_F5) return;
+                *verbraucht = true;
+                MskCB_Textbausteine(nummer);
+            });
     if (grid::TDBCombo* währung = Maskenfläche->MskCB(0))
         connect(währung, &grid::TDBCombo::ItemChange, this, [this] { MskCB_ItemChange(0); });
 }
@@ -111,6 +122,34 @@ void MaskeAllgemein::MskCB_ItemChange(int index) {
         }
     const SonderelementZustand& s = Masken.Sonderelemente;
     if ((s.VKBruttoWährungIndex > 0 || s.VKNettoWährungIndex > 0) && s.PreisIndex > 0) MskZahl_Change(s.PreisIndex);
+}
+
+void MaskeAllgemein::MskCB_Textbausteine(int index) {
+    grid::TDBCombo* combo = Maskenfläche->MskCB(index);
+    const QString bedingung = TextbausteinBedingung(index);
+    if (!combo || bedingung.isEmpty()) return;
+    try {
+        SuchlisteAnfrage anfrage;
+        anfrage.RecSet = TextbausteineÖffnen(HauptDatenbank, bedingung);
+        if (anfrage.RecSet.RecordCount() > 0) {
+            anfrage.Suchfeld = "Nummer";
+            anfrage.SQLText = TextbausteinBasisSQL;
+            anfrage.ft = font();
+            anfrage.AufrufSuchVorgabe = bedingung;
+            anfrage.Videofeld = "Suchname";
+            anfrage.StammArt = 4;
+            if (const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage)) {
+                anfrage.RecSet.setBookmark(*zeichen);
+                const QString feld = combo->property("DataField").toString();
+                const int größe = Data1.Fields().Contains(feld) ? int(Data1.Fields()[feld].Size()) : 0;
+                combo->setText(AufFeldgrößeKürzen(anfrage.RecSet.value("Text").toString(), größe));
+            }
+        }
+        anfrage.RecSet.Close();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Textbausteine"), fehler);
+    }
+    combo->setFocus();
 }
 
 void MaskeAllgemein::PreisblockAktivieren() {

@@ -7,6 +7,7 @@
 #include "core/windows/Suchdialoge.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/input/windows/RecordNavigator.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
@@ -269,6 +270,33 @@ TEST_F(Fenster, InputHelpCompletesFromTheListAndTheFocusedInputTakesTheInputColo
     QApplication::sendEvent(suchname, &hinaus);
     EXPECT_EQ(suchname->palette().color(QPalette::Active, QPalette::Base), vorher);
     EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(Fenster, F5OffersTheTextBlocksOfTheCombosKindAndCutsTheChosenText) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('10000', 'Meier')");
+    int aufrufe = 0;
+    QString bedingung;
+    SuchlisteSetzen([&](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        ++aufrufe;
+        bedingung = a.AufrufSuchVorgabe;
+        jet::Recordset satz = a.RecSet.Clone();
+        satz.MoveLast();
+        return satz.Bookmark();
+    });
+    MaskeAllgemein& w = öffnen(2);
+    grid::TDBCombo* zahlung = w.Maskenfläche->MskCB(1);
+    ASSERT_TRUE(zahlung);
+    w.MskCB_Textbausteine(1);
+    EXPECT_EQ(aufrufe, 0) << "no text block of kind A";
+    for (const QStringList& block : {QStringList{"1", "A", "bar"}, {"2", "V", "Post"}, {"3", "A", QString(300, 'x')}})
+        HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Textart, Text) VALUES (?, ?, ?)", jet::dbFailOnError,
+                               {block[0], block[1], block[2]});
+    w.MskCB_Textbausteine(1);
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_EQ(bedingung, "Textart = 'A'");
+    const long größe = HauptDatenbank.TableDefs()["Kunden"].Fields()["Zahlung"].Size();
+    EXPECT_EQ(zahlung->text(), QString(int(größe), 'x'));
+    SuchlisteSetzen({});
 }
 
 TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
