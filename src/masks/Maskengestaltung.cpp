@@ -62,6 +62,7 @@ void ElementeAusZeilen(MaskenZustand& m, const QString& zeilen) {
     m.MaskenElementAnzahl = 0;
     if (zeilen.isEmpty()) return;
     for (const QString& zeile : TextZerlegen(zeilen, kElementzeilenTrenner)) {
+        if (zeile.isEmpty()) continue;
         MaskenElementSatz element;
         MaskenElementZerlegen(element, zeile);
         m.MaskenElemente.append(element);
@@ -154,6 +155,35 @@ QString RahmenText(const MaskenElementSatz& e) {
     const auto oder = [](const QString& t) { return t.isEmpty() ? QStringLiteral("<ohne>") : t; };
     return e.Feld + QStringLiteral(" -> ") + e.Klasse + QStringLiteral("; Beschriftung: ") + oder(e.Beschriftung) +
            QStringLiteral("; Hilfstext: ") + oder(e.ElementHilfstext);
+}
+
+Feldgruppe FeldgruppeVonTyp(int typ) {
+    switch (typ) {
+    case 1: return Feldgruppe::Schalter;
+    case 3: case 4: case 5: case 6: case 7: return Feldgruppe::Zahl;
+    case 8: return Feldgruppe::Datum;
+    case 10: case 12: return Feldgruppe::Text;
+    default: return Feldgruppe::Andere;
+    }
+}
+
+QStringList Sonderelementnamen(int stammArt) {
+    switch (stammArt) {
+    case 1:
+        return {"Videoleiste", "Grafikanzeige", "Grafikdateianzeige", "VK-Preisanzeige", "Währung",
+                "VKBruttoWährung", "VKNettoWährung", "GewinnAlsBetrag", "GewinnAlsProzent", "ZielGewinnProzent",
+                "MengenPreise", "Preisgruppen", "EinkaufsPreise", "Stücklisten", "StücklisteBerechnen",
+                "StücklisteVerschiebenUnten", "StücklisteVerschiebenOben", "SerienNummern", "WebSchalter",
+                "Kalkulationsart"};
+    case 2:
+        return {"Videoleiste", "Grafikanzeige", "Grafikdateianzeige", "Kundenart", "Währung", "SonderPreise",
+                "Rechnungsanschriften", "Lieferanschriften", "Zahlungskonditionen", "Versandkonditionen",
+                "EMailSchalter", "SerienNummern", "AlternativeFibuKonten", "KundenVarioTabelle", "KundenKontakte",
+                "WebSchalter", "WarnhinweisVorgangNeu", "SEPALastschriftMandatArt", "IBANMaske",
+                "KundenLieferantenRabatte"};
+    case 4: return {"Videoleiste", "TextbausteinArt", "WebSchalter", "Kalkulationsart"};
+    default: return {};
+    }
 }
 
 QString UnzulässigesMaskenzeichen(const QString& text) {

@@ -19,7 +19,7 @@ QString MaskenNamensteil(const QString& Dateiname, const QString& StammName);
 
 // The element lines joined by CR LF, in element order.
 QString ElementZeilen(const MaskenZustand& maske);
-// Replaces the element table by the lines of the text; "" empties it.
+// Replaces the element table by the non-empty lines of the text; "" empties it.
 void ElementeAusZeilen(MaskenZustand& maske, const QString& zeilen);
 // Appends the element of the line at the top left corner of its page (20 x 10 %).
 void ElementAnhängen(MaskenZustand& maske, const QString& zeile);
@@ -48,6 +48,12 @@ struct Rahmenschritt {
 Rahmenschritt RahmenTaste(int KeyCode, int Shift);
 // What a position frame shows of its element.
 QString RahmenText(const MaskenElementSatz& element);
+
+// The option groups of an input element by the engine's field type.
+enum class Feldgruppe { Schalter, Zahl, Datum, Text, Andere };
+Feldgruppe FeldgruppeVonTyp(int Typ);
+// The special elements the element dialog offers for the kind, in its order.
+QStringList Sonderelementnamen(int StammArt);
 
 // The characters that break a line of the mask file (";", "|", CR, LF), as the
 // user is told of the first one found; "" when the text holds none.

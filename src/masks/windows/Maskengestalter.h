@@ -77,6 +77,8 @@ public:
 
     // The designer menu at a right click on page SeitenNr.
     void Designermenü(int SeitenNr);
+    void ElementeBearbeiten();
+    void NeuesElementHinzufügen(int SeitenNr);
     void NeueKarteiseite();
     void KarteiseiteLöschen();
     void KarteiseitenTauschen();

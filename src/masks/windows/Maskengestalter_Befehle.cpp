@@ -1,6 +1,7 @@
 // The designer menu and its commands on tab pages and on the mask file.
 #include "masks/Maskengestaltung.h"
 #include "masks/windows/BenutzerMaske.h"
+#include "masks/windows/MaskenElement.h"
 #include "masks/windows/Maskenbereich.h"
 #include "masks/windows/Maskengestalter.h"
 #include "platform/dialogs/Dialogs.h"
@@ -18,7 +19,7 @@ QString eintrag(const QString& text, const QString& icon, bool gesperrt) {
 
 } // namespace
 
-void Maskengestalter::Designermenü(int /*SeitenNr*/) {
+void Maskengestalter::Designermenü(int seitenNr) {
     const MaskenZustand& m = bereich_.zustand().Maske;
     const pages::TabStrip* tab = bereich_.C1Tab1();
     const bool ohneTab = !tab->isVisibleTo(&bereich_) && !KarteiPositionierModus;
@@ -43,6 +44,8 @@ void Maskengestalter::Designermenü(int /*SeitenNr*/) {
     // A disabled entry cannot be chosen; the service refuses it already.
     if (wahl < 1 || wahl > einträge.size() || einträge[wahl - 1].endsWith(u'1')) return;
     switch (wahl) {
+    case 1: ElementeBearbeiten(); break;
+    case 2: NeuesElementHinzufügen(seitenNr); break;
     case 5: NeueKarteiseite(); break;
     case 6: KarteiseiteLöschen(); break;
     case 7: KarteiseitenTauschen(); break;
@@ -52,6 +55,41 @@ void Maskengestalter::Designermenü(int /*SeitenNr*/) {
     case 12: MaskeNeuLaden(); break;
     default: break;
     }
+}
+
+void Maskengestalter::ElementeBearbeiten() {
+    ElementPositionenÜbernehmen();
+    const MaskenFensterZustand& z = bereich_.zustand();
+    const QString zeilen = ElementZeilen(z.Maske);
+    if (zeilen.isEmpty()) return;
+    QString ergebnis;
+    {
+        MaskenElement dialog(fenster_);
+        dialog.daten(z.Tabellendefinition, false, 0, bereich_.C1Tab1()->caption(), z.Maske.StammArt, zeilen);
+        dialog.exec();
+        ergebnis = dialog.Eigenschaft();
+    }
+    QApplication::processEvents();
+    if (ergebnis.isEmpty()) return;
+    neuAufbauen([&] { ElementeAusZeilen(bereich_.zustand().Maske, ergebnis); });
+}
+
+void Maskengestalter::NeuesElementHinzufügen(int seitenNr) {
+    ElementPositionenÜbernehmen();
+    const MaskenFensterZustand& z = bereich_.zustand();
+    QString ergebnis;
+    {
+        MaskenElement dialog(fenster_);
+        dialog.daten(z.Tabellendefinition, true, seitenNr, bereich_.C1Tab1()->caption(), z.Maske.StammArt,
+                     QString());
+        dialog.DatenNeu(FelderDerKlasse(z.Maske, ElementKlasse::Eingabe),
+                        FelderDerKlasse(z.Maske, ElementKlasse::Sonstiges));
+        dialog.exec();
+        ergebnis = dialog.Eigenschaft();
+    }
+    QApplication::processEvents();
+    if (ergebnis.isEmpty()) return;
+    neuAufbauen([&] { ElementAnhängen(bereich_.zustand().Maske, ergebnis); });
 }
 
 void Maskengestalter::NeueKarteiseite() {

@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "masks/windows/BenutzerMaske.h"
+#include "masks/windows/MaskenElement.h"
 #include "masks/windows/Maskenbereich.h"
 #include "masks/windows/Maskengestalter.h"
 #include "platform/pages/windows/TabStrip.h"
@@ -10,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -115,6 +118,23 @@ TEST_F(Gestalter, MovesFramesByKeysAndMouseAddsAPageAndSavesTheNewUserMask) {
     EXPECT_TRUE(dialoge->showed("senkrechter Strich"));
     EXPECT_EQ(maske().SeitenAnzahl, seitenVorher + 1);
 
+    // A new input element with preset texts, through the menu on page 1.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<MaskenElement*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* liste = d->findChild<QListWidget*>("List1_0");
+        liste->setCurrentItem(liste->findItems("Suchname", Qt::MatchExactly).first());
+        d->findChild<QPlainTextEdit*>("FloskelEingabe")->setPlainText("Rot\nGrün");
+        d->findChild<QPushButton*>("Command1_1")->click();
+    });
+    wahlen = {2};
+    gestalter->Designermenü(1);
+    ASSERT_EQ(maske().MaskenElementAnzahl, n + 1);
+    const MaskenElementSatz& neu = maske().MaskenElemente[n + 1];
+    EXPECT_EQ(std::tuple(neu.Feld, int(neu.Seite), neu.Left, neu.Width), std::tuple(QString("Suchname"), 1, 0.f, 20.f));
+    EXPECT_EQ(EinstellungLesen("Combo_Artikel_Suchname_Textvorgaben:", QString(), true), "Rot\r\nGrün");
+    EXPECT_EQ(gestalter->Rahmenanzahl(), n + 1);
+
     wahlen = {10}; // "Maske speichern"
     gestalter->Designermenü(0);
     EXPECT_FALSE(gestalter->GestaltenModus);
@@ -125,7 +145,7 @@ TEST_F(Gestalter, MovesFramesByKeysAndMouseAddsAPageAndSavesTheNewUserMask) {
 
     öffnen(1, 0, "MaskeArtikel0001.TXT");
     EXPECT_EQ(maske().Maskenformat, 0);
-    EXPECT_EQ(maske().MaskenElementAnzahl, n);
+    EXPECT_EQ(maske().MaskenElementAnzahl, n + 1);
     EXPECT_EQ(maske().SeitenAnzahl, seitenVorher + 1);
     EXPECT_EQ(maske().MaskenElemente[2].Left, 0.f);
     EXPECT_FLOAT_EQ(maske().MaskenElemente[1].Left, links1);
