@@ -9,6 +9,7 @@
 #include "shell/Befehlszeile.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Programmstart.h"
+#include "transactions/windows/Vorgangsmaske.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     // Each area's windows register the commands whose windows they own.
     zarfin::ShellBefehleRegistrieren();
     zarfin::StammdatenBefehleRegistrieren();
+    zarfin::VorgangBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

@@ -1,0 +1,54 @@
+#include "transactions/VorgangDaten.h"
+
+#include "database/Transaktion.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+
+#include <algorithm>
+
+namespace zarfin {
+
+namespace {
+int höchsterWert(jet::Database& db, const QString& sql) {
+    jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot);
+    return rs.Eof() ? 0 : rs.value(0).toInt();
+}
+} // namespace
+
+int NeueVorgangNummer(jet::Database& db) {
+    const int vorgang = höchsterWert(db, "SELECT Max(Nummer) FROM Vorgang");
+    const int journal = höchsterWert(db, "SELECT Max(VorgangNr) FROM Rechnungsbuch");
+    return std::max(vorgang, journal) + 1;
+}
+
+int NeuenVorgangAnlegen(jet::Database& db, const VorgangUrheber& urheber) {
+    database::Transaktion transaktion;
+    const int nummer = NeueVorgangNummer(db);
+    db.Execute("INSERT INTO Vorgang (Nummer, Währung, Hauptwährung, SystemComputerName, SystemAnwenderName, "
+               "SystemAktuelleZeit) VALUES (?, ?, ?, ?, ?, ?)",
+               jet::dbFailOnError,
+               {nummer, urheber.währung, urheber.währung, urheber.computer, urheber.anwender, urheber.zeit});
+    transaktion.commit();
+    return nummer;
+}
+
+QString VorgangLöschenVerweigert(const jet::Recordset& vorgang) {
+    if (!vorgang.value("Verbucht").toBool()) return {};
+    return QStringLiteral("Der Vorgang ist verbucht und kann nicht gelöscht werden!\r\r"
+                          "Bitte nehmen Sie zuerst die Verbuchung zurück (Ändern).");
+}
+
+LöschErgebnis VorgangLöschen(jet::Database& db, int nummer) {
+    database::Transaktion transaktion;
+    jet::Recordset vorgang = db.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+                                              jet::dbOpenDynaset);
+    if (vorgang.Eof()) return LöschErgebnis::Fehlt;
+    if (!VorgangLöschenVerweigert(vorgang).isEmpty()) return LöschErgebnis::Verbucht;
+    db.Execute("DELETE FROM Vorgangszeilen WHERE VorgangNr = " + QString::number(nummer), jet::dbFailOnError);
+    vorgang.Delete();
+    transaktion.commit();
+    return LöschErgebnis::Gelöscht;
+}
+
+} // namespace zarfin

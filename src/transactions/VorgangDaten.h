@@ -1,0 +1,43 @@
+// Record rules of the transaction window that touch the company database:
+// the key of a new transaction, whether a transaction may be deleted, and
+// deleting one by its key.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace zarfin::jet {
+class Database;
+class Recordset;
+} // namespace zarfin::jet
+
+namespace zarfin {
+
+// Highest Nummer in use plus one. The journal keeps the numbers of deleted
+// transactions, so those count too: a journal row never points at a newer
+// transaction that took over a deleted one's number.
+int NeueVorgangNummer(jet::Database& db);
+
+// Stores a new, empty transaction at once under NeueVorgangNummer, with the
+// main currency and who created it; returns its Nummer. Throws JetError.
+struct VorgangUrheber {
+    QString währung;
+    QString computer;
+    QString anwender;
+    QDateTime zeit;
+};
+int NeuenVorgangAnlegen(jet::Database& db, const VorgangUrheber& urheber);
+
+// The message that refuses deleting the transaction in the current row of
+// `vorgang`; "" when it may be deleted. A posted transaction must be reversed
+// first, or its journal row would be left without its document.
+QString VorgangLöschenVerweigert(const jet::Recordset& vorgang);
+
+enum class LöschErgebnis { Gelöscht, Fehlt, Verbucht };
+
+// Deletes the transaction with the key `nummer` and its lines in one database
+// transaction. A row gone meanwhile (another workstation) gives Fehlt; a posted
+// one Verbucht and stays. Database errors throw JetError.
+LöschErgebnis VorgangLöschen(jet::Database& db, int nummer);
+
+} // namespace zarfin

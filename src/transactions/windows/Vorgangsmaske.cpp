@@ -1,0 +1,198 @@
+// Loading, activating and closing the transaction window, the current
+// transaction's row, and its command in the main window.
+#include "transactions/windows/Vorgangsmaske.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Einstellungen.h"
+#include "core/Ordner.h"
+#include "core/windows/Eingabefelder.h"
+#include "core/windows/FensterPosition.h"
+#include "database/DatenbankDienste.h"
+#include "database/DatenbankZustand.h"
+#include "database/HauptDatenbank.h"
+#include "platform/bars/windows/BarView.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/RecordNavigator.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
+#include "shell/windows/MDIForm1.h"
+#include "transactions/VorgangWerkzeuge.h"
+#include "ui/Befehlsregister.h"
+#include "ui/clsMenuBar.h"
+#include "ui/windows/GridGrundeinstellung.h"
+#include "ui/windows/GridLayout.h"
+#include "ui/windows/SpaltenSummenAnzeigen.h"
+#include "ui/windows/clsGrid.h"
+#include "ui_Vorgangsmaske.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace zarfin {
+
+Vorgangsmaske::Vorgangsmaske(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::VorgangsmaskeInhalt>()) {
+    setObjectName("Vorgangsmaske");
+    setWindowTitle("Vorgänge bearbeiten");
+    // The toolbar docks to a main window; it lives inside the work window.
+    hülle_ = new QMainWindow(this);
+    hülle_->setObjectName("ActiveBar21Fläche");
+    hülle_->setWindowFlags(Qt::Widget);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(hülle_);
+    auto* inhalt = new QWidget(hülle_);
+    ui_->setupUi(inhalt);
+    hülle_->setCentralWidget(inhalt);
+
+    C1Tab1 = ui_->C1Tab1;
+    Combo1[0] = ui_->Combo1_0;
+    Combo1[1] = ui_->Combo1_1;
+    NrSuchvorlage = ui_->NrSuchvorlage;
+    MskCheck2 = ui_->MskCheck_2;
+    MskCheck3 = ui_->MskCheck_3;
+    Volltextsuche = ui_->Volltextsuche;
+    TDBGrid1 = ui_->TDBGrid1;
+    SSDBData1 = ui_->SSDBData1;
+    SSDBData1->setCaption("Vorgang");
+    SteuerelementeVerbinden();
+}
+
+Vorgangsmaske::~Vorgangsmaske() = default;
+
+void Vorgangsmaske::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (geladen_) return;
+    geladen_ = true;
+    Form_Load();
+    Form_Activate();
+}
+
+void Vorgangsmaske::Form_Load() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowIcon(QIcon(GrafikOrdner + "Vorgang32.ico"));
+    VorgangOptionenLesen(Optionen);
+    FilterlistenFüllen();
+    MskCheck3->setChecked(EinstellungLesen("KopienWasserzeichenDruckEinzelmodus", "0").toInt() != 0);
+    try {
+        Data1Vorgang = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable, 0,
+                                                    SperrModus == 2 ? jet::dbPessimistic : jet::dbOptimistic);
+        Data1Vorgang.setIndex("PrimaryKey");
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Form_Load"), fehler);
+    }
+
+    bool ohneLayout = false;
+    GridLayoutLaden(TDBGrid1, "StammListe" + objectName(), ÜbersichtSortFeld, ÜbersichtSortRichtung, ohneLayout);
+    ÜbersichtAbfragen();
+    if (ohneLayout) GridGrundeinstellung(3, Data1, TDBGrid1, ÜbersichtSortFeld, ÜbersichtSortRichtung, false, false);
+    TDBGrid1->changeColumns([this](grid::ColumnSet& spalten) {
+        spalten.alternatingRows = !OhneZebramuster;
+        spalten.filterBar = true;
+        spalten.columnFooters = Optionen.ZeilenSummierung;
+    });
+    TDBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridNegativRot(TDBGrid1);
+    ÜbersichtGrid = new clsGrid(this);
+    ÜbersichtGrid->theGrid(TDBGrid1, Data1, ÜbersichtSortFeld, ÜbersichtSortRichtung, "Vorgangs-Liste", QString());
+    connect(ÜbersichtGrid, &clsGrid::GridNeuSortieren, this, &Vorgangsmaske::ÜbersichtGrid_GridNeuSortieren);
+    if (!VariableSchriftgröße) SchriftAnwenden(this);
+
+    MenüLeiste = new clsMenuBar(this);
+    MenüLeiste->theBar(VorgangSymbolleistenDatei, VorgangWerkzeugDefinition, &ActiveBar21);
+    MenüLeiste->AusblendenTools(VorgangZeilenWerkzeuge);
+    WerkzeugBand = ActiveBar21.band("mitb");
+    connect(&ActiveBar21, &bars::Bar::toolClick, this, [this](const bars::Tool& tool) { ActiveBar21_ToolClick(tool.name); });
+    ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
+    WerkzeugeFreigeben(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void Vorgangsmaske::Form_Activate() {
+    if (!EreignisseAktiv) {
+        EreignisseAktiv = true;
+        if (hatDatensätze()) TDBGrid1->setCurrentRow(0);
+        Data1_Reposition();
+        SpaltenSummenAnzeigen(Data1, TDBGrid1);
+        TDBGrid1->view()->setFocus();
+    }
+    EreignisseAktiv = true;
+}
+
+void Vorgangsmaske::Data1_Reposition() {
+    if (!EreignisseAktiv) return;
+    try {
+        if (hatDatensätze() && !Data1.Eof() && !Data1.Bof() && Data1Vorgang.isOpen())
+            Data1Vorgang.Seek("=", {Data1.value("Nummer")});
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Data1_Reposition"), fehler);
+    }
+    VorgangTitelSetzen();
+}
+
+void Vorgangsmaske::closeEvent(QCloseEvent* event) {
+    if (!entladen_) {
+        Form_QueryUnload();
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void Vorgangsmaske::Form_QueryUnload() {
+    if (!hatDatensätze()) WerkzeugeFreigeben(true);
+}
+
+void Vorgangsmaske::Form_Unload() {
+    entladen_ = true;
+    Optionen.ZeilenSummierung = TDBGrid1->columnSet().columnFooters;
+    VorgangOptionenSchreiben(Optionen);
+    if (VorgangInBearbeitung) {
+        try {
+            Data1Vorgang.CancelUpdate();
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("Vorgangsmaske.Form_Unload"), fehler);
+        }
+        EingabeModusSetzen(true, false);
+    }
+    if (MenüLeiste) MenüLeiste->LayoutSpeichern();
+    Data1Vorgang.Close();
+    HilfeZeigen("");
+    emit Entladen();
+}
+
+bool Vorgangsmaske::hatDatensätze() const {
+    try {
+        return Data1.isOpen() && Data1.RecordCount() > 0;
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske"), fehler);
+        return false;
+    }
+}
+
+void VorgangBefehleRegistrieren() {
+    BefehlRegistrieren("Vorgangsmaske", [](const Befehlsaufruf&) {
+        MDIForm1* haupt = MDIForm1::Instanz();
+        if (!haupt) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto* fenster = new Vorgangsmaske;
+        fenster->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
+        QObject::connect(haupt->mdiArea(), &QMdiArea::subWindowActivated, fenster,
+                         [fenster, rahmen](QMdiSubWindow* aktiv) {
+                             if (aktiv == rahmen) fenster->Form_Activate();
+                         });
+        FensterGeladen(fenster);
+        if (KindFensterMaximiert) rahmen->showMaximized();
+        else {
+            rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
+            rahmen->show();
+        }
+        fenster->setFocus(Qt::OtherFocusReason);
+        QApplication::restoreOverrideCursor();
+        haupt->Hilfe("");
+    });
+}
+
+} // namespace zarfin

@@ -1,0 +1,290 @@
+// The command dispatcher of the transaction window (close, new, change,
+// delete, search; the later commands announce that they are not available
+// after their right check) and the window's own keys.
+#include "core/RechtPrüfen.h"
+#include "core/SystemAbfragen.h"
+#include "core/windows/FensterPosition.h"
+#include "core/windows/Suchdialoge.h"
+#include "database/DatenbankDienste.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "core/ArbeitsplatzOptionen.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/RecordNavigator.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "shell/windows/Aufrufe.h"
+#include "shell/windows/MDIForm1.h"
+#include "shell/windows/Rechner.h"
+#include "transactions/VorgangDaten.h"
+#include "transactions/VorgangTasten.h"
+#include "transactions/VorgangUebersicht.h"
+#include "transactions/VorgangWerkzeuge.h"
+#include "transactions/windows/Vorgangsmaske.h"
+#include "ui/windows/SpaltenSummenAnzeigen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace zarfin {
+
+namespace {
+QString fehlerText(const QString& kopf, const std::exception& fehler, bool leerzeile = true) {
+    const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
+    return kopf + (leerzeile ? "\r\r" : "\r") + "Nr: " + QString::number(jet ? jet->number() : 0) +
+           "\rBeschreibung: " + (jet ? jet->description() : QString::fromUtf8(fehler.what()));
+}
+} // namespace
+
+bool Vorgangsmaske::Fehlermeldung(const QString& text, const std::exception& fehler) const {
+    dialogs::message(fehlerText(text, fehler));
+    return false;
+}
+
+bool Vorgangsmaske::Werkzeug(const QString& name) const {
+    const bars::Tool* tool = WerkzeugBand ? WerkzeugBand->tool(name) : nullptr;
+    return tool && tool->enabled && tool->visible;
+}
+
+void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
+    if (!Werkzeug(werkzeug)) return;
+    if (werkzeug == u"Schließen") return Schließen();
+    if (werkzeug == u"Neu") return Neu();
+    if (werkzeug == u"Ändern") return Ändern();
+    if (werkzeug == u"Löschen") return Löschen();
+    if (werkzeug == u"Suchen") return Suchen();
+    const bars::Tool* tool = WerkzeugBand->tool(werkzeug);
+    const int recht = VorgangWerkzeugRecht(werkzeug);
+    if (recht && !RechtPrüfen(recht)) return;
+    NichtVerfügbar(QString(tool->caption).remove('&'));
+}
+
+void Vorgangsmaske::FokusZurück() {
+    QApplication::processEvents();
+    if (C1Tab1->currentIndex() > 0) C1Tab1->setFocus();
+    else TDBGrid1->view()->setFocus();
+}
+
+void Vorgangsmaske::Schließen() {
+    if (!VorgangInBearbeitung) {
+        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) rahmen->close();
+        else close();
+        return;
+    }
+    bars::Tool* tool = WerkzeugBand->tool("Schließen");
+    EreignisseAktiv = false;
+    tool->enabled = false;
+    try {
+        Data1Vorgang.CancelUpdate();
+        if (VorgangNeu) {
+            // The new row was stored when "Neu" started.
+            VorgangLöschen(HauptDatenbank, Data1Vorgang.value("Nummer").toInt());
+        }
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Schließen"), fehler);
+    }
+    EreignisseAktiv = true;
+    tool->enabled = true;
+    const bool neu = VorgangNeu;
+    EingabeModusSetzen(true, false);
+    if (neu && BookmarkVorNeu.isNull()) ÜbersichtAbfragen();
+    else {
+        if (neu) TDBGrid1->setBookmark(BookmarkVorNeu.toByteArray());
+        if (!hatDatensätze()) WerkzeugeFreigeben(false);
+        else Data1_Reposition();
+    }
+    C1Tab1->setFocus();
+}
+
+void Vorgangsmaske::Neu() {
+    if (VorgangInBearbeitung) {
+        // Saving: the header inputs and their checks plug in here.
+        try {
+            Data1Vorgang.Update();
+        } catch (const std::exception& fehler) {
+            Fehlermeldung("Fehler beim Speichern des Datensatzes!", fehler);
+            return;
+        }
+        EingabeModusSetzen(true, false);
+        ÜbersichtAbfragen();
+        return;
+    }
+    if (!RechtPrüfen(46)) return;
+    bars::Tool* tool = WerkzeugBand->tool("Neu");
+    tool->enabled = false;
+    EreignisseAktiv = false;
+    bool ok = true;
+    int nummer = 0;
+    try {
+        BookmarkVorNeu = Data1Vorgang.RecordCount() == 0 ? QVariant() : QVariant(TDBGrid1->bookmark());
+        TDBGrid1->clearSelectedRows();
+        nummer = NeuenVorgangAnlegen(HauptDatenbank, {AktuelleHauptwährung, ComputerName(), WindowsBenutzername(),
+                                                      QDateTime::currentDateTime()});
+    } catch (const std::exception& fehler) {
+        ok = Fehlermeldung("Fehler beim Speichern des neuen Datensatzes!", fehler);
+    }
+    tool->enabled = true;
+    if (ok) {
+        EingabeModusSetzen(false, true);
+        try {
+            // The stored row stays open for editing, locked under pessimistic locking.
+            Data1Vorgang.Seek("=", {nummer});
+            Data1Vorgang.Edit();
+        } catch (const std::exception& fehler) {
+            ok = Fehlermeldung("Fehler beim Ändern des neuen Datensatzes!", fehler);
+            try {
+                VorgangLöschen(HauptDatenbank, nummer);
+            } catch (const std::exception& f) {
+                jet::logError(QStringLiteral("Vorgangsmaske.Neu"), f);
+            }
+            EingabeModusSetzen(true, false);
+        }
+    }
+    EreignisseAktiv = true;
+    VorgangTitelSetzen();
+    if (ok) C1Tab1->setCurrentIndex(1);
+}
+
+void Vorgangsmaske::Ändern() {
+    if (!RechtPrüfen(47)) return;
+    QApplication::processEvents();
+    Data1_Reposition();
+    if (!hatDatensätze() || Data1Vorgang.NoMatch()) return;
+    EingabeModusSetzen(false, false);
+    try {
+        // Under pessimistic locking this locks the row against other workstations.
+        Data1Vorgang.Edit();
+    } catch (const std::exception& fehler) {
+        Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", fehler);
+        EingabeModusSetzen(true, false);
+    }
+}
+
+void Vorgangsmaske::Löschen() {
+    if (!RechtPrüfen(48)) return;
+    Data1_Reposition();
+    if (LöschSperreAktiv) return FokusZurück();
+    const bool selektiv = MskCheck2->isChecked();
+    if (!selektiv) {
+        if (!hatDatensätze()) return FokusZurück();
+        TDBGrid1->addSelectedRow(TDBGrid1->bookmark());
+    } else if (TDBGrid1->selectedCount() == 0) {
+        dialogs::message("Für die selektive Löschung sind noch keine Daten in der Tabelle\r\nmarkiert worden!\r\n\r\n"
+                         "Sie markieren durch Mausklick auf den linken Rand, für einzelne Zeilen\r\n"
+                         "halten Sie dabei die Strg-Taste, für Zeilenbereiche halten Sie die\r\nUmschalt-Taste gedrückt.");
+        TDBGrid1->view()->setFocus();
+        return;
+    } else if (!dialogs::askYesNo("Es sind momentan " + QString::number(TDBGrid1->selectedCount()) +
+                                      " Vorgänge markiert.\r\rMöchten Sie diese Vorgänge jetzt löschen?",
+                                  false)) {
+        TDBGrid1->view()->setFocus();
+        return;
+    }
+    int fehlend = 0;
+    for (const QByteArray& zeichen : TDBGrid1->selectedBookmarks()) {
+        try {
+            Data1.setBookmark(zeichen);
+            const LöschErgebnis ergebnis = VorgangLöschen(HauptDatenbank, Data1.value("Nummer").toInt());
+            if (ergebnis == LöschErgebnis::Fehlt) ++fehlend;
+            if (ergebnis == LöschErgebnis::Verbucht) {
+                dialogs::message(VorgangLöschenVerweigert(Data1) + "\r\r" + VorgangTitel({false, false,
+                                 Data1.value("Vorgangsart").toString(), Data1.value("IdentNr").toString(), {}, {}, {}}));
+                if (!selektiv) break;
+            }
+        } catch (const jet::JetError& fehler) {
+            // The row went away on another workstation: nothing to act on.
+            if (fehler.number() == 3021 || fehler.number() == 3167) {
+                ++fehlend;
+                continue;
+            }
+            if (!selektiv) {
+                dialogs::message(fehlerText("Fehler beim Löschen des Vorgangs!", fehler, false));
+                TDBGrid1->view()->setFocus();
+                return;
+            }
+            if (!dialogs::askYesNo(fehlerText("Fehler beim selektiven Löschen eines Vorgangs!", fehler, false) +
+                                   "\r\rMöchten Sie mit dem Löschen fortfahren?")) {
+                TDBGrid1->view()->setFocus();
+                return;
+            }
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("Vorgangsmaske.Löschen"), fehler);
+        }
+    }
+    if (fehlend > 0)
+        dialogs::message(QString::number(fehlend) + (fehlend == 1 ? " markierter Vorgang ist" : " markierte Vorgänge sind") +
+                         " nicht mehr vorhanden (an einem anderen Arbeitsplatz gelöscht) und wurde übersprungen.");
+    TDBGrid1->clearSelectedRows();
+    ÜbersichtAbfragen();
+    FokusZurück();
+}
+
+void Vorgangsmaske::Suchen() {
+    const QString vorher = ÜbersichtSuchZustand.suchsql;
+    bool suchenErsetzen = false;
+    SuchDialogAufrufen(ÜbersichtSuchZustand, Data1, this, font(), suchenErsetzen);
+    if (ÜbersichtSuchZustand.suchsql != vorher) {
+        HilfeZeigen("Es wird gesucht...");
+        QApplication::processEvents();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ÜbersichtAbfragen();
+    }
+    FokusZurück();
+}
+
+void Vorgangsmaske::Neuabfrage() {
+    try {
+        Data1.Requery();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Neuabfrage"), fehler);
+    }
+    TDBGrid1->setRecordset(Data1);
+    SpaltenSummenAnzeigen(Data1, TDBGrid1);
+    WerkzeugeFreigeben(false);
+}
+
+bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool losgelassen) {
+    QWidget* fokus = QApplication::focusWidget();
+    const bool gridFokus = fokus && fokus->parentWidget() && qobject_cast<grid::TDBGrid*>(fokus->parentWidget());
+    const VorgangTastenLage lage{VorgangInBearbeitung, hatDatensätze(), gridFokus, false};
+    const VorgangTastenAktion aktion =
+        VorgangTaste(taste, mod & Qt::ShiftModifier, mod & Qt::ControlModifier, losgelassen, lage);
+    using A = VorgangTastenAktion;
+    switch (aktion) {
+    case A::Schließen: ActiveBar21_ToolClick("Schließen"); break;
+    case A::Rechner: {
+        Rechner rechner(this);
+        rechner.Übernahme(VorgangInBearbeitung);
+        rechner.exec();
+        if (fokus) fokus->setFocus();
+        break;
+    }
+    case A::Suchliste: {
+        SuchlisteAnfrage anfrage;
+        anfrage.RecSet = Data1;
+        anfrage.Suchfeld = "Nummer";
+        anfrage.SQLText = ÜbersichtBasisSQL;
+        anfrage.ft = font();
+        anfrage.VorgabeSuchRec = Data1.value("Nummer");
+        anfrage.AufrufSuchVorgabe = ÜbersichtBedingung;
+        anfrage.Videofeld = "IdentNr";
+        anfrage.StammArt = 3;
+        if (const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage)) TDBGrid1->setBookmark(*zeichen);
+        TDBGrid1->view()->setFocus();
+        break;
+    }
+    case A::Lastschrift: NichtVerfügbar("SEPA-Export"); break;
+    case A::Neu: ActiveBar21_ToolClick("Neu"); break;
+    case A::NächstesFenster: NächstesFensterAktivieren(this); break;
+    case A::Neuabfrage: Neuabfrage(); break;
+    default: return false;
+    }
+    return VorgangTasteVerschlucken(aktion);
+}
+
+} // namespace zarfin

@@ -1,0 +1,218 @@
+// The transaction window driven offscreen: loading the overview, the filters,
+// the tool states per mode, new with cancel, change under another
+// workstation's lock, delete of posted and vanished rows, the later commands
+// and the main window's command.
+#include "core/Einstellungen.h"
+#include "core/windows/FensterPosition.h"
+#include "database/DatenbankZustand.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/RecordNavigator.h"
+#include "platform/input/windows/TDBText.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
+#include "shell/windows/MDIForm1.h"
+#include "support/OffeneFirma.h"
+#include "transactions/windows/Vorgangsmaske.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace zarfin {
+namespace {
+
+struct Fenster : test::OffeneFirma {
+    std::unique_ptr<Vorgangsmaske> f;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        SperrModus = 2;
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Dachdecker Müller')",
+                               jet::dbFailOnError);
+        vorgang(1, "R", "R-2", false, "K1");
+        vorgang(2, "N", "N-1", false, "");
+        vorgang(3, "R", "R-1", true, "K1");
+    }
+    void TearDown() override {
+        f.reset();
+        OffeneFirma::TearDown();
+    }
+    void vorgang(int nummer, const char* art, const char* ident, bool verbucht, const char* kunde) {
+        HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, Verbucht, KundenNr, Aktiv, "
+                               "VorgangsDatum) VALUES (?, ?, ?, ?, ?, True, #12-01-2026#)",
+                               jet::dbFailOnError, {nummer, art, ident, verbucht, kunde});
+    }
+    Vorgangsmaske& öffnen() {
+        f = std::make_unique<Vorgangsmaske>();
+        f->resize(1000, 600);
+        f->show();
+        return *f;
+    }
+    QStringList idents() const {
+        QStringList s;
+        jet::Recordset rs = f->Data1.Clone();
+        if (rs.RecordCount() == 0) return s;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) s << rs.value("IdentNr").toString();
+        return s;
+    }
+    QStringList frei() const {
+        QStringList s;
+        for (const bars::Tool& t : f->WerkzeugBand->tools)
+            if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
+        return s;
+    }
+    int anzahl(const QString& bedingung) {
+        jet::Recordset rs =
+            HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Vorgang WHERE " + bedingung, jet::dbOpenSnapshot);
+        return rs.value(0).toInt();
+    }
+};
+
+TEST_F(Fenster, LädtDieÜbersichtMitFilternTitelUndWerkzeugen) {
+    Vorgangsmaske& w = öffnen();
+    EXPECT_EQ(w.windowTitle(), "Vorgänge bearbeiten");
+    EXPECT_TRUE(w.EreignisseAktiv);
+    EXPECT_EQ(idents(), (QStringList{"N-1", "R-1", "R-2"}));
+    EXPECT_EQ(w.Combo1[0]->count(), 7);
+    EXPECT_EQ(w.Combo1[0]->itemText(1), "Rechnung");
+    EXPECT_EQ(w.Combo1[1]->count(), 14);
+    EXPECT_EQ(w.NrSuchvorlage->currentText(), "Keine Suchanfrage ausgewählt");
+    EXPECT_EQ(w.SSDBData1->caption(), "Angebot  N-1  vom: 01.12.2026\r\nKunde:  ");
+    EXPECT_FALSE(frei().contains("Kopieren"));
+    EXPECT_TRUE(frei().contains("Ändern"));
+
+    // Kind filter, then a full-text word on top of it; clearing the text requeries at once.
+    w.Combo1[0]->setCurrentIndex(1);
+    emit w.Combo1[0]->activated(1);
+    EXPECT_EQ(idents(), (QStringList{"R-1", "R-2"}));
+    w.Volltextsuche->setText("Müller");
+    w.Volltextsuche_LostFocus();
+    EXPECT_EQ(idents(), (QStringList{"R-1", "R-2"}));
+    w.Volltextsuche->setText("O'Brien");
+    w.Volltextsuche_LostFocus();
+    EXPECT_TRUE(idents().isEmpty());
+    EXPECT_EQ(frei(), (QStringList{"Neu", "Suchen", "SammelRg", "SerienRg", "Kunden", "Schließen"}));
+    w.Volltextsuche->clear();
+    EXPECT_EQ(idents(), (QStringList{"R-1", "R-2"}));
+
+    w.MskCheck2->setChecked(true);
+    EXPECT_EQ(frei(), (QStringList{"Löschen", "Drucken", "Schließen"}));
+}
+
+TEST_F(Fenster, EigenerAnzeigetextEinerArtUndLeererTextGibtDenNamen) {
+    EinstellungSchreiben("VorgangsartAnzeigetextR:", "Faktura");
+    EinstellungSchreiben("VorgangsartAnzeigetextN:", "");
+    Vorgangsmaske& w = öffnen();
+    QStringList texte;
+    for (int i = 0; i < w.Combo1[0]->count(); ++i) texte << w.Combo1[0]->itemText(i);
+    EXPECT_EQ(texte, (QStringList{"Alle", "Faktura", "Angebot", "Auftrag", "Lieferschein", "Gutschrift", "Bestellung"}));
+}
+
+TEST_F(Fenster, GespeicherteSuchanfrageUndIhrLöschenPerEntf) {
+    HauptDatenbank.Execute("INSERT INTO Filtervorlagen (Tabelle, Suchname, SQLBefehl) VALUES "
+                           "('Vorgang', 'Verbuchte', 'Vorgang.Verbucht = True')",
+                           jet::dbFailOnError);
+    Vorgangsmaske& w = öffnen();
+    w.NrSuchvorlage->setCurrentIndex(1);
+    emit w.NrSuchvorlage->activated(1);
+    EXPECT_EQ(idents(), QStringList{"R-1"});
+    w.NrSuchvorlage->setFocus();
+    QTest::keyClick(w.NrSuchvorlage, Qt::Key_Delete);
+    EXPECT_EQ(w.NrSuchvorlage->currentText(), "Keine Suchanfrage ausgewählt");
+    EXPECT_EQ(idents().size(), 3);
+}
+
+TEST_F(Fenster, NeuVergibtEineFrischeNummerUndAbbruchNimmtSieZurück) {
+    Vorgangsmaske& w = öffnen();
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.VorgangInBearbeitung) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(w.VorgangNeu);
+    EXPECT_EQ(anzahl("Nummer = 4"), 1) << "stored at once with the highest number plus one";
+    EXPECT_EQ(w.WerkzeugBand->tool("Neu")->caption, "Speichern<F9>");
+    EXPECT_EQ(frei(), (QStringList{"Neu", "Einfügen LS", "ArtikelImport", "Kopieren", "Kalkulieren", "Schließen"}));
+    EXPECT_EQ(w.C1Tab1->currentIndex(), 1);
+    EXPECT_FALSE(w.C1Tab1->isTabEnabled(0));
+    EXPECT_TRUE(w.SSDBData1->caption().startsWith("Neu > "));
+
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_EQ(anzahl("Nummer = 4"), 0);
+    EXPECT_EQ(w.WerkzeugBand->tool("Schließen")->caption, "Schließen");
+    EXPECT_FALSE(w.WerkzeugBand->tool("Kopieren")->visible);
+    EXPECT_TRUE(w.WerkzeugBand->tool("Umwandeln")->visible);
+    EXPECT_TRUE(w.C1Tab1->isTabEnabled(0));
+}
+
+TEST_F(Fenster, ÄndernEinesAnAnderemArbeitsplatzGesperrtenVorgangsMeldetDieSperre) {
+    Vorgangsmaske& w = öffnen();
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    jet::Recordset fremd = andere.OpenRecordset("Vorgang", jet::dbOpenDynaset, 0, jet::dbPessimistic);
+    fremd.FindFirst("Nummer = 2");
+    fremd.Edit();
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_TRUE(d->showed("Fehler beim Versuch, die Daten zu ändern!")) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(d->showed("Nr: 3260"));
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    fremd.CancelUpdate();
+
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(w.SSDBData1->caption().startsWith("Ändern > Angebot"));
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+}
+
+TEST_F(Fenster, LöschenVerweigertVerbuchteUndÜberspringtVerschwundene) {
+    Vorgangsmaske& w = öffnen();
+    // Selective mode: mark all three, one posted, one gone meanwhile.
+    w.MskCheck2->setChecked(true);
+    jet::Recordset rs = w.Data1.Clone();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) w.TDBGrid1->addSelectedRow(rs.Bookmark());
+    HauptDatenbank.Execute("DELETE FROM Vorgang WHERE Nummer = 1", jet::dbFailOnError);
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->showed("Der Vorgang ist verbucht und kann nicht gelöscht werden!"));
+    EXPECT_TRUE(d->showed("nicht mehr vorhanden"));
+    EXPECT_EQ(anzahl("True"), 1);
+    EXPECT_EQ(anzahl("Nummer = 3"), 1);
+
+    d->clear();
+    w.MskCheck2->setChecked(false);
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->showed("verbucht"));
+    EXPECT_EQ(anzahl("True"), 1);
+}
+
+TEST_F(Fenster, SpätereBefehleSindNichtVerfügbarNachIhremRecht) {
+    Vorgangsmaske& w = öffnen();
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_TRUE(d->showed("Drucken")) << d->texts().join('\n').toStdString();
+    d->clear();
+    w.ActiveBar21_ToolClick("ERg");
+    EXPECT_EQ(d->shown().size(), 1u);
+}
+
+TEST_F(Fenster, HauptmenüÖffnetDasFensterEinmal) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    VorgangBefehleRegistrieren();
+    bars::Tool vorgang;
+    vorgang.name = "miBearbeiten";
+    haupt.ActiveBar21_ToolClick(vorgang);
+    haupt.ActiveBar21_ToolClick(vorgang);
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* fenster = qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(fenster);
+    EXPECT_EQ(fenster->Data1.RecordCount(), 3);
+    EXPECT_TRUE(d->shown().empty());
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
+} // namespace
+} // namespace zarfin
