@@ -4,7 +4,6 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/Eingabefelder.h"
-#include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/StammArt.h"
@@ -15,6 +14,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
+#include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "ui/Befehlsregister.h"
 #include "ui/clsMenuBar.h"
@@ -26,8 +26,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTableView>
 
@@ -35,16 +33,7 @@ namespace zarfin {
 
 MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::MaskeAllgemeinInhalt>()) {
     setObjectName("MaskeAllgemein");
-    // The toolbar docks to a main window; it lives inside the work window.
-    hülle_ = new QMainWindow(this);
-    hülle_->setObjectName("ActiveBar21Fläche");
-    hülle_->setWindowFlags(Qt::Widget);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(hülle_);
-    auto* inhalt = new QWidget(hülle_);
-    ui_->setupUi(inhalt);
-    hülle_->setCentralWidget(inhalt);
+    ui_->setupUi(SymbolleistenHülle(this, hülle_));
 
     C1Elastic1 = ui_->C1Elastic1;
     C1Elastic2 = ui_->C1Elastic2;
@@ -200,23 +189,13 @@ bool MaskeAllgemein::hatDatensätze() const {
 
 void StammdatenBefehleRegistrieren() {
     BefehlRegistrieren("MaskeAllgemein", [](const Befehlsaufruf& aufruf) {
-        MDIForm1* haupt = MDIForm1::Instanz();
-        if (!haupt) return;
+        if (!MDIForm1::Instanz()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         auto* fenster = new MaskeAllgemein;
-        fenster->setAttribute(Qt::WA_DeleteOnClose);
         fenster->daten(aufruf.argument);
-        QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
-        QObject::connect(haupt->mdiArea(), &QMdiArea::subWindowActivated, fenster, [fenster, rahmen](QMdiSubWindow* aktiv) {
-            if (aktiv == rahmen && fenster->FensterAktiviert) fenster->Form_Activate();
+        ArbeitsfensterZeigen(fenster, [fenster] {
+            if (fenster->FensterAktiviert) fenster->Form_Activate();
         });
-        FensterGeladen(fenster);
-        if (KindFensterMaximiert) rahmen->showMaximized();
-        else {
-            rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
-            rahmen->show();
-        }
-        fenster->setFocus(Qt::OtherFocusReason);
         QApplication::restoreOverrideCursor();
     });
 }

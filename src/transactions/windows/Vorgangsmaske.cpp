@@ -6,7 +6,6 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
-#include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
@@ -15,6 +14,7 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
+#include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangWerkzeuge.h"
 #include "ui/Befehlsregister.h"
@@ -28,24 +28,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace zarfin {
 
 Vorgangsmaske::Vorgangsmaske(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::VorgangsmaskeInhalt>()) {
     setObjectName("Vorgangsmaske");
     setWindowTitle("Vorgänge bearbeiten");
-    // The toolbar docks to a main window; it lives inside the work window.
-    hülle_ = new QMainWindow(this);
-    hülle_->setObjectName("ActiveBar21Fläche");
-    hülle_->setWindowFlags(Qt::Widget);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(hülle_);
-    auto* inhalt = new QWidget(hülle_);
-    ui_->setupUi(inhalt);
-    hülle_->setCentralWidget(inhalt);
+    ui_->setupUi(SymbolleistenHülle(this, hülle_));
 
     C1Tab1 = ui_->C1Tab1;
     Combo1[0] = ui_->Combo1_0;
@@ -177,19 +166,7 @@ void VorgangBefehleRegistrieren() {
         if (!haupt) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         auto* fenster = new Vorgangsmaske;
-        fenster->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
-        QObject::connect(haupt->mdiArea(), &QMdiArea::subWindowActivated, fenster,
-                         [fenster, rahmen](QMdiSubWindow* aktiv) {
-                             if (aktiv == rahmen) fenster->Form_Activate();
-                         });
-        FensterGeladen(fenster);
-        if (KindFensterMaximiert) rahmen->showMaximized();
-        else {
-            rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
-            rahmen->show();
-        }
-        fenster->setFocus(Qt::OtherFocusReason);
+        ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
         QApplication::restoreOverrideCursor();
         haupt->Hilfe("");
     });

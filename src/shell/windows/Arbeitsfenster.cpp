@@ -1,0 +1,49 @@
+#include "shell/windows/Arbeitsfenster.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/windows/FensterPosition.h"
+#include "shell/windows/MDIForm1.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+namespace zarfin {
+
+QWidget* SymbolleistenHülle(QWidget* fenster, QMainWindow*& hülle) {
+    // The toolbar docks to a main window; it lives inside the work window.
+    hülle = new QMainWindow(fenster);
+    hülle->setObjectName("ActiveBar21Fläche");
+    hülle->setWindowFlags(Qt::Widget);
+    auto* layout = new QVBoxLayout(fenster);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(hülle);
+    auto* inhalt = new QWidget(hülle);
+    hülle->setCentralWidget(inhalt);
+    return inhalt;
+}
+
+bool ArbeitsfensterZeigen(QWidget* fenster, std::function<void()> aktiviert) {
+    MDIForm1* haupt = MDIForm1::Instanz();
+    if (!haupt) {
+        delete fenster;
+        return false;
+    }
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
+    QObject::connect(haupt->mdiArea(), &QMdiArea::subWindowActivated, fenster,
+                     [rahmen, aktiviert = std::move(aktiviert)](QMdiSubWindow* aktiv) {
+                         if (aktiv == rahmen) aktiviert();
+                     });
+    FensterGeladen(fenster);
+    if (KindFensterMaximiert) rahmen->showMaximized();
+    else {
+        rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
+        rahmen->show();
+    }
+    fenster->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+} // namespace zarfin
