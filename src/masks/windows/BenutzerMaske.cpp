@@ -2,12 +2,11 @@
 
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
-#include "core/windows/Eingabefelder.h"
 #include "masks/Maskengestaltung.h"
+#include "masks/windows/Dialoghilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "ui_BenutzerMaske.h"
 
-#include <QKeyEvent>
 
 namespace zarfin {
 
@@ -90,14 +89,7 @@ void BenutzerMaske::beenden(bool abbruch, const QString& dateiname) {
 void BenutzerMaske::reject() { beenden(true, QString()); }
 
 bool BenutzerMaske::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return EnterAlsTab(watched, event) || QDialog::eventFilter(watched, event);
 }
 
 } // namespace zarfin

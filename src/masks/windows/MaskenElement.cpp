@@ -1,12 +1,11 @@
 #include "masks/windows/MaskenElement.h"
 
 #include "core/Einstellungen.h"
-#include "core/windows/Eingabefelder.h"
+#include "masks/windows/Dialoghilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "ui_MaskenElement.h"
 
 #include <QDate>
-#include <QKeyEvent>
 #include <QLocale>
 
 namespace zarfin {
@@ -25,10 +24,6 @@ int führendeZahl(const QString& text) {
         n = n * 10 + c.digitValue();
     }
     return n;
-}
-
-QColor alsFarbe(qint32 wert) {
-    return QColor(int(wert & 0xFF), int((wert >> 8) & 0xFF), int((wert >> 16) & 0xFF));
 }
 
 bool istZahl(const QString& text) {
@@ -343,7 +338,7 @@ void MaskenElement::farbeSetzen(int k, qint32 farbe) {
     farbwert_[i] = farbe;
     FarbeGesetzt[i] = farbe != 0;
     farbe_[i]->setText(farbe != 0 ? QStringLiteral("Benutzerdefiniert") : QStringLiteral("<Standard>"));
-    farbe_[i]->setStyleSheet(farbe != 0 ? QStringLiteral("background-color: %1").arg(alsFarbe(farbe).name())
+    farbe_[i]->setStyleSheet(farbe != 0 ? QStringLiteral("background-color: %1").arg(GespeicherteFarbe(farbe).name())
                                         : QString());
     const QSignalBlocker still(standard_[i]);
     standard_[i]->setChecked(farbe == 0);
@@ -352,12 +347,12 @@ void MaskenElement::farbeSetzen(int k, qint32 farbe) {
 void MaskenElement::standardfarbe(int k) { farbeSetzen(k, 0); }
 
 void MaskenElement::farbeWählen(int k) {
-    const QColor jetzt = alsFarbe(farbwert_[size_t(k)]);
+    const QColor jetzt = GespeicherteFarbe(farbwert_[size_t(k)]);
     const std::optional<std::uint32_t> wahl =
         dialogs::current().colour(windowTitle(), std::uint32_t(jetzt.rgb() & 0xFFFFFF));
     if (wahl) {
         const QColor c = QColor::fromRgb(QRgb(*wahl));
-        farbeSetzen(k, qint32(c.red() | (c.green() << 8) | (c.blue() << 16)));
+        farbeSetzen(k, FarbeZumSpeichern(c));
         // Pure black stores 0, which reads as the standard colour; the box still shows the choice.
         farbe_[size_t(k)]->setText(QStringLiteral("Benutzerdefiniert"));
         standard_[size_t(k)]->blockSignals(true);
@@ -459,16 +454,7 @@ void MaskenElement::reject() {
 }
 
 bool MaskenElement::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        // Enter moves on like Tab, except on buttons and in the texts editor.
-        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !qobject_cast<QPushButton*>(watched) &&
-            watched != ui_->FloskelEingabe) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return EnterAlsTab(watched, event, ui_->FloskelEingabe) || QDialog::eventFilter(watched, event);
 }
 
 } // namespace zarfin

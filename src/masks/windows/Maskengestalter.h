@@ -79,6 +79,7 @@ public:
     void Designermenü(int SeitenNr);
     void ElementeBearbeiten();
     void NeuesElementHinzufügen(int SeitenNr);
+    void EigenschaftenBearbeiten();
     void NeueKarteiseite();
     void KarteiseiteLöschen();
     void KarteiseitenTauschen();

@@ -1,6 +1,7 @@
 // The designer menu and its commands on tab pages and on the mask file.
 #include "masks/Maskengestaltung.h"
 #include "masks/windows/BenutzerMaske.h"
+#include "masks/windows/MaskenEigenschaften.h"
 #include "masks/windows/MaskenElement.h"
 #include "masks/windows/Maskenbereich.h"
 #include "masks/windows/Maskengestalter.h"
@@ -46,6 +47,7 @@ void Maskengestalter::Designermenü(int seitenNr) {
     switch (wahl) {
     case 1: ElementeBearbeiten(); break;
     case 2: NeuesElementHinzufügen(seitenNr); break;
+    case 4: EigenschaftenBearbeiten(); break;
     case 5: NeueKarteiseite(); break;
     case 6: KarteiseiteLöschen(); break;
     case 7: KarteiseitenTauschen(); break;
@@ -90,6 +92,40 @@ void Maskengestalter::NeuesElementHinzufügen(int seitenNr) {
     QApplication::processEvents();
     if (ergebnis.isEmpty()) return;
     neuAufbauen([&] { ElementAnhängen(bereich_.zustand().Maske, ergebnis); });
+}
+
+void Maskengestalter::EigenschaftenBearbeiten() {
+    ElementPositionenÜbernehmen();
+    MaskenFensterZustand& z = bereich_.zustand();
+    const pages::TabStrip* tab = bereich_.C1Tab1();
+    MaskenEigenschaften dialog(fenster_);
+    dialog.daten(z.Maske.MaskenKopf, z.Maske.StammArt, tab->isVisibleTo(&bereich_) ? tab->caption() : QString());
+    dialog.Datenfelder(z.Tabellendefinition);
+    dialog.exec();
+    QApplication::processEvents();
+    if (dialog.Abbruch()) return;
+    neuAufbauen([&] {
+        MaskenZustand& m = z.Maske;
+        MaskenKopfSatz& k = m.MaskenKopf;
+        const qsizetype seiten = m.SeitenAnzahl + 1;
+        for (auto* liste : {&k.SeitenPosition, &k.SeitenAusrichtung, &k.SeitenEffekt})
+            if (liste->size() < seiten) liste->resize(seiten);
+        if (k.SeitenFarbe.size() < seiten) k.SeitenFarbe.resize(seiten);
+        QStringList titel;
+        for (int p = 0; p < seiten; ++p) {
+            k.SeitenPosition[p] = dialog.GetPosition(p);
+            k.SeitenAusrichtung[p] = dialog.GetAusrichtung(p);
+            k.SeitenEffekt[p] = dialog.GetEffekt(p);
+            k.SeitenFarbe[p] = dialog.GetFarbeHintergrund(p);
+            if (p > 0) titel.append(dialog.GetSeitenTitel(p));
+        }
+        if (m.SeitenAnzahl > 0) k.SeitenTitel = titel.join(u'|');
+        k.Mehrzeilig = dialog.GetMehrzeilig();
+        k.SeitenProZeile = qint16(dialog.GetSeitenProZeile());
+        k.FarbeEingabe = dialog.GetFarbeEingabe();
+        k.FührendeNullen = qint16(dialog.GetFührendeNullen());
+        k.ZwischenablageFormat = dialog.GetZwischenablageFormat();
+    });
 }
 
 void Maskengestalter::NeueKarteiseite() {

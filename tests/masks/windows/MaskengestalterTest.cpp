@@ -174,6 +174,25 @@ TEST_F(Gestalter, ResetDeleteAndSwapOfPages) {
     EXPECT_TRUE(dialoge->showed("eingestellte Karteiseite zum tauschen aus!"));
     EXPECT_EQ(seiten(maske()), erwartet);
 
+    // A page renamed in the properties dialog; Abbruch changes nothing.
+    const QString titelVorher = maske().MaskenKopf.SeitenTitel;
+    for (bool abbrechen : {true, false}) {
+        QTimer::singleShot(0, [abbrechen] {
+            auto* d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            d->findChild<QListWidget*>("List1")->setCurrentRow(1);
+            auto* titel = d->findChild<QLineEdit*>("Seitentext");
+            titel->selectAll();
+            QTest::keyClicks(titel, "&Firma");
+            d->findChild<QPushButton*>(abbrechen ? "Command1_0" : "Command1_1")->click();
+        });
+        wahlen = {4};
+        gestalter->Designermenü(0);
+        EXPECT_EQ(maske().MaskenKopf.SeitenTitel == titelVorher, abbrechen);
+    }
+    EXPECT_TRUE(maske().MaskenKopf.SeitenTitel.startsWith("&Firma|"));
+    EXPECT_EQ(bereich->C1Tab1()->tabTitle(0), "&Firma");
+
     // Deleting page 2 drops its elements; No first changes nothing.
     const int seitenVorher = maske().SeitenAnzahl;
     wahlen = {4, 4};
