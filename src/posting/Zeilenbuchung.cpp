@@ -188,10 +188,10 @@ void artikelzeileBuchen(Verbuchung& v, const jet::Recordset& zeile)
 
 void zeilenVerbuchen(Verbuchung& v)
 {
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
-        "SELECT * FROM Vorgangszeilen WHERE VorgangNr = " + QString::number(v.vorgang->value("Nummer").toLongLong()) +
-            " AND " + (v.MitVerbuchtenZeilen ? "" : "NOT ") + " ZeileVerbucht ORDER BY ZeilenNr",
-        jet::dbOpenDynaset);
+    const QString bedingung = " WHERE VorgangNr = " + QString::number(v.vorgang->value("Nummer").toLongLong()) +
+                              " AND " + (v.MitVerbuchtenZeilen ? "" : "NOT ") + " ZeileVerbucht";
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen" + bedingung + " ORDER BY ZeilenNr",
+                                                         jet::dbOpenSnapshot);
     währungLesen(v);
     for (; !zeilen.Eof(); zeilen.MoveNext()) {
         const QString zeilenart = zeilen.value("Zeilenart").toString();
@@ -200,10 +200,11 @@ void zeilenVerbuchen(Verbuchung& v)
             v.ZeilenNettoSumme += geld(zeilen.value("GesamtPreisNetto"));
             v.ZeilenBruttoSumme += geld(zeilen.value("GesamtPreisBrutto"));
         }
-        zeilen.Edit();
-        zeilen.setValue("ZeileVerbucht", !v.Storno);
-        zeilen.Update();
     }
+    // One statement marks exactly the lines read above: a row-by-row edit costs most of a long document's time.
+    HauptDatenbank.Execute(QString("UPDATE Vorgangszeilen SET ZeileVerbucht = ") + (v.Storno ? "False" : "True") +
+                               bedingung,
+                           jet::dbFailOnError);
 }
 
 void kundeVerbuchen(Verbuchung& v)
