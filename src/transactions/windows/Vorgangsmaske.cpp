@@ -95,6 +95,7 @@ void Vorgangsmaske::Form_Load() {
     WerkzeugBand = ActiveBar21.band("mitb");
     connect(&ActiveBar21, &bars::Bar::toolClick, this, [this](const bars::Tool& tool) { ActiveBar21_ToolClick(tool.name); });
     ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
+    ActiveBar21View->rebuild();
     WerkzeugeFreigeben(false);
     QApplication::restoreOverrideCursor();
 }
