@@ -1,5 +1,6 @@
 // Browse and edit mode, the tool states and the transaction's title.
 #include "core/windows/Eingabefelder.h"
+#include "platform/bars/windows/BarView.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/jet/LogError.h"
@@ -17,7 +18,7 @@ void Vorgangsmaske::EingabeModusSetzen(bool Blättern, bool Neuanlage) {
     if (WerkzeugBand) {
         VorgangWerkzeugeModus(*WerkzeugBand, Blättern, WerkzeugSichtbarkeit);
         MenüLeiste->ÄndernSperre(!Blättern);
-        ActiveBar21.refreshBand("mitb");
+        if (ActiveBar21View) ActiveBar21View->rebuild();
     }
     VorgangNeu = Neuanlage;
     VorgangInBearbeitung = !Blättern;
@@ -33,7 +34,7 @@ void Vorgangsmaske::WerkzeugeFreigeben(bool AlleWerkzeugeFreigeben) {
     if (!WerkzeugBand) return;
     VorgangWerkzeugeFreigeben(*WerkzeugBand,
                               {hatDatensätze(), MskCheck2->isChecked(), VorgangInBearbeitung, AlleWerkzeugeFreigeben});
-    ActiveBar21.refreshBand("mitb");
+    if (ActiveBar21View) ActiveBar21View->rebuild();
 }
 
 void Vorgangsmaske::VorgangTitelSetzen() {
