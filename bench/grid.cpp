@@ -3,6 +3,7 @@
 // Counters: rows_in_memory (rows the model keeps), peak_rss_mb (the process).
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Workspace.h"
+#include "support/Benchfirma.h"
 
 #include <QApplication>
 #include <QFile>
@@ -130,14 +131,7 @@ BENCHMARK(ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (fixture().db.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset).RecordCount() != kRows) {
-        fprintf(stderr, "the table was not filled\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::FensterBenchmarks(argc, argv, [] {
+        return fixture().db.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset).RecordCount() == kRows;
+    });
 }

@@ -8,7 +8,7 @@
 #include "database/Transaktion.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
-#include "platform/system/GermanLocale.h"
+#include "support/Benchfirma.h"
 #include "search/windows/SuchlisteF5.h"
 
 #include <QApplication>
@@ -106,15 +106,5 @@ BENCHMARK(FilterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    system::installGermanLocale();
-    if (fixture().kunden.RecordCount() != kKunden) {
-        fprintf(stderr, "the table was not filled\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::FensterBenchmarks(argc, argv, [] { return fixture().kunden.RecordCount() == kKunden; });
 }

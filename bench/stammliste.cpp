@@ -21,7 +21,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/JetSql.h"
-#include "platform/system/GermanLocale.h"
+#include "support/Benchfirma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,33 +43,25 @@ struct Firma {
     QString pfad;
 
     Firma() {
-        const QString vorlage = dir.filePath("ZARF.MDB");
-        pfad = dir.filePath("ZARFIN.MDB");
-        database::VorlageSchreiben(vorlage);
-        bool fehler = true;
-        DatenbankNeuAnlegen(vorlage, pfad, fehler);
-        sqlite3* roh = nullptr;
-        sqlite3_open(QFile::encodeName(pfad).constData(), &roh);
-        jet::sql::registerFunctions(roh);
-        sqlite3_exec(roh, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* einfügen = nullptr;
-        sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis) VALUES (?, ?, ?, ?)", -1, &einfügen,
-                           nullptr);
-        const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
-        for (int i = 0; i < kArtikel; ++i) {
-            const QByteArray nr = QByteArray::number(100000 + i);
-            const QByteArray such = (QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973)).toUtf8();
-            const QByteArray bez = QStringLiteral("Artikel %1 verzinkt").arg(i).toUtf8();
-            sqlite3_bind_text(einfügen, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(einfügen, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(einfügen, 3, bez.constData(), int(bez.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(einfügen, 4, (i % 1000) / 10.0);
-            sqlite3_step(einfügen);
-            sqlite3_reset(einfügen);
-        }
-        sqlite3_finalize(einfügen);
-        sqlite3_exec(roh, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(roh);
+        pfad = bench::FirmaAnlegen(dir);
+        bench::RohFüllen(pfad, [](sqlite3* roh) {
+            sqlite3_stmt* einfügen = nullptr;
+            sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis) VALUES (?, ?, ?, ?)", -1, &einfügen,
+                               nullptr);
+            const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
+            for (int i = 0; i < kArtikel; ++i) {
+                const QByteArray nr = QByteArray::number(100000 + i);
+                const QByteArray such = (QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973)).toUtf8();
+                const QByteArray bez = QStringLiteral("Artikel %1 verzinkt").arg(i).toUtf8();
+                sqlite3_bind_text(einfügen, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(einfügen, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(einfügen, 3, bez.constData(), int(bez.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(einfügen, 4, (i % 1000) / 10.0);
+                sqlite3_step(einfügen);
+                sqlite3_reset(einfügen);
+            }
+            sqlite3_finalize(einfügen);
+        });
         KernDiensteEinrichten();
         LokalerOrdner = ProgrammOrdner = GlobalerOrdner = dir.path() + "/";
     }
@@ -191,12 +183,4 @@ BENCHMARK(VolltextSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 BENCHMARK(VolltextJet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(Positionssuche)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly();
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    system::installGermanLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

@@ -11,7 +11,7 @@
 #include "database/Vorlage.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/sql/JetSql.h"
-#include "platform/system/GermanLocale.h"
+#include "support/Benchfirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
 #include <QApplication>
@@ -34,41 +34,33 @@ struct Firma {
     QString pfad;
 
     Firma() {
-        const QString vorlage = dir.filePath("ZARF.MDB");
-        pfad = dir.filePath("ZARFIN.MDB");
-        database::VorlageSchreiben(vorlage);
-        bool fehler = true;
-        DatenbankNeuAnlegen(vorlage, pfad, fehler);
-        sqlite3* roh = nullptr;
-        sqlite3_open(QFile::encodeName(pfad).constData(), &roh);
-        jet::sql::registerFunctions(roh);
-        sqlite3_exec(roh, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* einfügen = nullptr;
-        sqlite3_prepare_v2(roh,
-                           "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, "
-                           "Aktiv, Verbucht, Betreff) VALUES (?, ?, ?, ?, ?, ?, -1, ?, ?)",
-                           -1, &einfügen, nullptr);
-        const char arten[] = "RNALGB";
-        for (int i = 1; i <= kVorgänge; ++i) {
-            const QByteArray art(1, arten[i % 6]);
-            const QByteArray ident = art + "-" + QByteArray::number(i);
-            const QByteArray kunde = QByteArray::number(10000 + i % 5000);
-            const QByteArray datum = QDate(2020, 1, 1).addDays(i % 2000).toString("yyyy-MM-dd 00:00:00").toUtf8();
-            const QByteArray betreff = "Auftrag Baustelle " + QByteArray::number(i % 977);
-            sqlite3_bind_int(einfügen, 1, i);
-            sqlite3_bind_text(einfügen, 2, art.constData(), 1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(einfügen, 3, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(einfügen, 4, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(einfügen, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(einfügen, 6, (i % 5000) / 10.0);
-            sqlite3_bind_int(einfügen, 7, i % 3 == 0 ? -1 : 0);
-            sqlite3_bind_text(einfügen, 8, betreff.constData(), int(betreff.size()), SQLITE_TRANSIENT);
-            sqlite3_step(einfügen);
-            sqlite3_reset(einfügen);
-        }
-        sqlite3_finalize(einfügen);
-        sqlite3_exec(roh, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(roh);
+        pfad = bench::FirmaAnlegen(dir);
+        bench::RohFüllen(pfad, [](sqlite3* roh) {
+            sqlite3_stmt* einfügen = nullptr;
+            sqlite3_prepare_v2(roh,
+                               "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, "
+                               "Aktiv, Verbucht, Betreff) VALUES (?, ?, ?, ?, ?, ?, -1, ?, ?)",
+                               -1, &einfügen, nullptr);
+            const char arten[] = "RNALGB";
+            for (int i = 1; i <= kVorgänge; ++i) {
+                const QByteArray art(1, arten[i % 6]);
+                const QByteArray ident = art + "-" + QByteArray::number(i);
+                const QByteArray kunde = QByteArray::number(10000 + i % 5000);
+                const QByteArray datum = QDate(2020, 1, 1).addDays(i % 2000).toString("yyyy-MM-dd 00:00:00").toUtf8();
+                const QByteArray betreff = "Auftrag Baustelle " + QByteArray::number(i % 977);
+                sqlite3_bind_int(einfügen, 1, i);
+                sqlite3_bind_text(einfügen, 2, art.constData(), 1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(einfügen, 3, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(einfügen, 4, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(einfügen, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(einfügen, 6, (i % 5000) / 10.0);
+                sqlite3_bind_int(einfügen, 7, i % 3 == 0 ? -1 : 0);
+                sqlite3_bind_text(einfügen, 8, betreff.constData(), int(betreff.size()), SQLITE_TRANSIENT);
+                sqlite3_step(einfügen);
+                sqlite3_reset(einfügen);
+            }
+            sqlite3_finalize(einfügen);
+        });
         KernDiensteEinrichten();
         LokalerOrdner = ProgrammOrdner = GlobalerOrdner = dir.path() + "/";
         DatenbankPfad = pfad;
@@ -127,12 +119,4 @@ void Filterwechsel(benchmark::State& state) {
 BENCHMARK(FensterErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Filterwechsel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    system::installGermanLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

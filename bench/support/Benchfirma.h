@@ -1,0 +1,59 @@
+// What the benchmarks over a company file share: a fresh company made from
+// the template, filled in bulk through SQLite directly (the engine's row by
+// row path would dominate the set-up), and the start of a benchmark that
+// shows windows.
+#pragma once
+
+#include "database/DatenbankNeuAnlegen.h"
+#include "database/Vorlage.h"
+#include "platform/jet/sql/JetSql.h"
+#include "platform/system/GermanLocale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace zarfin::bench {
+
+// A fresh company file in `dir` made from the template; its path.
+inline QString FirmaAnlegen(const QTemporaryDir& dir) {
+    const QString vorlage = dir.filePath("ZARF.MDB");
+    const QString pfad = dir.filePath("ZARFIN.MDB");
+    database::VorlageSchreiben(vorlage);
+    bool fehler = true;
+    DatenbankNeuAnlegen(vorlage, pfad, fehler);
+    return pfad;
+}
+
+// Runs `füllen` on a raw connection to `pfad` inside one transaction.
+inline void RohFüllen(const QString& pfad, const std::function<void(sqlite3*)>& füllen) {
+    sqlite3* roh = nullptr;
+    sqlite3_open(QFile::encodeName(pfad).constData(), &roh);
+    jet::sql::registerFunctions(roh);
+    sqlite3_exec(roh, "BEGIN", nullptr, nullptr, nullptr);
+    füllen(roh);
+    sqlite3_exec(roh, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(roh);
+}
+
+// main of a benchmark that shows windows offscreen with German formats;
+// `bereit` sets up the data first and says whether that worked.
+inline int FensterBenchmarks(int argc, char** argv, const std::function<bool()>& bereit = {}) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    system::installGermanLocale();
+    if (bereit && !bereit()) {
+        std::fprintf(stderr, "the benchmark data could not be set up\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace zarfin::bench
