@@ -10,8 +10,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "support/Einstellungsdatei.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "support/OffeneFirma.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -21,9 +20,7 @@ using dialogs::Answer;
 
 namespace {
 
-struct EinstellungenKopieren : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptedDialogsScope d;
+struct EinstellungenKopieren : test::Firmenordner {
     QString ziel, quelle;
     int wächterAufrufe = 0;
     bool wächterErlaubt = true;
@@ -33,7 +30,7 @@ struct EinstellungenKopieren : ::testing::Test {
     };
 
     void SetUp() override {
-        database::VorlageSchreiben(dir.file("ZARF.MDB"));
+        Firmenordner::SetUp();
         ziel = neu("ZIEL.MDB");
         quelle = neu("QUELLE'S.MDB");
         test::EinstellungInDatei(ziel, "Firma", "Ziel GmbH");
@@ -45,15 +42,6 @@ struct EinstellungenKopieren : ::testing::Test {
         DatenbankPfad = ziel;
         DatenbankÖffnen(false);
         ASSERT_TRUE(HauptDatenbank.isOpen());
-    }
-    void TearDown() override {
-        if (HauptDatenbank.isOpen()) DatenbankSchließen();
-    }
-    QString neu(const QString& name) {
-        bool fehlgeschlagen = true;
-        DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file(name), fehlgeschlagen);
-        EXPECT_FALSE(fehlgeschlagen);
-        return dir.file(name);
     }
     static QString formulartextFeld(jet::Database& db) { return db.TableDefs()["Formulartexte"].Fields()[1].Name(); }
     static void formulartext(const QString& pfad, const QString& text) {

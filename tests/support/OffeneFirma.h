@@ -1,6 +1,4 @@
-// Fixture of the database file commands: a template and a company database
-// "ZARFIN.MDB" made from it in a temporary folder (also program and local folder),
-// opened without the login; the recent list empty and ten entries long.
+// Fixtures over company files made from the template in a temporary folder.
 #pragma once
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -19,21 +17,13 @@
 
 namespace zarfin::test {
 
-struct OffeneFirma : ::testing::Test {
+// The template "ZARF.MDB" in a temporary folder, company files made from it
+// by `neu`, and the main database closed after each test.
+struct Firmenordner : ::testing::Test {
     TempDir dir;
     ScriptedDialogsScope d;
-    QString firma;
 
-    void SetUp() override {
-        database::VorlageSchreiben(dir.file("ZARF.MDB"));
-        firma = neu("ZARFIN.MDB");
-        KernDiensteEinrichten();
-        LokalerOrdner = ProgrammOrdner = dir.path() + "/";
-        HistorieMaximum = 10;
-        DatenbankPfad = firma;
-        DatenbankÖffnen(false);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
-    }
+    void SetUp() override { database::VorlageSchreiben(dir.file("ZARF.MDB")); }
     void TearDown() override {
         if (HauptDatenbank.isOpen()) DatenbankSchließen();
     }
@@ -42,6 +32,23 @@ struct OffeneFirma : ::testing::Test {
         DatenbankNeuAnlegen(dir.file("ZARF.MDB"), dir.file(name), fehlgeschlagen);
         EXPECT_FALSE(fehlgeschlagen);
         return dir.file(name);
+    }
+};
+
+// The company database "ZARFIN.MDB" (its folder also the program and local
+// folder), opened without the login; the recent list empty and ten entries long.
+struct OffeneFirma : Firmenordner {
+    QString firma;
+
+    void SetUp() override {
+        Firmenordner::SetUp();
+        firma = neu("ZARFIN.MDB");
+        KernDiensteEinrichten();
+        LokalerOrdner = ProgrammOrdner = dir.path() + "/";
+        HistorieMaximum = 10;
+        DatenbankPfad = firma;
+        DatenbankÖffnen(false);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
     }
 };
 

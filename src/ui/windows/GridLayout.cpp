@@ -70,7 +70,7 @@ int Menüauswahl(const QStringList& Einträge, const QString& Titel) {
 int TabellenFunktionenPopup(QWidget*, bool IstGrid, bool DesignCheckZeigen, bool DesignModus, bool DesignerGesperrt) {
     const QStringList einträge = TabellenFunktionenEinträge(IstGrid, DesignCheckZeigen, DesignModus, DesignerGesperrt);
     const QString titel = QStringLiteral("Tabellen-Funktionen");
-    return PopupAuswahl ? PopupAuswahl(einträge, titel) : Menüauswahl(einträge, titel);
+    return GridPopupAuswahlZiel ? GridPopupAuswahlZiel(einträge, titel) : Menüauswahl(einträge, titel);
 }
 
 void DropDownGrößeAnpassen(grid::TDBGrid* DropDown, double FormBreite, const QFont& Schrift, qint64 Zeilenzahl) {

@@ -36,16 +36,16 @@ void GridNegativRot(grid::TDBGrid* GridObjekt);
 // replace it; by default a popup menu.
 using GridPopupAuswahl = std::function<int(const QStringList& Einträge, const QString& Titel)>;
 struct GridLayoutZustand {
-    GridPopupAuswahl PopupAuswahl;
+    GridPopupAuswahl GridPopupAuswahlZiel;
 };
 inline GridLayoutZustand gridLayoutZustand;
 
-inline GridPopupAuswahl& PopupAuswahl = gridLayoutZustand.PopupAuswahl;
+inline GridPopupAuswahl& GridPopupAuswahlZiel = gridLayoutZustand.GridPopupAuswahlZiel;
 
 inline void GridLayoutZustandZurücksetzen() { gridLayoutZustand = {}; }
 inline const bool gridLayoutZustandAngemeldet = system::registerStateReset(GridLayoutZustandZurücksetzen);
 
-// The popup "Tabellen-Funktionen"; the result as PopupAuswahl returns it.
+// The popup "Tabellen-Funktionen"; the result as GridPopupAuswahlZiel returns it.
 int TabellenFunktionenPopup(QWidget* Fenster, bool IstGrid, bool DesignCheckZeigen, bool DesignModus, bool DesignerGesperrt);
 
 // Fonts, width (twips) and height of a grid drop-down from its visible columns.

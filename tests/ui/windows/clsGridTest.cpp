@@ -233,7 +233,7 @@ TEST_F(ClsGridTest, PopupSwitchesDesignModeAndTheExtendedLetterSearch) {
     Liste liste(db);
     QStringList gezeigt;
     int wahl = 2;
-    PopupAuswahl = [&](const QStringList& einträge, const QString&) {
+    GridPopupAuswahlZiel = [&](const QStringList& einträge, const QString&) {
         gezeigt = einträge;
         return wahl;
     };
