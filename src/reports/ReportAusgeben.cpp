@@ -13,6 +13,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/report/Engine.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/ExportAusgabe.h"
 #include "shell/Druckjob.h"
 
 #include <QDateTime>
@@ -181,6 +182,7 @@ private:
     bool kopienDurchgang();
     bool datensatzSchleife();
     bool datensatzDrucken();
+    bool exportDateiname();
     bool dokumentBeginnen();
     bool dokumentZeilen();
     void zeilenDefinieren(Durchgang durchgang);
@@ -217,6 +219,7 @@ private:
     QString fortschritt_;
     bool bilderDesFensters_ = false;
     bool gedruckt_ = false;
+    QString exportVorlage_;   // the export file name with its placeholders
     // transaction documents
     int seite_ = 1;
     Currency netto_, brutto_;
@@ -310,12 +313,7 @@ bool Ausgabe::zielUndKopien() {
             if (LlPrintGetOption(job, 3) != 0) wiederholungen_ = 0;
             else LlPrintSetOption(job, 0, 1);
         }
-        if (ziel_ == 8) {
-            LlPrintSetOptionStringA(job, 2, p.ExportFormat);
-            LlXSetParameterA(job, 1, p.ExportFormat, "Export.Path", p.ExportOrdner);
-            LlXSetParameterA(job, 1, p.ExportFormat, "Export.File", p.ExportDateiname);
-            LlXSetParameterA(job, 1, p.ExportFormat, "Export.Quiet", p.ExportDateiname.isEmpty() ? "0" : "1");
-        }
+        if (ziel_ == 8) ExportEinrichten(job);
         letztes_ = 0;
     } else {
         if (abbruch(LlPrintOptionsDialogTitleA(job, aufrufer_.Fenster, "Ausgabeeinstellungen",
@@ -372,6 +370,11 @@ void Ausgabe::weiter() {
     }
 }
 
+bool Ausgabe::exportDateiname() {
+    p.ExportDateiname = exportVorlage_;
+    return ExportDateinameSetzen(job, kopie_);
+}
+
 bool Ausgabe::dokumentBeginnen() {
     const QVariant nummer = kopie_.value("Nummer");
     try {
@@ -390,6 +393,12 @@ bool Ausgabe::dokumentBeginnen() {
     seite_ = 1;
     LlDefineVariableExtA(job, "RgDruck.Seite", FesteForm(seite_), typ::Zahl);
     if (zeilen_.isOpen() && !zeilen_.Eof()) zeilenDefinieren(Durchgang::Druck);
+    if (wirksamesZiel_ == 8 && p.MailVersand) DokumentMailSetzen(job, kopie_);
+    // Each e-invoice goes into a PDF of its own, named after its document.
+    if (p.ERechnung) {
+        if (wirksamesZiel_ == 8 && nurAuswahl_ && !exportDateiname()) return false;
+        DokumentERechnungSetzen(job);
+    }
     LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text);
     if (zeilen_.isOpen() && LlPrintIsVariableUsedA(job, "RgDruck.FibuKontenausArtikel") != 0) {
         Recordset klon = zeilen_.Clone();
@@ -446,7 +455,7 @@ bool Ausgabe::dokumentZeilen() {
 }
 
 bool Ausgabe::datensatzDrucken() {
-    if (vorgangsmodus_) dokumentBeginnen();
+    if (vorgangsmodus_ && !dokumentBeginnen()) return false;
     long bild = 0;
     if (grid_) {
         GridDefinieren(job, *grid_, art_, Durchgang::Druck, zähler_);
@@ -492,6 +501,7 @@ bool Ausgabe::kopienDurchgang() {
     } else if (nurAuswahl_) {
         anzahl_ = auswahl_.size() - 1;
         if (anzahl_ > 0) kopie_.setBookmark(auswahl_[1]);
+        if (anzahl_ > 0 && vorgangsmodus_ && wirksamesZiel_ == 8 && !exportDateiname()) return false;
     } else {
         if (!kopie_.Eof() || !kopie_.Bof()) {
             kopie_.MoveLast();
@@ -544,10 +554,12 @@ void Ausgabe::ende() {
     if (kopie_.isOpen()) kopie_.Close();
     if (zeilen_.isOpen()) zeilen_.Close();
     BildHandlesFreigeben();
+    ERechnungParameterLöschen(job);
     ProAufrufFelderLöschen(p);
 }
 
 void Ausgabe::ausführen() {
+    exportVorlage_ = p.ExportDateiname;
     bool weiterMachen = vorbereiten();
     if (weiterMachen) {
         sortierungenDefinieren();

@@ -209,18 +209,7 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
     QList<QByteArray> auswahl{QByteArray(), vorgang.Bookmark()};
     vorgang.MoveNext();
     auswahl << vorgang.Bookmark();
-    TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    p.Vorgangsmodus = p.SortierungFest = true;
-    p.ReportDatei = ReportOrdner + "VGFORM1.LST";
-    p.AusgabeZiel = 8;
-    p.ReportProjektArt = 2;
-    p.KopienAnzahl = 1;
-    p.ExportFormat = "PDF";
-    p.ExportOrdner = dir.path() + "/";
-    p.ExportDateiname = "aus.pdf";
-    AusgabeVariablen variablen{AusgabeVariable{}};
-    ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
-                   p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
+    vorgängeExportieren(vorgang, auswahl, dir.path() + "/", "aus.pdf");
     vorgang.Close();
     EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
     // Two documents: the invoice of 40 lines on two pages, the empty one on one.
@@ -229,7 +218,7 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
     for (const char* teil : {"Rechnung", "R-2024-0815", "12345 Musterstadt", "Zeile 1 ", "Zeile 40", "Gesamtbetrag: 1.411,80",
                              "auf 200,00", "Seite 2", "Zahlungsbedingungen: Zahlbar sofort.", "R-2024-0816"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil;
-    EXPECT_FALSE(p.Vorgangsmodus);
+    EXPECT_FALSE(DruckAusgabeParameter.Vorgangsmodus);
 }
 
 } // namespace

@@ -125,3 +125,23 @@ void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel,
 }
 
 } // namespace zarfin::test
+
+namespace zarfin::test {
+
+void ReportFirma::vorgängeExportieren(jet::Recordset& vorgang, const QList<QByteArray>& auswahl, const QString& ordner,
+                                      const QString& datei, const QString& format) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.Vorgangsmodus = p.SortierungFest = true;
+    p.ReportDatei = ReportOrdner + "VGFORM1.LST";
+    p.AusgabeZiel = 8;
+    p.ReportProjektArt = 2;
+    p.KopienAnzahl = 1;
+    p.ExportFormat = format;
+    p.ExportOrdner = ordner;
+    p.ExportDateiname = datei;
+    AusgabeVariablen variablen{AusgabeVariable{}};
+    ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                   p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
+}
+
+} // namespace zarfin::test

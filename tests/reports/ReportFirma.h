@@ -3,6 +3,7 @@
 // copied into it, the engine's job open and its windows recorded.
 #pragma once
 
+#include "platform/jet/Recordset.h"
 #include "platform/report/Engine.h"
 #include "reports/DatenfeldDefinieren.h"
 #include "support/PdfPrüfung.h"
@@ -53,6 +54,9 @@ struct ReportFirma : ::testing::Test {
     // Prints the query with the project through the routine as the list window does.
     void drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {},
                  const QString& bildFeld = {});
+    // Exports the selected transactions with VGFORM1 as the transaction window does.
+    static void vorgängeExportieren(jet::Recordset& vorgang, const QList<QByteArray>& auswahl, const QString& ordner,
+                                    const QString& datei, const QString& format = "PDF");
     QString pdf() const { return dir.file("aus.pdf"); }
 };
 

@@ -1,7 +1,10 @@
 #include "platform/report/Engine.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/report/Export.h"
 #include "platform/report/Layout.h"
+#include "platform/report/PdfConformance.h"
+#include "platform/zip/Zip.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +100,15 @@ private:
     const Job& job_;
 };
 
+// Where one document of a print ends, with the e-invoice and export file
+// named while it printed: an e-invoice needs a PDF of its own.
+struct DocumentEnd {
+    int pages = 0;
+    QByteArray invoiceXml;
+    QString invoiceName;
+    QString file;
+};
+
 struct Job {
     QHash<int, long> options;
     QHash<int, QString> optionStrings;
@@ -112,6 +124,8 @@ struct Job {
     QString projectFile;
     PrintOptions print;
     QMap<QString, QString> exportParameters;
+    QList<DocumentEnd> documents;
+    mail::Account mailAccount;
     QWidget* owner = nullptr;
     QHash<long, QString> rtfObjects;
     long nextRtf = 0;
@@ -168,23 +182,133 @@ Job* jobOf(long handle) {
 
 constexpr int keinJob = -1;
 
+QString exportFilter(const QString& format) {
+    if (format == "RTF") return QStringLiteral("RTF-Dateien (*.rtf)");
+    if (format == "XLS") return QStringLiteral("Excel-Dateien (*.xls)");
+    if (format == "XML") return QStringLiteral("XML-Dateien (*.xml)");
+    return QStringLiteral("PDF-Dateien (*.pdf)");
+}
+
+QByteArray dateiInhalt(const QString& pfad) {
+    QFile f(pfad);
+    return !pfad.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A name that an earlier part of the same export already took gets "_2", "_3", ...
+QString freierName(const QString& pfad, QStringList& vergeben) {
+    QString name = pfad;
+    const QFileInfo fi(pfad);
+    for (int n = 2; vergeben.contains(name, Qt::CaseInsensitive); ++n)
+        name = fi.dir().filePath(fi.completeBaseName() + "_" + QString::number(n) +
+                                 (fi.suffix().isEmpty() ? QString() : "." + fi.suffix()));
+    vergeben << name;
+    return name;
+}
+
+struct ExportTeil {
+    QString pfad;
+    RenderedPages seiten;
+    QByteArray xml;
+    QString xmlName;
+};
+
+// Every e-invoice gets a PDF of its own, named by the export file of its document.
+QList<ExportTeil> exportTeile(const Job& j, const RenderedPages& pages, const QString& pfad, bool pdf) {
+    const QString xmlPfad = j.exportParameters.value("PDF.ZUGFeRDXmlPath");
+    qsizetype rechnungen = 0;
+    for (const DocumentEnd& d : j.documents) rechnungen += d.invoiceXml.isEmpty() ? 0 : 1;
+    if (!pdf || rechnungen < 2) {
+        ExportTeil t{pfad, pages, dateiInhalt(xmlPfad), QFileInfo(xmlPfad).fileName()};
+        if (t.xml.isEmpty() && !j.documents.isEmpty()) {
+            t.xml = j.documents.back().invoiceXml;
+            t.xmlName = j.documents.back().invoiceName;
+        }
+        return {t};
+    }
+    QList<ExportTeil> teile;
+    QStringList vergeben;
+    const QString ordner = QFileInfo(pfad).path();
+    int anfang = 0;
+    for (const DocumentEnd& d : j.documents) {
+        const int ende = qMin(d.pages, int(pages.pages.size()));
+        if (ende <= anfang) continue;
+        ExportTeil t;
+        t.pfad = freierName(d.file.isEmpty() ? pfad : QDir(ordner).filePath(d.file), vergeben);
+        t.seiten.pageMm = pages.pageMm;
+        t.seiten.pages = pages.pages.mid(anfang, ende - anfang);
+        t.xml = d.invoiceXml;
+        t.xmlName = d.invoiceName;
+        teile << t;
+        anfang = ende;
+    }
+    return teile;
+}
+
+int mailSenden(const Job& j, const QStringList& dateien) {
+    const auto& par = j.exportParameters;
+    mail::Message m;
+    m.to = mail::splitAddresses(par.value("Export.Mail.To"));
+    m.bcc = mail::splitAddresses(par.value("Export.Mail.BCC"));
+    m.subject = par.value("Export.Mail.Subject");
+    m.body = par.value("Export.Mail.Body");
+    m.attachments = dateien;
+    for (const QString& a : par.value("Export.Mail.AttachmentList").split('\t', Qt::SkipEmptyParts))
+        m.attachments << a;
+    const QString fehler = mail::sendSmtp(j.mailAccount, m);
+    if (fehler.isEmpty()) return result::Ok;
+    dialogs::message("Die E-Mail konnte nicht gesendet werden.\r\r" + fehler + "\r\rDie exportierte Datei liegt unter:\r" +
+                     dateien.join("\r"));
+    return result::Abbruch;   // reported here already
+}
+
 int exportieren(Job& j, const RenderedPages& pages) {
-    const QString format = j.optionStrings.value(2, QStringLiteral("PDF"));
-    if (format.compare("PDF", Qt::CaseInsensitive) != 0 && format.compare("ZUGFeRD", Qt::CaseInsensitive) != 0 &&
-        !format.isEmpty())
-        return result::Export;
-    QString ordner = j.exportParameters.value("Export.Path");
-    QString datei = j.exportParameters.value("Export.File");
+    QString format = j.optionStrings.value(2, QStringLiteral("PDF")).toUpper();
+    if (format.isEmpty() || format == "ZUGFERD") format = QStringLiteral("PDF");
+    const bool pdf = format == "PDF";
+    if (!pdf && !isTextExportFormat(format)) return result::Export;
+    const auto& par = j.exportParameters;
+    QString ordner = par.value("Export.Path");
+    QString datei = par.value("Export.File");
     QString pfad = datei.isEmpty() ? QString() : (ordner.isEmpty() || QFileInfo(datei).isAbsolute() ? datei : QDir(ordner).filePath(datei));
-    if (pfad.isEmpty() || j.exportParameters.value("Export.Quiet") != "1") {
-        const auto gewählt = dialogs::current().saveFile(QStringLiteral("Exportieren als PDF"),
-                                                         pfad.isEmpty() ? ordner : pfad,
-                                                         QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (pfad.isEmpty() || par.value("Export.Quiet") != "1") {
+        const auto gewählt = dialogs::current().saveFile("Exportieren als " + format, pfad.isEmpty() ? ordner : pfad,
+                                                         exportFilter(format));
         if (!gewählt) return result::Abbruch;
         pfad = *gewählt;
     }
-    const PdfInfo info{j.exportParameters.value("PDF.Title")};
-    return writePdf(pages, pfad, info) ? result::Ok : result::Export;
+    QStringList dateien;
+    for (const ExportTeil& t : exportTeile(j, pages, pfad, pdf)) {
+        if (!pdf) {
+            if (!writeTextExport(t.seiten, format, t.pfad)) return result::Export;
+        } else {
+            PdfProperties eigenschaften{par.value("PDF.Title"), par.value("PDF.Author"), par.value("PDF.Subject"),
+                                        par.value("PDF.Conformance"), t.xml, t.xmlName,
+                                        par.value("PDF.ZUGFeRDConformanceLevel"), par.value("PDF.ZUGFeRDVersion")};
+            // An e-invoice travels in PDF/A-3 whatever level the options name.
+            if (!t.xml.isEmpty() && pdfaPart(eigenschaften.conformance) != 3) eigenschaften.conformance = "pdfa3b";
+            if (!writePdf(t.seiten, t.pfad, PdfInfo{eigenschaften.title, pdfaPart(eigenschaften.conformance) > 0}))
+                return result::Export;
+            QString fehler;
+            if (!finishPdf(t.pfad, eigenschaften, fehler)) {
+                dialogs::message(fehler);
+                return result::Abbruch;   // reported here already
+            }
+        }
+        dateien << t.pfad;
+    }
+    if (par.value("Export.SaveAsZIP") == "1") {
+        const QString zipOrdner = par.value("Export.ZIPPath").isEmpty() ? QFileInfo(pfad).path() : par.value("Export.ZIPPath");
+        QString zipDatei = par.value("Export.ZIPFile");
+        if (zipDatei.isEmpty()) zipDatei = QFileInfo(pfad).completeBaseName() + ".Zip";
+        const QString archiv = QDir(zipOrdner).filePath(zipDatei);
+        QList<zip::ZipSource> quellen;
+        for (const QString& d : dateien) quellen << zip::ZipSource{d, QFileInfo(d).fileName()};
+        if (!zip::createZip(archiv, quellen).ok()) return result::Export;
+        for (const QString& d : dateien) QFile::remove(d);
+        dateien = {archiv};
+    }
+    if (par.value("Export.SendAsMail") == "1") return mailSenden(j, dateien);
+    return result::Ok;
 }
 
 } // namespace
@@ -330,6 +454,7 @@ int LlPrintWithBoxStartA(long job, int, const QString& file, long, int, QWidget*
     j->print.sortOrders = j->sortOrders;
     j->print.printer = printerOfProject(file);
     j->exportParameters.clear();
+    j->documents.clear();
     j->owner = owner;
     engineUi().progressStart(owner, title);
     return 0;
@@ -372,6 +497,10 @@ int LlXSetParameterA(long job, int, const QString&, const QString& name, const Q
     if (!j) return keinJob;
     j->exportParameters[name] = value;
     return 0;
+}
+
+void setMailAccount(long job, const mail::Account& account) {
+    if (Job* j = jobOf(job)) j->mailAccount = account;
 }
 
 int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text) {
@@ -421,6 +550,9 @@ int LlPrintFieldsEnd(long job) {
 int LlPrintResetProjectState(long job) {
     Job* j = jobOf(job);
     if (!j || !j->builder) return result::KeinDruck;
+    const QString xml = j->exportParameters.value("PDF.ZUGFeRDXmlPath");
+    j->documents.push_back({j->builder->pageCount(), dateiInhalt(xml), QFileInfo(xml).fileName(),
+                            j->exportParameters.value("Export.File")});
     j->builder->resetDocument();
     return 0;
 }

@@ -6,6 +6,7 @@
 // cancelled, -22 project missing, -24 project unreadable, -28 no table.
 #pragma once
 
+#include "platform/mail/Mail.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Pages.h"
 #include "platform/system/SharedState.h"
@@ -115,6 +116,8 @@ int LlPrintSetOption(long job, int option, long value);
 long LlPrintGetOption(long job, int option);
 int LlPrintSetOptionStringA(long job, int option, const QString& value);
 int LlXSetParameterA(long job, int extensionType, const QString& format, const QString& name, const QString& value);
+// The SMTP account through which an export with "Export.SendAsMail" goes out.
+void setMailAccount(long job, const mail::Account& account);
 int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text);
 int LlPrintGetSortOrderA(long job, QString& buffer);
 int LlPrintGetCurrentPage(long job);

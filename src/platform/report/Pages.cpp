@@ -132,6 +132,7 @@ bool writePdf(const RenderedPages& pages, const QString& path, const PdfInfo& in
         QPdfWriter pdf(&f);
         pdf.setCreator(QStringLiteral("Zarfin"));
         pdf.setTitle(info.title);
+        if (info.pdfa) pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         pdf.setResolution(600);
         pdf.setPageSize(QPageSize(pages.pageMm, QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));

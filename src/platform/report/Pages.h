@@ -52,6 +52,7 @@ std::optional<RenderedPages> readPreviewFile(const QString& path);
 
 struct PdfInfo {
     QString title;
+    bool pdfa = false;   // no transparency, as PDF/A-1 demands
 };
 bool writePdf(const RenderedPages& pages, const QString& path, const PdfInfo& info = {});
 

@@ -1,0 +1,219 @@
+#include "reports/ExportAusgabe.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Geheimnis.h"
+#include "core/Ini.h"
+#include "core/Ordner.h"
+#include "core/TextHilfen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Recordset.h"
+#include "platform/report/Engine.h"
+#include "reports/DruckAusgabeParameter.h"
+
+#include <QFile>
+
+namespace zarfin {
+
+using namespace zarfin::report;
+
+namespace {
+
+// The e-invoice's conformance level stays from one document and call to the next.
+QString& gehalteneKonformität() {
+    static QString level;
+    return level;
+}
+void konformitätZurücksetzen() { gehalteneKonformität().clear(); }
+const bool konformitätAngemeldet = system::registerStateReset(konformitätZurücksetzen);
+
+void setzen(long job, const QString& name, const QString& wert) {
+    LlXSetParameterA(job, 1, DruckAusgabeParameter.ExportFormat, name, wert);
+}
+
+QString dateiwertBereinigen(const QString& wert) {
+    QString w = wert;
+    w.replace('\\', '_').replace('/', '_');
+    while (w.contains("..")) w.replace("..", "_");
+    return w;
+}
+
+// Windows paths of the settings, for the engine on this system.
+QString mitSchrägstrichen(QString pfad) {
+    pfad.replace('\\', '/');
+    return pfad;
+}
+
+// "Zusatz" or "Allgemein", the settings set of the PDF options.
+QString pdfSatz() { return DruckAusgabeParameter.ZusatzPDF ? QStringLiteral("Zusatz") : QStringLiteral("Allgemein"); }
+
+QString mailTextErsetzen(const QString& text, const jet::Recordset& vorgang) {
+    const jet::Recordset* kunde = KundenSatz.isOpen() && !KundenSatz.Eof() && !KundenSatz.Bof() ? &KundenSatz : nullptr;
+    return text.contains('{') ? TextVariablenErsetzen(text, vorgang, kunde) : text;
+}
+
+} // namespace
+
+QString DateinameOhneEndung(const QString& Text) {
+    const qsizetype punkt = Text.lastIndexOf('.');
+    return punkt > 0 ? Text.left(punkt) : Text;
+}
+
+QString PdfKonformität(const QString& PdfVersion) {
+    static const QStringList werte{"pdf10", "pdf11", "pdf12", "pdf13", "pdf14", "pdf15", "pdf16", "pdf17", "pdf20",
+                                   "pdfa1b", "pdfa1a", "pdfa2b", "pdfa2u", "pdfa2a", "pdfa3b", "pdfa3u", "pdfa3a"};
+    bool ok = false;
+    const int index = PdfVersion.trimmed().toInt(&ok);
+    return werte.value(ok ? index : 0, QStringLiteral("pdf17"));
+}
+
+ERechnungProfil ERechnungProfilVon(const QString& Version) {
+    if (Version == "2.0") return {"ZUGFeRD-invoice.xml", "BASIC", "2.0"};
+    if (Version == "2.1") return {"factur-x.xml", "BASIC", "2.1"};
+    if (Version == "2.1 EN 16931") return {"factur-x.xml", "EN 16931", "2.1"};
+    if (Version == "2.1 XRECHNUNG 3.0") return {"xrechnung.xml", "XRECHNUNG", "2.1"};
+    return {{}, {}, "2.1"};
+}
+
+void ExportEinrichten(long job) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (p.ERechnung) {
+        p.ExportFormat = QStringLiteral("PDF");
+        const ERechnungProfil profil = ERechnungProfilVon(ERechnungVersion);
+        if (!profil.Datei.isEmpty()) p.ERechnungXmlPfad = ReportOrdner + profil.Datei;
+        p.ERechnungKäuferXml.clear();
+        p.ERechnungXmlKopie = p.ERechnungXmlPfad;
+    }
+    LlPrintSetOptionStringA(job, 2, p.ExportFormat);
+    setzen(job, "Export.Path", mitSchrägstrichen(p.ExportOrdner));
+    setzen(job, "Export.File", p.ExportDateiname);
+    setzen(job, "Export.Quiet", p.ExportDateiname.isEmpty() ? "0" : "1");
+    if (p.ExportFormat == "PDF") {
+        const QString satz = pdfSatz();
+        setzen(job, "PDF.Author", EinstellungLesen("PDFOptionenAuthor" + satz, ""));
+        setzen(job, "PDF.Title", EinstellungLesen("PDFOptionenTitle" + satz, ""));
+        setzen(job, "PDF.Subject", EinstellungLesen("PDFOptionenSubject" + satz, ""));
+        if (LlGetVersion(1) < 27) {
+            setzen(job, "PDF.JPEGQuality", EinstellungLesen("PDFOptionenJPEG" + satz, "75"));
+            setzen(job, "PDF.PDFAMode", EinstellungLesen("PDFOptionenPDFAMode" + satz, "0"));
+            setzen(job, "PDF.CompressStreamMethod", EinstellungLesen("PDFOptionenCompress" + satz, "1"));
+        } else {
+            setzen(job, "Picture.JPEGQuality", EinstellungLesen("PDFOptionenJPEG" + satz, "75"));
+            setzen(job, "PDF.Conformance", PdfKonformität(EinstellungLesen("PDFOptionenPDFVersion" + satz, "7")));
+        }
+    }
+    setzen(job, "Export.SendAsMail", p.MailVersand ? "1" : "0");
+    setzen(job, "Export.Mail.ShowDialog", EMailDruckMitDialog ? "1" : "0");
+    setzen(job, "Export.Mail.To", p.MailAn);
+    setzen(job, "Export.Mail.BCC", {});
+    const QString vorgabe = QStringLiteral("Reportausgabe");
+    setzen(job, "Export.Mail.Subject", p.MailBetreff.isEmpty() && p.MailVersand ? vorgabe : p.MailBetreff);
+    setzen(job, "Export.Mail.Body", p.MailText.isEmpty() && p.MailVersand ? vorgabe : p.MailText);
+    setzen(job, "Export.SaveAsZIP", p.ZipArchiv ? "1" : "0");
+    setzen(job, "Export.ZIPPath", mitSchrägstrichen(p.ExportOrdner));
+    setzen(job, "Export.ZIPFile", p.ZipArchiv ? DateinameOhneEndung(p.ExportDateiname) + ".Zip" : QString());
+    if (p.MailVersand && !EmailVorgabeProvider.isEmpty()) setzen(job, "Export.Mail.Provider", EmailVorgabeProvider);
+    if (p.MailVersand) setMailAccount(job, EMailKonto());
+}
+
+QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster, const jet::Recordset* zweiter,
+                              QString (*bereinigen)(const QString&)) {
+    QString text = Text;
+    auto einsetzen = [&](const QString& name, const QString& wert) {
+        TextErsetzen(text, "{" + name + "}", bereinigen ? bereinigen(wert) : wert);
+    };
+    for (const jet::Recordset* satz : {&erster, zweiter}) {
+        if (!satz || !satz->isOpen()) continue;
+        for (const jet::Field& f : satz->Fields()) {
+            if (!text.contains('{')) return text;
+            const QString name = f.Name().contains('.') ? f.Name() : f.SourceTable() + "." + f.Name();
+            QString wert;
+            try {
+                wert = WertAlsText(f.Value());
+            } catch (const std::exception&) {
+                // An unreadable value goes in empty.
+            }
+            einsetzen(name, wert);
+        }
+    }
+    einsetzen("Allgemeines.AusgabeReportDatum", ReportDatum.toString("dd.MM.yyyy"));
+    return text;
+}
+
+bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    QString name = p.ExportDateiname;
+    if (name.contains('{')) {
+        name = TextVariablenErsetzen(name, Vorgang, nullptr, dateiwertBereinigen);
+        for (QChar c : {'/', '*', '?', '<', '>'}) name.replace(c, '_');
+        if (name.contains('{')) TextErsetzen(name, "{ZugferdVersion}", dateiwertBereinigen(ERechnungVersion));
+        if (name.contains('{')) TextErsetzen(name, "{Kunden.Suchname}", dateiwertBereinigen(p.KundenSuchname));
+    }
+    const QString ordner = QDir::cleanPath(mitSchrägstrichen(p.ExportOrdner));
+    const QString ziel = QDir::cleanPath(ordner + "/" + mitSchrägstrichen(name));
+    if (QDir::isAbsolutePath(mitSchrägstrichen(name)) || !ziel.startsWith(ordner + "/")) {
+        dialogs::message("Der Name der Exportdatei \"" + name + "\" führt aus dem Exportordner " + p.ExportOrdner +
+                             " hinaus.\rDie Ausgabe wird abgebrochen.",
+                         dialogs::Icon::Warning);
+        return false;
+    }
+    p.ExportDateiname = name;
+    setzen(job, "Export.File", mitSchrägstrichen(name));
+    p.ExportPfad = p.ExportOrdner + name;
+    return true;
+}
+
+void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (p.MailText.size() > 1) {
+        QString text = mailTextErsetzen(p.MailText, Vorgang);
+        if (IniLesen("EMail", "EMailmitLeerzeichenErsetzen", "1") == "1") text.replace(' ', QChar(160));
+        setzen(job, "Export.Mail.Body", text);
+    }
+    if (p.MailBetreff.size() > 1 && p.MailBetreff.contains('{'))
+        setzen(job, "Export.Mail.Subject", mailTextErsetzen(p.MailBetreff, Vorgang));
+}
+
+void DokumentERechnungSetzen(long job) {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    setzen(job, "PDF.ZUGFeRDXmlPath", p.ERechnungXmlPfad);
+    const ERechnungProfil profil = ERechnungProfilVon(ERechnungVersion);
+    if (!profil.Datei.isEmpty()) gehalteneKonformität() = profil.Konformität;
+    setzen(job, "PDF.ZUGFeRDConformanceLevel", gehalteneKonformität());
+    setzen(job, "PDF.ZUGFeRDVersion", profil.Version);
+    setzen(job, "Export.Mail.AttachmentList", {});
+    if (!p.XmlBeiMailPDF && !p.XmlBeiPDFExport) return;
+    QString kopie = OrdnerVonPfad(p.ExportOrdner) + p.ExportDateiname;
+    kopie.replace(".PDF", ".XML", Qt::CaseInsensitive);
+    if (!QFile::exists(p.ERechnungXmlPfad)) return;
+    QFile::remove(kopie);
+    if (!QFile::copy(p.ERechnungXmlPfad, kopie)) {
+        dialogs::message("Fehler beim Umkopieren der E-Rechnung (ZUGFeRD-XML-Datei) \rin das Zielverzeichnis der "
+                         "PDF-Ausgabe.\rNr: 75\rBeschreibung: Fehler beim Zugriff auf Pfad/Datei\rQuelldatei: " +
+                         p.ERechnungXmlPfad + "\rZieldatei: " + kopie);
+        return;
+    }
+    if (p.XmlBeiMailPDF) setzen(job, "Export.Mail.AttachmentList", kopie);
+}
+
+void ERechnungParameterLöschen(long job) { LlXSetParameterA(job, 1, "PDF", "PDF.ZUGFeRDXmlPath", {}); }
+
+mail::Account EMailKonto() {
+    mail::Account konto;
+    konto.server = IniLesen("EMail", "SMTPServer", "");
+    konto.tls = IniLesen("EMail", "SMTPTLS", "0") != "0";
+    konto.port = IniLesen("EMail", "SMTPPort", konto.tls ? "587" : "25").toInt();
+    konto.user = IniLesen("EMail", "SMTPBenutzer", "");
+    konto.password = GeheimnisEntschlüsseln(IniLesen("EMail", "SMTPPasswort", ""));
+    konto.sender = IniLesen("EMail", "Absender", "");
+    return konto;
+}
+
+bool EMailPasswortSpeichern(const QString& Passwort) {
+    return IniSchreiben("EMail", "SMTPPasswort", GeheimnisVerschlüsseln(Passwort));
+}
+
+} // namespace zarfin

@@ -1,0 +1,214 @@
+#include "ReportFirma.h"
+
+#include "core/Ini.h"
+#include "core/Ordner.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/zip/Zip.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ExportAusgabe.h"
+#include "reports/ReportAusgeben.h"
+#include "support/SmtpEmpfang.h"
+
+#include <QCryptographicHash>
+
+namespace zarfin::test {
+namespace {
+
+using Export = ReportFirma;
+
+// Invoices R-1 .. R-n with two lines each; the search names carry what a
+// file name must not take over.
+void rechnungenAnlegen(int anzahl) {
+    for (int i = 1; i <= anzahl; ++i) {
+        HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, Rechnungsanschrift, "
+                               "GesamtNetto, GesamtBrutto) VALUES (?, 'R', ?, '10001', 'Müller & Söhne GmbH', 20, 23.8)",
+                               jet::dbFailOnError, {i, QString("R-%1").arg(i)});
+        for (int z = 1; z <= 2; ++z)
+            HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
+                                   "Liefermenge, GesamtPreisNetto, GesamtPreisBrutto, UStSchlüssel) VALUES (?, ?, 'A', ?, ?, 1, 10, 11.9, 1)",
+                                   jet::dbFailOnError, {i, z, QString("A%1").arg(z), QString("Posten %1-%2").arg(i).arg(z)});
+    }
+}
+
+// Prints the selected invoices with VGFORM1 to a file through the routine.
+void rechnungenExportieren(int anzahl, const QString& ordner, const QString& datei, const QString& format = "PDF") {
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset);
+    QList<QByteArray> auswahl{QByteArray()};
+    for (int i = 0; i < anzahl && !vorgang.Eof(); ++i, vorgang.MoveNext()) auswahl << vorgang.Bookmark();
+    ReportFirma::vorgängeExportieren(vorgang, auswahl, ordner, datei, format);
+    vorgang.Close();
+}
+
+QByteArray inhalt(const QString& datei) {
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ExportHilfen, DateinamenKonformitätUndProfile) {
+    const struct { const char* ein; const char* aus; } namen[] = {
+        {"Rechnung.pdf", "Rechnung"}, {"a.b.c", "a.b"}, {"Rechnung", "Rechnung"}, {".pdf", ".pdf"}};
+    for (const auto& f : namen) EXPECT_EQ(DateinameOhneEndung(f.ein), f.aus) << f.ein;
+    const struct { const char* index; const char* wert; } stufen[] = {
+        {"0", "pdf10"}, {"7", "pdf17"}, {"8", "pdf20"}, {"9", "pdfa1b"}, {"14", "pdfa3b"}, {"16", "pdfa3a"},
+        {"17", "pdf17"}, {"-1", "pdf17"}, {"x", "pdf10"}};
+    for (const auto& f : stufen) EXPECT_EQ(PdfKonformität(f.index), f.wert) << f.index;
+    const struct { const char* profil; const char* datei; const char* stufe; const char* version; } profile[] = {
+        {"2.0", "ZUGFeRD-invoice.xml", "BASIC", "2.0"}, {"2.1", "factur-x.xml", "BASIC", "2.1"},
+        {"2.1 EN 16931", "factur-x.xml", "EN 16931", "2.1"}, {"2.1 XRECHNUNG 3.0", "xrechnung.xml", "XRECHNUNG", "2.1"},
+        {"3.0", "", "", "2.1"}};
+    for (const auto& f : profile) {
+        const ERechnungProfil p = ERechnungProfilVon(f.profil);
+        EXPECT_EQ(p.Datei, f.datei);
+        EXPECT_EQ(p.Konformität, f.stufe);
+        EXPECT_EQ(p.Version, f.version);
+    }
+}
+
+// Each e-invoice becomes a PDF/A-3 of its own that the common tools accept:
+// identification and Factur-X schema in the XMP, every font embedded, the XML
+// listed and given back byte for byte.
+TEST_F(Export, ERechnungenAlsPdfA3JeRechnungEinePdf) {
+    const QString beispiele = qEnvironmentVariable("ZARFIN_VALIDATION") + "/einvoice/examples/valid/";
+    const struct { const char* profil; const char* beispiel; const char* xml; const char* stufe; } fälle[] = {
+        {"2.1 EN 16931", "en16931-CII_business_example_02.xml", "factur-x.xml", "EN 16931"},
+        {"2.1", "factur-x-basic-zugferd_2p1_BASIC_Einfach.xml", "factur-x.xml", "BASIC"},
+        {"2.1 XRECHNUNG 3.0", "xrechnung-01.10a-INVOICE_uncefact.xml", "xrechnung.xml", "XRECHNUNG"},
+    };
+    kundenAnlegen();
+    rechnungenAnlegen(2);
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.profil);
+        const QString ordner = dir.file(QString(f.profil).replace(' ', '_')) + "/";
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        ERechnungVersion = f.profil;
+        const QByteArray xml = inhalt(beispiele + f.beispiel);
+        ASSERT_FALSE(xml.isEmpty());
+        QFile::remove(ReportOrdner + f.xml);
+        ASSERT_TRUE(QFile::copy(beispiele + f.beispiel, ReportOrdner + f.xml));
+        DruckAusgabeParameter.ERechnung = true;
+        rechnungenExportieren(2, ordner, "RE_{Vorgang.IdentNr}.pdf");
+        EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files), (QStringList{"RE_R-1.pdf", "RE_R-2.pdf"}));
+        for (const char* name : {"RE_R-1.pdf", "RE_R-2.pdf"}) {
+            const QString pdf = ordner + name;
+            int rc = -1;
+            Werkzeugausgabe("qpdf", {"--check", pdf}, &rc);
+            EXPECT_EQ(rc, 0) << name;
+            EXPECT_EQ(PdfSeiten(pdf), 1);
+            EXPECT_TRUE(PdfText(pdf).contains(QString(name).mid(3, 3)));
+            const QString meta = Werkzeugausgabe("pdfinfo", {"-meta", pdf});
+            for (const QString& teil : {QString("<pdfaid:part>3</pdfaid:part>"), QString("<fx:DocumentType>INVOICE"),
+                                        "<fx:DocumentFileName>" + QString(f.xml), "<fx:ConformanceLevel>" + QString(f.stufe),
+                                        QString("<pdfaSchema:prefix>fx</pdfaSchema:prefix>")})
+                EXPECT_TRUE(meta.contains(teil)) << teil.toStdString();
+            const QStringList schriften = Werkzeugausgabe("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+            EXPECT_FALSE(schriften.isEmpty());
+            for (const QString& s : schriften) {
+                const QStringList spalten = s.split(' ', Qt::SkipEmptyParts);
+                EXPECT_EQ(spalten.value(spalten.size() - 5), "yes") << s.toStdString();   // emb
+            }
+            EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", pdf}).contains(QString("1: ") + f.xml));
+            const QString zurück = dir.file("zurueck.xml");
+            QFile::remove(zurück);
+            Werkzeugausgabe("pdfdetach", {"-save", "1", "-o", zurück, pdf});
+            EXPECT_EQ(inhalt(zurück), xml);
+        }
+    }
+}
+
+// Values put into an export file name stay inside the export folder; a name
+// that leaves it anyway stops the output with a message.
+TEST_F(Export, PlatzhalterImDateinamenBleibenImExportordner) {
+    kundenAnlegen();
+    rechnungenAnlegen(1);
+    const struct { const char* identNr; const char* datei; } fälle[] = {
+        {"4711", "RE_4711_Müller.pdf"},
+        {"../../etc/x", "RE_____etc_x_Müller.pdf"},
+        {"a\\..\\b", "RE_a___b_Müller.pdf"},
+        {"R/1", "RE_R_1_Müller.pdf"},
+    };
+    for (const auto& f : fälle) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET IdentNr = ?", jet::dbFailOnError, {QString(f.identNr)});
+        DruckAusgabeParameter.KundenSuchname = "Müller";
+        rechnungenExportieren(1, dir.path() + "/", "RE_{Vorgang.IdentNr}_{Kunden.Suchname}.pdf");
+        EXPECT_TRUE(QFile::exists(dir.file(QString::fromUtf8(f.datei)))) << f.identNr;
+    }
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+
+    rechnungenExportieren(1, dir.path() + "/", "..\\RE_{Vorgang.IdentNr}.pdf");
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Der Name der Exportdatei \"..\\RE_R_1.pdf\" führt aus dem Exportordner"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/../RE_R_1.pdf"));
+}
+
+// The other formats carry the document's text; ZIP packs the export and
+// leaves no loose file.
+TEST_F(Export, FormateUndZipArchiv) {
+    kundenAnlegen();
+    rechnungenAnlegen(1);
+    for (const char* format : {"RTF", "XLS", "XML"}) {
+        const QString datei = QString("aus.") + QString(format).toLower();
+        rechnungenExportieren(1, dir.path() + "/", datei, format);
+        const QByteArray text = inhalt(dir.file(datei));
+        EXPECT_TRUE(text.contains("Posten 1-2") && text.contains("R-1")) << format;
+    }
+    EXPECT_TRUE(inhalt(dir.file("aus.xls")).contains("<?mso-application progid=\"Excel.Sheet\"?>"));
+    EXPECT_TRUE(inhalt(dir.file("aus.rtf")).startsWith("{\\rtf1"));
+
+    DruckAusgabeParameter.ZipArchiv = true;
+    rechnungenExportieren(1, dir.path() + "/", "Rechnung.pdf");
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("Rechnung.pdf")));
+    QList<zip::ZipEntry> einträge;
+    ASSERT_TRUE(zip::listEntries(dir.file("Rechnung.Zip"), einträge).ok());
+    ASSERT_EQ(einträge.size(), 1);
+    EXPECT_EQ(einträge[0].name, "Rechnung.pdf");
+}
+
+// The export goes out through the workstation's SMTP server with subject,
+// text (blanks as no-break spaces) and the PDF; the password is stored
+// encrypted only.
+TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
+    qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
+    SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    kundenAnlegen();
+    rechnungenAnlegen(1);
+    IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
+    IniSchreiben("EMail", "SMTPPort", server.port());
+    IniSchreiben("EMail", "Absender", "buchhaltung@example.com");
+    ASSERT_TRUE(EMailPasswortSpeichern("geheim123"));
+    EXPECT_FALSE(inhalt(IniDatei()).contains("geheim123"));
+    EXPECT_EQ(EMailKonto().password, "geheim123");
+
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.MailVersand = true;
+    p.MailAn = "kunde@example.com";
+    p.MailBetreff = "Ihre Rechnung {Vorgang.IdentNr}";
+    p.MailText = "Anbei die Rechnung.";
+    rechnungenExportieren(1, dir.path() + "/", "Rechnung.pdf");
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    const auto nachrichten = server.nachrichten();
+    ASSERT_EQ(nachrichten.size(), 1);
+    EXPECT_EQ(nachrichten[0].empfänger, QStringList{"kunde@example.com"});
+    EXPECT_EQ(nachrichten[0].betreff, "Ihre Rechnung R-1");
+    EXPECT_EQ(nachrichten[0].text.trimmed(), QString("Anbei die Rechnung.").replace(' ', QChar(160)));
+    ASSERT_EQ(nachrichten[0].anhänge.size(), 1);
+    EXPECT_TRUE(nachrichten[0].anhänge[0].endsWith("/Rechnung.pdf"));
+    EXPECT_EQ(inhalt(nachrichten[0].anhänge[0]), inhalt(dir.file("Rechnung.pdf")));
+
+    // A server that does not answer: a clear message, and the file is kept.
+    IniSchreiben("EMail", "SMTPPort", 1);
+    p.MailVersand = true;
+    p.MailAn = "kunde@example.com";
+    rechnungenExportieren(1, dir.path() + "/", "Zweite.pdf");
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die E-Mail konnte nicht gesendet werden."));
+    EXPECT_TRUE(QFile::exists(dir.file("Zweite.pdf")));
+}
+
+} // namespace
+} // namespace zarfin::test
