@@ -13,6 +13,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/report/Engine.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/PdfOptionen.h"
 
 #include <QFile>
 
@@ -46,9 +47,6 @@ QString mitSchrägstrichen(QString pfad) {
     pfad.replace('\\', '/');
     return pfad;
 }
-
-// "Zusatz" or "Allgemein", the settings set of the PDF options.
-QString pdfSatz() { return DruckAusgabeParameter.ZusatzPDF ? QStringLiteral("Zusatz") : QStringLiteral("Allgemein"); }
 
 QString mailTextErsetzen(const QString& text, const jet::Recordset& vorgang) {
     const jet::Recordset* kunde = KundenSatz.isOpen() && !KundenSatz.Eof() && !KundenSatz.Bof() ? &KundenSatz : nullptr;
@@ -92,7 +90,7 @@ void ExportEinrichten(long job) {
     setzen(job, "Export.File", p.ExportDateiname);
     setzen(job, "Export.Quiet", p.ExportDateiname.isEmpty() ? "0" : "1");
     if (p.ExportFormat == "PDF") {
-        const QString satz = pdfSatz();
+        const QString satz = PdfSatzwort(p.ZusatzPDF);
         setzen(job, "PDF.Author", EinstellungLesen("PDFOptionenAuthor" + satz, ""));
         setzen(job, "PDF.Title", EinstellungLesen("PDFOptionenTitle" + satz, ""));
         setzen(job, "PDF.Subject", EinstellungLesen("PDFOptionenSubject" + satz, ""));

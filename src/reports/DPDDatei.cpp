@@ -1,0 +1,103 @@
+#include "reports/DPDDatei.h"
+
+#include "core/Codepages.h"
+#include "core/Einstellungen.h"
+#include "core/TextHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "database/KundeFinden.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Recordset.h"
+#include "reports/DruckAusgabeParameter.h"
+
+#include <QFile>
+#include <QLockFile>
+
+namespace zarfin {
+
+namespace {
+
+QString dpdFeld(const jet::Recordset& satz, const QString& name) {
+    try {
+        return WertAlsText(satz.value(name));
+    } catch (const std::exception&) {
+        return {};   // an unreadable field leaves its value empty
+    }
+}
+
+bool istZiffer(QChar c) { return c >= '0' && c <= '9'; }
+
+// Appends under a lock beside the file, which every workstation honours.
+bool anfügen(const QString& pfad, const QString& zeile) {
+    if (pfad.trimmed().isEmpty()) return false;
+    QLockFile sperre(pfad + ".lock");
+    if (!sperre.tryLock(10000)) return false;
+    QFile datei(pfad);
+    const bool neu = !datei.exists();
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const QByteArray daten = TextInCodepage((neu ? DPDKopfzeile : QString()) + "\r\n" + zeile, 1252);
+    return datei.write(daten) == daten.size() && datei.flush();
+}
+
+} // namespace
+
+DPDOrt DPDOrtZerlegen(const QString& Zeile5) {
+    DPDOrt o;
+    auto teilen = [&](const QString& rest) {
+        const qsizetype leer = rest.indexOf(' ');
+        if (leer < 0) {
+            o.Ort = rest;
+        } else {
+            o.PLZ = rest.left(leer);
+            o.Ort = rest.mid(leer + 1);
+        }
+    };
+    if (!Zeile5.isEmpty() && istZiffer(Zeile5[0])) {
+        o.Country = QStringLiteral("DE");
+        teilen(Zeile5);
+        return o;
+    }
+    const qsizetype leer = Zeile5.indexOf(' ');
+    if (leer < 0) return o;
+    o.Country = Zeile5.left(leer);
+    teilen(Zeile5.mid(leer + 1));
+    return o;
+}
+
+void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (!p.DPDAusgabe) return;
+    bool gefunden = false;
+    try {
+        gefunden = KundeFinden(dpdFeld(Vorgang, "KundenNr"));
+    } catch (const std::exception&) {
+        gefunden = false;
+    }
+    if (!gefunden) {
+        dialogs::message("Fehler beim Ermitteln der Kundendaten! Keine Daten gefunden.", dialogs::Icon::Warning);
+        return;
+    }
+    QStringList adresse;
+    for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, "Lieferadresse" + QString::number(i));
+    if (adresse.join(QString()).isEmpty()) {
+        adresse.clear();
+        for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, "Adresse" + QString::number(i));
+    }
+    const DPDOrt ort = DPDOrtZerlegen(adresse[4]);
+    const QString identNr = dpdFeld(Vorgang, "IdentNr");
+    const QString zeile = QStringList{"NP",     adresse[0], adresse[1], adresse[2], adresse[3], ort.Country, ort.PLZ, ort.Ort,
+                                      QString::number(p.KopienAnzahl), identNr, dpdFeld(KundenSatz, "Telefon1"),
+                                      dpdFeld(KundenSatz, "BTX")}
+                              .join(';');
+    if (!anfügen(p.DPDDateiPfad, zeile))
+        dialogs::message("Die DPD-Datei \"" + p.DPDDateiPfad + "\" kann nicht geschrieben werden.\rDie Zeile des Vorgangs " +
+                             identNr + " wurde nicht angefügt; die Datei bleibt, wie sie war.",
+                         dialogs::Icon::Warning);
+}
+
+void DPDVorgabenSpeichern() {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    EinstellungSchreiben("VorgabeDPDDateiRPT" + p.DPDKontext, p.DPDDateiPfad);
+    EinstellungSchreiben("VorgabeDPDFlagRPT" + p.DPDKontext, p.DPDAusgabe ? "-1" : "0");
+}
+
+} // namespace zarfin

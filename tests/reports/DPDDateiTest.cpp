@@ -1,0 +1,92 @@
+#include "ReportFirma.h"
+
+#include "core/Codepages.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "reports/DPDDatei.h"
+#include "reports/DruckAusgabeParameter.h"
+
+namespace zarfin::test {
+namespace {
+
+using DPD = ReportFirma;
+
+TEST(DPDOrt, FünfteAdresszeileInLandPlzUndOrt) {
+    const struct { const char* zeile; const char* land; const char* plz; const char* ort; } fälle[] = {
+        {"12345 Musterstadt", "DE", "12345", "Musterstadt"},
+        {"NL 1011 Amsterdam", "NL", "1011", "Amsterdam"},
+        {"A 1010 Wien", "A", "1010", "Wien"},
+        {"D 80331 München Mitte", "D", "80331", "München Mitte"},
+        {"Musterstadt", "", "", ""},
+        {"12345Musterstadt", "DE", "", "12345Musterstadt"},
+        {"CH Zürich", "CH", "", "Zürich"},
+        {"", "", "", ""},
+    };
+    for (const auto& f : fälle) {
+        const DPDOrt o = DPDOrtZerlegen(QString::fromUtf8(f.zeile));
+        EXPECT_EQ(o.Country, QString::fromUtf8(f.land)) << f.zeile;
+        EXPECT_EQ(o.PLZ, QString::fromUtf8(f.plz)) << f.zeile;
+        EXPECT_EQ(o.Ort, QString::fromUtf8(f.ort)) << f.zeile;
+    }
+}
+
+QString dateiText(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? TextAusCodepage(f.readAll(), 1252) : QString("<fehlt>");
+}
+
+// Lines are appended in the ANSI code page; the header starts a new file
+// only, the delivery address wins when any of its lines holds text.
+TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
+    for (const char* kunde : {"'10001', 'Müller GmbH', 'Hauptstr. 5', '12345 Musterstadt', '0711 1', 'm@x.de', NULL",
+                              "'10002', 'Schmidt', 'Weg 1', 'NL 1011 Amsterdam', NULL, NULL, 'Lager Süd'"})
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5, Telefon1, BTX, Lieferadresse3) "
+                               "VALUES (" + QString::fromUtf8(kunde) + ")",
+                               jet::dbFailOnError);
+    for (const char* vorgang : {"1, 'R', 'R-1', '10001'", "2, 'L', 'L-2', '10002'", "3, 'R', 'R-3', '99999'"})
+        HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (" +
+                                   QString::fromUtf8(vorgang) + ")",
+                               jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.DPDDateiPfad = dir.file("dpd.txt");
+    p.KopienAnzahl = 2;
+
+    DPDDateiSchreiben(vorgang);
+    EXPECT_FALSE(QFile::exists(p.DPDDateiPfad)) << "off writes nothing";
+    p.DPDAusgabe = true;
+    DPDDateiSchreiben(vorgang);
+    vorgang.MoveNext();
+    p.KopienAnzahl = 1;
+    DPDDateiSchreiben(vorgang);
+    EXPECT_EQ(dateiText(p.DPDDateiPfad),
+              DPDKopfzeile + "\r\nNP;Müller GmbH;Hauptstr. 5;;;DE;12345;Musterstadt;2;R-1;0711 1;m@x.de"
+                             "\r\nNP;;;Lager Süd;;;;;1;L-2;;");
+    EXPECT_TRUE(dialoge->shown().empty());
+
+    // An unknown customer: the warning, and the file stays.
+    vorgang.MoveNext();
+    DPDDateiSchreiben(vorgang);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, "Fehler beim Ermitteln der Kundendaten! Keine Daten gefunden.");
+    EXPECT_EQ(dateiText(p.DPDDateiPfad).count("\r\n"), 2);
+    dialoge->clear();
+
+    // An existing empty file gets no header.
+    vorgang.MoveFirst();
+    p.DPDDateiPfad = dir.write("leer.txt", {});
+    DPDDateiSchreiben(vorgang);
+    EXPECT_EQ(dateiText(p.DPDDateiPfad), "\r\nNP;Müller GmbH;Hauptstr. 5;;;DE;12345;Musterstadt;1;R-1;0711 1;m@x.de");
+
+    // A file that cannot be written: said so, nothing lost.
+    QDir().mkpath(dir.file("ordner.txt"));
+    p.DPDDateiPfad = dir.file("ordner.txt");
+    DPDDateiSchreiben(vorgang);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die DPD-Datei \"" + p.DPDDateiPfad + "\" kann nicht geschrieben werden."));
+    vorgang.Close();
+}
+
+} // namespace
+} // namespace zarfin::test
