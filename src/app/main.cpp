@@ -1,5 +1,6 @@
 #include "core/KernDienste.h"
 #include "core/windows/AnmeldungZeigen.h"
+#include "masterdata/windows/KdHistorie.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/report/windows/EngineWindows.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // Each area's windows register the commands whose windows they own.
     zarfin::ShellBefehleRegistrieren();
     zarfin::StammdatenBefehleRegistrieren();
+    zarfin::HistorieBefehleRegistrieren();
     zarfin::VorgangBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
