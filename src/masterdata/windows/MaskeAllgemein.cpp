@@ -1,6 +1,7 @@
 // Loading, activating and closing the master-data window, and its command in
 // the main window.
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "masterdata/windows/Detailgrids.h"
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/Eingabefelder.h"
@@ -41,6 +42,13 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     PosSuche = ui_->PosSuche;
     TDBGrid1 = ui_->TDBGrid1;
     Maskenfläche = new Maskenbereich(Masken, ui_->Datenbereich);
+    Details = new Detailgrids(Masken, *Maskenfläche, this);
+    connect(Maskenfläche, &Maskenbereich::UntertabellenLaden, this,
+            [this] { Details->UntertabellenLaden(AktuellerSchlüssel, BearbeitungsModus); });
+    connect(Details, &Detailgrids::PreisNeuBerechnen, this, [this] {
+        const int knopf = Masken.Sonderelemente.StücklisteBerechnenIndex;
+        if (knopf > 0) MskCommand_Click(knopf);
+    });
     Maskenfläche->setObjectName("Maskenfläche");
     ui_->DatenbereichLayout->addWidget(Maskenfläche);
     SSDBData1 = Maskenfläche->SSDBData1();
@@ -68,6 +76,9 @@ void MaskeAllgemein::daten(int art) {
     SortierRichtung = "ASC";
     Maske.StammArt = art;
     Maske.StammName = TabellenName;
+    Details->StammArt = art;
+    Details->Schlüsselfeld = Schlüsselfeld;
+    Details->BasisSQL = BasisSQL;
 }
 
 void MaskeAllgemein::showEvent(QShowEvent* event) {
@@ -144,6 +155,7 @@ void MaskeAllgemein::Form_Load() {
 void MaskeAllgemein::Form_Activate() {
     if (!FensterAktiviert) {
         FensterAktiviert = true;
+        Details->FensterBereit = true;
         Masken.FormGeladen = true;
         SuchlistenBereichAnordnen();
         Suchliste->theGridRs(Data1, QString());

@@ -28,6 +28,7 @@ class MaskeAllgemeinInhalt;
 namespace zarfin {
 struct Preisregeln;
 class clsGrid;
+class Detailgrids;
 class clsMenuBar;
 namespace bars {
 class BarView;
@@ -127,6 +128,8 @@ public:
     // The input area the mask builder fills, and the navigator it places.
     Maskenbereich* Maskenfläche = nullptr;
     input::RecordNavigator* SSDBData1 = nullptr;
+    // The detail grids the mask places.
+    Detailgrids* Details = nullptr;
 
 signals:
     // The window has unloaded (the MDI frame closes with it).

@@ -9,6 +9,7 @@
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammliste.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "masterdata/windows/Detailgrids.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
@@ -164,6 +165,8 @@ void MaskeAllgemein::Data1_Reposition() {
     GebundeneEingabenLaden();
     if (Masken.FormGeladen) Maskenfläche->GrafikDateiAnzeigen();
     NavigatorAnzeigen();
+    Details->GeladenZurücksetzen();
+    Details->UntertabellenLaden(AktuellerSchlüssel, BearbeitungsModus);
 }
 
 void MaskeAllgemein::GridNeuSort_GridNeuSortieren() {

@@ -5,6 +5,7 @@
 #include "core/windows/FensterPosition.h"
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "masterdata/windows/Detailgrids.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -25,6 +26,7 @@ void MaskeAllgemein::BearbeitungsModusSetzen(bool Durchsuchen, bool Neu) {
     }
     NeuerDatensatz = Neu;
     BearbeitungsModus = !Durchsuchen;
+    Details->ModusSetzen(BearbeitungsModus);
     DatenfelderSperren(this, Durchsuchen);
     SSDBData1->setEnabled(Durchsuchen);
     NavigatorAnzeigen();

@@ -553,7 +553,9 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         }
     }
     if (view_->currentIndex().isValid()) lastColumn_ = view_->currentIndex().column();
-    if (auto* source = dynamic_cast<RecordsetSource*>(model_->source()); source && currentRow() >= 0) {
+    // The empty row for adding has no record to move to.
+    if (auto* source = dynamic_cast<RecordsetSource*>(model_->source());
+        source && currentRow() >= 0 && currentRow() != model_->addNewRow()) {
         jet::Recordset bound = source->recordset();
         try {
             if (bound.isOpen()) bound.setAbsolutePosition(currentRow());
