@@ -16,10 +16,16 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <exception>
 
 namespace zarfin {
 
 namespace {
+
+// Carries the failure of the caller's store past the retry loop, which retries only the draw.
+struct Aufgegeben {
+    std::exception_ptr fehler;
+};
 
 int größteLänge(const jet::Recordset& satz, const QString& feld) {
     switch (satz.Fields()[feld].Type()) {
@@ -81,7 +87,7 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
     return kandidat;
 }
 
-QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
+QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl, const std::function<void(const QString&)>& mitNummer) {
     const QString schlüssel = QStringLiteral("LetzteIdentNr") + vorgangsart + u':';
     // The user waits for the number: give up after a few seconds rather than half a minute.
     constexpr int kHöchstens = 5000;
@@ -109,6 +115,15 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
                 const QString neu = alt.isEmpty() ? QStringLiteral("1") : WertAlsText(WertHochzählen(wert, nurZahl));
                 EinstellungenSatz.setValue(QStringLiteral("Wert"), neu);
                 EinstellungenSatz.Update();
+                // The counter's write lock is held from here on, so the caller's
+                // store waits for nobody; its failure is its own, not a turn to retry.
+                if (mitNummer) {
+                    try {
+                        mitNummer(neu);
+                    } catch (const std::exception&) {
+                        throw Aufgegeben{std::current_exception()};
+                    }
+                }
                 transaktion.commit();
                 return neu;
             } catch (const jet::JetError&) {
@@ -117,6 +132,8 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl) {
             }
         } catch (const jet::JetError& fehler) {
             letzterFehler = fehler.number();
+        } catch (const Aufgegeben& aufgegeben) {
+            std::rethrow_exception(aufgegeben.fehler);
         }
         QThread::msleep(2);
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace zarfin::jet {
 class Recordset;
@@ -25,7 +26,11 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
 // Workstations drawing at once take turns in order. The empty text when no number
 // could be drawn within five seconds (no database, lasting lock); a lasting lock is
 // recorded in the error log, and the caller reports the failure.
-QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl);
+// `mitNummer` runs inside the same transaction with the drawn number, so a
+// document stored there and its number commit together; what it throws rolls
+// the counter back and leaves the function.
+QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl,
+                       const std::function<void(const QString&)>& mitNummer = {});
 
 // The field's value in the last record plus one, or 1 for no record; the
 // recordset's current record does not move. Null when the field is Null there.

@@ -1,0 +1,98 @@
+#include "transactions/KundeUebernehmen.h"
+
+#include "core/Einstellungen.h"
+#include "core/TextHilfen.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+
+#include <cmath>
+
+namespace zarfin {
+
+namespace {
+
+QString text(const QVariantMap& kunde, const char* feld) { return WertAlsText(kunde.value(QString::fromUtf8(feld))); }
+
+// A missing or empty value counts as 0, as LeerZuNull reads it.
+double zahl(const QVariantMap& kunde, const char* feld) {
+    return LeerZuNull(kunde.value(QString::fromUtf8(feld))).toDouble();
+}
+
+// The account's own value, else the company default (a Null in the account is
+// no value, a 0 is one); stored only from 1 to the field's limit.
+QVariant zahlungsfeld(const QVariantMap& kunde, int index) {
+    const QVariant eigen = kunde.value(QString::fromUtf8(Zahlungsfelder[index]));
+    double wert = 0;
+    if (!eigen.isNull() && !eigen.toString().isEmpty()) {
+        wert = eigen.toDouble();
+    } else if (index == 0) {
+        wert = EinstellungLesen(QStringLiteral("VorgabeFälligTage:"), "0").toInt();
+    } else {
+        const QString n = QString::number(index <= 2 ? index : index - 2);
+        wert = index <= 2 ? EinstellungLesen("VorgabeSkontoTage" + n + ':', "0").toInt()
+                          : jet::Currency::fromVariant(EinstellungLesen("VorgabeSkontoProzent" + n + ':', "0")).toDouble();
+    }
+    const double höchstens = index <= 2 ? 999 : 99;
+    const double gerundet = std::nearbyint(wert); // halves to the even number
+    if (wert == 0 || gerundet < 0 || gerundet > höchstens) return {};
+    return wert;
+}
+
+} // namespace
+
+std::optional<QVariantMap> KundeLesen(jet::Database& db, const QString& kundenNr) {
+    if (kundenNr.isEmpty()) return std::nullopt;
+    jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = " + jet::sql::quoted(kundenNr),
+                                           jet::dbOpenSnapshot);
+    if (satz.Eof()) return std::nullopt;
+    QVariantMap kunde;
+    for (const jet::Field& feld : satz.Fields()) kunde.insert(feld.Name(), feld.Value());
+    return kunde;
+}
+
+QString SuchnameBeschriftung(const QString& text, const QString& listenwert, const QString& suchname) {
+    if (text != listenwert) return QStringLiteral("<nicht gespeichert>");
+    if (listenwert.isEmpty()) return QStringLiteral("<keine Angabe>");
+    return suchname;
+}
+
+KundenFormwerte KundenFormwerteLesen(const std::optional<QVariantMap>& kunde) {
+    if (!kunde) return {};
+    return {jet::Currency::fromVariant(LeerZuNull(kunde->value("VersandBisNetto"))),
+            jet::Currency::fromVariant(LeerZuNull(kunde->value("VersandKosten"))), int(zahl(*kunde, "Preisgruppe")),
+            float(zahl(*kunde, "ArtikelRabatt"))};
+}
+
+KundenVorgaben KundenVorgabenErmitteln(const QVariantMap& kunde, const QString& vorgangsart,
+                                       const QVariant& vorgabeUStFeld, const QString& hauptwährung) {
+    KundenVorgaben v;
+    v.warnhinweis = text(kunde, "WarnhinweisVorgangNeu");
+    if (kunde.value("UStPflichtig").toBool()) {
+        const int feld = vorgabeUStFeld.toInt();
+        v.vorgabeUSt = feld != 0 ? feld : 1;
+    }
+    if (vorgangsart == u"B") {
+        const QString nummer = text(kunde, "LieferantenKundenNr");
+        if (!nummer.isEmpty()) v.betreff = "Unsere Kunden-Nr: " + nummer;
+    } else {
+        v.zahlungsbedingungen = true;
+        for (int i = 0; i < int(Zahlungsfelder.size()); ++i) v.zahlungsfelder[i] = zahlungsfeld(kunde, i);
+        v.zahlung = text(kunde, "Zahlung");
+        v.versand = text(kunde, "Versand");
+    }
+    v.währung = text(kunde, "WährungVorgabe");
+    if (v.währung.isEmpty()) v.währung = hauptwährung;
+    v.vertreterNr = text(kunde, "VertreterNr");
+    v.vertreterNr2 = text(kunde, "VertreterNr2");
+    return v;
+}
+
+QVariant VertreterProvision(jet::Database& db, const QString& vertreterNr) {
+    const std::optional<QVariantMap> vertreter = KundeLesen(db, vertreterNr);
+    return vertreter ? vertreter->value("VorgabeProvision") : QVariant();
+}
+
+} // namespace zarfin

@@ -1,0 +1,22 @@
+// Computed header values: currency unit and rate, profit and margin.
+#include "core/Preise.h"
+#include "transactions/VorgangKopf.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+
+TEST(VorgangKopf, WährungseinheitUndKurs) {
+    EXPECT_EQ(WährungsumrechnungAus({"100", "JPY", "0,6543"}), std::make_pair(100.0, 0.6543));
+    EXPECT_EQ(WährungsumrechnungAus({"0", "CHF", "1,05"}), std::make_pair(1.0, 1.05));
+    EXPECT_EQ(WährungsumrechnungAus({"", "USD", ""}), std::make_pair(1.0, 0.0));
+}
+
+TEST(VorgangKopf, GewinnUndSpanne) {
+    const GewinnErgebnis mitEk = GewinnErmitteln(120, 100);
+    EXPECT_DOUBLE_EQ(mitEk.gewinn, 20);
+    EXPECT_DOUBLE_EQ(*mitEk.spanne, 20);
+    const GewinnErgebnis ohneEk = GewinnErmitteln(120, 0);
+    EXPECT_DOUBLE_EQ(ohneEk.gewinn, 120);
+    EXPECT_FALSE(ohneEk.spanne);
+}
