@@ -72,6 +72,7 @@ void Vorgangsmaske::Form_Load() {
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Form_Load"), fehler);
     }
+    KopfEingabenAnlegen();
 
     bool ohneLayout = false;
     GridLayoutLaden(TDBGrid1, "StammListe" + objectName(), ÜbersichtSortFeld, ÜbersichtSortRichtung, ohneLayout);
@@ -119,6 +120,7 @@ void Vorgangsmaske::Data1_Reposition() {
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Data1_Reposition"), fehler);
     }
+    KopfAnzeigen();
     VorgangTitelSetzen();
 }
 

@@ -7,17 +7,23 @@
 
 #include "core/Suchkriterien.h"
 #include "platform/bars/Bar.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/jet/Currency.h"
 #include "platform/jet/Recordset.h"
 #include "search/Suchanfragen.h"
+#include "transactions/VarioTabelle.h"
 #include "transactions/VorgangOptionen.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QMainWindow;
 class QComboBox;
 class QCheckBox;
+class QLabel;
 class QTabWidget;
+class QTableView;
 
 namespace Ui {
 class VorgangsmaskeInhalt;
@@ -30,12 +36,16 @@ namespace bars {
 class BarView;
 }
 namespace grid {
+class TDBCombo;
 class TDBGrid;
-}
+} // namespace grid
 namespace input {
 class RecordNavigator;
+class TDBDate;
+class TDBNumber;
 class TDBText;
 } // namespace input
+class VarioModell;
 
 class Vorgangsmaske : public QWidget {
     Q_OBJECT
@@ -65,6 +75,34 @@ public:
     void ActiveBar21_ToolClick(const QString& werkzeug);
     // The window's own keys (key preview); true when the key was swallowed.
     bool TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool losgelassen);
+
+    // The header (Vorgangsmaske_Kopf.cpp): the current row into the inputs, the
+    // customer's defaults, the agent's commission, the rules of number inputs and combos.
+    void KopfAnzeigen();
+    void KundeÜbernehmen(bool KundeGeändert);
+    void VertreterProvisionVorgeben();
+    void MskZahl_Change(int index);
+    // F5 in the subject, shipping, payment and agent inputs: text blocks or agents to pick from.
+    void MskText_F5(int index);
+    void MskCB_ItemChange(int index);
+    QString KopfText(int index) const;
+    void KopfTextSetzen(int index, const QString& text);
+
+    // The Vario table (Vorgangsmaske_Vario.cpp).
+    void VarioFeldHinzufügen(qint64 zeile);
+    bool VarioZeileVerschieben(bool aufwärts, qint64 zeile);
+    void VarioZeileLöschen(qint64 zeile);
+    void VarioFelderSpeichern();
+    // A typed value of column 1: checked, formatted, written into the row; false when refused.
+    bool TDBGrid3_WertÜbernehmen(qint64 zeile, const QString& text);
+    void VarioAnzeigen();
+    // Context menus and header field groups (Vorgangsmaske_Kontextmenue.cpp).
+    void KontextmenüZeigen(bool NurUmwandeln);
+    void KopfseiteZeigen(int Gruppe);
+    QList<QWidget*> KopfGruppe(int gruppe) const;
+    // The input is not in a hidden header field group.
+    bool KopfSichtbar(QWidget* feld) const;
+    void VarioTitelBearbeitungAus();
 
     bool EreignisseAktiv = false;
     bool VorgangInBearbeitung = false;
@@ -98,6 +136,28 @@ public:
     grid::TDBGrid* TDBGrid1 = nullptr;
     input::RecordNavigator* SSDBData1 = nullptr;
 
+    // Header inputs by their indices; the multi-line texts 0, 5 and 6 are plain text edits.
+    std::array<QWidget*, 9> MskText{};
+    std::array<input::TDBNumber*, 19> MskZahl{};
+    std::array<input::TDBDate*, 3> MskDate{};
+    QCheckBox* MskCheck0 = nullptr; // Aktiv
+    QCheckBox* MskCheck1 = nullptr; // Verbucht
+    std::array<grid::TDBCombo*, 2> MskCB{}; // currency, kind
+    grid::TDBCombo* KundenNr = nullptr;
+    QLabel* Suchname = nullptr;
+    QTableView* TDBGrid3 = nullptr;
+
+    grid::DatenArray VarioDaten;
+    Zahlungsfeldpositionen ZahlungsfeldZeilen{-1, -1, -1, -1, -1};
+    bool VarioFelderAusDatenbank = false;
+    QVariant FokusWert;
+    bool SpeichernLäuft = false;
+    // The chosen customer's values that the line pricing and the shipping rule read.
+    jet::Currency KundeVersandBisNetto;
+    jet::Currency KundeVersandKosten;
+    int KundePreisgruppe = 0;
+    float KundeArtikelRabatt = 0;
+
 signals:
     void Entladen();
 
@@ -114,6 +174,18 @@ private:
     void FokusZurück();
     void Schließen();
     void Neu();
+    void Speichern();
+    void KopfEingabenAnlegen();
+    void VarioTabelleAnlegen();
+    // Writes the changed header inputs into the row in edit; true when one was changed.
+    bool KopfInDatensatz();
+    // Keys and the popup menu of the Vario table; true when the event was handled.
+    bool VarioEreignis(QEvent* event);
+    // A cell of the Vario table is being edited.
+    bool VarioEditorOffen() const;
+    void UmwandelnmenüZeigen();
+    void FeldgruppenmenüZeigen();
+    void SpeicheroptionenZeigen();
     void Ändern();
     void Löschen();
     void Suchen();
@@ -123,6 +195,7 @@ private:
     std::unique_ptr<Ui::VorgangsmaskeInhalt> ui_;
     QMainWindow* hülle_ = nullptr;
     bars::BarView* ActiveBar21View = nullptr;
+    VarioModell* varioModell_ = nullptr;
     bool geladen_ = false;
     bool entladen_ = false;
 };

@@ -10,6 +10,7 @@
 #include "database/HauptDatenbank.h"
 #include "core/ArbeitsplatzOptionen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/jet/JetError.h"
@@ -102,18 +103,7 @@ void Vorgangsmaske::Schließen() {
 }
 
 void Vorgangsmaske::Neu() {
-    if (VorgangInBearbeitung) {
-        // Saving: the header inputs and their checks plug in here.
-        try {
-            Data1Vorgang.Update();
-        } catch (const std::exception& fehler) {
-            Fehlermeldung("Fehler beim Speichern des Datensatzes!", fehler);
-            return;
-        }
-        EingabeModusSetzen(true, false);
-        ÜbersichtAbfragen();
-        return;
-    }
+    if (VorgangInBearbeitung) return Speichern();
     if (!RechtPrüfen(46)) return;
     bars::Tool* tool = WerkzeugBand->tool("Neu");
     tool->enabled = false;
@@ -135,6 +125,10 @@ void Vorgangsmaske::Neu() {
             // The stored row stays open for editing, locked under pessimistic locking.
             Data1Vorgang.Seek("=", {nummer});
             Data1Vorgang.Edit();
+            KopfAnzeigen();
+            KundenNr->setText({});
+            KundenNr->setBoundText({});
+            KundeÜbernehmen(true);
         } catch (const std::exception& fehler) {
             ok = Fehlermeldung("Fehler beim Ändern des neuen Datensatzes!", fehler);
             try {
@@ -159,6 +153,7 @@ void Vorgangsmaske::Ändern() {
     try {
         // Under pessimistic locking this locks the row against other workstations.
         Data1Vorgang.Edit();
+        KundeÜbernehmen(false);
     } catch (const std::exception& fehler) {
         Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", fehler);
         EingabeModusSetzen(true, false);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -95,6 +96,17 @@ void Vorgangsmaske::SteuerelementeVerbinden() {
 
 bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type typ = event->type();
+    if (TDBGrid3 && (watched == TDBGrid3 || watched == TDBGrid3->viewport()) && VarioEreignis(event)) return true;
+    if (typ == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
+        watched->property("KopfIndex").isValid()) {
+        MskText_F5(watched->property("KopfIndex").toInt());
+        return true;
+    }
+    if (typ == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+        watched->property("Kontextmenü").toBool()) {
+        KontextmenüZeigen(false);
+        return true;
+    }
     // Key preview: the window's own keys whatever control has the focus.
     if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && isActiveWindow() && watched->isWidgetType() &&
         isAncestorOf(static_cast<QWidget*>(watched)) && QApplication::focusWidget() == watched) {

@@ -1,0 +1,269 @@
+// The Vario table of the transaction window: its rows over VarioDaten, typed
+// values checked and written into the row in edit, the keys and the popup
+// menu "Tabellen-Funktionen" that add, move and delete rows.
+#include "core/Einstellungen.h"
+#include "core/windows/Eingabefelder.h"
+#include "database/DatenbankDienste.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Schema.h"
+#include "shell/windows/MDIForm1.h"
+#include "transactions/windows/Vorgangsmaske.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+
+namespace zarfin {
+
+// Two columns, title and value, over the rows of VarioDaten; the value shows in
+// its display format and is edited as plain text.
+class VarioModell : public QAbstractTableModel {
+public:
+    explicit VarioModell(Vorgangsmaske* fenster) : QAbstractTableModel(fenster), fenster_(fenster) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(fenster_->VarioDaten.Count(1));
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const qint64 zeile = index.row();
+        if (role == Qt::DisplayRole)
+            return index.column() == 0 ? fenster_->VarioDaten.Value(zeile, VarioTitel).toString()
+                                       : VarioWertAnzeigen(fenster_->VarioDaten, zeile);
+        if (role == Qt::EditRole)
+            return WertAlsTextSpalte(index.column() == 0 ? VarioTitel : VarioWert, zeile);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const bool editierbar = index.column() == 0 ? titelBearbeitung : fenster_->VorgangInBearbeitung;
+        return editierbar ? f | Qt::ItemIsEditable : f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& wert, int role) override {
+        if (!index.isValid() || role != Qt::EditRole) return false;
+        if (index.column() == 0) {
+            fenster_->VarioDaten.setValue(index.row(), VarioTitel, wert.toString());
+            fenster_->VarioFelderSpeichern();
+        } else if (!fenster_->TDBGrid3_WertÜbernehmen(index.row(), wert.toString())) {
+            return false;
+        }
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    void neuLesen() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    bool titelBearbeitung = false;
+
+private:
+    QString WertAlsTextSpalte(int spalte, qint64 zeile) const {
+        const QVariant wert = fenster_->VarioDaten.Value(zeile, spalte);
+        return wert.isNull() ? QString() : wert.toString();
+    }
+
+    Vorgangsmaske* fenster_;
+};
+
+void Vorgangsmaske::VarioTabelleAnlegen() {
+    VarioFelderAusDatenbank = VarioFelderAusDatenbankLesen();
+    QString liste = VarioFeldlisteLesen(VarioFelderAusDatenbank);
+    ZahlungsfelderBeschriften(liste, VarioDaten, ZahlungsfeldZeilen);
+    TDBGrid3 = new QTableView;
+    TDBGrid3->setObjectName("TDBGrid3");
+    varioModell_ = new VarioModell(this);
+    TDBGrid3->setModel(varioModell_);
+    TDBGrid3->horizontalHeader()->hide();
+    TDBGrid3->verticalHeader()->hide();
+    TDBGrid3->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid3->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    TDBGrid3->verticalHeader()->setDefaultSectionSize(TDBGrid3->fontMetrics().height() + 6);
+    TDBGrid3->setSelectionMode(QAbstractItemView::NoSelection);
+    TDBGrid3->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+    TDBGrid3->setMinimumWidth(220);
+    TDBGrid3->setMaximumHeight(8 * TDBGrid3->verticalHeader()->defaultSectionSize());
+    TDBGrid3->installEventFilter(this);
+    TDBGrid3->viewport()->installEventFilter(this);
+    connect(TDBGrid3->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aktuell) {
+        if (!VorgangInBearbeitung || !aktuell.isValid()) return;
+        const QString feld = VarioDaten.Value(aktuell.row(), VarioFeld).toString();
+        HilfeZeigen(aktuell.column() == 0
+                        ? "Eingabe Spaltentitel (Eingabefeld: " + feld + ")"
+                        : "Eingabe " + VarioDaten.Value(aktuell.row(), VarioTitel).toString() + " (Eingabefeld: " + feld + ")");
+    });
+}
+
+bool Vorgangsmaske::TDBGrid3_WertÜbernehmen(qint64 zeile, const QString& text) {
+    if (!EreignisseAktiv || !VorgangInBearbeitung) return false;
+    int typ = jet::dbText;
+    try {
+        typ = Data1Vorgang.Fields()[VarioDaten.Value(zeile, VarioFeld).toString()].Type();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.TDBGrid3_BeforeColUpdate"), fehler);
+    }
+    const VarioEingabe e = VarioWertPrüfen(typ, text, VarioDaten, zeile);
+    if (!e.meldung.isEmpty()) dialogs::message(e.meldung);
+    if (!e.angenommen) {
+        // The cell stays in editing with the typed text.
+        const QModelIndex zelle = varioModell_->index(int(zeile), 1);
+        QTimer::singleShot(0, TDBGrid3, [this, zelle] { TDBGrid3->edit(zelle); });
+        return false;
+    }
+    VarioDaten.setValue(zeile, VarioWert, e.text.isEmpty() ? QVariant() : QVariant(e.text));
+    // After the grid's update: every row's value into the row in edit.
+    VarioWerteSchreiben(VarioDaten, Data1Vorgang);
+    return true;
+}
+
+void Vorgangsmaske::VarioFelderSpeichern() {
+    QApplication::processEvents();
+    VarioFeldlisteSchreiben(VarioFelderAusDatenbank, VarioFeldliste(VarioDaten));
+}
+
+void Vorgangsmaske::VarioFeldHinzufügen(qint64 zeile) {
+    QStringList felder;
+    try {
+        for (const jet::Field& feld : Data1Vorgang.Fields()) felder << feld.Name();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.VarioFeldHinzufügen"), fehler);
+    }
+    const QStringList kandidaten = VarioKandidaten(felder, VarioDaten);
+    if (kandidaten.isEmpty()) {
+        dialogs::message("Es sind keine weitere Eingabefelder zur Platzierung in der Variotabelle vorhanden!\r\r"
+                         "Mit dem separaten Datenbank-Werkzeug können Sie der Datenbank weitere Felder hinzufügen;\r"
+                         "wie das geht, beschreibt das Handbuch.");
+        TDBGrid3->setFocus();
+        return;
+    }
+    QStringList einträge;
+    for (const QString& feld : kandidaten) einträge << feld + ";Kopieren";
+    einträge << QString() << "Hinzufügen abbrechen;Ende";
+    MDIForm1* haupt = MDIForm1::Instanz();
+    const int wahl = haupt ? haupt->PopupAuswahl(einträge, false, this, "Zeile hinzufügen", 0, 0, -1) : 0;
+    if (wahl >= 1 && wahl <= kandidaten.size()) {
+        const QString feld = kandidaten[wahl - 1];
+        QVariant wert;
+        try {
+            wert = Data1Vorgang.value(feld);
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("Vorgangsmaske.VarioFeldHinzufügen"), fehler);
+        }
+        VarioFeldEinfügen(VarioDaten, ZahlungsfeldZeilen, zeile, feld, wert);
+        varioModell_->neuLesen();
+        VarioFelderSpeichern();
+        TDBGrid3->setCurrentIndex(varioModell_->index(int(zeile), VorgangInBearbeitung ? 1 : 0));
+    }
+    TDBGrid3->setFocus();
+}
+
+bool Vorgangsmaske::VarioZeileVerschieben(bool aufwärts, qint64 zeile) {
+    QApplication::processEvents();
+    if (!VarioZeileTauschen(VarioDaten, ZahlungsfeldZeilen, aufwärts, zeile)) return false;
+    varioModell_->neuLesen();
+    TDBGrid3->setCurrentIndex(varioModell_->index(int(aufwärts ? zeile - 1 : zeile + 1), 1));
+    VarioFelderSpeichern();
+    return true;
+}
+
+void Vorgangsmaske::VarioZeileLöschen(qint64 zeile) {
+    if (zeile < 0 || zeile >= VarioDaten.Count(1)) return;
+    VarioDaten.DeleteRows(zeile);
+    ZahlungsfeldZeilenErmitteln(VarioDaten, ZahlungsfeldZeilen);
+    varioModell_->neuLesen();
+    VarioFelderSpeichern();
+}
+
+bool Vorgangsmaske::VarioEreignis(QEvent* event) {
+    const qint64 zeile = TDBGrid3->currentIndex().isValid() ? TDBGrid3->currentIndex().row() : 0;
+    if (event->type() == QEvent::KeyPress && VorgangInBearbeitung) {
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        const bool zusatz = taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const bool strgUmschalt = (taste->modifiers() & Qt::ControlModifier) && (taste->modifiers() & Qt::ShiftModifier);
+        switch (taste->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return zusatz && VarioZeileVerschieben(taste->key() == Qt::Key_Up, zeile);
+        case Qt::Key_Delete:
+            if (!zusatz) return false;
+            VarioZeileLöschen(zeile);
+            return true;
+        case Qt::Key_Insert:
+            if (!zusatz) return false;
+            VarioFeldHinzufügen(zeile);
+            return true;
+        case Qt::Key_T:
+            if (!strgUmschalt) return false;
+            varioModell_->titelBearbeitung = !varioModell_->titelBearbeitung;
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (zeile != VarioDaten.Count(1) - 1 || VarioEditorOffen()) return false;
+            TabulatorWeiter();
+            return true;
+        default: return false;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* maus = static_cast<QMouseEvent*>(event);
+        if (maus->button() != Qt::RightButton || (VorgangInBearbeitung && !(maus->modifiers() & Qt::ControlModifier)))
+            return false;
+        const QModelIndex unter = TDBGrid3->indexAt(maus->position().toPoint());
+        const qint64 r = unter.isValid() ? unter.row() : zeile;
+        if (unter.isValid()) TDBGrid3->setCurrentIndex(unter);
+        const qint64 letzte = VarioDaten.Count(1) - 1;
+        const QStringList einträge = VarioMenüEinträge({VarioDaten.Value(r, VarioTitel).toString(), r, letzte,
+                                                        VorgangInBearbeitung, varioModell_->titelBearbeitung,
+                                                        Optionen.VarioEingabemodusGrößer, VarioFelderAusDatenbank});
+        MDIForm1* haupt = MDIForm1::Instanz();
+        const int wahl = haupt ? haupt->PopupAuswahl(einträge, true, this, "Tabellen-Funktionen", 0, 0, -1) : 0;
+        switch (wahl) {
+        case 1: VarioFeldHinzufügen(r); break;
+        case 2: VarioFeldHinzufügen(letzte + 1); break;
+        case 4: VarioZeileVerschieben(false, r); break;
+        case 5: VarioZeileVerschieben(true, r); break;
+        case 6: VarioZeileLöschen(r); break;
+        case 8:
+            varioModell_->titelBearbeitung = !varioModell_->titelBearbeitung;
+            TDBGrid3->setCurrentIndex(varioModell_->index(int(r), varioModell_->titelBearbeitung ? 0 : 1));
+            break;
+        case 10: Optionen.VarioEingabemodusGrößer = !Optionen.VarioEingabemodusGrößer; break;
+        case 11:
+            VarioFelderAusDatenbank = !VarioFelderAusDatenbank;
+            EinstellungSchreiben("VarioTabFelderausMDB", VarioFelderAusDatenbank ? "-1" : "0");
+            break;
+        default: break;
+        }
+        TDBGrid3->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void Vorgangsmaske::VarioTitelBearbeitungAus() {
+    if (varioModell_) varioModell_->titelBearbeitung = false;
+    if (TDBGrid3 && VarioDaten.Count(1) > 0) TDBGrid3->setCurrentIndex(varioModell_->index(0, 1));
+}
+
+bool Vorgangsmaske::VarioEditorOffen() const {
+    const QWidget* fokus = QApplication::focusWidget();
+    return TDBGrid3 && fokus && fokus->parentWidget() == TDBGrid3->viewport();
+}
+
+void Vorgangsmaske::VarioAnzeigen() {
+    if (varioModell_) varioModell_->neuLesen();
+}
+
+} // namespace zarfin
