@@ -342,6 +342,16 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     });
     DatenfelderSperren(this, true);
 
+    // The option "Eingabefelder farblich hervorheben" colours the focused input.
+    QList<QWidget*> eingaben(MskText.begin(), MskText.end());
+    for (QWidget* feld : MskZahl)
+        if (!static_cast<input::TDBNumber*>(feld)->isReadOnly()) eingaben << feld;
+    eingaben << MskDate[0] << MskDate[1] << MskDate[2] << MskCB[0]->editor() << MskCB[1]->editor() << KundenNr->editor();
+    for (QWidget* feld : eingaben) {
+        feld->setProperty("Hervorheben", true);
+        feld->installEventFilter(this);
+    }
+
     // The page tabs, the pages and the profit panel open the context menu.
     for (QWidget* fläche : {static_cast<QWidget*>(C1Tab1->tabBar()), ui_->Seite1, ui_->Seite2, ui_->Seite3,
                             static_cast<QWidget*>(gewinn)}) {

@@ -97,6 +97,14 @@ void Vorgangsmaske::SteuerelementeVerbinden() {
 bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type typ = event->type();
     if (TDBGrid3 && (watched == TDBGrid3 || watched == TDBGrid3->viewport()) && VarioEreignis(event)) return true;
+    if ((typ == QEvent::FocusIn || typ == QEvent::FocusOut) && watched->property("Hervorheben").toBool()) {
+        auto* feld = static_cast<QWidget*>(watched);
+        QPalette farben = feld->palette();
+        farben.setColor(QPalette::Base, typ == QEvent::FocusIn && Optionen.HintergrundHervorheben
+                                            ? QColor(255, 255, 0)
+                                            : QApplication::palette(feld).color(QPalette::Base));
+        feld->setPalette(farben);
+    }
     if (typ == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
         watched->property("KopfIndex").isValid()) {
         MskText_F5(watched->property("KopfIndex").toInt());
