@@ -2,6 +2,7 @@
 
 #include "core/Preise.h"
 #include "platform/input/NumberText.h"
+#include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
 
@@ -14,6 +15,15 @@ GewinnErgebnis GewinnErmitteln(double netto, double einkauf) {
     const double gewinn = netto - einkauf;
     if (einkauf == 0) return {gewinn, std::nullopt};
     return {gewinn, gewinn / einkauf * 100};
+}
+
+std::optional<KopfNachschlagen> KopfNachschlagenFür(int index) {
+    if (index >= 2 && index <= 4)
+        return KopfNachschlagen{"SELECT * FROM Textbausteine", "Textart = " + jet::sql::quoted(QString("BVA").at(index - 2)),
+                                "Nummer", "Nummer", 4, {}, "Text"};
+    if (index == 7 || index == 8)
+        return KopfNachschlagen{KundenAuswahlSQL, "OPKontoArt = 'V'", "OPKontoNr", "Suchname", 2, "Vertreter", "OPKontoNr"};
+    return std::nullopt;
 }
 
 std::pair<double, double> ZahlfeldBereich(int index) {

@@ -21,6 +21,24 @@ struct GewinnErgebnis {
 };
 GewinnErgebnis GewinnErmitteln(double netto, double einkauf);
 
+// The lookup that F5 opens in the header text input MskText(index): text blocks
+// of the kind for subject (2), shipping (3) and payment (4), sales agents for
+// the agent inputs (7, 8); none for the other inputs.
+struct KopfNachschlagen {
+    QString basisSQL;      // the selection list's base query
+    QString bedingung;     // its fixed condition
+    QString suchfeld;      // the key that finds the chosen row again
+    QString videofeld;
+    int stammArt = 0;
+    QString titel;
+    QString übernahmefeld; // the field whose value goes into the input
+    QString abfrage() const { return basisSQL + " WHERE " + bedingung; }
+};
+std::optional<KopfNachschlagen> KopfNachschlagenFür(int index);
+
+// The rows of the customer input.
+inline const QString KundenAuswahlSQL = QStringLiteral("SELECT * FROM Kunden");
+
 // The smallest and largest value that the number input MskZahl(index) takes.
 std::pair<double, double> ZahlfeldBereich(int index);
 

@@ -20,3 +20,25 @@ TEST(VorgangKopf, GewinnUndSpanne) {
     EXPECT_DOUBLE_EQ(ohneEk.gewinn, 120);
     EXPECT_FALSE(ohneEk.spanne);
 }
+
+TEST(VorgangKopf, NachschlagenPerF5) {
+    struct Fall {
+        int index;
+        const char* abfrage;
+        const char* übernahme;
+    };
+    const Fall fälle[] = {
+        {2, "SELECT * FROM Textbausteine WHERE Textart = 'B'", "Text"},
+        {3, "SELECT * FROM Textbausteine WHERE Textart = 'V'", "Text"},
+        {4, "SELECT * FROM Textbausteine WHERE Textart = 'A'", "Text"},
+        {7, "SELECT * FROM Kunden WHERE OPKontoArt = 'V'", "OPKontoNr"},
+        {8, "SELECT * FROM Kunden WHERE OPKontoArt = 'V'", "OPKontoNr"},
+    };
+    for (const Fall& f : fälle) {
+        const std::optional<KopfNachschlagen> n = KopfNachschlagenFür(f.index);
+        ASSERT_TRUE(n) << f.index;
+        EXPECT_EQ(n->abfrage(), f.abfrage);
+        EXPECT_EQ(n->übernahmefeld, f.übernahme);
+    }
+    for (int ohne : {0, 1, 5, 6, 9}) EXPECT_FALSE(KopfNachschlagenFür(ohne)) << ohne;
+}

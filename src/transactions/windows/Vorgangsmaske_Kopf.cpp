@@ -16,7 +16,6 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
-#include "platform/jet/sql/Quoting.h"
 #include "transactions/KundeUebernehmen.h"
 #include "transactions/VorgangKopf.h"
 #include "transactions/VorgangSpeichern.h"
@@ -221,7 +220,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     // F3, F5, Enter as Tab and sorting by heading come from the key-picking list's wrapper.
     auto* kundenCombo = new clsTDBCombo(this);
     QString sortFeld = "OPKontoNr", sortRichtung = "ASC";
-    kundenCombo->theCombo("SELECT * FROM Kunden", sortFeld, sortRichtung, "StammListeVorgangKundenV15", 2, "OPKontoNr",
+    kundenCombo->theCombo(KundenAuswahlSQL, sortFeld, sortRichtung, "StammListeVorgangKundenV15", 2, "OPKontoNr",
                           "OPKontoNr", "Eingabe Kunden-Nr, Auswahl<F4>, Suchliste<F5> oder <Suchtext+F3>", QString(),
                           KundenNr);
     auto kundeVerlassen = [this] {
@@ -484,27 +483,25 @@ void Vorgangsmaske::KundeÜbernehmen(bool KundeGeändert) {
 }
 
 void Vorgangsmaske::MskText_F5(int index) {
-    if (!VorgangInBearbeitung || index < 2 || index == 5 || index == 6 || index > 8) return;
+    const std::optional<KopfNachschlagen> liste = KopfNachschlagenFür(index);
+    if (!VorgangInBearbeitung || !liste) return;
     const bool vertreter = index >= 7;
-    const QString basis = vertreter ? QStringLiteral("SELECT * FROM Kunden") : QStringLiteral("SELECT * FROM Textbausteine");
-    const QString bedingung =
-        vertreter ? QStringLiteral("OPKontoArt = 'V'") : "Textart = " + jet::sql::quoted(QString("BVA").at(index - 2));
     try {
-        jet::Recordset satz = HauptDatenbank.OpenRecordset(basis + " WHERE " + bedingung, jet::dbOpenDynaset, jet::dbReadOnly);
+        jet::Recordset satz = HauptDatenbank.OpenRecordset(liste->abfrage(), jet::dbOpenDynaset, jet::dbReadOnly);
         if (satz.Eof()) return;
         SuchlisteAnfrage anfrage;
         anfrage.RecSet = satz;
-        anfrage.Suchfeld = vertreter ? "OPKontoNr" : "Nummer";
-        anfrage.SQLText = basis;
+        anfrage.Suchfeld = liste->suchfeld;
+        anfrage.SQLText = liste->basisSQL;
         anfrage.ft = font();
         if (vertreter) anfrage.VorgabeSuchRec = KopfText(index);
-        anfrage.AufrufSuchVorgabe = bedingung;
-        anfrage.Videofeld = vertreter ? "Suchname" : "Nummer";
-        anfrage.StammArt = vertreter ? 2 : 4;
-        if (vertreter) anfrage.SonderTitel = "Vertreter";
+        anfrage.AufrufSuchVorgabe = liste->bedingung;
+        anfrage.Videofeld = liste->videofeld;
+        anfrage.StammArt = std::int16_t(liste->stammArt);
+        anfrage.SonderTitel = liste->titel;
         if (const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage)) {
             satz.setBookmark(*zeichen);
-            KopfTextSetzen(index, WertAlsText(satz.value(vertreter ? "OPKontoNr" : "Text")));
+            KopfTextSetzen(index, WertAlsText(satz.value(liste->übernahmefeld)));
             if (vertreter) FokusWert = KopfText(index);
             if (index == 7) VertreterProvisionVorgeben();
         }
