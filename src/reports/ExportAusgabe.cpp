@@ -1,6 +1,7 @@
 #include "reports/ExportAusgabe.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/Codepages.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/Geheimnis.h"
@@ -10,6 +11,8 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/report/Engine.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -164,12 +167,71 @@ bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
     return true;
 }
 
+void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurAuswahl, const QList<QByteArray>& Auswahl) {
+    QStringList adressen;
+    jet::Recordset satz = Daten.Clone();
+    auto anfügen = [&] {
+        try {
+            adressen << WertAlsText(satz.value("BTX"));
+        } catch (const std::exception&) {
+            adressen << QString();   // a record without an address keeps its place
+        }
+    };
+    if (NurAuswahl) {
+        for (qsizetype i = 1; i < Auswahl.size(); ++i) {
+            satz.setBookmark(Auswahl[i]);
+            anfügen();
+        }
+    } else if (!satz.Eof() || !satz.Bof()) {
+        for (satz.MoveFirst(); !satz.Eof(); satz.MoveNext()) anfügen();
+    }
+    satz.Close();
+    setzen(job, "Export.Mail.To", {});
+    setzen(job, "Export.Mail.BCC", adressen.join(';'));
+}
+
+QString MailtoTextKodieren(const QString& Text, bool ÜberTilde) {
+    QString aus;
+    for (QChar c : Text) {
+        const QByteArray ansi = TextInCodepage(QString(c), 1252);
+        const uchar code = ansi.isEmpty() ? uchar('?') : uchar(ansi[0]);
+        if (code < 32 || c == '&' || (ÜberTilde && code > '~'))
+            aus += QStringLiteral("%%1").arg(code, 2, 16, QChar('0')).toUpper();
+        else
+            aus += c;
+    }
+    return aus;
+}
+
+QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
+    QStringList dateien;
+    try {
+        jet::Recordset r = HauptDatenbank.OpenRecordset(
+            "SELECT DISTINCTROW " + Feldname + " FROM Artikel, Vorgangszeilen WHERE Vorgangszeilen.Vorgangnr = " +
+                QString::number(Nummer) + " AND Vorgangszeilen.Zeilenart = 'A' AND Nummer = Artikelnr",
+            jet::dbOpenSnapshot);
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString datei = WertAlsText(r.value(0)).trimmed();
+            if (!datei.isEmpty() && DateiVorhanden(datei)) dateien << datei;
+        }
+        r.Close();
+    } catch (const std::exception&) {
+        // No attachments when the field cannot be read.
+    }
+    return dateien.join('\t');
+}
+
 void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
     if (p.MailText.size() > 1) {
         QString text = mailTextErsetzen(p.MailText, Vorgang);
+        if (IniLesen("EMail", "EMailmitSonderzeichenUmwandeln", "0") == "1") text = MailtoTextKodieren(text, true);
         if (IniLesen("EMail", "EMailmitLeerzeichenErsetzen", "1") == "1") text.replace(' ', QChar(160));
         setzen(job, "Export.Mail.Body", text);
+        const int feld = IniLesen("EMail", "EMailDateianhangArtikeldaten", "0").toInt();
+        if (feld > 0)
+            setzen(job, "Export.Mail.AttachmentList",
+                   ArtikelDateianhaengeErmitteln(Vorgang.value("Nummer").toLongLong(), "Variofeld" + QString::number(feld)));
     }
     if (p.MailBetreff.size() > 1 && p.MailBetreff.contains('{'))
         setzen(job, "Export.Mail.Subject", mailTextErsetzen(p.MailBetreff, Vorgang));

@@ -5,6 +5,8 @@
 
 #include "platform/mail/Mail.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace zarfin {
@@ -40,6 +42,18 @@ QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster,
 // value put in loses "\", "/" and ".." so that it cannot leave the export
 // folder; a name that still does shows a message and returns false.
 bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang);
+
+// The addresses (BTX) of every record to print, as blind copies of the one
+// exported file: the bookmarks of `Auswahl` from 1, or every record.
+void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurAuswahl, const QList<QByteArray>& Auswahl);
+
+// Control characters, "&" and, with `ÜberTilde`, the characters above "~" as
+// "%" and two hexadecimal digits of their ANSI code.
+QString MailtoTextKodieren(const QString& Text, bool ÜberTilde);
+
+// The existing files named by the article field `Feldname` of the article
+// lines of the transaction, separated by tabs.
+QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname);
 
 // The mail text and subject of one transaction document.
 void DokumentMailSetzen(long job, const jet::Recordset& Vorgang);

@@ -509,6 +509,7 @@ bool Ausgabe::kopienDurchgang() {
             kopie_.MoveFirst();
         }
     }
+    if (p.SerienMail && !grid_ && kopie_.isOpen()) SerienMailEmpfängerSetzen(job, kopie_, nurAuswahl_, auswahl_);
     fortschritt_ = "Datenquelle: " + aufrufer_.Caption + "\r\rAnzahl Datensätze: " + QString::number(anzahl_);
     if ((nurAuswahl_ || grid_) && anzahl_ <= 0) return true;
     for (;;) {

@@ -171,6 +171,14 @@ TEST_F(Export, FormateUndZipArchiv) {
 // The export goes out through the workstation's SMTP server with subject,
 // text (blanks as no-break spaces) and the PDF; the password is stored
 // encrypted only.
+TEST(ExportHilfen, MailtoTextKodieren) {
+    const struct { const char* ein; bool überTilde; const char* aus; } fälle[] = {
+        {"A & B", false, "A %26 B"}, {"Zeile\r\nzwei", false, "Zeile%0D%0Azwei"}, {"Grüße ~", true, "Gr%FC%DFe ~"},
+        {"Grüße", false, "Grüße"}, {"5 €", true, "5 %80"}};
+    for (const auto& f : fälle)
+        EXPECT_EQ(MailtoTextKodieren(QString::fromUtf8(f.ein), f.überTilde), QString::fromUtf8(f.aus)) << f.ein;
+}
+
 TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
     SmtpEmpfang server(dir.file("smtp"));
@@ -184,6 +192,12 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     EXPECT_FALSE(inhalt(IniDatei()).contains("geheim123"));
     EXPECT_EQ(EMailKonto().password, "geheim123");
 
+    // The article of a line names a file to attach; the other article's file is missing.
+    const QString datenblatt = dir.write("datenblatt.txt", "Datenblatt A1");
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2) VALUES ('A1', ?)", jet::dbFailOnError, {datenblatt});
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2) VALUES ('A2', ?)", jet::dbFailOnError,
+                           {dir.file("fehlt.txt")});
+    IniSchreiben("EMail", "EMailDateianhangArtikeldaten", 2);
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.MailVersand = true;
     p.MailAn = "kunde@example.com";
@@ -196,13 +210,26 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     EXPECT_EQ(nachrichten[0].empfänger, QStringList{"kunde@example.com"});
     EXPECT_EQ(nachrichten[0].betreff, "Ihre Rechnung R-1");
     EXPECT_EQ(nachrichten[0].text.trimmed(), QString("Anbei die Rechnung.").replace(' ', QChar(160)));
-    ASSERT_EQ(nachrichten[0].anhänge.size(), 1);
+    ASSERT_EQ(nachrichten[0].anhänge.size(), 2);
     EXPECT_TRUE(nachrichten[0].anhänge[0].endsWith("/Rechnung.pdf"));
     EXPECT_EQ(inhalt(nachrichten[0].anhänge[0]), inhalt(dir.file("Rechnung.pdf")));
+    EXPECT_EQ(inhalt(nachrichten[0].anhänge[1]), "Datenblatt A1");
+
+    // Serial mail from the customer list: every printed address as a blind
+    // copy, none in the header.
+    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'a@example.com' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'b@example.com' WHERE OPKontoNr = '10003'", jet::dbFailOnError);
+    p.MailVersand = p.SerienMail = true;
+    p.MailBetreff = "Rundschreiben";
+    drucken("SELECT * FROM Kunden ORDER BY OPKontoNr", "KundenListe1.LST", 8);
+    ASSERT_EQ(server.nachrichten().size(), 2);
+    EXPECT_EQ(server.nachrichten()[1].empfänger, (QStringList{"a@example.com", "b@example.com"}));
+    EXPECT_EQ(server.nachrichten()[1].betreff, "Rundschreiben");
 
     // A server that does not answer: a clear message, and the file is kept.
     IniSchreiben("EMail", "SMTPPort", 1);
     p.MailVersand = true;
+    p.SerienMail = false;
     p.MailAn = "kunde@example.com";
     rechnungenExportieren(1, dir.path() + "/", "Zweite.pdf");
     ASSERT_EQ(dialoge->shown().size(), 1u);
