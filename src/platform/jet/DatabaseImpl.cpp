@@ -15,6 +15,7 @@
 #include <QtEndian>
 #include <chrono>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace zarfin::jet::detail {
 
@@ -229,15 +230,26 @@ QString DatabaseImpl::attach(const QString& file) {
     checkFile(file);
     QString canonical = QFileInfo(file).canonicalFilePath();
     if (canonical == QFileInfo(path_).canonicalFilePath()) return QStringLiteral("main");
-    if (auto it = attachments_.find(canonical); it != attachments_.end()) return *it;
+    struct stat info {};
+    ::stat(QFile::encodeName(canonical).constData(), &info);
+    const std::pair<quint64, quint64> opened{info.st_dev, info.st_ino};
     QString schema = QStringLiteral("jet%1").arg(attachments_.size() + 1);
+    if (auto it = attachments_.find(canonical); it != attachments_.end()) {
+        if (it->file == opened) return it->schema;
+        // Another file took the name since (an import file the other program took
+        // away and that was made anew): the schema opens the new one, under its
+        // old name, so views over it keep resolving.
+        schema = it->schema;
+        exec(db(), "DETACH DATABASE " + schema);
+        schemaCatalogs_.erase(schema);
+    }
     Statement s(db(), "ATTACH DATABASE ? AS " + schema);
     s.bindText(1, canonical);
     s.step();
     // One transaction commits the company file and its attached files as one only
     // through a super-journal, which takes a rollback journal in every file.
     if (!readOnly_) exec(db_, "PRAGMA " + schema + ".journal_mode = DELETE");
-    attachments_.insert(canonical, schema);
+    attachments_.insert(canonical, {schema, opened});
     return schema;
 }
 

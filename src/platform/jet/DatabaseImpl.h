@@ -71,7 +71,11 @@ private:
     std::shared_ptr<Catalog> catalog_;
     std::unique_ptr<LockFile> locks_;
     QList<int> savepoints_;
-    QHash<QString, QString> attachments_;  // canonical file path -> schema
+    struct Attachment {
+        QString schema;
+        std::pair<quint64, quint64> file;  // device and inode it opened
+    };
+    QHash<QString, Attachment> attachments_;  // canonical file path -> schema
     std::map<QString, std::shared_ptr<Catalog>> schemaCatalogs_;
 };
 
