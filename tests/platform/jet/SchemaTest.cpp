@@ -229,6 +229,22 @@ TEST_F(SchemaTest, AttachedTableWorksThroughTheLocalName) {
     EXPECT_EQ(p.RecordCount(), 2);
 }
 
+TEST_F(SchemaTest, AFileMadeAnewUnderAnAttachedNameIsTheOneReached) {
+    Database db = create();
+    db.Execute("CREATE TABLE Quelle (Nr LONG)");
+    db.Execute("INSERT INTO Quelle (Nr) VALUES (1)");
+    const QString pfad = dir.file("EXPORT.MDB");
+    const QString in = " IN '" + pfad + "'";
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        create("EXPORT.MDB").Close();
+        db.Execute("SELECT * INTO Zeilen" + in + " FROM Quelle");
+        Database datei = ws().OpenDatabase(pfad);
+        EXPECT_EQ(datei.OpenRecordset("SELECT Count(*) FROM Zeilen").value(0).toInt(), 1) << lauf;
+        datei.Close();
+        ASSERT_TRUE(QFile::remove(pfad));
+    }
+}
+
 TEST_F(SchemaTest, BadFilesAreRefusedAndLeftAlone) {
     QByteArray text = "Dies ist keine Datenbank, nur ein Brief.\n";
     text = text.repeated(50);
