@@ -39,7 +39,7 @@ const DetailTabelle kKunden[] = {
     {"LieferantenRabatte", "SELECT * FROM LieferantenRabatte WHERE OPKontoNr = ", " ORDER BY LieferantenNrArtikel ASC"},
 };
 
-constexpr qint64 kRot = 255;
+constexpr qint64 kRot = 0xFF0000;
 constexpr qint64 kWeiß = 0xFFFFFF;
 
 // Applies the settings of one slot's columns; a column the query lacks is passed over.

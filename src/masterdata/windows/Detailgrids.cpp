@@ -48,7 +48,12 @@ void Detailgrids::öffnen(int slot) {
         DataGrid[std::size_t(slot)] =
             HauptDatenbank.OpenRecordset(DetailAbfrage(StammArt, slot, schlüssel_), jet::dbOpenDynaset,
                                          jet::dbSeeChanges, tabelle->nurLesen ? int(jet::dbReadOnlyLock) : int(SperrModus));
-        fläche_.MskGrid(slot)->setRecordset(DataGrid[std::size_t(slot)]);
+        grid::TDBGrid* grid = fläche_.MskGrid(slot);
+        // The first binding makes the columns afresh; the caption the mask gave stays.
+        const QString titel = grid->columnSet().caption;
+        grid->setRecordset(DataGrid[std::size_t(slot)]);
+        if (grid->columnSet().caption != titel)
+            grid->changeColumns([&titel](grid::ColumnSet& spalten) { spalten.caption = titel; });
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.UntertabellenLaden"), fehler);
     }

@@ -232,7 +232,7 @@ void KdHistorie::HistorieAbfragen() {
                 spalten.allowUpdate = false;
                 spalten.columnFooters = true;
                 if (ohneLayout)
-                    for (grid::Column& spalte : spalten.columns) spalte.footerBackColor = 0x00FFFF;
+                    for (grid::Column& spalte : spalten.columns) spalte.footerBackColor = 0xFFFF00; // yellow
             });
             TDBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
             GridNegativRot(TDBGrid1);

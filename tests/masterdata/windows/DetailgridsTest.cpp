@@ -2,6 +2,7 @@
 // record shown (a key with a quote included) once per record, take their
 // columns on first use, accept changes only in edit mode, and report a
 // row checks before a write.
+#include "core/windows/Suchdialoge.h"
 #include "masks/windows/Maskenbereich.h"
 #include "masterdata/windows/Detailgrids.h"
 #include "masterdata/windows/MaskeAllgemein.h"
@@ -91,6 +92,29 @@ TEST_F(Detailfenster, BillOfMaterialLoadsOnItsPageForTheRecordShown) {
     EXPECT_FALSE(f->Details->DetailGeladen[0]);
     seite(3);
     EXPECT_EQ(f->Details->DataGrid[0].RecordCount(), f->AktuellerSchlüssel.toString() == "Z" ? 1 : 0);
+}
+
+TEST_F(Detailfenster, F7CopiesTheBillOfMaterialOfTheChosenArticle) {
+    QString angeboten;
+    SuchlisteSetzen([&angeboten](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        angeboten = a.SonderTitel + " / " + a.AufrufSuchVorgabe;
+        jet::Recordset satz = a.RecSet;
+        for (satz.MoveFirst(); !satz.Eof(); satz.MoveNext())
+            if (satz.value("Nummer").toString() == "Z") return satz.Bookmark();
+        return std::nullopt;
+    });
+    f = std::make_unique<MaskeAllgemein>();
+    f->daten(1);
+    f->resize(1200, 800);
+    f->show();
+    seite(3);
+    f->BearbeitungsModusSetzen(false, false);
+    bool verbraucht = false;
+    emit stückliste()->KeyDown(Qt::Key_F7, &verbraucht);
+    EXPECT_TRUE(verbraucht);
+    EXPECT_EQ(angeboten, "Kopie Stückliste / Nummer <> 'H''1'");
+    EXPECT_EQ(f->Details->DataGrid[0].RecordCount(), 2);
+    SuchlisteSetzen({});
 }
 
 } // namespace
