@@ -177,6 +177,8 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
         auto* datum = new input::TDBDate;
         datum->setObjectName("MskDate_" + QString::number(e.index));
         DatumsfeldEinrichten(datum);
+        // A whole date stays readable in the narrow bar below the tabs.
+        datum->setMinimumWidth(datum->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 10);
         datum->setEnterHandler(TabulatorWeiter);
         const QString tipp = statushilfe(datum, QString::fromUtf8(e.tipp), QString::fromUtf8(e.feld));
         connect(datum, &input::InputLine::focusEntered, this, [datum, tipp] { EingabefeldFokus(datum, tipp); });
@@ -323,6 +325,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     leiste->addWidget(beschriftung("&WV", MskDate[0]));
     leiste->addWidget(MskDate[0]);
     leiste->addWidget(beschriftung("Währung", MskCB[0]));
+    MskCB[0]->setMinimumWidth(MskCB[0]->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 20);
     leiste->addWidget(MskCB[0]);
     leiste->addWidget(beschriftung("&Lieferdatum", MskDate[2]));
     leiste->addWidget(MskDate[2]);
