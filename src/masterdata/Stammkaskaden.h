@@ -1,0 +1,72 @@
+// Writing and deleting a master record together with the rows of other tables
+// that carry its key, each as one database transaction: a failure anywhere
+// rolls all of it back, so no dependent row is lost or left on an old key.
+// Keys enter the statements only through the quoting helper.
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zarfin {
+namespace jet {
+class Database;
+class Recordset;
+} // namespace jet
+
+// The statements that carry a changed key of a record of kind `art` (1
+// articles, 2 persons' accounts, 4 text blocks) from `alt` to `neu`. The two
+// special-price tables only while the persons' table is attached (else its
+// relations cascade); the live audit rows only for an existing record.
+QStringList SchlüsselwechselAnweisungen(int art, const QString& neu, const QString& alt, bool kundenVerknüpft,
+                                        bool neuerDatensatz);
+
+// The statements that delete the rows belonging to the record with `schlüssel`.
+QStringList LöschAnweisungen(int art, const QString& schlüssel, bool kundenVerknüpft);
+
+// Exact comparison, letter case included; an old key that is Null is no change.
+bool SchlüsselGeändert(const QVariant& alt, const QVariant& neu);
+
+// A record's field names and values at one moment, for its audit row.
+struct Protokollwerte {
+    QStringList felder;
+    QVariantList werte;
+};
+Protokollwerte ProtokollwerteLesen(const jet::Recordset& satz);
+
+// Stores the pending AddNew or Edit of `satz` and, when its key differs from
+// `alterSchlüssel`, runs the key-change statements; with `änderung` also the
+// audit row of the change (the values before it, filed under the stored key).
+// All in one transaction. On failure it throws and nothing is written; `satz`
+// is then in edit on the record again with the values it was given.
+struct Schreibauftrag {
+    int art = 0;
+    QString tabelle;
+    QString schlüsselfeld;
+    QVariant alterSchlüssel;
+    bool neuerDatensatz = false;
+    bool kundenVerknüpft = false;
+    const Protokollwerte* änderung = nullptr;
+};
+void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibauftrag& auftrag);
+
+// Deletes the current record of `satz` with its dependent rows and, with
+// `löschung`, writes the deletion audit row and dates the record's earlier audit
+// rows, all in one transaction. On failure it throws and every row stays.
+struct Löschauftrag {
+    int art = 0;
+    QString tabelle;
+    QString schlüsselfeld;
+    QString schlüssel;
+    bool kundenVerknüpft = false;
+    const Protokollwerte* löschung = nullptr;
+    QDateTime zeit;
+};
+void StammsatzLöschen(jet::Database& db, jet::Recordset& satz, const Löschauftrag& auftrag);
+
+// The statement that dates the audit rows of a deleted record still without a deletion date.
+QString ProtokollLöschvermerk(const QString& tabelle, const QString& schlüsselfeld, const QString& schlüssel,
+                              const QDateTime& zeit);
+
+} // namespace zarfin
