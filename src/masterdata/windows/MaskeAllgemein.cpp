@@ -182,6 +182,10 @@ void MaskeAllgemein::Form_QueryUnload() {
 
 void MaskeAllgemein::Form_Unload() {
     entladen_ = true;
+    // An edit still open is discarded as "Schließen" discards it; a new record goes again.
+    int aktion = 11;
+    bool save = true;
+    Data1_Validate(aktion, save);
     if (BearbeitungsModus) BearbeitungsModusSetzen(true, false);
     if (Werkzeugleiste) Werkzeugleiste->LayoutSpeichern();
     PreisblockEntladen();

@@ -7,6 +7,7 @@
 
 #include "core/Suchkriterien.h"
 #include "masks/windows/Maskenbereich.h"
+#include "masterdata/Stammkaskaden.h"
 #include "masterdata/Werkzeugzustaende.h"
 #include "platform/bars/Bar.h"
 #include "platform/jet/Recordset.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -36,6 +38,9 @@ class BarView;
 namespace grid {
 class TDBCombo;
 class TDBGrid;
+}
+namespace jet {
+class JetError;
 }
 namespace input {
 class RecordNavigator;
@@ -72,6 +77,22 @@ public:
     // The command dispatcher; acts only on an enabled and visible tool of "mitb".
     void ActiveBar21_ToolClick(const QString& werkzeug);
 
+    // The data source's check before it acts on the current record: action code
+    // (6 Update, 5 AddNew, 11 Unload, ...) and save flag, both in and out; Action
+    // 0 on return refuses the action.
+    void Data1_Validate(int& Action, bool& Save);
+    // The text of the first input bound to the field (any letter case); "" when none.
+    QString EingabetextLesen(const QString& Feldname) const;
+
+    // Keyboard commands; a handler consumes a key by setting it to 0. Shift is
+    // the bit set 1 Shift, 2 Ctrl, 4 Alt; codes are the virtual keys.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
+    void Form_KeyUp(int& KeyCode, int Shift);
+    // Key preview: hands a key of any control of the window to the three above;
+    // true when the key was consumed.
+    bool Tastenvorschau(QObject* watched, QEvent* event);
+
     // Search boxes.
     void PosSuche_Change();
     void Volltextsuche_Change();
@@ -104,6 +125,11 @@ public:
     QString TabellenName, BasisSQL, Schlüsselfeld, FilterText, SortierFeld, SortierRichtung, SuchfeldF5;
     QString PositionsFeld, PositionsText, Zwischentext, Werkzeugleistendatei, IconWerkzeug;
     QVariant AktuellerSchlüssel, ZwischenWert;
+    // New records: the counter's settings key and value; the list row before "Neu" (empty for none).
+    QString NummernSchlüssel, NeueNummer;
+    QByteArray VorherigesLesezeichen, AuswahlLesezeichen;
+    // The record's values when "Ändern" or "Löschen" began, for its audit row.
+    Protokollwerte ProtokollFeldwerte;
     double AnzeigeKurs = 0, AnzeigeEinheit = 0;
     SuchZustand SuchZustandFenster;
     ToolZustandsListe GespeicherteToolZustände;
@@ -161,6 +187,31 @@ private:
     void Suchen();
     bool hatDatensätze() const;
     bool WerkzeugBereit(const QString& name) const;
+    // Commands (MaskeAllgemein_Befehle.cpp).
+    void NeuBefehl();
+    void Speichern();
+    void NeuAnlegen();
+    void Ändern();
+    void Löschen();
+    void Abbrechen();
+    void Sprung(const QString& werkzeug);
+    void KarteDrucken();
+    void BriefeDrucken();
+    void ErsteEingabeFokussieren();
+    // The error report: the line, one or two CRs, "Nr: " and "Beschreibung: " of the last error.
+    void Fehlerbericht(const QString& zeile, bool leerzeile) const;
+    void Fehlerbericht(const QString& zeile, bool leerzeile, const jet::JetError& fehler);
+    // Saving (MaskeAllgemein_Speichern.cpp).
+    bool Data1Aktualisieren(bool änderungProtokollieren);
+    void EingabenVorbereiten(bool neuerSatz);
+    void EingabenSchreiben();
+    // The list reads its rows again and stands on `zeichen`, in the recordset and the grid.
+    void ListeNeuLesen(const QByteArray& zeichen);
+    // A write of fields in browse mode, as an edit would write them: the change
+    // right, the stamp and the audit row of the change; false when refused,
+    // failed, or `setzen` found nothing to write.
+    bool DirektSchreiben(const std::function<bool()>& setzen);
+    void TastenvorschauEinrichten();
 
     std::unique_ptr<Ui::MaskeAllgemeinInhalt> ui_;
     QMainWindow* hülle_ = nullptr;
@@ -173,6 +224,11 @@ private:
     int EingabehilfePosition = 0;
     jet::Recordset EingabehilfeSatz;
     bool entladen_ = false;
+    // The mark of inputs that the preparation wrote itself.
+    QSet<QWidget*> vorbereitet_;
+    bool änderungProtokollieren_ = false;
+    int fehlerNummer_ = 0;
+    QString fehlerText_;
 };
 
 // Registers the main window's command "MaskeAllgemein": the window of the kind

@@ -218,21 +218,14 @@ void MaskeAllgemein::Grafikmenü(bool ausDatei) {
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.Grafik"), fehler);
     }
+    const QString vorher = pfad;
     GrafikdateiMenü(pfad, Maskenfläche->MskGrafikDatei(), *titel, this);
-    // The record takes the path at once; while it is edited, it is saved with it.
-    if (BearbeitungsModus) return;
-    try {
-        Data1.Edit();
+    // The record takes the path at once, as an edit would store it; while it is edited, it is saved with it.
+    if (BearbeitungsModus || pfad == vorher) return;
+    DirektSchreiben([this, &pfad] {
         Data1.setValue("GrafikDatei", pfad.isEmpty() ? QVariant() : QVariant(pfad));
-        Data1.Update();
-    } catch (const std::exception& fehler) {
-        jet::logError(QStringLiteral("MaskeAllgemein.GrafikDatei"), fehler);
-        try {
-            if (Data1.EditMode() != jet::dbEditNone) Data1.CancelUpdate();
-        } catch (const std::exception& nochmal) {
-            jet::logError(QStringLiteral("MaskeAllgemein.GrafikDatei"), nochmal);
-        }
-    }
+        return true;
+    });
 }
 
 } // namespace zarfin

@@ -83,6 +83,7 @@ void MaskeAllgemein::SteuerelementeVerbinden() {
         const int gesamt = größen.value(0) + größen.value(1);
         if (FensterAktiviert && SuchlisteAnzeige < 2 && gesamt > 0) SuchlisteBreite = float(größen.value(0)) * 100.0f / float(gesamt);
     });
+    TastenvorschauEinrichten();
 }
 
 bool MaskeAllgemein::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 // Browse and edit mode of the master-data window, its toolbar states, the
 // command dispatcher and the phone dial.
-#include "core/RechtPrüfen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "masterdata/Eingabeereignisse.h"
@@ -11,6 +10,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "shell/windows/MDIForm1.h"
+#include "ui/windows/GridDatensatzHilfen.h"
 
 #include <QDesktopServices>
 #include <QMdiSubWindow>
@@ -57,24 +57,27 @@ bool MaskeAllgemein::WerkzeugBereit(const QString& name) const {
 
 void MaskeAllgemein::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (!WerkzeugBereit(werkzeug)) return;
-    if (werkzeug == u"Suchen") {
-        Suchen();
+    if (werkzeug == u"Schließen") {
+        if (BearbeitungsModus) Abbrechen();
+        else if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) rahmen->close();
+        else close();
+    } else if (werkzeug == u"Neu") {
+        NeuBefehl();
     } else if (werkzeug == u"Ändern") {
-        if (BearbeitungsModus || !hatDatensätze()) return;
-        const long recht = StammArtFenster == 1 ? 41 : StammArtFenster == 2 ? 35 : 44;
-        if (!RechtPrüfen(recht)) return;
-        BearbeitungsModusSetzen(false, false);
-    } else if (werkzeug == u"Schließen") {
-        if (BearbeitungsModus) {
-            BearbeitungsModusSetzen(true, false);
-            Data1_Reposition();
-            SymbolleisteDatensatzFreigabe(false);
-            TDBGrid1->view()->setFocus();
-        } else if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            rahmen->close();
-        } else {
-            close();
-        }
+        Ändern();
+    } else if (werkzeug == u"Löschen") {
+        Löschen();
+    } else if (werkzeug == u"Suchen") {
+        Suchen();
+    } else if (werkzeug == u"Drucken") {
+        KarteDrucken();
+    } else if (werkzeug == u"Briefe") {
+        BriefeDrucken();
+    } else if (werkzeug == u"Kopie") {
+        DatensatzInZwischenablage(Maske.MaskenKopf.ZwischenablageFormat, Data1);
+    } else if (QStringList{"Historie", "Kontakte", "PreisInfo", "Rechnung", "Mahnung", "EMail", "Zahlungen", "Protokoll"}
+                   .contains(werkzeug)) {
+        Sprung(werkzeug);
     }
 }
 

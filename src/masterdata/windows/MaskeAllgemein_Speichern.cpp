@@ -1,0 +1,251 @@
+// Saving the record of the master-data window: the data source's check with its
+// action codes, preparing the inputs, the change stamp and the bank warnings,
+// the write with its key cascade, and writes of fields in browse mode.
+#include "core/RechtPrüfen.h"
+#include "core/SystemAbfragen.h"
+#include "core/TextHilfen.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "masterdata/Stammregeln.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBCombo.h"
+#include "platform/input/windows/OptionSet.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBMask.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QPlainTextEdit>
+
+namespace zarfin {
+
+namespace {
+
+QString feldVon(const QWidget* w) { return w->property("DataField").toString(); }
+
+// A masked input's value: its text without the blanks the mask lays out between groups.
+QString maskenwert(const input::TDBMask* maske) { return maske->text().remove(u' '); }
+
+// What an input would write into its field.
+QVariant eingabewert(const QWidget* w) {
+    if (auto* zahl = qobject_cast<const input::TDBNumber*>(w)) return zahl->variantValue();
+    if (auto* datum = qobject_cast<const input::TDBDate*>(w)) return datum->variantValue();
+    if (auto* maske = qobject_cast<const input::TDBMask*>(w)) return maskenwert(maske);
+    if (auto* combo = qobject_cast<const grid::TDBCombo*>(w))
+        return combo->BoundColumn().isEmpty() ? QVariant(combo->text()) : combo->BoundText();
+    if (auto* text = qobject_cast<const QLineEdit*>(w)) return text->text();
+    if (auto* mehrzeilig = qobject_cast<const QPlainTextEdit*>(w)) return mehrzeilig->toPlainText();
+    if (auto* schalter = qobject_cast<const QCheckBox*>(w)) return schalter->isChecked();
+    if (auto* optionen = qobject_cast<const input::OptionSet*>(w)) return optionen->value();
+    return {};
+}
+
+bool gleich(const QVariant& eingabe, const QVariant& feld) {
+    if (eingabe.typeId() == QMetaType::Bool) return eingabe.toBool() == (!feld.isNull() && feld.toDouble() != 0);
+    if (eingabe.typeId() == QMetaType::Double && !feld.isNull()) return qFuzzyCompare(eingabe.toDouble() + 1, feld.toDouble() + 1);
+    return WertAlsText(eingabe) == WertAlsText(feld);
+}
+
+bool leer(const QVariant& wert) { return wert.isNull() || WertAlsText(wert).isEmpty(); }
+
+} // namespace
+
+QString MaskeAllgemein::EingabetextLesen(const QString& Feldname) const {
+    for (QWidget* w : Maskenfläche->findChildren<QWidget*>()) {
+        if (feldVon(w).compare(Feldname, Qt::CaseInsensitive) != 0) continue;
+        if (auto* maske = qobject_cast<input::TDBMask*>(w)) return maskenwert(maske);
+        if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) return combo->text();
+        if (auto* text = qobject_cast<QLineEdit*>(w)) return text->text();
+        if (auto* mehrzeilig = qobject_cast<QPlainTextEdit*>(w)) return mehrzeilig->toPlainText();
+        return WertAlsText(eingabewert(w));
+    }
+    return {};
+}
+
+void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
+    switch (PrüfwegFürAktion(Action)) {
+    case Prüfweg::Nichts: return;
+    case Prüfweg::Vorbereiten:
+        if (Save) EingabenVorbereiten(true);
+        return;
+    case Prüfweg::Entladen:
+        Save = false;
+        if (BearbeitungsModus) ActiveBar21_ToolClick("Schließen");
+        return;
+    case Prüfweg::Speichern: break;
+    }
+    if (Save) EingabenVorbereiten(false);
+    if (!Save && !BearbeitungsModus) return;
+    BearbeitungsModus = false;
+    try {
+        EingabenSchreiben();
+        Schreibauftrag auftrag{StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, AktuellerSchlüssel,
+                               NeuerDatensatz, KundenVerknüpft, änderungProtokollieren_ ? &ProtokollFeldwerte : nullptr};
+        StammsatzSchreiben(HauptDatenbank, Data1, auftrag);
+    } catch (const jet::JetError& fehler) {
+        BearbeitungsModus = true;
+        fehlerNummer_ = fehler.number();
+        fehlerText_ = fehler.description();
+        dialogs::message("Fehler beim Speichern der Daten!\rNr: " + QString::number(fehlerNummer_) + "\rBeschreibung: " +
+                             fehlerText_,
+                         dialogs::Icon::Information, windowTitle());
+        Save = false;
+        Action = 0;
+        return;
+    }
+    BearbeitungsModus = true;
+    vorbereitet_.clear();
+    // The list shows the stored row, also one just added, and the key as stored.
+    QByteArray zeichen;
+    try {
+        zeichen = Data1.Bookmark();
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Data1_Validate"), fehler);
+    }
+    ListeNeuLesen(zeichen);
+    BearbeitungsModus = false;
+    Data1_Reposition();
+    BearbeitungsModus = true;
+}
+
+void MaskeAllgemein::ListeNeuLesen(const QByteArray& zeichen) {
+    TDBGrid1->reload();
+    if (zeichen.isEmpty()) return;
+    try {
+        Data1.setBookmark(zeichen);
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.ListeNeuLesen"), fehler);
+        return;
+    }
+    TDBGrid1->setBookmark(zeichen);
+}
+
+bool MaskeAllgemein::Data1Aktualisieren(bool änderungProtokollieren) {
+    bool save = false;
+    try {
+        for (QWidget* w : Maskenfläche->findChildren<QWidget*>()) {
+            const QString feld = feldVon(w);
+            if (!feld.isEmpty() && Data1.Fields().Contains(feld) && !gleich(eingabewert(w), Data1.value(feld))) {
+                save = true;
+                break;
+            }
+        }
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Data1Aktualisieren"), fehler);
+    }
+    int aktion = 6;
+    änderungProtokollieren_ = änderungProtokollieren;
+    Data1_Validate(aktion, save);
+    änderungProtokollieren_ = false;
+    return aktion != 0;
+}
+
+void MaskeAllgemein::EingabenVorbereiten(bool neuerSatz) {
+    // A field the table lacks, or a value it refuses, leaves the field as it was.
+    const auto setzen = [this](QWidget* w, const QVariant& wert) {
+        try {
+            Data1.setValue(feldVon(w), wert);
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.EingabenVorbereiten"), fehler);
+        }
+        vorbereitet_.insert(w);
+    };
+    const auto geändert = [this](QWidget* w) {
+        const QString feld = feldVon(w);
+        try {
+            return !feld.isEmpty() && Data1.Fields().Contains(feld) && !gleich(eingabewert(w), Data1.value(feld));
+        } catch (const jet::JetError&) {
+            return false;
+        }
+    };
+    const auto größe = [this](QWidget* w) {
+        try {
+            return int(Data1.Fields()[feldVon(w)].Size());
+        } catch (const jet::JetError&) {
+            return 0;
+        }
+    };
+    for (Steuerelement art : {Steuerelement::MskZahl, Steuerelement::MskDate})
+        for (int i = 1; i <= Maskenfläche->HöchsterIndex(art); ++i)
+            if (QWidget* w = Maskenfläche->Steuerelement(art, i); w && geändert(w) && eingabewert(w).isNull())
+                setzen(w, QVariant());
+    for (int i = 0; i < 7; ++i) {
+        grid::TDBCombo* combo = Maskenfläche->MskCB(i);
+        if (!combo || !combo->isVisible()) continue;
+        if (geändert(combo)) {
+            const Feldvorgabe v = ListeneingabeVorbereiten(combo->text(), WertAlsText(combo->BoundText()), größe(combo));
+            if (v.art == Feldvorgabe::Null) setzen(combo, QVariant());
+            else if (v.art == Feldvorgabe::Wert) setzen(combo, v.wert);
+        }
+        if (neuerSatz) vorbereitet_.insert(combo);
+    }
+    for (Steuerelement art : {Steuerelement::MskInpComboFix, Steuerelement::MskInpComboVariabel})
+        for (int i = 1; i <= Maskenfläche->HöchsterIndex(art); ++i) {
+            auto* combo = qobject_cast<grid::TDBCombo*>(Maskenfläche->Steuerelement(art, i));
+            if (!combo) continue;
+            if (geändert(combo))
+                if (const Feldvorgabe v = PicklisteVorbereiten(combo->text(), größe(combo)); v.art == Feldvorgabe::Wert)
+                    setzen(combo, v.wert);
+            if (neuerSatz) vorbereitet_.insert(combo);
+        }
+    try {
+        Data1.setValue("Geändert_durch", WindowsBenutzername().left(int(Data1.Fields()["Geändert_durch"].Size())));
+        Data1.setValue("Geändert_am", QDateTime::currentDateTime());
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Änderungsvermerk"), fehler);
+    }
+    if (StammArtFenster == 2)
+        for (const QString& warnung : BankWarnungen(EingabetextLesen("BankIBAN"), EingabetextLesen("BankBIC")))
+            dialogs::message(warnung);
+}
+
+void MaskeAllgemein::EingabenSchreiben() {
+    for (QWidget* w : Maskenfläche->findChildren<QWidget*>()) {
+        const QString feld = feldVon(w);
+        if (feld.isEmpty() || vorbereitet_.contains(w)) continue;
+        try {
+            if (!Data1.Fields().Contains(feld)) continue;
+            const QVariant wert = eingabewert(w);
+            if (gleich(wert, Data1.value(feld))) continue;
+            // An emptied text stores Null, as the table's fields take no empty text.
+            Data1.setValue(feld, leer(wert) && wert.typeId() != QMetaType::Bool ? QVariant() : wert);
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.EingabenSchreiben"), fehler);
+        }
+    }
+}
+
+bool MaskeAllgemein::DirektSchreiben(const std::function<bool()>& setzen) {
+    if (!RechtPrüfen(StammBefehlsRecht(StammArtFenster, "Ändern"))) return false;
+    try {
+        const Protokollwerte vorher = ProtokollwerteLesen(Data1);
+        Data1.Edit();
+        if (!setzen()) {
+            Data1.CancelUpdate();
+            return false;
+        }
+        Data1.setValue("Geändert_durch", WindowsBenutzername().left(int(Data1.Fields()["Geändert_durch"].Size())));
+        Data1.setValue("Geändert_am", QDateTime::currentDateTime());
+        StammsatzSchreiben(HauptDatenbank, Data1,
+                           {StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, AktuellerSchlüssel, false,
+                            KundenVerknüpft, StammdatenProtokollAktiv ? &vorher : nullptr});
+    } catch (const jet::JetError& fehler) {
+        try {
+            if (Data1.EditMode() != jet::dbEditNone) Data1.CancelUpdate();
+        } catch (const jet::JetError& abbruch) {
+            jet::logError(QStringLiteral("MaskeAllgemein.DirektSchreiben"), abbruch);
+        }
+        Fehlerbericht("Fehler beim Versuch, die Daten zu ändern!", true, fehler);
+        return false;
+    }
+    ListeNeuLesen(Data1.Bookmark());
+    Data1_Reposition();
+    return true;
+}
+
+} // namespace zarfin

@@ -1,0 +1,303 @@
+// The master-data window writing: new records with their number and as copies,
+// saving with the stamp, the bank warnings and the key cascade, changing a
+// record another workstation holds, deleting, cancelling, the command table
+// under user rights, and the keyboard commands.
+#include "core/Benutzer.h"
+#include "core/Einstellungen.h"
+#include "core/Iban.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
+#include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBText.h"
+#include "platform/jet/Workspace.h"
+#include "shell/Befehlstabelle.h"
+#include "support/OffeneFirma.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+
+namespace zarfin {
+namespace {
+
+const QString kVerweigert = "Diese Aktion ist über die Benutzerverwaltung";
+
+struct Befehle : test::OffeneFirma {
+    std::unique_ptr<MaskeAllgemein> f;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        ausführen("INSERT INTO Artikel (Nummer, Suchname) VALUES ('00041', 'Schraube')");
+        ausführen("INSERT INTO Artikel (Nummer, Suchname) VALUES ('00043', 'Mutter')");
+        ausführen("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Eins')");
+        ausführen("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K3', 'Drei')");
+    }
+    void TearDown() override {
+        f.reset();
+        OffeneFirma::TearDown();
+    }
+    void ausführen(const QString& sql) { HauptDatenbank.Execute(sql, jet::dbFailOnError); }
+    qint64 anzahl(const QString& tabelle, const QString& bedingung) {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) AS n FROM " + tabelle + " WHERE " + bedingung,
+                                                         jet::dbOpenSnapshot);
+        return rs.value("n").toLongLong();
+    }
+    MaskeAllgemein& öffnen(int art) {
+        f = std::make_unique<MaskeAllgemein>();
+        f->daten(art);
+        f->resize(1000, 600);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return *f;
+    }
+    QString schlüssel() const { return f->Data1.value(f->Schlüsselfeld).toString(); }
+    QLineEdit* eingabe(const QString& feld) const {
+        for (QLineEdit* e : f->Maskenfläche->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString() == feld) return e;
+        return nullptr;
+    }
+    void tippen(const QString& feld, const QString& text) {
+        QLineEdit* e = eingabe(feld);
+        ASSERT_TRUE(e) << feld.toStdString();
+        e->setText(text);
+    }
+    // A key as released with the list grid focused (or `ziel`).
+    void taste(int qtTaste, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* ziel = nullptr) {
+        QWidget* w = ziel ? ziel : f->TDBGrid1->view();
+        w->setFocus();
+        QApplication::processEvents();
+        QTest::keyPress(w, Qt::Key(qtTaste), mod);
+        QTest::keyRelease(w, Qt::Key(qtTaste), mod);
+    }
+};
+
+TEST_F(Befehle, NewArticleTakesTheNextNumberIsStoredAtOnceAndMovesTheCounterOnSave) {
+    EinstellungSchreiben("LetzteDatenNr2:", "00041");
+    MaskeAllgemein& w = öffnen(1);
+    w.Maske.MaskenKopf.FührendeNullen = 5;
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    EXPECT_TRUE(w.NeuerDatensatz);
+    EXPECT_EQ(w.AktuellerSchlüssel.toString(), "00042");
+    EXPECT_EQ(w.NeueNummer, "00042");
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00042'"), 1) << "stored before the user fills it in";
+    EXPECT_EQ(eingabe("Nummer")->text(), "00042");
+    tippen("Suchname", "Winkel");
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00042' AND Suchname = 'Winkel' AND Geändert_am Is Not Null"), 1);
+    EXPECT_EQ(EinstellungLesen("LetzteDatenNr2:"), "00042");
+    EXPECT_EQ(w.NeueNummer, "");
+    EXPECT_EQ(schlüssel(), "00042");
+
+    // A new number the user lowers leaves the counter.
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(w.AktuellerSchlüssel.toString(), "00044");
+    tippen("Nummer", "00030");
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00030'"), 1);
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00044'"), 0);
+    EXPECT_EQ(EinstellungLesen("LetzteDatenNr2:"), "00042");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+}
+
+TEST_F(Befehle, CancellingANewRecordRemovesItAndReturnsToTheRowBefore) {
+    MaskeAllgemein& w = öffnen(1);
+    w.TDBGrid1->setCurrentRow(1);
+    QApplication::processEvents();
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00044'"), 1);
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00044'"), 0);
+    EXPECT_EQ(schlüssel(), "00043");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Befehle, CopyKeepsTheFieldsButTheRevenueAndTakesTheNewNumber) {
+    ausführen("UPDATE Artikel SET Umsatz = 12, UmsatzVorjahr = 3, Bezeichnung = 'Stahl' WHERE Nummer = '00041'");
+    MaskeAllgemein& w = öffnen(1);
+    taste(Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(w.BearbeitungsModus);
+    EXPECT_FALSE(w.NeuAlsKopie);
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00044' AND Suchname = 'Schraube' AND Bezeichnung = 'Stahl' AND Umsatz Is Null "
+                                "AND UmsatzVorjahr Is Null"),
+              1);
+}
+
+TEST_F(Befehle, NewPersonsAccountAsksCustomerOrSupplierAndCountsItsOwnCounter) {
+    MaskeAllgemein& w = öffnen(2);
+    // Without the main window's popup the default choice, a customer, holds.
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(w.NummernSchlüssel, "LetzteDatenNr0:");
+    EXPECT_EQ(w.AktuellerSchlüssel.toString(), "K4");
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(EinstellungLesen("LetzteDatenNr0:"), "");
+}
+
+TEST_F(Befehle, SavingWarnsOfBankDataAndCarriesAKeyChangeIntoTheDependents) {
+    ausführen("INSERT INTO Kontakte (KundenNr) VALUES ('K1')");
+    ausführen("INSERT INTO Rechnungsbuch (KundenNr) VALUES ('K1')");
+    ausführen("INSERT INTO Erlöskonten (KundenNr) VALUES ('K1')");
+    ausführen("INSERT INTO Erlöskonten (KundenNr) VALUES ('K2')");
+    MaskeAllgemein& w = öffnen(2);
+    ASSERT_EQ(schlüssel(), "K1");
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    tippen("OPKontoNr", "K2");
+    ASSERT_TRUE(eingabe("BankBIC"));
+    tippen("BankBIC", "COBADEFFX");
+    // The leftover revenue account of K2 refuses the cascade: nothing changes, the edit stays.
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_TRUE(w.BearbeitungsModus);
+    EXPECT_TRUE(d->showed("Fehler beim Speichern der Daten!")) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(d->showed("Fehler beim Speichern des neuen Datensatzes!\r\rNr: 3022"));
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 1);
+    EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K1'"), 1);
+    // The warning comes before the write and does not stop it; the empty IBAN is not checked.
+    EXPECT_TRUE(d->showed("Es wurden Fehler beim Prüfen der BIC festgestellt!\rDie BIC besteht aus 8 oder 11 Zeichen."));
+    EXPECT_FALSE(d->showed("IBAN"));
+    ausführen("DELETE * FROM Erlöskonten WHERE KundenNr = 'K2'");
+    d->clear();
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K2'"), 1);
+    EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K2'"), 1);
+    EXPECT_EQ(anzahl("Rechnungsbuch", "KundenNr = 'K2'"), 1);
+    EXPECT_EQ(anzahl("Erlöskonten", "KundenNr = 'K2'"), 1);
+    EXPECT_EQ(anzahl("ProtokollKunden", "OPKontoNr = 'K2' AND Suchname = 'Eins'"), StammdatenProtokollAktiv ? 1 : 0);
+    EXPECT_EQ(w.AktuellerSchlüssel.toString(), "K2");
+}
+
+TEST_F(Befehle, ChangingOrDeletingARecordLockedElsewhereIsRefusedAndKeepsEverything) {
+    ausführen("INSERT INTO Kontakte (KundenNr) VALUES ('K1')");
+    MaskeAllgemein& w = öffnen(2);
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    jet::Recordset fremd = andere.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = 'K1'", jet::dbOpenDynaset, 0,
+                                                jet::dbPessimistic);
+    fremd.Edit();
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_TRUE(d->showed("Fehler beim Versuch, die Daten zu ändern!\r\rNr: 3260")) << d->texts().join('\n').toStdString();
+    d->clear();
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->showed("Fehler beim Löschen des Datensatzes!\rNr: 3260")) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 1);
+    EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K1'"), 1);
+    fremd.CancelUpdate();
+    andere.Close();
+
+    // Free again: the deletion takes the dependents, and the list stands on the row that followed.
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 0);
+    EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K1'"), 0);
+    EXPECT_EQ(schlüssel(), "K3");
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_EQ(w.Data1.RecordCount(), 0);
+    EXPECT_FALSE(w.WerkzeugBand->tool("Löschen")->enabled);
+}
+
+TEST_F(Befehle, EveryCommandActsOrIsRefusedByItsRight) {
+    struct Fall {
+        int art;
+        const char* werkzeug;
+        long recht; // 0: none
+    };
+    const Fall fälle[] = {
+        {1, "Neu", 40},       {2, "Neu", 34},       {4, "Neu", 43},      {1, "Ändern", 41},   {2, "Ändern", 35},
+        {4, "Ändern", 44},    {1, "Löschen", 42},   {2, "Löschen", 36},  {4, "Löschen", 45},  {1, "Historie", 33},
+        {2, "Historie", 32},  {1, "Protokoll", 33}, {2, "Protokoll", 32}, {4, "Protokoll", 33}, {1, "PreisInfo", 69},
+        {2, "PreisInfo", 69}, {2, "Zahlungen", 57}, {2, "Mahnung", 39},   {2, "Briefe", 38},   {2, "Rechnung", 37},
+        {2, "EMail", 0},      {2, "Kontakte", 0},   {1, "Drucken", 0},   {1, "Kopie", 0},
+    };
+    ausführen("INSERT INTO Textbausteine (Nummer) VALUES ('T1')");
+    StammdatenProtokollAktiv = true;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(std::to_string(fall.art) + " " + fall.werkzeug);
+        MaskeAllgemein& w = öffnen(fall.art);
+        ASSERT_TRUE(w.WerkzeugBand->tool(fall.werkzeug)) << "a tool of this kind";
+        BenutzerverwaltungAktiv = true;
+        AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, true);
+        if (fall.recht) AngemeldeterBenutzer.Rechte[fall.recht] = false;
+        const qint64 vorher = w.Data1.RecordCount();
+        d->clear();
+        w.ActiveBar21_ToolClick(fall.werkzeug);
+        EXPECT_EQ(d->showed(kVerweigert), fall.recht != 0) << d->texts().join('\n').toStdString();
+        if (fall.recht) {
+            EXPECT_FALSE(w.BearbeitungsModus);
+            EXPECT_EQ(w.Data1.RecordCount(), vorher);
+        }
+        AngemeldeterBenutzer = {};
+        BenutzerverwaltungAktiv = false;
+        f.reset();
+    }
+}
+
+TEST_F(Befehle, HiddenOrDisabledToolsDoNothingWhoeverCallsThem) {
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    for (const char* werkzeug : {"Löschen", "Historie", "Rechnung", "Kopie", "Unbekannt"}) w.ActiveBar21_ToolClick(werkzeug);
+    EXPECT_TRUE(w.BearbeitungsModus);
+    EXPECT_TRUE(d->shown().empty());
+    w.ActiveBar21_ToolClick("Schließen");
+    w.ActiveBar21_ToolClick("Rechnung");
+    EXPECT_TRUE(d->showed(NichtVerfügbarText("Rechnung"))) << d->texts().join('\n').toStdString();
+}
+
+TEST_F(Befehle, KeysActInBrowseModeOnly) {
+    ausführen("UPDATE Kunden SET Telefon2 = '0221 12' WHERE OPKontoNr = 'K3'");
+    MaskeAllgemein& w = öffnen(2);
+    // Phone search: a number of the second field, then one nobody has.
+    d->answerText(QString("0221 12"));
+    taste(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(schlüssel(), "K3");
+    d->answerText(QString("0'0"));
+    taste(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(schlüssel(), "K3");
+    taste(Qt::Key_F8);
+    EXPECT_TRUE(w.Volltextsuche->hasFocus());
+    taste(Qt::Key_F7);
+    EXPECT_TRUE(w.PosSuche->hasFocus());
+
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    taste(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, eingabe("Suchname"));
+    taste(Qt::Key_F9, Qt::ShiftModifier, eingabe("Suchname"));
+    EXPECT_FALSE(w.NeuAlsKopie);
+    EXPECT_FALSE(w.NeuerDatensatz);
+    // Esc in an input discards the edit.
+    taste(Qt::Key_Escape, Qt::NoModifier, eingabe("Suchname"));
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_EQ(d->pendingReplies(), 0u);
+}
+
+TEST_F(Befehle, IbanDerivationInBrowseModeNeedsTheChangeRightAndStampsTheRecord) {
+    IbanUmrechnungsDialogSetzen([](const QString& blz, const QString& konto) {
+        return std::optional<IbanUmrechnung>(IbanUmrechnung{"COBADEFFXXX", "DE89" + blz + konto, "0 - ok"});
+    });
+    ausführen("UPDATE Kunden SET BankBLZ = '37040044', BankKontoNr = '0532013000' WHERE OPKontoNr = 'K1'");
+    MaskeAllgemein& w = öffnen(2);
+    BenutzerverwaltungAktiv = true;
+    AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, true);
+    AngemeldeterBenutzer.Rechte[35] = false;
+    taste(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(d->showed(kVerweigert));
+    EXPECT_EQ(anzahl("Kunden", "BankIBAN Is Not Null"), 0);
+    AngemeldeterBenutzer.Rechte[35] = true;
+    StammdatenProtokollAktiv = true;
+    taste(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankIBAN = 'DE89370400440532013000' AND BankBIC = 'COBADEFFXXX' "
+                               "AND Geändert_am Is Not Null"),
+              1);
+    EXPECT_EQ(anzahl("ProtokollKunden", "OPKontoNr = 'K1' AND BankIBAN Is Null"), 1);
+    EXPECT_FALSE(w.BearbeitungsModus);
+    IbanUmrechnungsDialogSetzen({});
+}
+
+} // namespace
+} // namespace zarfin
