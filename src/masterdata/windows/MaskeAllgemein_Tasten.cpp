@@ -59,7 +59,8 @@ void MaskeAllgemein::TastenvorschauEinrichten() { qApp->installEventFilter(new T
 
 bool MaskeAllgemein::Tastenvorschau(QObject* watched, QEvent* event) {
     const QEvent::Type typ = event->type();
-    if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease) return false;
+    // An open drop-down or menu keeps its keys (Esc closes it, not the window).
+    if ((typ != QEvent::KeyPress && typ != QEvent::KeyRelease) || QApplication::activePopupWidget()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != this && !isAncestorOf(w)) || QApplication::focusWidget() != w) return false;
     auto* taste = static_cast<QKeyEvent*>(event);
