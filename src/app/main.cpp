@@ -5,6 +5,7 @@
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/report/windows/EngineWindows.h"
 #include "platform/system/GermanLocale.h"
+#include "posting/windows/VerbuchungBefehle.h"
 #include "reports/ReportDruckmodul.h"
 #include "search/windows/Suchfenster.h"
 #include "shell/Befehlszeile.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     zarfin::StammdatenBefehleRegistrieren();
     zarfin::HistorieBefehleRegistrieren();
     zarfin::VorgangBefehleRegistrieren();
+    zarfin::VerbuchungBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

@@ -9,13 +9,17 @@
 
 namespace zarfin {
 
-void JahresumsatzUmstellen()
+void JahresumsatzUmstellen(const std::function<void(bool)>& Beschäftigt)
 {
     if (!dialogs::askYesNo("Möchten Sie für die aktuelle Datenbank:\r\r" + DatenbankPfad +
                                "\r\rjetzt die Umsatzwerte umstellen?\r\r"
                                "(Jahresumsatz dem Vorjahresumsatz hinzuaddieren, Jahresumsatz auf Null)",
                            false, dialogs::programTitle()))
         return;
+    const auto beschäftigt = [&](bool an) {
+        if (Beschäftigt) Beschäftigt(an);
+    };
+    beschäftigt(true);
     try {
         database::Transaktion transaktion;
         for (const char* tabelle : {"Kunden", "Artikel"})
@@ -24,7 +28,9 @@ void JahresumsatzUmstellen()
                                        "IIF(ISNULL(Umsatz), 0, UMSATZ), Umsatz = 0",
                                    jet::dbFailOnError);
         transaktion.commit();
+        beschäftigt(false);
     } catch (const jet::JetError& fehler) {
+        beschäftigt(false);
         dialogs::message("Es ist bei der Umstellung ein Fehler aufgetreten!\rNr: " + QString::number(fehler.number()) +
                          "\rBeschreibung: " + fehler.description());
     }

@@ -2,6 +2,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
+#include "posting/VerbuchteAenderung.h"
 #include "posting/VorgangVerbuchen.h"
 #include "support/OffeneFirma.h"
 
@@ -259,6 +260,70 @@ TEST_F(Verbuchen, SelectsByKind)
         sql("UPDATE Artikel SET Bestand = 10 WHERE Nummer = 'SET'");
     }
     EXPECT_TRUE(d->shown().empty());
+}
+
+// The transaction window changes a posted invoice with its row in Edit, under
+// either locking: saving posts the changed invoice again, cancelling puts the
+// lines back and posts them again; the journal row keeps payment and export flag.
+TEST_F(Verbuchen, AChangeReversesAndSavingOrCancellingPostsAgain)
+{
+    const int nr = rechnung();
+    const auto bestand = [&] {
+        return zeilen("SELECT * FROM Artikel ORDER BY Nummer") + zeilen("SELECT * FROM Kunden") +
+               zeilen("SELECT * FROM SerienNummern") +
+               zeilen("SELECT ZeilenNr, ZeileVerbucht FROM Vorgangszeilen ORDER BY ZeilenNr");
+    };
+    const QStringList ungebucht = bestand();
+    verbuchen({nr});
+    sql("UPDATE Rechnungsbuch SET Zahlung = 30, Export = True");
+    const QStringList gebucht = bestand();
+
+    for (int sperre : {jet::dbPessimistic, jet::dbOptimistic}) {
+        for (bool speichern : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "locking " << sperre << (speichern ? ", saved" : ", cancelled"));
+            jet::Recordset fenster = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable, 0, sperre);
+            fenster.setIndex("PrimaryKey");
+            fenster.Seek("=", {nr});
+            fenster.Edit();
+            VerbuchteÄnderung änderung;
+            d->answer(dialogs::Answer::No);
+            ÄnderungBeginnen(änderung, fenster);
+            EXPECT_TRUE(änderung.VerbuchungZurückgenommen);
+            EXPECT_EQ(änderung.StornoZahlung, jet::Currency::fromInteger(30));
+            EXPECT_TRUE(änderung.StornoExport);
+            EXPECT_FALSE(fenster.value("Verbucht").toBool());
+            EXPECT_EQ(bestand(), ungebucht);
+
+            if (speichern) {
+                fenster.setValue("Betreff", "geändert");
+                fenster.Update();
+                ÄnderungGespeichert(änderung, fenster);
+                EXPECT_EQ(wert("SELECT Betreff FROM Vorgang"), "geändert");
+            } else {
+                sql("DELETE FROM Vorgangszeilen WHERE ZeilenNr = 2");
+                fenster.CancelUpdate();
+                ÄnderungVerworfen(änderung, fenster);
+            }
+            EXPECT_EQ(bestand(), gebucht);
+            EXPECT_EQ(zeilen("SELECT Verbucht FROM Vorgang"), QStringList{"true"});
+            EXPECT_EQ(zeilen("SELECT Zahlung, Rest, Export FROM Rechnungsbuch"), QStringList{"30|142.5|true"});
+            EXPECT_FALSE(änderung.VerbuchungZurückgenommen);
+        }
+    }
+    EXPECT_EQ(d->shown().size(), 4u) << "the export question of each reversal, nothing else";
+}
+
+TEST_F(Verbuchen, PrintedTransactionsArePostedOnce)
+{
+    const int rechnungNr = rechnung("R", "R-1");
+    const int gutschriftNr = rechnung("G", "G-1");
+    verbuchen({rechnungNr});
+    vorgänge = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable);
+    vorgänge.setIndex("PrimaryKey");
+    GedruckteVorgängeVerbuchen(vorgänge, {lesezeichen(rechnungNr), lesezeichen(gutschriftNr)});
+    EXPECT_EQ(zeilen("SELECT Verbucht FROM Vorgang ORDER BY Nummer"), QStringList({"true", "true"}));
+    EXPECT_EQ(zeilen("SELECT IdentNr FROM Rechnungsbuch ORDER BY LfdNr"), QStringList({"R-1", "G-1"}));
+    EXPECT_EQ(wert("SELECT Bestand FROM Artikel WHERE Nummer = 'SET'"), "10");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/Recordset.h"
+#include "posting/VerbuchteAenderung.h"
 #include "search/Suchanfragen.h"
 #include "transactions/VarioTabelle.h"
 #include "transactions/VorgangOptionen.h"
@@ -104,6 +105,8 @@ public:
     bool KopfSichtbar(QWidget* feld) const;
     void VarioTitelBearbeitungAus();
 
+    // The running change of a posted transaction: reversed at "Ändern", posted again when it ends.
+    VerbuchteÄnderung Buchungsänderung;
     bool EreignisseAktiv = false;
     bool VorgangInBearbeitung = false;
     bool VorgangNeu = false;

@@ -85,6 +85,8 @@ void Vorgangsmaske::Schließen() {
         if (VorgangNeu) {
             // The new row was stored when "Neu" started.
             VorgangLöschen(HauptDatenbank, Data1Vorgang.value("Nummer").toInt());
+        } else {
+            ÄnderungVerworfen(Buchungsänderung, Data1Vorgang);
         }
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Schließen"), fehler);
@@ -153,6 +155,8 @@ void Vorgangsmaske::Ändern() {
     try {
         // Under pessimistic locking this locks the row against other workstations.
         Data1Vorgang.Edit();
+        ÄnderungBeginnen(Buchungsänderung, Data1Vorgang);
+        if (Buchungsänderung.VerbuchungZurückgenommen) MskCheck1->setChecked(false);
         KundeÜbernehmen(false);
     } catch (const std::exception& fehler) {
         Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", fehler);

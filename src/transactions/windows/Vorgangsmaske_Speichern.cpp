@@ -63,6 +63,7 @@ void Vorgangsmaske::Speichern() {
         dialogs::message(KeineIdentNrMeldung(), dialogs::Icon::Information, windowTitle());
         return;
     }
+    ÄnderungGespeichert(Buchungsänderung, Data1Vorgang);
 
     const bool drucken = VorgangNeu && Optionen.NeueingabenAutomatischDrucken;
     const int nummer = Data1Vorgang.value("Nummer").toInt();

@@ -1,0 +1,10 @@
+// The main window's commands that posting owns.
+#pragma once
+
+namespace zarfin {
+
+// "Jahresumsatz": the year-end revenue rollover, after the main window's right
+// and close-all check, with its status text and wait cursor.
+void VerbuchungBefehleRegistrieren();
+
+} // namespace zarfin
