@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 #include <unordered_set>
 
@@ -98,6 +99,111 @@ bool simpleShape(const QString& sql) {
     return true;
 }
 
+// A simple statement cut at its top-level clauses: "SELECT <list> <from> [WHERE <where>] <tail>".
+struct Clauses {
+    QString list, from, where, tail;
+};
+
+std::optional<Clauses> clausesOf(const QString& sql) {
+    QList<Keyword> words = topLevelWords(sql);
+    if (words.isEmpty() || words.front().word != "SELECT") return std::nullopt;
+    qsizetype from = -1, where = -1, tail = sql.size();
+    for (const auto& w : words) {
+        if (from < 0 && w.word == "FROM") from = w.at;
+        else if (from >= 0 && where < 0 && w.word == "WHERE") where = w.at;
+        else if (from >= 0 && (w.word == "ORDER" || w.word == "LIMIT")) {
+            tail = w.at;
+            break;
+        }
+    }
+    if (from < 0) return std::nullopt;
+    const qsizetype fromEnd = where >= 0 ? where : tail;
+    return Clauses{sql.mid(6, from - 6).trimmed(), sql.mid(from, fromEnd - from).trimmed(),
+                   where >= 0 ? sql.mid(where + 5, tail - where - 5).trimmed() : QString(), sql.mid(tail).trimmed()};
+}
+
+// One name as SQL writes it ("x", [x], `x` or bare) from text[at]; empty when none starts there.
+QString nameAt(const QString& text, qsizetype& at) {
+    while (at < text.size() && text[at].isSpace()) ++at;
+    if (at >= text.size()) return {};
+    QChar open = text[at];
+    if (open == '"' || open == '[' || open == '`') {
+        const QChar close = open == '[' ? QChar(']') : open;
+        QString name;
+        for (qsizetype i = at + 1; i < text.size(); ++i) {
+            if (text[i] != close) {
+                name += text[i];
+            } else if (i + 1 < text.size() && text[i + 1] == close) {
+                name += close;
+                ++i;
+            } else {
+                at = i + 1;
+                return name;
+            }
+        }
+        return {};
+    }
+    const qsizetype start = at;
+    while (at < text.size() && (text[at].isLetterOrNumber() || text[at] == '_')) ++at;
+    return text.mid(start, at - start);
+}
+
+// The first table of a FROM clause: its schema, its name and the name it goes by.
+struct Source {
+    QString schema, table, alias;
+};
+
+std::optional<Source> firstSource(const QString& from) {
+    qsizetype at = 4;
+    Source s{QStringLiteral("main"), nameAt(from, at), {}};
+    if (s.table.isEmpty()) return std::nullopt;
+    if (at < from.size() && from[at] == '.') {
+        s.schema = s.table;
+        s.table = nameAt(from, ++at);
+        if (s.table.isEmpty()) return std::nullopt;
+    }
+    s.alias = s.table;
+    QString next = nameAt(from, at);
+    if (next.compare("AS", Qt::CaseInsensitive) == 0) next = nameAt(from, at);
+    static const QStringList joining{"LEFT", "RIGHT", "FULL", "INNER", "CROSS", "NATURAL", "JOIN", "INDEXED", "NOT", "ON"};
+    if (!next.isEmpty() && !joining.contains(next.toUpper())) s.alias = next;
+    return s;
+}
+
+// Whether the ORDER BY names a column of the list that no table has (an alias,
+// a computed column): a keyset without the list would read it as a quoted text.
+bool sortsByListName(const QList<FieldPtr>& fields, const QString& tail) {
+    for (const auto& f : fields) {
+        if (sameName(f->name, f->sourceField)) continue;
+        const QRegularExpression word("\\b" + QRegularExpression::escape(f->name) + "\\b",
+                                      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        if (word.match(tail).hasMatch()) return true;
+    }
+    return false;
+}
+
+// Aggregates and window functions make rows that no base row stands for.
+bool aggregates(const QString& list) {
+    static const QRegularExpression summing(QStringLiteral("\\b(count|sum|avg|min|max|total|group_concat|string_agg)\\s*\\(|\\bover\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return summing.match(list).hasMatch();
+}
+
+// Whether every key is there once: a join can repeat a row of its first table.
+bool distinctKeys(const std::vector<qint64>& keys, qint64 largest) {
+    if (largest >= 0 && largest < (qint64(1) << 28)) {
+        std::vector<bool> seen(size_t(largest) + 1);
+        for (qint64 k : keys) {
+            if (k < 0 || k > largest || seen[size_t(k)]) return false;
+            seen[size_t(k)] = true;
+        }
+        return true;
+    }
+    std::vector<qint64> sorted(keys);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 } // namespace
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
@@ -176,8 +282,10 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
         for (int i : shared) r->fields[i]->name = r->fields[i]->sourceTable + '.' + r->fields[i]->name;
         oneTable &= r->table_ != nullptr;
         if (oneTable) {
+            const std::optional<Clauses> parts = clausesOf(t.sql);
+            const bool withList = parts && sortsByListName(r->fields, parts->tail);
             for (const QString& rowid : {quoteId(r->table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
-                QString keyset = withSelectList(t.sql, rowid);
+                QString keyset = withSelectList(t.sql, withList ? rowid + ", " + parts->list : rowid);
                 if (keyset.isEmpty()) break;
                 try {
                     Statement check(h, keyset);
@@ -187,18 +295,51 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
                     // This form of the row id does not fit the statement; the next one is tried.
                 }
             }
-        }
+        } else if (simpleShape(t.sql)) r->keyOnFirstTable(t.sql);
         if (r->keysetSql_.isEmpty()) {
-            r->materialized_ = true;
+            r->keyset_->materialized = true;
             r->querySql_ = t.sql;
             r->table_.reset();
         } else r->base_ = quoteId(r->table_->schema) + '.' + quoteId(r->table_->storedName);
     }
     r->type = type;
-    r->updatable = !readOnly && type == dbOpenTable ? true : (!readOnly && type == dbOpenDynaset && !r->materialized_);
+    r->updatable = !readOnly && type == dbOpenTable
+                       ? true
+                       : (!readOnly && type == dbOpenDynaset && !r->keyset_->materialized && r->rowSql_.isEmpty());
     r->buildKeyset();
     r->pos_ = r->count() > 0 ? 0 : -1;
     return r;
+}
+
+void RecordsetImpl::keyOnFirstTable(const QString& sql) {
+    std::optional<Clauses> parts = clausesOf(sql);
+    if (!parts || aggregates(parts->list)) return;
+    std::optional<Source> first = firstSource(parts->from);
+    if (!first) return;
+    auto catalog = db->catalogFor(first->schema);
+    TablePtr base = catalog ? catalog->table(first->table) : nullptr;
+    if (!base) return;
+    const QString key = quoteId(first->alias) + ".rowid";
+    const QString rest = parts->from + (parts->where.isEmpty() ? QString() : " WHERE " + parts->where) + ' ' + parts->tail;
+    // The key alone spares reading the rows; an ORDER BY on a name of the list needs the list too.
+    QStringList lists{key, key + ", " + parts->list};
+    if (sortsByListName(fields, parts->tail)) lists.removeFirst();
+    for (const QString& list : lists) {
+        try {
+            QString keyset = "SELECT " + list + ' ' + rest;
+            Statement check(db->db(), keyset);
+            keysetSql_ = keyset;
+            break;
+        } catch (const JetError&) {
+            // The next form is tried; without one the rows are read in full.
+        }
+    }
+    if (keysetSql_.isEmpty()) return;
+    table_ = base;
+    // A row is fetched by its key; where a join offers several, the one the condition chose comes first.
+    rowSql_ = "SELECT " + parts->list + ' ' + parts->from + " WHERE " + key + " = ?"
+              + (parts->where.isEmpty() ? QString() : " ORDER BY CASE WHEN " + parts->where + " THEN 0 ELSE 1 END") + " LIMIT 1";
+    querySql_ = sql;
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
@@ -216,7 +357,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->fetchColumns_ = fetchColumns_;
     r->keysetSql_ = keysetSql_;
     r->querySql_ = querySql_;
-    r->materialized_ = materialized_;
+    r->rowSql_ = rowSql_;
     r->keyset_ = keyset_;
     r->index_ = index_;
     r->indexFields_ = indexFields_;
@@ -238,7 +379,7 @@ void RecordsetImpl::buildKeyset() {
     k.positions.clear();
     k.positionsValid = false;
     k.stale = false;
-    if (materialized_) {
+    if (k.materialized) {
         Statement s(db->db(), querySql_);
         while (s.step()) {
             QVariantList row;
@@ -258,13 +399,25 @@ void RecordsetImpl::buildKeyset() {
     }
     // The largest rowid bounds the number of keys: one allocation instead of many.
     Statement last(db->db(), "SELECT max(rowid) FROM " + base_);
-    if (last.step()) k.keys.reserve(size_t(std::clamp<qint64>(last.int64(0), 0, 1 << 25)));
+    const qint64 largest = last.step() ? last.int64(0) : 0;
+    k.keys.reserve(size_t(std::clamp<qint64>(largest, 0, 1 << 25)));
     Statement s(db->db(), sql);
     sqlite3_stmt* h = s.handle();
     readLease::beforeStatement(db->db(), h);
     int rc;
-    while ((rc = sqlite3_step(h)) == SQLITE_ROW) k.keys.push_back(sqlite3_column_int64(h, 0));
+    bool keyed = true;
+    while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
+        keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
+        k.keys.push_back(sqlite3_column_int64(h, 0));
+    }
     if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);
+    if (!rowSql_.isEmpty() && !(keyed && distinctKeys(k.keys, largest))) {
+        // This join repeats or misses rows of its first table: they cannot be told apart by its key.
+        k.materialized = true;
+        rowSql_.clear();
+        fetch_ = Statement();
+        buildKeyset();
+    }
 }
 
 qint64 RecordsetImpl::positionOf(qint64 key) {
@@ -301,14 +454,19 @@ void RecordsetImpl::resolve() const {
     auto self = const_cast<RecordsetImpl*>(this);
     qint64 key = pendingKey_;
     pendingKey_ = -1;
-    self->refreshIfStale();
-    qint64 p = self->positionOf(key);
-    if (p < 0) {
+    pos_ = self->tablePositionOf(key);
+}
+
+qint64 RecordsetImpl::tablePositionOf(qint64 key) {
+    refreshIfStale();
+    qint64 p = positionOf(key);
+    if (p < 0 && type == dbOpenTable) {
+        // A seek may reach a row that SQL added since the keys were read, and a table shows all its rows.
         keyset_->stale = true;
-        self->refreshIfStale();
-        p = self->positionOf(key);
+        refreshIfStale();
+        p = positionOf(key);
     }
-    pos_ = p;
+    return p;
 }
 
 qint64 RecordsetImpl::currentKey() const { return pendingKey_ >= 0 ? pendingKey_ : keyset_->keys[size_t(pos_)]; }
@@ -325,8 +483,9 @@ void RecordsetImpl::ensureUpdatable() const {
 }
 
 QVariantList RecordsetImpl::fetch(qint64 key) {
-    if (materialized_) return keyset_->rows[size_t(key)];
-    if (!fetch_.valid()) fetch_ = Statement(db->db(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_));
+    if (keyset_->materialized) return keyset_->rows[size_t(key)];
+    if (!fetch_.valid())
+        fetch_ = Statement(db->db(), rowSql_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_) : rowSql_);
     fetch_.reset();
     fetch_.bindInt64(1, key);
     if (!fetch_.step()) {
@@ -400,8 +559,7 @@ void RecordsetImpl::setBookmark(const QByteArray& b) {
     ensureOpen();
     if (b.size() != 8) raise(kInvalidBookmark);
     qint64 key = qFromLittleEndian<qint64>(b.constData());
-    refreshIfStale();
-    qint64 p = positionOf(key);
+    qint64 p = tablePositionOf(key);
     if (p < 0) raise(kInvalidBookmark);
     moveTo(p);
 }
@@ -483,7 +641,7 @@ void RecordsetImpl::seek(const QString& comparison, const QVariantList& keys) {
 void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     ensureOpen();
     resolve();
-    if (materialized_) raise(kNotSupported);
+    if (keyset_->materialized || !rowSql_.isEmpty()) raise(kNotSupported);
     refreshIfStale();
     QString jet = "SELECT * FROM " + sql::name(table_->schema == "main" ? table_->name : table_->storedName) + " WHERE " + criteria;
     sql::Translation t = db->translate(jet);

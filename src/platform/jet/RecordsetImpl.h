@@ -1,6 +1,7 @@
 // Engine-internal recordset: the keyset (rowids of one base table in the
-// recordset's order) or, for queries that do not map onto one table, the rows
-// themselves; the current position, the edit buffer and the record lock.
+// recordset's order, also of a join with that table first) or, for queries
+// that do not map onto one table, the rows themselves; the current position,
+// the edit buffer and the record lock.
 #pragma once
 
 #include "platform/jet/Catalog.h"
@@ -20,6 +21,7 @@ struct Keyset {
     std::unordered_map<qint64, qint64> positions;  // built on demand
     bool positionsValid = false;
     bool stale = false;  // rows were added out of order (table recordsets)
+    bool materialized = false;       // shared, so that clones follow when a requery has to read rows
     std::vector<QVariantList> rows;  // materialized recordsets: keys are row numbers
 };
 
@@ -78,12 +80,16 @@ private:
     void ensureUpdatable() const;
     void refreshIfStale();
     qint64 positionOf(qint64 key);
+    // As positionOf; a table's keys are read again once when the key is missing.
+    qint64 tablePositionOf(qint64 key);
     // After Seek the current row is known by its key only; its position is looked up when needed.
     void resolve() const;
     qint64 currentKey() const;
     const QVariantList& row(bool fresh = false);
     QVariantList fetch(qint64 key);
     void buildKeyset();
+    // Keys a query whose rows stand for rows of its first table (a join, computed columns).
+    void keyOnFirstTable(const QString& sql);
     // Locks the record for this recordset's session; JetError 3260 when another holds it.
     void lock(qint64 key);
     void releaseLock();
@@ -95,8 +101,8 @@ private:
     QString base_;          // qualified SQLite name of the base table
     QStringList fetchColumns_;
     QString keysetSql_;     // rowids in order; empty for materialized
-    QString querySql_;      // materialized: the statement
-    bool materialized_ = false;
+    QString querySql_;      // the statement, read in full when materialized
+    QString rowSql_;        // keyed on the first table of several: one row by its key
     std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
     Statement fetch_;
     QHash<QString, std::shared_ptr<Statement>> seeks_;

@@ -185,6 +185,24 @@ QString Statement::text(int column) const {
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+namespace {
+
+// "yyyy-mm-dd hh:mm:ss" as the number yyyymmddhhmmss; -1 for any other text.
+qint64 packedDateTime(const char* text, int size) {
+    static constexpr char layout[] = "9999-99-99 99:99:99";
+    if (!text || size != int(sizeof layout) - 1) return -1;
+    qint64 packed = 0;
+    for (int i = 0; i < size; ++i) {
+        if (layout[i] != '9') {
+            if (text[i] != layout[i]) return -1;
+        } else if (text[i] >= '0' && text[i] <= '9') packed = packed * 10 + (text[i] - '0');
+        else return -1;
+    }
+    return packed;
+}
+
+} // namespace
+
 QVariant Statement::value(int column, int jetType) const {
     int storage = sqlite3_column_type(stmt_, column);
     if (storage == SQLITE_NULL) return jetType == dbBoolean ? QVariant(false) : QVariant();
@@ -197,6 +215,17 @@ QVariant Statement::value(int column, int jetType) const {
     case dbSingle:
     case dbDouble: return QVariant(sqlite3_column_double(stmt_, column));
     case dbDate: {
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (qint64 packed = packedDateTime(raw, sqlite3_column_bytes(stmt_, column)); packed >= 0) {
+            if (auto known = dates_.constFind(packed); known != dates_.cend()) return *known;
+            QDate d(int(packed / 10000000000), int(packed / 100000000 % 100), int(packed / 1000000 % 100));
+            QTime time(int(packed / 10000 % 100), int(packed / 100 % 100), int(packed % 100));
+            QDateTime dt(d, time);
+            if (dt.isValid()) {
+                if (dates_.size() >= kKnownDates) dates_.clear();
+                return *dates_.insert(packed, QVariant(dt));
+            }
+        }
         QString t = text(column);
         QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) dt = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));

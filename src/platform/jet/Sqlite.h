@@ -2,6 +2,7 @@
 // and the conversion of values between QVariant and the stored form per Jet type.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -69,6 +70,10 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    // Dates read so far, by their stored text packed into a number: building a
+    // local QDateTime asks the time zone each time, and a column repeats its days.
+    static constexpr qsizetype kKnownDates = 4096;
+    mutable QHash<qint64, QVariant> dates_;
 };
 
 // Dates as stored: 'yyyy-mm-dd hh:mm:ss'.

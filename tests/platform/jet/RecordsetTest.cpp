@@ -1,5 +1,7 @@
 #include "JetFixture.h"
 
+#include <ctime>
+
 namespace zarfin::jet::test {
 namespace {
 
@@ -97,6 +99,10 @@ TEST_F(RecordsetTest, DynasetMovesAndCountsOverAQuery) {
     db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
     rs.Requery();
     EXPECT_EQ(rs.RecordCount(), 3);
+
+    Recordset byAlias = db.OpenRecordset("SELECT Name AS Kunde FROM Kunden ORDER BY Kunde DESC", dbOpenDynaset);
+    EXPECT_EQ(byAlias.value("Kunde").toString(), "Zander") << "sorted by the name the list gives";
+    EXPECT_TRUE(byAlias.Updatable());
 }
 
 TEST_F(RecordsetTest, EditingWritesThroughAndKeepsNullApartFromEmpty) {
@@ -186,6 +192,139 @@ TEST_F(RecordsetTest, JoinedFieldsOfTheSameNameCarryTheirTable) {
     EXPECT_EQ(rs.value("Name").toString(), "Meier") << "a name only one table has stays plain";
     EXPECT_EQ(rs.Fields()["Auftrag.KdNr"].SourceField(), "KdNr");
     EXPECT_EQ(errorOf([&] { rs.value("KdNr"); }), kNoSuchItem);
+}
+
+// Orders 1..4: customer 2 has two, customer 5 none.
+class JoinTest : public RecordsetTest {
+protected:
+    void SetUp() override {
+        RecordsetTest::SetUp();
+        const char* orders[][2] = {{"2", "99.5"}, {"4", "10"}, {"1", "5"}, {"2", "20"}};
+        for (const auto& o : orders) db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES (?, ?)", 0, {o[0], QString(o[1]).toDouble()});
+    }
+    static QStringList rows(Recordset& rs, const QStringList& names) {
+        QStringList out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (const auto& n : names) row << rs.value(n).toString();
+            out << row.join('|');
+        }
+        return out;
+    }
+};
+
+TEST_F(JoinTest, JoinOnItsFirstTableListsOrdersFiltersAndComputes) {
+    struct Case {
+        const char* sql;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT Auftrag.*, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag LEFT JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr "
+         "WHERE Betrag < 50 ORDER BY Kunden.Name DESC, Betrag",
+         {"3|Müller|10", "4|Meier|40", "2|Abel|20"}},
+        {"SELECT a.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag AS a INNER JOIN Kunden ON Kunden.KdNr = a.KdNr "
+         "ORDER BY Doppelt DESC",
+         {"1|Meier|199", "4|Meier|40", "2|Abel|20", "3|Müller|10"}},
+        {"SELECT TOP 1 Auftrag.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag, Kunden WHERE Kunden.KdNr = Auftrag.KdNr "
+         "AND Kunden.Name LIKE 'm*' ORDER BY Auftrag.Nr DESC",
+         {"4|Meier|40"}},
+        // Customer 2 stands twice for its two orders: the rows are kept as the join gives them.
+        {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden LEFT JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
+         "ORDER BY Kunden.KdNr, Betrag",
+         {"1|Müller|5", "2|Meier|20", "2|Meier|99.5", "3|Schulz|", "4|Abel|10", "5|Zander|"}},
+        // Of customer 2's orders the condition chose one: its row shows that order, not the other.
+        {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden INNER JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
+         "WHERE Auftrag.Betrag < 50 ORDER BY Kunden.Name",
+         {"4|Abel|10", "2|Meier|20", "1|Müller|5"}},
+    };
+    for (const auto& c : cases) {
+        Recordset rs = db.OpenRecordset(c.sql, dbOpenDynaset);
+        EXPECT_EQ(rs.RecordCount(), c.rows.size()) << c.sql;
+        EXPECT_EQ(rows(rs, {"Nr", "Name", "Doppelt"}), c.rows) << c.sql;
+        EXPECT_FALSE(rs.Updatable()) << c.sql;
+    }
+}
+
+TEST_F(JoinTest, KeyedJoinReadsRowsWhenShownAndKeepsItsBookmarks) {
+    Recordset rs = db.OpenRecordset("SELECT Auftrag.*, Kunden.Name FROM Auftrag LEFT JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr ORDER BY Betrag");
+    rs.MoveLast();
+    EXPECT_EQ(rs.value("Name").toString(), "Meier");
+    QByteArray mark = rs.Bookmark();
+    db.Execute("UPDATE Kunden SET Name = 'Maier' WHERE KdNr = '2'");
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('3', 1)");
+    rs.MoveFirst();
+    EXPECT_EQ(rs.value("Betrag").toDouble(), 5) << "rows added since the keys were read stay out until Requery";
+    Recordset copy = rs.Clone();
+    copy.setBookmark(mark);
+    EXPECT_EQ(copy.value("Name").toString(), "Maier") << "the row is read when it is shown";
+    EXPECT_EQ(errorOf([&] { copy.Edit(); }), kReadOnly);
+    EXPECT_EQ(errorOf([&] { rs.FindFirst("Name = 'Abel'"); }), kNotSupported);
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.value("Name").toString(), "Schulz");
+}
+
+TEST_F(JoinTest, JoinThatComesToRepeatItsFirstTableIsReadWholeByClonesToo) {
+    Recordset rs = db.OpenRecordset("SELECT Kunden.Name, Auftrag.Betrag FROM Kunden LEFT JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
+                                    "WHERE Kunden.KdNr > '2' ORDER BY Kunden.KdNr, Betrag");
+    Recordset copy = rs.Clone();
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('4', 30)");
+    rs.Requery();
+    EXPECT_EQ(rows(rs, {"Name", "Betrag"}), QStringList({"Schulz|", "Abel|10", "Abel|30", "Zander|"}));
+    copy.MoveLast();
+    EXPECT_EQ(copy.value("Name").toString(), "Zander");
+    EXPECT_EQ(copy.AbsolutePosition(), 3);
+}
+
+// A seek reaches a row inserted by SQL after the table was opened; its bookmark holds in a clone.
+TEST_F(RecordsetTest, BookmarkOfARowAddedBySqlHoldsInAClone) {
+    Recordset rs = db.OpenRecordset("Kunden");
+    rs.setIndex("PrimaryKey");
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('6', 'Neu')");
+    rs.Seek("=", {"6"});
+    ASSERT_FALSE(rs.NoMatch());
+    Recordset copy = rs.Clone();
+    copy.setBookmark(rs.Bookmark());
+    EXPECT_EQ(copy.value("Name").toString(), "Neu");
+}
+
+// Stored dates come back as the local date and time they were written as, in a zone with summer time.
+TEST_F(RecordsetTest, DatesReadBackAsStored) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    struct Case {
+        const char* stored;
+        QDateTime read;
+    } cases[] = {
+        {"2024-02-29 00:00:00", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {"2026-03-29 01:59:59", QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59))},
+        {"2026-03-29 03:00:00", QDateTime(QDate(2026, 3, 29), QTime(3, 0))},
+        {"2026-10-25 02:30:00", QDateTime(QDate(2026, 10, 25), QTime(2, 30))},
+        {"2026-10-25 23:59:59", QDateTime(QDate(2026, 10, 25), QTime(23, 59, 59))},
+        {"1899-12-30 12:00:00", QDateTime(QDate(1899, 12, 30), QTime(12, 0))},
+        {"2024-05-01", QDateTime(QDate(2024, 5, 1), QTime(0, 0))},
+        {"2024-05-01 24:00:00", QDateTime(QDate(2024, 5, 1), QTime(0, 0))},
+    };
+    int nr = 10;
+    for (const auto& c : cases) db.Execute("INSERT INTO Kunden (KdNr, Name, Seit) VALUES (?, 'x', ?)", 0, {QString::number(nr++), c.stored});
+    for (int pass = 0; pass < 2; ++pass) {
+        Recordset rs = db.OpenRecordset("SELECT Seit FROM Kunden WHERE Name = 'x' ORDER BY KdNr", dbOpenSnapshot);
+        for (const auto& c : cases) {
+            EXPECT_EQ(rs.value(0).toDateTime(), c.read) << c.stored;
+            EXPECT_EQ(rs.value(0).toDateTime().offsetFromUtc(), c.read.offsetFromUtc()) << c.stored;
+            rs.MoveNext();
+        }
+        Recordset written = db.OpenRecordset("SELECT * FROM Kunden WHERE Name = 'x' ORDER BY KdNr");
+        for (const auto& c : cases) {
+            written.Edit();
+            written.setValue("Seit", c.read);
+            written.Update();
+            written.MoveNext();
+        }
+    }
+    if (zone.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zone);
+    tzset();
 }
 
 TEST_F(RecordsetTest, SnapshotsAndGroupedQueriesAreReadOnly) {
