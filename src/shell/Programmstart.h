@@ -22,6 +22,9 @@ struct StartZustand {
 
     // Installation options, off unless the installation switches them on.
     bool DpdExportFreigabe = false;
+    // The transaction window's combined kind filter for invoices and credit notes, its kind filter
+    // remembered, and new transactions of the filtered kind.
+    bool ErweiterteVorgangsartAuswahl = false;
     // ZeilenSpaltenVorgabeSonder lives with the grid presets (ui/GridGrundeinstellung.h).
     // Transaction lines keep an empty article number instead of Null while this is on.
     bool XPDesignPrüfung = false;
@@ -37,6 +40,7 @@ inline std::int16_t& DruckmodulVersion = startZustand.DruckmodulVersion;
 inline QString& HilfeDatei = startZustand.HilfeDatei;
 inline bool& ThemaAktiv = startZustand.ThemaAktiv;
 inline bool& DpdExportFreigabe = startZustand.DpdExportFreigabe;
+inline bool& ErweiterteVorgangsartAuswahl = startZustand.ErweiterteVorgangsartAuswahl;
 inline bool& XPDesignPrüfung = startZustand.XPDesignPrüfung;
 
 inline void StartZustandZurücksetzen() { startZustand = {}; }

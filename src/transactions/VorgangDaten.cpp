@@ -22,13 +22,17 @@ int NeueVorgangNummer(jet::Database& db) {
     return std::max(vorgang, journal) + 1;
 }
 
-int NeuenVorgangAnlegen(jet::Database& db, const VorgangUrheber& urheber) {
+int NeuenVorgangAnlegen(jet::Database& db, const VorgangUrheber& urheber, const QString& vorgangsart) {
     database::Transaktion transaktion;
     const int nummer = NeueVorgangNummer(db);
-    db.Execute("INSERT INTO Vorgang (Nummer, Währung, Hauptwährung, SystemComputerName, SystemAnwenderName, "
-               "SystemAktuelleZeit) VALUES (?, ?, ?, ?, ?, ?)",
+    // Without a kind the column keeps its default.
+    const bool mitArt = !vorgangsart.isEmpty();
+    db.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer, Währung, Hauptwährung, SystemComputerName, SystemAnwenderName, "
+                              "SystemAktuelleZeit%1) VALUES (?, ?, ?, ?, ?, ?%2)")
+                   .arg(mitArt ? ", Vorgangsart" : "", mitArt ? ", ?" : ""),
                jet::dbFailOnError,
-               {nummer, urheber.währung, urheber.währung, urheber.computer, urheber.anwender, urheber.zeit});
+               QVariantList{nummer, urheber.währung, urheber.währung, urheber.computer, urheber.anwender, urheber.zeit} +
+                   (mitArt ? QVariantList{vorgangsart} : QVariantList{}));
     transaktion.commit();
     return nummer;
 }

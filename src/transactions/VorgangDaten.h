@@ -19,14 +19,15 @@ namespace zarfin {
 int NeueVorgangNummer(jet::Database& db);
 
 // Stores a new, empty transaction at once under NeueVorgangNummer, with the
-// main currency and who created it; returns its Nummer. Throws JetError.
+// main currency, who created it and, unless "", its kind; returns its Nummer.
+// Throws JetError.
 struct VorgangUrheber {
     QString währung;
     QString computer;
     QString anwender;
     QDateTime zeit;
 };
-int NeuenVorgangAnlegen(jet::Database& db, const VorgangUrheber& urheber);
+int NeuenVorgangAnlegen(jet::Database& db, const VorgangUrheber& urheber, const QString& vorgangsart = {});
 
 // The message that refuses deleting the transaction in the current row of
 // `vorgang`; "" when it may be deleted. A posted transaction must be reversed

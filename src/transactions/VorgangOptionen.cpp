@@ -71,4 +71,8 @@ QStringList VorgangsartAnzeigetexte() {
     return texte;
 }
 
+QString RechnungUndGutschriftAnzeigetext() {
+    return EinstellungLesen("VorgangsartAnzeigetext1:", "Rechnung") + " + " + EinstellungLesen("VorgangsartAnzeigetext5:", "Gutschrift");
+}
+
 } // namespace zarfin

@@ -30,5 +30,8 @@ void VorgangOptionenSchreiben(const VorgangOptionen& optionen);
 // The display texts of the six kinds ("RNALGB"), from the company settings;
 // an empty or missing value gives the kind's fixed name.
 QStringList VorgangsartAnzeigetexte();
+// The combined kind-filter entry for invoices and credit notes, from the
+// numbered keys "VorgangsartAnzeigetext1:" and "...5:".
+QString RechnungUndGutschriftAnzeigetext();
 
 } // namespace zarfin

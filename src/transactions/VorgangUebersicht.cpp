@@ -29,9 +29,12 @@ QStringList StatusFilterEinträge() {
             "Erledigte Rechnungen (AB -> RG)"};
 }
 
+QString VorgangsartDesFilters(int index) {
+    return index >= 1 && index <= kVorgangsarten.size() ? QString(kVorgangsarten.at(index - 1)) : QString();
+}
+
 QString VorgangsartBedingung(int index) {
-    if (index >= 1 && index <= kVorgangsarten.size())
-        return "Vorgang.Vorgangsart = " + jet::sql::quoted(kVorgangsarten.at(index - 1));
+    if (const QString art = VorgangsartDesFilters(index); !art.isEmpty()) return "Vorgang.Vorgangsart = " + jet::sql::quoted(art);
     if (index == kVorgangsarten.size() + 1) return "Vorgang.Vorgangsart IN ('R', 'G')";
     return {};
 }

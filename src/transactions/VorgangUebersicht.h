@@ -33,6 +33,8 @@ struct ÜbersichtZustand {
     QString sortRichtung = QStringLiteral("ASC");
 };
 
+// The kind letter of a kind filter entry 1 to 6; "" for any other index.
+QString VorgangsartDesFilters(int index);
 // The condition of a kind filter entry; "" for "Alle", no choice or an unknown index.
 QString VorgangsartBedingung(int index);
 // The condition of a status filter entry on the given day; "" for "Alle" or no choice.

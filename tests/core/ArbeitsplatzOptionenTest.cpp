@@ -134,7 +134,7 @@ TEST_F(Arbeitsplatz, AnAnsiFileWithUmlautKeysLoadsAndIsWrittenBack) {
     EXPECT_EQ(ZuletztGeöffneteListe[1].datei, "");
 
     LöschSperreAktiv = false;
-    VorgangSperre = true;
+    VorgangSperreAktiv = true;
     BildschirmSchrift.punkte = 11.5;
     ArbeitsplatzOptionenSpeichern({0, 100, 200, 6000, 9000.5, false}, "C:\\Daten\\Müller.MDB");
     const QString text = iniText();

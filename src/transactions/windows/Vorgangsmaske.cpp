@@ -14,6 +14,7 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
+#include "shell/Programmstart.h"
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangWerkzeuge.h"
@@ -104,6 +105,13 @@ void Vorgangsmaske::Form_Load() {
 void Vorgangsmaske::Form_Activate() {
     if (!EreignisseAktiv) {
         EreignisseAktiv = true;
+        if (ErweiterteVorgangsartAuswahl) {
+            const int art = EinstellungLesen("VorgangsmaskeSelektionVorgangsart", "0").toInt();
+            if (art > 0 && art < Combo1[0]->count()) {
+                Combo1[0]->setCurrentIndex(art);
+                ÜbersichtAbfragen();
+            }
+        }
         if (hatDatensätze()) TDBGrid1->setCurrentRow(0);
         Data1_Reposition();
         SpaltenSummenAnzeigen(Data1, TDBGrid1);
@@ -140,6 +148,7 @@ void Vorgangsmaske::Form_Unload() {
     entladen_ = true;
     Optionen.ZeilenSummierung = TDBGrid1->columnSet().columnFooters;
     VorgangOptionenSchreiben(Optionen);
+    if (ErweiterteVorgangsartAuswahl) EinstellungSchreiben("VorgangsmaskeSelektionVorgangsart", QString::number(Combo1[0]->currentIndex()));
     if (VorgangInBearbeitung) {
         try {
             Data1Vorgang.CancelUpdate();
