@@ -6,12 +6,15 @@
 #include "database/DatenbankZustand.h"
 #include "shell/Befehlstabelle.h"
 #include "support/OffeneFirma.h"
+#include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
+#include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/Befehlsregister.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,7 +38,8 @@ const std::set<QString> kEigene = {"NächstesFenster", "Schriftart", "Ende", "Ü
                                    "MenüPersonalisiert", "Benutzeranmeldung", "Symbolgröße", "Textanzeige",
                                    "TexteÄndern", "Info", "Grundeinstellung", "EinstellungenKopieren",
                                    "DateiSuche", "DatenbankDialog", "Reparieren", "Datensicherung",
-                                   "Datenrücksicherung", "Sicherheitskonzept", "WebUpdate"};
+                                   "Datenrücksicherung", "Sicherheitskonzept", "WebUpdate", "Hilfethemen",
+                                   "HilfeSuchen"};
 
 // A window an area registers under its name: records its calls, gone with the test.
 struct Fenster {
@@ -124,6 +128,26 @@ TEST_F(Befehle, EveryCommandReachesItsTargetOrIsRefusedByItsRight) {
         EXPECT_EQ(d().showed(kVerweigert), mitRecht);
         AngemeldeterBenutzer = {};
     }
+}
+
+// F1 that no work window took and "Hilfethemen" open the contents, "Suchen in der Hilfe..." the index,
+// and only when a help file is there.
+TEST_F(Befehle, HelpOpensContentsAndIndexOfTheHelpFile) {
+    QList<QList<int>> aufrufe;
+    HilfeAnzeigeZiel = [&](const QString& datei, int befehl, int kontext) {
+        EXPECT_EQ(datei, "/opt/zarfin/Zarfin.CHM");
+        aufrufe.append({befehl, kontext});
+    };
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&haupt, &f1);
+    klick("miHilfethemen");
+    EXPECT_TRUE(aufrufe.isEmpty());
+    HilfeDatei = "/opt/zarfin/Zarfin.CHM";
+    QApplication::sendEvent(&haupt, &f1);
+    klick("miHilfethemen");
+    klick("miSucheninderHilfe");
+    EXPECT_EQ(aufrufe, (QList<QList<int>>{{1, 0}, {1, 0}, {2, 0}}));
+    EXPECT_TRUE(d().shown().empty());
 }
 
 TEST_F(Befehle, TheGuardAsksBeforeACommandThatNeedsAllWindowsClosed) {

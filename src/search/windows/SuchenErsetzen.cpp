@@ -6,6 +6,7 @@
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/Hinweisnotiz.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/RowSource.h"
@@ -39,13 +40,6 @@ const QString kNotizMarkierung = QStringLiteral(
     "einzeln zu markierenden Datensätze durchgeführt werden sollen. Bei Einschaltung müssen\r"
     "Sie jeden zu ändernden Datensatz durch einen Mausklick auf den linken Tabellenrand markieren.\r"
     "Einen Zeilenbereich markieren Sie durch einen Mausklick und gedrückter Tasten Strg oder Shift.");
-
-// The balloon note as a tool tip with its title.
-QString notiz(const QString& text) {
-    QString zeilen = text;
-    zeilen.replace(u'\r', u'\n');
-    return QStringLiteral("<b>Hinweis:</b><br>") + zeilen.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
-}
 
 } // namespace
 
@@ -122,8 +116,8 @@ void SuchenErsetzen::Laden() {
     ui->TDBGrid2->setColumnSet(spalten);
     ui->TDBGrid2->setArray(&feldtabelle_);
 
-    ui->Check1->setToolTip(notiz(kNotizEinzelabfrage));
-    ui->SelektivDruck->setToolTip(notiz(kNotizMarkierung));
+    ui->Check1->setToolTip(Hinweisnotiz(kNotizEinzelabfrage));
+    ui->SelektivDruck->setToolTip(Hinweisnotiz(kNotizMarkierung));
     FensterPosition(this, false, false, 90);
 }
 

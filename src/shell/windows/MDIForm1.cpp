@@ -15,6 +15,7 @@
 #include "shell/MenüStandardlayout.h"
 #include "shell/Statushilfe.h"
 #include "shell/windows/DatensicherungKomponente.h"
+#include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/Werkzeugfenster.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/TexteSymbolleiste.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QMdiArea>
 #include <QPointer>
@@ -155,6 +157,11 @@ void MDIForm1::GlobaleFunktionenSperren() {
 
 bool MDIForm1::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Hilfe("");
+    // F1 that no work window took for its own topic opens the contents.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        HilfeAufrufen(HilfeInhalt);
+        return true;
+    }
     return QMainWindow::event(e);
 }
 

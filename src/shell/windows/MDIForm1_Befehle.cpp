@@ -12,6 +12,7 @@
 #include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/DateiSuche.h"
+#include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Sicherheitskonzept.h"
 #include "shell/windows/WebUpdateStarten.h"
@@ -112,6 +113,8 @@ void ShellBefehleRegistrieren() {
     BefehlRegistrieren("EinstellungenKopieren",
                        [](A) { EinstellungenAusDatenbankKopieren(AlleFensterSchließenPrüfen); });
     BefehlRegistrieren("WebUpdate", [](A) { WebUpdateStarten(); });
+    BefehlRegistrieren("Hilfethemen", [](A) { HilfeAufrufen(HilfeInhalt); });
+    BefehlRegistrieren("HilfeSuchen", [](A) { HilfeAufrufen(HilfeIndex); });
 }
 
 void MDIForm1::StammdatenLaden(int index, const QString& mSuche) {

@@ -15,7 +15,9 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
+#include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Rechner.h"
 #include "transactions/VorgangDaten.h"
@@ -35,6 +37,8 @@
 namespace zarfin {
 
 namespace {
+constexpr int kHilfeKontext = 310; // the window's topic in the help file
+
 QString fehlerText(const QString& kopf, const std::exception& fehler, bool leerzeile = true) {
     const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
     return kopf + (leerzeile ? "\r\r" : "\r") + "Nr: " + QString::number(jet ? jet->number() : 0) +
@@ -62,6 +66,7 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     const bars::Tool* tool = WerkzeugBand->tool(werkzeug);
     const int recht = VorgangWerkzeugRecht(werkzeug);
     if (recht && !RechtPrüfen(recht)) return;
+    if (werkzeug == u"Umwandeln") return KontextmenüZeigen(true);
     NichtVerfügbar(QString(tool->caption).remove('&'));
 }
 
@@ -116,7 +121,8 @@ void Vorgangsmaske::Neu() {
         BookmarkVorNeu = Data1Vorgang.RecordCount() == 0 ? QVariant() : QVariant(TDBGrid1->bookmark());
         TDBGrid1->clearSelectedRows();
         nummer = NeuenVorgangAnlegen(HauptDatenbank, {AktuelleHauptwährung, ComputerName(), WindowsBenutzername(),
-                                                      QDateTime::currentDateTime()});
+                                                      QDateTime::currentDateTime()},
+                                     ErweiterteVorgangsartAuswahl ? VorgangsartDesFilters(Combo1[0]->currentIndex()) : QString());
     } catch (const std::exception& fehler) {
         ok = Fehlermeldung("Fehler beim Speichern des neuen Datensatzes!", fehler);
     }
@@ -151,6 +157,11 @@ void Vorgangsmaske::Ändern() {
     QApplication::processEvents();
     Data1_Reposition();
     if (!hatDatensätze() || Data1Vorgang.NoMatch()) return;
+    if (VorgangSperreAktiv && Data1Vorgang.value("Verbucht").toBool()) {
+        dialogs::message("Die Änderung eines verbuchten Vorgangs\rist durch die allgemeinen Einstellungen gesperrt!\r\r"
+                         "Eine Änderung ist daher nicht möglich.");
+        return;
+    }
     EingabeModusSetzen(false, false);
     try {
         // Under pessimistic locking this locks the row against other workstations.
@@ -172,6 +183,11 @@ void Vorgangsmaske::Löschen() {
     if (!selektiv) {
         if (!hatDatensätze()) return FokusZurück();
         TDBGrid1->addSelectedRow(TDBGrid1->bookmark());
+        if (LöschAbfrageAktiv && !dialogs::askYesNo("Möchten Sie den Vorgang löschen?\r\n\r\n" + SSDBData1->caption(), true,
+                                                    "Zarfin " + windowTitle())) {
+            TDBGrid1->view()->setFocus();
+            return;
+        }
     } else if (TDBGrid1->selectedCount() == 0) {
         dialogs::message("Für die selektive Löschung sind noch keine Daten in der Tabelle\r\nmarkiert worden!\r\n\r\n"
                          "Sie markieren durch Mausklick auf den linken Rand, für einzelne Zeilen\r\n"
@@ -255,6 +271,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
         VorgangTaste(taste, mod & Qt::ShiftModifier, mod & Qt::ControlModifier, losgelassen, lage);
     using A = VorgangTastenAktion;
     switch (aktion) {
+    case A::Hilfe: HilfeAufrufen(HilfeThema, kHilfeKontext); break;
     case A::Schließen: ActiveBar21_ToolClick("Schließen"); break;
     case A::Rechner: {
         Rechner rechner(this);
@@ -280,6 +297,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
     case A::Lastschrift: NichtVerfügbar("SEPA-Export"); break;
     case A::Neu: ActiveBar21_ToolClick("Neu"); break;
     case A::NächstesFenster: NächstesFensterAktivieren(this); break;
+    case A::Kontextmenü: KontextmenüZeigen(false); break;
     case A::Neuabfrage: Neuabfrage(); break;
     default: return false;
     }

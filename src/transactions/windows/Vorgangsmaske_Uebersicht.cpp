@@ -2,6 +2,7 @@
 // sources and the events of its controls.
 #include "core/NavigatorTipps.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/Hinweisnotiz.h"
 #include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammliste.h"
@@ -10,6 +11,7 @@
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
+#include "shell/Programmstart.h"
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
@@ -31,11 +33,61 @@ namespace zarfin {
 namespace {
 const QString kListenhilfe = QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick");
 const QString kKeineSuchanfrage = QStringLiteral("Keine Suchanfrage ausgewählt");
+
+const QString kHinweisVorgangsart = QStringLiteral(
+    "Eingrenzung der anzuzeigenden Vorgänge nach der Vorgangsart.\r"
+    "Die hier erscheinden Texte sind variabel und können bei den\r"
+    "allgemeinen Einstellungen auf der Seite 'IdentNr/Vorgaben'\r"
+    "festgelegt werden.");
+const QString kHinweisStatus = QStringLiteral(
+    "Eingrenzung der anzuzeigenden Vorgänge nach diversen vordefinierten\r"
+    "Kriterien. Zur Auswahl stehen hier z.B. aktive oder verbuchte Vorgänge,\r"
+    "oder Vorgänge mit einem WV- oder Vorgangsdatum etc.");
+const QString kHinweisEinzeldruck = QStringLiteral(
+    "Ein/Ausschaltung des speziellen Einzeldurck-Modus mit der\r"
+    "Möglichkeit speziell zugewiesene Reports zu verwenden, bei\r"
+    "denen die Kopienzahl eine Grafik festlegt, die an den Report\r"
+    "übermittelt wird.\r"
+    "\r"
+    "Die Einstellungen dafür müssen Sie bei den allgemeinen\r"
+    "Einstellungen auf der Seite 'Wasserzeichen' vornehmen.");
+const QString kHinweisSelektiv = QStringLiteral(
+    "Ein/Ausschaltung des Selektiv-Modus für Drucken und Löschen.\r"
+    "Bei Einschaltung werden nur diese beiden Funktionen zugelassen.\r"
+    "In der Übersichtstabelle wird dann auf einen Markierungsmodus\r"
+    "umgeschaltet, so dass Vorgänge markiert werden können, auf die\r"
+    "eine der beiden Funktionen angewandt werden soll.\r"
+    "\r"
+    "Die Markierung erfolgt durch Mausklick an den linken Tabellenrand.\r"
+    "Bei gedrückter Shift-Taste markieren Sie einen Bereich, bei gedrückter\r"
+    "Strg-Taste markieren Sie mehrere nicht zusammenhängende Einzelzeilen.\r"
+    "Wenn Sie oben links in die Tabellenecke klicken, werden alle Zeilen\r"
+    "markiert bzw. die Markierung wieder aufgehoben.");
+const QString kHinweisSeiten = QStringLiteral(
+    "Umschalten zwischen den verschiedenen Seiten der Vorgangsmaske.\r"
+    "Hier stehen folgende Seiten zur Verfügung:\r"
+    "\r"
+    "- Übersicht\r"
+    "  Zeigt in einer Tabelle alle Vorgänge an. Außerdem können Vorgänge\r"
+    "  durch Auswahllisten eingegrenzt werden und spezielle Modi eingeschaltet\r"
+    "  werden, um einen Einzeldruck mit Wasserzeichen-Verwaltung oder einen\r"
+    "  Selektiv-Modus einzuschalten\r"
+    "\r"
+    "- Einzelpositionen\r"
+    "  Zeigt die Einzelzeilen an, aus denen ein Vorgang besteht. Außerdem erscheinen\r"
+    "  auf dieser Seite die wichtigsten allgemeinen Angaben zu dem Einzelvorgang\r"
+    "  wie Rechnungs-Nr, Datum, Betreff, Zahlung etc.\r"
+    "\r"
+    "- Sonstiges\r"
+    "  Hier werden weitere allgemeine Angaben zu dem Einzelvorgang angezeigt,\r"
+    "  wie z.b. Alternative Rechnungs- oder Lieferanschriften, Gewinnermittlung\r"
+    "  und Vorgabewerte für USt-Schlüssel, Provision etc.");
 } // namespace
 
 void Vorgangsmaske::FilterlistenFüllen() {
     Combo1[0]->addItem("Alle");
     Combo1[0]->addItems(VorgangsartAnzeigetexte());
+    if (ErweiterteVorgangsartAuswahl) Combo1[0]->addItem(RechnungUndGutschriftAnzeigetext());
     Combo1[0]->setCurrentIndex(0);
     Combo1[1]->addItems(StatusFilterEinträge());
     Combo1[1]->setCurrentIndex(0);
@@ -52,8 +104,14 @@ void Vorgangsmaske::SteuerelementeVerbinden() {
             if (EreignisseAktiv) ÜbersichtAbfragen();
         });
     }
-    Combo1[0]->setToolTip("Eingrenzung der anzuzeigenden Vorgänge nach der Vorgangsart");
-    Combo1[1]->setToolTip("Eingrenzung der anzuzeigenden Vorgänge nach diversen Kriterien");
+    // The status help of the two lists; their tool tips carry the balloon notes.
+    Combo1[0]->setStatusTip("Eingrenzung der anzuzeigenden Vorgänge nach der Vorgangsart");
+    Combo1[1]->setStatusTip("Eingrenzung der anzuzeigenden Vorgänge nach diversen Kriterien");
+    Combo1[0]->setToolTip(Hinweisnotiz(kHinweisVorgangsart));
+    Combo1[1]->setToolTip(Hinweisnotiz(kHinweisStatus));
+    MskCheck3->setToolTip(Hinweisnotiz(kHinweisEinzeldruck));
+    MskCheck2->setToolTip(Hinweisnotiz(kHinweisSelektiv));
+    C1Tab1->setToolTip(Hinweisnotiz(kHinweisSeiten));
     connect(NrSuchvorlage, &QComboBox::activated, this, [this] {
         if (EreignisseAktiv) ÜbersichtAbfragen();
     });
@@ -137,7 +195,7 @@ bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
     }
     for (QComboBox* combo : Combo1) {
         if (watched != combo) continue;
-        if (typ == QEvent::FocusIn) HilfeZeigen(combo->toolTip());
+        if (typ == QEvent::FocusIn) HilfeZeigen(combo->statusTip());
         if (typ == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
             TabulatorWeiter();

@@ -2,6 +2,7 @@
 // the tool states per mode, new with cancel, change under another
 // workstation's lock, delete of posted and vanished rows, the later commands
 // and the main window's command.
+#include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
@@ -10,6 +11,8 @@
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
+#include "shell/Programmstart.h"
+#include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -185,6 +188,63 @@ TEST_F(Fenster, LöschenVerweigertVerbuchteUndÜberspringtVerschwundene) {
     w.ActiveBar21_ToolClick("Löschen");
     EXPECT_TRUE(d->showed("verbucht"));
     EXPECT_EQ(anzahl("True"), 1);
+}
+
+TEST_F(Fenster, ErweiterteArtauswahlFasstRechnungUndGutschriftZusammenUndMerktSichDieArt) {
+    vorgang(4, "G", "G-1", false, "");
+    EinstellungSchreiben("VorgangsartAnzeigetext1:", "Faktura");
+    EinstellungSchreiben("VorgangsmaskeSelektionVorgangsart", "7");
+    öffnen();
+    EXPECT_EQ(f->Combo1[0]->count(), 7);
+    EXPECT_EQ(f->Combo1[0]->currentIndex(), 0);
+    f->close();
+    EXPECT_EQ(EinstellungLesen("VorgangsmaskeSelektionVorgangsart"), "7") << "without the option neither read nor written";
+
+    ErweiterteVorgangsartAuswahl = true;
+    Vorgangsmaske& w = öffnen();
+    EXPECT_EQ(w.Combo1[0]->itemText(7), "Faktura + Gutschrift");
+    EXPECT_EQ(w.Combo1[0]->currentIndex(), 7);
+    EXPECT_EQ(idents(), (QStringList{"G-1", "R-1", "R-2"}));
+    w.Combo1[0]->setCurrentIndex(4);
+    emit w.Combo1[0]->activated(4);
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(anzahl("Nummer = 5 AND Vorgangsart = 'L'"), 1) << "a new transaction takes the filtered kind";
+    w.ActiveBar21_ToolClick("Schließen");
+    w.close();
+    EXPECT_EQ(EinstellungLesen("VorgangsmaskeSelektionVorgangsart"), "4");
+}
+
+TEST_F(Fenster, SperreVerbuchterVorgängeUndAbfrageVorDemLöschen) {
+    VorgangSperreAktiv = true;
+    LöschAbfrageAktiv = true;
+    Vorgangsmaske& w = öffnen();
+    w.TDBGrid1->setCurrentRow(1);
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_TRUE(d->showed("Die Änderung eines verbuchten Vorgangs\rist durch die allgemeinen Einstellungen gesperrt!"))
+        << d->texts().join('\n').toStdString();
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+
+    w.TDBGrid1->setCurrentRow(2);
+    d->answer(dialogs::Answer::No);
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->showed("Möchten Sie den Vorgang löschen?\r\n\r\nRechnung  R-2"));
+    EXPECT_EQ(d->shown().back().title, "Zarfin Vorgänge bearbeiten");
+    EXPECT_EQ(anzahl("Nummer = 1"), 1);
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_EQ(anzahl("Nummer = 1"), 0);
+}
+
+TEST_F(Fenster, F1ZeigtDasThemaDesFenstersUndHinweiseStehenInDenTipps) {
+    QList<QList<int>> aufrufe;
+    HilfeAnzeigeZiel = [&](const QString&, int befehl, int kontext) { aufrufe.append({befehl, kontext}); };
+    HilfeDatei = "Zarfin.CHM";
+    Vorgangsmaske& w = öffnen();
+    EXPECT_TRUE(w.TasteBehandeln(Qt::Key_F1, Qt::NoModifier, false));
+    EXPECT_EQ(aufrufe, (QList<QList<int>>{{15, 310}}));
+    EXPECT_TRUE(w.Combo1[1]->toolTip().startsWith("<b>Hinweis:</b><br>Eingrenzung der anzuzeigenden Vorgänge nach diversen "
+                                                  "vordefinierten<br>Kriterien."));
+    EXPECT_EQ(w.Combo1[1]->statusTip(), "Eingrenzung der anzuzeigenden Vorgänge nach diversen Kriterien");
 }
 
 TEST_F(Fenster, SpätereBefehleSindNichtVerfügbarNachIhremRecht) {
