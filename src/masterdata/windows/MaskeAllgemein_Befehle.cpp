@@ -281,7 +281,7 @@ void MaskeAllgemein::Löschen() {
                            "trotzdem fortfahren?",
                            true, titel))
         return zurListe();
-    if (LöschAbfrage && !dialogs::askYesNo("Möchten Sie den Datensatz löschen?", true, titel)) return zurListe();
+    if (LöschAbfrageAktiv && !dialogs::askYesNo("Möchten Sie den Datensatz löschen?", true, titel)) return zurListe();
 
     Löschauftrag auftrag{StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, WertAlsText(AktuellerSchlüssel),
                          KundenVerknüpft, nullptr, QDateTime::currentDateTime()};
