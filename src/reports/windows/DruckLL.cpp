@@ -1,0 +1,430 @@
+#include "reports/windows/DruckLL.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Ordner.h"
+#include "core/windows/FensterHilfen.h"
+#include "core/windows/FensterPosition.h"
+#include "core/windows/Grafikpopups.h"
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/windows/OptionenPDF.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zarfin {
+namespace {
+
+const QString historieSchlüssel = QStringLiteral("DruckenDialogHistorieSpeichern");
+
+QPushButton* knopf(QWidget* eltern, int i, const char* text, const char* tipp) {
+    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
+    k->setObjectName(QStringLiteral("commask_%1").arg(i));
+    k->setToolTip(QString::fromUtf8(tipp));
+    k->setAutoDefault(false);
+    return k;
+}
+
+template <typename T>
+T* benannt(T* w, const char* name, const char* tipp = nullptr) {
+    w->setObjectName(QString::fromUtf8(name));
+    if (tipp) w->setToolTip(QString::fromUtf8(tipp));
+    return w;
+}
+
+QHBoxLayout* zeile(QWidget* links, QWidget* rechts) {
+    auto* z = new QHBoxLayout;
+    z->addWidget(links, 1);
+    z->addWidget(rechts);
+    return z;
+}
+
+} // namespace
+
+DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
+    setObjectName("DruckLL");
+    setWindowTitle(QStringLiteral("Druckausgabe"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+
+    VideoSoftElastic2 = benannt(new QGroupBox(QStringLiteral("&Reportdateien"), this), "VideoSoftElastic2");
+    List1 = benannt(new QListWidget(this), "List1", " Reportdatei wählen (Löschen per <ENTF> ");
+    auto* listenSpalte = new QVBoxLayout(VideoSoftElastic2);
+    auto* listenBeschriftung = new QLabel(QStringLiteral("&Reportdatei"), this);
+    listenBeschriftung->setBuddy(List1);
+    listenSpalte->addWidget(listenBeschriftung);
+    listenSpalte->addWidget(List1);
+
+    auto* ziele = benannt(new QGroupBox(QStringLiteral("Ausgabeoptionen"), this), "VSElastic1_0");
+    const char* zielTexte[] = {"&Bildschirm", "&Drucker", "&Fax", "D&atei", "Abfragen"};
+    const char* zielTipps[] = {"Ausgabe auf Bildschirm durchführen", "Ausgabe auf Drucker durchführen",
+                               "Ausgabe als Fax durchführen (2000/XP mit einem 'Faxreport')",
+                               "Ausgabe in eine Exportdatei vornehmen", "Ausgabeeinstellungen abfragen"};
+    auto* zielSpalte = new QVBoxLayout(ziele);
+    for (int i = 0; i < 5; ++i) {
+        Art[i] = new QRadioButton(QString::fromUtf8(zielTexte[i]), ziele);
+        Art[i]->setObjectName(QStringLiteral("Art_%1").arg(i));
+        Art[i]->setToolTip(QString::fromUtf8(zielTipps[i]));
+        zielSpalte->addWidget(Art[i]);
+        connect(Art[i], &QRadioButton::clicked, this, [this, i] { zielKlick(i); });
+    }
+    Art[0]->setChecked(true);
+    Kopien = benannt(new QLineEdit(QStringLiteral("1"), this), "Kopien", "Kopienanzahl für eine Druckausgabe");
+    Kopien->setValidator(new QIntValidator(0, 32767, Kopien));
+    auto* kopienZeile = new QFormLayout;
+    kopienZeile->addRow(QStringLiteral("&Kopien"), Kopien);
+    zielSpalte->addLayout(kopienZeile);
+
+    C1Elastic2 = benannt(new QGroupBox(QStringLiteral("Optionen für Dateiausgabe"), this), "C1Elastic2");
+    C1Elastic1 = benannt(new QGroupBox(QStringLiteral("Format"), C1Elastic2), "C1Elastic1");
+    const char* formate[] = {"PDF", "XML", "RTF", "Excel"};
+    auto* formatZeile = new QHBoxLayout(C1Elastic1);
+    for (int i = 0; i < 4; ++i) {
+        DateiArt[i] = new QRadioButton(QString::fromUtf8(formate[i]), C1Elastic1);
+        DateiArt[i]->setObjectName(QStringLiteral("DateiArt_%1").arg(i));
+        DateiArt[i]->setToolTip(QStringLiteral("Dateiexport als %1-Datei durchführen").arg(formate[i]));
+        formatZeile->addWidget(DateiArt[i]);
+        connect(DateiArt[i], &QRadioButton::clicked, this, [this, i] { formatKlick(i); });
+    }
+    DateiArt[0]->setChecked(true);
+    commask[7] = knopf(C1Elastic1, 7, "PDF", "PDF-Optionen festlegen");
+    formatZeile->addWidget(commask[7]);
+    Exportdatei = benannt(new QLineEdit(this), "Exportdatei",
+                          "Dateinamen für einen Dateiexport, Dateiauswahl-Dialog <F4>, Eingabefeld vergrößern <F7>");
+    Ziparchiv = benannt(new QCheckBox(QStringLiteral("in Ziparchiv"), this), "Ziparchiv",
+                        "Dateiausgabe direkt in einem Ziparchiv komprimieren");
+    EmailAusgabe = benannt(new QCheckBox(QStringLiteral("Datei als &EMail versenden"), this), "EmailAusgabe",
+                           "Dateiausgabe direkt als Email weitersenden");
+    EMailAdresse = benannt(new QLineEdit(this), "EMailAdresse",
+                           "EMail-Adresse, Kunden-Liste mit vorhandener Email<F4>, Eingabefeld vergrößern <F7>");
+    EMailBetreff = benannt(new QLineEdit(this), "EMailBetreff",
+                           "EMail-Betreff, Liste Email-Textbausteine <F4>, Eingabefeld vergrößern <F7>");
+    EMailText = benannt(new QPlainTextEdit(this), "EMailText", "EMail-Text eingeben");
+    EMailText->hide();
+    commask[4] = knopf(this, 4, "...", "Dateiauswahldialog aufrufen");
+    commask[5] = knopf(this, 5, "...", "EMail aus Kundensuchliste eintragen");
+    commask[6] = knopf(this, 6, "...", "EMail-Text einblenden zur Bearbeitung");
+    auto* dateiFormular = new QFormLayout;
+    dateiFormular->addRow(QStringLiteral("Datei"), zeile(Exportdatei, commask[4]));
+    auto* haken = new QHBoxLayout;
+    haken->addWidget(Ziparchiv);
+    haken->addWidget(EmailAusgabe);
+    dateiFormular->addRow(haken);
+    dateiFormular->addRow(QStringLiteral("EMail"), zeile(EMailAdresse, commask[5]));
+    dateiFormular->addRow(QStringLiteral("Betreff"), zeile(EMailBetreff, commask[6]));
+    auto* dateiSpalte = new QVBoxLayout(C1Elastic2);
+    dateiSpalte->addWidget(C1Elastic1);
+    dateiSpalte->addLayout(dateiFormular);
+    dateiSpalte->addWidget(EMailText);
+
+    Währung = benannt(new QComboBox(this), "Währung",
+                      "Ausgabe-Währung einstellen (gilt nur für spezielle Währung-Reports)");
+    for (const auto& [code, lfdNr] : AusgabeWährungen()) Währung->addItem(code, QVariant::fromValue(lfdNr));
+    Währung->setCurrentIndex(0);
+
+    C1Elastic4 = benannt(new QGroupBox(QStringLiteral("Optionen Kontakthistorie"), this), "C1Elastic4");
+    HistorieSpeichern = benannt(new QCheckBox(QStringLiteral("Speichern in Kontakt&historie"), C1Elastic4),
+                                "HistorieSpeichern", "Die aktuelle Briefausgabe in der Kontakthistorie speichern");
+    HistorieKategorie = benannt(new QComboBox(C1Elastic4), "HistorieKategorie");
+    HistorieVerfasser = benannt(new QComboBox(C1Elastic4), "HistorieVerfasser");
+    HistorieBemerkung = benannt(new QLineEdit(C1Elastic4), "HistorieBemerkung", "Bemerkungstext für die Briefhistorie");
+    HistorieKategorie->setEditable(true);
+    HistorieVerfasser->setEditable(true);
+    auto* historieFormular = new QFormLayout(C1Elastic4);
+    historieFormular->addRow(HistorieSpeichern);
+    historieFormular->addRow(QStringLiteral("&Kategorie"), HistorieKategorie);
+    historieFormular->addRow(QStringLiteral("&Verfasser"), HistorieVerfasser);
+    historieFormular->addRow(QStringLiteral("&Bemerkung"), HistorieBemerkung);
+    C1Elastic4->setVisible(p.InHistorieSpeichern);
+    if (p.InHistorieSpeichern) {
+        if (const int größe = KurzhinweisGröße(); größe > 0) HistorieBemerkung->setMaxLength(größe);
+        KontakteAuswahlFüllen(*HistorieKategorie, QStringLiteral("Kategorie"));
+        KontakteAuswahlFüllen(*HistorieVerfasser, QStringLiteral("Verfasser"));
+        for (QWidget* w : {static_cast<QWidget*>(HistorieKategorie), static_cast<QWidget*>(HistorieVerfasser),
+                           static_cast<QWidget*>(HistorieBemerkung)})
+            w->setEnabled(false);
+    }
+    DruckAusgabeParameter.KontaktKurzhinweis = DruckAusgabeParameter.KontaktKategorie =
+        DruckAusgabeParameter.KontaktVerfasser = QString();
+
+    commask[0] = knopf(this, 0, "Abbruch", "Druckausgabe abbrechen");
+    commask[1] = knopf(this, 1, "OK", "Ausgabe durchführen");
+    commask[2] = knopf(this, 2, "Report ändern", "Gewählte Reportdatei im Designer ändern");
+    commask[3] = knopf(this, 3, "Neuer Report als", "Neuen Report im Designer erstellen");
+    commask[1]->setDefault(true);
+    for (int i = 0; i < 8; ++i) connect(commask[i], &QPushButton::clicked, this, [this, i] { knopfKlick(i); });
+    connect(EmailAusgabe, &QCheckBox::clicked, this, &DruckLL::emailKlick);
+    connect(HistorieSpeichern, &QCheckBox::clicked, this, &DruckLL::historieKlick);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { knopfKlick(1); });
+    for (QObject* o : {static_cast<QObject*>(List1), static_cast<QObject*>(Exportdatei),
+                       static_cast<QObject*>(EMailText)})
+        o->installEventFilter(this);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(VideoSoftElastic2, 1);
+    links->addWidget(C1Elastic4);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(ziele);
+    rechts->addWidget(C1Elastic2);
+    rechts->addWidget(Währung);
+    rechts->addStretch();
+    auto* oben = new QHBoxLayout;
+    oben->addLayout(links, 3);
+    oben->addLayout(rechts, 2);
+    auto* leiste = new QHBoxLayout;
+    leiste->addWidget(commask[2]);
+    leiste->addWidget(commask[3]);
+    leiste->addStretch();
+    leiste->addWidget(commask[1]);
+    leiste->addWidget(commask[0]);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->addLayout(oben, 1);
+    spalte->addLayout(leiste);
+
+    setFont(AnzeigeFont);
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(AnzeigeFont);
+    resize(760, 520);
+    FensterPosition(this, false, false, 60);
+}
+
+DruckLL::~DruckLL() {
+    EinstellungSchreiben(historieSchlüssel, HistorieSpeichern->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    FensterPosition(this, true);
+}
+
+void DruckLL::RahmenTitelSetzen(const QString& titel) { VideoSoftElastic2->setTitle(titel); }
+
+void DruckLL::EinträgeSetzen(const QStringList& einträge, int auswahl) {
+    List1->clear();
+    List1->addItems(einträge);
+    List1->setCurrentRow(auswahl);
+}
+
+void DruckLL::WahlSetzen(const DruckdialogWahl& w) {
+    Art[w.Ziel]->setChecked(true);
+    zielKlick(w.Ziel);
+    Kopien->setText(w.Kopien);
+    Exportdatei->setText(w.Exportdatei);
+    EMailAdresse->setText(w.EMailAdresse);
+    EmailAusgabe->setChecked(w.EmailAusgabe);
+    emailKlick();
+    DateiArt[w.Format]->setChecked(true);
+    Ziparchiv->setChecked(w.Ziparchiv);
+    EMailBetreff->setText(w.EMailBetreff);
+    EMailText->setPlainText(w.EMailText);
+}
+
+DruckdialogWahl DruckLL::Wahl() const {
+    DruckdialogWahl w;
+    w.Ziel = ziel_;
+    w.Kopien = Kopien->text();
+    w.Exportdatei = Exportdatei->text();
+    w.EMailAdresse = EMailAdresse->text();
+    w.EmailAusgabe = EmailAusgabe->isChecked();
+    w.Format = -1;
+    for (int i = 0; i < 4; ++i)
+        if (DateiArt[i]->isChecked() && w.Format < 0) w.Format = i;
+    w.Ziparchiv = Ziparchiv->isChecked();
+    w.EMailBetreff = EMailBetreff->text();
+    w.EMailText = EMailText->toPlainText();
+    return w;
+}
+
+void DruckLL::SerienMailSetzen() {
+    Art[3]->setChecked(true);
+    zielKlick(3);
+    for (int i : {0, 1, 2, 4}) Art[i]->setEnabled(false);
+    EmailAusgabe->setChecked(true);
+    emailKlick();
+}
+
+bool DruckLL::event(QEvent* e) {
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) aktivieren();
+    return QDialog::event(e);
+}
+
+void DruckLL::aktivieren() {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (List1->count() == 0) {
+        commask[1]->setEnabled(false);
+        commask[2]->setEnabled(false);
+    }
+    if (ReportdateiNichtÄnderbar) {
+        commask[2]->setEnabled(false);
+        commask[3]->setEnabled(false);
+    }
+    if (!p.AlleProjektArten) commask[3]->setText(QStringLiteral("Neuer Report"));
+    zielKlick(ziel_);
+    if (p.SerienMail) EmailAusgabe->setEnabled(false);
+    if (p.InHistorieSpeichern) {
+        HistorieSpeichern->setChecked(EinstellungLesen(historieSchlüssel, QStringLiteral("0")).toInt() != 0);
+        historieKlick();
+    }
+}
+
+void DruckLL::zielKlick(int i) {
+    ziel_ = i;
+    const bool datei = i == 3;
+    for (QWidget* w : {static_cast<QWidget*>(Exportdatei), static_cast<QWidget*>(EmailAusgabe),
+                       static_cast<QWidget*>(Ziparchiv), static_cast<QWidget*>(commask[4]),
+                       static_cast<QWidget*>(commask[7]), static_cast<QWidget*>(C1Elastic2)})
+        w->setEnabled(datei);
+    for (QRadioButton* r : DateiArt) r->setEnabled(datei);
+    Kopien->setEnabled(i == 1);
+    emailKlick();
+}
+
+void DruckLL::emailKlick() {
+    const bool mail = EmailAusgabe->isChecked() && Art[3]->isChecked();
+    EMailAdresse->setEnabled(mail && !DruckAusgabeParameter.SerienMail);
+    commask[5]->setEnabled(mail && !DruckAusgabeParameter.SerienMail);
+    EMailBetreff->setEnabled(mail);
+    commask[6]->setEnabled(mail);
+}
+
+void DruckLL::formatKlick(int i) { Exportdatei->setText(ExportdateiMitEndung(Exportdatei->text(), FormatEndung(i))); }
+
+void DruckLL::historieKlick() {
+    for (QWidget* w : {static_cast<QWidget*>(HistorieKategorie), static_cast<QWidget*>(HistorieVerfasser),
+                       static_cast<QWidget*>(HistorieBemerkung)})
+        w->setEnabled(HistorieSpeichern->isChecked());
+}
+
+void DruckLL::reject() { knopfKlick(0); }
+
+void DruckLL::knopfKlick(int i) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (i <= 3) {
+        tag_.clear();
+        abbruch_ = false;
+        listenTag_ = i;
+    }
+    switch (i) {
+    case 0:
+        abbruch_ = true;
+        done(QDialog::Rejected);
+        return;
+    case 4: dateiWählen(); return;
+    case 5: return;   // the customers' addresses need the search list, which this area cannot reach
+    case 6: mailTextZeigen(true); return;
+    case 7: {
+        OptionenPDF optionen(this);
+        optionen.PDFOptAufruf(C1Elastic1->font());
+        optionen.Zusatzausgabe(false);
+        optionen.exec();
+        return;
+    }
+    default: break;
+    }
+    if (i == 3 && p.AlleProjektArten) {
+        const auto eintrag = [&](const char* text, int art) {
+            return QString::fromUtf8(text) + QStringLiteral(";;;") + (p.ProjektArtNeu == art ? "1" : "0");
+        };
+        const int wahl = PopupAuswahl(commask[3]->text(), {eintrag("&Listen-Report anlegen", 2),
+                                                           eintrag("&Karteikarten-Report anlegen", 3),
+                                                           eintrag("&Etiketten-Report anlegen", 1), QString(),
+                                                           QStringLiteral("Abbruch;Ende")});
+        const int arten[] = {0, 2, 3, 1};
+        if (wahl < 1 || wahl > 3) return;
+        p.ProjektArtNeu = std::int16_t(arten[wahl]);
+    }
+    if (Kopien->text().trimmed().isEmpty()) Kopien->setText(QStringLiteral("1"));
+    if (QListWidgetItem* gewählt = List1->currentItem(); gewählt && gewählt->isSelected()) tag_ = gewählt->text();
+    p.AusgabeWährungNr = Währung->currentIndex() <= 0 ? -1 : Währung->currentData().toLongLong();
+    if (p.InHistorieSpeichern) {
+        p.InHistorieSpeichern = false;
+        if (i == 1 && HistorieSpeichern->isChecked()) {
+            p.InHistorieSpeichern = true;
+            p.KontaktKurzhinweis = HistorieBemerkung->text();
+            p.KontaktKategorie = HistorieKategorie->currentText();
+            p.KontaktVerfasser = HistorieVerfasser->currentText();
+        }
+    }
+    done(QDialog::Accepted);
+}
+
+void DruckLL::dateiWählen() {
+    int format = 0;
+    for (int i = 0; i < 4; ++i)
+        if (DateiArt[i]->isChecked()) format = i;
+    const QString beschriftung = DateiArt[format]->text();
+    const QString endung = FormatEndung(format);
+    QString start = OrdnerVonPfad(DatenbankPfad);
+    if (const QString name = Exportdatei->text(); !name.isEmpty())
+        start = name.contains(QLatin1Char('.') + endung, Qt::CaseInsensitive) ? name : name + QLatin1Char('.') + endung;
+    const auto gewählt = dialogs::current().saveFile(
+        QStringLiteral("Dateiexport ") + beschriftung + QStringLiteral("-Format"), start,
+        beschriftung + QStringLiteral("-Dateien (*.") + endung + QLatin1Char(')'));
+    if (gewählt) Exportdatei->setText(*gewählt);
+}
+
+void DruckLL::mailTextZeigen(bool zeigen) {
+    EMailText->setVisible(zeigen);
+    commask[1]->setDefault(!zeigen);
+    C1Elastic2->setTitle(zeigen ? QStringLiteral("EMail-Text eingeben") : QStringLiteral("Optionen für Dateiausgabe"));
+    if (zeigen) EMailText->setFocus();
+}
+
+bool DruckLL::eventFilter(QObject* objekt, QEvent* e) {
+    if (objekt == EMailText && e->type() == QEvent::FocusOut) mailTextZeigen(false);
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 && objekt == Exportdatei) {
+        dateiWählen();
+        return true;
+    }
+    if (objekt == List1 && e->type() == QEvent::KeyRelease) {
+        const auto* taste = static_cast<QKeyEvent*>(e);
+        if (taste->key() == Qt::Key_Delete && List1->currentItem()) {
+            listeTaste(taste->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, e);
+}
+
+void DruckLL::listeTaste(bool strg) {
+    const QString pfad = ReportOrdner + EintragDateiname(List1->currentItem()->text());
+    if (strg) {
+        DruckerzuordnungZurücksetzen(pfad);
+        return;
+    }
+    if (!ReportdateiMitBegleitdateienLöschen(pfad)) return;
+    const int zeile = List1->currentRow();
+    delete List1->takeItem(zeile);
+    List1->setCurrentRow(std::min(zeile, List1->count() - 1));
+}
+
+void DruckdialogListe(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont, QWidget* besitzer) {
+    DruckdialogVorbereiten();
+    {
+        DruckLL fenster(Anzeigefont, besitzer);
+        fenster.RahmenTitelSetzen(QStringLiteral("&Reportdateien  (Dateimaske: ") + Druckkontext + QStringLiteral("*.)"));
+        const QStringList einträge = ReportdateienEinträge(Druckkontext);
+        fenster.EinträgeSetzen(
+            einträge, ReportVorauswahl(einträge, EinstellungLesen(QStringLiteral("VorgabeRPT") + Druckkontext).toUpper()));
+        fenster.WahlSetzen(DruckdialogWahlLesen(Druckkontext));
+        if (DruckAusgabeParameter.SerienMail) fenster.SerienMailSetzen();
+        fenster.exec();
+        abgebrochen = fenster.Druckabbruch();
+        if (abgebrochen) DruckdialogAbbrechen();
+        else DruckdialogÜbernehmen(Druckkontext, fenster.Tag(), fenster.ListenTag(), fenster.Wahl());
+    }
+    QApplication::processEvents();
+}
+
+} // namespace zarfin
