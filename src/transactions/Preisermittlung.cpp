@@ -79,24 +79,6 @@ void bemerkungEinfügen(Vorgangszeile& zeile, const QString& bemerkung) {
                                                       : bemerkung + QStringLiteral("\r\n") + zeile.Bezeichnung;
 }
 
-// Price and purchase sum of a bill of material for the quantity; no value
-// when the article has no components or a step failed.
-std::optional<Currency> stücklistenpreis(const QString& nummer, bool einsetzen, float menge, Currency& ekSumme) {
-    try {
-        jet::Recordset stückliste = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT * FROM Stückliste WHERE HauptArtikelNr = %1 ORDER BY LfdNr").arg(sql::quoted(nummer)),
-            jet::dbOpenDynaset, jet::dbReadOnly);
-        QString text;
-        const std::optional<Currency> preis =
-            StücklistenPreisBerechnen(stückliste, Currency(), ekSumme, false, einsetzen ? &text : nullptr, menge);
-        stückliste.Close();
-        return preis;
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("Stückliste"), fehler);
-        return std::nullopt;
-    }
-}
-
 // A supplier discount above 0 for the article's supplier number and the account.
 std::optional<float> lieferantenRabatt(const QString& konto, const QString& lieferantenNr) {
     if (lieferantenNr.isEmpty()) return std::nullopt;
@@ -174,7 +156,9 @@ void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bo
         bool stücklistenpreisSteht = false;
         if (artikel->stücklisteBenutzen) {
             Currency ekSumme;
-            const std::optional<Currency> summe = stücklistenpreis(nummer, artikel->stücklisteEinsetzen, menge, ekSumme);
+            QString text; // asked for only when the components are listed: it selects EKMittel
+            const std::optional<Currency> summe =
+                StücklistenpreisErmitteln(nummer, menge, ekSumme, artikel->stücklisteEinsetzen ? &text : nullptr);
             fehler = !summe;
             if (summe) preis = bestellung ? ekSumme : *summe;
             stücklistenpreisSteht = preis != Currency();
@@ -213,6 +197,22 @@ void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bo
     if (preis == Currency() && !gruppe) return;
     if (!ausEK) VorgangswährungUmrechnen(preis, kontext.Währung);
     (bruttoModus ? zeile.EinzelPreisBrutto : zeile.EinzelPreisNetto) = preis.roundHalfUp(preisdezimalstellen);
+}
+
+std::optional<Currency> StücklistenpreisErmitteln(const QString& nummer, float menge, Currency& ekSumme,
+                                                  QString* komponententext) {
+    try {
+        jet::Recordset stückliste = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT * FROM Stückliste WHERE HauptArtikelNr = %1 ORDER BY LfdNr").arg(sql::quoted(nummer)),
+            jet::dbOpenDynaset, jet::dbReadOnly);
+        const std::optional<Currency> preis =
+            StücklistenPreisBerechnen(stückliste, Currency(), ekSumme, false, komponententext, menge);
+        stückliste.Close();
+        return preis;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Stückliste"), fehler);
+        return std::nullopt;
+    }
 }
 
 } // namespace zarfin

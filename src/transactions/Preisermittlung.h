@@ -52,4 +52,10 @@ void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& w�
 void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
                            int preisdezimalstellen);
 
+// Price and purchase sum of an article's bill of material for the quantity; no
+// value when it has no components or a step failed. `komponententext`, when
+// given, gets the component list a description shows.
+std::optional<jet::Currency> StücklistenpreisErmitteln(const QString& nummer, float menge, jet::Currency& ekSumme,
+                                                       QString* komponententext = nullptr);
+
 } // namespace zarfin

@@ -71,11 +71,9 @@ Zeilenleser::Zeilenleser(const jet::Recordset& zeilen) {
     }
 }
 
-Vorgangszeile Zeilenleser::lesen(const jet::Recordset& rs) const {
-    const auto v = [&](Feld f) {
-        const int spalte = spalten_[std::size_t(f)];
-        return spalte < 0 ? QVariant() : rs.value(spalte);
-    };
+namespace {
+
+template <typename Wert> Vorgangszeile zeileAus(const Wert& v) {
     Vorgangszeile z;
     z.VorgangNr = v(fVorgangNr).toInt();
     z.ZeilenNr = std::int16_t(v(fZeilenNr).toInt());
@@ -106,6 +104,33 @@ Vorgangszeile Zeilenleser::lesen(const jet::Recordset& rs) const {
     z.ArtikelPreisNormalVK = alsGeld(v(fArtikelPreisNormalVK));
     z.ZeileVerbucht = v(fZeileVerbucht).toInt() != 0;
     return z;
+}
+
+} // namespace
+
+Vorgangszeile Zeilenleser::lesen(const jet::Recordset& rs) const {
+    return zeileAus([&](Feld f) {
+        const int spalte = spalten_[std::size_t(f)];
+        return spalte < 0 ? QVariant() : rs.value(spalte);
+    });
+}
+
+Vorgangszeile ZeileAusWerten(const std::function<QVariant(const QString&)>& wert) {
+    return zeileAus([&](Feld f) { return wert(QString::fromUtf8(feldnamen[f])); });
+}
+
+QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& z) {
+    const auto text = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    const QVariant werte[fAnzahl] = {
+        z.VorgangNr, int(z.ZeilenNr), text(z.Zeilenart), text(z.ArtikelNr), text(z.Bezeichnung), text(z.RTFText),
+        wert(z.Bestellmenge), wert(z.Liefermenge), text(z.Mengeneinheit), wert(z.PreisProMenge), text(z.Formel),
+        wert(z.EinzelPreisNetto), wert(z.EinzelPreisBrutto), wert(z.GesamtPreisNetto), wert(z.GesamtPreisBrutto),
+        wert(z.Rabatt), wert(z.UStSchlüssel), wert(z.EK), wert(z.Provision), wert(z.Provision2), wert(z.EbeneNr),
+        wert(z.ArtikelEinzelGewicht), wert(z.ArtikelGesamtGewicht), text(z.Warengruppe), text(z.OrderNr),
+        text(z.SerienNr), wert(z.ArtikelPreisNormalVK), z.ZeileVerbucht ? -1 : 0};
+    QList<std::pair<QString, QVariant>> liste;
+    for (int f = 0; f < fAnzahl; ++f) liste.append({QString::fromUtf8(feldnamen[f]), werte[f]});
+    return liste;
 }
 
 Vorgangszeile ZeileLesen(const jet::Recordset& zeilen) { return Zeilenleser(zeilen).lesen(zeilen); }

@@ -5,7 +5,10 @@
 
 #include "platform/jet/Currency.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -75,6 +78,11 @@ public:
 private:
     std::array<int, 28> spalten_{};
 };
+
+// The line from field values by name (the line grid's row in edit), and its
+// fields as values by name, Null for an empty optional or text.
+Vorgangszeile ZeileAusWerten(const std::function<QVariant(const QString&)>& wert);
+QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& zeile);
 
 // Writes the fields that the engine computes (amounts, unit prices, the fields
 // that "+", "-", "Z" and "S" lines clear, ZeilenNr) into the current row, which

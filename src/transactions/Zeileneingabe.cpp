@@ -1,0 +1,211 @@
+#include "transactions/Zeileneingabe.h"
+
+#include "core/TextHilfen.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+#include "database/HauptDatenbank.h"
+#include "transactions/Betragsrundung.h"
+
+#include <cmath>
+
+namespace zarfin {
+
+using jet::Currency;
+
+namespace {
+
+bool ist(const QString& feld, const char* name) { return feld.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0; }
+
+std::optional<Currency>& hauptpreis(Vorgangszeile& z, bool brutto) { return brutto ? z.EinzelPreisBrutto : z.EinzelPreisNetto; }
+
+double zahl(const QVariant& wert) { return wert.isNull() ? 0.0 : wert.toDouble(); }
+
+void betragspass(Vorgangszeile& z, Zeilenspalte spalte, const Zeilenumfeld& u) {
+    ZeileBerechnen(z, spalte, u.gespeicherte, u.einstellungen);
+}
+
+void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kontext) {
+    const QString art = ZeilenartGroß(z);
+    if (art == Zeilenarten::Artikel) {
+        ArtikelpreisErmitteln(z, kontext, u.einstellungen.BruttoModus, u.einstellungen.Preisdezimalstellen);
+        betragspass(z, Zeilenspalte::EinzelPreis, u);
+    } else if (art == Zeilenarten::Text || art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
+        betragspass(z, Zeilenspalte::Liefermenge, u);
+    }
+}
+
+void zeilenartWechseln(Vorgangszeile& z, const Zeilenumfeld& u) {
+    const QString art = z.Zeilenart;
+    z.Rabatt.reset();
+    const auto preiseLeeren = [&] {
+        z.EinzelPreisNetto.reset();
+        z.EinzelPreisBrutto.reset();
+        z.ArtikelNr.clear();
+        z.Bestellmenge.reset();
+    };
+    if (art == Zeilenarten::Text) {
+        z.Liefermenge.reset();
+        z.Bestellmenge.reset();
+    } else if (art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
+        preiseLeeren();
+        z.Bezeichnung = art == Zeilenarten::Aufschlag ? u.texte.Aufschlag : u.texte.Rabatt;
+        mengenpass(z, u, u.preis);
+    } else if (art == Zeilenarten::Zwischensumme || art == Zeilenarten::Summe) {
+        preiseLeeren();
+        z.Liefermenge.reset();
+        z.PreisProMenge.reset();
+        z.Formel.clear();
+        z.Bezeichnung = art == Zeilenarten::Zwischensumme ? u.texte.Zwischensumme : u.texte.Summe;
+        betragspass(z, Zeilenspalte::UStSchlüssel, u);
+    }
+}
+
+void artikelÜbernehmen(Vorgangszeile& z, const QVariantMap& a, const Zeilenumfeld& u) {
+    QString bezeichnung = a.value("Bezeichnung").toString();
+    z.PreisProMenge = a.value("PreisProMenge").isNull() ? std::nullopt : std::optional(a.value("PreisProMenge").toDouble());
+    z.Formel = a.value("Formel").toString();
+    z.RTFText = a.value("RTFText").toString();
+    z.Mengeneinheit = a.value("Mengeneinheit").toString();
+    const QVariant gewicht = a.value("EinzelGewicht");
+    z.ArtikelEinzelGewicht = gewicht.isNull() ? std::nullopt : std::optional(gewicht.toFloat());
+    z.Warengruppe = a.value("Warengruppe").toString();
+    if (u.WarengruppeAlsSerienNr) z.SerienNr = z.Warengruppe;
+    const double provision = zahl(a.value("Provision"));
+    z.Provision = std::int16_t(provision > 0 ? provision : u.VorgabeProvision);
+    Currency ek = Currency::fromDouble(zahl(a.value(u.EKMittel ? "EKMittel" : "EK")));
+    if (u.VorgabeUSt > 0 && !a.value("UStSchlüssel").isNull()) z.UStSchlüssel = std::int16_t(a.value("UStSchlüssel").toInt());
+    Currency preis = Currency::fromDouble(zahl(a.value("Preis")));
+
+    if (a.value("StücklisteBenutzen").toBool() && a.value("StücklisteEinsetzen").toBool()) {
+        Currency ekSumme;
+        QString text = bezeichnung;
+        const std::optional<Currency> summe =
+            StücklistenpreisErmitteln(a.value("Nummer").toString(), float(z.Liefermenge.value_or(0)), ekSumme, &text);
+        if (summe) {
+            preis = *summe;
+            ek = ekSumme;
+            bezeichnung = text;
+        }
+    }
+    VorgangswährungUmrechnen(preis, u.preis.Währung);
+    VorgangswährungUmrechnen(ek, u.preis.Währung);
+    z.EK = ek;
+    if (u.preis.Vorgangsart == QLatin1String("B")) preis = ek;
+    hauptpreis(z, u.einstellungen.BruttoModus) = GeldAusDouble(preis.toDouble(), u.einstellungen.Preisdezimalstellen);
+    z.Bezeichnung = bezeichnung;
+    if (u.Bestandsprüfung) u.Bestandsprüfung(z);
+}
+
+void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
+    z.Rabatt.reset();
+    const std::optional<QVariantMap> zeile = u.Listenzeile ? u.Listenzeile(liste, z.ArtikelNr) : std::nullopt;
+    if (!zeile) return;
+    if (ZeilenartGroß(z) != Zeilenarten::Artikel) {
+        z.Bezeichnung = zeile->value("Text").toString();
+        z.RTFText = zeile->value("RTFText").toString();
+    } else {
+        artikelÜbernehmen(z, *zeile, u);
+    }
+    mengenpass(z, u, u.preis);
+}
+
+} // namespace
+
+Zeilenliste ZeilenlisteFür(const QString& zeilenart) {
+    const QString art = zeilenart.toUpper();
+    return art.isEmpty() || art == Zeilenarten::Artikel ? Zeilenliste::Artikel : Zeilenliste::Textbausteine;
+}
+
+std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer) {
+    const QString tabelle = liste == Zeilenliste::Artikel ? QStringLiteral("Artikel") : QStringLiteral("Textbausteine");
+    try {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            "SELECT * FROM " + tabelle + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
+        if (rs.Eof()) return std::nullopt;
+        QVariantMap zeile;
+        int i = 0;
+        for (const jet::Field& feld : rs.Fields()) zeile.insert(feld.Name(), rs.value(i++));
+        return zeile;
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("ListenzeileLesen"), fehler);
+        return std::nullopt;
+    }
+}
+
+void KundenkonditionenLesen(Preiskontext& kontext) {
+    kontext.KundenPreisgruppe = 0;
+    kontext.KundenRabatt = 0;
+    if (kontext.KontoNr.isEmpty()) return;
+    try {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            "SELECT Preisgruppe, ArtikelRabatt FROM Kunden WHERE OPKontoNr = " + jet::sql::quoted(kontext.KontoNr),
+            jet::dbOpenSnapshot);
+        if (rs.Eof()) return;
+        kontext.KundenPreisgruppe = std::int16_t(rs.value(0).toInt());
+        kontext.KundenRabatt = rs.value(1).toFloat();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("KundenkonditionenLesen"), fehler);
+    }
+}
+
+bool ZeileNachSpalte(Vorgangszeile& z, const QString& feld, Zeilenliste liste, const Zeilenumfeld& u) {
+    const bool brutto = u.einstellungen.BruttoModus;
+    if (ist(feld, "Zeilenart")) zeilenartWechseln(z, u);
+    else if (ist(feld, "ArtikelNr")) {
+        if (z.ArtikelNr.isEmpty()) return false;
+        übernehmen(z, liste, u);
+    } else if (ist(feld, "Liefermenge")) mengenpass(z, u, u.preis);
+    else if (ist(feld, "Rabatt")) {
+        // The typed discount replaces the customer's for this line only.
+        Preiskontext kontext = u.preis;
+        kontext.KundenRabatt = float(std::round(double(z.Rabatt.value_or(0)) * 100) / 100);
+        kontext.RabattManuell = true;
+        mengenpass(z, u, kontext);
+    } else if (ist(feld, "EinzelPreisNetto") || ist(feld, "EinzelPreisBrutto")) {
+        const bool haupt = ist(feld, "EinzelPreisBrutto") == brutto;
+        betragspass(z, haupt ? Zeilenspalte::EinzelPreis : Zeilenspalte::EinzelPreisAbgeleitet, u);
+    } else if (ist(feld, "Formel")) betragspass(z, Zeilenspalte::Formel, u);
+    else if (ist(feld, "PreisProMenge")) betragspass(z, Zeilenspalte::PreisProMenge, u);
+    else if (ist(feld, "ArtikelEinzelGewicht")) betragspass(z, Zeilenspalte::ArtikelEinzelGewicht, u);
+    else if (ist(feld, "UStSchlüssel")) betragspass(z, Zeilenspalte::UStSchlüssel, u);
+    else return false;
+    return true;
+}
+
+void NeueZeileVorbelegen(Vorgangszeile& z, const QVariant& VorgabeUSt, const QVariant& VorgabeProvision) {
+    z.UStSchlüssel = std::int16_t(LeerZuNull(VorgabeUSt).toInt());
+    z.Provision = std::int16_t(LeerZuNull(VorgabeProvision).toInt());
+}
+
+void ZeileEinfügen(jet::Database& db, int VorgangNr, std::int16_t ZeilenNr, const QVariant& VorgabeUSt,
+                   const QVariant& VorgabeProvision) {
+    jet::Recordset zeilen = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(VorgangNr),
+        jet::dbOpenDynaset);
+    if (zeilen.RecordCount() > 0) {
+        // From the end backwards, so that no number is held twice meanwhile.
+        zeilen.MoveLast();
+        do {
+            const int nr = zeilen.value("ZeilenNr").toInt();
+            zeilen.Edit();
+            zeilen.setValue("ZeilenNr", nr + 1);
+            zeilen.Update();
+            zeilen.MovePrevious();
+        } while (!zeilen.Bof() && zeilen.value("ZeilenNr").toInt() >= ZeilenNr);
+    }
+    Vorgangszeile neu;
+    NeueZeileVorbelegen(neu, VorgabeUSt, VorgabeProvision);
+    zeilen.AddNew();
+    zeilen.setValue("ZeilenNr", int(ZeilenNr));
+    zeilen.setValue("VorgangNr", VorgangNr);
+    zeilen.setValue("UStSchlüssel", int(*neu.UStSchlüssel));
+    zeilen.setValue("Provision", int(*neu.Provision));
+    zeilen.Update();
+    zeilen.Close();
+}
+
+} // namespace zarfin

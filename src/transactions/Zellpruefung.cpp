@@ -1,0 +1,112 @@
+#include "transactions/Zellpruefung.h"
+
+#include "core/TextHilfen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Currency.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+
+#include <QDate>
+#include <cmath>
+#include <limits>
+
+namespace zarfin {
+
+namespace {
+
+bool numerisch(int typ) {
+    return typ == jet::dbInteger || typ == jet::dbLong || typ == jet::dbCurrency || typ == jet::dbSingle ||
+           typ == jet::dbDouble;
+}
+
+// Whole numbers round half to even, as the runtime's integer conversion does.
+std::optional<double> ganz(double zahl, double grenze) {
+    const double r = std::nearbyint(zahl);
+    if (r < -grenze - 1 || r > grenze) return std::nullopt;
+    return r;
+}
+
+QVariant alsTyp(double zahl, int typ, bool& ok) {
+    ok = true;
+    switch (typ) {
+    case jet::dbInteger:
+        if (const auto r = ganz(zahl, std::numeric_limits<std::int16_t>::max())) return int(*r);
+        break;
+    case jet::dbLong:
+        if (const auto r = ganz(zahl, std::numeric_limits<std::int32_t>::max())) return int(*r);
+        break;
+    case jet::dbSingle:
+        if (std::abs(zahl) <= std::numeric_limits<float>::max()) return float(zahl);
+        break;
+    case jet::dbCurrency:
+        if (std::abs(zahl) < 922337203685477.0) return jet::Currency::fromDouble(zahl).toDouble();
+        break;
+    default: return zahl;
+    }
+    ok = false;
+    return {};
+}
+
+bool datum(const QString& text, const QLocale& locale) {
+    for (const QString& form : {locale.dateFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy"),
+                                QStringLiteral("d.M.yy"), QStringLiteral("yyyy-MM-dd")})
+        if (QDate::fromString(text.trimmed(), form).isValid()) return true;
+    return false;
+}
+
+} // namespace
+
+Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& wert, const QLocale& locale) {
+    Zellprüfung p{false, wert};
+    if (feldtyp == jet::dbDate) {
+        p.Cancel = !datum(wert.toString(), locale);
+        return p;
+    }
+    if (!numerisch(feldtyp)) return p;
+    const QString text = NurZahlzeichen(wert).toString();
+    if (text.isEmpty()) p.Wert = QVariant();
+    else {
+        bool ok = false;
+        const double zahl = locale.toDouble(text, &ok);
+        if (ok) p.Wert = alsTyp(zahl, feldtyp, ok);
+        if (!ok) {
+            p.Cancel = true;
+            p.Wert = text;
+            return p;
+        }
+    }
+    if (feld.compare(QStringLiteral("UStSchlüssel"), Qt::CaseInsensitive) == 0) {
+        const bool imBereich = !p.Wert.isNull() && p.Wert.toDouble() >= 0 && p.Wert.toDouble() <= 4;
+        if (!imBereich) p.Wert = 1;
+    }
+    return p;
+}
+
+std::optional<Bestandswarnung> BestandPrüfen(const QString& zeilenart, const QString& vorgangsart,
+                                             const QString& artikelNr, double menge) {
+    if (zeilenart != QLatin1String("A") || !BestandsVerbuchungAktiv) return std::nullopt;
+    if (vorgangsart == QLatin1String("B") || vorgangsart == QLatin1String("N")) return std::nullopt;
+    double bestand = 0;
+    try {
+        ArtikelSatz.Seek("=", {artikelNr});
+        if (ArtikelSatz.NoMatch() || !ArtikelSatz.value("Lagerartikel").toBool()) return std::nullopt;
+        bestand = ArtikelSatz.value("Bestand").toDouble();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Bestandsprüfung"), fehler);
+        return std::nullopt;
+    }
+    if (menge <= bestand) return std::nullopt;
+    const QString anfang = QStringLiteral("Achtung! Die Bestandsverbuchung ist eingeschaltet und ein\r"
+                                          "vorhandener Artikel weist einen zu geringen Bestand auf!\r\r");
+    if (bestand > 0)
+        return Bestandswarnung{anfang + "Der Lagerbestand ist kleiner als die Liefermenge!\r"
+                                        "Der Lagerbestand wird daher als Liefermenge eingesetzt.",
+                               bestand};
+    return Bestandswarnung{anfang + "Der Lagerbestand ist kleiner/gleich Null!\r"
+                                    "Die Liefermenge wird daher mit Null eingesetzt.",
+                           0};
+}
+
+} // namespace zarfin

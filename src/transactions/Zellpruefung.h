@@ -1,0 +1,33 @@
+// The check of a typed cell of the line grid before it enters the row in edit:
+// numbers and dates converted or refused, the VAT key kept within 0 to 4, and
+// the stock check of an article line's quantity with its warning.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace zarfin {
+
+struct Zellprüfung {
+    bool Cancel = false; // the value does not fit the field: the cell stays in edit
+    QVariant Wert;       // the value the cell takes
+};
+
+// `feldtyp` is the engine's type code of the column's field. A number keeps its
+// digits, ",", "." and "-" and is read by the locale; integers round to even.
+Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& wert, const QLocale& locale = QLocale());
+
+struct Bestandswarnung {
+    QString Meldung;
+    double Menge = 0; // the quantity that replaces the typed one
+};
+
+// Only on an article line while stock posting is on, not for quotations and
+// purchase orders, for a stock article found in ArtikelSatz whose stock lies
+// below `menge`; leaves ArtikelSatz on the sought article.
+std::optional<Bestandswarnung> BestandPrüfen(const QString& zeilenart, const QString& vorgangsart,
+                                             const QString& artikelNr, double menge);
+
+} // namespace zarfin

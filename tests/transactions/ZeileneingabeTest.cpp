@@ -1,0 +1,214 @@
+// The passes of a changed cell on the row in edit, over a small company
+// database: line-kind changes, article and text-block take-over (default keys,
+// bill of material, unknown numbers), the typed discount, and inserting a line.
+#include "transactions/Zeileneingabe.h"
+#include "Vorgangsdatenbank.h"
+#include "Zeilen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Recordset.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using namespace zarfin::test;
+
+namespace {
+
+class Zeileneingabe : public Vorgangsdatenbank {
+protected:
+    Zeilenumfeld u;
+    std::vector<QString> geprüft; // article numbers the stock check saw
+
+    void SetUp() override {
+        Vorgangsdatenbank::SetUp();
+        AktuelleHauptwährung = "EUR";
+        kunde("K1");
+        artikel("A1", "10.00", {"Provision", 0, "UStSchlüssel", 2, "EK", 6.0, "EKMittel", 7.0, "Mengeneinheit", "Stk",
+                                "EinzelGewicht", 1.5, "Warengruppe", "WG"});
+        artikel("A2", "10.00", {"Provision", 9});
+        artikel("H", "99.00", {"StücklisteBenutzen", true, "StücklisteEinsetzen", true});
+        artikel("K1a", "2.00", {"EK", 1.0, "Mengeneinheit", "m"});
+        artikel("K2a", "5.00", {"EK", 4.0, "Mengeneinheit", "Stk"});
+        ausführen("INSERT INTO Stückliste (HauptArtikelNr, ArtikelNr, Menge, LfdNr) VALUES ('H', 'K1a', 3, 1)");
+        ausführen("INSERT INTO Stückliste (HauptArtikelNr, ArtikelNr, Menge, LfdNr) VALUES ('H', 'K2a', 1, 2)");
+        ausführen("INSERT INTO Textbausteine (Nummer, Text, RTFText) VALUES ('TB''1', 'Gruß', '{\\rtf1 Gruß}')");
+        u.preis.Vorgangsart = "R";
+        u.preis.KontoNr = "K1";
+        u.einstellungen.UStSätze = {0, 19, 7, 0, 0};
+        u.VorgabeUSt = 1;
+        u.VorgabeProvision = 5;
+        u.texte = {"Aufschlag", "Rabatt", "Summe", "Zwischensumme"};
+        u.Listenzeile = ListenzeileLesen;
+        u.Bestandsprüfung = [this](Vorgangszeile& z) { geprüft.push_back(z.ArtikelNr); };
+    }
+
+    Vorgangszeile artikelzeile(const QString& nummer, double menge, Zeilenliste liste = Zeilenliste::Artikel) {
+        Vorgangszeile z;
+        z.Zeilenart = "A";
+        z.ZeilenNr = 3;
+        z.UStSchlüssel = 1;
+        z.Liefermenge = menge;
+        z.ArtikelNr = nummer;
+        ZeileNachSpalte(z, "ArtikelNr", liste, u);
+        return z;
+    }
+};
+
+TEST_F(Zeileneingabe, ZeilenartWechselLeertUndSetztDieZeileAuf) {
+    u.gespeicherte = nummeriert({zeile("A", "100", "119"), zeile("A", "50", "59.5")});
+    struct Fall {
+        const char* art;
+        const char* bezeichnung;
+        bool mengeLeer, preisLeer, artikelLeer;
+        std::optional<jet::Currency> gesamt;
+    } fälle[] = {
+        {"A", "Teil", false, false, false, betrag("20")},
+        {"T", "Teil", true, false, false, betrag("20")},
+        {"+", "Aufschlag", false, true, true, betrag("1")}, // 2 % of the line above
+        {"-", "Rabatt", false, true, true, betrag("-1")},
+        {"Z", "Zwischensumme", true, true, true, betrag("150")},
+        {"S", "Summe", true, true, true, betrag("150")},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.art);
+        Vorgangszeile z = zeile("A", "20", "23.8");
+        z.ZeilenNr = 3;
+        z.Bezeichnung = "Teil";
+        z.ArtikelNr = "A1";
+        z.Liefermenge = 2;
+        z.Bestellmenge = 2;
+        z.EinzelPreisNetto = betrag("10");
+        z.Formel = "2*3";
+        z.Rabatt = 5;
+        z.Zeilenart = f.art;
+        EXPECT_TRUE(ZeileNachSpalte(z, "zeilenart", Zeilenliste::Artikel, u));
+        EXPECT_FALSE(z.Rabatt);
+        EXPECT_EQ(z.Bezeichnung, f.bezeichnung);
+        EXPECT_EQ(!z.Liefermenge, f.mengeLeer);
+        EXPECT_NE(z.Bestellmenge.has_value(), f.mengeLeer || f.artikelLeer);
+        EXPECT_EQ(!z.EinzelPreisNetto, f.preisLeer);
+        EXPECT_EQ(z.ArtikelNr.isEmpty(), f.artikelLeer);
+        EXPECT_EQ(z.GesamtPreisNetto, f.gesamt);
+    }
+}
+
+TEST_F(Zeileneingabe, JedeSpalteLäuftIhrenPass) {
+    struct Fall {
+        const char* feld;
+        std::function<void(Vorgangszeile&)> ändern;
+        bool geändert;
+        std::optional<jet::Currency> netto, brutto;
+    } fälle[] = {
+        {"UStSchlüssel", [](Vorgangszeile& z) { z.UStSchlüssel = 2; }, true, betrag("20"), betrag("21.4")},
+        {"EinzelPreisBrutto", [](Vorgangszeile& z) { z.EinzelPreisBrutto = betrag("23.8"); }, true, betrag("40"), betrag("47.6")},
+        {"EinzelPreisNetto", [](Vorgangszeile& z) { z.EinzelPreisNetto = betrag("5"); }, true, betrag("10"), betrag("11.9")},
+        {"Formel", [](Vorgangszeile& z) { z.Formel = "3"; }, true, betrag("60"), betrag("71.4")},
+        {"PreisProMenge", [](Vorgangszeile& z) { z.PreisProMenge = 2; }, true, betrag("10"), betrag("11.9")},
+        {"Bezeichnung", [](Vorgangszeile& z) { z.Bezeichnung = "neu"; }, false, betrag("20"), betrag("23.8")},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.feld);
+        Vorgangszeile z = zeile("T", "20", "23.8");
+        z.Liefermenge = 2;
+        z.EinzelPreisNetto = betrag("10");
+        f.ändern(z);
+        EXPECT_EQ(ZeileNachSpalte(z, f.feld, Zeilenliste::Artikel, u), f.geändert);
+        EXPECT_EQ(z.GesamtPreisNetto, f.netto);
+        EXPECT_EQ(z.GesamtPreisBrutto, f.brutto);
+    }
+}
+
+TEST_F(Zeileneingabe, ArtikelübernahmeFülltDieZeileAusDenStammdaten) {
+    const Vorgangszeile z = artikelzeile("A1", 2);
+    EXPECT_EQ(z.Bezeichnung, "Teil A1");
+    EXPECT_EQ(z.Mengeneinheit, "Stk");
+    EXPECT_EQ(z.Warengruppe, "WG");
+    EXPECT_EQ(z.SerienNr, "");
+    EXPECT_FLOAT_EQ(z.ArtikelEinzelGewicht.value_or(0), 1.5f);
+    EXPECT_FLOAT_EQ(z.ArtikelGesamtGewicht.value_or(0), 3.0f);
+    EXPECT_EQ(z.Provision, 5); // the article's key 0 gives the document's
+    EXPECT_EQ(z.UStSchlüssel, 2);
+    EXPECT_EQ(z.EK, betrag("6"));
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("10"));
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("20"));
+    EXPECT_EQ(z.GesamtPreisBrutto, betrag("21.4"));
+    EXPECT_EQ(geprüft, std::vector<QString>{"A1"});
+    EXPECT_EQ(artikelzeile("A2", 1).Provision, 9);
+}
+
+TEST_F(Zeileneingabe, ArtikelübernahmeNachEinstellungen) {
+    u.VorgabeUSt = 0; // customer without VAT: the line keeps its key
+    u.EKMittel = true;
+    u.WarengruppeAlsSerienNr = true;
+    Vorgangszeile z = artikelzeile("A1", 1);
+    EXPECT_EQ(z.UStSchlüssel, 1);
+    EXPECT_EQ(z.EK, betrag("7"));
+    EXPECT_EQ(z.SerienNr, "WG");
+    u.preis.Vorgangsart = "B"; // a purchase order is priced at its purchase price
+    u.EKMittel = false;
+    EXPECT_EQ(artikelzeile("A1", 1).EinzelPreisNetto, betrag("6"));
+}
+
+TEST_F(Zeileneingabe, StücklisteListetIhreTeileUndGibtDenPreis) {
+    const Vorgangszeile z = artikelzeile("H", 1);
+    EXPECT_EQ(z.Bezeichnung, "Teil H\r\n3 m\r\nTeil K1a\r\n1 Stk\r\nTeil K2a");
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("11"));
+    EXPECT_EQ(z.EK, betrag("7"));
+}
+
+TEST_F(Zeileneingabe, UnbekannteNummerOderLeeresFeldÄndernNichts) {
+    Vorgangszeile z;
+    z.Zeilenart = "A";
+    z.Bezeichnung = "alt";
+    z.EinzelPreisNetto = betrag("4");
+    EXPECT_FALSE(ZeileNachSpalte(z, "ArtikelNr", Zeilenliste::Artikel, u));
+    z.ArtikelNr = "X'9";
+    ZeileNachSpalte(z, "ArtikelNr", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.Bezeichnung, "alt");
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("4"));
+    EXPECT_TRUE(geprüft.empty());
+}
+
+TEST_F(Zeileneingabe, TextbausteinAufTextzeile) {
+    Vorgangszeile z;
+    z.Zeilenart = "T";
+    z.ArtikelNr = "TB'1";
+    ASSERT_EQ(ZeilenlisteFür(z.Zeilenart), Zeilenliste::Textbausteine);
+    ZeileNachSpalte(z, "ArtikelNr", Zeilenliste::Textbausteine, u);
+    EXPECT_EQ(z.Bezeichnung, "Gruß");
+    EXPECT_EQ(z.RTFText, "{\\rtf1 Gruß}");
+    for (const char* art : {"", "A", "a"}) EXPECT_EQ(ZeilenlisteFür(art), Zeilenliste::Artikel) << art;
+    for (const char* art : {"Z", "S", "+", "-"}) EXPECT_EQ(ZeilenlisteFür(art), Zeilenliste::Textbausteine) << art;
+}
+
+TEST_F(Zeileneingabe, GetippterRabattGiltNurFürDieseZeile) {
+    u.preis.KundenRabatt = 10;
+    Vorgangszeile z = artikelzeile("A2", 1);
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("9"));
+    z.Rabatt = 5;
+    ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("9.5"));
+    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    z.Rabatt.reset();
+    ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("10"));
+    EXPECT_EQ(artikelzeile("A2", 1).EinzelPreisNetto, betrag("9"));
+}
+
+TEST_F(Zeileneingabe, ZeileEinfügenNummeriertWeiterUndBelegtVor) {
+    ausführen("INSERT INTO Vorgang (Nummer) VALUES (7)");
+    for (int nr = 1; nr <= 5; ++nr)
+        ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Bezeichnung) VALUES (7, ?, ?)",
+                  {nr, QString("Z%1").arg(nr)});
+    ZeileEinfügen(HauptDatenbank, 7, 3, 2, QVariant());
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(
+        "SELECT ZeilenNr, Bezeichnung, UStSchlüssel, Provision FROM Vorgangszeilen WHERE VorgangNr = 7 ORDER BY ZeilenNr",
+        jet::dbOpenSnapshot);
+    QStringList zeilen;
+    for (; !rs.Eof(); rs.MoveNext())
+        zeilen << QString("%1 %2 %3 %4").arg(rs.value(0).toInt()).arg(rs.value(1).toString())
+                      .arg(rs.value(2).toString(), rs.value(3).toString());
+    EXPECT_EQ(zeilen, (QStringList{"1 Z1 1 ", "2 Z2 1 ", "3  2 0", "4 Z3 1 ", "5 Z4 1 ", "6 Z5 1 "}));
+}
+
+} // namespace

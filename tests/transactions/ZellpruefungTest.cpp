@@ -1,0 +1,96 @@
+// The cell check of the line grid: conversion per field type, the VAT key's
+// range, and the stock check with its two warnings and its conditions.
+#include "transactions/Zellpruefung.h"
+#include "Vorgangsdatenbank.h"
+#include "database/FirmenEinstellungen.h"
+#include "platform/jet/Constants.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarfin;
+using namespace zarfin::test;
+
+namespace {
+
+TEST(Zellpruefung, WandeltNachFeldtypUm) {
+    const QLocale de(QLocale::German, QLocale::Germany);
+    struct Fall {
+        const char* feld;
+        int typ;
+        const char* eingabe;
+        bool cancel;
+        QVariant wert;
+    } fälle[] = {
+        {"Liefermenge", jet::dbDouble, "12 Stk", false, 12.0},
+        {"Liefermenge", jet::dbDouble, "1.234,5", false, 1234.5},
+        {"Liefermenge", jet::dbDouble, "1,2,3", true, "1,2,3"},
+        {"Liefermenge", jet::dbDouble, "Stk", false, QVariant()},
+        {"Rabatt", jet::dbSingle, "5%", false, 5.0f},
+        {"EbeneNr", jet::dbInteger, "70000", true, "70000"},
+        {"EbeneNr", jet::dbInteger, "2,5", false, 2},
+        {"EbeneNr", jet::dbInteger, "3,5", false, 4},
+        {"UStSchlüssel", jet::dbInteger, "2,6", false, 3},
+        {"UStSchlüssel", jet::dbInteger, "2,5", false, 2},
+        {"UStSchlüssel", jet::dbInteger, "0", false, 0},
+        {"UStSchlüssel", jet::dbInteger, "4", false, 4},
+        {"UStSchlüssel", jet::dbInteger, "5", false, 1},
+        {"ustschlüssel", jet::dbInteger, "-1", false, 1},
+        {"UStSchlüssel", jet::dbInteger, "", false, 1},
+        {"Bezeichnung", jet::dbText, "12 Stk", false, "12 Stk"},
+        {"Zeilenart", jet::dbText, "a", false, "a"},
+        {"Datum", jet::dbDate, "31.12.2026", false, "31.12.2026"},
+        {"Datum", jet::dbDate, "31.13.2026", true, "31.13.2026"},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + f.eingabe);
+        const Zellprüfung p = ZelleUmwandeln(QString::fromUtf8(f.feld), f.typ, QString::fromUtf8(f.eingabe), de);
+        EXPECT_EQ(p.Cancel, f.cancel);
+        EXPECT_EQ(p.Wert, f.wert);
+    }
+}
+
+class Bestandspruefung : public Vorgangsdatenbank {
+protected:
+    void SetUp() override {
+        Vorgangsdatenbank::SetUp();
+        BestandsVerbuchungAktiv = true;
+        artikel("L4", "1", {"Lagerartikel", true, "Bestand", 4});
+        artikel("L0", "1", {"Lagerartikel", true, "Bestand", 0});
+        artikel("LM", "1", {"Lagerartikel", true, "Bestand", -3});
+        artikel("LL", "1", {"Lagerartikel", true});
+        artikel("N", "1", {"Lagerartikel", false, "Bestand", 0});
+    }
+};
+
+TEST_F(Bestandspruefung, WarntUndSenktDieMenge) {
+    const QString anfang = "Achtung! Die Bestandsverbuchung ist eingeschaltet und ein\r"
+                           "vorhandener Artikel weist einen zu geringen Bestand auf!\r\r";
+    const QString zuKlein = anfang + "Der Lagerbestand ist kleiner als die Liefermenge!\r"
+                                     "Der Lagerbestand wird daher als Liefermenge eingesetzt.";
+    const QString null = anfang + "Der Lagerbestand ist kleiner/gleich Null!\r"
+                                  "Die Liefermenge wird daher mit Null eingesetzt.";
+    for (const char* nummer : {"L0", "LM", "LL"}) {
+        const auto w = BestandPrüfen("A", "R", nummer, 10);
+        ASSERT_TRUE(w) << nummer;
+        EXPECT_EQ(w->Meldung, null);
+        EXPECT_EQ(w->Menge, 0);
+    }
+    const auto w = BestandPrüfen("A", "R", "L4", 10);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Meldung, zuKlein);
+    EXPECT_EQ(w->Menge, 4);
+}
+
+TEST_F(Bestandspruefung, PrüftNurWoSieGilt) {
+    struct Fall {
+        const char *art, *vorgang, *nummer;
+        double menge;
+    } fälle[] = {{"A", "R", "L4", 4}, {"A", "N", "L4", 10}, {"A", "B", "L4", 10}, {"T", "R", "L4", 10},
+                 {"a", "R", "L4", 10}, {"A", "R", "N", 10}, {"A", "R", "X'1", 10}, {"A", "G", "L4", -10}};
+    for (const Fall& f : fälle)
+        EXPECT_FALSE(BestandPrüfen(f.art, f.vorgang, f.nummer, f.menge)) << f.art << f.vorgang << f.nummer << f.menge;
+    BestandsVerbuchungAktiv = false;
+    EXPECT_FALSE(BestandPrüfen("A", "R", "L4", 10));
+}
+
+} // namespace
