@@ -12,6 +12,8 @@ namespace zarfin::grid {
 
 inline constexpr qint64 kNoColour = -1;
 inline constexpr qint64 kRed = 0xFF0000;
+// The number format that hands a column's display text to the grid's FormatText.
+inline const QString kFormatTextEvent = QStringLiteral("FormatText Event");
 
 // Column and heading alignments, numbered as layouts and the designer store them.
 enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignGeneral = 3 };

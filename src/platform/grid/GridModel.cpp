@@ -139,7 +139,30 @@ QString GridModel::formatValue(const QVariant& v, int column) const {
     return format::formatValue(format::Value::of(v), c.numberFormat);
 }
 
-QString GridModel::displayText(qint64 row, int column) const { return formatValue(value(row, column), column); }
+QString GridModel::displayText(qint64 row, int column) const {
+    const QVariant v = value(row, column);
+    if (formatText_ && column >= 0 && column < columns_.columns.size() &&
+        columns_.columns[column].numberFormat == kFormatTextEvent) {
+        const QVariantList* values = shownValues(row);
+        return formatText_(column, v, values ? *values : QVariantList());
+    }
+    return formatValue(v, column);
+}
+
+const QVariantList* GridModel::shownValues(qint64 row) const {
+    return row == editRow_ && editRow_ >= 0 ? &buffer_ : rowValues(row);
+}
+
+void GridModel::setFormatText(std::function<QString(int, const QVariant&, const QVariantList&)> formatText) {
+    formatText_ = std::move(formatText);
+    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridModel::refresh() {
+    pages_.clear();
+    pageAge_.clear();
+    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(std::min<qint64>(rows_ + (addNewRow() >= 0 ? 1 : 0), INT_MAX));
@@ -170,7 +193,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         if (own != kNoColour) return own;
         const Style* style = nullptr;
         if (rowStyle_) {
-            const QVariantList* values = rowValues(index.row());
+            const QVariantList* values = shownValues(index.row());
             QString name = values ? rowStyle_(index.row(), *values) : QString();
             if (!name.isEmpty()) style = columns_.style(name);
         }

@@ -56,6 +56,12 @@ public:
     // The named style a row is drawn in ("Artikel", "Summe", ...), "" for the zebra.
     void setRowStyle(std::function<QString(qint64 row, const QVariantList& values)> rowStyle);
 
+    // The display text of columns whose number format is kFormatTextEvent, from
+    // the value and the row's values by field (the row in edit's own).
+    void setFormatText(std::function<QString(int column, const QVariant& value, const QVariantList& values)> formatText);
+    // Re-reads the stored rows and shows them again; the row in edit keeps its changes.
+    void refresh();
+
     // Field of a column in the source, -1 for an unbound column.
     int fieldOf(int column) const;
     int fieldType(int column) const;
@@ -76,7 +82,7 @@ public:
     // A value written by program into a cell: no events; the row goes into edit.
     bool setCellValue(qint64 row, int column, const QVariant& value);
     // Writes the row in edit: BeforeUpdate (veto), the write, AfterUpdate. A write
-    // the data refuses reports Error and shows the stored values again.
+    // the data refuses reports Error and keeps the row in edit.
     Outcome update();
     // Drops the changes of the row in edit.
     void cancelUpdate();
@@ -107,6 +113,7 @@ signals:
 
 private:
     const QVariantList* rowValues(qint64 row) const;
+    const QVariantList* shownValues(qint64 row) const; // the buffer for the row in edit
     void mapFields();
     bool editable(qint64 row, int column) const;
     bool beginEdit(qint64 row);
@@ -119,6 +126,7 @@ private:
     QList<int> fields_;
     qint64 rows_ = 0;
     std::function<QString(qint64, const QVariantList&)> rowStyle_;
+    std::function<QString(int, const QVariant&, const QVariantList&)> formatText_;
     mutable QHash<qint64, QList<QVariantList>> pages_;
     mutable QList<qint64> pageAge_;  // least recently used first
     qint64 editRow_ = -1;

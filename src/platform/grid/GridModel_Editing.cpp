@@ -125,14 +125,12 @@ Outcome GridModel::update() {
             refused = e.description();
         }
     }
-    endEdit();
     if (!refused.isEmpty()) {
-        // The stored row is shown again; nothing of the row was written.
-        dropPage(row);
-        emitRowChanged(row);
+        // Nothing of the row was written; it stays in edit with what was typed.
         emit Error(kDataErrorWrite, refused);
         return Outcome::Failed;
     }
+    endEdit();
     if (adding) {
         // The new record takes the add row's place; the add row moves one down.
         beginInsertRows({}, int(rows_), int(rows_));

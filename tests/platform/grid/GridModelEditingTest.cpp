@@ -135,16 +135,18 @@ TEST_F(GridModelEditingTest, HandlersVetoOrCorrectCellsAndRows) {
     EXPECT_EQ(stored("10003", "Suchname").toString(), "KLEIN");
 }
 
-TEST_F(GridModelEditingTest, ARefusedWriteLeavesTheStoredRowAndShowsItAgain) {
+TEST_F(GridModelEditingTest, ARefusedWriteLeavesTheStoredRowAndKeepsTheTypedOneInEdit) {
     ASSERT_TRUE(type(1, "Suchname", "Doppelt"));
     ASSERT_TRUE(type(1, "OPKontoNr", "10001"));
     EXPECT_EQ(model.update(), Outcome::Failed);
     EXPECT_EQ(events.last(), QString("Error %1").arg(kDataErrorWrite));
     EXPECT_EQ(errorText, jet::errorText(jet::kDuplicateKey)) << "the engine's text";
     EXPECT_EQ(stored("10002", "Suchname").toString(), "Mümmel KG") << "no half-written record";
-    EXPECT_EQ(shown(1, "Suchname").toString(), "Mümmel KG") << "the grid shows the stored values again";
-    EXPECT_EQ(model.editRow(), -1);
+    EXPECT_EQ(shown(1, "Suchname").toString(), "Doppelt") << "nothing typed is lost";
+    EXPECT_EQ(model.editRow(), 1);
     EXPECT_EQ(rs.EditMode(), jet::dbEditNone);
+    model.cancelUpdate();
+    EXPECT_EQ(shown(1, "Suchname").toString(), "Mümmel KG");
     ASSERT_TRUE(type(1, "Suchname", "Danach"));
     EXPECT_EQ(model.update(), Outcome::Done) << "the recordset is usable after the refusal";
 }

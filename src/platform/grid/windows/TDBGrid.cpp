@@ -546,8 +546,8 @@ void TDBGrid::applyColumnSelect() {
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     const qint64 editing = model_->editRow();
     if (editing >= 0 && current.isValid() && current.row() != editing) {
-        // Leaving the row in edit writes it; a vetoed write keeps the user on the row.
-        if (model_->update() == Outcome::Cancelled) {
+        // Leaving the row in edit writes it; a vetoed or refused write keeps the user on the row.
+        if (model_->update() != Outcome::Done) {
             view_->setCurrentIndex(model_->index(int(editing), previous.isValid() ? previous.column() : current.column()));
             return;
         }
@@ -686,6 +686,7 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == view_ || cell) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool consumed = false;
+        keyModifiers_ = key->modifiers();
         emit KeyDown(key->key(), &consumed);
         if (consumed) return true;
         if (watched == view_ && editKey(key->key(), key->modifiers())) return true;

@@ -120,6 +120,8 @@ public:
     // Deletes the selected row, or the current one; several selected rows report
     // data error 6159 (the caller's Error handler may delete them itself).
     Outcome deleteSelected();
+    // The modifiers held with the key of the last KeyDown.
+    Qt::KeyboardModifiers keyModifiers() const { return keyModifiers_; }
     // The text of the last data error.
     QString errorText() const { return errorText_; }
 
@@ -187,6 +189,7 @@ private:
     bool applying_ = false;
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
+    Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     bool filterEditing_ = false;  // the focused filter cell is being edited (not just entered)
 };

@@ -206,8 +206,10 @@ TEST_F(TDBGridTest, ARefusedWriteShowsTheEngineTextUnlessTheHandlerTakesIt) {
     ASSERT_TRUE(grid.setColumnValue(0, "10001"));
     EXPECT_EQ(grid.update(), Outcome::Failed);
     EXPECT_TRUE(dialoge->showed(jet::errorText(jet::kDuplicateKey)));
-    EXPECT_EQ(grid.columnValue(0).toString(), "10002") << "the stored values show again";
+    EXPECT_EQ(grid.columnValue(0).toString(), "10001") << "the row stays in edit as typed";
     EXPECT_EQ(grid.errorText(), jet::errorText(jet::kDuplicateKey));
+    grid.cancelUpdate();
+    EXPECT_EQ(grid.columnValue(0).toString(), "10002");
 
     dialoge->clear();
     QList<int> errors;
