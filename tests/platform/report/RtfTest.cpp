@@ -1,5 +1,6 @@
 #include "platform/report/Rtf.h"
 
+#include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -32,6 +33,64 @@ TEST(Rtf, LesenSchreibenUndWiederLesenBehältTextUndAuszeichnung) {
     EXPECT_EQ(läufe(wieder), läufe(d));
     EXPECT_EQ(rtfPlainText(rtf), d.toPlainText());
     EXPECT_EQ(rtfPlainText("kein RTF {x}"), "kein RTF {x}");
+}
+
+TEST(Rtf, SchriftenGrößenFarbenUndAusrichtungWieSieTextverarbeitungenSchreiben) {
+    const QString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                        "{\\f1\\froman\\fprq2\\fcharset0 Times New Roman;}}"
+                        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+                        "{\\*\\generator Writer;}\\viewkind4\\uc1"
+                        "\\pard\\qc\\f1\\fs28\\cf1 Titel\\par"
+                        "\\pard\\qr\\f0\\fs20\\cf2 rechts\\cf0  schwarz\\par"
+                        "\\pard\\qj Block\\par\n\\pard links}";
+    struct Lauf {
+        QString text, schrift;
+        double punkte;
+        QColor farbe;
+    };
+    const auto läufe = [](const QTextDocument& d) {
+        QList<std::pair<Qt::Alignment, QList<Lauf>>> absätze;
+        for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+            QList<Lauf> l;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                l.append({it.fragment().text(), f.fontFamilies().toStringList().value(0), f.fontPointSize(),
+                          f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor()});
+            }
+            absätze.append({b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, l});
+        }
+        return absätze;
+    };
+    QTextDocument d;
+    readRtf(rtf, d);
+    const auto gelesen = läufe(d);
+    ASSERT_EQ(gelesen.size(), 4);
+    const Qt::Alignment ausrichtungen[] = {Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify, Qt::AlignLeft};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(gelesen[i].first, ausrichtungen[i]) << i;
+    const Lauf& titel = gelesen[0].second.value(0);
+    EXPECT_EQ(titel.text, "Titel");
+    EXPECT_EQ(titel.schrift, "Times New Roman");
+    EXPECT_EQ(titel.punkte, 14);
+    EXPECT_EQ(titel.farbe, QColor(255, 0, 0));
+    ASSERT_EQ(gelesen[1].second.size(), 2);
+    EXPECT_EQ(gelesen[1].second[0].schrift, "Arial");
+    EXPECT_EQ(gelesen[1].second[0].farbe, QColor(0, 128, 0));
+    EXPECT_FALSE(gelesen[1].second[1].farbe.isValid()) << "colour 0 is the automatic colour";
+    EXPECT_EQ(d.toPlainText(), "Titel\nrechts schwarz\nBlock\nlinks");
+
+    QTextDocument wieder;
+    readRtf(writeRtf(d), wieder);
+    const auto zurück = läufe(wieder);
+    ASSERT_EQ(zurück.size(), gelesen.size());
+    for (int i = 0; i < zurück.size(); ++i) {
+        EXPECT_EQ(zurück[i].first, gelesen[i].first);
+        ASSERT_EQ(zurück[i].second.size(), gelesen[i].second.size());
+        for (int j = 0; j < zurück[i].second.size(); ++j) {
+            const Lauf &a = zurück[i].second[j], &b = gelesen[i].second[j];
+            EXPECT_EQ(std::tie(a.text, a.schrift, a.punkte), std::tie(b.text, b.schrift, b.punkte));
+            EXPECT_EQ(a.farbe, b.farbe);
+        }
+    }
 }
 
 } // namespace
