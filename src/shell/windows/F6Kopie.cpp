@@ -59,6 +59,11 @@ void F6Kopie::wählen() {
     const qint64 zeile = TDBGrid1->currentRow();
     if (zeile < 0) return;
     const QString wert = TDBGrid1->model()->displayText(zeile, 0);
+    gewählt_ = wert;
+    if (rückgabe_) {
+        done(Accepted);
+        return;
+    }
     if (sucheperClipboard_)
         QApplication::clipboard()->setText(wert);
     else

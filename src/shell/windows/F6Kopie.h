@@ -16,6 +16,10 @@ public:
 
     // True: the choice goes to the clipboard; false: it is typed. Empties the clipboard.
     void SucheperClipboard(bool an);
+    // The choice stays in the window for Gewählt: neither clipboard nor typing.
+    void Rückgabe() { rückgabe_ = true; }
+    // The value taken; empty when the window was left without one.
+    QString Gewählt() const { return gewählt_; }
     // The read-only recordset whose first column holds the values.
     void Data1(const jet::Recordset& Recordset);
 
@@ -30,6 +34,8 @@ private:
     void wählen();
 
     bool sucheperClipboard_ = false;
+    bool rückgabe_ = false;
+    QString gewählt_;
 };
 
 } // namespace zarfin

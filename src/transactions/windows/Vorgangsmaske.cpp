@@ -19,6 +19,7 @@
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangWerkzeuge.h"
 #include "ui/Befehlsregister.h"
+#include "ui/GridGrundeinstellung.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/GridGrundeinstellung.h"
 #include "ui/windows/GridLayout.h"
@@ -47,6 +48,7 @@ Vorgangsmaske::Vorgangsmaske(QWidget* parent) : QWidget(parent), ui_(std::make_u
     TDBGrid1 = ui_->TDBGrid1;
     SSDBData1 = ui_->SSDBData1;
     SSDBData1->setCaption("Vorgang");
+    ZeilenbereichAufbauen();
     SteuerelementeVerbinden();
 }
 
@@ -70,10 +72,17 @@ void Vorgangsmaske::Form_Load() {
         Data1Vorgang = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable, 0,
                                                     SperrModus == 2 ? jet::dbPessimistic : jet::dbOptimistic);
         Data1Vorgang.setIndex("PrimaryKey");
+        // The lines of no transaction, until the overview shows one.
+        Data2 = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen WHERE VorgangNr = -1 ORDER BY ZeilenNr",
+                                             jet::dbOpenDynaset);
+        TDBGrid2->setRecordset(Data2);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Form_Load"), fehler);
     }
     KopfEingabenAnlegen();
+    ZeilenSpaltenVorgabe = qint16(Optionen.ZeilenSpaltenAufbau);
+    ZeilenGridLayout(ZeilenSpaltenVorgabe != -1);
+    ZeilenbereichModus(true);
 
     bool ohneLayout = false;
     GridLayoutLaden(TDBGrid1, "StammListe" + objectName(), ÜbersichtSortFeld, ÜbersichtSortRichtung, ohneLayout);
@@ -129,6 +138,7 @@ void Vorgangsmaske::Data1_Reposition() {
         jet::logError(QStringLiteral("Vorgangsmaske.Data1_Reposition"), fehler);
     }
     KopfAnzeigen();
+    VorgangszeilenLaden();
     VorgangTitelSetzen();
 }
 
@@ -147,6 +157,7 @@ void Vorgangsmaske::Form_QueryUnload() {
 void Vorgangsmaske::Form_Unload() {
     entladen_ = true;
     Optionen.ZeilenSummierung = TDBGrid1->columnSet().columnFooters;
+    Optionen.ZeilenSpaltenAufbau = ZeilenSpaltenVorgabe;
     VorgangOptionenSchreiben(Optionen);
     if (ErweiterteVorgangsartAuswahl) EinstellungSchreiben("VorgangsmaskeSelektionVorgangsart", QString::number(Combo1[0]->currentIndex()));
     if (VorgangInBearbeitung) {

@@ -14,6 +14,12 @@
 #include "search/Suchanfragen.h"
 #include "transactions/VarioTabelle.h"
 #include "transactions/VorgangOptionen.h"
+// moc cannot parse the engine's enums, whose names carry umlauts.
+#ifndef Q_MOC_RUN
+#include "transactions/VorgangBerechnen.h"
+#include "transactions/Zeileneingabe.h"
+#include "transactions/Zeilenraster.h"
+#endif
 
 #include <QWidget>
 #include <array>
@@ -25,6 +31,7 @@ class QCheckBox;
 class QLabel;
 class QTabWidget;
 class QTableView;
+class QPushButton;
 
 namespace Ui {
 class VorgangsmaskeInhalt;
@@ -104,6 +111,35 @@ public:
     // The input is not in a hidden header field group.
     bool KopfSichtbar(QWidget* feld) const;
     void VarioTitelBearbeitungAus();
+    // The line grid and the line-area buttons (Vorgangszeilen*.cpp). EreignisseAktiv
+    // gates recalculation, VorgangInBearbeitung the edit state.
+    void ZeilenbereichAufbauen();
+    // Browse or edit: the grid's editing, the buttons, the last input column.
+    void ZeilenbereichModus(bool Blättern);
+    void VorgangszeilenLaden();
+    void ZeilenGridLayout(bool Überspringen);
+    void TDBGrid2_BeforeColUpdate(int ColIndex, bool& Cancel);
+    void TDBGrid2_AfterColUpdate(int ColIndex);
+    void TDBGrid2_KeyDown(int taste, bool& verbraucht);
+    // The line-kind input of the column Zeilenart; true when the key was taken.
+    bool TDBGrid2_KeyPress(int taste);
+    // True when the key release was taken.
+    bool TDBGrid2_KeyUp(int taste);
+    void VorgangBerechnen(bool ZeilenNeuNummerieren);
+    void ZeileEinfügen(std::int16_t ZeilenNr);
+    void ZeilenRTFTextBearbeiten(QString& Text);
+    void Command1_Click(int Index);
+    // A value of the transaction's header; the header inputs write into its row.
+    QVariant Kopfwert(const QString& feld) const;
+
+    jet::Recordset Data2;
+    grid::TDBGrid* TDBGrid2 = nullptr;
+    QPushButton* Command1[6] = {};
+    Zeilenspalten Spalten = ZeilenspaltenFür(false); // the column handles, by field
+    Vorgangssummen Summen;                           // of the last totals pass
+    bool ZeilenGeändert = false;
+    bool ZeilenImportLäuft = false;
+    int LetzteEingabespalte = -1;
 
     // The running change of a posted transaction: reversed at "Ändern", posted again when it ends.
     VerbuchteÄnderung Buchungsänderung;
@@ -194,6 +230,28 @@ private:
     void Suchen();
     void Neuabfrage();
     bool Fehlermeldung(const QString& text, const std::exception& fehler) const;
+    // Logs a failed step of the line grid, which then goes on.
+    void Protokollieren(const char* wo, const std::exception& fehler) const;
+    int Spalte(const QString& feld) const;
+    int NächsteZeilenNr() const;
+    QString SpaltenFeld(int spalte) const;
+    Vorgangszeile ZeileImGrid() const;
+    void ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeile& nachher);
+    Zeilenumfeld Umfeld();
+    std::vector<Vorgangszeile> GespeicherteZeilen(std::vector<QByteArray>* lesezeichen) const;
+    void TDBGrid2_RowColChange();
+    void TDBGrid2_MouseUp(Qt::MouseButton knopf, const QPoint& punkt);
+    void TDBGrid2_PostEvent(int nachricht);
+    void TDBGrid2_Error(int fehler, int* antwort);
+    void TDBGrid2_OnAddNew();
+    void TDBGrid2_BeforeUpdate();
+    void ZeilenStatushilfeZeigen();
+    void ZeilenLayoutSpeichern();
+    void ZeileBewegen(bool nachOben);
+    void AnschriftWählen(int Index);
+    void NachschlagenInListe(bool f3);
+    void AusZeileDarüber();
+    Zeilenliste ArtikelNrListe = Zeilenliste::Artikel;
 
     std::unique_ptr<Ui::VorgangsmaskeInhalt> ui_;
     QMainWindow* hülle_ = nullptr;

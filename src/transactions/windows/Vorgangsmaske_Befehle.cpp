@@ -84,6 +84,7 @@ void Vorgangsmaske::Schließen() {
     }
     bars::Tool* tool = WerkzeugBand->tool("Schließen");
     EreignisseAktiv = false;
+    TDBGrid2->cancelUpdate();
     tool->enabled = false;
     try {
         Data1Vorgang.CancelUpdate();
@@ -110,7 +111,11 @@ void Vorgangsmaske::Schließen() {
 }
 
 void Vorgangsmaske::Neu() {
-    if (VorgangInBearbeitung) return Speichern();
+    if (VorgangInBearbeitung) {
+        // The line in edit is stored before the header.
+        if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+        return Speichern();
+    }
     if (!RechtPrüfen(46)) return;
     bars::Tool* tool = WerkzeugBand->tool("Neu");
     tool->enabled = false;
@@ -137,6 +142,7 @@ void Vorgangsmaske::Neu() {
             KundenNr->setText({});
             KundenNr->setBoundText({});
             KundeÜbernehmen(true);
+            VorgangszeilenLaden();
         } catch (const std::exception& fehler) {
             ok = Fehlermeldung("Fehler beim Ändern des neuen Datensatzes!", fehler);
             try {

@@ -24,6 +24,7 @@ void Vorgangsmaske::EingabeModusSetzen(bool Blättern, bool Neuanlage) {
     VorgangInBearbeitung = !Blättern;
     DatenfelderSperren(this, Blättern);
     SSDBData1->setEnabled(Blättern);
+    ZeilenbereichModus(Blättern);
     TDBGrid1->setEnabled(Blättern);
     if (!Blättern && (Neuanlage || C1Tab1->currentIndex() == 0)) C1Tab1->setCurrentIndex(1);
     C1Tab1->setTabEnabled(0, Blättern);

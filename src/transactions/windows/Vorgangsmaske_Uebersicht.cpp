@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -173,6 +174,12 @@ bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
         KontextmenüZeigen(false);
         return true;
     }
+    if (TDBGrid2 && watched == TDBGrid2->view() && typ == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat() && TDBGrid2_KeyUp(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    if (TDBGrid2 && watched == TDBGrid2->view() && typ == QEvent::FocusIn) ZeilenStatushilfeZeigen();
+    for (QPushButton* knopf : Command1)
+        if (knopf && watched == knopf && typ == QEvent::FocusIn) HilfeZeigen(knopf->toolTip());
     // Key preview: the window's own keys whatever control has the focus.
     if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && isActiveWindow() && watched->isWidgetType() &&
         isAncestorOf(static_cast<QWidget*>(watched)) && QApplication::focusWidget() == watched) {

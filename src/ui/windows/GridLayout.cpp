@@ -67,10 +67,13 @@ int Menüauswahl(const QStringList& Einträge, const QString& Titel) {
 
 } // namespace
 
+int GridPopupZeigen(const QStringList& Einträge, const QString& Titel) {
+    return GridPopupAuswahlZiel ? GridPopupAuswahlZiel(Einträge, Titel) : Menüauswahl(Einträge, Titel);
+}
+
 int TabellenFunktionenPopup(QWidget*, bool IstGrid, bool DesignCheckZeigen, bool DesignModus, bool DesignerGesperrt) {
-    const QStringList einträge = TabellenFunktionenEinträge(IstGrid, DesignCheckZeigen, DesignModus, DesignerGesperrt);
-    const QString titel = QStringLiteral("Tabellen-Funktionen");
-    return GridPopupAuswahlZiel ? GridPopupAuswahlZiel(einträge, titel) : Menüauswahl(einträge, titel);
+    return GridPopupZeigen(TabellenFunktionenEinträge(IstGrid, DesignCheckZeigen, DesignModus, DesignerGesperrt),
+                           QStringLiteral("Tabellen-Funktionen"));
 }
 
 void DropDownGrößeAnpassen(grid::TDBGrid* DropDown, double FormBreite, const QFont& Schrift, qint64 Zeilenzahl) {

@@ -45,6 +45,9 @@ inline GridPopupAuswahl& GridPopupAuswahlZiel = gridLayoutZustand.GridPopupAuswa
 inline void GridLayoutZustandZurücksetzen() { gridLayoutZustand = {}; }
 inline const bool gridLayoutZustandAngemeldet = system::registerStateReset(GridLayoutZustandZurücksetzen);
 
+// Shows the entries through GridPopupAuswahlZiel, or a popup menu when none is set.
+int GridPopupZeigen(const QStringList& Einträge, const QString& Titel);
+
 // The popup "Tabellen-Funktionen"; the result as GridPopupAuswahlZiel returns it.
 int TabellenFunktionenPopup(QWidget* Fenster, bool IstGrid, bool DesignCheckZeigen, bool DesignModus, bool DesignerGesperrt);
 

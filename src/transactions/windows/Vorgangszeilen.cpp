@@ -1,0 +1,438 @@
+// The line grid of the transaction window: its layout and presets, loading the
+// lines, the cell check and the pricing passes of a changed cell, new rows,
+// storing and deleting, the grid's errors and the document totals. The passes
+// themselves are logic (Zeileneingabe, Zellpruefung); here the row in edit is
+// read from the grid and written back.
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Ordner.h"
+#include "core/TextHilfen.h"
+#include "core/ZahlenFormate.h"
+#include "database/DatenbankDienste.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
+#include "shell/Programmstart.h"
+#include "transactions/VorgangBerechnenRecSet.h"
+#include "transactions/Zellpruefung.h"
+#include "transactions/windows/Vorgangsmaske.h"
+#include "ui/GridGrundeinstellung.h"
+#include "ui/windows/GridGrundeinstellung.h"
+#include "ui/windows/GridLayout.h"
+#include "ui/windows/TabellenDesigner.h"
+#include "ui_Vorgangsmaske.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+
+namespace zarfin {
+
+namespace {
+
+const QString Layoutname = QStringLiteral("Vorgangszeilen");
+
+} // namespace
+
+void Vorgangsmaske::Protokollieren(const char* wo, const std::exception& fehler) const {
+    jet::logError(QStringLiteral("Vorgangsmaske.") + QLatin1String(wo), fehler);
+}
+
+void Vorgangsmaske::ZeilenbereichAufbauen() {
+    QWidget* seite = ui_->C1Elastic1_2;
+    // The header inputs come above and below; the lines take the rest.
+    ui_->EinzelpositionenLayout->setStretchFactor(seite, 1);
+    auto* bereich = new QHBoxLayout(seite);
+    bereich->setContentsMargins(0, 0, 0, 0);
+    TDBGrid2 = new grid::TDBGrid(seite);
+    TDBGrid2->setObjectName("TDBGrid2");
+    bereich->addWidget(TDBGrid2, 1);
+    auto* knöpfe = new QVBoxLayout;
+    bereich->addLayout(knöpfe);
+    const std::pair<const char*, const char*> knopf[] = {
+        {"Zeile nach unten verschieben", "Pfeilunten.ico"},
+        {"Zeile nach oben verschieben", "Pfeiloben.ico"},
+        {"Auswahl der alternativen Rechnungsanschrift", ""},
+        {"Auswahl der alternativen Lieferanschrift", ""},
+        {"Preisinformationen für eine Artikelzeile anzeigen", "Info32.ico"},
+        {"Provisionsschlüssel für die aktuelle Zeile bearbeiten", "ListeProvision32.ico"}};
+    for (int i = 0; i < 6; ++i) {
+        if (i == 5 && !SeparateProvisionsDialogeAnzeigen) break;
+        auto* k = new QPushButton(seite);
+        k->setObjectName(QString("Command1_%1").arg(i));
+        k->setToolTip(QString::fromUtf8(knopf[i].first));
+        if (*knopf[i].second) k->setIcon(QIcon(GrafikOrdner + QString::fromUtf8(knopf[i].second)));
+        else k->setText("...");
+        k->setEnabled(false);
+        connect(k, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        Command1[i] = k;
+    }
+    // The commission button sits above the move buttons.
+    for (int i : {5, 0, 1, 4, 2, 3})
+        if (Command1[i]) knöpfe->addWidget(Command1[i]);
+    knöpfe->addStretch();
+
+    using G = grid::TDBGrid;
+    connect(TDBGrid2, &G::BeforeColUpdate, this, [this](int spalte, const QVariant&, bool* abbruch) {
+        TDBGrid2_BeforeColUpdate(spalte, *abbruch);
+    });
+    connect(TDBGrid2, &G::AfterColUpdate, this, &Vorgangsmaske::TDBGrid2_AfterColUpdate);
+    connect(TDBGrid2, &G::OnAddNew, this, &Vorgangsmaske::TDBGrid2_OnAddNew);
+    connect(TDBGrid2, &G::BeforeUpdate, this, [this](bool*) { TDBGrid2_BeforeUpdate(); });
+    connect(TDBGrid2, &G::AfterUpdate, this, [this] {
+        ZeilenGeändert = true;
+        if (EreignisseAktiv) VorgangBerechnen(false);
+    });
+    connect(TDBGrid2, &G::AfterDelete, this, [this] {
+        ZeilenGeändert = true;
+        if (EreignisseAktiv) VorgangBerechnen(true);
+    });
+    connect(TDBGrid2, &G::Error, this, &Vorgangsmaske::TDBGrid2_Error);
+    connect(TDBGrid2, &G::KeyDown, this, [this](int taste, bool* verbraucht) { TDBGrid2_KeyDown(taste, *verbraucht); });
+    connect(TDBGrid2, &G::RowColChange, this, &Vorgangsmaske::TDBGrid2_RowColChange);
+    connect(TDBGrid2, &G::MouseUp, this, &Vorgangsmaske::TDBGrid2_MouseUp);
+    connect(TDBGrid2, &G::PostEvent, this, &Vorgangsmaske::TDBGrid2_PostEvent);
+    // The layout is stored once the grid has finished the move or resize.
+    for (auto signal : {&G::ColMove, &G::RowResize}) connect(TDBGrid2, signal, this, [this] { TDBGrid2->postMessage(2); });
+    connect(TDBGrid2, &G::ColResize, this, [this](int) { TDBGrid2->postMessage(2); });
+}
+
+QVariant Vorgangsmaske::Kopfwert(const QString& feld) const {
+    try {
+        if (Data1Vorgang.isOpen() && !Data1Vorgang.NoMatch() && !Data1Vorgang.Eof() && !Data1Vorgang.Bof())
+            return Data1Vorgang.value(feld);
+    } catch (const std::exception& fehler) {
+        Protokollieren("Kopfwert", fehler);
+    }
+    return {};
+}
+
+void Vorgangsmaske::VorgangszeilenLaden() {
+    try {
+        const QVariant nummer = Kopfwert("Nummer");
+        if (nummer.isNull()) return;
+        Data2 = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(nummer.toInt()),
+            jet::dbOpenDynaset);
+        // The grid keeps its columns when its recordset changes.
+        TDBGrid2->setRecordset(Data2);
+    } catch (const std::exception& fehler) {
+        Protokollieren("VorgangszeilenLaden", fehler);
+    }
+}
+
+void Vorgangsmaske::ZeilenGridLayout(bool Überspringen) {
+    TDBGrid2->setLayoutFileName(GridLayoutDatei());
+    TDBGrid2->setLayoutName(Layoutname);
+    bool vorgabe = true;
+    if (!Überspringen) {
+        if (TDBGrid2->layoutsContains(Layoutname) && TDBGrid2->loadLayout()) {
+            vorgabe = false;
+            ZeilenSpaltenVorgabe = -1;
+        } else {
+            ZeilenSpaltenVorgabe = 1;
+        }
+    }
+    try {
+        if (vorgabe) {
+            TDBGrid2->clearFields();
+            GridGrundeinstellung(1000, Data2, TDBGrid2, {}, {}, false, false);
+        }
+    } catch (const std::exception& fehler) {
+        Protokollieren("ZeilenGridLayout", fehler);
+    }
+    const bool bearbeitung = VorgangInBearbeitung;
+    TDBGrid2->changeColumns([&](grid::ColumnSet& s) {
+        ZeilenSpaltenVervollständigen(s, !vorgabe, ZahlenFormate);
+        s.allowUpdate = s.allowAddNew = s.allowDelete = bearbeitung;
+        s.multiSelect = true;
+    });
+    TDBGrid2->setDesignMode(false);
+    Spalten = ZeilenspaltenFür(BruttoModus);
+    GridNegativRot(TDBGrid2);
+    grid::GridModel* modell = TDBGrid2->model();
+    const auto art = [modell](const QVariantList& werte) {
+        const int f = modell->fieldOf(modell->columnSet().indexOf("Zeilenart"));
+        return f >= 0 && f < werte.size() ? werte[f] : QVariant();
+    };
+    modell->setRowStyle([art](qint64, const QVariantList& werte) { return ZeilenStil(art(werte)); });
+    modell->setFormatText([modell, art](int spalte, const QVariant& wert, const QVariantList& werte) {
+        const QString feld = modell->columnSet().columns.value(spalte).dataField;
+        return ZeilenFormatText(feld, wert, art(werte), ZahlenFormate[3]).value_or(wert.toString());
+    });
+}
+
+int Vorgangsmaske::Spalte(const QString& feld) const { return TDBGrid2->columnSet().indexOf(feld); }
+
+QString Vorgangsmaske::SpaltenFeld(int spalte) const { return TDBGrid2->columnSet().columns.value(spalte).dataField; }
+
+Vorgangszeile Vorgangsmaske::ZeileImGrid() const {
+    return ZeileAusWerten([this](const QString& feld) {
+        const int spalte = Spalte(feld);
+        return spalte < 0 ? QVariant() : TDBGrid2->columnValue(spalte);
+    });
+}
+
+void Vorgangsmaske::ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeile& nachher) {
+    const auto alt = ZeilenWerte(vorher);
+    const auto neu = ZeilenWerte(nachher);
+    for (qsizetype i = 0; i < neu.size(); ++i) {
+        if (neu[i].second == alt[i].second) continue;
+        const int spalte = Spalte(neu[i].first);
+        if (spalte >= 0) TDBGrid2->setColumnValue(spalte, neu[i].second);
+    }
+}
+
+std::vector<Vorgangszeile> Vorgangsmaske::GespeicherteZeilen(std::vector<QByteArray>* lesezeichen) const {
+    std::vector<Vorgangszeile> zeilen;
+    try {
+        if (!Data2.isOpen()) return zeilen;
+        jet::Recordset rs = Data2.Clone();
+        const Zeilenleser leser(rs);
+        if (rs.RecordCount() == 0) return zeilen;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            zeilen.push_back(leser.lesen(rs));
+            if (lesezeichen) lesezeichen->push_back(rs.Bookmark());
+        }
+    } catch (const std::exception& fehler) {
+        Protokollieren("GespeicherteZeilen", fehler);
+    }
+    return zeilen;
+}
+
+Zeilenumfeld Vorgangsmaske::Umfeld() {
+    Zeilenumfeld u;
+    u.preis.Vorgangsart = Kopfwert("Vorgangsart").toString();
+    u.preis.KontoNr = Kopfwert("KundenNr").toString();
+    KundenkonditionenLesen(u.preis);
+    u.preis.Währung.Code = Kopfwert("Währung").toString();
+    const auto kurs = [this](const char* feld) {
+        const double wert = Kopfwert(feld).toDouble();
+        return wert == 0 ? 1.0 : wert;
+    };
+    u.preis.Währung.Einheit = kurs("Währungseinheit");
+    u.preis.Währung.Kurs = kurs("Währungkurs");
+    u.einstellungen = AktuelleBerechnungseinstellungen();
+    u.gespeicherte = GespeicherteZeilen(nullptr);
+    u.VorgabeUSt = std::int16_t(LeerZuNull(Kopfwert("VorgabeUSt")).toInt());
+    u.VorgabeProvision = std::int16_t(LeerZuNull(Kopfwert("VorgabeProvision")).toInt());
+    u.texte = VorgabeZeilentexte;
+    u.EKMittel = GewinnMitEKMittelAktiv;
+    u.WarengruppeAlsSerienNr = ZeilenSpaltenVorgabeSonder;
+    u.Listenzeile = ListenzeileLesen;
+    const QString vorgangsart = u.preis.Vorgangsart;
+    u.Bestandsprüfung = [this, vorgangsart](Vorgangszeile& z) {
+        const auto warnung = BestandPrüfen(z.Zeilenart, vorgangsart, z.ArtikelNr, z.Liefermenge.value_or(0));
+        if (!warnung) return;
+        dialogs::message(warnung->Meldung);
+        z.Liefermenge = warnung->Menge;
+        TDBGrid2->view()->setFocus();
+    };
+    return u;
+}
+
+void Vorgangsmaske::TDBGrid2_BeforeColUpdate(int ColIndex, bool& Cancel) {
+    if (!EreignisseAktiv || !VorgangInBearbeitung) return;
+    const int feld = TDBGrid2->model()->fieldOf(ColIndex);
+    if (feld < 0) return;
+    const QString name = SpaltenFeld(ColIndex);
+    const Zellprüfung p = ZelleUmwandeln(name, TDBGrid2->model()->source()->fieldType(feld), TDBGrid2->columnValue(ColIndex));
+    if (p.Cancel) {
+        Cancel = true;
+        return;
+    }
+    QVariant wert = p.Wert;
+    if (name.compare("Liefermenge", Qt::CaseInsensitive) == 0 && !wert.isNull()) {
+        const auto warnung = BestandPrüfen(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString(),
+                                           Kopfwert("Vorgangsart").toString(),
+                                           TDBGrid2->columnValue(Spalte("ArtikelNr")).toString(), wert.toDouble());
+        if (warnung) {
+            dialogs::message(warnung->Meldung);
+            wert = warnung->Menge;
+            TDBGrid2->view()->setFocus();
+        }
+    }
+    TDBGrid2->setColumnValue(ColIndex, wert);
+}
+
+void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
+    if (!EreignisseAktiv || !VorgangInBearbeitung) return;
+    const QString feld = SpaltenFeld(ColIndex);
+    const Vorgangszeile vorher = ZeileImGrid();
+    Vorgangszeile zeile = vorher;
+    const bool geändert = ZeileNachSpalte(zeile, feld, ArtikelNrListe, Umfeld());
+    EreignisseAktiv = false;
+    ZeileInsGrid(vorher, zeile);
+    EreignisseAktiv = true;
+    if (geändert) VorgangBerechnen(false);
+}
+
+void Vorgangsmaske::TDBGrid2_OnAddNew() {
+    if (ZeilenImportLäuft) return;
+    Vorgangszeile neu;
+    NeueZeileVorbelegen(neu, Kopfwert("VorgabeUSt"), Kopfwert("VorgabeProvision"));
+    TDBGrid2->setColumnValue(Spalte("ZeilenNr"), NächsteZeilenNr());
+    TDBGrid2->setColumnValue(Spalte("UStSchlüssel"), int(*neu.UStSchlüssel));
+    TDBGrid2->setColumnValue(Spalte("Provision"), int(*neu.Provision));
+}
+
+void Vorgangsmaske::TDBGrid2_BeforeUpdate() {
+    if (!EreignisseAktiv || !VorgangInBearbeitung) return;
+    grid::GridModel* modell = TDBGrid2->model();
+    TDBGrid2->setColumnValue(Spalte("VorgangNr"), Kopfwert("Nummer"));
+    if (modell->editRow() == modell->addNewRow()) TDBGrid2->setColumnValue(Spalte("ZeilenNr"), NächsteZeilenNr());
+    if (XPDesignPrüfung && TDBGrid2->columnValue(Spalte("ArtikelNr")).isNull())
+        TDBGrid2->setColumnValue(Spalte("ArtikelNr"), QString(""));
+}
+
+int Vorgangsmaske::NächsteZeilenNr() const {
+    const std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(nullptr);
+    return zeilen.empty() ? 1 : zeilen.back().ZeilenNr + 1;
+}
+
+void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
+    std::vector<QByteArray> lesezeichen;
+    std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(&lesezeichen);
+    grid::GridModel* modell = TDBGrid2->model();
+    ZeileInBearbeitung bearbeitung;
+    const bool inBearbeitung = modell->editRow() >= 0;
+    if (inBearbeitung) bearbeitung = {ZeileImGrid(), modell->editRow() == modell->addNewRow()};
+    try {
+        jet::Recordset speicher = Data2.Clone();
+        const Zeilenspeicher speichern = [&](std::size_t i, const Vorgangszeile& zeile) {
+            try {
+                speicher.setBookmark(lesezeichen[i]);
+                speicher.Edit();
+                BerechneteFelderSchreiben(speicher, zeile);
+                speicher.Update();
+                return true;
+            } catch (const std::exception& fehler) {
+                Protokollieren("VorgangBerechnen", fehler);
+                return false;
+            }
+        };
+        Summen = zarfin::VorgangBerechnen(zeilen, VersandangabenLesen(Data1Vorgang), AktuelleBerechnungseinstellungen(),
+                                          ZeilenNeuNummerieren, inBearbeitung ? &bearbeitung : nullptr, speichern)
+                     .summen;
+        if (Data1Vorgang.EditMode() != jet::dbEditNone) VorgangssummenSchreiben(Data1Vorgang, Summen);
+    } catch (const std::exception& fehler) {
+        Protokollieren("VorgangBerechnen", fehler);
+    }
+    modell->refresh();
+}
+
+void Vorgangsmaske::TDBGrid2_Error(int fehler, int* antwort) {
+    if (fehler == grid::kDataErrorDeleteSelection && TDBGrid2->selectedCount() > 1) {
+        EreignisseAktiv = false;
+        for (const QByteArray& zeichen : TDBGrid2->selectedBookmarks()) {
+            try {
+                Data2.setBookmark(zeichen);
+                Data2.Delete();
+            } catch (const std::exception& f) {
+                Protokollieren("TDBGrid2_Error", f);
+            }
+        }
+        TDBGrid2->clearSelectedRows();
+        const qint64 zeile = TDBGrid2->currentRow();
+        TDBGrid2->setRecordset(Data2);
+        TDBGrid2->setCurrentRow(std::clamp<qint64>(zeile, 0, std::max<qint64>(0, TDBGrid2->model()->recordCount() - 1)));
+        EreignisseAktiv = true;
+        ZeilenGeändert = true;
+        *antwort = 0;
+        VorgangBerechnen(true);
+        return;
+    }
+    if (fehler == grid::kDataErrorDeleteSelection) return;
+    // Every data error is shown: a silenced one would lose the typed row unseen.
+    *antwort = 0;
+    dialogs::message("Fehler bei der Bearbeitung der Einzelzeilen!\rNr: " + QString::number(fehler) +
+                     "\rBeschreibung: " + TDBGrid2->errorText());
+    TDBGrid2->view()->setFocus();
+    TDBGrid2->setCurrentColumn(TDBGrid2->currentColumn());
+}
+
+void Vorgangsmaske::TDBGrid2_RowColChange() {
+    if (!EreignisseAktiv || !VorgangInBearbeitung) return;
+    ZeilenStatushilfeZeigen();
+    if (SpaltenFeld(TDBGrid2->currentColumn()) == u"ArtikelNr")
+        ArtikelNrListe = ZeilenlisteFür(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString());
+}
+
+void Vorgangsmaske::ZeilenStatushilfeZeigen() {
+    if (!VorgangInBearbeitung) {
+        HilfeZeigen("Blättern in den Einzelpositionen");
+        return;
+    }
+    const int spalte = TDBGrid2->currentColumn();
+    if (spalte < 0) return;
+    HilfeZeigen(ZeilenStatushilfe(SpaltenFeld(spalte), TDBGrid2->columnSet().columns.value(spalte).caption,
+                                  TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString()));
+}
+
+void Vorgangsmaske::TDBGrid2_MouseUp(Qt::MouseButton knopf, const QPoint& punkt) {
+    if (knopf == Qt::LeftButton && VorgangInBearbeitung) {
+        if (TDBGrid2->pointRow(punkt) < 0 && TDBGrid2->pointColumn(punkt) < 0) TDBGrid2->postMessage(20);
+        return;
+    }
+    if (knopf != Qt::RightButton || VorgangInBearbeitung) return;
+    const bool designModus = TDBGrid2->allowColSelect();
+    const int wahl = GridPopupZeigen(
+        ZeilenTabellenFunktionen(ZeilenSpaltenVorgabe, designModus, SperreMaskenGenerator, ZeilenSpaltenVorgabeSonder),
+        "Tabellen-Funktionen");
+    const auto designerZeigen = [this] {
+        TabellenDesigner designer(this);
+        designer.daten(TDBGrid2, TabellenDesigner::Grid, Layoutname);
+        designer.DatenRecSet(Data2);
+        designer.exec();
+        if (TDBGrid2->layoutsContains(Layoutname)) ZeilenLayoutSpeichern();
+    };
+    if (wahl == 1) designerZeigen();
+    else if (wahl == 2) TDBGrid2->setDesignMode(!designModus);
+    else if (wahl == 4) {
+        TDBGrid2->setLayoutName(Layoutname);
+        if (TDBGrid2->layoutsContains(Layoutname) && TDBGrid2->loadLayout()) {
+            ZeilenSpaltenVorgabe = -1;
+            TDBGrid2->setRecordset(Data2);
+        } else {
+            dialogs::message("Es sind noch keine benutzerdefinierten Spalten-Einstellungen vorhanden!\r\r"
+                             "Es wird jetzt der Tabellen-Designer aufgerufen und Sie können dort Ihre \r"
+                             "gewünschten Einstellungen vornehmen und speichern.");
+            designerZeigen();
+        }
+    } else if (wahl >= 5 && wahl <= 12) {
+        TDBGrid2->changeColumns([](grid::ColumnSet& s) { s.rowHeight = grid::ColumnSet{}.rowHeight; });
+        ZeilenSpaltenVorgabe = qint16(wahl - 5);
+        ZeilenGridLayout(true);
+    } else if (wahl == 14) {
+        TDBGrid2->changeColumns([](grid::ColumnSet& s) { s.rowHeight = grid::ColumnSet{}.rowHeight; });
+        TDBGrid2->postMessage(2);
+    }
+    TDBGrid2->view()->setFocus();
+}
+
+void Vorgangsmaske::ZeilenLayoutSpeichern() {
+    ZeilenSpaltenVorgabe = -1;
+    TDBGrid2->setLayoutName(Layoutname);
+    TDBGrid2->layoutsAdd();
+}
+
+void Vorgangsmaske::TDBGrid2_PostEvent(int nachricht) {
+    if (nachricht == 2) {
+        QApplication::processEvents();
+        ZeilenLayoutSpeichern();
+    } else if (nachricht == 20) {
+        if (TDBGrid2->selectedCount() > 0) {
+            TDBGrid2->clearSelectedRows();
+            return;
+        }
+        std::vector<QByteArray> lesezeichen;
+        GespeicherteZeilen(&lesezeichen);
+        for (const QByteArray& zeichen : lesezeichen) TDBGrid2->addSelectedRow(zeichen);
+    }
+}
+
+} // namespace zarfin

@@ -1,0 +1,292 @@
+// The keyboard commands of the line grid (line kind, insert, delete, move, the
+// look-ups, copy from the line above, the formatted text) and the line-area
+// buttons beside it.
+#include "core/RechtPrüfen.h"
+#include "core/TextHilfen.h"
+#include "core/windows/Suchdialoge.h"
+#include "core/windows/Eingabefelder.h"
+#include "database/HauptDatenbank.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/sql/Quoting.h"
+#include "platform/report/windows/RtfEditor.h"
+#include "shell/windows/Aufrufe.h"
+#include "shell/windows/F6Kopie.h"
+#include "transactions/windows/Vorgangsmaske.h"
+#include "ui/windows/GridDatensatzHilfen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+
+namespace zarfin {
+
+namespace {
+
+// The cell editor of the grid, when one is open.
+QLineEdit* zellEditor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+} // namespace
+
+void Vorgangsmaske::ZeilenbereichModus(bool Blättern) {
+    TDBGrid2->changeColumns([Blättern](grid::ColumnSet& s) { s.allowUpdate = s.allowAddNew = s.allowDelete = !Blättern; });
+    TDBGrid2->setDesignMode(false);
+    for (QPushButton* knopf : Command1)
+        if (knopf) knopf->setEnabled(!Blättern);
+    if (!Blättern) ZeilenGeändert = false;
+    LetzteEingabespalte = -1;
+    const QList<int> folge = TDBGrid2->columnSet().displayOrder();
+    for (int position = 0; position < folge.size(); ++position) {
+        const grid::Column& c = TDBGrid2->columnSet().columns[folge[position]];
+        if (c.visible && !c.locked) LetzteEingabespalte = position;
+    }
+}
+
+bool Vorgangsmaske::TDBGrid2_KeyPress(int taste) {
+    if (!VorgangInBearbeitung || SpaltenFeld(TDBGrid2->currentColumn()) != u"Zeilenart") return false;
+    const bool zeichen = (taste >= Qt::Key_Space && taste <= Qt::Key_ydiaeresis) || taste == Qt::Key_Backspace;
+    if (!zeichen || (TDBGrid2->keyModifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    static const std::pair<int, const char*> arten[] = {{Qt::Key_A, "A"}, {Qt::Key_T, "T"},    {Qt::Key_Z, "Z"},
+                                                        {Qt::Key_S, "S"}, {Qt::Key_Plus, "+"}, {Qt::Key_Minus, "-"}};
+    const auto art = std::find_if(std::begin(arten), std::end(arten), [taste](const auto& a) { return a.first == taste; });
+    if (art == std::end(arten)) return true;
+    const int spalte = TDBGrid2->currentColumn();
+    TDBGrid2->setColumnValue(spalte, QString::fromLatin1(art->second));
+    bool abbruch = false;
+    TDBGrid2_BeforeColUpdate(spalte, abbruch);
+    TDBGrid2_AfterColUpdate(spalte);
+    TabulatorWeiter();
+    return true;
+}
+
+void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
+    if (TDBGrid2_KeyPress(taste)) {
+        verbraucht = true;
+        return;
+    }
+    if (!VorgangInBearbeitung) return;
+    const Qt::KeyboardModifiers mod = TDBGrid2->keyModifiers();
+    const bool strgOderUmschalt = mod & (Qt::ControlModifier | Qt::ShiftModifier);
+    grid::GridModel* modell = TDBGrid2->model();
+    const qint64 zeile = TDBGrid2->currentRow();
+    // 0 a stored line, 1 the empty new-line row, 2 a new line begun but not stored.
+    const int neueZeile = zeile != modell->addNewRow() ? 0 : modell->editRow() == zeile ? 2 : 1;
+    const int spalte = TDBGrid2->currentColumn();
+    const QString feld = SpaltenFeld(spalte);
+    switch (taste) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (TDBGrid2->editActive() || TDBGrid2->columnText(spalte).isEmpty()) return;
+        TDBGrid2->setEditActive(true);
+        if (QLineEdit* editor = zellEditor()) editor->setCursorPosition(taste == Qt::Key_Left ? 0 : int(editor->text().size()));
+        verbraucht = true;
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (neueZeile == 1 && TDBGrid2->columnSet().displayOrder().indexOf(spalte) == LetzteEingabespalte) {
+            if (Optionen.SpeicherfeldModus == 2) ActiveBar21_ToolClick("Neu");
+            else TabulatorWeiter();
+            verbraucht = true;
+        }
+        return;
+    case Qt::Key_Escape:
+        if (TDBGrid2->DataChanged()) {
+            TDBGrid2->cancelUpdate();
+            VorgangBerechnen(false);
+            return;
+        }
+        ActiveBar21_ToolClick("Schließen");
+        verbraucht = true;
+        return;
+    case Qt::Key_Delete:
+        if (!(mod & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) || neueZeile != 0) return;
+        TDBGrid2->clearSelectedRows();
+        TDBGrid2->deleteSelected();
+        verbraucht = true;
+        return;
+    case Qt::Key_Insert: {
+        if (!strgOderUmschalt || neueZeile != 0) return;
+        const int nummer = LeerZuNull(TDBGrid2->columnValue(Spalte("ZeilenNr"))).toInt();
+        if (nummer <= 0) return;
+        ZeileEinfügen(std::int16_t(nummer));
+        verbraucht = true;
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!strgOderUmschalt || neueZeile != 0) return;
+        Command1_Click(taste == Qt::Key_Up ? 1 : 0);
+        TDBGrid2->setCurrentColumn(spalte);
+        verbraucht = true;
+        return;
+    case Qt::Key_F3:
+    case Qt::Key_F5:
+        if (feld.compare("ArtikelNr", Qt::CaseInsensitive) == 0) {
+            NachschlagenInListe(taste == Qt::Key_F3);
+            verbraucht = true;
+        } else if (feld.compare("Provision", Qt::CaseInsensitive) == 0 ||
+                   feld.compare("Provision2", Qt::CaseInsensitive) == 0) {
+            // The commission-key picker belongs to the pricing tools.
+            NichtVerfügbar("Eingabehilfe Provisionsschlüssel");
+            TDBGrid2->view()->setFocus();
+            verbraucht = true;
+        }
+        return;
+    case Qt::Key_F6:
+        AusZeileDarüber();
+        verbraucht = true;
+        return;
+    case Qt::Key_F7:
+        if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() == u"A") Command1_Click(4);
+        return;
+    default: return;
+    }
+}
+
+bool Vorgangsmaske::TDBGrid2_KeyUp(int taste) {
+    if (taste == Qt::Key_Delete) {
+        if (!VorgangInBearbeitung) ActiveBar21_ToolClick("Löschen");
+        return true;
+    }
+    if (taste != Qt::Key_F12) return false;
+    if (VorgangInBearbeitung) {
+        QString text = TDBGrid2->columnValue(Spalte("RTFText")).toString();
+        ZeilenRTFTextBearbeiten(text);
+        TDBGrid2->view()->setFocus();
+    }
+    return true;
+}
+
+void Vorgangsmaske::ZeilenRTFTextBearbeiten(QString& Text) {
+    report::RtfEditor editor(Text, this);
+    editor.setFont(font());
+    if (editor.exec() == QDialog::Accepted) TDBGrid2->setColumnValue(Spalte("RTFText"), editor.rtf());
+    Text.clear();
+}
+
+void Vorgangsmaske::ZeileEinfügen(std::int16_t ZeilenNr) {
+    try {
+        zarfin::ZeileEinfügen(HauptDatenbank, Kopfwert("Nummer").toInt(), ZeilenNr, Kopfwert("VorgabeUSt"),
+                              Kopfwert("VorgabeProvision"));
+        Data2.Requery();
+    } catch (const std::exception& fehler) {
+        Protokollieren("ZeileEinfügen", fehler);
+    }
+    const int spalte = TDBGrid2->currentColumn();
+    TDBGrid2->setRecordset(Data2);
+    const std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(nullptr);
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        if (zeilen[i].ZeilenNr == ZeilenNr) TDBGrid2->setCurrentRow(qint64(i));
+    TDBGrid2->setCurrentColumn(spalte);
+    ZeilenGeändert = true;
+}
+
+void Vorgangsmaske::AusZeileDarüber() {
+    const qint64 zeile = TDBGrid2->currentRow();
+    const int spalte = TDBGrid2->currentColumn();
+    if (zeile > 0) TDBGrid2->setColumnValue(spalte, TDBGrid2->model()->value(zeile - 1, spalte));
+    QApplication::processEvents();
+    bool abbruch = false;
+    TDBGrid2_BeforeColUpdate(spalte, abbruch);
+    QApplication::processEvents();
+}
+
+void Vorgangsmaske::NachschlagenInListe(bool f3) {
+    const bool artikel = ArtikelNrListe == Zeilenliste::Artikel;
+    const int spalte = TDBGrid2->currentColumn();
+    const QString text = TDBGrid2->columnValue(spalte).toString();
+    QString suchtext;
+    if (f3) {
+        const QLineEdit* editor = TDBGrid2->editActive() ? zellEditor() : nullptr;
+        const int caret = editor ? editor->cursorPosition() : int(text.size());
+        if (!text.isEmpty() && caret > 0) suchtext = (editor ? editor->text() : text).left(caret);
+    }
+    TDBGrid2->setEditActive(false);
+    QApplication::processEvents();
+    SuchlisteAnfrage anfrage;
+    const QString basis = artikel ? QStringLiteral("SELECT * FROM Artikel") : QStringLiteral("SELECT * FROM Textbausteine");
+    try {
+        anfrage.RecSet = HauptDatenbank.OpenRecordset(basis + " ORDER BY Nummer", jet::dbOpenDynaset, jet::dbReadOnly);
+    } catch (const std::exception& fehler) {
+        Protokollieren("NachschlagenInListe", fehler);
+        return;
+    }
+    anfrage.Suchfeld = "Nummer";
+    anfrage.SQLText = basis;
+    anfrage.ft = font();
+    anfrage.VorgabeSuchRec = text;
+    anfrage.F3SuchText = suchtext;
+    anfrage.Videofeld = "Suchname";
+    anfrage.StammArt = artikel ? 1 : 4;
+    if (const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage)) {
+        try {
+            anfrage.RecSet.setBookmark(*zeichen);
+            TDBGrid2->setColumnValue(spalte, anfrage.RecSet.value("Nummer"));
+            QApplication::processEvents();
+            TDBGrid2_AfterColUpdate(spalte);
+        } catch (const std::exception& fehler) {
+            Protokollieren("NachschlagenInListe", fehler);
+        }
+    }
+    TDBGrid2->view()->setFocus();
+}
+
+void Vorgangsmaske::Command1_Click(int Index) {
+    switch (Index) {
+    case 0:
+    case 1: ZeileBewegen(Index == 1); break;
+    case 2:
+    case 3: AnschriftWählen(Index); break;
+    case 4:
+        if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A" || !RechtPrüfen(69)) return;
+        // The article information window comes with the article subsystem.
+        NichtVerfügbar("Artikel-Informationen");
+        TDBGrid2->view()->setFocus();
+        break;
+    case 5:
+        NichtVerfügbar("Provisionsschlüssel");
+        TDBGrid2->view()->setFocus();
+        break;
+    default: break;
+    }
+}
+
+void Vorgangsmaske::ZeileBewegen(bool nachOben) {
+    if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+    ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr");
+    VorgangBerechnen(false);
+    ZeilenGeändert = true;
+}
+
+void Vorgangsmaske::AnschriftWählen(int Index) {
+    const bool rechnung = Index == 2;
+    const QString feld = rechnung ? QStringLiteral("Rechnungsanschrift") : QStringLiteral("Lieferanschrift");
+    F6Kopie fenster(this);
+    // The choice comes back from the window; the user's clipboard stays as it is.
+    fenster.Rückgabe();
+    fenster.setWindowTitle("Alternative " + feld);
+    try {
+        fenster.Data1(HauptDatenbank.OpenRecordset(
+            "SELECT Anschrift FROM " + feld + " WHERE OPKontoNr = " + jet::sql::quoted(Kopfwert("KundenNr").toString()) +
+                " ORDER BY LfdNr",
+            jet::dbOpenDynaset, jet::dbReadOnly));
+        fenster.TDBGrid1->setFont(font());
+        fenster.TDBGrid1->changeColumns([](grid::ColumnSet& s) { s.rowHeight *= 5; });
+    } catch (const std::exception& fehler) {
+        Protokollieren("AnschriftWählen", fehler);
+        return;
+    }
+    fenster.exec();
+    QApplication::processEvents();
+    if (fenster.Gewählt().isEmpty()) return;
+    try {
+        if (Data1Vorgang.EditMode() != jet::dbEditNone) Data1Vorgang.setValue(feld, fenster.Gewählt());
+    } catch (const std::exception& fehler) {
+        Protokollieren("AnschriftWählen", fehler);
+    }
+}
+
+} // namespace zarfin

@@ -1,0 +1,351 @@
+// The line grid of the transaction window driven offscreen: lines of every
+// kind typed into the real grid with the stock warning and the header totals
+// after each store, the presets from the popup with their row colours, the
+// line commands by key, and the formatted text by F12.
+#include "core/windows/Suchdialoge.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Constants.h"
+#include "platform/report/windows/RtfEditor.h"
+#include "support/OffeneFirma.h"
+#include "transactions/VorgangBerechnenRecSet.h"
+#include "transactions/windows/Vorgangsmaske.h"
+#include "ui/GridGrundeinstellung.h"
+#include "ui/windows/GridLayout.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace zarfin {
+namespace {
+
+struct Zeilengrid : test::OffeneFirma {
+    std::unique_ptr<Vorgangsmaske> f;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig) VALUES ('K1', 'Müller', True)");
+        ausführen("INSERT INTO Artikel (Nummer, Bezeichnung, Preis, UStSchlüssel, Lagerartikel, Bestand, "
+                  "StücklisteBenutzen) VALUES ('A1', 'Schraube', 10, 1, False, 0, False)");
+        ausführen("INSERT INTO Artikel (Nummer, Bezeichnung, Preis, UStSchlüssel, Lagerartikel, Bestand, "
+                  "StücklisteBenutzen) VALUES ('L1', 'Dübel', 2.5, 1, True, 4, False)");
+        ausführen("INSERT INTO Artikel (Nummer, Bezeichnung, Preis, UStSchlüssel, StücklisteBenutzen) "
+                  "VALUES ('A2', 'Mutter', 3, 2, False)");
+        ausführen("INSERT INTO Textbausteine (Nummer, Text) VALUES ('TB1', 'Vielen Dank')");
+        BestandsVerbuchungAktiv = true;
+    }
+    void TearDown() override {
+        f.reset();
+        SuchlisteSetzen({});
+        OffeneFirma::TearDown();
+    }
+    void ausführen(const QString& sql, const QVariantList& werte = {}) {
+        HauptDatenbank.Execute(sql, jet::dbFailOnError, werte);
+    }
+    Vorgangsmaske& öffnen() {
+        f = std::make_unique<Vorgangsmaske>();
+        f->resize(1100, 650);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        return *f;
+    }
+    // A new invoice for K1 in edit, the line grid focused.
+    Vorgangsmaske& neueRechnung(int vorgabeUSt = 1, const QVariant& vorgabeProvision = {}) {
+        Vorgangsmaske& w = öffnen();
+        w.ActiveBar21_ToolClick("Neu");
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        w.Data1Vorgang.setValue("Vorgangsart", "R");
+        w.Data1Vorgang.setValue("KundenNr", "K1");
+        w.Data1Vorgang.setValue("VorgabeUSt", vorgabeUSt);
+        w.Data1Vorgang.setValue("VorgabeProvision", vorgabeProvision);
+        w.TDBGrid2->view()->setFocus();
+        return w;
+    }
+    QTableView* sicht() const { return f->TDBGrid2->view(); }
+    int spalte(const char* feld) const { return f->TDBGrid2->columnSet().indexOf(feld); }
+    void zelle(const char* feld) { f->TDBGrid2->setCurrentColumn(spalte(feld)); }
+    // Types into the focused control and leaves the cell with Tab.
+    void tippen(const QString& text) {
+        QTest::keyClick(sicht(), text[0].toLatin1());
+        for (QChar c : text.mid(1)) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Starts the next line in the empty row with its kind.
+    void neueZeile(char art) {
+        f->TDBGrid2->setCurrentRow(f->TDBGrid2->model()->rowCount() - 1);
+        zelle("Zeilenart");
+        QTest::keyClick(sicht(), art);
+        QApplication::processEvents(); // the Tab the kind sends on
+    }
+    // Stores the row in edit, as leaving it does.
+    void speichern() { EXPECT_EQ(f->TDBGrid2->update(), grid::Outcome::Done); }
+    QVariant wert(const char* feld) const { return f->TDBGrid2->columnValue(spalte(feld)); }
+    // The engine's totals over the stored lines of the transaction in edit.
+    Vorgangssummen gespeicherteSummen() {
+        jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
+            "SELECT * FROM Vorgangszeilen WHERE VorgangNr = " + f->Data1Vorgang.value("Nummer").toString() +
+                " ORDER BY ZeilenNr",
+            jet::dbOpenDynaset);
+        std::vector<Vorgangszeile> gelesen;
+        const Zeilenleser leser(zeilen);
+        for (; !zeilen.Eof(); zeilen.MoveNext()) gelesen.push_back(leser.lesen(zeilen));
+        return zarfin::VorgangBerechnen(gelesen, VersandangabenLesen(f->Data1Vorgang), AktuelleBerechnungseinstellungen())
+            .summen;
+    }
+    void summenGleich(const char* schritt) {
+        SCOPED_TRACE(schritt);
+        const Vorgangssummen s = gespeicherteSummen();
+        EXPECT_EQ(f->Summen.GesamtNetto, s.GesamtNetto);
+        EXPECT_EQ(f->Summen.GesamtBrutto, s.GesamtBrutto);
+        EXPECT_EQ(f->Summen.Netto, s.Netto);
+        EXPECT_DOUBLE_EQ(f->Data1Vorgang.value("GesamtBrutto").toDouble(), s.GesamtBrutto.toDouble());
+    }
+    QStringList gespeicherteZeilen(const QString& felder) {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            "SELECT " + felder + " FROM Vorgangszeilen WHERE VorgangNr = " + f->Data1Vorgang.value("Nummer").toString() +
+                " ORDER BY ZeilenNr",
+            jet::dbOpenSnapshot);
+        QStringList zeilen;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList teile;
+            for (int i = 0; i < rs.Fields().Count(); ++i) teile << rs.value(i).toString();
+            zeilen << teile.join('|');
+        }
+        return zeilen;
+    }
+};
+
+TEST_F(Zeilengrid, ZeilenAllerArtenMitBestandswarnungUndKopfsummen) {
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    EXPECT_EQ(wert("Zeilenart"), "A");
+    EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("ArtikelNr")) << "the kind moves on to the next column";
+    EXPECT_EQ(wert("ZeilenNr"), 1);
+    EXPECT_EQ(wert("UStSchlüssel"), 1);
+    tippen("A1");
+    EXPECT_EQ(wert("Bezeichnung"), "Schraube");
+    zelle("Liefermenge");
+    tippen("2");
+    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 20);
+    speichern();
+    summenGleich("A1");
+    EXPECT_DOUBLE_EQ(w.Summen.GesamtBrutto.toDouble(), 23.8);
+
+    neueZeile('A');
+    tippen("L1");
+    zelle("Liefermenge");
+    tippen("10 Stk");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Achtung! Die Bestandsverbuchung ist eingeschaltet und ein\r"
+                                  "vorhandener Artikel weist einen zu geringen Bestand auf!\r\r"
+                                  "Der Lagerbestand ist kleiner als die Liefermenge!\r"
+                                  "Der Lagerbestand wird daher als Liefermenge eingesetzt.");
+    EXPECT_DOUBLE_EQ(wert("Liefermenge").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 10);
+    speichern();
+    summenGleich("L1");
+
+    SuchlisteSetzen([](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        jet::Recordset satz = a.RecSet.Clone();
+        satz.FindFirst("Nummer = 'A2'");
+        return satz.Bookmark();
+    });
+    neueZeile('A');
+    QTest::keyClick(sicht(), Qt::Key_F5);
+    EXPECT_EQ(wert("ArtikelNr"), "A2");
+    EXPECT_EQ(wert("Bezeichnung"), "Mutter");
+    EXPECT_EQ(wert("UStSchlüssel"), 2);
+    zelle("Liefermenge");
+    tippen("1");
+    speichern();
+    summenGleich("A2 from the list");
+    neueZeile('-');
+    zelle("Liefermenge");
+    tippen("5");
+    speichern();
+    summenGleich("-");
+
+    neueZeile('t');
+    tippen("TB1");
+    EXPECT_EQ(wert("Bezeichnung"), "Vielen Dank");
+    speichern();
+    neueZeile('z');
+    EXPECT_EQ(wert("Bezeichnung"), "Zwischensumme");
+    speichern();
+    summenGleich("Z");
+    neueZeile('+');
+    zelle("Liefermenge");
+    tippen("10");
+    EXPECT_EQ(w.TDBGrid2->columnText(spalte("Liefermenge")), "10,00%");
+    speichern();
+    summenGleich("+");
+    neueZeile('s');
+    speichern();
+    summenGleich("S");
+    neueZeile('x');
+    EXPECT_TRUE(wert("Zeilenart").isNull()) << "a key that is no line kind changes nothing";
+
+    // A percentage line takes the VAT key of the line it is computed from; a subtotal sums its key.
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Zeilenart, GesamtPreisNetto, Liefermenge, UStSchlüssel").join(" / ").toStdString(),
+              "1|A|20|2|1 / 2|A|10|4|1 / 3|A|3|1|2 / 4|-|-0.15|5|2 / 5|T|||1 / 6|Z|30||1 / 7|+|3|10|1 / 8|S|33||1");
+}
+
+TEST_F(Zeilengrid, VorgabenAusDemPopupMitSpaltenUndZeilenfarben) {
+    ausführen("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (1, 'R', 'R-1', 'K1')");
+    const char* arten[] = {"A", "Z", "-", "a"};
+    for (int i = 0; i < 4; ++i)
+        ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Liefermenge, Rabatt) VALUES (1, ?, ?, 5, 12.5)",
+                  {i + 1, QString(arten[i])});
+    int wahl = 0;
+    QStringList einträge;
+    GridPopupAuswahlZiel = [&](const QStringList& e, const QString& titel) {
+        einträge = e;
+        EXPECT_EQ(titel, "Tabellen-Funktionen");
+        return wahl;
+    };
+    Vorgangsmaske& w = öffnen();
+    w.C1Tab1->setCurrentIndex(1);
+    const auto sichtbar = [&] {
+        QStringList felder;
+        for (int i : w.TDBGrid2->columnSet().displayOrder())
+            if (w.TDBGrid2->columnSet().columns[i].visible) felder << w.TDBGrid2->columnSet().columns[i].dataField;
+        return felder;
+    };
+    const QStringList kompakt{"ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "Bestellmenge", "Liefermenge", "UStSchlüssel"};
+    const QStringList ende{"EinzelPreisNetto", "GesamtPreisNetto"};
+    const QStringList maximal{"ZeilenNr", "Zeilenart",     "ArtikelNr", "Bezeichnung", "SerienNr",    "Bestellmenge",
+                              "Liefermenge", "Mengeneinheit", "PreisProMenge", "Formel", "UStSchlüssel"};
+    QStringList maximal7 = maximal;
+    maximal7[4] = "Warengruppe";
+    const QList<QStringList> vorgaben{
+        QStringList{"ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "Liefermenge"} + ende,
+        kompakt + ende,
+        maximal + ende,
+        kompakt + QStringList{"Rabatt"} + ende,
+        kompakt + QStringList{"EbeneNr"} + ende,
+        QStringList{"ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "Bestellmenge", "Liefermenge", "Formel",
+                    "UStSchlüssel"} + ende,
+        QStringList{"ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "Liefermenge", "ArtikelEinzelGewicht",
+                    "ArtikelGesamtGewicht"} + ende,
+        maximal7 + ende};
+    for (int vorgabe = 0; vorgabe < 8; ++vorgabe) {
+        SCOPED_TRACE(vorgabe);
+        wahl = vorgabe + 5;
+        QTest::mouseClick(sicht()->viewport(), Qt::RightButton, {}, sicht()->visualRect(sicht()->model()->index(0, 1)).center());
+        ASSERT_EQ(einträge.size(), 16);
+        EXPECT_EQ(ZeilenSpaltenVorgabe, vorgabe);
+        QStringList erwartet = vorgaben[vorgabe];
+        EXPECT_EQ(sichtbar(), erwartet);
+        EXPECT_EQ(w.TDBGrid2->columnSet().column("RTFText")->visible, false);
+        QAbstractItemModel* m = sicht()->model();
+        EXPECT_FALSE(m->index(0, spalte("Bezeichnung")).data(grid::ForeColorRole).isValid());
+        EXPECT_EQ(m->index(1, spalte("Bezeichnung")).data(grid::ForeColorRole).toLongLong(), 0x0000FF);
+        EXPECT_EQ(m->index(2, spalte("Bezeichnung")).data(grid::ForeColorRole).toLongLong(), 0xFF0000);
+        EXPECT_FALSE(m->index(3, spalte("Bezeichnung")).data(grid::ForeColorRole).isValid()) << "lower case is no kind";
+        EXPECT_EQ(m->index(2, spalte("Liefermenge")).data().toString(), "5,00%");
+        EXPECT_EQ(m->index(0, spalte("Liefermenge")).data().toString(), QLocale().toString(5.0, 'f', MengenDezimalstellen));
+    }
+    EXPECT_TRUE(einträge[10].endsWith(";1")) << "the preset in force is ticked";
+    w.close();
+    EXPECT_EQ(ZeilenSpaltenVorgabe, 7);
+}
+
+struct Zeilenbefehle : Zeilengrid {
+    // A transaction with five lines, opened for change with default keys 2 and 5.
+    Vorgangsmaske& fünfZeilen() {
+        ausführen("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgabeUSt, VorgabeProvision, Aktiv) "
+                  "VALUES (1, 'R', 'R-1', 'K1', 2, 5, True)");
+        for (int nr = 1; nr <= 5; ++nr)
+            ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Bezeichnung, Liefermenge, "
+                      "EinzelPreisNetto, GesamtPreisNetto, GesamtPreisBrutto, UStSchlüssel) VALUES (1, ?, 'A', ?, 1, ?, ?, ?, 1)",
+                      {nr, QString("Z%1").arg(nr), nr * 10, nr * 10, nr * 11.9});
+        Vorgangsmaske& w = öffnen();
+        w.ActiveBar21_ToolClick("Ändern");
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        w.TDBGrid2->view()->setFocus();
+        return w;
+    }
+};
+
+TEST_F(Zeilenbefehle, StrgEinfgFügtEineLeereZeileMitDenVorgabenEin) {
+    Vorgangsmaske& w = fünfZeilen();
+    w.TDBGrid2->setCurrentRow(2);
+    zelle("Bezeichnung");
+    QTest::keyClick(sicht(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Bezeichnung, UStSchlüssel, Provision, Zeilenart"),
+              (QStringList{"1|Z1|1||A", "2|Z2|1||A", "3||2|5|", "4|Z3|1||A", "5|Z4|1||A", "6|Z5|1||A"}));
+    EXPECT_EQ(w.TDBGrid2->currentRow(), 2);
+    EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Bezeichnung"));
+    EXPECT_TRUE(w.ZeilenGeändert);
+}
+
+TEST_F(Zeilenbefehle, StrgEntfUndStrgPfeileLöschenUndVerschieben) {
+    Vorgangsmaske& w = fünfZeilen();
+    w.TDBGrid2->setCurrentRow(1);
+    QTest::keyClick(sicht(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Bezeichnung"), (QStringList{"1|Z1", "2|Z3", "3|Z4", "4|Z5"}));
+    summenGleich("after the delete");
+    EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 130);
+
+    w.TDBGrid2->setCurrentRow(0);
+    zelle("Liefermenge");
+    QTest::keyClick(sicht(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Bezeichnung"), (QStringList{"1|Z3", "2|Z1", "3|Z4", "4|Z5"}));
+    EXPECT_EQ(w.TDBGrid2->currentRow(), 1);
+    EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Liefermenge"));
+    QTest::keyClick(sicht(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(sicht(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Bezeichnung"), (QStringList{"1|Z1", "2|Z3", "3|Z4", "4|Z5"}))
+        << "the first line moves no further up";
+
+    w.TDBGrid2->setCurrentRow(w.TDBGrid2->model()->rowCount() - 1);
+    QTest::keyClick(sicht(), Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(sicht(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr").size(), 4) << "nothing in the empty new-line row";
+}
+
+TEST_F(Zeilenbefehle, F12BearbeitetDenFormatiertenTextDerZeile) {
+    Vorgangsmaske& w = fünfZeilen();
+    w.TDBGrid2->setCurrentRow(0);
+    const auto bearbeiten = [&](const std::function<void(QTextEdit*)>& tun, bool ok) {
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<report::RtfEditor*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(editor);
+            tun(editor->editor());
+            ok ? editor->accept() : editor->reject();
+        });
+        QTest::keyClick(sicht(), Qt::Key_F12);
+    };
+    bearbeiten(
+        [](QTextEdit* text) {
+            text->setFontWeight(QFont::Bold);
+            QTest::keyClicks(text, "Fett");
+        },
+        true);
+    const QString rtf = wert("RTFText").toString();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b")) << rtf.toStdString();
+    speichern();
+    EXPECT_EQ(gespeicherteZeilen("RTFText")[0], rtf);
+    w.TDBGrid2->setCurrentRow(0);
+    bearbeiten(
+        [](QTextEdit* text) {
+            EXPECT_EQ(text->toPlainText(), "Fett");
+            QTextCursor c(text->document());
+            c.movePosition(QTextCursor::NextCharacter);
+            EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+            QTest::keyClicks(text, "weg");
+        },
+        false);
+    EXPECT_EQ(wert("RTFText").toString(), rtf) << "cancelling keeps the text";
+}
+
+} // namespace
+} // namespace zarfin
