@@ -168,6 +168,8 @@ TEST_F(GridModelEditingTest, TheAddRowStartsANewRecord) {
     EXPECT_EQ(model.update(), Outcome::Failed) << "a duplicate key";
     EXPECT_EQ(model.rowCount(), 7);
     EXPECT_EQ(kundenAnzahl(), 6);
+    EXPECT_EQ(shown(6, "OPKontoNr").toString(), "10001") << "the new row stays in edit as typed";
+    model.cancelUpdate();
     EXPECT_TRUE(shown(6, "OPKontoNr").isNull()) << "the add row is empty again";
 
     QObject::connect(&model, &GridModel::BeforeInsert, [](bool* cancel) { *cancel = true; });
