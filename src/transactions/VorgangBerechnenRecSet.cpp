@@ -16,7 +16,8 @@ namespace zarfin {
 using jet::Currency;
 
 Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangaben& versand,
-                                      const Berechnungseinstellungen& einstellungen) {
+                                      const Berechnungseinstellungen& einstellungen, bool ZeilenNeuNummerieren,
+                                      const ZeileInBearbeitung* bearbeitung) {
     std::vector<Vorgangszeile> gelesen;
     std::vector<QByteArray> lesezeichen;
     jet::Recordset zweiter = zeilen.Clone();
@@ -40,7 +41,8 @@ Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangab
             return false;
         }
     };
-    const Vorgangsberechnung ergebnis = VorgangBerechnen(gelesen, versand, einstellungen, false, nullptr, speichern);
+    const Vorgangsberechnung ergebnis =
+        VorgangBerechnen(gelesen, versand, einstellungen, ZeilenNeuNummerieren, bearbeitung, speichern);
     zweiter.Close();
     return ergebnis.summen;
 }

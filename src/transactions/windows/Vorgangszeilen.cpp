@@ -295,29 +295,13 @@ int Vorgangsmaske::NächsteZeilenNr() const {
 }
 
 void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
-    std::vector<QByteArray> lesezeichen;
-    std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(&lesezeichen);
     grid::GridModel* modell = TDBGrid2->model();
     ZeileInBearbeitung bearbeitung;
     const bool inBearbeitung = modell->editRow() >= 0;
     if (inBearbeitung) bearbeitung = {ZeileImGrid(), modell->editRow() == modell->addNewRow()};
     try {
-        jet::Recordset speicher = Data2.Clone();
-        const Zeilenspeicher speichern = [&](std::size_t i, const Vorgangszeile& zeile) {
-            try {
-                speicher.setBookmark(lesezeichen[i]);
-                speicher.Edit();
-                BerechneteFelderSchreiben(speicher, zeile);
-                speicher.Update();
-                return true;
-            } catch (const std::exception& fehler) {
-                Protokollieren("VorgangBerechnen", fehler);
-                return false;
-            }
-        };
-        Summen = zarfin::VorgangBerechnen(zeilen, VersandangabenLesen(Data1Vorgang), AktuelleBerechnungseinstellungen(),
-                                          ZeilenNeuNummerieren, inBearbeitung ? &bearbeitung : nullptr, speichern)
-                     .summen;
+        Summen = VorgangBerechnenRecSet(Data2, VersandangabenLesen(Data1Vorgang), AktuelleBerechnungseinstellungen(),
+                                        ZeilenNeuNummerieren, inBearbeitung ? &bearbeitung : nullptr);
         if (Data1Vorgang.EditMode() != jet::dbEditNone) VorgangssummenSchreiben(Data1Vorgang, Summen);
     } catch (const std::exception& fehler) {
         Protokollieren("VorgangBerechnen", fehler);
