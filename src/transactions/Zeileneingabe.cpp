@@ -120,11 +120,26 @@ Zeilenliste ZeilenlisteFür(const QString& zeilenart) {
     return art.isEmpty() || art == Zeilenarten::Artikel ? Zeilenliste::Artikel : Zeilenliste::Textbausteine;
 }
 
+QString ZeilenAbfrage(int VorgangNr) {
+    return QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(VorgangNr);
+}
+
+QString ListenAbfrage(Zeilenliste liste, bool NachNummer) {
+    const QString basis =
+        liste == Zeilenliste::Artikel ? QStringLiteral("SELECT * FROM Artikel") : QStringLiteral("SELECT * FROM Textbausteine");
+    return NachNummer ? basis + QStringLiteral(" ORDER BY Nummer") : basis;
+}
+
+QString AnschriftenAbfrage(bool Rechnungsanschrift, const QString& KontoNr) {
+    return QStringLiteral("SELECT Anschrift FROM %1 WHERE OPKontoNr = %2 ORDER BY LfdNr")
+        .arg(Rechnungsanschrift ? QStringLiteral("Rechnungsanschrift") : QStringLiteral("Lieferanschrift"),
+             jet::sql::quoted(KontoNr));
+}
+
 std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer) {
-    const QString tabelle = liste == Zeilenliste::Artikel ? QStringLiteral("Artikel") : QStringLiteral("Textbausteine");
     try {
-        jet::Recordset rs = HauptDatenbank.OpenRecordset(
-            "SELECT * FROM " + tabelle + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
+        jet::Recordset rs =
+            HauptDatenbank.OpenRecordset(ListenAbfrage(liste) + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
         if (rs.Eof()) return std::nullopt;
         QVariantMap zeile;
         int i = 0;

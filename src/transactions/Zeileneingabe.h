@@ -26,6 +26,12 @@ enum class Zeilenliste { Artikel = 0, Textbausteine = 1 };
 // and a line without kind, text blocks for every other kind.
 Zeilenliste ZeilenlisteFür(const QString& zeilenart);
 
+// The lines of transaction `VorgangNr` in ZeilenNr order (-1: none), the base
+// query of a picking list, and the alternative addresses of an account.
+QString ZeilenAbfrage(int VorgangNr);
+QString ListenAbfrage(Zeilenliste liste, bool NachNummer = false);
+QString AnschriftenAbfrage(bool Rechnungsanschrift, const QString& KontoNr);
+
 // The row of the article or text-block table whose Nummer is `nummer`, its
 // fields by name; none when there is none or the look-up failed.
 std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer);

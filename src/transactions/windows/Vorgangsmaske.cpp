@@ -73,8 +73,7 @@ void Vorgangsmaske::Form_Load() {
                                                     SperrModus == 2 ? jet::dbPessimistic : jet::dbOptimistic);
         Data1Vorgang.setIndex("PrimaryKey");
         // The lines of no transaction, until the overview shows one.
-        Data2 = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen WHERE VorgangNr = -1 ORDER BY ZeilenNr",
-                                             jet::dbOpenDynaset);
+        Data2 = HauptDatenbank.OpenRecordset(ZeilenAbfrage(-1), jet::dbOpenDynaset);
         TDBGrid2->setRecordset(Data2);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Form_Load"), fehler);

@@ -115,9 +115,7 @@ void Vorgangsmaske::VorgangszeilenLaden() {
     try {
         const QVariant nummer = Kopfwert("Nummer");
         if (nummer.isNull()) return;
-        Data2 = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(nummer.toInt()),
-            jet::dbOpenDynaset);
+        Data2 = HauptDatenbank.OpenRecordset(ZeilenAbfrage(nummer.toInt()), jet::dbOpenDynaset);
         // The grid keeps its columns when its recordset changes.
         TDBGrid2->setRecordset(Data2);
     } catch (const std::exception& fehler) {

@@ -9,7 +9,6 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
-#include "platform/jet/sql/Quoting.h"
 #include "platform/report/windows/RtfEditor.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/F6Kopie.h"
@@ -207,9 +206,9 @@ void Vorgangsmaske::NachschlagenInListe(bool f3) {
     TDBGrid2->setEditActive(false);
     QApplication::processEvents();
     SuchlisteAnfrage anfrage;
-    const QString basis = artikel ? QStringLiteral("SELECT * FROM Artikel") : QStringLiteral("SELECT * FROM Textbausteine");
+    const QString basis = ListenAbfrage(ArtikelNrListe);
     try {
-        anfrage.RecSet = HauptDatenbank.OpenRecordset(basis + " ORDER BY Nummer", jet::dbOpenDynaset, jet::dbReadOnly);
+        anfrage.RecSet = HauptDatenbank.OpenRecordset(ListenAbfrage(ArtikelNrListe, true), jet::dbOpenDynaset, jet::dbReadOnly);
     } catch (const std::exception& fehler) {
         Protokollieren("NachschlagenInListe", fehler);
         return;
@@ -269,10 +268,8 @@ void Vorgangsmaske::AnschriftWählen(int Index) {
     fenster.Rückgabe();
     fenster.setWindowTitle("Alternative " + feld);
     try {
-        fenster.Data1(HauptDatenbank.OpenRecordset(
-            "SELECT Anschrift FROM " + feld + " WHERE OPKontoNr = " + jet::sql::quoted(Kopfwert("KundenNr").toString()) +
-                " ORDER BY LfdNr",
-            jet::dbOpenDynaset, jet::dbReadOnly));
+        fenster.Data1(HauptDatenbank.OpenRecordset(AnschriftenAbfrage(rechnung, Kopfwert("KundenNr").toString()),
+                                                   jet::dbOpenDynaset, jet::dbReadOnly));
         fenster.TDBGrid1->setFont(font());
         fenster.TDBGrid1->changeColumns([](grid::ColumnSet& s) { s.rowHeight *= 5; });
     } catch (const std::exception& fehler) {
