@@ -277,6 +277,8 @@ bool MaskeSpeichern(MaskenZustand& m, const TabStreifenLage& tab) {
                                 kZeilenende + seiten.join(kZeilenende);
     if (!MaskeSchreiben(m.Benutzermaskendatei, allgemeines, elemente)) return false;
     EinstellungSchreiben("Benutzermaske" + m.StammName, m.Benutzermaskendatei);
+    // A new user mask is shown from then on, also after the window is opened again.
+    EinstellungSchreiben("Maskenformat" + m.StammName, QString::number(m.Maskenformat));
     m.MaskengeneratorAktiv = false;
     return true;
 }

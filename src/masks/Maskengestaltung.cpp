@@ -186,6 +186,11 @@ QStringList Sonderelementnamen(int stammArt) {
     }
 }
 
+QString Menüeintrag(const QString& text, const QString& icon, bool gesperrt, bool markiert) {
+    return text + u';' + icon + u';' + (gesperrt ? QStringLiteral("1") : QString()) +
+           (markiert ? QStringLiteral(";1") : QString());
+}
+
 QString UnzulässigesMaskenzeichen(const QString& text) {
     for (const QChar c : text) {
         if (c == u';') return QStringLiteral("\";\" (Semikolon)");

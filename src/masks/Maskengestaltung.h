@@ -55,6 +55,10 @@ Feldgruppe FeldgruppeVonTyp(int Typ);
 // The special elements the element dialog offers for the kind, in its order.
 QStringList Sonderelementnamen(int StammArt);
 
+// An entry of the window's popup service: "caption;icon;1 when disabled", and
+// ";1" when checked.
+QString Menüeintrag(const QString& text, const QString& icon = {}, bool gesperrt = false, bool markiert = false);
+
 // The characters that break a line of the mask file (";", "|", CR, LF), as the
 // user is told of the first one found; "" when the text holds none.
 QString UnzulässigesMaskenzeichen(const QString& text);

@@ -332,8 +332,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
         auto* zahl = static_cast<input::TDBNumber*>(w);
         zahl->setEditFormat(s.Format);
         zahl->setDisplayFormat(s.Anzeigeformat.isEmpty() ? s.Format : s.Anzeigeformat);
-        zahl->setProperty("MinValue", s.MinWert);
-        zahl->setProperty("MaxValue", s.MaxWert);
+        zahl->setRange(s.MinWert, s.MaxWert);
         zahl->setProperty("NegativeColor",
                           s.Negativfarbe != 0 ? rgbFarbe(SystemfarbeUmrechnen(s.Negativfarbe)) : QColor(Qt::red));
         zahl->setProperty("Spin", s.Spin);
@@ -346,8 +345,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
             datum->setEditFormat(s.Format);
             datum->setDisplayFormat(s.Anzeigeformat);
         }
-        datum->setProperty("MinDate", s.MinDatum);
-        datum->setProperty("MaxDate", s.MaxDatum);
+        datum->setRange(s.MinDatum, s.MaxDatum);
         datum->setProperty("Spin", s.Spin);
         datum->setProperty("DropDown", s.DropDown);
         break;

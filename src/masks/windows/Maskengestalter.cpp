@@ -201,7 +201,7 @@ TabStreifenLage Maskengestalter::tabStreifenLage() const {
     return {float(f.x() * 100), float(f.y() * 100), float(f.width() * 100), float(f.height() * 100)};
 }
 
-void Maskengestalter::maskeNeuLadenUndAufbauen() {
+void Maskengestalter::MaskeNeuLadenUndAufbauen() {
     MaskenFensterZustand& z = bereich_.zustand();
     z.UntertabellenSperre = true;
     GestaltungsrahmenEntladen();
@@ -216,7 +216,7 @@ void Maskengestalter::maskeNeuLadenUndAufbauen() {
 bool Maskengestalter::GestaltenBeenden() {
     GestaltenModus = false;
     if (!GestaltenUmschalten()) return false;
-    maskeNeuLadenUndAufbauen();
+    MaskeNeuLadenUndAufbauen();
     emit GestaltenUmgeschaltet(false);
     return true;
 }
@@ -224,7 +224,7 @@ bool Maskengestalter::GestaltenBeenden() {
 void Maskengestalter::MaskeNeuLaden() {
     GestaltenModus = false;
     bereich_.zustand().Maske.MaskengeneratorAktiv = false;
-    maskeNeuLadenUndAufbauen();
+    MaskeNeuLadenUndAufbauen();
     emit GestaltenUmgeschaltet(false);
 }
 

@@ -73,6 +73,8 @@ public:
     bool GestaltenBeenden();
     // Leaves the designer without saving and loads the stored mask again.
     void MaskeNeuLaden();
+    // Loads the stored mask (file or built-in) and builds its controls anew.
+    void MaskeNeuLadenUndAufbauen();
     int KarteiseiteAuswählen(const QString& Titel);
 
     // The designer menu at a right click on page SeitenNr.
@@ -102,7 +104,6 @@ private:
     void rahmenAufbauen();
     Positionsrahmen* rahmenLaden(pages::ElasticPanel* seite, const QRect& lageTwips, const QString& text);
     void neuAufbauen(const std::function<void()>& änderung);
-    void maskeNeuLadenUndAufbauen();
     TabStreifenLage tabStreifenLage() const;
 
     Maskenbereich& bereich_;

@@ -12,34 +12,26 @@
 
 namespace zarfin {
 
-namespace {
-
-QString eintrag(const QString& text, const QString& icon, bool gesperrt) {
-    return text + u';' + icon + u';' + (gesperrt ? QStringLiteral("1") : QString());
-}
-
-} // namespace
-
 void Maskengestalter::Designermenü(int seitenNr) {
     const MaskenZustand& m = bereich_.zustand().Maske;
     const pages::TabStrip* tab = bereich_.C1Tab1();
     const bool ohneTab = !tab->isVisibleTo(&bereich_) && !KarteiPositionierModus;
     const bool p = KarteiPositionierModus;
     const QStringList einträge{
-        eintrag(QStringLiteral("Elemente bearbeiten"), QStringLiteral("Generator"), p || m.MaskenElementAnzahl == 0),
-        eintrag(QStringLiteral("Neues Element hinzufügen"), QStringLiteral("Neu"), p),
+        Menüeintrag(QStringLiteral("Elemente bearbeiten"), QStringLiteral("Generator"), p || m.MaskenElementAnzahl == 0),
+        Menüeintrag(QStringLiteral("Neues Element hinzufügen"), QStringLiteral("Neu"), p),
         QString(),
-        eintrag(QStringLiteral("Allgemeine Eigenschaften bearbeiten"), QString(), p),
-        eintrag(QStringLiteral("Neue Karteiseite hinzufügen"), QString(), p),
-        eintrag(QStringLiteral("Karteiseite löschen"), QStringLiteral("Löschen"), p || ohneTab),
-        eintrag(QStringLiteral("Karteiseiten tauschen"), QString(), p || ohneTab || tab->tabCount() < 2),
-        eintrag(QStringLiteral("Kartei positionieren ") + (p ? QStringLiteral("aus") : QStringLiteral("ein")) +
+        Menüeintrag(QStringLiteral("Allgemeine Eigenschaften bearbeiten"), QString(), p),
+        Menüeintrag(QStringLiteral("Neue Karteiseite hinzufügen"), QString(), p),
+        Menüeintrag(QStringLiteral("Karteiseite löschen"), QStringLiteral("Löschen"), p || ohneTab),
+        Menüeintrag(QStringLiteral("Karteiseiten tauschen"), QString(), p || ohneTab || tab->tabCount() < 2),
+        Menüeintrag(QStringLiteral("Kartei positionieren ") + (p ? QStringLiteral("aus") : QStringLiteral("ein")) +
                     QStringLiteral("schalten"),
                 QString(), ohneTab),
         QString(),
-        eintrag(QStringLiteral("Maske speichern"), QStringLiteral("Dateispeichern"), p),
-        eintrag(QStringLiteral("Maske speichern unter"), QString(), p),
-        eintrag(QStringLiteral("Maske zurücksetzen"), QString(), p),
+        Menüeintrag(QStringLiteral("Maske speichern"), QStringLiteral("Dateispeichern"), p),
+        Menüeintrag(QStringLiteral("Maske speichern unter"), QString(), p),
+        Menüeintrag(QStringLiteral("Maske zurücksetzen"), QString(), p),
     };
     const int wahl = Popup ? Popup(einträge, true) : 0;
     // A disabled entry cannot be chosen; the service refuses it already.

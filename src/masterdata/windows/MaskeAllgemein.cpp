@@ -54,6 +54,13 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     SSDBData1 = Maskenfläche->SSDBData1();
     C1Elastic1->setStretchFactor(1, 1);
     SteuerelementeVerbinden();
+    GestalterVerbinden();
+    MskEditCBInp = new input::TDBText(this);
+    MskEditCBInp->setObjectName("MskEditCBInp");
+    MskEditCBInp->hide();
+    MskEditCBInp->setEnterHandler(&TabulatorWeiter);
+    MskEditCBInp->setArrowExit(PfeiltastenVerlassen ? input::InputLine::ArrowsLeave : input::InputLine::ArrowsInside);
+    connect(MskEditCBInp, &input::TDBText::closeUp, this, &MaskeAllgemein::MskEditCBInp_CloseUp);
 }
 
 MaskeAllgemein::~MaskeAllgemein() = default;
@@ -162,6 +169,7 @@ void MaskeAllgemein::Form_Activate() {
         Data1_Reposition();
         PreisblockAktivieren();
         TDBGrid1->view()->setFocus();
+        if (Maske.Maskenformat > 0) NavigatorFärben();
         return;
     }
     if (!BearbeitungsModus) Data1_Reposition();

@@ -48,6 +48,8 @@ class TDBNumber;
 class TDBText;
 }
 
+class Maskengestalter;
+
 class MaskeAllgemein : public QWidget {
     Q_OBJECT
 public:
@@ -101,13 +103,30 @@ public:
     // The phone dial of a person's account.
     void TelefonWählen();
 
+    // The right-click menu of page SeitenNr: the designer menu while designing,
+    // the edit menu while a record is edited, else the browse menu.
+    void MaskenPopupMenü(int SeitenNr);
+    // Ctrl+Shift+K: the menu of page 0, unless the designer is on.
+    void MaskenmenüPerTaste();
+    // The browse menu's mask commands.
+    void MaskengeneratorEinschalten();
+    void BenutzermaskeWählen();
+    void StandardmaskeWählen(int Variante);
+
     // Input events of the mask: the price block, the display currency, the buttons.
     void MskZahl_Change(int index);
     void MskZahl_LostFocus(int index);
+    // A value outside the input's limits: the range message while a record is edited.
+    void MskZahl_InvalidRange(int index);
+    void MskDate_InvalidRange(int index);
     void MskCB_ItemChange(int index);
     void MskCommand_Click(int index);
     // F5 in the payment, shipping or warning combo: the text blocks of its kind.
     void MskCB_Textbausteine(int index);
+    // F7 in the payment or shipping combo of a person's account: the long-text
+    // editor over the combo; closing its editing area writes a changed text back.
+    void MskCB_Langtext(int index);
+    void MskEditCBInp_CloseUp();
 
     // State of the window.
     bool FensterAktiviert = false;
@@ -156,6 +175,9 @@ public:
     input::RecordNavigator* SSDBData1 = nullptr;
     // The detail grids the mask places.
     Detailgrids* Details = nullptr;
+    Maskengestalter* Gestalter = nullptr;
+    input::TDBText* MskEditCBInp = nullptr;
+    int LangtextCombo = -1;
 
 signals:
     // The window has unloaded (the MDI frame closes with it).
@@ -173,11 +195,19 @@ private:
     void NavigatorAnzeigen();
     void GebundeneEingabenLaden();
     void EingabenVerbinden();
+    void GestalterVerbinden();
+    void GestaltenUmgeschaltet(bool an);
+    void MaskeNeuVerbunden();
+    int PopupAuswahl(const QStringList& einträge, bool mitIcons, QWidget* aufruf);
+    void NavigatorFärben();
+    void ListeFokussieren();
     input::TDBNumber* Zahlfeld(int index) const;
     zarfin::Preisregeln Preisregeln() const;
     void PreisblockAktivieren();
     void PreisblockEntladen();
     void KnöpfeFreigeben(bool Durchsuchen);
+    void StücklisteNeuRechnen();
+    void StücklistenzeileVerschieben(bool NachOben);
     void EingabeFokusVerbinden();
     bool EingabeEreignis(QObject* watched, QEvent* event);
     bool Eingabehilfe(QWidget* w, QEvent* event);

@@ -1,6 +1,7 @@
 // The input events of the mask: the article price block recalculated from its
-// number inputs, the target profit, the display currency, the web and e-mail
-// buttons, and which buttons and inputs work in browse mode.
+// number inputs, the target profit, the display currency, the range messages,
+// the long-text editor, the bill-of-material, web and e-mail buttons, and
+// which buttons and inputs work in browse mode.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
 #include "core/windows/Suchdialoge.h"
@@ -10,8 +11,14 @@
 #include "database/FirmenEinstellungen.h"
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/Preisblock.h"
+#include "masterdata/windows/Detailgrids.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/grid/windows/TDBCombo.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBText.h"
+#include "ui/windows/GridDatensatzHilfen.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 
 #include <QDesktopServices>
@@ -34,17 +41,25 @@ void MaskeAllgemein::EingabenVerbinden() {
     for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskZahl); ++i)
         if (input::TDBNumber* zahl = Zahlfeld(i)) {
             connect(zahl, &input::TDBNumber::valueChanged, this, [this, i] { MskZahl_Change(i); });
+            connect(zahl, &input::TDBNumber::invalidRange, this, [this, i] { MskZahl_InvalidRange(i); });
             if (i == s.ZielGewinnProzentIndex) zahl->installEventFilter(this);
         }
+    for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskDate); ++i)
+        if (auto* datum = qobject_cast<input::TDBDate*>(Maskenfläche->Steuerelement(Steuerelement::MskDate, i)))
+            connect(datum, &input::TDBDate::invalidRange, this, [this, i] { MskDate_InvalidRange(i); });
     for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskCommand); ++i)
         if (auto* knopf = qobject_cast<QPushButton*>(Maskenfläche->Steuerelement(Steuerelement::MskCommand, i)))
             connect(knopf, &QPushButton::clicked, this, [this, i] { MskCommand_Click(i); });
     for (int nummer : {1, 2, 5})
         if (grid::TDBCombo* combo = Maskenfläche->MskCB(nummer))
             connect(combo, &grid::TDBCombo::KeyDown, this, [this, nummer](int taste, bool* verbraucht) {
-                if (taste != Qt::Key_F5) return;
-                *verbraucht = true;
-                MskCB_Textbausteine(nummer);
+                if (taste == Qt::Key_F5) {
+                    *verbraucht = true;
+                    MskCB_Textbausteine(nummer);
+                } else if (taste == Qt::Key_F7 && StammArtFenster == 2 && nummer != 5) {
+                    *verbraucht = true;
+                    MskCB_Langtext(nummer);
+                }
             });
     if (grid::TDBCombo* währung = Maskenfläche->MskCB(0))
         connect(währung, &grid::TDBCombo::ItemChange, this, [this] { MskCB_ItemChange(0); });
@@ -109,6 +124,20 @@ void MaskeAllgemein::MskZahl_LostFocus(int index) {
     ziel->setValue(std::nullopt);
 }
 
+void MaskeAllgemein::MskZahl_InvalidRange(int index) {
+    input::TDBNumber* zahl = Zahlfeld(index);
+    if (!zahl || !BearbeitungsModus) return;
+    dialogs::message(WertebereichMeldung(zahl->minimum(), zahl->maximum()));
+    zahl->setFocus();
+}
+
+void MaskeAllgemein::MskDate_InvalidRange(int index) {
+    auto* datum = qobject_cast<input::TDBDate*>(Maskenfläche->Steuerelement(Steuerelement::MskDate, index));
+    if (!datum || !BearbeitungsModus) return;
+    dialogs::message(DatumsbereichMeldung(datum->minimum(), datum->maximum()));
+    datum->setFocus();
+}
+
 void MaskeAllgemein::MskCB_ItemChange(int index) {
     if (!Masken.FormGeladen || index != 0 || StammArtFenster != 1) return;
     grid::TDBCombo* combo = Maskenfläche->MskCB(0);
@@ -152,6 +181,42 @@ void MaskeAllgemein::MskCB_Textbausteine(int index) {
     combo->setFocus();
 }
 
+void MaskeAllgemein::MskCB_Langtext(int index) {
+    grid::TDBCombo* combo = Maskenfläche->MskCB(index);
+    if (!combo) return;
+    if (combo->IsOpen()) combo->CloseCombo();
+    LangtextCombo = index;
+    int größe = 0;
+    try {
+        const QString feld = combo->property("DataField").toString();
+        if (!feld.isEmpty()) größe = int(TabellenDefinition.Fields()[feld].Size());
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Langtext"), fehler);
+    }
+    MskEditCBInp->setMaxLength(größe > 0 ? größe : 32767);
+    MskEditCBInp->setText(combo->text());
+    MskEditCBInp->setParent(combo->parentWidget());
+    MskEditCBInp->setGeometry(combo->geometry());
+    MskEditCBInp->setPalette(combo->palette());
+    MskEditCBInp->setProperty("Tag", combo->property("Tag"));
+    MskEditCBInp->show();
+    MskEditCBInp->raise();
+    MskEditCBInp->setFocus();
+    MskEditCBInp->openDropDown();
+}
+
+void MaskeAllgemein::MskEditCBInp_CloseUp() {
+    if (grid::TDBCombo* combo = Maskenfläche->MskCB(LangtextCombo)) {
+        if (MskEditCBInp->text() != combo->text()) {
+            combo->setText(MskEditCBInp->text());
+            combo->setProperty("DataChanged", true);
+        }
+        combo->setFocus();
+    }
+    // Back to the window: the combo's page may go with the next rebuild.
+    MskEditCBInp->setParent(this);
+}
+
 void MaskeAllgemein::PreisblockAktivieren() {
     if (StammArtFenster != 1) return;
     const SonderelementZustand& s = Masken.Sonderelemente;
@@ -173,6 +238,14 @@ void MaskeAllgemein::PreisblockEntladen() {
 
 void MaskeAllgemein::MskCommand_Click(int index) {
     const SonderelementZustand& s = Masken.Sonderelemente;
+    if (index == s.StücklisteBerechnenIndex) {
+        StücklisteNeuRechnen();
+        return;
+    }
+    if (index == s.StücklisteNachObenIndex || index == s.StücklisteNachUntenIndex) {
+        StücklistenzeileVerschieben(index == s.StücklisteNachObenIndex);
+        return;
+    }
     auto text = [this](int i) {
         auto* e = i > 0 ? qobject_cast<QLineEdit*>(Maskenfläche->Steuerelement(Steuerelement::MskInp, i)) : nullptr;
         return e ? e->text() : QString();
@@ -184,6 +257,33 @@ void MaskeAllgemein::MskCommand_Click(int index) {
         Zwischentext = text(s.BTXIndex);
         if (const std::optional<QUrl> url = EmailUrl(Zwischentext)) QDesktopServices::openUrl(*url);
     }
+}
+
+void MaskeAllgemein::StücklisteNeuRechnen() {
+    const SonderelementZustand& s = Masken.Sonderelemente;
+    grid::TDBGrid* liste = Maskenfläche->MskGrid(0);
+    input::TDBNumber* preis = Zahlfeld(s.PreisIndex);
+    if (!s.HatStückliste || !preis || !liste || !Details->DataGrid[0].isOpen()) return;
+    // A row still in edit is saved first; the next click recalculates.
+    if (liste->DataChanged()) {
+        liste->update();
+        return;
+    }
+    jet::Currency ekSumme;
+    const std::optional<jet::Currency> neu =
+        StücklistenPreisBerechnen(Details->DataGrid[0], jet::Currency::fromDouble(preis->value().value_or(0)), ekSumme, true, nullptr, 1);
+    if (!neu) return;
+    preis->setValue(neu->toDouble());
+    if (ekSumme != jet::Currency() && s.EKIndex >= 1)
+        if (input::TDBNumber* ek = Zahlfeld(s.EKIndex)) ek->setValue(ekSumme.toDouble());
+    liste->reload();
+}
+
+void MaskeAllgemein::StücklistenzeileVerschieben(bool NachOben) {
+    grid::TDBGrid* liste = Maskenfläche->MskGrid(0);
+    if (!Masken.Sonderelemente.HatStückliste || !liste || !Details->DataGrid[0].isOpen()) return;
+    if (liste->DataChanged() && liste->update() != grid::Outcome::Done) return;
+    ZeileVerschieben(Details->DataGrid[0], liste, NachOben, "LfdNr");
 }
 
 void MaskeAllgemein::KnöpfeFreigeben(bool Durchsuchen) {

@@ -56,6 +56,9 @@ void MaskeAllgemein::SteuerelementeVerbinden() {
         PositionsText = PosSuche->text();
     });
     connect(Volltextsuche, &QLineEdit::textChanged, this, &MaskeAllgemein::Volltextsuche_Change);
+    // F4 opens the box's editing area for a longer search text; closing it returns to the box.
+    Volltextsuche->setDropDownKey(Qt::Key_F4);
+    connect(Volltextsuche, &input::TDBText::closeUp, this, [this] { Volltextsuche->setFocus(); });
     connect(PosSuche, &QLineEdit::textChanged, this, &MaskeAllgemein::PosSuche_Change);
 
     connect(TDBGrid1, &grid::TDBGrid::RowColChange, this, [this] {

@@ -3,6 +3,7 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "masterdata/Eingabeereignisse.h"
+#include "masks/windows/Maskengestalter.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "masterdata/windows/Detailgrids.h"
 #include "platform/dialogs/Dialogs.h"
@@ -57,6 +58,12 @@ bool MaskeAllgemein::WerkzeugBereit(const QString& name) const {
 
 void MaskeAllgemein::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (!WerkzeugBereit(werkzeug)) return;
+    if (GestaltenModus) {
+        // While designing, "Neu" reads "Speichern<F9>" and "Schließen" "Abbruch".
+        if (werkzeug == u"Neu") Gestalter->MaskeSpeichern();
+        else if (werkzeug == u"Schließen") Gestalter->MaskeNeuLaden();
+        return;
+    }
     if (werkzeug == u"Schließen") {
         if (BearbeitungsModus) Abbrechen();
         else if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) rahmen->close();

@@ -181,8 +181,8 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
     default: break;
     }
     if (!strg) return;
-    if (KeyCode == kK && umschalt && !GestaltenModus) {
-        // The mask's popup menu belongs to the designer's side of the window.
+    if (KeyCode == kK && umschalt) {
+        MaskenmenüPerTaste();
         return;
     }
     if (KeyCode == kR && !BearbeitungsModus) {

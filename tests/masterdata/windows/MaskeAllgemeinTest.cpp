@@ -1,6 +1,8 @@
 // The master-data window driven offscreen: loading a kind, browsing, the list
 // with its order, full-text and position search, edit mode with its toolbar,
 // the F3 search hook, an empty list, closing, and the main window's command.
+#include "StammFenster.h"
+
 #include "core/Einstellungen.h"
 #include "database/FirmenEinstellungen.h"
 #include "core/windows/FensterPosition.h"
@@ -12,7 +14,6 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "shell/windows/MDIForm1.h"
-#include "support/OffeneFirma.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -25,34 +26,15 @@
 namespace zarfin {
 namespace {
 
-struct Fenster : test::OffeneFirma {
-    std::unique_ptr<MaskeAllgemein> f;
-
+struct Fenster : test::StammFenster {
     void SetUp() override {
-        OffeneFirma::SetUp();
+        StammFenster::SetUp();
         const char* artikel[][2] = {{"100", "Schraube"}, {"1000", "Mutter"}, {"20", "Dübel"}, {"300", "Winkel"}};
         for (auto& a : artikel)
             HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname) VALUES (?, ?)", jet::dbFailOnError,
                                    {QString(a[0]), QString(a[1])});
     }
-    void TearDown() override {
-        f.reset();
-        OffeneFirma::TearDown();
-    }
-    MaskeAllgemein& öffnen(int art) {
-        f = std::make_unique<MaskeAllgemein>();
-        f->daten(art);
-        f->resize(1000, 600);
-        f->show();
-        return *f;
-    }
     QString schlüssel() const { return f->Data1.value(f->Schlüsselfeld).toString(); }
-    QStringList sichtbar() const {
-        QStringList s;
-        for (const bars::Tool& t : f->WerkzeugBand->tools)
-            if (t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
-        return s;
-    }
     QStringList frei() const {
         QStringList s;
         for (const bars::Tool& t : f->WerkzeugBand->tools)
@@ -60,12 +42,6 @@ struct Fenster : test::OffeneFirma {
         return s;
     }
     void navigieren(input::RecordNavigator::Part teil) { f->SSDBData1->button(teil)->click(); }
-    // The mask's input bound to `feld`.
-    QLineEdit* eingabe(const QString& feld) const {
-        for (QLineEdit* e : f->Maskenfläche->findChildren<QLineEdit*>())
-            if (e->property("DataField").toString() == feld) return e;
-        return nullptr;
-    }
 };
 
 TEST_F(Fenster, LoadsTheKindAndBrowsesTheListInKeyOrder) {

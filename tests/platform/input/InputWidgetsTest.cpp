@@ -60,6 +60,41 @@ TEST(TDBNumber, ShowsGermanFormatsAndKeepsNullApartFromZero) {
     EXPECT_TRUE(win.number->dataChanged());
 }
 
+TEST(InputLimits, AValueOutsideIsRefusedAndReported) {
+    Window win;
+    win.number->setRange(-1.5, 100);
+    win.date->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    win.number->setValue(5.0);
+    win.date->setValue(QDate(2024, 6, 1));
+    QSignalSpy zahl(win.number, &TDBNumber::invalidRange);
+    QSignalSpy datum(win.date, &TDBDate::invalidRange);
+    struct Fall {
+        InputLine* input;
+        const char* typed;
+        bool refused;
+    };
+    const Fall fälle[] = {
+        {win.number, "100", false}, {win.number, "100,01", true}, {win.number, "-1,5", false},
+        {win.number, "-2", true},   {win.date, "31.12.2024", false}, {win.date, "1.1.2025", true},
+        {win.date, "31.12.2023", true},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.typed);
+        const QString vorher = f.input->text();
+        const qsizetype gemeldet = zahl.size() + datum.size();
+        f.input->setFocus();
+        f.input->selectAll();
+        QTest::keyClicks(f.input, f.typed);
+        win.first->setFocus();
+        EXPECT_EQ(zahl.size() + datum.size(), gemeldet + (f.refused ? 1 : 0));
+        if (f.refused) {
+            EXPECT_EQ(f.input->text(), vorher);
+        }
+    }
+    EXPECT_EQ(win.number->value(), -1.5);
+    EXPECT_EQ(win.date->value(), QDate(2024, 12, 31));
+}
+
 TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
     Window win;
     win.number->setDisplayFormat("###,##0.00 %");

@@ -34,6 +34,11 @@ void TDBDate::setEditFormat(const QString& format) {
     showValue();
 }
 
+void TDBDate::setRange(const QDate& minimum, const QDate& maximum) {
+    minimum_ = minimum;
+    maximum_ = maximum;
+}
+
 void TDBDate::clearValue() {
     setValue(std::nullopt);
     setDataChanged(true);
@@ -44,6 +49,11 @@ void TDBDate::commit() {
     const std::optional<QDate> typed = parseDate(text(), QDate::currentDate(), &valid);
     if (!valid) {
         showValue();
+        return;
+    }
+    if (typed && (*typed < minimum_ || *typed > maximum_)) {
+        showValue();
+        emit invalidRange();
         return;
     }
     if (typed != value_) setDataChanged(true);

@@ -1,6 +1,7 @@
 // The nullable date input. It takes German short forms ("1.3.", "010324") and
 // shows the date with its display format (program notation, "dd.mm.yyyy");
-// F7 opens a calendar. Text that is no date is dropped and the old value shown.
+// F7 opens a calendar. Text that is no date is dropped and the old value shown;
+// a date outside the limits too, and invalidRange reports it.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -28,6 +29,9 @@ public:
     QString displayFormat() const { return displayFormat_; }
     void setEditFormat(const QString& format);
     QString editFormat() const { return editFormat_; }
+    void setRange(const QDate& minimum, const QDate& maximum);
+    QDate minimum() const { return minimum_; }
+    QDate maximum() const { return maximum_; }
     // The key that opens the calendar; 0 for none.
     void setCalendarKey(int key) { calendarKey_ = key; }
     int calendarKey() const { return calendarKey_; }
@@ -42,6 +46,7 @@ public:
 
 signals:
     void valueChanged();
+    void invalidRange();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -53,6 +58,8 @@ private:
     void showCalendar();
 
     std::optional<QDate> value_;
+    QDate minimum_{100, 1, 1};
+    QDate maximum_{9999, 12, 31};
     QString displayFormat_ = QStringLiteral("dd.mm.yyyy");
     QString editFormat_ = QStringLiteral("dd.mm.yyyy");
     int calendarKey_ = Qt::Key_F7;

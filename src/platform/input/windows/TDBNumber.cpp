@@ -41,6 +41,11 @@ void TDBNumber::setNumberLocale(const QLocale& locale) {
     showValue();
 }
 
+void TDBNumber::setRange(double minimum, double maximum) {
+    minimum_ = minimum;
+    maximum_ = maximum;
+}
+
 void TDBNumber::clearValue() {
     setValue(std::nullopt);
     setDataChanged(true);
@@ -48,6 +53,11 @@ void TDBNumber::clearValue() {
 
 void TDBNumber::commit() {
     const std::optional<double> typed = parseNumber(text(), locale_);
+    if (typed && (*typed < minimum_ || *typed > maximum_)) {
+        showValue();
+        emit invalidRange();
+        return;
+    }
     if (typed != value_) setDataChanged(true);
     setValue(typed);
 }

@@ -1,6 +1,8 @@
 // The nullable number input. It shows its value with the display format and,
 // while it has the focus, with the edit format; what the user typed becomes the
 // value when the input is left or Enter is pressed. Null (empty) is not 0.
+// A typed value outside the limits is refused (the old value stays) and
+// reported by invalidRange.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -29,6 +31,9 @@ public:
     QString displayFormat() const { return displayFormat_; }
     // The separators follow this locale (the user's by default).
     void setNumberLocale(const QLocale& locale);
+    void setRange(double minimum, double maximum);
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
 
     void clearValue() override;
     // Takes over what the user typed.
@@ -36,6 +41,7 @@ public:
 
 signals:
     void valueChanged();
+    void invalidRange();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -49,6 +55,8 @@ private:
     QString editFormat_;
     QString displayFormat_;
     QLocale locale_;
+    double minimum_ = -999999999999999.0;
+    double maximum_ = 999999999999999.0;
 };
 
 } // namespace zarfin::input

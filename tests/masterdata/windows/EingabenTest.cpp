@@ -1,0 +1,155 @@
+// The mask's inputs in the master-data window: range messages while editing,
+// the long-text editor over a person's payment combo, the full-text box's
+// editing area, and the bill-of-material buttons.
+#include "StammFenster.h"
+
+#include "platform/grid/windows/TDBCombo.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/input/windows/TDBText.h"
+#include "platform/pages/windows/TabStrip.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace zarfin {
+namespace {
+
+struct Eingaben : test::StammFenster {
+    void SetUp() override {
+        StammFenster::SetUp();
+        for (const QStringList& a : {QStringList{"100", "Set", "0", "0"}, {"A1", "Teil A", "10", "6"}, {"A2", "Teil B", "5", "2"}})
+            HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis, EK) VALUES (?, ?, ?, ?)",
+                                   jet::dbFailOnError, {a[0], a[1], a[2].toDouble(), a[3].toDouble()});
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Zahlung) VALUES ('10000', 'Meier', 'bar')");
+    }
+};
+
+TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
+    MaskeAllgemein& w = öffnen(2);
+    aktivieren();
+    // The first input of each kind that takes typing.
+    auto erste = [&](Steuerelement art) -> std::pair<int, input::InputLine*> {
+        for (int i = 1; i <= w.Maskenfläche->HöchsterIndex(art); ++i)
+            if (auto* e = qobject_cast<input::InputLine*>(w.Maskenfläche->Steuerelement(art, i)); e && !e->isReadOnly())
+                return {i, e};
+        return {0, nullptr};
+    };
+    const auto [z, zahlfeld] = erste(Steuerelement::MskZahl);
+    const auto [t, datumfeld] = erste(Steuerelement::MskDate);
+    auto* zahl = qobject_cast<input::TDBNumber*>(zahlfeld);
+    auto* datum = qobject_cast<input::TDBDate*>(datumfeld);
+    ASSERT_TRUE(zahl && datum);
+    zahl->setRange(0, 100);
+    datum->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    w.MskZahl_InvalidRange(z);
+    w.MskDate_InvalidRange(t);
+    EXPECT_TRUE(d->shown().empty()) << "browsing";
+
+    w.ActiveBar21_ToolClick("Ändern");
+    struct Fall {
+        QLineEdit* eingabe;
+        const char* text;
+        const char* meldung;
+    };
+    const Fall fälle[] = {
+        {zahl, "100,5", "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 0\rMaximalwert: 100\r\r"
+                        "Bitte korrigieren Sie die Eingabe!"},
+        {datum, "1.1.2025", "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 01.01.2024\r"
+                            "Maximalwert: 31.12.2024\r\rBitte korrigieren Sie die Eingabe!"},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.text);
+        d->clear();
+        const int seite = w.Maske.MaskenElemente[w.Maskenfläche->MaskenElementSuchen(f.eingabe)].Seite;
+        if (seite > 0) w.Maskenfläche->C1Tab1()->setCurrentTab(seite - 1);
+        f.eingabe->setFocus();
+        f.eingabe->selectAll();
+        QTest::keyClicks(f.eingabe, f.text);
+        QTest::keyClick(f.eingabe, Qt::Key_Tab);
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].text, f.meldung);
+        EXPECT_EQ(QApplication::focusWidget(), f.eingabe);
+    }
+}
+
+TEST_F(Eingaben, F7EditsTheLongTextOfAPaymentComboAndF4TheFullTextBox) {
+    MaskeAllgemein& w = öffnen(2);
+    aktivieren();
+    grid::TDBCombo* zahlung = w.Maskenfläche->MskCB(1);
+    ASSERT_TRUE(zahlung);
+    w.ActiveBar21_ToolClick("Ändern");
+    zahlung->setText("bar");
+    bool verbraucht = false;
+    emit zahlung->KeyDown(Qt::Key_F7, &verbraucht);
+    EXPECT_TRUE(verbraucht);
+    ASSERT_FALSE(w.MskEditCBInp->isHidden());
+    EXPECT_EQ(w.MskEditCBInp->geometry(), zahlung->geometry());
+    const long größe = HauptDatenbank.TableDefs()["Kunden"].Fields()["Zahlung"].Size();
+    EXPECT_EQ(w.MskEditCBInp->maxLength(), größe);
+    ASSERT_TRUE(w.MskEditCBInp->dropDown());
+    EXPECT_EQ(w.MskEditCBInp->dropDown()->toPlainText(), "bar");
+    w.MskEditCBInp->dropDown()->setPlainText("Zahlbar sofort\nohne Abzug");
+    w.MskEditCBInp->dropDown()->close();
+    EXPECT_EQ(zahlung->text(), "Zahlbar sofort\r\nohne Abzug");
+    EXPECT_TRUE(zahlung->property("DataChanged").toBool());
+    EXPECT_TRUE(w.MskEditCBInp->isHidden());
+
+    // Esc drops what was typed in the area.
+    zahlung->setProperty("DataChanged", false);
+    emit zahlung->KeyDown(Qt::Key_F7, &verbraucht);
+    w.MskEditCBInp->dropDown()->setPlainText("verworfen");
+    QTest::keyClick(w.MskEditCBInp->dropDown(), Qt::Key_Escape);
+    EXPECT_EQ(zahlung->text(), "Zahlbar sofort\r\nohne Abzug");
+    EXPECT_FALSE(zahlung->property("DataChanged").toBool());
+    w.ActiveBar21_ToolClick("Schließen");
+
+    QTest::keyClick(w.Volltextsuche, Qt::Key_F4);
+    ASSERT_TRUE(w.Volltextsuche->dropDown());
+    w.Volltextsuche->dropDown()->setPlainText("meier");
+    QTest::keyClick(w.Volltextsuche->dropDown(), Qt::Key_F4);
+    EXPECT_EQ(w.Volltextsuche->text(), "meier");
+    EXPECT_EQ(QApplication::focusWidget(), w.Volltextsuche);
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(Eingaben, BillOfMaterialButtonsRecalculateTheSetAndMoveItsLines) {
+    for (const char* zeile : {"'A1', 2, 5", "'A2', 1, 9"})
+        HauptDatenbank.Execute(QString("INSERT INTO Stückliste (HauptArtikelNr, ArtikelNr, Menge, LfdNr) VALUES ('100', %1)").arg(zeile));
+    MaskeAllgemein& w = öffnen(1);
+    const SonderelementZustand& s = w.Masken.Sonderelemente;
+    ASSERT_TRUE(s.HatStückliste);
+    auto knopf = [&](int i) { return qobject_cast<QPushButton*>(w.Maskenfläche->Steuerelement(Steuerelement::MskCommand, i)); };
+    auto zahl = [&](int i) { return qobject_cast<input::TDBNumber*>(w.Maskenfläche->Steuerelement(Steuerelement::MskZahl, i)); };
+    ASSERT_TRUE(knopf(s.StücklisteBerechnenIndex) && knopf(s.StücklisteNachUntenIndex) && zahl(s.PreisIndex) && zahl(s.EKIndex));
+    // The bill-of-material page loads its grid.
+    const int seite = w.Maske.MaskenElemente[w.Maskenfläche->MaskenElementSuchen(w.Maskenfläche->MskGrid(0))].Seite;
+    w.Maskenfläche->C1Tab1()->setCurrentTab(seite - 1);
+    grid::TDBGrid* liste = w.Maskenfläche->MskGrid(0);
+    ASSERT_EQ(liste->model()->rowCount(), 2);
+    w.ActiveBar21_ToolClick("Ändern");
+
+    const int menge = liste->columnSet().indexOf("Menge");
+    ASSERT_GE(menge, 0);
+    liste->setCurrentRow(0);
+    liste->setColumnValue(menge, 3);
+    knopf(s.StücklisteBerechnenIndex)->click();
+    EXPECT_FALSE(liste->DataChanged()) << "the row in edit is saved";
+    knopf(s.StücklisteBerechnenIndex)->click();
+    EXPECT_EQ(zahl(s.PreisIndex)->value(), 35.0);
+    EXPECT_EQ(zahl(s.EKIndex)->value(), 20.0);
+
+    liste->setCurrentRow(0);
+    knopf(s.StücklisteNachUntenIndex)->click();
+    jet::Recordset zeilen =
+        HauptDatenbank.OpenRecordset("SELECT ArtikelNr, LfdNr FROM Stückliste ORDER BY LfdNr", jet::dbOpenSnapshot);
+    QStringList reihe;
+    for (; !zeilen.Eof(); zeilen.MoveNext()) reihe << zeilen.value("ArtikelNr").toString() + zeilen.value("LfdNr").toString();
+    EXPECT_EQ(reihe, (QStringList{"A21", "A12"}));
+    EXPECT_TRUE(d->shown().empty());
+}
+
+} // namespace
+} // namespace zarfin
