@@ -60,7 +60,7 @@ void TDBText::openDropDown() {
 }
 
 bool TDBText::handleKey(QKeyEvent* event) {
-    if (dropDownKey_ == 0 || event->key() != dropDownKey_) return false;
+    if (dropDownKey_ == 0 || event->key() != dropDownKey_ || event->modifiers() != Qt::NoModifier) return false;
     openDropDown();
     return true;
 }
