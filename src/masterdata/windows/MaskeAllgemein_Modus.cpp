@@ -48,6 +48,8 @@ void MaskeAllgemein::SymbolleisteDatensatzFreigabe(bool Erzwingen) {
     if (!WerkzeugBand) return;
     WerkzeugeDatensatzFreigabe(*WerkzeugBand, hatDatensätze(), Erzwingen);
     ActiveBar21.refreshBand(WerkzeugBand->name);
+    // The toolbar shows enabled states only when it is laid out again.
+    ActiveBar21.recalcLayout();
 }
 
 bool MaskeAllgemein::WerkzeugBereit(const QString& name) const {
