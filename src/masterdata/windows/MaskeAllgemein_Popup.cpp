@@ -6,6 +6,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/windows/Eingabefelder.h"
+#include "database/DatenbankDienste.h"
 #include "masks/windows/BenutzerMaske.h"
 #include "masks/windows/Dialoghilfen.h"
 #include "masks/windows/Maskengestalter.h"

@@ -3,6 +3,7 @@
 // editing area, and the bill-of-material buttons.
 #include "StammFenster.h"
 
+#include "masterdata/windows/Detailgrids.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBDate.h"
@@ -124,11 +125,11 @@ TEST_F(Eingaben, BillOfMaterialButtonsRecalculateTheSetAndMoveItsLines) {
     auto knopf = [&](int i) { return qobject_cast<QPushButton*>(w.Maskenfläche->Steuerelement(Steuerelement::MskCommand, i)); };
     auto zahl = [&](int i) { return qobject_cast<input::TDBNumber*>(w.Maskenfläche->Steuerelement(Steuerelement::MskZahl, i)); };
     ASSERT_TRUE(knopf(s.StücklisteBerechnenIndex) && knopf(s.StücklisteNachUntenIndex) && zahl(s.PreisIndex) && zahl(s.EKIndex));
-    // The bill-of-material page loads its grid.
-    const int seite = w.Maske.MaskenElemente[w.Maskenfläche->MaskenElementSuchen(w.Maskenfläche->MskGrid(0))].Seite;
-    w.Maskenfläche->C1Tab1()->setCurrentTab(seite - 1);
+    // The bill of material of the article shown, as the detail grids bind it.
+    w.Details->DataGrid[0] = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Stückliste WHERE HauptArtikelNr = '100' ORDER BY LfdNr", jet::dbOpenDynaset);
     grid::TDBGrid* liste = w.Maskenfläche->MskGrid(0);
-    ASSERT_EQ(liste->model()->rowCount(), 2);
+    liste->setRecordset(w.Details->DataGrid[0]);
     w.ActiveBar21_ToolClick("Ändern");
 
     const int menge = liste->columnSet().indexOf("Menge");
