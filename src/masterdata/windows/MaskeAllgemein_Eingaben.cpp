@@ -270,8 +270,10 @@ void MaskeAllgemein::StücklisteNeuRechnen() {
         return;
     }
     jet::Currency ekSumme;
+    // The grid shows the lines joined with their articles, read-only: their numbers stay as they are.
     const std::optional<jet::Currency> neu =
-        StücklistenPreisBerechnen(Details->DataGrid[0], jet::Currency::fromDouble(preis->value().value_or(0)), ekSumme, true, nullptr, 1);
+        StücklistenPreisBerechnen(Details->DataGrid[0], jet::Currency::fromDouble(preis->value().value_or(0)), ekSumme,
+                                  Details->DataGrid[0].Updatable(), nullptr, 1);
     if (!neu) return;
     preis->setValue(neu->toDouble());
     if (ekSumme != jet::Currency() && s.EKIndex >= 1)

@@ -112,7 +112,8 @@ TEST_F(Eingaben, F7EditsTheLongTextOfAPaymentComboAndF4TheFullTextBox) {
     w.Volltextsuche->dropDown()->setPlainText("meier");
     QTest::keyClick(w.Volltextsuche->dropDown(), Qt::Key_F4);
     EXPECT_EQ(w.Volltextsuche->text(), "meier");
-    EXPECT_EQ(QApplication::focusWidget(), w.Volltextsuche);
+    // The window's focus goes back to the box; the test platform may leave the window itself inactive.
+    EXPECT_EQ(w.focusWidget(), w.Volltextsuche);
     EXPECT_TRUE(d->shown().empty());
 }
 
