@@ -13,6 +13,7 @@
 #include "support/SmtpEmpfang.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 
 namespace zarfin::test {
 namespace {
@@ -72,6 +73,8 @@ TEST(ExportHilfen, DateinamenKonformitätUndProfile) {
 // listed and given back byte for byte.
 TEST_F(Export, ERechnungenAlsPdfA3JeRechnungEinePdf) {
     const QString beispiele = qEnvironmentVariable("ZARFIN_VALIDATION") + "/einvoice/examples/valid/";
+    // The examples sit beside the checkout, not in it; a clone elsewhere has none.
+    if (!QFileInfo::exists(beispiele)) GTEST_SKIP() << "keine E-Rechnungsbeispiele unter " << beispiele.toStdString();
     const struct { const char* profil; const char* beispiel; const char* xml; const char* stufe; } fälle[] = {
         {"2.1 EN 16931", "en16931-CII_business_example_02.xml", "factur-x.xml", "EN 16931"},
         {"2.1", "factur-x-basic-zugferd_2p1_BASIC_Einfach.xml", "factur-x.xml", "BASIC"},
