@@ -1,0 +1,191 @@
+#include "transactions/ZeilenUebernahme.h"
+
+#include "core/TextHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
+#include "platform/format/Format.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+#include "search/Zeilenkopie.h"
+#include "transactions/VorgangBerechnenRecSet.h"
+#include "transactions/Zeileneingabe.h"
+
+
+namespace zarfin {
+
+QString Vorgangsfehler(const QString& stufe, const std::exception& fehler, const QString& trenner) {
+    const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
+    return stufe + trenner + "Nr: " + QString::number(jet ? jet->number() : 0) +
+           "\rBeschreibung: " + (jet ? jet->description() : QString::fromUtf8(fehler.what()));
+}
+
+void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle) {
+    for (const jet::Field& feld : quelle.Fields()) ziel.setValue(feld.Name(), quelle.value(feld.Name()));
+}
+
+std::int16_t NächsteZeilennummer(int letzte) {
+    if (letzte >= 32767) throw jet::JetError(6, QStringLiteral("Überlauf: mehr als 32767 Zeilen in einem Vorgang."));
+    return std::int16_t(letzte + 1);
+}
+
+void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen) {
+    if (zeilen.Bof() && zeilen.Eof()) return;
+    const Zeilenleser leser(zeilen);
+    std::vector<Vorgangszeile> bepreist;
+    for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
+        Vorgangszeile zeile = leser.lesen(zeilen);
+        ZeileBerechnen(zeile, Zeilenspalte::EinzelPreis, bepreist, einstellungen);
+        zeilen.Edit();
+        BerechneteFelderSchreiben(zeilen, zeile);
+        zeilen.setValue(QStringLiteral("ArtikelGesamtGewicht"),
+                        zeile.ArtikelGesamtGewicht ? QVariant(double(*zeile.ArtikelGesamtGewicht)) : QVariant());
+        zeilen.Update();
+        bepreist.push_back(zeile);
+    }
+}
+
+void VorgangNeuBepreisen(jet::Recordset& kopf, const Berechnungseinstellungen& einstellungen) {
+    const qint32 nummer = kopf.value(QStringLiteral("Nummer")).toInt();
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(nummer), jet::dbOpenDynaset);
+    ZeilenNeuBepreisen(zeilen, einstellungen);
+    const Vorgangssummen summen = VorgangBerechnenRecSet(zeilen, VersandangabenLesen(kopf), einstellungen);
+    zeilen.Close();
+    kopf.Edit();
+    VorgangssummenSchreiben(kopf, summen);
+    const jet::Currency anzahlung = jet::Currency::fromVariant(kopf.value(QStringLiteral("Anzahlung")));
+    kopf.setValue(QStringLiteral("Rest"), (summen.GesamtBrutto - anzahlung).toDouble());
+    kopf.Update();
+}
+
+QString LieferscheinEinfügungVerweigert(const QString& art, const QString& kundenNr) {
+    if (art != u"R") return QStringLiteral("Die Lieferschein-Einfügung kann nur für eine Rechnung erfolgen!");
+    if (kundenNr.isEmpty())
+        return QStringLiteral("Die Lieferschein-Einfügung kann nur erfolgen, wenn eine Kunden-Nr zugewiesen ist!");
+    return {};
+}
+
+QString LieferscheinBedingung(const QString& kundenNr) {
+    return "Vorgang.KundenNr = " + jet::sql::quoted(kundenNr) +
+           " AND Vorgang.Vorgangsart = 'L' AND NOT Vorgang.LSEinfügung";
+}
+
+QString ZeilenkopieBedingung(qint32 nummer) { return "Vorgang.Nummer <> " + QString::number(nummer); }
+
+QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum) {
+    return "Lieferschein-Nr: " + identNr + " vom: " + format::formatDate(QDateTime(datum, {}), QStringLiteral("Short Date"));
+}
+
+namespace {
+
+int letzteZeilenNr(qint32 vorgang) {
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT Max(ZeilenNr) FROM Vorgangszeilen WHERE VorgangNr = %1").arg(vorgang), jet::dbOpenSnapshot);
+    return rs.Eof() ? 0 : rs.value(0).toInt();
+}
+
+} // namespace
+
+QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
+                                   bool leereArtikelNr) {
+    const QString zeilenFehler = QStringLiteral("Fehler beim Einfügen der Einzelzeilen!");
+    QString stufe = zeilenFehler;
+    try {
+        database::Transaktion transaktion;
+        int letzte = letzteZeilenNr(ziel);
+        jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
+        for (const qint32 quelle : quellen) {
+            stufe = zeilenFehler;
+            if (Lieferscheinmodus) {
+                jet::Recordset schein = HauptDatenbank.OpenRecordset(
+                    QStringLiteral("SELECT IdentNr, VorgangsDatum FROM Vorgang WHERE Nummer = %1").arg(quelle),
+                    jet::dbOpenSnapshot);
+                if (schein.Eof()) throw jet::JetError(3021, QStringLiteral("Der Lieferschein ist nicht mehr vorhanden."));
+                neu.AddNew();
+                neu.setValue(QStringLiteral("VorgangNr"), ziel);
+                neu.setValue(QStringLiteral("ZeilenNr"), NächsteZeilennummer(letzte++));
+                neu.setValue(QStringLiteral("Zeilenart"), Zeilenarten::Text);
+                neu.setValue(QStringLiteral("Bezeichnung"),
+                             LieferscheinKopfzeile(WertAlsText(schein.value(0)), schein.value(1).toDate()));
+                if (leereArtikelNr) neu.setValue(QStringLiteral("ArtikelNr"), QString(""));
+                neu.Update();
+            }
+            jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenkopieAbfrage(quelle), jet::dbOpenSnapshot);
+            for (; !zeilen.Eof(); zeilen.MoveNext()) {
+                neu.AddNew();
+                ZeileÜbernehmen(neu, zeilen);
+                neu.setValue(QStringLiteral("VorgangNr"), ziel);
+                neu.setValue(QStringLiteral("ZeilenNr"), NächsteZeilennummer(letzte++));
+                if (!Lieferscheinmodus) neu.setValue(QStringLiteral("ZeileVerbucht"), false);
+                neu.Update();
+            }
+            zeilen.Close();
+            if (!Lieferscheinmodus) continue;
+            stufe = QStringLiteral("Fehler bei der Kennzeichnung des eingefügten Lierferscheins!");
+            HauptDatenbank.Execute(
+                QStringLiteral("UPDATE Vorgang SET LSEinfügung = True WHERE Nummer = %1 AND NOT LSEinfügung").arg(quelle),
+                jet::dbFailOnError);
+            // Another workstation took the note into an invoice since the list showed it.
+            if (HauptDatenbank.RecordsAffected() == 0)
+                throw jet::JetError(3197, QStringLiteral("Der Lieferschein wurde inzwischen an einem anderen "
+                                                         "Arbeitsplatz in eine Rechnung übernommen."));
+        }
+        transaktion.commit();
+        return {};
+    } catch (const std::exception& fehler) {
+        return Vorgangsfehler(stufe, fehler, QStringLiteral("\r\r"));
+    }
+}
+
+QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen) {
+    try {
+        database::Transaktion transaktion;
+        int letzte = letzteZeilenNr(ziel);
+        jet::Recordset quelle = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
+        quelle.setIndex(QStringLiteral("Einzelvorgang"));
+        jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
+        QList<qint32> quellvorgänge;
+        for (const QString& paar : TextZerlegen(Rückstände, QStringLiteral(";"))) {
+            const QStringList teile = TextZerlegen(paar, QStringLiteral(","));
+            bool vorgangOk = false, zeileOk = false;
+            const qint32 vorgangNr = teile.value(0).trimmed().toInt(&vorgangOk);
+            const std::int16_t zeilenNr = teile.value(1).trimmed().toShort(&zeileOk);
+            if (!vorgangOk || !zeileOk) throw jet::JetError(13, "Typen unverträglich: \"" + paar + "\"");
+            if (vorgangNr == ziel) continue;
+            quelle.Seek(QStringLiteral("="), {vorgangNr, zeilenNr});
+            if (quelle.NoMatch()) continue;
+            const double bestellt = quelle.value(QStringLiteral("Bestellmenge")).toDouble();
+            const double offen = bestellt - quelle.value(QStringLiteral("Liefermenge")).toDouble();
+            neu.AddNew();
+            ZeileÜbernehmen(neu, quelle);
+            neu.setValue(QStringLiteral("VorgangNr"), ziel);
+            neu.setValue(QStringLiteral("ZeilenNr"), NächsteZeilennummer(letzte++));
+            neu.setValue(QStringLiteral("ZeileVerbucht"), false);
+            neu.setValue(QStringLiteral("Bestellmenge"), offen);
+            neu.setValue(QStringLiteral("Liefermenge"), offen);
+            neu.Update();
+            // Delivered in full: the line no longer counts as a back order anywhere.
+            quelle.Edit();
+            quelle.setValue(QStringLiteral("Liefermenge"), bestellt);
+            quelle.Update();
+            if (!quellvorgänge.contains(vorgangNr)) quellvorgänge << vorgangNr;
+        }
+        // An unposted source bills what it now delivers; a posted one keeps the
+        // amounts its journal row was made from.
+        jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+        kopf.setIndex(QStringLiteral("PrimaryKey"));
+        for (const qint32 nummer : quellvorgänge) {
+            kopf.Seek(QStringLiteral("="), {nummer});
+            if (!kopf.NoMatch() && !kopf.value(QStringLiteral("Verbucht")).toBool()) VorgangNeuBepreisen(kopf, einstellungen);
+        }
+        transaktion.commit();
+        return {};
+    } catch (const std::exception& fehler) {
+        return Vorgangsfehler(QStringLiteral("Fehler beim Einfügen der Rückstände!"), fehler, QStringLiteral("\r\r"));
+    }
+}
+
+} // namespace zarfin

@@ -1,0 +1,73 @@
+// Lines that come into the transaction being edited from other stored
+// transactions: an open delivery note of the customer with its heading line,
+// the lines of any other transaction (restricted by the line-copy filter), and
+// back orders. Each run writes in one database transaction, so a failure leaves
+// the transaction and its sources as they were. The window reloads the lines
+// and recalculates afterwards, whatever the outcome.
+#pragma once
+
+#include "transactions/VorgangBerechnen.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <exception>
+
+namespace zarfin::jet {
+class Recordset;
+}
+
+namespace zarfin {
+
+// The text of a failed document operation: the stage, then `trenner`, "Nr: "
+// with the error number and "Beschreibung: " with its text.
+QString Vorgangsfehler(const QString& stufe, const std::exception& fehler, const QString& trenner = QStringLiteral("\r"));
+
+// Copies every field of the current row of `quelle` into the row `ziel` is
+// adding, by name; the caller then sets what differs.
+void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle);
+
+// The line number after `letzte`; a number beyond 32767 fails (JetError 6).
+std::int16_t NächsteZeilennummer(int letzte);
+
+// Prices every line of `zeilen` (an updatable recordset over the lines of one
+// transaction in ZeilenNr order) again from its unit price, as a typed unit
+// price does, and stores it. The totals follow with VorgangBerechnenRecSet.
+void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen);
+
+// The same for the stored transaction in the current row of `kopf` (a Vorgang
+// recordset), then its totals and its rest (gross less down payment) stored.
+void VorgangNeuBepreisen(jet::Recordset& kopf, const Berechnungseinstellungen& einstellungen);
+
+// Why delivery notes cannot be inserted into a transaction of kind `art` for
+// the account `kundenNr`; "" when they can.
+QString LieferscheinEinfügungVerweigert(const QString& art, const QString& kundenNr);
+
+// The condition of the candidates: the customer's delivery notes not yet taken
+// into an invoice, or every other transaction.
+QString LieferscheinBedingung(const QString& kundenNr);
+QString ZeilenkopieBedingung(qint32 nummer);
+
+// The heading line of an inserted delivery note.
+QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum);
+
+// Appends to transaction `ziel` the lines of the transactions `quellen`, in
+// that order, after its last line. In delivery-note mode each note gets its
+// heading line first (ArtikelNr "" with `leereArtikelNr`, else Null), its
+// lines keep ZeileVerbucht, and the note is marked as taken into an invoice (a
+// note that another workstation marked meanwhile fails). In copy mode the
+// lines are those ZeilenkopieAbfrage selects, with ZeileVerbucht false. One
+// database transaction; the message of the failed stage, after which nothing
+// stays, or "".
+QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
+                                   bool leereArtikelNr);
+
+// Takes the back orders "VorgangNr,ZeilenNr;..." over into transaction `ziel`:
+// a new line per back order with the outstanding quantity, after the last
+// line; the source line is closed (Liefermenge := Bestellmenge). An unposted
+// source transaction is priced and totalled again; a posted one keeps its
+// amounts. Back orders of `ziel` itself and lines gone are passed over. One
+// database transaction; the failure message, after which nothing stays, or "".
+QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen);
+
+} // namespace zarfin

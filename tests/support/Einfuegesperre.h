@@ -1,0 +1,13 @@
+// A write that fails on demand, as a full disk or a broken sector would fail
+// it in the middle of a run: inserting a row that meets a condition into a
+// table of a database file fails from now on.
+#pragma once
+
+#include <QString>
+
+namespace zarfin::test {
+
+// `bedingung` is SQLite SQL over the new row (NEW.Feld), e.g. "NEW.Bezeichnung = 'kaputt'".
+void einfügenScheitertBei(const QString& datei, const QString& tabelle, const QString& bedingung);
+
+} // namespace zarfin::test
