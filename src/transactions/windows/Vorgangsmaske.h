@@ -54,6 +54,7 @@ class TDBNumber;
 class TDBText;
 } // namespace input
 class VarioModell;
+struct Vorgangsanlage;
 
 class Vorgangsmaske : public QWidget {
     Q_OBJECT
@@ -131,6 +132,14 @@ public:
     void Command1_Click(int Index);
     // A value of the transaction's header; the header inputs write into its row.
     QVariant Kopfwert(const QString& feld) const;
+    // Document operations (Vorgangsmaske_Umwandeln.cpp): the shown transaction
+    // copied or converted (Zielart 1 to 6 in "RNALGB") and then shown; the
+    // overview moved onto a transaction; a delivery note or the lines of
+    // another transaction taken into the one being edited.
+    void VorgangKopieren();
+    void VorgangUmwandeln(bool& MengenNegieren, int Zielart);
+    void VorgangPositionieren(qint32 Nummer);
+    void LieferscheineEinfügen(bool Lieferscheinmodus);
 
     jet::Recordset Data2;
     grid::TDBGrid* TDBGrid2 = nullptr;
@@ -223,6 +232,9 @@ private:
     // A cell of the Vario table is being edited.
     bool VarioEditorOffen() const;
     void UmwandelnmenüZeigen();
+    void VorgangAngelegt(const Vorgangsanlage& neu);
+    // Makes the overview's row of the transaction current, without loading it.
+    void ÜbersichtAufVorgang(qint32 Nummer);
     void FeldgruppenmenüZeigen();
     void SpeicheroptionenZeigen();
     void Ändern();

@@ -67,6 +67,7 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     const int recht = VorgangWerkzeugRecht(werkzeug);
     if (recht && !RechtPrüfen(recht)) return;
     if (werkzeug == u"Umwandeln") return KontextmenüZeigen(true);
+    if (werkzeug == u"Einfügen LS" || werkzeug == u"Kopieren") return LieferscheineEinfügen(werkzeug == u"Einfügen LS");
     NichtVerfügbar(QString(tool->caption).remove('&'));
 }
 

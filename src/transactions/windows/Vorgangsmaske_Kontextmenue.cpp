@@ -7,7 +7,6 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
-#include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangKontextmenue.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -82,7 +81,7 @@ void Vorgangsmaske::KontextmenüZeigen(bool NurUmwandeln) {
     case 5: return ActiveBar21_ToolClick("Ändern");
     case 6: return ActiveBar21_ToolClick("Neu");
     case 7: return ActiveBar21_ToolClick("Löschen");
-    case 9: return UmwandelnmenüZeigen();
+    case 9: return ActiveBar21_ToolClick("Umwandeln");
     case 10:
         TasteBehandeln(Qt::Key_F8, Qt::NoModifier, false);
         return;
@@ -110,8 +109,13 @@ void Vorgangsmaske::UmwandelnmenüZeigen() {
         // No current header: nothing is taken into an invoice.
     }
     const int wahl = zeigen(UmwandelnmenüEinträge(art, eingefügt), false, nullptr, "Vorgang umwandeln");
-    // Converting and copying belong to the document engine's operations.
-    if ((wahl >= 1 && wahl <= 6) || wahl == 8) NichtVerfügbar(wahl == 8 ? "Vorgang kopieren" : "Vorgang umwandeln");
+    if (wahl >= 1 && wahl <= 6) {
+        // A credit note's quantities turn back when it becomes another kind.
+        bool negieren = art.compare("G", Qt::CaseInsensitive) == 0;
+        VorgangUmwandeln(negieren, wahl);
+    } else if (wahl == 8) {
+        VorgangKopieren();
+    }
 }
 
 void Vorgangsmaske::FeldgruppenmenüZeigen() {

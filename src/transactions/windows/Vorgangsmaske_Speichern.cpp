@@ -12,7 +12,6 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
-#include "platform/jet/JetError.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
@@ -70,13 +69,7 @@ void Vorgangsmaske::Speichern() {
     EreignisseAktiv = false;
     EingabeModusSetzen(true, false);
     ÜbersichtAbfragen();
-    // The overview stands on the saved transaction.
-    try {
-        Data1.FindFirst("Nummer = " + QString::number(nummer));
-        if (!Data1.NoMatch()) TDBGrid1->setBookmark(Data1.Bookmark());
-    } catch (const jet::JetError&) {
-        // The saved row is outside the overview's filter: the overview stays where it is.
-    }
+    ÜbersichtAufVorgang(nummer);
     EreignisseAktiv = true;
     Data1_Reposition();
     WerkzeugeFreigeben(false);
