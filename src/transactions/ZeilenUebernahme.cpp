@@ -12,6 +12,7 @@
 #include "platform/jet/sql/Quoting.h"
 #include "search/Zeilenkopie.h"
 #include "transactions/VorgangBerechnenRecSet.h"
+#include "transactions/VorgangUebersicht.h"
 #include "transactions/Zeileneingabe.h"
 
 
@@ -74,6 +75,8 @@ QString LieferscheinBedingung(const QString& kundenNr) {
 }
 
 QString ZeilenkopieBedingung(qint32 nummer) { return "Vorgang.Nummer <> " + QString::number(nummer); }
+
+QString EinfügeKandidatenAbfrage(const QString& bedingung) { return ÜbersichtBasisSQL + " WHERE " + bedingung; }
 
 QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum) {
     return "Lieferschein-Nr: " + identNr + " vom: " + format::formatDate(QDateTime(datum, {}), QStringLiteral("Short Date"));

@@ -47,6 +47,8 @@ QString LieferscheinEinfügungVerweigert(const QString& art, const QString& kund
 // into an invoice, or every other transaction.
 QString LieferscheinBedingung(const QString& kundenNr);
 QString ZeilenkopieBedingung(qint32 nummer);
+// The candidates as the overview lists them.
+QString EinfügeKandidatenAbfrage(const QString& bedingung);
 
 // The heading line of an inserted delivery note.
 QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum);

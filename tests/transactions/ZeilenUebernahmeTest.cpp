@@ -68,10 +68,15 @@ TEST_F(ZeilenUebernahmeTest, LieferscheinEinfügungNurInRechnungenMitKunde) {
     EXPECT_EQ(LieferscheinEinfügungVerweigert("R", ""),
               "Die Lieferschein-Einfügung kann nur erfolgen, wenn eine Kunden-Nr zugewiesen ist!");
     // A customer number with an apostrophe still finds its notes.
+    einfügen("Kunden", {{"OPKontoNr", "K1"}, {"Suchname", "Kunde K1"}});
     vorgang(1, "L", "L-1", {{"KundenNr", "O'Brien"}});
     vorgang(2, "L", "L-2", {{"KundenNr", "K1"}});
     EXPECT_EQ(anzahl("Vorgang", LieferscheinBedingung("O'Brien")), 1);
     EXPECT_EQ(anzahl("Vorgang", ZeilenkopieBedingung(1)), 1);
+    jet::Recordset kandidaten =
+        HauptDatenbank.OpenRecordset(EinfügeKandidatenAbfrage(LieferscheinBedingung("K1")), jet::dbOpenSnapshot);
+    EXPECT_EQ(kandidaten.value("IdentNr").toString(), "L-2");
+    EXPECT_EQ(kandidaten.value("Suchname").toString(), "Kunde K1");
 }
 
 TEST_F(ZeilenUebernahmeTest, ZeilenkopieNimmtGefilterteZeilenUnverbucht) {

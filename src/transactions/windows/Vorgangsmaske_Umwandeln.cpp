@@ -82,7 +82,7 @@ void Vorgangsmaske::LieferscheineEinfügen(bool Lieferscheinmodus) {
         anfrage.AufrufSuchVorgabe = ZeilenkopieBedingung(nummer);
     }
     try {
-        anfrage.RecSet = HauptDatenbank.OpenRecordset(ÜbersichtBasisSQL + " WHERE " + anfrage.AufrufSuchVorgabe,
+        anfrage.RecSet = HauptDatenbank.OpenRecordset(EinfügeKandidatenAbfrage(anfrage.AufrufSuchVorgabe),
                                                       jet::dbOpenDynaset, jet::dbReadOnly);
     } catch (const std::exception& fehler) {
         return dialogs::message(Vorgangsfehler("Fehler beim Ermitteln der Einfügedaten!", fehler));
