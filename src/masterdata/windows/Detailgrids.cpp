@@ -1,12 +1,16 @@
 #include "masterdata/windows/Detailgrids.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/Einstellungen.h"
 #include "core/NaechsteNummern.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
 #include "masks/windows/Maskenbereich.h"
 #include "masterdata/DetailKopie.h"
+#include "masterdata/DetailTasten.h"
+#include "masterdata/KundenVario.h"
+#include "masterdata/windows/MaskeKundenVarTab.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -14,14 +18,45 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/pages/windows/TabStrip.h"
+#include "reports/GespeicherteVorschau.h"
+#include "shell/windows/MDIForm1.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 
 namespace zarfin {
 
 namespace {
 constexpr int kTwipsProPixel = 15;
+
+// The open editor of the grid's current cell.
+QLineEdit* zellEditor(const grid::TDBGrid* grid) {
+    return qobject_cast<QLineEdit*>(grid->view()->indexWidget(grid->view()->currentIndex()));
 }
+
+QString spaltenFeld(const grid::TDBGrid* grid) {
+    const int spalte = grid->currentColumn();
+    return spalte >= 0 && spalte < grid->columnSet().columns.size() ? grid->columnSet().columns[spalte].dataField : QString();
+}
+
+// The focus to the control after the grid, as Tab outside a grid does (a Tab
+// inside the grid would only move to the next cell).
+void fokusWeiter(grid::TDBGrid* grid) {
+    QWidget* w = grid;
+    while ((w = w->nextInFocusChain()) && w != grid)
+        if (!grid->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+void statusSetzen(const QString& text) {
+    if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe(text);
+}
+} // namespace
 
 Detailgrids::Detailgrids(MaskenFensterZustand& zustand, Maskenbereich& fläche, QObject* parent)
     : QObject(parent), zustand_(zustand), fläche_(fläche) {}
@@ -63,6 +98,7 @@ void Detailgrids::einrichten(int slot) {
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
     DetailSpaltenErgebnis ergebnis;
     const int breite = grid->width() * kTwipsProPixel;
+    if (StammArt == 2 && slot == 5) VarioSpaltenEinrichten(slot);
     grid->changeColumns([&](grid::ColumnSet& spalten) { ergebnis = DetailSpaltenSetzen(StammArt, slot, spalten, breite); });
     if (ergebnis.letzteSpalte >= 0) DetailLetzteSpalte[std::size_t(slot)] = ergebnis.letzteSpalte;
     DropDownSpalten[std::size_t(slot)] = ergebnis.dropDown;
@@ -84,11 +120,14 @@ void Detailgrids::verbinden(int slot) {
         if (!DetailNeueZeileErlaubt(StammArt, slot, zeilen.isOpen() ? zeilen.RecordCount() : 0)) *abbrechen = true;
     });
     connect(grid, &grid::TDBGrid::BeforeUpdate, this, [this, slot](bool* abbrechen) { zeilePrüfen(slot, abbrechen); });
-    connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int taste, bool* verbraucht) {
-        if (taste != Qt::Key_F7 || !bearbeitung_ || !DetailZeilenKopierbar(StammArt, slot)) return;
-        *verbraucht = true;
-        zeilenKopieren(slot);
+    connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int t, bool* verbraucht) { tasteGedrückt(slot, t, verbraucht); });
+    connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] { statushilfe(slot); });
+    connect(grid->view(), &QTableView::doubleClicked, this, [this, slot] { vorschauZeigen(slot); });
+    connect(grid, &grid::TDBGrid::MouseUp, this, [this, slot](Qt::MouseButton knopf) {
+        if (knopf == Qt::RightButton) varioPopup(slot);
     });
+    grid->view()->installEventFilter(this);
+    grid->view()->viewport()->installEventFilter(this);
     if (StammArt == 1 && slot == 0) {
         connect(grid, &grid::TDBGrid::AfterUpdate, this, &Detailgrids::PreisNeuBerechnen);
         connect(grid, &grid::TDBGrid::AfterDelete, this, [this] {
@@ -148,6 +187,200 @@ void Detailgrids::zeilenKopieren(int slot) {
     if (StammArt == 1 && slot == 0) emit PreisNeuBerechnen();
     QCoreApplication::processEvents();
     grid->setFocus();
+}
+
+bool Detailgrids::eventFilter(QObject* watched, QEvent* event) {
+    for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
+        grid::TDBGrid* grid = fläche_.MskGrid(slot);
+        if (!grid || !verbunden_[std::size_t(slot)]) continue;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || (w != grid->view() && !grid->view()->isAncestorOf(w))) continue;
+        if (event->type() == QEvent::FocusIn && w == grid->view() && bearbeitung_)
+            statusSetzen(grid->columnSet().caption + " bearbeiten");
+        // A cell editor gets the same watch as the grid.
+        if (event->type() == QEvent::ChildAdded && w == grid->view()->viewport())
+            if (auto* kind = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) kind->installEventFilter(this);
+        // The grid's keys come before the window's shortcuts (F3 is also the search tool's key).
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* taste = static_cast<QKeyEvent*>(event);
+            if (aktionFür(slot, taste->key(), taste->modifiers()) != DetailTastenAktion::Keine) taste->accept();
+        }
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Detailgrids::statushilfe(int slot) {
+    if (!bearbeitung_) return;
+    const grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    const int spalte = grid->currentColumn();
+    if (spalte < 0 || spalte >= grid->columnSet().columns.size()) return;
+    const grid::Column& c = grid->columnSet().columns[spalte];
+    statusSetzen(DetailStatushilfe(grid->columnSet().caption, c.caption.isEmpty() ? c.dataField : c.caption, c.merge != 0));
+}
+
+DetailTastenAktion Detailgrids::aktionFür(int slot, int taste, Qt::KeyboardModifiers umschalt) const {
+    if (!bearbeitung_) return DetailTastenAktion::Keine;
+    const grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    const grid::GridModel* modell = grid->model();
+    const qint64 zeile = grid->currentRow();
+    const int spalte = grid->currentColumn();
+    const QLineEdit* editor = zellEditor(grid);
+    DetailTastenLage lage;
+    lage.StammArt = StammArt;
+    lage.Slot = slot;
+    lage.zelleBearbeitet = grid->editActive();
+    lage.zellTextLeer = grid->columnText(spalte).isEmpty();
+    lage.letzteSpalte = spalte == DetailLetzteSpalte[std::size_t(slot)];
+    lage.neueZeile = zeile >= 0 && zeile == modell->addNewRow();
+    lage.leereNeueZeile = lage.neueZeile && modell->editRow() != zeile && (!editor || editor->text().isEmpty());
+    // Text typed into an open cell counts as a change of the row.
+    lage.änderungen = grid->DataChanged() || lage.zelleBearbeitet;
+    lage.dropDown = DropDownSpalten[std::size_t(slot)].contains(spaltenFeld(grid));
+    return DetailTaste(taste, umschalt, lage);
+}
+
+void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    const QString feld = spaltenFeld(grid);
+    QLineEdit* editor = nullptr;
+    using A = DetailTastenAktion;
+    const A aktion = aktionFür(slot, taste, grid->keyModifiers());
+    if (aktion == A::Keine) return;
+    *verbraucht = true;
+    switch (aktion) {
+    case A::EditierenRechts:
+    case A::EditierenLinks:
+        grid->setEditActive(true);
+        if ((editor = zellEditor(grid))) {
+            editor->deselect();
+            editor->end(false);
+            if (aktion == A::EditierenLinks) editor->cursorBackward(false);
+        }
+        break;
+    case A::Zeilenumbruch:
+        grid->setEditActive(true);
+        if ((editor = zellEditor(grid))) editor->insert("\r\n");
+        break;
+    case A::Weiter: fokusWeiter(grid); break;
+    case A::Verwerfen: grid->cancelUpdate(); break;
+    case A::Schließen:
+        QCoreApplication::processEvents();
+        emit BearbeitungAbbrechen();
+        break;
+    case A::ZeileLöschen:
+        // Without a selection the grid deletes the current row alone.
+        grid->clearSelectedRows();
+        grid->deleteSelected();
+        break;
+    case A::Nachschlagen: nachschlagen(slot, DropDownSpalten[std::size_t(slot)].value(feld), taste == Qt::Key_F3); break;
+    case A::Zellenkopie: zellenkopie(slot); break;
+    case A::Zeilenkopie: zeilenKopieren(slot); break;
+    case A::Keine: break;
+    }
+}
+
+void Detailgrids::nachschlagen(int slot, int liste, bool f3) {
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    const int spalte = grid->currentColumn();
+    const QLineEdit* editor = zellEditor(grid);
+    const QString text = editor ? editor->text() : grid->columnText(spalte);
+    // F3 searches for what stands left of the caret.
+    const QString suchtext = f3 && editor && editor->cursorPosition() > 0 ? text.left(editor->cursorPosition()) : QString();
+    grid->setEditActive(false);
+    QCoreApplication::processEvents();
+    const DetailNachschlageliste l = DetailNachschlagen(liste);
+    SuchlisteAnfrage anfrage;
+    try {
+        anfrage.RecSet = HauptDatenbank.OpenRecordset(l.abfrage, jet::dbOpenDynaset, jet::dbReadOnly);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.MskGrid_KeyDown"), fehler);
+        return;
+    }
+    anfrage.Suchfeld = l.Suchfeld;
+    anfrage.SQLText = l.SQLText;
+    anfrage.ft = fläche_.referenzschrift();
+    anfrage.VorgabeSuchRec = text;
+    anfrage.AufrufSuchVorgabe = l.AufrufSuchVorgabe;
+    anfrage.F3SuchText = suchtext;
+    anfrage.Videofeld = "Suchname";
+    anfrage.StammArt = std::int16_t(l.StammArt);
+    if (const std::optional<QByteArray> wahl = SuchlisteAufrufen(anfrage)) {
+        try {
+            anfrage.RecSet.setBookmark(*wahl);
+            grid->setColumnValue(spalte, anfrage.RecSet.value(l.Suchfeld));
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.MskGrid_KeyDown"), fehler);
+        }
+    }
+    grid->view()->setFocus();
+}
+
+void Detailgrids::zellenkopie(int slot) {
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    const qint64 zeile = grid->currentRow();
+    const int spalte = grid->currentColumn();
+    if (zeile > 0 && spalte >= 0) {
+        grid->setEditActive(false);
+        grid->setColumnValue(spalte, grid->model()->value(zeile - 1, spalte));
+    }
+    QCoreApplication::processEvents();
+}
+
+void Detailgrids::vorschauZeigen(int slot) {
+    if (bearbeitung_ || StammArt != 2 || slot != 6) return;
+    const grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    QString inhalt, datei;
+    try {
+        const jet::Recordset& kontakte = DataGrid[std::size_t(slot)];
+        if (!kontakte.isOpen() || kontakte.RecordCount() == 0) return;
+        jet::Recordset zeile = kontakte.Clone();
+        zeile.setBookmark(grid->bookmark());
+        inhalt = zeile.value("VorschauLLDateiinhalt").toString();
+        datei = zeile.value("VorschauLLDateiname").toString();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.MskGrid_DblClick"), fehler);
+        return;
+    }
+    if (!inhalt.isEmpty() && !datei.isEmpty()) HistorieVorschauAnzeigen(inhalt, datei, fläche_.window());
+}
+
+void Detailgrids::VarioSpaltenEinrichten(int slot) {
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    VarioLayoutSchlüssel = VarioLayoutSchlüsselVon(zustand_.Maske.Maskenformat, zustand_.Maske.Benutzermaskendatei);
+    const VarioLayout layout = VarioLayoutZerlegen(EinstellungLesen(VarioLayoutSchlüssel, VarioLayoutVorgabe, true));
+    int letzte = -1;
+    const int breite = grid->width() * kTwipsProPixel;
+    grid->changeColumns([&](grid::ColumnSet& spalten) { letzte = VarioSpaltenSetzen(spalten, layout, breite); });
+    if (letzte >= 0) DetailLetzteSpalte[std::size_t(slot)] = letzte;
+}
+
+void Detailgrids::varioPopup(int slot) {
+    MDIForm1* haupt = MDIForm1::Instanz();
+    if (bearbeitung_ || StammArt != 2 || slot != 5 || !haupt) return;
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    if (haupt->PopupAuswahl({"Tabellen-Layout bearbeiten;Generator;", QString(), "Abbruch;Ende"}, true, nullptr,
+                            "Kunden-Variotabelle", 0, 0, -1) == 1) {
+        MaskeKundenVarTab dialog(fläche_.window());
+        dialog.daten(VarioLayoutSchlüssel, EinstellungLesen(VarioLayoutSchlüssel, VarioLayoutVorgabe, true));
+        dialog.exec();
+        QCoreApplication::processEvents();
+        VarioSpaltenEinrichten(slot);
+        QCoreApplication::processEvents();
+    }
+    grid->view()->setFocus();
+}
+
+bool Detailgrids::OffeneZeilenSchreiben() {
+    for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
+        grid::TDBGrid* grid = fläche_.MskGrid(slot);
+        if (!grid || !verbunden_[std::size_t(slot)] || (!grid->editActive() && grid->model()->editRow() < 0)) continue;
+        if (grid->update() != grid::Outcome::Done) {
+            grid->view()->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void Detailgrids::rechteSetzen(int slot, bool Bearbeitungsmodus) {

@@ -1,7 +1,9 @@
 // The detail grids of the master-data window: the present grids of the page
 // shown loaded once per record, their columns set up on first use, their
 // permissions in browse and edit mode, the checks and automatic values of a
-// row before it is written, the row copy (F7), and refused writes reported.
+// row before it is written, refused writes reported, the keys while a record
+// is edited (look-ups, cell and row copy), the status help, the contact
+// preview shown on a double-click, and the variable table's layout.
 #pragma once
 
 #include "masterdata/Detailtabellen.h"
@@ -13,6 +15,7 @@
 
 namespace zarfin {
 class Maskenbereich;
+enum class DetailTastenAktion; // moc reads no umlauts: its names stay out of this header
 struct MaskenFensterZustand;
 
 class Detailgrids : public QObject {
@@ -28,6 +31,8 @@ public:
     std::array<int, DetailSlotAnzahl> DetailLetzteSpalte{-1, -1, -1, -1, -1, -1, -1, -1};
     std::array<QHash<QString, int>, DetailSlotAnzahl> DropDownSpalten;
     std::array<jet::Recordset, DetailSlotAnzahl> DataGrid;
+    // The settings key of the variable table's layout for the mask in use.
+    QString VarioLayoutSchlüssel;
 
     // At load, at every reposition and at an activation outside edit mode.
     void GeladenZurücksetzen() { DetailGeladen = {}; }
@@ -36,10 +41,21 @@ public:
     // Rows may be added, changed and deleted only in edit mode, never in the
     // customer's serial numbers.
     void ModusSetzen(bool Bearbeitungsmodus);
+    // Writes the row each grid holds in edit, typed text in an open cell
+    // included; false when a row was refused and stays in edit.
+    bool OffeneZeilenSchreiben();
+    // Applies the stored layout of the mask in use to a person's variable table.
+    void VarioSpaltenEinrichten(int slot);
+
+protected:
+    // The status help when a grid takes the focus in edit mode.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A bill-of-material row was written or deleted: the article's price follows.
     void PreisNeuBerechnen();
+    // Esc with nothing to discard: the window's tool "Schließen" (names of signals stay ASCII for moc).
+    void BearbeitungAbbrechen();
 
 private:
     void einrichten(int slot);
@@ -48,6 +64,13 @@ private:
     void zeilePrüfen(int slot, bool* abbrechen);
     void öffnen(int slot);
     void zeilenKopieren(int slot);
+    DetailTastenAktion aktionFür(int slot, int taste, Qt::KeyboardModifiers umschalt) const;
+    void tasteGedrückt(int slot, int taste, bool* verbraucht);
+    void nachschlagen(int slot, int liste, bool f3);
+    void zellenkopie(int slot);
+    void statushilfe(int slot);
+    void vorschauZeigen(int slot);
+    void varioPopup(int slot);
 
     MaskenFensterZustand& zustand_;
     Maskenbereich& fläche_;

@@ -49,6 +49,7 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
         const int knopf = Masken.Sonderelemente.StücklisteBerechnenIndex;
         if (knopf > 0) MskCommand_Click(knopf);
     });
+    connect(Details, &Detailgrids::BearbeitungAbbrechen, this, [this] { ActiveBar21_ToolClick("Schließen"); });
     Maskenfläche->setObjectName("Maskenfläche");
     ui_->DatenbereichLayout->addWidget(Maskenfläche);
     SSDBData1 = Maskenfläche->SSDBData1();

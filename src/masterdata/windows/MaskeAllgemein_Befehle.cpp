@@ -11,6 +11,7 @@
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammnummern.h"
 #include "masterdata/Stammregeln.h"
+#include "masterdata/windows/Detailgrids.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -87,16 +88,8 @@ void MaskeAllgemein::NeuBefehl() {
 }
 
 void MaskeAllgemein::Speichern() {
-    for (int i = 0; i < 8; ++i) {
-        grid::TDBGrid* grid = Maskenfläche->MskGrid(i);
-        if (!grid || !grid->isVisible() || !grid->DataChanged()) continue;
-        try {
-            grid->update();
-        } catch (const jet::JetError& fehler) {
-            jet::logError(QStringLiteral("MaskeAllgemein.Speichern"), fehler);
-            return;
-        }
-    }
+    // A detail row still in edit is written first; a refused one keeps the record in edit.
+    if (!Details->OffeneZeilenSchreiben()) return;
     bool fehlt = false;
     Maskenfläche->PflichtfelderPrüfen(fehlt);
     if (fehlt) return;

@@ -90,9 +90,12 @@ void MaskeAllgemein::Form_KeyDown(int& KeyCode, int) {
 
 void MaskeAllgemein::Form_KeyPress(int& KeyAscii) {
     if (KeyAscii != 27) return;
+    // A detail grid, its open cell included, handles Esc itself while a record is edited.
     QWidget* fokus = QApplication::focusWidget();
-    const bool gridFokus = fokus && fokus != TDBGrid1->view() && qobject_cast<QTableView*>(fokus);
-    if (!BearbeitungsModus || !gridFokus) ActiveBar21_ToolClick("Schließen");
+    grid::TDBGrid* grid = nullptr;
+    for (QWidget* w = fokus; w && !grid; w = w->parentWidget()) grid = qobject_cast<grid::TDBGrid*>(w);
+    if (BearbeitungsModus && grid && grid != TDBGrid1) return;
+    ActiveBar21_ToolClick("Schließen");
     KeyAscii = 0;
 }
 

@@ -1,16 +1,31 @@
 // The detail grids of the master-data window: a page's grids load for the
 // record shown (a key with a quote included) once per record, take their
-// columns on first use, accept changes only in edit mode, and report a
-// row checks before a write.
+// columns on first use, accept changes only in edit mode, report a row's
+// checks before a write, work the keys while a record is edited, write a row
+// left in edit when the record is saved, and show a contact's stored preview.
+#include "core/Einstellungen.h"
+#include "core/Ordner.h"
 #include "core/windows/Suchdialoge.h"
 #include "masks/windows/Maskenbereich.h"
 #include "masterdata/windows/Detailgrids.h"
+#include "masterdata/KundenVario.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "masterdata/windows/MaskeKundenVarTab.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/pages/windows/TabStrip.h"
 #include "platform/jet/Constants.h"
+#include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace zarfin {
 namespace {
@@ -37,6 +52,30 @@ struct Detailfenster : test::OffeneFirma {
     void seite(int tab) {
         f->Maskenfläche->C1Tab1()->setCurrentTab(tab);
         emit f->Maskenfläche->C1Tab1()->Click();
+    }
+    void öffnen(int art) {
+        f = std::make_unique<MaskeAllgemein>();
+        f->daten(art);
+        f->resize(1200, 800);
+        f->show();
+    }
+    // The slot's grid on the page that shows it.
+    grid::TDBGrid* zeigen(int slot) {
+        for (int tab = 0; tab < f->Maskenfläche->C1Tab1()->tabCount() && !f->Details->DetailGeladen[std::size_t(slot)]; ++tab)
+            seite(tab);
+        EXPECT_TRUE(f->Details->DetailGeladen[std::size_t(slot)]);
+        return f->Maskenfläche->MskGrid(slot);
+    }
+    static void zelle(grid::TDBGrid* g, qint64 zeile, const QString& feld) {
+        g->setCurrentRow(zeile);
+        g->setCurrentColumn(g->columnSet().indexOf(feld));
+    }
+    static QLineEdit* editor(const grid::TDBGrid* g) {
+        return qobject_cast<QLineEdit*>(g->view()->indexWidget(g->view()->currentIndex()));
+    }
+    static QString wert(const QString& sql) {
+        jet::Recordset r = HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot);
+        return r.Eof() ? QString("(keine)") : r.Fields()[0].Value().toString();
     }
 };
 
@@ -115,6 +154,210 @@ TEST_F(Detailfenster, F7CopiesTheBillOfMaterialOfTheChosenArticle) {
     EXPECT_EQ(angeboten, "Kopie Stückliste / Nummer <> 'H''1'");
     EXPECT_EQ(f->Details->DataGrid[0].RecordCount(), 2);
     SuchlisteSetzen({});
+}
+
+TEST_F(Detailfenster, KeysLookUpCopyDiscardAndDeleteSupplierPrices) {
+    for (const char* p : {"3", "5"})
+        HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Preis) VALUES ('H''1', 'L1', ?)",
+                               jet::dbFailOnError, {QString(p)});
+    std::vector<SuchlisteAnfrage> anfragen;
+    QString wahl = "L1";
+    SuchlisteSetzen([&](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        anfragen.push_back(a);
+        jet::Recordset satz = a.RecSet;
+        for (satz.MoveFirst(); !satz.Eof(); satz.MoveNext())
+            if (satz.value("OPKontoNr").toString() == wahl) return satz.Bookmark();
+        return std::nullopt;
+    });
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->BearbeitungsModusSetzen(false, false);
+    const auto taste = [g](int t, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(g->view(), Qt::Key(t), m); };
+    const int lieferant = g->columnSet().indexOf("KundenNr");
+
+    // F5 in the supplier column of the new row offers suppliers only and fills the cell.
+    zelle(g, g->model()->addNewRow(), "KundenNr");
+    taste(Qt::Key_F5);
+    ASSERT_EQ(anfragen.size(), 1u);
+    EXPECT_EQ(anfragen[0].SQLText, "SELECT * FROM Kunden");
+    EXPECT_EQ(anfragen[0].AufrufSuchVorgabe, "OPKontoArt = 'L' OR OPKontoArt = 'B'");
+    EXPECT_EQ(anfragen[0].F3SuchText, "");
+    EXPECT_EQ(g->columnValue(lieferant).toString(), "L1");
+    // F3 searches for the text left of the caret; a cancelled list leaves the cell.
+    g->setEditActive(true);
+    ASSERT_TRUE(editor(g));
+    editor(g)->setText("Lxy");
+    editor(g)->setCursorPosition(2);
+    wahl = "keiner";
+    taste(Qt::Key_F3);
+    ASSERT_EQ(anfragen.size(), 2u);
+    EXPECT_EQ(anfragen[1].F3SuchText, "Lx");
+    EXPECT_EQ(anfragen[1].VorgabeSuchRec.toString(), "Lxy");
+    EXPECT_EQ(g->columnValue(lieferant).toString(), "Lxy");
+    // F5 where no list belongs does nothing.
+    zelle(g, g->model()->addNewRow(), "Bemerkung");
+    taste(Qt::Key_F5);
+    EXPECT_EQ(anfragen.size(), 2u);
+    // Esc drops the begun row.
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(g->model()->editRow(), -1);
+    EXPECT_TRUE(f->BearbeitungsModus);
+
+    // F6 copies the cell of the row above; in the first row there is none.
+    zelle(g, 1, "Preis");
+    taste(Qt::Key_F6);
+    EXPECT_EQ(g->columnValue(g->currentColumn()).toDouble(), 3.0);
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(g->columnValue(g->currentColumn()).toDouble(), 5.0);
+    zelle(g, 0, "Preis");
+    taste(Qt::Key_F6);
+    EXPECT_FALSE(g->DataChanged());
+
+    // Right opens the cell with the caret at the end, Left one before it.
+    taste(Qt::Key_Right);
+    ASSERT_TRUE(editor(g));
+    EXPECT_EQ(editor(g)->selectedText(), "");
+    EXPECT_EQ(editor(g)->cursorPosition(), editor(g)->text().size());
+    g->cancelUpdate();
+    taste(Qt::Key_Left);
+    ASSERT_TRUE(editor(g));
+    EXPECT_EQ(editor(g)->cursorPosition(), editor(g)->text().size() - 1);
+    g->cancelUpdate();
+
+    // Del alone is the grid's; Ctrl+Del deletes the current row.
+    taste(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(wert("SELECT Count(*) FROM LieferantenPreise"), "1");
+    EXPECT_EQ(wert("SELECT Preis FROM LieferantenPreise"), "5");
+
+    // Esc with nothing to discard cancels editing the record.
+    taste(Qt::Key_Escape);
+    EXPECT_FALSE(f->BearbeitungsModus);
+    SuchlisteSetzen({});
+}
+
+TEST_F(Detailfenster, EnterLeavesTheEmptyNewRowAndShiftEnterBreaksAnAddressLine) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
+    öffnen(2);
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    grid::TDBGrid* g = zeigen(1);
+    f->BearbeitungsModusSetzen(false, false);
+    zelle(g, g->model()->addNewRow(), "Anschrift");
+    g->view()->setFocus();
+    g->setEditActive(true);
+    ASSERT_TRUE(editor(g));
+    editor(g)->setText("Zeile1");
+    QTest::keyClick(editor(g), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(editor(g));
+    EXPECT_EQ(editor(g)->text(), "Zeile1\r\n");
+    // Esc in the open cell is the grid's: it drops the text, the record stays in edit.
+    QTest::keyClick(editor(g), Qt::Key_Escape);
+    EXPECT_TRUE(f->BearbeitungsModus);
+    EXPECT_FALSE(g->DataChanged());
+
+    zelle(g, g->model()->addNewRow(), "Bemerkung");
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_Return);
+    EXPECT_FALSE(g->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(Detailfenster, SavingTheRecordWritesTheRowLeftInEdit) {
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->ActiveBar21_ToolClick("Ändern");
+    grid::GridModel* m = g->model();
+    const int neu = int(m->addNewRow());
+    m->setData(m->index(neu, g->columnSet().indexOf("KundenNr")), "L1");
+    // The price still typed in its open cell.
+    zelle(g, neu, "Preis");
+    g->setEditActive(true);
+    ASSERT_TRUE(editor(g));
+    editor(g)->setText("7");
+    f->ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(f->BearbeitungsModus);
+    EXPECT_EQ(wert("SELECT Preis FROM LieferantenPreise WHERE ArtikelNr = 'H''1'"), "7");
+
+    // A row its checks refuse keeps the record in edit.
+    f->ActiveBar21_ToolClick("Ändern");
+    const int nochmal = int(m->addNewRow());
+    zelle(g, nochmal, "KundenNr");
+    m->setData(m->index(nochmal, g->columnSet().indexOf("KundenNr")), "L1");
+    d->clear();
+    f->ActiveBar21_ToolClick("Neu");
+    EXPECT_TRUE(f->BearbeitungsModus);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Die Preisangabe fehlt noch!\r\rBitte ergänzen Sie die Eingabe!");
+}
+
+TEST_F(Detailfenster, DoubleClickShowsAContactsStoredPreviewOutsideEditMode) {
+    ReportOrdner = dir.path() + "/";
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Kurzhinweis, VorschauLLDateiinhalt, VorschauLLDateiname) "
+                           "VALUES ('K1', 'Brief', 'a2FwdXR0', 'Brief.ll')",
+                           jet::dbFailOnError);
+    öffnen(2);
+    grid::TDBGrid* g = zeigen(6);
+    f->BearbeitungsModusSetzen(false, false);
+    g->setCurrentRow(0);
+    emit g->view()->doubleClicked(g->view()->currentIndex());
+    EXPECT_TRUE(d->shown().empty());
+    f->BearbeitungsModusSetzen(true, false);
+    g->setCurrentRow(0);
+    emit g->view()->doubleClicked(g->view()->currentIndex());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Fehler bei Entpacken der Vorschaudatei. Nr: "));
+}
+
+TEST_F(Detailfenster, VariableTableShowsTheMasksLayoutAndItsPopupEditsIt) {
+    MDIForm1 haupt; // the popup service
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
+    öffnen(2);
+    grid::TDBGrid* g = zeigen(5);
+    const auto sichtbar = [g] {
+        QStringList titel;
+        for (const grid::Column& c : g->columnSet().columns)
+            if (c.visible) titel << c.caption;
+        return titel;
+    };
+    const QString schlüssel = "KundenVarioTabelleStandardmaske" + QString::number(f->Maske.Maskenformat);
+    EXPECT_EQ(f->Details->VarioLayoutSchlüssel, schlüssel);
+    EXPECT_EQ(g->columnSet().caption, "Kunden-Variotabelle");
+    EXPECT_EQ(sichtbar(), QStringList({"Vario 1", "Vario 2", "Vario 3"}));
+    EXPECT_EQ(f->Details->DetailLetzteSpalte[5], g->columnSet().indexOf("Variofeld3"));
+
+    // The popup's first entry opens the dialog; saving with every box unticked shows all six.
+    bool dialogGesehen = false;
+    std::function<void()> imDialog = [&] {
+        auto* dialog = qobject_cast<MaskeKundenVarTab*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, imDialog);
+            return;
+        }
+        dialogGesehen = true;
+        EXPECT_EQ(dialog->MskText[0]->text(), "Kunden-Variotabelle");
+        dialog->MskText[0]->setText("Merkmale");
+        for (QCheckBox* aus : dialog->Check1) aus->setChecked(false);
+        dialog->findChild<QPushButton*>("Command1_1")->click();
+    };
+    QTimer::singleShot(0, [&] {
+        auto* menü = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menü, nullptr);
+        QTimer::singleShot(10, imDialog);
+        for (QAction* a : menü->actions())
+            if (a->text().startsWith("Tabellen-Layout bearbeiten")) a->trigger();
+        menü->close();
+    });
+    emit g->MouseUp(Qt::RightButton, QPoint(5, 5));
+    EXPECT_TRUE(dialogGesehen);
+    EXPECT_EQ(EinstellungLesen(schlüssel, {}, true), "Merkmale|Vario 1;Vario 2;Vario 3;Vario 4;Vario 5;Vario 6|0;0;0;0;0;0");
+    EXPECT_EQ(g->columnSet().caption, "Merkmale");
+    EXPECT_EQ(sichtbar().size(), 6);
+
+    // In edit mode a right click shows no popup.
+    f->BearbeitungsModusSetzen(false, false);
+    QTimer::singleShot(0, [] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); });
+    emit g->MouseUp(Qt::RightButton, QPoint(5, 5));
+    QApplication::processEvents();
 }
 
 } // namespace

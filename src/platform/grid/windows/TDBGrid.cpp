@@ -558,7 +558,8 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         source && currentRow() >= 0 && currentRow() != model_->addNewRow()) {
         jet::Recordset bound = source->recordset();
         try {
-            if (bound.isOpen()) bound.setAbsolutePosition(currentRow());
+            // While a deleted row's place is handed on, the recordset already lacks it.
+            if (bound.isOpen() && currentRow() < bound.RecordCount()) bound.setAbsolutePosition(currentRow());
         } catch (const jet::JetError& fehler) {
             jet::logError(QStringLiteral("TDBGrid.Zeilenwechsel"), fehler);
             // The row may have gone; the grid keeps showing what it read.
