@@ -7,6 +7,7 @@
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
+#include "exchange/windows/Datenexport.h"
 #include "platform/bars/windows/BarView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -298,10 +299,28 @@ void KdHistorie::ActiveBar21_ToolClick(const QString& werkzeug) {
         Suchen();
     } else if (werkzeug == u"DruckenTabelle") {
         GridDrucken(TDBGrid1, windowTitle());
-    } else if (werkzeug == u"Drucken" || werkzeug == u"Export") {
-        // The list print dialog and the export dialog are not part of this version yet.
-        dialogs::message(NichtVerfügbarText(werkzeug == u"Drucken" ? "Drucken" : "Export"));
+    } else if (werkzeug == u"Export") {
+        Exportieren();
+    } else if (werkzeug == u"Drucken") {
+        // The list print dialog is not part of this version yet.
+        dialogs::message(NichtVerfügbarText("Drucken"));
     }
+}
+
+void KdHistorie::Exportieren() {
+    Datenexport dialog(this);
+    dialog.SpeicherKontext(HistorieArt == ArtikelHistorie ? "ArtikelHistorie" : "KundenHistorie");
+    try {
+        // The export writes from the clone's current row: all rows of the history.
+        jet::Recordset zeilen = Data1.Clone();
+        zeilen.MoveFirst();
+        dialog.rsdaten(HistorieSQL, zeilen);
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("KdHistorie.Export"), fehler);
+        return;
+    }
+    dialog.exec();
+    QCoreApplication::processEvents();
 }
 
 void KdHistorie::Suchen() {

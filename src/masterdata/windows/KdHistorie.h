@@ -89,6 +89,7 @@ private:
     bool hatDatensätze() const;
     HistorieAuswahl Auswahl() const;
     void Suchen();
+    void Exportieren();
 
     std::unique_ptr<Ui::KdHistorieInhalt> ui_;
     QMainWindow* hülle_ = nullptr;

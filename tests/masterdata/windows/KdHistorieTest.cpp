@@ -1,7 +1,9 @@
 // The history window driven offscreen: views, sums and tool states, the
 // article history's reduced choices, a failing saved query, the stored view,
-// and the double click into the transaction window.
+// the double click into the transaction window, and the export of the rows.
+#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
+#include "exchange/windows/Datenexport.h"
 #include "masterdata/windows/KdHistorie.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -11,6 +13,7 @@
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace zarfin {
 namespace {
@@ -140,6 +144,28 @@ TEST_F(Historie, DoubleClickOpensTheTransactionOrSaysTheWindowIsMissing) {
     EXPECT_EQ(vorgänge->C1Tab1->currentIndex(), 1);
     haupt.mdiArea()->closeAllSubWindows();
     BefehlRegistrieren("Vorgangsmaske", {});
+}
+
+TEST_F(Historie, ExportWritesEveryRowOfTheViewUnderTheHistorysContext) {
+    KdHistorie& w = öffnen(KundenHistorie, "K1");
+    w.Option1[1]->click();
+    w.TDBGrid1->setCurrentRow(1);
+    QString vorgabe;
+    QTimer::singleShot(0, [&vorgabe] {
+        auto* dialog = qobject_cast<Datenexport*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        vorgabe = dialog->Text1->text();
+        dialog->Text1->setText("historie.txt");
+        dialog->Commask[1]->click();
+    });
+    w.ActiveBar21_ToolClick("Export");
+    EXPECT_EQ(vorgabe, "Export.txt");
+    QStringList zeilen = DateiLesen(dir.file("historie.txt")).split("\r\n");
+    ASSERT_EQ(zeilen.size(), 4); // the names, two transactions, the closing line end
+    EXPECT_TRUE(zeilen[0].contains(";IdentNr;"));
+    EXPECT_TRUE(zeilen[1].contains(";R-1;") && zeilen[2].contains(";L-1;"));
+    EXPECT_EQ(EinstellungLesen("ExportKundenHistorie"), "historie.txt");
+    EXPECT_EQ(w.Data1.RecordCount(), 2);
 }
 
 } // namespace

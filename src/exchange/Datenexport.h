@@ -1,0 +1,45 @@
+// The general export of what a list or history shows: the rows of a recordset
+// written as a delimited text file in code page 1252 with CR LF line ends,
+// values as plain regional texts (no display formats), the target path, the
+// file name remembered per calling context, and the error message.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zarfin {
+namespace jet {
+class Recordset;
+}
+
+struct TextExportOptionen {
+    bool Feldnamen = true;          // a first line of field names
+    bool Anführungszeichen = false; // each value quoted
+    QString Trenner = QStringLiteral(";"); // exactly as chosen or typed, also "" or several characters
+};
+
+struct ExportFehler {
+    int nummer = 0;
+    QString beschreibung;
+};
+
+// Writes the rows from the recordset's current row to its end, OLE-object
+// fields left out, CR LF inside memo values replaced by a blank. The previous
+// file stays when the write fails.
+std::optional<ExportFehler> TextExportSchreiben(jet::Recordset& satz, const QString& datei,
+                                                const TextExportOptionen& optionen);
+
+// A value in double quotes, or between apostrophes when it holds a double quote.
+QString ExportWertQuotiert(const QString& wert);
+
+// The file name as typed when it names a folder, else in the folder of the company database.
+QString ExportZielpfad(const QString& Text1, const QString& DatenbankPfad);
+
+// The setting that remembers a context's file name ("Export" + context) and its default.
+QString ExportSpeicherSchlüssel(const QString& SpeicherText);
+inline const QString ExportDateiVorgabe = QStringLiteral("Export.txt");
+
+// The box text of a failed export.
+QString ExportFehlerText(const ExportFehler& fehler);
+
+} // namespace zarfin

@@ -1,0 +1,175 @@
+#include "exchange/windows/Datenexport.h"
+
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Ordner.h"
+#include "core/RechtPrüfen.h"
+#include "database/DatenbankZustand.h"
+#include "exchange/Datenexport.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "shell/windows/HilfeAufrufen.h"
+#include "shell/windows/MDIForm1.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace zarfin {
+
+namespace {
+constexpr long kRechtExport = 68;
+
+void status(const QString& text) {
+    if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe(text);
+}
+} // namespace
+
+Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Datenexport");
+    setWindowIcon(QIcon(GrafikOrdner + "Export32.ico"));
+    auto* raster = new QGridLayout(this);
+    auto* beschriftung = new QLabel("Export erfolgt in diese &Datei:", this);
+    Text1 = new QLineEdit("EXPORT.TXT", this);
+    Text1->setObjectName("Text1");
+    beschriftung->setBuddy(Text1);
+    const auto knopf = [this](int i, const QString& text) {
+        auto* k = new QPushButton(text, this);
+        k->setObjectName("Commask_" + QString::number(i));
+        k->setAutoDefault(false);
+        Commask[std::size_t(i)] = k;
+        return k;
+    };
+    knopf(2, "Auswählen...")->setToolTip("Exportdatei auswählen");
+    raster->addWidget(beschriftung, 0, 0, 1, 2);
+    raster->addWidget(Text1, 1, 0);
+    raster->addWidget(Commask[2], 1, 1);
+
+    VideoSoftIndexTab1 = new QTabWidget(this);
+    VideoSoftIndexTab1->setObjectName("VideoSoftIndexTab1");
+    auto* text = new QWidget;
+    auto* textRaster = new QGridLayout(text);
+    Check1[0] = new QCheckBox("Feld&namen als erste Zeile einfügen", text);
+    Check1[0]->setChecked(true);
+    Check1[1] = new QCheckBox("Feldinhalte in &Anführungszeichen einschließen", text);
+    auto* trennerText = new QLabel("&Feldtrennzeichen", text);
+    Combo1 = new QComboBox(text);
+    Combo1->setObjectName("Combo1");
+    Combo1->setEditable(true);
+    Combo1->addItems({";", ",", "|"});
+    trennerText->setBuddy(Combo1);
+    for (int i = 0; i < 2; ++i) Check1[std::size_t(i)]->setObjectName("Check1_" + QString::number(i));
+    textRaster->addWidget(Check1[0], 0, 0, 1, 2);
+    textRaster->addWidget(Check1[1], 1, 0, 1, 2);
+    textRaster->addWidget(trennerText, 2, 0);
+    textRaster->addWidget(Combo1, 2, 1);
+    auto* jet = new QWidget;
+    auto* jetRaster = new QVBoxLayout(jet);
+    const char* formate[] = {"Text (.TXT)", "Excel (.XLS)", "HTML (.HTML)"};
+    for (int i = 0; i < 3; ++i) {
+        Option1[std::size_t(i)] = new QRadioButton(formate[i], jet);
+        Option1[std::size_t(i)]->setObjectName("Option1_" + QString::number(i));
+        jetRaster->addWidget(Option1[std::size_t(i)]);
+        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            static const char* namen[] = {"EXPORT.TXT", "EXPORT.XLS", "EXPORT.HTML"};
+            Text1->setText(namen[i]);
+        });
+    }
+    Option1[0]->setChecked(true);
+    VideoSoftIndexTab1->addTab(text, "Text");
+    VideoSoftIndexTab1->addTab(jet, "Jet-Formate");
+    raster->addWidget(VideoSoftIndexTab1, 2, 0, 1, 2);
+
+    auto* knöpfe = new QHBoxLayout;
+    knöpfe->addStretch();
+    knöpfe->addWidget(knopf(1, "OK"));
+    knöpfe->addWidget(knopf(0, "Abbruch"));
+    Commask[1]->setDefault(true);
+    raster->addLayout(knöpfe, 3, 0, 1, 2);
+
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { Commask[1]->setEnabled(!t.isEmpty()); });
+    connect(Commask[2], &QPushButton::clicked, this, [this] { auswählen(); });
+    connect(Commask[1], &QPushButton::clicked, this, [this] { ok(); });
+    connect(Commask[0], &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Datenexport::~Datenexport() = default;
+
+void Datenexport::rsdaten(const QString&, const jet::Recordset& RecSet) { exportRecordset_ = RecSet; }
+
+void Datenexport::SpeicherKontext(const QString& mSpeichertext) { speicherText_ = mSpeichertext; }
+
+void Datenexport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (geladen_) return;
+    laden();
+    // Without the export right the dialog closes as soon as it shows.
+    QTimer::singleShot(0, this, [this] {
+        if (!RechtPrüfen(kRechtExport)) reject();
+    });
+}
+
+void Datenexport::laden() {
+    geladen_ = true;
+    // Our engine writes no text, Excel or HTML files of its own.
+    VideoSoftIndexTab1->setTabEnabled(1, false);
+    VideoSoftIndexTab1->setCurrentIndex(0);
+    Text1->setText(EinstellungLesen(ExportSpeicherSchlüssel(speicherText_), ExportDateiVorgabe));
+    Combo1->setCurrentIndex(0);
+}
+
+void Datenexport::auswählen() {
+    const QString text = Text1->text();
+    const QString start = text.contains(u'\\') || text.contains(u'/') ? OrdnerVonPfad(text) : OrdnerVonPfad(DatenbankPfad);
+    const std::optional<QString> datei =
+        dialogs::current().saveFile("Exportdatei auswählen", start + DateinameVonPfad(ExportZielpfad(text, DatenbankPfad)), "*.*");
+    if (datei && !datei->isEmpty()) Text1->setText(*datei);
+}
+
+void Datenexport::ok() {
+    const QString ziel = ExportZielpfad(Text1->text(), DatenbankPfad);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    status("Bitte warten! Export wird erzeugt...");
+    std::optional<ExportFehler> fehler;
+    if (VideoSoftIndexTab1->currentIndex() == 0 && exportRecordset_.isOpen()) {
+        TextExportOptionen optionen;
+        optionen.Feldnamen = Check1[0]->isChecked();
+        optionen.Anführungszeichen = Check1[1]->isChecked();
+        optionen.Trenner = Combo1->currentText();
+        fehler = TextExportSchreiben(exportRecordset_, ziel, optionen);
+    }
+    QApplication::restoreOverrideCursor();
+    status(QString());
+    if (fehler) dialogs::message(ExportFehlerText(*fehler));
+    accept();
+}
+
+void Datenexport::done(int result) {
+    EinstellungSchreiben(ExportSpeicherSchlüssel(speicherText_), Text1->text());
+    try {
+        if (exportRecordset_.isOpen()) exportRecordset_.Close();
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("export.Form_Unload"), fehler);
+    }
+    QDialog::done(result);
+}
+
+void Datenexport::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        HilfeAufrufen(HilfeThema);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace zarfin
