@@ -91,6 +91,8 @@ public:
     void KundeÜbernehmen(bool KundeGeändert);
     void VertreterProvisionVorgeben();
     void MskZahl_Change(int index);
+    // The totals of the row in edit into their inputs, after a totals pass.
+    void KopfSummenAnzeigen();
     // F5 in the subject, shipping, payment and agent inputs: text blocks or agents to pick from.
     void MskText_F5(int index);
     void MskCB_ItemChange(int index);

@@ -523,6 +523,17 @@ void Vorgangsmaske::VertreterProvisionVorgeben() {
     }
 }
 
+void Vorgangsmaske::KopfSummenAnzeigen() {
+    // Saving takes the inputs into the row, so they must show what the totals
+    // pass wrote there; shipping typed by hand stays as typed.
+    for (const Eingabe& e : kZahlen) {
+        const bool summe = e.index == 0 || e.index == 1 || e.index == 5 || e.index == 7 || e.index == 12 ||
+                           e.index == 15 || e.index == 17 || e.index == 18 ||
+                           ((e.index == 4 || e.index == 6) && !VersandkostenManuellAktiv);
+        if (summe) MskZahl[e.index]->setVariantValue(Data1Vorgang.value(QString::fromUtf8(e.feld)));
+    }
+}
+
 void Vorgangsmaske::MskZahl_Change(int index) {
     auto zahl = [this](int i) { return MskZahl[i]->value().value_or(0); };
     if (index == 0 || index == 15) {

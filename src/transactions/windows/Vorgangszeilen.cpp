@@ -300,7 +300,10 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
     try {
         Summen = VorgangBerechnenRecSet(Data2, VersandangabenLesen(Data1Vorgang), AktuelleBerechnungseinstellungen(),
                                         ZeilenNeuNummerieren, inBearbeitung ? &bearbeitung : nullptr);
-        if (Data1Vorgang.EditMode() != jet::dbEditNone) VorgangssummenSchreiben(Data1Vorgang, Summen);
+        if (Data1Vorgang.EditMode() != jet::dbEditNone) {
+            VorgangssummenSchreiben(Data1Vorgang, Summen);
+            KopfSummenAnzeigen();
+        }
     } catch (const std::exception& fehler) {
         Protokollieren("VorgangBerechnen", fehler);
     }

@@ -95,7 +95,13 @@ TEST_F(Umwandeln, LieferscheinWirdInDieRechnungEingefügt) {
     // No second note left to offer.
     w.ActiveBar21_ToolClick("Einfügen LS");
     EXPECT_TRUE(d->showed("Es konnten keine Daten zum Kopieren/Einfügen ermittelt werden!"));
-    w.ActiveBar21_ToolClick("Schließen");
+
+    // Saved with its totals; the overview (L-1 before R-7) stands on the saved invoice.
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_DOUBLE_EQ(kopf(1, "GesamtNetto").toDouble(), 130);
+    EXPECT_EQ(w.Data1.value("Nummer").toInt(), 1);
+    EXPECT_EQ(w.Kopfwert("Nummer").toInt(), 1);
 }
 
 } // namespace
