@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -57,6 +58,27 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) editor->installEventFilter(grid_);
         return editor;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (grid_->marqueeStyle() != TDBGrid::Marquee::SolidCellBorder || index != grid_->view()->currentIndex()) return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::WindowText), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        // A modified Enter in a bordered cell goes to the grid's key handlers with the editor still open.
+        if (event->type() == QEvent::KeyPress && grid_->marqueeStyle() == TDBGrid::Marquee::SolidCellBorder) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 protected:
@@ -524,6 +546,12 @@ void TDBGrid::postMessage(int message) {
     QMetaObject::invokeMethod(this, [this, message] { emit PostEvent(message); }, Qt::QueuedConnection);
 }
 
+void TDBGrid::setMarqueeStyle(Marquee style) {
+    if (marquee_ == style) return;
+    marquee_ = style;
+    view_->viewport()->update();
+}
+
 void TDBGrid::setDesignMode(bool on) {
     model_->updateColumnSet([on](ColumnSet& s) {
         s.allowColSelect = on;
@@ -622,8 +650,19 @@ void TDBGrid::reportError(int dataError, const QString& text) {
     if (response != 0) dialogs::message(text, dialogs::Icon::Warning);
 }
 
-// Keys the grid itself acts on when no handler took them: Del deletes, Esc drops the row's changes.
+// Keys the grid itself acts on when no handler took them: Del deletes, Esc drops the row's changes,
+// Down on a new row that holds typed values stores it and goes on to the empty row below it.
 bool TDBGrid::editKey(int key, Qt::KeyboardModifiers modifiers) {
+    const qint64 addRow = model_->addNewRow();
+    if (key == Qt::Key_Down && modifiers == Qt::NoModifier && addRow >= 0 && currentRow() == addRow &&
+        model_->editRow() == addRow) {
+        const int column = currentColumn();
+        if (update() == Outcome::Done) {
+            setCurrentRow(model_->addNewRow());
+            setCurrentColumn(column);
+        }
+        return true;
+    }
     if (editActive()) return false;
     if (key == Qt::Key_Delete && modifiers == Qt::NoModifier && columnSet().allowDelete) {
         deleteSelected();

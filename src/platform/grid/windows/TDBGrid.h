@@ -125,6 +125,12 @@ public:
     // The text of the last data error.
     QString errorText() const { return errorText_; }
 
+    // How the current cell shows: as an editor that opens at the first typed key,
+    // or marked by a solid border; there Ctrl+Enter and Shift+Enter stay in the cell.
+    enum class Marquee { FloatingEditor, SolidCellBorder };
+    Marquee marqueeStyle() const { return marquee_; }
+    void setMarqueeStyle(Marquee style);
+
     // Design mode and the switches of the column set.
     bool allowColSelect() const { return columnSet().allowColSelect; }
     void setDesignMode(bool on);
@@ -192,6 +198,7 @@ private:
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     bool filterEditing_ = false;  // the focused filter cell is being edited (not just entered)
+    Marquee marquee_ = Marquee::FloatingEditor;
 };
 
 } // namespace zarfin::grid
