@@ -1,7 +1,8 @@
-// A change of a posted transaction in the transaction window: the posting is
-// reversed when the change starts and made again when the change is saved or
-// cancelled, and the journal row that comes back keeps the payment sum and the
-// export flag of the one the reversal took away.
+// A change of a transaction in the transaction window: its lines are kept when
+// the change starts and put back when a change of them is cancelled; a posted
+// transaction's posting is reversed when the change starts and made again when
+// the change is saved or cancelled, and the journal row that comes back keeps
+// the payment sum and the export flag of the one the reversal took away.
 #pragma once
 
 #include "platform/jet/Currency.h"
@@ -20,6 +21,7 @@ struct VerbuchteÄnderung {
     bool VerbuchungZurückgenommen = false;
     // The lines as they were when the change began, every field by position.
     std::vector<QVariantList> ZeilenSicherung;
+    // Set by whatever stores, deletes or moves a line while the change runs.
     bool ZeilenGeändert = false;
 };
 

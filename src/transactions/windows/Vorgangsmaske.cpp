@@ -6,10 +6,13 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
 #include "platform/bars/windows/BarView.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/jet/Constants.h"
@@ -182,15 +185,47 @@ bool Vorgangsmaske::hatDatensätze() const {
     }
 }
 
+void Vorgangsmaske::VGKdNr(const QString& KdNrText) {
+    if (VorgangInBearbeitung) {
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        dialogs::message("In der Vorgangsmaske wird gerade ein Vorgang bearbeitet!\r"
+                         "Bitte speichern Sie erst diesen Vorgang und rufen dann die Funktion erneut auf.");
+        if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->StammdatenLaden(2, "Kunden");
+        HilfeZeigen("Blättern in den Daten, Ändern per<ENTER>/Doppelklick");
+        return;
+    }
+    if (!FensterNachVorne(objectName())) {
+        show();
+        activateWindow();
+    }
+    QApplication::processEvents();
+    ActiveBar21_ToolClick("Neu");
+    QApplication::processEvents();
+    // A refused "Neu" leaves the transaction shown as it was.
+    if (!VorgangInBearbeitung || !VorgangNeu) return;
+    KundenNr->setText(KdNrText);
+    // Choosing the stored row runs the take-over; a number that is not stored is shown as such.
+    KundenNr->setBoundText(KdNrText);
+    FokusWert = KundenNr->text();
+    if (KundenNr->BoundText().toString().isEmpty()) KundeÜbernehmen(true);
+    QApplication::processEvents();
+    MskText[2]->setFocus();
+}
+
 void VorgangBefehleRegistrieren() {
-    BefehlRegistrieren("Vorgangsmaske", [](const Befehlsaufruf&) {
+    BefehlRegistrieren("Vorgangsmaske", [](const Befehlsaufruf& aufruf) {
         MDIForm1* haupt = MDIForm1::Instanz();
         if (!haupt) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        auto* fenster = new Vorgangsmaske;
-        ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
-        QApplication::restoreOverrideCursor();
+        // The window exists once: a caller's customer number goes to the open one.
+        auto* fenster = haupt->findChild<Vorgangsmaske*>();
+        if (!fenster) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            fenster = new Vorgangsmaske;
+            ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
+            QApplication::restoreOverrideCursor();
+        }
         haupt->Hilfe("");
+        if (!aufruf.suche.isEmpty()) fenster->VGKdNr(aufruf.suche);
     });
 }
 

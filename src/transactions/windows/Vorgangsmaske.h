@@ -27,6 +27,7 @@
 
 class QMainWindow;
 class QComboBox;
+class QGridLayout;
 class QCheckBox;
 class QLabel;
 class QTabWidget;
@@ -61,6 +62,9 @@ class Vorgangsmaske : public QWidget {
 public:
     explicit Vorgangsmaske(QWidget* parent = nullptr);
     ~Vorgangsmaske() override;
+
+    // A caller's customer: a new transaction for it, refused while one is being edited.
+    void VGKdNr(const QString& KdNrText);
 
     void Form_Load();
     void Form_Activate();
@@ -129,6 +133,10 @@ public:
     // True when the key release was taken.
     bool TDBGrid2_KeyUp(int taste);
     void VorgangBerechnen(bool ZeilenNeuNummerieren);
+    // The shipping inputs and the customer's shipping terms the totals pass reads.
+    Versandangaben KopfVersandangaben() const;
+    // The totals of the last pass into the header inputs.
+    void KopfSummenZeigen();
     void ZeileEinfügen(std::int16_t ZeilenNr);
     void ZeilenRTFTextBearbeiten(QString& Text);
     void Command1_Click(int Index);
@@ -148,12 +156,13 @@ public:
     QPushButton* Command1[6] = {};
     Zeilenspalten Spalten = ZeilenspaltenFür(false); // the column handles, by field
     Vorgangssummen Summen;                           // of the last totals pass
-    bool ZeilenGeändert = false;
     bool ZeilenImportLäuft = false;
     int LetzteEingabespalte = -1;
 
     // The running change of a posted transaction: reversed at "Ändern", posted again when it ends.
     VerbuchteÄnderung Buchungsänderung;
+    // The lines changed since "Ändern" began: cancelling puts back the lines kept then.
+    bool& ZeilenGeändert = Buchungsänderung.ZeilenGeändert;
     bool EreignisseAktiv = false;
     bool VorgangInBearbeitung = false;
     bool VorgangNeu = false;
@@ -233,6 +242,10 @@ private:
     bool VarioEreignis(QEvent* event);
     // A cell of the Vario table is being edited.
     bool VarioEditorOffen() const;
+    // The larger input mode: the table lies over the line grid, grown by its height.
+    void VarioHöheAnpassen(bool größer);
+    // Ctrl+F4 chooses a file for a Variofeld row, Shift+F4 opens the file it names.
+    void VarioDatei(qint64 zeile, bool wählen);
     void UmwandelnmenüZeigen();
     void VorgangAngelegt(const Vorgangsanlage& neu);
     // Makes the overview's row of the transaction current, without loading it.
@@ -271,6 +284,9 @@ private:
     QMainWindow* hülle_ = nullptr;
     bars::BarView* ActiveBar21View = nullptr;
     VarioModell* varioModell_ = nullptr;
+    QGridLayout* varioRaster_ = nullptr; // the header grid that holds the Vario table
+    QWidget* varioPlatz_ = nullptr;      // keeps the table's place while it is grown
+    int varioHöhe_ = 0;                  // the table's height limit in the header
     bool geladen_ = false;
     bool entladen_ = false;
 };

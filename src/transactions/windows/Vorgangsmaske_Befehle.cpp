@@ -13,6 +13,8 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
@@ -83,6 +85,11 @@ void Vorgangsmaske::Schließen() {
         else close();
         return;
     }
+    if (VorgangNeu && GespeicherteZeilen(nullptr).size() > 3 &&
+        !dialogs::askYesNo("Soll die Bearbeitung abgebrochen werden?")) {
+        TDBGrid2->view()->setFocus();
+        return;
+    }
     bars::Tool* tool = WerkzeugBand->tool("Schließen");
     EreignisseAktiv = false;
     TDBGrid2->cancelUpdate();
@@ -113,6 +120,9 @@ void Vorgangsmaske::Schließen() {
 
 void Vorgangsmaske::Neu() {
     if (VorgangInBearbeitung) {
+        // A number or date typed and saved at once by key counts as entered.
+        if (auto* zahl = qobject_cast<input::TDBNumber*>(QApplication::focusWidget())) zahl->commit();
+        if (auto* datum = qobject_cast<input::TDBDate*>(QApplication::focusWidget())) datum->commit();
         // The line in edit is stored before the header.
         if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
         return Speichern();
@@ -156,7 +166,10 @@ void Vorgangsmaske::Neu() {
     }
     EreignisseAktiv = true;
     VorgangTitelSetzen();
-    if (ok) C1Tab1->setCurrentIndex(1);
+    if (!ok) return;
+    C1Tab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    MskCB[1]->setFocus();
 }
 
 void Vorgangsmaske::Ändern() {

@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace zarfin {
@@ -127,6 +128,11 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
         if (e.index == 0 || e.index == 5 || e.index == 6) {
             feld = new QPlainTextEdit;
             feld->setMinimumHeight(60);
+            if (e.index > 0) {
+                // F4 and F5 pick one of the customer's alternative addresses.
+                feld->setProperty("KopfIndex", e.index);
+                feld->installEventFilter(this);
+            }
         } else {
             auto* text = new input::TDBText;
             // Enter in the shipping text saves when the save field says so.
@@ -266,6 +272,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     oben->addWidget(TDBGrid3, 0, 4, 4, 1);
     oben->setColumnStretch(2, 1);
     oben->setColumnStretch(4, 2);
+    varioRaster_ = oben;
     auto* unten = new QGridLayout;
     const std::pair<QWidget*, const char*> fuß[] = {{MskText[3], "&Versand"}, {MskZahl[8], "Anzahlung"},
                                                      {MskZahl[9], "Rest"},      {MskZahl[0], "Netto"},
@@ -283,8 +290,12 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     auto* sonstiges = new QGridLayout;
     sonstiges->addWidget(beschriftung("Alternative &Rechnungsanschrift", MskText[5]), 0, 0, 1, 3);
     sonstiges->addWidget(beschriftung("Alternative &Lieferanschrift", MskText[6]), 0, 3, 1, 3);
-    sonstiges->addWidget(MskText[5], 1, 0, 1, 3);
-    sonstiges->addWidget(MskText[6], 1, 3, 1, 3);
+    for (int i : {5, 6}) {
+        auto* anschrift = new QHBoxLayout;
+        anschrift->addWidget(MskText[i], 1);
+        anschrift->addWidget(Command1[i - 3], 0, Qt::AlignTop);
+        sonstiges->addLayout(anschrift, 1, (i - 5) * 3, 1, 3);
+    }
     const std::pair<QWidget*, const char*> reihe1[] = {{MskText[7], "&Vertreter"},      {MskZahl[10], "Vorgabe-&Provision"},
                                                        {MskZahl[12], "Provision"},      {MskZahl[11], "Vorgabe-U&St"},
                                                        {MskZahl[18], "Gesamtgewicht"}, {MskZahl[3], "&Kostenstelle"}};
@@ -486,6 +497,7 @@ void Vorgangsmaske::KundeÜbernehmen(bool KundeGeändert) {
 }
 
 void Vorgangsmaske::MskText_F5(int index) {
+    if (VorgangInBearbeitung && (index == 5 || index == 6)) return Command1_Click(index - 3);
     const std::optional<KopfNachschlagen> liste = KopfNachschlagenFür(index);
     if (!VorgangInBearbeitung || !liste) return;
     const bool vertreter = index >= 7;
@@ -545,6 +557,9 @@ void Vorgangsmaske::MskZahl_Change(int index) {
     if (index == 0) MskZahl_Change(1);
     if (index == 1) MskZahl[14]->setVariantValue(MskZahl[1]->variantValue());
     if ((index == 1 || index == 8) && VorgangInBearbeitung) MskZahl[9]->setValue(zahl(1) - zahl(8));
+    // Shipping typed by hand: the net in net mode, the gross in gross mode.
+    const bool versand = index == (BruttoModus ? 6 : 4);
+    if (versand && EreignisseAktiv && VorgangInBearbeitung && VersandkostenManuellAktiv) VorgangBerechnen(false);
 }
 
 void Vorgangsmaske::MskCB_ItemChange(int index) {

@@ -164,10 +164,15 @@ bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
                                             : QApplication::palette(feld).color(QPalette::Base));
         feld->setPalette(farben);
     }
-    if (typ == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
-        watched->property("KopfIndex").isValid()) {
-        MskText_F5(watched->property("KopfIndex").toInt());
-        return true;
+    if (typ == QEvent::KeyRelease && watched->property("KopfIndex").isValid()) {
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        const int index = watched->property("KopfIndex").toInt();
+        const bool anschrift = index == 5 || index == 6;
+        if (taste->key() == Qt::Key_F5 ||
+            (anschrift && taste->key() == Qt::Key_F4 && taste->modifiers() == Qt::NoModifier)) {
+            MskText_F5(index);
+            return true;
+        }
     }
     if (typ == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
         watched->property("Kontextmenü").toBool()) {

@@ -1,17 +1,22 @@
 // The Vario table of the transaction window: its rows over VarioDaten, typed
 // values checked and written into the row in edit, the keys and the popup
 // menu "Tabellen-Funktionen" that add, move and delete rows.
+#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/DatenbankDienste.h"
+#include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
+#include "platform/system/windows/OpenDocument.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,7 +99,8 @@ void Vorgangsmaske::VarioTabelleAnlegen() {
     TDBGrid3->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
     TDBGrid3->setMinimumWidth(220);
-    TDBGrid3->setMaximumHeight(8 * TDBGrid3->verticalHeader()->defaultSectionSize());
+    varioHöhe_ = 8 * TDBGrid3->verticalHeader()->defaultSectionSize();
+    TDBGrid3->setMaximumHeight(varioHöhe_);
     TDBGrid3->installEventFilter(this);
     TDBGrid3->viewport()->installEventFilter(this);
     connect(TDBGrid3->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aktuell) {
@@ -186,8 +192,65 @@ void Vorgangsmaske::VarioZeileLöschen(qint64 zeile) {
     VarioFelderSpeichern();
 }
 
+void Vorgangsmaske::VarioHöheAnpassen(bool größer) {
+    if (!varioRaster_ || größer == (varioPlatz_ != nullptr)) return;
+    int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
+    if (größer) {
+        if (TDBGrid2->height() <= TDBGrid3->height()) return;
+        // The table leaves the layout, which would pull it back, and a place holder keeps its cell.
+        const QRect platz = TDBGrid3->geometry();
+        varioRaster_->getItemPosition(varioRaster_->indexOf(TDBGrid3), &zeile, &spalte, &zeilen, &spalten);
+        varioPlatz_ = new QWidget(TDBGrid3->parentWidget());
+        varioPlatz_->setFixedSize(platz.size());
+        varioRaster_->removeWidget(TDBGrid3);
+        varioRaster_->addWidget(varioPlatz_, zeile, spalte, zeilen, spalten);
+        TDBGrid3->setMaximumHeight(QWIDGETSIZE_MAX);
+        TDBGrid3->setGeometry(platz.adjusted(0, 0, 0, TDBGrid2->height()));
+        TDBGrid3->raise();
+        return;
+    }
+    varioRaster_->getItemPosition(varioRaster_->indexOf(varioPlatz_), &zeile, &spalte, &zeilen, &spalten);
+    varioRaster_->removeWidget(varioPlatz_);
+    delete varioPlatz_;
+    varioPlatz_ = nullptr;
+    TDBGrid3->setMaximumHeight(varioHöhe_);
+    varioRaster_->addWidget(TDBGrid3, zeile, spalte, zeilen, spalten);
+}
+
+void Vorgangsmaske::VarioDatei(qint64 zeile, bool wählen) {
+    if (!VarioDaten.Value(zeile, VarioFeld).toString().contains("Variofeld", Qt::CaseInsensitive)) return;
+    const QString pfad = VarioDaten.Value(zeile, VarioWert).toString();
+    if (!wählen) {
+        if (DateiVorhanden(pfad)) system::openDocument('"' + pfad + '"');
+        return;
+    }
+    const QString start = pfad.isEmpty() ? OrdnerVonPfad(DatenbankPfad) : pfad;
+    const std::optional<QString> datei =
+        dialogs::current().openFile("Dateiauswahl Variofeld", start, "PDF-Dateien (*.PDF);;Alle Dateien (*.*)");
+    if (!datei || datei->isEmpty()) return;
+    // Checked and written back as if typed.
+    varioModell_->setData(varioModell_->index(int(zeile), 1), *datei, Qt::EditRole);
+}
+
 bool Vorgangsmaske::VarioEreignis(QEvent* event) {
     const qint64 zeile = TDBGrid3->currentIndex().isValid() ? TDBGrid3->currentIndex().row() : 0;
+    if (event->type() == QEvent::FocusIn && VorgangInBearbeitung && Optionen.VarioEingabemodusGrößer)
+        VarioHöheAnpassen(true);
+    if (event->type() == QEvent::FocusOut) {
+        // A popup menu or another window takes the focus only for a while; an editor in a cell stays inside.
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(event)->reason();
+        if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason &&
+            !TDBGrid3->isAncestorOf(QApplication::focusWidget()))
+            VarioHöheAnpassen(false);
+    }
+    if (event->type() == QEvent::ShortcutOverride && VorgangInBearbeitung) {
+        // Ctrl+F4 and Shift+F4 belong to the table while a transaction is edited, not to closing the window.
+        auto* taste = static_cast<QKeyEvent*>(event);
+        if (taste->key() == Qt::Key_F4 && (taste->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            taste->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && VorgangInBearbeitung) {
         const auto* taste = static_cast<QKeyEvent*>(event);
         const bool zusatz = taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -212,6 +275,10 @@ bool Vorgangsmaske::VarioEreignis(QEvent* event) {
         case Qt::Key_Enter:
             if (zeile != VarioDaten.Count(1) - 1 || VarioEditorOffen()) return false;
             TabulatorWeiter();
+            return true;
+        case Qt::Key_F4:
+            if (!(taste->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) return false;
+            VarioDatei(zeile, taste->modifiers() & Qt::ControlModifier);
             return true;
         default: return false;
         }
@@ -239,7 +306,10 @@ bool Vorgangsmaske::VarioEreignis(QEvent* event) {
             varioModell_->titelBearbeitung = !varioModell_->titelBearbeitung;
             TDBGrid3->setCurrentIndex(varioModell_->index(int(r), varioModell_->titelBearbeitung ? 0 : 1));
             break;
-        case 10: Optionen.VarioEingabemodusGrößer = !Optionen.VarioEingabemodusGrößer; break;
+        case 10:
+            Optionen.VarioEingabemodusGrößer = !Optionen.VarioEingabemodusGrößer;
+            if (VorgangInBearbeitung) VarioHöheAnpassen(Optionen.VarioEingabemodusGrößer);
+            break;
         case 11:
             VarioFelderAusDatenbank = !VarioFelderAusDatenbank;
             EinstellungSchreiben("VarioTabFelderausMDB", VarioFelderAusDatenbank ? "-1" : "0");

@@ -12,6 +12,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
@@ -71,8 +72,8 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
         connect(k, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1[i] = k;
     }
-    // The commission button sits above the move buttons.
-    for (int i : {5, 0, 1, 4, 2, 3})
+    // The commission button sits above the move buttons; the address buttons go beside the addresses.
+    for (int i : {5, 0, 1, 4})
         if (Command1[i]) knöpfe->addWidget(Command1[i]);
     knöpfe->addStretch();
 
@@ -298,7 +299,7 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
     const bool inBearbeitung = modell->editRow() >= 0;
     if (inBearbeitung) bearbeitung = {ZeileImGrid(), modell->editRow() == modell->addNewRow()};
     try {
-        Summen = VorgangBerechnenRecSet(Data2, VersandangabenLesen(Data1Vorgang), AktuelleBerechnungseinstellungen(),
+        Summen = VorgangBerechnenRecSet(Data2, KopfVersandangaben(), AktuelleBerechnungseinstellungen(),
                                         ZeilenNeuNummerieren, inBearbeitung ? &bearbeitung : nullptr);
         if (Data1Vorgang.EditMode() != jet::dbEditNone) {
             VorgangssummenSchreiben(Data1Vorgang, Summen);
@@ -307,7 +308,35 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
     } catch (const std::exception& fehler) {
         Protokollieren("VorgangBerechnen", fehler);
     }
+    KopfSummenZeigen();
     modell->refresh();
+}
+
+Versandangaben Vorgangsmaske::KopfVersandangaben() const {
+    if (!MskZahl[0]) return VersandangabenLesen(Data1Vorgang);
+    // What the user typed: the inputs reach the row only when it is saved.
+    const auto zahl = [this](int i) { return MskZahl[std::size_t(i)]->value().value_or(0); };
+    Versandangaben v;
+    v.VorgabeUSt = std::int16_t(zahl(11));
+    v.VersandNetto = jet::Currency::fromDouble(zahl(4));
+    v.VersandBrutto = jet::Currency::fromDouble(zahl(6));
+    v.Sichtbar = KopfSichtbar(MskZahl[6]);
+    v.VersandBisNetto = KundeVersandBisNetto;
+    v.VersandKosten = KundeVersandKosten;
+    return v;
+}
+
+void Vorgangsmaske::KopfSummenZeigen() {
+    if (!MskZahl[0]) return;
+    const std::pair<int, jet::Currency> beträge[] = {
+        {0, Summen.GesamtNetto},     {1, Summen.GesamtBrutto},     {7, Summen.GesamtUSt},
+        {4, Summen.VersandNetto},    {5, Summen.VersandUSt},       {6, Summen.VersandBrutto},
+        {12, Summen.GesamtProvision}, {17, Summen.GesamtProvision2}, {15, Summen.GesamtEK}};
+    const bool aktiv = EreignisseAktiv;
+    EreignisseAktiv = false;
+    for (const auto& [index, betrag] : beträge) MskZahl[std::size_t(index)]->setValue(betrag.toDouble());
+    MskZahl[18]->setValue(double(Summen.GesamtGewicht));
+    EreignisseAktiv = aktiv;
 }
 
 void Vorgangsmaske::TDBGrid2_Error(int fehler, int* antwort) {
@@ -343,6 +372,11 @@ void Vorgangsmaske::TDBGrid2_Error(int fehler, int* antwort) {
 void Vorgangsmaske::TDBGrid2_RowColChange() {
     if (!EreignisseAktiv || !VorgangInBearbeitung) return;
     ZeilenStatushilfeZeigen();
+    // The description takes line breaks: its cell is bordered and edits from the first key.
+    const bool bezeichnung = SpaltenFeld(TDBGrid2->currentColumn()) == u"Bezeichnung";
+    TDBGrid2->setMarqueeStyle(bezeichnung ? grid::TDBGrid::Marquee::SolidCellBorder
+                                          : grid::TDBGrid::Marquee::FloatingEditor);
+    if (bezeichnung && TDBGrid2->DataChanged()) TDBGrid2->setEditActive(true);
     if (SpaltenFeld(TDBGrid2->currentColumn()) == u"ArtikelNr")
         ArtikelNrListe = ZeilenlisteFür(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString());
 }

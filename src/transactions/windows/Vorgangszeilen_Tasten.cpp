@@ -6,6 +6,7 @@
 #include "core/windows/Suchdialoge.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/HauptDatenbank.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
@@ -33,6 +34,7 @@ QLineEdit* zellEditor() { return qobject_cast<QLineEdit*>(QApplication::focusWid
 void Vorgangsmaske::ZeilenbereichModus(bool Blättern) {
     TDBGrid2->changeColumns([Blättern](grid::ColumnSet& s) { s.allowUpdate = s.allowAddNew = s.allowDelete = !Blättern; });
     TDBGrid2->setDesignMode(false);
+    TDBGrid2->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
     for (QPushButton* knopf : Command1)
         if (knopf) knopf->setEnabled(!Blättern);
     if (!Blättern) ZeilenGeändert = false;
@@ -85,6 +87,17 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (strgOderUmschalt && TDBGrid2->marqueeStyle() == grid::TDBGrid::Marquee::SolidCellBorder) {
+            // A line break at the caret; the cell stays in editing. Taken here, so the key
+            // that the editor passes on to the grid breaks the line once.
+            if (!TDBGrid2->editActive()) {
+                TDBGrid2->setEditActive(true);
+                if (QLineEdit* editor = zellEditor()) editor->end(false);
+            }
+            if (QLineEdit* editor = zellEditor()) editor->insert("\r\n");
+            verbraucht = true;
+            return;
+        }
         if (neueZeile == 1 && TDBGrid2->columnSet().displayOrder().indexOf(spalte) == LetzteEingabespalte) {
             if (Optionen.SpeicherfeldModus == 2) ActiveBar21_ToolClick("Neu");
             else TabulatorWeiter();
@@ -96,6 +109,10 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
             TDBGrid2->cancelUpdate();
             VorgangBerechnen(false);
             return;
+        }
+        if (TDBGrid2->marqueeStyle() != grid::TDBGrid::Marquee::FloatingEditor) {
+            TDBGrid2->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
+            QApplication::processEvents();
         }
         ActiveBar21_ToolClick("Schließen");
         verbraucht = true;
@@ -262,28 +279,28 @@ void Vorgangsmaske::ZeileBewegen(bool nachOben) {
 
 void Vorgangsmaske::AnschriftWählen(int Index) {
     const bool rechnung = Index == 2;
-    const QString feld = rechnung ? QStringLiteral("Rechnungsanschrift") : QStringLiteral("Lieferanschrift");
+    const int ziel = rechnung ? 5 : 6;
     F6Kopie fenster(this);
     // The choice comes back from the window; the user's clipboard stays as it is.
     fenster.Rückgabe();
-    fenster.setWindowTitle("Alternative " + feld);
+    fenster.setWindowTitle(rechnung ? "Alternative Rechnungsanschrift" : "Alternative Lieferanschrift");
+    bool bereit = true;
     try {
-        fenster.Data1(HauptDatenbank.OpenRecordset(AnschriftenAbfrage(rechnung, Kopfwert("KundenNr").toString()),
-                                                   jet::dbOpenDynaset, jet::dbReadOnly));
+        // The customer as typed: a new transaction has it in the input only, not yet in its row.
+        fenster.Data1(HauptDatenbank.OpenRecordset(AnschriftenAbfrage(rechnung, KundenNr->text()), jet::dbOpenDynaset,
+                                                   jet::dbReadOnly));
         fenster.TDBGrid1->setFont(font());
         fenster.TDBGrid1->changeColumns([](grid::ColumnSet& s) { s.rowHeight *= 5; });
     } catch (const std::exception& fehler) {
         Protokollieren("AnschriftWählen", fehler);
-        return;
+        bereit = false;
     }
-    fenster.exec();
-    QApplication::processEvents();
-    if (fenster.Gewählt().isEmpty()) return;
-    try {
-        if (Data1Vorgang.EditMode() != jet::dbEditNone) Data1Vorgang.setValue(feld, fenster.Gewählt());
-    } catch (const std::exception& fehler) {
-        Protokollieren("AnschriftWählen", fehler);
+    if (bereit) {
+        fenster.exec();
+        QApplication::processEvents();
+        if (!fenster.Gewählt().isEmpty()) KopfTextSetzen(ziel, fenster.Gewählt());
     }
+    MskText[ziel]->setFocus();
 }
 
 } // namespace zarfin

@@ -1,22 +1,30 @@
 // The header of the transaction window: a new invoice takes over the chosen
 // customer's defaults and is saved with the kind's next number; a customer that
 // is not stored leaves nothing of the previous one; the save checks; the Vario
-// table's range check.
+// table's range check, file choice and larger input mode; the alternative
+// addresses; a caller's customer number; a whole invoice typed by key, saved,
+// closed and opened again.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBCombo.h"
+#include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
+#include "shell/windows/F6Kopie.h"
 #include "support/OffeneFirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 namespace zarfin {
 namespace {
@@ -43,6 +51,7 @@ struct Kopf : test::OffeneFirma {
         f = std::make_unique<Vorgangsmaske>();
         f->resize(1000, 640);
         f->show();
+        QApplication::setActiveWindow(f.get());
         return *f;
     }
     void kundeTippen(const QString& nummer) {
@@ -190,6 +199,190 @@ TEST_F(Kopf, F5WähltTextbausteinUndVertreterMitProvision) {
     EXPECT_EQ(gefragt.SonderTitel, "Vertreter");
     EXPECT_EQ(text(7), "V2");
     EXPECT_EQ(w.MskZahl[10]->value(), 9);
+}
+
+TEST_F(Kopf, AnschriftenknöpfeStehenBeiDenAnschriftenUndWählenPerF4UndF5) {
+    ausführen("INSERT INTO Rechnungsanschrift (OPKontoNr, LfdNr, Anschrift) VALUES ('K2', 1, 'Müller Verwaltung')");
+    ausführen("INSERT INTO Lieferanschrift (OPKontoNr, LfdNr, Anschrift) VALUES ('K2', 1, 'Lager Nord')");
+    ausführen("INSERT INTO Lieferanschrift (OPKontoNr, LfdNr, Anschrift) VALUES ('K2', 2, 'Lager Süd')");
+    Vorgangsmaske& w = öffnen();
+    QWidget* seite3 = w.findChild<QWidget*>("Seite3");
+    EXPECT_TRUE(seite3->isAncestorOf(w.Command1[2]) && seite3->isAncestorOf(w.Command1[3]));
+    w.ActiveBar21_ToolClick("Neu");
+    w.MskCB[1]->setBoundText("R");
+    // A new transaction has its customer only in the input until it is saved.
+    kundeTippen("K2");
+    w.C1Tab1->setCurrentIndex(2);
+    QStringList titel;
+    const auto wählen = [&](QWidget* feld, Qt::Key taste, int zeile) {
+        QTimer::singleShot(0, [&titel, zeile] {
+            auto* fenster = qobject_cast<F6Kopie*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(fenster);
+            titel << fenster->windowTitle();
+            fenster->TDBGrid1->setCurrentRow(zeile);
+            QTest::keyClick(fenster->TDBGrid1->view(), Qt::Key_Return);
+        });
+        feld->setFocus();
+        QTest::keyClick(feld, taste);
+    };
+    wählen(w.MskText[5], Qt::Key_F5, 0);
+    wählen(w.MskText[6], Qt::Key_F4, 1);
+    EXPECT_EQ(titel, (QStringList{"Alternative Rechnungsanschrift", "Alternative Lieferanschrift"}));
+    EXPECT_EQ(text(5), "Müller Verwaltung");
+    EXPECT_EQ(text(6), "Lager Süd");
+    EXPECT_EQ(w.focusWidget(), w.MskText[6]);
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+    jet::Recordset rs = gespeichert("KundenNr = 'K2' AND Nummer > 1");
+    EXPECT_EQ(rs.value("Rechnungsanschrift").toString(), "Müller Verwaltung");
+    EXPECT_EQ(rs.value("Lieferanschrift").toString(), "Lager Süd");
+}
+
+TEST_F(Kopf, VariofeldWähltDateiUndTabelleWächstImEingabemodus) {
+    Vorgangsmaske& w = öffnen();
+    w.C1Tab1->setCurrentIndex(1);
+    w.ActiveBar21_ToolClick("Ändern");
+    qint64 vario = -1;
+    for (qint64 r = 0; r < w.VarioDaten.Count(1); ++r)
+        if (w.VarioDaten.Value(r, VarioFeld).toString() == u"Variofeld1") vario = r;
+    ASSERT_GE(vario, 0);
+    QTableView* tabelle = w.TDBGrid3;
+    tabelle->setFocus();
+    tabelle->setCurrentIndex(tabelle->model()->index(int(vario), 1));
+    d->answerText(QStringLiteral("/srv/belege/Auftrag 7.pdf"));
+    QTest::keyClick(tabelle, Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].kind, "openFile");
+    EXPECT_EQ(d->shown()[0].title, "Dateiauswahl Variofeld");
+    EXPECT_EQ(tabelle->currentIndex().data().toString(), "/srv/belege/Auftrag 7.pdf");
+    // Rows of other fields take no file: no dialog is asked for.
+    tabelle->setCurrentIndex(tabelle->model()->index(int(w.ZahlungsfeldZeilen[0]), 1));
+    QTest::keyClick(tabelle, Qt::Key_F4, Qt::ControlModifier);
+    QTest::keyClick(tabelle, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(d->shown().size(), 1u);
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(gespeichert("Nummer = 1").value("Variofeld1").toString(), "/srv/belege/Auftrag 7.pdf");
+
+    // The larger input mode lays the table over the line grid while it has the focus.
+    w.Optionen.VarioEingabemodusGrößer = true;
+    w.ActiveBar21_ToolClick("Ändern");
+    w.MskText[2]->setFocus();
+    const int höhe = tabelle->height();
+    const int zeilen = w.TDBGrid2->height();
+    for (int mal = 0; mal < 2; ++mal) {
+        tabelle->setFocus();
+        EXPECT_EQ(tabelle->height(), höhe + zeilen) << "entered " << mal + 1 << " times";
+        w.MskText[2]->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(tabelle->height(), höhe);
+    }
+}
+
+TEST_F(Kopf, KundennummerEinesAufrufersBeginntEinenNeuenVorgang) {
+    Vorgangsmaske& w = öffnen();
+    w.VGKdNr("K2");
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(w.VorgangNeu);
+    EXPECT_EQ(w.KundenNr->BoundText().toString(), "K2");
+    EXPECT_EQ(w.Suchname->text(), "Dachdecker Müller");
+    EXPECT_EQ(text(7), "V1") << "the customer's defaults are taken over";
+    EXPECT_EQ(w.focusWidget(), w.MskText[2]);
+    const int nummer = w.Data1Vorgang.value("Nummer").toInt();
+
+    w.VGKdNr("V1");
+    EXPECT_TRUE(d->showed("In der Vorgangsmaske wird gerade ein Vorgang bearbeitet!\rBitte speichern Sie erst"));
+    EXPECT_EQ(w.Data1Vorgang.value("Nummer").toInt(), nummer);
+    EXPECT_EQ(w.KundenNr->BoundText().toString(), "K2");
+}
+
+// Typing as a user does: the first key into a cell opens its editor, Tab leaves it.
+struct Getippt : Kopf {
+    void SetUp() override {
+        Kopf::SetUp();
+        ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig, Zahlung) "
+                  "VALUES ('K3', 'Schreinerei Holz', True, '10 Tage netto')");
+        ausführen("INSERT INTO Artikel (Nummer, Bezeichnung, Preis, UStSchlüssel, Lagerartikel, StücklisteBenutzen) "
+                  "VALUES ('A1', 'Schraube', 12.5, 1, False, False)");
+        ausführen("INSERT INTO Textbausteine (Nummer, Text) VALUES ('TB1', 'Lieferung frei Baustelle')");
+        VersandkostenManuellAktiv = true;
+    }
+    static QWidget* fokus() { return QApplication::focusWidget(); }
+    // Types into whatever has the focus, as the first key may open a cell's editor, and leaves with Tab.
+    static void tippen(const QString& text) {
+        for (QChar c : text) QTest::keyClick(fokus(), c.toLatin1());
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+    }
+    QTableView* zeilen() const { return f->TDBGrid2->view(); }
+    // Clicks a cell of the row in edit and types into it.
+    void zelle(const char* feld, const QString& text) {
+        f->TDBGrid2->setCurrentColumn(f->TDBGrid2->columnSet().indexOf(feld));
+        zeilen()->setFocus();
+        tippen(text);
+    }
+    void neueZeile(char art) {
+        // Down leaves the line typed before, which stores it.
+        if (f->TDBGrid2->model()->editRow() >= 0) QTest::keyClick(zeilen(), Qt::Key_Down);
+        f->TDBGrid2->setCurrentRow(f->TDBGrid2->model()->rowCount() - 1);
+        f->TDBGrid2->setCurrentColumn(f->TDBGrid2->columnSet().indexOf("Zeilenart"));
+        zeilen()->setFocus();
+        QTest::keyClick(zeilen(), art);
+        QApplication::processEvents();
+    }
+    // What the header and the lines show.
+    QStringList gezeigt() const {
+        QStringList werte;
+        for (int i : {0, 7, 1, 4, 5, 6}) werte << f->MskZahl[std::size_t(i)]->text();
+        werte << f->KundenNr->text() << f->Suchname->text() << f->MskCB[1]->text() << f->KopfText(4);
+        const grid::GridModel* m = f->TDBGrid2->model();
+        for (qint64 r = 0; r < m->recordCount(); ++r) {
+            QStringList zeile;
+            for (const char* feld : {"Zeilenart", "ArtikelNr", "Bezeichnung", "Liefermenge", "GesamtPreisNetto"})
+                zeile << m->displayText(r, f->TDBGrid2->columnSet().indexOf(feld));
+            werte << zeile.join('|');
+        }
+        return werte;
+    }
+};
+
+TEST_F(Getippt, GanzeRechnungZeigtNachDemWiederöffnenDieselbenBeträge) {
+    Vorgangsmaske& w = öffnen();
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents(); // the tool's key comes back queued
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    ASSERT_EQ(fokus(), w.MskCB[1]->editor()) << "a new transaction starts at its kind";
+    tippen("Rechnung");
+    EXPECT_EQ(w.MskCB[1]->BoundText().toString(), "R");
+    w.KundenNr->editor()->setFocus();
+    tippen("K3");
+    EXPECT_EQ(w.Suchname->text(), "Schreinerei Holz");
+
+    neueZeile('a');
+    tippen("A1");
+    zelle("Liefermenge", "4");
+    neueZeile('t');
+    tippen("TB1");
+    neueZeile('-');
+    zelle("Liefermenge", "10");
+    // The shipping net on the third page, typed and saved at once with F9.
+    w.C1Tab1->setCurrentIndex(2);
+    w.MskZahl[4]->setFocus();
+    for (QChar c : QString("7,5")) QTest::keyClick(fokus(), c.toLatin1());
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+
+    const QStringList vorher = gezeigt();
+    EXPECT_EQ(vorher.mid(0, 6).join(" / ").toStdString(), "52,50 / 9,98 / 62,48 / 7,50 / 1,43 / 8,93");
+    EXPECT_EQ(vorher.mid(6, 4).join(" / ").toStdString(), "K3 / Schreinerei Holz / Rechnung / 10 Tage netto");
+    EXPECT_EQ(vorher.mid(10).join(" / ").toStdString(),
+              "A|A1|Schraube|4,00|50,00 / T|TB1|Lieferung frei Baustelle|| / -||Rabatt|10,00%|-5,00");
+    w.close();
+    f.reset();
+
+    Vorgangsmaske& wieder = öffnen();
+    wieder.C1Tab1->setCurrentIndex(1);
+    EXPECT_EQ(gezeigt().join(" / ").toStdString(), vorher.join(" / ").toStdString());
+    EXPECT_TRUE(d->texts().isEmpty()) << d->texts().join('|').toStdString();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The line grid of the transaction window driven offscreen: lines of every
 // kind typed into the real grid with the stock warning and the header totals
 // after each store, the presets from the popup with their row colours, the
-// line commands by key, and the formatted text by F12.
+// line commands by key, line breaks in the description, the formatted text by
+// F12, and cancelling, which gives back the lines as they were.
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -345,6 +347,75 @@ TEST_F(Zeilenbefehle, F12BearbeitetDenFormatiertenTextDerZeile) {
         },
         false);
     EXPECT_EQ(wert("RTFText").toString(), rtf) << "cancelling keeps the text";
+}
+
+TEST_F(Zeilengrid, AbbruchEinerNeuenRechnungFragtErstAbVierZeilen) {
+    Vorgangsmaske& w = neueRechnung();
+    for (int i = 0; i < 4; ++i) {
+        neueZeile('z');
+        speichern();
+    }
+    const QString nummer = w.Data1Vorgang.value("Nummer").toString();
+    d->answer(dialogs::Answer::No);
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_TRUE(d->showed("Soll die Bearbeitung abgebrochen werden?"));
+    ASSERT_TRUE(w.VorgangInBearbeitung) << "No goes on with the entry";
+    w.TDBGrid2->setCurrentRow(0);
+    QTest::keyClick(sicht(), Qt::Key_Delete, Qt::ControlModifier);
+    d->clear();
+    // Three lines: cancelled without a question (the scripted seam fails on one).
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(d->shown().empty());
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(
+        "SELECT Count(*) FROM Vorgangszeilen WHERE VorgangNr = " + nummer, jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 0) << "the new transaction's lines go with it";
+}
+
+TEST_F(Zeilenbefehle, AbbruchDerÄnderungGibtDieZeilenZurückWieSieWaren) {
+    Vorgangsmaske& w = fünfZeilen();
+    const QString felder = "ZeilenNr, Zeilenart, Bezeichnung, Liefermenge, GesamtPreisNetto, UStSchlüssel";
+    const QStringList vorher = gespeicherteZeilen(felder);
+    w.TDBGrid2->setCurrentRow(1);
+    QTest::keyClick(sicht(), Qt::Key_Delete, Qt::ControlModifier);
+    w.TDBGrid2->setCurrentRow(0);
+    zelle("Liefermenge");
+    tippen("7");
+    speichern();
+    w.TDBGrid2->setCurrentRow(2);
+    QTest::keyClick(sicht(), Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_NE(gespeicherteZeilen(felder), vorher);
+
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(d->shown().empty()) << "cancelling a change never asks";
+    EXPECT_EQ(gespeicherteZeilen(felder), vorher);
+    EXPECT_EQ(w.TDBGrid2->model()->recordCount(), 5);
+    EXPECT_DOUBLE_EQ(w.Data1Vorgang.value("GesamtNetto").toDouble(), 0) << "the stored header stays as it was";
+}
+
+TEST_F(Zeilenbefehle, StrgUndUmschaltEnterBrechenNurDieBezeichnungUm) {
+    Vorgangsmaske& w = fünfZeilen();
+    using M = grid::TDBGrid::Marquee;
+    w.TDBGrid2->setCurrentRow(0);
+    zelle("Bezeichnung");
+    EXPECT_EQ(w.TDBGrid2->marqueeStyle(), M::SolidCellBorder);
+    QTest::keyClick(sicht(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(w.TDBGrid2->editActive());
+    QTest::keyClicks(QApplication::focusWidget(), "Kopf");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(w.TDBGrid2->editActive()) << "the cell stays in editing";
+    QTest::keyClicks(QApplication::focusWidget(), "Fuss");
+    speichern();
+    EXPECT_EQ(gespeicherteZeilen("Bezeichnung")[0], "Z1\r\nKopf\r\nFuss");
+
+    zelle("Liefermenge");
+    EXPECT_EQ(w.TDBGrid2->marqueeStyle(), M::FloatingEditor);
+    QTest::keyClick(sicht(), '3');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.TDBGrid2->editActive()) << "elsewhere it is a plain Enter";
+    EXPECT_DOUBLE_EQ(wert("Liefermenge").toDouble(), 3);
 }
 
 } // namespace
