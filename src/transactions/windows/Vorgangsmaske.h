@@ -159,7 +159,7 @@ public:
     bool ZeilenImportLäuft = false;
     int LetzteEingabespalte = -1;
 
-    // The running change of a posted transaction: reversed at "Ändern", posted again when it ends.
+    // The running change: its lines kept at "Ändern"; a posted one reversed then and posted again when it ends.
     VerbuchteÄnderung Buchungsänderung;
     // The lines changed since "Ändern" began: cancelling puts back the lines kept then.
     bool& ZeilenGeändert = Buchungsänderung.ZeilenGeändert;
