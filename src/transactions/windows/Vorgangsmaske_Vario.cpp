@@ -7,6 +7,7 @@
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
 #include "platform/system/windows/OpenDocument.h"
