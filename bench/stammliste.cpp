@@ -5,14 +5,9 @@
 // LIKE run directly in SQLite, and one position search keystroke.
 // Targets (medians): window < 150 ms; cold list within 3x the cold scan; full
 // text within 2x SQLite; position search < 20 ms.
-#include "core/KernDienste.h"
-#include "core/Ordner.h"
 #include "core/Suchkriterien.h"
-#include "database/DatenbankNeuAnlegen.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
-#include "database/HauptDatenbank.h"
-#include "database/Vorlage.h"
 #include "masterdata/Stammliste.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/Dialogs.h"
@@ -27,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,39 +32,26 @@ namespace {
 constexpr int kArtikel = 1000000;
 constexpr int kErsterBildschirm = 40;
 
-struct Firma {
-    QTemporaryDir dir;
-    QString pfad;
-
-    Firma() {
-        pfad = bench::FirmaAnlegen(dir);
-        bench::RohFüllen(pfad, [](sqlite3* roh) {
-            sqlite3_stmt* einfügen = nullptr;
-            sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis) VALUES (?, ?, ?, ?)", -1, &einfügen,
-                               nullptr);
-            const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
-            for (int i = 0; i < kArtikel; ++i) {
-                const QByteArray nr = QByteArray::number(100000 + i);
-                const QByteArray such = (QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973)).toUtf8();
-                const QByteArray bez = QStringLiteral("Artikel %1 verzinkt").arg(i).toUtf8();
-                sqlite3_bind_text(einfügen, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(einfügen, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(einfügen, 3, bez.constData(), int(bez.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_double(einfügen, 4, (i % 1000) / 10.0);
-                sqlite3_step(einfügen);
-                sqlite3_reset(einfügen);
-            }
-            sqlite3_finalize(einfügen);
-        });
-        KernDiensteEinrichten();
-        LokalerOrdner = ProgrammOrdner = GlobalerOrdner = dir.path() + "/";
+void ArtikelFüllen(sqlite3* roh) {
+    sqlite3_stmt* einfügen = nullptr;
+    sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis) VALUES (?, ?, ?, ?)", -1, &einfügen,
+                       nullptr);
+    const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
+    for (int i = 0; i < kArtikel; ++i) {
+        const QByteArray nr = QByteArray::number(100000 + i);
+        const QByteArray such = (QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973)).toUtf8();
+        const QByteArray bez = QStringLiteral("Artikel %1 verzinkt").arg(i).toUtf8();
+        sqlite3_bind_text(einfügen, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(einfügen, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(einfügen, 3, bez.constData(), int(bez.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(einfügen, 4, (i % 1000) / 10.0);
+        sqlite3_step(einfügen);
+        sqlite3_reset(einfügen);
     }
-};
-
-Firma& firma() {
-    static Firma f;
-    return f;
+    sqlite3_finalize(einfügen);
 }
+
+auto& firma = bench::Firma<ArtikelFüllen>::instanz;
 
 sqlite3* rohÖffnen() {
     sqlite3* roh = nullptr;
@@ -117,7 +98,6 @@ void KaltStammliste(benchmark::State& state) {
 // and closing the database around it are not counted.
 void FensterErsterBildschirm(benchmark::State& state) {
     firma();
-    DatenbankPfad = firma().pfad;
     for (auto _ : state) {
         DatenbankÖffnen(false);
         {

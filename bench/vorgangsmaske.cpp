@@ -2,24 +2,16 @@
 // to its first screen painted, and one change of the kind filter until the
 // overview is requeried and painted again.
 // Targets (medians): first screen < 150 ms; filter change < 200 ms.
-#include "core/KernDienste.h"
-#include "core/Ordner.h"
-#include "database/DatenbankNeuAnlegen.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
-#include "database/HauptDatenbank.h"
-#include "database/Vorlage.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/jet/sql/JetSql.h"
 #include "support/Benchfirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,48 +21,34 @@ namespace {
 
 constexpr int kVorgänge = 200000;
 
-struct Firma {
-    QTemporaryDir dir;
-    QString pfad;
-
-    Firma() {
-        pfad = bench::FirmaAnlegen(dir);
-        bench::RohFüllen(pfad, [](sqlite3* roh) {
-            sqlite3_stmt* einfügen = nullptr;
-            sqlite3_prepare_v2(roh,
-                               "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, "
-                               "Aktiv, Verbucht, Betreff) VALUES (?, ?, ?, ?, ?, ?, -1, ?, ?)",
-                               -1, &einfügen, nullptr);
-            const char arten[] = "RNALGB";
-            for (int i = 1; i <= kVorgänge; ++i) {
-                const QByteArray art(1, arten[i % 6]);
-                const QByteArray ident = art + "-" + QByteArray::number(i);
-                const QByteArray kunde = QByteArray::number(10000 + i % 5000);
-                const QByteArray datum = QDate(2020, 1, 1).addDays(i % 2000).toString("yyyy-MM-dd 00:00:00").toUtf8();
-                const QByteArray betreff = "Auftrag Baustelle " + QByteArray::number(i % 977);
-                sqlite3_bind_int(einfügen, 1, i);
-                sqlite3_bind_text(einfügen, 2, art.constData(), 1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(einfügen, 3, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(einfügen, 4, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(einfügen, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_double(einfügen, 6, (i % 5000) / 10.0);
-                sqlite3_bind_int(einfügen, 7, i % 3 == 0 ? -1 : 0);
-                sqlite3_bind_text(einfügen, 8, betreff.constData(), int(betreff.size()), SQLITE_TRANSIENT);
-                sqlite3_step(einfügen);
-                sqlite3_reset(einfügen);
-            }
-            sqlite3_finalize(einfügen);
-        });
-        KernDiensteEinrichten();
-        LokalerOrdner = ProgrammOrdner = GlobalerOrdner = dir.path() + "/";
-        DatenbankPfad = pfad;
+void VorgängeFüllen(sqlite3* roh) {
+    sqlite3_stmt* einfügen = nullptr;
+    sqlite3_prepare_v2(roh,
+                       "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, "
+                       "Aktiv, Verbucht, Betreff) VALUES (?, ?, ?, ?, ?, ?, -1, ?, ?)",
+                       -1, &einfügen, nullptr);
+    const char arten[] = "RNALGB";
+    for (int i = 1; i <= kVorgänge; ++i) {
+        const QByteArray art(1, arten[i % 6]);
+        const QByteArray ident = art + "-" + QByteArray::number(i);
+        const QByteArray kunde = QByteArray::number(10000 + i % 5000);
+        const QByteArray datum = QDate(2020, 1, 1).addDays(i % 2000).toString("yyyy-MM-dd 00:00:00").toUtf8();
+        const QByteArray betreff = "Auftrag Baustelle " + QByteArray::number(i % 977);
+        sqlite3_bind_int(einfügen, 1, i);
+        sqlite3_bind_text(einfügen, 2, art.constData(), 1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(einfügen, 3, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(einfügen, 4, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(einfügen, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(einfügen, 6, (i % 5000) / 10.0);
+        sqlite3_bind_int(einfügen, 7, i % 3 == 0 ? -1 : 0);
+        sqlite3_bind_text(einfügen, 8, betreff.constData(), int(betreff.size()), SQLITE_TRANSIENT);
+        sqlite3_step(einfügen);
+        sqlite3_reset(einfügen);
     }
-};
-
-Firma& firma() {
-    static Firma f;
-    return f;
+    sqlite3_finalize(einfügen);
 }
+
+auto& firma = bench::Firma<VorgängeFüllen>::instanz;
 
 // Opening and closing the database around the window are not counted.
 void FensterErsterBildschirm(benchmark::State& state) {

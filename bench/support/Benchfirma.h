@@ -4,7 +4,10 @@
 // shows windows.
 #pragma once
 
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
 #include "database/DatenbankNeuAnlegen.h"
+#include "database/DatenbankZustand.h"
 #include "database/Vorlage.h"
 #include "platform/jet/sql/JetSql.h"
 #include "platform/system/GermanLocale.h"
@@ -39,6 +42,29 @@ inline void RohFüllen(const QString& pfad, const std::function<void(sqlite3*)>&
     sqlite3_exec(roh, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(roh);
 }
+
+// The company of one benchmark, made once per process on first use: filled by
+// `Füllen` on a raw connection, with the program's folders and `DatenbankPfad`
+// pointing at it.
+template <void (*Füllen)(sqlite3*)>
+struct Firma {
+    QTemporaryDir dir;
+    QString pfad;
+
+    static Firma& instanz() {
+        static Firma f;
+        return f;
+    }
+
+private:
+    Firma() {
+        pfad = FirmaAnlegen(dir);
+        RohFüllen(pfad, Füllen);
+        KernDiensteEinrichten();
+        LokalerOrdner = ProgrammOrdner = GlobalerOrdner = dir.path() + "/";
+        DatenbankPfad = pfad;
+    }
+};
 
 // main of a benchmark that shows windows offscreen with German formats;
 // `bereit` sets up the data first and says whether that worked.
