@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 
 using namespace zarfin;
@@ -39,7 +40,7 @@ const std::set<QString> kEigene = {"NächstesFenster", "Schriftart", "Ende", "Ü
                                    "TexteÄndern", "Info", "Grundeinstellung", "EinstellungenKopieren",
                                    "DateiSuche", "DatenbankDialog", "Reparieren", "Datensicherung",
                                    "Datenrücksicherung", "Sicherheitskonzept", "WebUpdate", "Hilfethemen",
-                                   "HilfeSuchen"};
+                                   "HilfeSuchen", "Direkthilfe"};
 
 // A window an area registers under its name: records its calls, gone with the test.
 struct Fenster {
@@ -131,7 +132,7 @@ TEST_F(Befehle, EveryCommandReachesItsTargetOrIsRefusedByItsRight) {
 }
 
 // F1 that no work window took and "Hilfethemen" open the contents, "Suchen in der Hilfe..." the index,
-// and only when a help file is there.
+// "Direkthilfe" the topic of the next tool clicked instead of its command, and only when a help file is there.
 TEST_F(Befehle, HelpOpensContentsAndIndexOfTheHelpFile) {
     QList<QList<int>> aufrufe;
     HilfeAnzeigeZiel = [&](const QString& datei, int befehl, int kontext) {
@@ -146,7 +147,17 @@ TEST_F(Befehle, HelpOpensContentsAndIndexOfTheHelpFile) {
     QApplication::sendEvent(&haupt, &f1);
     klick("miHilfethemen");
     klick("miSucheninderHilfe");
-    EXPECT_EQ(aufrufe, (QList<QList<int>>{{1, 0}, {1, 0}, {2, 0}}));
+    int befehle = 0;
+    QObject::connect(&haupt.ActiveBar21, &bars::Bar::toolClick, [&befehle] { ++befehle; });
+    klick("miDirekthilfe");
+    bars::Band* datei = haupt.ActiveBar21.band("miDatei");
+    ASSERT_NE(datei, nullptr);
+    const auto ende = std::find_if(datei->tools.begin(), datei->tools.end(), [](const bars::Tool& t) { return t.name == "miEnde"; });
+    ASSERT_NE(ende, datei->tools.end());
+    haupt.ActiveBar21.clickTool("miDatei", int(ende - datei->tools.begin()));
+    EXPECT_EQ(aufrufe, (QList<QList<int>>{{1, 0}, {1, 0}, {2, 0}, {15, ende->id}}));
+    EXPECT_EQ(befehle, 0);
+    EXPECT_FALSE(haupt.ActiveBar21.whatsThisMode());
     EXPECT_TRUE(d().shown().empty());
 }
 

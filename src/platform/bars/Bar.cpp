@@ -132,7 +132,11 @@ void Bar::clickTool(const QString& bandName, int position) {
     Tool* t = b ? b->toolAt(position) : nullptr;
     if (!t || !t->enabled || t->kind == ToolKind::Separator) return;
     const Tool clicked = *t;
-    if (clicked.name == ToolCustomize) {
+    if (whatsThisMode_) {
+        whatsThisMode_ = false;
+        emit whatsThisModeChanged(false);
+        emit whatsThisHelp(bandName, clicked);
+    } else if (clicked.name == ToolCustomize) {
         emit customizeRequested();
     } else if (clicked.name == ToolResetBand) {
         resetBand(popupTarget_);
@@ -151,6 +155,12 @@ void Bar::clickTool(const QString& bandName, int position) {
     } else {
         emit toolClick(clicked);
     }
+}
+
+void Bar::enterWhatsThisMode() {
+    if (whatsThisMode_) return;
+    whatsThisMode_ = true;
+    emit whatsThisModeChanged(true);
 }
 
 bool Bar::beginCustomize() {

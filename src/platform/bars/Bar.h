@@ -67,6 +67,10 @@ public:
     void closeBand(const QString& name);
     // A click on a tool; the control's own tools are handled here.
     void clickTool(const QString& bandName, int position);
+    // Direct-help mode: the next click on a tool arrives as whatsThisHelp instead
+    // of toolClick, and ends the mode.
+    void enterWhatsThisMode();
+    bool whatsThisMode() const { return whatsThisMode_; }
     // The customise dialog asks first; false when a window blocks it.
     bool beginCustomize();
     void endCustomize(bool modified);
@@ -76,6 +80,8 @@ public:
 
 signals:
     void toolClick(const zarfin::bars::Tool& tool);
+    void whatsThisHelp(const QString& band, const zarfin::bars::Tool& tool);
+    void whatsThisModeChanged(bool on);
     void bandOpen(const QString& band, bool& cancel);
     void bandClose(const QString& band);
     void reset(const QString& band);
@@ -94,6 +100,7 @@ private:
     std::map<int, QString> texts_;
     std::map<QString, Band> originals_;
     QString popupTarget_;
+    bool whatsThisMode_ = false;
 };
 
 } // namespace zarfin::bars

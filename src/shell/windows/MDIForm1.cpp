@@ -74,6 +74,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     ActiveBar22.addBand("miPopup", bars::BandKind::Popup);
 
     connect(&ActiveBar21, &bars::Bar::toolClick, this, &MDIForm1::ActiveBar21_ToolClick);
+    connect(&ActiveBar21, &bars::Bar::whatsThisHelp, this, &MDIForm1::ActiveBar21_WhatsThisHelp);
     connect(&ActiveBar22, &bars::Bar::toolClick, this, &MDIForm1::ActiveBar22_ToolClick);
     connect(&ActiveBar21, &bars::Bar::bandOpen, this,
             [this](const QString& band, bool&) { MenüBandÖffnen(ActiveBar21, band, geladeneFenster()); });
@@ -219,6 +220,10 @@ void MDIForm1::Hilfe(const QString& text) {
 
 QString MDIForm1::Hilfe() {
     return HilfeLesen(ActiveBar21);
+}
+
+void MDIForm1::ActiveBar21_WhatsThisHelp(const QString&, const bars::Tool& Tool) {
+    HilfeAufrufen(HilfeThema, Tool.id);
 }
 
 void MDIForm1::ActiveBar22_ToolClick(const bars::Tool& Tool) {

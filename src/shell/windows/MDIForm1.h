@@ -40,6 +40,8 @@ public:
 
     // The command dispatcher: every click on a tool of ActiveBar21 arrives here.
     void ActiveBar21_ToolClick(const bars::Tool& Tool);
+    // In direct-help mode a click on a tool opens the help topic of the tool's number.
+    void ActiveBar21_WhatsThisHelp(const QString& Band, const bars::Tool& Tool);
     // Brings the open master-data window whose caption holds mSuche to the front,
     // or opens the registered "MaskeAllgemein" of kind `index` (1 articles,
     // 2 accounts, 4 text blocks).

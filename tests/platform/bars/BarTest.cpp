@@ -115,6 +115,28 @@ TEST(Bar, WindowsCancelPopupsAndSeeTheirToolClicks) {
     EXPECT_EQ(Bar::portableShortcut("Control+Shift+B"), "Ctrl+Shift+B");
 }
 
+// Direct help takes exactly the next click on a tool, whatever the tool does otherwise.
+TEST(Bar, DirectHelpTakesTheNextToolClickInsteadOfTheCommand) {
+    Bar bar;
+    sample(bar);
+    QStringList clicks, help;
+    QList<bool> modes;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks << t.name; });
+    QObject::connect(&bar, &Bar::whatsThisHelp,
+                     [&help](const QString& band, const Tool& t) { help << band + ":" + QString::number(t.id); });
+    QObject::connect(&bar, &Bar::whatsThisModeChanged, [&modes](bool on) { modes << on; });
+    bar.enterWhatsThisMode();
+    bar.enterWhatsThisMode();
+    EXPECT_TRUE(bar.whatsThisMode());
+    bar.clickTool("miDatei", 1); // a separator is no tool and leaves the mode on
+    bar.clickTool("miDatei", 2);
+    bar.clickTool("mitb", 0);
+    EXPECT_FALSE(bar.whatsThisMode());
+    EXPECT_EQ(help, QStringList{"miDatei:199"});
+    EXPECT_EQ(clicks, QStringList{"Neu"});
+    EXPECT_EQ(modes, (QList<bool>{true, false}));
+}
+
 TEST(Band, IconFilesMatchWithoutRegardToCaseElseComeFromTheTheme) {
     test::TempDir dir;
     dir.write("Grafik/vorgang16.ico", "x");

@@ -70,6 +70,11 @@ BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), w
     connect(&bar_, &Bar::layoutChanged, this, &BarView::rebuild);
     connect(&bar_, &Bar::bandChanged, this, &BarView::updateStatus);
     connect(&bar_, &Bar::customizeRequested, this, &BarView::customize);
+    // The help pointer shows that the next click asks for a tool's help.
+    connect(&bar_, &Bar::whatsThisModeChanged, this, [this](bool on) {
+        if (on) window_.setCursor(Qt::WhatsThisCursor);
+        else window_.unsetCursor();
+    });
     window_.installEventFilter(this);
 }
 
