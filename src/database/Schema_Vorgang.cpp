@@ -76,8 +76,9 @@ TableSpec vorgang()
         // Version-9 step.
         plain("LSEinfügung", JetType::Boolean),
     };
+    // IdentNr alone: the overview's default sort walks it instead of sorting every transaction.
     t.indexes = {primaryKey({"Nummer"}), index("KundenNr", {"KundenNr"}),
-                 index("Vorgangsart", {"Vorgangsart", "IdentNr"})};
+                 index("Vorgangsart", {"Vorgangsart", "IdentNr"}), index("IdentNr", {"IdentNr"})};
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QEvent>
+#include <QHash>
 #include <QStatusTipEvent>
 #include <QIcon>
 #include <QMainWindow>
@@ -46,6 +47,26 @@ Qt::ToolBarArea area(int dockingArea) {
     default:
         return Qt::TopToolBarArea;
     }
+}
+
+// The icon of a tool picture and whether it is larger than 16 pixels. The
+// program's own icons (resources, which never change) are read once: parsing
+// their SVG again for every tool of every window made opening a window slow.
+struct ToolIcon {
+    QIcon icon;
+    bool large = false;
+};
+
+ToolIcon toolIcon(const QString& picture) {
+    auto read = [&picture] {
+        QIcon icon(picture);
+        return ToolIcon{icon, icon.actualSize(QSize(64, 64)).width() > 16};
+    };
+    if (!picture.startsWith(u':')) return read();
+    static QHash<QString, ToolIcon> known;
+    auto it = known.find(picture);
+    if (it == known.end()) it = known.insert(picture, read());
+    return *it;
 }
 
 QList<QKeySequence> keys(const Tool& t) {
@@ -100,7 +121,7 @@ static QAction* makeAction(Bar& bar, const QString& bandName, int position, cons
     if (!shortcuts.isEmpty()) text += '\t' + shortcuts.first().toString(QKeySequence::NativeText);
     auto* action = new QAction(text, parent);
     action->setObjectName(t.name);
-    if (!t.picture.isEmpty()) action->setIcon(QIcon(t.picture));
+    if (!t.picture.isEmpty()) action->setIcon(toolIcon(t.picture).icon);
     action->setToolTip(plainTip(t));
     action->setStatusTip(t.description);
     action->setEnabled(t.enabled);
@@ -138,7 +159,7 @@ void BarView::fillMenu(QMenu* menu, const QString& bandName, int depth) {
         } else if (!t.subBand.isEmpty() && depth < maxMenuDepth) {
             QMenu* sub = buildMenu(t.subBand, menu, depth + 1);
             sub->setTitle(t.caption);
-            if (!t.picture.isEmpty()) sub->setIcon(QIcon(t.picture));
+            if (!t.picture.isEmpty()) sub->setIcon(toolIcon(t.picture).icon);
             sub->setEnabled(t.enabled);
             menu->addMenu(sub);
         } else {
@@ -219,7 +240,7 @@ void BarView::rebuild() {
                     button->setToolButtonStyle(buttonStyle(t));
                     if (t.captionPosition == CaptionLeft) button->setLayoutDirection(Qt::RightToLeft);
                 }
-                if (!t.picture.isEmpty() && QIcon(t.picture).actualSize(QSize(64, 64)).width() > 16)
+                if (!t.picture.isEmpty() && toolIcon(t.picture).large)
                     small = false;
             }
             tb->setIconSize(small ? QSize(16, 16) : QSize(32, 32));
