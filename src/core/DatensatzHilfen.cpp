@@ -88,19 +88,19 @@ std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz) {
             summen << Spaltensumme{feld.Name(), 0};
         }
         QList<jet::Currency> geld(summen.size());
-        jet::Recordset kopie = satz.Clone();
-        if (kopie.RecordCount() > 0) kopie.MoveFirst();
-        for (; !kopie.Eof(); kopie.MoveNext())
-            for (qsizetype i = 0; i < spalten.size(); ++i) {
-                const QVariant wert = kopie.value(spalten[i]);
-                if (satz.Fields()[spalten[i]].Type() == jet::dbCurrency)
-                    geld[i] += jet::Currency::fromVariant(wert);
+        QList<bool> währung;
+        for (int spalte : spalten) währung << (satz.Fields()[spalte].Type() == jet::dbCurrency);
+        // One pass over the list's rows instead of a walk through a clone that reads each row apart.
+        satz.ScanColumns(spalten, [&](const QVariantList& werte) {
+            for (qsizetype i = 0; i < werte.size(); ++i) {
+                if (währung[i])
+                    geld[i] += jet::Currency::fromVariant(werte[i]);
                 else
-                    summen[i].summe += wert.isNull() ? 0.0 : wert.toDouble();
+                    summen[i].summe += werte[i].isNull() ? 0.0 : werte[i].toDouble();
             }
+        });
         for (qsizetype i = 0; i < spalten.size(); ++i)
-            if (satz.Fields()[spalten[i]].Type() == jet::dbCurrency) summen[i].summe = geld[i].toDouble();
-        kopie.Close();
+            if (währung[i]) summen[i].summe = geld[i].toDouble();
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("SpaltenSummen"), fehler);
         return std::nullopt;

@@ -93,6 +93,9 @@ void Recordset::Delete() { impl().remove(); }
 int Recordset::EditMode() const { return impl().editMode(); }
 
 Recordset Recordset::Clone() const { return Recordset(impl().clone()); }
+void Recordset::ScanColumns(const QList<int>& columns, const std::function<void(const QVariantList&)>& row) const {
+    impl().scan(columns, row);
+}
 void Recordset::Requery() { impl().requery(); }
 
 void Recordset::Close() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace zarfin::jet {
@@ -61,6 +62,10 @@ public:
     int EditMode() const;
 
     Recordset Clone() const;
+    // The given columns (ordinal positions) of every row the recordset's statement
+    // yields now, read in one pass without moving the recordset: a sum over a long
+    // list then needs no read per row.
+    void ScanColumns(const QList<int>& columns, const std::function<void(const QVariantList&)>& row) const;
     void Requery();
     void Close();
 

@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <unordered_set>
@@ -182,6 +183,22 @@ bool sortsByListName(const QList<FieldPtr>& fields, const QString& tail) {
     return false;
 }
 
+// Whether the planner reads no table but the first for this statement: a left
+// join that can add no row and that nothing uses is dropped by SQLite.
+bool readsFirstTableOnly(sqlite3* h, const QString& sql, const Source& first) {
+    Statement plan(h, "EXPLAIN QUERY PLAN " + sql);
+    static const QRegularExpression step(QStringLiteral("^(SCAN|SEARCH) (\\S+)"));
+    bool any = false;
+    while (plan.step()) {
+        const QRegularExpressionMatch m = step.match(plan.text(3));
+        if (!m.hasMatch()) continue;
+        const QString table = m.captured(2);
+        if (!sameName(table, first.alias) && !sameName(table, first.table)) return false;
+        any = true;
+    }
+    return any;
+}
+
 // Aggregates and window functions make rows that no base row stands for.
 bool aggregates(const QString& list) {
     static const QRegularExpression summing(QStringLiteral("\\b(count|sum|avg|min|max|total|group_concat|string_agg)\\s*\\(|\\bover\\b"),
@@ -236,6 +253,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
         if (type == 0) type = dbOpenDynaset;
         sql::Translation t = db->translate(source);
         for (const QString& before : t.before) exec(h, before);
+        r->querySql_ = t.sql;
         Statement probe(h, t.sql);
         QString schema, table;
         bool oneTable = simpleShape(t.sql);
@@ -298,7 +316,6 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
         } else if (simpleShape(t.sql)) r->keyOnFirstTable(t.sql);
         if (r->keysetSql_.isEmpty()) {
             r->keyset_->materialized = true;
-            r->querySql_ = t.sql;
             r->table_.reset();
         } else r->base_ = quoteId(r->table_->schema) + '.' + quoteId(r->table_->storedName);
     }
@@ -306,8 +323,14 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
     r->updatable = !readOnly && type == dbOpenTable
                        ? true
                        : (!readOnly && type == dbOpenDynaset && !r->keyset_->materialized && r->rowSql_.isEmpty());
-    r->buildKeyset();
-    r->pos_ = r->count() > 0 ? 0 : -1;
+    if (type == dbOpenTable) {
+        // Opening and Seek need no keys: they are read when a position is first asked for.
+        r->keyset_->unread = true;
+        r->pos_ = 0;
+    } else {
+        r->buildKeyset();
+        r->pos_ = r->count() > 0 ? 0 : -1;
+    }
     return r;
 }
 
@@ -335,11 +358,22 @@ void RecordsetImpl::keyOnFirstTable(const QString& sql) {
         }
     }
     if (keysetSql_.isEmpty()) return;
+    // SQLite decides which columns an index covers before it drops such a join,
+    // so the join would cost a row read per key; without it the index covers the keys.
+    if (keysetSql_.startsWith("SELECT " + key + ' ') && readsFirstTableOnly(db->db(), keysetSql_, *first)) {
+        const QString alone = "SELECT " + key + " FROM " + quoteId(first->schema) + '.' + quoteId(first->table) + " AS "
+                              + quoteId(first->alias) + rest.mid(parts->from.size());
+        try {
+            Statement check(db->db(), alone);
+            keysetSql_ = alone;
+        } catch (const JetError&) {
+            // The statement with its join stays.
+        }
+    }
     table_ = base;
     // A row is fetched by its key; where a join offers several, the one the condition chose comes first.
     rowSql_ = "SELECT " + parts->list + ' ' + parts->from + " WHERE " + key + " = ?"
               + (parts->where.isEmpty() ? QString() : " ORDER BY CASE WHEN " + parts->where + " THEN 0 ELSE 1 END") + " LIMIT 1";
-    querySql_ = sql;
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
@@ -379,6 +413,7 @@ void RecordsetImpl::buildKeyset() {
     k.positions.clear();
     k.positionsValid = false;
     k.stale = false;
+    k.unread = false;
     if (k.materialized) {
         Statement s(db->db(), querySql_);
         while (s.step()) {
@@ -406,9 +441,15 @@ void RecordsetImpl::buildKeyset() {
     readLease::beforeStatement(db->db(), h);
     int rc;
     bool keyed = true;
-    while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
-        keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
-        k.keys.push_back(sqlite3_column_int64(h, 0));
+    {
+        // The connection's mutex held once for the whole read instead of taken again by every call.
+        sqlite3_mutex* mutex = sqlite3_db_mutex(db->db());
+        sqlite3_mutex_enter(mutex);
+        const std::unique_ptr<sqlite3_mutex, void (*)(sqlite3_mutex*)> held(mutex, sqlite3_mutex_leave);
+        while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
+            keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
+            k.keys.push_back(sqlite3_column_int64(h, 0));
+        }
     }
     if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);
     if (!rowSql_.isEmpty() && !(keyed && distinctKeys(k.keys, largest))) {
@@ -420,7 +461,17 @@ void RecordsetImpl::buildKeyset() {
     }
 }
 
+void RecordsetImpl::readKeys() {
+    if (!keyset_->unread) return;
+    const qint64 sought = pendingKey_;
+    buildKeyset();
+    pendingKey_ = sought;
+    // The first row, which opening and a change of index stand on.
+    pos_ = keyset_->keys.empty() ? -1 : 0;
+}
+
 qint64 RecordsetImpl::positionOf(qint64 key) {
+    readKeys();
     Keyset& k = *keyset_;
     if (!k.positionsValid) {
         k.positions.clear();
@@ -433,6 +484,7 @@ qint64 RecordsetImpl::positionOf(qint64 key) {
 }
 
 void RecordsetImpl::refreshIfStale() {
+    readKeys();
     if (!keyset_->stale) return;
     qint64 key = (pos_ >= 0 && pos_ < count()) ? keyset_->keys[size_t(pos_)] : -1;
     buildKeyset();
@@ -450,8 +502,9 @@ bool RecordsetImpl::bof() const { return pendingKey_ < 0 && (count() == 0 || pos
 bool RecordsetImpl::eof() const { return pendingKey_ < 0 && (count() == 0 || pos_ >= count()); }
 
 void RecordsetImpl::resolve() const {
-    if (pendingKey_ < 0) return;
     auto self = const_cast<RecordsetImpl*>(this);
+    self->readKeys();
+    if (pendingKey_ < 0) return;
     qint64 key = pendingKey_;
     pendingKey_ = -1;
     pos_ = self->tablePositionOf(key);
@@ -579,8 +632,9 @@ void RecordsetImpl::setIndex(const QString& name) {
     index_ = i->name;
     indexFields_ = i->fields;
     seeks_.clear();
-    buildKeyset();
-    pos_ = count() > 0 ? 0 : -1;
+    keyset_->unread = true;
+    pendingKey_ = -1;
+    pos_ = 0;
     deleted_ = false;
 }
 
@@ -712,6 +766,8 @@ void RecordsetImpl::edit() {
 void RecordsetImpl::update() {
     ensureOpen();
     if (editMode_ == dbEditNone) raise(kUpdateWithoutEdit);
+    // Keys read after the insert would hold the new row already.
+    readKeys();
     sqlite3* h = db->db();
     QStringList columns;
     QList<int> indexes;
@@ -810,6 +866,27 @@ void RecordsetImpl::remove() {
     k.positionsValid = false;
     cacheValid_ = false;
     deleted_ = true;
+}
+
+void RecordsetImpl::scan(const QList<int>& columns, const std::function<void(const QVariantList&)>& row) {
+    ensureOpen();
+    for (int c : columns)
+        if (c < 0 || c >= fields.size()) raise(kNoSuchItem, QString::number(c));
+    QVariantList values(columns.size());
+    if (keyset_->materialized) {
+        for (qint64 key : keyset_->keys) {
+            const QVariantList& stored = keyset_->rows[size_t(key)];
+            for (qsizetype i = 0; i < columns.size(); ++i) values[i] = stored[columns[i]];
+            row(values);
+        }
+        return;
+    }
+    ScanCache klein(db->db());
+    Statement s(db->db(), querySql_.isEmpty() ? "SELECT " + fetchColumns_.join(", ") + " FROM " + base_ : querySql_);
+    while (s.step()) {
+        for (qsizetype i = 0; i < columns.size(); ++i) values[i] = s.value(columns[i], fields[columns[i]]->type);
+        row(values);
+    }
 }
 
 void RecordsetImpl::requery() {

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Keyset {
     std::unordered_map<qint64, qint64> positions;  // built on demand
     bool positionsValid = false;
     bool stale = false;  // rows were added out of order (table recordsets)
+    bool unread = false; // not read yet: a table recordset reads its keys when a position is first needed
     bool materialized = false;       // shared, so that clones follow when a requery has to read rows
     std::vector<QVariantList> rows;  // materialized recordsets: keys are row numbers
 };
@@ -44,7 +46,10 @@ public:
 
     bool bof() const;
     bool eof() const;
-    qint64 count() const { return qint64(keyset_->keys.size()); }
+    qint64 count() const {
+        const_cast<RecordsetImpl*>(this)->readKeys();
+        return qint64(keyset_->keys.size());
+    }
     qint64 position() const {
         resolve();
         return pos_;
@@ -70,6 +75,7 @@ public:
     void remove();
     int editMode() const { return editMode_; }
 
+    void scan(const QList<int>& columns, const std::function<void(const QVariantList&)>& row);
     void requery();
     void close();
     bool isOpen() const;
@@ -79,6 +85,8 @@ private:
     void ensureCurrent() const;
     void ensureUpdatable() const;
     void refreshIfStale();
+    // Reads the keys left unread at opening or at a change of index; a pending Seek stays.
+    void readKeys();
     qint64 positionOf(qint64 key);
     // As positionOf; a table's keys are read again once when the key is missing.
     qint64 tablePositionOf(qint64 key);
@@ -101,7 +109,7 @@ private:
     QString base_;          // qualified SQLite name of the base table
     QStringList fetchColumns_;
     QString keysetSql_;     // rowids in order; empty for materialized
-    QString querySql_;      // the statement, read in full when materialized
+    QString querySql_;      // the translated statement of a query: read in full when materialized, and by scan
     QString rowSql_;        // keyed on the first table of several: one row by its key
     std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
     Statement fetch_;

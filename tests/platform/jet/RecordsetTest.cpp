@@ -275,6 +275,66 @@ TEST_F(JoinTest, JoinThatComesToRepeatItsFirstTableIsReadWholeByClonesToo) {
     EXPECT_EQ(copy.AbsolutePosition(), 3);
 }
 
+// A scan reads the columns of every row in one statement, for each kind of recordset, and leaves its position alone.
+TEST_F(JoinTest, ScanReadsTheChosenColumnsOfEveryRow) {
+    struct Case {
+        const char* source;
+        QList<int> columns;
+        QStringList rows;
+    } cases[] = {
+        {"Kunden", {0, 3}, {"1|10", "2|10", "3|10", "4|10", "5|10"}},
+        {"SELECT Name, Umsatz * 2 AS Doppelt FROM Kunden WHERE KdNr > '3' ORDER BY Name", {1, 0}, {"20|Abel", "20|Zander"}},
+        {"SELECT Auftrag.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag LEFT JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr "
+         "WHERE Betrag < 50 ORDER BY Betrag",
+         {2, 1}, {"10|Müller", "20|Abel", "40|Meier"}},
+        {"SELECT KdNr, sum(Betrag) AS Summe FROM Auftrag GROUP BY KdNr", {1}, {"5", "119.5", "10"}},
+    };
+    for (const auto& c : cases) {
+        Recordset rs = db.OpenRecordset(c.source, dbOpenDynaset);
+        rs.MoveLast();
+        const QByteArray mark = rs.Bookmark();
+        QStringList rows;
+        rs.ScanColumns(c.columns, [&rows](const QVariantList& values) {
+            QStringList row;
+            for (const QVariant& v : values) row << v.toString();
+            rows << row.join('|');
+        });
+        EXPECT_EQ(rows, c.rows) << c.source;
+        EXPECT_EQ(rs.Bookmark(), mark) << c.source;
+    }
+    Recordset rs = db.OpenRecordset("Kunden");
+    EXPECT_EQ(errorOf([&] { rs.ScanColumns({6}, [](const QVariantList&) {}); }), kNoSuchItem);
+}
+
+// A table recordset reads its keys when a position is first needed: until then Seek
+// and the current row work without them, and a row added meanwhile counts once.
+TEST_F(RecordsetTest, TableRecordsetReadsItsKeysWhenAPositionIsNeeded) {
+    Recordset gesucht = db.OpenRecordset("Kunden");
+    gesucht.setIndex("NameOrt");
+    gesucht.Seek("=", {"Schulz"});
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('6', 'Berg')");
+    EXPECT_EQ(gesucht.value("KdNr").toString(), "3");
+    EXPECT_EQ(gesucht.AbsolutePosition(), 4);
+    gesucht.MoveNext();
+    EXPECT_EQ(gesucht.value("Name").toString(), "Zander");
+    EXPECT_EQ(gesucht.RecordCount(), 6);
+
+    Recordset neu = db.OpenRecordset("Kunden");
+    neu.setIndex("PrimaryKey");
+    neu.AddNew();
+    neu.setValue("KdNr", "0");
+    neu.setValue("Name", "Null");
+    neu.Update();
+    EXPECT_EQ(neu.RecordCount(), 7);
+    EXPECT_EQ(neu.value("KdNr").toString(), "1") << "the row current before AddNew stays current";
+
+    db.Execute("DELETE FROM Kunden");
+    Recordset leer = db.OpenRecordset("Kunden");
+    leer.setIndex("PrimaryKey");
+    EXPECT_TRUE(leer.Bof() && leer.Eof());
+    EXPECT_EQ(leer.AbsolutePosition(), -1);
+}
+
 // A seek reaches a row inserted by SQL after the table was opened; its bookmark holds in a clone.
 TEST_F(RecordsetTest, BookmarkOfARowAddedBySqlHoldsInAClone) {
     Recordset rs = db.OpenRecordset("Kunden");

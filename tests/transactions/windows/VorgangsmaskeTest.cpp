@@ -4,6 +4,7 @@
 // and the main window's command.
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
+#include "core/Ini.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -104,6 +105,23 @@ TEST_F(Fenster, LädtDieÜbersichtMitFilternTitelUndWerkzeugen) {
 
     w.MskCheck2->setChecked(true);
     EXPECT_EQ(frei(), (QStringList{"Löschen", "Drucken", "Schließen"}));
+}
+
+// The footers sum the listed transactions and follow the filter.
+TEST_F(Fenster, SpaltensummenÜberDieGelistetenVorgänge) {
+    IniSchreiben("Vorgangsmaske", "ZeilenSummierung", "1");
+    HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 100 WHERE Nummer = 1");
+    HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 10 WHERE Nummer = 2");
+    HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 50.25 WHERE Nummer = 3");
+    Vorgangsmaske& w = öffnen();
+    auto fuß = [&w] {
+        const grid::Column* spalte = w.TDBGrid1->columnSet().column("GesamtNetto");
+        return spalte ? spalte->footerText : QString("(keine Spalte)");
+    };
+    EXPECT_TRUE(fuß().contains("160,25")) << fuß().toStdString();
+    w.Combo1[0]->setCurrentIndex(1);
+    emit w.Combo1[0]->activated(1);
+    EXPECT_TRUE(fuß().contains("150,25")) << fuß().toStdString();
 }
 
 TEST_F(Fenster, EigenerAnzeigetextEinerArtUndLeererTextGibtDenNamen) {
