@@ -4,7 +4,7 @@
 #include "core/Ordner.h"
 #include "platform/bars/Band.h"
 #include "platform/grid/LayoutFile.h"
-#include "platform/grid/windows/TDBGrid.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
 #include "ui/GridAllgemein.h"
 #include "ui/GridSortierung.h"
@@ -39,6 +39,8 @@ void GridNegativRot(grid::TDBGrid* GridObjekt) {
             if (typen.value(c) >= jet::dbInteger && typen.value(c) <= jet::dbDouble) spalten.columns[c].redNegatives = true;
     });
 }
+
+void DropDownNegativRot(grid::TDBDropDown* DropDown) { GridNegativRot(DropDown); }
 
 namespace {
 
@@ -76,7 +78,7 @@ int TabellenFunktionenPopup(QWidget*, bool IstGrid, bool DesignCheckZeigen, bool
                            QStringLiteral("Tabellen-Funktionen"));
 }
 
-void DropDownGrößeAnpassen(grid::TDBGrid* DropDown, double FormBreite, const QFont& Schrift, qint64 Zeilenzahl) {
+void DropDownGrößeAnpassen(grid::TDBDropDown* DropDown, double FormBreite, const QFont& Schrift, qint64 Zeilenzahl) {
     DropDown->setFont(Schrift);
     DropDown->view()->horizontalHeader()->setFont(Schrift);
     DropDownGröße g = DropDownGrößeBerechnen(DropDown->columnSet(), FormBreite, Zeilenzahl, SuchlistenZeilen);

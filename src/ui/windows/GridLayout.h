@@ -14,6 +14,7 @@ class QWidget;
 
 namespace zarfin {
 namespace grid {
+class TDBDropDown;
 class TDBGrid;
 }
 
@@ -30,6 +31,8 @@ void GridLayoutLaden(grid::TDBGrid* GridObjekt, const QString& Layoutname, QStri
 // Every Integer, Long, Currency, Single or Double column draws cells whose text
 // contains "-" in red.
 void GridNegativRot(grid::TDBGrid* GridObjekt);
+// The same for a grid drop-down.
+void DropDownNegativRot(grid::TDBDropDown* DropDown);
 
 // Shows the entries ("text;icon;disabled;checked") at the mouse and returns the
 // chosen index + 1, 0 when closed without a choice. The shell or a test may
@@ -52,6 +55,6 @@ int GridPopupZeigen(const QStringList& Einträge, const QString& Titel);
 int TabellenFunktionenPopup(QWidget* Fenster, bool IstGrid, bool DesignCheckZeigen, bool DesignModus, bool DesignerGesperrt);
 
 // Fonts, width (twips) and height of a grid drop-down from its visible columns.
-void DropDownGrößeAnpassen(grid::TDBGrid* DropDown, double FormBreite, const QFont& Schrift, qint64 Zeilenzahl);
+void DropDownGrößeAnpassen(grid::TDBDropDown* DropDown, double FormBreite, const QFont& Schrift, qint64 Zeilenzahl);
 
 } // namespace zarfin

@@ -1,5 +1,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 
+#include "platform/grid/windows/TDBDropDown.h"
+
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/RowSource.h"
 #include "platform/dialogs/Dialogs.h"
@@ -7,6 +9,7 @@
 #include "platform/jet/LogError.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -27,6 +30,7 @@ namespace zarfin::grid {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kButtonWidth = 16;
 
 QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
 
@@ -57,17 +61,36 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) editor->installEventFilter(grid_);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && grid_->columnDropDown(index.column())) {
+            QAction* button = line->addAction(grid_->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+            connect(button, &QAction::triggered, grid_, [grid = grid_] {
+                if (grid->dropDownOpen()) grid->closeDropDown();
+                else grid->openDropDown();
+            });
+        }
         return editor;
     }
 
+    // The current cell may carry a solid border and, in a column with a drop-down list, its button.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        if (grid_->marqueeStyle() != TDBGrid::Marquee::SolidCellBorder || index != grid_->view()->currentIndex()) return;
-        painter->save();
-        painter->setPen(QPen(option.palette.color(QPalette::WindowText), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-        painter->restore();
+        if (index != grid_->view()->currentIndex()) return;
+        if (grid_->marqueeStyle() == TDBGrid::Marquee::SolidCellBorder) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::WindowText), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+        const QRect button = grid_->dropDownButton();
+        if (button.isEmpty()) return;
+        QStyleOption arrow;
+        arrow.rect = button;
+        arrow.palette = option.palette;
+        arrow.state = QStyle::State_Enabled;
+        grid_->style()->drawPrimitive(QStyle::PE_PanelButtonTool, &arrow, painter);
+        grid_->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter);
     }
 
     bool eventFilter(QObject* editor, QEvent* event) override {
@@ -572,6 +595,7 @@ void TDBGrid::applyColumnSelect() {
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    closeDropDown();
     const qint64 editing = model_->editRow();
     if (editing >= 0 && current.isValid() && current.row() != editing) {
         // Leaving the row in edit writes it; a vetoed or refused write keeps the user on the row.
@@ -704,6 +728,59 @@ void TDBGrid::moveFilterCell(int column, int step) {
     }
 }
 
+void TDBGrid::setColumnDropDown(const QString& dataField, TDBDropDown* dropDown) {
+    if (dropDown) dropDowns_.insert(dataField.toLower(), dropDown);
+    else dropDowns_.remove(dataField.toLower());
+    view_->viewport()->update();
+}
+
+TDBDropDown* TDBGrid::columnDropDown(int column) const {
+    if (column < 0 || column >= columnSet().columns.size()) return nullptr;
+    return dropDowns_.value(columnSet().columns[column].dataField.toLower());
+}
+
+bool TDBGrid::openDropDown() {
+    TDBDropDown* list = columnDropDown(currentColumn());
+    const QModelIndex cell = view_->currentIndex();
+    if (!list || view_->inFilter || !cell.isValid() || !(model_->flags(cell) & Qt::ItemIsEditable)) return false;
+    if (!view_->editing()) view_->edit(cell);
+    list->open(this);
+    return true;
+}
+
+void TDBGrid::closeDropDown() {
+    for (const QPointer<TDBDropDown>& list : std::as_const(dropDowns_))
+        if (list && list->owner() == this) list->close(false);
+}
+
+bool TDBGrid::dropDownOpen() const {
+    const TDBDropDown* list = columnDropDown(currentColumn());
+    return list && list->IsOpen() && list->owner() == this;
+}
+
+QWidget* TDBGrid::cellEditor() const { return view_->editing() ? view_->indexWidget(view_->currentIndex()) : nullptr; }
+
+QRect TDBGrid::dropDownButton() const {
+    const QModelIndex cell = view_->currentIndex();
+    if (!cell.isValid() || view_->editing() || !columnDropDown(cell.column()) || !(model_->flags(cell) & Qt::ItemIsEditable)) return {};
+    const QRect rect = view_->visualRect(cell);
+    return QRect(rect.right() - kButtonWidth + 1, rect.top(), kButtonWidth, rect.height());
+}
+
+bool TDBGrid::keyDownFromList(int key, Qt::KeyboardModifiers modifiers) {
+    keyModifiers_ = modifiers;
+    bool consumed = false;
+    emit KeyDown(key, &consumed);
+    return consumed;
+}
+
+// F4 and Alt+Down open the list of the current column.
+bool TDBGrid::dropDownKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool f4 = key == Qt::Key_F4 && modifiers == Qt::NoModifier;
+    const bool altDown = key == Qt::Key_Down && modifiers == Qt::AltModifier;
+    return (f4 || altDown) && !view_->inFilter && openDropDown();
+}
+
 bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
     auto* cell = qobject_cast<QLineEdit*>(watched);
     if (cell && filters_.contains(cell) && event->type() == QEvent::FocusIn) {
@@ -718,6 +795,11 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        dropDownButton().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        openDropDown();
+        return true;
+    }
     if (cell && filters_.contains(cell) && event->type() == QEvent::MouseButtonPress) filterEditing_ = true;
     if (watched == view_->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) userSizing_ = true;
@@ -730,6 +812,7 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         emit KeyDown(key->key(), &consumed);
         if (consumed) return true;
         if (watched == view_ && editKey(key->key(), key->modifiers())) return true;
+        if ((watched == view_ || cell == cellEditor()) && dropDownKey(key->key(), key->modifiers())) return true;
         if (cell && filters_.contains(cell) && filterKey(cell, key)) return true;
         if (watched == view_ && !key->text().isEmpty() && key->text()[0].unicode() >= 32) emit KeyPress(key->text()[0].unicode());
     }

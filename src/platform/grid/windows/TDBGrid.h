@@ -11,7 +11,9 @@
 #include "platform/grid/GridModel.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -28,6 +30,7 @@ namespace zarfin::grid {
 
 class DatenArray;
 class GridView;
+class TDBDropDown;
 
 // Row and column codes of points and tips outside the data cells.
 inline constexpr int kHeadingRow = -1;
@@ -131,6 +134,24 @@ public:
     Marquee marqueeStyle() const { return marquee_; }
     void setMarqueeStyle(Marquee style);
 
+    // Drop-down lists of columns, by data field (nullptr removes one). A column
+    // with a list shows a button in its current cell; F4, Alt+Down or the button
+    // open the list while the cell can be edited.
+    void setColumnDropDown(const QString& dataField, TDBDropDown* dropDown);
+    TDBDropDown* columnDropDown(int column) const;
+    // Opens the current column's list, the cell editor first; false when the
+    // column has none or its cell takes no input.
+    bool openDropDown();
+    void closeDropDown();
+    // The current column's list is open.
+    bool dropDownOpen() const;
+    // The open editor of the current cell, nullptr when none.
+    QWidget* cellEditor() const;
+    // The button of the current cell in the view's viewport; empty when it has none.
+    QRect dropDownButton() const;
+    // KeyDown for a key an open list sees first; true when a handler took it.
+    bool keyDownFromList(int key, Qt::KeyboardModifiers modifiers);
+
     // Design mode and the switches of the column set.
     bool allowColSelect() const { return columnSet().allowColSelect; }
     void setDesignMode(bool on);
@@ -181,6 +202,7 @@ private:
     bool editKey(int key, Qt::KeyboardModifiers modifiers);
     bool filterKey(QLineEdit* cell, const QKeyEvent* key);
     void moveFilterCell(int column, int step);
+    bool dropDownKey(int key, Qt::KeyboardModifiers modifiers);
 
     GridModel* model_;
     GridView* view_;
@@ -199,6 +221,7 @@ private:
     bool userSizing_ = false;  // a heading is dragged with the mouse
     bool filterEditing_ = false;  // the focused filter cell is being edited (not just entered)
     Marquee marquee_ = Marquee::FloatingEditor;
+    QHash<QString, QPointer<TDBDropDown>> dropDowns_;  // by data field in lower case
 };
 
 } // namespace zarfin::grid
