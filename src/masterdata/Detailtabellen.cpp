@@ -39,6 +39,12 @@ const DetailTabelle kKunden[] = {
     {"LieferantenRabatte", "SELECT * FROM LieferantenRabatte WHERE OPKontoNr = ", " ORDER BY LieferantenNrArtikel ASC"},
 };
 
+const DetailDropDown kArtikelliste{0, "Nummer", "SELECT * FROM Artikel", "StammListeStückliste", 1};
+const DetailDropDown kLieferantenliste{1, "OPKontoNr", "SELECT * FROM Kunden WHERE OPKontoArt = 'L' OR OPKontoArt = 'B'",
+                                       "StammListeEKPreise", 2};
+const DetailDropDown kKontenliste{2, "OPKontoNr", "SELECT * FROM Kunden", "StammListeKundenSerienNr", 2};
+const DetailDropDown kSonderpreisliste{0, "Nummer", "SELECT * FROM Artikel", "StammListeSonderpreise", 1};
+
 constexpr qint64 kRot = 0xFF0000;
 constexpr qint64 kWeiß = 0xFFFFFF;
 
@@ -96,6 +102,14 @@ QString DetailAbfrage(int StammArt, int Slot, const QVariant& Schlüssel) {
     const DetailTabelle* t = DetailTabelleVon(StammArt, Slot);
     if (!t) return {};
     return t->abfrage + jet::sql::quoted(Schlüssel.isNull() ? QString() : Schlüssel.toString()) + t->nachSchlüssel;
+}
+
+const DetailDropDown* DetailDropDownVon(int StammArt, int Slot) {
+    if (StammArt == 1 && Slot == 0) return &kArtikelliste;
+    if (StammArt == 1 && Slot == 1) return &kLieferantenliste;
+    if (StammArt == 1 && Slot == 4) return &kKontenliste;
+    if (StammArt == 2 && Slot == 0) return &kSonderpreisliste;
+    return nullptr;
 }
 
 QList<int> ZuLadendeSlots(int StammArt, int Seite, const std::array<int, DetailSlotAnzahl>& DetailSeite,

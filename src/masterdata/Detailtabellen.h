@@ -34,6 +34,18 @@ QString DetailAbfrage(int StammArt, int Slot, const QVariant& Schlüssel);
 QList<int> ZuLadendeSlots(int StammArt, int Seite, const std::array<int, DetailSlotAnzahl>& DetailSeite,
                           const std::array<bool, DetailSlotAnzahl>& DetailGeladen);
 
+// The drop-down list (0 to 2) a slot prepares for its key column: its rows, key
+// field (data and list field), layout name and default layout code.
+struct DetailDropDown {
+    int nummer;
+    QString schlüsselfeld;
+    QString sql;
+    QString layoutname;
+    qint16 layoutcode;
+};
+// None for the slots without a drop-down list.
+const DetailDropDown* DetailDropDownVon(int StammArt, int Slot);
+
 // What a slot's set-up tells the window beyond the columns.
 struct DetailSpaltenErgebnis {
     int letzteSpalte = -1;       // DetailLetzteSpalte, -1 when the slot has none

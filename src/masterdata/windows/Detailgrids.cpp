@@ -13,13 +13,15 @@
 #include "masterdata/windows/MaskeKundenVarTab.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridModel.h"
-#include "platform/grid/windows/TDBGrid.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/pages/windows/TabStrip.h"
 #include "reports/GespeicherteVorschau.h"
 #include "shell/windows/MDIForm1.h"
+#include "ui/windows/GridDropDownListe.h"
+#include "ui/windows/GridLayout.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -59,7 +61,36 @@ void statusSetzen(const QString& text) {
 } // namespace
 
 Detailgrids::Detailgrids(MaskenFensterZustand& zustand, Maskenbereich& fläche, QObject* parent)
-    : QObject(parent), zustand_(zustand), fläche_(fläche) {}
+    : QObject(parent), zustand_(zustand), fläche_(fläche) {
+    // The grid whose key column each list serves limits its width.
+    const int gridSlot[] = {0, 1, 4};
+    for (int j = 0; j < 3; ++j) {
+        auto* liste = new grid::TDBDropDown(&fläche_);
+        liste->setObjectName(QStringLiteral("MskDrop_%1").arg(j));
+        DropDowns[std::size_t(j)] = new GridDropDownListe(
+            liste, DropDownStartwert,
+            [this, slot = gridSlot[j]] {
+                const grid::TDBGrid* grid = fläche_.MskGrid(slot);
+                return grid ? double(grid->width() * kTwipsProPixel) : 0.0;
+            },
+            this);
+    }
+    connect(&fläche_, &Maskenbereich::GridDropDownAnpassen, this, [this](int j, double grenze, const QFont& schrift) {
+        if (j < 0 || j >= int(DropDowns.size())) return;
+        grid::TDBDropDown* liste = DropDowns[std::size_t(j)]->MskDrop;
+        DropDownGrößeAnpassen(liste, grenze, schrift, liste->model()->recordCount());
+    });
+}
+
+void Detailgrids::DropDownsNeuAbfragen() {
+    const auto vorhanden = [this](int slot) { return zustand_.Sonderelemente.UntertabellenSeite[std::size_t(slot)] >= 0; };
+    QList<int> listen;
+    if (StammArt == 1 && vorhanden(1)) listen << 1;
+    if (StammArt == 1 && vorhanden(4)) listen << 2;
+    if (StammArt == 2 && vorhanden(0)) listen << 0;
+    for (int j : listen)
+        if (!DropDowns[std::size_t(j)]->DropDownSQL.isEmpty()) DropDowns[std::size_t(j)]->neuAbfragen();
+}
 
 void Detailgrids::UntertabellenLaden(const QVariant& AktuellerSchlüssel, bool Bearbeitungsmodus) {
     if (!FensterBereit) return;
@@ -96,10 +127,15 @@ void Detailgrids::öffnen(int slot) {
 
 void Detailgrids::einrichten(int slot) {
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    if (const DetailDropDown* liste = DetailDropDownVon(StammArt, slot))
+        DropDowns[std::size_t(liste->nummer)]->einrichten(liste->sql, liste->schlüsselfeld, liste->layoutname, liste->layoutcode,
+                                                           fläche_.referenzschrift());
     DetailSpaltenErgebnis ergebnis;
     const int breite = grid->width() * kTwipsProPixel;
     if (StammArt == 2 && slot == 5) VarioSpaltenEinrichten(slot);
     grid->changeColumns([&](grid::ColumnSet& spalten) { ergebnis = DetailSpaltenSetzen(StammArt, slot, spalten, breite); });
+    for (auto it = ergebnis.dropDown.cbegin(); it != ergebnis.dropDown.cend(); ++it)
+        grid->setColumnDropDown(it.key(), DropDowns[std::size_t(it.value())]->MskDrop);
     if (ergebnis.letzteSpalte >= 0) DetailLetzteSpalte[std::size_t(slot)] = ergebnis.letzteSpalte;
     DropDownSpalten[std::size_t(slot)] = ergebnis.dropDown;
     zustand_.UntertabelleEingerichtet[std::size_t(slot)] = true;
@@ -242,6 +278,18 @@ DetailTastenAktion Detailgrids::aktionFür(int slot, int taste, Qt::KeyboardModi
 
 void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    if (grid->dropDownOpen() && (taste == Qt::Key_Escape || taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
+        // The open list closes on Esc and takes its row on Enter; then the cell is confirmed.
+        if (taste != Qt::Key_Escape)
+            QMetaObject::invokeMethod(grid, [grid] { grid->setEditActive(false); }, Qt::QueuedConnection);
+        return;
+    }
+    if (taste == Qt::Key_F4 && grid->columnDropDown(grid->currentColumn())) {
+        if (grid->dropDownOpen()) grid->closeDropDown();
+        else grid->openDropDown();
+        *verbraucht = true;
+        return;
+    }
     const QString feld = spaltenFeld(grid);
     QLineEdit* editor = nullptr;
     using A = DetailTastenAktion;

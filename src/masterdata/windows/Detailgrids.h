@@ -14,6 +14,7 @@
 #include <array>
 
 namespace zarfin {
+class GridDropDownListe;
 class Maskenbereich;
 enum class DetailTastenAktion; // moc reads no umlauts: its names stay out of this header
 struct MaskenFensterZustand;
@@ -33,6 +34,10 @@ public:
     std::array<jet::Recordset, DetailSlotAnzahl> DataGrid;
     // The settings key of the variable table's layout for the mask in use.
     QString VarioLayoutSchlüssel;
+    // The drop-down lists MskDrop(0..2) with their rows DataDrop(0..2) and sort.
+    std::array<GridDropDownListe*, 3> DropDowns{};
+    // The cell's text when a list opens, then the list value the user moves to.
+    QVariant DropDownStartwert;
 
     // At load, at every reposition and at an activation outside edit mode.
     void GeladenZurücksetzen() { DetailGeladen = {}; }
@@ -50,6 +55,9 @@ public:
 protected:
     // The status help when a grid takes the focus in edit mode.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // At an activation after the first: the lists of the present grids read their
+    // rows again (not the bill of material's, which a save refreshes).
+    void DropDownsNeuAbfragen();
 
 signals:
     // A bill-of-material row was written or deleted: the article's price follows.

@@ -173,6 +173,7 @@ void MaskeAllgemein::Form_Activate() {
         if (Maske.Maskenformat > 0) NavigatorFärben();
         return;
     }
+    Details->DropDownsNeuAbfragen();
     if (!BearbeitungsModus) Data1_Reposition();
 }
 

@@ -223,6 +223,7 @@ private:
     void NeuAnlegen();
     void Ändern();
     void Löschen();
+    void StücklistenDropDownNeuAbfragen();
     void Abbrechen();
     void Sprung(const QString& werkzeug);
     void KarteDrucken();

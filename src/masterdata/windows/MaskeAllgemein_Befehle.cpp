@@ -28,6 +28,7 @@
 #include "shell/windows/MDIForm1.h"
 #include "ui/Befehlsregister.h"
 #include "ui/windows/GridDatensatzHilfen.h"
+#include "ui/windows/GridDropDownListe.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -105,6 +106,7 @@ void MaskeAllgemein::Speichern() {
             jet::logError(QStringLiteral("MaskeAllgemein.Speichern"), fehler);
         }
     }
+    StücklistenDropDownNeuAbfragen();
     const bool neu = NeuerDatensatz;
     BearbeitungsModusSetzen(true, false);
     SymbolleisteDatensatzFreigabe(false);
@@ -112,6 +114,12 @@ void MaskeAllgemein::Speichern() {
     if (neu) ZählerFortschreiben(NummernSchlüssel, NeueNummer, feldtext(Data1, Schlüsselfeld));
     NeueNummer.clear();
     NeuAlsKopie = false;
+}
+
+// The bill of material's article list shows a stored or deleted article at once.
+void MaskeAllgemein::StücklistenDropDownNeuAbfragen() {
+    if (StammArtFenster == 1 && Masken.Sonderelemente.HatStückliste && !Details->DropDowns[0]->DropDownSQL.isEmpty())
+        Details->DropDowns[0]->neuAbfragen();
 }
 
 void MaskeAllgemein::NeuAnlegen() {
@@ -293,6 +301,7 @@ void MaskeAllgemein::Löschen() {
     if (!hatDatensätze()) {
         StammlisteAbfragen();
     } else {
+        StücklistenDropDownNeuAbfragen();
         // The row that followed takes the deleted one's place; after the last, the new last.
         TDBGrid1->reload();
         TDBGrid1->setCurrentRow(std::min<qint64>(zeile, Data1.RecordCount() - 1));

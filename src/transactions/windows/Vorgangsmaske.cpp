@@ -25,6 +25,7 @@
 #include "ui/GridGrundeinstellung.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/GridGrundeinstellung.h"
+#include "ui/windows/GridDropDownListe.h"
 #include "ui/windows/GridLayout.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 #include "ui/windows/clsGrid.h"
@@ -127,6 +128,9 @@ void Vorgangsmaske::Form_Activate() {
         Data1_Reposition();
         SpaltenSummenAnzeigen(Data1, TDBGrid1);
         TDBGrid1->view()->setFocus();
+    } else if (SuchlistenGeladen) {
+        // Rows changed in other windows show in the lists.
+        for (GridDropDownListe* liste : ZeilenDropDowns) liste->neuAbfragen();
     }
     EreignisseAktiv = true;
 }

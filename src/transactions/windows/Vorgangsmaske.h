@@ -41,6 +41,7 @@ class VorgangsmaskeInhalt;
 namespace zarfin {
 class clsGrid;
 class clsMenuBar;
+class GridDropDownListe;
 namespace bars {
 class BarView;
 }
@@ -210,6 +211,10 @@ public:
     Zahlungsfeldpositionen ZahlungsfeldZeilen{-1, -1, -1, -1, -1};
     bool VarioFelderAusDatenbank = false;
     QVariant FokusWert;
+    // The drop-down lists of the line grid's article column, MskDrop(0) articles
+    // and MskDrop(1) text blocks, built when the header is first opened for input.
+    std::array<GridDropDownListe*, 2> ZeilenDropDowns{};
+    bool SuchlistenGeladen = false;
     bool SpeichernLäuft = false;
     // The chosen customer's values that the line pricing and the shipping rule read.
     jet::Currency KundeVersandBisNetto;
@@ -278,6 +283,9 @@ private:
     void AnschriftWählen(int Index);
     void NachschlagenInListe(bool f3);
     void AusZeileDarüber();
+    void ZeilenDropDownsAufbauen();
+    // The article column offers the list of the current line's kind.
+    void ZeilenDropDownAnhängen();
     Zeilenliste ArtikelNrListe = Zeilenliste::Artikel;
 
     std::unique_ptr<Ui::VorgangsmaskeInhalt> ui_;

@@ -204,6 +204,17 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
         MskCB[i] = new grid::TDBCombo;
         MskCB[i]->setObjectName("MskCB_" + QString::number(i));
         connect(MskCB[i], &grid::TDBCombo::ItemChange, this, [this, i] { MskCB_ItemChange(i); });
+        // Down on a closed list without a value opens it; Enter moves on unless the list is open.
+        connect(MskCB[i], &grid::TDBCombo::KeyDown, this, [this, i](int taste, bool* verbraucht) {
+            if (taste != Qt::Key_Down || MskCB[i]->IsOpen() || !MskCB[i]->BoundText().toString().isEmpty()) return;
+            MskCB[i]->OpenCombo();
+            *verbraucht = true;
+        });
+        connect(MskCB[i], &grid::TDBCombo::KeyPress, this, [this, i](int taste, bool* verbraucht) {
+            if (taste != Qt::Key_Return || MskCB[i]->IsOpen()) return;
+            TabulatorWeiter();
+            *verbraucht = true;
+        });
         connect(MskCB[i], &grid::TDBCombo::KeyUp, this, [this, i](int) {
             if (MskCB[i]->text().trimmed().isEmpty()) MskCB[i]->setBoundText({});
         });

@@ -15,6 +15,7 @@
 namespace zarfin {
 
 void Vorgangsmaske::EingabeModusSetzen(bool Blättern, bool Neuanlage) {
+    if (!SuchlistenGeladen) ZeilenDropDownsAufbauen();
     if (WerkzeugBand) {
         VorgangWerkzeugeModus(*WerkzeugBand, Blättern, WerkzeugSichtbarkeit);
         MenüLeiste->ÄndernSperre(!Blättern);

@@ -11,15 +11,18 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
 #include "transactions/VorgangBerechnenRecSet.h"
+#include "transactions/VorgangDropDowns.h"
 #include "transactions/Zellpruefung.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/GridGrundeinstellung.h"
+#include "ui/windows/GridDropDownListe.h"
 #include "ui/windows/GridGrundeinstellung.h"
 #include "ui/windows/GridLayout.h"
 #include "ui/windows/TabellenDesigner.h"
@@ -377,8 +380,27 @@ void Vorgangsmaske::TDBGrid2_RowColChange() {
     TDBGrid2->setMarqueeStyle(bezeichnung ? grid::TDBGrid::Marquee::SolidCellBorder
                                           : grid::TDBGrid::Marquee::FloatingEditor);
     if (bezeichnung && TDBGrid2->DataChanged()) TDBGrid2->setEditActive(true);
-    if (SpaltenFeld(TDBGrid2->currentColumn()) == u"ArtikelNr")
-        ArtikelNrListe = ZeilenlisteFür(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString());
+    if (SpaltenFeld(TDBGrid2->currentColumn()) == u"ArtikelNr") ZeilenDropDownAnhängen();
+}
+
+void Vorgangsmaske::ZeilenDropDownAnhängen() {
+    ArtikelNrListe = ZeilenlisteFür(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString());
+    if (SuchlistenGeladen) TDBGrid2->setColumnDropDown("ArtikelNr", ZeilenDropDowns[std::size_t(ArtikelNrListe)]->MskDrop);
+}
+
+void Vorgangsmaske::ZeilenDropDownsAufbauen() {
+    for (int i = 0; i < 2; ++i) {
+        HilfeZeigen(QString(i == 0 ? "Artikel-" : "Textbausteine-") + "Suchliste wird initialisiert...");
+        auto* liste = new grid::TDBDropDown(this);
+        liste->setObjectName(QStringLiteral("MskDrop_%1").arg(i));
+        auto* dropDown = new GridDropDownListe(liste, FokusWert, [this] { return double(C1Tab1->width() * 15); }, this);
+        dropDown->einrichten(DropDownBasisSQL(i), "Nummer", DropDownLayoutName(i), DropDownLayoutCode(i), font());
+        // The chosen article or text block fills and prices the line.
+        connect(liste, &grid::TDBDropDown::DropDownClose, this, [this] { TDBGrid2_AfterColUpdate(Spalte("ArtikelNr")); });
+        ZeilenDropDowns[std::size_t(i)] = dropDown;
+    }
+    HilfeZeigen("");
+    SuchlistenGeladen = true;
 }
 
 void Vorgangsmaske::ZeilenStatushilfeZeigen() {

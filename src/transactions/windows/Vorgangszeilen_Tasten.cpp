@@ -8,6 +8,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/report/windows/RtfEditor.h"
@@ -102,9 +103,14 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
             if (Optionen.SpeicherfeldModus == 2) ActiveBar21_ToolClick("Neu");
             else TabulatorWeiter();
             verbraucht = true;
+        } else if (TDBGrid2->dropDownOpen()) {
+            // The pressed Enter takes the list's row into the cell; then the cell is confirmed.
+            QMetaObject::invokeMethod(this, [this] { TDBGrid2->setEditActive(false); }, Qt::QueuedConnection);
         }
         return;
     case Qt::Key_Escape:
+        // The open list closes by itself and leaves the cell as it was.
+        if (TDBGrid2->dropDownOpen()) return;
         if (TDBGrid2->DataChanged()) {
             TDBGrid2->cancelUpdate();
             VorgangBerechnen(false);
@@ -136,6 +142,12 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         if (!strgOderUmschalt || neueZeile != 0) return;
         Command1_Click(taste == Qt::Key_Up ? 1 : 0);
         TDBGrid2->setCurrentColumn(spalte);
+        verbraucht = true;
+        return;
+    case Qt::Key_F4:
+        if (!TDBGrid2->columnDropDown(spalte)) return;
+        if (TDBGrid2->dropDownOpen()) TDBGrid2->closeDropDown();
+        else TDBGrid2->openDropDown();
         verbraucht = true;
         return;
     case Qt::Key_F3:
@@ -205,6 +217,7 @@ void Vorgangsmaske::AusZeileDarüber() {
     const int spalte = TDBGrid2->currentColumn();
     if (zeile > 0) TDBGrid2->setColumnValue(spalte, TDBGrid2->model()->value(zeile - 1, spalte));
     QApplication::processEvents();
+    if (TDBGrid2->columnDropDown(spalte) && !TDBGrid2->dropDownOpen()) TDBGrid2->openDropDown();
     bool abbruch = false;
     TDBGrid2_BeforeColUpdate(spalte, abbruch);
     QApplication::processEvents();
@@ -220,6 +233,7 @@ void Vorgangsmaske::NachschlagenInListe(bool f3) {
         const int caret = editor ? editor->cursorPosition() : int(text.size());
         if (!text.isEmpty() && caret > 0) suchtext = (editor ? editor->text() : text).left(caret);
     }
+    TDBGrid2->closeDropDown();
     TDBGrid2->setEditActive(false);
     QApplication::processEvents();
     SuchlisteAnfrage anfrage;

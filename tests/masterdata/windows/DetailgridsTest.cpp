@@ -4,6 +4,8 @@
 // checks before a write, work the keys while a record is edited, write a row
 // left in edit when the record is saved, and show a contact's stored preview.
 #include "core/Einstellungen.h"
+// columns on first use, accept changes only in edit mode, and report a
+// row checks before a write.
 #include "core/Ordner.h"
 #include "core/windows/Suchdialoge.h"
 #include "masks/windows/Maskenbereich.h"
@@ -12,11 +14,17 @@
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "masterdata/windows/MaskeKundenVarTab.h"
 #include "platform/grid/GridModel.h"
-#include "platform/grid/windows/TDBGrid.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/pages/windows/TabStrip.h"
 #include "platform/jet/Constants.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
+#include "ui/windows/GridDropDownListe.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -358,6 +366,62 @@ TEST_F(Detailfenster, VariableTableShowsTheMasksLayoutAndItsPopupEditsIt) {
     QTimer::singleShot(0, [] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); });
     emit g->MouseUp(Qt::RightButton, QPoint(5, 5));
     QApplication::processEvents();
+TEST_F(Detailfenster, TheArticleListOfTheDetailGridsSortsByItsHeadingsAndPutsTheChosenArticleIntoTheCell) {
+    GlobalerOrdner = dir.path() + "/"; // the lists store their layouts there
+    f = std::make_unique<MaskeAllgemein>();
+    f->daten(1);
+    f->resize(1200, 800);
+    f->show();
+    seite(3);
+    GridDropDownListe* artikel = f->Details->DropDowns[0];
+    EXPECT_EQ(artikel->DropDownSQL, "SELECT * FROM Artikel");
+    EXPECT_EQ(artikel->MskDrop->layoutName(), "StammListeStückliste");
+    EXPECT_EQ(artikel->MskDrop->DataField(), "Nummer");
+    EXPECT_EQ(stückliste()->columnDropDown(stückliste()->columnSet().indexOf("ArtikelNr")), artikel->MskDrop);
+    EXPECT_LE(artikel->MskDrop->width(), stückliste()->width() * 0.95 + 1) << "no wider than 95 % of its grid";
+
+    // The bill of material over its article join takes no input in our engine; a
+    // customer's special prices use the same article list.
+    HauptDatenbank.Execute("INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES ('L1', 'T', 5)", jet::dbFailOnError);
+    f = std::make_unique<MaskeAllgemein>();
+    f->daten(2);
+    f->resize(1200, 800);
+    f->show();
+    ASSERT_EQ(f->AktuellerSchlüssel.toString(), "L1");
+    for (int tab = 0; tab < f->Maskenfläche->C1Tab1()->tabCount() && !f->Details->DetailGeladen[0]; ++tab) seite(tab);
+    ASSERT_TRUE(f->Details->DetailGeladen[0]);
+    artikel = f->Details->DropDowns[0];
+    grid::TDBDropDown* liste = artikel->MskDrop;
+    EXPECT_EQ(liste->layoutName(), "StammListeSonderpreise");
+    grid::TDBGrid* preise = f->Maskenfläche->MskGrid(0);
+    f->BearbeitungsModusSetzen(false, false);
+    preise->setCurrentRow(0);
+    preise->setCurrentColumn(preise->columnSet().indexOf("Nummer"));
+    preise->view()->setFocus();
+    QTest::keyClick(preise->view(), Qt::Key_F4);
+    ASSERT_TRUE(liste->IsOpen());
+    EXPECT_EQ(f->Details->DropDownStartwert.toString(), "T") << "the list opens on the cell's article";
+
+    // The number heading sorts descending; the list stays on the remembered article.
+    QHeaderView* köpfe = liste->view()->horizontalHeader();
+    const int nummer = liste->columnSet().indexOf("Nummer");
+    QTest::mouseClick(köpfe->viewport(), Qt::LeftButton, {}, QPoint(köpfe->sectionViewportPosition(nummer) + 5, 5));
+    EXPECT_EQ(artikel->DropDownSortRichtung, "DESC");
+    EXPECT_EQ(liste->model()->value(0, nummer).toString(), "Z");
+    EXPECT_EQ(liste->currentValue("Nummer").toString(), "T");
+    ASSERT_TRUE(liste->IsOpen());
+
+    auto* editor = qobject_cast<QLineEdit*>(preise->cellEditor());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(f->Details->DropDownStartwert.toString(), "H'1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(liste->IsOpen());
+    EXPECT_EQ(editor->text(), "H'1");
+    EXPECT_EQ(preise->update(), grid::Outcome::Done);
+    jet::Recordset gespeichert =
+        HauptDatenbank.OpenRecordset("SELECT Nummer FROM Sonderpreise WHERE OPKontoNr = 'L1'", jet::dbOpenSnapshot);
+    EXPECT_EQ(gespeichert.value("Nummer").toString(), "H'1");
 }
 
 } // namespace

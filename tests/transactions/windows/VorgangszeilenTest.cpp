@@ -7,13 +7,14 @@
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
-#include "platform/grid/windows/TDBGrid.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
 #include "platform/report/windows/RtfEditor.h"
 #include "support/OffeneFirma.h"
 #include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/GridGrundeinstellung.h"
+#include "ui/windows/GridDropDownListe.h"
 #include "ui/windows/GridLayout.h"
 
 #include <QApplication>
@@ -197,6 +198,42 @@ TEST_F(Zeilengrid, ZeilenAllerArtenMitBestandswarnungUndKopfsummen) {
     // A percentage line takes the VAT key of the line it is computed from; a subtotal sums its key.
     EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Zeilenart, GesamtPreisNetto, Liefermenge, UStSchlüssel").join(" / ").toStdString(),
               "1|A|20|2|1 / 2|A|10|4|1 / 3|A|3|1|2 / 4|-|-0.15|5|2 / 5|T|||1 / 6|Z|30||1 / 7|+|3|10|1 / 8|S|33||1");
+}
+
+TEST_F(Zeilengrid, F4ÖffnetDieListeDerZeilenartUndDerGewählteArtikelWirdBerechnet) {
+    Vorgangsmaske& w = neueRechnung();
+    ASSERT_TRUE(w.SuchlistenGeladen);
+    neueZeile('a');
+    ASSERT_EQ(w.TDBGrid2->currentColumn(), spalte("ArtikelNr"));
+    QTest::keyClick(sicht(), Qt::Key_F4);
+    grid::TDBDropDown* artikel = w.ZeilenDropDowns[0]->MskDrop;
+    ASSERT_TRUE(artikel->IsOpen());
+    QWidget* editor = w.TDBGrid2->cellEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(w.FokusWert.toString(), "A2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the Enter the grid sends on confirms the cell
+    EXPECT_FALSE(artikel->IsOpen());
+    EXPECT_EQ(wert("ArtikelNr"), "A2");
+    EXPECT_EQ(wert("Bezeichnung"), "Mutter");
+    EXPECT_EQ(wert("UStSchlüssel"), 2);
+    zelle("Liefermenge");
+    tippen("2");
+    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 6);
+    speichern();
+    summenGleich("A2 from the drop-down list");
+
+    // A text line offers the text blocks; Esc closes the list and cancels nothing.
+    neueZeile('t');
+    QTest::keyClick(sicht(), Qt::Key_F4);
+    grid::TDBDropDown* texte = w.ZeilenDropDowns[1]->MskDrop;
+    ASSERT_TRUE(texte->IsOpen());
+    EXPECT_FALSE(artikel->IsOpen());
+    QTest::keyClick(w.TDBGrid2->cellEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(texte->IsOpen());
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(wert("ArtikelNr").toString().isEmpty());
 }
 
 TEST_F(Zeilengrid, VorgabenAusDemPopupMitSpaltenUndZeilenfarben) {

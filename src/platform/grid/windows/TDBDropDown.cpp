@@ -89,7 +89,7 @@ void TDBDropDown::open(TDBGrid* owner) {
     emit DropDownOpen();
     const auto* line = qobject_cast<QLineEdit*>(editor_.data());
     const qint64 row = rowOfValue(ListField(), line ? QVariant(line->text()) : owner->columnValue(owner->currentColumn()));
-    if (row >= 0) setCurrentRow(row);
+    if (row >= 0 || currentRow() < 0) setCurrentRow(std::max<qint64>(row, 0));
     lastRow_ = currentRow();
     place();
     show();
@@ -110,9 +110,10 @@ void TDBDropDown::close(bool take) {
     editor_ = nullptr;
     if (editor) editor->disconnect(this);
     if (take && currentRow() >= 0) {
+        // The cell holds the value at once, so that DropDownClose handlers read it.
         const QVariant value = currentValue(DataField());
+        owner->setColumnValue(owner->currentColumn(), value);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(value.toString());
-        else owner->setColumnValue(owner->currentColumn(), value);
     }
     hide();
     emit DropDownClose();

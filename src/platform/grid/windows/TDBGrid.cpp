@@ -249,6 +249,11 @@ TDBGrid::~TDBGrid() {
                        static_cast<QObject*>(view_->horizontalScrollBar()), static_cast<QObject*>(view_->verticalScrollBar()),
                        static_cast<QObject*>(view_->selectionModel()), static_cast<QObject*>(model_)})
         o->disconnect(this);
+    // Nor does the filter hear the events of the view's parts going.
+    for (QObject* o : {static_cast<QObject*>(view_), static_cast<QObject*>(view_->viewport()),
+                       static_cast<QObject*>(view_->horizontalHeader()), static_cast<QObject*>(view_->horizontalHeader()->viewport()),
+                       static_cast<QObject*>(view_->verticalHeader()), static_cast<QObject*>(view_->verticalHeader()->viewport())})
+        o->removeEventFilter(this);
     delete view_;
 }
 
@@ -795,7 +800,7 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
-    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress &&
+    if (event->type() == QEvent::MouseButtonPress && watched == view_->viewport() &&
         dropDownButton().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
         openDropDown();
         return true;
