@@ -51,13 +51,13 @@ public:
     bool OffeneZeilenSchreiben();
     // Applies the stored layout of the mask in use to a person's variable table.
     void VarioSpaltenEinrichten(int slot);
+    // At an activation after the first: the lists of the present grids read their
+    // rows again (not the bill of material's, which a save refreshes).
+    void DropDownsNeuAbfragen();
 
 protected:
     // The status help when a grid takes the focus in edit mode.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // At an activation after the first: the lists of the present grids read their
-    // rows again (not the bill of material's, which a save refreshes).
-    void DropDownsNeuAbfragen();
 
 signals:
     // A bill-of-material row was written or deleted: the article's price follows.

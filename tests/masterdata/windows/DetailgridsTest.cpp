@@ -2,10 +2,9 @@
 // record shown (a key with a quote included) once per record, take their
 // columns on first use, accept changes only in edit mode, report a row's
 // checks before a write, work the keys while a record is edited, write a row
-// left in edit when the record is saved, and show a contact's stored preview.
+// left in edit when the record is saved, show a contact's stored preview, and
+// take a value from a column's drop-down list.
 #include "core/Einstellungen.h"
-// columns on first use, accept changes only in edit mode, and report a
-// row checks before a write.
 #include "core/Ordner.h"
 #include "core/windows/Suchdialoge.h"
 #include "masks/windows/Maskenbereich.h"
@@ -21,13 +20,9 @@
 #include "support/OffeneFirma.h"
 #include "ui/windows/GridDropDownListe.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTableView>
-#include <QTest>
-
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -366,6 +361,8 @@ TEST_F(Detailfenster, VariableTableShowsTheMasksLayoutAndItsPopupEditsIt) {
     QTimer::singleShot(0, [] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); });
     emit g->MouseUp(Qt::RightButton, QPoint(5, 5));
     QApplication::processEvents();
+}
+
 TEST_F(Detailfenster, TheArticleListOfTheDetailGridsSortsByItsHeadingsAndPutsTheChosenArticleIntoTheCell) {
     GlobalerOrdner = dir.path() + "/"; // the lists store their layouts there
     f = std::make_unique<MaskeAllgemein>();
