@@ -49,6 +49,9 @@ struct Umwandeln : test::Belege {
 };
 
 TEST_F(Umwandeln, RechnungWirdGutschriftUndDasFensterZeigtSie) {
+    // Lines of a fourth transaction fail to be written. Set before the window
+    // opens: its open recordsets keep a writer off the file.
+    test::einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.VorgangNr > 3");
     Vorgangsmaske& w = öffnen(1);
     bool negieren = false;
     w.VorgangUmwandeln(negieren, 5);
@@ -63,7 +66,6 @@ TEST_F(Umwandeln, RechnungWirdGutschriftUndDasFensterZeigtSie) {
     EXPECT_TRUE(w.SSDBData1->caption().startsWith("Gutschrift  1  vom: ")) << w.SSDBData1->caption().toStdString();
 
     // A failure on the way is shown, and the window stays on its transaction.
-    test::einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.VorgangNr > 3");
     bool zurück = true;
     w.VorgangUmwandeln(zurück, 1);
     EXPECT_TRUE(d->showed("Fehler beim Einfügen der Einzelzeilen in den umgewandelten Vorgang!\rNr: "))
