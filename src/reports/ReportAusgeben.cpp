@@ -11,9 +11,12 @@
 #include "platform/jet/Currency.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/sql/Quoting.h"
 #include "platform/report/Engine.h"
+#include "platform/report/Project.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ExportAusgabe.h"
+#include "reports/Vorgangsreportdaten.h"
 #include "shell/Druckjob.h"
 
 #include <QDateTime>
@@ -167,7 +170,7 @@ public:
           datei_(std::move(datei)), ziel_(ziel), variablen_(variablen), kopien_(kopien), aufrufer_(aufrufer),
           zusatz_(zusatz) {}
 
-    void ausführen();
+    Ausgabeergebnis ausführen();
 
 private:
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
@@ -185,10 +188,18 @@ private:
     bool exportDateiname();
     bool dokumentBeginnen();
     bool dokumentZeilen();
-    void zeilenDefinieren(Durchgang durchgang);
+    void personenDefinieren();
+    QVariant satzWert(const QString& feld) const;
     void druckBeenden();
     void ende();
-    bool abbruch(int r) { return r == result::Abbruch; }
+    bool abbruch(int r) {
+        if (r == result::Abbruch) abgebrochen_ = true;
+        return r == result::Abbruch;
+    }
+    void melden(int code) {
+        fehler_ = true;
+        dialogs::message(ReportFehlertext(code));
+    }
     bool amEnde() const { return grid_ ? zähler_ >= anzahl_ : !kopie_.isOpen() || kopie_.Eof(); }
     void weiter();
 
@@ -208,6 +219,8 @@ private:
     QString endung_;
     bool listenmodus_ = false;
     bool vorgangsmodus_ = false;
+    bool kartenmodus_ = false; // a transaction printed as card or label: its customer, no lines
+    bool kundenBilder_ = false;
     long wirksamesZiel_ = 0;
     int wiederholungen_ = 0;
     bool etikettenKopien_ = false;
@@ -219,10 +232,14 @@ private:
     QString fortschritt_;
     bool bilderDesFensters_ = false;
     bool gedruckt_ = false;
+    bool abgebrochen_ = false;
+    bool fehler_ = false;
+    bool beendet_ = false;    // the engine ended the print without an error
     QString exportVorlage_;   // the export file name with its placeholders
     // transaction documents
     int seite_ = 1;
     Currency netto_, brutto_;
+    Zeilendaten zeilendaten_;
 };
 
 bool Ausgabe::vorbereiten() {
@@ -257,13 +274,11 @@ void Ausgabe::sortierungenDefinieren() {
         if (!teil.isEmpty()) LlDefineSortOrderA(job, teil, teil);
 }
 
-void Ausgabe::zeilenDefinieren(Durchgang durchgang) {
-    for (const Field& f : zeilen_.Fields()) {
-        try {
-            DatenfeldDefinieren(job, "Vorgangszeilen." + f.Name(), f, true, durchgang);
-        } catch (const std::exception&) {
-            // The name keeps its earlier definition.
-        }
+QVariant Ausgabe::satzWert(const QString& feld) const {
+    try {
+        return kopie_.isOpen() ? kopie_.value(feld) : QVariant();
+    } catch (const std::exception&) {
+        return {};
     }
 }
 
@@ -273,18 +288,54 @@ void Ausgabe::definitionen() {
     AllgemeineVariablenDefinieren(job, variablen_);
     if (grid_) GridDefinieren(job, *grid_, art_, Durchgang::Muster);
     else HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Muster);
+    if (vorgangsmodus_) KundenVariablenDefinieren(job, Durchgang::Muster);
     if (vorgangsmodus_ && art_ == Liste) {
+        VertreterVariablenDefinieren(job, Durchgang::Muster);
         try {
             zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen", dbOpenDynaset, dbReadOnly);
-            zeilenDefinieren(Durchgang::Muster);
+            ZeilenfelderDefinieren(job, Durchgang::Muster, zeilen_, zeilendaten_);
             zeilen_.Close();
         } catch (const std::exception&) {
             // Without lines the document prints its head only.
         }
         zeilen_ = {};
     } else if (vorgangsmodus_) {
+        kartenmodus_ = true;
         p.Vorgangsmodus = false;
         vorgangsmodus_ = false;
+    } else if (p.VorgangKundenFelder) {
+        try {
+            Recordset kunden =
+                HauptDatenbank.OpenRecordset("SELECT * FROM Kunden", dbOpenDynaset, dbReadOnly);
+            VorgangKundenfelderDefinieren(job, Durchgang::Muster, kunden);
+            kunden.Close();
+        } catch (const std::exception&) {
+            // Without the customers the rows print without their fields.
+        }
+    } else if (p.KundenVariablen) {
+        KundenVariablenDefinieren(job, Durchgang::Muster);
+    }
+    if (p.KundenFelder) KundenfelderDefinieren(job, Durchgang::Muster);
+}
+
+void Ausgabe::personenDefinieren() {
+    if (kartenmodus_) {
+        KundenVariablenDefinieren(job, Durchgang::Druck, satzWert("KundenNr"));
+    } else if (p.VorgangKundenFelder) {
+        try {
+            Recordset kunden = HauptDatenbank.OpenRecordset(
+                "SELECT * FROM Kunden Where OPKontoNr = " + sql::quoted(WertAlsText(satzWert("KundenNr"))),
+                dbOpenDynaset, dbReadOnly);
+            // A row without its customer keeps the values of the row before.
+            if (!kunden.Eof()) VorgangKundenfelderDefinieren(job, Durchgang::Druck, kunden);
+            kunden.Close();
+        } catch (const std::exception&) {
+            // The fields keep the values of the row before.
+        }
+    } else if (p.KundenVariablen) {
+        KundenVariablenDefinieren(job, Durchgang::Druck, satzWert("KundenNr"));
+    } else if (p.KundenFelder) {
+        KundenfelderDefinieren(job, Durchgang::Druck, satzWert("KundenNr"));
     }
 }
 
@@ -297,7 +348,7 @@ bool Ausgabe::druckStarten() {
         letztes_ = LlPrintWithBoxStartA(job, art_, datei_, 0x800, 0, aufrufer_.Fenster, "Reportausgabe");
     }
     if (letztes_ < 0) {
-        dialogs::message(ReportFehlertext(letztes_));
+        melden(letztes_);
         return false;
     }
     return true;
@@ -353,6 +404,7 @@ bool Ausgabe::neuSortieren() {
         kopie_.Close();
         kopie_ = sortiert;
     } catch (const JetError& e) {
+        fehler_ = true;
         dialogs::message("Fehler beim Neusortieren der Daten!\r\rNr: " + QString::number(e.number()) +
                          "\rBeschreibung: " + e.description());
         return false;
@@ -372,14 +424,19 @@ void Ausgabe::weiter() {
 
 bool Ausgabe::exportDateiname() {
     p.ExportDateiname = exportVorlage_;
-    return ExportDateinameSetzen(job, kopie_);
+    if (ExportDateinameSetzen(job, kopie_)) return true;
+    fehler_ = true;
+    return false;
 }
 
 bool Ausgabe::dokumentBeginnen() {
-    const QVariant nummer = kopie_.value("Nummer");
+    KundenVariablenDefinieren(job, Durchgang::Druck, satzWert("KundenNr"), kundenBilder_);
+    if (wirksamesZiel_ == 8 && p.MailVersand) DokumentMailSetzen(job, kopie_);
+    VertreterVariablenDefinieren(job, Durchgang::Druck, satzWert("VertreterNr"));
     try {
         zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen Where VorgangNr = " +
-                                                   QString::number(nummer.toLongLong()) + " ORDER BY ZeilenNr",
+                                                   QString::number(satzWert("Nummer").toLongLong()) +
+                                                   " ORDER BY ZeilenNr",
                                                dbOpenDynaset, dbReadOnly);
     } catch (const std::exception&) {
         zeilen_ = {};
@@ -392,8 +449,9 @@ bool Ausgabe::dokumentBeginnen() {
     LlDefineVariableExtA(job, "RgDruck.SeitenÜbertragBrutto", "0", typ::Zahl);
     seite_ = 1;
     LlDefineVariableExtA(job, "RgDruck.Seite", FesteForm(seite_), typ::Zahl);
-    if (zeilen_.isOpen() && !zeilen_.Eof()) zeilenDefinieren(Durchgang::Druck);
-    if (wirksamesZiel_ == 8 && p.MailVersand) DokumentMailSetzen(job, kopie_);
+    zeilendaten_.Positionen = {};
+    if (zeilen_.isOpen() && !zeilen_.Eof())
+        ZeilenfelderDefinieren(job, Durchgang::Druck, zeilen_, zeilendaten_);
     // Each e-invoice goes into a PDF of its own, named after its document.
     if (p.ERechnung) {
         if (wirksamesZiel_ == 8 && nurAuswahl_ && !exportDateiname()) return false;
@@ -433,7 +491,7 @@ bool Ausgabe::dokumentZeilen() {
             }
             if (abbruch(letztes_)) return false;
             zeilen_.MoveNext();
-            if (!zeilen_.Eof()) zeilenDefinieren(Durchgang::Druck);
+            if (!zeilen_.Eof()) ZeilenfelderDefinieren(job, Durchgang::Druck, zeilen_, zeilendaten_);
         }
         LlDefineVariableExtA(job, "RgDruck.AusgabeEnde", "T", typ::JaNein);
         letztes_ = LlPrintFieldsEnd(job);
@@ -456,6 +514,7 @@ bool Ausgabe::dokumentZeilen() {
 
 bool Ausgabe::datensatzDrucken() {
     if (vorgangsmodus_ && !dokumentBeginnen()) return false;
+    if (!vorgangsmodus_) personenDefinieren();
     long bild = 0;
     if (grid_) {
         GridDefinieren(job, *grid_, art_, Durchgang::Druck, zähler_);
@@ -519,7 +578,7 @@ bool Ausgabe::kopienDurchgang() {
         if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;
         if (grid_ && zähler_ >= anzahl_) break;
         if (letztes_ == 0) continue;
-        if (letztes_ < 0) dialogs::message(ReportFehlertext(letztes_));
+        if (letztes_ < 0) melden(letztes_);
         break;
     }
     if (abbruch(letztes_)) return false;
@@ -535,7 +594,8 @@ bool Ausgabe::kopienDurchgang() {
 void Ausgabe::druckBeenden() {
     if (kopie_.isOpen()) kopie_.Close();
     letztes_ = LlPrintEnd(job, 0);
-    if (letztes_ < 0 && letztes_ != result::Abbruch) dialogs::message(ReportFehlertext(letztes_));
+    if (letztes_ < 0 && !abbruch(letztes_)) melden(letztes_);
+    beendet_ = letztes_ >= 0;
     if (wirksamesZiel_ != 2 || letztes_ < 0) return;
     p.VorschauDatei = previewFileOf(TextBisNullzeichen(datei_));
     if (p.HistorienVorschau) {
@@ -559,7 +619,7 @@ void Ausgabe::ende() {
     ProAufrufFelderLöschen(p);
 }
 
-void Ausgabe::ausführen() {
+Ausgabeergebnis Ausgabe::ausführen() {
     exportVorlage_ = p.ExportDateiname;
     bool weiterMachen = vorbereiten();
     if (weiterMachen) {
@@ -571,6 +631,11 @@ void Ausgabe::ausführen() {
         bilderDesFensters_ = p.GrafikAusFormular && !aufrufer_.BildFeld.isEmpty() &&
                              (listenmodus_ ? LlPrintIsFieldUsedA(job, aufrufer_.BildFeld)
                                            : LlPrintIsVariableUsedA(job, aufrufer_.BildFeld)) == 1;
+        if (vorgangsmodus_) {
+            zeilendaten_.ArtikelInGebrauch = ArtikelfelderInGebrauch(job);
+            zeilendaten_.ArtikelBilder = LlPrintIsFieldUsedA(job, "Vorgangszeilen.Artikel.Grafik") == 1;
+            kundenBilder_ = LlPrintIsVariableUsedA(job, "Kunden.Grafik") == 1;
+        }
         weiterMachen = kopienDurchgang();
         for (int durchgang = 2; weiterMachen && durchgang <= wiederholungen_ &&
                                 ((wirksamesZiel_ == 1 && wiederholungen_ > 1) || (etikettenKopien_ && wiederholungen_ > 1));
@@ -581,6 +646,9 @@ void Ausgabe::ausführen() {
         if (weiterMachen) druckBeenden();
     }
     ende();
+    if (fehler_) return Ausgabeergebnis::Fehlgeschlagen;
+    if (design_ || abgebrochen_) return Ausgabeergebnis::Abgebrochen;
+    return beendet_ ? Ausgabeergebnis::Erledigt : Ausgabeergebnis::Fehlgeschlagen;
 }
 
 } // namespace
@@ -594,12 +662,14 @@ void ProAufrufFelderLöschen(TDruckAusgabeParameter& p) {
         t->clear();
 }
 
-void ReportAusgeben(Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl, const QList<QByteArray>& Auswahl,
-                    bool& Designmodus, QString& ReportDatei, long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
-                    std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer, const ReportGrid* DatenGrid,
-                    const QString& ZusatzSortierungen) {
-    Ausgabe(Quelle, ReportProjektArt, NurAuswahl, Auswahl, Designmodus, ReportDatei, AusgabeZiel, AusgabeVariablen,
-            KopienAnzahl, Aufrufer, DatenGrid && DatenGrid->Daten ? DatenGrid : nullptr, ZusatzSortierungen)
+Ausgabeergebnis ReportAusgeben(Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl,
+                               const QList<QByteArray>& Auswahl, bool& Designmodus, QString& ReportDatei,
+                               long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
+                               std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer,
+                               const ReportGrid* DatenGrid, const QString& ZusatzSortierungen) {
+    return Ausgabe(Quelle, ReportProjektArt, NurAuswahl, Auswahl, Designmodus, ReportDatei, AusgabeZiel,
+                   AusgabeVariablen, KopienAnzahl, Aufrufer,
+                   DatenGrid && DatenGrid->Daten ? DatenGrid : nullptr, ZusatzSortierungen)
         .ausführen();
 }
 

@@ -41,10 +41,15 @@ struct ReportAufrufer {
     QString BildFeld;
 };
 
-void ReportAusgeben(jet::Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl, const QList<QByteArray>& Auswahl,
-                    bool& Designmodus, QString& ReportDatei, long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
-                    std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer, const ReportGrid* DatenGrid,
-                    const QString& ZusatzSortierungen);
+// How a call ended: output made, an error reported, or cancelled by the user
+// (the designer counts as cancelled: it outputs nothing).
+enum class Ausgabeergebnis { Erledigt, Fehlgeschlagen, Abgebrochen };
+
+Ausgabeergebnis ReportAusgeben(jet::Recordset& Quelle, long& ReportProjektArt, bool NurAuswahl,
+                               const QList<QByteArray>& Auswahl, bool& Designmodus, QString& ReportDatei,
+                               long& AusgabeZiel, AusgabeVariablen& AusgabeVariablen,
+                               std::int16_t& KopienAnzahl, const ReportAufrufer& Aufrufer,
+                               const ReportGrid* DatenGrid, const QString& ZusatzSortierungen);
 
 // The message for an engine result of the record loop: the prefix, an empty
 // line and the text of the code; empty for -99.

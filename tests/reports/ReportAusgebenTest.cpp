@@ -29,7 +29,7 @@ TEST_F(Druck, ArtikelUndKundenlisteAlsPdf) {
     };
     for (const auto& f : fälle) {
         QFile::remove(pdf());
-        drucken(f.sql, f.projekt, 8);
+        EXPECT_EQ(drucken(f.sql, f.projekt, 8), Ausgabeergebnis::Erledigt);
         ASSERT_GE(PdfSeiten(pdf()), 1) << f.projekt;
         const QString text = PdfText(pdf());
         for (const QString& zeile : f.zeilen) EXPECT_TRUE(text.contains(zeile)) << f.projekt << ": " << zeile.toStdString();
@@ -109,7 +109,7 @@ TEST_F(Druck, FehlerDerEngineWerdenDeutschGemeldet) {
     report::Project ohneTabelle;
     ohneTabelle.description = "ohne Tabelle";
     ASSERT_TRUE(report::writeProject(ohneTabelle, ReportOrdner + "OHNE.LST"));
-    drucken("SELECT * FROM Artikel", "OHNE.LST", 2);
+    EXPECT_EQ(drucken("SELECT * FROM Artikel", "OHNE.LST", 2), Ausgabeergebnis::Fehlgeschlagen);
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text, ReportFehlertext(-28));
     dialoge->clear();
@@ -131,8 +131,9 @@ TEST_F(Druck, FehlerDerEngineWerdenDeutschGemeldet) {
     p.ReportDatei = ReportOrdner + "ArtikelListe1.LST";
     p.AusgabeZiel = 8;
     AusgabeVariablen variablen{AusgabeVariable{}};
-    ReportAusgeben(artikel, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
-                   p.KopienAnzahl, ReportAufrufer{}, nullptr, {});
+    EXPECT_EQ(ReportAusgeben(artikel, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+                             variablen, p.KopienAnzahl, ReportAufrufer{}, nullptr, {}),
+              Ausgabeergebnis::Fehlgeschlagen);
     artikel.Close();
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text, ReportFehlertext(-13));
@@ -161,7 +162,7 @@ TEST_F(Druck, DateiauswahlAbgebrochenDrucktNichtsUndLeertDieFelder) {
     artikelAnlegen(2);
     DruckAusgabeParameter.MailVersand = true;
     dialoge->answerText(std::nullopt);
-    drucken("SELECT * FROM Artikel", "", 2);
+    EXPECT_EQ(drucken("SELECT * FROM Artikel", "", 2), Ausgabeergebnis::Abgebrochen);
     EXPECT_TRUE(ui->vorschauen.isEmpty());
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].title, "Reportdatei wählen [Artikel-Liste]");

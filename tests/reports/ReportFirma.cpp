@@ -104,7 +104,7 @@ void ReportFirma::kundenAnlegen() {
                                jet::dbFailOnError, {z[0], z[1], z[2], z[3], z[4]});
 }
 
-void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel, long art, const QString& zusatz,
+Ausgabeergebnis ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel, long art, const QString& zusatz,
                           const QString& bildFeld) {
     jet::Recordset quelle = HauptDatenbank.OpenRecordset(sql, jet::dbOpenDynaset);
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
@@ -119,9 +119,10 @@ void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel,
     }
     AusgabeVariablen variablen{AusgabeVariable{}};
     ReportAufrufer aufrufer{nullptr, "Artikel-Liste", bildFeld};
-    ReportAusgeben(quelle, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
-                   p.KopienAnzahl, aufrufer, nullptr, zusatz);
+    const Ausgabeergebnis ergebnis = ReportAusgeben(quelle, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei,
+                                                    p.AusgabeZiel, variablen, p.KopienAnzahl, aufrufer, nullptr, zusatz);
     quelle.Close();
+    return ergebnis;
 }
 
 } // namespace zarfin::test
@@ -129,12 +130,12 @@ void ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel,
 namespace zarfin::test {
 
 void ReportFirma::vorgängeExportieren(jet::Recordset& vorgang, const QList<QByteArray>& auswahl, const QString& ordner,
-                                      const QString& datei, const QString& format) {
+                                      const QString& datei, const QString& format, const QString& projekt) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.Vorgangsmodus = p.SortierungFest = true;
-    p.ReportDatei = ReportOrdner + "VGFORM1.LST";
+    p.ReportDatei = ReportOrdner + projekt;
     p.AusgabeZiel = 8;
-    p.ReportProjektArt = 2;
+    p.ReportProjektArt = projekt.endsWith(".CRD", Qt::CaseInsensitive) ? 3 : 2;
     p.KopienAnzahl = 1;
     p.ExportFormat = format;
     p.ExportOrdner = ordner;

@@ -5,7 +5,7 @@
 
 #include "platform/jet/Recordset.h"
 #include "platform/report/Engine.h"
-#include "reports/DatenfeldDefinieren.h"
+#include "reports/ReportAusgeben.h"
 #include "support/PdfPrüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -52,11 +52,12 @@ struct ReportFirma : ::testing::Test {
     void artikelAnlegen(int anzahl);
     void kundenAnlegen();
     // Prints the query with the project through the routine as the list window does.
-    void drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {},
+    Ausgabeergebnis drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {},
                  const QString& bildFeld = {});
-    // Exports the selected transactions with VGFORM1 as the transaction window does.
+    // Exports the selected transactions with the project as the transaction window does.
     static void vorgängeExportieren(jet::Recordset& vorgang, const QList<QByteArray>& auswahl, const QString& ordner,
-                                    const QString& datei, const QString& format = "PDF");
+                                    const QString& datei, const QString& format = "PDF",
+                                    const QString& projekt = "VGFORM1.LST");
     QString pdf() const { return dir.file("aus.pdf"); }
 };
 
