@@ -76,19 +76,28 @@ QString StandarddruckerName(const QString& reportPfad) {
     return namen.isEmpty() ? standard : QStringLiteral(" [") + namen.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QStringList ReportdateienEinträge(const QString& kontext) {
-    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    const QStringList masken = p.AlleProjektArten
-                                   ? QStringList{QStringLiteral("*.LST"), QStringLiteral("*.CRD"), QStringLiteral("*.LBL")}
-                                   : QStringList{projektMaske(p.ProjektArtNeu)};
+QStringList ReportdateienNachMasken(const QString& kontext, const QStringList& masken) {
     const QDir ordner(DateisystemPfad(ReportOrdner));
     QStringList einträge;
     for (const QString& maske : masken) {
         if (maske.isEmpty()) continue;
-        for (const QString& datei : ordner.entryList({kontext + maske}, QDir::Files, QDir::NoSort))
+        QStringList dateien = ordner.entryList({kontext + maske}, QDir::Files, QDir::NoSort);
+        // The directory order of the file system is no order at all here; the names give one.
+        std::sort(dateien.begin(), dateien.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        for (const QString& datei : dateien)
             einträge << datei + QStringLiteral(" : ") + projektBeschreibung(ReportOrdner + datei) +
                             StandarddruckerName(ReportOrdner + datei);
     }
+    return einträge;
+}
+
+QStringList ReportdateienEinträge(const QString& kontext) {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    QStringList einträge = ReportdateienNachMasken(
+        kontext, p.AlleProjektArten
+                     ? QStringList{QStringLiteral("*.LST"), QStringLiteral("*.CRD"), QStringLiteral("*.LBL")}
+                     : QStringList{projektMaske(p.ProjektArtNeu)});
     std::sort(einträge.begin(), einträge.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return einträge;
@@ -185,14 +194,15 @@ void DruckdialogAbbrechen() {
     p.MailAn = p.MailBetreff = p.MailText = p.MailAdresseVorgabe = QString();
 }
 
-void DruckdialogÜbernehmen(const QString& kontext, const QString& eintrag, int aktion, const DruckdialogWahl& wahl) {
+void ReportwahlÜbernehmen(const QString& kontext, const QString& namensstamm, const QString& eintrag,
+                          int aktion) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     QString gewählt = eintrag.trimmed();
     p.DialogAktion = std::int16_t(aktion);
     if (aktion > 1) p.Designmodus = true;
     if (aktion == 3) {
         p.ReportProjektArt = p.ProjektArtNeu;
-        gewählt = NeuerReportName(kontext, p.ProjektArtNeu);
+        gewählt = NeuerReportName(namensstamm, p.ProjektArtNeu);
     }
     const QString datei = EintragDateiname(gewählt);
     EinstellungSchreiben(QStringLiteral("VorgabeRPT") + kontext, datei);
@@ -201,46 +211,67 @@ void DruckdialogÜbernehmen(const QString& kontext, const QString& eintrag, int 
     if (endung == QLatin1String(".LST")) p.ReportProjektArt = 2;
     else if (endung == QLatin1String(".CRD")) p.ReportProjektArt = 3;
     else if (endung == QLatin1String(".LBL")) p.ReportProjektArt = 1;
+}
 
+bool AusgabezielÜbernehmen(const DruckdialogWahl& wahl) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
     switch (wahl.Ziel) {
     case 0:
         p.AusgabeZiel = 2;
         report::LlSetOptionStringA(LLJobHandle, 24, wahl.EMailAdresse);
         report::LlSetOptionStringA(LLJobHandle, 27, wahl.EMailBetreff);
-        break;
+        return true;
     case 1:
         p.AusgabeZiel = 1;
         if (wahlZahl(wahl.Kopien) > 1) p.KopienAnzahl = std::int16_t(wahlZahl(wahl.Kopien));
-        break;
-    case 2: p.AusgabeZiel = 16; break;
-    case 3: {
-        p.ExportFormat = FormatEndung(wahl.Format);
-        p.ExportDateiname = wahl.Exportdatei;
-        p.ZipArchiv = wahl.Ziparchiv;
-        p.AusgabeZiel = 8;
-        const QString punktEndung = QLatin1Char('.') + p.ExportFormat;
-        if (!p.ExportDateiname.isEmpty() && !p.ExportDateiname.contains(punktEndung, Qt::CaseInsensitive))
-            p.ExportDateiname += punktEndung;
-        const qsizetype trenner = std::max({p.ExportDateiname.lastIndexOf(QLatin1Char('\\')),
-                                            p.ExportDateiname.lastIndexOf(QLatin1Char('/')),
-                                            p.ExportDateiname.lastIndexOf(QLatin1Char(':'))});
-        p.ExportOrdner = trenner < 0 ? ReportOrdner : p.ExportDateiname.left(trenner + 1);
-        if (p.ExportDateiname.contains(QLatin1Char('\\')) || p.ExportDateiname.contains(QLatin1Char('/')))
-            p.ExportDateiname = DateinameVonPfad(p.ExportDateiname);
-        if (wahl.EmailAusgabe) {
-            p.MailVersand = true;
-            p.MailAn = wahl.EMailAdresse;
-            p.MailBetreff = wahl.EMailBetreff;
-            p.MailText = wahl.EMailText;
-        }
-        break;
+        return true;
+    case 2: p.AusgabeZiel = 16; return true;
+    case 3: return false;
+    default: p.AusgabeZiel = 0; return true;
     }
-    default: p.AusgabeZiel = 0; break;
+}
+
+void ExportdateiÜbernehmen(const DruckdialogWahl& wahl, const QString& endung) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.ExportDateiname = wahl.Exportdatei;
+    p.ZipArchiv = wahl.Ziparchiv;
+    p.AusgabeZiel = 8;
+    const QString punktEndung = QLatin1Char('.') + endung;
+    if (!p.ExportDateiname.isEmpty() && !p.ExportDateiname.contains(punktEndung, Qt::CaseInsensitive))
+        p.ExportDateiname += punktEndung;
+    const qsizetype trenner = std::max({p.ExportDateiname.lastIndexOf(QLatin1Char('\\')),
+                                        p.ExportDateiname.lastIndexOf(QLatin1Char('/')),
+                                        p.ExportDateiname.lastIndexOf(QLatin1Char(':'))});
+    p.ExportOrdner = trenner < 0 ? ReportOrdner : p.ExportDateiname.left(trenner + 1);
+    if (p.ExportDateiname.contains(QLatin1Char('\\')) || p.ExportDateiname.contains(QLatin1Char('/')))
+        p.ExportDateiname = DateinameVonPfad(p.ExportDateiname);
+    if (wahl.EmailAusgabe) {
+        p.MailVersand = true;
+        p.MailAn = wahl.EMailAdresse;
+        p.MailBetreff = wahl.EMailBetreff;
+        p.MailText = wahl.EMailText;
     }
-    if (wahl.Ziel == 4) return;
-    const QStringList zeile = {QString::number(wahl.Ziel), wahl.Kopien, wahl.Exportdatei, wahl.EMailAdresse,
-                               wahl.EmailAusgabe ? QStringLiteral("1") : QStringLiteral("0"), QString(),
-                               p.ExportFormat, wahl.Ziparchiv ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+void DruckdialogÜbernehmen(const QString& kontext, const QString& eintrag, int aktion,
+                           const DruckdialogWahl& wahl) {
+    ReportwahlÜbernehmen(kontext, kontext, eintrag, aktion);
+    if (!AusgabezielÜbernehmen(wahl)) {
+        DruckAusgabeParameter.ExportFormat = FormatEndung(wahl.Format);
+        ExportdateiÜbernehmen(wahl, DruckAusgabeParameter.ExportFormat);
+    }
+    if (wahl.Ziel != 4) DruckdialogWahlSpeichern(kontext, wahl);
+}
+
+void DruckdialogWahlSpeichern(const QString& kontext, const DruckdialogWahl& wahl) {
+    const QStringList zeile = {QString::number(wahl.Ziel),
+                               wahl.Kopien,
+                               wahl.Exportdatei,
+                               wahl.EMailAdresse,
+                               wahl.EmailAusgabe ? QStringLiteral("1") : QStringLiteral("0"),
+                               QString(),
+                               DruckAusgabeParameter.ExportFormat,
+                               wahl.Ziparchiv ? QStringLiteral("1") : QStringLiteral("0")};
     EinstellungSchreiben(QStringLiteral("VorgabeRPTEinstellungen") + kontext, zeile.join(QLatin1Char(',')));
     EinstellungSchreiben(QStringLiteral("VorgabeRPTEmailEinstellungen") + kontext,
                          wahl.EMailBetreff + QChar(255) + wahl.EMailText, true);

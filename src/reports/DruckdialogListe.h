@@ -28,6 +28,8 @@ QString StandarddruckerName(const QString& reportPfad);
 
 // The entries "file : description [printers]" of the context's report files, sorted.
 QStringList ReportdateienEinträge(const QString& kontext);
+// The entries of the files context + mask, mask by mask, each group sorted.
+QStringList ReportdateienNachMasken(const QString& kontext, const QStringList& masken);
 // The entry the stored name selects, else 0; -1 for an empty list.
 int ReportVorauswahl(const QStringList& einträge, const QString& gespeicherterName);
 // The file name of an entry: the part before its first ":", trimmed.
@@ -52,9 +54,23 @@ QList<QPair<QString, long>> AusgabeWährungen();
 void DruckdialogVorbereiten();
 // What a cancelled dialog leaves: the one-call switches off, nothing stored.
 void DruckdialogAbbrechen();
+// The chosen entry (1 OK, 2 change, 3 new: the first free name of the stem)
+// becomes the report file and kind, and is stored as the context's report.
+void ReportwahlÜbernehmen(const QString& kontext, const QString& namensstamm, const QString& eintrag,
+                          int aktion);
+// Screen, printer, fax or ask become the destination; false for file output,
+// which each dialog settles with ExportdateiÜbernehmen.
+bool AusgabezielÜbernehmen(const DruckdialogWahl& wahl);
+// File output: the name with the extension, split into folder (the report
+// folder when it names none) and file name; the mail fields when mailed.
+void ExportdateiÜbernehmen(const DruckdialogWahl& wahl, const QString& endung);
 // A confirmed dialog: the chosen entry and the closing button (1 OK,
 // 2 change, 3 new) and the controls become the print settings and are stored.
 void DruckdialogÜbernehmen(const QString& kontext, const QString& eintrag, int aktion, const DruckdialogWahl& wahl);
+
+// The settings line (destination, copies, export file, address, mail box,
+// format, ZIP) and the e-mail line of the context.
+void DruckdialogWahlSpeichern(const QString& kontext, const DruckdialogWahl& wahl);
 
 // The size of Kontakte.Kurzhinweis, which limits the note of a contact entry; 0 when unknown.
 int KurzhinweisGröße();

@@ -1,15 +1,12 @@
 #include "reports/windows/DruckLL.h"
 
 #include "core/ArbeitsplatzOptionen.h"
-#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/FensterHilfen.h"
 #include "core/windows/FensterPosition.h"
-#include "core/windows/Grafikpopups.h"
-#include "database/DatenbankZustand.h"
-#include "platform/dialogs/Dialogs.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/windows/Druckfenster.h"
 #include "reports/windows/OptionenPDF.h"
 
 #include <QApplication>
@@ -33,27 +30,9 @@ namespace {
 
 const QString historieSchlüssel = QStringLiteral("DruckenDialogHistorieSpeichern");
 
-QPushButton* knopf(QWidget* eltern, int i, const char* text, const char* tipp) {
-    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
-    k->setObjectName(QStringLiteral("commask_%1").arg(i));
-    k->setToolTip(QString::fromUtf8(tipp));
-    k->setAutoDefault(false);
-    return k;
-}
-
-template <typename T>
-T* benannt(T* w, const char* name, const char* tipp = nullptr) {
-    w->setObjectName(QString::fromUtf8(name));
-    if (tipp) w->setToolTip(QString::fromUtf8(tipp));
-    return w;
-}
-
-QHBoxLayout* zeile(QWidget* links, QWidget* rechts) {
-    auto* z = new QHBoxLayout;
-    z->addWidget(links, 1);
-    z->addWidget(rechts);
-    return z;
-}
+using druckfenster::Benannt;
+using druckfenster::Knopf;
+using druckfenster::Zeile;
 
 } // namespace
 
@@ -63,15 +42,15 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
 
-    VideoSoftElastic2 = benannt(new QGroupBox(QStringLiteral("&Reportdateien"), this), "VideoSoftElastic2");
-    List1 = benannt(new QListWidget(this), "List1", " Reportdatei wählen (Löschen per <ENTF> ");
+    VideoSoftElastic2 = Benannt(new QGroupBox(QStringLiteral("&Reportdateien"), this), "VideoSoftElastic2");
+    List1 = Benannt(new QListWidget(this), "List1", " Reportdatei wählen (Löschen per <ENTF> ");
     auto* listenSpalte = new QVBoxLayout(VideoSoftElastic2);
     auto* listenBeschriftung = new QLabel(QStringLiteral("&Reportdatei"), this);
     listenBeschriftung->setBuddy(List1);
     listenSpalte->addWidget(listenBeschriftung);
     listenSpalte->addWidget(List1);
 
-    auto* ziele = benannt(new QGroupBox(QStringLiteral("Ausgabeoptionen"), this), "VSElastic1_0");
+    auto* ziele = Benannt(new QGroupBox(QStringLiteral("Ausgabeoptionen"), this), "VSElastic1_0");
     const char* zielTexte[] = {"&Bildschirm", "&Drucker", "&Fax", "D&atei", "Abfragen"};
     const char* zielTipps[] = {"Ausgabe auf Bildschirm durchführen", "Ausgabe auf Drucker durchführen",
                                "Ausgabe als Fax durchführen (2000/XP mit einem 'Faxreport')",
@@ -85,14 +64,14 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
         connect(Art[i], &QRadioButton::clicked, this, [this, i] { zielKlick(i); });
     }
     Art[0]->setChecked(true);
-    Kopien = benannt(new QLineEdit(QStringLiteral("1"), this), "Kopien", "Kopienanzahl für eine Druckausgabe");
+    Kopien = Benannt(new QLineEdit(QStringLiteral("1"), this), "Kopien", "Kopienanzahl für eine Druckausgabe");
     Kopien->setValidator(new QIntValidator(0, 32767, Kopien));
     auto* kopienZeile = new QFormLayout;
     kopienZeile->addRow(QStringLiteral("&Kopien"), Kopien);
     zielSpalte->addLayout(kopienZeile);
 
-    C1Elastic2 = benannt(new QGroupBox(QStringLiteral("Optionen für Dateiausgabe"), this), "C1Elastic2");
-    C1Elastic1 = benannt(new QGroupBox(QStringLiteral("Format"), C1Elastic2), "C1Elastic1");
+    C1Elastic2 = Benannt(new QGroupBox(QStringLiteral("Optionen für Dateiausgabe"), this), "C1Elastic2");
+    C1Elastic1 = Benannt(new QGroupBox(QStringLiteral("Format"), C1Elastic2), "C1Elastic1");
     const char* formate[] = {"PDF", "XML", "RTF", "Excel"};
     auto* formatZeile = new QHBoxLayout(C1Elastic1);
     for (int i = 0; i < 4; ++i) {
@@ -103,47 +82,47 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
         connect(DateiArt[i], &QRadioButton::clicked, this, [this, i] { formatKlick(i); });
     }
     DateiArt[0]->setChecked(true);
-    commask[7] = knopf(C1Elastic1, 7, "PDF", "PDF-Optionen festlegen");
+    commask[7] = Knopf(C1Elastic1, 7, "PDF", "PDF-Optionen festlegen");
     formatZeile->addWidget(commask[7]);
-    Exportdatei = benannt(new QLineEdit(this), "Exportdatei",
+    Exportdatei = Benannt(new QLineEdit(this), "Exportdatei",
                           "Dateinamen für einen Dateiexport, Dateiauswahl-Dialog <F4>, Eingabefeld vergrößern <F7>");
-    Ziparchiv = benannt(new QCheckBox(QStringLiteral("in Ziparchiv"), this), "Ziparchiv",
+    Ziparchiv = Benannt(new QCheckBox(QStringLiteral("in Ziparchiv"), this), "Ziparchiv",
                         "Dateiausgabe direkt in einem Ziparchiv komprimieren");
-    EmailAusgabe = benannt(new QCheckBox(QStringLiteral("Datei als &EMail versenden"), this), "EmailAusgabe",
+    EmailAusgabe = Benannt(new QCheckBox(QStringLiteral("Datei als &EMail versenden"), this), "EmailAusgabe",
                            "Dateiausgabe direkt als Email weitersenden");
-    EMailAdresse = benannt(new QLineEdit(this), "EMailAdresse",
+    EMailAdresse = Benannt(new QLineEdit(this), "EMailAdresse",
                            "EMail-Adresse, Kunden-Liste mit vorhandener Email<F4>, Eingabefeld vergrößern <F7>");
-    EMailBetreff = benannt(new QLineEdit(this), "EMailBetreff",
+    EMailBetreff = Benannt(new QLineEdit(this), "EMailBetreff",
                            "EMail-Betreff, Liste Email-Textbausteine <F4>, Eingabefeld vergrößern <F7>");
-    EMailText = benannt(new QPlainTextEdit(this), "EMailText", "EMail-Text eingeben");
+    EMailText = Benannt(new QPlainTextEdit(this), "EMailText", "EMail-Text eingeben");
     EMailText->hide();
-    commask[4] = knopf(this, 4, "...", "Dateiauswahldialog aufrufen");
-    commask[5] = knopf(this, 5, "...", "EMail aus Kundensuchliste eintragen");
-    commask[6] = knopf(this, 6, "...", "EMail-Text einblenden zur Bearbeitung");
+    commask[4] = Knopf(this, 4, "...", "Dateiauswahldialog aufrufen");
+    commask[5] = Knopf(this, 5, "...", "EMail aus Kundensuchliste eintragen");
+    commask[6] = Knopf(this, 6, "...", "EMail-Text einblenden zur Bearbeitung");
     auto* dateiFormular = new QFormLayout;
-    dateiFormular->addRow(QStringLiteral("Datei"), zeile(Exportdatei, commask[4]));
+    dateiFormular->addRow(QStringLiteral("Datei"), Zeile(Exportdatei, commask[4]));
     auto* haken = new QHBoxLayout;
     haken->addWidget(Ziparchiv);
     haken->addWidget(EmailAusgabe);
     dateiFormular->addRow(haken);
-    dateiFormular->addRow(QStringLiteral("EMail"), zeile(EMailAdresse, commask[5]));
-    dateiFormular->addRow(QStringLiteral("Betreff"), zeile(EMailBetreff, commask[6]));
+    dateiFormular->addRow(QStringLiteral("EMail"), Zeile(EMailAdresse, commask[5]));
+    dateiFormular->addRow(QStringLiteral("Betreff"), Zeile(EMailBetreff, commask[6]));
     auto* dateiSpalte = new QVBoxLayout(C1Elastic2);
     dateiSpalte->addWidget(C1Elastic1);
     dateiSpalte->addLayout(dateiFormular);
     dateiSpalte->addWidget(EMailText);
 
-    Währung = benannt(new QComboBox(this), "Währung",
+    Währung = Benannt(new QComboBox(this), "Währung",
                       "Ausgabe-Währung einstellen (gilt nur für spezielle Währung-Reports)");
     for (const auto& [code, lfdNr] : AusgabeWährungen()) Währung->addItem(code, QVariant::fromValue(lfdNr));
     Währung->setCurrentIndex(0);
 
-    C1Elastic4 = benannt(new QGroupBox(QStringLiteral("Optionen Kontakthistorie"), this), "C1Elastic4");
-    HistorieSpeichern = benannt(new QCheckBox(QStringLiteral("Speichern in Kontakt&historie"), C1Elastic4),
+    C1Elastic4 = Benannt(new QGroupBox(QStringLiteral("Optionen Kontakthistorie"), this), "C1Elastic4");
+    HistorieSpeichern = Benannt(new QCheckBox(QStringLiteral("Speichern in Kontakt&historie"), C1Elastic4),
                                 "HistorieSpeichern", "Die aktuelle Briefausgabe in der Kontakthistorie speichern");
-    HistorieKategorie = benannt(new QComboBox(C1Elastic4), "HistorieKategorie");
-    HistorieVerfasser = benannt(new QComboBox(C1Elastic4), "HistorieVerfasser");
-    HistorieBemerkung = benannt(new QLineEdit(C1Elastic4), "HistorieBemerkung", "Bemerkungstext für die Briefhistorie");
+    HistorieKategorie = Benannt(new QComboBox(C1Elastic4), "HistorieKategorie");
+    HistorieVerfasser = Benannt(new QComboBox(C1Elastic4), "HistorieVerfasser");
+    HistorieBemerkung = Benannt(new QLineEdit(C1Elastic4), "HistorieBemerkung", "Bemerkungstext für die Briefhistorie");
     HistorieKategorie->setEditable(true);
     HistorieVerfasser->setEditable(true);
     auto* historieFormular = new QFormLayout(C1Elastic4);
@@ -163,10 +142,10 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
     DruckAusgabeParameter.KontaktKurzhinweis = DruckAusgabeParameter.KontaktKategorie =
         DruckAusgabeParameter.KontaktVerfasser = QString();
 
-    commask[0] = knopf(this, 0, "Abbruch", "Druckausgabe abbrechen");
-    commask[1] = knopf(this, 1, "OK", "Ausgabe durchführen");
-    commask[2] = knopf(this, 2, "Report ändern", "Gewählte Reportdatei im Designer ändern");
-    commask[3] = knopf(this, 3, "Neuer Report als", "Neuen Report im Designer erstellen");
+    commask[0] = Knopf(this, 0, "Abbruch", "Druckausgabe abbrechen");
+    commask[1] = Knopf(this, 1, "OK", "Ausgabe durchführen");
+    commask[2] = Knopf(this, 2, "Report ändern", "Gewählte Reportdatei im Designer ändern");
+    commask[3] = Knopf(this, 3, "Neuer Report als", "Neuen Report im Designer erstellen");
     commask[1]->setDefault(true);
     for (int i = 0; i < 8; ++i) connect(commask[i], &QPushButton::clicked, this, [this, i] { knopfKlick(i); });
     connect(EmailAusgabe, &QCheckBox::clicked, this, &DruckLL::emailKlick);
@@ -332,18 +311,7 @@ void DruckLL::knopfKlick(int i) {
     }
     default: break;
     }
-    if (i == 3 && p.AlleProjektArten) {
-        const auto eintrag = [&](const char* text, int art) {
-            return QString::fromUtf8(text) + QStringLiteral(";;;") + (p.ProjektArtNeu == art ? "1" : "0");
-        };
-        const int wahl = PopupAuswahl(commask[3]->text(), {eintrag("&Listen-Report anlegen", 2),
-                                                           eintrag("&Karteikarten-Report anlegen", 3),
-                                                           eintrag("&Etiketten-Report anlegen", 1), QString(),
-                                                           QStringLiteral("Abbruch;Ende")});
-        const int arten[] = {0, 2, 3, 1};
-        if (wahl < 1 || wahl > 3) return;
-        p.ProjektArtNeu = std::int16_t(arten[wahl]);
-    }
+    if (i == 3 && p.AlleProjektArten && !druckfenster::NeueProjektArtWählen(commask[3]->text())) return;
     if (Kopien->text().trimmed().isEmpty()) Kopien->setText(QStringLiteral("1"));
     if (QListWidgetItem* gewählt = List1->currentItem(); gewählt && gewählt->isSelected()) tag_ = gewählt->text();
     p.AusgabeWährungNr = Währung->currentIndex() <= 0 ? -1 : Währung->currentData().toLongLong();
@@ -364,14 +332,10 @@ void DruckLL::dateiWählen() {
     for (int i = 0; i < 4; ++i)
         if (DateiArt[i]->isChecked()) format = i;
     const QString beschriftung = DateiArt[format]->text();
-    const QString endung = FormatEndung(format);
-    QString start = OrdnerVonPfad(DatenbankPfad);
-    if (const QString name = Exportdatei->text(); !name.isEmpty())
-        start = name.contains(QLatin1Char('.') + endung, Qt::CaseInsensitive) ? name : name + QLatin1Char('.') + endung;
-    const auto gewählt = dialogs::current().saveFile(
-        QStringLiteral("Dateiexport ") + beschriftung + QStringLiteral("-Format"), start,
-        beschriftung + QStringLiteral("-Dateien (*.") + endung + QLatin1Char(')'));
-    if (gewählt) Exportdatei->setText(*gewählt);
+    if (const auto gewählt = druckfenster::ExportdateiWählen(QStringLiteral("Dateiexport ") + beschriftung +
+                                                                 QStringLiteral("-Format"),
+                                                             beschriftung, FormatEndung(format), Exportdatei->text()))
+        Exportdatei->setText(*gewählt);
 }
 
 void DruckLL::mailTextZeigen(bool zeigen) {
@@ -390,23 +354,11 @@ bool DruckLL::eventFilter(QObject* objekt, QEvent* e) {
     if (objekt == List1 && e->type() == QEvent::KeyRelease) {
         const auto* taste = static_cast<QKeyEvent*>(e);
         if (taste->key() == Qt::Key_Delete && List1->currentItem()) {
-            listeTaste(taste->modifiers() & Qt::ControlModifier);
+            druckfenster::ReportlisteTaste(*List1, taste->modifiers() & Qt::ControlModifier);
             return true;
         }
     }
     return QDialog::eventFilter(objekt, e);
-}
-
-void DruckLL::listeTaste(bool strg) {
-    const QString pfad = ReportOrdner + EintragDateiname(List1->currentItem()->text());
-    if (strg) {
-        DruckerzuordnungZurücksetzen(pfad);
-        return;
-    }
-    if (!ReportdateiMitBegleitdateienLöschen(pfad)) return;
-    const int zeile = List1->currentRow();
-    delete List1->takeItem(zeile);
-    List1->setCurrentRow(std::min(zeile, List1->count() - 1));
 }
 
 void DruckdialogListe(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont, QWidget* besitzer) {

@@ -53,7 +53,6 @@ private:
     void knopfKlick(int i);
     void dateiWählen();
     void mailTextZeigen(bool zeigen);
-    void listeTaste(bool strg);
 
     QGroupBox* VideoSoftElastic2;
     QListWidget* List1;

@@ -1,0 +1,46 @@
+// The transaction print dialog's logic: the VGFORM report files, the choices
+// stored per print context (report, destination, export, e-mail, additional
+// forms, additional PDF, parcel service) and turning the confirmed choices
+// into the print settings. The window only shows them and hands them back.
+#pragma once
+
+#include "reports/DruckdialogListe.h"
+
+#include <array>
+
+namespace zarfin {
+
+// The controls of the transaction dialog. In `Grund` the file types are
+// 0 PDF, 1 ZUGFeRD (PDF with the e-invoice) and 3 Excel.
+struct DruckdialogVorgangWahl {
+    DruckdialogWahl Grund;
+    bool PDFZusatzausgabe = false;
+    QString PDFZusatzDatei;
+    std::array<QString, 4> Zusatzformulare; // file names; empty: none
+    std::array<QString, 4> ZusatzKopien{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                        QStringLiteral("0")};
+    bool EinstellungenNichtSpeichern = false;
+    bool Verbuchen = false;
+};
+
+// "VGFORM*.LST", then "*.CRD", then "*.LBL" as "file : description [printers]".
+QStringList VorgangReportdateienEinträge();
+
+// Resets the print settings for a transaction print of the context.
+void DruckdialogVorgangVorbereiten(const QString& kontext);
+// The stored choices of the context (report names in upper case), with the
+// caller's preset address and the post box as the settings say.
+DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext);
+// What a cancelled dialog leaves: no export, mail, parcel-service file or PDF pending.
+void DruckdialogVorgangAbbrechen();
+// A confirmed dialog: the chosen entry and the closing button (1 OK, 2 change,
+// 3 new) and the controls become the print settings and are stored.
+void DruckdialogVorgangÜbernehmen(const QString& kontext, const QString& eintrag, int aktion,
+                                  const DruckdialogVorgangWahl& wahl);
+// The export file name after a file-type click: a three-letter extension
+// other than `endung` is replaced by it; any other name stays as typed.
+QString ExportdateiEndungTauschen(const QString& name, const QString& endung);
+// The post box's last state, kept for the next dialog.
+void VerbuchenMerken(bool Verbuchen);
+
+} // namespace zarfin

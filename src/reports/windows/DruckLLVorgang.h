@@ -1,0 +1,92 @@
+// The window "Druckausgabe" of the transaction print dialog and the procedure
+// that fills it from the print context's stored choices, shows it and turns
+// the confirmed choices into the print settings.
+#pragma once
+
+#include "reports/DruckdialogVorgang.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zarfin {
+
+class DruckLLVorgang : public QDialog {
+    Q_OBJECT
+public:
+    // Loading applies the display font, so it comes with the construction.
+    explicit DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent = nullptr);
+    ~DruckLLVorgang() override;
+
+    bool Druckabbruch() const { return abbruch_; }
+    int AusgabeZielRpt() const { return ziel_; }
+    // The text of the entry chosen on closing, and the closing button's index.
+    QString Tag() const { return tag_; }
+    int ListenTag() const { return listenTag_; }
+
+    void RahmenTitelSetzen(const QString& titel);
+    // The report files; the additional forms offer the same entries.
+    void EinträgeSetzen(const QStringList& einträge, const QString& gespeicherterName);
+    // The stored choices; ticking options and boxes runs their handlers.
+    void WahlSetzen(const DruckdialogVorgangWahl& wahl);
+    DruckdialogVorgangWahl Wahl() const;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+    void reject() override;
+
+private:
+    void aktivieren();
+    void zielKlick(int i);
+    void emailKlick();
+    void zusatzPdfKlick();
+    void formatKlick(int k);
+    void knopfKlick(int i);
+    void dateiWählen(QLineEdit* feld, bool zusatz);
+    void mailTextVergrößern(bool groß);
+
+    QGroupBox* VideoSoftElastic2;
+    QListWidget* List1;
+    QComboBox* Combo1[4];
+    QLineEdit* KopienZusatz[4];
+    QRadioButton* Art[5];
+    QLineEdit* Kopien;
+    QCheckBox* PDFZusatzausgabe;
+    QLineEdit* PDFZusatzDatei;
+    QCheckBox* Check2;
+    QGroupBox* C1Elastic2;
+    QRadioButton* DateiArt[4] = {}; // index 2 does not exist
+    QComboBox* ZFVersion;
+    QLineEdit* Exportdatei;
+    QCheckBox* EmailAusgabe;
+    QCheckBox* Ziparchiv;
+    QLineEdit* EMailAdresse;
+    QLineEdit* EMailBetreff;
+    QPlainTextEdit* EMailText;
+    QCheckBox* EinstellungenNichtSpeichern;
+    QCheckBox* Check1;
+    QComboBox* Währung;
+    QPushButton* commask[11];
+
+    bool abbruch_ = false;
+    int ziel_ = 0;
+    QString tag_;
+    int listenTag_ = 0;
+    bool mailTextGroß_ = false;
+};
+
+// The print dialog of transaction documents. The caller sets AlleProjektArten,
+// ProjektArtNeu and, when it knows the customer, MailAdresseVorgabe first; it
+// prints when `abgebrochen` comes back false.
+void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont,
+                        QWidget* besitzer = nullptr);
+
+} // namespace zarfin

@@ -1,0 +1,69 @@
+#include "reports/windows/Druckfenster.h"
+
+#include "core/DateiHilfen.h"
+#include "core/Ordner.h"
+#include "core/windows/Grafikpopups.h"
+#include "database/DatenbankZustand.h"
+#include "platform/dialogs/Dialogs.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/DruckdialogListe.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace zarfin::druckfenster {
+
+QPushButton* Knopf(QWidget* eltern, int i, const char* text, const char* tipp) {
+    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
+    k->setObjectName(QStringLiteral("commask_%1").arg(i));
+    k->setToolTip(QString::fromUtf8(tipp));
+    k->setAutoDefault(false);
+    return k;
+}
+
+QHBoxLayout* Zeile(QWidget* links, QWidget* rechts) {
+    auto* z = new QHBoxLayout;
+    z->addWidget(links, 1);
+    z->addWidget(rechts);
+    return z;
+}
+
+bool NeueProjektArtWählen(const QString& titel) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    const auto eintrag = [&](const char* text, int art) {
+        return QString::fromUtf8(text) + QStringLiteral(";;;") + (p.ProjektArtNeu == art ? "1" : "0");
+    };
+    const int wahl = PopupAuswahl(
+        titel, {eintrag("&Listen-Report anlegen", 2), eintrag("&Karteikarten-Report anlegen", 3),
+                eintrag("&Etiketten-Report anlegen", 1), QString(), QStringLiteral("Abbruch;Ende")});
+    const int arten[] = {0, 2, 3, 1};
+    if (wahl < 1 || wahl > 3) return false;
+    p.ProjektArtNeu = std::int16_t(arten[wahl]);
+    return true;
+}
+
+void ReportlisteTaste(QListWidget& liste, bool strg) {
+    const QString pfad = ReportOrdner + EintragDateiname(liste.currentItem()->text());
+    if (strg) {
+        DruckerzuordnungZurücksetzen(pfad);
+        return;
+    }
+    if (!ReportdateiMitBegleitdateienLöschen(pfad)) return;
+    const int zeile = liste.currentRow();
+    delete liste.takeItem(zeile);
+    liste.setCurrentRow(std::min(zeile, liste.count() - 1));
+}
+
+std::optional<QString> ExportdateiWählen(const QString& titel, const QString& beschriftung,
+                                         const QString& endung, const QString& name) {
+    QString start = OrdnerVonPfad(DatenbankPfad);
+    if (!name.isEmpty())
+        start = name.contains(QLatin1Char('.') + endung, Qt::CaseInsensitive)
+                    ? name
+                    : name + QLatin1Char('.') + endung;
+    return dialogs::current().saveFile(
+        titel, start, beschriftung + QStringLiteral("-Dateien (*.") + endung + QLatin1Char(')'));
+}
+
+} // namespace zarfin::druckfenster

@@ -1,0 +1,168 @@
+#include "ReportFirma.h"
+
+#include "core/Einstellungen.h"
+#include "core/windows/Grafikpopups.h"
+#include "database/FirmenEinstellungen.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/windows/DruckLLVorgang.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace zarfin::test {
+namespace {
+
+using DruckLLVorgangFenster = ReportFirma;
+
+template <typename T = QWidget>
+T* element(const QWidget& f, const QString& name) {
+    T* w = f.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+TEST_F(DruckLLVorgangFenster, ZielDateiartUndHakenSchaltenDieEingaben) {
+    const struct {
+        int ziel;
+        bool email, zusatzPdf;
+        bool kopien, zusatzDatei, datei, adresse, pdfOptionen;
+    } fälle[] = {
+        {0, true, true, false, false, false, false, false},
+        {1, true, false, true, false, false, false, false},
+        {1, false, true, true, true, false, false, false},
+        {3, false, true, false, false, true, false, true},
+        {3, true, false, false, false, true, true, true},
+    };
+    for (const auto& f : fälle) {
+        DruckLLVorgang fenster(QFont{});
+        DruckdialogVorgangWahl w;
+        w.Grund.Ziel = f.ziel;
+        w.Grund.EmailAusgabe = f.email;
+        w.PDFZusatzausgabe = f.zusatzPdf;
+        fenster.WahlSetzen(w);
+        fenster.show();
+        EXPECT_EQ(fenster.AusgabeZielRpt(), f.ziel);
+        EXPECT_EQ(element(fenster, "Kopien")->isEnabled(), f.kopien) << f.ziel;
+        EXPECT_EQ(element(fenster, "PDFZusatzDatei")->isEnabled(), f.zusatzDatei) << f.ziel;
+        EXPECT_EQ(element(fenster, "Exportdatei")->isEnabled(), f.datei) << f.ziel;
+        EXPECT_EQ(element(fenster, "EMailAdresse")->isEnabled(), f.adresse) << f.ziel;
+        EXPECT_EQ(element(fenster, "commask_9")->isEnabled(), f.pdfOptionen) << f.ziel;
+    }
+
+    // The file types change a three-letter extension; "Excel" has no PDF options.
+    DruckLLVorgang fenster(QFont{});
+    DruckdialogVorgangWahl w;
+    w.Grund.Ziel = 3;
+    w.Grund.Exportdatei = "Rg.PDF";
+    fenster.WahlSetzen(w);
+    fenster.show();
+    element<QRadioButton>(fenster, "DateiArt_3")->click();
+    EXPECT_EQ(element<QLineEdit>(fenster, "Exportdatei")->text(), "Rg.XLS");
+    EXPECT_FALSE(element(fenster, "commask_9")->isEnabled());
+    EXPECT_EQ(fenster.findChild<QRadioButton*>("DateiArt_2"), nullptr);
+    element<QLineEdit>(fenster, "Exportdatei")->setText("Rg");
+    element<QRadioButton>(fenster, "DateiArt_1")->click();
+    EXPECT_EQ(element<QLineEdit>(fenster, "Exportdatei")->text(), "Rg");
+    EXPECT_TRUE(element(fenster, "commask_9")->isEnabled());
+}
+
+TEST_F(DruckLLVorgangFenster, LeereListeUndNeuerReport) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.AlleProjektArten = true;
+    p.ProjektArtNeu = 2;
+    int antwort = 0;
+    QString titel;
+    PopupAuswahlZiel = [&](const QString& t, const QStringList&) {
+        titel = t;
+        return antwort;
+    };
+    DruckLLVorgang fenster(QFont{});
+    fenster.EinträgeSetzen({}, {});
+    fenster.show();
+    EXPECT_FALSE(element(fenster, "commask_1")->isEnabled());
+    EXPECT_FALSE(element(fenster, "commask_2")->isEnabled());
+    // The popup dismissed: the window stays open.
+    element<QPushButton>(fenster, "commask_3")->click();
+    EXPECT_EQ(titel, "Neuer Report als");
+    EXPECT_TRUE(fenster.isVisible());
+    antwort = 3;
+    element<QPushButton>(fenster, "commask_3")->click();
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_EQ(fenster.ListenTag(), 3);
+    EXPECT_EQ(p.ProjektArtNeu, 1);
+}
+
+TEST_F(DruckLLVorgangFenster, DialogZeigtUndSpeichertDieWahlDesKontexts) {
+    EinstellungSchreiben("VorgabeRPTVGDruckR", "VGFORM2.LST");
+    EinstellungSchreiben("VorgabeRPTEinstellungenVGDruckR", "3,1,Rechnung,kunde@example.de,1,,ZUGFeRD,0");
+    EinstellungSchreiben("VorgabeRPTZusatz1VGDruckR", "vgform3.lst");
+    EinstellungSchreiben("VorgabeRPTZusatzKopien1VGDruckR", "2");
+    EinstellungSchreiben("VorgabeRPTZusatz2VGDruckR", "WEG.LST");
+    EinstellungSchreiben("VorgabeRPTEmailEinstellungenVGDruckR", QString("Rechnung") + QChar(255) + "Anbei", true);
+    EinstellungSchreiben("VGStatus0:", "0");
+    ERechnungVersion = "2.1 EN 16931";
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.MailAdresseVorgabe = "neu@example.de";
+    const auto bedienen = [](const std::function<void(DruckLLVorgang&)>& schritt) {
+        QTimer::singleShot(0, [schritt] {
+            auto* fenster = qobject_cast<DruckLLVorgang*>(QApplication::activeModalWidget());
+            ASSERT_NE(fenster, nullptr);
+            schritt(*fenster);
+        });
+    };
+    bool abgebrochen = true;
+    bedienen([&](DruckLLVorgang& f) {
+        EXPECT_EQ(element<QGroupBox>(f, "VideoSoftElastic2")->title(), "&Reportdateien  (Dateimaske: VGForm*.)");
+        EXPECT_TRUE(element<QListWidget>(f, "List1")->currentItem()->text().startsWith("VGFORM2.LST : "));
+        EXPECT_EQ(element<QComboBox>(f, "Combo1_0")->currentText(), "(kein Zusatz-Druckformular gewählt)");
+        EXPECT_TRUE(element<QComboBox>(f, "Combo1_1")->currentText().startsWith("VGFORM3.LST : "));
+        EXPECT_EQ(element<QComboBox>(f, "Combo1_2")->currentIndex(), 0);
+        EXPECT_EQ(element<QLineEdit>(f, "KopienZusatz_1")->text(), "2");
+        EXPECT_TRUE(element<QRadioButton>(f, "DateiArt_1")->isChecked());
+        EXPECT_EQ(element<QLineEdit>(f, "EMailAdresse")->text(), "neu@example.de");
+        EXPECT_EQ(element<QComboBox>(f, "ZFVersion")->currentText(), "2.1 EN 16931");
+        EXPECT_FALSE(element<QCheckBox>(f, "Check1")->isChecked());
+        // The parcel-service switch is stored at once.
+        element<QCheckBox>(f, "Check2")->click();
+        element<QComboBox>(f, "ZFVersion")->setCurrentIndex(3);
+        element<QCheckBox>(f, "Check1")->setChecked(true);
+        element<QPushButton>(f, "commask_1")->click();
+    });
+    DruckdialogVorgang("VGDruckR", abgebrochen, QFont{});
+    EXPECT_FALSE(abgebrochen);
+    EXPECT_EQ(EinstellungLesen("VorgabeDPDFlagRPTVGDruckR"), "-1");
+    EXPECT_TRUE(p.DPDAusgabe);
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDVersion"), "2.1 XRECHNUNG 3.0");
+    EXPECT_EQ(ERechnungVersion, "2.1 XRECHNUNG 3.0");
+    EXPECT_EQ(EinstellungLesen("VGStatus0:"), "1");
+    EXPECT_EQ(p.ReportDatei, dir.file("VGFORM2.LST"));
+    EXPECT_EQ(p.AusgabeZiel, 8);
+    EXPECT_EQ(p.ExportFormat, "ZUGFeRD");
+    EXPECT_EQ(p.ExportDateiname, "Rechnung.PDF");
+    EXPECT_TRUE(p.ERechnung && p.MailVersand);
+    EXPECT_EQ(p.MailAn, "neu@example.de");
+    EXPECT_EQ(p.MailText, "Anbei");
+    EXPECT_EQ(p.ZusatzFormulare[1], "VGFORM3.LST");
+    EXPECT_EQ(EinstellungLesen("VorgabeRPTEinstellungenVGDruckR"), "3,1,Rechnung,neu@example.de,1,,ZUGFeRD,0");
+
+    // Escape cancels: nothing pending, the post box remembered all the same.
+    bedienen([](DruckLLVorgang& f) {
+        element<QCheckBox>(f, "Check1")->setChecked(false);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    DruckdialogVorgang("VGDruckR", abgebrochen, QFont{});
+    EXPECT_TRUE(abgebrochen);
+    EXPECT_FALSE(p.DPDAusgabe || p.Vorgangsmodus || p.MailVersand);
+    EXPECT_EQ(EinstellungLesen("VGStatus0:"), "0");
+}
+
+} // namespace
+} // namespace zarfin::test
