@@ -261,6 +261,9 @@ private:
     void Löschen();
     void Suchen();
     void Neuabfrage();
+    // Printing (Vorgangsmaske_Drucken.cpp).
+    void VorgangDrucken();
+    void ArtikelEtikettenDrucken();
     bool Fehlermeldung(const QString& text, const std::exception& fehler) const;
     // Logs a failed step of the line grid, which then goes on.
     void Protokollieren(const char* wo, const std::exception& fehler) const;

@@ -70,6 +70,8 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (recht && !RechtPrüfen(recht)) return;
     if (werkzeug == u"Umwandeln") return KontextmenüZeigen(true);
     if (werkzeug == u"Einfügen LS" || werkzeug == u"Kopieren") return LieferscheineEinfügen(werkzeug == u"Einfügen LS");
+    if (werkzeug == u"Drucken") return VorgangDrucken();
+    if (werkzeug == u"DruckEtikett") return ArtikelEtikettenDrucken();
     NichtVerfügbar(QString(tool->caption).remove('&'));
 }
 

@@ -267,8 +267,8 @@ TEST_F(Fenster, F1ZeigtDasThemaDesFenstersUndHinweiseStehenInDenTipps) {
 
 TEST_F(Fenster, SpätereBefehleSindNichtVerfügbarNachIhremRecht) {
     Vorgangsmaske& w = öffnen();
-    w.ActiveBar21_ToolClick("Drucken");
-    EXPECT_TRUE(d->showed("Drucken")) << d->texts().join('\n').toStdString();
+    w.ActiveBar21_ToolClick("Kunden");
+    EXPECT_TRUE(d->showed("Kunden")) << d->texts().join('\n').toStdString();
     d->clear();
     w.ActiveBar21_ToolClick("ERg");
     EXPECT_EQ(d->shown().size(), 1u);

@@ -1,0 +1,163 @@
+// The print commands of the transaction window: the transactions through the
+// transaction print dialog (main output, follow-up outputs, posting when the
+// output succeeded) and the article labels of the current transaction.
+#include "transactions/windows/Vorgangsmaske.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/TextHilfen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBCombo.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "posting/VerbuchteAenderung.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/Vorgangsausgabe.h"
+#include "reports/windows/DruckLL.h"
+#include "reports/windows/DruckLLVorgang.h"
+#include "shell/windows/Aufrufe.h"
+#include "transactions/Druckkundenpruefung.h"
+#include "ui/GridGrundeinstellung.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+namespace zarfin {
+
+void Vorgangsmaske::VorgangDrucken() {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    Vorgangsdruck druck{Data1Vorgang, {QByteArray()}, {this, windowTitle(), {}}, false};
+    const bool selektiv = MskCheck2->isChecked();
+    if (selektiv) {
+        const QList<QByteArray> markiert = TDBGrid1->selectedBookmarks();
+        if (markiert.isEmpty()) {
+            dialogs::message(
+                "Für das selektive Drucken sind noch keine Daten in der Tabelle\r\nmarkiert worden!\r\n\r\n"
+                "Sie markieren durch Mausklick auf den linken Rand, für einzelne Zeilen\r\n"
+                "halten Sie dabei die Strg-Taste, für Zeilenbereiche halten Sie die\r\nUmschalt-Taste "
+                "gedrückt.");
+            return FokusZurück();
+        }
+        if (!dialogs::askYesNo("Es sind momentan " + QString::number(markiert.size()) +
+                               " Vorgänge markiert.\r\rMöchten Sie diese Vorgänge jetzt ausdrucken?"))
+            return FokusZurück();
+        try {
+            jet::Recordset übersicht = Data1.Clone();
+            for (const QByteArray& zeichen : markiert) {
+                übersicht.setBookmark(zeichen);
+                Data1Vorgang.Seek("=", {übersicht.value("Nummer")});
+                // A transaction deleted on another workstation meanwhile is left out.
+                if (!Data1Vorgang.NoMatch()) druck.Druckauswahl << Data1Vorgang.Bookmark();
+            }
+            übersicht.Close();
+        } catch (const std::exception& fehler) {
+            Fehlermeldung("Fehler beim Zusammenstellen der markierten Vorgänge!", fehler);
+            return FokusZurück();
+        }
+        if (druck.Druckauswahl.size() < 2) return FokusZurück();
+        KopfAnzeigen();
+        VorgangszeilenLaden();
+    } else {
+        if (!Data1Vorgang.isOpen() || Data1Vorgang.Eof() || Data1Vorgang.Bof()) return FokusZurück();
+        const QString kunde = KundenNr->text().trimmed();
+        if (!kunde.isEmpty()) {
+            p.KundenSuchname.clear();
+            const DruckKunde k = DruckKundenprüfung(
+                kunde, jet::Currency::fromDouble(MskZahl[1]->value().value_or(0)), MskZahl[1]->text(),
+                MskCheck1->isChecked(), AktuelleGrundeinstellungsWerte().ZahlenFormate[0]);
+            if (k.Abbrechen) return FokusZurück();
+            if (k.Gefunden) {
+                p.MailAdresseVorgabe = k.BTX;
+                p.KundenSuchname = k.Suchname;
+            }
+        }
+        druck.Druckauswahl << Data1Vorgang.Bookmark();
+    }
+    druck.Einzeldruck = !selektiv && MskCheck3->isChecked();
+    const QString art = WertAlsText(Kopfwert("Vorgangsart"));
+    const QString kontext =
+        art + "VGDruck" + (VGDruckVorgabenErweiterteSpeicherung ? KopfText(4) : QString());
+    QString hauptReport;
+    Ausgabeergebnis ergebnis = Ausgabeergebnis::Abgebrochen;
+    do {
+        p.AlleProjektArten = true;
+        p.ProjektArtNeu = 2;
+        bool abgebrochen = true;
+        DruckdialogVorgang(kontext, abgebrochen, font(), this);
+        QApplication::processEvents();
+        if (abgebrochen) return FokusZurück();
+        if (!p.Designmodus && p.Verbuchen && TolvuExportAutomatischAktiv && druck.Druckauswahl.size() == 2 &&
+            art == QLatin1String("R") && !Kopfwert("TolvuExport").toBool() &&
+            (!TolvuExportNurBeiEinzugAktiv ||
+             WertAlsText(Kopfwert("Zahlung")).contains("einzug", Qt::CaseInsensitive)))
+            NichtVerfügbar(SEPAVerwendenStattDTA ? "SEPA-Export" : "DTA-Export");
+        ergebnis = VorgangHauptausgabe(druck, art);
+        hauptReport = p.ReportDatei;
+    } while (p.Designmodus);
+    DruckFolgeausgaben(druck, hauptReport);
+    QApplication::processEvents();
+    // Nothing is posted that did not reach its destination.
+    if (p.Verbuchen && ergebnis == Ausgabeergebnis::Erledigt) {
+        GedruckteVorgängeVerbuchen(Data1Vorgang, ZuVerbuchendeVorgänge(druck));
+        KopfAnzeigen();
+        VorgangszeilenLaden();
+        TDBGrid1->reload();
+        QApplication::processEvents();
+    }
+    FokusZurück();
+}
+
+void Vorgangsmaske::ArtikelEtikettenDrucken() {
+    const QString nummer =
+        WertAlsText(Data1.isOpen() && !Data1.Eof() && !Data1.Bof() ? Data1.value("Nummer") : QVariant());
+    if (nummer.isEmpty()) return FokusZurück();
+    auto abfrage = [&](bool mitKunden) {
+        return QString("SELECT * FROM Vorgang, Vorgangszeilen") + (mitKunden ? ", Kunden" : "") +
+               ", Artikel WHERE Vorgang.Nummer =  " + nummer +
+               " AND Vorgang.Nummer = Vorgangszeilen.VorgangNr" +
+               (mitKunden ? " AND Vorgang.KundenNr = Kunden.OPKontoNr" : "") +
+               " AND Vorgangszeilen.Zeilenart = 'A' AND Vorgangszeilen.ArtikelNr = Artikel.Nummer"
+               " ORDER BY Vorgangszeilen.ZeilenNr";
+    };
+    jet::Recordset etiketten;
+    try {
+        try {
+            etiketten = HauptDatenbank.OpenRecordset(abfrage(true), jet::dbOpenDynaset, jet::dbSeeChanges,
+                                                     SperrModus);
+        } catch (const jet::JetError& fehler) {
+            // Too many fields: the labels do without the customer.
+            if (fehler.number() != 3190) throw;
+            etiketten = HauptDatenbank.OpenRecordset(abfrage(false), jet::dbOpenDynaset, jet::dbSeeChanges,
+                                                     SperrModus);
+        }
+    } catch (const std::exception& fehler) {
+        Fehlermeldung("Fehler beim Ermitteln der Artikelzeilen!", fehler);
+        return FokusZurück();
+    }
+    if (etiketten.Eof()) {
+        dialogs::message("Es sind keine Artikelzeilen in dem zu druckenden Vorgang vorhanden.");
+        etiketten.Close();
+        return FokusZurück();
+    }
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    do {
+        p.AlleProjektArten = false;
+        p.ProjektArtNeu = 1;
+        p.FeldnamenMitTabelle = true;
+        bool abgebrochen = true;
+        DruckdialogListe("VGArtikelEtikettDruck", abgebrochen, font(), this);
+        QApplication::processEvents();
+        if (abgebrochen) break;
+        AusgabeVariablen keine;
+        ReportAusgeben(etiketten, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+                       keine, p.KopienAnzahl, {this, windowTitle(), {}}, nullptr, QString());
+    } while (p.Designmodus);
+    etiketten.Close();
+    FokusZurück();
+}
+
+} // namespace zarfin
