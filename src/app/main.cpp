@@ -7,6 +7,7 @@
 #include "platform/system/GermanLocale.h"
 #include "posting/windows/VerbuchungBefehle.h"
 #include "reports/ReportDruckmodul.h"
+#include "reports/windows/ReportBefehle.h"
 #include "search/windows/Suchfenster.h"
 #include "shell/Befehlszeile.h"
 #include "shell/windows/MDIForm1.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     zarfin::HistorieBefehleRegistrieren();
     zarfin::VorgangBefehleRegistrieren();
     zarfin::VerbuchungBefehleRegistrieren();
+    zarfin::ReportBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

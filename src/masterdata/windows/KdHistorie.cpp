@@ -302,8 +302,7 @@ void KdHistorie::ActiveBar21_ToolClick(const QString& werkzeug) {
     } else if (werkzeug == u"Export") {
         Exportieren();
     } else if (werkzeug == u"Drucken") {
-        // The list print dialog is not part of this version yet.
-        dialogs::message(NichtVerfügbarText("Drucken"));
+        Drucken();
     }
 }
 

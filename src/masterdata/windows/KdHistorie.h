@@ -90,6 +90,8 @@ private:
     HistorieAuswahl Auswahl() const;
     void Suchen();
     void Exportieren();
+    // The print through the report engine (KdHistorie_Drucken.cpp).
+    void Drucken();
 
     std::unique_ptr<Ui::KdHistorieInhalt> ui_;
     QMainWindow* hülle_ = nullptr;

@@ -398,10 +398,12 @@ void MaskeAllgemein::KarteDrucken() {
         TDruckAusgabeParameter& p = DruckAusgabeParameter;
         long bild = 0;
         if (Masken.Sonderelemente.HatGrafikanzeige) bild = BildHandle(Data1.value("Grafik"));
-        AusgabeVariablen variablen{{"Grafik", bild ? QVariant(qlonglong(bild)) : QVariant(), 0x20000004}};
+        AusgabeVariablen variablen{AusgabeVariable{},
+                                   {"Grafik", bild ? QVariant(qlonglong(bild)) : QVariant(), 0x20000004}};
         p.SortierungFest = true;
-        ReportAusgeben(Data1, p.ReportProjektArt, true, {Data1.Bookmark()}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
-                       variablen, p.KopienAnzahl, {this, windowTitle(), {}}, nullptr, QString());
+        ReportAusgeben(Data1, p.ReportProjektArt, true, {QByteArray(), Data1.Bookmark()}, p.Designmodus,
+                       p.ReportDatei, p.AusgabeZiel, variablen, p.KopienAnzahl, {this, windowTitle(), {}},
+                       nullptr, QString());
     } while (DruckAusgabeParameter.Designmodus);
     TDBGrid1->view()->setFocus();
 }
@@ -432,15 +434,17 @@ void MaskeAllgemein::BriefeDrucken() {
         p.SortierungFest = true;
         AusgabeVariablen keine;
         const TDruckAusgabeParameter kopie = p;
-        ReportAusgeben(Data1, p.ReportProjektArt, true, {Data1.Bookmark()}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
-                       keine, p.KopienAnzahl, {this, windowTitle(), {}}, nullptr, QString());
+        ReportAusgeben(Data1, p.ReportProjektArt, true, {QByteArray(), Data1.Bookmark()}, p.Designmodus,
+                       p.ReportDatei, p.AusgabeZiel, keine, p.KopienAnzahl, {this, windowTitle(), {}},
+                       nullptr, QString());
         if (p.InHistorieSpeichern && !p.Designmodus) {
             p = kopie;
             p.AusgabeZiel = 2;
             p.HistorienVorschau = true;
             AktuellesDruckmodul().optionSetzen(LLJobHandle, 135, 0);
-            ReportAusgeben(Data1, p.ReportProjektArt, true, {Data1.Bookmark()}, p.Designmodus, p.ReportDatei,
-                           p.AusgabeZiel, keine, p.KopienAnzahl, {this, windowTitle(), {}}, nullptr, QString());
+            ReportAusgeben(Data1, p.ReportProjektArt, true, {QByteArray(), Data1.Bookmark()}, p.Designmodus,
+                           p.ReportDatei, p.AusgabeZiel, keine, p.KopienAnzahl, {this, windowTitle(), {}},
+                           nullptr, QString());
             p.HistorienVorschau = false;
             AktuellesDruckmodul().optionSetzen(LLJobHandle, 135,
                                                IniLesen("Window State", "VorschauSofortAnzeigeform", "0") == "1" ? -1 : 0);

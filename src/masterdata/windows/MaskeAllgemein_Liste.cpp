@@ -12,6 +12,7 @@
 #include "masterdata/windows/Detailgrids.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
 #include "ui/windows/clsGrid.h"
