@@ -63,6 +63,7 @@ Ausgabeergebnis WasserzeichenExemplareAusgeben(Vorgangsdruck& druck, bool Hauptr
 
 Ausgabeergebnis VorgangHauptausgabe(Vorgangsdruck& druck, const QString& Vorgangsart) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    druck.DialogKopien = p.KopienAnzahl;
     p.KopieNr = 1;
     if (druck.Einzeldruck && p.AusgabeZiel == 1) return WasserzeichenExemplareAusgeben(druck, true);
     if (Vorgangsart == QLatin1String("R") && p.AusgabeZiel == 8 && p.MailVersand) {
@@ -72,11 +73,9 @@ Ausgabeergebnis VorgangHauptausgabe(Vorgangsdruck& druck, const QString& Vorgang
     return VorgangReportAusgeben(druck);
 }
 
-void DruckFolgeausgaben(Vorgangsdruck& druck, const QString& HauptReportDatei) {
+void DruckFolgeausgaben(Vorgangsdruck& druck, QString HauptReportDatei) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     if (p.AusgabeZiel != 1) return;
-    // The parcel line counts the packages the user asked for, whatever the outputs below leave.
-    const std::int16_t pakete = p.KopienAnzahl;
     const long hauptArt = p.ReportProjektArt;
     for (size_t k = 0; k < 4; ++k) {
         if (p.ZusatzKopien[k] <= 0 || p.ZusatzFormulare[k].isEmpty()) continue;
@@ -105,7 +104,8 @@ void DruckFolgeausgaben(Vorgangsdruck& druck, const QString& HauptReportDatei) {
         VorgangReportAusgeben(druck);
     }
     if (!DpdExportFreigabe) return;
-    p.KopienAnzahl = pakete;
+    // The parcel line counts the copies the user asked for, whatever the outputs left.
+    p.KopienAnzahl = druck.DialogKopien;
     // One line per printed transaction, in the order of the print.
     jet::Recordset satz = druck.Vorgang.Clone();
     for (qsizetype i = 1; i < druck.Druckauswahl.size(); ++i) {

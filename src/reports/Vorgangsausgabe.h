@@ -17,6 +17,7 @@ struct Vorgangsdruck {
     QList<QByteArray> Druckauswahl{QByteArray()};
     ReportAufrufer Aufrufer;
     bool Einzeldruck = false;
+    std::int16_t DialogKopien = 1;   // the copies the dialog asked for: the parcel count
 };
 
 // One call of ReportAusgeben over the chosen transactions with the print settings.
@@ -32,8 +33,9 @@ Ausgabeergebnis WasserzeichenExemplareAusgeben(Vorgangsdruck& druck, bool Hauptr
 Ausgabeergebnis VorgangHauptausgabe(Vorgangsdruck& druck, const QString& Vorgangsart);
 
 // After printer output: the additional forms, the additional PDF of the main
-// report and the parcel-service line of the current transaction.
-void DruckFolgeausgaben(Vorgangsdruck& druck, const QString& HauptReportDatei);
+// report and a parcel-service line per transaction. The main report's file is
+// taken by value: the additional forms overwrite the settings' report file.
+void DruckFolgeausgaben(Vorgangsdruck& druck, QString HauptReportDatei);
 
 // The bookmarks to post: those of the print, without the empty index 0.
 std::vector<QByteArray> ZuVerbuchendeVorgänge(const Vorgangsdruck& druck);

@@ -53,6 +53,7 @@ int AufnahmeUi::printPages(QWidget*, const report::RenderedPages& pages, const r
     printer.setOutputFileName(druckerPdf);
     printer.setCopyCount(copies);
     gedruckteKopien = copies;
+    ++druckaufträge;
     return report::SeitenDrucken(printer, pages) ? 0 : report::result::Drucker;
 }
 

@@ -32,6 +32,7 @@ public:
     QString druckerPdf;        // the printer writes this PDF
     std::optional<QString> rtfErgebnis;   // the RTF editor confirms with this text; nothing: cancelled
     int gedruckteKopien = 0;
+    int druckaufträge = 0;
 
     bool progress(const QString& text, int percent) override;
     bool optionsDialog(QWidget* owner, const QString& title, const QString& text, report::PrintOptions& o) override;

@@ -36,7 +36,7 @@ using druckfenster::Zeile;
 
 } // namespace
 
-DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
+DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(parent) {
     setObjectName("DruckLL");
     setWindowTitle(QStringLiteral("Druckausgabe"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -235,7 +235,7 @@ void DruckLL::SerienMailSetzen() {
 
 bool DruckLL::event(QEvent* e) {
     if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) aktivieren();
-    return QDialog::event(e);
+    return Druckfenster::event(e);
 }
 
 void DruckLL::aktivieren() {
@@ -285,20 +285,10 @@ void DruckLL::historieKlick() {
         w->setEnabled(HistorieSpeichern->isChecked());
 }
 
-void DruckLL::reject() { knopfKlick(0); }
-
 void DruckLL::knopfKlick(int i) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    if (i <= 3) {
-        tag_.clear();
-        abbruch_ = false;
-        listenTag_ = i;
-    }
+    if (schließen(i) && i == 0) return;
     switch (i) {
-    case 0:
-        abbruch_ = true;
-        done(QDialog::Rejected);
-        return;
     case 4: dateiWählen(); return;
     case 5: return;   // the customers' addresses need the search list, which this area cannot reach
     case 6: mailTextZeigen(true); return;
@@ -311,10 +301,7 @@ void DruckLL::knopfKlick(int i) {
     }
     default: break;
     }
-    if (i == 3 && p.AlleProjektArten && !druckfenster::NeueProjektArtWählen(commask[3]->text())) return;
-    if (Kopien->text().trimmed().isEmpty()) Kopien->setText(QStringLiteral("1"));
-    if (QListWidgetItem* gewählt = List1->currentItem(); gewählt && gewählt->isSelected()) tag_ = gewählt->text();
-    p.AusgabeWährungNr = Währung->currentIndex() <= 0 ? -1 : Währung->currentData().toLongLong();
+    if (!übernehmen(i, *List1, *Kopien, *Währung, commask[3]->text())) return;
     if (p.InHistorieSpeichern) {
         p.InHistorieSpeichern = false;
         if (i == 1 && HistorieSpeichern->isChecked()) {
@@ -351,14 +338,8 @@ bool DruckLL::eventFilter(QObject* objekt, QEvent* e) {
         dateiWählen();
         return true;
     }
-    if (objekt == List1 && e->type() == QEvent::KeyRelease) {
-        const auto* taste = static_cast<QKeyEvent*>(e);
-        if (taste->key() == Qt::Key_Delete && List1->currentItem()) {
-            druckfenster::ReportlisteTaste(*List1, taste->modifiers() & Qt::ControlModifier);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, e);
+    if (objekt == List1 && druckfenster::ReportlisteTaste(*List1, e)) return true;
+    return Druckfenster::eventFilter(objekt, e);
 }
 
 void DruckdialogListe(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont, QWidget* besitzer) {

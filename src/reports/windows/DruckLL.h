@@ -4,8 +4,7 @@
 #pragma once
 
 #include "reports/DruckdialogListe.h"
-
-#include <QDialog>
+#include "reports/windows/Druckfenster.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,18 +17,12 @@ class QRadioButton;
 
 namespace zarfin {
 
-class DruckLL : public QDialog {
+class DruckLL : public druckfenster::Druckfenster {
     Q_OBJECT
 public:
     // Loading applies the display font, so it comes with the construction.
     explicit DruckLL(const QFont& AnzeigeFont, QWidget* parent = nullptr);
     ~DruckLL() override;
-
-    bool Druckabbruch() const { return abbruch_; }
-    int AusgabeZielRpt() const { return ziel_; }
-    // The text of the entry chosen on closing, and the closing button's index.
-    QString Tag() const { return tag_; }
-    int ListenTag() const { return listenTag_; }
 
     void RahmenTitelSetzen(const QString& titel);
     void EinträgeSetzen(const QStringList& einträge, int auswahl);
@@ -42,7 +35,6 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* objekt, QEvent* e) override;
-    void reject() override;
 
 private:
     void aktivieren();
@@ -74,11 +66,6 @@ private:
     QComboBox* HistorieVerfasser;
     QLineEdit* HistorieBemerkung;
     QPushButton* commask[8];
-
-    bool abbruch_ = false;
-    int ziel_ = 0;
-    QString tag_;
-    int listenTag_ = 0;
 };
 
 // The print dialog of every output that is not a transaction document. The

@@ -86,7 +86,7 @@ template <typename... W> void freigeben(bool an, W*... w) {
 
 } // namespace
 
-DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : QDialog(parent) {
+DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(parent) {
     setObjectName("DruckLLVorgang");
     setWindowTitle(QStringLiteral("Druckausgabe"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -373,7 +373,7 @@ DruckdialogVorgangWahl DruckLLVorgang::Wahl() const {
 
 bool DruckLLVorgang::event(QEvent* e) {
     if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) aktivieren();
-    return QDialog::event(e);
+    return Druckfenster::event(e);
 }
 
 void DruckLLVorgang::aktivieren() {
@@ -412,22 +412,10 @@ void DruckLLVorgang::formatKlick(int k) {
     commask[9]->setEnabled((k == 0 || k == 1) && Art[3]->isChecked());
 }
 
-void DruckLLVorgang::reject() {
-    knopfKlick(0);
-}
-
 void DruckLLVorgang::knopfKlick(int i) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    if (i <= 3) {
-        tag_.clear();
-        abbruch_ = false;
-        listenTag_ = i;
-    }
+    if (schließen(i) && i == 0) return;
     switch (i) {
-    case 0:
-        abbruch_ = true;
-        done(QDialog::Rejected);
-        return;
     case 4:
         dateiWählen(Exportdatei, false);
         return;
@@ -455,13 +443,7 @@ void DruckLLVorgang::knopfKlick(int i) {
     default:
         break;
     }
-    if (i == 3 && p.AlleProjektArten &&
-        !druckfenster::NeueProjektArtWählen(QStringLiteral("Neuer Report als")))
-        return;
-    if (Kopien->text().trimmed().isEmpty()) Kopien->setText(QStringLiteral("1"));
-    if (QListWidgetItem* gewählt = List1->currentItem(); gewählt && gewählt->isSelected())
-        tag_ = gewählt->text();
-    p.AusgabeWährungNr = Währung->currentIndex() <= 0 ? -1 : Währung->currentData().toLongLong();
+    if (!übernehmen(i, *List1, *Kopien, *Währung, QStringLiteral("Neuer Report als"))) return;
     ERechnungVersion = ZFVersion->currentText();
     EinstellungSchreiben(QStringLiteral("ZUGFeRDVersion"), ERechnungVersion);
     done(QDialog::Accepted);
@@ -507,17 +489,11 @@ bool DruckLLVorgang::eventFilter(QObject* objekt, QEvent* e) {
         else if (objekt == EMailText)
             mailTextVergrößern(!mailTextGroß_);
         else
-            return QDialog::eventFilter(objekt, e);
+            return Druckfenster::eventFilter(objekt, e);
         return true;
     }
-    if (objekt == List1 && e->type() == QEvent::KeyRelease) {
-        const auto* taste = static_cast<QKeyEvent*>(e);
-        if (taste->key() == Qt::Key_Delete && List1->currentItem()) {
-            druckfenster::ReportlisteTaste(*List1, taste->modifiers() & Qt::ControlModifier);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, e);
+    if (objekt == List1 && druckfenster::ReportlisteTaste(*List1, e)) return true;
+    return Druckfenster::eventFilter(objekt, e);
 }
 
 void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont,

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "reports/DruckdialogVorgang.h"
-
-#include <QDialog>
+#include "reports/windows/Druckfenster.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,18 +17,12 @@ class QRadioButton;
 
 namespace zarfin {
 
-class DruckLLVorgang : public QDialog {
+class DruckLLVorgang : public druckfenster::Druckfenster {
     Q_OBJECT
 public:
     // Loading applies the display font, so it comes with the construction.
     explicit DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent = nullptr);
     ~DruckLLVorgang() override;
-
-    bool Druckabbruch() const { return abbruch_; }
-    int AusgabeZielRpt() const { return ziel_; }
-    // The text of the entry chosen on closing, and the closing button's index.
-    QString Tag() const { return tag_; }
-    int ListenTag() const { return listenTag_; }
 
     void RahmenTitelSetzen(const QString& titel);
     // The report files; the additional forms offer the same entries.
@@ -41,7 +34,6 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* objekt, QEvent* e) override;
-    void reject() override;
 
 private:
     void aktivieren();
@@ -76,10 +68,6 @@ private:
     QComboBox* Währung;
     QPushButton* commask[11];
 
-    bool abbruch_ = false;
-    int ziel_ = 0;
-    QString tag_;
-    int listenTag_ = 0;
     bool mailTextGroß_ = false;
 };
 

@@ -8,11 +8,33 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace zarfin::druckfenster {
+
+bool Druckfenster::schließen(int knopf) {
+    if (knopf > 3) return false;
+    tag_.clear();
+    abbruch_ = knopf == 0;
+    listenTag_ = knopf;
+    if (abbruch_) done(QDialog::Rejected);
+    return true;
+}
+
+bool Druckfenster::übernehmen(int knopf, const QListWidget& liste, QLineEdit& kopien, const QComboBox& währung,
+                              const QString& popupTitel) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (knopf == 3 && p.AlleProjektArten && !NeueProjektArtWählen(popupTitel)) return false;
+    if (kopien.text().trimmed().isEmpty()) kopien.setText(QStringLiteral("1"));
+    if (QListWidgetItem* gewählt = liste.currentItem(); gewählt && gewählt->isSelected()) tag_ = gewählt->text();
+    p.AusgabeWährungNr = währung.currentIndex() <= 0 ? -1 : währung.currentData().toLongLong();
+    return true;
+}
 
 QPushButton* Knopf(QWidget* eltern, int i, const char* text, const char* tipp) {
     auto* k = new QPushButton(QString::fromUtf8(text), eltern);
@@ -43,16 +65,20 @@ bool NeueProjektArtWählen(const QString& titel) {
     return true;
 }
 
-void ReportlisteTaste(QListWidget& liste, bool strg) {
+bool ReportlisteTaste(QListWidget& liste, QEvent* e) {
+    if (e->type() != QEvent::KeyRelease) return false;
+    const auto* taste = static_cast<QKeyEvent*>(e);
+    if (taste->key() != Qt::Key_Delete || !liste.currentItem()) return false;
     const QString pfad = ReportOrdner + EintragDateiname(liste.currentItem()->text());
-    if (strg) {
+    if (taste->modifiers() & Qt::ControlModifier) {
         DruckerzuordnungZurücksetzen(pfad);
-        return;
+        return true;
     }
-    if (!ReportdateiMitBegleitdateienLöschen(pfad)) return;
+    if (!ReportdateiMitBegleitdateienLöschen(pfad)) return true;
     const int zeile = liste.currentRow();
     delete liste.takeItem(zeile);
     liste.setCurrentRow(std::min(zeile, liste.count() - 1));
+    return true;
 }
 
 std::optional<QString> ExportdateiWählen(const QString& titel, const QString& beschriftung,

@@ -30,7 +30,7 @@ namespace zarfin {
 
 void Vorgangsmaske::VorgangDrucken() {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    Vorgangsdruck druck{Data1Vorgang, {QByteArray()}, {this, windowTitle(), {}}, false};
+    Vorgangsdruck druck{Data1Vorgang, {QByteArray()}, {this, windowTitle(), {}}, false, 1};
     const bool selektiv = MskCheck2->isChecked();
     if (selektiv) {
         const QList<QByteArray> markiert = TDBGrid1->selectedBookmarks();
