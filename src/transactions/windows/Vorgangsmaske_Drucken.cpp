@@ -21,6 +21,7 @@
 #include "reports/windows/DruckLLVorgang.h"
 #include "shell/windows/Aufrufe.h"
 #include "transactions/Druckkundenpruefung.h"
+#include "transactions/Etikettenabfrage.h"
 #include "ui/GridGrundeinstellung.h"
 
 #include <QApplication>
@@ -115,14 +116,7 @@ void Vorgangsmaske::ArtikelEtikettenDrucken() {
     const QString nummer =
         WertAlsText(Data1.isOpen() && !Data1.Eof() && !Data1.Bof() ? Data1.value("Nummer") : QVariant());
     if (nummer.isEmpty()) return FokusZurück();
-    auto abfrage = [&](bool mitKunden) {
-        return QString("SELECT * FROM Vorgang, Vorgangszeilen") + (mitKunden ? ", Kunden" : "") +
-               ", Artikel WHERE Vorgang.Nummer =  " + nummer +
-               " AND Vorgang.Nummer = Vorgangszeilen.VorgangNr" +
-               (mitKunden ? " AND Vorgang.KundenNr = Kunden.OPKontoNr" : "") +
-               " AND Vorgangszeilen.Zeilenart = 'A' AND Vorgangszeilen.ArtikelNr = Artikel.Nummer"
-               " ORDER BY Vorgangszeilen.ZeilenNr";
-    };
+    auto abfrage = [&](bool mitKunden) { return ArtikelEtikettenSQL(nummer, mitKunden); };
     jet::Recordset etiketten;
     try {
         try {
