@@ -270,7 +270,7 @@ void MaskeAllgemein::StücklisteNeuRechnen() {
         return;
     }
     jet::Currency ekSumme;
-    // The grid shows the lines joined with their articles, read-only: their numbers stay as they are.
+    // The lines are numbered anew where the bill of material can be written.
     const std::optional<jet::Currency> neu =
         StücklistenPreisBerechnen(Details->DataGrid[0], jet::Currency::fromDouble(preis->value().value_or(0)), ekSumme,
                                   Details->DataGrid[0].Updatable(), nullptr, 1);

@@ -31,6 +31,7 @@ const QHash<int, QString>& texts() {
                         "Beziehung doppelte Werte erzeugen würden."},
         {kFileNotFound, "Die Datei '%1' wurde nicht gefunden."},
         {kReadOnly, "Aktualisierung nicht möglich. Die Datenbank oder das Objekt ist schreibgeschützt."},
+        {kFieldNotUpdatable, "Feld kann nicht aktualisiert werden."},
         {kNoTransaction, "CommitTrans oder Rollback ohne vorheriges BeginTrans."},
         {kDiskFull, "Nicht genügend Speicherplatz auf dem Datenträger."},
         {kDiskError, "Datenträger- oder Netzwerkfehler."},

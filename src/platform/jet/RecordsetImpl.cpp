@@ -281,7 +281,10 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
                         if (i == 0) r->table_ = bt;
                     }
                 r->fetchColumns_.append(quoteId(f->sourceField));
-            } else oneTable = false;
+            } else {
+                oneTable = false;
+                r->fetchColumns_.append(QString()); // a computed column: nothing to write
+            }
             r->fields.append(f);
         }
         // Jet names a field that two joined tables share after its table: "Kunden.KdNr".
@@ -320,9 +323,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
         } else r->base_ = quoteId(r->table_->schema) + '.' + quoteId(r->table_->storedName);
     }
     r->type = type;
-    r->updatable = !readOnly && type == dbOpenTable
-                       ? true
-                       : (!readOnly && type == dbOpenDynaset && !r->keyset_->materialized && r->rowSql_.isEmpty());
+    // A join keyed on its first table (each of its rows at most once, as the many
+    // side of a one-to-many join) writes that table's fields, as Jet did.
+    r->updatable = !readOnly && (type == dbOpenTable || (type == dbOpenDynaset && !r->keyset_->materialized));
     if (type == dbOpenTable) {
         // Opening and Seek need no keys: they are read when a position is first asked for.
         r->keyset_->unread = true;
@@ -455,6 +458,7 @@ void RecordsetImpl::buildKeyset() {
     if (!rowSql_.isEmpty() && !(keyed && distinctKeys(k.keys, largest))) {
         // This join repeats or misses rows of its first table: they cannot be told apart by its key.
         k.materialized = true;
+        updatable = false;
         rowSql_.clear();
         fetch_ = Statement();
         buildKeyset();
@@ -576,6 +580,9 @@ void RecordsetImpl::setValue(int c, const QVariant& v) {
     if (editMode_ == dbEditNone) raise(kUpdateWithoutEdit);
     const FieldData& f = *fields[c];
     if (f.attributes & dbAutoIncrField) raise(kInvalidOperation);
+    // Of a join only the first table's own fields are written.
+    if (fetchColumns_.value(c).isEmpty() || (!rowSql_.isEmpty() && !sameName(f.sourceTable, table_->name)))
+        raise(kFieldNotUpdatable, f.name);
     if (f.type == dbText && f.size > 0 && !v.isNull() && v.toString().size() > f.size) raise(kFieldTooSmall, f.name);
     buffer_[c] = v;
     dirty_[c] = true;

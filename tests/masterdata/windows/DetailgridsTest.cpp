@@ -103,8 +103,7 @@ TEST_F(Detailfenster, BillOfMaterialLoadsOnItsPageForTheRecordShown) {
     EXPECT_TRUE(stückliste()->columnSet().allowUpdate);
     EXPECT_TRUE(stückliste()->columnSet().allowAddNew);
 
-    // The bill of material over its article join is read-only in our engine;
-    // the supplier prices show the row checks and the link to the article.
+    // The supplier prices show the row checks and the link to the article.
     seite(1);
     grid::TDBGrid* preise = f->Maskenfläche->MskGrid(1);
     ASSERT_TRUE(f->Details->DetailGeladen[1]);
@@ -134,6 +133,32 @@ TEST_F(Detailfenster, BillOfMaterialLoadsOnItsPageForTheRecordShown) {
     EXPECT_FALSE(f->Details->DetailGeladen[0]);
     seite(3);
     EXPECT_EQ(f->Details->DataGrid[0].RecordCount(), f->AktuellerSchlüssel.toString() == "Z" ? 1 : 0);
+}
+
+TEST_F(Detailfenster, BillOfMaterialRowsAreCheckedAndWrittenThroughTheArticleJoin) {
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(0);
+    f->ActiveBar21_ToolClick("Ändern");
+    grid::GridModel* m = g->model();
+    const int artikel = g->columnSet().indexOf("ArtikelNr"), menge = g->columnSet().indexOf("Menge");
+    const int neu = int(m->addNewRow());
+    zelle(g, neu, "ArtikelNr");
+    m->setData(m->index(neu, artikel), "H'1");
+    m->setData(m->index(neu, menge), "3");
+    EXPECT_EQ(m->update(), grid::Outcome::Cancelled);
+    ASSERT_FALSE(d->shown().empty());
+    EXPECT_EQ(d->shown().back().text, "Der gewählte Stücklisten-Artikel ist der Haupt-Artikel!\r\rBitte korrigieren Sie die Eingabe!");
+    m->setData(m->index(neu, artikel), "Z");
+    EXPECT_EQ(m->update(), grid::Outcome::Done);
+    EXPECT_EQ(m->value(neu, g->columnSet().indexOf("Bezeichnung")).toString(), "Teil Z");
+    EXPECT_EQ(wert("SELECT LfdNr FROM Stückliste WHERE HauptArtikelNr = 'H''1' AND ArtikelNr = 'Z'"), "2");
+
+    // A changed quantity is written to the line; the article's own fields stay.
+    zelle(g, 0, "Menge");
+    m->setData(m->index(0, menge), "5");
+    EXPECT_EQ(m->update(), grid::Outcome::Done);
+    EXPECT_EQ(wert("SELECT Menge FROM Stückliste WHERE HauptArtikelNr = 'H''1' AND ArtikelNr = 'T'"), "5");
+    EXPECT_EQ(m->setData(m->index(0, g->columnSet().indexOf("Bezeichnung")), "anders"), false);
 }
 
 TEST_F(Detailfenster, F7CopiesTheBillOfMaterialOfTheChosenArticle) {

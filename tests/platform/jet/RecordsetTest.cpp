@@ -217,30 +217,31 @@ TEST_F(JoinTest, JoinOnItsFirstTableListsOrdersFiltersAndComputes) {
     struct Case {
         const char* sql;
         QStringList rows;
+        bool updatable; // each row of the first table once
     } cases[] = {
         {"SELECT Auftrag.*, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag LEFT JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr "
          "WHERE Betrag < 50 ORDER BY Kunden.Name DESC, Betrag",
-         {"3|Müller|10", "4|Meier|40", "2|Abel|20"}},
+         {"3|Müller|10", "4|Meier|40", "2|Abel|20"}, true},
         {"SELECT a.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag AS a INNER JOIN Kunden ON Kunden.KdNr = a.KdNr "
          "ORDER BY Doppelt DESC",
-         {"1|Meier|199", "4|Meier|40", "2|Abel|20", "3|Müller|10"}},
+         {"1|Meier|199", "4|Meier|40", "2|Abel|20", "3|Müller|10"}, true},
         {"SELECT TOP 1 Auftrag.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag, Kunden WHERE Kunden.KdNr = Auftrag.KdNr "
          "AND Kunden.Name LIKE 'm*' ORDER BY Auftrag.Nr DESC",
-         {"4|Meier|40"}},
+         {"4|Meier|40"}, true},
         // Customer 2 stands twice for its two orders: the rows are kept as the join gives them.
         {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden LEFT JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
          "ORDER BY Kunden.KdNr, Betrag",
-         {"1|Müller|5", "2|Meier|20", "2|Meier|99.5", "3|Schulz|", "4|Abel|10", "5|Zander|"}},
+         {"1|Müller|5", "2|Meier|20", "2|Meier|99.5", "3|Schulz|", "4|Abel|10", "5|Zander|"}, false},
         // Of customer 2's orders the condition chose one: its row shows that order, not the other.
         {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden INNER JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
          "WHERE Auftrag.Betrag < 50 ORDER BY Kunden.Name",
-         {"4|Abel|10", "2|Meier|20", "1|Müller|5"}},
+         {"4|Abel|10", "2|Meier|20", "1|Müller|5"}, true},
     };
     for (const auto& c : cases) {
         Recordset rs = db.OpenRecordset(c.sql, dbOpenDynaset);
         EXPECT_EQ(rs.RecordCount(), c.rows.size()) << c.sql;
         EXPECT_EQ(rows(rs, {"Nr", "Name", "Doppelt"}), c.rows) << c.sql;
-        EXPECT_FALSE(rs.Updatable()) << c.sql;
+        EXPECT_EQ(rs.Updatable(), c.updatable) << c.sql;
     }
 }
 
@@ -256,7 +257,6 @@ TEST_F(JoinTest, KeyedJoinReadsRowsWhenShownAndKeepsItsBookmarks) {
     Recordset copy = rs.Clone();
     copy.setBookmark(mark);
     EXPECT_EQ(copy.value("Name").toString(), "Maier") << "the row is read when it is shown";
-    EXPECT_EQ(errorOf([&] { copy.Edit(); }), kReadOnly);
     EXPECT_EQ(errorOf([&] { rs.FindFirst("Name = 'Abel'"); }), kNotSupported);
     rs.Requery();
     EXPECT_EQ(rs.RecordCount(), 5);
@@ -333,6 +333,34 @@ TEST_F(RecordsetTest, TableRecordsetReadsItsKeysWhenAPositionIsNeeded) {
     leer.setIndex("PrimaryKey");
     EXPECT_TRUE(leer.Bof() && leer.Eof());
     EXPECT_EQ(leer.AbsolutePosition(), -1);
+}
+
+// As Jet's one-to-many joins: the many side's own fields are written through
+// the join, the one side's and computed ones are not.
+TEST_F(JoinTest, JoinWritesOnlyTheFieldsOfItsFirstTable) {
+    Recordset rs = db.OpenRecordset("SELECT Auftrag.*, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag LEFT JOIN Kunden "
+                                    "ON Kunden.KdNr = Auftrag.KdNr ORDER BY Nr");
+    ASSERT_TRUE(rs.Updatable());
+    rs.Edit();
+    EXPECT_EQ(errorOf([&] { rs.setValue("Name", "Anders"); }), kFieldNotUpdatable);
+    EXPECT_EQ(errorOf([&] { rs.setValue("Doppelt", 1); }), kFieldNotUpdatable);
+    rs.setValue("KdNr", "4");
+    rs.Update();
+    EXPECT_EQ(rs.value("Name").toString(), "Abel") << "the row shows the other customer at once";
+
+    rs.AddNew();
+    rs.setValue("KdNr", "3");
+    rs.setValue("Betrag", 7);
+    rs.Update();
+    rs.Requery();
+    EXPECT_EQ(rows(rs, {"Nr", "Name", "Doppelt"}), QStringList({"1|Abel|199", "2|Abel|20", "3|Müller|10", "4|Meier|40", "5|Schulz|14"}));
+
+    rs.MoveFirst();
+    rs.Delete();
+    Recordset kunden = db.OpenRecordset("SELECT Count(*) AS n FROM Kunden", dbOpenSnapshot);
+    EXPECT_EQ(kunden.value("n").toInt(), 5) << "deleting a joined row deletes the order alone";
+    Recordset aufträge = db.OpenRecordset("SELECT Count(*) AS n FROM Auftrag", dbOpenSnapshot);
+    EXPECT_EQ(aufträge.value("n").toInt(), 4);
 }
 
 // A seek reaches a row inserted by SQL after the table was opened; its bookmark holds in a clone.
