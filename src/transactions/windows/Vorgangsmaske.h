@@ -136,8 +136,6 @@ public:
     void VorgangBerechnen(bool ZeilenNeuNummerieren);
     // The shipping inputs and the customer's shipping terms the totals pass reads.
     Versandangaben KopfVersandangaben() const;
-    // The totals of the last pass into the header inputs.
-    void KopfSummenZeigen();
     void ZeileEinfügen(std::int16_t ZeilenNr);
     void ZeilenRTFTextBearbeiten(QString& Text);
     void Command1_Click(int Index);

@@ -548,13 +548,15 @@ void Vorgangsmaske::VertreterProvisionVorgeben() {
 
 void Vorgangsmaske::KopfSummenAnzeigen() {
     // Saving takes the inputs into the row, so they must show what the totals
-    // pass wrote there; shipping typed by hand stays as typed.
+    // pass wrote there; of shipping typed by hand it completes the other amount.
+    const bool aktiv = EreignisseAktiv;
+    EreignisseAktiv = false;
     for (const Eingabe& e : kZahlen) {
-        const bool summe = e.index == 0 || e.index == 1 || e.index == 5 || e.index == 7 || e.index == 12 ||
-                           e.index == 15 || e.index == 17 || e.index == 18 ||
-                           ((e.index == 4 || e.index == 6) && !VersandkostenManuellAktiv);
+        const bool summe = e.index == 0 || e.index == 1 || (e.index >= 4 && e.index <= 7) || e.index == 12 ||
+                           e.index == 15 || e.index == 17 || e.index == 18;
         if (summe) MskZahl[e.index]->setVariantValue(Data1Vorgang.value(QString::fromUtf8(e.feld)));
     }
+    EreignisseAktiv = aktiv;
 }
 
 void Vorgangsmaske::MskZahl_Change(int index) {

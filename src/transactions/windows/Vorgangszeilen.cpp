@@ -311,7 +311,6 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
     } catch (const std::exception& fehler) {
         Protokollieren("VorgangBerechnen", fehler);
     }
-    KopfSummenZeigen();
     modell->refresh();
 }
 
@@ -329,18 +328,6 @@ Versandangaben Vorgangsmaske::KopfVersandangaben() const {
     return v;
 }
 
-void Vorgangsmaske::KopfSummenZeigen() {
-    if (!MskZahl[0]) return;
-    const std::pair<int, jet::Currency> beträge[] = {
-        {0, Summen.GesamtNetto},     {1, Summen.GesamtBrutto},     {7, Summen.GesamtUSt},
-        {4, Summen.VersandNetto},    {5, Summen.VersandUSt},       {6, Summen.VersandBrutto},
-        {12, Summen.GesamtProvision}, {17, Summen.GesamtProvision2}, {15, Summen.GesamtEK}};
-    const bool aktiv = EreignisseAktiv;
-    EreignisseAktiv = false;
-    for (const auto& [index, betrag] : beträge) MskZahl[std::size_t(index)]->setValue(betrag.toDouble());
-    MskZahl[18]->setValue(double(Summen.GesamtGewicht));
-    EreignisseAktiv = aktiv;
-}
 
 void Vorgangsmaske::TDBGrid2_Error(int fehler, int* antwort) {
     if (fehler == grid::kDataErrorDeleteSelection && TDBGrid2->selectedCount() > 1) {
