@@ -4,6 +4,8 @@
 #include "platform/jet/Recordset.h"
 #include "ui/GridGrundeinstellung.h"
 
+#include <QLayout>
+
 namespace zarfin {
 
 namespace {
@@ -17,6 +19,12 @@ void GridGrundeinstellung(qint16 StammTabelle, const jet::Recordset& RecSet, gri
     QList<FeldTyp> felder;
     if (RecSet.isOpen())
         for (const jet::Field& f : RecSet.Fields()) felder.append({f.Name(), f.Type()});
+    // A grid on a page not shown yet has not been laid out: lay out its window
+    // first, so the preset widths follow the grid's real width.
+    QList<QWidget*> fenster;
+    for (QWidget* w = GridObjekt->parentWidget(); w; w = w->parentWidget()) fenster.prepend(w);
+    for (QWidget* w : fenster)
+        if (w->layout()) w->layout()->activate();
     if (WährendAufbauAusblenden) GridObjekt->setVisible(false);
     GridObjekt->setColumnSet(GridGrundeinstellung(StammTabelle, GridObjekt->columnSet(), felder, SortFeld, SortRichtung,
                                                   AlleSpaltenZeigen, double(GridObjekt->width()) * kTwipsProPixel,
