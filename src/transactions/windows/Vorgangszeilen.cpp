@@ -10,6 +10,7 @@
 #include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 
 namespace zarfin {
 
@@ -57,19 +59,21 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     bereich->addWidget(TDBGrid2, 1);
     auto* knöpfe = new QVBoxLayout;
     bereich->addLayout(knöpfe);
-    const std::pair<const char*, const char*> knopf[] = {
-        {"Zeile nach unten verschieben", "Pfeilunten.ico"},
-        {"Zeile nach oben verschieben", "Pfeiloben.ico"},
-        {"Auswahl der alternativen Rechnungsanschrift", ""},
-        {"Auswahl der alternativen Lieferanschrift", ""},
-        {"Preisinformationen für eine Artikelzeile anzeigen", "Info32.ico"},
-        {"Provisionsschlüssel für die aktuelle Zeile bearbeiten", "ListeProvision32.ico"}};
+    // Tooltip, picture and the picture file's ending; a picture missing from the
+    // graphics folder comes from the icon theme.
+    const std::array<std::array<const char*, 3>, 6> knopf = {{
+        {"Zeile nach unten verschieben", "Pfeilunten", ".ico"},
+        {"Zeile nach oben verschieben", "Pfeiloben", ".ico"},
+        {"Auswahl der alternativen Rechnungsanschrift", "", ""},
+        {"Auswahl der alternativen Lieferanschrift", "", ""},
+        {"Preisinformationen für eine Artikelzeile anzeigen", "Info", "32.ico"},
+        {"Provisionsschlüssel für die aktuelle Zeile bearbeiten", "ListeProvision", "32.ico"}}};
     for (int i = 0; i < 6; ++i) {
         if (i == 5 && !SeparateProvisionsDialogeAnzeigen) break;
         auto* k = new QPushButton(seite);
         k->setObjectName(QString("Command1_%1").arg(i));
-        k->setToolTip(QString::fromUtf8(knopf[i].first));
-        if (*knopf[i].second) k->setIcon(QIcon(GrafikOrdner + QString::fromUtf8(knopf[i].second)));
+        k->setToolTip(QString::fromUtf8(knopf[i][0]));
+        if (*knopf[i][1]) k->setIcon(QIcon(bars::iconFile(GrafikOrdner, knopf[i][1], knopf[i][2])));
         else k->setText("...");
         k->setEnabled(false);
         connect(k, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
