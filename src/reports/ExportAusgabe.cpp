@@ -8,6 +8,7 @@
 #include "core/Ini.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
+#include "correspondence/Einzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
@@ -53,7 +54,40 @@ QString mitSchrägstrichen(QString pfad) {
 
 QString mailTextErsetzen(const QString& text, const jet::Recordset& vorgang) {
     const jet::Recordset* kunde = KundenSatz.isOpen() && !KundenSatz.Eof() && !KundenSatz.Bof() ? &KundenSatz : nullptr;
-    return text.contains('{') ? TextVariablenErsetzen(text, vorgang, kunde) : text;
+    return text.contains('{') ? TextVariablenErsetzen(text, vorgang, kunde, true) : text;
+}
+
+// The form texts of row 1, read anew on every call; the letter and dunning
+// texts have placeholders of their own.
+void formulartexteEinsetzen(const jet::Recordset& vorgang, bool zeilenaufbau,
+                            const std::function<void(const QString&, const QString&)>& einsetzen) {
+    try {
+        jet::Recordset texte = HauptDatenbank.OpenRecordset("SELECT * FROM Formulartexte WHERE LfdNr = 1",
+                                                            jet::dbOpenDynaset, jet::dbReadOnly);
+        if (!texte.Eof()) {
+            for (const jet::Field& f : texte.Fields()) {
+                const QString name = f.Name();
+                if (name == u"Grafik" || name == u"LfdNr" || name.contains(u"Brief", Qt::CaseInsensitive) ||
+                    name.contains(u"Mahn", Qt::CaseInsensitive))
+                    continue;
+                const QString platzhalter = f.SourceTable() + "." + name;
+                if (name != u"ZeilenaufbauEinzelzeile") {
+                    einsetzen(platzhalter, WertAlsText(f.Value()));
+                } else if (zeilenaufbau) {
+                    QString zeilen;
+                    try {
+                        zeilen = EinzelzeilenTextErzeugen(WertAlsText(f.Value()), vorgang.value("Nummer").toInt());
+                    } catch (const std::exception&) {
+                        // Without a transaction number the lines stay out.
+                    }
+                    einsetzen(platzhalter, zeilen);
+                }
+            }
+        }
+        texte.Close();
+    } catch (const std::exception&) {
+        // Without the row the form-text placeholders stay as written.
+    }
 }
 
 } // namespace
@@ -121,12 +155,12 @@ void ExportEinrichten(long job) {
 }
 
 QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster, const jet::Recordset* zweiter,
-                              QString (*bereinigen)(const QString&)) {
+                              bool ZweiterSatz, QString (*bereinigen)(const QString&)) {
     QString text = Text;
     auto einsetzen = [&](const QString& name, const QString& wert) {
         TextErsetzen(text, "{" + name + "}", bereinigen ? bereinigen(wert) : wert);
     };
-    for (const jet::Recordset* satz : {&erster, zweiter}) {
+    for (const jet::Recordset* satz : {&erster, ZweiterSatz ? zweiter : nullptr}) {
         if (!satz || !satz->isOpen()) continue;
         for (const jet::Field& f : satz->Fields()) {
             if (!text.contains('{')) return text;
@@ -141,6 +175,8 @@ QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster,
         }
     }
     einsetzen("Allgemeines.AusgabeReportDatum", ReportDatum.toString("dd.MM.yyyy"));
+    if (text.contains(QStringLiteral("Formulartexte."), Qt::CaseInsensitive))
+        formulartexteEinsetzen(erster, ZweiterSatz, einsetzen);
     return text;
 }
 
@@ -148,7 +184,7 @@ bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     QString name = p.ExportDateiname;
     if (name.contains('{')) {
-        name = TextVariablenErsetzen(name, Vorgang, nullptr, dateiwertBereinigen);
+        name = TextVariablenErsetzen(name, Vorgang, nullptr, false, dateiwertBereinigen);
         for (QChar c : {'/', '*', '?', '<', '>'}) name.replace(c, '_');
         if (name.contains('{')) TextErsetzen(name, "{ZugferdVersion}", dateiwertBereinigen(ERechnungVersion));
         if (name.contains('{')) TextErsetzen(name, "{Kunden.Suchname}", dateiwertBereinigen(p.KundenSuchname));

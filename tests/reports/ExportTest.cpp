@@ -147,6 +147,24 @@ TEST_F(Export, PlatzhalterImDateinamenBleibenImExportordner) {
     EXPECT_FALSE(QFile::exists(dir.path() + "/../RE_R_1.pdf"));
 }
 
+// Mail texts take the company's form texts but the letter and dunning texts,
+// and the transaction's lines after the stored line layout.
+TEST_F(Export, FormtexteUndZeilenaufbauImMailtext) {
+    rechnungenAnlegen(1);
+    HauptDatenbank.Execute("UPDATE Formulartexte SET EMail = 'info@firma.de', MahnBetreff = 'Mahnung', BriefText1 = 'Brief', "
+                           "ZeilenaufbauEinzelzeile = '{Bezeichnung|1|12|links|} {Liefermenge|14|3|rechts|}'",
+                           jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+    const QString gesperrt = "{Formulartexte.MahnBetreff}{Formulartexte.BriefText1}{Formulartexte.Grafik}{Formulartexte.LfdNr}";
+    EXPECT_EQ(TextVariablenErsetzen("{Vorgang.IdentNr} {formulartexte.EMail}\r\n{Formulartexte.ZeilenaufbauEinzelzeile}\r\n" +
+                                        gesperrt, vorgang, nullptr, true),
+              "R-1 info@firma.de\r\nPosten 1-1     1\r\nPosten 1-2     1\r\n" + gesperrt);
+    EXPECT_EQ(TextVariablenErsetzen("{Formulartexte.ZeilenaufbauEinzelzeile} {Formulartexte.EMail}", vorgang, nullptr, false),
+              "{Formulartexte.ZeilenaufbauEinzelzeile} info@firma.de");
+    jet::Recordset ohneNummer = HauptDatenbank.OpenRecordset("SELECT IdentNr FROM Vorgang", jet::dbOpenSnapshot);
+    EXPECT_EQ(TextVariablenErsetzen("[{Formulartexte.ZeilenaufbauEinzelzeile}]", ohneNummer, nullptr, true), "[]");
+}
+
 // The other formats carry the document's text; ZIP packs the export and
 // leaves no loose file.
 TEST_F(Export, FormateUndZipArchiv) {
