@@ -1,6 +1,7 @@
 #include "masterdata/DetailZeilen.h"
 
 #include "database/HauptDatenbank.h"
+#include "platform/grid/CellValue.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
@@ -47,6 +48,23 @@ struct Prüfung {
     QString text(const char* feld) const { return zeile(QString::fromUtf8(feld)).toString(); }
 };
 } // namespace
+
+std::optional<QVariant> DetailSpalteUmwandeln(int feldtyp, const QVariant& wert) {
+    switch (feldtyp) {
+    case jet::dbInteger:
+    case jet::dbLong:
+    case jet::dbCurrency:
+    case jet::dbSingle:
+    case jet::dbDouble: {
+        // The grid's conversion stores an empty cell as Null; here it is no number.
+        const std::optional<QVariant> zahl = grid::cellValue(wert, feldtyp);
+        if (!zahl || zahl->isNull()) return std::nullopt;
+        return zahl;
+    }
+    case jet::dbDate: return grid::cellValue(wert, feldtyp);
+    default: return wert;
+    }
+}
 
 std::optional<DetailZeilenFehler> DetailZeilePrüfen(int StammArt, int Slot, const DetailZeile& zeile,
                                                     const QVariant& AktuellerSchlüssel) {

@@ -1,6 +1,7 @@
 // The checks and automatic values of a detail row before it is written: the
-// first failing check of the row's table with its message and column, the link
-// field that takes the master key, and the one revenue-accounts row per account.
+// check of a changed cell, the first failing check of the row's table with its
+// message and column, the link field that takes the master key, and the one
+// revenue-accounts row per account.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,12 @@ struct DetailZeilenFehler {
     QString text;   // the whole message, closing line included
     QString spalte; // the field whose column becomes current
 };
+
+// A changed cell's value in the type of its field (the engine's type number);
+// none when the change is refused. A number field needs a number as the locale
+// reads it (an empty cell is none), a date field a date or nothing; the other
+// types take the value as it is.
+std::optional<QVariant> DetailSpalteUmwandeln(int feldtyp, const QVariant& wert);
 
 // The row's cells by field name.
 using DetailZeile = std::function<QVariant(const QString& feld)>;

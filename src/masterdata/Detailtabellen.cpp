@@ -51,7 +51,7 @@ constexpr qint64 kWeiß = 0xFFFFFF;
 // Applies the settings of one slot's columns; a column the query lacks is passed over.
 class Spalten {
 public:
-    Spalten(grid::ColumnSet& set, int breite) : set_(set), breite_(breite) {}
+    Spalten(grid::ColumnSet& set, int breite, const Feldgröße& größe) : set_(set), breite_(breite), größe_(größe) {}
 
     Spalten& aus(std::initializer_list<const char*> felder) {
         for (const char* feld : felder)
@@ -68,10 +68,16 @@ public:
         return c;
     }
     int index(const QString& feld) const { return set_.indexOf(feld); }
+    // The cell takes no more characters than its field holds.
+    grid::Column* begrenzt(grid::Column* c) const {
+        if (c) c->dataWidth = größe_(c->dataField);
+        return c;
+    }
 
 private:
     grid::ColumnSet& set_;
     int breite_;
+    const Feldgröße& größe_;
 };
 
 void format(grid::Column* c, const QString& format, int ausrichtung = -1) {
@@ -123,9 +129,10 @@ QList<int> ZuLadendeSlots(int StammArt, int Seite, const std::array<int, DetailS
     return liste;
 }
 
-DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSet& set, int gridBreite) {
+DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSet& set, int gridBreite,
+                                          const Feldgröße& größe) {
     DetailSpaltenErgebnis e;
-    Spalten s(set, gridBreite);
+    Spalten s(set, gridBreite, größe);
     const QString preis = ZahlenFormate[2], menge = ZahlenFormate[3];
     const bool artikel = StammArt == 1;
     if (artikel && Slot == 0) {
@@ -144,7 +151,7 @@ DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSe
     } else if (artikel && Slot == 1) {
         s.aus({"ArtikelNr", "LfdNr"});
         s.an("KundenNr", 25);
-        s.an("Bemerkung", 38);
+        s.begrenzt(s.an("Bemerkung", 38));
         format(s.an("Preis", 25), preis);
         e.dropDown.insert("KundenNr", 1);
         e.letzteSpalte = s.index("Preis");
@@ -168,8 +175,8 @@ DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSe
         e.letzteSpalte = s.index("Preis");
     } else if (!artikel && (Slot == 1 || Slot == 2)) {
         s.aus({"LfdNr", "Zeile", "OPKontoNr"});
-        langtext(s.an("Anschrift", 60, "Anschrift (Zeilenschaltung Shift + Enter)"));
-        langtext(s.an("Bemerkung", 20));
+        langtext(s.begrenzt(s.an("Anschrift", 60, "Anschrift (Zeilenschaltung Shift + Enter)")));
+        langtext(s.begrenzt(s.an("Bemerkung", 20)));
         e.letzteSpalte = s.index("Bemerkung");
         set.allowRowSizing = true;
     } else if (!artikel && Slot == 3) {
@@ -177,6 +184,7 @@ DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSe
         static const QRegularExpression konto("konto", QRegularExpression::CaseInsensitiveOption);
         for (grid::Column& c : set.columns) {
             if (!c.visible) continue;
+            s.begrenzt(&c);
             c.caption = (c.caption.isEmpty() ? c.dataField : c.caption).replace(konto, "-");
             c.width = int(gridBreite * 9.2 / 100.0);
         }
@@ -194,7 +202,7 @@ DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSe
     } else if (!artikel && Slot == 7) {
         s.aus({"OPKontoNr", "LfdNr"});
         if (grid::Column* c = s.an("LieferantenNrArtikel", 20, "LieferantNr")) c->order = 1;
-        grid::Column* bemerkung = s.an("Bemerkung", 40);
+        grid::Column* bemerkung = s.begrenzt(s.an("Bemerkung", 40));
         langtext(bemerkung);
         if (bemerkung) bemerkung->order = 2;
         grid::Column* rabatt = s.an("LieferantenRabatt", 20, "Rabatt in %");

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 namespace zarfin {
 namespace grid {
@@ -52,9 +53,13 @@ struct DetailSpaltenErgebnis {
     QHash<QString, int> dropDown; // column -> number of its drop-down list
 };
 
+// The size of a field of the slot's recordset in characters; 0 when unknown.
+using Feldgröße = std::function<int(const QString& feld)>;
+
 // Captions, widths (percent of `gridBreite`, in twips), formats, alignment,
-// locks, colours and hidden keys of a slot's columns, then the settings all
-// detail grids share. `spalten` holds the columns of the bound recordset.
-DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSet& spalten, int gridBreite);
+// locks, colours, input lengths and hidden keys of a slot's columns, then the
+// settings all detail grids share. `spalten` holds the columns of the bound recordset.
+DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSet& spalten, int gridBreite,
+                                          const Feldgröße& größe);
 
 } // namespace zarfin

@@ -32,7 +32,7 @@ QString VarioLayoutText(const VarioLayout& layout) {
     return layout.titel + "|" + titel.join(u';') + "|" + flaggen.join(u';');
 }
 
-int VarioSpaltenSetzen(grid::ColumnSet& spalten, const VarioLayout& layout, int gridBreite) {
+int VarioSpaltenSetzen(grid::ColumnSet& spalten, const VarioLayout& layout, int gridBreite, const Feldgröße& größe) {
     for (const char* schlüssel : {"KundenNr", "LfdNr"})
         if (grid::Column* c = spalten.column(QString::fromLatin1(schlüssel))) c->visible = false;
     spalten.caption = layout.titel;
@@ -41,6 +41,7 @@ int VarioSpaltenSetzen(grid::ColumnSet& spalten, const VarioLayout& layout, int 
         const int index = spalten.indexOf("Variofeld" + QString::number(i + 1));
         if (index < 0) continue;
         grid::Column& c = spalten.columns[index];
+        c.dataWidth = größe(c.dataField);
         if (const std::optional<bool> aus = layout.ausblenden[std::size_t(i)]) c.visible = !*aus;
         c.caption = layout.spalten[std::size_t(i)];
         if (c.visible) sichtbar << index;

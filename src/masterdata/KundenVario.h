@@ -3,14 +3,13 @@
 // per mask in the company settings, and its application to the grid's columns.
 #pragma once
 
+#include "masterdata/Detailtabellen.h"
+
 #include <QString>
 #include <array>
 #include <optional>
 
 namespace zarfin {
-namespace grid {
-struct ColumnSet;
-}
 
 inline const QString VarioLayoutVorgabe =
     QStringLiteral("Kunden-Variotabelle|Vario 1;Vario 2;Vario 3;Vario 4;Vario 5;Vario 6|0;0;0;1;1;1");
@@ -31,9 +30,9 @@ VarioLayout VarioLayoutZerlegen(const QString& text);
 // Flags without a value are stored as 0.
 QString VarioLayoutText(const VarioLayout& layout);
 
-// Title, captions, visibility and widths (the shown columns share the grid's
-// width less 1.5 per cent each, in twips); the keys hidden. The number of the
-// last shown Variofeld column, -1 when all are hidden.
-int VarioSpaltenSetzen(grid::ColumnSet& spalten, const VarioLayout& layout, int gridBreite);
+// Title, captions, visibility, input lengths (the fields' sizes) and widths
+// (the shown columns share the grid's width less 1.5 per cent each, in twips);
+// the keys hidden. The number of the last shown Variofeld column, -1 when all are hidden.
+int VarioSpaltenSetzen(grid::ColumnSet& spalten, const VarioLayout& layout, int gridBreite, const Feldgröße& größe);
 
 } // namespace zarfin

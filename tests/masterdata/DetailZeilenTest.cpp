@@ -55,6 +55,37 @@ TEST_F(DetailZeilen, FirstFailingCheckGivesItsMessageAndColumn) {
     }
 }
 
+TEST(DetailSpalte, ACellIsTakenInItsFieldsTypeOrRefused) {
+    struct Fall {
+        int typ;
+        QVariant wert;
+        std::optional<QVariant> ergebnis; // none: refused
+    };
+    const Fall fälle[] = {
+        {jet::dbCurrency, "1,5", 1.5},
+        {jet::dbDouble, "1.234,5", 1234.5},
+        {jet::dbCurrency, "", std::nullopt},
+        {jet::dbDouble, QVariant(), std::nullopt},
+        {jet::dbCurrency, "abc", std::nullopt},
+        {jet::dbInteger, "2,5", qint64(2)},
+        {jet::dbLong, "3,5", qint64(4)},
+        {jet::dbInteger, "70000", std::nullopt},
+        {jet::dbDate, "13.12.2026", QDate(2026, 12, 13).startOfDay()},
+        {jet::dbDate, "", QVariant()},
+        {jet::dbDate, "abc", std::nullopt},
+        {jet::dbText, "", ""},
+        {jet::dbText, "abc", "abc"},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(QString("%1 '%2'").arg(f.typ).arg(f.wert.toString()).toStdString());
+        const std::optional<QVariant> ergebnis = DetailSpalteUmwandeln(f.typ, f.wert);
+        ASSERT_EQ(ergebnis.has_value(), f.ergebnis.has_value());
+        if (ergebnis) {
+            EXPECT_EQ(*ergebnis, *f.ergebnis);
+        }
+    }
+}
+
 TEST(DetailVerknüpfung, LinkFieldsAndTheSingleRevenueAccountsRow) {
     EXPECT_EQ(DetailVerknüpfungsfeld(1, 0), "HauptArtikelNr");
     EXPECT_EQ(DetailVerknüpfungsfeld(2, 3), "KundenNr");

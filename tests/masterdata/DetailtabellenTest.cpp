@@ -56,7 +56,7 @@ struct Detaildaten : OffeneFirma {
     static void sql(const QString& text, const QVariantList& werte) {
         HauptDatenbank.Execute(text, jet::dbFailOnError, werte);
     }
-    // The visible columns in display order as "caption width% [format] [L] [R] [dd]".
+    // The visible columns in display order as "caption width% [format] [L] [R] [dd] [<n]".
     static QStringList spalten(const grid::ColumnSet& set, const DetailSpaltenErgebnis& e) {
         QStringList s;
         for (int i : set.displayOrder()) {
@@ -67,6 +67,7 @@ struct Detaildaten : OffeneFirma {
             if (c.locked) t += " L";
             if (c.redNegatives) t += " R";
             if (e.dropDown.contains(c.dataField)) t += " dd" + QString::number(e.dropDown.value(c.dataField));
+            if (c.dataWidth > 0) t += " <" + QString::number(c.dataWidth);
             s << t;
         }
         return s;
@@ -83,19 +84,19 @@ TEST_F(Detaildaten, EachSlotFindsTheRowsOfAKeyWithAQuoteAndLaysOutItsColumns) {
     const QString menge = "#,##0.###", preis = "#,##0.00";
     const Fall fälle[] = {
         {1, 0, "A'1", {"ArtikelNr 20 dd0", "Bezeichnung 35 L", "Bestand 15 " + menge + " L R", "Menge 15 " + menge + " R"}, "Menge"},
-        {1, 1, "A'1", {"KundenNr 25 dd1", "Preis 25 " + preis, "Bemerkung 38"}, "Preis"},
+        {1, 1, "A'1", {"KundenNr 25 dd1", "Preis 25 " + preis, "Bemerkung 38 <50"}, "Preis"},
         {1, 2, "A'1", {"Von 28 " + menge, "Bis 28 " + menge, "Preis 25 " + preis}, "Preis"},
         {1, 3, "A'1", {"Preisgruppe 40 General Number", "Preis 25 " + preis}, "Preis"},
         {1, 4, "A'1", {"SerienNr 30", "Zugang 20 Short Date", "Abgang 20 Short Date", "KundenNr 1 dd2"}, "KundenNr"},
         {2, 0, "K'1", {"ArtikelNr 25 dd0", "Bemerkung 38", "Preis 25 " + preis}, "Preis"},
-        {2, 1, "K'1", {"Anschrift (Zeilenschaltung Shift + Enter) 60", "Bemerkung 20"}, "Bemerkung"},
-        {2, 2, "K'1", {"Anschrift (Zeilenschaltung Shift + Enter) 60", "Bemerkung 20"}, "Bemerkung"},
-        {2, 3, "K'1", {"Erlös-0 9.2", "USt-0 9.2", "Erlös-1 9.2", "USt-1 9.2", "Erlös-2 9.2", "USt-2 9.2", "Erlös-3 9.2",
-                       "USt-3 9.2", "Erlös-4 9.2", "USt-4 9.2"}, "UStKonto4"},
+        {2, 1, "K'1", {"Anschrift (Zeilenschaltung Shift + Enter) 60", "Bemerkung 20 <50"}, "Bemerkung"},
+        {2, 2, "K'1", {"Anschrift (Zeilenschaltung Shift + Enter) 60", "Bemerkung 20 <50"}, "Bemerkung"},
+        {2, 3, "K'1", {"Erlös-0 9.2 <20", "USt-0 9.2 <20", "Erlös-1 9.2 <20", "USt-1 9.2 <20", "Erlös-2 9.2 <20",
+                       "USt-2 9.2 <20", "Erlös-3 9.2 <20", "USt-3 9.2 <20", "Erlös-4 9.2 <20", "USt-4 9.2 <20"}, "UStKonto4"},
         {2, 4, "K'1", {"ArtikelNr 20 L", "Abgang 20 Short Date L", "SerienNr 1 L"}, ""},
         {2, 6, "K'1", {"Datum 16 Short Date", "WV-Datum 16 Short Date", "Verfasser 14", "Kategorie 16", "Kurzhinweis 25"},
          "Kurzhinweis"},
-        {2, 7, "K'1", {"LieferantNr 20", "Bemerkung 40", "Rabatt in % 20 ##0.00 \\%; ; ; "}, "LieferantenRabatt"},
+        {2, 7, "K'1", {"LieferantNr 20", "Bemerkung 40 <250", "Rabatt in % 20 ##0.00 \\%; ; ; "}, "LieferantenRabatt"},
     };
     for (const Fall& f : fälle) {
         SCOPED_TRACE(QString("%1/%2").arg(f.art).arg(f.slot).toStdString());
@@ -106,7 +107,9 @@ TEST_F(Detaildaten, EachSlotFindsTheRowsOfAKeyWithAQuoteAndLaysOutItsColumns) {
         QStringList felder;
         for (int i = 0; i < rs.Fields().Count(); ++i) felder << rs.Fields()[i].Name();
         grid::ColumnSet set = grid::plainColumns(felder);
-        const DetailSpaltenErgebnis e = DetailSpaltenSetzen(f.art, f.slot, set, 10000);
+        const DetailSpaltenErgebnis e = DetailSpaltenSetzen(f.art, f.slot, set, 10000, [&rs](const QString& feld) {
+            return int(rs.Fields()[feld].Size());
+        });
         EXPECT_EQ(spalten(set, e), f.sichtbar) << spalten(set, e).join(" | ").toStdString();
         EXPECT_EQ(e.letzteSpalte, f.letzte.isEmpty() ? -1 : set.indexOf(f.letzte));
         EXPECT_TRUE(set.extendRightColumn);

@@ -40,6 +40,7 @@ TEST(KundenVario, TextIsReadAsStoredAndWrittenBack) {
 }
 
 TEST(KundenVario, ShownColumnsShareTheGridWidth) {
+    const Feldgröße keineGröße = [](const QString&) { return 0; };
     struct Fall {
         QString text;
         int sichtbar, breite, letzte;
@@ -53,7 +54,7 @@ TEST(KundenVario, ShownColumnsShareTheGridWidth) {
         SCOPED_TRACE(f.text.toStdString());
         grid::ColumnSet s = varioSpalten();
         s.extendRightColumn = true;
-        EXPECT_EQ(VarioSpaltenSetzen(s, VarioLayoutZerlegen(f.text), 10000), f.letzte);
+        EXPECT_EQ(VarioSpaltenSetzen(s, VarioLayoutZerlegen(f.text), 10000, keineGröße), f.letzte);
         int sichtbar = 0;
         for (const grid::Column& c : s.columns)
             if (c.visible) {
@@ -63,16 +64,20 @@ TEST(KundenVario, ShownColumnsShareTheGridWidth) {
         EXPECT_EQ(sichtbar, f.sichtbar);
         EXPECT_FALSE(s.extendRightColumn);
     }
-    // Captions and title come from the layout; an empty flag leaves the column as it was.
+    // Captions and title come from the layout; an empty flag leaves the column as it was;
+    // a cell takes no more characters than its field, hidden or not.
     grid::ColumnSet s = varioSpalten();
     s.columns[7].visible = false;
-    VarioSpaltenSetzen(s, VarioLayoutZerlegen("Titel|Farbe;;;;;Größe|1;0;0;0;0;"), 10000);
+    VarioSpaltenSetzen(s, VarioLayoutZerlegen("Titel|Farbe;;;;;Größe|1;0;0;0;0;"), 10000,
+                       [](const QString& feld) { return feld.startsWith("Variofeld") ? 250 : 20; });
     EXPECT_EQ(s.caption, "Titel");
     EXPECT_FALSE(s.column("Variofeld1")->visible);
     EXPECT_EQ(s.column("Variofeld2")->caption, "");
     EXPECT_FALSE(s.column("Variofeld6")->visible);
     EXPECT_EQ(s.column("Variofeld6")->caption, "Größe");
     EXPECT_FALSE(s.column("KundenNr")->visible);
+    EXPECT_EQ(s.column("Variofeld1")->dataWidth, 250);
+    EXPECT_EQ(s.column("Variofeld3")->dataWidth, 250);
 }
 
 } // namespace

@@ -58,6 +58,20 @@ void fokusWeiter(grid::TDBGrid* grid) {
 void statusSetzen(const QString& text) {
     if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe(text);
 }
+
+Feldgröße feldgrößen(const jet::Recordset& zeilen) {
+    return [&zeilen](const QString& feld) {
+        try {
+            return int(zeilen.Fields()[feld].Size());
+        } catch (const std::exception&) {
+            return 0; // a column the query does not deliver takes any length
+        }
+    };
+}
+
+// The current cell framed: ten narrow account columns, or six free texts, show
+// at a glance which one takes the typing.
+constexpr auto kZelleGerahmt = grid::TDBGrid::Marquee::SolidCellBorder;
 } // namespace
 
 Detailgrids::Detailgrids(MaskenFensterZustand& zustand, Maskenbereich& fläche, QObject* parent)
@@ -103,7 +117,14 @@ void Detailgrids::UntertabellenLaden(const QVariant& AktuellerSchlüssel, bool B
         öffnen(slot);
         if (!zustand_.UntertabelleEingerichtet[std::size_t(slot)]) einrichten(slot);
         rechteSetzen(slot, Bearbeitungsmodus);
-        if (Bearbeitungsmodus && grid->model()->editRow() < 0 && grid->model()->recordCount() > 0) grid->setCurrentRow(0);
+        if (Bearbeitungsmodus && grid->model()->editRow() < 0 && grid->model()->recordCount() > 0) {
+            grid->setCurrentRow(0);
+            // The revenue account of VAT key 1 is the one usually entered.
+            if (StammArt == 2 && slot == 3) {
+                grid->setCurrentColumn(grid->columnSet().indexOf("Erlöskonto1"));
+                grid->changeColumns([](grid::ColumnSet& spalten) { spalten.extendRightColumn = false; });
+            }
+        }
         DetailGeladen[std::size_t(slot)] = true;
     }
 }
@@ -133,7 +154,8 @@ void Detailgrids::einrichten(int slot) {
     DetailSpaltenErgebnis ergebnis;
     const int breite = grid->width() * kTwipsProPixel;
     if (StammArt == 2 && slot == 5) VarioSpaltenEinrichten(slot);
-    grid->changeColumns([&](grid::ColumnSet& spalten) { ergebnis = DetailSpaltenSetzen(StammArt, slot, spalten, breite); });
+    const Feldgröße größe = feldgrößen(DataGrid[std::size_t(slot)]);
+    grid->changeColumns([&](grid::ColumnSet& spalten) { ergebnis = DetailSpaltenSetzen(StammArt, slot, spalten, breite, größe); });
     for (auto it = ergebnis.dropDown.cbegin(); it != ergebnis.dropDown.cend(); ++it)
         grid->setColumnDropDown(it.key(), DropDowns[std::size_t(it.value())]->MskDrop);
     if (ergebnis.letzteSpalte >= 0) DetailLetzteSpalte[std::size_t(slot)] = ergebnis.letzteSpalte;
@@ -155,6 +177,9 @@ void Detailgrids::verbinden(int slot) {
         const jet::Recordset& zeilen = DataGrid[std::size_t(slot)];
         if (!DetailNeueZeileErlaubt(StammArt, slot, zeilen.isOpen() ? zeilen.RecordCount() : 0)) *abbrechen = true;
     });
+    connect(grid, &grid::TDBGrid::BeforeColUpdate, this, [this, slot](int spalte, const QVariant&, bool* abbrechen) {
+        if (!spalteUmwandeln(slot, spalte)) *abbrechen = true;
+    });
     connect(grid, &grid::TDBGrid::BeforeUpdate, this, [this, slot](bool* abbrechen) { zeilePrüfen(slot, abbrechen); });
     connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int t, bool* verbraucht) { tasteGedrückt(slot, t, verbraucht); });
     connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] { statushilfe(slot); });
@@ -170,6 +195,17 @@ void Detailgrids::verbinden(int slot) {
             if (FensterBereit) emit PreisNeuBerechnen();
         });
     }
+}
+
+bool Detailgrids::spalteUmwandeln(int slot, int spalte) {
+    if (!FensterBereit || !bearbeitung_) return true;
+    grid::GridModel* modell = fläche_.MskGrid(slot)->model();
+    const qint64 zeile = modell->editRow();
+    if (zeile < 0 || modell->fieldOf(spalte) < 0) return true;
+    const std::optional<QVariant> wert = DetailSpalteUmwandeln(modell->fieldType(spalte), modell->value(zeile, spalte));
+    if (!wert) return false;
+    modell->setCellValue(zeile, spalte, *wert);
+    return true;
 }
 
 void Detailgrids::zeilePrüfen(int slot, bool* abbrechen) {
@@ -373,6 +409,10 @@ void Detailgrids::zellenkopie(int slot) {
         grid->setColumnValue(spalte, grid->model()->value(zeile - 1, spalte));
     }
     QCoreApplication::processEvents();
+    if (grid->columnDropDown(spalte) && !grid->dropDownOpen()) grid->openDropDown();
+    // Checked as if typed, but a value the check refuses stays in the cell.
+    spalteUmwandeln(slot, spalte);
+    QCoreApplication::processEvents();
 }
 
 void Detailgrids::vorschauZeigen(int slot) {
@@ -399,7 +439,9 @@ void Detailgrids::VarioSpaltenEinrichten(int slot) {
     const VarioLayout layout = VarioLayoutZerlegen(EinstellungLesen(VarioLayoutSchlüssel, VarioLayoutVorgabe, true));
     int letzte = -1;
     const int breite = grid->width() * kTwipsProPixel;
-    grid->changeColumns([&](grid::ColumnSet& spalten) { letzte = VarioSpaltenSetzen(spalten, layout, breite); });
+    const Feldgröße größe = feldgrößen(DataGrid[std::size_t(slot)]);
+    grid->changeColumns([&](grid::ColumnSet& spalten) { letzte = VarioSpaltenSetzen(spalten, layout, breite, größe); });
+    grid->setMarqueeStyle(kZelleGerahmt);
     if (letzte >= 0) DetailLetzteSpalte[std::size_t(slot)] = letzte;
 }
 
@@ -433,11 +475,14 @@ bool Detailgrids::OffeneZeilenSchreiben() {
 
 void Detailgrids::rechteSetzen(int slot, bool Bearbeitungsmodus) {
     const bool ändern = Bearbeitungsmodus && !(StammArt == 2 && slot == 4);
-    fläche_.MskGrid(slot)->changeColumns([ändern](grid::ColumnSet& spalten) {
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    grid->changeColumns([ändern](grid::ColumnSet& spalten) {
         spalten.allowUpdate = ändern;
         spalten.allowAddNew = ändern;
         spalten.allowDelete = ändern;
     });
+    if (StammArt == 2 && slot == 3)
+        grid->setMarqueeStyle(Bearbeitungsmodus ? kZelleGerahmt : grid::TDBGrid::Marquee::FloatingEditor);
 }
 
 void Detailgrids::ModusSetzen(bool Bearbeitungsmodus) {

@@ -1,9 +1,10 @@
 // The detail grids of the master-data window: the present grids of the page
 // shown loaded once per record, their columns set up on first use, their
-// permissions in browse and edit mode, the checks and automatic values of a
-// row before it is written, refused writes reported, the keys while a record
-// is edited (look-ups, cell and row copy), the status help, the contact
-// preview shown on a double-click, and the variable table's layout.
+// permissions in browse and edit mode, the check of a changed cell, the
+// checks and automatic values of a row before it is written, refused writes
+// reported, the keys while a record is edited (look-ups, cell and row copy),
+// the status help, the contact preview shown on a double-click, and the
+// variable table's layout.
 #pragma once
 
 #include "masterdata/Detailtabellen.h"
@@ -69,6 +70,9 @@ private:
     void einrichten(int slot);
     void rechteSetzen(int slot, bool Bearbeitungsmodus);
     void verbinden(int slot);
+    // The check of a changed cell of the row in edit: its value in the field's
+    // type put back; false when the change is refused.
+    bool spalteUmwandeln(int slot, int spalte);
     void zeilePrüfen(int slot, bool* abbrechen);
     void öffnen(int slot);
     void zeilenKopieren(int slot);

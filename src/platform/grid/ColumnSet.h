@@ -47,6 +47,7 @@ struct Column {
     QString headingStyle = QStringLiteral("Heading");
     int order = -1;        // display position; -1: its place in the collection
     int width = 1440;
+    int dataWidth = 0;     // the most characters the cell's editor takes, 0 for no limit
     bool visible = true;
     int alignment = AlignGeneral;
     int headAlignment = AlignLeft;

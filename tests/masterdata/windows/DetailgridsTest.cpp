@@ -1,9 +1,10 @@
 // The detail grids of the master-data window: a page's grids load for the
 // record shown (a key with a quote included) once per record, take their
-// columns on first use, accept changes only in edit mode, report a row's
-// checks before a write, work the keys while a record is edited, write a row
-// left in edit when the record is saved, show a contact's stored preview, and
-// take a value from a column's drop-down list.
+// columns on first use, accept changes only in edit mode, check a changed cell
+// and report a row's checks before a write, work the keys while a record is
+// edited, write a row left in edit when the record is saved, show a contact's
+// stored preview, limit and frame the cells of the variable and revenue-account
+// tables, and take a value from a column's drop-down list.
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/Suchdialoge.h"
@@ -263,6 +264,99 @@ TEST_F(Detailfenster, KeysLookUpCopyDiscardAndDeleteSupplierPrices) {
     SuchlisteSetzen({});
 }
 
+TEST_F(Detailfenster, ACellIsCheckedAsTypedAndTheCellCopyKeepsWhatTheCheckRefuses) {
+    HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Bemerkung) VALUES ('H''1', 'L1', 'offen')",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Preis) VALUES ('H''1', 'L1', 5)",
+                           jet::dbFailOnError);
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->BearbeitungsModusSetzen(false, false);
+    grid::GridModel* m = g->model();
+    const int preis = g->columnSet().indexOf("Preis");
+    ASSERT_TRUE(m->value(0, preis).isNull()) << "the row without a price comes first";
+
+    // A price is a number as the locale reads it; anything else is refused without a message.
+    struct Fall {
+        const char* getippt;
+        double preis;
+    };
+    for (const Fall& t : {Fall{"1,5", 1.5}, Fall{"abc", 5}, Fall{"", 5}}) {
+        SCOPED_TRACE(t.getippt);
+        zelle(g, 1, "Preis");
+        m->setData(m->index(1, preis), QString(t.getippt));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m->value(1, preis).toDouble(), t.preis);
+        g->cancelUpdate();
+    }
+    EXPECT_TRUE(d->shown().empty());
+
+    // F6 in a column with a list copies the cell above and opens the list.
+    zelle(g, 1, "KundenNr");
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_TRUE(g->dropDownOpen());
+    EXPECT_EQ(g->columnValue(g->currentColumn()).toString(), "L1");
+    g->closeDropDown();
+    g->cancelUpdate();
+
+    // The empty price copied from above fails the check, but the copy stays in
+    // the cell; writing the row then asks for the price.
+    zelle(g, 1, "Preis");
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_TRUE(m->value(1, preis).isNull());
+    EXPECT_TRUE(g->DataChanged());
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_EQ(g->update(), grid::Outcome::Cancelled);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Die Preisangabe fehlt noch!\r\rBitte ergänzen Sie die Eingabe!");
+}
+
+TEST_F(Detailfenster, F3SearchesForTheTextLeftOfTheCaretOfAnOpenCellOnly) {
+    HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Preis) VALUES ('H''1', 'L1', 3)",
+                           jet::dbFailOnError);
+    std::vector<SuchlisteAnfrage> anfragen;
+    SuchlisteSetzen([&anfragen](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        anfragen.push_back(a);
+        return std::nullopt;
+    });
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->BearbeitungsModusSetzen(false, false);
+    // The grid has a caret only in the cell being edited, and a cell opens with
+    // the caret before its first character: a closed cell searches for nothing.
+    struct Fall {
+        const char* name;
+        bool offen;
+        int caret;
+        QString suchtext;
+    };
+    const Fall fälle[] = {
+        {"closed", false, 0, ""},
+        {"open, caret at the start", true, 0, ""},
+        {"open, caret after the L", true, 1, "L"},
+        {"open, caret at the end", true, 2, "L1"},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        zelle(g, 0, "KundenNr");
+        g->view()->setFocus();
+        if (fall.offen) {
+            g->setEditActive(true);
+            ASSERT_TRUE(editor(g));
+            editor(g)->setCursorPosition(fall.caret);
+        }
+        ASSERT_EQ(editor(g) != nullptr, fall.offen);
+        QTest::keyClick(g->view(), Qt::Key_F3);
+        ASSERT_EQ(anfragen.size(), 1u);
+        EXPECT_EQ(anfragen[0].F3SuchText, fall.suchtext);
+        EXPECT_EQ(anfragen[0].VorgabeSuchRec.toString(), "L1");
+        anfragen.clear();
+        g->cancelUpdate();
+    }
+    SuchlisteSetzen({});
+}
+
 TEST_F(Detailfenster, EnterLeavesTheEmptyNewRowAndShiftEnterBreaksAnAddressLine) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
     öffnen(2);
@@ -386,6 +480,43 @@ TEST_F(Detailfenster, VariableTableShowsTheMasksLayoutAndItsPopupEditsIt) {
     QTimer::singleShot(0, [] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); });
     emit g->MouseUp(Qt::RightButton, QPoint(5, 5));
     QApplication::processEvents();
+}
+
+TEST_F(Detailfenster, VariableAndRevenueAccountCellsTakeNoMoreThanTheirFieldsAndShowTheCurrentCellFramed) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
+    for (const char* k : {"K1", "L1"})
+        HauptDatenbank.Execute("INSERT INTO Erlöskonten (KundenNr, Erlöskonto0) VALUES (?, '8300')", jet::dbFailOnError,
+                               {QString(k)});
+    öffnen(2);
+    using Rahmen = grid::TDBGrid::Marquee;
+    grid::TDBGrid* vario = zeigen(5);
+    EXPECT_EQ(vario->marqueeStyle(), Rahmen::SolidCellBorder);
+
+    // Loaded in edit mode, the revenue accounts start at VAT key 1's account, framed.
+    f->BearbeitungsModusSetzen(false, false);
+    grid::TDBGrid* konten = zeigen(3);
+    EXPECT_EQ(konten->currentColumn(), konten->columnSet().indexOf("Erlöskonto1"));
+    EXPECT_FALSE(konten->columnSet().extendRightColumn);
+    EXPECT_EQ(konten->marqueeStyle(), Rahmen::SolidCellBorder);
+    konten->view()->setFocus();
+    konten->setEditActive(true);
+    ASSERT_TRUE(editor(konten));
+    QTest::keyClicks(editor(konten), "8400 1234567890 1234567890");
+    EXPECT_EQ(editor(konten)->text(), "8400 1234567890 1234");
+    konten->cancelUpdate();
+
+    zeigen(5);
+    zelle(vario, vario->model()->addNewRow(), "Variofeld1");
+    vario->view()->setFocus();
+    vario->setEditActive(true);
+    ASSERT_TRUE(editor(vario));
+    QTest::keyClicks(editor(vario), QString(260, 'x'));
+    EXPECT_EQ(vario->update(), grid::Outcome::Done);
+    EXPECT_EQ(wert("SELECT Variofeld1 FROM KundenVario"), QString(250, 'x'));
+
+    f->BearbeitungsModusSetzen(true, false);
+    EXPECT_EQ(konten->marqueeStyle(), Rahmen::FloatingEditor);
+    EXPECT_EQ(vario->marqueeStyle(), Rahmen::SolidCellBorder);
 }
 
 TEST_F(Detailfenster, TheArticleListOfTheDetailGridsSortsByItsHeadingsAndPutsTheChosenArticleIntoTheCell) {

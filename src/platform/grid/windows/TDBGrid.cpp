@@ -62,6 +62,9 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) editor->installEventFilter(grid_);
         auto* line = qobject_cast<QLineEdit*>(editor);
+        const QList<Column>& columns = grid_->columnSet().columns;
+        if (line && index.column() < columns.size() && columns[index.column()].dataWidth > 0)
+            line->setMaxLength(columns[index.column()].dataWidth);
         if (line && grid_->columnDropDown(index.column())) {
             QAction* button = line->addAction(grid_->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
             connect(button, &QAction::triggered, grid_, [grid = grid_] {

@@ -198,6 +198,13 @@ TEST_F(TDBGridTest, LeavingTheRowWritesWhatWasTypedAndAVetoKeepsTheRow) {
     EXPECT_EQ(grid.currentRow(), 3);
     EXPECT_EQ(stored("10002"), "Neu & Co");
     EXPECT_EQ(rs.value("OPKontoNr").toString(), "10004") << "the recordset follows the grid";
+
+    // A column's data width stops the typing at its last character.
+    grid.changeColumns([](ColumnSet& s) { s.columns[1].dataWidth = 5; });
+    grid.setCurrentColumn(1);
+    typeIntoCell("Langer Name");
+    grid.setCurrentRow(0);
+    EXPECT_EQ(stored("10004"), "Lange");
 }
 
 TEST_F(TDBGridTest, ARefusedWriteShowsTheEngineTextUnlessTheHandlerTakesIt) {
