@@ -16,6 +16,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QColor>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -45,6 +46,7 @@ public:
                                        : VarioWertAnzeigen(fenster_->VarioDaten, zeile);
         if (role == Qt::EditRole)
             return WertAlsTextSpalte(index.column() == 0 ? VarioTitel : VarioWert, zeile);
+        if (role == Qt::BackgroundRole && index.column() == 1 && werteHervorgehoben) return QColor(255, 255, 0);
         return {};
     }
 
@@ -72,6 +74,12 @@ public:
         endResetModel();
     }
 
+    void werteHervorheben(bool an) {
+        if (werteHervorgehoben == an) return;
+        werteHervorgehoben = an;
+        if (rowCount() > 0) emit dataChanged(index(0, 1), index(rowCount() - 1, 1), {Qt::BackgroundRole});
+    }
+
     bool titelBearbeitung = false;
 
 private:
@@ -81,6 +89,7 @@ private:
     }
 
     Vorgangsmaske* fenster_;
+    bool werteHervorgehoben = false; // the value column in yellow
 };
 
 void Vorgangsmaske::VarioTabelleAnlegen() {
@@ -235,14 +244,18 @@ void Vorgangsmaske::VarioDatei(qint64 zeile, bool wählen) {
 
 bool Vorgangsmaske::VarioEreignis(QEvent* event) {
     const qint64 zeile = TDBGrid3->currentIndex().isValid() ? TDBGrid3->currentIndex().row() : 0;
-    if (event->type() == QEvent::FocusIn && VorgangInBearbeitung && Optionen.VarioEingabemodusGrößer)
-        VarioHöheAnpassen(true);
+    if (event->type() == QEvent::FocusIn && VorgangInBearbeitung) {
+        if (Optionen.VarioEingabemodusGrößer) VarioHöheAnpassen(true);
+        if (Optionen.HintergrundHervorheben) varioModell_->werteHervorheben(true);
+    }
     if (event->type() == QEvent::FocusOut) {
         // A popup menu or another window takes the focus only for a while; an editor in a cell stays inside.
         const Qt::FocusReason grund = static_cast<QFocusEvent*>(event)->reason();
         if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason &&
-            !TDBGrid3->isAncestorOf(QApplication::focusWidget()))
+            !TDBGrid3->isAncestorOf(QApplication::focusWidget())) {
             VarioHöheAnpassen(false);
+            if (Optionen.HintergrundHervorheben) varioModell_->werteHervorheben(false);
+        }
     }
     if (event->type() == QEvent::ShortcutOverride && VorgangInBearbeitung) {
         // Ctrl+F4 and Shift+F4 belong to the table while a transaction is edited, not to closing the window.

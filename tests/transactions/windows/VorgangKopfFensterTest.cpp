@@ -1,7 +1,7 @@
 // The header of the transaction window: a new invoice takes over the chosen
 // customer's defaults and is saved with the kind's next number; a customer that
 // is not stored leaves nothing of the previous one; the save checks; the Vario
-// table's range check, file choice and larger input mode; the alternative
+// table's range check, file choice, larger input mode and highlight; the alternative
 // addresses; a caller's customer number; a whole invoice typed by key, saved,
 // closed and opened again.
 #include "core/Einstellungen.h"
@@ -19,6 +19,7 @@
 #include "transactions/windows/Vorgangsmaske.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -276,6 +277,18 @@ TEST_F(Kopf, VariofeldWähltDateiUndTabelleWächstImEingabemodus) {
         QApplication::processEvents();
         EXPECT_EQ(tabelle->height(), höhe);
     }
+
+    // With the highlight option the values show yellow while the table has the focus in edit mode.
+    w.Optionen.HintergrundHervorheben = true;
+    const auto farbe = [tabelle](int spalte) { return tabelle->model()->index(0, spalte).data(Qt::BackgroundRole); };
+    tabelle->setFocus();
+    EXPECT_EQ(farbe(1), QVariant(QColor(255, 255, 0)));
+    EXPECT_FALSE(farbe(0).isValid()) << "the titles keep their colour";
+    w.MskText[2]->setFocus();
+    EXPECT_FALSE(farbe(1).isValid());
+    w.ActiveBar21_ToolClick("Neu");
+    tabelle->setFocus();
+    EXPECT_FALSE(farbe(1).isValid()) << "not in browse mode";
 }
 
 TEST_F(Kopf, KundennummerEinesAufrufersBeginntEinenNeuenVorgang) {
