@@ -3,6 +3,8 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/windows/Grafikpopups.h"
+#include "core/windows/Suchdialoge.h"
+#include "database/HauptDatenbank.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DruckLL.h"
 
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -249,6 +252,28 @@ TEST_F(DruckLLFenster, DialogSpeichertDieWahlJeKontext) {
     EXPECT_FALSE(p.SerienMail);
     EXPECT_EQ(p.DialogAktion, 0);
     EXPECT_EQ(EinstellungLesen("VorgabeRPTEinstellungenKundenListe"), "1,4,,,0,,,0");
+}
+
+TEST_F(DruckLLFenster, AdresseUndTextbausteinAusDenListen) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, BTX) VALUES ('10001', 'Meier', 'meier@example.de')");
+    HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Textart, Text) VALUES ('M1', 'E', 'Nur der Text')");
+    SuchlisteSetzen([](const SuchlisteAnfrage& a) -> std::optional<QByteArray> { return a.RecSet.Bookmark(); });
+    DruckLL fenster(QFont{});
+    DruckdialogWahl w;
+    w.Ziel = 3;
+    w.EmailAusgabe = true;
+    w.EMailBetreff = "Betreff bleibt";
+    fenster.WahlSetzen(w);
+    fenster.show();
+    auto* adresse = teil<QLineEdit>(fenster, "EMailAdresse");
+    adresse->setText("getippt@example.de");
+    QTest::keyClick(adresse, Qt::Key_F4);
+    EXPECT_EQ(adresse->text(), "meier@example.de");
+    // A block without a subject part fills only the mail text.
+    QTest::keyClick(teil(fenster, "EMailBetreff"), Qt::Key_F4);
+    EXPECT_EQ(teil<QLineEdit>(fenster, "EMailBetreff")->text(), "Betreff bleibt");
+    EXPECT_EQ(teil<QPlainTextEdit>(fenster, "EMailText")->toPlainText(), "Nur der Text");
+    SuchlisteSetzen({});
 }
 
 } // namespace

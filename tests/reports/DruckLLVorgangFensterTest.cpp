@@ -2,13 +2,19 @@
 
 #include "core/Einstellungen.h"
 #include "core/windows/Grafikpopups.h"
+#include "core/windows/Suchdialoge.h"
 #include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DruckLLVorgang.h"
+#include "shell/windows/MDIForm1.h"
+#include "support/PopupKlick.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -162,6 +168,83 @@ TEST_F(DruckLLVorgangFenster, DialogZeigtUndSpeichertDieWahlDesKontexts) {
     EXPECT_TRUE(abgebrochen);
     EXPECT_FALSE(p.DPDAusgabe || p.Vorgangsmodus || p.MailVersand);
     EXPECT_EQ(EinstellungLesen("VGStatus0:"), "0");
+}
+
+TEST_F(DruckLLVorgangFenster, AuswahlhilfenFüllenDateinamenUndMail) {
+    MDIForm1 haupt;
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Vorgangsart, IdentNr) VALUES ('R', 'RE-1')");
+    HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Textart, Text) VALUES ('M1', 'E', "
+                           "'Ihre Rechnung\\\\Anbei die Rechnung.')");
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+    DruckLLVorgang fenster(QFont{});
+    fenster.VorgangSetzen(&vorgang);
+    DruckdialogVorgangWahl wahl;
+    wahl.Grund.Ziel = 3;
+    wahl.Grund.EmailAusgabe = true;
+    fenster.WahlSetzen(wahl);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    auto* datei = element<input::TDBText>(fenster, "Exportdatei");
+    auto* adresse = element<input::TDBText>(fenster, "EMailAdresse");
+    auto* betreff = element<QLineEdit>(fenster, "EMailBetreff");
+    auto* text = element<QPlainTextEdit>(fenster, "EMailText");
+    auto* emailAusgabe = element<QCheckBox>(fenster, "EmailAusgabe");
+
+    // F5 in a file name: the transaction's text fields, no customer, the dates; in at the cursor.
+    QStringList angeboten;
+    datei->setText("RE_X.pdf");
+    datei->setSelection(3, 1);
+    datei->setFocus();
+    ImPopupWählen("Vorgang.IdentNr", angeboten);
+    QTest::keyClick(datei, Qt::Key_F5);
+    EXPECT_EQ(datei->text(), "RE_{Vorgang.IdentNr}.pdf");
+    EXPECT_TRUE(angeboten.contains("Zeitvariable Vorgangsdatum -> Jahr -1"));
+    EXPECT_FALSE(angeboten.contains("Vorgang.VorgangsDatum"));
+    EXPECT_FALSE(angeboten.contains("Kunden.Suchname"));
+    EXPECT_EQ(haupt.Hilfe(), datei->toolTip()) << "the status help follows the focus";
+
+    // F5 in the subject offers every field and the customer's; F6 in the text the form texts.
+    betreff->setFocus();
+    ImPopupWählen("Zeitvariable Vorgangsdatum -> Mon/Jahr - 1", angeboten);
+    QTest::keyClick(betreff, Qt::Key_F5);
+    EXPECT_EQ(betreff->text(), "{Mon/Jahr-1}");
+    EXPECT_TRUE(angeboten.contains("Vorgang.VorgangsDatum") && angeboten.contains("Kunden.Suchname"));
+    EXPECT_EQ(fenster.focusWidget(), betreff);
+    text->setFocus();
+    ImPopupWählen("Formulartexte.ZeilenaufbauEinzelzeile", angeboten);
+    QTest::keyClick(text, Qt::Key_F6);
+    EXPECT_EQ(text->toPlainText(), "{Formulartexte.ZeilenaufbauEinzelzeile}");
+
+    // Button 10: the text block replaces subject and body.
+    SuchlisteSetzen([](const SuchlisteAnfrage& a) -> std::optional<QByteArray> { return a.RecSet.Bookmark(); });
+    element<QPushButton>(fenster, "commask_10")->click();
+    EXPECT_EQ(betreff->text(), "Ihre Rechnung");
+    EXPECT_EQ(text->toPlainText(), "Anbei die Rechnung.");
+
+    // Button 5: no customer has an address, then one has.
+    adresse->setText("alt@example.de");
+    emailAusgabe->setChecked(false);
+    element<QPushButton>(fenster, "commask_5")->click();
+    EXPECT_TRUE(dialoge->showed("Es wurden keine einzufügenden EMail-Adressen aus den Kundendaten ermittelt!"));
+    EXPECT_EQ(adresse->text(), "alt@example.de");
+    EXPECT_FALSE(emailAusgabe->isChecked());
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, BTX) VALUES ('10001', 'Meier', 'meier@example.de')");
+    element<QPushButton>(fenster, "commask_5")->click();
+    EXPECT_EQ(adresse->text(), "meier@example.de");
+    EXPECT_TRUE(emailAusgabe->isChecked());
+    EXPECT_EQ(fenster.focusWidget(), adresse);
+    SuchlisteSetzen({});
+
+    // F7: the drop-down editor four times as wide as the address input; closing it puts the text back.
+    QTest::keyClick(adresse, Qt::Key_F7);
+    ASSERT_NE(adresse->dropDown(), nullptr);
+    EXPECT_EQ(adresse->dropDown()->width(), 4 * adresse->width());
+    adresse->dropDown()->setPlainText("neu@example.de");
+    QTest::keyClick(adresse->dropDown(), Qt::Key_F7);
+    EXPECT_EQ(adresse->text(), "neu@example.de");
+    EXPECT_EQ(fenster.focusWidget(), adresse);
+    EXPECT_EQ(datei->dropDownWidth(), 3 * datei->width());
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/FensterHilfen.h"
-#include "core/windows/FensterPosition.h"
+#include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/Druckfenster.h"
 #include "reports/windows/OptionenPDF.h"
+#include "search/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,18 +33,14 @@ const QString historieSchlüssel = QStringLiteral("DruckenDialogHistorieSpeicher
 
 using druckfenster::Benannt;
 using druckfenster::Knopf;
+using druckfenster::Textfeld;
 using druckfenster::Zeile;
 
 } // namespace
 
-DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(parent) {
-    setObjectName("DruckLL");
-    setWindowTitle(QStringLiteral("Druckausgabe"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster("DruckLL", parent) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
-
-    VideoSoftElastic2 = Benannt(new QGroupBox(QStringLiteral("&Reportdateien"), this), "VideoSoftElastic2");
-    List1 = Benannt(new QListWidget(this), "List1", " Reportdatei wählen (Löschen per <ENTF> ");
+    List1->setToolTip(QStringLiteral(" Reportdatei wählen (Löschen per <ENTF> "));
     auto* listenSpalte = new QVBoxLayout(VideoSoftElastic2);
     auto* listenBeschriftung = new QLabel(QStringLiteral("&Reportdatei"), this);
     listenBeschriftung->setBuddy(List1);
@@ -84,15 +81,15 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(paren
     DateiArt[0]->setChecked(true);
     commask[7] = Knopf(C1Elastic1, 7, "PDF", "PDF-Optionen festlegen");
     formatZeile->addWidget(commask[7]);
-    Exportdatei = Benannt(new QLineEdit(this), "Exportdatei",
+    Exportdatei = Textfeld(this, "Exportdatei",
                           "Dateinamen für einen Dateiexport, Dateiauswahl-Dialog <F4>, Eingabefeld vergrößern <F7>");
     Ziparchiv = Benannt(new QCheckBox(QStringLiteral("in Ziparchiv"), this), "Ziparchiv",
                         "Dateiausgabe direkt in einem Ziparchiv komprimieren");
     EmailAusgabe = Benannt(new QCheckBox(QStringLiteral("Datei als &EMail versenden"), this), "EmailAusgabe",
                            "Dateiausgabe direkt als Email weitersenden");
-    EMailAdresse = Benannt(new QLineEdit(this), "EMailAdresse",
+    EMailAdresse = Textfeld(this, "EMailAdresse",
                            "EMail-Adresse, Kunden-Liste mit vorhandener Email<F4>, Eingabefeld vergrößern <F7>");
-    EMailBetreff = Benannt(new QLineEdit(this), "EMailBetreff",
+    EMailBetreff = Textfeld(this, "EMailBetreff",
                            "EMail-Betreff, Liste Email-Textbausteine <F4>, Eingabefeld vergrößern <F7>");
     EMailText = Benannt(new QPlainTextEdit(this), "EMailText", "EMail-Text eingeben");
     EMailText->hide();
@@ -152,8 +149,10 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(paren
     connect(HistorieSpeichern, &QCheckBox::clicked, this, &DruckLL::historieKlick);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { knopfKlick(1); });
     for (QObject* o : {static_cast<QObject*>(List1), static_cast<QObject*>(Exportdatei),
+                       static_cast<QObject*>(EMailAdresse), static_cast<QObject*>(EMailBetreff),
                        static_cast<QObject*>(EMailText)})
         o->installEventFilter(this);
+    statushilfenAnmelden();
 
     auto* links = new QVBoxLayout;
     links->addWidget(VideoSoftElastic2, 1);
@@ -176,15 +175,11 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(paren
     spalte->addLayout(oben, 1);
     spalte->addLayout(leiste);
 
-    setFont(AnzeigeFont);
-    for (QWidget* w : findChildren<QWidget*>()) w->setFont(AnzeigeFont);
-    resize(760, 520);
-    FensterPosition(this, false, false, 60);
+    laden(AnzeigeFont, 760, 520);
 }
 
 DruckLL::~DruckLL() {
     EinstellungSchreiben(historieSchlüssel, HistorieSpeichern->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    FensterPosition(this, true);
 }
 
 void DruckLL::RahmenTitelSetzen(const QString& titel) { VideoSoftElastic2->setTitle(titel); }
@@ -255,6 +250,7 @@ void DruckLL::aktivieren() {
         HistorieSpeichern->setChecked(EinstellungLesen(historieSchlüssel, QStringLiteral("0")).toInt() != 0);
         historieKlick();
     }
+    for (input::TDBText* feld : {Exportdatei, EMailAdresse, EMailBetreff}) druckfenster::EditorBreiteSetzen(feld, 4);
 }
 
 void DruckLL::zielKlick(int i) {
@@ -290,7 +286,7 @@ void DruckLL::knopfKlick(int i) {
     if (schließen(i) && i == 0) return;
     switch (i) {
     case 4: dateiWählen(); return;
-    case 5: return;   // the customers' addresses need the search list, which this area cannot reach
+    case 5: druckfenster::MailAdresseÜbernehmen(*EMailAdresse, *EmailAusgabe, font()); return;
     case 6: mailTextZeigen(true); return;
     case 7: {
         OptionenPDF optionen(this);
@@ -334,12 +330,40 @@ void DruckLL::mailTextZeigen(bool zeigen) {
 
 bool DruckLL::eventFilter(QObject* objekt, QEvent* e) {
     if (objekt == EMailText && e->type() == QEvent::FocusOut) mailTextZeigen(false);
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 && objekt == Exportdatei) {
-        dateiWählen();
-        return true;
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+        if (objekt == Exportdatei) {
+            dateiWählen();
+            return true;
+        }
+        if (objekt == EMailAdresse || objekt == EMailBetreff) {
+            if (objekt == EMailAdresse)
+                knopfKlick(5);
+            else
+                druckfenster::TextbausteinÜbernehmen(*EMailBetreff, *EMailText, font(), false);
+            static_cast<QWidget*>(objekt)->setFocus();
+            return true;
+        }
     }
     if (objekt == List1 && druckfenster::ReportlisteTaste(*List1, e)) return true;
     return Druckfenster::eventFilter(objekt, e);
+}
+
+void DruckLL::statushilfenAnmelden() {
+    QList<QPair<QWidget*, QString>> texte = {
+        {List1, QStringLiteral("Mit welcher Reportdatei soll die Ausgabe erfolgen?")},
+        {Kopien, QStringLiteral("Eingabe der Kopienanzahl für die Druckausgabe")},
+        {Währung, QStringLiteral("Welche Währungsangaben sollen an den Report übermittelt werden?")},
+        {HistorieSpeichern,
+         QStringLiteral("Einstellung, ob die Briefausgabe in der Briefhistorie gespeichert werden soll")},
+        {HistorieKategorie, QStringLiteral("Eingabe/Auswahl Kategorie für die Briefhistorie")},
+        {HistorieVerfasser, QStringLiteral("Eingabe/Auswahl Verfasser für die Briefhistorie")},
+        {HistorieBemerkung, QStringLiteral("Eingabe Bemerkung für die Briefhistorie")}};
+    QList<QWidget*> mitTipp = {EmailAusgabe, Exportdatei, EMailAdresse, EMailBetreff, EMailText};
+    for (QRadioButton* r : Art) mitTipp.append(r);
+    for (QRadioButton* r : DateiArt) mitTipp.append(r);
+    for (QPushButton* k : commask) mitTipp.append(k);
+    for (QWidget* w : mitTipp) texte.append({w, w->toolTip()});
+    StatushilfenAnmelden(this, texte);
 }
 
 void DruckdialogListe(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont, QWidget* besitzer) {

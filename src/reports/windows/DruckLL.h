@@ -16,6 +16,9 @@ class QPushButton;
 class QRadioButton;
 
 namespace zarfin {
+namespace input {
+class TDBText;
+}
 
 class DruckLL : public druckfenster::Druckfenster {
     Q_OBJECT
@@ -45,19 +48,18 @@ private:
     void knopfKlick(int i);
     void dateiWählen();
     void mailTextZeigen(bool zeigen);
+    void statushilfenAnmelden();
 
-    QGroupBox* VideoSoftElastic2;
-    QListWidget* List1;
     QRadioButton* Art[5];
     QLineEdit* Kopien;
     QGroupBox* C1Elastic2;
     QGroupBox* C1Elastic1;
     QRadioButton* DateiArt[4];
-    QLineEdit* Exportdatei;
+    input::TDBText* Exportdatei;
     QCheckBox* Ziparchiv;
     QCheckBox* EmailAusgabe;
-    QLineEdit* EMailAdresse;
-    QLineEdit* EMailBetreff;
+    input::TDBText* EMailAdresse;
+    input::TDBText* EMailBetreff;
     QPlainTextEdit* EMailText;
     QComboBox* Währung;
     QGroupBox* C1Elastic4;

@@ -3,13 +3,15 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
-#include "core/windows/FensterPosition.h"
 #include "core/windows/Hinweisnotiz.h"
+#include "correspondence/windows/Auswahlhilfen.h"
 #include "database/FirmenEinstellungen.h"
+#include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DPDDateiDialog.h"
 #include "reports/windows/Druckfenster.h"
 #include "reports/windows/OptionenPDF.h"
+#include "search/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +33,10 @@
 namespace zarfin {
 namespace {
 
+using druckfenster::AmCursorEinfügen;
 using druckfenster::Benannt;
 using druckfenster::Knopf;
+using druckfenster::Textfeld;
 using druckfenster::Zeile;
 
 const QString keinZusatz = QStringLiteral("(kein Zusatz-Druckformular gewählt)");
@@ -86,14 +90,9 @@ template <typename... W> void freigeben(bool an, W*... w) {
 
 } // namespace
 
-DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster(parent) {
-    setObjectName("DruckLLVorgang");
-    setWindowTitle(QStringLiteral("Druckausgabe"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
+    : Druckfenster("DruckLLVorgang", parent) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
-
-    VideoSoftElastic2 = Benannt(new QGroupBox(QStringLiteral("&Reportdateien"), this), "VideoSoftElastic2");
-    List1 = Benannt(new QListWidget(this), "List1");
     List1->setToolTip(
         Hinweisnotiz("Reportdatei auswählen\r\r"
                      "Auswahl der Reportdatei, die für das Ausgabe-Layout verwendet werden soll.\r"
@@ -151,7 +150,7 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druc
     PDFZusatzausgabe = Benannt(new QCheckBox(QStringLiteral("PDF-Zusatzausgabe"), ziele), "PDFZusatzausgabe",
                                "Zusätzliche PDF-Ausgabe ein/ausschalten");
     PDFZusatzDatei =
-        Benannt(new QLineEdit(ziele), "PDFZusatzDatei",
+        Textfeld(ziele, "PDFZusatzDatei",
                 "Dateinamen für eine PDF-Zusatzausgabe, Dateiauswahl-Dialog <F4>, Vorgangsvariablen <F5>, "
                 "Eingabefeld vergrößern <F7>");
     commask[6] = Knopf(ziele, 6, "...", "Dateiauswahldialog aufrufen");
@@ -202,7 +201,7 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druc
     formatZeile->addWidget(ZFVersion, 1);
     formatZeile->addWidget(commask[9]);
     Exportdatei =
-        Benannt(new QLineEdit(C1Elastic2), "Exportdatei",
+        Textfeld(C1Elastic2, "Exportdatei",
                 "Dateinamen für einen Dateiexport, Dateiauswahl-Dialog <F4>, Vorgangsvariablen <F5>, "
                 "Eingabefeld vergrößern <F7>");
     commask[4] = Knopf(C1Elastic2, 4, "...", "Dateiauswahldialog aufrufen");
@@ -211,11 +210,11 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druc
     Ziparchiv = Benannt(new QCheckBox(QStringLiteral("in Ziparchiv"), C1Elastic2), "Ziparchiv",
                         "Dateiausgabe direkt in einem Ziparchiv komprimieren");
     EMailAdresse =
-        Benannt(new QLineEdit(C1Elastic2), "EMailAdresse",
+        Textfeld(C1Elastic2, "EMailAdresse",
                 "EMail-Adresse, Kunden-Liste mit vorhandener Email<F4>, Eingabefeld vergrößern <F7>");
     commask[5] = Knopf(C1Elastic2, 5, "...", "EMail aus Kundensuchliste eintragen");
-    EMailBetreff = Benannt(
-        new QLineEdit(C1Elastic2), "EMailBetreff",
+    EMailBetreff = Textfeld(
+        C1Elastic2, "EMailBetreff",
         "EMail-Betreff, Liste Email-Textbausteine <F4>, Vorgangsvariablen <F5>, Eingabefeld vergrößern <F7>");
     commask[10] =
         Knopf(C1Elastic2, 10, "...", "Email-Betreff und/oder Email-Text aus Textbaustein-Liste einfügen");
@@ -266,8 +265,10 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druc
     });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { knopfKlick(1); });
     for (QObject* o : {static_cast<QObject*>(List1), static_cast<QObject*>(Exportdatei),
-                       static_cast<QObject*>(PDFZusatzDatei), static_cast<QObject*>(EMailText)})
+                       static_cast<QObject*>(PDFZusatzDatei), static_cast<QObject*>(EMailAdresse),
+                       static_cast<QObject*>(EMailBetreff), static_cast<QObject*>(EMailText)})
         o->installEventFilter(this);
+    statushilfenAnmelden();
 
     auto* links = new QVBoxLayout;
     links->addWidget(VideoSoftElastic2, 1);
@@ -291,16 +292,11 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent) : Druc
     spalte->addLayout(oben, 1);
     spalte->addLayout(leiste);
 
-    setFont(AnzeigeFont);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->setFont(AnzeigeFont);
-    resize(900, 600);
-    FensterPosition(this, false, false, 60);
+    laden(AnzeigeFont, 900, 600);
 }
 
 DruckLLVorgang::~DruckLLVorgang() {
     VerbuchenMerken(Check1->isChecked());
-    FensterPosition(this, true);
 }
 
 void DruckLLVorgang::RahmenTitelSetzen(const QString& titel) {
@@ -380,6 +376,9 @@ void DruckLLVorgang::aktivieren() {
     if (List1->count() == 0) freigeben(false, commask[1], commask[2]);
     if (ReportdateiNichtÄnderbar) freigeben(false, commask[2], commask[3]);
     zielKlick(ziel_);
+    for (input::TDBText* feld : {EMailAdresse, EMailBetreff, PDFZusatzDatei})
+        druckfenster::EditorBreiteSetzen(feld, 4);
+    druckfenster::EditorBreiteSetzen(Exportdatei, 3);
 }
 
 void DruckLLVorgang::zielKlick(int i) {
@@ -423,8 +422,11 @@ void DruckLLVorgang::knopfKlick(int i) {
         dateiWählen(PDFZusatzDatei, true);
         return;
     case 5:
+        if (druckfenster::MailAdresseÜbernehmen(*EMailAdresse, *EmailAusgabe, font())) EMailAdresse->setFocus();
+        return;
     case 10:
-        return; // the customers' addresses and the text blocks come with the correspondence area
+        druckfenster::TextbausteinÜbernehmen(*EMailBetreff, *EMailText, font(), true);
+        return;
     case 7: {
         DPDDatei dpd(this);
         dpd.exec();
@@ -481,26 +483,82 @@ bool DruckLLVorgang::eventFilter(QObject* objekt, QEvent* e) {
         commask[1]->setDefault(!hinein);
         if (!hinein && mailTextGroß_) mailTextVergrößern(false);
     }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
-        if (objekt == Exportdatei)
-            knopfKlick(4);
-        else if (objekt == PDFZusatzDatei)
-            knopfKlick(6);
-        else if (objekt == EMailText)
-            mailTextVergrößern(!mailTextGroß_);
-        else
-            return Druckfenster::eventFilter(objekt, e);
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier &&
+        taste(objekt, static_cast<QKeyEvent*>(e)->key()))
         return true;
-    }
     if (objekt == List1 && druckfenster::ReportlisteTaste(*List1, e)) return true;
     return Druckfenster::eventFilter(objekt, e);
 }
 
+// F4 to F6 of the inputs; F7 opens the drop-down editor of the line inputs
+// by itself. True when the key was taken.
+bool DruckLLVorgang::taste(QObject* objekt, int code) {
+    const bool mailFeld = objekt == EMailBetreff || objekt == EMailText;
+    if (code == Qt::Key_F4) {
+        if (objekt == Exportdatei)
+            knopfKlick(4);
+        else if (objekt == PDFZusatzDatei)
+            knopfKlick(6);
+        else if (objekt == EMailAdresse) {
+            knopfKlick(5);
+            EMailAdresse->setFocus();
+        } else if (objekt == EMailBetreff)
+            knopfKlick(10);
+        else if (objekt == EMailText)
+            mailTextVergrößern(!mailTextGroß_);
+        else
+            return false;
+        return true;
+    }
+    if (code == Qt::Key_F5 && (objekt == Exportdatei || objekt == PDFZusatzDatei || mailFeld)) {
+        variableEinfügen(static_cast<QWidget*>(objekt), mailFeld, !mailFeld);
+        return true;
+    }
+    if (code == Qt::Key_F6 && objekt == EMailText) {
+        QString variable;
+        AllgemeineVariableEinfuegen(variable);
+        AmCursorEinfügen(EMailText, variable);
+        EMailText->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void DruckLLVorgang::variableEinfügen(QWidget* feld, bool mitKunde, bool nurTextfelder) {
+    QString variable;
+    StammdatenVariableEinfuegen(vorgang_, mitKunde, variable, nurTextfelder, true, false);
+    AmCursorEinfügen(feld, variable);
+    feld->setFocus();
+}
+
+void DruckLLVorgang::statushilfenAnmelden() {
+    QList<QPair<QWidget*, QString>> texte = {
+        {Kopien, QStringLiteral("Eingabe der Kopienanzahl für die Druckausgabe")},
+        {List1, QStringLiteral("Mit welcher Reportdatei soll die Ausgabe erfolgen?")},
+        {Währung, QStringLiteral("Welche Währungsangaben sollen an den Report übermittelt werden?")}};
+    for (QRadioButton* art : Art)
+        texte.append({art, QStringLiteral("Ausgabeziel auswählen, hier: ") + QString(art->text()).remove(u'&')});
+    for (int n = 0; n < 4; ++n) {
+        texte.append({Combo1[n], QStringLiteral("%1. zusätzliches Druckformular einstellen").arg(n + 1)});
+        texte.append({KopienZusatz[n],
+                      QStringLiteral("Kopienanzahl für das %1. zusätzliche Druckformular einstellen").arg(n + 1)});
+    }
+    QList<QWidget*> mitTipp = {EmailAusgabe, Exportdatei, PDFZusatzDatei, EMailAdresse, EMailBetreff, EMailText};
+    for (QPushButton* knopf : commask)
+        mitTipp.append(knopf);
+    for (int k : {0, 1, 3})
+        mitTipp.append(DateiArt[k]);
+    for (QWidget* w : mitTipp)
+        texte.append({w, w->toolTip()});
+    StatushilfenAnmelden(this, texte);
+}
+
 void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont,
-                        QWidget* besitzer) {
+                        QWidget* besitzer, const jet::Recordset* Vorgang) {
     DruckdialogVorgangVorbereiten(Druckkontext);
     {
         DruckLLVorgang fenster(Anzeigefont, besitzer);
+        fenster.VorgangSetzen(Vorgang);
         fenster.RahmenTitelSetzen(QStringLiteral("&Reportdateien  (Dateimaske: VGForm*.)"));
         fenster.EinträgeSetzen(VorgangReportdateienEinträge(),
                                EinstellungLesen(QStringLiteral("VorgabeRPT") + Druckkontext).toUpper());

@@ -16,6 +16,12 @@ class QPushButton;
 class QRadioButton;
 
 namespace zarfin {
+namespace input {
+class TDBText;
+}
+namespace jet {
+class Recordset;
+}
 
 class DruckLLVorgang : public druckfenster::Druckfenster {
     Q_OBJECT
@@ -30,6 +36,9 @@ public:
     // The stored choices; ticking options and boxes runs their handlers.
     void WahlSetzen(const DruckdialogVorgangWahl& wahl);
     DruckdialogVorgangWahl Wahl() const;
+    // The transaction whose fields F5 offers; without one only the customer's
+    // fields and the dates.
+    void VorgangSetzen(const jet::Recordset* Vorgang) { vorgang_ = Vorgang; }
 
 protected:
     bool event(QEvent* e) override;
@@ -44,24 +53,25 @@ private:
     void knopfKlick(int i);
     void dateiWählen(QLineEdit* feld, bool zusatz);
     void mailTextVergrößern(bool groß);
+    void variableEinfügen(QWidget* feld, bool mitKunde, bool nurTextfelder);
+    bool taste(QObject* objekt, int code);
+    void statushilfenAnmelden();
 
-    QGroupBox* VideoSoftElastic2;
-    QListWidget* List1;
     QComboBox* Combo1[4];
     QLineEdit* KopienZusatz[4];
     QRadioButton* Art[5];
     QLineEdit* Kopien;
     QCheckBox* PDFZusatzausgabe;
-    QLineEdit* PDFZusatzDatei;
+    input::TDBText* PDFZusatzDatei;
     QCheckBox* Check2;
     QGroupBox* C1Elastic2;
     QRadioButton* DateiArt[4] = {}; // index 2 does not exist
     QComboBox* ZFVersion;
-    QLineEdit* Exportdatei;
+    input::TDBText* Exportdatei;
     QCheckBox* EmailAusgabe;
     QCheckBox* Ziparchiv;
-    QLineEdit* EMailAdresse;
-    QLineEdit* EMailBetreff;
+    input::TDBText* EMailAdresse;
+    input::TDBText* EMailBetreff;
     QPlainTextEdit* EMailText;
     QCheckBox* EinstellungenNichtSpeichern;
     QCheckBox* Check1;
@@ -69,12 +79,14 @@ private:
     QPushButton* commask[11];
 
     bool mailTextGroß_ = false;
+    const jet::Recordset* vorgang_ = nullptr;
 };
 
 // The print dialog of transaction documents. The caller sets AlleProjektArten,
-// ProjektArtNeu and, when it knows the customer, MailAdresseVorgabe first; it
-// prints when `abgebrochen` comes back false.
+// ProjektArtNeu and, when it knows the customer, MailAdresseVorgabe first, and
+// hands in its current transaction for the placeholders; it prints when
+// `abgebrochen` comes back false.
 void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont,
-                        QWidget* besitzer = nullptr);
+                        QWidget* besitzer = nullptr, const jet::Recordset* Vorgang = nullptr);
 
 } // namespace zarfin

@@ -2,20 +2,46 @@
 
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/windows/FensterPosition.h"
 #include "core/windows/Grafikpopups.h"
+#include "correspondence/windows/Auswahlhilfen.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace zarfin::druckfenster {
+
+Druckfenster::Druckfenster(const char* name, QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromUtf8(name));
+    setWindowTitle(QStringLiteral("Druckausgabe"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    VideoSoftElastic2 = Benannt(new QGroupBox(QStringLiteral("&Reportdateien"), this), "VideoSoftElastic2");
+    List1 = Benannt(new QListWidget(this), "List1");
+}
+
+Druckfenster::~Druckfenster() {
+    FensterPosition(this, true);
+}
+
+void Druckfenster::laden(const QFont& AnzeigeFont, int breite, int höhe) {
+    setFont(AnzeigeFont);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setFont(AnzeigeFont);
+    resize(breite, höhe);
+    FensterPosition(this, false, false, 60);
+}
 
 bool Druckfenster::schließen(int knopf) {
     if (knopf > 3) return false;
@@ -42,6 +68,49 @@ QPushButton* Knopf(QWidget* eltern, int i, const char* text, const char* tipp) {
     k->setToolTip(QString::fromUtf8(tipp));
     k->setAutoDefault(false);
     return k;
+}
+
+input::TDBText* Textfeld(QWidget* eltern, const char* name, const char* tipp) {
+    auto* feld = Benannt(new input::TDBText(eltern), name, tipp);
+    // F8 is not a key of these dialogs.
+    feld->setClearKey(0);
+    feld->setDropDownKey(Qt::Key_F7);
+    QObject::connect(feld, &input::TDBText::closeUp, feld, [feld] { feld->setFocus(); });
+    return feld;
+}
+
+void EditorBreiteSetzen(input::TDBText* feld, int faktor) {
+    feld->setDropDownWidth(faktor * feld->width());
+}
+
+void AmCursorEinfügen(QWidget* feld, const QString& text) {
+    if (text.isEmpty()) return;
+    if (auto* zeile = qobject_cast<QLineEdit*>(feld))
+        zeile->insert(text);
+    else if (auto* mehrzeilig = qobject_cast<QPlainTextEdit*>(feld))
+        mehrzeilig->insertPlainText(text);
+}
+
+bool MailAdresseÜbernehmen(QLineEdit& adresse, QCheckBox& emailAusgabe, const QFont& schrift) {
+    QString gewählt;
+    EMailAdressenAuswaehlen(schrift, gewählt);
+    if (gewählt.isEmpty()) return false;
+    emailAusgabe.setChecked(true);
+    adresse.setText(gewählt);
+    return true;
+}
+
+void TextbausteinÜbernehmen(QLineEdit& betreff, QPlainTextEdit& text, const QFont& schrift, bool fokus) {
+    QString body, titel;
+    EMailTextbausteinAuswaehlen(schrift, body, titel);
+    if (!body.isEmpty()) {
+        text.setPlainText(body);
+        if (fokus) text.setFocus();
+    }
+    if (!titel.isEmpty()) {
+        betreff.setText(titel);
+        if (fokus) betreff.setFocus();
+    }
 }
 
 QHBoxLayout* Zeile(QWidget* links, QWidget* rechts) {

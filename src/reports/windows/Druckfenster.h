@@ -9,11 +9,19 @@
 
 class QComboBox;
 class QEvent;
+class QFont;
+class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
+class QCheckBox;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+
+namespace zarfin::input {
+class TDBText;
+}
 
 namespace zarfin::druckfenster {
 
@@ -22,7 +30,10 @@ namespace zarfin::druckfenster {
 // means than its buttons counts as "Abbruch".
 class Druckfenster : public QDialog {
 public:
-    using QDialog::QDialog;
+    // The window "Druckausgabe", closed only through its buttons, with the frame
+    // of the report files and their list.
+    Druckfenster(const char* name, QWidget* parent);
+    ~Druckfenster() override;
 
     bool Druckabbruch() const { return abbruch_; }
     int AusgabeZielRpt() const { return ziel_; }
@@ -41,6 +52,11 @@ protected:
     bool übernehmen(int knopf, const QListWidget& liste, QLineEdit& kopien, const QComboBox& währung,
                     const QString& popupTitel);
 
+    // Loading gives every control the display font and restores the position.
+    void laden(const QFont& AnzeigeFont, int breite, int höhe);
+
+    QGroupBox* VideoSoftElastic2;
+    QListWidget* List1;
     int ziel_ = 0;
 
 private:
@@ -57,6 +73,23 @@ template <typename T> T* Benannt(T* w, const char* name, const char* tipp = null
     if (tipp) w->setToolTip(QString::fromUtf8(tipp));
     return w;
 }
+
+// A text input whose F7 opens a larger editor under it; closing the editor
+// gives the focus back to the input.
+input::TDBText* Textfeld(QWidget* eltern, const char* name, const char* tipp);
+// The editor `faktor` times as wide as the input is now.
+void EditorBreiteSetzen(input::TDBText* feld, int faktor);
+
+// Puts a chosen placeholder in at the cursor of a line or text input,
+// replacing the selection; nothing for an empty text.
+void AmCursorEinfügen(QWidget* feld, const QString& text);
+
+// Button 5: the address chosen from the accounts with an e-mail address
+// replaces the input's value and ticks the mail box; false when none was chosen.
+bool MailAdresseÜbernehmen(QLineEdit& adresse, QCheckBox& emailAusgabe, const QFont& schrift);
+// The e-mail text block chosen: its body replaces the mail text, its subject
+// the subject; with `fokus` the focus goes to each input that was replaced.
+void TextbausteinÜbernehmen(QLineEdit& betreff, QPlainTextEdit& text, const QFont& schrift, bool fokus);
 
 // An input with its button to the right.
 QHBoxLayout* Zeile(QWidget* links, QWidget* rechts);

@@ -88,7 +88,7 @@ void Vorgangsmaske::VorgangDrucken() {
         p.AlleProjektArten = true;
         p.ProjektArtNeu = 2;
         bool abgebrochen = true;
-        DruckdialogVorgang(kontext, abgebrochen, font(), this);
+        DruckdialogVorgang(kontext, abgebrochen, font(), this, &Data1Vorgang);
         QApplication::processEvents();
         if (abgebrochen) return FokusZurück();
         if (!p.Designmodus && p.Verbuchen && TolvuExportAutomatischAktiv && druck.Druckauswahl.size() == 2 &&

@@ -51,7 +51,7 @@ void TDBText::openDropDown() {
     bereich->setFont(font());
     // Stored texts break lines with CR LF, the editing area with LF.
     bereich->setPlainText(QString(text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    bereich->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(width(), kDropDownHöhe)));
+    bereich->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(dropDownWidth_ > 0 ? dropDownWidth_ : width(), kDropDownHöhe)));
     bereich->installEventFilter(this);
     dropDown_ = bereich;
     dropDownTaken_ = true;

@@ -24,6 +24,9 @@ public:
     // The key that opens and closes the drop-down; 0 for none.
     void setDropDownKey(int key) { dropDownKey_ = key; }
     int dropDownKey() const { return dropDownKey_; }
+    // The width of the editing area in pixels; 0 makes it as wide as the line.
+    void setDropDownWidth(int pixels) { dropDownWidth_ = pixels; }
+    int dropDownWidth() const { return dropDownWidth_; }
     void openDropDown();
     // The open editing area; nullptr when closed.
     QPlainTextEdit* dropDown() const { return dropDown_; }
@@ -38,6 +41,7 @@ protected:
 private:
     QString format_;
     int dropDownKey_ = 0;
+    int dropDownWidth_ = 0;
     QPointer<QPlainTextEdit> dropDown_;
     bool dropDownTaken_ = true;
 };
