@@ -118,7 +118,14 @@ void Detailgrids::UntertabellenLaden(const QVariant& AktuellerSchlüssel, bool B
         if (!zustand_.UntertabelleEingerichtet[std::size_t(slot)]) einrichten(slot);
         rechteSetzen(slot, Bearbeitungsmodus);
         if (Bearbeitungsmodus && grid->model()->editRow() < 0 && grid->model()->recordCount() > 0) {
+            // The cursor to the first row's leftmost shown cell, never a hidden key.
             grid->setCurrentRow(0);
+            const grid::ColumnSet& spalten = grid->columnSet();
+            for (int spalte : spalten.displayOrder())
+                if (spalten.columns[spalte].visible) {
+                    grid->setCurrentColumn(spalte);
+                    break;
+                }
             // The revenue account of VAT key 1 is the one usually entered.
             if (StammArt == 2 && slot == 3) {
                 grid->setCurrentColumn(grid->columnSet().indexOf("Erlöskonto1"));

@@ -484,16 +484,20 @@ TEST_F(Detailfenster, VariableTableShowsTheMasksLayoutAndItsPopupEditsIt) {
 
 TEST_F(Detailfenster, VariableAndRevenueAccountCellsTakeNoMoreThanTheirFieldsAndShowTheCurrentCellFramed) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
-    for (const char* k : {"K1", "L1"})
+    for (const char* k : {"K1", "L1"}) {
         HauptDatenbank.Execute("INSERT INTO Erlöskonten (KundenNr, Erlöskonto0) VALUES (?, '8300')", jet::dbFailOnError,
                                {QString(k)});
+        HauptDatenbank.Execute("INSERT INTO KundenVario (KundenNr, Variofeld2) VALUES (?, 'b')", jet::dbFailOnError,
+                               {QString(k)});
+    }
     öffnen(2);
     using Rahmen = grid::TDBGrid::Marquee;
+    // Loaded in edit mode, a grid starts at its first row's leftmost shown cell, the
+    // revenue accounts at VAT key 1's account, framed.
+    f->BearbeitungsModusSetzen(false, false);
     grid::TDBGrid* vario = zeigen(5);
     EXPECT_EQ(vario->marqueeStyle(), Rahmen::SolidCellBorder);
-
-    // Loaded in edit mode, the revenue accounts start at VAT key 1's account, framed.
-    f->BearbeitungsModusSetzen(false, false);
+    EXPECT_EQ(vario->currentColumn(), vario->columnSet().indexOf("Variofeld1"));
     grid::TDBGrid* konten = zeigen(3);
     EXPECT_EQ(konten->currentColumn(), konten->columnSet().indexOf("Erlöskonto1"));
     EXPECT_FALSE(konten->columnSet().extendRightColumn);
@@ -512,7 +516,7 @@ TEST_F(Detailfenster, VariableAndRevenueAccountCellsTakeNoMoreThanTheirFieldsAnd
     ASSERT_TRUE(editor(vario));
     QTest::keyClicks(editor(vario), QString(260, 'x'));
     EXPECT_EQ(vario->update(), grid::Outcome::Done);
-    EXPECT_EQ(wert("SELECT Variofeld1 FROM KundenVario"), QString(250, 'x'));
+    EXPECT_EQ(wert("SELECT Variofeld1 FROM KundenVario WHERE Variofeld2 IS NULL"), QString(250, 'x'));
 
     f->BearbeitungsModusSetzen(true, false);
     EXPECT_EQ(konten->marqueeStyle(), Rahmen::FloatingEditor);
