@@ -91,10 +91,31 @@ void Filterwechsel(benchmark::State& state) {
     DatenbankSchließen();
 }
 
+// Saving ends on the saved transaction: numbers spread over the whole list.
+void PositionNachSpeichern(benchmark::State& state) {
+    firma();
+    DatenbankÖffnen(false);
+    {
+        Vorgangsmaske fenster;
+        fenster.resize(1200, 800);
+        fenster.show();
+        int nummer = 1;
+        for (auto _ : state) {
+            nummer = (nummer + 77777) % kVorgänge + 1;
+            fenster.VorgangPositionieren(nummer);
+            fenster.TDBGrid1->view()->repaint();
+            if (fenster.Data1.value("Nummer").toInt() != nummer) state.SkipWithError("not positioned");
+        }
+        fenster.close();
+    }
+    DatenbankSchließen();
+}
+
 } // namespace
 
 // Single runs repeated: the median holds against other work on the machine.
 BENCHMARK(FensterErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Filterwechsel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
+BENCHMARK(PositionNachSpeichern)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
 
 int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

@@ -422,6 +422,10 @@ void DatabaseImpl::selectInto(const sql::Translation& t) {
             auto f = std::make_shared<FieldData>();
             f->name = probe.columnName(i);
             f->type = fieldTypeOf(probe, i, [this](const QString& s) { return catalogFor(s); }, &f->size);
+            if (const auto computed = t.computedTypes.constFind(f->name.toLower()); computed != t.computedTypes.cend()) {
+                f->type = int(*computed);
+                f->size = *computed == sql::JetType::Text ? 255 : 0;
+            }
             f->allowZeroLength = true;
             table->fields.append(f);
         }

@@ -283,6 +283,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
                 r->fetchColumns_.append(quoteId(f->sourceField));
             } else {
                 oneTable = false;
+                f->type = int(t.computedTypes.value(f->name.toLower()));
                 r->fetchColumns_.append(QString()); // a computed column: nothing to write
             }
             r->fields.append(f);
@@ -377,6 +378,12 @@ void RecordsetImpl::keyOnFirstTable(const QString& sql) {
     // A row is fetched by its key; where a join offers several, the one the condition chose comes first.
     rowSql_ = "SELECT " + parts->list + ' ' + parts->from + " WHERE " + key + " = ?"
               + (parts->where.isEmpty() ? QString() : " ORDER BY CASE WHEN " + parts->where + " THEN 0 ELSE 1 END") + " LIMIT 1";
+    // A search condition names the list's fields as the list shows them, computed ones too;
+    // a name qualified by another table of the join is found in the join itself.
+    const QString where = parts->where.isEmpty() ? QString() : " WHERE " + parts->where;
+    findSql_ = QStringList{"SELECT jet_key FROM (SELECT " + key + " AS jet_key, " + parts->list + ' ' + parts->from + where
+                               + ") AS " + quoteId(first->alias) + " WHERE ",
+                           "SELECT " + key + ' ' + parts->from + (where.isEmpty() ? " WHERE " : where + " AND ")};
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
@@ -395,6 +402,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->keysetSql_ = keysetSql_;
     r->querySql_ = querySql_;
     r->rowSql_ = rowSql_;
+    r->findSql_ = findSql_;
     r->keyset_ = keyset_;
     r->index_ = index_;
     r->indexFields_ = indexFields_;
@@ -702,18 +710,23 @@ void RecordsetImpl::seek(const QString& comparison, const QVariantList& keys) {
 void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     ensureOpen();
     resolve();
-    if (keyset_->materialized || !rowSql_.isEmpty()) raise(kNotSupported);
+    if (keyset_->materialized) raise(kNotSupported);
     refreshIfStale();
     QString jet = "SELECT * FROM " + sql::name(table_->schema == "main" ? table_->name : table_->storedName) + " WHERE " + criteria;
     sql::Translation t = db->translate(jet);
     QString sql;
-    for (const QString& rowid : {quoteId(table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
-        sql = withSelectList(t.sql, rowid);
+    QStringList tries;
+    if (findSql_.isEmpty())
+        tries = {withSelectList(t.sql, quoteId(table_->storedName) + ".rowid"), withSelectList(t.sql, "rowid")};
+    else if (const std::optional<Clauses> condition = clausesOf(t.sql))
+        for (const QString& head : findSql_) tries.append(head + '(' + condition->where + ')');
+    for (const QString& attempt : tries) {
         try {
-            Statement check(db->db(), sql);
+            Statement check(db->db(), attempt);
+            sql = attempt;
             break;
         } catch (const JetError&) {
-            sql.clear();
+            // The next form is tried.
         }
     }
     if (sql.isEmpty()) raise(kNotSupported);

@@ -111,6 +111,7 @@ private:
     QString keysetSql_;     // rowids in order; empty for materialized
     QString querySql_;      // the translated statement of a query: read in full when materialized, and by scan
     QString rowSql_;        // keyed on the first table of several: one row by its key
+    QStringList findSql_;   // keyed on the first table of several: its keys of the rows a condition names
     std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
     Statement fetch_;
     QHash<QString, std::shared_ptr<Statement>> seeks_;

@@ -56,13 +56,12 @@ void Vorgangsmaske::VorgangPositionieren(qint32 Nummer) {
 }
 
 void Vorgangsmaske::ÜbersichtAufVorgang(qint32 Nummer) {
-    // The overview joins the customers, so its rows are found by walking them.
     // A transaction outside the filter leaves the overview where it stands.
     try {
         jet::Recordset zeilen = Data1.Clone();
         if (zeilen.RecordCount() == 0) return;
-        for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext())
-            if (zeilen.value("Nummer").toInt() == Nummer) return TDBGrid1->setBookmark(zeilen.Bookmark());
+        zeilen.FindFirst(QStringLiteral("Nummer = %1").arg(Nummer));
+        if (!zeilen.NoMatch()) TDBGrid1->setBookmark(zeilen.Bookmark());
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.ÜbersichtAufVorgang"), fehler);
     }

@@ -184,6 +184,28 @@ TEST_F(RecordsetTest, JetSqlReachesTheFileTranslated) {
     EXPECT_EQ(db.RecordsAffected(), 1);
 }
 
+TEST_F(RecordsetTest, ConvertedColumnsCarryTheTypeOfTheirConversion) {
+    // Sums over a list skip untyped columns, so a CCur column must come out as Currency.
+    const char* sql =
+        "SELECT CCur(Umsatz * 1.19) AS Brutto, CLng(KdNr), CStr(KdNr) AS Nr, Umsatz * 2 AS Doppelt, "
+        "(SELECT CDbl(Count(*)) FROM Kunden) AS Anzahl, CDate('2024-02-29') AS Tag FROM Kunden ORDER BY KdNr";
+    Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {{"Brutto", dbCurrency}, {"Expr1000", dbLong}, {"Nr", dbText}, {"Doppelt", 0}, {"Anzahl", 0},
+                 {"Tag", dbDate}};
+    for (const auto& c : cases) EXPECT_EQ(rs.Fields()[c.name].Type(), c.type) << c.name;
+    EXPECT_DOUBLE_EQ(rs.value("Brutto").toDouble(), 11.9);
+    EXPECT_EQ(rs.value("Tag").toDateTime().date(), QDate(2024, 2, 29));
+
+    db.Execute(QString::fromUtf8(sql).replace(" FROM Kunden ORDER", " INTO Kopie FROM Kunden ORDER"));
+    Recordset kopie = db.OpenRecordset("Kopie");
+    for (const auto& c : cases) {
+        if (c.type) { EXPECT_EQ(kopie.Fields()[c.name].Type(), c.type) << "new table: " << c.name; }
+    }
+}
+
 TEST_F(RecordsetTest, JoinedFieldsOfTheSameNameCarryTheirTable) {
     db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('2', 99.5)");
     Recordset rs = db.OpenRecordset("SELECT * FROM Kunden INNER JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr");
@@ -257,7 +279,6 @@ TEST_F(JoinTest, KeyedJoinReadsRowsWhenShownAndKeepsItsBookmarks) {
     Recordset copy = rs.Clone();
     copy.setBookmark(mark);
     EXPECT_EQ(copy.value("Name").toString(), "Maier") << "the row is read when it is shown";
-    EXPECT_EQ(errorOf([&] { rs.FindFirst("Name = 'Abel'"); }), kNotSupported);
     rs.Requery();
     EXPECT_EQ(rs.RecordCount(), 5);
     EXPECT_EQ(rs.value("Name").toString(), "Schulz");
@@ -361,6 +382,32 @@ TEST_F(JoinTest, JoinWritesOnlyTheFieldsOfItsFirstTable) {
     EXPECT_EQ(kunden.value("n").toInt(), 5) << "deleting a joined row deletes the order alone";
     Recordset aufträge = db.OpenRecordset("SELECT Count(*) AS n FROM Auftrag", dbOpenSnapshot);
     EXPECT_EQ(aufträge.value("n").toInt(), 4);
+}
+
+TEST_F(JoinTest, FindRunsOverTheFirstTableOfAKeyedJoin) {
+    Recordset rs = db.OpenRecordset("SELECT Auftrag.*, Kunden.Name FROM Auftrag LEFT JOIN Kunden "
+                                    "ON Kunden.KdNr = Auftrag.KdNr ORDER BY Kunden.Name, Betrag");
+    QStringList found;
+    for (rs.FindFirst("KdNr = '2'"); !rs.NoMatch(); rs.FindNext("KdNr = '2'")) found << rs.value("Nr").toString();
+    EXPECT_EQ(found, QStringList({"4", "1"})) << "in the list's order";
+    rs.FindLast("Betrag < 50");
+    EXPECT_EQ(rs.value("Nr").toInt(), 3);
+    Recordset kopie = rs.Clone();
+    kopie.FindFirst("Nr = 2");
+    rs.setBookmark(kopie.Bookmark());
+    EXPECT_EQ(rs.value("Name").toString(), "Abel");
+    const struct {
+        const char* criteria;
+        int nr; // 0: no match
+    } cases[] = {{"Name = 'Abel'", 2}, {"Kunden.Name = 'Meier' AND Betrag > 50", 1}, {"Name Like 'm*' AND Betrag < 50", 4},
+                 {"Doppelt = 10", 3}, {"Name = 'Niemand'", 0}};
+    rs = db.OpenRecordset("SELECT Auftrag.*, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag LEFT JOIN Kunden "
+                          "ON Kunden.KdNr = Auftrag.KdNr WHERE Betrag > 1 ORDER BY Kunden.Name, Betrag");
+    for (const auto& c : cases) {
+        rs.FindFirst(c.criteria);
+        EXPECT_EQ(rs.NoMatch(), c.nr == 0) << c.criteria;
+        if (c.nr) { EXPECT_EQ(rs.value("Nr").toInt(), c.nr) << c.criteria; }
+    }
 }
 
 // A seek reaches a row inserted by SQL after the table was opened; its bookmark holds in a clone.

@@ -112,13 +112,14 @@ TEST_F(Fenster, SpaltensummenÜberDieGelistetenVorgänge) {
     IniSchreiben("Vorgangsmaske", "ZeilenSummierung", "1");
     HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 100 WHERE Nummer = 1");
     HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 10 WHERE Nummer = 2");
-    HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 50.25 WHERE Nummer = 3");
+    HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 50.25, Währungkurs = 2, Währungseinheit = 1 WHERE Nummer = 3");
     Vorgangsmaske& w = öffnen();
-    auto fuß = [&w] {
-        const grid::Column* spalte = w.TDBGrid1->columnSet().column("GesamtNetto");
+    auto fuß = [&w](const char* feld = "GesamtNetto") {
+        const grid::Column* spalte = w.TDBGrid1->columnSet().column(feld);
         return spalte ? spalte->footerText : QString("(keine Spalte)");
     };
     EXPECT_TRUE(fuß().contains("160,25")) << fuß().toStdString();
+    EXPECT_TRUE(fuß("HWGesamtNetto").contains("210,50")) << "the computed home-currency column: " << fuß("HWGesamtNetto").toStdString();
     w.Combo1[0]->setCurrentIndex(1);
     emit w.Combo1[0]->activated(1);
     EXPECT_TRUE(fuß().contains("150,25")) << fuß().toStdString();

@@ -10,8 +10,10 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 namespace zarfin::jet::sql {
 
@@ -247,6 +249,7 @@ public:
     QString orderBy(const std::vector<OrderItem>& order);
 
     QString pivotFilter; // set while a crosstab column's aggregate is written
+    QHash<QString, JetType> computedTypes; // of the outermost select's columns, see Translation
 
 private:
     QString call(const Node& node);
@@ -255,7 +258,23 @@ private:
     Context& context_;
     bool usedContext_ = false;
     int exprNumber_ = 1000;
+    int depth_ = 0;
+    bool typesTaken_ = false;
 };
+
+// The result type of a conversion function; none for any other expression.
+std::optional<JetType> conversionType(const Node& node) {
+    if (node.type != Node::Call)
+        return std::nullopt;
+    static const QHash<QString, JetType> types = {
+        {u"cbool"_qs, JetType::Boolean}, {u"cbyte"_qs, JetType::Byte},   {u"cint"_qs, JetType::Integer},
+        {u"clng"_qs, JetType::Long},     {u"ccur"_qs, JetType::Currency}, {u"csng"_qs, JetType::Single},
+        {u"cdbl"_qs, JetType::Double},   {u"cdate"_qs, JetType::Date},    {u"cstr"_qs, JetType::Text}};
+    const auto found = types.constFind(node.text.toLower());
+    if (found == types.constEnd())
+        return std::nullopt;
+    return *found;
+}
 
 QString Emitter::schemaOf(const QString& file) {
     usedContext_ = true;
@@ -446,6 +465,10 @@ QString Emitter::orderBy(const std::vector<OrderItem>& order) {
 
 // SELECT list and the clauses from FROM to HAVING; tail receives the latter.
 QString Emitter::core(const Select& s, QString& tail) {
+    // Subqueries are written inside; only the first select at the top names the columns.
+    const bool top = depth_ == 0 && !typesTaken_;
+    ++depth_;
+    const auto leave = qScopeGuard([this] { --depth_; });
     std::vector<FromItem> from = mergeJoins(s.from);
     tail.clear();
     if (!from.empty()) {
@@ -514,12 +537,19 @@ QString Emitter::core(const Select& s, QString& tail) {
     QStringList items;
     for (const SelectItem& item : s.items) {
         QString text = value(item.expr);
+        QString name = item.alias;
         if (!item.alias.isEmpty())
             text += u" AS "_qs + quoteName(item.alias);
-        else if (item.expr->type != Node::Column && item.expr->type != Node::Star)
-            text += QStringLiteral(" AS \"Expr%1\"").arg(exprNumber_++);
+        else if (item.expr->type != Node::Column && item.expr->type != Node::Star) {
+            name = QStringLiteral("Expr%1").arg(exprNumber_++);
+            text += QStringLiteral(" AS \"%1\"").arg(name);
+        }
+        if (top)
+            if (const auto type = conversionType(*item.expr))
+                computedTypes.insert(name.toLower(), *type);
         items << text;
     }
+    typesTaken_ = typesTaken_ || top;
     return (s.distinct ? u"SELECT DISTINCT "_qs : u"SELECT "_qs) + items.join(u", "_qs);
 }
 
@@ -609,6 +639,7 @@ Translation translateSelect(Parser& parser, Emitter& emitter) {
     SelectPtr select = parser.parseSelectStatement();
     Translation t;
     const QString sql = emitter.select(*select);
+    t.computedTypes = emitter.computedTypes;
     if (select->intoTable.isEmpty()) {
         t.kind = Kind::Select;
         t.sql = sql;

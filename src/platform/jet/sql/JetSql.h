@@ -3,6 +3,7 @@
 // Callers of the engine never see SQLite SQL; the engine calls translate().
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -66,6 +67,9 @@ struct Translation {
                          // for SelectInto the SELECT whose rows fill the new table
     QString intoTable;   // SelectInto: the new table; "schema"."name" when IN 'file'
     Ddl ddl;             // for the DDL kinds; sql is empty then
+    // Select: the Jet type of each column computed by a conversion (CCur, CDbl, ...),
+    // by its name in lower case; Jet types such columns, SQLite does not.
+    QHash<QString, JetType> computedTypes;
 };
 
 // Translates one Jet statement. Throws JetError naming the construct when the
