@@ -70,45 +70,43 @@ void FensterErsterBildschirm(benchmark::State& state) {
     }
 }
 
-// Alternates between invoices and all kinds, each change timed to the repaint.
-void Filterwechsel(benchmark::State& state) {
+// Runs one step per iteration on one open window, each timed to the repaint.
+template <class Schritt>
+void ImOffenenFenster(benchmark::State& state, Schritt schritt) {
     firma();
     DatenbankÖffnen(false);
     {
         Vorgangsmaske fenster;
         fenster.resize(1200, 800);
         fenster.show();
-        int wahl = 0;
         for (auto _ : state) {
-            wahl = wahl == 1 ? 0 : 1;
-            fenster.Combo1[0]->setCurrentIndex(wahl);
-            emit fenster.Combo1[0]->activated(wahl);
+            schritt(fenster);
             fenster.TDBGrid1->view()->repaint();
-            state.counters["rows"] = double(fenster.Data1.RecordCount());
         }
         fenster.close();
     }
     DatenbankSchließen();
 }
 
+// Alternates between invoices and all kinds.
+void Filterwechsel(benchmark::State& state) {
+    int wahl = 0;
+    ImOffenenFenster(state, [&](Vorgangsmaske& fenster) {
+        wahl = wahl == 1 ? 0 : 1;
+        fenster.Combo1[0]->setCurrentIndex(wahl);
+        emit fenster.Combo1[0]->activated(wahl);
+        state.counters["rows"] = double(fenster.Data1.RecordCount());
+    });
+}
+
 // Saving ends on the saved transaction: numbers spread over the whole list.
 void PositionNachSpeichern(benchmark::State& state) {
-    firma();
-    DatenbankÖffnen(false);
-    {
-        Vorgangsmaske fenster;
-        fenster.resize(1200, 800);
-        fenster.show();
-        int nummer = 1;
-        for (auto _ : state) {
-            nummer = (nummer + 77777) % kVorgänge + 1;
-            fenster.VorgangPositionieren(nummer);
-            fenster.TDBGrid1->view()->repaint();
-            if (fenster.Data1.value("Nummer").toInt() != nummer) state.SkipWithError("not positioned");
-        }
-        fenster.close();
-    }
-    DatenbankSchließen();
+    int nummer = 1;
+    ImOffenenFenster(state, [&](Vorgangsmaske& fenster) {
+        nummer = (nummer + 77777) % kVorgänge + 1;
+        fenster.VorgangPositionieren(nummer);
+        if (fenster.Data1.value("Nummer").toInt() != nummer) state.SkipWithError("not positioned");
+    });
 }
 
 } // namespace
