@@ -171,18 +171,12 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster("Druc
     leiste->addStretch();
     leiste->addWidget(commask[1]);
     leiste->addWidget(commask[0]);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->addLayout(oben, 1);
-    spalte->addLayout(leiste);
-
-    laden(AnzeigeFont, 760, 520);
+    laden(oben, leiste, AnzeigeFont, 760, 520);
 }
 
 DruckLL::~DruckLL() {
     EinstellungSchreiben(historieSchlüssel, HistorieSpeichern->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
-
-void DruckLL::RahmenTitelSetzen(const QString& titel) { VideoSoftElastic2->setTitle(titel); }
 
 void DruckLL::EinträgeSetzen(const QStringList& einträge, int auswahl) {
     List1->clear();
@@ -226,11 +220,6 @@ void DruckLL::SerienMailSetzen() {
     for (int i : {0, 1, 2, 4}) Art[i]->setEnabled(false);
     EmailAusgabe->setChecked(true);
     emailKlick();
-}
-
-bool DruckLL::event(QEvent* e) {
-    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) aktivieren();
-    return Druckfenster::event(e);
 }
 
 void DruckLL::aktivieren() {

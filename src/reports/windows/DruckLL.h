@@ -27,7 +27,6 @@ public:
     explicit DruckLL(const QFont& AnzeigeFont, QWidget* parent = nullptr);
     ~DruckLL() override;
 
-    void RahmenTitelSetzen(const QString& titel);
     void EinträgeSetzen(const QStringList& einträge, int auswahl);
     // The stored choices; ticking options and boxes runs their handlers.
     void WahlSetzen(const DruckdialogWahl& wahl);
@@ -36,11 +35,10 @@ public:
     void SerienMailSetzen();
 
 protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
-    void aktivieren();
+    void aktivieren() override;
     void zielKlick(int i);
     void emailKlick();
     void formatKlick(int i);

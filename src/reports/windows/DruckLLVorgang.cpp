@@ -113,6 +113,9 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
     for (int n = 0; n < 4; ++n) {
         Combo1[n] = new QComboBox(VideoSoftElastic2);
         Combo1[n]->setObjectName(QStringLiteral("Combo1_%1").arg(n));
+        // Wide enough for "(kein Zusatz-Druckformular gewählt)".
+        Combo1[n]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Combo1[n]->setMinimumContentsLength(int(keinZusatz.size()));
         Combo1[n]->setToolTip(
             QStringLiteral("%1. zusätzliches Druckformular, Ausgabe erfolgt nur bei Ausgabeziel 'Drucker'")
                 .arg(n + 1));
@@ -288,19 +291,11 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
     leiste->addStretch();
     leiste->addWidget(commask[1]);
     leiste->addWidget(commask[0]);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->addLayout(oben, 1);
-    spalte->addLayout(leiste);
-
-    laden(AnzeigeFont, 900, 600);
+    laden(oben, leiste, AnzeigeFont, 900, 600);
 }
 
 DruckLLVorgang::~DruckLLVorgang() {
     VerbuchenMerken(Check1->isChecked());
-}
-
-void DruckLLVorgang::RahmenTitelSetzen(const QString& titel) {
-    VideoSoftElastic2->setTitle(titel);
 }
 
 void DruckLLVorgang::EinträgeSetzen(const QStringList& einträge, const QString& gespeicherterName) {
@@ -365,11 +360,6 @@ DruckdialogVorgangWahl DruckLLVorgang::Wahl() const {
     w.EinstellungenNichtSpeichern = EinstellungenNichtSpeichern->isChecked();
     w.Verbuchen = Check1->isChecked();
     return w;
-}
-
-bool DruckLLVorgang::event(QEvent* e) {
-    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) aktivieren();
-    return Druckfenster::event(e);
 }
 
 void DruckLLVorgang::aktivieren() {

@@ -30,7 +30,6 @@ public:
     explicit DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent = nullptr);
     ~DruckLLVorgang() override;
 
-    void RahmenTitelSetzen(const QString& titel);
     // The report files; the additional forms offer the same entries.
     void EinträgeSetzen(const QStringList& einträge, const QString& gespeicherterName);
     // The stored choices; ticking options and boxes runs their handlers.
@@ -41,11 +40,10 @@ public:
     void VorgangSetzen(const jet::Recordset* Vorgang) { vorgang_ = Vorgang; }
 
 protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
-    void aktivieren();
+    void aktivieren() override;
     void zielKlick(int i);
     void emailKlick();
     void zusatzPdfKlick();

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zarfin::druckfenster {
 
@@ -35,7 +36,19 @@ Druckfenster::~Druckfenster() {
     FensterPosition(this, true);
 }
 
-void Druckfenster::laden(const QFont& AnzeigeFont, int breite, int höhe) {
+void Druckfenster::RahmenTitelSetzen(const QString& titel) {
+    VideoSoftElastic2->setTitle(titel);
+}
+
+bool Druckfenster::event(QEvent* e) {
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) aktivieren();
+    return QDialog::event(e);
+}
+
+void Druckfenster::laden(QLayout* oben, QLayout* leiste, const QFont& AnzeigeFont, int breite, int höhe) {
+    auto* spalte = new QVBoxLayout(this);
+    spalte->addLayout(oben, 1);
+    spalte->addLayout(leiste);
     setFont(AnzeigeFont);
     for (QWidget* w : findChildren<QWidget*>())
         w->setFont(AnzeigeFont);

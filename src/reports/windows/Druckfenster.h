@@ -12,6 +12,7 @@ class QEvent;
 class QFont;
 class QGroupBox;
 class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QCheckBox;
@@ -40,6 +41,7 @@ public:
     // The text of the entry chosen on closing, and the closing button's index.
     QString Tag() const { return tag_; }
     int ListenTag() const { return listenTag_; }
+    void RahmenTitelSetzen(const QString& titel);
 
 protected:
     void reject() override { schließen(0); }
@@ -52,8 +54,12 @@ protected:
     bool übernehmen(int knopf, const QListWidget& liste, QLineEdit& kopien, const QComboBox& währung,
                     const QString& popupTitel);
 
-    // Loading gives every control the display font and restores the position.
-    void laden(const QFont& AnzeigeFont, int breite, int höhe);
+    // Loading lays out the upper part over the button row, gives every control
+    // the display font and restores the position.
+    void laden(QLayout* oben, QLayout* leiste, const QFont& AnzeigeFont, int breite, int höhe);
+    // Runs each time the window is shown or becomes active.
+    virtual void aktivieren() = 0;
+    bool event(QEvent* e) override;
 
     QGroupBox* VideoSoftElastic2;
     QListWidget* List1;
