@@ -115,6 +115,8 @@ void Vorgangsmaske::Form_Load() {
 }
 
 void Vorgangsmaske::Form_Activate() {
+    // The frame can be activated before the window is shown; the first show loads and activates it.
+    if (!geladen_) return;
     if (!EreignisseAktiv) {
         EreignisseAktiv = true;
         if (ErweiterteVorgangsartAuswahl) {

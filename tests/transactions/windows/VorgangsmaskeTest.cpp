@@ -50,8 +50,8 @@ struct Fenster : test::OffeneFirma {
                                "VorgangsDatum) VALUES (?, ?, ?, ?, ?, True, #12-01-2026#)",
                                jet::dbFailOnError, {nummer, art, ident, verbucht, kunde});
     }
-    Vorgangsmaske& öffnen() {
-        f = std::make_unique<Vorgangsmaske>();
+    Vorgangsmaske& öffnen(std::unique_ptr<Vorgangsmaske> fenster = std::make_unique<Vorgangsmaske>()) {
+        f = std::move(fenster);
         f->resize(1000, 600);
         f->show();
         return *f;
@@ -113,7 +113,9 @@ TEST_F(Fenster, SpaltensummenÜberDieGelistetenVorgänge) {
     HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 100 WHERE Nummer = 1");
     HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 10 WHERE Nummer = 2");
     HauptDatenbank.Execute("UPDATE Vorgang SET GesamtNetto = 50.25, Währungkurs = 2, Währungseinheit = 1 WHERE Nummer = 3");
-    Vorgangsmaske& w = öffnen();
+    f = std::make_unique<Vorgangsmaske>();
+    f->Form_Activate(); // the main window activates the frame before the window's first show
+    Vorgangsmaske& w = öffnen(std::move(f));
     auto fuß = [&w](const char* feld = "GesamtNetto") {
         const grid::Column* spalte = w.TDBGrid1->columnSet().column(feld);
         return spalte ? spalte->footerText : QString("(keine Spalte)");
