@@ -245,6 +245,18 @@ TEST_F(DruckLLVorgangFenster, AuswahlhilfenFüllenDateinamenUndMail) {
     EXPECT_EQ(adresse->text(), "neu@example.de");
     EXPECT_EQ(fenster.focusWidget(), adresse);
     EXPECT_EQ(datei->dropDownWidth(), 3 * datei->width());
+
+    // F7 in the mail text: the line-layout editor, modally; the focus comes back.
+    QString offen;
+    QTimer::singleShot(0, [&offen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        offen = modal->objectName();
+        modal->close();
+    });
+    QTest::keyClick(text, Qt::Key_F7);
+    EXPECT_EQ(offen, "OptionenEinzelzeilen");
+    EXPECT_EQ(fenster.focusWidget(), text);
 }
 
 } // namespace

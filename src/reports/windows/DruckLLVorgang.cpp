@@ -5,6 +5,7 @@
 #include "core/Ordner.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "correspondence/windows/Auswahlhilfen.h"
+#include "correspondence/windows/OptionenEinzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -480,8 +481,8 @@ bool DruckLLVorgang::eventFilter(QObject* objekt, QEvent* e) {
     return Druckfenster::eventFilter(objekt, e);
 }
 
-// F4 to F6 of the inputs; F7 opens the drop-down editor of the line inputs
-// by itself. True when the key was taken.
+// F4 to F7 of the inputs; F7 in a line input opens its drop-down editor by
+// itself. True when the key was taken.
 bool DruckLLVorgang::taste(QObject* objekt, int code) {
     const bool mailFeld = objekt == EMailBetreff || objekt == EMailText;
     if (code == Qt::Key_F4) {
@@ -502,6 +503,13 @@ bool DruckLLVorgang::taste(QObject* objekt, int code) {
     }
     if (code == Qt::Key_F5 && (objekt == Exportdatei || objekt == PDFZusatzDatei || mailFeld)) {
         variableEinfügen(static_cast<QWidget*>(objekt), mailFeld, !mailFeld);
+        return true;
+    }
+    if (code == Qt::Key_F7 && objekt == EMailText) {
+        OptionenEinzelzeilen editor(this);
+        editor.AufrufParameter(font(), QString());
+        editor.exec();
+        EMailText->setFocus();
         return true;
     }
     if (code == Qt::Key_F6 && objekt == EMailText) {
