@@ -1,6 +1,7 @@
 // The line layout editor: the text mode's round trip with its sort, the row
-// check's refusal and the default alignment, the format suggestions of a field
-// picked from the list, and the stored layout written by "Speichern" only.
+// check's refusal and the default alignment, Enter as Tab and Esc, the format
+// suggestions of a field picked from the list, and the stored layout written
+// by "Speichern" only.
 #include "correspondence/Ausgabespalten.h"
 #include "correspondence/windows/OptionenEinzelzeilen.h"
 #include "platform/grid/windows/TDBDropDown.h"
@@ -72,6 +73,31 @@ TEST_F(Editor, ZeilenpruefungWeistPositionAbcZurueckUndSetztLinks) {
     EXPECT_EQ(raster().model()->value(0, 0).toString(), "ArtikelNr") << "sorted after the store";
     bool abbruch = true;
     EXPECT_EQ(speichern(abbruch), "{ArtikelNr|9|6|links|} {Bezeichnung|10|25|links|} {Liefermenge|30|8|rechts|}");
+}
+
+TEST_F(Editor, EnterWirktWieTabUndEscVerwirftDieZeile) {
+    öffnen("{Bezeichnung|1|25|links|}");
+    raster().setCurrentRow(0);
+    raster().setCurrentColumn(SpaltePosition);
+    QWidget* tabelle = raster().view();
+    QTest::keyClick(tabelle, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raster().currentColumn(), SpalteLänge);
+    EXPECT_TRUE(fenster->isVisible());
+
+    QTest::keyClick(tabelle, Qt::Key_4);
+    ASSERT_TRUE(raster().editActive());
+    QTest::keyClick(raster().cellEditor(), Qt::Key_0);
+    QTest::keyClick(raster().cellEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raster().model()->value(0, SpalteLänge).toString(), "40");
+    EXPECT_EQ(raster().currentColumn(), SpalteAusrichtung);
+    EXPECT_TRUE(raster().DataChanged());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(raster().DataChanged());
+    EXPECT_EQ(raster().model()->value(0, SpalteLänge).toString(), "25");
+    EXPECT_EQ(raster().currentColumn(), SpalteAusrichtung);
+    EXPECT_TRUE(fenster->isVisible()) << "Esc does not close the dialog";
 }
 
 TEST_F(Editor, GewaehltesFeldBringtSeineFormatvorschlaege) {
