@@ -2,18 +2,15 @@
 
 #include "correspondence/EMailAuswahl.h"
 #include "correspondence/Variablenauswahl.h"
+#include "core/windows/Grafikpopups.h"
 #include "core/windows/Suchdialoge.h"
-#include "shell/windows/MDIForm1.h"
 
 namespace zarfin {
 namespace {
 
-// At the mouse, with icons and check marks, no entry preselected and no
-// window to give the focus back to: the caller puts it where it belongs.
+// The main window's popup gives no window the focus back: the caller puts it where it belongs.
 QString variableWählen(const QStringList& einträge, const QString& titel) {
-    MDIForm1* haupt = MDIForm1::Instanz();
-    const int wahl = haupt ? haupt->PopupAuswahl(einträge, true, nullptr, titel, 0, 0, -1) : 0;
-    return GewählteVariable(einträge, wahl);
+    return GewählteVariable(einträge, PopupAuswahl(titel, einträge));
 }
 
 // The list runs modally and is gone when its bookmark comes back; the picker's

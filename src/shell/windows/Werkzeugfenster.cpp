@@ -6,12 +6,23 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "shell/windows/F6Kopie.h"
 #include "shell/windows/GrfAnz.h"
+#include "shell/windows/MDIForm1.h"
+#include "ui/windows/GridLayout.h"
 
 #include <QApplication>
 
 namespace zarfin {
 
 void WerkzeugfensterEinrichten() {
+    // Popups of the other areas open as the main window's own: with icons and ticks, at the mouse, nothing preselected.
+    const auto hauptPopup = [](const QStringList& einträge, const QString& titel) {
+        MDIForm1* haupt = MDIForm1::Instanz();
+        return haupt ? haupt->PopupAuswahl(einträge, true, nullptr, titel, 0, 0, -1) : 0;
+    };
+    PopupAuswahlZiel = [hauptPopup](const QString& titel, const QStringList& einträge) {
+        return hauptPopup(einträge, titel);
+    };
+    GridPopupAuswahlZiel = hauptPopup;
     FeldwertListeSetzen([](jet::Recordset& werte, const QFont& schrift) {
         F6Kopie fenster(QApplication::activeWindow());
         fenster.SucheperClipboard(true);
