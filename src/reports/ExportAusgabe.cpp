@@ -8,6 +8,7 @@
 #include "core/Ini.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
+#include "correspondence/Datumsvariablen.h"
 #include "correspondence/Einzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -54,7 +55,7 @@ QString mitSchrägstrichen(QString pfad) {
 
 QString mailTextErsetzen(const QString& text, const jet::Recordset& vorgang) {
     const jet::Recordset* kunde = KundenSatz.isOpen() && !KundenSatz.Eof() && !KundenSatz.Bof() ? &KundenSatz : nullptr;
-    return text.contains('{') ? TextVariablenErsetzen(text, vorgang, kunde, true) : text;
+    return text.contains('{') ? TextVariablenErsetzen(text, vorgang, kunde, true, true) : text;
 }
 
 // The form texts of row 1, read anew on every call; the letter and dunning
@@ -155,15 +156,15 @@ void ExportEinrichten(long job) {
 }
 
 QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster, const jet::Recordset* zweiter,
-                              bool ZweiterSatz, QString (*bereinigen)(const QString&)) {
+                              bool ZweiterSatz, bool mitDatum, QString (*bereinigen)(const QString&)) {
     QString text = Text;
     auto einsetzen = [&](const QString& name, const QString& wert) {
         TextErsetzen(text, "{" + name + "}", bereinigen ? bereinigen(wert) : wert);
     };
-    for (const jet::Recordset* satz : {&erster, ZweiterSatz ? zweiter : nullptr}) {
-        if (!satz || !satz->isOpen()) continue;
+    auto felderEinsetzen = [&](const jet::Recordset* satz) {
+        if (!satz || !satz->isOpen()) return;
         for (const jet::Field& f : satz->Fields()) {
-            if (!text.contains('{')) return text;
+            if (!text.contains('{')) return;
             const QString name = f.Name().contains('.') ? f.Name() : f.SourceTable() + "." + f.Name();
             QString wert;
             try {
@@ -173,7 +174,18 @@ QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster,
             }
             einsetzen(name, wert);
         }
+    };
+    felderEinsetzen(&erster);
+    if (mitDatum && text.contains('{')) {
+        std::optional<QDate> datum;
+        try {
+            if (const QVariant wert = erster.value("VorgangsDatum"); !wert.isNull()) datum = wert.toDate();
+        } catch (const std::exception&) {
+            // Without a transaction date the date placeholders go in empty.
+        }
+        for (const auto& [name, wert] : Datumsvariablen(text, datum)) einsetzen(name, wert);
     }
+    if (ZweiterSatz) felderEinsetzen(zweiter);
     einsetzen("Allgemeines.AusgabeReportDatum", ReportDatum.toString("dd.MM.yyyy"));
     if (text.contains(QStringLiteral("Formulartexte."), Qt::CaseInsensitive))
         formulartexteEinsetzen(erster, ZweiterSatz, einsetzen);
@@ -184,7 +196,7 @@ bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     QString name = p.ExportDateiname;
     if (name.contains('{')) {
-        name = TextVariablenErsetzen(name, Vorgang, nullptr, false, dateiwertBereinigen);
+        name = TextVariablenErsetzen(name, Vorgang, nullptr, false, true, dateiwertBereinigen);
         for (QChar c : {'/', '*', '?', '<', '>'}) name.replace(c, '_');
         if (name.contains('{')) TextErsetzen(name, "{ZugferdVersion}", dateiwertBereinigen(ERechnungVersion));
         if (name.contains('{')) TextErsetzen(name, "{Kunden.Suchname}", dateiwertBereinigen(p.KundenSuchname));

@@ -33,12 +33,14 @@ void ExportEinrichten(long job);
 
 // `{Tabelle.Feld}` placeholders from the current record of `erster` (and of
 // `zweiter` when given and `ZweiterSatz` is set): the field's source table and
-// name, or its name when that holds a "."; "{Allgemeines.AusgabeReportDatum}";
+// name, or its name when that holds a "."; with `mitDatum` the date
+// placeholders of the first record's VorgangsDatum; "{Allgemeines.AusgabeReportDatum}";
 // the company's form texts "{Formulartexte.Feld}" but the letter and dunning
 // texts, and with `ZweiterSatz` the transaction's lines after the line layout.
 // Unknown ones stay. `bereinigen` shapes each value before it goes in.
 QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster, const jet::Recordset* zweiter,
-                              bool ZweiterSatz, QString (*bereinigen)(const QString&) = nullptr);
+                              bool ZweiterSatz, bool mitDatum,
+                              QString (*bereinigen)(const QString&) = nullptr);
 
 // The export file name of the transaction the working copy stands on. Every
 // value put in loses "\", "/" and ".." so that it cannot leave the export

@@ -157,12 +157,25 @@ TEST_F(Export, FormtexteUndZeilenaufbauImMailtext) {
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
     const QString gesperrt = "{Formulartexte.MahnBetreff}{Formulartexte.BriefText1}{Formulartexte.Grafik}{Formulartexte.LfdNr}";
     EXPECT_EQ(TextVariablenErsetzen("{Vorgang.IdentNr} {formulartexte.EMail}\r\n{Formulartexte.ZeilenaufbauEinzelzeile}\r\n" +
-                                        gesperrt, vorgang, nullptr, true),
+                                        gesperrt, vorgang, nullptr, true, false),
               "R-1 info@firma.de\r\nPosten 1-1     1\r\nPosten 1-2     1\r\n" + gesperrt);
-    EXPECT_EQ(TextVariablenErsetzen("{Formulartexte.ZeilenaufbauEinzelzeile} {Formulartexte.EMail}", vorgang, nullptr, false),
+    EXPECT_EQ(TextVariablenErsetzen("{Formulartexte.ZeilenaufbauEinzelzeile} {Formulartexte.EMail}", vorgang, nullptr, false, false),
               "{Formulartexte.ZeilenaufbauEinzelzeile} info@firma.de");
     jet::Recordset ohneNummer = HauptDatenbank.OpenRecordset("SELECT IdentNr FROM Vorgang", jet::dbOpenSnapshot);
-    EXPECT_EQ(TextVariablenErsetzen("[{Formulartexte.ZeilenaufbauEinzelzeile}]", ohneNummer, nullptr, true), "[]");
+    EXPECT_EQ(TextVariablenErsetzen("[{Formulartexte.ZeilenaufbauEinzelzeile}]", ohneNummer, nullptr, true, false), "[]");
+}
+
+// Date placeholders come from the transaction date, only when asked, before the
+// customer's fields; without the date field they go in empty.
+TEST_F(Export, DatumsvariablenAusDemVorgangsdatum) {
+    rechnungenAnlegen(1);
+    HauptDatenbank.Execute("UPDATE Vorgang SET VorgangsDatum = #03/31/2026#", jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+    const QString text = "RE_{Vorgang.IdentNr}_{jahr}_{Monat-1}_{Mon/Jahr+1}_{KW}";
+    EXPECT_EQ(TextVariablenErsetzen(text, vorgang, nullptr, false, true), "RE_R-1_2026_Mrz_05.2026_14");
+    EXPECT_EQ(TextVariablenErsetzen(text, vorgang, nullptr, false, false), "RE_R-1_{jahr}_{Monat-1}_{Mon/Jahr+1}_{KW}");
+    jet::Recordset ohneDatum = HauptDatenbank.OpenRecordset("SELECT IdentNr FROM Vorgang", jet::dbOpenSnapshot);
+    EXPECT_EQ(TextVariablenErsetzen("[{Jahr}{JJJJMMTT}]", ohneDatum, nullptr, false, true), "[]");
 }
 
 // The other formats carry the document's text; ZIP packs the export and
