@@ -6,6 +6,8 @@
 #include "platform/input/windows/TDBText.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QSignalSpy>
@@ -267,4 +269,28 @@ TEST(RecordNavigator, ButtonsAskForMovesByRecordOrPage) {
     EXPECT_EQ(bewegt[0], QVariantList({int(RecordNavigator::Next), 1}));
     EXPECT_EQ(bewegt[1], QVariantList({int(RecordNavigator::PreviousPage), -12}));
     EXPECT_EQ(bewegt[2], QVariantList({int(RecordNavigator::Last), 1}));
+}
+
+// In a narrow window the caption gives up to half its width and shows its whole text as a tip.
+TEST(RecordNavigator, CaptionGivesUpWidthAndShowsItselfAsATip) {
+    QWidget fenster;
+    auto* leiste = new QHBoxLayout(&fenster);
+    auto* navigator = new RecordNavigator(&fenster);
+    leiste->addWidget(navigator, 1);
+    leiste->addWidget(new TDBDate(&fenster));
+    const QString text = "Rechnung  R-1  vom: 13.12.2026\r\nKunde:  10001";
+    navigator->setCaption(text);
+    fenster.resize(900, 60);
+    fenster.show();
+    QApplication::processEvents();
+    QLabel* label = navigator->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "room enough: the whole caption";
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    fenster.resize(330, 60);
+    QApplication::processEvents();
+    EXPECT_LT(label->width(), label->sizeHint().width());
+    EXPECT_GE(label->width(), label->sizeHint().width() / 2);
+    EXPECT_EQ(label->toolTip(), text);
+    EXPECT_EQ(navigator->caption(), text) << "the whole caption stays for the messages that quote it";
 }

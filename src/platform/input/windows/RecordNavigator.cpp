@@ -2,11 +2,53 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 
 namespace zarfin::input {
+namespace {
 
-RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)) {
+// In a narrow window the caption gives up to half its width and shortens its
+// lines at the end, so that the record's kind and number stay readable; the
+// whole caption is its tool tip then.
+class Beschriftung : public QLabel {
+public:
+    explicit Beschriftung(QWidget* parent) : QLabel(parent) {}
+    QSize minimumSizeHint() const override { return {sizeHint().width() / 2, QLabel::minimumSizeHint().height()}; }
+    void setzen(const QString& text) {
+        setText(text);
+        tippSetzen();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()), gekürzt().join(u'\n'));
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        tippSetzen();
+    }
+
+private:
+    void tippSetzen() { setToolTip(gekürzt() != zeilen() ? text() : QString()); }
+    QStringList zeilen() const {
+        QStringList z = text().split(u'\n');
+        for (QString& zeile : z)
+            if (zeile.endsWith(u'\r')) zeile.chop(1);
+        return z;
+    }
+    QStringList gekürzt() const {
+        QStringList z = zeilen();
+        for (QString& zeile : z) zeile = fontMetrics().elidedText(zeile, Qt::ElideRight, contentsRect().width());
+        return z;
+    }
+};
+
+} // namespace
+
+RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(new Beschriftung(this)) {
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -33,7 +75,7 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(ne
 }
 
 void RecordNavigator::setCaption(const QString& caption) {
-    caption_->setText(caption);
+    static_cast<Beschriftung*>(caption_)->setzen(caption);
 }
 
 QString RecordNavigator::caption() const {
