@@ -35,6 +35,35 @@ add_executable(zarfin_pch_test_widgets ${zarfin_pch_main})
 target_link_libraries(zarfin_pch_test_widgets PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
 target_precompile_headers(zarfin_pch_test_widgets PRIVATE ${ZARFIN_PCH_WIDGETS} <gtest/gtest.h>)
 
+# The Qt headers are parsed once per batch of files instead of once per file.
+# Names in a file's anonymous namespace must therefore differ within a folder.
+# The batch files include their sources relative to src/ (CMake's own unity
+# files name them by absolute path), so that the compiler cache serves a
+# checkout in any folder. A batch file is rewritten only when its list changes.
+function(zarfin_unity_batches target)
+  set(cpps ${ARGN})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  set_source_files_properties(${cpps} PROPERTIES HEADER_FILE_ONLY ON)
+  set(batch 0)
+  set(count 0)
+  set(content "")
+  list(LENGTH cpps remaining)
+  foreach(source IN LISTS cpps)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR remaining "${remaining} - 1")
+    if(count EQUAL 8 OR remaining EQUAL 0)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+      target_sources(${target} PRIVATE ${file})
+      math(EXPR batch "${batch} + 1")
+      set(count 0)
+      set(content "")
+    endif()
+  endforeach()
+endfunction()
+
 # zarfin_library(<target> <folder> [DEPS ...] [PCH_WIDGETS])
 # Logic targets link Qt Core (and what DEPS name), never Widgets.
 function(zarfin_library target folder)
@@ -43,9 +72,9 @@ function(zarfin_library target folder)
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   add_library(${target} STATIC ${sources})
-  # The Qt headers are parsed once per batch of files instead of once per file.
-  # Names in a file's anonymous namespace must therefore differ within a folder.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZARFIN_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  if(ZARFIN_UNITY)
+    zarfin_unity_batches(${target} ${sources})
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core ${A_DEPS})
   if(A_PCH_WIDGETS)
