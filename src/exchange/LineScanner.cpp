@@ -1,0 +1,232 @@
+#include "exchange/LineScanner.h"
+
+#include "core/DateiHilfen.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/CodePage.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace zarfin {
+
+// The open file with a read-ahead buffer; finds the line ends itself, since a
+// lone CR ends a line too.
+class LineScanner::Datei {
+public:
+    explicit Datei(const QString& pfad) : file_(pfad) {}
+
+    bool öffnen() { return file_.open(QIODevice::ReadOnly); }
+    qint64 größe() const { return file_.size(); }
+    bool fehlerhaft() const { return fehlerhaft_; }
+    QString fehlertext() const { return file_.errorString(); }
+
+    // The next line without its end, and the bytes it took with its end; false
+    // at the end of the file or after a failed read.
+    bool zeile(QByteArray& zeile, qint64& bytes) {
+        for (;;) {
+            const char* anfang = puffer_.constData() + pos_;
+            const char* ende = puffer_.constData() + puffer_.size();
+            const char* stelle = std::find_if(anfang, ende, [](char c) { return c == '\r' || c == '\n'; });
+            if (stelle != ende) {
+                // A CR at the buffer's end may be the first half of CR LF.
+                if (*stelle == '\r' && stelle + 1 == ende && !amEnde_) {
+                    nachladen();
+                    continue;
+                }
+                const qsizetype länge = stelle - anfang;
+                qsizetype schluss = 1;
+                if (*stelle == '\r' && stelle + 1 != ende && stelle[1] == '\n') schluss = 2;
+                zeile = puffer_.mid(pos_, länge);
+                pos_ += länge + schluss;
+                bytes = länge + schluss;
+                return true;
+            }
+            if (amEnde_) {
+                if (pos_ == puffer_.size()) return false;
+                zeile = puffer_.mid(pos_);
+                bytes = zeile.size();
+                pos_ = puffer_.size();
+                return true;
+            }
+            nachladen();
+        }
+    }
+
+private:
+    void nachladen() {
+        constexpr qint64 kBlock = 1 << 16;
+        puffer_.remove(0, pos_);
+        pos_ = 0;
+        const qsizetype alt = puffer_.size();
+        puffer_.resize(alt + kBlock);
+        const qint64 n = file_.read(puffer_.data() + alt, kBlock);
+        puffer_.resize(alt + std::max<qint64>(0, n));
+        if (n <= 0) amEnde_ = true;
+        if (n < 0) fehlerhaft_ = true;
+    }
+
+    QFile file_;
+    QByteArray puffer_;
+    qsizetype pos_ = 0;
+    bool amEnde_ = false;
+    bool fehlerhaft_ = false;
+};
+
+LineScanner::LineScanner() = default;
+LineScanner::~LineScanner() = default;
+
+void LineScanner::setFileName(const QString& pfad) {
+    schließen();
+    fileName_ = pfad;
+    lineNumber_ = 0;
+    errorNumber_ = 0;
+    gelesen_ = 0;
+    größe_ = 0;
+}
+
+void LineScanner::setSeparator(const QString& zeichen) {
+    separator_ = zeichen;
+    zerlegt_ = false;
+}
+
+void LineScanner::setSwitchB(bool an) {
+    switchB_ = an;
+    zerlegt_ = false;
+}
+
+void LineScanner::setAction(int aktion) {
+    switch (aktion) {
+    case Durchlaufen:
+        if (!scanLäuft_) durchlaufen();
+        break;
+    case NächsteZeile:
+        if (scanLäuft_) break;
+        if (!datei_ && !öffnen()) {
+            setLine(QString());
+            return;
+        }
+        if (!zeileLesen()) setLine(QString());
+        break;
+    case Anhalten:
+        if (scanLäuft_)
+            angehalten_ = true;
+        else
+            schließen();
+        break;
+    default:
+        break;
+    }
+}
+
+void LineScanner::durchlaufen() {
+    scanLäuft_ = true;
+    angehalten_ = false;
+    schließen();
+    if (Begin) Begin();
+    if (öffnen()) {
+        while (!angehalten_ && zeileLesen())
+            if (Scan) Scan();
+        // Reaching the end is how a scan finishes, not an error.
+        if (errorNumber_ == DateiZuEnde) errorNumber_ = 0;
+        schließen();
+    }
+    scanLäuft_ = false;
+    if (End) End();
+}
+
+bool LineScanner::öffnen() {
+    lineNumber_ = 0;
+    gelesen_ = 0;
+    größe_ = 0;
+    errorNumber_ = 0;
+    auto datei = std::make_unique<Datei>(DateisystemPfad(fileName_));
+    if (fileName_.isEmpty() || !datei->öffnen()) {
+        errorNumber_ = DateiFehlt;
+        return false;
+    }
+    größe_ = datei->größe();
+    datei_ = std::move(datei);
+    return true;
+}
+
+void LineScanner::schließen() { datei_.reset(); }
+
+bool LineScanner::zeileLesen() {
+    QByteArray bytes;
+    qint64 anzahl = 0;
+    if (!datei_ || !datei_->zeile(bytes, anzahl)) {
+        errorNumber_ = DateiZuEnde;
+        if (datei_ && datei_->fehlerhaft()) {
+            errorNumber_ = LesenFehlerhaft;
+            errorlog::record(QStringLiteral("LineScanner ") + fileName_, errorNumber_, datei_->fehlertext());
+        }
+        return false;
+    }
+    errorNumber_ = 0;
+    ++lineNumber_;
+    gelesen_ += anzahl;
+    setLine(system::toUnicode(bytes));
+    return true;
+}
+
+int LineScanner::Percent() const {
+    if (größe_ <= 0) return 0;
+    return int(std::min<qint64>(100, gelesen_ * 100 / größe_));
+}
+
+void LineScanner::setLine(const QString& zeile) {
+    line_ = zeile;
+    zerlegt_ = false;
+}
+
+int LineScanner::FieldCount() const {
+    zerlegen();
+    return int(fields_.size());
+}
+
+QString LineScanner::Field(int i) const {
+    if (i == 0) return line_;
+    zerlegen();
+    return i > 0 && i <= fields_.size() ? fields_[i - 1] : QString();
+}
+
+void LineScanner::zerlegen() const {
+    if (zerlegt_) return;
+    zerlegt_ = true;
+    fields_.clear();
+    const qsizetype n = line_.size();
+    if (n == 0) return;
+    const auto trennt = [this](QChar c) { return separator_.contains(c); };
+    qsizetype i = 0;
+    for (;;) {
+        QString feld;
+        if (switchB_ && line_[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (line_[i] == u'"') {
+                    if (i + 1 < n && line_[i + 1] == u'"') {
+                        feld += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                feld += line_[i++];
+            }
+        }
+        const qsizetype anfang = i;
+        while (i < n && !trennt(line_[i])) ++i;
+        feld += QStringView(line_).mid(anfang, i - anfang);
+        fields_.append(feld);
+        if (i >= n) break;
+        ++i;
+        // A separator at the very end leaves an empty last field.
+        if (i == n) {
+            fields_.append(QString());
+            break;
+        }
+    }
+}
+
+} // namespace zarfin
