@@ -72,10 +72,17 @@ void lauf(benchmark::State& state, int anzahl, int zeilen)
     for (auto _ : state) {
         jet::Currency zahlung;
         bool export_ = false;
-        VorgangVerbuchen(vorgang, auswahl, false, false, zahlung, export_);
+        if (!VorgangVerbuchen(vorgang, auswahl, false, false, zahlung, export_).istErledigt()) {
+            state.SkipWithError("posting failed");
+            break;
+        }
         state.PauseTiming();
-        VorgangVerbuchen(vorgang, auswahl, true, true, zahlung, export_);
+        const bool zurückgenommen = VorgangVerbuchen(vorgang, auswahl, true, true, zahlung, export_).istErledigt();
         state.ResumeTiming();
+        if (!zurückgenommen) {
+            state.SkipWithError("reversal failed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * anzahl);
     vorgang.Close();

@@ -1,8 +1,9 @@
 # One static library per source folder. Sources are globbed so that a new file
 # in a folder needs no edit here; folders name their dependencies explicitly.
 #
-# Precompiled headers are shared: four small holder targets compile them once
-# (logic, widgets, and the same two for tests) and every target reuses one.
+# Precompiled headers are shared: six small holder targets compile them once
+# (logic and widgets, each for libraries, executables and tests) and every
+# target reuses one.
 # A header in these lists must be one that most files of its kind include.
 set(ZARFIN_PCH_CORE
   <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QDate> <QDateTime>
@@ -25,8 +26,17 @@ add_library(zarfin_pch_widgets STATIC ${zarfin_pch_source})
 target_link_libraries(zarfin_pch_widgets PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
 target_precompile_headers(zarfin_pch_widgets PRIVATE ${ZARFIN_PCH_WIDGETS})
 
-# Test executables are position-independent executables, not libraries, so
-# they need holders of their own kind.
+# Executables are position-independent executables, not libraries, so they
+# need holders of their own kind: the tests' with GoogleTest, the others'
+# (the program, the template writer, the benchmarks) without.
+add_executable(zarfin_pch_exe_core ${zarfin_pch_main})
+target_link_libraries(zarfin_pch_exe_core PRIVATE Qt6::Core)
+target_precompile_headers(zarfin_pch_exe_core PRIVATE ${ZARFIN_PCH_CORE})
+
+add_executable(zarfin_pch_exe_widgets ${zarfin_pch_main})
+target_link_libraries(zarfin_pch_exe_widgets PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(zarfin_pch_exe_widgets PRIVATE ${ZARFIN_PCH_WIDGETS})
+
 add_executable(zarfin_pch_test_core ${zarfin_pch_main})
 target_link_libraries(zarfin_pch_test_core PRIVATE Qt6::Core GTest::gtest)
 target_precompile_headers(zarfin_pch_test_core PRIVATE ${ZARFIN_PCH_CORE} <gtest/gtest.h>)
@@ -100,10 +110,36 @@ function(zarfin_windows target folder)
   endif()
 endfunction()
 
-# zarfin_test(<label> <folder> [WIDGETS] DEPS ...): one test executable for a
-# folder under tests/, labelled for `ctest -L <label>`.
+# The team's shared folder (official e-invoice examples and judges) lies beside
+# a checkout or further up: the nearest "shared/validation" above the source
+# folder, unless ZARFIN_SHARED names it. Tests that need it fail under CI when
+# it is missing and skip elsewhere (tests/support/GeteilteDaten.h).
+if(NOT ZARFIN_SHARED)
+  set(dir ${CMAKE_SOURCE_DIR})
+  while(TRUE)
+    get_filename_component(parent ${dir} DIRECTORY)
+    if(EXISTS ${parent}/shared/validation)
+      set(ZARFIN_SHARED ${parent}/shared)
+      break()
+    endif()
+    if(parent STREQUAL dir)
+      break()
+    endif()
+    set(dir ${parent})
+  endwhile()
+endif()
+set(ZARFIN_SHARED "${ZARFIN_SHARED}" CACHE PATH "The team's shared folder with the official examples and judges")
+
+# zarfin_test(<label> <folder> [WIDGETS] [SHARDS <n> | TEILE part...] [LABELS ...]
+# DEPS ...): one test executable for a folder under tests/, labelled for
+# `ctest -L <label>` and the further LABELS. With SHARDS, CTest runs it as n
+# processes (<label>_1 ... <label>_n), each taking every n-th test (GoogleTest's
+# sharding); with TEILE, as one process per part (<label>_<part>), each taking
+# the test cases whose names contain the part. Either way `ctest -j` keeps
+# every core busy without linking the folder's tests several times.
 function(zarfin_test label folder)
-  cmake_parse_arguments(A "WIDGETS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "SHARDS" "DEPS;LABELS;TEILE" ${ARGN})
+  set(labels ${label} ${A_LABELS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   set(exe test_${label})
   add_executable(${exe} ${sources})
@@ -115,8 +151,23 @@ function(zarfin_test label folder)
     target_precompile_headers(${exe} REUSE_FROM zarfin_pch_test_core)
   endif()
   target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
-  add_test(NAME ${label} COMMAND ${exe})
-  set_tests_properties(${label} PROPERTIES
-    LABELS ${label}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ZARFIN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;ZARFIN_VALIDATION=${CMAKE_SOURCE_DIR}/../shared/validation")
+  set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ZARFIN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data
+      ZARFIN_STANDARDREPORTS=${CMAKE_SOURCE_DIR}/src/app/Standardreports
+      ZARFIN_SHARED=${ZARFIN_SHARED} ${ZARFIN_SANITIZER_ENV})
+  if(A_TEILE)
+    foreach(teil IN LISTS A_TEILE)
+      add_test(NAME ${label}_${teil} COMMAND ${exe} --gtest_filter=*${teil}*)
+      set_tests_properties(${label}_${teil} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
+    endforeach()
+  elseif(A_SHARDS GREATER 1)
+    foreach(shard RANGE 1 ${A_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${label}_${shard} COMMAND ${exe})
+      set_tests_properties(${label}_${shard} PROPERTIES LABELS "${labels}"
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    add_test(NAME ${label} COMMAND ${exe})
+    set_tests_properties(${label} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
+  endif()
 endfunction()

@@ -43,6 +43,23 @@ inline void RohFüllen(const QString& pfad, const std::function<void(sqlite3*)>&
     sqlite3_close(roh);
 }
 
+// Runs the statement `anzahl` times, `binden` setting its values for run i.
+inline void Ausführen(sqlite3* roh, const char* sql, int anzahl, const std::function<void(sqlite3_stmt*, int)>& binden) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(roh, sql, -1, &s, nullptr);
+    for (int i = 0; i < anzahl; ++i) {
+        binden(s, i);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+}
+
+inline void TextBinden(sqlite3_stmt* s, int n, const QString& wert) {
+    const QByteArray b = wert.toUtf8();
+    sqlite3_bind_text(s, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 // The company of one benchmark, made once per process on first use: filled by
 // `Füllen` on a raw connection, with the program's folders and `DatenbankPfad`
 // pointing at it.

@@ -21,8 +21,8 @@ const QString kAbschnitt = QStringLiteral("Window State");
 const QString kHistorie = QStringLiteral("HistorieDatei");
 constexpr int kHistorieHöchstens = 99;
 
-// How an option is stored: flags as 1/0 or as flag words; "kein" is read only.
-enum class Form { Eins, Schalter, Zahl, Text, Kein };
+// How an option is stored: flags as 1/0 or as flag words.
+enum class Form { Eins, Schalter, Zahl, Text };
 
 struct Option {
     const char16_t* schlüssel;
@@ -59,7 +59,7 @@ const Option kOptionen[] = {
     {u"IconFensterLeisteSchliessbar", u"0", Form::Schalter, &IconFensterLeisteSchliessbar},
     {u"IconFensterFixierenAktuell", u"0", Form::Schalter, &IconFensterFixierenAktuell},
     {u"IconFensterFixierenKomplett", u"1", Form::Schalter, &IconFensterFixierenKomplett},
-    {u"ReportdateiNichtÄnderbar", u"0", Form::Kein, &ReportdateiNichtÄnderbar},
+    {u"ReportdateiNichtÄnderbar", u"0", Form::Eins, &ReportdateiNichtÄnderbar},
     {u"SperreMaskenGenerator", u"0", Form::Schalter, &SperreMaskenGenerator},
     {u"VorschauSofortAnzeigeform", u"1", Form::Zahl, &VorschauSofortAnzeigeform},
     {u"VorschaumitKomprimierung", u"0", Form::Schalter, &VorschaumitKomprimierung},
@@ -128,7 +128,6 @@ void optionSchreiben(const Option& option) {
             option.variable);
         break;
     case Form::Text: IniSchreiben(kAbschnitt, schlüssel, *std::get<QString*>(option.variable)); break;
-    case Form::Kein: break;
     }
 }
 

@@ -78,12 +78,13 @@ QString vorlageFüllen(const QString& vorlage, const jet::Recordset& satz) {
 
 } // namespace
 
-std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz) {
+std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz,
+                                                 const std::function<bool(const QString&)>& summieren) {
     QList<Spaltensumme> summen;
     try {
         QList<int> spalten;
         for (const jet::Field& feld : satz.Fields()) {
-            if (!summierbar(feld.Type())) continue;
+            if (!summierbar(feld.Type()) || (summieren && !summieren(feld.Name()))) continue;
             spalten << feld.OrdinalPosition();
             summen << Spaltensumme{feld.Name(), 0};
         }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace zarfin::jet {
@@ -20,9 +21,11 @@ struct Spaltensumme {
 };
 
 // The sum of every Currency, Single and Double field over all records, in field
-// order (Null counts as 0); whole-number fields are not summed. The recordset's
-// current record stays. No value when the records could not be read (logged).
-std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz);
+// order (Null counts as 0); whole-number fields are not summed, nor fields that
+// `summieren` (when given) declines by name. The recordset's current record
+// stays. No value when the records could not be read (logged).
+std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz,
+                                                 const std::function<bool(const QString&)>& summieren = {});
 
 // The current record as text. With a template, each "{field}" (blanks around the
 // name allowed) becomes the field's value: texts as they are, numbers, dates and

@@ -2,6 +2,7 @@
 
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -53,9 +54,12 @@ void EinstellungszeileBearbeiten(const QString& schlüssel) {
 bool EinstellungSchreiben(const QString& schlüssel, const QString& wert, bool memo) {
     try {
         if (!EinstellungenSatz.isOpen()) return false;
+        // A write of its own waits its turn behind another workstation's save instead of failing at once.
+        database::Transaktion transaktion;
         EinstellungszeileBearbeiten(schlüssel);
         EinstellungenSatz.setValue(wertFeld(memo), wert);
         EinstellungenSatz.Update();
+        transaktion.commit();
         return true;
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("EinstellungSchreiben"), fehler);

@@ -54,13 +54,19 @@ bool IbanLängePrüfen(const QVariant& wert, QString& meldung) {
     return false;
 }
 
-std::optional<int> Modulo97(const QString& ziffern) {
+int Modulo97NichtZiffernNull(QStringView ziffern) {
     int rest = 0;
     for (QChar c : ziffern) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-        rest = (rest * 10 + (c.unicode() - u'0')) % 97;
+        const int ziffer = c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
+        rest = (rest * 10 + ziffer) % 97;
     }
     return rest;
+}
+
+std::optional<int> Modulo97(const QString& ziffern) {
+    for (QChar c : ziffern)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return Modulo97NichtZiffernNull(ziffern);
 }
 
 bool IbanPrüfzifferPrüfen(const QString& iban) {

@@ -20,6 +20,10 @@ bool IbanPrüfzifferPrüfen(const QString& iban);
 // when the text holds something other than the digits 0-9.
 std::optional<int> Modulo97(const QString& ziffern);
 
+// The same remainder for text that may hold other characters: each counts as
+// the digit 0, so it never refuses (forming an IBAN checks nothing).
+int Modulo97NichtZiffernNull(QStringView ziffern);
+
 struct IbanUmrechnung {
     QString bic;
     QString iban;

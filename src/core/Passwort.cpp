@@ -18,8 +18,7 @@ bool PasswortPrüfen(int Nr, const QString& Eingabe) {
 
 bool PasswortSpeichern(int Nr, const QString& Passwort) {
     if (Passwort.size() > PasswortHöchstlänge) return false;
-    EinstellungSchreiben(schlüssel(Nr), PasswortHashBilden(Passwort));
-    return true;
+    return EinstellungSchreiben(schlüssel(Nr), PasswortHashBilden(Passwort));
 }
 
 QString PasswortEingabeFehler(const QString& Neu, const QString& Wiederholung) {

@@ -10,7 +10,7 @@ bool PasswortVorhanden(int Nr);
 // Compares by hash; an old scrambled value that matches is replaced by its hash.
 bool PasswortPrüfen(int Nr, const QString& Eingabe);
 // Stores the hash of Passwort ("" removes the password); false, storing nothing, when it is
-// longer than PasswortHöchstlänge.
+// longer than PasswortHöchstlänge or the row could not be written.
 bool PasswortSpeichern(int Nr, const QString& Passwort);
 
 // Why a new password typed twice cannot be taken, or "" when it can.

@@ -97,10 +97,12 @@ QList<VersandkostenZeile> VersandkostenAusText(const QString& text) {
 
 QString VersandkostenAlsText(QList<VersandkostenZeile> zeilen) {
     nachGewichtSortieren(zeilen);
+    QLocale zahlen;
+    zahlen.setNumberOptions(QLocale::OmitGroupSeparator);
     QString text;
     for (const VersandkostenZeile& zeile : zeilen) {
         if (zeile.gewicht.value_or(0) <= 0 || zeile.kosten.value_or(jet::Currency()) <= jet::Currency()) continue;
-        text += QString::number(double(*zeile.gewicht), 'g', 7) + u';' + zeile.kosten->toString() + u'/';
+        text += zahlen.toString(double(*zeile.gewicht), 'g', 7) + u';' + zahlen.toString(zeile.kosten->toDouble(), 'g', 15) + u'/';
     }
     return text;
 }

@@ -48,8 +48,9 @@ inline const bool preiseZustandAngemeldet = system::registerStateReset(PreiseZus
 // a table that could not be read stays as it was.
 bool WechselkurseLaden();
 
-// The setting "VersandKostenNachGewicht": entries "weight;cost/" with "." as
-// decimal point; "," is read as well (older workstations wrote their own format).
+// The setting "VersandKostenNachGewicht": entries "weight;cost/" in the locale's
+// number text without group separators; "." and "," are both read as the decimal
+// point, so a table written under another locale still loads.
 QList<VersandkostenZeile> VersandkostenAusText(const QString& text);
 // Sorted by weight; rows without a positive weight and cost are left out.
 QString VersandkostenAlsText(QList<VersandkostenZeile> zeilen);

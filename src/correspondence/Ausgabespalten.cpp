@@ -6,6 +6,8 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
 #include <QLocale>
@@ -86,8 +88,9 @@ QList<Zeilenfeld> VorgangszeilenFelder() {
     QList<Zeilenfeld> felder;
     try {
         for (const jet::Field& f : HauptDatenbank.TableDefs()["Vorgangszeilen"].Fields()) felder << Zeilenfeld{f.Name(), f.Type()};
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // Without the table the list offers no fields.
+        jet::logIgnored(QStringLiteral("VorgangszeilenFelder"), fehler);
     }
     return felder;
 }
@@ -114,27 +117,32 @@ QString ZeilenaufbauLesen() {
         const QString layout = r.Eof() ? QString() : r.value("ZeilenaufbauEinzelzeile").toString();
         r.Close();
         return layout;
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("ZeilenaufbauLesen"), fehler);
         return {};
     }
 }
 
-void ZeilenaufbauSchreiben(const QString& Layout) {
+Ergebnis ZeilenaufbauSchreiben(const QString& Layout) {
     jet::Recordset r;
     try {
         r = HauptDatenbank.OpenRecordset(kFormulartexteAbfrage, jet::dbOpenDynaset);
-        if (r.Eof()) return;
+        if (r.Eof()) return Ergebnis::erledigt();
         r.Edit();
         r.setValue("ZeilenaufbauEinzelzeile", Layout);
         r.Update();
         r.Close();
-    } catch (const std::exception&) {
-        // The stored layout stays as it was; the editor tells no one.
+        return Ergebnis::erledigt();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("ZeilenaufbauSchreiben"), fehler);
         try {
             if (r.isOpen() && r.EditMode() != jet::dbEditNone) r.CancelUpdate();
-        } catch (const std::exception&) {
+        } catch (const std::exception& rücknahme) {
             // Nothing more to undo.
+            jet::logIgnored(QStringLiteral("ZeilenaufbauSchreiben"), rücknahme);
         }
+        return Ergebnis::fehlgeschlagen(
+            jet::errorMessage(QStringLiteral("Fehler beim Speichern des Zeilenaufbaus!"), fehler));
     }
 }
 

@@ -4,6 +4,8 @@
 // format suggestions and the stored layout of the company.
 #pragma once
 
+#include "platform/log/Ergebnis.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,8 +52,8 @@ QStringList FormatVorschläge(int Typ);
 
 // `ZeilenaufbauEinzelzeile` of the Formulartexte row 1; "" when missing or Null.
 QString ZeilenaufbauLesen();
-// Writes it; a failure (a locked or missing row) is passed over and leaves the
-// stored layout as it was.
-void ZeilenaufbauSchreiben(const QString& Layout);
+// Writes it. A failure (a locked row) leaves the stored layout as it was and
+// comes back with the engine-error message; without the row nothing is written.
+Ergebnis ZeilenaufbauSchreiben(const QString& Layout);
 
 } // namespace zarfin

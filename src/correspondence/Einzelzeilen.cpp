@@ -5,6 +5,7 @@
 #include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
 #include <QHash>
@@ -150,7 +151,8 @@ QString EinzelzeilenTextErzeugen(const QString& Layout, qint32 Nummer) {
             zeilen << zeileAufbauen(posten, felder, satz, art == u"+" || art == u"-");
         }
         satz.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("Einzelzeilen"), fehler);
         // Lines that cannot be read give no text.
         return {};
     }

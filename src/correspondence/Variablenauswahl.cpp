@@ -2,6 +2,7 @@
 
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
 namespace zarfin {
@@ -27,7 +28,8 @@ void feldEinträge(const jet::Recordset& satz, bool nurTextfelder, QStringList& 
             if (nurTextfelder && f.Type() != jet::dbText) continue;
             einträge << (f.Name().contains(u'.') ? f.Name() : f.SourceTable() + u'.' + f.Name());
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("feldEinträge"), fehler);
     }
 }
 
@@ -56,7 +58,8 @@ QStringList AllgemeineVariablenEinträge() {
                 continue;
             einträge << tabelle + u'.' + name;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("AllgemeineVariablenEinträge"), fehler);
     }
     popupEnde(einträge);
     return einträge;

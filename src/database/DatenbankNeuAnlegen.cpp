@@ -4,6 +4,7 @@
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/jet/Workspace.h"
@@ -22,8 +23,8 @@ void hilfe(const QString& text)
 
 void fehlerMelden(int nummer, const QString& beschreibung)
 {
-    dialogs::message("Bei der Erzeugung der neuen Datenbank ist ein Fehler aufgetreten!\nNr: "
-                         + QString::number(nummer) + "\nBeschreibung: " + beschreibung,
+    dialogs::message(jet::errorMessage("Bei der Erzeugung der neuen Datenbank ist ein Fehler aufgetreten!", nummer,
+                                       beschreibung, "\n"),
                      dialogs::Icon::None);
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/system/SharedState.h"
 
@@ -32,8 +33,8 @@ void DatenbankSchließen() {
         HauptDatenbank = jet::Database();
         stempelZurückhalten = false;
     } catch (const jet::JetError& fehler) {
-        dialogs::message("Fehler beim Schließen der Hauptdatenbank!\n\nNr: " + QString::number(fehler.number()) +
-                         "\nBeschreibung: " + fehler.description() + "\n\nAbbruch des Programms wird empfohlen!");
+        dialogs::message(jet::errorMessage("Fehler beim Schließen der Hauptdatenbank!", fehler, "\n\n") +
+                         "\n\nAbbruch des Programms wird empfohlen!");
     }
 }
 

@@ -6,12 +6,14 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace zarfin {
 namespace {
@@ -66,18 +68,38 @@ int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad) {
     return static_cast<int>(zip::createZip(archivPfad, kopie, name).code);
 }
 
+int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad) {
+    const QString name = QFileInfo(datenbankPfad).fileName();
+    QList<zip::ZipEntry> einträge;
+    if (const zip::ZipStatus liste = zip::listEntries(archivPfad, einträge); !liste.ok()) return int(liste.code);
+    const bool enthalten = std::any_of(einträge.cbegin(), einträge.cend(), [&](const zip::ZipEntry& e) {
+        return e.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!enthalten) return int(zip::ZipCode::EntryMissing);
+    return int(zip::testArchive(archivPfad).code);
+}
+
 void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer) {
     const QString archiv = SicherungsPfad(DatenbankPfad, heute);
     if (DatenbankPfad.isEmpty() || QFileInfo(archiv).isFile()) return;
 
-    if (const int fehler = packer(DatenbankPfad, archiv); fehler == int(zip::ZipCode::ReadOnly))
-        dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da der "
-                         "Ordner schreibgeschützt ist:\n\n" + QFileInfo(archiv).absolutePath());
-    else if (fehler != 0)
-        dialogs::message("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). "
-                         "Die Datei könnte beschädigt sein.\n\nFehler-Nr: " +
-                         QString::number(fehler));
+    int fehler = packer(DatenbankPfad, archiv);
+    if (fehler == 0) fehler = SicherungPrüfen(DatenbankPfad, archiv);
     DatenbankFortschritt().melden();
+    if (fehler != 0) {
+        // A backup that failed its check is no backup; the next opening tries again.
+        QFile::remove(archiv);
+        errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), fehler, archiv);
+        if (fehler == int(zip::ZipCode::ReadOnly))
+            dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da der "
+                             "Ordner schreibgeschützt ist:\n\n" + QFileInfo(archiv).absolutePath());
+        else
+            dialogs::message("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). "
+                             "Die Datei könnte beschädigt sein.\n\nFehler-Nr: " +
+                             QString::number(fehler));
+        // The older backups stay: after days of failures they are the only ones left.
+        return;
+    }
 
     QDir ordner = QFileInfo(DatenbankPfad).dir();
     for (const QString& name : VeralteteSicherungen(DatenbankPfad, SicherungenImOrdner(DatenbankPfad), heute,

@@ -1,6 +1,6 @@
 // The dated backup taken before a company database is opened: one zip per day
 // beside the database ("<name>_yyyymmdd.BAK"), older ones removed after a set
-// number of days.
+// number of days, but only once the new one was written and checked.
 #pragma once
 
 #include <QDate>
@@ -29,8 +29,13 @@ QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList
 // The engine's consistent copy zipped under the database's own file name.
 int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad);
 
-// Takes today's backup unless it exists, reports a packing error, then removes
-// the backups older than SicherungsTage days.
+// 0 when the archive holds the database's file under its name and reads back
+// whole; else the zip error number.
+int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad);
+
+// Takes today's backup unless it exists and checks it. A packing or check error
+// is reported and logged, the faulty archive removed and the older backups kept;
+// after a good backup the ones older than SicherungsTage days are removed.
 void DatenbankSicherheitskopie(const QDate& heute = QDate::currentDate(),
                                const SicherungPacker& packer = SicherungPacken);
 

@@ -6,6 +6,7 @@
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/Quoting.h"
 
@@ -18,7 +19,7 @@ namespace {
 const QString kSchrittUmstellen = QStringLiteral("DatenbankUmstellen");
 
 QString fehlerText(const jet::JetError& fehler) {
-    return "Nr: " + QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description();
+    return jet::errorMessage({}, fehler, "\n");
 }
 
 // A name counts as present only when it is spelled exactly alike.

@@ -13,6 +13,7 @@
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 
 #include <QFileInfo>
@@ -115,8 +116,9 @@ struct Strukturlauf {
 Versuch fehlschlagBehandeln(int nummer, const QString& text) {
     schließenOhneStempel();
     if (nummer == kExklusivFehler && ExklusivÖffnen) {
-        dialogs::message("Die aktuelle Datenbank konnte nicht im Exclusiv-Modus geöffnet werden!\n" + DatenbankPfad +
-                         "\n\nNr: " + QString::number(nummer) + "\nBeschreibung: " + text);
+        dialogs::message(jet::errorMessage("Die aktuelle Datenbank konnte nicht im Exclusiv-Modus geöffnet werden!\n" +
+                                               DatenbankPfad,
+                                           nummer, text, "\n\n"));
         return Versuch::Fertig;
     }
     if (!dialogs::askYesNo("Fehler beim Öffnen der Haupt-Datenbank\n" + DatenbankPfad + "\nFehler:" +
@@ -154,6 +156,7 @@ Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
         }
         if (!lauf.übersprungen)
             lauf.vollständig = StrukturFormulartexteErgänzen(HauptDatenbank) && lauf.vollständig;
+        IndizesErgänzen(HauptDatenbank);
         gemeinsameSätzeÖffnen();
         if (währungErfragen) ErsteHauptwährungSetzen(ErsteHauptwährungErfragen());
         return Versuch::Fertig;
@@ -251,8 +254,8 @@ bool ErsteHauptwährungSetzen(const QString& währung) {
         HauptDatenbank.Execute("UPDATE RechnungsBuch" + werte, jet::dbFailOnError, {währung, währung});
         transaktion.commit();
     } catch (const jet::JetError& fehler) {
-        dialogs::message("Die Währungsbezeichnung konnte nicht in die vorhandenen Vorgänge übernommen werden!\n\nNr: " +
-                             QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description(),
+        dialogs::message(jet::errorMessage("Die Währungsbezeichnung konnte nicht in die vorhandenen Vorgänge übernommen werden!",
+                                           fehler, "\n\n"),
                          dialogs::Icon::Critical);
         return false;
     }

@@ -39,7 +39,8 @@ TableSpec zahlungen()
                        plain("Zahlungsdatum", JetType::Date),
                        plain("Betrag", JetType::Currency),
                        text("Bemerkung", 50)},
-            .indexes = {primaryKey({"LfdNr"})}};
+            // The payments of a journal entry are read by it; opening adds it to older files.
+            .indexes = {primaryKey({"LfdNr"}), index("RgBuchNr", {"RgBuchNr"})}};
 }
 
 TableSpec buchungszeilen()

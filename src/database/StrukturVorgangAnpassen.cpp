@@ -8,6 +8,7 @@
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 
 namespace zarfin {
@@ -32,10 +33,7 @@ bool feldMitFüllung(jet::Database& db, const QString& tabelle, const QString& f
         transaktion.commit();
         return true;
     } catch (const std::exception& e) {
-        const auto* jetError = dynamic_cast<const jet::JetError*>(&e);
-        dialogs::message("Fehler beim Anpassen der Vorgangsstrukturen auf die Version 9.0!\n\nNr: "
-                             + QString::number(jetError ? jetError->number() : 0) + "\nBeschreibung: "
-                             + (jetError ? jetError->description() : QString::fromUtf8(e.what())),
+        dialogs::message(jet::errorMessage("Fehler beim Anpassen der Vorgangsstrukturen auf die Version 9.0!", e, "\n\n"),
                          dialogs::Icon::None);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "database/SchemaObjects.h"
 #include "database/UpgradeSteps.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 
 #include <optional>
@@ -105,9 +106,8 @@ bool StrukturWährungErgänzen(jet::Database& db, bool& währungsfelderNeu)
         ok = tabelleErgänzen(db, list, währungsfelderNeu, letzterFehler) && ok;
     }
     if (letzterFehler) {
-        dialogs::message("Fehler bei der Strukturergänzung (Währungsfähigkeit)!\nNr: "
-                             + QString::number(letzterFehler->nummer) + "\nBeschreibung: "
-                             + letzterFehler->beschreibung,
+        dialogs::message(jet::errorMessage("Fehler bei der Strukturergänzung (Währungsfähigkeit)!",
+                                           letzterFehler->nummer, letzterFehler->beschreibung, "\n"),
                          dialogs::Icon::None);
         währungsfelderNeu = false;
         ok = false;

@@ -10,6 +10,8 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 
+#include <algorithm>
+
 namespace zarfin {
 
 using namespace database;
@@ -173,6 +175,30 @@ bool StrukturAktualisieren(jet::Database& db)
     bool ok = true;
     for (const UpgradeStep& step : upgradeSteps())
         ok = runStep(db, step) && ok;
+    return ok;
+}
+
+bool IndizesErgänzen(jet::Database& db)
+{
+    const QString schritt = QStringLiteral("IndizesErgänzen");
+    bool ok = true;
+    for (const TableSpec& spec : companySchema().tables) {
+        ok = attempt(schritt, [&] {
+            if (!hasTable(db, spec.name))
+                return;
+            jet::TableDef table = db.TableDefs()[spec.name];
+            if (isAttached(table))
+                return;
+            for (const IndexSpec& index : spec.indexes) {
+                if (index.primary || table.Indexes().Contains(index.name))
+                    continue;
+                const bool felder = std::all_of(index.fields.cbegin(), index.fields.cend(),
+                                                [&](const QString& f) { return hasField(table, f); });
+                if (felder)
+                    ok = attempt(schritt, [&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
+            }
+        }) && ok;
+    }
     return ok;
 }
 

@@ -32,6 +32,12 @@ bool StrukturFormulartexteErgänzen(jet::Database& db);
 // `LSEinfügung` and `ZeileVerbucht` with their fill-ins.
 bool StrukturVorgangAnpassen(jet::Database& db);
 
+// Gives every local table of the schema the indexes a new file has and the
+// file lacks (by name), so a file made before an index was added searches as
+// fast as a new one. Runs at every opening: the structure version does not
+// tell which indexes a file has. True when nothing failed.
+bool IndizesErgänzen(jet::Database& db);
+
 // Adds to each audit table every field of its source table that it lacks,
 // with the source's type and size.
 bool ProtokolltabellenVervollständigen(jet::Database& db);

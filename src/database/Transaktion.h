@@ -1,6 +1,8 @@
 // A database transaction on the engine's default workspace, and the only way to
 // open one outside the engine: it commits only when asked and rolls back when
-// its scope ends otherwise. Guards nest: an inner commit merges into the outer
+// its scope ends otherwise. It is opened to write: the outermost guard takes
+// the files' write locks first, waiting its turn while another workstation
+// writes, so its reads and the writes after them can never be refused halfway. Guards nest: an inner commit merges into the outer
 // transaction and only the outermost writes the files; a guard that ends
 // uncommitted rolls back its own level and whatever was left open inside it.
 #pragma once
@@ -14,7 +16,7 @@ class Transaktion {
 public:
     Transaktion() : workspace_(jet::DBEngine::Workspaces(0))
     {
-        workspace_.BeginTrans();
+        workspace_.BeginTrans(true);
         level_ = workspace_.TransactionLevel();
     }
     ~Transaktion()

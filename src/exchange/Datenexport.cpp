@@ -3,6 +3,7 @@
 #include "core/DateiHilfen.h"
 #include "core/TextHilfen.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
@@ -68,8 +69,8 @@ QString ExportZielpfad(const QString& Text1, const QString& DatenbankPfad) {
 QString ExportSpeicherSchlüssel(const QString& SpeicherText) { return "Export" + SpeicherText; }
 
 QString ExportFehlerText(const ExportFehler& fehler) {
-    return "Beim Export ist ein Fehler aufgetreten!\r\rFehler: " + QString::number(fehler.nummer) +
-           "\rBeschreibung: " + fehler.beschreibung;
+    return jet::errorMessage("Beim Export ist ein Fehler aufgetreten!", fehler.nummer, fehler.beschreibung, "\r\r",
+                             "Fehler: ");
 }
 
 } // namespace zarfin

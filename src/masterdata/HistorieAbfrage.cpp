@@ -1,7 +1,9 @@
 #include "masterdata/HistorieAbfrage.h"
 
+#include "core/Bereichsbedingung.h"
 #include "platform/bars/Band.h"
 #include "platform/jet/sql/Quoting.h"
+#include "ui/GridSortierung.h"
 
 namespace zarfin {
 
@@ -111,19 +113,9 @@ QStringList HistorieStatusEinträge(int liste, int aktuellesJahr) {
 }
 
 QString HistorieBereichBedingung(int art, const QString& text) {
-    const QString bereich = text.trimmed();
-    if (bereich.isEmpty()) return {};
-    const QString feld = art == ArtikelHistorie ? " AND Vorgang.KundenNr" : " AND Vorgangszeilen.ArtikelNr";
-    const qsizetype strich = bereich.indexOf('-');
-    if (strich < 0) return feld + " = " + jet::sql::quoted(bereich);
-    const QString von = bereich.left(strich).trimmed();
-    const QString bis = bereich.mid(strich + 1).trimmed();
-    if (!von.isEmpty() && !bis.isEmpty())
-        return feld + " BETWEEN " + jet::sql::quoted(von) + " AND " + jet::sql::quoted(bis);
-    if (!von.isEmpty()) return feld + " >= " + jet::sql::quoted(von);
-    if (!bis.isEmpty()) return feld + " <= " + jet::sql::quoted(bis);
-    // A lone "-" names no number: no condition rather than a field without comparison.
-    return {};
+    const QString bedingung =
+        BereichsBedingung(art == ArtikelHistorie ? "Vorgang.KundenNr" : "Vorgangszeilen.ArtikelNr", text);
+    return bedingung.isEmpty() ? QString() : " AND " + bedingung;
 }
 
 QString HistorieSQL(const HistorieAuswahl& auswahl) {
@@ -139,11 +131,7 @@ QString HistorieSQL(const HistorieAuswahl& auswahl) {
     if (ansicht == 0) sql += HistorieBereichBedingung(auswahl.art, auswahl.bereich);
     sql += jahrBedingung(ansicht, auswahl.jahr);
     if (!auswahl.suchsql.isEmpty()) sql += " AND (" + auswahl.suchsql + ")";
-    if (!auswahl.sortFeld.isEmpty()) {
-        sql += " ORDER BY " + auswahl.sortFeld;
-        if (!auswahl.sortRichtung.isEmpty()) sql += " " + auswahl.sortRichtung;
-    }
-    return sql;
+    return SortierteAbfrage(sql, auswahl.spalten, auswahl.sortFeld, auswahl.sortRichtung);
 }
 
 QString HistorieTitel(const HistorieAuswahl& auswahl, const QString& suchvorlageName) {

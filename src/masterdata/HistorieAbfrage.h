@@ -4,6 +4,8 @@
 // a saved query and the F3 search are SQL the user wrote on purpose.
 #pragma once
 
+#include "platform/grid/ColumnSet.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -28,6 +30,7 @@ struct HistorieAuswahl {
     QString suchsql;                   // the F3 search condition, without WHERE
     QString sortFeld = QStringLiteral("IdentNr");
     QString sortRichtung = QStringLiteral("DESC");
+    grid::ColumnSet spalten;           // the grid's columns: a sort field naming one of their fields goes in bracketed
 };
 
 // "Kunden" or "Artikel".

@@ -6,6 +6,8 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
@@ -152,6 +154,23 @@ void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibau
         }
         throw;
     }
+}
+
+void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schreibauftrag& auftrag) {
+    const QString schlüssel = auftrag.neuerDatensatz ? QString() : WertAlsText(auftrag.alterSchlüssel);
+    jet::Recordset satz = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
+                                               .arg(jet::sql::name(auftrag.tabelle), jet::sql::name(auftrag.schlüsselfeld),
+                                                    jet::sql::quoted(schlüssel)),
+                                           jet::dbOpenDynaset);
+    if (auftrag.neuerDatensatz) {
+        satz.AddNew();
+    } else {
+        if (satz.Eof()) throw jet::JetError(3021, QStringLiteral("Der Datensatz ist nicht mehr vorhanden."));
+        satz.Edit();
+    }
+    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+        if (satz.Fields().Contains(it.key())) satz.setValue(it.key(), it.value());
+    StammsatzSchreiben(db, satz, auftrag);
 }
 
 void StammsatzLöschen(jet::Database& db, jet::Recordset& satz, const Löschauftrag& auftrag) {

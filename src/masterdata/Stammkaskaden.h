@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 namespace zarfin {
 namespace jet {
@@ -50,6 +51,12 @@ struct Schreibauftrag {
     const Protokollwerte* änderung = nullptr;
 };
 void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibauftrag& auftrag);
+
+// The same for a record given as values: `werte` (fields by name; fields the
+// table lacks are passed over) go into the record whose key is
+// `auftrag.alterSchlüssel`, or into a new one. Throws JetError (3021 when the
+// record is gone) with nothing stored.
+void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schreibauftrag& auftrag);
 
 // Deletes the current record of `satz` with its dependent rows and, with
 // `löschung`, writes the deletion audit row and dates the record's earlier audit

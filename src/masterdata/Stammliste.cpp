@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
@@ -34,11 +35,8 @@ jet::Recordset StammlisteÖffnen(jet::Database& db, const QString& sql, const QS
         jet::Recordset satz = db.OpenRecordset(sql, jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
         DatensätzeZählen(satz);
         return satz;
-    } catch (const jet::JetError& fehler) {
-        dialogs::message("Fehler bei der Datenermittlung!\r\rFehler: " + QString::number(fehler.number()) +
-                         "\rBeschreibung: " + fehler.description());
     } catch (const std::exception& fehler) {
-        dialogs::message("Fehler bei der Datenermittlung!\r\rFehler: 0\rBeschreibung: " + QString::fromUtf8(fehler.what()));
+        dialogs::message(jet::errorMessage("Fehler bei der Datenermittlung!", fehler, "\r\r", "Fehler: "));
     }
     if (ersatz) *ersatz = true;
     try {

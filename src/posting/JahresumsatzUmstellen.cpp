@@ -5,6 +5,7 @@
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 
 namespace zarfin {
@@ -31,8 +32,7 @@ void JahresumsatzUmstellen(const std::function<void(bool)>& Beschäftigt)
         beschäftigt(false);
     } catch (const jet::JetError& fehler) {
         beschäftigt(false);
-        dialogs::message("Es ist bei der Umstellung ein Fehler aufgetreten!\rNr: " + QString::number(fehler.number()) +
-                         "\rBeschreibung: " + fehler.description());
+        dialogs::message(jet::errorMessage("Es ist bei der Umstellung ein Fehler aufgetreten!", fehler));
     }
 }
 

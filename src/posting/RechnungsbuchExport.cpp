@@ -7,7 +7,9 @@
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
 
@@ -31,8 +33,9 @@ void exportdateiErgänzen(const QString& pfad)
             jet::Field feld = tabelle.CreateField(teil[0], teil[1].toInt(), teil[2].toLong());
             feld.setAttributes(teil[3].toLong());
             tabelle.Fields().Append(feld);
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
             // A field the file refuses is skipped; a copy that needs it fails and is reported.
+            jet::logIgnored(QStringLiteral("exportdateiErgänzen"), fehler);
         }
     }
     datei.Close();
@@ -141,8 +144,7 @@ void RechnungsbuchExportieren(int& Ergebnis)
     }
     const RechnungsbuchExportErgebnis ergebnis = RechnungsbuchInExportdatenbank(ordner + datei);
     if (ergebnis.fehler) {
-        dialogs::message("Fehler beim Erzeugen der Exportdatei!\rNr: " + QString::number(ergebnis.nummer) +
-                         "\rBeschreibung: " + ergebnis.text);
+        dialogs::message(jet::errorMessage("Fehler beim Erzeugen der Exportdatei!", ergebnis.nummer, ergebnis.text));
         return;
     }
     Ergebnis = 0;

@@ -14,10 +14,10 @@ QString zeilenBedingung(const jet::Recordset& vorgang)
     return " WHERE VorgangNr = " + QString::number(vorgang.value("Nummer").toLongLong());
 }
 
-void verbuchen(VerbuchteÄnderung& änderung, jet::Recordset& vorgang, bool mitVerbuchtenZeilen, bool storno)
+Ergebnis verbuchen(VerbuchteÄnderung& änderung, jet::Recordset& vorgang, bool mitVerbuchtenZeilen, bool storno)
 {
-    VorgangVerbuchen(vorgang, {vorgang.Bookmark()}, mitVerbuchtenZeilen, storno, änderung.StornoZahlung,
-                     änderung.StornoExport);
+    return VorgangVerbuchen(vorgang, {vorgang.Bookmark()}, mitVerbuchtenZeilen, storno, änderung.StornoZahlung,
+                            änderung.StornoExport);
 }
 
 } // namespace
@@ -35,9 +35,11 @@ void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
     }
     const QVariant verbucht = Vorgang.value("Verbucht");
     if (verbucht.isNull() || !verbucht.toBool()) return;
+    // A reversal that failed (and said so) leaves the transaction posted: saving
+    // must not post it a second time.
+    if (!verbuchen(Änderung, Vorgang, true, true).istErledigt()) return;
     Änderung.VerbuchungZurückgenommen = true;
     Änderung.ZeilenGeändert = true;
-    verbuchen(Änderung, Vorgang, true, true);
     // The reversal wrote the row through a clone; the edit starts again from what it wrote.
     Vorgang.CancelUpdate();
     Vorgang.Edit();
@@ -45,7 +47,8 @@ void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
 
 void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
 {
-    if (Änderung.VerbuchungZurückgenommen) verbuchen(Änderung, Vorgang, false, false);
+    // A failed posting has been shown; the transaction stays unposted as saved.
+    if (Änderung.VerbuchungZurückgenommen) (void)verbuchen(Änderung, Vorgang, false, false);
     Änderung = {};
 }
 
@@ -62,7 +65,7 @@ void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
         }
         transaktion.commit();
     }
-    if (Änderung.VerbuchungZurückgenommen) verbuchen(Änderung, Vorgang, true, false);
+    if (Änderung.VerbuchungZurückgenommen) (void)verbuchen(Änderung, Vorgang, true, false);
     Änderung = {};
 }
 
@@ -70,7 +73,8 @@ void GedruckteVorgängeVerbuchen(jet::Recordset& Vorgang, const std::vector<QByt
 {
     jet::Currency zahlung;
     bool exportiert = false;
-    VorgangVerbuchen(Vorgang, Druckauswahl, false, false, zahlung, exportiert);
+    // A failure has been shown; the printed transactions stay unposted.
+    (void)VorgangVerbuchen(Vorgang, Druckauswahl, false, false, zahlung, exportiert);
 }
 
 } // namespace zarfin

@@ -7,7 +7,8 @@
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
-#include "platform/jet/JetError.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "posting/Verbuchungsschritte.h"
 #include "transactions/Betragsrundung.h"
@@ -83,14 +84,10 @@ void vorgangVerbuchen(verbuchung::Verbuchung& v, jet::Recordset& vorgang)
     if (nimmt || v.art == "A") markieren(vorgang, v.Storno);
 }
 
-QString fehlerMeldung(int nummer, const QString& text)
-{
-    return "Fehler bei der Verbuchung der Vorgangsdaten!\r\rNr: " + QString::number(nummer) + "\rBeschreibung: " + text;
-}
 
 } // namespace
 
-void VorgangVerbuchen(jet::Recordset& VorgangSatz, const std::vector<QByteArray>& Auswahl,
+Ergebnis VorgangVerbuchen(jet::Recordset& VorgangSatz, const std::vector<QByteArray>& Auswahl,
                       bool MitVerbuchtenZeilen, bool Storno, jet::Currency& RgBuchZahlung, bool& RgBuchExport)
 {
     verbuchung::Verbuchung v;
@@ -119,10 +116,12 @@ void VorgangVerbuchen(jet::Recordset& VorgangSatz, const std::vector<QByteArray>
             }
         }
         transaktion.commit();
-    } catch (const jet::JetError& fehler) {
-        dialogs::message(fehlerMeldung(fehler.number(), fehler.description()));
+        return Ergebnis::erledigt();
     } catch (const std::exception& fehler) {
-        dialogs::message(fehlerMeldung(0, QString::fromUtf8(fehler.what())));
+        const QString grund = QStringLiteral("Fehler bei der Verbuchung der Vorgangsdaten!");
+        jet::logError(QStringLiteral("VorgangVerbuchen"), fehler);
+        dialogs::message(jet::errorMessage(grund, fehler, QStringLiteral("\r\r")));
+        return Ergebnis::fehlgeschlagen(grund, jet::errorMessage({}, fehler));
     }
 }
 

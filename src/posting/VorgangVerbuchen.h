@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/jet/Currency.h"
+#include "platform/log/Ergebnis.h"
 
 #include <QByteArray>
 #include <vector>
@@ -18,9 +19,11 @@ namespace zarfin {
 // the bookmarks of `Auswahl`, in that order, or every record when `Auswahl` is
 // empty. Works on a clone, so the caller's current record stays. A reversal
 // hands back the payment sum and export flag of the journal row it takes back;
-// a posting writes them into the journal row. A failure is reported in a
-// message box and leaves the database as it was before the call.
-void VorgangVerbuchen(jet::Recordset& VorgangSatz, const std::vector<QByteArray>& Auswahl,
+// a posting writes them into the journal row. A failure leaves the database as
+// it was before the call; it is logged and shown in the routine's own message
+// box, so a caller only tests the result (never shows it again) and carries on
+// only after Erledigt.
+Ergebnis VorgangVerbuchen(jet::Recordset& VorgangSatz, const std::vector<QByteArray>& Auswahl,
                       bool MitVerbuchtenZeilen, bool Storno, jet::Currency& RgBuchZahlung, bool& RgBuchExport);
 
 } // namespace zarfin

@@ -6,6 +6,7 @@
 #include "database/HauptDatenbank.h"
 #include "database/KundeFinden.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "reports/DruckAusgabeParameter.h"
 
@@ -19,7 +20,8 @@ namespace {
 QString dpdFeld(const jet::Recordset& satz, const QString& name) {
     try {
         return WertAlsText(satz.value(name));
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("DPDDatei"), fehler);
         return {};   // an unreadable field leaves its value empty
     }
 }
@@ -69,7 +71,8 @@ void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
     bool gefunden = false;
     try {
         gefunden = KundeFinden(dpdFeld(Vorgang, "KundenNr"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("DPDDatei"), fehler);
         gefunden = false;
     }
     if (!gefunden) {

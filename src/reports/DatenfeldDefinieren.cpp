@@ -8,6 +8,7 @@
 #include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "core/DateiHilfen.h"
 #include "platform/report/Engine.h"
@@ -126,8 +127,9 @@ void AusgabeVariablenDefinieren(AusgabeVariablen& variablen) {
                 einheit = rs.value("Einheit");
             }
             rs.Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // No rate row: the three currency entries stay empty.
+            jet::logIgnored(QStringLiteral("AusgabeVariablenDefinieren"), fehler);
         }
     }
     if (variablen.isEmpty()) variablen.push_back({});
@@ -167,8 +169,9 @@ void formulartexteDefinieren(long job) {
             }
         }
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // Without the table the company texts stay undefined.
+        jet::logIgnored(QStringLiteral("formulartexteDefinieren"), fehler);
     }
 }
 
@@ -187,7 +190,8 @@ void wasserzeichenDefinieren(long job) {
             bemerkung = WertAlsText(rs.value("Wert"));
         }
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("DatenfeldDefinieren"), fehler);
         gefunden = false;
     }
     auto bildname = [&](const QString& n, long t) { report::LlDefineVariableExtHandleA(job, n, bild, t, {}); };
@@ -200,10 +204,23 @@ void wasserzeichenDefinieren(long job) {
     definieren(job, "Vorgang.Wasserzeichen.Bemerkung", bemerkung, typ::Text, false);
 }
 
+// The seller as the e-invoice settings keep it, and the rate of each VAT key,
+// for forms that print what an invoice must show.
+void absenderDefinieren(long job) {
+    for (const char* feld :
+         {"Name", "Adresse1", "Adresse2", "PLZ", "Stadt", "Land", "SteuerNr", "UStIdNr", "IBAN", "BIC", "Telefon", "EMail"})
+        definieren(job, QStringLiteral("Absender.") + QLatin1String(feld),
+                   EinstellungLesen(QStringLiteral("ZUGFeRDVariable") + QLatin1String(feld)).trimmed(), typ::Text, false);
+    for (int i = 0; i < int(UStSätze.size()); ++i)
+        definieren(job, QStringLiteral("Allgemeines.UStSatz%1").arg(i), FesteForm(double(UStSätze[std::size_t(i)])),
+                   typ::Zahl, false);
+}
+
 } // namespace
 
 void AllgemeineVariablenDefinieren(long job, AusgabeVariablen& variablen) {
     formulartexteDefinieren(job);
+    absenderDefinieren(job);
     const double datum = double(float(Tageszahl(QDateTime(ReportDatum, QTime(0, 0)))));
     definieren(job, "Allgemeines.AusgabeReportDatum", FesteForm(datum), typ::Datum, false);
     definieren(job, "Allgemeines.ArtikelVKNachkomma", FesteForm(PreisDezimalstellen), typ::Zahl, false);
@@ -247,12 +264,14 @@ void FibuKontenErmitteln(QString& Konten, Recordset& Zeilen) {
                 ArtikelSatz.Seek("=", {nummer});
                 if (!ArtikelSatz.NoMatch()) {
                     const QString konto = WertAlsText(ArtikelSatz.value("FiBuKonto"));
-                    if (!konto.isEmpty() && !Konten.contains(konto, Qt::CaseInsensitive))
-                        Konten += (Konten.isEmpty() ? "" : ",") + konto;
+                    // Whole entries: an account 44 after 144 is an account of its own.
+                    const bool bekannt = Konten.split(',').contains(konto, Qt::CaseInsensitive);
+                    if (!konto.isEmpty() && !bekannt) Konten += (Konten.isEmpty() ? "" : ",") + konto;
                 }
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // A line that cannot be read or looked up is passed over.
+            jet::logIgnored(QStringLiteral("FibuKontenErmitteln"), fehler);
         }
         Zeilen.MoveNext();
     }

@@ -40,7 +40,8 @@ enum class Durchgang {
 void DatenfeldDefinieren(long job, const QString& name, const jet::Field& feld, bool alsFeld, Durchgang durchgang,
                          long bildHandle = 0, bool vierBildnamen = false);
 
-// The general variables: company texts, "Allgemeines.", the transaction-print
+// The general variables: company texts, the seller ("Absender."), "Allgemeines."
+// with the rate of each VAT key ("Allgemeines.UStSatz1"), the transaction-print
 // start values and watermark in transaction mode, then the caller's entries
 // (extended by AusgabeVariablenDefinieren).
 void AllgemeineVariablenDefinieren(long job, AusgabeVariablen& variablen);

@@ -3,6 +3,7 @@
 // whole record is copied where a caller restores it for a second run.
 #pragma once
 
+#include "correspondence/Textvariablen.h"
 #include "platform/system/SharedState.h"
 
 #include <QDate>
@@ -53,14 +54,12 @@ struct TDruckAusgabeParameter {
     std::int16_t KopienGesamt = 0;
     bool ERechnung = false;
     QString ERechnungXmlPfad;
-    QString ERechnungKäuferXml;
     QString DPDDateiPfad;
     bool DPDAusgabe = false;
     QString DPDKontext;
     bool ZusatzPDF = false;
     QString ZusatzPDFDatei;
     bool KundenFelder = false;
-    QString ERechnungXmlKopie;
     QString ExportPfad;
     bool XmlBeiPDFExport = false;
     bool XmlBeiMailPDF = false;
@@ -69,12 +68,10 @@ struct TDruckAusgabeParameter {
 
 struct ReportZustand {
     TDruckAusgabeParameter DruckAusgabeParameter;
-    QDate ReportDatum = QDate::currentDate();   // date of the output; the options dialog may set another
 };
 inline ReportZustand reportZustand;
 
 inline TDruckAusgabeParameter& DruckAusgabeParameter = reportZustand.DruckAusgabeParameter;
-inline QDate& ReportDatum = reportZustand.ReportDatum;
 
 inline void ReportZustandZurücksetzen() { reportZustand = {}; }
 inline const bool reportZustandAngemeldet = system::registerStateReset(ReportZustandZurücksetzen);

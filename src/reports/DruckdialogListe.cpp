@@ -10,7 +10,9 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Catalog.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/profile/Profile.h"
@@ -169,8 +171,9 @@ QList<QPair<QString, long>> AusgabeWährungen() {
             liste << qMakePair(WertAlsText(rs.value(QStringLiteral("Währung"))),
                                long(rs.value(QStringLiteral("LfdNr")).toLongLong()));
         rs.Close();
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
         // Without the rates only the main currency is offered.
+        jet::logIgnored(QStringLiteral("AusgabeWährungen"), fehler);
     }
     return liste;
 }
@@ -280,7 +283,8 @@ void DruckdialogWahlSpeichern(const QString& kontext, const DruckdialogWahl& wah
 int KurzhinweisGröße() {
     try {
         return int(HauptDatenbank.TableDefs()[QStringLiteral("Kontakte")].Fields()[QStringLiteral("Kurzhinweis")].Size());
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("KurzhinweisGröße"), fehler);
         return 0;
     }
 }
@@ -314,9 +318,8 @@ bool ReportdateiMitBegleitdateienLöschen(const QString& reportPfad) {
         return false;
     QFile datei(DateisystemPfad(reportPfad));
     if (!datei.remove()) {
-        dialogs::message(QStringLiteral("Fehler beim Löschen der Reportdatei!\rNr: %1\rBeschreibung: %2")
-                             .arg(int(datei.error()))
-                             .arg(datei.errorString()));
+        dialogs::message(jet::errorMessage(QStringLiteral("Fehler beim Löschen der Reportdatei!"), int(datei.error()),
+                                           datei.errorString()));
         return false;
     }
     const QStringList begleiter = {

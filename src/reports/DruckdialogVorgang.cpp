@@ -134,8 +134,7 @@ void DruckdialogVorgangÜbernehmen(const QString& kontext, const QString& eintra
             p.ZusatzKopien[size_t(n)] = std::int16_t(kopien.trimmed().toInt());
         }
     }
-    p.Verbuchen = wahl.Verbuchen && (UmsatzVerbuchungAktiv || BestandsVerbuchungAktiv) &&
-                  !(DruckVerbuchungAktiv && p.AusgabeZiel != 1);
+    p.Verbuchen = wahl.Verbuchen && VerbuchenBeiZiel(g.Ziel);
     // The parcel-service window may have changed them while the dialog was open.
     paketdienstLesen(kontext);
 }
@@ -145,6 +144,10 @@ QString ExportdateiEndungTauschen(const QString& name, const QString& endung) {
         name[name.size() - 4] != QLatin1Char('.'))
         return name;
     return name.chopped(3) + endung;
+}
+
+bool VerbuchenBeiZiel(int ziel) {
+    return (UmsatzVerbuchungAktiv || BestandsVerbuchungAktiv) && !(DruckVerbuchungAktiv && ziel != 1);
 }
 
 void VerbuchenMerken(bool Verbuchen) {

@@ -42,5 +42,9 @@ void DruckdialogVorgangÜbernehmen(const QString& kontext, const QString& eintra
 QString ExportdateiEndungTauschen(const QString& name, const QString& endung);
 // The post box's last state, kept for the next dialog.
 void VerbuchenMerken(bool Verbuchen);
+// Whether output to the dialog's destination (0 preview, 1 printer, 2 fax,
+// 3 file, 4 ask) can post: some posting is on, and posting is not kept to the
+// printer ("VorgangVerbuchungDrucker:") for another destination.
+bool VerbuchenBeiZiel(int ziel);
 
 } // namespace zarfin

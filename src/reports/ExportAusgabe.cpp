@@ -1,23 +1,21 @@
 #include "reports/ExportAusgabe.h"
 
 #include "core/ArbeitsplatzOptionen.h"
-#include "core/Codepages.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
-#include "core/Geheimnis.h"
 #include "core/Ini.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
-#include "correspondence/Datumsvariablen.h"
-#include "correspondence/Einzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/report/Engine.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/ERechnungAnschluss.h"
 #include "reports/PdfOptionen.h"
 
 #include <QFile>
@@ -58,39 +56,6 @@ QString mailTextErsetzen(const QString& text, const jet::Recordset& vorgang) {
     return text.contains('{') ? TextVariablenErsetzen(text, vorgang, kunde, true, true) : text;
 }
 
-// The form texts of row 1, read anew on every call; the letter and dunning
-// texts have placeholders of their own.
-void formulartexteEinsetzen(const jet::Recordset& vorgang, bool zeilenaufbau,
-                            const std::function<void(const QString&, const QString&)>& einsetzen) {
-    try {
-        jet::Recordset texte = HauptDatenbank.OpenRecordset("SELECT * FROM Formulartexte WHERE LfdNr = 1",
-                                                            jet::dbOpenDynaset, jet::dbReadOnly);
-        if (!texte.Eof()) {
-            for (const jet::Field& f : texte.Fields()) {
-                const QString name = f.Name();
-                if (name == u"Grafik" || name == u"LfdNr" || name.contains(u"Brief", Qt::CaseInsensitive) ||
-                    name.contains(u"Mahn", Qt::CaseInsensitive))
-                    continue;
-                const QString platzhalter = f.SourceTable() + "." + name;
-                if (name != u"ZeilenaufbauEinzelzeile") {
-                    einsetzen(platzhalter, WertAlsText(f.Value()));
-                } else if (zeilenaufbau) {
-                    QString zeilen;
-                    try {
-                        zeilen = EinzelzeilenTextErzeugen(WertAlsText(f.Value()), vorgang.value("Nummer").toInt());
-                    } catch (const std::exception&) {
-                        // Without a transaction number the lines stay out.
-                    }
-                    einsetzen(platzhalter, zeilen);
-                }
-            }
-        }
-        texte.Close();
-    } catch (const std::exception&) {
-        // Without the row the form-text placeholders stay as written.
-    }
-}
-
 } // namespace
 
 QString DateinameOhneEndung(const QString& Text) {
@@ -114,14 +79,14 @@ ERechnungProfil ERechnungProfilVon(const QString& Version) {
     return {{}, {}, "2.1"};
 }
 
+bool ERechnungXmlVerfügbar() { return bool(ERechnungsschreiberAktuell()); }
+
 void ExportEinrichten(long job) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     if (p.ERechnung) {
         p.ExportFormat = QStringLiteral("PDF");
         const ERechnungProfil profil = ERechnungProfilVon(ERechnungVersion);
-        if (!profil.Datei.isEmpty()) p.ERechnungXmlPfad = ReportOrdner + profil.Datei;
-        p.ERechnungKäuferXml.clear();
-        p.ERechnungXmlKopie = p.ERechnungXmlPfad;
+        if (!profil.Datei.isEmpty()) p.ERechnungXmlPfad = ERechnungArbeitsordner() + profil.Datei;
     }
     LlPrintSetOptionStringA(job, 2, p.ExportFormat);
     setzen(job, "Export.Path", mitSchrägstrichen(p.ExportOrdner));
@@ -155,43 +120,6 @@ void ExportEinrichten(long job) {
     if (p.MailVersand) setMailAccount(job, EMailKonto());
 }
 
-QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster, const jet::Recordset* zweiter,
-                              bool ZweiterSatz, bool mitDatum, QString (*bereinigen)(const QString&)) {
-    QString text = Text;
-    auto einsetzen = [&](const QString& name, const QString& wert) {
-        TextErsetzen(text, "{" + name + "}", bereinigen ? bereinigen(wert) : wert);
-    };
-    auto felderEinsetzen = [&](const jet::Recordset* satz) {
-        if (!satz || !satz->isOpen()) return;
-        for (const jet::Field& f : satz->Fields()) {
-            if (!text.contains('{')) return;
-            const QString name = f.Name().contains('.') ? f.Name() : f.SourceTable() + "." + f.Name();
-            QString wert;
-            try {
-                wert = WertAlsText(f.Value());
-            } catch (const std::exception&) {
-                // An unreadable value goes in empty.
-            }
-            einsetzen(name, wert);
-        }
-    };
-    felderEinsetzen(&erster);
-    if (mitDatum && text.contains('{')) {
-        std::optional<QDate> datum;
-        try {
-            if (const QVariant wert = erster.value("VorgangsDatum"); !wert.isNull()) datum = wert.toDate();
-        } catch (const std::exception&) {
-            // Without a transaction date the date placeholders go in empty.
-        }
-        for (const auto& [name, wert] : Datumsvariablen(text, datum)) einsetzen(name, wert);
-    }
-    if (ZweiterSatz) felderEinsetzen(zweiter);
-    einsetzen("Allgemeines.AusgabeReportDatum", ReportDatum.toString("dd.MM.yyyy"));
-    if (text.contains(QStringLiteral("Formulartexte."), Qt::CaseInsensitive))
-        formulartexteEinsetzen(erster, ZweiterSatz, einsetzen);
-    return text;
-}
-
 bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     QString name = p.ExportDateiname;
@@ -221,7 +149,8 @@ void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurA
     auto anfügen = [&] {
         try {
             adressen << WertAlsText(satz.value("BTX"));
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
+            jet::logIgnored(QStringLiteral("ExportAusgabe"), fehler);
             adressen << QString();   // a record without an address keeps its place
         }
     };
@@ -236,37 +165,6 @@ void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurA
     satz.Close();
     setzen(job, "Export.Mail.To", {});
     setzen(job, "Export.Mail.BCC", adressen.join(';'));
-}
-
-QString MailtoTextKodieren(const QString& Text, bool ÜberTilde) {
-    QString aus;
-    for (QChar c : Text) {
-        const QByteArray ansi = TextInCodepage(QString(c), 1252);
-        const uchar code = ansi.isEmpty() ? uchar('?') : uchar(ansi[0]);
-        if (code < 32 || c == '&' || (ÜberTilde && code > '~'))
-            aus += QStringLiteral("%%1").arg(code, 2, 16, QChar('0')).toUpper();
-        else
-            aus += c;
-    }
-    return aus;
-}
-
-QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
-    QStringList dateien;
-    try {
-        jet::Recordset r = HauptDatenbank.OpenRecordset(
-            "SELECT DISTINCTROW " + Feldname + " FROM Artikel, Vorgangszeilen WHERE Vorgangszeilen.Vorgangnr = " +
-                QString::number(Nummer) + " AND Vorgangszeilen.Zeilenart = 'A' AND Nummer = Artikelnr",
-            jet::dbOpenSnapshot);
-        for (; !r.Eof(); r.MoveNext()) {
-            const QString datei = WertAlsText(r.value(0)).trimmed();
-            if (!datei.isEmpty() && DateiVorhanden(datei)) dateien << datei;
-        }
-        r.Close();
-    } catch (const std::exception&) {
-        // No attachments when the field cannot be read.
-    }
-    return dateien.join('\t');
 }
 
 void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
@@ -285,7 +183,7 @@ void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
         setzen(job, "Export.Mail.Subject", mailTextErsetzen(p.MailBetreff, Vorgang));
 }
 
-void DokumentERechnungSetzen(long job) {
+bool DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
     setzen(job, "PDF.ZUGFeRDXmlPath", p.ERechnungXmlPfad);
     const ERechnungProfil profil = ERechnungProfilVon(ERechnungVersion);
@@ -293,35 +191,21 @@ void DokumentERechnungSetzen(long job) {
     setzen(job, "PDF.ZUGFeRDConformanceLevel", gehalteneKonformität());
     setzen(job, "PDF.ZUGFeRDVersion", profil.Version);
     setzen(job, "Export.Mail.AttachmentList", {});
-    if (!p.XmlBeiMailPDF && !p.XmlBeiPDFExport) return;
-    QString kopie = OrdnerVonPfad(p.ExportOrdner) + p.ExportDateiname;
-    kopie.replace(".PDF", ".XML", Qt::CaseInsensitive);
-    if (!QFile::exists(p.ERechnungXmlPfad)) return;
-    QFile::remove(kopie);
-    if (!QFile::copy(p.ERechnungXmlPfad, kopie)) {
-        dialogs::message("Fehler beim Umkopieren der E-Rechnung (ZUGFeRD-XML-Datei) \rin das Zielverzeichnis der "
-                         "PDF-Ausgabe.\rNr: 75\rBeschreibung: Fehler beim Zugriff auf Pfad/Datei\rQuelldatei: " +
-                         p.ERechnungXmlPfad + "\rZieldatei: " + kopie);
-        return;
-    }
-    if (p.XmlBeiMailPDF) setzen(job, "Export.Mail.AttachmentList", kopie);
+    const ERechnungsschreiber& schreiben = ERechnungsschreiberAktuell();
+    if (!schreiben) return true;
+    const bool kopie = p.XmlBeiMailPDF || p.XmlBeiPDFExport;
+    const ERechnungsantwort antwort =
+        schreiben({Vorgang, p.ERechnungXmlPfad, kopie ? OrdnerVonPfad(p.ExportOrdner) + p.ExportDateiname : QString()});
+    if (antwort.Fehlgeschlagen) return false;
+    if (p.XmlBeiMailPDF && !antwort.Kopie.isEmpty()) setzen(job, "Export.Mail.AttachmentList", antwort.Kopie);
+    return true;
 }
 
-void ERechnungParameterLöschen(long job) { LlXSetParameterA(job, 1, "PDF", "PDF.ZUGFeRDXmlPath", {}); }
-
-mail::Account EMailKonto() {
-    mail::Account konto;
-    konto.server = IniLesen("EMail", "SMTPServer", "");
-    konto.tls = IniLesen("EMail", "SMTPTLS", "0") != "0";
-    konto.port = IniLesen("EMail", "SMTPPort", konto.tls ? "587" : "25").toInt();
-    konto.user = IniLesen("EMail", "SMTPBenutzer", "");
-    konto.password = GeheimnisEntschlüsseln(IniLesen("EMail", "SMTPPasswort", ""));
-    konto.sender = IniLesen("EMail", "Absender", "");
-    return konto;
-}
-
-bool EMailPasswortSpeichern(const QString& Passwort) {
-    return IniSchreiben("EMail", "SMTPPasswort", GeheimnisVerschlüsseln(Passwort));
+void ERechnungParameterLöschen(long job) {
+    LlXSetParameterA(job, 1, "PDF", "PDF.ZUGFeRDXmlPath", {});
+    // The working XML of the call goes with it.
+    const QString& xml = DruckAusgabeParameter.ERechnungXmlPfad;
+    if (!xml.isEmpty() && xml.startsWith(ERechnungArbeitsordner())) QFile::remove(xml);
 }
 
 } // namespace zarfin

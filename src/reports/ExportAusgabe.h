@@ -3,7 +3,9 @@
 // transaction's export file name and mail texts, and the e-invoice per document.
 #pragma once
 
-#include "platform/mail/Mail.h"
+#include "correspondence/EMailKonto.h"
+#include "correspondence/Mailtext.h"
+#include "correspondence/Textvariablen.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,20 +29,13 @@ struct ERechnungProfil {
     QString Datei, Konformität, Version;
 };
 ERechnungProfil ERechnungProfilVon(const QString& Version);
+// Whether an e-invoice writer is installed to write the XML that a "ZUGFeRD"
+// export embeds; without one such an export is refused rather than written as
+// a plain PDF under the e-invoice's name.
+bool ERechnungXmlVerfügbar();
 
 // Step one of a file export (destination 8), from DruckAusgabeParameter.
 void ExportEinrichten(long job);
-
-// `{Tabelle.Feld}` placeholders from the current record of `erster` (and of
-// `zweiter` when given and `ZweiterSatz` is set): the field's source table and
-// name, or its name when that holds a "."; with `mitDatum` the date
-// placeholders of the first record's VorgangsDatum; "{Allgemeines.AusgabeReportDatum}";
-// the company's form texts "{Formulartexte.Feld}" but the letter and dunning
-// texts, and with `ZweiterSatz` the transaction's lines after the line layout.
-// Unknown ones stay. `bereinigen` shapes each value before it goes in.
-QString TextVariablenErsetzen(const QString& Text, const jet::Recordset& erster, const jet::Recordset* zweiter,
-                              bool ZweiterSatz, bool mitDatum,
-                              QString (*bereinigen)(const QString&) = nullptr);
 
 // The export file name of the transaction the working copy stands on. Every
 // value put in loses "\", "/" and ".." so that it cannot leave the export
@@ -51,27 +46,17 @@ bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang);
 // exported file: the bookmarks of `Auswahl` from 1, or every record.
 void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurAuswahl, const QList<QByteArray>& Auswahl);
 
-// Control characters, "&" and, with `ÜberTilde`, the characters above "~" as
-// "%" and two hexadecimal digits of their ANSI code.
-QString MailtoTextKodieren(const QString& Text, bool ÜberTilde);
-
-// The existing files named by the article field `Feldname` of the article
-// lines of the transaction, separated by tabs.
-QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname);
-
 // The mail text and subject of one transaction document.
 void DokumentMailSetzen(long job, const jet::Recordset& Vorgang);
 
 // The e-invoice of one transaction document: its XML file and profile for the
-// PDF/A-3 export.
-void DokumentERechnungSetzen(long job);
+// PDF/A-3 export, written by the e-invoice area's writer when one is installed,
+// with the copy beside the PDF that the print settings ask for (as the mail's
+// attachment for a mailed export). False when the writer failed: it has told
+// the user, and the output stops.
+bool DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang);
 
-// The end of every call: the e-invoice path is cleared.
+// The end of every call: the e-invoice path is cleared and its working file removed.
 void ERechnungParameterLöschen(long job);
-
-// The SMTP account of the workstation's "EMail" section.
-mail::Account EMailKonto();
-// Stores the SMTP password encrypted under "SMTPPasswort".
-bool EMailPasswortSpeichern(const QString& Passwort);
 
 } // namespace zarfin

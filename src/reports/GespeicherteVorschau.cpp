@@ -6,6 +6,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/LogError.h"
 #include "platform/report/Engine.h"
 #include "platform/zip/Zip.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -62,8 +63,9 @@ void VorschauInHistorieSpeichern() {
         rs.setValue("KundenNr", p.KontaktKundenNr);
         rs.Update();
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // Fields that cannot be set stay empty; a row that cannot be added is lost with its preview.
+        jet::logError(QStringLiteral("VorschauInHistorieSpeichern"), fehler);
     }
 }
 

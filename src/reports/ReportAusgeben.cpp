@@ -6,11 +6,14 @@
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ReportOutcome.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Project.h"
@@ -82,8 +85,9 @@ bool HauptdatenquelleDefinieren(long job, const Recordset& daten, int projektArt
         if (f.Type() == dbLongBinary) bild = true;
         try {
             DatenfeldDefinieren(job, name, f, alsFeld, durchgang, bildHandle);
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // A value that cannot be read keeps the name's earlier definition.
+            jet::logIgnored(QStringLiteral("HauptdatenquelleDefinieren"), fehler);
         }
     }
     return bild;
@@ -198,7 +202,10 @@ private:
     }
     void melden(int code) {
         fehler_ = true;
-        dialogs::message(ReportFehlertext(code));
+        if (code == result::ExportFehlgeschlagen)
+            dialogs::reportOutcome(exportFailure(job), QStringLiteral("ReportAusgeben"));
+        else
+            dialogs::message(ReportFehlertext(code));
     }
     bool amEnde() const { return grid_ ? zähler_ >= anzahl_ : !kopie_.isOpen() || kopie_.Eof(); }
     void weiter();
@@ -277,7 +284,8 @@ void Ausgabe::sortierungenDefinieren() {
 QVariant Ausgabe::satzWert(const QString& feld) const {
     try {
         return kopie_.isOpen() ? kopie_.value(feld) : QVariant();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("ReportAusgeben"), fehler);
         return {};
     }
 }
@@ -295,8 +303,9 @@ void Ausgabe::definitionen() {
             zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen", dbOpenDynaset, dbReadOnly);
             ZeilenfelderDefinieren(job, Durchgang::Muster, zeilen_, zeilendaten_);
             zeilen_.Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // Without lines the document prints its head only.
+            jet::logIgnored(QStringLiteral("Ausgabe::definitionen"), fehler);
         }
         zeilen_ = {};
     } else if (vorgangsmodus_) {
@@ -309,8 +318,9 @@ void Ausgabe::definitionen() {
                 HauptDatenbank.OpenRecordset("SELECT * FROM Kunden", dbOpenDynaset, dbReadOnly);
             VorgangKundenfelderDefinieren(job, Durchgang::Muster, kunden);
             kunden.Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // Without the customers the rows print without their fields.
+            jet::logIgnored(QStringLiteral("Ausgabe::definitionen"), fehler);
         }
     } else if (p.KundenVariablen) {
         KundenVariablenDefinieren(job, Durchgang::Muster);
@@ -329,8 +339,9 @@ void Ausgabe::personenDefinieren() {
             // A row without its customer keeps the values of the row before.
             if (!kunden.Eof()) VorgangKundenfelderDefinieren(job, Durchgang::Druck, kunden);
             kunden.Close();
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // The fields keep the values of the row before.
+            jet::logIgnored(QStringLiteral("Ausgabe::personenDefinieren"), fehler);
         }
     } else if (p.KundenVariablen) {
         KundenVariablenDefinieren(job, Durchgang::Druck, satzWert("KundenNr"));
@@ -405,8 +416,7 @@ bool Ausgabe::neuSortieren() {
         kopie_ = sortiert;
     } catch (const JetError& e) {
         fehler_ = true;
-        dialogs::message("Fehler beim Neusortieren der Daten!\r\rNr: " + QString::number(e.number()) +
-                         "\rBeschreibung: " + e.description());
+        dialogs::message(jet::errorMessage("Fehler beim Neusortieren der Daten!", e, "\r\r"));
         return false;
     }
     return true;
@@ -438,7 +448,8 @@ bool Ausgabe::dokumentBeginnen() {
                                                    QString::number(satzWert("Nummer").toLongLong()) +
                                                    " ORDER BY ZeilenNr",
                                                dbOpenDynaset, dbReadOnly);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("ReportAusgeben"), fehler);
         zeilen_ = {};
     }
     LlDefineVariableExtA(job, "RgDruck.AusgabeBeginn", "T", typ::JaNein);
@@ -455,7 +466,12 @@ bool Ausgabe::dokumentBeginnen() {
     // Each e-invoice goes into a PDF of its own, named after its document.
     if (p.ERechnung) {
         if (wirksamesZiel_ == 8 && nurAuswahl_ && !exportDateiname()) return false;
-        DokumentERechnungSetzen(job);
+        // A document without its e-invoice leaves no PDF behind.
+        if (!DokumentERechnungSetzen(job, kopie_)) {
+            fehler_ = true;
+            LlPrintAbort(job);
+            return false;
+        }
     }
     LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text);
     if (zeilen_.isOpen() && LlPrintIsVariableUsedA(job, "RgDruck.FibuKontenausArtikel") != 0) {
@@ -620,6 +636,15 @@ void Ausgabe::ende() {
 }
 
 Ausgabeergebnis Ausgabe::ausführen() {
+    if (p.ERechnung && p.ExportFormat == QLatin1String("ZUGFeRD") && !ERechnungXmlVerfügbar()) {
+        dialogs::message(QStringLiteral("Eine E-Rechnung (ZUGFeRD/XRechnung) kann mit dieser Programmversion noch "
+                                        "nicht erstellt werden, da die XML-Daten der Rechnung noch nicht geschrieben "
+                                        "werden können.\r\rEs wurde keine Datei ausgegeben. Für eine Rechnung ohne "
+                                        "E-Rechnungsdaten wählen Sie bitte das Dateiformat \"PDF\"."),
+                         dialogs::Icon::Information);
+        ende();
+        return Ausgabeergebnis::Fehlgeschlagen;
+    }
     exportVorlage_ = p.ExportDateiname;
     bool weiterMachen = vorbereiten();
     if (weiterMachen) {
@@ -658,7 +683,7 @@ void ProAufrufFelderLöschen(TDruckAusgabeParameter& p) {
     p.MailVersand = p.SerienMail = p.VorgangKundenFelder = p.HistorienVorschau = false;
     p.KundenVariablen = p.KundenFelder = p.ERechnung = p.XmlBeiPDFExport = p.XmlBeiMailPDF = false;
     for (QString* t : {&p.ExportDateiname, &p.ExportFormat, &p.ExportOrdner, &p.MailAn, &p.MailBetreff, &p.MailText,
-                       &p.MailAdresseVorgabe, &p.ERechnungXmlPfad, &p.ERechnungKäuferXml})
+                       &p.MailAdresseVorgabe, &p.ERechnungXmlPfad})
         t->clear();
 }
 

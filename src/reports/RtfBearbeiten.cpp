@@ -1,6 +1,7 @@
 #include "reports/RtfBearbeiten.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/report/Engine.h"
 #include "shell/Druckjob.h"
@@ -23,8 +24,7 @@ void RTFTextBearbeiten(QString& Inhalt, jet::Recordset& Datensatz, QWidget* Fens
             if (!InBearbeitung) Datensatz.Update();
         } catch (const jet::JetError& e) {
             if (!InBearbeitung) Datensatz.CancelUpdate();
-            dialogs::message("Fehler beim Speichern des RTF-Textes!\rNr: " + QString::number(e.number()) +
-                             "\rBeschreibung: " + e.description());
+            dialogs::message(jet::errorMessage("Fehler beim Speichern des RTF-Textes!", e));
         }
     }
     report::LlRTFDeleteObject(LLJobHandle, rtf);

@@ -5,6 +5,7 @@
 #include "core/Nachschlagen.h"
 #include "core/Ordner.h"
 #include "database/FirmenEinstellungen.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "reports/DPDDatei.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -111,7 +112,8 @@ void DruckFolgeausgaben(Vorgangsdruck& druck, QString HauptReportDatei) {
     for (qsizetype i = 1; i < druck.Druckauswahl.size(); ++i) {
         try {
             satz.setBookmark(druck.Druckauswahl[i]);
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
+            jet::logIgnored(QStringLiteral("Vorgangsausgabe"), fehler);
             continue; // a transaction deleted meanwhile has no parcel
         }
         DPDDateiSchreiben(satz);

@@ -6,6 +6,7 @@
 #include "database/KundeFinden.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
+#include "platform/jet/LogError.h"
 #include "platform/report/Engine.h"
 
 #include <algorithm>
@@ -49,8 +50,9 @@ bool PersonenkontoFinden(const QVariant& nummer) {
         const QString schlüssel = WertAlsText(nummer);
         gefunden = !schlüssel.isEmpty() && KundeFinden(schlüssel);
         if (!gefunden) KundenSatz.MoveFirst();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // An unreadable account counts as missing.
+        jet::logIgnored(QStringLiteral("PersonenkontoFinden"), fehler);
     }
     return gefunden;
 }
@@ -123,8 +125,9 @@ void zeileDefinieren(long job, const Recordset& rs, const QString& präfix, bool
                 DatenfeldDefinieren(job, name, f, alsFeld, Durchgang::Werte);
             else if (bild != Bild::OhneWert)
                 DatenfeldDefinieren(job, name, f, alsFeld, Durchgang::Werte, handle);
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // A column that cannot be read keeps its earlier definition.
+            jet::logIgnored(QStringLiteral("zeileDefinieren"), fehler);
         }
     }
 }
@@ -136,8 +139,9 @@ void abfrageDefinieren(long job, const Recordset& rs, const QString& präfix, Du
         const QString name = (präfix.isEmpty() ? f.SourceTable() + '.' : präfix) + f.SourceField();
         try {
             DatenfeldDefinieren(job, name, f, true, durchgang);
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // A column that cannot be read keeps its earlier definition.
+            jet::logIgnored(QStringLiteral("abfrageDefinieren"), fehler);
         }
     }
 }
@@ -168,8 +172,9 @@ bool ArtikelfelderInGebrauch(long job) {
     try {
         for (const Field& f : ArtikelSatz.Fields())
             if (wirdBenutzt(job, QStringLiteral("Vorgangszeilen.Artikel.") + f.Name(), true)) return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // Without the articles no article field is in use.
+        jet::logIgnored(QStringLiteral("ArtikelfelderInGebrauch"), fehler);
     }
     return false;
 }
@@ -185,8 +190,9 @@ void ArtikelfelderDefinieren(long job, Durchgang durchgang, const Recordset* zei
                 gefunden = !ArtikelSatz.NoMatch();
             }
             if (!gefunden) ArtikelSatz.MoveFirst();
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // An article that cannot be looked up counts as missing.
+            jet::logIgnored(QStringLiteral("ArtikelfelderDefinieren"), fehler);
         }
     }
     zeileDefinieren(job, ArtikelSatz, QStringLiteral("Vorgangszeilen.Artikel."), true, durchgang, gefunden,
@@ -204,8 +210,9 @@ void ZeilenfelderDefinieren(long job, Durchgang durchgang, const Recordset& zeil
     try {
         nummeriert = PositionWirdNummeriert(zeilen.value(QStringLiteral("Zeilenart")),
                                             zeilen.value(QStringLiteral("GesamtPreisNetto")));
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // An unreadable line gets no number.
+        jet::logIgnored(QStringLiteral("ZeilenfelderDefinieren"), fehler);
     }
     const QString flach = QStringLiteral("Vorgangszeilen.RgDruck.PositionsNr");
     if (wirdBenutzt(job, flach, true))
@@ -217,8 +224,9 @@ void ZeilenfelderDefinieren(long job, Durchgang durchgang, const Recordset& zeil
         if (nummeriert) {
             try {
                 text = NächsteEbenePositionsNr(daten.Positionen, zeilen.value(QStringLiteral("EbeneNr")));
-            } catch (const std::exception&) {
+            } catch (const std::exception& fehler) {
                 // An unreadable level leaves the number empty.
+                jet::logIgnored(QStringLiteral("ZeilenfelderDefinieren"), fehler);
             }
         }
         report::LlDefineFieldExtA(job, gestuft, text, typ::Text);

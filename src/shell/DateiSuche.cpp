@@ -157,7 +157,8 @@ bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
         // Read-only: opening for writing would stamp the engine's catalogue into
         // another program's database file that merely matches the mask.
         db = HauptArbeitsbereich.OpenDatabase(PfadMitSchrägstrich(Ordner) + Dateiname, false, true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("DateiSuche"), fehler);
         // A file that matches the mask but opens as no database is simply none.
         return false;
     }
@@ -170,7 +171,8 @@ bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
                 break;
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("DateiSuche"), fehler);
         vollständig = false;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "core/DateiHilfen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/ErrorMessage.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -39,8 +40,7 @@ Dateifehler DateifehlerVon(const std::error_code& fehler) {
 }
 
 void DateifehlerMelden(const QString& erste, const QString& pfad, const Dateifehler& fehler) {
-    dialogs::message(erste + "\r\r" + pfad + "\r\rFehler: " + QString::number(fehler.nummer) +
-                         "\rBeschreibung: " + fehler.text,
+    dialogs::message(jet::errorMessage(erste + "\r\r" + pfad, fehler.nummer, fehler.text, "\r\r", "Fehler: "),
                      dialogs::Icon::None);
 }
 

@@ -12,6 +12,7 @@
 #include "database/DatenbankÖffnen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -101,8 +102,7 @@ std::optional<Ziel> zielWählen(const QString& titel) {
     try {
         ziel.anspruch = std::make_unique<jet::FileClaim>(DateisystemPfad(ziel.pfad));
     } catch (const jet::JetError& belegt) {
-        dialogs::message("Die Datei\r\r" + ziel.pfad + "\r\rkann nicht ersetzt werden.\r\rNr: " +
-                             QString::number(belegt.number()) + "\rBeschreibung: " + belegt.description(),
+        dialogs::message(jet::errorMessage("Die Datei\r\r" + ziel.pfad + "\r\rkann nicht ersetzt werden.", belegt, "\r\r"),
                          dialogs::Icon::None);
         return std::nullopt;
     }
@@ -210,8 +210,8 @@ void DatenbankReparaturBefehl() {
     DatenbankSchließen();
     QString beschreibung;
     if (const int nummer = DatenbankReparieren(&beschreibung); nummer != 0)
-        dialogs::message("Bei der Reparatur sind Fehler aufgetreten!\rProgrammende wird empfohlen!\r\rNr: " +
-                             QString::number(nummer) + "\rBeschreibung: " + beschreibung,
+        dialogs::message(jet::errorMessage("Bei der Reparatur sind Fehler aufgetreten!\rProgrammende wird empfohlen!", nummer,
+                                           beschreibung, "\r\r"),
                          dialogs::Icon::None);
     DatenbankÖffnen(false);
 }

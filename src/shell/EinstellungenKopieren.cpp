@@ -8,6 +8,7 @@
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
@@ -55,8 +56,7 @@ void EinstellungenAusDatenbankKopieren(const std::function<bool(long)>& wächter
                               dialogs::programTitle()))
             TabelleAusDatenbankKopieren(QStringLiteral("Formulartexte"), quelle);
     } catch (const jet::JetError& fehler) {
-        dialogs::message("Beim Kopieren der Einstellungen ist ein Fehler aufgetreten!\nNr: " +
-                             QString::number(fehler.number()) + "\nBeschreibung: " + fehler.description(),
+        dialogs::message(jet::errorMessage("Beim Kopieren der Einstellungen ist ein Fehler aufgetreten!", fehler, "\n"),
                          dialogs::Icon::None);
         return;
     }

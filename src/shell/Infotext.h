@@ -5,8 +5,8 @@
 
 namespace zarfin {
 
-// Five lines joined by "\n"; the last tells the report engine's version
-// (-1 not asked yet, 0 not found, printing impossible).
+// Lines joined by "\n": version, maker, the report engine (-1 not asked yet,
+// 0 not found, printing impossible, else its own name) and the toolkit.
 QString Infotext(int druckmodulVersion);
 
 } // namespace zarfin

@@ -2,18 +2,17 @@
 
 #include "core/Ini.h"
 #include "core/Ordner.h"
+#include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <curl/curl.h>
 #include <functional>
+#include <memory>
 
 namespace zarfin {
 
@@ -21,7 +20,7 @@ namespace {
 
 const QString kTitel = QStringLiteral("Web-Update");
 constexpr qint64 kVersionstextHöchstens = 64 * 1024;
-constexpr int kZeitlimitMs = 60000;
+constexpr int kZeitlimitSekunden = 60;
 
 void melden(const QString& text, dialogs::Icon icon = dialogs::Icon::Information) {
     dialogs::message(text, icon, kTitel);
@@ -31,33 +30,64 @@ QString versionText(int version, int revision) {
     return QString::number(version) + "." + QString::number(revision);
 }
 
-// Fetches the address chunk by chunk; `teil` may refuse a chunk, which ends the
-// transfer. The error text, empty on success.
-QString abrufen(const QUrl& adresse, const std::function<bool(const QByteArray&)>& teil) {
-    QNetworkAccessManager netz;
-    QNetworkRequest anfrage(adresse);
-    anfrage.setTransferTimeout(kZeitlimitMs);
-    QNetworkReply* antwort = netz.get(anfrage);
+struct CurlLöschen {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+struct Abruf {
+    const std::function<bool(const QByteArray&)>& teil;
+    Fortschritt& fortschritt;
     bool abgelehnt = false;
-    auto lesen = [&] {
-        const QByteArray daten = antwort->readAll();
-        if (!abgelehnt && !daten.isEmpty() && !teil(daten)) {
-            abgelehnt = true;
-            antwort->abort();
-        }
-    };
-    QObject::connect(antwort, &QNetworkReply::readyRead, antwort, lesen);
-    // The windows repaint while the transfer runs; clicks wait for its end, so
-    // no command starts in the middle of it.
-    QEventLoop warten;
-    QObject::connect(antwort, &QNetworkReply::finished, &warten, &QEventLoop::quit);
-    if (!antwort->isFinished()) warten.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!abgelehnt && antwort->error() == QNetworkReply::NoError) lesen();
-    const QString fehler = abgelehnt ? QStringLiteral("Die Übertragung wurde abgebrochen.")
-                           : antwort->error() != QNetworkReply::NoError ? antwort->errorString()
-                                                                        : QString();
-    antwort->deleteLater();
-    return fehler;
+};
+
+size_t schreiben(char* daten, size_t, size_t anzahl, void* ziel) {
+    auto* abruf = static_cast<Abruf*>(ziel);
+    if (!abruf->teil(QByteArray(daten, qsizetype(anzahl)))) {
+        abruf->abgelehnt = true;
+        return 0;
+    }
+    return anzahl;
+}
+
+int weiter(void* ziel, curl_off_t gesamt, curl_off_t geladen, curl_off_t, curl_off_t) {
+    auto* abruf = static_cast<Abruf*>(ziel);
+    if (geladen > 0) {
+        const QString stand = QString::number(geladen / 1024) + " KB";
+        abruf->fortschritt.melden("Web-Update: " + stand + (gesamt > 0 ? " von " + QString::number(gesamt / 1024) + " KB" : QString()));
+    }
+    return abruf->fortschritt.abbruchGewünscht() ? 1 : 0;
+}
+
+// Fetches the address chunk by chunk, reporting between chunks; `teil` may
+// refuse a chunk, which ends the transfer. The error text, empty on success.
+// A transfer runs in the calling thread without an event loop: nothing the
+// user clicks meanwhile can start a command in the middle of it.
+QString abrufen(const QUrl& adresse, const std::function<bool(const QByteArray&)>& teil, Fortschritt& fortschritt) {
+    std::unique_ptr<CURL, CurlLöschen> curl(curl_easy_init());
+    if (!curl) return QStringLiteral("Die Übertragung konnte nicht gestartet werden.");
+    CURL* c = curl.get();
+    const QByteArray url = adresse.toEncoded();
+    Abruf abruf{teil, fortschritt};
+    char fehler[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,file");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(kZeitlimitSekunden));
+    // A transfer that stalls for the time limit ends.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(kZeitlimitSekunden));
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &schreiben);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &abruf);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &weiter);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &abruf);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehler);
+    const CURLcode r = curl_easy_perform(c);
+    if (r == CURLE_OK) return {};
+    if (abruf.abgelehnt || r == CURLE_ABORTED_BY_CALLBACK) return QStringLiteral("Die Übertragung wurde abgebrochen.");
+    return QString::fromUtf8(fehler[0] ? fehler : curl_easy_strerror(r));
 }
 
 bool reinerDateiname(const QString& name) {
@@ -109,7 +139,7 @@ QString WebUpdateOrdner() {
     return LokalerOrdner + "WebUpdate";
 }
 
-void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
+void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt) {
     const QString adresse = IniLesen(WebUpdateAbschnitt, "Adresse", "").trimmed();
     if (adresse.isEmpty()) {
         melden("Für das Web-Update ist keine Update-Quelle eingerichtet.\r\r"
@@ -131,7 +161,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
     QString fehler = abrufen(versionsAdresse, [&](const QByteArray& teil) {
         text += teil;
         return text.size() <= kVersionstextHöchstens;
-    });
+    }, fortschritt);
     if (!fehler.isEmpty()) {
         melden("Die Versionsangaben konnten nicht gelesen werden:\r\r" + versionsAdresse.toDisplayString() +
                    "\r\r" + fehler,
@@ -174,7 +204,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf) {
     fehler = abrufen(dateiAdresse, [&](const QByteArray& teil) {
         prüfsumme.addData(teil);
         return datei.write(teil) == teil.size();
-    });
+    }, fortschritt);
     if (!fehler.isEmpty()) {
         melden("Das Update konnte nicht heruntergeladen werden:\r\r" + dateiAdresse.toDisplayString() +
                    "\r\r" + fehler,

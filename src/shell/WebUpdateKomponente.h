@@ -13,6 +13,7 @@
 //   SHA256=<64 hexadecimal digits of the file's SHA-256>
 #pragma once
 
+#include "database/Fortschritt.h"
 #include "shell/WebUpdate.h"
 
 #include <QByteArray>
@@ -35,6 +36,7 @@ std::optional<Versionsangabe> VersionstextLesen(const QByteArray& text);
 // The download folder: LokalerOrdner followed by "WebUpdate".
 QString WebUpdateOrdner();
 
-void WebUpdateKomponente(const WebUpdateAufruf& aufruf);
+// Reports the transfers to `fortschritt` between chunks.
+void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt = OhneFortschritt());
 
 } // namespace zarfin

@@ -1,6 +1,7 @@
 #include "transactions/Betragsrundung.h"
 
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 
 #include <QString>
 #include <cmath>
@@ -27,7 +28,8 @@ jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double ein
         // Formatted straight from the double to hundredths, not held at four decimals first.
         const double ergebnis = wert.toDouble() * kurs / einheit;
         return jet::Currency::fromDouble(std::round(ergebnis * 100) / 100);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
         return {};
     }
 }

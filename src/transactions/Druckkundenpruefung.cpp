@@ -6,6 +6,7 @@
 #include "database/KundeFinden.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/format/Format.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
 namespace zarfin {
@@ -16,7 +17,8 @@ DruckKunde DruckKundenprüfung(const QString& KundenNr, jet::Currency Brutto, co
     if (KundenNr.isEmpty()) return k;
     try {
         k.Gefunden = KundeFinden(KundenNr);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("DruckKundenprüfung"), fehler);
         k.Gefunden = false;
     }
     if (!k.Gefunden) return k;

@@ -127,8 +127,9 @@ void Vorgangsw채hrungUmrechnen(jet::Currency& Betrag, const Vorgangsw채hrung& w�
     const double einheit = w채hrung.Einheit == 0 ? 1 : w채hrung.Einheit;
     try {
         Betrag = Currency::fromDouble(Betrag.toDouble() / kurs * einheit);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
         // An overflow leaves the amount as it was.
+        jet::logIgnored(QStringLiteral("Vorgangsw채hrungUmrechnen"), fehler);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "transactions/KundeUebernehmen.h"
@@ -237,8 +238,9 @@ void VarioWerteLaden(grid::DatenArray& daten, const jet::Recordset& vorgang) {
         QVariant wert;
         try {
             wert = vorgang.value(feldVon(daten, r));
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
             // A listed field the table lacks shows no value.
+            jet::logIgnored(QStringLiteral("VarioWerteLaden"), fehler);
         }
         daten.setValue(r, VarioWert, wert);
     }
@@ -253,8 +255,9 @@ void VarioWerteSchreiben(const grid::DatenArray& daten, jet::Recordset& vorgang)
             const int typ = vorgang.Fields()[feld].Type();
             const bool zahl = typ >= jet::dbByte && typ <= jet::dbDouble;
             vorgang.setValue(feld, leer ? QVariant() : zahl ? alsZahl(wert) : wert);
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
             // A listed field the table lacks, or a value it refuses: the others still go.
+            jet::logIgnored(QStringLiteral("VarioWerteSchreiben"), fehler);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/ZahlenFormate.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "transactions/Betragsrundung.h"
 
 #include <cmath>
@@ -261,6 +262,26 @@ Berechnungseinstellungen AktuelleBerechnungseinstellungen() {
     return e;
 }
 
+QList<std::pair<QString, QVariant>> Summenfelder(const Vorgangssummen& s) {
+    QList<std::pair<QString, QVariant>> felder;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QString n = QString::number(i);
+        felder.append({QStringLiteral("Netto") + n, s.Netto[i].toDouble()});
+        felder.append({QStringLiteral("USt") + n, s.USt[i].toDouble()});
+        felder.append({QStringLiteral("Brutto") + n, s.Brutto[i].toDouble()});
+    }
+    const std::pair<const char*, Currency> beträge[] = {
+        {"GesamtNetto", s.GesamtNetto},         {"GesamtUSt", s.GesamtUSt},
+        {"GesamtBrutto", s.GesamtBrutto},       {"GesamtEK", s.GesamtEK},
+        {"GesamtProvision", s.GesamtProvision}, {"GesamtProvision2", s.GesamtProvision2},
+        {"VersandNetto", s.VersandNetto},       {"VersandUSt", s.VersandUSt},
+        {"VersandBrutto", s.VersandBrutto},     {"ArtikelPreisNormalVK", s.ArtikelPreisNormalVK}};
+    for (const auto& [feld, betrag] : beträge) felder.append({QString::fromUtf8(feld), betrag.toDouble()});
+    felder.append({QStringLiteral("GesamtGewicht"), double(s.GesamtGewicht)});
+    felder.append({QStringLiteral("RabattVorhanden"), s.RabattVorhanden});
+    return felder;
+}
+
 jet::Currency VersandkostenBerechnen(float gewicht, const QList<VersandkostenZeile>& tabelle) {
     Currency kosten;
     if (gewicht <= 0) return kosten;
@@ -364,8 +385,9 @@ void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector
         gesamtAbgeleitet = abgeleitet(gesamt, e.Betragsdezimalstellen);
         einzelAbgeleitet = abgeleitet(einzel, e.Preisdezimalstellen);
         if (e.Rundung05Aktiv && gesamtAbgeleitet) gesamtAbgeleitet = BetragRunden05(*gesamtAbgeleitet);
-    } catch (const jet::JetError&) {
+    } catch (const jet::JetError& fehler) {
         // An amount beyond the currency range leaves the line as far as it got.
+        jet::logIgnored(QStringLiteral("ZeileBerechnen"), fehler);
     }
 }
 

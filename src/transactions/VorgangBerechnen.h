@@ -95,6 +95,9 @@ Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Ve
                                     const Berechnungseinstellungen& einstellungen, bool ZeilenNeuNummerieren = false,
                                     const ZeileInBearbeitung* bearbeitung = nullptr, const Zeilenspeicher& speichern = {});
 
+// The header fields of Vorgang that a totals pass sets, with their values.
+QList<std::pair<QString, QVariant>> Summenfelder(const Vorgangssummen& summen);
+
 // The shipping cost by the total weight from the table, net; 0 when the weight
 // is 0 or lies below the first row.
 jet::Currency VersandkostenBerechnen(float gewicht, const QList<VersandkostenZeile>& tabelle);

@@ -66,21 +66,7 @@ Versandangaben VersandangabenLesen(const jet::Recordset& kopf) {
 }
 
 void VorgangssummenSchreiben(jet::Recordset& kopf, const Vorgangssummen& s) {
-    for (std::size_t i = 0; i < 5; ++i) {
-        const QString n = QString::number(i);
-        kopf.setValue(QStringLiteral("Netto") + n, s.Netto[i].toDouble());
-        kopf.setValue(QStringLiteral("USt") + n, s.USt[i].toDouble());
-        kopf.setValue(QStringLiteral("Brutto") + n, s.Brutto[i].toDouble());
-    }
-    const std::pair<const char*, Currency> beträge[] = {
-        {"GesamtNetto", s.GesamtNetto},         {"GesamtUSt", s.GesamtUSt},
-        {"GesamtBrutto", s.GesamtBrutto},       {"GesamtEK", s.GesamtEK},
-        {"GesamtProvision", s.GesamtProvision}, {"GesamtProvision2", s.GesamtProvision2},
-        {"VersandNetto", s.VersandNetto},       {"VersandUSt", s.VersandUSt},
-        {"VersandBrutto", s.VersandBrutto},     {"ArtikelPreisNormalVK", s.ArtikelPreisNormalVK}};
-    for (const auto& [feld, betrag] : beträge) kopf.setValue(QString::fromUtf8(feld), betrag.toDouble());
-    kopf.setValue(QStringLiteral("GesamtGewicht"), double(s.GesamtGewicht));
-    kopf.setValue(QStringLiteral("RabattVorhanden"), s.RabattVorhanden);
+    for (const auto& [feld, wert] : Summenfelder(s)) kopf.setValue(feld, wert);
 }
 
 int VorgängeNeuBerechnen(const QList<qint32>& nummern, const Berechnungseinstellungen& einstellungen) {

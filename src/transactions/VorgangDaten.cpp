@@ -3,9 +3,14 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/sql/Quoting.h"
+#include "transactions/VorgangSpeichern.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zarfin {
 
@@ -53,6 +58,31 @@ LöschErgebnis VorgangLöschen(jet::Database& db, int nummer) {
     vorgang.Delete();
     transaktion.commit();
     return LöschErgebnis::Gelöscht;
+}
+
+int UngespeicherteVorgängeEntfernen(jet::Database& db, const VorgangUrheber& urheber) {
+    jet::Recordset hüllen = db.OpenRecordset(
+        "SELECT Nummer FROM Vorgang WHERE IdentNr IN (" + jet::sql::quoted(IdentNrAutomatisch) + ", " +
+            jet::sql::quoted(IdentNrAutomatischA) + ") AND SystemComputerName = " + jet::sql::quoted(urheber.computer) +
+            " AND SystemAnwenderName = " + jet::sql::quoted(urheber.anwender),
+        jet::dbOpenDynaset, 0, jet::dbPessimistic);
+    std::vector<int> verlassen;
+    for (; !hüllen.Eof(); hüllen.MoveNext()) {
+        try {
+            hüllen.Edit();
+            hüllen.CancelUpdate();
+            verlassen.push_back(hüllen.value("Nummer").toInt());
+        } catch (const jet::JetError& fehler) {
+            if (fehler.number() != 3260) throw;
+            // Being entered in another program on this workstation.
+            jet::logError(QStringLiteral("UngespeicherteVorgängeEntfernen"), fehler);
+        }
+    }
+    hüllen.Close();
+    int entfernt = 0;
+    for (const int nummer : verlassen)
+        if (VorgangLöschen(db, nummer) == LöschErgebnis::Gelöscht) ++entfernt;
+    return entfernt;
 }
 
 } // namespace zarfin

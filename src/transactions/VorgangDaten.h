@@ -41,4 +41,11 @@ enum class LöschErgebnis { Gelöscht, Fehlt, Verbucht };
 // one Verbucht and stays. Database errors throw JetError.
 LöschErgebnis VorgangLöschen(jet::Database& db, int nummer);
 
+// New transactions that were never saved: "Neu" stores an empty row at once,
+// and a crash or an ended program leaves it with the placeholder number
+// ("Automatisch"). Those made by `urheber`'s computer and user that no session
+// holds are deleted with their lines; returns how many. One that another
+// session has locked is being entered there and stays.
+int UngespeicherteVorgängeEntfernen(jet::Database& db, const VorgangUrheber& urheber);
+
 } // namespace zarfin

@@ -1,20 +1,13 @@
 #include "transactions/VorgangKopieren.h"
 
-#include "core/NaechsteNummern.h"
 #include "core/SystemAbfragen.h"
 #include "database/FirmenEinstellungen.h"
-#include "database/HauptDatenbank.h"
-#include "database/Transaktion.h"
-#include "platform/jet/Constants.h"
-#include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
-#include "platform/jet/Recordset.h"
-#include "platform/jet/Schema.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/ZeilenUebernahme.h"
-#include "transactions/Zeileneingabe.h"
 
 namespace zarfin {
 
@@ -30,105 +23,92 @@ bool eigenesFeld(const QString& feld) {
     return felder.contains(feld, Qt::CaseInsensitive);
 }
 
+// The quantities of a line that is neither without kind nor a percentage line.
+void mengenNegieren(Vorgangszeile& zeile) {
+    if (zeile.Zeilenart.isEmpty() || zeile.Zeilenart == Zeilenarten::Aufschlag || zeile.Zeilenart == Zeilenarten::Abschlag)
+        return;
+    for (std::optional<double>* menge : {&zeile.Bestellmenge, &zeile.Liefermenge})
+        if (*menge) **menge = -**menge;
+}
+
 struct Anlage {
     qint32 quelle = 0;
-    QString zielart;       // kind letter of the new transaction; a copy keeps the source's
+    QString zielart; // kind letter of the new transaction; a copy keeps the source's
     bool kopie = true;
     bool negieren = false;
-    const Berechnungseinstellungen* einstellungen = nullptr;
+    Berechnungseinstellungen einstellungen;
 };
-
-// The quantities of a line that is neither without kind nor a percentage line.
-void mengenNegieren(jet::Recordset& zeile) {
-    const QString art = zeile.value(QStringLiteral("Zeilenart")).toString();
-    if (QStringLiteral("-+").contains(art)) return;
-    for (const char* feld : {"Bestellmenge", "Liefermenge"}) {
-        const QVariant menge = zeile.value(feld);
-        if (!menge.isNull()) zeile.setValue(feld, -menge.toDouble());
-    }
-}
 
 Vorgangsanlage anlegen(const Anlage& a) {
     const QString verlauf = a.kopie ? QStringLiteral("der Kopieraktion") : QStringLiteral("der Umwandlung");
     const QString erzeugen = "Fehler beim Erzeugen des neuen Vorgangs im Verlauf " + verlauf + "!";
-    QString stufe = a.kopie ? erzeugen : QStringLiteral("Fehler bei der Kennzeichnung des umzuwandelnden Vorgangs!");
+    const QString kennzeichnung = QStringLiteral("Fehler bei der Kennzeichnung des umzuwandelnden Vorgangs!");
+    std::optional<Beleg> quelle;
     try {
-        database::Transaktion transaktion;
-        jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-        kopf.setIndex(QStringLiteral("PrimaryKey"));
-        kopf.Seek(QStringLiteral("="), {a.quelle});
-        if (kopf.NoMatch()) throw jet::JetError(3021, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
-        const QString quellart = kopf.value(QStringLiteral("Vorgangsart")).toString().toUpper();
-        const QString zielart = a.kopie ? quellart : a.zielart;
-        const bool lieferscheinInRechnung = !a.kopie && zielart == u"R" && quellart == u"L";
-        const bool auftragInRechnung = !a.kopie && zielart == u"R" && quellart == u"A";
-        const bool rechnungInLieferschein = !a.kopie && zielart == u"L" && quellart == u"R";
-        if (lieferscheinInRechnung || auftragInRechnung) {
-            kopf.Edit();
-            kopf.setValue(lieferscheinInRechnung ? QStringLiteral("LSEinfügung") : QStringLiteral("ABUmwandelnInRG"), true);
-            kopf.Update();
-        }
-
-        stufe = erzeugen;
-        jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-        neu.setIndex(QStringLiteral("PrimaryKey"));
-        // Under the key rule of every new transaction, with the table's defaults.
-        const qint32 nummer = NeuenVorgangAnlegen(
-            HauptDatenbank, {AktuelleHauptwährung, ComputerName(), WindowsBenutzername(), QDateTime::currentDateTime()},
-            zielart);
-        neu.Seek(QStringLiteral("="), {nummer});
-        neu.Edit();
-
-        stufe = "Fehler beim Speichern des neuen Vorgangs im Verlauf " + verlauf + "!";
-        for (const jet::Field& feld : kopf.Fields())
-            if (!eigenesFeld(feld.Name())) neu.setValue(feld.Name(), kopf.value(feld.Name()));
-        neu.setValue(QStringLiteral("Verbucht"), false);
-        neu.setValue(QStringLiteral("LSEinfügung"), rechnungInLieferschein);
-        neu.setValue(QStringLiteral("ABUmwandelnInRG"), auftragInRechnung);
-        neu.setValue(QStringLiteral("TolvuExport"), false);
-        const bool nurZahl = neu.Fields()[QStringLiteral("IdentNr")].DefaultValue() != IdentNrAutomatischA;
-        // The number is drawn inside this transaction: a failure below hands it back.
-        const QString identNr = NächsteIdentNr(zielart, nurZahl, [&](const QString& gezogen) {
-            neu.setValue(QStringLiteral("IdentNr"), gezogen);
-            neu.Update();
-        });
-        if (identNr.isEmpty()) throw jet::JetError(3260, KeineIdentNrMeldung());
-
-        stufe = "Fehler beim Einfügen der Einzelzeilen in den " +
-                (a.kopie ? QStringLiteral("kopierten") : QStringLiteral("umgewandelten")) + " Vorgang!";
-        jet::Recordset quellzeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(a.quelle), jet::dbOpenSnapshot);
-        jet::Recordset zeilen = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
-        for (; !quellzeilen.Eof(); quellzeilen.MoveNext()) {
-            zeilen.AddNew();
-            ZeileÜbernehmen(zeilen, quellzeilen);
-            zeilen.setValue(QStringLiteral("VorgangNr"), nummer);
-            if (!lieferscheinInRechnung) zeilen.setValue(QStringLiteral("ZeileVerbucht"), false);
-            if (a.negieren) mengenNegieren(zeilen);
-            zeilen.Update();
-        }
-        quellzeilen.Close();
-        zeilen.Close();
-
-        if (a.negieren) {
-            stufe = QStringLiteral("Fehler bei der Neuberechnung des neuen Vorgangs im Verlauf der Umwandlung!");
-            neu.Seek(QStringLiteral("="), {nummer});
-            VorgangNeuBepreisen(neu, *a.einstellungen);
-        }
-        transaktion.commit();
-        return {nummer, {}};
+        quelle = BelegLaden(a.quelle);
+        if (!quelle) throw jet::JetError(3021, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
     } catch (const std::exception& fehler) {
-        return {0, Vorgangsfehler(stufe, fehler)};
+        return {0, Vorgangsfehler(a.kopie ? erzeugen : kennzeichnung, fehler)};
     }
+    const QString zielart = a.kopie ? quelle->Vorgangsart().toUpper() : a.zielart;
+    Beleg neu = BelegUmwandlung(*quelle, zielart, a.kopie, a.negieren, a.einstellungen,
+                                {AktuelleHauptwährung, ComputerName(), WindowsBenutzername(), QDateTime::currentDateTime()});
+    // Whoever saved the source stays its author: a copy is no edit of a header.
+    Speicherangaben angaben = AktuelleSpeicherangaben();
+    angaben.eingabenGeändert = false;
+    angaben.identNrNachVariofeld4 = false;
+    const Belegspeicherung e = BelegSpeichern(neu, angaben);
+    if (e.gespeichert()) return {neu.Nummer(), {}};
+    if (e.ergebnis == Speicherergebnis::KeineNummer)
+        return {0, Vorgangsfehler(erzeugen, jet::JetError(3260, KeineIdentNrMeldung()))};
+    const QString stufe =
+        e.stufe == Speicherstufe::Kopf     ? "Fehler beim Speichern des neuen Vorgangs im Verlauf " + verlauf + "!"
+        : e.stufe == Speicherstufe::Zeilen ? "Fehler beim Einfügen der Einzelzeilen in den " +
+                                                 (a.kopie ? QStringLiteral("kopierten") : QStringLiteral("umgewandelten")) +
+                                                 " Vorgang!"
+                                           : kennzeichnung;
+    return {0, Vorgangsfehler(stufe, jet::JetError(e.fehlerNr, e.fehlertext))};
 }
 
 } // namespace
 
-Vorgangsanlage VorgangKopieren(qint32 quelle) { return anlegen({quelle, {}, true, false, nullptr}); }
+Beleg BelegUmwandlung(const Beleg& quelle, const QString& zielart, bool kopie, bool MengenNegieren,
+                      const Berechnungseinstellungen& einstellungen, const VorgangUrheber& urheber) {
+    const QString quellart = quelle.Vorgangsart().toUpper();
+    const bool lieferscheinInRechnung = !kopie && zielart == u"R" && quellart == u"L";
+    const bool auftragInRechnung = !kopie && zielart == u"R" && quellart == u"A";
+    const bool rechnungInLieferschein = !kopie && zielart == u"L" && quellart == u"R";
+    Beleg neu = BelegNeu(zielart, urheber);
+    for (auto it = quelle.kopf.cbegin(); it != quelle.kopf.cend(); ++it)
+        if (!eigenesFeld(it.key())) neu.kopf.insert(it.key(), it.value());
+    // The marker the table gives new rows, counted as a number unless it says otherwise.
+    if (neu.IdentNr() != IdentNrAutomatischA) neu.kopf.insert(QStringLiteral("IdentNr"), IdentNrAutomatisch);
+    neu.kopf.insert(QStringLiteral("Verbucht"), false);
+    neu.kopf.insert(QStringLiteral("LSEinfügung"), rechnungInLieferschein);
+    neu.kopf.insert(QStringLiteral("ABUmwandelnInRG"), auftragInRechnung);
+    neu.kopf.insert(QStringLiteral("TolvuExport"), false);
+    neu.kunde = quelle.kunde;
+    neu.zeilen = quelle.zeilen;
+    for (Vorgangszeile& zeile : neu.zeilen) {
+        zeile.VorgangNr = 0;
+        if (!lieferscheinInRechnung) zeile.ZeileVerbucht = false;
+        if (MengenNegieren) mengenNegieren(zeile);
+    }
+    if (lieferscheinInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("LSEinfügung"), false});
+    if (auftragInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("ABUmwandelnInRG"), false});
+    if (MengenNegieren) {
+        ZeilenNeuBepreisen(neu.zeilen, einstellungen);
+        BelegBerechnen(neu, einstellungen);
+    }
+    return neu;
+}
+
+Vorgangsanlage VorgangKopieren(qint32 quelle) { return anlegen({quelle, {}, true, false, {}}); }
 
 Vorgangsanlage VorgangUmwandeln(qint32 quelle, bool& MengenNegieren, int Zielart,
                                 const Berechnungseinstellungen& einstellungen) {
     if (!MengenNegieren) MengenNegieren = Zielart == 5;
-    return anlegen({quelle, kVorgangsarten.mid(Zielart - 1, 1), false, MengenNegieren, &einstellungen});
+    return anlegen({quelle, kVorgangsarten.mid(Zielart - 1, 1), false, MengenNegieren, einstellungen});
 }
 
 } // namespace zarfin

@@ -6,11 +6,20 @@
 // a failure leaves no empty document, no used number and no marked source.
 #pragma once
 
-#include "transactions/VorgangBerechnen.h"
+#include "transactions/Beleg.h"
 
 #include <QString>
 
 namespace zarfin {
+
+// The new, unsaved document that copying (`zielart` the source's kind) or
+// converting `quelle` gives: its header fields but the new document's own
+// (number, kind, date, down payment, the posted, converted and exported
+// marks), its lines, and the mark that saving sets on the source. With
+// `MengenNegieren` the quantities of every line whose kind is not empty, "+"
+// or "-" are negated and the lines and totals priced again.
+Beleg BelegUmwandlung(const Beleg& quelle, const QString& zielart, bool kopie, bool MengenNegieren,
+                      const Berechnungseinstellungen& einstellungen, const VorgangUrheber& urheber);
 
 struct Vorgangsanlage {
     qint32 nummer = 0; // Nummer of the new transaction, 0 when it failed

@@ -1,6 +1,7 @@
 #include "transactions/VorgangSpeichern.h"
 
 #include "core/NaechsteNummern.h"
+#include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -35,6 +36,17 @@ QVariant KomboFeldwert(const QString& text, const QString& listenwert, int feldg
     return listenwert.left(feldgröße);
 }
 
+bool IdentNrVergeben(qint32 nummer, const QString& vorgangsart, const QString& identNr) {
+    const QString art = vorgangsart.isEmpty() ? QStringLiteral("(Vorgangsart Is Null OR Vorgangsart = '')")
+                                              : "Vorgangsart = " + jet::sql::quoted(vorgangsart);
+    jet::Recordset andere = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT Count(*) FROM Vorgang WHERE %1 AND IdentNr = %2 AND Nummer <> %3")
+            .arg(art, jet::sql::quoted(identNr))
+            .arg(nummer),
+        jet::dbOpenSnapshot);
+    return andere.value(0).toLongLong() > 0;
+}
+
 QString IdentNrVergebenMeldung(const QString& identNr) {
     return QStringLiteral("Die Ident-Nr \"%1\" ist für diese Vorgangsart bereits vergeben!\r\r"
                           "Bitte geben Sie eine andere Nummer ein oder lassen Sie die Nummer "
@@ -63,21 +75,14 @@ void kopfFelderSetzen(jet::Recordset& vorgang, const KopfSpeicherung& k) {
     vorgang.setValue(QStringLiteral("Geändert_am"), k.zeit);
 }
 
-// Another transaction of the kind carries the number. Only a number that this
-// save changes is checked, so old duplicates do not block saving other changes.
+// Only a number that this save changes is checked, so old duplicates do not block saving other changes.
 bool identNrVergeben(jet::Database& db, const jet::Recordset& vorgang, const KopfSpeicherung& k) {
-    const QString nummer = QString::number(vorgang.value(QStringLiteral("Nummer")).toLongLong());
+    const qint32 nummer = vorgang.value(QStringLiteral("Nummer")).toInt();
     jet::Recordset bisher = db.OpenRecordset(
         QStringLiteral("SELECT IdentNr, Vorgangsart FROM Vorgang WHERE Nummer = %1").arg(nummer), jet::dbOpenSnapshot);
     if (!bisher.Eof() && bisher.value(0).toString() == k.identNr && bisher.value(1).toString() == k.vorgangsart)
         return false;
-    const QString art = k.vorgangsart.isEmpty() ? QStringLiteral("(Vorgangsart Is Null OR Vorgangsart = '')")
-                                                : "Vorgangsart = " + jet::sql::quoted(k.vorgangsart);
-    jet::Recordset andere = db.OpenRecordset(
-        QStringLiteral("SELECT Count(*) FROM Vorgang WHERE %1 AND IdentNr = %2 AND Nummer <> %3")
-            .arg(art, jet::sql::quoted(k.identNr), nummer),
-        jet::dbOpenSnapshot);
-    return andere.value(0).toLongLong() > 0;
+    return IdentNrVergeben(nummer, k.vorgangsart, k.identNr);
 }
 
 } // namespace

@@ -64,6 +64,8 @@ enum class KopfErgebnis { Gespeichert, NummerVergeben, KeineNummer };
 // counter unchanged.
 KopfErgebnis VorgangKopfSpeichern(jet::Database& db, jet::Recordset& vorgang, KopfSpeicherung& k);
 
+// Another transaction than `nummer` of the kind carries the document number.
+bool IdentNrVergeben(qint32 nummer, const QString& vorgangsart, const QString& identNr);
 QString IdentNrVergebenMeldung(const QString& identNr);
 QString KeineIdentNrMeldung();
 

@@ -1,6 +1,7 @@
 #include "transactions/VorgangUebersicht.h"
 
 #include "core/Suchkriterien.h"
+#include "ui/GridSortierung.h"
 
 namespace zarfin {
 
@@ -81,7 +82,7 @@ QString ÜbersichtSQL(const ÜbersichtZustand& zustand, const QDate& heute) {
     const QString bedingung = ÜbersichtBedingung(zustand, heute);
     QString sql = ÜbersichtBasisSQL;
     if (!bedingung.isEmpty()) sql += " WHERE " + bedingung;
-    return sql + " ORDER BY " + zustand.sortFeld + " " + zustand.sortRichtung;
+    return SortierteAbfrage(sql, zustand.spalten, zustand.sortFeld, zustand.sortRichtung);
 }
 
 QString ÜbersichtFallbackSQL() { return ÜbersichtBasisSQL + " ORDER BY " + ÜbersichtSortVorgabe + " ASC"; }

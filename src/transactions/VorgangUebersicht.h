@@ -4,6 +4,8 @@
 // reaches the text through the quoting helper or as SQL the user wrote on purpose.
 #pragma once
 
+#include "platform/grid/ColumnSet.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,7 @@ struct ÜbersichtZustand {
     bool ereignisseAktiv = false; // kind and status count only while events are active
     QString sortFeld = QStringLiteral("IdentNr");
     QString sortRichtung = QStringLiteral("ASC");
+    grid::ColumnSet spalten;      // the overview's columns: a sort field naming one of their fields goes in bracketed
 };
 
 // The kind letter of a kind filter entry 1 to 6; "" for any other index.

@@ -43,15 +43,15 @@ namespace {
 enum Feld {
     fVorgangNr, fZeilenNr, fZeilenart, fArtikelNr, fBezeichnung, fRTFText, fBestellmenge, fLiefermenge,
     fMengeneinheit, fPreisProMenge, fFormel, fEinzelPreisNetto, fEinzelPreisBrutto, fGesamtPreisNetto,
-    fGesamtPreisBrutto, fRabatt, fUStSchlüssel, fEK, fProvision, fProvision2, fEbeneNr, fArtikelEinzelGewicht,
+    fGesamtPreisBrutto, fRabatt, fUStSchlüssel, fEK, fEKMittel, fProvision, fProvision2, fEbeneNr, fArtikelEinzelGewicht,
     fArtikelGesamtGewicht, fWarengruppe, fOrderNr, fSerienNr, fArtikelPreisNormalVK, fZeileVerbucht, fAnzahl
 };
 const char* const feldnamen[fAnzahl] = {
     "VorgangNr", "ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "RTFText", "Bestellmenge", "Liefermenge",
     "Mengeneinheit", "PreisProMenge", "Formel", "EinzelPreisNetto", "EinzelPreisBrutto", "GesamtPreisNetto",
-    "GesamtPreisBrutto", "Rabatt", "UStSchlüssel", "EK", "Provision", "Provision2", "EbeneNr", "ArtikelEinzelGewicht",
+    "GesamtPreisBrutto", "Rabatt", "UStSchlüssel", "EK", "EKMittel", "Provision", "Provision2", "EbeneNr", "ArtikelEinzelGewicht",
     "ArtikelGesamtGewicht", "Warengruppe", "OrderNr", "SerienNr", "ArtikelPreisNormalVK", "ZeileVerbucht"};
-static_assert(fAnzahl == 28, "Zeilenleser holds one column per field");
+static_assert(fAnzahl == 29, "Zeilenleser holds one column per field");
 
 } // namespace
 
@@ -93,6 +93,7 @@ template <typename Wert> Vorgangszeile zeileAus(const Wert& v) {
     z.Rabatt = alsSingle(v(fRabatt));
     z.UStSchlüssel = alsInteger(v(fUStSchlüssel));
     z.EK = alsGeld(v(fEK));
+    z.EKMittel = alsGeld(v(fEKMittel));
     z.Provision = alsInteger(v(fProvision));
     z.Provision2 = alsInteger(v(fProvision2));
     z.EbeneNr = alsInteger(v(fEbeneNr));
@@ -125,7 +126,7 @@ QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& z) {
         z.VorgangNr, int(z.ZeilenNr), text(z.Zeilenart), text(z.ArtikelNr), text(z.Bezeichnung), text(z.RTFText),
         wert(z.Bestellmenge), wert(z.Liefermenge), text(z.Mengeneinheit), wert(z.PreisProMenge), text(z.Formel),
         wert(z.EinzelPreisNetto), wert(z.EinzelPreisBrutto), wert(z.GesamtPreisNetto), wert(z.GesamtPreisBrutto),
-        wert(z.Rabatt), wert(z.UStSchlüssel), wert(z.EK), wert(z.Provision), wert(z.Provision2), wert(z.EbeneNr),
+        wert(z.Rabatt), wert(z.UStSchlüssel), wert(z.EK), wert(z.EKMittel), wert(z.Provision), wert(z.Provision2), wert(z.EbeneNr),
         wert(z.ArtikelEinzelGewicht), wert(z.ArtikelGesamtGewicht), text(z.Warengruppe), text(z.OrderNr),
         text(z.SerienNr), wert(z.ArtikelPreisNormalVK), z.ZeileVerbucht ? -1 : 0};
     QList<std::pair<QString, QVariant>> liste;

@@ -48,6 +48,7 @@ struct Vorgangszeile {
     std::optional<float> Rabatt; // per cent; empty when the article takes no discount
     std::optional<std::int16_t> UStSchlüssel;
     std::optional<jet::Currency> EK; // per unit, in the transaction's currency
+    std::optional<jet::Currency> EKMittel;
     std::optional<std::int16_t> Provision;
     std::optional<std::int16_t> Provision2;
     std::optional<std::int16_t> EbeneNr;
@@ -76,7 +77,7 @@ public:
     Vorgangszeile lesen(const jet::Recordset& zeilen) const;
 
 private:
-    std::array<int, 28> spalten_{};
+    std::array<int, 29> spalten_{};
 };
 
 // The line from field values by name (the line grid's row in edit), and its

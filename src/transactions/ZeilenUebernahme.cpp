@@ -6,6 +6,7 @@
 #include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
@@ -19,9 +20,7 @@
 namespace zarfin {
 
 QString Vorgangsfehler(const QString& stufe, const std::exception& fehler, const QString& trenner) {
-    const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
-    return stufe + trenner + "Nr: " + QString::number(jet ? jet->number() : 0) +
-           "\rBeschreibung: " + (jet ? jet->description() : QString::fromUtf8(fehler.what()));
+    return jet::errorMessage(stufe, fehler, trenner);
 }
 
 void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle) {
@@ -33,19 +32,28 @@ std::int16_t NächsteZeilennummer(int letzte) {
     return std::int16_t(letzte + 1);
 }
 
+void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen) {
+    std::vector<Vorgangszeile> bepreist;
+    for (Vorgangszeile& zeile : zeilen) {
+        ZeileBerechnen(zeile, Zeilenspalte::EinzelPreis, bepreist, einstellungen);
+        bepreist.push_back(zeile);
+    }
+}
+
 void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen) {
     if (zeilen.Bof() && zeilen.Eof()) return;
     const Zeilenleser leser(zeilen);
-    std::vector<Vorgangszeile> bepreist;
+    std::vector<Vorgangszeile> gelesen;
+    for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) gelesen.push_back(leser.lesen(zeilen));
+    ZeilenNeuBepreisen(gelesen, einstellungen);
+    std::size_t i = 0;
     for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
-        Vorgangszeile zeile = leser.lesen(zeilen);
-        ZeileBerechnen(zeile, Zeilenspalte::EinzelPreis, bepreist, einstellungen);
+        const Vorgangszeile& zeile = gelesen[i++];
         zeilen.Edit();
         BerechneteFelderSchreiben(zeilen, zeile);
         zeilen.setValue(QStringLiteral("ArtikelGesamtGewicht"),
                         zeile.ArtikelGesamtGewicht ? QVariant(double(*zeile.ArtikelGesamtGewicht)) : QVariant());
         zeilen.Update();
-        bepreist.push_back(zeile);
     }
 }
 
@@ -184,6 +192,11 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
             kopf.Seek(QStringLiteral("="), {nummer});
             if (!kopf.NoMatch() && !kopf.value(QStringLiteral("Verbucht")).toBool()) VorgangNeuBepreisen(kopf, einstellungen);
         }
+        // The new lines came with their source's amounts: every line of the
+        // transaction is priced again from its unit price and quantity.
+        jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(ziel), jet::dbOpenDynaset);
+        ZeilenNeuBepreisen(zeilen, einstellungen);
+        zeilen.Close();
         transaktion.commit();
         return {};
     } catch (const std::exception& fehler) {

@@ -30,9 +30,10 @@ void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle);
 // The line number after `letzte`; a number beyond 32767 fails (JetError 6).
 std::int16_t NächsteZeilennummer(int letzte);
 
-// Prices every line of `zeilen` (an updatable recordset over the lines of one
-// transaction in ZeilenNr order) again from its unit price, as a typed unit
-// price does, and stores it. The totals follow with VorgangBerechnenRecSet.
+// Prices every line (in ZeilenNr order) again from its unit price, as a typed
+// unit price does. The totals follow with VorgangBerechnen.
+void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen);
+// The same over an updatable recordset of the lines of one transaction, each stored.
 void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen);
 
 // The same for the stored transaction in the current row of `kopf` (a Vorgang

@@ -1,6 +1,7 @@
 #include "transactions/Zeileneingabe.h"
 
 #include "core/TextHilfen.h"
+#include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -65,6 +66,8 @@ void zeilenartWechseln(Vorgangszeile& z, const Zeilenumfeld& u) {
 }
 
 void artikelÜbernehmen(Vorgangszeile& z, const QVariantMap& a, const Zeilenumfeld& u) {
+    // The number as the article spells it ("a-100" typed finds "A-100").
+    z.ArtikelNr = a.value("Nummer").toString();
     QString bezeichnung = a.value("Bezeichnung").toString();
     z.PreisProMenge = a.value("PreisProMenge").isNull() ? std::nullopt : std::optional(a.value("PreisProMenge").toDouble());
     z.Formel = a.value("Formel").toString();
@@ -104,6 +107,9 @@ void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     z.Rabatt.reset();
     const std::optional<QVariantMap> zeile = u.Listenzeile ? u.Listenzeile(liste, z.ArtikelNr) : std::nullopt;
     if (!zeile) return;
+    // The list that found the number says what it is: a number from the article
+    // list on a line without kind makes it an article line.
+    if (liste == Zeilenliste::Artikel && z.Zeilenart.trimmed().isEmpty()) z.Zeilenart = Zeilenarten::Artikel;
     if (ZeilenartGroß(z) != Zeilenarten::Artikel) {
         z.Bezeichnung = zeile->value("Text").toString();
         z.RTFText = zeile->value("RTFText").toString();
@@ -137,14 +143,23 @@ QString AnschriftenAbfrage(bool Rechnungsanschrift, const QString& KontoNr) {
 }
 
 std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer) {
-    try {
-        jet::Recordset rs =
-            HauptDatenbank.OpenRecordset(ListenAbfrage(liste) + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
-        if (rs.Eof()) return std::nullopt;
+    const auto felder = [](const jet::Recordset& rs) {
         QVariantMap zeile;
         int i = 0;
         for (const jet::Field& feld : rs.Fields()) zeile.insert(feld.Name(), rs.value(i++));
         return zeile;
+    };
+    try {
+        // The table kept open on its key answers at once; a query would be
+        // prepared afresh for every number.
+        jet::Recordset& satz = liste == Zeilenliste::Artikel ? ArtikelSatz : TextbausteineSatz;
+        if (satz.isOpen()) {
+            satz.Seek(QStringLiteral("="), {nummer});
+            return satz.NoMatch() ? std::nullopt : std::optional(felder(satz));
+        }
+        jet::Recordset rs =
+            HauptDatenbank.OpenRecordset(ListenAbfrage(liste) + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
+        return rs.Eof() ? std::nullopt : std::optional(felder(rs));
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("ListenzeileLesen"), fehler);
         return std::nullopt;
@@ -198,6 +213,8 @@ void NeueZeileVorbelegen(Vorgangszeile& z, const QVariant& VorgabeUSt, const QVa
 
 void ZeileEinfügen(jet::Database& db, int VorgangNr, std::int16_t ZeilenNr, const QVariant& VorgabeUSt,
                    const QVariant& VorgabeProvision) {
+    // The lines move up and the new one goes in together, or not at all.
+    database::Transaktion transaktion;
     jet::Recordset zeilen = db.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(VorgangNr),
         jet::dbOpenDynaset);
@@ -221,6 +238,7 @@ void ZeileEinfügen(jet::Database& db, int VorgangNr, std::int16_t ZeilenNr, con
     zeilen.setValue("Provision", int(*neu.Provision));
     zeilen.Update();
     zeilen.Close();
+    transaktion.commit();
 }
 
 } // namespace zarfin

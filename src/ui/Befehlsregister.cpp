@@ -12,8 +12,16 @@ QHash<QString, Befehlshandler>& handler() {
     return register_;
 }
 
+QHash<QString, std::any>& typisierte() {
+    static QHash<QString, std::any> register_;
+    return register_;
+}
+
 // Empty as before main registers; a test registers what it needs.
-[[maybe_unused]] const bool befehlsregisterZurücksetzenAngemeldet = system::registerStateReset([] { handler().clear(); });
+[[maybe_unused]] const bool befehlsregisterZurücksetzenAngemeldet = system::registerStateReset([] {
+    handler().clear();
+    typisierte().clear();
+});
 } // namespace
 
 void BefehlRegistrieren(const QString& name, Befehlshandler befehl) {
@@ -28,5 +36,19 @@ bool BefehlAusführen(const QString& name, const Befehlsaufruf& aufruf) {
     befehl(aufruf);
     return true;
 }
+
+namespace detail {
+
+void TypisiertenBefehlSpeichern(const QString& name, std::any befehl) {
+    if (befehl.has_value()) typisierte().insert(name, std::move(befehl));
+    else typisierte().remove(name);
+}
+
+const std::any* TypisierterBefehl(const QString& name) {
+    const auto it = typisierte().constFind(name);
+    return it == typisierte().cend() ? nullptr : &*it;
+}
+
+} // namespace detail
 
 } // namespace zarfin

@@ -66,7 +66,9 @@ QString SortierteAbfrage(const QString& sql, const ColumnSet& spalten, const QSt
         }
     }
     QString abfrage = sql + QStringLiteral(" ORDER BY ") + feld;
-    if (!SortRichtung.isEmpty()) abfrage += ' ' + SortRichtung;
+    // Only a direction goes after the field, whatever a layout file holds.
+    const QString richtung = SortRichtung.trimmed().toUpper();
+    if (richtung == QLatin1String("ASC") || richtung == QLatin1String("DESC")) abfrage += ' ' + richtung;
     return abfrage;
 }
 

@@ -11,8 +11,8 @@ namespace zarfin {
 // DataField, or DataField alone without a tag.
 QString SpaltenSortFeld(const grid::Column& spalte);
 
-// The query `sql` with " ORDER BY ", the sort field and, when given, a blank and
-// the direction. A sort field that is a column's data field, with or without
+// The query `sql` with " ORDER BY ", the sort field and, when it is "ASC" or
+// "DESC" in any case, a blank and the direction. A sort field that is a column's data field, with or without
 // its table tag, is a name from the layout and goes in through SqlNameKlammern;
 // a column's sort expression (DefaultValue) and a sort field the program passes
 // are Jet SQL and stay as written. No sort field: `sql` unchanged.

@@ -135,13 +135,14 @@ TEST_F(Arbeitsplatz, AnAnsiFileWithUmlautKeysLoadsAndIsWrittenBack) {
 
     LöschSperreAktiv = false;
     VorgangSperreAktiv = true;
+    ReportdateiNichtÄnderbar = false; // the options dialog's lock of report files keeps its change
     BildschirmSchrift.punkte = 11.5;
     ArbeitsplatzOptionenSpeichern({0, 100, 200, 6000, 9000.5, false}, "C:\\Daten\\Müller.MDB");
     const QString text = iniText();
     for (const char* zeile : {"LöschSperre=False", "VorgangSperre=1", "Child State=0", "Schriftpoint=11,5",
                               "Width=9000,5", "State=0", "Statuszeile=False", "MDB-Datei=C:\\Daten\\Müller.MDB",
                               "HistorieDatei1=C:\\Daten\\Müller.MDB;01.02.2024", "SpaltenAufbau=2",
-                              "ReportdateiNichtÄnderbar=1"})
+                              "ReportdateiNichtÄnderbar=0"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(zeile), Qt::CaseInsensitive)) << zeile;
     EXPECT_FALSE(text.contains("HistorieDatei2=kaputt"));
     EXPECT_TRUE(dir.read("ZARFIN.INI").contains("L\xF6schSperre")); // still code page 1252

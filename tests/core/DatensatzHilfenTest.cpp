@@ -104,6 +104,11 @@ TEST_F(DatensatzHilfen, SpaltenSummenOfDecimalColumnsOnly) {
     EXPECT_FALSE(summen.contains("ZeilenNr"));
     EXPECT_FALSE(summen.contains("VorgangNr"));
     EXPECT_EQ(satz.value("ZeilenNr").toInt(), 2);
+    const std::optional<QList<Spaltensumme>> gezeigt =
+        SpaltenSummen(satz, [](const QString& feld) { return feld == "Bestellmenge"; });
+    ASSERT_TRUE(gezeigt);
+    ASSERT_EQ(gezeigt->size(), 1);
+    EXPECT_EQ(gezeigt->front().summe, 9.0);
 
     DatensätzeZählen(satz);
     EXPECT_EQ(satz.RecordCount(), 3);

@@ -42,6 +42,9 @@ TEST(Modulo97, ComputesDigitByDigit) {
     // 10^30 mod 97 = 3^15 mod 97 = 85, since 100 mod 97 = 3
     EXPECT_EQ(Modulo97("1" + QString(30, u'0')), 85);
     EXPECT_EQ(Modulo97("12a"), std::nullopt);
+    // The lenient form reads other characters as 0.
+    EXPECT_EQ(Modulo97NichtZiffernNull(u"12a"), 23);
+    EXPECT_EQ(Modulo97NichtZiffernNull(u"1 0"), Modulo97("100"));
 }
 
 TEST(IbanPrüfzifferPrüfen, ChecksGermanIbansOnly) {

@@ -4,10 +4,11 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
+#include "support/Arbeitsplätze.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(NächsteNummern, IdentNrWithoutDatabaseGivesNothing) {
 // Run by TwoProcessesDrawDistinctNumbers in two processes of this program: a
 // workstation that saves a document after each number it draws.
 TEST(IdentNrZiehen, Helfer) {
-    const QString datei = qEnvironmentVariable("ZARFIN_IDENTNR_DB");
+    const QString datei = test::ArbeitsplatzFirma();
     if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     for (int versuch = 0; !EinstellungenSatz.isOpen(); ++versuch) {
         try {
@@ -73,28 +74,14 @@ TEST(IdentNrZiehen, Helfer) {
     }
     EinstellungenSatz.Close();
     HauptDatenbank.Close();
-    QFile aus(qEnvironmentVariable("ZARFIN_IDENTNR_AUS"));
+    QFile aus(QFileInfo(datei).dir().filePath(QString("nummern%1.txt").arg(test::ArbeitsplatzNr())));
     ASSERT_TRUE(aus.open(QIODevice::WriteOnly));
     aus.write(nummern.join('\n').toUtf8());
 }
 
 TEST_F(NächsteNummern, TwoProcessesDrawDistinctNumbers) {
     schließen();
-    QList<QProcess*> prozesse;
-    for (int n = 0; n < 2; ++n) {
-        auto* p = new QProcess;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("ZARFIN_IDENTNR_DB", pfad());
-        umgebung.insert("ZARFIN_IDENTNR_AUS", dir.file(QString("nummern%1.txt").arg(n)));
-        p->setProcessEnvironment(umgebung);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IdentNrZiehen.Helfer"});
-        prozesse << p;
-    }
-    for (QProcess* p : prozesse) {
-        EXPECT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString() << p->readAllStandardError().toStdString();
-        delete p;
-    }
+    test::ArbeitsplätzeGleichzeitig("IdentNrZiehen.Helfer", pfad());
     QSet<QString> alle;
     for (int n = 0; n < 2; ++n) {
         const QStringList nummern = QString::fromUtf8(dir.read(QString("nummern%1.txt").arg(n))).split('\n');

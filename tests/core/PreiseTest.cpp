@@ -47,18 +47,19 @@ protected:
 
 } // namespace
 
-TEST(Versandkosten, TextIsReadWithCommaOrPointAndWrittenWithPoint) {
+TEST(Versandkosten, TextIsReadWithCommaOrPointAndWrittenInTheLocale) {
     const QList<VersandkostenZeile> zeilen = VersandkostenAusText("10;6,9/5;4,9/");
     ASSERT_EQ(zeilen.size(), 2);
     EXPECT_FLOAT_EQ(*zeilen[0].gewicht, 5);
     EXPECT_EQ(*zeilen[0].kosten, geld("4.9"));
-    EXPECT_EQ(VersandkostenAlsText(zeilen), "5;4.9/10;6.9/");
-    EXPECT_EQ(VersandkostenAlsText(VersandkostenAusText("5;4.9/10;6.9/")), "5;4.9/10;6.9/");
+    EXPECT_EQ(VersandkostenAlsText(zeilen), "5;4,9/10;6,9/");
+    EXPECT_EQ(VersandkostenAlsText(VersandkostenAusText("5;4.9/1250;6.9/")), "5;4,9/1250;6,9/")
+        << "written elsewhere with a point; no group separator";
 
     const QList<VersandkostenZeile> kaputt = VersandkostenAusText("2,5;x/;3/1;/0;5/7;0/3,25;1,5;egal");
     ASSERT_EQ(kaputt.size(), 4); // 2,5;x  0;5  7;0  3,25;1,5
     EXPECT_FALSE(kaputt[1].kosten.has_value());
-    EXPECT_EQ(VersandkostenAlsText(kaputt), "3.25;1.5/"); // no cost, weight 0 and cost 0 are dropped
+    EXPECT_EQ(VersandkostenAlsText(kaputt), "3,25;1,5/"); // no cost, weight 0 and cost 0 are dropped
     EXPECT_TRUE(VersandkostenAusText("").isEmpty());
     EXPECT_EQ(VersandkostenAlsText({}), "");
 }
@@ -70,7 +71,7 @@ TEST_F(Preise, VersandkostenRoundTripThroughTheSetting) {
     EXPECT_FLOAT_EQ(*VersandkostenTabelle[1].gewicht, 10);
     VersandkostenTabelle << VersandkostenZeile{1.5f, geld("2.5")};
     VersandkostenTabelleSpeichern();
-    EXPECT_EQ(EinstellungLesen("VersandKostenNachGewicht"), "1.5;2.5/5;4.9/10;6.9/");
+    EXPECT_EQ(EinstellungLesen("VersandKostenNachGewicht"), "1,5;2,5/5;4,9/10;6,9/");
     EXPECT_FLOAT_EQ(*VersandkostenTabelle[0].gewicht, 1.5f);
 }
 

@@ -4,6 +4,8 @@
 #include "correspondence/Ausgabespalten.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
+#include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 
 #include <QLocale>
@@ -83,10 +85,18 @@ TEST_F(Ausgabespalten, FelderVorschlaegeUndGespeicherterAufbau) {
     EXPECT_EQ(vorschläge("Bezeichnung"), QStringList());
 
     EXPECT_EQ(ZeilenaufbauLesen(), "");
-    ZeilenaufbauSchreiben("{Bezeichnung|1|25|links|}");
+    EXPECT_TRUE(ZeilenaufbauSchreiben("{Bezeichnung|1|25|links|}").istErledigt());
+    EXPECT_EQ(ZeilenaufbauLesen(), "{Bezeichnung|1|25|links|}");
+    // A row that cannot be written (locked, a broken disk): the engine's message, the layout as it was.
+    test::ändernScheitertBei(firma, "Formulartexte", "1");
+    test::ErwarteteFehlerprotokollEinträge(1);
+    const Ergebnis abgelehnt = ZeilenaufbauSchreiben("{A|1|1|links|}");
+    ASSERT_TRUE(abgelehnt.istFehlgeschlagen());
+    EXPECT_TRUE(abgelehnt.meldung().startsWith("Fehler beim Speichern des Zeilenaufbaus!\rNr: "));
+    EXPECT_TRUE(abgelehnt.meldung().contains("\rBeschreibung: "));
     EXPECT_EQ(ZeilenaufbauLesen(), "{Bezeichnung|1|25|links|}");
     HauptDatenbank.Execute("DELETE FROM Formulartexte", jet::dbFailOnError);
-    ZeilenaufbauSchreiben("{A|1|1|links|}");
+    EXPECT_TRUE(ZeilenaufbauSchreiben("{A|1|1|links|}").istErledigt());
     EXPECT_EQ(ZeilenaufbauLesen(), "") << "without the row nothing is written and nothing fails";
 }
 

@@ -1,11 +1,14 @@
 #include "database/DatenbankSicherheitskopie.h"
 
 #include "database/DatenbankZustand.h"
+#include "platform/zip/Zip.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -35,10 +38,15 @@ protected:
     void SetUp() override {
         DatenbankPfad = dir.write("Firma.mdb", "datenbank");
     }
+    // Packs as the program does, or fails with `fehler`, or leaves `kaputt` behind and says all went well.
     int packen(const QString& datenbank, const QString& archiv) {
         ++gepackt;
-        QFile::copy(datenbank, archiv);
-        return fehler;
+        if (fehler != 0) return fehler;
+        if (!kaputt.isNull()) {
+            dir.write(QFileInfo(archiv).fileName(), kaputt);
+            return 0;
+        }
+        return int(zip::createZip(archiv, datenbank, QFileInfo(datenbank).fileName()).code);
     }
     SicherungPacker packer() {
         return [this](const QString& d, const QString& a) { return packen(d, a); };
@@ -49,6 +57,7 @@ protected:
     test::ScriptedDialogsScope dialoge;
     int gepackt = 0;
     int fehler = 0;
+    QByteArray kaputt;
 };
 
 TEST_F(Sicherung, OncePerDayAndOldBackupsRemoved) {
@@ -68,15 +77,36 @@ TEST_F(Sicherung, OncePerDayAndOldBackupsRemoved) {
     EXPECT_TRUE(dialoge->shown().empty());
 }
 
-TEST_F(Sicherung, PackingErrorIsReportedAndTheCleanUpStillRuns) {
+// A backup that fails, day after day, must not cost the older ones: they are
+// removed only after a new backup was written and read back whole.
+TEST_F(Sicherung, AFailingBackupKeepsTheOlderOnes) {
     dir.write("Firma_20231231.BAK", "zu alt");
-    fehler = 14;
-    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
-    ASSERT_EQ(dialoge->shown().size(), 1u);
-    EXPECT_EQ(dialoge->shown()[0].text,
-              "Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei könnte "
-              "beschädigt sein.\n\nFehler-Nr: 14");
-    EXPECT_FALSE(QFile::exists(dir.file("Firma_20231231.BAK")));
+    struct Fall {
+        int fehler;
+        QByteArray kaputt;
+        int nummer;
+    };
+    const Fall fälle[] = {{14, {}, 14}, {0, "kein Zip", int(zip::ZipCode::NotAnArchive)}};
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.nummer);
+        dialoge->clear();
+        fehler = f.fehler;
+        kaputt = f.kaputt;
+        DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+        ASSERT_EQ(dialoge->shown().size(), 1u);
+        EXPECT_EQ(dialoge->shown()[0].text,
+                  "Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei könnte "
+                  "beschädigt sein.\n\nFehler-Nr: " + QString::number(f.nummer));
+        EXPECT_EQ(dateien(), (QStringList{"Firma.mdb", "Firma_20231231.BAK"}));
+    }
+    test::ErwarteteFehlerprotokollEinträge(2);
+
+    // The next day's good backup cleans up.
+    fehler = 0;
+    kaputt = {};
+    DatenbankSicherheitskopie(QDate(2024, 2, 1), packer());
+    EXPECT_EQ(dateien(), (QStringList{"Firma.mdb", "Firma_20240201.BAK"}));
+    EXPECT_EQ(SicherungPrüfen(DatenbankPfad, dir.file("Firma_20240201.BAK")), 0);
 }
 
 TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {

@@ -269,3 +269,28 @@ TEST_F(Öffnen, FirstMainCurrencyFailureRollsBackAndWritesNoSetting) {
     EXPECT_TRUE(dialoge->shown()[0].text.contains("Nr: 3078"));
     EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
 }
+
+TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
+    QFile::remove(pfad);
+    database::VorlageSchreiben(pfad);
+    const auto indexe = [] {
+        QStringList namen;
+        for (const jet::Index& index : HauptDatenbank.TableDefs()["Vorgang"].Indexes()) namen << index.Name();
+        namen.sort();
+        return namen;
+    };
+    {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        db.TableDefs()["Vorgang"].Indexes().Delete("IdentNr");
+        db.Close();
+    }
+    // A current structure version: the upgrade itself is skipped.
+    test::EinstellungInDatei(pfad, "VersionsInfo", "1807");
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(indexe(), (QStringList{"IdentNr", "KundenNr", "PrimaryKey", "Vorgangsart"}));
+    DatenbankSchließen();
+    DatenbankÖffnen(false);
+    EXPECT_EQ(indexe().size(), 4) << "nothing added twice";
+    EXPECT_TRUE(dialoge->shown().empty());
+}

@@ -3,7 +3,11 @@
 #include "platform/jet/Workspace.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace zarfin;
 
@@ -58,6 +62,73 @@ TEST_F(TransaktionTest, OnlyTheOutermostGuardWritesAndAnInnerOneRollsBackItsOwnP
     EXPECT_EQ(ws.TransactionLevel(), 1);
     außen.commit();
     EXPECT_EQ(zeilen(), QList<int>{4});
+}
+
+// The fault it mends: a transaction that read first could not write while
+// another workstation was writing (3218 at once); the guard waits its turn.
+TEST_F(TransaktionTest, TheGuardWaitsForAnotherWriterInsteadOfFailingAfterItsRead) {
+    schreiben(1);
+    sqlite3* andere = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("FIRMA.MDB").toUtf8().constData(), &andere, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(andere, "BEGIN IMMEDIATE; INSERT INTO Zeilen (Nr) VALUES (2)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread festschreiben([andere] {
+        QThread::msleep(300);
+        sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer uhr;
+    uhr.start();
+    {
+        database::Transaktion transaktion;
+        schreiben(10 + int(zeilen().size()));
+        transaktion.commit();
+    }
+    festschreiben.join();
+    sqlite3_close(andere);
+    EXPECT_GE(uhr.elapsed(), 250);
+    EXPECT_EQ(zeilen(), (QList<int>{1, 2, 12})) << "it read after the other's commit";
+}
+
+// A guard that wrote and then rolls back gives the write lock up at once, even
+// while another workstation is in the middle of a read; it used to wait for
+// that reader and then fail with 3218 in place of the error that caused it.
+TEST_F(TransaktionTest, ARollbackNeitherWaitsForAReaderElsewhereNorFails) {
+    schreiben(1);
+    schreiben(2);
+    sqlite3* andere = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("FIRMA.MDB").toUtf8().constData(), &andere, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* lesen = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(andere, "SELECT Nr FROM Zeilen", -1, &lesen, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(lesen), SQLITE_ROW) << "the reader holds its shared lock";
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_NO_THROW({
+        database::Transaktion transaktion;
+        schreiben(3);
+    });
+    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_EQ(sqlite3_step(lesen), SQLITE_ROW) << "the reader goes on";
+    sqlite3_finalize(lesen);
+    sqlite3_close(andere);
+    EXPECT_EQ(zeilen(), (QList<int>{1, 2}));
+}
+
+// A second connection to the company file in the same program (a window's own
+// recordsets) takes part in the transaction without waiting for the first one's lock.
+TEST_F(TransaktionTest, ASecondConnectionToTheSameFileDoesNotWaitForTheFirst) {
+    jet::Database zweite = ws.OpenDatabase(dir.file("FIRMA.MDB"));
+    QElapsedTimer uhr;
+    uhr.start();
+    {
+        database::Transaktion transaktion;
+        schreiben(1);
+        transaktion.commit();
+    }
+    EXPECT_LT(uhr.elapsed(), 1000);
+    zweite.Close();
+    EXPECT_EQ(zeilen(), QList<int>{1});
 }
 
 } // namespace

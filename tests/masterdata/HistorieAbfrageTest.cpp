@@ -168,6 +168,16 @@ TEST_F(HistorieDB, WorkedExampleAndSortAndTheNumberList) {
     a.ansicht = 1;
     a.jahr = 0;
     EXPECT_EQ(spalte(HistorieSQL(a), "Nummer"), QStringList({"1", "4", "2"}));
+    // The sort goes through the grid's sort query: a column's field quoted as a
+    // name, and nothing but a direction after it.
+    a.spalten.columns.resize(1);
+    a.spalten.columns[0].dataField = "Ident Nr";
+    a.sortFeld = "Ident Nr";
+    a.sortRichtung = "desc, (SELECT 1)";
+    EXPECT_TRUE(HistorieSQL(a).endsWith(" ORDER BY [Ident Nr]"));
+    a.spalten = {};
+    a.sortFeld = "IdentNr";
+    a.sortRichtung = "DESC";
     a.sortRichtung.clear();
     EXPECT_TRUE(HistorieSQL(a).endsWith(" ORDER BY IdentNr"));
     a.sortFeld.clear();

@@ -4,6 +4,7 @@
 #include "platform/jet/Constants.h"
 #include "posting/VerbuchteAenderung.h"
 #include "posting/VorgangVerbuchen.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 
 #include <QDate>
@@ -91,8 +92,9 @@ struct Verbuchen : OffeneFirma {
         vorgänge.setIndex("PrimaryKey");
         std::vector<QByteArray> auswahl;
         for (int n : nummern) auswahl.push_back(lesezeichen(n));
-        VorgangVerbuchen(vorgänge, auswahl, mitVerbuchten, storno, zahlung, export_);
+        ergebnis = VorgangVerbuchen(vorgänge, auswahl, mitVerbuchten, storno, zahlung, export_);
     }
+    Ergebnis ergebnis = Ergebnis::abgebrochen();
     void verbuchen(const std::vector<int>& nummern, bool storno = false)
     {
         jet::Currency zahlung;
@@ -169,6 +171,35 @@ TEST_F(Verbuchen, FailureInTheThirdTransactionLeavesTheFirstTwoUnposted)
     EXPECT_EQ(stand(), vorher);
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_TRUE(d->shown()[0].text.startsWith("Fehler bei der Verbuchung der Vorgangsdaten!\r\rNr: 94\rBeschreibung: "));
+    EXPECT_TRUE(ergebnis.istFehlgeschlagen());
+    EXPECT_EQ(ergebnis.grund(), "Fehler bei der Verbuchung der Vorgangsdaten!");
+    EXPECT_TRUE(ergebnis.detail().startsWith("Nr: 94\rBeschreibung: "));
+    ErwarteteFehlerprotokollEinträge(1);
+
+    verbuchen({a, b});
+    EXPECT_TRUE(ergebnis.istErledigt());
+}
+
+// A reversal that fails when a change begins leaves the invoice posted; saving
+// the change then must not post it a second time.
+TEST_F(Verbuchen, AFailedReversalIsNotFollowedByASecondPosting)
+{
+    const int nr = rechnung();
+    verbuchen({nr});
+    sql("UPDATE Vorgang SET Währung = NULL");  // the reversal's line step fails
+    const QStringList gebucht = stand();
+    jet::Recordset fenster = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable);
+    fenster.setIndex("PrimaryKey");
+    fenster.Seek("=", {nr});
+    fenster.Edit();
+    VerbuchteÄnderung änderung;
+    ÄnderungBeginnen(änderung, fenster);
+    EXPECT_FALSE(änderung.VerbuchungZurückgenommen);
+    fenster.Update();
+    ÄnderungGespeichert(änderung, fenster);
+    EXPECT_EQ(stand(), gebucht);
+    EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+    ErwarteteFehlerprotokollEinträge(1);
 }
 
 // Debit equals credit, also for a credit note and for a key whose revenue is

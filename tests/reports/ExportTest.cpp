@@ -6,10 +6,14 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/zip/Zip.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/ERechnungAnschluss.h"
 #include "reports/ExportAusgabe.h"
 #include "reports/ReportAusgeben.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/GeteilteDaten.h"
 #include "support/SmtpEmpfang.h"
 
 #include <QCryptographicHash>
@@ -35,12 +39,13 @@ void rechnungenAnlegen(int anzahl) {
 }
 
 // Prints the selected invoices with VGFORM1 to a file through the routine.
-void rechnungenExportieren(int anzahl, const QString& ordner, const QString& datei, const QString& format = "PDF") {
+Ausgabeergebnis rechnungenExportieren(int anzahl, const QString& ordner, const QString& datei, const QString& format = "PDF") {
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset);
     QList<QByteArray> auswahl{QByteArray()};
     for (int i = 0; i < anzahl && !vorgang.Eof(); ++i, vorgang.MoveNext()) auswahl << vorgang.Bookmark();
-    ReportFirma::vorgängeExportieren(vorgang, auswahl, ordner, datei, format);
+    const Ausgabeergebnis ergebnis = ReportFirma::vorgängeExportieren(vorgang, auswahl, ordner, datei, format);
     vorgang.Close();
+    return ergebnis;
 }
 
 QByteArray inhalt(const QString& datei) {
@@ -72,9 +77,9 @@ TEST(ExportHilfen, DateinamenKonformitätUndProfile) {
 // identification and Factur-X schema in the XMP, every font embedded, the XML
 // listed and given back byte for byte.
 TEST_F(Export, ERechnungenAlsPdfA3JeRechnungEinePdf) {
-    const QString beispiele = qEnvironmentVariable("ZARFIN_VALIDATION") + "/einvoice/examples/valid/";
-    // The examples sit beside the checkout, not in it; a clone elsewhere has none.
-    if (!QFileInfo::exists(beispiele)) GTEST_SKIP() << "keine E-Rechnungsbeispiele unter " << beispiele.toStdString();
+    // The examples sit in the team's shared folder, not in the checkout.
+    const QString beispiele = geteilteDatei("validation/einvoice/examples/valid/");
+    ZARFIN_GETEILT_NOETIG(beispiele);
     const struct { const char* profil; const char* beispiel; const char* xml; const char* stufe; } fälle[] = {
         {"2.1 EN 16931", "en16931-CII_business_example_02.xml", "factur-x.xml", "EN 16931"},
         {"2.1", "factur-x-basic-zugferd_2p1_BASIC_Einfach.xml", "factur-x.xml", "BASIC"},
@@ -89,8 +94,9 @@ TEST_F(Export, ERechnungenAlsPdfA3JeRechnungEinePdf) {
         ERechnungVersion = f.profil;
         const QByteArray xml = inhalt(beispiele + f.beispiel);
         ASSERT_FALSE(xml.isEmpty());
-        QFile::remove(ReportOrdner + f.xml);
-        ASSERT_TRUE(QFile::copy(beispiele + f.beispiel, ReportOrdner + f.xml));
+        // Without the e-invoice area's writer the engine embeds what lies at the path.
+        QFile::remove(ERechnungArbeitsordner() + f.xml);
+        ASSERT_TRUE(QFile::copy(beispiele + f.beispiel, ERechnungArbeitsordner() + f.xml));
         DruckAusgabeParameter.ERechnung = true;
         rechnungenExportieren(2, ordner, "RE_{Vorgang.IdentNr}.pdf");
         EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
@@ -205,14 +211,6 @@ TEST_F(Export, FormateUndZipArchiv) {
 // The export goes out through the workstation's SMTP server with subject,
 // text (blanks as no-break spaces) and the PDF; the password is stored
 // encrypted only.
-TEST(ExportHilfen, MailtoTextKodieren) {
-    const struct { const char* ein; bool überTilde; const char* aus; } fälle[] = {
-        {"A & B", false, "A %26 B"}, {"Zeile\r\nzwei", false, "Zeile%0D%0Azwei"}, {"Grüße ~", true, "Gr%FC%DFe ~"},
-        {"Grüße", false, "Grüße"}, {"5 €", true, "5 %80"}};
-    for (const auto& f : fälle)
-        EXPECT_EQ(MailtoTextKodieren(QString::fromUtf8(f.ein), f.überTilde), QString::fromUtf8(f.aus)) << f.ein;
-}
-
 TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
     SmtpEmpfang server(dir.file("smtp"));
@@ -260,15 +258,22 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     EXPECT_EQ(server.nachrichten()[1].empfänger, (QStringList{"a@example.com", "b@example.com"}));
     EXPECT_EQ(server.nachrichten()[1].betreff, "Rundschreiben");
 
-    // A server that does not answer: a clear message, and the file is kept.
+    // A server that does not answer: the output failed (not cancelled), a German
+    // message with libcurl's text below it and where the file is, and the file is kept.
     IniSchreiben("EMail", "SMTPPort", 1);
     p.MailVersand = true;
     p.SerienMail = false;
     p.MailAn = "kunde@example.com";
-    rechnungenExportieren(1, dir.path() + "/", "Zweite.pdf");
+    EXPECT_EQ(rechnungenExportieren(1, dir.path() + "/", "Zweite.pdf"), Ausgabeergebnis::Fehlgeschlagen);
     ASSERT_EQ(dialoge->shown().size(), 1u);
-    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die E-Mail konnte nicht gesendet werden."));
+    const QString meldung = dialoge->shown()[0].text;
+    EXPECT_TRUE(meldung.startsWith("Die E-Mail konnte nicht gesendet werden. Zum SMTP-Server 127.0.0.1 kam keine Verbindung "
+                                   "zustande. Bitte prüfen Sie Server und Port.\n\nDie exportierte Datei liegt unter:\n"))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains("Zweite.pdf\n\n")) << meldung.toStdString();
     EXPECT_TRUE(QFile::exists(dir.file("Zweite.pdf")));
+    ASSERT_EQ(errorlog::entries().size(), 1);
+    ErwarteteFehlerprotokollEinträge(1);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(Druck, DateiauswahlAbgebrochenDrucktNichtsUndLeertDieFelder) {
 
 TEST_F(Druck, DruckmodulIstUnsereEngineMitStandardreports) {
     EXPECT_EQ(DruckmodulVersion, 27);
-    EXPECT_TRUE(Infotext(DruckmodulVersion).endsWith("Version 27\nZarfin-Reportmodul 27 (Qt-Druckausgabe)"));
+    EXPECT_TRUE(Infotext(DruckmodulVersion).contains("\nReport-/Druckmodul: Zarfin-Reportmodul 27 (Qt-Druckausgabe)\n"));
     for (const char* datei : {"VGFORM1.LST", "ArtikelListe1.LST", "KundenListe1.LST", "KundenListe1.LBL", "ArtikelKarte1.CRD"})
         EXPECT_TRUE(QFile::exists(ReportOrdner + datei)) << datei;
     // Projects of the folder are kept; only missing ones are copied again.
@@ -194,8 +194,9 @@ namespace {
 
 TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
     HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum, Zahlung, "
-                           "Rechnungsanschrift, GesamtNetto, GesamtUSt, GesamtBrutto) VALUES (7, 'R', '10001', "
-                           "'R-2024-0815', #01-31-2024#, 'Zahlbar sofort.', ?, 1190.5, 221.3, 1411.8)",
+                           "Rechnungsanschrift, GesamtNetto, GesamtUSt, GesamtBrutto, Netto1, USt1, Netto2, USt2) "
+                           "VALUES (7, 'R', '10001', 'R-2024-0815', #01-31-2024#, 'Zahlbar sofort.', ?, 1190.5, 221.3, "
+                           "1411.8, 200, 38, 200, 14)",
                            jet::dbFailOnError, {QString("Müller & Söhne GmbH\r\nHauptstraße 5\r\n12345 Musterstadt")});
     HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr) VALUES (8, 'R', 'R-2024-0816')",
                            jet::dbFailOnError);
@@ -217,7 +218,7 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
     EXPECT_EQ(PdfSeiten(pdf()), 3);
     const QString text = PdfText(pdf());
     for (const char* teil : {"Rechnung", "R-2024-0815", "12345 Musterstadt", "Zeile 1 ", "Zeile 40", "Gesamtbetrag: 1.411,80",
-                             "auf 200,00", "Seite 2", "Zahlungsbedingungen: Zahlbar sofort.", "R-2024-0816"})
+                             "19 % USt auf 200,00 EUR: 38,00 EUR", "7 % USt auf 200,00 EUR: 14,00 EUR", "Seite 2", "Zahlungsbedingungen: Zahlbar sofort.", "R-2024-0816"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil;
     EXPECT_FALSE(DruckAusgabeParameter.Vorgangsmodus);
 }

@@ -86,10 +86,10 @@ TEST_F(Reportdaten, AllgemeineVariablenUndDieDesAufrufers) {
 }
 
 TEST_F(Reportdaten, FibuKontenJeKontoEinmalInDerReihenfolge) {
-    for (const auto& [nummer, konto] : {std::pair{"A1", "840"}, {"A2", "440"}, {"A3", "830"}, {"A4", ""}})
+    for (const auto& [nummer, konto] : {std::pair{"A1", "840"}, {"A2", "440"}, {"A3", "830"}, {"A4", ""}, {"A5", "40"}})
         HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, FiBuKonto) VALUES (?, ?)", jet::dbFailOnError, {nummer, konto});
     const struct { const char* art; const char* artikel; } zeilen[] = {
-        {"A", "A1"}, {"a", "A1"}, {"A", "A2"}, {"T", "A3"}, {"A", "FEHLT"}, {"A", "A4"}, {"A", "A3"}};
+        {"A", "A1"}, {"a", "A1"}, {"A", "A2"}, {"T", "A3"}, {"A", "FEHLT"}, {"A", "A4"}, {"A", "A3"}, {"A", "A5"}};
     HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart) VALUES (7, 'R')", jet::dbFailOnError);
     int nr = 0;
     for (const auto& z : zeilen)
@@ -98,7 +98,7 @@ TEST_F(Reportdaten, FibuKontenJeKontoEinmalInDerReihenfolge) {
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen ORDER BY ZeilenNr", jet::dbOpenDynaset);
     QString konten = "alt";
     FibuKontenErmitteln(konten, rs);
-    EXPECT_EQ(konten, "840,440,830");
+    EXPECT_EQ(konten, "840,440,830,40") << "40 is an account of its own beside 840 and 440";
 }
 
 TEST_F(Reportdaten, GespeicherteVorschauErscheintWiederSeiteFürSeite) {

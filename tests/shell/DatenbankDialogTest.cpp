@@ -271,7 +271,9 @@ TEST_F(DatenbankDatei, AFileThatIsNoCompanyDatabaseIsNotOpenedAndTheOpenOneStays
         EXPECT_EQ(DatenbankPfad, firma);
         EXPECT_TRUE(HauptDatenbank.isOpen());
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), vorher);
+    QStringList nachher = QDir(dir.path()).entryList(QDir::Files);
+    nachher.removeOne(QStringLiteral("Fehlerprotokoll.txt")); // the refusals are logged
+    EXPECT_EQ(nachher, vorher);
 }
 
 TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileReopensTheOldDatabaseAndSaysWhy) {

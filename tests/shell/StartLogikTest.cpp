@@ -8,6 +8,7 @@
 #include "shell/Kurzdatum.h"
 #include "shell/Programmstart.h"
 #include "shell/Vorversion.h"
+#include "support/DruckmodulAufnahme.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -17,22 +18,7 @@
 using namespace zarfin;
 
 namespace {
-class Aufnahme final : public Druckmodul {
-public:
-    explicit Aufnahme(QList<std::pair<int, long>>& optionen) : optionen_(optionen) {}
-    long jobÖffnen() override { return 7; }
-    void optionSetzen(long job, int option, long wert) override {
-        EXPECT_EQ(job, 7);
-        optionen_.append({option, wert});
-    }
-    void druckerVorgabenOrdner(long, const QString&) override {}
-    int version() override { return 27; }
-    QString herstellerZeile() override { return "Aufnahme-Druckmodul"; }
-    void jobSchließen(long job) override { EXPECT_EQ(job, 7); }
-
-private:
-    QList<std::pair<int, long>>& optionen_;
-};
+using Aufnahme = test::DruckmodulAufnahme;
 
 long option(const QList<std::pair<int, long>>& optionen, int nummer) {
     for (const auto& [n, wert] : optionen)
@@ -150,17 +136,17 @@ TEST(Instanzsperre, OneRunPerProgramFolder) {
     EXPECT_TRUE(Instanzsperre(a.path()).erhalten());
 }
 
-TEST(Infotext, TheLastLinesTellWhatIsKnownOfTheReportEngine) {
+TEST(Infotext, TheProgramsOwnComponentsAndWhatIsKnownOfTheReportEngine) {
+    const QString qt = "\nOberfläche: Qt " + QString::fromLatin1(qVersion());
     EXPECT_TRUE(Infotext(-1).startsWith("Zarfin Version: 19  Release: 2\n"));
-    EXPECT_TRUE(Infotext(-1).endsWith("List & Label® Version \nnoch nicht festgestellt."));
-    EXPECT_TRUE(Infotext(0).endsWith(
-        "Version \nnicht feststellbar, Druckausgaben nicht möglich.\nBitte die Installation prüfen/wiederholen."));
-    EXPECT_TRUE(Infotext(27).contains("Version 27\n"));
-    EXPECT_TRUE(Infotext(25).endsWith("Version "));
-    // The engine names itself in the line below its version.
+    EXPECT_TRUE(Infotext(-1).endsWith("\nReport-/Druckmodul: noch nicht festgestellt." + qt));
+    EXPECT_TRUE(Infotext(0).endsWith("\nReport-/Druckmodul: nicht feststellbar, Druckausgaben nicht möglich.\n"
+                                     "Bitte die Installation prüfen/wiederholen." + qt));
+    // The engine names itself; no bought print module is named.
     QList<std::pair<int, long>> optionen;
     DruckmodulEinsetzen(std::make_unique<Aufnahme>(optionen));
-    EXPECT_TRUE(Infotext(27).endsWith("Version 27\nAufnahme-Druckmodul"));
+    EXPECT_TRUE(Infotext(27).endsWith("\nReport-/Druckmodul: Aufnahme-Druckmodul" + qt));
+    EXPECT_FALSE(Infotext(27).contains("List & Label"));
 }
 
 TEST(StartHinweise, StatementsUseTodaysDateLiteral) {

@@ -17,7 +17,9 @@ class Prüfung : public ::testing::EmptyTestEventListener {
     // Listeners hear the end of a test in reverse order, so this failure
     // still counts before the printer reports the test.
     void OnTestEnd(const ::testing::TestInfo&) override {
-        const QList<errorlog::Entry> einträge = errorlog::entries();
+        // Notes are errors ignored by design: they may come and go unannounced.
+        QList<errorlog::Entry> einträge = errorlog::entries();
+        einträge.removeIf([](const errorlog::Entry& e) { return e.level == errorlog::Level::Note; });
         if (einträge.size() == erwartet) return;
         QString liste;
         for (const errorlog::Entry& e : einträge)

@@ -1,5 +1,5 @@
-// Every test starts with an empty error log and fails when it ends with entries
-// it did not announce: a test that provokes an error on purpose says how many
+// Every test starts with an empty error log and fails when it ends with error
+// entries (notes do not count) it did not announce: a test that provokes an error on purpose says how many
 // entries it expects, or reads and clears the log itself.
 #pragma once
 

@@ -35,20 +35,25 @@ struct Firmenordner : ::testing::Test {
     }
 };
 
-// The company database "ZARFIN.MDB" (its folder also the program and local
-// folder), opened without the login; the recent list empty and ten entries long.
+// Opens the company file `firma` without the login, `ordner` the program and
+// local folder; the recent list empty and ten entries long.
+inline void FirmaÖffnen(const QString& ordner, const QString& firma) {
+    KernDiensteEinrichten();
+    LokalerOrdner = ProgrammOrdner = ordner + "/";
+    HistorieMaximum = 10;
+    DatenbankPfad = firma;
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+}
+
+// The company database "ZARFIN.MDB" in the test's folder, opened by FirmaÖffnen.
 struct OffeneFirma : Firmenordner {
     QString firma;
 
     void SetUp() override {
         Firmenordner::SetUp();
         firma = neu("ZARFIN.MDB");
-        KernDiensteEinrichten();
-        LokalerOrdner = ProgrammOrdner = dir.path() + "/";
-        HistorieMaximum = 10;
-        DatenbankPfad = firma;
-        DatenbankÖffnen(false);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
+        FirmaÖffnen(dir.path(), firma);
     }
 };
 

@@ -74,8 +74,9 @@ std::optional<std::uint32_t> ScriptedDialogs::colour(const QString& title, std::
     return take<std::optional<std::uint32_t>>(asked, std::nullopt);
 }
 
-std::optional<dialogs::FontChoice> ScriptedDialogs::font(const QString& title, const dialogs::FontChoice&) {
-    ShownDialog asked{"font", title, {}};
+std::optional<dialogs::FontChoice> ScriptedDialogs::font(const QString& title, const dialogs::FontChoice& initial) {
+    // The font offered, as "family size".
+    ShownDialog asked{"font", title, initial.family + u' ' + QString::number(initial.pointSize)};
     shown_.push_back(asked);
     return take<std::optional<dialogs::FontChoice>>(asked, std::nullopt);
 }

@@ -13,7 +13,7 @@ namespace zarfin::test {
 struct ShownDialog {
     QString kind; // "message", "question", "input", "openFile", "saveFile", "folder", "colour", "font"
     QString title;
-    QString text;
+    QString text; // a font choice: the font offered, "family size"
     bool confirmOverwrite = false; // saveFile: the file dialog asks itself about an existing file
 };
 

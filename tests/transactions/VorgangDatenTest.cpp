@@ -3,8 +3,10 @@
 #include "transactions/VorgangDaten.h"
 #include "Vorgangsdatenbank.h"
 #include "database/HauptDatenbank.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,34 @@ TEST_F(VorgangDatenTest, LöschenEntferntKopfUndZeilenVerweigertVerbuchteUndMeld
 
     jet::Recordset verbucht = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
     EXPECT_TRUE(VorgangLöschenVerweigert(verbucht).startsWith("Der Vorgang ist verbucht"));
+}
+
+// "Neu" stores an empty row at once; one a crash left behind goes at the next
+// opening with its lines, unless another session holds it (it is being entered
+// there) or another workstation made it. Saved transactions stay.
+TEST_F(VorgangDatenTest, UngespeicherteNeueVorgängeDiesesArbeitsplatzesGehenGehalteneBleiben) {
+    const VorgangUrheber ich{"EUR", "PC1", "anna", {}};
+    const int verlassen = NeuenVorgangAnlegen(HauptDatenbank, ich);
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr) VALUES (?, 1)", {verlassen});
+    const int gehalten = NeuenVorgangAnlegen(HauptDatenbank, ich);
+    const int fremd = NeuenVorgangAnlegen(HauptDatenbank, {"EUR", "PC2", "bernd", {}});
+    ausführen("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, SystemComputerName, SystemAnwenderName) "
+              "VALUES (9, 'R', 'R-1', 'PC1', 'anna')");
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(HauptDatenbank.Name());
+    jet::Recordset sperre = andere.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(gehalten),
+                                                 jet::dbOpenDynaset, 0, jet::dbPessimistic);
+    sperre.Edit();
+
+    EXPECT_EQ(UngespeicherteVorgängeEntfernen(HauptDatenbank, ich), 1);
+    test::ErwarteteFehlerprotokollEinträge(1); // the held one is noted
+    EXPECT_EQ(anzahl("SELECT Count(*) FROM Vorgang WHERE Nummer = " + QString::number(verlassen)), 0);
+    EXPECT_EQ(anzahl("SELECT Count(*) FROM Vorgangszeilen WHERE VorgangNr = " + QString::number(verlassen)), 0);
+    EXPECT_EQ(anzahl(QString("SELECT Count(*) FROM Vorgang WHERE Nummer IN (%1, %2, 9)").arg(gehalten).arg(fremd)), 3);
+
+    sperre.CancelUpdate();
+    andere.Close();
+    EXPECT_EQ(UngespeicherteVorgängeEntfernen(HauptDatenbank, ich), 1) << "given up by the other program";
+    EXPECT_EQ(anzahl("SELECT Count(*) FROM Vorgang"), 2);
 }
 
 } // namespace

@@ -7,14 +7,12 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "support/Arbeitsplätze.h"
 #include "support/OffeneFirma.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangSpeichern.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSet>
-#include <QThread>
 
 using namespace zarfin;
 using namespace zarfin::test;
@@ -156,22 +154,15 @@ TEST(VorgangSpeichernPrüfungen, GutschriftFrageUndKombowert) {
 // Run by ZweiArbeitsplätzeSpeichernOhneDoppelteNummern in two processes of
 // this program: a workstation that saves 200 new invoices one after another.
 TEST(VorgangSpeichernArbeitsplatz, Helfer) {
-    const QString datei = qEnvironmentVariable("ZARFIN_VORGANG_DB");
+    const QString datei = ArbeitsplatzFirma();
     if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     HauptDatenbank = HauptArbeitsbereich.OpenDatabase(datei);
     EinstellungenSatz = HauptDatenbank.OpenRecordset("Einstellungen", jet::dbOpenTable);
     EinstellungenSatz.setIndex("PrimaryKey");
     for (int i = 0; i < 200; ++i) {
-        jet::Recordset vorgang;
-        // Two workstations may compute the same new Nummer; the key refuses one of them.
-        for (int versuch = 0; !vorgang.isOpen(); ++versuch) {
-            try {
-                vorgang = neuerVorgang("R");
-            } catch (const jet::JetError&) {
-                ASSERT_LT(versuch, 200);
-                QThread::msleep(1);
-            }
-        }
+        // The new row's key is read and written under the write lock, so no
+        // other workstation's write refuses it halfway.
+        jet::Recordset vorgang = neuerVorgang("R");
         KopfSpeicherung k = speicherung("R", "Automatisch");
         ASSERT_EQ(VorgangKopfSpeichern(HauptDatenbank, vorgang, k), KopfErgebnis::Gespeichert);
         vorgang.Close();
@@ -182,20 +173,7 @@ TEST(VorgangSpeichernArbeitsplatz, Helfer) {
 
 TEST_F(VorgangSpeichern, ZweiArbeitsplätzeSpeichernOhneDoppelteNummern) {
     DatenbankSchließen();
-    QList<QProcess*> prozesse;
-    for (int n = 0; n < 2; ++n) {
-        auto* p = new QProcess;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("ZARFIN_VORGANG_DB", firma);
-        p->setProcessEnvironment(umgebung);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=VorgangSpeichernArbeitsplatz.Helfer"});
-        prozesse << p;
-    }
-    for (QProcess* p : prozesse) {
-        EXPECT_TRUE(p->waitForFinished(180000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
-        delete p;
-    }
+    ArbeitsplätzeGleichzeitig("VorgangSpeichernArbeitsplatz.Helfer", firma);
     DatenbankÖffnen(false);
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT IdentNr FROM Vorgang WHERE Vorgangsart = 'R'",
                                                      jet::dbOpenSnapshot);

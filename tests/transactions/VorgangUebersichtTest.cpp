@@ -139,6 +139,13 @@ TEST_F(VorgangUebersichtTest, SortierungUndNettoInHauptwährung) {
     zustand.sortFeld = "Vorgang.VorgangsDatum";
     zustand.sortRichtung = "DESC";
     EXPECT_EQ(nummern(ÜbersichtSQL(zustand, heute)), (QList<int>{4, 1, 2, 5, 3}));
+    // The overview's column: the field goes in bracketed, the direction only as ASC or DESC.
+    zustand.spalten.columns.resize(1);
+    zustand.spalten.columns[0].dataField = "VorgangsDatum";
+    zustand.spalten.columns[0].tableTag = "Vorgang";
+    zustand.sortRichtung = "DESC, (SELECT 1)";
+    EXPECT_TRUE(ÜbersichtSQL(zustand, heute).endsWith(" ORDER BY Vorgang.[VorgangsDatum]"));
+    EXPECT_EQ(nummern(ÜbersichtSQL(zustand, heute)), (QList<int>{3, 5, 2, 1, 4}));
 
     jet::Recordset rs = HauptDatenbank.OpenRecordset(ÜbersichtFallbackSQL(), jet::dbOpenDynaset);
     QMap<int, double> netto;

@@ -130,6 +130,7 @@ TEST_F(Rückstände, NeueZeileÜberDieOffeneMengeUndQuelleGeschlossen) {
     EXPECT_EQ(spalte(1, "Liefermenge"), (QStringList{"1", "2", "6", "2"}));
     EXPECT_EQ(spalte(1, "ZeileVerbucht"), (QStringList{"false", "false", "false", "false"}));
     EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"1", "1", "5", "2"}));
+    EXPECT_EQ(spalte(1, "GesamtPreisNetto"), (QStringList{"1", "2", "30", "4"})) << "priced for what is delivered now";
 
     // Closed: delivered as ordered. The unposted source is billed anew...
     EXPECT_EQ(spalte(2, "Liefermenge"), QStringList{"10"});

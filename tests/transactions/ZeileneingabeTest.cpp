@@ -5,7 +5,10 @@
 #include "Vorgangsdatenbank.h"
 #include "Zeilen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,26 @@ TEST_F(Zeileneingabe, ArtikelübernahmeFülltDieZeileAusDenStammdaten) {
     EXPECT_EQ(artikelzeile("A2", 1).Provision, 9);
 }
 
+// The number decides, whatever the kind cell holds: a line without kind or with
+// the kind in lower case takes the article as an article line does.
+TEST_F(Zeileneingabe, ArtikelnummerOhneOderMitKleinerZeilenartÜbernimmtDenArtikel) {
+    for (const char* art : {"", "a"}) {
+        SCOPED_TRACE(art);
+        Vorgangszeile z;
+        z.Zeilenart = art;
+        z.UStSchlüssel = 1;
+        z.Liefermenge = 2;
+        z.ArtikelNr = "a1";
+        ASSERT_TRUE(ZeileNachSpalte(z, "ArtikelNr", ZeilenlisteFür(z.Zeilenart), u));
+        EXPECT_EQ(ZeilenartGroß(z), "A");
+        EXPECT_EQ(z.ArtikelNr, "A1");
+        EXPECT_EQ(z.Bezeichnung, "Teil A1");
+        EXPECT_EQ(z.Mengeneinheit, "Stk");
+        EXPECT_EQ(z.UStSchlüssel, 2);
+        EXPECT_EQ(z.GesamtPreisNetto, betrag("20"));
+    }
+}
+
 TEST_F(Zeileneingabe, ArtikelübernahmeNachEinstellungen) {
     u.VorgabeUSt = 0; // customer without VAT: the line keeps its key
     u.EKMittel = true;
@@ -209,6 +232,20 @@ TEST_F(Zeileneingabe, ZeileEinfügenNummeriertWeiterUndBelegtVor) {
         zeilen << QString("%1 %2 %3 %4").arg(rs.value(0).toInt()).arg(rs.value(1).toString())
                       .arg(rs.value(2).toString(), rs.value(3).toString());
     EXPECT_EQ(zeilen, (QStringList{"1 Z1 1 ", "2 Z2 1 ", "3  2 0", "4 Z3 1 ", "5 Z4 1 ", "6 Z5 1 "}));
+}
+
+// A new line the table refuses leaves the numbers of the others as they were.
+TEST_F(Zeileneingabe, ZeileEinfügenGanzOderGarNicht) {
+    ausführen("INSERT INTO Vorgang (Nummer) VALUES (7)");
+    for (int nr = 1; nr <= 3; ++nr)
+        ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Bezeichnung) VALUES (7, ?, 'Z')", {nr});
+    HauptDatenbank.TableDefs()["Vorgangszeilen"].Fields()["Bezeichnung"].setRequired(true);
+    EXPECT_THROW(ZeileEinfügen(HauptDatenbank, 7, 2, 1, QVariant()), jet::JetError);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT ZeilenNr FROM Vorgangszeilen WHERE VorgangNr = 7 ORDER BY ZeilenNr",
+                                                     jet::dbOpenSnapshot);
+    QList<int> nummern;
+    for (; !rs.Eof(); rs.MoveNext()) nummern << rs.value(0).toInt();
+    EXPECT_EQ(nummern, (QList<int>{1, 2, 3}));
 }
 
 } // namespace

@@ -29,3 +29,25 @@ TEST(Befehlsregister, AHandlerMayRemoveItselfWhileItRuns) {
     EXPECT_FALSE(BefehlAusführen("Einmal", {}));
     EXPECT_EQ(läufe, 1);
 }
+
+// Typed commands carry their argument and result; a caller whose types do not
+// match the registered handler, or finds none, gets no result and runs nothing.
+TEST(Befehlsregister, TypedCommandsAnswerOnlyCallersOfTheirTypes) {
+    struct Preisfrage {
+        QString artikel;
+    };
+    EXPECT_EQ((BefehlAufrufen<double, Preisfrage>("Preis", {"A1"})), std::nullopt);
+    int läufe = 0;
+    BefehlRegistrieren<double, Preisfrage>("Preis", [&läufe](const Preisfrage& f) {
+        ++läufe;
+        return f.artikel == u"A1" ? 12.5 : 0.0;
+    });
+    EXPECT_EQ((BefehlAufrufen<double, Preisfrage>("Preis", {"A1"})), 12.5);
+    EXPECT_EQ((BefehlAufrufen<bool, Preisfrage>("Preis", {"A1"})), std::nullopt) << "another result type";
+    EXPECT_EQ((BefehlAufrufen<double, int>("Preis", 1)), std::nullopt) << "another argument type";
+    EXPECT_FALSE(BefehlAusführen("Preis", {})) << "menu commands are a register of their own";
+    EXPECT_EQ(läufe, 1);
+
+    BefehlRegistrieren<double, Preisfrage>("Preis", {});
+    EXPECT_EQ((BefehlAufrufen<double, Preisfrage>("Preis", {"A1"})), std::nullopt);
+}

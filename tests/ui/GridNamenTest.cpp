@@ -56,6 +56,9 @@ TEST_F(GridNamenTest, HeadingSortOnOddNamesRunsAndSorts) {
     EXPECT_EQ(SortierteAbfrage(kBasis, spalten, "[Lfd Nr] * -1", ""), kBasis + " ORDER BY [Lfd Nr] * -1")
         << "a sort expression is Jet SQL and stays as written";
     EXPECT_EQ(SortierteAbfrage(kBasis, spalten, "", "ASC"), kBasis);
+    EXPECT_EQ(SortierteAbfrage(kBasis, spalten, "Name", "desc"), kBasis + " ORDER BY Name DESC");
+    EXPECT_EQ(SortierteAbfrage(kBasis, spalten, "Name", "ASC; DROP TABLE Liste"), kBasis + " ORDER BY Name")
+        << "only a direction follows the field";
 }
 
 TEST_F(GridNamenTest, FilterRowOnOddNamesRunsAndFilters) {

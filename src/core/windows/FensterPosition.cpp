@@ -148,6 +148,12 @@ void FensterGeladen(QWidget* fenster) {
     if (fenster && !geladen().contains(fenster)) geladen() << fenster;
 }
 
+void HauptfensterGeladen(QWidget* fenster) {
+    if (!fenster) return;
+    geladen().removeAll(fenster);
+    geladen().prepend(fenster);
+}
+
 void NächstesFensterAktivieren(QWidget* fenster) {
     const QList<QWidget*> liste = GeladeneFenster();
     if (liste.size() <= 1) return;

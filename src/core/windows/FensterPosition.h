@@ -36,6 +36,8 @@ void FensterPosition(QWidget* fenster, bool Speichern, bool NachTitel = false, s
 // counts as loaded from its first FensterPosition until it is destroyed.
 QList<QWidget*> GeladeneFenster();
 void FensterGeladen(QWidget* fenster);
+// The main window takes position 0, whatever was loaded before it.
+void HauptfensterGeladen(QWidget* fenster);
 
 // F11 and "Nächstes Fenster": the focus goes to the window loaded after
 // `fenster`, after the last one to the first work window; never the main window.

@@ -86,7 +86,6 @@ void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidge
                                     schrift,                  &satz,            suchenErsetzen};
     suchenErsetzen = false;
     const SuchDialogAntwort antwort = suchDialog() ? suchDialog()(anfrage) : SuchDialogAntwort{};
-    QCoreApplication::processEvents();
     if (antwort.SuchArt == -2) return;
     zustand.SuchArt = antwort.SuchArt;
     zustand.Suchwert = antwort.Suchwert;

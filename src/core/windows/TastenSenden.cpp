@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace zarfin {
@@ -64,22 +65,21 @@ void senden(const Tastenanschlag& t) {
     }
     const Qt::KeyboardModifiers modifiers = qtUmschalter(t.umschalter);
     for (int n = 0; n < t.anzahl; ++n) {
-        QWidget* ziel = QApplication::focusWidget();
+        QPointer<QWidget> ziel = QApplication::focusWidget();
         if (!ziel) return;
-        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
-        QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
-        // The next key goes where this one left the focus.
-        QCoreApplication::processEvents();
+        // Delivered at once, so the next key goes where this one left the focus.
+        QKeyEvent drücken(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(ziel, &drücken);
+        if (!ziel) return;
+        QKeyEvent loslassen(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(ziel, &loslassen);
     }
 }
 
 } // namespace
 
 void TastenSenden(const QString& tasten) {
-    for (const Tastenanschlag& t : TastenfolgeLesen(tasten)) {
-        QCoreApplication::processEvents();
-        senden(t);
-    }
+    for (const Tastenanschlag& t : TastenfolgeLesen(tasten)) senden(t);
 }
 
 void TasteSenden(int taste, int umschalter, int anzahl) {

@@ -4,6 +4,7 @@
 #include "correspondence/Variablenauswahl.h"
 #include "core/windows/Grafikpopups.h"
 #include "core/windows/Suchdialoge.h"
+#include "platform/jet/LogError.h"
 
 namespace zarfin {
 namespace {
@@ -31,7 +32,8 @@ void listeZeigen(EMailAuswahlliste (*öffnen)(), const QFont& schrift, Lesen les
         anfrage.StammArt = liste.StammArt;
         if (const auto bookmark = SuchlisteAufrufen(anfrage)) lesen(liste.RecSet, *bookmark);
         liste.RecSet.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("listeZeigen"), fehler);
     }
 }
 

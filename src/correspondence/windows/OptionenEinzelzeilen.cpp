@@ -195,7 +195,14 @@ void OptionenEinzelzeilen::speichern() {
     TDBGrid1->update();
     AusgabespaltenSortieren(tabelle_);
     ergebnis_ = AusgabespaltenText(tabelle_);
-    if (gespeicherterAufbau_) ZeilenaufbauSchreiben(ergebnis_);
+    if (gespeicherterAufbau_) {
+        // A refused write keeps the dialog open with the layout, so nothing is lost.
+        if (const Ergebnis e = ZeilenaufbauSchreiben(ergebnis_); e.istFehlgeschlagen()) {
+            ergebnis_.clear();
+            dialogs::message(e.meldung());
+            return;
+        }
+    }
     accept();
 }
 

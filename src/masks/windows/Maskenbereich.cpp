@@ -9,6 +9,7 @@
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
+#include "platform/bars/Band.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/OptionSet.h"
@@ -18,11 +19,13 @@
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/LogError.h"
 #include "platform/pages/windows/TabStrip.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace zarfin {
@@ -33,6 +36,15 @@ namespace {
 // has them; elements and headers with a width of 0 keep it.
 const QRect vorlagenLage(0, 0, 120, 21);
 constexpr float tabStreifenLage[] = {2, 10, 96, 82};
+
+// A button's picture ("Email32.ico") names an icon and its size; the icon
+// folder has it, or the icon theme does.
+QString knopfbild(const QString& bild) {
+    static const QRegularExpression teile(QStringLiteral("^(.*?)((16|32)?\\.ico)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = teile.match(bild);
+    return m.hasMatch() ? bars::iconFile(GrafikOrdner, m.captured(1), m.captured(2)) : GrafikOrdner + bild;
+}
 
 QColor rgbFarbe(long wert) {
     return QColor(int(wert & 0xFF), int((wert >> 8) & 0xFF), int((wert >> 16) & 0xFF));
@@ -275,8 +287,9 @@ void Maskenbereich::MaskeAufbauen(bool Positionieren, bool NeuLaden) {
     if (sonder.HatGrafikanzeige && zustand_.Data1.isOpen() && !zustand_.Data1.Eof() && !zustand_.Data1.Bof()) {
         try {
             bild = QImage::fromData(zustand_.Data1.value(QStringLiteral("Grafik")).toByteArray());
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             // A record without its picture shows none.
+            jet::logIgnored(QStringLiteral("Maskenbereich::MaskeAufbauen"), fehler);
         }
     }
     grafik_->setPicture(bild);
@@ -297,6 +310,15 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
     w->setProperty("TabIndex", s.TabIndex);
     w->setToolTip(s.ToolTip);
     if (!s.DataField.isEmpty() || s.Art == Steuerelement::MskCB) w->setProperty("DataField", s.DataField);
+    // Assistive tools read an input by the caption the page draws for it, else its field.
+    // A button with a picture only is read by its tool tip.
+    const QString name = QString(!s.Tag.isEmpty()       ? s.Tag
+                                 : !s.Caption.isEmpty() ? s.Caption
+                                 : !s.DataField.isEmpty() ? s.DataField
+                                                          : s.ToolTip)
+                             .remove('&');
+    w->setAccessibleName(name);
+    if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) combo->editor()->setAccessibleName(name);
 
     switch (s.Art) {
     case Steuerelement::MskInp:
@@ -407,7 +429,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
     case Steuerelement::MskCommand: {
         auto* knopf = static_cast<QPushButton*>(w);
         knopf->setText(s.Caption);
-        if (!s.Bild.isEmpty()) knopf->setIcon(QIcon(GrafikOrdner + s.Bild));
+        if (!s.Bild.isEmpty()) knopf->setIcon(QIcon(knopfbild(s.Bild)));
         knopf->setEnabled(true);
         break;
     }

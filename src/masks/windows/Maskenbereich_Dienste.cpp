@@ -13,6 +13,7 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/LogError.h"
 #include "platform/pages/windows/TabStrip.h"
 
 #include <QCoreApplication>
@@ -149,7 +150,8 @@ void Maskenbereich::GrafikDateiAnzeigen() {
     QString pfad;
     try {
         pfad = satz.value(QStringLiteral("GrafikDatei")).toString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
+        jet::logIgnored(QStringLiteral("Maskenbereich"), fehler);
         return; // a list without the field shows no picture
     }
     if (pfad.isEmpty()) return;
@@ -188,7 +190,8 @@ void Maskenbereich::KarteiseitenDurchlaufen() {
     if (seiten <= 0) return;
     for (int i = 0; i < seiten; ++i) {
         tab_->setCurrentTab(i);
-        QCoreApplication::processEvents();
+        // Each page lays out its controls before the next is shown.
+        QCoreApplication::sendPostedEvents();
     }
     tab_->setCurrentTab(0);
 }

@@ -123,10 +123,10 @@ bool Maskengestalter::GestaltenUmschalten() {
     if (GestaltenModus) {
         bereich_.KarteiseitenDurchlaufen();
         emit GestaltenUmgeschaltet(true);
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         GestaltenModus = false;
         rahmenAufbauen();
-        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         GestaltenModus = true;
         return true;
     }

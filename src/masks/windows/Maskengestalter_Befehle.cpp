@@ -63,7 +63,6 @@ void Maskengestalter::ElementeBearbeiten() {
         dialog.exec();
         ergebnis = dialog.Eigenschaft();
     }
-    QApplication::processEvents();
     if (ergebnis.isEmpty()) return;
     neuAufbauen([&] { ElementeAusZeilen(bereich_.zustand().Maske, ergebnis); });
 }
@@ -81,7 +80,6 @@ void Maskengestalter::NeuesElementHinzufügen(int seitenNr) {
         dialog.exec();
         ergebnis = dialog.Eigenschaft();
     }
-    QApplication::processEvents();
     if (ergebnis.isEmpty()) return;
     neuAufbauen([&] { ElementAnhängen(bereich_.zustand().Maske, ergebnis); });
 }
@@ -94,7 +92,6 @@ void Maskengestalter::EigenschaftenBearbeiten() {
     dialog.daten(z.Maske.MaskenKopf, z.Maske.StammArt, tab->isVisibleTo(&bereich_) ? tab->caption() : QString());
     dialog.Datenfelder(z.Tabellendefinition);
     dialog.exec();
-    QApplication::processEvents();
     if (dialog.Abbruch()) return;
     neuAufbauen([&] {
         MaskenZustand& m = z.Maske;

@@ -15,6 +15,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/pages/windows/TabStrip.h"
@@ -63,7 +64,8 @@ Feldgröße feldgrößen(const jet::Recordset& zeilen) {
     return [&zeilen](const QString& feld) {
         try {
             return int(zeilen.Fields()[feld].Size());
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
+            jet::logIgnored(QStringLiteral("Detailgrids"), fehler);
             return 0; // a column the query does not deliver takes any length
         }
     };
@@ -178,7 +180,7 @@ void Detailgrids::verbinden(int slot) {
     // A refused write gets the usual database box instead of the grid's bare text.
     connect(grid, &grid::TDBGrid::Error, this, [grid](int fehler, int* antwort) {
         *antwort = 0;
-        dialogs::message("Nr: " + QString::number(fehler) + "\nBeschreibung: " + grid->errorText());
+        dialogs::message(jet::errorMessage({}, fehler, grid->errorText(), "\n"));
     });
     connect(grid, &grid::TDBGrid::BeforeInsert, this, [this, slot](bool* abbrechen) {
         const jet::Recordset& zeilen = DataGrid[std::size_t(slot)];
@@ -264,7 +266,6 @@ void Detailgrids::zeilenKopieren(int slot) {
     }
     öffnen(slot);
     if (StammArt == 1 && slot == 0) emit PreisNeuBerechnen();
-    QCoreApplication::processEvents();
     grid->setFocus();
 }
 
@@ -356,7 +357,6 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
     case A::Weiter: fokusWeiter(grid); break;
     case A::Verwerfen: grid->cancelUpdate(); break;
     case A::Schließen:
-        QCoreApplication::processEvents();
         emit BearbeitungAbbrechen();
         break;
     case A::ZeileLöschen:
@@ -379,7 +379,6 @@ void Detailgrids::nachschlagen(int slot, int liste, bool f3) {
     // F3 searches for what stands left of the caret.
     const QString suchtext = f3 && editor && editor->cursorPosition() > 0 ? text.left(editor->cursorPosition()) : QString();
     grid->setEditActive(false);
-    QCoreApplication::processEvents();
     const DetailNachschlageliste l = DetailNachschlagen(liste);
     SuchlisteAnfrage anfrage;
     try {
@@ -415,11 +414,9 @@ void Detailgrids::zellenkopie(int slot) {
         grid->setEditActive(false);
         grid->setColumnValue(spalte, grid->model()->value(zeile - 1, spalte));
     }
-    QCoreApplication::processEvents();
     if (grid->columnDropDown(spalte) && !grid->dropDownOpen()) grid->openDropDown();
     // Checked as if typed, but a value the check refuses stays in the cell.
     spalteUmwandeln(slot, spalte);
-    QCoreApplication::processEvents();
 }
 
 void Detailgrids::vorschauZeigen(int slot) {
@@ -461,9 +458,7 @@ void Detailgrids::varioPopup(int slot) {
         MaskeKundenVarTab dialog(fläche_.window());
         dialog.daten(VarioLayoutSchlüssel, EinstellungLesen(VarioLayoutSchlüssel, VarioLayoutVorgabe, true));
         dialog.exec();
-        QCoreApplication::processEvents();
         VarioSpaltenEinrichten(slot);
-        QCoreApplication::processEvents();
     }
     grid->view()->setFocus();
 }

@@ -13,13 +13,14 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "shell/Befehlstabelle.h"
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangOptionen.h"
-#include "transactions/windows/Vorgangsmaske.h"
+#include "transactions/Vorgangsaufruf.h"
 #include "ui/Befehlsregister.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/GridDrucken.h"
@@ -174,6 +175,7 @@ HistorieAuswahl KdHistorie::Auswahl() const {
     a.suchsql = Suche.suchsql;
     a.sortFeld = SortFeld;
     a.sortRichtung = SortRichtung;
+    a.spalten = TDBGrid1->columnSet();
     return a;
 }
 
@@ -259,15 +261,10 @@ void KdHistorie::HistorieAbfragen() {
         });
         if (FensterBereit) TDBGrid1->setVisible(true);
     } catch (const std::exception& fehler) {
-        const auto* jetFehler = dynamic_cast<const jet::JetError*>(&fehler);
-        dialogs::message("Fehler beim Ermitteln der Historie-Daten!\nNr: " +
-                         QString::number(jetFehler ? jetFehler->number() : 0) + "\nBeschreibung: " +
-                         (jetFehler ? jetFehler->description() : QString::fromUtf8(fehler.what())) + "\n\n" +
-                         HistorieSQL);
+        dialogs::message(jet::errorMessage("Fehler beim Ermitteln der Historie-Daten!", fehler, "\n") + "\n\n" + HistorieSQL);
     }
     SymbolleisteFreigeben(false);
     QApplication::restoreOverrideCursor();
-    QCoreApplication::processEvents();
     AbfrageLäuft = false;
 }
 
@@ -319,7 +316,6 @@ void KdHistorie::Exportieren() {
         return;
     }
     dialog.exec();
-    QCoreApplication::processEvents();
 }
 
 void KdHistorie::Suchen() {
@@ -341,47 +337,19 @@ void KdHistorie::TDBGrid1_DblClick() {
         jet::logError(QStringLiteral("KdHistorie.TDBGrid1_DblClick"), fehler);
         return;
     }
-    if (!FensterNachVorne("Vorgangsmaske") && !BefehlAusführen("Vorgangsmaske", {})) {
+    // The transaction window is another area's: it is asked by command to show the transaction.
+    const std::optional<bool> gezeigt = BefehlAufrufen<bool>(VorgangsmaskeBefehl, Vorgangsaufruf{nummer.toInt()});
+    if (!gezeigt) {
         dialogs::message(NichtVerfügbarText("Vorgangsmaske"));
         return;
     }
-    QCoreApplication::processEvents();
-    Vorgangsmaske* vorgänge = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* v = qobject_cast<Vorgangsmaske*>(w)) vorgänge = v;
-    const bars::Band* band = vorgänge ? vorgänge->ActiveBar21.band("mitb") : nullptr;
-    const bars::Tool* neu = band ? band->tool("Neu") : nullptr;
-    if (!vorgänge || !neu || neu->caption != u"&Neu<F9>") {
-        activateWindow();
-        return;
-    }
-    try {
-        // The overview may be a join, which has no find: its rows are walked on a clone.
-        QByteArray gefunden;
-        jet::Recordset übersicht = vorgänge->Data1.Clone();
-        if (übersicht.RecordCount() > 0)
-            for (übersicht.MoveFirst(); !übersicht.Eof() && gefunden.isEmpty(); übersicht.MoveNext())
-                if (übersicht.value("Nummer").toLongLong() == nummer.toLongLong()) gefunden = übersicht.Bookmark();
-        QCoreApplication::processEvents();
-        if (gefunden.isEmpty()) {
-            activateWindow();
-            return;
-        }
-        vorgänge->Data1.setBookmark(gefunden);
-        vorgänge->TDBGrid1->setBookmark(gefunden);
-    } catch (const std::exception& fehler) {
-        jet::logError(QStringLiteral("KdHistorie.TDBGrid1_DblClick"), fehler);
-        return;
-    }
-    vorgänge->setFocus();
-    if (vorgänge->C1Tab1->currentIndex() != 1) vorgänge->C1Tab1->setCurrentIndex(1);
+    if (!*gezeigt) activateWindow();
 }
 
 void KdHistorie::SteuerelementeVerbinden() {
     for (QPushButton* knopf : Option1)
         connect(knopf, &QPushButton::clicked, this, [this] {
             if (!FensterBereit) return;
-            QCoreApplication::processEvents();
             HistorieAbfragen();
         });
     for (QComboBox* liste : TDBCombo1)
@@ -448,6 +416,10 @@ void HistorieZeigen(int art, const QString& nummer) {
 void HistorieBefehleRegistrieren() {
     BefehlRegistrieren("KundenHistorie", [](const Befehlsaufruf&) { HistorieZeigen(KundenHistorie, QString()); });
     BefehlRegistrieren("ArtikelHistorie", [](const Befehlsaufruf&) { HistorieZeigen(ArtikelHistorie, QString()); });
+    // From a master-data window or a list: kind 1 articles, else persons' accounts, the number in suche.
+    BefehlRegistrieren("KdHistorie", [](const Befehlsaufruf& aufruf) {
+        HistorieZeigen(aufruf.argument == 1 ? ArtikelHistorie : KundenHistorie, aufruf.suche);
+    });
 }
 
 } // namespace zarfin

@@ -103,8 +103,9 @@ private:
     bool entladen_ = false;
 };
 
-// Registers the main window's commands "KundenHistorie" and "ArtikelHistorie"
-// and opens a history from elsewhere (art: HistorieArt).
+// Registers the main window's commands "KundenHistorie" and "ArtikelHistorie",
+// and "KdHistorie" (kind 1 or 2, number in suche) for the other windows; opens
+// a history from elsewhere (art: HistorieArt).
 void HistorieBefehleRegistrieren();
 void HistorieZeigen(int art, const QString& nummer);
 

@@ -1,6 +1,7 @@
 // Loading, activating and closing the master-data window, and its command in
 // the main window.
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/Dialogs.h"
 #include "masterdata/windows/Detailgrids.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -12,6 +13,7 @@
 #include "platform/bars/windows/BarView.h"
 #include "masks/Maskenaufbau.h"
 #include "platform/input/windows/RecordNavigator.h"
+#include "core/windows/FensterPosition.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
@@ -41,6 +43,7 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     Volltextsuche = ui_->Volltextsuche;
     PosSuche = ui_->PosSuche;
     TDBGrid1 = ui_->TDBGrid1;
+    TDBGrid1->view()->setAccessibleName(QStringLiteral("Liste"));
     Maskenfläche = new Maskenbereich(Masken, ui_->Datenbereich);
     Details = new Detailgrids(Masken, *Maskenfläche, this);
     connect(Maskenfläche, &Maskenbereich::UntertabellenLaden, this,
@@ -64,7 +67,10 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     connect(MskEditCBInp, &input::TDBText::closeUp, this, &MaskeAllgemein::MskEditCBInp_CloseUp);
 }
 
-MaskeAllgemein::~MaskeAllgemein() = default;
+MaskeAllgemein::~MaskeAllgemein() {
+    // The application's events while the window's parts are destroyed must not reach it.
+    delete tastenfilter_;
+}
 
 void MaskeAllgemein::daten(int art) {
     const std::optional<StammArtDaten> d = StammArtLesen(art);
@@ -178,11 +184,28 @@ void MaskeAllgemein::Form_Activate() {
 }
 
 void MaskeAllgemein::closeEvent(QCloseEvent* event) {
+    // Closing during an edit asks as the own cancel does: nothing is lost silently.
+    if (!entladen_ && !BearbeitungBeenden()) {
+        event->ignore();
+        return;
+    }
     if (!entladen_) {
         Form_QueryUnload();
         Form_Unload();
     }
     event->accept();
+}
+
+bool MaskeAllgemein::BearbeitungBeenden() {
+    if (!BearbeitungsModus || GestaltenModus) return true;
+    const dialogs::Answer antwort = dialogs::askYesNoCancel(
+        "Der Datensatz wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?", dialogs::Answer::Yes,
+        windowTitle());
+    if (antwort == dialogs::Answer::Cancel) return false;
+    if (antwort == dialogs::Answer::Yes) Speichern();
+    else Abbrechen();
+    // A save that was refused keeps the window open with what was typed.
+    return !BearbeitungsModus;
 }
 
 void MaskeAllgemein::Form_QueryUnload() {
@@ -214,6 +237,29 @@ bool MaskeAllgemein::hatDatensätze() const {
 }
 
 void StammdatenBefehleRegistrieren() {
+    // A list shows its row here: the first open window of the kind (caption holding
+    // the tool's name) moves to the criterion in suche unless it is editing a record.
+    BefehlRegistrieren("StammsatzZeigen", [](const Befehlsaufruf& aufruf) {
+        const QList<QWidget*> fenster = GeladeneFenster();
+        for (int i = 1; i < fenster.size(); ++i) {
+            auto* maske = qobject_cast<MaskeAllgemein*>(fenster[i]);
+            if (!maske || !maske->windowTitle().contains(aufruf.werkzeug, Qt::CaseInsensitive)) continue;
+            const bars::Tool* neu = maske->WerkzeugBand ? maske->WerkzeugBand->tool("Neu") : nullptr;
+            if (neu && neu->caption == u"&Neu<F9>" && maske->Data1.isOpen() && maske->Data1.RecordCount() > 0) {
+                try {
+                    const QByteArray vorher = maske->Data1.Bookmark();
+                    maske->Data1.FindFirst(aufruf.suche);
+                    if (maske->Data1.NoMatch()) maske->Data1.setBookmark(vorher);
+                    maske->TDBGrid1->setBookmark(maske->Data1.Bookmark());
+                    maske->Data1_Reposition();
+                } catch (const std::exception& fehler) {
+                    jet::logError(QStringLiteral("StammsatzZeigen"), fehler);
+                }
+            }
+            maske->setFocus();
+            return;
+        }
+    });
     BefehlRegistrieren("MaskeAllgemein", [](const Befehlsaufruf& aufruf) {
         if (!MDIForm1::Instanz()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -62,6 +62,9 @@ public:
     // Window events; the MDI area's activation reaches Form_Activate.
     void Form_Load();
     void Form_Activate();
+    // While a record is edited: asks to save, discard or stay; true when the
+    // edit has ended (saved or discarded) and the window may close.
+    bool BearbeitungBeenden();
     void Form_QueryUnload();
     void Form_Unload();
 
@@ -244,6 +247,8 @@ private:
     bool DirektSchreiben(const std::function<bool()>& setzen);
     void TastenvorschauEinrichten();
 
+    // The window's filter on the application's events; it goes before the window does.
+    QObject* tastenfilter_ = nullptr;
     std::unique_ptr<Ui::MaskeAllgemeinInhalt> ui_;
     QMainWindow* hülle_ = nullptr;
     bars::BarView* ActiveBar21View = nullptr;

@@ -6,16 +6,19 @@
 #include "core/SystemAbfragen.h"
 #include "core/TextHilfen.h"
 #include "core/windows/FensterPosition.h"
+#include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammnummern.h"
 #include "masterdata/Stammregeln.h"
+#include "masterdata/StammVerweise.h"
 #include "masterdata/windows/Detailgrids.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/pages/windows/TabStrip.h"
@@ -43,10 +46,12 @@ struct Werkzeugsperre {
         setzen(false);
     }
     ~Werkzeugsperre() { setzen(true); }
+    // The toolbar shows a tool's state only when it is laid out again; a tool
+    // left greyed after the command could not be clicked any more.
     void setzen(bool frei) {
         if (bars::Tool* tool = band_ ? band_->tool(name_) : nullptr) {
             tool->enabled = frei;
-            bar_.refreshBand(band_->name);
+            bar_.recalcLayout();
         }
     }
     bars::Bar& bar_;
@@ -78,8 +83,7 @@ void MaskeAllgemein::Fehlerbericht(const QString& zeile, bool leerzeile, const j
 }
 
 void MaskeAllgemein::Fehlerbericht(const QString& zeile, bool leerzeile) const {
-    dialogs::message(zeile + (leerzeile ? "\r\r" : "\r") + "Nr: " + QString::number(fehlerNummer_) + "\rBeschreibung: " +
-                     fehlerText_);
+    dialogs::message(jet::errorMessage(zeile, fehlerNummer_, fehlerText_, leerzeile ? "\r\r" : "\r"));
 }
 
 void MaskeAllgemein::NeuBefehl() {
@@ -233,10 +237,7 @@ void MaskeAllgemein::NeuAnlegen() {
             const std::pair<bool, int> leeren[] = {
                 {s.HatZahlungskonditionen, 1}, {s.HatVersandkonditionen, 2}, {s.HatWarnhinweisVorgangNeu, 5}};
             for (auto [hat, index] : leeren)
-                if (grid::TDBCombo* combo = Maskenfläche->MskCB(index); hat && combo) {
-                    QApplication::processEvents();
-                    combo->setBoundText(QVariant());
-                }
+                if (grid::TDBCombo* combo = Maskenfläche->MskCB(index); hat && combo) combo->setBoundText(QVariant());
         }
     }
     ErsteEingabeFokussieren();
@@ -256,16 +257,17 @@ void MaskeAllgemein::ErsteEingabeFokussieren() {
 
 void MaskeAllgemein::Ändern() {
     if (!RechtPrüfen(StammBefehlsRecht(StammArtFenster, "Ändern"))) return;
-    QApplication::processEvents();
-    GebundeneEingabenLaden();
-    BearbeitungsModusSetzen(false, false);
     try {
         Data1.Edit();
     } catch (const jet::JetError& fehler) {
         Fehlerbericht("Fehler beim Versuch, die Daten zu ändern!", true, fehler);
-        BearbeitungsModusSetzen(true, false);
+        GebundeneEingabenLaden();
         return;
     }
+    // The inputs show the record as the edit has just read it: what another
+    // workstation saved meanwhile is not written back with old values.
+    GebundeneEingabenLaden();
+    BearbeitungsModusSetzen(false, false);
     ErsteEingabeFokussieren();
     if (StammdatenProtokollAktiv) ProtokollFeldwerte = ProtokollwerteLesen(Data1);
 }
@@ -282,7 +284,21 @@ void MaskeAllgemein::Löschen() {
                            "trotzdem fortfahren?",
                            true, titel))
         return zurListe();
-    if (LöschAbfrageAktiv && !dialogs::askYesNo("Möchten Sie den Datensatz löschen?", true, titel)) return zurListe();
+    // Documents, journal rows and open items keep their own copies; the record
+    // and its history would be gone at one click, so that asks whatever the setting.
+    QString verweisFrage;
+    try {
+        verweisFrage = StammLöschFrage(StammArtFenster, StammArtFenster == 2 && feldtext(Data1, "OPKontoArt") == u"L",
+                                       StammVerweiseZählen(HauptDatenbank, StammArtFenster, WertAlsText(AktuellerSchlüssel)));
+    } catch (const jet::JetError& fehler) {
+        Fehlerbericht("Fehler beim Prüfen der Verweise auf den Datensatz!", true, fehler);
+        return zurListe();
+    }
+    if (!verweisFrage.isEmpty()) {
+        if (!dialogs::askYesNo(verweisFrage, false, titel)) return zurListe();
+    } else if (LöschAbfrageAktiv && !dialogs::askYesNo("Möchten Sie den Datensatz löschen?", true, titel)) {
+        return zurListe();
+    }
 
     Löschauftrag auftrag{StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, WertAlsText(AktuellerSchlüssel),
                          KundenVerknüpft, nullptr, QDateTime::currentDateTime()};
@@ -334,7 +350,6 @@ void MaskeAllgemein::Abbrechen() {
     SymbolleisteDatensatzFreigabe(false);
     emit Maskenfläche->UntertabellenLaden();
     TDBGrid1->view()->setFocus();
-    QApplication::processEvents();
     NeueNummer.clear();
 }
 
@@ -363,7 +378,10 @@ void MaskeAllgemein::Sprung(const QString& werkzeug) {
     }
     if (werkzeug == u"Zahlungen") fensterAufrufen("Zahlungen", werkzeug, konto + ' ' + feldtext(Data1, "Suchname"));
     else if (werkzeug == u"Protokoll") fensterAufrufen("Protokollierung", werkzeug, schlüssel, StammArtFenster);
-    else if (werkzeug == u"EMail") fensterAufrufen("EmailVersand", werkzeug, EingabetextLesen("BTX"), StammArtFenster);
+    else if (werkzeug == u"EMail") {
+        const EmailAufruf aufruf{C1Elastic2->font().toString(), Data1, EingabetextLesen("BTX"), std::int16_t(StammArtFenster)};
+        if (!BefehlAufrufen<bool>(EmailVersandBefehl, aufruf)) NichtVerfügbar(werkzeug);
+    }
     else if (werkzeug == u"Mahnung") fensterAufrufen("StammTabellen", werkzeug, konto, 601);
     else if (werkzeug == u"Rechnung") fensterAufrufen("Vorgangsmaske", werkzeug, schlüssel);
     else if (werkzeug == u"PreisInfo") fensterAufrufen("ArtikelInfo", werkzeug, schlüssel, StammArtFenster);
@@ -423,7 +441,6 @@ void MaskeAllgemein::BriefeDrucken() {
     // The letter window registers itself and leaves the print wish in DialogAktion.
     p.DialogAktion = 0;
     if (!BefehlAusführen("Brieftexte", {"Briefe", "Briefe", 0, p.KontaktKundenNr})) NichtVerfügbar("Briefe");
-    QApplication::processEvents();
     if (p.DialogAktion == 0) {
         TDBGrid1->view()->setFocus();
         p.InHistorieSpeichern = false;

@@ -29,6 +29,13 @@ namespace zarfin {
 
 namespace {
 
+// Ctrl+F4 and Shift+F4 in an input on a Vario field choose or open its file.
+bool istVariofeldtaste(QWidget* w, const QKeyEvent* taste) {
+    return qobject_cast<input::InputLine*>(w) && taste->key() == Qt::Key_F4 &&
+           (taste->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+           w->property("DataField").toString().contains("Variofeld", Qt::CaseInsensitive);
+}
+
 // A Windows colour value, system colours included.
 QColor fensterfarbe(qint32 wert) {
     const long rgb = SystemfarbeUmrechnen(wert);
@@ -105,6 +112,10 @@ bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         Eingabehilfe(w, event);
         return Variofeldtaste(w, static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+        // Ctrl+F4 in a Vario field chooses a file instead of closing the window.
+        if (istVariofeldtaste(w, static_cast<QKeyEvent*>(event))) event->accept();
+        return false;
     default:
         return false;
     }
@@ -158,9 +169,9 @@ bool MaskeAllgemein::Eingabehilfe(QWidget* w, QEvent* event) {
 }
 
 bool MaskeAllgemein::Variofeldtaste(QWidget* w, const QKeyEvent* taste) {
+    if (!istVariofeldtaste(w, taste)) return false;
     auto* zeile = qobject_cast<input::InputLine*>(w);
     const QString feld = w->property("DataField").toString();
-    if (!zeile || taste->key() != Qt::Key_F4 || !feld.contains("Variofeld", Qt::CaseInsensitive)) return false;
     const QString text = zeile->text();
     if (taste->modifiers() & Qt::ControlModifier) {
         const QString start = text.isEmpty() ? OrdnerVonPfad(DatenbankPfad) : text;

@@ -88,12 +88,10 @@ void MaskeAllgemein::MaskenPopupMenü(int SeitenNr) {
         case BlätternSuchlisteAus:
             SuchlisteAnzeige = SuchlisteAnzeige == 2 ? 0 : 2;
             SuchlistenBereichAnordnen();
-            QApplication::processEvents();
             break;
         case BlätternSuchfunktionenAus:
             SuchlisteMitVolltextsuche = !SuchlisteMitVolltextsuche;
             SuchlistenBereichAnordnen();
-            QApplication::processEvents();
             break;
         case BlätternSymbolleisteAus:
             if (WerkzeugBand) {
@@ -133,7 +131,6 @@ void MaskeAllgemein::BenutzermaskeWählen() {
         dialog.exec();
         if (!dialog.Abbruch()) Maske.Benutzermaskendatei = dialog.GetDateiname();
     }
-    QApplication::processEvents();
     // Without a file name there is nothing to load or to design.
     if (Maske.Benutzermaskendatei.isEmpty()) {
         Maske.Benutzermaskendatei = bisher;

@@ -15,6 +15,7 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 
@@ -91,8 +92,7 @@ void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
         BearbeitungsModus = true;
         fehlerNummer_ = fehler.number();
         fehlerText_ = fehler.description();
-        dialogs::message("Fehler beim Speichern der Daten!\rNr: " + QString::number(fehlerNummer_) + "\rBeschreibung: " +
-                             fehlerText_,
+        dialogs::message(jet::errorMessage("Fehler beim Speichern der Daten!", fehlerNummer_, fehlerText_),
                          dialogs::Icon::Information, windowTitle());
         Save = false;
         Action = 0;
@@ -159,14 +159,16 @@ void MaskeAllgemein::EingabenVorbereiten(bool neuerSatz) {
         const QString feld = feldVon(w);
         try {
             return !feld.isEmpty() && Data1.Fields().Contains(feld) && !gleich(eingabewert(w), Data1.value(feld));
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
+            jet::logIgnored(QStringLiteral("MaskeAllgemein.Speichern"), fehler);
             return false;
         }
     };
     const auto größe = [this](QWidget* w) {
         try {
             return int(Data1.Fields()[feldVon(w)].Size());
-        } catch (const jet::JetError&) {
+        } catch (const jet::JetError& fehler) {
+            jet::logIgnored(QStringLiteral("MaskeAllgemein.Speichern"), fehler);
             return 0;
         }
     };

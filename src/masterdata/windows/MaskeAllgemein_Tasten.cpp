@@ -55,7 +55,11 @@ private:
 
 } // namespace
 
-void MaskeAllgemein::TastenvorschauEinrichten() { qApp->installEventFilter(new Tastenfilter(this)); }
+void MaskeAllgemein::TastenvorschauEinrichten() {
+    delete tastenfilter_;
+    tastenfilter_ = new Tastenfilter(this);
+    qApp->installEventFilter(tastenfilter_);
+}
 
 bool MaskeAllgemein::Tastenvorschau(QObject* watched, QEvent* event) {
     const QEvent::Type typ = event->type();

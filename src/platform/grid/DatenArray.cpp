@@ -4,6 +4,11 @@
 
 namespace zarfin::grid {
 
+void DatenArray::Clear() {
+    for (QVariantList& zeile : zeilen_)
+        for (QVariant& wert : zeile) wert = QVariant();
+}
+
 void DatenArray::ReDim(qint64 zeileVon, qint64 zeileBis, int spalteVon, int spalteBis) {
     const int spalten = std::max(0, spalteBis - spalteVon + 1);
     std::vector<QVariantList> neu(size_t(std::max<qint64>(0, zeileBis - zeileVon + 1)));

@@ -30,6 +30,9 @@ public:
     // False outside the bounds.
     bool setValue(qint64 zeile, int spalte, const QVariant& wert);
 
+    // Every cell becomes empty; the bounds stay.
+    void Clear();
+
     // Inserts `anzahl` empty rows before `zeile` (UpperBound + 1 appends).
     void InsertRows(qint64 zeile, qint64 anzahl = 1);
     void DeleteRows(qint64 zeile, qint64 anzahl = 1);

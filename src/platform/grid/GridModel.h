@@ -133,6 +133,7 @@ private:
     QByteArray editBookmark_;        // empty while adding
     QVariantList buffer_;            // the row in edit, by field
     QSet<int> changed_;              // fields changed in it
+    bool updating_ = false;          // BeforeUpdate of the row in edit is running
 };
 
 } // namespace zarfin::grid

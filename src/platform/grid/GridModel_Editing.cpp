@@ -6,6 +6,8 @@
 #include "platform/grid/CellValue.h"
 #include "platform/jet/Errors.h"
 
+#include <QScopedValueRollback>
+
 namespace zarfin::grid {
 
 qint64 GridModel::addNewRow() const { return source_ && columns_.allowAddNew && source_->writable() ? rows_ : -1; }
@@ -102,8 +104,14 @@ Outcome GridModel::update() {
         endEdit();
         return Outcome::Done;
     }
+    // A handler that writes into another row from here would start writing this
+    // one again, and again: such a write is refused instead.
+    if (updating_) return Outcome::Cancelled;
     bool cancel = false;
-    emit BeforeUpdate(&cancel);
+    {
+        const QScopedValueRollback<bool> running(updating_, true);
+        emit BeforeUpdate(&cancel);
+    }
     if (cancel) return Outcome::Cancelled;
     if (editRow_ < 0) return Outcome::Done;
     const qint64 row = editRow_;

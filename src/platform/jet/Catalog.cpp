@@ -161,6 +161,7 @@ void Catalog::load() {
                 t->attributes = long(o["attributes"].toInteger());
                 t->connect = o["connect"].toString();
                 t->sourceTable = o["sourceTable"].toString();
+                t->lastUpdated = QDateTime::fromString(o["lastUpdated"].toString(), Qt::ISODateWithMs);
                 t->fields = fieldsFromJson(o["fields"].toArray());
                 for (const auto& v : o["indexes"].toArray()) {
                     QJsonObject io = v.toObject();
@@ -235,7 +236,10 @@ void Catalog::setVersion(const QString& version) {
 
 void Catalog::saveTable(const TablePtr& t) {
     ensureWritable();
-    QJsonObject o{{"name", t->name}, {"attributes", qint64(t->attributes)}, {"connect", t->connect}, {"sourceTable", t->sourceTable}};
+    // Every design change passes here, so this is the table's last change as Jet keeps it.
+    t->lastUpdated = QDateTime::currentDateTime();
+    QJsonObject o{{"name", t->name}, {"attributes", qint64(t->attributes)}, {"connect", t->connect}, {"sourceTable", t->sourceTable},
+                  {"lastUpdated", t->lastUpdated.toString(Qt::ISODateWithMs)}};
     if (!t->attached()) {
         o["fields"] = fieldsToJson(t->fields);
         QJsonArray indexes;

@@ -5,6 +5,7 @@
 // follow the metadata, rebuilding a table where SQLite cannot alter it.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,7 @@ struct TableData {
     QString schema = "main";         // where the rows are: an attached file's schema for attached tables
     QString storedName;              // the SQLite table holding the rows
     bool described = true;           // false: a table without metadata, described from its columns
+    QDateTime lastUpdated;           // the last design change that saveTable wrote
 
     bool attached() const { return attributes & 0x40000000; }
     FieldPtr field(const QString& name) const;

@@ -2,6 +2,7 @@
 
 #include "platform/jet/Errors.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -63,10 +64,15 @@ Currency Currency::fromInteger(qint64 whole) { return fromUnits(narrow(Wide(whol
 
 Currency Currency::fromDouble(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 9.2e14) raise(kOverflow);
-    // Six decimals keep what the double was meant to be and drop binary noise.
-    qint64 units = 0;
-    parseDecimal(QString::number(value, 'f', 6), units);
-    return fromUnits(units);
+    // Six decimals keep what the double was meant to be and drop binary noise;
+    // written without a string allocation, as totals convert every line.
+    char text[48];
+    const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    Wide millionths = 0;
+    for (const char* c = text; c != end; ++c)
+        if (*c >= '0' && *c <= '9') millionths = millionths * 10 + (*c - '0');
+    if (text[0] == '-') millionths = -millionths;
+    return fromUnits(narrow(divideRounded(millionths, 100, true)));
 }
 
 Currency Currency::fromString(const QString& text, bool* ok) {

@@ -23,6 +23,7 @@ void Database::Execute(const QString& sql, int options, const QVariantList& para
 qint64 Database::RecordsAffected() const { return impl().recordsAffected; }
 
 Recordset Database::OpenRecordset(const QString& source, int type, int options, int lockEdit) {
+    impl(); // a closed or never opened database raises 3420, as every other call does
     return Recordset(RecordsetImpl::open(d_, source, type, options, lockEdit));
 }
 

@@ -183,22 +183,54 @@ namespace {
 QString savepointName(int level) { return QStringLiteral("zj_trans%1").arg(level); }
 } // namespace
 
-void DatabaseImpl::beginTransaction(int level) {
-    exec(db(), "SAVEPOINT " + savepointName(level));
-    if (savepoints_.isEmpty() && locks_) locks_->holdUnlocks();
+void DatabaseImpl::beginTransaction(int level, bool write) {
+    sqlite3* h = db();
+    // A deferred transaction that reads before it writes cannot take the write
+    // lock later while another session is writing: SQLite refuses at once
+    // (3218) rather than risk a deadlock. Taken first, the lock is waited for.
+    // A shared read still open would look like a transaction of the caller's.
+    readLease::end(h);
+    const bool lockFirst = write && savepoints_.isEmpty() && !readOnly_ && sqlite3_get_autocommit(h);
+    if (lockFirst) exec(h, "BEGIN IMMEDIATE");
+    try {
+        exec(h, "SAVEPOINT " + savepointName(level));
+    } catch (...) {
+        if (lockFirst) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (savepoints_.isEmpty()) {
+        writeLockFirst_ = lockFirst;
+        if (locks_) locks_->holdUnlocks();
+    }
     savepoints_.append(level);
 }
 
 void DatabaseImpl::commitTransaction(int level) {
     if (savepoints_.isEmpty() || savepoints_.last() != level) return;
-    exec(db(), "RELEASE " + savepointName(level));
+    // COMMIT ends the savepoint with the transaction; when it fails, both stay for the rollback.
+    exec(db(), savepoints_.size() == 1 && writeLockFirst_ ? QStringLiteral("COMMIT") : "RELEASE " + savepointName(level));
     savepoints_.removeLast();
     if (savepoints_.isEmpty() && locks_) locks_->releaseHeldUnlocks();
 }
 
 void DatabaseImpl::rollbackTransaction(int level) {
     if (savepoints_.isEmpty() || savepoints_.last() != level) return;
-    exec(db(), "ROLLBACK TO " + savepointName(level) + "; RELEASE " + savepointName(level));
+    sqlite3* h = db();
+    const bool outermostLock = savepoints_.size() == 1 && writeLockFirst_;
+    // Back to the savepoint, then ROLLBACK to drop the write lock: with nothing
+    // left to undo it keeps the connection's other queries running, and unlike
+    // COMMIT it needs no exclusive lock, which a reader elsewhere would hold off.
+    const QString undo = "ROLLBACK TO " + savepointName(level) + "; RELEASE " + savepointName(level);
+    try {
+        exec(h, outermostLock ? undo + QStringLiteral("; ROLLBACK") : undo);
+    } catch (...) {
+        if (!outermostLock) throw;
+        // Never leave the file locked behind a failed rollback.
+        if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        savepoints_.removeLast();
+        if (locks_) locks_->releaseHeldUnlocks();
+        throw;
+    }
     savepoints_.removeLast();
     if (savepoints_.isEmpty() && locks_) locks_->releaseHeldUnlocks();
 }

@@ -40,8 +40,9 @@ public:
     qint64 recordsAffected = 0;
 
     // Workspace transactions: one savepoint per level the database takes part in.
-    // Commit and rollback of a level it has no savepoint for do nothing.
-    void beginTransaction(int level);
+    // Commit and rollback of a level it has no savepoint for do nothing. An
+    // outermost transaction that will write takes the file's write lock first.
+    void beginTransaction(int level, bool write = false);
     void commitTransaction(int level);
     void rollbackTransaction(int level);
     bool inTransaction() const { return !savepoints_.isEmpty(); }
@@ -71,6 +72,7 @@ private:
     std::shared_ptr<Catalog> catalog_;
     std::unique_ptr<LockFile> locks_;
     QList<int> savepoints_;
+    bool writeLockFirst_ = false;  // the outermost level began with BEGIN IMMEDIATE
     struct Attachment {
         QString schema;
         std::pair<quint64, quint64> file;  // device and inode it opened

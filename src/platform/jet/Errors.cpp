@@ -44,6 +44,7 @@ const QHash<int, QString>& texts() {
         {kInvalidBookmark, "Kein gültiges Lesezeichen."},
         {kFieldTooSmall, "Das Feld '%1' ist zu klein für die Menge der Daten, die Sie hinzufügen wollten."},
         {kRecordDeleted, "Der Datensatz ist gelöscht."},
+        {kTooManyFields, "Zu viele Felder definiert."},
         {kFieldExists, "Das Feld '%1' ist bereits vorhanden."},
         {kDataChanged, "Die Daten wurden geändert: ein anderer Benutzer hat denselben Datensatz bearbeitet und "
                        "gespeichert. Bearbeiten Sie den Datensatz erneut."},
@@ -121,6 +122,13 @@ void logError(const QString& step, const std::exception& error) noexcept {
         errorlog::record(step, jet->number(), jet->description());
     else
         errorlog::record(step, 0, QString::fromUtf8(error.what()));
+}
+
+void logIgnored(const QString& step, const std::exception& error) noexcept {
+    if (const auto* jet = dynamic_cast<const JetError*>(&error))
+        errorlog::note(step, jet->number(), jet->description());
+    else
+        errorlog::note(step, 0, QString::fromUtf8(error.what()));
 }
 
 } // namespace zarfin::jet

@@ -16,7 +16,7 @@ enum ErrorNumber {
     kUpdateWithoutEdit = 3020, kNoCurrentRecord = 3021, kDuplicateKey = 3022, kFileNotFound = 3024,
     kReadOnly = 3027, kNoTransaction = 3034, kCannotOpenFile = 3051, kDatabaseDamaged = 3049,
     kNullInIndex = 3058, kUnknownName = 3061, kNoSuchTable = 3078, kInvalidBookmark = 3159,
-    kFieldTooSmall = 3163, kFieldNotUpdatable = 3164, kRecordDeleted = 3167, kFieldExists = 3191, kDataChanged = 3197,
+    kFieldTooSmall = 3163, kTooManyFields = 3190, kFieldNotUpdatable = 3164, kRecordDeleted = 3167, kFieldExists = 3191, kDataChanged = 3197,
     kRelatedRecordsExist = 3200, kRelatedRecordRequired = 3201, kDatabaseExists = 3204,
     kLocked = 3218, kInvalidOperation = 3219, kNotSupported = 3251, kRecordLocked = 3260,
     kNoSuchItem = 3265, kFieldInIndex = 3280, kPrimaryKeyExists = 3283, kIndexExists = 3284,

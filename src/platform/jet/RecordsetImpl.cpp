@@ -1,6 +1,7 @@
 #include "platform/jet/RecordsetImpl.h"
 
 #include "platform/jet/Constants.h"
+#include "platform/jet/Crosstab.h"
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
@@ -171,6 +172,19 @@ std::optional<Source> firstSource(const QString& from) {
     return s;
 }
 
+// The tables of a FROM clause in order: the first, then each one a JOIN brings in.
+std::vector<Source> sourcesOf(const QString& from) {
+    std::vector<Source> sources;
+    if (std::optional<Source> first = firstSource(from)) sources.push_back(*first);
+    static const QRegularExpression join(QStringLiteral("\\bJOIN\\s+"), QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator it = join.globalMatch(from); it.hasNext();) {
+        const std::optional<Source> s = firstSource("FROM " + from.mid(it.next().capturedEnd()));
+        if (s && std::none_of(sources.begin(), sources.end(), [&](const Source& o) { return sameName(o.alias, s->alias); }))
+            sources.push_back(*s);
+    }
+    return sources;
+}
+
 // Whether the ORDER BY names a column of the list that no table has (an alias,
 // a computed column): a keyset without the list would read it as a quoted text.
 bool sortsByListName(const QList<FieldPtr>& fields, const QString& tail) {
@@ -253,6 +267,19 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
         if (type == 0) type = dbOpenDynaset;
         sql::Translation t = db->translate(source);
         for (const QString& before : t.before) exec(h, before);
+        if (t.crosstab) {
+            // Read-only rows that the engine pivots, as Jet's crosstabs are.
+            PivotTable table = pivotCrosstab(*db, t);
+            r->fields = table.fields;
+            r->crosstab_ = std::make_shared<const sql::Translation>(std::move(t));
+            r->keyset_->materialized = true;
+            r->keyset_->rows = std::move(table.rows);
+            for (qint64 i = 0; i < qint64(r->keyset_->rows.size()); ++i) r->keyset_->keys.push_back(i);
+            r->type = type;
+            r->updatable = false;
+            r->pos_ = r->count() > 0 ? 0 : -1;
+            return r;
+        }
         r->querySql_ = t.sql;
         Statement probe(h, t.sql);
         QString schema, table;
@@ -309,12 +336,10 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
             for (const QString& rowid : {quoteId(r->table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
                 QString keyset = withSelectList(t.sql, withList ? rowid + ", " + parts->list : rowid);
                 if (keyset.isEmpty()) break;
-                try {
-                    Statement check(h, keyset);
+                // A form of the row id that does not fit the statement: the next one is tried.
+                if (Statement::compiles(h, keyset)) {
                     r->keysetSql_ = keyset;
                     break;
-                } catch (const JetError&) {
-                    // This form of the row id does not fit the statement; the next one is tried.
                 }
             }
         } else if (simpleShape(t.sql)) r->keyOnFirstTable(t.sql);
@@ -339,39 +364,55 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
 }
 
 void RecordsetImpl::keyOnFirstTable(const QString& sql) {
-    std::optional<Clauses> parts = clausesOf(sql);
-    if (!parts || aggregates(parts->list)) return;
-    std::optional<Source> first = firstSource(parts->from);
-    if (!first) return;
+    keySql_ = sql;
+    keyCandidate_ = 0;
+    keyOnTable();
+}
+
+bool RecordsetImpl::keyOnTable() {
+    keysetSql_.clear();
+    rowSql_.clear();
+    findSql_.clear();
+    std::optional<Clauses> parts = clausesOf(keySql_);
+    if (!parts || aggregates(parts->list)) return false;
+    const std::vector<Source> sources = sourcesOf(parts->from);
+    if (keyCandidate_ >= sources.size()) return false;
+    const Source* first = &sources[keyCandidate_];
     auto catalog = db->catalogFor(first->schema);
     TablePtr base = catalog ? catalog->table(first->table) : nullptr;
-    if (!base) return;
+    if (!base) return false;
     const QString key = quoteId(first->alias) + ".rowid";
     const QString rest = parts->from + (parts->where.isEmpty() ? QString() : " WHERE " + parts->where) + ' ' + parts->tail;
-    // The key alone spares reading the rows; an ORDER BY on a name of the list needs the list too.
-    QStringList lists{key, key + ", " + parts->list};
-    if (sortsByListName(fields, parts->tail)) lists.removeFirst();
-    for (const QString& list : lists) {
-        try {
-            QString keyset = "SELECT " + list + ' ' + rest;
-            Statement check(db->db(), keyset);
-            keysetSql_ = keyset;
-            break;
-        } catch (const JetError&) {
-            // The next form is tried; without one the rows are read in full.
+    // The keys alone spare reading the rows; an ORDER BY on a name of the list needs the list too.
+    const bool withList = sortsByListName(fields, parts->tail);
+    const auto keysetOf = [&](const QString& keys) -> QString {
+        // The next form is tried; without one the rows are read in full.
+        for (const QString& list : {keys, keys + ", " + parts->list}) {
+            if (withList && list == keys) continue;
+            const QString keyset = "SELECT " + list + ' ' + rest;
+            if (Statement::compiles(db->db(), keyset)) return keyset;
         }
-    }
-    if (keysetSql_.isEmpty()) return;
-    // SQLite decides which columns an index covers before it drops such a join,
-    // so the join would cost a row read per key; without it the index covers the keys.
-    if (keysetSql_.startsWith("SELECT " + key + ' ') && readsFirstTableOnly(db->db(), keysetSql_, *first)) {
+        return {};
+    };
+    keysetSql_ = keysetOf(key);
+    keyColumns_ = 1;
+    if (keysetSql_.isEmpty()) return false;
+    if (keyCandidate_ == 0 && keysetSql_.startsWith("SELECT " + key + ' ') && readsFirstTableOnly(db->db(), keysetSql_, *first)) {
+        // SQLite decides which columns an index covers before it drops such a join,
+        // so the join would cost a row read per key; without it the index covers the keys.
         const QString alone = "SELECT " + key + " FROM " + quoteId(first->schema) + '.' + quoteId(first->table) + " AS "
                               + quoteId(first->alias) + rest.mid(parts->from.size());
-        try {
-            Statement check(db->db(), alone);
-            keysetSql_ = alone;
-        } catch (const JetError&) {
-            // The statement with its join stays.
+        // Otherwise the statement with its join stays.
+        if (Statement::compiles(db->db(), alone)) keysetSql_ = alone;
+    } else if (keyCandidate_ == 0 && sources.size() > 1) {
+        // The keys of every table of the join in the same read: where the first table
+        // repeats, the next one that it shows once keys it without a second read.
+        QStringList keys;
+        for (const Source& s : sources) keys << quoteId(s.alias) + ".rowid";
+        const QString all = keysetOf(keys.join(", "));
+        if (!all.isEmpty()) {
+            keysetSql_ = all;
+            keyColumns_ = int(sources.size());
         }
     }
     table_ = base;
@@ -384,6 +425,8 @@ void RecordsetImpl::keyOnFirstTable(const QString& sql) {
     findSql_ = QStringList{"SELECT jet_key FROM (SELECT " + key + " AS jet_key, " + parts->list + ' ' + parts->from + where
                                + ") AS " + quoteId(first->alias) + " WHERE ",
                            "SELECT " + key + ' ' + parts->from + (where.isEmpty() ? " WHERE " : where + " AND ")};
+    base_ = quoteId(table_->schema) + '.' + quoteId(table_->storedName);
+    return true;
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
@@ -396,6 +439,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->pessimistic = pessimistic;
     r->fields = fields;
     r->source_ = source_;
+    r->keySql_ = keySql_;
+    r->keyCandidate_ = keyCandidate_;
+    r->keyColumns_ = keyColumns_;
     r->table_ = table_;
     r->base_ = base_;
     r->fetchColumns_ = fetchColumns_;
@@ -403,6 +449,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->querySql_ = querySql_;
     r->rowSql_ = rowSql_;
     r->findSql_ = findSql_;
+    r->crosstab_ = crosstab_;
     r->keyset_ = keyset_;
     r->index_ = index_;
     r->indexFields_ = indexFields_;
@@ -425,6 +472,11 @@ void RecordsetImpl::buildKeyset() {
     k.positionsValid = false;
     k.stale = false;
     k.unread = false;
+    if (crosstab_) {
+        k.rows = pivotAgain(*db, *crosstab_, fields);
+        for (qint64 i = 0; i < qint64(k.rows.size()); ++i) k.keys.push_back(i);
+        return;
+    }
     if (k.materialized) {
         Statement s(db->db(), querySql_);
         while (s.step()) {
@@ -452,6 +504,10 @@ void RecordsetImpl::buildKeyset() {
     readLease::beforeStatement(db->db(), h);
     int rc;
     bool keyed = true;
+    // The keys of the join's other tables, read beside the first's, and whether none is missing.
+    std::vector<std::vector<qint64>> further(size_t(keyColumns_ - 1));
+    std::vector<char> furtherKeyed(further.size(), 1);
+    for (auto& keys : further) keys.reserve(k.keys.capacity());
     {
         // The connection's mutex held once for the whole read instead of taken again by every call.
         sqlite3_mutex* mutex = sqlite3_db_mutex(db->db());
@@ -460,15 +516,37 @@ void RecordsetImpl::buildKeyset() {
         while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
             keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
             k.keys.push_back(sqlite3_column_int64(h, 0));
+            for (size_t c = 0; c < further.size(); ++c) {
+                furtherKeyed[c] &= sqlite3_column_type(h, int(c) + 1) != SQLITE_NULL;
+                further[c].push_back(sqlite3_column_int64(h, int(c) + 1));
+            }
         }
     }
     if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);
     if (!rowSql_.isEmpty() && !(keyed && distinctKeys(k.keys, largest))) {
-        // This join repeats or misses rows of its first table: they cannot be told apart by its key.
-        k.materialized = true;
+        // This join repeats or misses rows of this table: the next table of the join that it
+        // shows once keys it instead (the lines of a document list), else its rows are read.
+        // A row then stands for one of a later table: the fields written would not be the list's first.
         updatable = false;
-        rowSql_.clear();
         fetch_ = Statement();
+        for (size_t c = 0; c < further.size(); ++c) {
+            const std::vector<qint64>& keys = further[c];
+            const qint64 most = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
+            if (!furtherKeyed[c] || !distinctKeys(keys, most)) continue;
+            keyCandidate_ = c + 1;
+            if (!keyOnTable()) break;
+            k.keys = std::move(further[c]);
+            return;
+        }
+        if (further.empty()) {
+            ++keyCandidate_;
+            if (keyOnTable()) {
+                buildKeyset();
+                return;
+            }
+        }
+        k.materialized = true;
+        rowSql_.clear();
         buildKeyset();
     }
 }
@@ -485,6 +563,9 @@ void RecordsetImpl::readKeys() {
 qint64 RecordsetImpl::positionOf(qint64 key) {
     readKeys();
     Keyset& k = *keyset_;
+    // The current row and the first are asked for most: they need no map of all keys.
+    for (const qint64 p : {pos_, qint64(0)})
+        if (p >= 0 && p < qint64(k.keys.size()) && k.keys[size_t(p)] == key) return p;
     if (!k.positionsValid) {
         k.positions.clear();
         k.positions.reserve(k.keys.size());
@@ -602,6 +683,9 @@ void RecordsetImpl::moveTo(qint64 p) {
     if (editMode_ != dbEditNone) cancelUpdate();
     refreshIfStale();
     deleted_ = false;
+    // A record moved to is read afresh, also the one the recordset stood on:
+    // it shows what another recordset or workstation wrote meanwhile.
+    cacheValid_ = false;
     pos_ = p < 0 ? -1 : std::min(p, count());
 }
 
@@ -705,6 +789,7 @@ void RecordsetImpl::seek(const QString& comparison, const QVariantList& keys) {
     if (!found) return;
     deleted_ = false;
     pendingKey_ = key;
+    cacheValid_ = false;
 }
 
 void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
@@ -721,12 +806,9 @@ void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     else if (const std::optional<Clauses> condition = clausesOf(t.sql))
         for (const QString& head : findSql_) tries.append(head + '(' + condition->where + ')');
     for (const QString& attempt : tries) {
-        try {
-            Statement check(db->db(), attempt);
+        if (Statement::compiles(db->db(), attempt)) {
             sql = attempt;
             break;
-        } catch (const JetError&) {
-            // The next form is tried.
         }
     }
     if (sql.isEmpty()) raise(kNotSupported);
@@ -902,11 +984,31 @@ void RecordsetImpl::scan(const QList<int>& columns, const std::function<void(con
         return;
     }
     ScanCache klein(db->db());
-    Statement s(db->db(), querySql_.isEmpty() ? "SELECT " + fetchColumns_.join(", ") + " FROM " + base_ : querySql_);
+    Statement s(db->db(), scanSql(columns));
     while (s.step()) {
-        for (qsizetype i = 0; i < columns.size(); ++i) values[i] = s.value(columns[i], fields[columns[i]]->type);
+        for (qsizetype i = 0; i < columns.size(); ++i) values[i] = s.value(int(i), fields[columns[i]]->type);
         row(values);
     }
+}
+
+QString RecordsetImpl::scanSql(const QList<int>& columns) const {
+    QStringList list;
+    if (querySql_.isEmpty()) {
+        for (int c : columns) list << fetchColumns_[c];
+        return "SELECT " + (list.isEmpty() ? QStringLiteral("NULL") : list.join(", ")) + " FROM " + base_;
+    }
+    // Only the chosen columns of the statement as a subquery, which SQLite flattens: the other
+    // columns, sub-selects among them, are not computed, and an order does not change a sum.
+    QString body = querySql_;
+    if (const std::optional<Clauses> parts = clausesOf(querySql_); parts && parts->tail.startsWith("ORDER", Qt::CaseInsensitive)) {
+        const QList<Keyword> words = topLevelWords(parts->tail);
+        if (std::none_of(words.cbegin(), words.cend(), [](const Keyword& w) { return w.word == "LIMIT"; }))
+            body = "SELECT " + parts->list + ' ' + parts->from + (parts->where.isEmpty() ? QString() : " WHERE " + parts->where);
+    }
+    // The names SQLite gives the subquery's columns, a name that two tables share made distinct.
+    Statement names(db->db(), "SELECT * FROM (" + body + ")");
+    for (int c : columns) list << quoteId(names.columnName(c));
+    return "SELECT " + (list.isEmpty() ? QStringLiteral("NULL") : list.join(", ")) + " FROM (" + body + ") AS jet_scan";
 }
 
 void RecordsetImpl::requery() {

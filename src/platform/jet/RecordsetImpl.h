@@ -6,6 +6,7 @@
 
 #include "platform/jet/Catalog.h"
 #include "platform/jet/Sqlite.h"
+#include "platform/jet/sql/JetSql.h"
 
 #include <QHash>
 #include <QVariant>
@@ -98,13 +99,20 @@ private:
     void buildKeyset();
     // Keys a query whose rows stand for rows of its first table (a join, computed columns).
     void keyOnFirstTable(const QString& sql);
+    // Keys it on table keyCandidate_ of its FROM clause; false when that table cannot key it.
+    bool keyOnTable();
     // Locks the record for this recordset's session; JetError 3260 when another holds it.
     void lock(qint64 key);
     void releaseLock();
     QString lockName() const;
     void writeChanges(sqlite3* h, const QStringList& columns, const QList<int>& indexes);
+    // The statement a scan of these columns runs: it reads them alone, in the order given.
+    QString scanSql(const QList<int>& columns) const;
 
     QString source_;
+    QString keySql_;        // the translated statement a join is keyed from
+    std::size_t keyCandidate_ = 0; // the table of its FROM clause that keys it
+    int keyColumns_ = 1;    // the keys the keyset statement gives: the first table's, or every table's of a join
     TablePtr table_;        // base table when rows map onto one table
     QString base_;          // qualified SQLite name of the base table
     QStringList fetchColumns_;
@@ -112,6 +120,7 @@ private:
     QString querySql_;      // the translated statement of a query: read in full when materialized, and by scan
     QString rowSql_;        // keyed on the first table of several: one row by its key
     QStringList findSql_;   // keyed on the first table of several: its keys of the rows a condition names
+    std::shared_ptr<const sql::Translation> crosstab_;  // a crosstab's statement, pivoted again by a requery
     std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
     Statement fetch_;
     QHash<QString, std::shared_ptr<Statement>> seeks_;

@@ -7,6 +7,7 @@
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/LockFile.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
 
@@ -134,8 +135,9 @@ bool reachableRowids(sqlite3* db, const QString& table, std::set<qint64>& rowids
         try {
             while (scan.step()) rowids.insert(after = scan.int64(0));
             return whole;
-        } catch (const JetError&) {
+        } catch (const JetError& fehler) {
             // Damage behind `after`: go on where a seek reads again.
+            logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         }
         auto resume = pastDamage(probe, after);
         if (!resume) return false;
@@ -157,8 +159,9 @@ void indexedRowids(sqlite3* db, const QString& name, std::set<qint64>& rowids) {
         try {
             Statement scan(db, QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2").arg(quoteId(name), quoteId(index)));
             while (scan.step()) rowids.insert(scan.int64(0));
-        } catch (const JetError&) {
+        } catch (const JetError& fehler) {
             // A damaged index adds what it listed before the damage.
+            logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         }
     }
 }
@@ -170,8 +173,9 @@ QStringList columnsOf(sqlite3* db, const QString& schema, const QString& table) 
         s.bindText(1, table);
         s.bindText(2, schema);
         while (s.step()) columns.append(s.text(0));
-    } catch (const JetError&) {
+    } catch (const JetError& fehler) {
         // A definition that no longer parses has no columns: the table is mended or counted unreadable.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
     }
     return columns;
 }
@@ -202,8 +206,9 @@ RepairReport::Table copyRows(sqlite3* db, const QString& name) {
             Statement count(db, QStringLiteral("SELECT count(*) FROM main.%1").arg(quoteId(name)));
             count.step();
             rows.lost = std::max<qint64>(0, count.int64(0) - rows.saved);
-        } catch (const JetError&) {
+        } catch (const JetError& fehler) {
             // Counted through a damaged index: the rows read whole, none is known to be lost.
+            logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         }
         return rows;
     }
@@ -243,8 +248,9 @@ QList<SchemaEntry> schemaOf(sqlite3* db) {
         entry.bindInt64(1, rowid);
         try {
             if (entry.step() && !entry.isNull(2)) entries.append({entry.text(0), entry.text(1), entry.text(2), rowid});
-        } catch (const JetError&) {
+        } catch (const JetError& fehler) {
             // An entry that cannot be read is lost with its object.
+            logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         }
     }
     return entries;
@@ -270,8 +276,9 @@ bool mendTableEntries(sqlite3* db, const QList<SchemaEntry>& entries) {
             mend.bindInt64(2, e.rowid);
             mend.step();
             mended = true;
-        } catch (const JetError&) {
+        } catch (const JetError& fehler) {
             // The entry's page cannot be written either: the table is lost.
+            logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         }
     }
     return mended;
@@ -337,8 +344,9 @@ RepairReport recover(const QString& path, const QString& fresh) {
         auto rescued = std::make_shared<Catalog>(db, "rescue", true);
         rescued->load();
         rescued->restoreDerived();
-    } catch (const JetError&) {
+    } catch (const JetError& fehler) {
         // A damaged catalogue cannot add what was lost; the definitions made again above stand.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
     }
     exec(db, "DETACH DATABASE rescue");
     return report;

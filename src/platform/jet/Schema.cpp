@@ -3,6 +3,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/RecordsetImpl.h"
 #include "platform/jet/SchemaAccess.h"
+#include "platform/jet/Sqlite.h"
 
 namespace zarfin::jet {
 
@@ -89,6 +90,7 @@ void Field::setRequired(bool on) { changeField(d_, [&](FieldData& f) { f.require
 bool Field::AllowZeroLength() const { return d_->allowZeroLength; }
 void Field::setAllowZeroLength(bool on) { changeField(d_, [&](FieldData& f) { f.allowZeroLength = on; }); }
 QString Field::DefaultValue() const { return d_->defaultValue; }
+QVariant Field::NewRowValue() const { return detail::defaultValue(d_->defaultValue, d_->type); }
 void Field::setDefaultValue(const QString& v) { changeField(d_, [&](FieldData& f) { f.defaultValue = v; }); }
 QString Field::ForeignName() const { return d_->foreignName; }
 void Field::setForeignName(const QString& name) { d_->foreignName = name; }
@@ -173,6 +175,16 @@ void TableDef::setConnect(const QString& c) { changeTable(d_, [&](TableData& t) 
 QString TableDef::SourceTableName() const { return d_->sourceTable; }
 void TableDef::setSourceTableName(const QString& n) { changeTable(d_, [&](TableData& t) { t.sourceTable = n; }); }
 bool TableDef::isAppended() const { return catalogOf(d_) != nullptr; }
+QDateTime TableDef::LastUpdated() const { return isAppended() ? d_->lastUpdated : QDateTime(); }
+qint64 TableDef::RecordCount() const {
+    auto c = catalogOf(d_);
+    if (!c) return 0;
+    // A count reads every page of the smallest index once; a small cache keeps it from filling the large one.
+    ScanCache klein(c->db());
+    Statement count(c->db(), QStringLiteral("SELECT count(*) FROM %1.%2").arg(quoteId(d_->schema), quoteId(d_->storedName)));
+    count.step();
+    return count.int64(0);
+}
 
 Collection<Field> TableDef::Fields() const {
     auto d = d_;

@@ -5,6 +5,7 @@
 
 #include "platform/jet/Constants.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -91,6 +92,9 @@ public:
     void setAllowZeroLength(bool allow);
     QString DefaultValue() const;
     void setDefaultValue(const QString& value);
+    // What a new row holds in the field when nothing is written into it: the
+    // default value evaluated now, False for a Boolean without one, else Null.
+    QVariant NewRowValue() const;
     QString ForeignName() const;        // relation fields
     void setForeignName(const QString& name);
     QString SourceTable() const;        // recordset fields: the table and field a column comes from
@@ -147,6 +151,12 @@ public:
     Field CreateField(const QString& name, int type = dbText, long size = 0) const;
     Index CreateIndex(const QString& name) const;
     bool isAppended() const;
+    // When the table's design last changed (made, fields, indexes, name, attributes);
+    // invalid for a table the engine did not make and for one not yet appended.
+    QDateTime LastUpdated() const;
+    // The exact number of rows (an attached table counts its file's rows); 0 while
+    // the table is not appended.
+    qint64 RecordCount() const;
 
 private:
     friend struct FieldAccess;

@@ -40,6 +40,14 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
     }
 }
 
+bool Statement::compiles(sqlite3* db, const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK;
+}
+
 Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& o) noexcept {
@@ -273,26 +281,89 @@ QString isoDateTime(const QVariant& v, bool* ok) {
     return s;
 }
 
-QString defaultSql(const QString& jetDefault, int jetType, bool* constant) {
-    if (constant) *constant = true;
+namespace {
+
+// A Jet default expression read once, for the SQL that stores it and for the value it gives now.
+struct ParsedDefault {
+    enum Kind { None, Boolean, Clock, Number, Text } kind = None;
+    bool boolean = false;
+    QString clock;  // "now()", "date()" or "time()"
+    double number = 0;
+    QString text;
+};
+
+ParsedDefault parseDefault(const QString& jetDefault, int jetType) {
+    ParsedDefault p;
     QString d = jetDefault.trimmed();
     if (d.startsWith('=')) d = d.mid(1).trimmed();
-    if (d.isEmpty()) return jetType == dbBoolean ? QStringLiteral("0") : QString();
-    QString lower = d.toLower();
-    if (lower == "true" || lower == "yes" || lower == "ja" || lower == "wahr") return QStringLiteral("-1");
-    if (lower == "false" || lower == "no" || lower == "nein" || lower == "falsch") return QStringLiteral("0");
-    if (lower == "now()" || lower == "date()" || lower == "time()") {
-        if (constant) *constant = false;
-        const char* f = lower == "now()" ? "%Y-%m-%d %H:%M:%S" : lower == "date()" ? "%Y-%m-%d 00:00:00" : "1899-12-30 %H:%M:%S";
-        return QStringLiteral("(strftime('%1','now','localtime'))").arg(QString::fromLatin1(f));
+    if (d.isEmpty()) {
+        if (jetType == dbBoolean) p.kind = ParsedDefault::Boolean;
+        return p;
     }
-    if (d.size() >= 2 && (d.front() == '"' || d.front() == '\'') && d.back() == d.front())
-        return quoteText(d.mid(1, d.size() - 2));
+    const QString lower = d.toLower();
+    if (lower == "true" || lower == "yes" || lower == "ja" || lower == "wahr" || lower == "false" || lower == "no" ||
+        lower == "nein" || lower == "falsch") {
+        p.kind = ParsedDefault::Boolean;
+        p.boolean = lower == "true" || lower == "yes" || lower == "ja" || lower == "wahr";
+        return p;
+    }
+    if (lower == "now()" || lower == "date()" || lower == "time()") {
+        p.kind = ParsedDefault::Clock;
+        p.clock = lower;
+        return p;
+    }
+    p.kind = ParsedDefault::Text;
+    if (d.size() >= 2 && (d.front() == '"' || d.front() == '\'') && d.back() == d.front()) {
+        p.text = d.mid(1, d.size() - 2);
+        return p;
+    }
+    p.text = d;
     bool numeric = false;
     double n = d.toDouble(&numeric);
     if (!numeric) n = QLocale(QLocale::German).toDouble(d, &numeric);
-    if (numeric && jetType != dbText && jetType != dbMemo) return QString::number(n, 'g', 17);
-    return quoteText(d);
+    if (numeric && jetType != dbText && jetType != dbMemo) {
+        p.kind = ParsedDefault::Number;
+        p.number = n;
+    }
+    return p;
+}
+
+} // namespace
+
+QString defaultSql(const QString& jetDefault, int jetType, bool* constant) {
+    if (constant) *constant = true;
+    const ParsedDefault p = parseDefault(jetDefault, jetType);
+    switch (p.kind) {
+    case ParsedDefault::None: return {};
+    case ParsedDefault::Boolean: return p.boolean ? QStringLiteral("-1") : QStringLiteral("0");
+    case ParsedDefault::Clock: {
+        if (constant) *constant = false;
+        const char* f = p.clock == "now()" ? "%Y-%m-%d %H:%M:%S" : p.clock == "date()" ? "%Y-%m-%d 00:00:00" : "1899-12-30 %H:%M:%S";
+        return QStringLiteral("(strftime('%1','now','localtime'))").arg(QString::fromLatin1(f));
+    }
+    case ParsedDefault::Number: return QString::number(p.number, 'g', 17);
+    case ParsedDefault::Text: return quoteText(p.text);
+    }
+    return {};
+}
+
+QVariant defaultValue(const QString& jetDefault, int jetType) {
+    const ParsedDefault p = parseDefault(jetDefault, jetType);
+    switch (p.kind) {
+    case ParsedDefault::None: return {};
+    case ParsedDefault::Boolean: return p.boolean;
+    case ParsedDefault::Clock: {
+        const QDateTime now = QDateTime::currentDateTime();
+        if (p.clock == "date()") return QDateTime(now.date(), QTime(0, 0));
+        if (p.clock == "time()") return QDateTime(QDate(1899, 12, 30), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    }
+    case ParsedDefault::Number:
+        if (jetType == dbByte || jetType == dbInteger || jetType == dbLong) return int(p.number);
+        return p.number;
+    case ParsedDefault::Text: return p.text;
+    }
+    return {};
 }
 
 } // namespace zarfin::jet::detail

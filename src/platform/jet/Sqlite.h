@@ -46,6 +46,10 @@ public:
     Statement& operator=(const Statement&) = delete;
     ~Statement();
 
+    // Whether the statement compiles on db; probes of several forms ask this
+    // instead of catching the failure of each.
+    static bool compiles(sqlite3* db, const QString& sql);
+
     bool valid() const { return stmt_ != nullptr; }
     sqlite3_stmt* handle() const { return stmt_; }
     // Steps once: true while a row is there; throws on failure.
@@ -82,5 +86,8 @@ QString isoDateTime(const QVariant& value, bool* ok = nullptr);
 // SQL for a Jet default value expression ("0", "\"DM\"", "Now()", "Ja"); empty when none.
 // *constant tells whether ALTER TABLE ADD COLUMN may carry it.
 QString defaultSql(const QString& jetDefault, int jetType, bool* constant = nullptr);
+// The value that expression gives a new row now, as a recordset reads it back
+// (Date() today at midnight, a Boolean without default False); Null when none.
+QVariant defaultValue(const QString& jetDefault, int jetType);
 
 } // namespace zarfin::jet::detail

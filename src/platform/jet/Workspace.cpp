@@ -4,7 +4,9 @@
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <exception>
 
 namespace zarfin::jet {
@@ -41,12 +43,17 @@ Database Workspace::CreateDatabase(const QString& path, const QString&, int opti
     return OpenDatabase(path);
 }
 
-void Workspace::BeginTrans() {
+void Workspace::BeginTrans(bool write) {
     const int level = d_->level + 1;
     QList<std::shared_ptr<DatabaseImpl>> begun;
+    // One write lock per file: a second connection to a file that the first
+    // one locked would only wait for its own workspace.
+    QSet<QString> locked;
     try {
         for (const auto& db : d_->open()) {
-            db->beginTransaction(level);
+            const QString file = QFileInfo(db->path()).canonicalFilePath();
+            db->beginTransaction(level, write && !locked.contains(file));
+            locked.insert(file);
             begun.append(db);
         }
     } catch (...) {

@@ -18,7 +18,10 @@ public:
     Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false, const QString& connect = {});
     // A new empty database (options dbVersion30 etc. set the version text), opened shared.
     Database CreateDatabase(const QString& path, const QString& locale = {}, int options = 0);
-    void BeginTrans();
+    // `write`: the transaction will write, so each file's write lock is taken
+    // before anything is read (waiting for another session's commit), not
+    // when the first write comes, which SQLite may refuse after a read.
+    void BeginTrans(bool write = false);
     void CommitTrans();
     void Rollback();
     int TransactionLevel() const;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <mutex>
 
 namespace zarfin::errorlog {
@@ -51,13 +52,16 @@ QString oldFileName() {
 QString line(const Entry& entry) {
     QString text = entry.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\t' + entry.step + u'\t' +
+    const QString level = entry.level == Level::Note ? QStringLiteral("Hinweis") : QStringLiteral("Fehler");
+    return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\t' + level + u'\t' + entry.step + u'\t' +
            QString::number(entry.number) + u'\t' + text.trimmed();
 }
 
-void record(const QString& step, int number, const QString& text) noexcept {
+namespace {
+
+void add(Level level, const QString& step, int number, const QString& text) noexcept {
     try {
-        const Entry entry{QDateTime::currentDateTime(), step, number, text};
+        const Entry entry{QDateTime::currentDateTime(), step, number, text, level};
         std::function<QString()> source;
         {
             const std::lock_guard lock(guard());
@@ -71,8 +75,20 @@ void record(const QString& step, int number, const QString& text) noexcept {
         const std::lock_guard lock(guard());
         appendToFile(folder, (line(entry) + u'\n').toUtf8());
     } catch (...) {
-        // The log must never cost the work of the step that reports to it.
+        // The log must never cost the work of the step that reports to it;
+        // the console is the last place left to say so.
+        std::fputs("Fehlerprotokoll: ein Eintrag ging verloren\n", stderr);
     }
+}
+
+} // namespace
+
+void record(const QString& step, int number, const QString& text) noexcept {
+    add(Level::Error, step, number, text);
+}
+
+void note(const QString& step, int number, const QString& text) noexcept {
+    add(Level::Note, step, number, text);
 }
 
 void setFolder(std::function<QString()> folder) {

@@ -1,8 +1,10 @@
 // The program's one error log: every error that a step passes over on purpose
 // is recorded here with the step, the error number (Jet's, or 0) and the text.
-// Entries are kept in memory and appended to "Fehlerprotokoll.txt" (UTF-8, one
-// line each) in the workstation's folder; at 1 MiB the file becomes
-// "Fehlerprotokoll.1.txt" and a new one starts. Recording never throws.
+// An error the program ignores by design (an optional table missing, a value a
+// lookup cannot read) is a note, the lower level. Entries are kept in memory
+// and appended to "Fehlerprotokoll.txt" (UTF-8, one line each) in the
+// workstation's folder; at 1 MiB the file becomes "Fehlerprotokoll.1.txt" and a
+// new one starts. Recording never throws.
 #pragma once
 
 #include "platform/system/SharedState.h"
@@ -14,11 +16,14 @@
 
 namespace zarfin::errorlog {
 
+enum class Level { Error, Note };
+
 struct Entry {
     QDateTime time;
     QString step;
     int number = 0;
     QString text;
+    Level level = Level::Error;
 };
 
 inline constexpr qint64 MaxFileSize = 1024 * 1024;
@@ -28,6 +33,8 @@ QString oldFileName();                          // "Fehlerprotokoll.1.txt"
 
 // Records one error: in memory, and in the file when a folder is set.
 void record(const QString& step, int number, const QString& text) noexcept;
+// Records an error that the step ignores by design, at the lower level.
+void note(const QString& step, int number, const QString& text) noexcept;
 
 // The folder the file goes to, asked at each entry (the workstation's folder
 // may move while the program runs); none or an empty one keeps the log in
@@ -45,8 +52,8 @@ inline void resetState() {
 }
 inline const bool stateRegistered = system::registerStateReset(resetState);
 
-// One line of the file, without the line end: time, step, number and text,
-// line breaks of the text turned into blanks.
+// One line of the file, without the line end: time, level ("Fehler" or
+// "Hinweis"), step, number and text, line breaks of the text turned into blanks.
 QString line(const Entry& entry);
 
 } // namespace zarfin::errorlog

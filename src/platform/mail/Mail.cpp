@@ -37,6 +37,32 @@ struct CurlLöschen {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// The German reason for libcurl's result; its own text becomes the detail.
+QString versandFehler(CURLcode code, const QString& server) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "Der SMTP-Server " + server + " wurde nicht gefunden. Bitte prüfen Sie den Servernamen.";
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        return "Zum SMTP-Server " + server + " kam keine Verbindung zustande. Bitte prüfen Sie Server und Port.";
+    case CURLE_LOGIN_DENIED:
+        return "Der SMTP-Server " + server + " hat die Anmeldung abgelehnt. Bitte prüfen Sie Benutzer und Kennwort.";
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return "Die verschlüsselte Verbindung zum SMTP-Server " + server + " kam nicht zustande.";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return "Die Verbindung zum SMTP-Server " + server + " brach ab.";
+    case CURLE_READ_ERROR:
+        return QStringLiteral("Ein Dateianhang konnte nicht gelesen werden.");
+    default:
+        return "Der SMTP-Server " + server + " hat die E-Mail nicht angenommen.";
+    }
+}
+
 } // namespace
 
 QStringList splitAddresses(const QString& text) {
@@ -48,15 +74,16 @@ QStringList splitAddresses(const QString& text) {
     return adressen;
 }
 
-QString sendSmtp(const Account& account, const Message& message) {
+Ergebnis sendSmtp(const Account& account, const Message& message) {
     if (account.server.trimmed().isEmpty())
-        return QStringLiteral("Es ist kein SMTP-Server für den E-Mail-Versand eingetragen.");
-    if (message.to.isEmpty() && message.bcc.isEmpty()) return QStringLiteral("Die E-Mail hat keinen Empfänger.");
+        return Ergebnis::fehlgeschlagen(QStringLiteral("Es ist kein SMTP-Server für den E-Mail-Versand eingetragen."));
+    if (message.to.isEmpty() && message.cc.isEmpty() && message.bcc.isEmpty())
+        return Ergebnis::fehlgeschlagen(QStringLiteral("Die E-Mail hat keinen Empfänger."));
     for (const QString& a : message.attachments)
-        if (!QFileInfo(a).isFile()) return "Der Dateianhang " + a + " wurde nicht gefunden.";
+        if (!QFileInfo(a).isFile()) return Ergebnis::fehlgeschlagen("Der Dateianhang " + a + " wurde nicht gefunden.");
 
     std::unique_ptr<CURL, CurlLöschen> curl(curl_easy_init());
-    if (!curl) return QStringLiteral("Der E-Mail-Versand konnte nicht gestartet werden.");
+    if (!curl) return Ergebnis::fehlgeschlagen(QStringLiteral("Der E-Mail-Versand konnte nicht gestartet werden."));
     CURL* c = curl.get();
     const bool sofortTls = account.tls && account.port == 465;
     const QByteArray url =
@@ -74,7 +101,7 @@ QString sendSmtp(const Account& account, const Message& message) {
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, absender.constData());
 
     std::unique_ptr<curl_slist, CurlLöschen> empfänger;
-    for (const QString& a : message.to + message.bcc)
+    for (const QString& a : message.to + message.cc + message.bcc)
         empfänger.reset(curl_slist_append(empfänger.release(), ("<" + a.toUtf8() + ">").constData()));
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, empfänger.get());
 
@@ -83,6 +110,7 @@ QString sendSmtp(const Account& account, const Message& message) {
     zeile("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
     zeile("From: " + absender);
     if (!message.to.isEmpty()) zeile("To: " + message.to.join(", ").toUtf8());
+    if (!message.cc.isEmpty()) zeile("Cc: " + message.cc.join(", ").toUtf8());
     zeile("Subject: " + kopfText(message.subject));
     zeile("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@zarfin>");
     zeile("MIME-Version: 1.0");
@@ -106,9 +134,9 @@ QString sendSmtp(const Account& account, const Message& message) {
     char fehler[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehler);
     const CURLcode r = curl_easy_perform(c);
-    if (r == CURLE_OK) return {};
-    return "Der SMTP-Server " + account.server + " hat die E-Mail nicht angenommen: " +
-           QString::fromUtf8(fehler[0] ? fehler : curl_easy_strerror(r));
+    if (r == CURLE_OK) return Ergebnis::erledigt();
+    return Ergebnis::fehlgeschlagen(versandFehler(r, account.server.trimmed()),
+                                    QString::fromUtf8(fehler[0] ? fehler : curl_easy_strerror(r)));
 }
 
 } // namespace zarfin::mail

@@ -1,7 +1,10 @@
 // Sending a message with attachments through an SMTP server (libcurl): plain
 // or STARTTLS on any port, TLS from the start on port 465, login when a user
-// is given. Bcc recipients get the message without a header naming them.
+// is given. Copies are named in the header; Bcc recipients get the message
+// without a header naming them.
 #pragma once
+
+#include "platform/log/Ergebnis.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,13 +21,13 @@ struct Account {
 };
 
 struct Message {
-    QStringList to, bcc;
+    QStringList to, cc, bcc;
     QString subject, body;
     QStringList attachments;   // file paths
 };
 
-// Empty on success, else the German reason.
-QString sendSmtp(const Account& account, const Message& message);
+// Done, or failed with a German reason and libcurl's text as detail.
+Ergebnis sendSmtp(const Account& account, const Message& message);
 
 // A recipient text as the program keeps it: addresses separated by ";" or ",".
 QStringList splitAddresses(const QString& text);

@@ -88,6 +88,15 @@ std::optional<Value> DefinitionScope::lookup(const QString& name) const {
 
 namespace {
 
+// A name as expressions can write it: every character that cannot stand in a
+// name (a blank, a line break of a two-line column caption) becomes "_".
+QString ausdrucksName(const QString& name) {
+    QString ergebnis = name;
+    for (QChar& c : ergebnis)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'.' && c != u'@' && c != u'$') c = u'_';
+    return ergebnis;
+}
+
 struct Job;
 
 class JobScope final : public Scope {
@@ -126,11 +135,13 @@ struct Job {
     QMap<QString, QString> exportParameters;
     QList<DocumentEnd> documents;
     mail::Account mailAccount;
+    Ergebnis exportFailure = Ergebnis::erledigt();
     QWidget* owner = nullptr;
     QHash<long, QString> rtfObjects;
     long nextRtf = 0;
 
-    void define(const QString& name, const QString& content, long type, bool field) {
+    void define(const QString& definiert, const QString& content, long type, bool field) {
+        const QString name = ausdrucksName(definiert);
         Value v = typ::istBild(type) ? Value::ofPicture(content.toLong()) : Value::fromDefinition(content, type);
         (field ? fields : variables).insert(name, std::move(v));
         const auto it = definitionIndex.constFind(name);
@@ -244,7 +255,7 @@ QList<ExportTeil> exportTeile(const Job& j, const RenderedPages& pages, const QS
     return teile;
 }
 
-int mailSenden(const Job& j, const QStringList& dateien) {
+int mailSenden(Job& j, const QStringList& dateien) {
     const auto& par = j.exportParameters;
     mail::Message m;
     m.to = mail::splitAddresses(par.value("Export.Mail.To"));
@@ -254,11 +265,12 @@ int mailSenden(const Job& j, const QStringList& dateien) {
     m.attachments = dateien;
     for (const QString& a : par.value("Export.Mail.AttachmentList").split('\t', Qt::SkipEmptyParts))
         m.attachments << a;
-    const QString fehler = mail::sendSmtp(j.mailAccount, m);
-    if (fehler.isEmpty()) return result::Ok;
-    dialogs::message("Die E-Mail konnte nicht gesendet werden.\r\r" + fehler + "\r\rDie exportierte Datei liegt unter:\r" +
-                     dateien.join("\r"));
-    return result::Abbruch;   // reported here already
+    const Ergebnis versand = mail::sendSmtp(j.mailAccount, m);
+    if (versand.istErledigt()) return result::Ok;
+    j.exportFailure = Ergebnis::fehlgeschlagen("Die E-Mail konnte nicht gesendet werden. " + versand.grund() +
+                                                   "\n\nDie exportierte Datei liegt unter:\n" + dateien.join("\n"),
+                                               versand.detail());
+    return result::ExportFehlgeschlagen;
 }
 
 int exportieren(Job& j, const RenderedPages& pages) {
@@ -288,10 +300,10 @@ int exportieren(Job& j, const RenderedPages& pages) {
             if (!t.xml.isEmpty() && pdfaPart(eigenschaften.conformance) != 3) eigenschaften.conformance = "pdfa3b";
             if (!writePdf(t.seiten, t.pfad, PdfInfo{eigenschaften.title, pdfaPart(eigenschaften.conformance) > 0}))
                 return result::Export;
-            QString fehler;
-            if (!finishPdf(t.pfad, eigenschaften, fehler)) {
-                dialogs::message(fehler);
-                return result::Abbruch;   // reported here already
+            const Ergebnis fertig = finishPdf(t.pfad, eigenschaften);
+            if (!fertig.istErledigt()) {
+                j.exportFailure = fertig;
+                return result::ExportFehlgeschlagen;
             }
         }
         dateien << t.pfad;
@@ -303,7 +315,12 @@ int exportieren(Job& j, const RenderedPages& pages) {
         const QString archiv = QDir(zipOrdner).filePath(zipDatei);
         QList<zip::ZipSource> quellen;
         for (const QString& d : dateien) quellen << zip::ZipSource{d, QFileInfo(d).fileName()};
-        if (!zip::createZip(archiv, quellen).ok()) return result::Export;
+        if (const zip::ZipStatus gepackt = zip::createZip(archiv, quellen); !gepackt.ok()) {
+            j.exportFailure = Ergebnis::fehlgeschlagen("Das ZIP-Archiv " + archiv + " konnte nicht geschrieben werden." +
+                                                           "\n\nDie exportierte Datei liegt unter:\n" + dateien.join("\n"),
+                                                       gepackt.message);
+            return result::ExportFehlgeschlagen;
+        }
         for (const QString& d : dateien) QFile::remove(d);
         dateien = {archiv};
     }
@@ -400,7 +417,7 @@ int LlDefineFieldExtHandleA(long job, const QString& name, long handle, long typ
 int LlPrintIsVariableUsedA(long job, const QString& name) {
     Job* j = jobOf(job);
     if (!j || !j->builder) return result::KeinDruck;
-    return j->builder->usedNames().contains(name) ? 1 : 0;
+    return j->builder->usedNames().contains(ausdrucksName(name)) ? 1 : 0;
 }
 
 int LlPrintIsFieldUsedA(long job, const QString& name) { return LlPrintIsVariableUsedA(job, name); }
@@ -503,6 +520,11 @@ void setMailAccount(long job, const mail::Account& account) {
     if (Job* j = jobOf(job)) j->mailAccount = account;
 }
 
+Ergebnis exportFailure(long job) {
+    const Job* j = jobOf(job);
+    return j ? j->exportFailure : Ergebnis::erledigt();
+}
+
 int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text) {
     Job* j = jobOf(job);
     if (!j || !j->builder) return result::KeinDruck;
@@ -560,6 +582,7 @@ int LlPrintResetProjectState(long job) {
 int LlPrintEnd(long job, int) {
     Job* j = jobOf(job);
     if (!j || !j->builder) return 0;
+    j->exportFailure = Ergebnis::erledigt();
     RenderedPages seiten = j->builder->finish();
     if (j->print.lastPage > 0 && seiten.pages.size() > j->print.lastPage) seiten.pages.resize(j->print.lastPage);
     int ergebnis = 0;
@@ -574,6 +597,15 @@ int LlPrintEnd(long job, int) {
     engineUi().progressEnd();
     j->builder.reset();
     return ergebnis;
+}
+
+int LlPrintAbort(long job) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return 0;
+    engineUi().progressEnd();
+    j->builder.reset();
+    j->documents.clear();
+    return 0;
 }
 
 int LlPreviewDisplayA(long job, const QString& file, const QString& path, QWidget* owner) {

@@ -6,6 +6,7 @@
 // cancelled, -22 project missing, -24 project unreadable, -28 no table.
 #pragma once
 
+#include "platform/log/Ergebnis.h"
 #include "platform/mail/Mail.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Pages.h"
@@ -34,6 +35,8 @@ constexpr int KeineTabelle = -28;
 constexpr int Export = -13;
 constexpr int Drucker = -11;
 constexpr int Temporärdatei = -46;
+// The export's PDF finishing, ZIP archive or mail failed; `exportFailure` of the job says why.
+constexpr int ExportFehlgeschlagen = -1000;
 } // namespace result
 
 // One definition as the designer lists it.
@@ -118,6 +121,9 @@ int LlPrintSetOptionStringA(long job, int option, const QString& value);
 int LlXSetParameterA(long job, int extensionType, const QString& format, const QString& name, const QString& value);
 // The SMTP account through which an export with "Export.SendAsMail" goes out.
 void setMailAccount(long job, const mail::Account& account);
+// Why the last LlPrintEnd of the job gave result::ExportFehlgeschlagen: a German
+// reason with the library's text as detail.
+Ergebnis exportFailure(long job);
 int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text);
 int LlPrintGetSortOrderA(long job, QString& buffer);
 int LlPrintGetCurrentPage(long job);
@@ -127,6 +133,8 @@ int LlPrintFields(long job);
 int LlPrintFieldsEnd(long job);
 int LlPrintResetProjectState(long job);
 int LlPrintEnd(long job, int pages);
+// Ends the print without any output: nothing is printed, exported or previewed.
+int LlPrintAbort(long job);
 int LlPreviewDisplayA(long job, const QString& file, const QString& path, QWidget* owner);
 int LlPreviewDeleteFilesA(long job, const QString& file, const QString& path);
 

@@ -152,16 +152,14 @@ int pdfaPart(const QString& conformance) {
     return teil >= 1 && teil <= 3 && (l == 'a' || l == 'b' || l == 'u') && !(teil == 1 && l == 'u') ? teil : 0;
 }
 
-bool finishPdf(const QString& path, const PdfProperties& p, QString& error) {
+Ergebnis finishPdf(const QString& path, const PdfProperties& p) {
     const int teil = pdfaPart(p.conformance);
     const bool rechnung = teil == 3 && !p.zugferdName.isEmpty();
     QByteArray profil;
     if (teil > 0) {
         QFile f(srgbProfil);
-        if (!f.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("Das Farbprofil %1 für PDF/A fehlt.").arg(srgbProfil);
-            return false;
-        }
+        if (!f.open(QIODevice::ReadOnly))
+            return Ergebnis::fehlgeschlagen(QStringLiteral("Das Farbprofil %1 für PDF/A fehlt.").arg(srgbProfil), f.errorString());
         profil = f.readAll();
     }
     try {
@@ -193,10 +191,8 @@ bool finishPdf(const QString& path, const PdfProperties& p, QString& error) {
         if (rechnung) rechnungEinbetten(pdf, root, p, datum);
 
         QSaveFile ziel(path);
-        if (!ziel.open(QIODevice::WriteOnly)) {
-            error = "Die Datei " + path + " kann nicht geschrieben werden.";
-            return false;
-        }
+        if (!ziel.open(QIODevice::WriteOnly))
+            return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
         QPDFWriter w(pdf);
         w.setOutputMemory();
         w.setObjectStreamMode(qpdf_o_disable);
@@ -205,15 +201,13 @@ bool finishPdf(const QString& path, const PdfProperties& p, QString& error) {
         const std::shared_ptr<Buffer> puffer = w.getBufferSharedPointer();
         if (ziel.write(reinterpret_cast<const char*>(puffer->getBuffer()), qint64(puffer->getSize())) !=
                 qint64(puffer->getSize()) ||
-            !ziel.commit()) {
-            error = "Die Datei " + path + " kann nicht geschrieben werden.";
-            return false;
-        }
+            !ziel.commit())
+            return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
     } catch (const std::exception& e) {
-        error = "Die PDF-Datei " + path + " kann nicht fertiggestellt werden: " + QString::fromLocal8Bit(e.what());
-        return false;
+        return Ergebnis::fehlgeschlagen("Die PDF-Datei " + path + " kann nicht fertiggestellt werden.",
+                                        QString::fromLocal8Bit(e.what()));
     }
-    return true;
+    return Ergebnis::erledigt();
 }
 
 } // namespace zarfin::report

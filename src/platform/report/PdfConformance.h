@@ -4,6 +4,8 @@
 // the e-invoice XML with its relationship and the Factur-X/ZUGFeRD schema.
 #pragma once
 
+#include "platform/log/Ergebnis.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,8 +25,8 @@ struct PdfProperties {
 // The PDF/A part (1 to 3) of a conformance value; 0 for plain PDF.
 int pdfaPart(const QString& conformance);
 
-// Rewrites the file in place through a temporary file; on failure the file
-// stays as it was and `error` holds the reason.
-bool finishPdf(const QString& path, const PdfProperties& properties, QString& error);
+// Rewrites the file in place through a temporary file. On failure the file
+// stays as it was; the outcome says why in German, with qpdf's text as detail.
+Ergebnis finishPdf(const QString& path, const PdfProperties& properties);
 
 } // namespace zarfin::report

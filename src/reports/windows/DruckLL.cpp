@@ -370,7 +370,6 @@ void DruckdialogListe(const QString& Druckkontext, bool& abgebrochen, const QFon
         if (abgebrochen) DruckdialogAbbrechen();
         else DruckdialogÜbernehmen(Druckkontext, fenster.Tag(), fenster.ListenTag(), fenster.Wahl());
     }
-    QApplication::processEvents();
 }
 
 } // namespace zarfin

@@ -41,6 +41,8 @@ using druckfenster::Textfeld;
 using druckfenster::Zeile;
 
 const QString keinZusatz = QStringLiteral("(kein Zusatz-Druckformular gewählt)");
+constexpr const char* kVerbuchenTipp =
+    "Vorgang wenn möglich verbuchen ein/ausschalten (Umsatz- u. Bestandszahlen, Rechnungsbuch etc.) ";
 const QString dateiRahmen = QStringLiteral("Optionen für Dateiausgabe");
 
 const QString dateiBlock =
@@ -227,6 +229,11 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
         "EMail-Text eingeben, Eingabe vergrößern/verkleinern <F4>, Variablen <F5>, Formulartexte <F6>, "
         "Email-Spalten <F7>");
     EMailText->setMaximumHeight(70);
+    // The inputs are read by the captions the form lays out beside them.
+    for (const auto& [feld, name] : {std::pair<QWidget*, const char*>{Kopien, "Kopien"},
+                                     {PDFZusatzDatei, "PDF-Zusatzdatei"}, {Exportdatei, "Datei"},
+                                     {EMailAdresse, "EMail"}, {EMailBetreff, "Betreff"}, {EMailText, "Text"}})
+        feld->setAccessibleName(QString::fromUtf8(name));
     auto* dateiFormular = new QFormLayout;
     dateiFormular->addRow(QStringLiteral("Format"), formatZeile);
     dateiFormular->addRow(QStringLiteral("Datei"), Zeile(Exportdatei, commask[4]));
@@ -244,9 +251,8 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
         "Einstellungen im Druckdialog speichern ein/ausschalten, gilt nur die aktuelle Ausgabe (z.B. für "
         "eine "
         "Testausgabe mit anderem Report, Ausgabeziel etc.)");
-    Check1 = Benannt(
-        new QCheckBox(QStringLiteral("Vorgang verbuchen (Umsatz/RgBuch)"), this), "Check1",
-        "Vorgang wenn möglich verbuchen ein/ausschalten (Umsatz- u. Bestandszahlen, Rechnungsbuch etc.) ");
+    Check1 = Benannt(new QCheckBox(QStringLiteral("Vorgang verbuchen (Umsatz/RgBuch)"), this), "Check1",
+                     kVerbuchenTipp);
     Währung = Benannt(new QComboBox(this), "Währung",
                       "Ausgabe-Währung einstellen (gilt nur für spezielle Währung-Reports)");
     for (const auto& [code, lfdNr] : AusgabeWährungen())
@@ -296,7 +302,7 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
 }
 
 DruckLLVorgang::~DruckLLVorgang() {
-    VerbuchenMerken(Check1->isChecked());
+    VerbuchenMerken(Check1->isEnabled() ? Check1->isChecked() : verbuchenGewünscht_);
 }
 
 void DruckLLVorgang::EinträgeSetzen(const QStringList& einträge, const QString& gespeicherterName) {
@@ -336,6 +342,8 @@ void DruckLLVorgang::WahlSetzen(const DruckdialogVorgangWahl& w) {
     PDFZusatzDatei->setText(w.PDFZusatzDatei);
     zusatzPdfKlick();
     Check1->setChecked(w.Verbuchen);
+    verbuchenGewünscht_ = w.Verbuchen;
+    verbuchenFreigeben();
 }
 
 DruckdialogVorgangWahl DruckLLVorgang::Wahl() const {
@@ -381,6 +389,7 @@ void DruckLLVorgang::zielKlick(int i) {
     freigeben(i == 1, Kopien, PDFZusatzausgabe);
     emailKlick();
     zusatzPdfKlick();
+    verbuchenFreigeben();
     commask[9]->setEnabled(datei && DateiArt[0]->isChecked());
     if (datei)
         for (int k : {0, 1, 3})
@@ -394,6 +403,20 @@ void DruckLLVorgang::emailKlick() {
 
 void DruckLLVorgang::zusatzPdfKlick() {
     freigeben(PDFZusatzausgabe->isChecked() && Art[1]->isChecked(), PDFZusatzDatei, commask[6], commask[8]);
+}
+
+// What the post box shows is what happens: a destination that cannot post clears
+// and locks it; back on one that can, it shows the user's choice again.
+void DruckLLVorgang::verbuchenFreigeben() {
+    const bool möglich = VerbuchenBeiZiel(ziel_);
+    if (Check1->isEnabled()) verbuchenGewünscht_ = Check1->isChecked();
+    Check1->setEnabled(möglich);
+    Check1->setChecked(möglich && verbuchenGewünscht_);
+    const QString tipp = QString::fromUtf8(kVerbuchenTipp);
+    Check1->setToolTip(möglich || !(UmsatzVerbuchungAktiv || BestandsVerbuchungAktiv)
+                           ? tipp
+                           : tipp + QStringLiteral("- nur bei Ausgabe auf den Drucker (Einstellung "
+                                                   "\"Vorgangsverbuchung nur bei Druckausgabe\")"));
 }
 
 void DruckLLVorgang::formatKlick(int k) {
@@ -568,7 +591,6 @@ void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QF
         else
             DruckdialogVorgangÜbernehmen(Druckkontext, fenster.Tag(), fenster.ListenTag(), fenster.Wahl());
     }
-    QApplication::processEvents();
 }
 
 } // namespace zarfin

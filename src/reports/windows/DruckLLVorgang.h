@@ -47,6 +47,7 @@ private:
     void zielKlick(int i);
     void emailKlick();
     void zusatzPdfKlick();
+    void verbuchenFreigeben();
     void formatKlick(int k);
     void knopfKlick(int i);
     void dateiWählen(QLineEdit* feld, bool zusatz);
@@ -77,6 +78,7 @@ private:
     QPushButton* commask[11];
 
     bool mailTextGroß_ = false;
+    bool verbuchenGewünscht_ = false; // the post box as the user left it, while a destination clears it
     const jet::Recordset* vorgang_ = nullptr;
 };
 

@@ -11,8 +11,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/RowSource.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "ui/windows/Fensterfortschritt.h"
 #include "ui_SuchenErsetzen.h"
 
 #include <QApplication>
@@ -228,8 +230,7 @@ void SuchenErsetzen::Ausführen() {
         try {
             auftrag.Protokoll = ProtokollÖffnen(stammtabelle_);
         } catch (const jet::JetError& fehler) {
-            dialogs::message(QStringLiteral("Fehler beim Öffnen der Protokoll-Tabelle!\rNr: ") + QString::number(fehler.number()) +
-                             QStringLiteral("\rBeschreibung: ") + fehler.description());
+            dialogs::message(jet::errorMessage(QStringLiteral("Fehler beim Öffnen der Protokoll-Tabelle!"), fehler));
             return;
         }
     }
@@ -256,10 +257,11 @@ void SuchenErsetzen::Ausführen() {
     ui->C1Elastic3_3->setValue(0);
     Zähler(ZuÄnderndZähler, QStringLiteral("0 von ") + QString::number(n));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auftrag.Fortschritt = [this](qint64 c, qint64 anzahl) {
+    Fensterfortschritt fortschritt;
+    auftrag.Fortschritt = [this, &fortschritt](qint64 c, qint64 anzahl) {
         if (const std::optional<int> prozent = ErsetzenFortschritt(c, anzahl)) ui->C1Elastic3_3->setValue(*prozent);
         Zähler(ZuÄnderndZähler, QString::number(c + 1) + QStringLiteral(" von ") + QString::number(anzahl));
-        QCoreApplication::processEvents();
+        fortschritt.melden();
     };
     auftrag.Fehlerzähler = [this](qint64 lesefehler, qint64 stammdatenfehler) {
         Zähler(LesefehlerZähler, zahl(lesefehler));

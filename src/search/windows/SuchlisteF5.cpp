@@ -13,6 +13,7 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "search/Suchanfragen.h"
@@ -203,8 +204,8 @@ bool SuchlisteF5::SuchlisteAbfragen() {
     try {
         neu = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenDynaset, jet::dbReadOnly);
     } catch (const jet::JetError& fehler) {
-        dialogs::message(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: ") + QString::number(fehler.number()) +
-                         QStringLiteral("\rBeschreibung: ") + fehler.description());
+        dialogs::message(jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler, QStringLiteral("\r\r"),
+                                           QStringLiteral("Fehler: ")));
         return false;
     }
     abfrage_ = abfrage;
@@ -221,7 +222,6 @@ bool SuchlisteF5::SuchlisteAbfragen() {
 
 void SuchlisteF5::ErsteAktivierung() {
     if (aktiviert_) return;
-    QCoreApplication::processEvents();
     if (vorgabe_.isValid() && !vorgabe_.toString().trimmed().isEmpty() && liste_.isOpen()) {
         if (const std::optional<QByteArray> treffer = SatzFinden(leser_, suchfeld_, vorgabe_)) TDBGrid1->setBookmark(*treffer);
     }
@@ -244,7 +244,6 @@ void SuchlisteF5::ErsteAktivierung() {
 
 void SuchlisteF5::GespeicherteAbfrageGewählt() {
     SuchlisteAbfragen();
-    QCoreApplication::processEvents();
     Statusbar->setText(kAnfrageHilfe);
 }
 
@@ -276,7 +275,6 @@ void SuchlisteF5::AuswahlBeenden(bool ausgewählt) {
             auswahl_.reset();
         }
     }
-    QCoreApplication::processEvents();
     done(auswahl_ ? QDialog::Accepted : QDialog::Rejected);
 }
 

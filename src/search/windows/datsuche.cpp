@@ -8,6 +8,7 @@
 #include "database/DatenbankDienste.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "search/Suchbedingung.h"
@@ -293,8 +294,7 @@ void datsuche::SuchanfrageSpeichern() {
         SuchanfragenDaten.append(zarfin::SuchanfrageSpeichern(tabellenName_, *name, ui->Text2->toPlainText()));
         ui->Suchanfrage->addItem(*name);
     } catch (const jet::JetError& fehler) {
-        dialogs::message(QStringLiteral("Fehler beim Speichern der Suchanfrage!\rNr: ") + QString::number(fehler.number()) +
-                         QStringLiteral("\rBeschreibung: ") + fehler.description());
+        dialogs::message(jet::errorMessage(QStringLiteral("Fehler beim Speichern der Suchanfrage!"), fehler));
         return;
     }
     ui->commask_1->setFocus();

@@ -27,7 +27,6 @@ bool AlleFensterSchließenPrüfen(long Recht) {
         // A window that refuses to close would keep the loop going for ever.
         if (fenster().size() == vorher) return false;
     }
-    QCoreApplication::processEvents();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/grid/ColumnSet.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/system/windows/EventPump.h"
 #include "shell/windows/Historie.h"
 
 #include <QApplication>
@@ -201,9 +202,9 @@ void DateiSuche::suchen() {
 
 void DateiSuche::melden(const QString&) {
     // The caption keeps saying that the search runs. While it does, every
-    // button and key only stops it and closing waits for the walk, so the
-    // events run here cannot start anything that re-enters it.
-    QCoreApplication::processEvents();
+    // button and key of this window only stops it and closing waits for the
+    // walk; input to other windows is dropped, so nothing re-enters it.
+    if (system::pumpEvents(true, this)) sucheLäuft_ = false;
 }
 
 bool DateiSuche::eventFilter(QObject* watched, QEvent* event) {

@@ -72,7 +72,6 @@ void F6Kopie::wählen() {
 }
 
 void F6Kopie::done(int result) {
-    QCoreApplication::processEvents();
     FensterPosition(this, true);
     QDialog::done(result);
 }

@@ -26,7 +26,11 @@ inline HilfeZustand hilfeZustand;
 inline HilfeAnzeige& HilfeAnzeigeZiel = hilfeZustand.HilfeAnzeigeZiel;
 inline const bool hilfeZustandAngemeldet = system::registerStateReset([] { hilfeZustand = {}; });
 
-// Does nothing while HilfeDatei is empty (no help file beside the program).
+// Without a help file beside the program (HilfeDatei empty) it says that
+// help is not available, and the command does nothing.
 void HilfeAufrufen(int befehl, int kontext = 0);
+
+// True when a help file is there; otherwise says so.
+bool HilfeVorhanden();
 
 } // namespace zarfin

@@ -5,7 +5,6 @@
 #include "core/Ini.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankSchließen.h"
-#include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/DatenbankAnzeige.h"
 #include "shell/Druckjob.h"
@@ -18,15 +17,16 @@
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/Werkzeugfenster.h"
 #include "ui/clsMenuBar.h"
+#include "ui/windows/Fensterfortschritt.h"
 #include "ui/windows/TexteSymbolleiste.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
 
@@ -37,23 +37,6 @@ QPointer<MDIForm1>& instanz() {
     static QPointer<MDIForm1> fenster;
     return fenster;
 }
-
-// The reports of the database opening: a text goes to the status help, and the
-// windows repaint. User input waits until the work is done, so no click can
-// start a command in the middle of it.
-class Statusfortschritt : public Fortschritt {
-public:
-    void melden(const QString& text) override {
-        if (!text.isEmpty()) HilfeZeigen(text);
-        if (malt_) return;
-        malt_ = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        malt_ = false;
-    }
-
-private:
-    bool malt_ = false;
-};
 } // namespace
 
 MDIForm1* MDIForm1::Instanz() {
@@ -85,6 +68,16 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
     auto* zurücksetzen = new QShortcut(QKeySequence("Ctrl+Shift+F12"), this);
     connect(zurücksetzen, &QShortcut::activated, this, [] { MenüsystemZurücksetzen(); });
+    // Ctrl+F4 closes the active work window; an input that uses the key takes it first.
+    auto* schließen = new QShortcut(QKeySequence("Ctrl+F4"), this);
+    const auto aktivesSchließen = [this] {
+        if (QMdiSubWindow* aktiv = mdiArea_->activeSubWindow()) aktiv->close();
+    };
+    connect(schließen, &QShortcut::activated, this, aktivesSchließen);
+    // The sub-window's own menu names the key too, which makes it ambiguous.
+    connect(schließen, &QShortcut::activatedAmbiguously, this, aktivesSchließen);
+    // Work windows are found and cycled after the main window.
+    HauptfensterGeladen(this);
 
     DiensteEinrichten();
     MDIForm_Load();
@@ -110,8 +103,10 @@ void MDIForm1::DiensteEinrichten() {
     d.statusAnzeigen = [](const DatenbankStatus& status) {
         if (MDIForm1* h = Instanz()) DatenbankStatusZeigen(h->ActiveBar21, status);
     };
-    static Statusfortschritt fortschritt;
-    d.fortschritt = &fortschritt;
+    // The opening reports between steps; input waits for its end. Never destroyed:
+    // the hooks outlive every main window a test builds.
+    static Fensterfortschritt* fortschritt = new Fensterfortschritt;
+    d.fortschritt = fortschritt;
     WerkzeugfensterEinrichten();
 }
 
@@ -167,6 +162,16 @@ bool MDIForm1::event(QEvent* e) {
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
+    // The work windows close first; one that is asked about its edit and kept
+    // open keeps the program open.
+    if (!entladen_) {
+        mdiArea_->closeAllSubWindows();
+        const QList<QMdiSubWindow*> offen = mdiArea_->subWindowList();
+        if (std::any_of(offen.begin(), offen.end(), [](const QMdiSubWindow* w) { return w->isVisible(); })) {
+            event->ignore();
+            return;
+        }
+    }
     MDIForm_Unload();
     event->accept();
 }

@@ -55,6 +55,8 @@ public:
 
     // The shutdown sequence; runs once, from the first close.
     void MDIForm_Unload();
+    // Enables "miGlobalesÄndern" and "miGlobalesLöschen" exactly while GlobaleFunktionenSperre is off.
+    void GlobaleFunktionenSperren();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,7 +64,6 @@ protected:
 
 private:
     void MDIForm_Load();
-    void GlobaleFunktionenSperren();
     void UrsprungMerken();
     void SicherungBeimBeenden();
     // The window's place and state as the workstation options keep it.

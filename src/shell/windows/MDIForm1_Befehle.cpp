@@ -72,7 +72,9 @@ void ShellBefehleRegistrieren() {
     fenster("Nebeneinander", [](MDIForm1& h, A) { h.Anordnen(Qt::Horizontal); });
     fenster("SymboleAnordnen", [](MDIForm1& h, A) { h.SymboleAnordnen(); });
     fenster("AlleSchließen", [](MDIForm1& h, A) { h.AlleSchließen(); });
-    fenster("Direkthilfe", [](MDIForm1& h, A) { h.ActiveBar21.enterWhatsThisMode(); });
+    fenster("Direkthilfe", [](MDIForm1& h, A) {
+        if (HilfeVorhanden()) h.ActiveBar21.enterWhatsThisMode();
+    });
     fenster("MenüAnpassen", [](MDIForm1& h, A) { emit h.ActiveBar21.customizeRequested(); });
     fenster("MenüPersonalisiert", [](MDIForm1& h, A a) { h.MenüPersonalisieren(a.werkzeug); });
     fenster("Benutzeranmeldung", [](MDIForm1& h, A) { h.Benutzeranmeldung(); });
@@ -164,7 +166,6 @@ void MDIForm1::AlleSchließen() {
         // A window that refuses to close ends the loop.
         if (fenster().size() == vorher) return;
     }
-    QCoreApplication::processEvents();
 }
 
 void MDIForm1::MenüPersonalisieren(const QString& werkzeug) {

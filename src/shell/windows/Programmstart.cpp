@@ -16,10 +16,13 @@
 #include "shell/windows/StartHinweiseAnzeigen.h"
 #include "shell/windows/WebUpdateStarten.h"
 #include "shell/windows/about.h"
+#include "ui/windows/Fensterfortschritt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <cmath>
 
@@ -97,11 +100,15 @@ MDIForm1* ProgrammStarten(const QString& befehlszeile, const QString& startOrdne
     ProgrammOrdner = startOrdner;
     LokalerOrdner = startOrdner;
     GrafikOrdner = ProgrammOrdner + "Grafik/";
+    // Every window that names no icon of its own shows the program's.
+    QApplication::setWindowIcon(QIcon(GrafikOrdner + "Zarfin.svg"));
     ProgrammTitel = "Zarfin " + QString::number(ProgrammStrukturVersion() / 100);
     DruckmodulVersion = -1;
     auto splash = std::make_unique<about>();
     splash->show();
-    QCoreApplication::processEvents();
+    // The splash paints before the start-up work; input waits for the main window.
+    std::optional<Fensterfortschritt> start(std::in_place);
+    start->melden();
     DruckmodulVersion = 0;
     grafikPrüfen(startOrdner);
     LokalerOrdnerEinrichten();
@@ -124,7 +131,7 @@ MDIForm1* ProgrammStarten(const QString& befehlszeile, const QString& startOrdne
     fensterlageAnwenden(*haupt);
     haupt->show();
     splash.reset();
-    QCoreApplication::processEvents();
+    start.reset();
 
     QGuiApplication::restoreOverrideCursor();
     KurzdatumPrüfen(quellen.kurzdatum);

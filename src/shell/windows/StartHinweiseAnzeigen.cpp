@@ -8,6 +8,7 @@
 #include "shell/StartHinweise.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
+#include "ui/Befehlsregister.h"
 
 namespace zarfin {
 
@@ -40,7 +41,7 @@ void StartHinweiseAnzeigen() {
             dialogs::askYesNo("Es wurden Kunden mit dem heutigen Geburtstag festgestellt!\r"
                               "Möchten Sie die Geburtstagsliste anzeigen lassen?",
                               true, ProgrammTitel) &&
-            RechtPrüfen(12))
+            RechtPrüfen(12) && !BefehlAusführen("Geburtstagsliste", {}))
             NichtVerfügbar("Kunden-Listen");
     }
     hilfe("");

@@ -4,8 +4,8 @@
 #include "shell/Programmstart.h"
 #include "shell/WebUpdate.h"
 #include "shell/WebUpdateKomponente.h"
+#include "ui/windows/Fensterfortschritt.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QWidget>
 
@@ -17,8 +17,11 @@ void WebUpdateStarten() {
     const auto starter = [](const QString& programm, const QStringList& argumente, const QString& ordner) {
         QProcess::startDetached(programm, argumente, ordner);
     };
-    if (!WebUpdateAusführen(WebUpdateAufrufDesProgramms(), WebUpdateKomponente, starter)) return;
-    QCoreApplication::processEvents();
+    const auto komponente = [](const WebUpdateAufruf& aufruf) {
+        Fensterfortschritt fortschritt;
+        WebUpdateKomponente(aufruf, fortschritt);
+    };
+    if (!WebUpdateAusführen(WebUpdateAufrufDesProgramms(), komponente, starter)) return;
     if (Hauptfenster) Hauptfenster->close();
 }
 

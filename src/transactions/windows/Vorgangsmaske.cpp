@@ -5,6 +5,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
+#include "core/SystemAbfragen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
@@ -20,6 +21,8 @@
 #include "shell/Programmstart.h"
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
+#include "transactions/VorgangDaten.h"
+#include "transactions/Vorgangsaufruf.h"
 #include "transactions/VorgangWerkzeuge.h"
 #include "ui/Befehlsregister.h"
 #include "ui/GridGrundeinstellung.h"
@@ -50,6 +53,7 @@ Vorgangsmaske::Vorgangsmaske(QWidget* parent) : QWidget(parent), ui_(std::make_u
     MskCheck3 = ui_->MskCheck_3;
     Volltextsuche = ui_->Volltextsuche;
     TDBGrid1 = ui_->TDBGrid1;
+    TDBGrid1->view()->setAccessibleName(QStringLiteral("Übersicht"));
     SSDBData1 = ui_->SSDBData1;
     SSDBData1->setCaption("Vorgang");
     ZeilenbereichAufbauen();
@@ -72,6 +76,12 @@ void Vorgangsmaske::Form_Load() {
     VorgangOptionenLesen(Optionen);
     FilterlistenFüllen();
     MskCheck3->setChecked(EinstellungLesen("KopienWasserzeichenDruckEinzelmodus", "0").toInt() != 0);
+    try {
+        // A new transaction this workstation left unsaved (a crash, an ended program) goes.
+        UngespeicherteVorgängeEntfernen(HauptDatenbank, {{}, ComputerName(), WindowsBenutzername(), {}});
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Form_Load"), fehler);
+    }
     try {
         Data1Vorgang = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable, 0,
                                                     SperrModus == 2 ? jet::dbPessimistic : jet::dbOptimistic);
@@ -151,6 +161,11 @@ void Vorgangsmaske::Data1_Reposition() {
 }
 
 void Vorgangsmaske::closeEvent(QCloseEvent* event) {
+    // Closing during an edit asks as the own cancel does: nothing is lost silently.
+    if (!entladen_ && !BearbeitungBeenden()) {
+        event->ignore();
+        return;
+    }
     if (!entladen_) {
         Form_QueryUnload();
         Form_Unload();
@@ -204,9 +219,7 @@ void Vorgangsmaske::VGKdNr(const QString& KdNrText) {
         show();
         activateWindow();
     }
-    QApplication::processEvents();
     ActiveBar21_ToolClick("Neu");
-    QApplication::processEvents();
     // A refused "Neu" leaves the transaction shown as it was.
     if (!VorgangInBearbeitung || !VorgangNeu) return;
     KundenNr->setText(KdNrText);
@@ -214,24 +227,63 @@ void Vorgangsmaske::VGKdNr(const QString& KdNrText) {
     KundenNr->setBoundText(KdNrText);
     FokusWert = KundenNr->text();
     if (KundenNr->BoundText().toString().isEmpty()) KundeÜbernehmen(true);
-    QApplication::processEvents();
     MskText[2]->setFocus();
 }
 
+bool Vorgangsmaske::VorgangZeigen(qint32 Nummer) {
+    if (VorgangInBearbeitung || !hatDatensätze()) return false;
+    try {
+        jet::Recordset zeilen = Data1.Clone();
+        zeilen.FindFirst(QStringLiteral("Nummer = %1").arg(Nummer));
+        if (zeilen.NoMatch()) return false;
+        Data1.setBookmark(zeilen.Bookmark());
+        TDBGrid1->setBookmark(zeilen.Bookmark());
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.VorgangZeigen"), fehler);
+        return false;
+    }
+    Data1_Reposition();
+    setFocus();
+    if (C1Tab1->currentIndex() != 1) C1Tab1->setCurrentIndex(1);
+    return true;
+}
+
+namespace {
+
+// The window exists once in the main window; the first call makes it.
+Vorgangsmaske* fensterÖffnen() {
+    MDIForm1* haupt = MDIForm1::Instanz();
+    if (!haupt) return nullptr;
+    auto* fenster = haupt->findChild<Vorgangsmaske*>();
+    if (!fenster) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        fenster = new Vorgangsmaske;
+        ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
+        QApplication::restoreOverrideCursor();
+    } else {
+        FensterNachVorne(fenster->objectName());
+    }
+    haupt->Hilfe("");
+    return fenster;
+}
+
+} // namespace
+
 void VorgangBefehleRegistrieren() {
-    BefehlRegistrieren("Vorgangsmaske", [](const Befehlsaufruf& aufruf) {
+    BefehlRegistrieren(VorgangsmaskeBefehl, [](const Befehlsaufruf& aufruf) {
+        Vorgangsmaske* fenster = fensterÖffnen();
+        // A caller's customer number goes to the open window.
+        if (fenster && !aufruf.suche.isEmpty()) fenster->VGKdNr(aufruf.suche);
+    });
+    BefehlRegistrieren<bool, Vorgangsaufruf>(VorgangsmaskeBefehl, [](const Vorgangsaufruf& aufruf) {
+        Vorgangsmaske* fenster = fensterÖffnen();
+        return fenster && fenster->VorgangZeigen(aufruf.nummer);
+    });
+    // The article information hands back the back orders the user marked.
+    BefehlRegistrieren("RückständeÜbernehmen", [](const Befehlsaufruf& aufruf) {
         MDIForm1* haupt = MDIForm1::Instanz();
-        if (!haupt) return;
-        // The window exists once: a caller's customer number goes to the open one.
-        auto* fenster = haupt->findChild<Vorgangsmaske*>();
-        if (!fenster) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            fenster = new Vorgangsmaske;
-            ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
-            QApplication::restoreOverrideCursor();
-        }
-        haupt->Hilfe("");
-        if (!aufruf.suche.isEmpty()) fenster->VGKdNr(aufruf.suche);
+        if (auto* fenster = haupt ? haupt->findChild<Vorgangsmaske*>() : nullptr)
+            fenster->RückständeÜbernehmen(aufruf.suche);
     });
 }
 

@@ -66,9 +66,20 @@ public:
 
     // A caller's customer: a new transaction for it, refused while one is being edited.
     void VGKdNr(const QString& KdNrText);
+    // A caller's transaction shown on the header page; false while one is being
+    // edited or when the overview does not list it.
+    bool VorgangZeigen(qint32 Nummer);
 
     void Form_Load();
     void Form_Activate();
+    // While a transaction is edited: asks to save, discard or stay; true when
+    // the edit has ended (saved or discarded) and the window may close.
+    bool BearbeitungBeenden();
+    // Drops the edit as "Schließen" does, without asking.
+    void BearbeitungVerwerfen();
+    // Appends the marked back orders ("VorgangNr,ZeilenNr;...") to the
+    // transaction being edited and prices its lines again.
+    void RückständeÜbernehmen(const QString& Rückstände);
     void Form_QueryUnload();
     void Form_Unload();
     void Data1_Reposition();
@@ -149,6 +160,8 @@ public:
     void VorgangUmwandeln(bool& MengenNegieren, int Zielart);
     void VorgangPositionieren(qint32 Nummer);
     void LieferscheineEinfügen(bool Lieferscheinmodus);
+    // "Kalkulieren": the pricing dialog or sheet over the stored lines, then the lines priced again.
+    void Kalkulieren();
 
     jet::Recordset Data2;
     grid::TDBGrid* TDBGrid2 = nullptr;
@@ -262,6 +275,9 @@ private:
     // Printing (Vorgangsmaske_Drucken.cpp).
     void VorgangDrucken();
     void ArtikelEtikettenDrucken();
+    // Hands the current invoice to the SEPA or DTA direct-debit dialog after the
+    // invoice check and, with `nachfragen`, the double-export question.
+    void LastschriftExportieren(bool nachfragen);
     bool Fehlermeldung(const QString& text, const std::exception& fehler) const;
     // Logs a failed step of the line grid, which then goes on.
     void Protokollieren(const char* wo, const std::exception& fehler) const;
@@ -288,6 +304,7 @@ private:
     // The article column offers the list of the current line's kind.
     void ZeilenDropDownAnhängen();
     Zeilenliste ArtikelNrListe = Zeilenliste::Artikel;
+    QVariant ArtikelNrVorListe; // the line's number when its list opened
 
     std::unique_ptr<Ui::VorgangsmaskeInhalt> ui_;
     QMainWindow* hülle_ = nullptr;

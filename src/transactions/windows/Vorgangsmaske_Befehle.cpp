@@ -15,6 +15,7 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
@@ -27,6 +28,7 @@
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/VorgangWerkzeuge.h"
 #include "transactions/windows/Vorgangsmaske.h"
+#include "ui/windows/Fensterfortschritt.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 
 #include <QApplication>
@@ -42,9 +44,7 @@ namespace {
 constexpr int kHilfeKontext = 310; // the window's topic in the help file
 
 QString fehlerText(const QString& kopf, const std::exception& fehler, bool leerzeile = true) {
-    const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
-    return kopf + (leerzeile ? "\r\r" : "\r") + "Nr: " + QString::number(jet ? jet->number() : 0) +
-           "\rBeschreibung: " + (jet ? jet->description() : QString::fromUtf8(fehler.what()));
+    return jet::errorMessage(kopf, fehler, leerzeile ? "\r\r" : "\r");
 }
 } // namespace
 
@@ -71,12 +71,16 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Umwandeln") return KontextmenüZeigen(true);
     if (werkzeug == u"Einfügen LS" || werkzeug == u"Kopieren") return LieferscheineEinfügen(werkzeug == u"Einfügen LS");
     if (werkzeug == u"Drucken") return VorgangDrucken();
+    if (werkzeug == u"Kalkulieren") return Kalkulieren();
     if (werkzeug == u"DruckEtikett") return ArtikelEtikettenDrucken();
+    if (werkzeug == u"SEPAExport") {
+        LastschriftExportieren(true);
+        return FokusZurück();
+    }
     NichtVerfügbar(QString(tool->caption).remove('&'));
 }
 
 void Vorgangsmaske::FokusZurück() {
-    QApplication::processEvents();
     if (C1Tab1->currentIndex() > 0) C1Tab1->setFocus();
     else TDBGrid1->view()->setFocus();
 }
@@ -92,6 +96,10 @@ void Vorgangsmaske::Schließen() {
         TDBGrid2->view()->setFocus();
         return;
     }
+    BearbeitungVerwerfen();
+}
+
+void Vorgangsmaske::BearbeitungVerwerfen() {
     bars::Tool* tool = WerkzeugBand->tool("Schließen");
     EreignisseAktiv = false;
     TDBGrid2->cancelUpdate();
@@ -118,6 +126,18 @@ void Vorgangsmaske::Schließen() {
         else Data1_Reposition();
     }
     C1Tab1->setFocus();
+}
+
+bool Vorgangsmaske::BearbeitungBeenden() {
+    if (!VorgangInBearbeitung) return true;
+    const dialogs::Answer antwort = dialogs::askYesNoCancel(
+        "Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?", dialogs::Answer::Yes,
+        windowTitle());
+    if (antwort == dialogs::Answer::Cancel) return false;
+    if (antwort == dialogs::Answer::Yes) Neu();
+    else BearbeitungVerwerfen();
+    // A save that was refused keeps the window open with what was typed.
+    return !VorgangInBearbeitung;
 }
 
 void Vorgangsmaske::Neu() {
@@ -170,13 +190,11 @@ void Vorgangsmaske::Neu() {
     VorgangTitelSetzen();
     if (!ok) return;
     C1Tab1->setCurrentIndex(1);
-    QApplication::processEvents();
     MskCB[1]->setFocus();
 }
 
 void Vorgangsmaske::Ändern() {
     if (!RechtPrüfen(47)) return;
-    QApplication::processEvents();
     Data1_Reposition();
     if (!hatDatensätze() || Data1Vorgang.NoMatch()) return;
     if (VorgangSperreAktiv && Data1Vorgang.value("Verbucht").toBool()) {
@@ -188,6 +206,9 @@ void Vorgangsmaske::Ändern() {
     try {
         // Under pessimistic locking this locks the row against other workstations.
         Data1Vorgang.Edit();
+        // The header shows the row as the edit has just read it, so that nothing
+        // another workstation saved meanwhile is written back with old values.
+        KopfAnzeigen();
         ÄnderungBeginnen(Buchungsänderung, Data1Vorgang);
         if (Buchungsänderung.VerbuchungZurückgenommen) MskCheck1->setChecked(false);
         KundeÜbernehmen(false);
@@ -266,8 +287,8 @@ void Vorgangsmaske::Suchen() {
     bool suchenErsetzen = false;
     SuchDialogAufrufen(ÜbersichtSuchZustand, Data1, this, font(), suchenErsetzen);
     if (ÜbersichtSuchZustand.suchsql != vorher) {
-        HilfeZeigen("Es wird gesucht...");
-        QApplication::processEvents();
+        Fensterfortschritt suche;
+        suche.melden("Es wird gesucht...");
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ÜbersichtAbfragen();
     }
@@ -316,7 +337,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
         TDBGrid1->view()->setFocus();
         break;
     }
-    case A::Lastschrift: NichtVerfügbar("SEPA-Export"); break;
+    case A::Lastschrift: LastschriftExportieren(true); break;
     case A::Neu: ActiveBar21_ToolClick("Neu"); break;
     case A::NächstesFenster: NächstesFensterAktivieren(this); break;
     case A::Kontextmenü: KontextmenüZeigen(false); break;

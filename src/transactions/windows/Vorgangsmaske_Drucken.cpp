@@ -89,25 +89,22 @@ void Vorgangsmaske::VorgangDrucken() {
         p.ProjektArtNeu = 2;
         bool abgebrochen = true;
         DruckdialogVorgang(kontext, abgebrochen, font(), this, &Data1Vorgang);
-        QApplication::processEvents();
         if (abgebrochen) return FokusZurück();
         if (!p.Designmodus && p.Verbuchen && TolvuExportAutomatischAktiv && druck.Druckauswahl.size() == 2 &&
             art == QLatin1String("R") && !Kopfwert("TolvuExport").toBool() &&
             (!TolvuExportNurBeiEinzugAktiv ||
              WertAlsText(Kopfwert("Zahlung")).contains("einzug", Qt::CaseInsensitive)))
-            NichtVerfügbar(SEPAVerwendenStattDTA ? "SEPA-Export" : "DTA-Export");
+            LastschriftExportieren(false);
         ergebnis = VorgangHauptausgabe(druck, art);
         hauptReport = p.ReportDatei;
     } while (p.Designmodus);
     DruckFolgeausgaben(druck, hauptReport);
-    QApplication::processEvents();
     // Nothing is posted that did not reach its destination.
     if (p.Verbuchen && ergebnis == Ausgabeergebnis::Erledigt) {
         GedruckteVorgängeVerbuchen(Data1Vorgang, ZuVerbuchendeVorgänge(druck));
         KopfAnzeigen();
         VorgangszeilenLaden();
         TDBGrid1->reload();
-        QApplication::processEvents();
     }
     FokusZurück();
 }
@@ -144,7 +141,6 @@ void Vorgangsmaske::ArtikelEtikettenDrucken() {
         p.FeldnamenMitTabelle = true;
         bool abgebrochen = true;
         DruckdialogListe("VGArtikelEtikettDruck", abgebrochen, font(), this);
-        QApplication::processEvents();
         if (abgebrochen) break;
         AusgabeVariablen keine;
         ReportAusgeben(etiketten, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,

@@ -7,6 +7,7 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/LogError.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangKontextmenue.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -69,8 +70,9 @@ void Vorgangsmaske::KontextmenüZeigen(bool NurUmwandeln) {
     try {
         lage.zeilen = Data1.isOpen() ? Data1.RecordCount() : 0;
         if (lage.zeilen > 0 && !Data1.Eof() && !Data1.Bof()) lage.art = Data1.value("Vorgangsart").toString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // An overview that cannot be read offers the entries that need no row.
+        jet::logIgnored(QStringLiteral("Vorgangsmaske::KontextmenüZeigen"), fehler);
     }
     switch (zeigen(BlätternmenüEinträge(lage), true, this, {})) {
     case 1: return ActiveBar21_ToolClick("Drucken");
@@ -105,8 +107,9 @@ void Vorgangsmaske::UmwandelnmenüZeigen() {
     bool eingefügt = false;
     try {
         eingefügt = Data1Vorgang.value("LSEinfügung").toBool();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fehler) {
         // No current header: nothing is taken into an invoice.
+        jet::logIgnored(QStringLiteral("Vorgangsmaske::UmwandelnmenüZeigen"), fehler);
     }
     const int wahl = zeigen(UmwandelnmenüEinträge(art, eingefügt), false, nullptr, "Vorgang umwandeln");
     if (wahl >= 1 && wahl <= 6) {

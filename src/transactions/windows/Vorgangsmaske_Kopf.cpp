@@ -102,6 +102,8 @@ bool gleich(const QVariant& a, const QVariant& b) {
 QLabel* beschriftung(const char* text, QWidget* feld) {
     auto* label = new QLabel(QString::fromUtf8(text));
     label->setBuddy(feld);
+    // A list input is read by its text line, which has no label of its own.
+    if (auto* combo = qobject_cast<grid::TDBCombo*>(feld)) combo->editor()->setAccessibleName(label->text().remove('&'));
     return label;
 }
 

@@ -35,7 +35,8 @@ void Vorgangsmaske::Speichern() {
     // A value still open in the Vario table goes into the row first.
     if (VarioEditorOffen()) {
         TDBGrid3->setFocus();
-        QApplication::processEvents();
+        // The editor commits and closes on losing the focus; its posted close runs now.
+        QCoreApplication::sendPostedEvents();
         if (VarioEditorOffen()) return;
     }
 
@@ -74,10 +75,7 @@ void Vorgangsmaske::Speichern() {
     Data1_Reposition();
     WerkzeugeFreigeben(false);
     C1Tab1->setFocus();
-    if (drucken) {
-        QApplication::processEvents();
-        ActiveBar21_ToolClick("Drucken");
-    }
+    if (drucken) ActiveBar21_ToolClick("Drucken");
 }
 
 } // namespace zarfin

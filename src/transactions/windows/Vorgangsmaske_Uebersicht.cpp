@@ -1,5 +1,6 @@
 // The overview page: the filter lists, the overview query from the six filter
 // sources and the events of its controls.
+#include "core/ArbeitsplatzOptionen.h"
 #include "core/NavigatorTipps.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/Hinweisnotiz.h"
@@ -284,6 +285,7 @@ void Vorgangsmaske::ÜbersichtAbfragen() {
     zustand.ereignisseAktiv = EreignisseAktiv;
     zustand.sortFeld = ÜbersichtSortFeld;
     zustand.sortRichtung = ÜbersichtSortRichtung;
+    zustand.spalten = TDBGrid1->columnSet();
     ÜbersichtBedingung = zarfin::ÜbersichtBedingung(zustand, QDate::currentDate());
     const QString sql = ÜbersichtSQL(zustand, QDate::currentDate());
 

@@ -99,7 +99,6 @@ void Vorgangsmaske::LieferscheineEinfügen(bool Lieferscheinmodus) {
     anfrage.SonderTitel = QString(Lieferscheinmodus ? "Lieferschein" : "Vorgangszeilen") + "kopie";
     ZeilenkopieZustandZurücksetzen();
     const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage);
-    QApplication::processEvents();
     if (!zeichen) {
         TDBGrid2->view()->setFocus();
         return;

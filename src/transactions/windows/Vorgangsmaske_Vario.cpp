@@ -145,7 +145,6 @@ bool Vorgangsmaske::TDBGrid3_WertÜbernehmen(qint64 zeile, const QString& text) 
 }
 
 void Vorgangsmaske::VarioFelderSpeichern() {
-    QApplication::processEvents();
     VarioFeldlisteSchreiben(VarioFelderAusDatenbank, VarioFeldliste(VarioDaten));
 }
 
@@ -186,7 +185,6 @@ void Vorgangsmaske::VarioFeldHinzufügen(qint64 zeile) {
 }
 
 bool Vorgangsmaske::VarioZeileVerschieben(bool aufwärts, qint64 zeile) {
-    QApplication::processEvents();
     if (!VarioZeileTauschen(VarioDaten, ZahlungsfeldZeilen, aufwärts, zeile)) return false;
     varioModell_->neuLesen();
     TDBGrid3->setCurrentIndex(varioModell_->index(int(aufwärts ? zeile - 1 : zeile + 1), 1));

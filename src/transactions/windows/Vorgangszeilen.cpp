@@ -16,6 +16,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
 #include "transactions/VorgangBerechnenRecSet.h"
@@ -56,6 +57,7 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     bereich->setContentsMargins(0, 0, 0, 0);
     TDBGrid2 = new grid::TDBGrid(seite);
     TDBGrid2->setObjectName("TDBGrid2");
+    TDBGrid2->view()->setAccessibleName(QStringLiteral("Einzelpositionen"));
     bereich->addWidget(TDBGrid2, 1);
     auto* knöpfe = new QVBoxLayout;
     bereich->addLayout(knöpfe);
@@ -288,11 +290,14 @@ void Vorgangsmaske::TDBGrid2_OnAddNew() {
 
 void Vorgangsmaske::TDBGrid2_BeforeUpdate() {
     if (!EreignisseAktiv || !VorgangInBearbeitung) return;
+    // The row being written, which is no longer the current one when the cursor left it.
     grid::GridModel* modell = TDBGrid2->model();
-    TDBGrid2->setColumnValue(Spalte("VorgangNr"), Kopfwert("Nummer"));
-    if (modell->editRow() == modell->addNewRow()) TDBGrid2->setColumnValue(Spalte("ZeilenNr"), NächsteZeilenNr());
-    if (XPDesignPrüfung && TDBGrid2->columnValue(Spalte("ArtikelNr")).isNull())
-        TDBGrid2->setColumnValue(Spalte("ArtikelNr"), QString(""));
+    const qint64 zeile = modell->editRow();
+    if (zeile < 0) return;
+    modell->setCellValue(zeile, Spalte("VorgangNr"), Kopfwert("Nummer"));
+    if (zeile == modell->addNewRow()) modell->setCellValue(zeile, Spalte("ZeilenNr"), NächsteZeilenNr());
+    if (XPDesignPrüfung && modell->value(zeile, Spalte("ArtikelNr")).isNull())
+        modell->setCellValue(zeile, Spalte("ArtikelNr"), QString(""));
 }
 
 int Vorgangsmaske::NächsteZeilenNr() const {
@@ -357,8 +362,7 @@ void Vorgangsmaske::TDBGrid2_Error(int fehler, int* antwort) {
     if (fehler == grid::kDataErrorDeleteSelection) return;
     // Every data error is shown: a silenced one would lose the typed row unseen.
     *antwort = 0;
-    dialogs::message("Fehler bei der Bearbeitung der Einzelzeilen!\rNr: " + QString::number(fehler) +
-                     "\rBeschreibung: " + TDBGrid2->errorText());
+    dialogs::message(jet::errorMessage("Fehler bei der Bearbeitung der Einzelzeilen!", fehler, TDBGrid2->errorText()));
     TDBGrid2->view()->setFocus();
     TDBGrid2->setCurrentColumn(TDBGrid2->currentColumn());
 }
@@ -386,8 +390,13 @@ void Vorgangsmaske::ZeilenDropDownsAufbauen() {
         liste->setObjectName(QStringLiteral("MskDrop_%1").arg(i));
         auto* dropDown = new GridDropDownListe(liste, FokusWert, [this] { return double(C1Tab1->width() * 15); }, this);
         dropDown->einrichten(DropDownBasisSQL(i), "Nummer", DropDownLayoutName(i), DropDownLayoutCode(i), font());
-        // The chosen article or text block fills and prices the line.
-        connect(liste, &grid::TDBDropDown::DropDownClose, this, [this] { TDBGrid2_AfterColUpdate(Spalte("ArtikelNr")); });
+        // The chosen article or text block fills and prices the line; a list
+        // closed without a choice leaves the line as the user made it.
+        connect(liste, &grid::TDBDropDown::DropDownOpen, this,
+                [this] { ArtikelNrVorListe = TDBGrid2->columnValue(Spalte("ArtikelNr")); });
+        connect(liste, &grid::TDBDropDown::DropDownClose, this, [this] {
+            if (TDBGrid2->columnValue(Spalte("ArtikelNr")) != ArtikelNrVorListe) TDBGrid2_AfterColUpdate(Spalte("ArtikelNr"));
+        });
         ZeilenDropDowns[std::size_t(i)] = dropDown;
     }
     HilfeZeigen("");
@@ -454,7 +463,6 @@ void Vorgangsmaske::ZeilenLayoutSpeichern() {
 
 void Vorgangsmaske::TDBGrid2_PostEvent(int nachricht) {
     if (nachricht == 2) {
-        QApplication::processEvents();
         ZeilenLayoutSpeichern();
     } else if (nachricht == 20) {
         if (TDBGrid2->selectedCount() > 0) {

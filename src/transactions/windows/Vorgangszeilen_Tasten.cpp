@@ -6,6 +6,7 @@
 #include "core/windows/Suchdialoge.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -13,6 +14,9 @@
 #include "platform/jet/LogError.h"
 #include "platform/report/windows/RtfEditor.h"
 #include "shell/windows/Aufrufe.h"
+#include "transactions/VorgangBerechnen.h"
+#include "transactions/ZeilenUebernahme.h"
+#include "ui/Befehlsregister.h"
 #include "shell/windows/F6Kopie.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/windows/GridDatensatzHilfen.h"
@@ -118,7 +122,6 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         }
         if (TDBGrid2->marqueeStyle() != grid::TDBGrid::Marquee::FloatingEditor) {
             TDBGrid2->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
-            QApplication::processEvents();
         }
         ActiveBar21_ToolClick("Schließen");
         verbraucht = true;
@@ -216,11 +219,9 @@ void Vorgangsmaske::AusZeileDarüber() {
     const qint64 zeile = TDBGrid2->currentRow();
     const int spalte = TDBGrid2->currentColumn();
     if (zeile > 0) TDBGrid2->setColumnValue(spalte, TDBGrid2->model()->value(zeile - 1, spalte));
-    QApplication::processEvents();
     if (TDBGrid2->columnDropDown(spalte) && !TDBGrid2->dropDownOpen()) TDBGrid2->openDropDown();
     bool abbruch = false;
     TDBGrid2_BeforeColUpdate(spalte, abbruch);
-    QApplication::processEvents();
 }
 
 void Vorgangsmaske::NachschlagenInListe(bool f3) {
@@ -235,7 +236,6 @@ void Vorgangsmaske::NachschlagenInListe(bool f3) {
     }
     TDBGrid2->closeDropDown();
     TDBGrid2->setEditActive(false);
-    QApplication::processEvents();
     SuchlisteAnfrage anfrage;
     const QString basis = ListenAbfrage(ArtikelNrListe);
     try {
@@ -255,7 +255,6 @@ void Vorgangsmaske::NachschlagenInListe(bool f3) {
         try {
             anfrage.RecSet.setBookmark(*zeichen);
             TDBGrid2->setColumnValue(spalte, anfrage.RecSet.value("Nummer"));
-            QApplication::processEvents();
             TDBGrid2_AfterColUpdate(spalte);
         } catch (const std::exception& fehler) {
             Protokollieren("NachschlagenInListe", fehler);
@@ -272,8 +271,11 @@ void Vorgangsmaske::Command1_Click(int Index) {
     case 3: AnschriftWählen(Index); break;
     case 4:
         if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A" || !RechtPrüfen(69)) return;
-        // The article information window comes with the article subsystem.
-        NichtVerfügbar("Artikel-Informationen");
+        // The article information belongs to another area; marked back orders
+        // come back through "RückständeÜbernehmen" while this transaction is edited.
+        if (!BefehlAusführen("ArtikelInfo", {"Vorgang", "Artikel-Informationen", 1,
+                                             TDBGrid2->columnValue(Spalte("ArtikelNr")).toString()}))
+            NichtVerfügbar("Artikel-Informationen");
         TDBGrid2->view()->setFocus();
         break;
     case 5:
@@ -282,6 +284,20 @@ void Vorgangsmaske::Command1_Click(int Index) {
         break;
     default: break;
     }
+}
+
+void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
+    if (!VorgangInBearbeitung) return;
+    TDBGrid2->cancelUpdate();
+    const QString fehler = zarfin::RückständeÜbernehmen(Kopfwert("Nummer").toInt(), Rückstände,
+                                                        AktuelleBerechnungseinstellungen());
+    if (fehler.isEmpty()) ZeilenGeändert = true;
+    else dialogs::message(fehler);
+    // The lines as stored, each priced again from its unit price; then the totals.
+    VorgangszeilenLaden();
+    VorgangBerechnen(false);
+    TDBGrid2->setCurrentRow(std::max<qint64>(0, TDBGrid2->model()->recordCount() - 1));
+    TDBGrid2->view()->setFocus();
 }
 
 void Vorgangsmaske::ZeileBewegen(bool nachOben) {
@@ -311,7 +327,6 @@ void Vorgangsmaske::AnschriftWählen(int Index) {
     }
     if (bereit) {
         fenster.exec();
-        QApplication::processEvents();
         if (!fenster.Gewählt().isEmpty()) KopfTextSetzen(ziel, fenster.Gewählt());
     }
     MskText[ziel]->setFocus();

@@ -101,7 +101,7 @@ void GridDropDownListe::spaltenbreiteGeändert() {
     // Closed and opened again, the list stands under its cell in its new width.
     grid::TDBGrid* grid = MskDrop->owner();
     if (grid) MskDrop->close(false);
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     MskDrop->resize(int(breite / 15), MskDrop->height());
     if (grid) grid->openDropDown();
 }

@@ -9,10 +9,14 @@
 
 namespace zarfin {
 
-void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid) {
+void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid, bool nurSichtbare) {
     if (!Grid->columnSet().columnFooters) return;
-    // Sums that could not be read leave the footers as they were.
-    const std::optional<QList<Spaltensumme>> summen = SpaltenSummen(satz);
+    // Only what a footer shows is summed. Sums that could not be read leave the footers as they were.
+    const grid::ColumnSet& gezeigt = Grid->columnSet();
+    const std::optional<QList<Spaltensumme>> summen = SpaltenSummen(satz, [&gezeigt, nurSichtbare](const QString& feld) {
+        const grid::Column* c = gezeigt.column(feld);
+        return c && (c->visible || !nurSichtbare);
+    });
     if (!summen) return;
     Grid->changeColumns([&](grid::ColumnSet& spalten) {
         for (const Spaltensumme& s : *summen) {

@@ -12,8 +12,9 @@ class TDBGrid;
 }
 
 // Nothing without footers. A zero sum and a merged column show an empty footer;
-// else the sum in the column's own number format.
-void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid);
+// else the sum in the column's own number format. Only the grid's columns are
+// summed; with nurSichtbare not its hidden ones either, which keep their footers.
+void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid, bool nurSichtbare = false);
 
 // Per array column: declared Currency columns are summed (Null and non-numbers
 // skipped); a zero sum shows only with NullenZeigen, which also colours the last

@@ -12,6 +12,7 @@
 #include "ui/GridFilter.h"
 #include "ui/GridSortierung.h"
 #include "ui/StatushilfeSetzen.h"
+#include "ui/windows/Fensterfortschritt.h"
 #include "ui/windows/GridDrucken.h"
 #include "ui/windows/GridLayout.h"
 #include "ui/windows/TabellenDesigner.h"
@@ -115,13 +116,14 @@ void clsGrid::AlleMarkieren() {
     } else {
         grid_->clearSelectedRows();
         try {
+            Fensterfortschritt fortschritt;
             jet::Recordset klon = satz_.Clone();
             qint64 anzahl = 0;
             if (klon.RecordCount() > 0) klon.MoveFirst();
             while (!klon.Eof()) {
                 grid_->addSelectedRow(klon.Bookmark());
                 ++anzahl;
-                if (anzahl % 500 == 1) QApplication::processEvents();
+                fortschritt.melden();
                 if (anzahl > 10000 && anzahl % 10000 == 1 && !dialogs::askYesNo(MarkierenFrage(anzahl - 1))) break;
                 klon.MoveNext();
             }
@@ -244,7 +246,10 @@ void clsGrid::Buchstabe(int zeichen) {
     if (spalte < 0 || spalte >= grid_->columnSet().columns.size()) return;
     grid_->clearSelectedRows();
     try {
-        if (satz_.RecordCount() > 0 && grid_->currentRow() >= 0) satz_.setAbsolutePosition(grid_->currentRow());
+        // A row the recordset lacks (the list was read again, the recordset
+        // not yet) leaves the search where the recordset stands.
+        const qint64 zeile = grid_->currentRow();
+        if (zeile >= 0 && zeile < satz_.RecordCount()) satz_.setAbsolutePosition(zeile);
         BuchstabenSuche(QChar(zeichen), buchstaben_, satz_, grid_->columnSet().columns[spalte].dataField);
         grid_->setCurrentRow(satz_.AbsolutePosition());
     } catch (const jet::JetError& fehler) {

@@ -118,7 +118,6 @@ void clsTDBCombo::KopfKlick(int spalte) {
     Öffnen();
     if (!wert_.toString().isEmpty()) {
         combo_->setBoundText(wert_);
-        QApplication::processEvents();
         combo_->OpenCombo();
     }
 }

@@ -126,7 +126,7 @@ TEST_F(Editor, GewaehltesFeldBringtSeineFormatvorschlaege) {
 }
 
 TEST_F(Editor, GespeicherterAufbauNurDurchSpeichern) {
-    ZeilenaufbauSchreiben("{Liefermenge|30|8|rechts|}");
+    ASSERT_TRUE(ZeilenaufbauSchreiben("{Liefermenge|30|8|rechts|}").istErledigt());
     öffnen("");
     ASSERT_EQ(raster().model()->recordCount(), 1);
     raster().setCurrentRow(0);

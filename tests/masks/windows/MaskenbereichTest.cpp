@@ -246,6 +246,9 @@ TEST_F(Maskenbereich, ControlsTakeTheirSettings) {
     auto* email = qobject_cast<QPushButton*>(bereich->ElementSteuerelement(6));
     ASSERT_NE(email, nullptr);
     EXPECT_EQ(email->toolTip(), "Email an gespeicherte Adresse erstellen");
+    // A button without text shows its picture through the icon lookup, and is read by its tip.
+    EXPECT_FALSE(email->icon().isNull());
+    EXPECT_EQ(email->accessibleName(), "Email an gespeicherte Adresse erstellen");
     EXPECT_EQ(bereich->MaskenElementSuchen(bereich->ElementSteuerelement(1)), 1);
     EXPECT_EQ(bereich->MaskenElementSuchen(bereich->MskGrid(2)), 0);
     EXPECT_EQ(bereich->MaskenElementSuchen(bereich.get()), 0);

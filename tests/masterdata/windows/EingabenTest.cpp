@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 namespace zarfin {
@@ -74,6 +75,31 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
         EXPECT_EQ(d->shown()[0].text, f.meldung);
         EXPECT_EQ(QApplication::focusWidget(), f.eingabe);
     }
+}
+
+// Ctrl+F4 closes a work window, except in an input on a Vario field, where it
+// chooses a file.
+TEST_F(Eingaben, CtrlF4InAVarioFieldChoosesAFileElsewhereItGoesOnAsUsual) {
+    MaskeAllgemein& w = öffnen(1);
+    aktivieren();
+    int geschlossen = 0;
+    auto* schließen = new QShortcut(QKeySequence("Ctrl+F4"), &w);
+    QObject::connect(schließen, &QShortcut::activated, [&geschlossen] { ++geschlossen; });
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    d->answerText(std::nullopt);
+    for (const char* feld : {"Variofeld3", "Suchname"}) {
+        SCOPED_TRACE(feld);
+        QLineEdit* zeile = eingabe(feld);
+        ASSERT_NE(zeile, nullptr);
+        const int seite = w.Maske.MaskenElemente[w.Maskenfläche->MaskenElementSuchen(zeile)].Seite;
+        if (seite > 0) w.Maskenfläche->C1Tab1()->setCurrentTab(seite - 1);
+        zeile->setFocus();
+        QTest::keyClick(zeile, Qt::Key_F4, Qt::ControlModifier);
+    }
+    EXPECT_EQ(geschlossen, 1) << "only from Suchname";
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].title, "Dateiname auswählen: Variofeld3");
 }
 
 TEST_F(Eingaben, F7EditsTheLongTextOfAPaymentComboAndF4TheFullTextBox) {

@@ -3,6 +3,7 @@
 // the double click into the transaction window, and the export of the rows.
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
+#include "core/windows/FensterPosition.h"
 #include "exchange/windows/Datenexport.h"
 #include "masterdata/windows/KdHistorie.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -166,6 +167,25 @@ TEST_F(Historie, ExportWritesEveryRowOfTheViewUnderTheHistorysContext) {
     EXPECT_TRUE(zeilen[1].contains(";R-1;") && zeilen[2].contains(";L-1;"));
     EXPECT_EQ(EinstellungLesen("ExportKundenHistorie"), "historie.txt");
     EXPECT_EQ(w.Data1.RecordCount(), 2);
+}
+
+TEST_F(Historie, OtherWindowsOpenTheHistoryOfTheirRecord) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    HistorieBefehleRegistrieren();
+    ASSERT_TRUE(BefehlAusführen("KdHistorie", {"Historie", "Historie", 1, "100"}));
+    ASSERT_TRUE(BefehlAusführen("KdHistorie", {"Historie", "Historie", 2, "K1"}));
+    const QList<QMdiSubWindow*> fenster = haupt.mdiArea()->subWindowList();
+    ASSERT_EQ(fenster.size(), 2);
+    auto* artikel = qobject_cast<KdHistorie*>(fenster[0]->widget());
+    auto* kunde = qobject_cast<KdHistorie*>(fenster[1]->widget());
+    ASSERT_TRUE(artikel && kunde);
+    EXPECT_EQ(artikel->HistorieArt, int(ArtikelHistorie));
+    EXPECT_EQ(artikel->HistorieNr, "100");
+    EXPECT_EQ(kunde->HistorieArt, int(KundenHistorie));
+    EXPECT_EQ(kunde->windowTitle(), "Historie für Kunden-Nr: K1");
+    haupt.mdiArea()->closeAllSubWindows();
 }
 
 } // namespace

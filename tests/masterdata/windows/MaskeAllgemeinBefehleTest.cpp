@@ -201,6 +201,116 @@ TEST_F(Befehle, ChangingOrDeletingARecordLockedElsewhereIsRefusedAndKeepsEveryth
     EXPECT_FALSE(w.WerkzeugBand->tool("Löschen")->enabled);
 }
 
+// After the lock message the window browses; changing it later starts from what
+// the other workstation saved, so nothing it read before is written back.
+TEST_F(Befehle, ASecondWorkstationNeverWritesBackWhatItReadBeforeTheFirstSaved) {
+    MaskeAllgemein& w = öffnen(2);
+    ASSERT_EQ(schlüssel(), "K1");
+    EXPECT_EQ(eingabe("Suchname")->text(), "Eins");
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    jet::Recordset fremd = andere.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = 'K1'", jet::dbOpenDynaset, 0,
+                                                jet::dbPessimistic);
+    fremd.Edit();
+    fremd.setValue("Suchname", "Vom ersten Platz");
+    w.ActiveBar21_ToolClick("Ändern");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_TRUE(d->showed("Nr: 3260"));
+    fremd.Update();
+    d->clear();
+
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(eingabe("Suchname")->text(), "Vom ersten Platz");
+    tippen("Adresse2", "Zweiter Platz 2");
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND Suchname = 'Vom ersten Platz' AND Adresse2 = 'Zweiter Platz 2'"), 1);
+    andere.Close();
+}
+
+// Under optimistic locking a save that finds the record changed since it was
+// read refuses with the engine's message and keeps what the user typed.
+TEST_F(Befehle, AnOptimisticSaveOfARecordChangedMeanwhileIsRefusedAndKeepsTheInput) {
+    SperrModus = 3;
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    tippen("Adresse2", "Meine Eingabe");
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    andere.Execute("UPDATE Kunden SET Suchname = 'Anderswo' WHERE OPKontoNr = 'K1'", jet::dbFailOnError);
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_TRUE(d->showed("Nr: 3197")) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(eingabe("Adresse2")->text(), "Meine Eingabe");
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND Suchname = 'Anderswo' AND Adresse2 Is Null"), 1);
+    andere.Close();
+}
+
+// Deleting a customer or article that documents, journal rows or open items
+// refer to asks first, naming them, whatever "LöschAbfrage" says.
+TEST_F(Befehle, DeletingARecordThatDocumentsReferToAsksFirstNamingThem) {
+    LöschAbfrageAktiv = false;
+    for (int n = 1; n <= 4; ++n)
+        ausführen(QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (%1, 'R', 'R-%1', 'K1')").arg(n));
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr) VALUES (1, 1, 'A', '00043')");
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr) VALUES (2, 1, 'A', '00043')");
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr) VALUES (2, 2, 'A', '00043')");
+    ausführen("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, Rest) VALUES (1, 'K1', 10)");
+    ausführen("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, Rest) VALUES (2, 'K1', 0)");
+    MaskeAllgemein& w = öffnen(2);
+    ASSERT_EQ(schlüssel(), "K1");
+    d->answer(dialogs::Answer::No);
+    w.ActiveBar21_ToolClick("Löschen");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text,
+              "Auf diesen Kunden beziehen sich 4 Vorgänge und 2 Einträge im Rechnungsbuch (davon 1 offener Posten).\r\r"
+              "Die Vorgänge behalten ihre eigenen Angaben, doch der Kontenstamm mit seiner Historie wäre nach dem "
+              "Löschen verloren.\r\rMöchten Sie den Datensatz trotzdem löschen?");
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 1);
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 0);
+    EXPECT_EQ(anzahl("Vorgang", "KundenNr = 'K1'"), 4) << "the documents keep their own copy";
+    d->clear();
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->shown().empty()) << "nothing refers to K3: the setting decides";
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K3'"), 0);
+
+    MaskeAllgemein& artikel = öffnen(1);
+    artikel.TDBGrid1->setCurrentRow(1);
+    QApplication::processEvents();
+    ASSERT_EQ(schlüssel(), "00043");
+    d->answer(dialogs::Answer::No);
+    artikel.ActiveBar21_ToolClick("Löschen");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Auf diesen Artikel beziehen sich 2 Vorgänge.\r\r"))
+        << d->shown()[0].text.toStdString();
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '00043'"), 1);
+}
+
+// Closing the window during an edit asks as the own cancel does: stay, save or discard.
+TEST_F(Befehle, ClosingDuringAnEditAsksToSaveDiscardOrStay) {
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Ändern");
+    tippen("Suchname", "Gespeichert");
+    d->answer(dialogs::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(d->showed("Der Datensatz wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?"));
+    EXPECT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(eingabe("Suchname")->text(), "Gespeichert");
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(anzahl("Kunden", "Suchname = 'Gespeichert'"), 1);
+
+    MaskeAllgemein& zweites = öffnen(2);
+    zweites.ActiveBar21_ToolClick("Ändern");
+    tippen("Suchname", "Verworfen");
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(zweites.close());
+    EXPECT_EQ(anzahl("Kunden", "Suchname = 'Verworfen'"), 0);
+    EXPECT_EQ(anzahl("Kunden", "Suchname = 'Gespeichert'"), 1);
+}
+
 TEST_F(Befehle, EveryCommandActsOrIsRefusedByItsRight) {
     struct Fall {
         int art;

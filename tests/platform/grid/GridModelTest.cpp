@@ -129,6 +129,9 @@ TEST(DatenArrayTest, BoundsInsertDeleteAndSort) {
     EXPECT_FALSE(a.Value(1, 0).isValid());
     a.DeleteRows(0, 2);
     EXPECT_EQ(a.Count(1), 2);
+    a.Clear();
+    EXPECT_EQ(a.Count(1), 2) << "Clear keeps the bounds";
+    EXPECT_FALSE(a.Value(1, 1).isValid()) << "and empties every cell";
     a.setColumnType(1, DatenArray::Currency);
     a.ReDim(0, -1, 0, 1);
     EXPECT_EQ(a.Count(1), 0);

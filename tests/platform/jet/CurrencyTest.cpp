@@ -10,7 +10,8 @@ TEST(CurrencyTest, ConversionsRoundHalfToEven) {
     struct Case {
         double value;
         qint64 units;
-    } cases[] = {{1.00005, 10000}, {1.00015, 10002}, {-1.00015, -10002}, {0.1 + 0.2, 3000}, {2.5, 25000}, {1234.56789, 12345679}};
+    } cases[] = {{1.00005, 10000}, {1.00015, 10002}, {-1.00015, -10002}, {0.1 + 0.2, 3000}, {2.5, 25000}, {1234.56789, 12345679},
+                 {3.0 / 128, 234}, {-0.0, 0}, {9e14, 9000000000000000000}};
     for (const auto& c : cases) EXPECT_EQ(Currency::fromDouble(c.value).units(), c.units) << c.value;
     struct Text {
         const char* text;

@@ -2,6 +2,7 @@
 // (the disabled test below) and drives it line by line over stdin/stdout.
 #include "JetFixture.h"
 #include "platform/jet/Turn.h"
+#include "support/Helferprozess.h"
 #include "support/SlowCommits.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ class Helper {
 public:
     // commitDelay: milliseconds every commit of the helper takes longer, as on a slow share.
     explicit Helper(const QString& database, int commitDelay = 0) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = zarfin::test::HelferUmgebung();
         env.insert(kChildDatabase, database);
         env.insert(kChildCommitDelay, QString::number(commitDelay));
         process_.setProcessEnvironment(env);

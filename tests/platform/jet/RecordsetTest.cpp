@@ -254,6 +254,10 @@ TEST_F(JoinTest, JoinOnItsFirstTableListsOrdersFiltersAndComputes) {
         {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden LEFT JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
          "ORDER BY Kunden.KdNr, Betrag",
          {"1|Müller|5", "2|Meier|20", "2|Meier|99.5", "3|Schulz|", "4|Abel|10", "5|Zander|"}, false},
+        // Customer 2 repeats, each order stands once: the orders key the list.
+        {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Auftrag.Nr FROM Kunden INNER JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
+         "ORDER BY Kunden.KdNr, Betrag",
+         {"3|Müller|5", "4|Meier|20", "1|Meier|99.5", "2|Abel|10"}, false},
         // Of customer 2's orders the condition chose one: its row shows that order, not the other.
         {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden INNER JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
          "WHERE Auftrag.Betrag < 50 ORDER BY Kunden.Name",
@@ -297,18 +301,26 @@ TEST_F(JoinTest, JoinThatComesToRepeatItsFirstTableIsReadWholeByClonesToo) {
 }
 
 // A scan reads the columns of every row in one statement, for each kind of recordset, and leaves its position alone.
+// It computes no other column: a sum is not held up by a sub-select or a failing expression it does not read.
 TEST_F(JoinTest, ScanReadsTheChosenColumnsOfEveryRow) {
     struct Case {
         const char* source;
         QList<int> columns;
-        QStringList rows;
+        QStringList rows; // sorted: a scan keeps no order
     } cases[] = {
         {"Kunden", {0, 3}, {"1|10", "2|10", "3|10", "4|10", "5|10"}},
         {"SELECT Name, Umsatz * 2 AS Doppelt FROM Kunden WHERE KdNr > '3' ORDER BY Name", {1, 0}, {"20|Abel", "20|Zander"}},
         {"SELECT Auftrag.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag LEFT JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr "
          "WHERE Betrag < 50 ORDER BY Betrag",
          {2, 1}, {"10|Müller", "20|Abel", "40|Meier"}},
-        {"SELECT KdNr, sum(Betrag) AS Summe FROM Auftrag GROUP BY KdNr", {1}, {"5", "119.5", "10"}},
+        {"SELECT KdNr, sum(Betrag) AS Summe FROM Auftrag GROUP BY KdNr", {1}, {"10", "119.5", "5"}},
+        // Both tables have a KdNr: the one asked for is read.
+        {"SELECT Auftrag.*, Kunden.* FROM Auftrag INNER JOIN Kunden ON Kunden.KdNr > Auftrag.KdNr WHERE Kunden.KdNr = '5' "
+         "ORDER BY Betrag",
+         {3, 1, 2}, {"5|1|5", "5|2|20", "5|2|99.5", "5|4|10"}},
+        {"SELECT TOP 2 Betrag, Betrag / 0 AS Kaputt, (SELECT Name FROM Kunden WHERE Kunden.KdNr = Auftrag.KdNr) AS Name "
+         "FROM Auftrag ORDER BY Betrag DESC",
+         {0, 2}, {"20|Meier", "99.5|Meier"}},
     };
     for (const auto& c : cases) {
         Recordset rs = db.OpenRecordset(c.source, dbOpenDynaset);
@@ -320,11 +332,14 @@ TEST_F(JoinTest, ScanReadsTheChosenColumnsOfEveryRow) {
             for (const QVariant& v : values) row << v.toString();
             rows << row.join('|');
         });
+        rows.sort();
         EXPECT_EQ(rows, c.rows) << c.source;
         EXPECT_EQ(rs.Bookmark(), mark) << c.source;
     }
     Recordset rs = db.OpenRecordset("Kunden");
     EXPECT_EQ(errorOf([&] { rs.ScanColumns({6}, [](const QVariantList&) {}); }), kNoSuchItem);
+    rs = db.OpenRecordset("SELECT Betrag, Betrag / 0 AS Kaputt FROM Auftrag");
+    EXPECT_EQ(errorOf([&] { rs.ScanColumns({1}, [](const QVariantList&) {}); }), 11) << "division by zero";
 }
 
 // A table recordset reads its keys when a position is first needed: until then Seek
@@ -477,6 +492,9 @@ TEST_F(RecordsetTest, SnapshotsAndGroupedQueriesAreReadOnly) {
     EXPECT_EQ(errorOf([&] { empty.MoveFirst(); }), kNoCurrentRecord);
     db.Close();
     EXPECT_EQ(errorOf([&] { snap.MoveNext(); }), kObjectInvalid);
+    // A closed or never opened database opens no recordset.
+    EXPECT_EQ(errorOf([&] { db.OpenRecordset("Kunden"); }), kObjectInvalid);
+    EXPECT_EQ(errorOf([&] { Database().OpenRecordset("SELECT 1"); }), kObjectInvalid);
 }
 
 } // namespace

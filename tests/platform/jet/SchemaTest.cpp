@@ -1,6 +1,7 @@
 #include "JetFixture.h"
 
 #include <QFile>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace zarfin::jet::test {
@@ -227,6 +228,42 @@ TEST_F(SchemaTest, AttachedTableWorksThroughTheLocalName) {
     Recordset p = other.OpenRecordset("SELECT Name FROM Personenkonten ORDER BY OPKontoNr");
     EXPECT_EQ(p.value(0).toString(), "Meier & Co.");
     EXPECT_EQ(p.RecordCount(), 2);
+}
+
+TEST_F(SchemaTest, TablesTellTheirLastDesignChangeAndExactRowCount) {
+    const QDateTime vorher = QDateTime::currentDateTime().addMSecs(-1);
+    QDateTime gemacht;
+    {
+        Database buch = create("BUCH.MDB");
+        buch.Execute("CREATE TABLE Personenkonten (Nr LONG)");
+        for (int i = 0; i < 4; ++i) buch.Execute("INSERT INTO Personenkonten (Nr) VALUES (?)", 0, {i});
+        Database db = create();
+        TableDef neu = db.CreateTableDef("Neu");
+        EXPECT_FALSE(neu.LastUpdated().isValid()) << "not appended";
+        EXPECT_EQ(neu.RecordCount(), 0);
+        addKundenSchema(db);
+        for (int i = 0; i < 3; ++i) db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES (?, 'X')", 0, {i});
+        gemacht = db.TableDefs()["Kunden"].LastUpdated();
+        EXPECT_GE(gemacht, vorher);
+        EXPECT_LE(gemacht, QDateTime::currentDateTime());
+        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + dir.file("BUCH.MDB")));
+        sqlite3* roh = nullptr;
+        sqlite3_open(QFile::encodeName(dir.file("FIRMA.MDB")).constData(), &roh);
+        sqlite3_exec(roh, "CREATE TABLE Fremd (A INTEGER); INSERT INTO Fremd VALUES (1), (2);", nullptr, nullptr, nullptr);
+        sqlite3_close(roh);
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    TableDef kunden = db.TableDefs()["Kunden"];
+    EXPECT_EQ(kunden.LastUpdated(), gemacht) << "rows do not change the design; the date survives reopening";
+    EXPECT_EQ(kunden.RecordCount(), 3);
+    EXPECT_EQ(db.TableDefs()["Auftrag"].RecordCount(), 0);
+    EXPECT_EQ(db.TableDefs()["Konten"].RecordCount(), 4) << "the attached file's rows";
+    EXPECT_FALSE(db.TableDefs()["Fremd"].LastUpdated().isValid()) << "made outside the engine";
+    EXPECT_EQ(db.TableDefs()["Fremd"].RecordCount(), 2);
+    QThread::msleep(5);
+    kunden.Fields().Append(kunden.CreateField("Telefon", dbText, 20));
+    EXPECT_GT(db.TableDefs()["Kunden"].LastUpdated(), gemacht);
+    EXPECT_EQ(db.TableDefs()["Kunden"].RecordCount(), 3);
 }
 
 TEST_F(SchemaTest, AFileMadeAnewUnderAnAttachedNameIsTheOneReached) {

@@ -24,10 +24,10 @@ TEST(ErrorLog, KeepsTheNewestEntriesInMemoryOneLineEach) {
     EXPECT_EQ(einträge[0].number, 3078);
     EXPECT_LE(einträge[0].time.secsTo(QDateTime::currentDateTime()), 5);
     const QStringList teile = errorlog::line(einträge[0]).split(u'\t');
-    ASSERT_EQ(teile.size(), 4);
+    ASSERT_EQ(teile.size(), 5);
     EXPECT_TRUE(QDateTime::fromString(teile[0], "yyyy-MM-dd hh:mm:ss").isValid()) << teile[0].toStdString();
     EXPECT_EQ(teile.mid(1),
-              (QStringList{"StücklistenPreisBerechnen", "3078", "Tabelle 'Mengenpreise' nicht gefunden."}));
+              (QStringList{"Fehler", "StücklistenPreisBerechnen", "3078", "Tabelle 'Mengenpreise' nicht gefunden."}));
 
     for (int i = 0; i < errorlog::MaxEntriesInMemory; ++i)
         errorlog::record("Schleife", i, {});
@@ -37,6 +37,19 @@ TEST(ErrorLog, KeepsTheNewestEntriesInMemoryOneLineEach) {
     EXPECT_EQ(errorlog::entries().last().number, errorlog::MaxEntriesInMemory - 1);
     errorlog::clear();
     EXPECT_TRUE(errorlog::entries().isEmpty());
+}
+
+// An error ignored by design is a note: in the log and its file, marked as such,
+// and no test has to announce it.
+TEST(ErrorLog, NotesAreTheLowerLevel) {
+    test::TempDir dir;
+    errorlog::setFolder([&] { return dir.path(); });
+    errorlog::note("Wechselkurse", 3078, "Tabelle fehlt");
+    ASSERT_EQ(errorlog::entries().size(), 1);
+    EXPECT_EQ(errorlog::entries()[0].level, errorlog::Level::Note);
+    const QStringList datei = zeilen(dir.read("Fehlerprotokoll.txt"));
+    ASSERT_EQ(datei.size(), 1);
+    EXPECT_TRUE(datei[0].endsWith("\tHinweis\tWechselkurse\t3078\tTabelle fehlt")) << datei[0].toStdString();
 }
 
 TEST(ErrorLog, AppendsUtf8LinesToTheFileInTheFolderAskedAtEachEntry) {

@@ -1,4 +1,5 @@
 #include "platform/report/Engine.h"
+#include "platform/report/PdfConformance.h"
 #include "platform/report/Project.h"
 #include "support/PdfPrüfung.h"
 #include "support/ScriptedDialogs.h"
@@ -79,6 +80,29 @@ TEST_F(Druck, ListeBrichtUmSummiertUndExportiertPdf) {
     EXPECT_TRUE(text.contains("180,00")) << "sum of 120 x 1,50 in the footer";
 }
 
+// An archive that cannot be written fails the export with libzip's reason as
+// detail and keeps the exported file, instead of a bare engine error code.
+TEST_F(Druck, ZipArchivDasNichtGeschriebenWerdenKannIstFehlgeschlagen) {
+    const QString datei = dir.file("ARTIKEL.LST");
+    ASSERT_TRUE(writeProject(artikelliste(), datei));
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+    LlPrintSetOption(job, 13, 8);
+    LlXSetParameterA(job, 1, "PDF", "Export.Path", dir.path());
+    LlXSetParameterA(job, 1, "PDF", "Export.File", "liste.pdf");
+    LlXSetParameterA(job, 1, "PDF", "Export.Quiet", "1");
+    LlXSetParameterA(job, 1, "PDF", "Export.SaveAsZIP", "1");
+    LlXSetParameterA(job, 1, "PDF", "Export.ZIPPath", dir.file("fehlt/auch"));
+    ASSERT_EQ(LlPrint(job), 0);
+    liste(3);
+    ASSERT_EQ(LlPrintEnd(job, 0), result::ExportFehlgeschlagen);
+    const Ergebnis fehler = exportFailure(job);
+    ASSERT_TRUE(fehler.istFehlgeschlagen());
+    EXPECT_TRUE(fehler.grund().startsWith("Das ZIP-Archiv " + dir.file("fehlt/auch/liste.Zip"))) << fehler.grund().toStdString();
+    EXPECT_TRUE(fehler.grund().contains(dir.file("liste.pdf")));
+    EXPECT_FALSE(fehler.detail().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.file("liste.pdf")));
+}
+
 TEST_F(Druck, VorschaudateiHältDieSeitenUndWirdGelöscht) {
     const QString datei = dir.file("ARTIKEL.LST");
     ASSERT_TRUE(writeProject(artikelliste(), datei));
@@ -132,6 +156,26 @@ TEST_F(Druck, EtikettenFüllenDenBogenZeilenweise) {
     LlPrintSetOption(job, 13, 2);
     ASSERT_EQ(LlPrintEnd(job, 0), 0);
     EXPECT_EQ(readPreviewFile(dir.file("ADRESSEN.LL"))->pages.size(), 2);
+}
+
+} // namespace
+} // namespace zarfin::report
+
+namespace zarfin::report {
+namespace {
+
+// A file qpdf cannot read: the finishing fails with a German reason, qpdf's own
+// text as detail, and the file as it was.
+TEST(PdfFertigstellen, FehlerMitDeutschemGrundUndQpdfText) {
+    test::TempDir dir;
+    const QString datei = dir.write("kaputt.pdf", "kein PDF");
+    const Ergebnis ergebnis = finishPdf(datei, PdfProperties{"Rechnung", {}, {}, "pdf17", {}, {}, {}, {}});
+    ASSERT_TRUE(ergebnis.istFehlgeschlagen());
+    EXPECT_EQ(ergebnis.grund(), "Die PDF-Datei " + datei + " kann nicht fertiggestellt werden.");
+    EXPECT_FALSE(ergebnis.detail().isEmpty());
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "kein PDF");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Printing from the transaction window: an invoice typed into the real window
 // goes through the transaction print dialog to the preview, a printer that
 // writes PDF and a PDF export; posting follows only an output that succeeded.
+#include "banking/Lastschriftaufruf.h"
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -14,7 +17,9 @@
 #include "shell/Druckjob.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
+#include "support/Standardreports.h"
 #include "transactions/windows/Vorgangsmaske.h"
+#include "ui/Befehlsregister.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +76,7 @@ struct Drucken : test::OffeneFirma {
         ui = eigene.get();
         ui->druckerPdf = dir.file("drucker.pdf");
         report::installEngineUi(std::move(eigene));
-        DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(STANDARDREPORTS));
+        DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(test::testStandardreports()));
         DruckjobÖffnen();
     }
     void TearDown() override {
@@ -97,20 +102,41 @@ struct Drucken : test::OffeneFirma {
         tippen(menge);
         EXPECT_EQ(f->TDBGrid2->update(), grid::Outcome::Done);
     }
-    // The print command with the dialog answered: destination, the post box, the export file.
-    void drucken(int ziel, bool verbuchen, const QString& exportdatei = {}) {
+    // The print command with the dialog answered: destination, the post box as a
+    // user clicks it (a locked box stays as it is), the export file and its type.
+    void drucken(int ziel, bool verbuchen, const QString& exportdatei = {}, int dateiart = 0) {
         QTimer::singleShot(0, [=] {
             auto* fenster = qobject_cast<DruckLLVorgang*>(QApplication::activeModalWidget());
             ASSERT_NE(fenster, nullptr);
             fenster->findChild<QRadioButton*>(QStringLiteral("Art_%1").arg(ziel))->click();
-            fenster->findChild<QCheckBox*>("Check1")->setChecked(verbuchen);
+            auto* haken = fenster->findChild<QCheckBox*>("Check1");
+            if (haken->isEnabled()) haken->setChecked(verbuchen);
             if (ziel == 3) {
-                fenster->findChild<QRadioButton*>("DateiArt_0")->click();
+                fenster->findChild<QRadioButton*>(QStringLiteral("DateiArt_%1").arg(dateiart))->click();
                 fenster->findChild<QLineEdit*>("Exportdatei")->setText(exportdatei);
             }
             fenster->findChild<QPushButton*>("commask_1")->click();
         });
         f->ActiveBar21_ToolClick("Drucken");
+    }
+    // A new invoice for K1 with two lines (and what `weitere` types), saved.
+    void rechnungErfassen(const std::function<void()>& weitere = {}) {
+        f = std::make_unique<Vorgangsmaske>();
+        f->resize(1100, 650);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->ActiveBar21_ToolClick("Neu");
+        ASSERT_TRUE(f->VorgangInBearbeitung);
+        f->MskCB[1]->setBoundText("R");
+        f->KundenNr->editor()->setText("K1");
+        emit f->KundenNr->editor()->editingFinished();
+        f->TDBGrid2->view()->setFocus();
+        artikelzeile("A1", "2");
+        artikelzeile("A2", "3");
+        if (weitere) weitere();
+        f->ActiveBar21_ToolClick("Neu");
+        ASSERT_FALSE(f->VorgangInBearbeitung);
+        d->clear();
     }
     bool verbucht() {
         jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Verbucht FROM Vorgang", jet::dbOpenSnapshot);
@@ -120,21 +146,8 @@ struct Drucken : test::OffeneFirma {
 
 TEST_F(Drucken, RechnungAlsVorschauAufDemDruckerUndAlsPdf) {
     UmsatzVerbuchungAktiv = true;
-    f = std::make_unique<Vorgangsmaske>();
-    f->resize(1100, 650);
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    f->ActiveBar21_ToolClick("Neu");
-    ASSERT_TRUE(f->VorgangInBearbeitung);
-    f->MskCB[1]->setBoundText("R");
-    f->KundenNr->editor()->setText("K1");
-    emit f->KundenNr->editor()->editingFinished();
-    f->TDBGrid2->view()->setFocus();
-    artikelzeile("A1", "2");
-    artikelzeile("A2", "3");
-    f->ActiveBar21_ToolClick("Neu");
-    ASSERT_FALSE(f->VorgangInBearbeitung);
-    d->clear();
+    DruckVerbuchungAktiv = true;
+    rechnungErfassen();
 
     // A printer that fails reports it, and nothing is posted.
     ui->druckerDefekt = true;
@@ -156,8 +169,8 @@ TEST_F(Drucken, RechnungAlsVorschauAufDemDruckerUndAlsPdf) {
     EXPECT_TRUE(d->texts().isEmpty()) << d->texts().join('|').toStdString();
     const QString text = test::PdfText(dir.file("RE_1.pdf"));
     ASSERT_FALSE(text.isEmpty());
-    for (const char* teil : {"Rechnung", "Müller & Söhne GmbH", "12345 Musterstadt", "Belegnummer:", "K1",
-                             "Nettobetrag: 29,00 EUR", "Umsatzsteuer: 4,43 EUR", "Gesamtbetrag: 33,43 EUR"})
+    for (const char* teil : {"Rechnung", "Müller & Söhne GmbH", "12345 Musterstadt", "Rechnungsnummer:", "K1",
+                             "Nettobetrag: 29,00 EUR", "Umsatzsteuer gesamt: 4,43 EUR", "Gesamtbetrag: 33,43 EUR"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
     // Every line with its position, quantity and amount; the totals per VAT key.
     const QStringList zeilen = text.split('\n');
@@ -170,8 +183,92 @@ TEST_F(Drucken, RechnungAlsVorschauAufDemDruckerUndAlsPdf) {
     EXPECT_TRUE(zeile("Schraube").endsWith("10,00 20,00")) << zeile("Schraube").toStdString();
     EXPECT_TRUE(zeile("Mutter").startsWith("2 A2 Mutter 3")) << zeile("Mutter").toStdString();
     EXPECT_TRUE(zeile("Mutter").endsWith("3,00 9,00")) << zeile("Mutter").toStdString();
-    EXPECT_EQ(zeile(" auf 20,00"), "19 % USt. auf 20,00 EUR") << text.toStdString();
-    EXPECT_EQ(zeile(" auf 9,00"), "7 % USt. auf 9,00 EUR") << text.toStdString();
+    EXPECT_EQ(zeile(" auf 20,00"), "19 % USt auf 20,00 EUR: 3,80 EUR") << text.toStdString();
+    EXPECT_EQ(zeile(" auf 9,00"), "7 % USt auf 9,00 EUR: 0,63 EUR") << text.toStdString();
+}
+
+// Where the company posts after any output, a preview or a PDF with the post box
+// ticked posts; an e-invoice this version cannot write is refused with a word,
+// and neither a file is written nor anything posted.
+TEST_F(Drucken, VerbuchenNachVorschauOderPdfUndKeineERechnungOhneXml) {
+    UmsatzVerbuchungAktiv = BestandsVerbuchungAktiv = true;
+    DruckVerbuchungAktiv = false;
+    rechnungErfassen();
+
+    drucken(3, true, dir.path() + "/ZF_{Vorgang.IdentNr}.pdf", 1);
+    EXPECT_TRUE(d->showed("Eine E-Rechnung (ZUGFeRD/XRechnung) kann mit dieser Programmversion noch nicht erstellt "
+                          "werden")) << d->texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("ZF_1.pdf")));
+    EXPECT_FALSE(verbucht());
+    d->clear();
+
+    drucken(0, true);
+    ASSERT_EQ(ui->vorschauSeiten, QList<int>{1});
+    EXPECT_TRUE(verbucht()) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(f->MskCheck1->isChecked()) << "the header shows the posting";
+}
+
+// With the automatic export on, printing an invoice with posting hands it to
+// the direct-debit dialog of the route first, without the double-export
+// question, and posts it afterwards.
+TEST_F(Drucken, LastschriftexportNachDemDruckenVorDemVerbuchen) {
+    UmsatzVerbuchungAktiv = BestandsVerbuchungAktiv = true;
+    DruckVerbuchungAktiv = false;
+    TolvuExportAutomatischAktiv = true;
+    SEPAVerwendenStattDTA = false;
+    QList<bool> verbuchtBeimExport;
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, [&](const Lastschriftaufruf& aufruf) {
+        EXPECT_FALSE(aufruf.sepa);
+        verbuchtBeimExport << verbucht();
+        return true;
+    });
+    rechnungErfassen();
+    drucken(0, true);
+    EXPECT_EQ(verbuchtBeimExport, QList<bool>{false});
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(verbucht());
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
+}
+
+// The default invoice shows what a German invoice must: the seller with address,
+// tax number and bank (or a clear note where the company has not entered them),
+// number, dates, each line with quantity, unit and rate, and per rate the net
+// amount and the tax; a percentage line shows its percentage.
+TEST_F(Drucken, DieStandardrechnungZeigtDieAngabenEinerRechnung) {
+    ausführen("UPDATE Artikel SET Mengeneinheit = 'Stk' WHERE Nummer = 'A1'");
+    rechnungErfassen([this] {
+        // A discount of 10 % on the line above.
+        f->TDBGrid2->setCurrentRow(f->TDBGrid2->model()->rowCount() - 1);
+        zelle("Zeilenart");
+        QTest::keyClick(sicht(), '-');
+        QApplication::processEvents();
+        zelle("Liefermenge");
+        tippen("10");
+        EXPECT_EQ(f->TDBGrid2->update(), grid::Outcome::Done);
+    });
+    drucken(3, false, dir.path() + "/ohne.pdf");
+    const QString ohne = test::PdfText(dir.file("ohne.pdf"));
+    for (const char* teil : {"[Firmenname fehlt: bitte in den Absenderangaben der E-Rechnung eintragen]",
+                             "[Anschrift fehlt: bitte in den Absenderangaben der E-Rechnung eintragen]",
+                             "[Steuernummer oder USt-IdNr. fehlt: bitte in den Formulartexten eintragen]",
+                             "[Bankverbindung fehlt: bitte in den Formulartexten (Bank1) eintragen]"})
+        EXPECT_TRUE(ohne.simplified().contains(QString::fromUtf8(teil))) << teil << "\n" << ohne.toStdString();
+
+    for (const auto& [name, wert] : {std::pair{"Name", "Werkzeug Schmidt GmbH"}, {"Adresse1", "Industriestraße 7"},
+                                    {"PLZ", "80331"}, {"Stadt", "München"}, {"UStIdNr", "DE123456789"}})
+        EinstellungSchreiben(QString("ZUGFeRDVariable") + name, QString::fromUtf8(wert));
+    ausführen("UPDATE Formulartexte SET SteuerNr = '143/123/45678', Bank1 = 'Stadtsparkasse München · IBAN DE02 "
+              "7015 0000 0000 1234 56' WHERE LfdNr = 1");
+    drucken(3, false, dir.path() + "/mit.pdf");
+    const QString text = test::PdfText(dir.file("mit.pdf")).simplified();
+    for (const char* teil : {"Werkzeug Schmidt GmbH", "Industriestraße 7 · 80331 München",
+                             "Steuernummer: 143/123/45678 USt-IdNr.: DE123456789",
+                             "Stadtsparkasse München · IBAN DE02 7015 0000 0000 1234 56", "Rechnungsnummer: 1",
+                             "Rechnungsdatum:", "Liefer-/Leistungsdatum:", "1 A1 Schraube 2 Stk 19 % 10,00 20,00",
+                             "3 Rabatt 10 %", "-0,90", "19 % USt auf 20,00 EUR: 3,80 EUR",
+                             "7 % USt auf 8,10 EUR: 0,57 EUR", "Gesamtbetrag:"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("fehlt")) << text.toStdString();
 }
 
 } // namespace

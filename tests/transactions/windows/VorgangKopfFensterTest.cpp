@@ -268,6 +268,7 @@ TEST_F(Kopf, VariofeldWähltDateiUndTabelleWächstImEingabemodus) {
     w.Optionen.VarioEingabemodusGrößer = true;
     w.ActiveBar21_ToolClick("Ändern");
     w.MskText[2]->setFocus();
+    QApplication::processEvents(); // the layout settles as it does between a user's keys
     const int höhe = tabelle->height();
     const int zeilen = w.TDBGrid2->height();
     for (int mal = 0; mal < 2; ++mal) {

@@ -2,6 +2,7 @@
 // the tool states per mode, new with cancel, change under another
 // workstation's lock, delete of posted and vanished rows, the later commands
 // and the main window's command.
+#include "banking/Lastschriftaufruf.h"
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
@@ -17,6 +18,7 @@
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
+#include "ui/Befehlsregister.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +70,14 @@ struct Fenster : test::OffeneFirma {
         for (const bars::Tool& t : f->WerkzeugBand->tools)
             if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
         return s;
+    }
+    // The overview on the transaction with that number.
+    static void aufNummer(Vorgangsmaske& w, int nummer) {
+        jet::Recordset liste = w.Data1.Clone();
+        liste.FindFirst("Nummer = " + QString::number(nummer));
+        w.TDBGrid1->setBookmark(liste.Bookmark());
+        QApplication::processEvents();
+        ASSERT_EQ(w.Data1Vorgang.value("Nummer").toInt(), nummer);
     }
     int anzahl(const QString& bedingung) {
         jet::Recordset rs =
@@ -190,6 +200,132 @@ TEST_F(Fenster, ÄndernEinesAnAnderemArbeitsplatzGesperrtenVorgangsMeldetDieSper
     EXPECT_FALSE(w.VorgangInBearbeitung);
 }
 
+// A second workstation that saved while this one only showed the transaction:
+// changing it here starts from what was saved, so saving writes nothing back
+// that this window read before.
+TEST_F(Fenster, ÄndernZeigtWasEinAndererArbeitsplatzGespeichertHat) {
+    Vorgangsmaske& w = öffnen();
+    aufNummer(w, 2);
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    andere.Execute("UPDATE Vorgang SET Betreff = 'vom anderen Platz' WHERE Nummer = 2", jet::dbFailOnError);
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    EXPECT_EQ(w.KopfText(2), "vom anderen Platz");
+    w.KopfTextSetzen(4, "14 Tage netto");
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.VorgangInBearbeitung) << d->texts().join('\n').toStdString();
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Betreff, Zahlung FROM Vorgang WHERE Nummer = 2",
+                                                     jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(0).toString() + "|" + rs.value(1).toString(), "vom anderen Platz|14 Tage netto");
+    andere.Close();
+}
+
+// Closing the window during an edit asks as the own cancel does: stay, save or discard.
+TEST_F(Fenster, SchließenWährendDerBearbeitungFragtSpeichernVerwerfenOderBleiben) {
+    Vorgangsmaske& w = öffnen();
+    aufNummer(w, 2);
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    const int nummer = 2;
+    const auto betreff = [&] {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Betreff FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+                                                         jet::dbOpenSnapshot);
+        return rs.value(0).toString();
+    };
+    w.KopfTextSetzen(2, "erster Stand");
+    d->answer(dialogs::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(d->showed("Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?"));
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    EXPECT_EQ(w.KopfText(2), "erster Stand");
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(betreff(), "erster Stand");
+
+    Vorgangsmaske& zweites = öffnen();
+    aufNummer(zweites, 2);
+    zweites.ActiveBar21_ToolClick("Ändern");
+    zweites.KopfTextSetzen(2, "verworfen");
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(zweites.close());
+    EXPECT_EQ(betreff(), "erster Stand");
+}
+
+// Ending the program asks each work window that is editing; staying keeps the program open.
+TEST_F(Fenster, ProgrammEndeWährendDerBearbeitungFragtUndBleibtAufWunschOffen) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    VorgangBefehleRegistrieren();
+    bars::Tool vorgang;
+    vorgang.name = "miBearbeiten";
+    haupt.ActiveBar21_ToolClick(vorgang);
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* fenster = qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(fenster);
+    fenster->ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(fenster->VorgangInBearbeitung);
+    d->answer(dialogs::Answer::Cancel);
+    EXPECT_FALSE(haupt.close());
+    EXPECT_TRUE(haupt.isVisible());
+    EXPECT_TRUE(fenster->VorgangInBearbeitung);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(haupt.close());
+    EXPECT_EQ(d->pendingReplies(), 0u);
+}
+
+// The line button of an article line opens the article information through the
+// command registry; the back orders marked there come back and are appended,
+// priced for what they deliver now.
+TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
+    const auto zeile = [](int vorgang, int nr, double bestellt, double geliefert, double preis) {
+        HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bestellmenge, "
+                               "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) "
+                               "VALUES (?, ?, 'A', 'A1', ?, ?, ?, ?, 1)",
+                               jet::dbFailOnError, {vorgang, nr, bestellt, geliefert, preis, geliefert * preis});
+    };
+    zeile(1, 1, 1, 1, 5);
+    zeile(2, 1, 10, 4, 5);
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    VorgangBefehleRegistrieren();
+    bars::Tool vorgang;
+    vorgang.name = "miBearbeiten";
+    haupt.ActiveBar21_ToolClick(vorgang);
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* w = qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(w);
+    aufNummer(*w, 1);
+    w->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w->VorgangInBearbeitung);
+    ASSERT_EQ(w->Data1Vorgang.value("Nummer").toInt(), 1);
+    w->TDBGrid2->setCurrentRow(0);
+    QString gefragt;
+    BefehlRegistrieren("ArtikelInfo", [&gefragt](const Befehlsaufruf& aufruf) {
+        gefragt = aufruf.suche;
+        BefehlAusführen("RückständeÜbernehmen", {{}, {}, 0, "2,1"});
+    });
+    w->Command1_Click(4);
+    BefehlRegistrieren("ArtikelInfo", {});
+    EXPECT_EQ(gefragt, "A1");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(
+        "SELECT ZeilenNr, Bestellmenge, Liefermenge, GesamtPreisNetto FROM Vorgangszeilen WHERE VorgangNr = 1 ORDER BY ZeilenNr",
+        jet::dbOpenSnapshot);
+    QStringList zeilen;
+    for (; !rs.Eof(); rs.MoveNext())
+        zeilen << QString("%1|%2|%3|%4").arg(rs.value(0).toInt()).arg(rs.value(1).toDouble()).arg(rs.value(2).toDouble()).arg(rs.value(3).toDouble());
+    EXPECT_EQ(zeilen, (QStringList{"1|1|1|5", "2|6|6|30"}));
+    EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 2);
+    EXPECT_TRUE(w->ZeilenGeändert);
+    w->ActiveBar21_ToolClick("Neu");
+    EXPECT_DOUBLE_EQ(w->Data1Vorgang.value("GesamtNetto").toDouble(), 35);
+}
+
 TEST_F(Fenster, LöschenVerweigertVerbuchteUndÜberspringtVerschwundene) {
     Vorgangsmaske& w = öffnen();
     // Selective mode: mark all three, one posted, one gone meanwhile.
@@ -275,6 +411,56 @@ TEST_F(Fenster, SpätereBefehleSindNichtVerfügbarNachIhremRecht) {
     d->clear();
     w.ActiveBar21_ToolClick("ERg");
     EXPECT_EQ(d->shown().size(), 1u);
+}
+
+// F8 and the tool hand only invoices to the direct-debit export of the route,
+// asking first when the invoice went there already.
+TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) {
+    QList<QPair<int, bool>> aufrufe;
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, [&](const Lastschriftaufruf& aufruf) {
+        const int nummer = aufruf.daten.value("Nummer").toInt();
+        aufrufe.append({nummer, aufruf.sepa});
+        HauptDatenbank.Execute("UPDATE Vorgang SET TolvuExport = True WHERE Nummer = ?", jet::dbFailOnError, {nummer});
+        return true;
+    });
+    SEPAVerwendenStattDTA = true;
+    Vorgangsmaske& w = öffnen();
+    aufNummer(w, 2);
+    EXPECT_TRUE(w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true));
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Der Export nach Pelmox ist nur für eine Rechnung möglich!");
+    EXPECT_TRUE(aufrufe.isEmpty());
+
+    d->clear();
+    aufNummer(w, 1);
+    w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_EQ(aufrufe, (QList<QPair<int, bool>>{{1, true}}));
+    EXPECT_TRUE(w.Kopfwert("TolvuExport").toBool());
+
+    // Exported already: Ja stops, Nein exports again; the tool does the same.
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("SEPAExport");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Die Rechnung ist bereits nach Pelmox exportiert worden!\r"
+                                  "Durch einen erneuten Export kann ein Doppeleinzug in Pelmox entstehen.\r\r"
+                                  "Möchten Sie den Export abbrechen?");
+    EXPECT_EQ(aufrufe.size(), 1);
+    d->answer(dialogs::Answer::No);
+    w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
+    EXPECT_EQ(aufrufe.size(), 2);
+
+    // Without the SEPA option the messages name Tolvu and the DTA dialog opens.
+    SEPAVerwendenStattDTA = false;
+    d->clear();
+    d->answer(dialogs::Answer::No);
+    w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
+    EXPECT_TRUE(d->showed("Die Rechnung ist bereits nach Tolvu exportiert worden!"));
+    EXPECT_EQ(aufrufe.last(), (QPair<int, bool>{1, false}));
+    aufNummer(w, 2);
+    w.ActiveBar21_ToolClick("SEPAExport");
+    EXPECT_TRUE(d->showed("Der Export nach Tolvu ist nur für eine Rechnung möglich!"));
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
 }
 
 TEST_F(Fenster, HauptmenüÖffnetDasFensterEinmal) {

@@ -11,8 +11,10 @@
 #include "platform/jet/Constants.h"
 #include "platform/report/windows/RtfEditor.h"
 #include "support/OffeneFirma.h"
+#include "transactions/Kalkulationsaufruf.h"
 #include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/windows/Vorgangsmaske.h"
+#include "ui/Befehlsregister.h"
 #include "ui/GridGrundeinstellung.h"
 #include "ui/windows/GridDropDownListe.h"
 #include "ui/windows/GridLayout.h"
@@ -200,6 +202,35 @@ TEST_F(Zeilengrid, ZeilenAllerArtenMitBestandswarnungUndKopfsummen) {
               "1|A|20|2|1 / 2|A|10|4|1 / 3|A|3|1|2 / 4|-|-0.15|5|2 / 5|T|||1 / 6|Z|30||1 / 7|+|3|10|1 / 8|S|33||1");
 }
 
+// Leaving a changed line by Down, Up or a click on another row writes that line
+// once, completed with its transaction and number; the cursor is already on the
+// other row then, which the completion must leave alone.
+TEST_F(Zeilengrid, ZeileVerlassenPerPfeilOderKlickSchreibtSieEinmalVollständig) {
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    tippen("A1");
+    zelle("Liefermenge");
+    tippen("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Zeilenart, ArtikelNr, Liefermenge"), QStringList{"1|A|A1|2"});
+    zelle("Zeilenart");
+    QTest::keyClick(sicht(), 'a');
+    QApplication::processEvents();
+    ASSERT_TRUE(w.TDBGrid2->DataChanged());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(w.TDBGrid2->currentRow(), 0);
+    EXPECT_FALSE(w.TDBGrid2->DataChanged());
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Zeilenart, ArtikelNr, Liefermenge"), (QStringList{"1|A|A1|2", "2|A||"}));
+
+    zelle("Liefermenge");
+    tippen("3");
+    const QRect zweite = sicht()->visualRect(sicht()->model()->index(1, spalte("Bezeichnung")));
+    QTest::mouseClick(sicht()->viewport(), Qt::LeftButton, {}, zweite.center());
+    EXPECT_EQ(w.TDBGrid2->currentRow(), 1);
+    EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Zeilenart, ArtikelNr, Liefermenge"), (QStringList{"1|A|A1|3", "2|A||"}));
+    summenGleich("after the click");
+}
+
 TEST_F(Zeilengrid, F4ÖffnetDieListeDerZeilenartUndDerGewählteArtikelWirdBerechnet) {
     Vorgangsmaske& w = neueRechnung();
     ASSERT_TRUE(w.SuchlistenGeladen);
@@ -234,6 +265,44 @@ TEST_F(Zeilengrid, F4ÖffnetDieListeDerZeilenartUndDerGewählteArtikelWirdBerech
     EXPECT_FALSE(texte->IsOpen());
     EXPECT_TRUE(w.VorgangInBearbeitung);
     EXPECT_TRUE(wert("ArtikelNr").toString().isEmpty());
+}
+
+// An article number typed into a line without kind and confirmed by Return
+// takes the article; so does a click on a row of the open list, and a list
+// closed by Esc leaves the line as the user made it.
+TEST_F(Zeilengrid, ArtikelnummerOhneZeilenartPerReturnUndMausauswahlAusDerListe) {
+    Vorgangsmaske& w = neueRechnung();
+    w.TDBGrid2->setCurrentRow(w.TDBGrid2->model()->rowCount() - 1);
+    zelle("ArtikelNr");
+    QTest::keyClick(sicht(), 'a');
+    QTest::keyClick(QApplication::focusWidget(), '1');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(wert("Zeilenart"), "A");
+    EXPECT_EQ(wert("ArtikelNr"), "A1");
+    EXPECT_EQ(wert("Bezeichnung"), "Schraube");
+    EXPECT_DOUBLE_EQ(wert("EinzelPreisNetto").toDouble(), 10);
+    speichern();
+
+    neueZeile('a');
+    ASSERT_EQ(w.TDBGrid2->currentColumn(), spalte("ArtikelNr"));
+    QTest::keyClick(sicht(), Qt::Key_F4);
+    grid::TDBDropDown* artikel = w.ZeilenDropDowns[0]->MskDrop;
+    ASSERT_TRUE(artikel->IsOpen());
+    QTableView* liste = artikel->view();
+    const int sichtbar = liste->columnAt(liste->viewport()->width() / 2);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(1, sichtbar)).center());
+    EXPECT_FALSE(artikel->IsOpen());
+    EXPECT_EQ(wert("ArtikelNr"), "A2");
+    EXPECT_EQ(wert("Bezeichnung"), "Mutter");
+    EXPECT_EQ(wert("UStSchlüssel"), 2);
+
+    w.TDBGrid2->setColumnValue(spalte("Bezeichnung"), QString("Mutter, verzinkt"));
+    QTest::keyClick(sicht(), Qt::Key_F4);
+    ASSERT_TRUE(artikel->IsOpen());
+    QTest::keyClick(w.TDBGrid2->cellEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(artikel->IsOpen());
+    EXPECT_EQ(wert("Bezeichnung"), "Mutter, verzinkt");
 }
 
 TEST_F(Zeilengrid, VorgabenAusDemPopupMitSpaltenUndZeilenfarben) {
@@ -348,6 +417,43 @@ TEST_F(Zeilenbefehle, StrgEntfUndStrgPfeileLöschenUndVerschieben) {
     QTest::keyClick(sicht(), Qt::Key_Insert, Qt::ControlModifier);
     QTest::keyClick(sicht(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(gespeicherteZeilen("ZeilenNr").size(), 4) << "nothing in the empty new-line row";
+}
+
+TEST_F(Zeilenbefehle, KalkulierenBepreistDieZeilenNeuNurWennDieKalkulationÜbernahm) {
+    Vorgangsmaske& w = fünfZeilen();
+    QStringList aufrufe;
+    bool übernommen = true;
+    const auto kalkulation = [&](const QString& name) {
+        return [&, name](const Kalkulationsaufruf& aufruf) {
+            aufrufe << name + ": " + aufruf.Hinweistext.section(u'\r', 0, 0);
+            EXPECT_EQ(aufruf.daten->RecordCount(), 5);
+            // The dialog writes unit prices only; the lines' amounts are the window's to renew.
+            ausführen("UPDATE Vorgangszeilen SET EinzelPreisNetto = EinzelPreisNetto * 2 WHERE VorgangNr = 1");
+            return Kalkulationsergebnis{!übernommen};
+        };
+    };
+    BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, kalkulation("klein"));
+    BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationsblattBefehl, kalkulation("Blatt"));
+    w.ActiveBar21_ToolClick("Kalkulieren");
+    EXPECT_EQ(gespeicherteZeilen("GesamtPreisNetto").join(" "), "20 40 60 80 100");
+    summenGleich("after the sheet");
+    EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 300);
+    EXPECT_TRUE(w.ZeilenGeändert);
+
+    // Nothing taken over: the amounts stay as they were.
+    übernommen = false;
+    KalkulationKleinAktiv = true;
+    w.ActiveBar21_ToolClick("Kalkulieren");
+    EXPECT_EQ(gespeicherteZeilen("GesamtPreisNetto").join(" "), "20 40 60 80 100");
+    ASSERT_EQ(aufrufe.size(), 2);
+    EXPECT_TRUE(aufrufe[0].startsWith("Blatt: Ändern > ")) << aufrufe[0].toStdString();
+    EXPECT_TRUE(aufrufe[1].startsWith("klein: ")) << aufrufe[1].toStdString();
+
+    BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, {});
+    BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationsblattBefehl, {});
+    w.ActiveBar21_ToolClick("Kalkulieren");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.contains("Kalkulieren")) << d->shown()[0].text.toStdString();
 }
 
 TEST_F(Zeilenbefehle, F12BearbeitetDenFormatiertenTextDerZeile) {

@@ -104,6 +104,23 @@ TEST_F(ClsGridTest, FilterRowNarrowsTheListAndTheUserKeepsTyping) {
     EXPECT_EQ(liste.spalte(1), QStringList{"O'Brien Ltd"});
 }
 
+// A letter typed while the grid stands on a row that the wrapper's recordset
+// lacks (the list was read again, the recordset not yet) searches from the
+// recordset's own position instead of failing with "no current record".
+TEST_F(ClsGridTest, ALetterOnARowTheRecordsetLacksSearchesWithoutAnError) {
+    Liste liste(db);
+    const int zeilen = liste.grid.model()->rowCount();
+    ASSERT_GT(zeilen, 2);
+    liste.GridNeuSort.theGridRs(db.OpenRecordset("SELECT * FROM Kunden WHERE Suchname LIKE 'Mü*' ORDER BY OPKontoNr",
+                                                 jet::dbOpenDynaset),
+                                "Kundenliste");
+    liste.grid.setCurrentColumn(1);
+    liste.grid.setCurrentRow(zeilen - 1);
+    emit liste.grid.KeyPress('M');
+    EXPECT_GE(liste.grid.currentRow(), 0);
+    EXPECT_LT(liste.grid.currentRow(), zeilen);
+}
+
 TEST_F(ClsGridTest, FieldNamesWithABlankOrABracketSortAndFilter) {
     test::namenTabelle(db);
     // The window's own sort field is Jet SQL; the names from the layout are bracketed on the way.

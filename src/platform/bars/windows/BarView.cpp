@@ -329,8 +329,8 @@ void BarView::popup(const QString& bandName, std::optional<QPoint> globalPos) {
     menu.setToolTipsVisible(true);
     fillMenu(&menu, bandName, 1);
     menu.exec(globalPos.value_or(QCursor::pos()));
-    // Clicks arrive queued; let them reach the Bar before the caller reads the choice.
-    QCoreApplication::processEvents();
+    // Clicks arrive queued; they reach the Bar before the caller reads the choice.
+    QCoreApplication::sendPostedEvents(&bar_, QEvent::MetaCall);
     bar_.closeBand(bandName);
 }
 
@@ -340,7 +340,7 @@ void BarView::systemPopup(const QString& targetBand, QPoint globalPos) {
     menu.setObjectName(SysCustomize);
     fillMenu(&menu, SysCustomize, 1);
     menu.exec(globalPos);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(&bar_, QEvent::MetaCall);
     bar_.closeBand(SysCustomize);
 }
 

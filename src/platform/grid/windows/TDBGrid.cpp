@@ -1,5 +1,6 @@
 #include "platform/grid/windows/TDBGrid.h"
 
+#include "platform/grid/windows/GridView.h"
 #include "platform/grid/windows/TDBDropDown.h"
 
 #include "platform/grid/LayoutFile.h"
@@ -31,27 +32,11 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kButtonWidth = 16;
+constexpr int kSelectorWidth = 12;
 
 QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
 
 } // namespace
-
-class GridView : public QTableView {
-public:
-    using QTableView::QTableView;
-    bool inFilter = false;
-
-    bool editing() const { return state() == EditingState; }
-
-    // Closes the open editor, taking its text into the model or dropping it.
-    void closeOpenEditor(bool commit) {
-        if (state() != EditingState) return;
-        if (QWidget* editor = indexWidget(currentIndex())) {
-            if (commit) commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-};
 
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -116,6 +101,9 @@ protected:
             option->backgroundBrush = s && s->backColor != kNoColour ? colour(s->backColor) : option->palette.highlight().color();
             option->palette.setColor(QPalette::Text, s && s->foreColor != kNoColour ? colour(s->foreColor)
                                                                                    : option->palette.highlightedText().color());
+        } else if (grid_->isColumnSelected(index.column())) {
+            option->backgroundBrush = option->palette.highlight().color();
+            option->palette.setColor(QPalette::Text, option->palette.highlightedText().color());
         } else if (back.isValid()) {
             option->backgroundBrush = colour(back);
         }
@@ -132,7 +120,8 @@ private:
 };
 
 TDBGrid::TDBGrid(QWidget* parent)
-    : QWidget(parent), model_(new GridModel(this)), view_(new GridView(this)), caption_(new QLabel(this)),
+    : QWidget(parent), model_(new GridModel(this)), view_(new GridView(this)), fixedView_(new GridView(this)),
+      fixedBox_(new QWidget(this)), fixedSpacer_(new QWidget(this)), caption_(new QLabel(this)),
       filterStrip_(new QWidget(this)), footerStrip_(new QWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,11 +135,26 @@ TDBGrid::TDBGrid(QWidget* parent)
     footerStrip_->hide();
     layout->addWidget(caption_);
     layout->addWidget(filterStrip_);
-    layout->addWidget(view_, 1);
+    // The fixed pane beside the scrolling one; below it a spacer as high as
+    // the other's horizontal scroll bar, so that their rows stay level.
+    auto* panes = new QHBoxLayout;
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    auto* fixedLayout = new QVBoxLayout(fixedBox_);
+    fixedLayout->setContentsMargins(0, 0, 0, 0);
+    fixedLayout->setSpacing(0);
+    fixedLayout->addWidget(fixedView_, 1);
+    fixedLayout->addWidget(fixedSpacer_);
+    fixedSpacer_->setFixedHeight(0);
+    fixedBox_->hide();
+    panes->addWidget(fixedBox_);
+    panes->addWidget(view_, 1);
+    layout->addLayout(panes, 1);
     layout->addWidget(footerStrip_);
     view_->setObjectName("Tabelle");
     view_->setModel(model_);
     view_->setItemDelegate(new GridDelegate(this));
+    fixedView_->setItemDelegate(new GridDelegate(this));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The model's flags decide which cells open an editor.
@@ -161,6 +165,9 @@ TDBGrid::TDBGrid(QWidget* parent)
     view_->horizontalHeader()->setSectionsClickable(true);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->verticalHeader()->setDefaultSectionSize(18);
+    // Record selectors show no text; they keep a width that a click can hit.
+    view_->verticalHeader()->setMinimumWidth(kSelectorWidth);
+    setUpFixedPane();
 
     QHeaderView* header = view_->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int, int) {
@@ -189,18 +196,7 @@ TDBGrid::TDBGrid(QWidget* parent)
         model_->updateColumnSet([size](ColumnSet& s) { s.rowHeight = size * kTwipsPerPixel; });
         emit RowResize();
     });
-    connect(view_->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
-        QByteArray bm = model_->source() ? model_->source()->bookmark(row) : QByteArray();
-        if (!columnSet().multiSelect) clearSelectedRows();
-        if (selectedSet_.contains(bm)) {
-            selected_.removeOne(bm);
-            selectedSet_.remove(bm);
-        } else {
-            addSelectedRow(bm);
-        }
-        view_->viewport()->update();
-        emit SelChange();
-    });
+    connect(view_->verticalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::recordSelectorClicked);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeStrips(); });
     connect(header, &QHeaderView::geometriesChanged, this, [this] { placeStrips(); });
     connect(view_->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeStrips(); });
@@ -248,15 +244,17 @@ TDBGrid::TDBGrid(QWidget* parent)
 
 TDBGrid::~TDBGrid() {
     // The view's parts announce changes while they are destroyed; nobody listens then.
-    for (QObject* o : {static_cast<QObject*>(view_->horizontalHeader()), static_cast<QObject*>(view_->verticalHeader()),
-                       static_cast<QObject*>(view_->horizontalScrollBar()), static_cast<QObject*>(view_->verticalScrollBar()),
-                       static_cast<QObject*>(view_->selectionModel()), static_cast<QObject*>(model_)})
-        o->disconnect(this);
-    // Nor does the filter hear the events of the view's parts going.
-    for (QObject* o : {static_cast<QObject*>(view_), static_cast<QObject*>(view_->viewport()),
-                       static_cast<QObject*>(view_->horizontalHeader()), static_cast<QObject*>(view_->horizontalHeader()->viewport()),
-                       static_cast<QObject*>(view_->verticalHeader()), static_cast<QObject*>(view_->verticalHeader()->viewport())})
-        o->removeEventFilter(this);
+    for (GridView* v : {fixedView_, view_}) {
+        for (QObject* o : {static_cast<QObject*>(v->horizontalHeader()), static_cast<QObject*>(v->verticalHeader()),
+                           static_cast<QObject*>(v->horizontalScrollBar()), static_cast<QObject*>(v->verticalScrollBar()),
+                           static_cast<QObject*>(v->selectionModel())})
+            o->disconnect(this);
+    }
+    // Nor does the filter hear the events of its parts going (views, open cell
+    // editors, filter and footer cells): it would run on a grid half destroyed.
+    for (QObject* o : findChildren<QObject*>()) o->removeEventFilter(this);
+    model_->disconnect(this);
+    delete fixedView_;
     delete view_;
 }
 
@@ -319,31 +317,39 @@ void TDBGrid::applyColumns() {
     applying_ = true;
     const ColumnSet& set = columnSet();
     QHeaderView* header = view_->horizontalHeader();
+    QHeaderView* fixedHeader = fixedView_->horizontalHeader();
     header->setSectionsMovable(set.allowColMove);
     const QList<int> order = set.displayOrder();
-    for (int position = 0; position < order.size(); ++position) {
-        int logical = order[position];
-        int from = header->visualIndex(logical);
-        if (from != position && from >= 0) header->moveSection(from, position);
-    }
+    for (QHeaderView* h : {header, fixedHeader})
+        for (int position = 0; position < order.size(); ++position) {
+            int logical = order[position];
+            int from = h->visualIndex(logical);
+            if (from != position && from >= 0) h->moveSection(from, position);
+        }
     int sorted = -1;
     Qt::SortOrder direction = Qt::AscendingOrder;
     for (int c = 0; c < set.columns.size(); ++c) {
         const Column& col = set.columns[c];
-        header->resizeSection(c, std::max(1, col.width / kTwipsPerPixel));
-        header->setSectionHidden(c, !col.visible);
+        const bool fixed = isFixed(c);
+        for (QHeaderView* h : {header, fixedHeader}) h->resizeSection(c, std::max(1, col.width / kTwipsPerPixel));
+        header->setSectionHidden(c, !col.visible || fixed);
+        fixedHeader->setSectionHidden(c, !col.visible || !fixed);
         if (sorted < 0 && (col.headingStyle == styles::Ascending || col.headingStyle == styles::Descending)) {
             sorted = c;
             direction = col.headingStyle == styles::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
         }
     }
-    header->setSortIndicatorShown(sorted >= 0);
-    if (sorted >= 0) header->setSortIndicator(sorted, direction);
+    for (QHeaderView* h : {header, fixedHeader}) {
+        h->setSortIndicatorShown(sorted >= 0);
+        if (sorted >= 0) h->setSortIndicator(sorted, direction);
+        h->setMinimumHeight(h->fontMetrics().height() * std::max(1, set.headLines) + 6);
+    }
     header->setStretchLastSection(set.extendRightColumn);
     applyColumnSelect();
-    view_->verticalHeader()->setVisible(set.recordSelectors);
-    view_->verticalHeader()->setDefaultSectionSize(std::max(12, set.rowHeight / kTwipsPerPixel));
-    header->setMinimumHeight(header->fontMetrics().height() * std::max(1, set.headLines) + 6);
+    // The record selectors stand at the left of the fixed pane when there is one.
+    view_->verticalHeader()->setVisible(set.recordSelectors && fixedColumns_ == 0);
+    fixedView_->verticalHeader()->setVisible(set.recordSelectors && fixedColumns_ > 0);
+    for (GridView* v : {view_, fixedView_}) v->verticalHeader()->setDefaultSectionSize(std::max(12, set.rowHeight / kTwipsPerPixel));
     caption_->setText(set.caption);
     caption_->setVisible(!set.caption.isEmpty());
     filterStrip_->setVisible(set.filterBar);
@@ -354,10 +360,12 @@ void TDBGrid::applyColumns() {
 
 void TDBGrid::syncFromHeader() {
     QHeaderView* header = view_->horizontalHeader();
-    model_->updateColumnSet([header](ColumnSet& set) {
+    QHeaderView* fixedHeader = fixedView_->horizontalHeader();
+    model_->updateColumnSet([header, fixedHeader](ColumnSet& set) {
         for (int c = 0; c < set.columns.size(); ++c) {
             set.columns[c].order = header->visualIndex(c);
-            if (!header->isSectionHidden(c)) set.columns[c].width = header->sectionSize(c) * kTwipsPerPixel;
+            for (QHeaderView* h : {header, fixedHeader})
+                if (!h->isSectionHidden(c)) set.columns[c].width = h->sectionSize(c) * kTwipsPerPixel;
         }
     });
 }
@@ -399,11 +407,22 @@ void TDBGrid::rebuildStrips() {
 }
 
 void TDBGrid::placeStrips() {
-    QHeaderView* header = view_->horizontalHeader();
-    const int left = view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
+    placeFixedPane();
+    const bool pane = fixedColumns_ > 0;
+    // Left edges of the two panes' cells in the grid.
+    const auto cellsLeft = [this](GridView* v) {
+        return v->mapTo(this, QPoint(0, 0)).x() + v->frameWidth() + (v->verticalHeader()->isVisible() ? v->verticalHeader()->width() : 0);
+    };
+    const int left = cellsLeft(view_);
+    const int fixedLeft = pane ? cellsLeft(fixedView_) : 0;
+    const int scrollingFrom = pane ? view_->mapTo(this, QPoint(0, 0)).x() : 0;
     for (int c = 0; c < filters_.size(); ++c) {
-        const bool shown = !header->isSectionHidden(c);
-        QRect r(left + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterStrip_->height());
+        const bool fixed = pane && isFixed(c);
+        QHeaderView* header = fixed ? fixedView_->horizontalHeader() : view_->horizontalHeader();
+        QRect r((fixed ? fixedLeft : left) + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterStrip_->height());
+        // A cell scrolled under the fixed pane shows only its part beside it.
+        if (pane && !fixed) r = r.intersected(QRect(scrollingFrom, 0, width(), r.height()));
+        const bool shown = !header->isSectionHidden(c) && !r.isEmpty();
         filters_[c]->setGeometry(r);
         filters_[c]->setVisible(shown);
         footers_[c]->setGeometry(r);
@@ -435,7 +454,8 @@ void TDBGrid::springColumns(int oldWidth) {
     });
     applying_ = true;
     for (int c = 0; c < columnSet().columns.size(); ++c)
-        view_->horizontalHeader()->resizeSection(c, std::max(1, columnSet().columns[c].width / kTwipsPerPixel));
+        for (GridView* v : {view_, fixedView_})
+            v->horizontalHeader()->resizeSection(c, std::max(1, columnSet().columns[c].width / kTwipsPerPixel));
     applying_ = false;
 }
 
@@ -540,15 +560,21 @@ bool TDBGrid::isSelected(qint64 row) const {
 }
 
 int TDBGrid::pointRow(const QPoint& point) const {
-    QPoint p = view_->viewport()->mapFrom(this, point);
-    if (!view_->viewport()->rect().contains(p)) return -1;
-    return view_->rowAt(p.y());
+    for (GridView* v : {fixedView_, view_}) {
+        if (v == fixedView_ && fixedColumns_ == 0) continue;
+        QPoint p = v->viewport()->mapFrom(this, point);
+        if (v->viewport()->rect().contains(p)) return v->rowAt(p.y());
+    }
+    return -1;
 }
 
 int TDBGrid::pointColumn(const QPoint& point) const {
-    QPoint p = view_->viewport()->mapFrom(this, point);
-    if (p.x() < 0 || p.x() >= view_->viewport()->width()) return -1;
-    return view_->columnAt(p.x());
+    for (GridView* v : {fixedView_, view_}) {
+        if (v == fixedView_ && fixedColumns_ == 0) continue;
+        QPoint p = v->viewport()->mapFrom(this, point);
+        if (p.x() >= 0 && p.x() < v->viewport()->width()) return v->columnAt(p.x());
+    }
+    return -1;
 }
 
 QString TDBGrid::cellTip(int column, int row) {
@@ -596,6 +622,7 @@ void TDBGrid::setDesignMode(bool on) {
 void TDBGrid::applyColumnSelect() {
     const auto behaviour = columnSet().allowColSelect ? QAbstractItemView::SelectColumns : QAbstractItemView::SelectRows;
     if (view_->selectionBehavior() == behaviour) return;
+    fixedView_->setSelectionBehavior(behaviour);
     view_->setSelectionBehavior(behaviour);
     view_->clearSelection();
     if (behaviour == QAbstractItemView::SelectRows && view_->currentIndex().isValid())
@@ -628,11 +655,16 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     emit RowColChange();
 }
 
-QVariant TDBGrid::columnValue(int column) const { return model_->value(currentRow(), column); }
+// The row in edit stays the row the columns address until it is written: while
+// the cursor moves on, the view has a new current row before the old one is
+// written, and the handlers of that write must see and change the old one.
+qint64 TDBGrid::valueRow() const { return model_->editRow() >= 0 ? model_->editRow() : currentRow(); }
 
-QString TDBGrid::columnText(int column) const { return model_->displayText(currentRow(), column); }
+QVariant TDBGrid::columnValue(int column) const { return model_->value(valueRow(), column); }
 
-bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(currentRow(), column, value); }
+QString TDBGrid::columnText(int column) const { return model_->displayText(valueRow(), column); }
+
+bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 
 Outcome TDBGrid::update() {
     view_->closeOpenEditor(true);
@@ -790,6 +822,10 @@ bool TDBGrid::dropDownKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->horizontalScrollBar()) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) placeFixedPane();
+        return QWidget::eventFilter(watched, event);
+    }
     auto* cell = qobject_cast<QLineEdit*>(watched);
     if (cell && filters_.contains(cell) && event->type() == QEvent::FocusIn) {
         view_->inFilter = true;
@@ -803,11 +839,14 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == view_ && event->type() == QEvent::FocusIn) view_->inFilter = false;
+
     if (event->type() == QEvent::MouseButtonPress && watched == view_->viewport() &&
         dropDownButton().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
         openDropDown();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonPress && (watched == view_->viewport() || watched == fixedView_->viewport()))
+        clearSelectedColumns();
     if (cell && filters_.contains(cell) && event->type() == QEvent::MouseButtonPress) filterEditing_ = true;
     if (watched == view_->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) userSizing_ = true;

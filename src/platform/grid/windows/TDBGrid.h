@@ -100,13 +100,30 @@ public:
     QString cellTip(int column, int row);
     QString scrollTip(qint64 row);
 
+    // The fixed left pane: the first `count` columns in display order stay at the
+    // left while the others scroll; rows, current cell, selected rows, record
+    // selectors, filter cells and footers stay in step. 0 gives one pane.
+    void setFixedColumns(int count);
+    int fixedColumns() const { return fixedColumns_; }
+    // The view of the fixed pane; hidden while there is one pane.
+    QTableView* fixedView() const;
+
+    // Columns selected by their headings in the scrolling pane: a press on a
+    // heading selects its column, Shift+press or dragging over the headings a
+    // range, a press on a cell none. Off by default.
+    void setColumnSelection(bool on);
+    // The selected columns (collection indices) in display order; empty for none.
+    QList<int> selectedColumns() const;
+    bool isColumnSelected(int column) const;
+    void clearSelectedColumns();
+
     void scrollColumns(int columns);
     void scrollRows(int rows);
     // The number comes back later as PostEvent, after the current event.
     void postMessage(int message);
     void refreshFooters();
 
-    // Editing. Values of the current row, the row in edit included.
+    // Editing. Values of the row in edit, else of the current row.
     QVariant columnValue(int column) const;
     QString columnText(int column) const;
     // A value written by program: no column events; the row goes into edit.
@@ -190,10 +207,18 @@ protected:
 
 private:
     void applyColumns();
+    // The fixed pane (TDBGrid_FixedPane.cpp).
+    void setUpFixedPane();
+    bool isFixed(int column) const;
+    void placeFixedPane();
+    void recordSelectorClicked(int row);
+    void headingPressed(int column);
+    void headingEntered(int column);
     void syncFromHeader();
     void placeStrips();
     void rebuildStrips();
     void currentChanged(const QModelIndex& current, const QModelIndex& previous);
+    qint64 valueRow() const;
     void restoreCurrent();
     int lastVisiblePosition() const;
     void springColumns(int oldWidth);
@@ -206,6 +231,13 @@ private:
 
     GridModel* model_;
     GridView* view_;
+    GridView* fixedView_;
+    QWidget* fixedBox_;     // the fixed pane's view above its spacer
+    QWidget* fixedSpacer_;
+    int fixedColumns_ = 0;
+    bool columnSelection_ = false;
+    int selectionAnchor_ = -1;  // headings selected from .. to, -1 for none
+    int selectionEnd_ = -1;
     QLabel* caption_;
     QWidget* filterStrip_;
     QWidget* footerStrip_;

@@ -5,6 +5,7 @@
 #include "platform/jet/sql/JetSql.h"
 
 #include "platform/jet/JetError.h"
+#include "platform/jet/sql/NativeDates.h"
 #include "platform/jet/sql/Parser.h"
 #include "platform/jet/sql/Quoting.h"
 
@@ -243,13 +244,13 @@ public:
     QString schemaOf(const QString& file);
     QStringList columnsOf(const QString& table, const QString& schema);
     QString owningTable(const Node& column, const QStringList& tables, const QHash<QString, QString>& schemas);
-    QStringList pivotValues(const Transform& transform, QStringList& names);
 
     QString core(const Select& select, QString& tail);
     QString orderBy(const std::vector<OrderItem>& order);
 
-    QString pivotFilter; // set while a crosstab column's aggregate is written
     QHash<QString, JetType> computedTypes; // of the outermost select's columns, see Translation
+    QStringList itemNames;                 // the outermost select's column names, as written
+    QStringList lastNames;                 // the column names of the select last written by core (empty for *)
 
 private:
     QString call(const Node& node);
@@ -412,15 +413,21 @@ QString Emitter::call(const Node& node) {
     const int count = int(node.args.size());
     if (count < found->minArgs || count > found->maxArgs)
         throw JetError(3075, QStringLiteral("Falsche Anzahl von Argumenten für die Funktion '%1'.").arg(node.text));
+    if (count > 0 && node.args[0]->type == Node::Column) {
+        // Date parts of a stored date without a function call per row.
+        std::optional<QString> native;
+        if (count == 1)
+            native = nativeDatePart(name, expr(node.args[0]));
+        else if (name == u"format"_qs && node.args[1]->type == Node::Literal)
+            native = nativeDateFormat(expr(node.args[0]), node.args[1]->text);
+        if (native)
+            return *native;
+    }
     QStringList args;
-    const bool aggregate = isAggregateName(name);
     for (const NodePtr& arg : node.args) {
         if (arg->type == Node::Star && !(name == u"count"_qs && arg->name.isEmpty()))
             untranslatable(node.text + QStringLiteral("(*)"));
-        if (aggregate && !pivotFilter.isEmpty())
-            args << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(pivotFilter, arg->type == Node::Star ? u"1"_qs : expr(arg));
-        else
-            args << expr(arg);
+        args << expr(arg);
     }
     return found->write(args);
 }
@@ -535,6 +542,7 @@ QString Emitter::core(const Select& s, QString& tail) {
         tail += u" HAVING "_qs + expr(s.having);
 
     QStringList items;
+    QStringList names;
     for (const SelectItem& item : s.items) {
         QString text = value(item.expr);
         QString name = item.alias;
@@ -544,18 +552,41 @@ QString Emitter::core(const Select& s, QString& tail) {
             name = QStringLiteral("Expr%1").arg(exprNumber_++);
             text += QStringLiteral(" AS \"%1\"").arg(name);
         }
-        if (top)
+        if (top) {
             if (const auto type = conversionType(*item.expr))
                 computedTypes.insert(name.toLower(), *type);
+            itemNames << (name.isEmpty() ? item.expr->name.value(item.expr->name.size() - 1) : name);
+        }
+        names << (name.isEmpty() && item.expr->type == Node::Column ? item.expr->name.value(item.expr->name.size() - 1) : name);
         items << text;
     }
+    lastNames = names.contains(QString()) ? QStringList() : names;
     typesTaken_ = typesTaken_ || top;
     return (s.distinct ? u"SELECT DISTINCT "_qs : u"SELECT "_qs) + items.join(u", "_qs);
 }
 
+// Whether a grouped TOP with ties can rank its rows in the same pass: its
+// columns have names of their own that the ranking's columns do not take.
+bool rankableInOnePass(const Select& s, const QStringList& names) {
+    bool aggregated = !s.groupBy.empty() || s.having;
+    for (const SelectItem& item : s.items)
+        aggregated = aggregated || hasAggregate(item.expr);
+    if (!aggregated || names.isEmpty())
+        return false;
+    QSet<QString> seen{u"jet_rank"_qs, u"jet_count"_qs};
+    for (const QString& name : names)
+        if (seen.contains(name.toLower()))
+            return false;
+        else
+            seen.insert(name.toLower());
+    return true;
+}
+
 QString Emitter::select(const Select& s) {
     QString tail;
-    QString text = core(s, tail) + tail;
+    const QString head = core(s, tail);
+    const QStringList names = lastNames;
+    QString text = head + tail;
     for (const auto& [all, next] : s.unions) {
         if (next->top >= 0)
             untranslatable(QStringLiteral("TOP in UNION"));
@@ -577,62 +608,21 @@ QString Emitter::select(const Select& s) {
     if (s.distinct)
         untranslatable(QStringLiteral("TOP mit DISTINCT und ORDER BY"));
     // Jet returns the rows that tie with the last one as well.
+    if (rankableInOnePass(s, names)) {
+        // A grouping is computed once: ranked, then cut at the bound.
+        QStringList columns;
+        for (const QString& name : names)
+            columns << quoteName(name);
+        const QString bound = s.topPercent ? QStringLiteral("(\"jet_count\" * %1 + 99) / 100").arg(n) : n;
+        return u"SELECT "_qs + columns.join(u", "_qs) + u" FROM ("_qs + head + u", rank() OVER (ORDER BY "_qs
+            + orderBy(s.orderBy) + u") AS \"jet_rank\""_qs
+            + (s.topPercent ? u", count(*) OVER () AS \"jet_count\""_qs : QString()) + tail
+            + u") WHERE \"jet_rank\" <= "_qs + bound + u" ORDER BY \"jet_rank\""_qs;
+    }
     const QString bound = s.topPercent ? QStringLiteral("(c * %1 + 99) / 100").arg(n) : n;
     return text
         + QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS r, count(*) OVER () AS c%2) WHERE r <= %3)")
               .arg(orderBy(s.orderBy), tail, bound);
-}
-
-// The crosstab's column values: the IN list, or the distinct values the data holds.
-QStringList Emitter::pivotValues(const Transform& t, QStringList& names) {
-    QStringList literals;
-    if (!t.pivotValues.empty()) {
-        for (const NodePtr& v : t.pivotValues) {
-            if (v->type != Node::Literal)
-                untranslatable(QStringLiteral("PIVOT IN mit Ausdruck"));
-            QString name = v->text;
-            if (name.startsWith(u'\''))
-                name = name.mid(1, name.size() - 2).replace(u"''"_qs, u"'"_qs);
-            literals << v->text;
-            names << (v->text == u"NULL"_qs ? u"<>"_qs : name);
-        }
-        return literals;
-    }
-    QString tail;
-    Select distinct = *t.select;
-    distinct.items = {SelectItem{t.pivot, {}}};
-    distinct.distinct = true;
-    distinct.distinctRow = false;
-    distinct.groupBy.clear();
-    distinct.having.reset();
-    distinct.orderBy.clear();
-    distinct.top = -1;
-    core(distinct, tail);
-    usedContext_ = true;
-    const QVariantList found = context_.firstColumn(u"SELECT DISTINCT "_qs + expr(t.pivot) + kCollate + tail);
-    QList<std::pair<QString, QString>> values; // (name, literal)
-    bool hasNull = false;
-    for (const QVariant& v : found) {
-        if (v.isNull()) {
-            hasNull = true;
-            continue;
-        }
-        const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double;
-        QString name = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
-        values.append({name, number ? name : quoted(name)});
-    }
-    std::sort(values.begin(), values.end(), [](const auto& x, const auto& y) {
-        return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;
-    });
-    if (hasNull) {
-        names << u"<>"_qs;
-        literals << u"NULL"_qs;
-    }
-    for (const auto& [name, literal] : values) {
-        names << name;
-        literals << literal;
-    }
-    return literals;
 }
 
 Translation translateSelect(Parser& parser, Emitter& emitter) {
@@ -652,35 +642,104 @@ Translation translateSelect(Parser& parser, Emitter& emitter) {
     return t;
 }
 
+// Date parts are whole numbers: Jet's Integer.
+bool isDatePart(const Node& node) {
+    static const QSet<QString> parts = {u"year"_qs, u"month"_qs, u"day"_qs, u"weekday"_qs,
+                                        u"hour"_qs, u"minute"_qs, u"second"_qs, u"datepart"_qs};
+    return node.type == Node::Call && parts.contains(node.text.toLower());
+}
+
+// TRANSFORM a SELECT h FROM ... GROUP BY k PIVOT p [IN (...)]: one pass grouped
+// by k and p that the engine pivots (see Crosstab), instead of a pass for the
+// column values and one aggregate per column.
 Translation translateTransform(Parser& parser, Emitter& emitter) {
     const Transform transform = parser.parseTransform();
     const Select& s = *transform.select;
-    if (s.top >= 0 || !s.unions.empty() || s.distinct || !s.intoTable.isEmpty())
-        untranslatable(QStringLiteral("TRANSFORM mit TOP, DISTINCT, INTO oder UNION"));
-    QStringList names;
-    const QStringList literals = emitter.pivotValues(transform, names);
+    if (s.top >= 0 || !s.unions.empty() || s.distinct || !s.intoTable.isEmpty() || s.having)
+        untranslatable(QStringLiteral("TRANSFORM mit TOP, DISTINCT, INTO, HAVING oder UNION"));
+    if (s.groupBy.empty())
+        untranslatable(QStringLiteral("TRANSFORM ohne GROUP BY"));
+    bool aggregatedHeadings = false;
+    for (const SelectItem& item : s.items)
+        aggregatedHeadings = aggregatedHeadings || hasAggregate(item.expr);
+    if (aggregatedHeadings && !s.orderBy.empty())
+        untranslatable(QStringLiteral("TRANSFORM mit ORDER BY und Aggregat in der Zeilenüberschrift"));
+
+    Crosstab crosstab;
+    crosstab.keys = int(s.groupBy.size());
+    crosstab.headings = int(s.items.size());
+    std::vector<SelectItem> keys;
+    for (size_t i = 0; i < s.groupBy.size(); ++i)
+        keys.push_back(SelectItem{s.groupBy[i], QStringLiteral("jet_key%1").arg(i)});
+    // The groups in their order (the statement's own first), so the cells of a row follow each other.
+    QStringList order;
+    if (!s.orderBy.empty())
+        order << emitter.orderBy(s.orderBy);
+    for (const NodePtr& group : s.groupBy)
+        order << (group->type == Node::Column ? emitter.expr(group) : emitter.expr(group) + kCollate);
+    const QString orderBy = u" ORDER BY "_qs + order.join(u", "_qs);
+
     QString tail;
-    Select rows = s;
-    rows.orderBy.clear();
-    QString text = emitter.core(rows, tail);
-    const QString pivot = emitter.expr(transform.pivot);
-    for (int i = 0; i < literals.size(); ++i) {
-        emitter.pivotFilter = literals[i] == u"NULL"_qs ? pivot + u" IS NULL"_qs : pivot + u" = "_qs + literals[i] + kCollate;
-        text += u", "_qs + emitter.expr(transform.aggregate) + u" AS "_qs + quoteName(names[i]);
+    if (aggregatedHeadings) {
+        Select headings = s;
+        headings.items = keys;
+        headings.items.insert(headings.items.end(), s.items.begin(), s.items.end());
+        crosstab.headingRows = emitter.core(headings, tail) + tail + orderBy;
     }
-    emitter.pivotFilter.clear();
-    text += tail;
-    if (!s.orderBy.empty()) {
-        text += u" ORDER BY "_qs + emitter.orderBy(s.orderBy);
-    } else if (!s.groupBy.empty()) {
-        QStringList groups;
-        for (const NodePtr& group : s.groupBy)
-            groups << (group->type == Node::Column ? emitter.expr(group) : emitter.expr(group) + kCollate);
-        text += u" ORDER BY "_qs + groups.join(u", "_qs);
+    Select cells = s;
+    cells.orderBy.clear();
+    cells.items = keys;
+    if (!aggregatedHeadings)
+        cells.items.insert(cells.items.end(), s.items.begin(), s.items.end());
+    cells.groupBy.push_back(transform.pivot);
+    QString text = emitter.core(cells, tail);
+
+    QString column = emitter.expr(transform.pivot);
+    if (!transform.pivotValues.empty()) {
+        crosstab.listed = true;
+        const QString pivot = column;
+        column = u"CASE"_qs;
+        for (size_t i = 0; i < transform.pivotValues.size(); ++i) {
+            const Node& v = *transform.pivotValues[i];
+            if (v.type != Node::Literal)
+                untranslatable(QStringLiteral("PIVOT IN mit Ausdruck"));
+            QString name = v.text;
+            if (name.startsWith(u'\''))
+                name = name.mid(1, name.size() - 2).replace(u"''"_qs, u"'"_qs);
+            const bool null = v.text == u"NULL"_qs;
+            crosstab.listedColumns << (null ? u"<>"_qs : name);
+            column += (null ? u" WHEN "_qs + pivot + u" IS NULL"_qs : u" WHEN "_qs + pivot + u" = "_qs + v.text + kCollate)
+                + u" THEN "_qs + QString::number(i);
+        }
+        column += u" END"_qs;
     }
+    // Ordered as grouped (the pivot last), SQLite sorts the cells once for both.
+    const QString cellsOrder = orderBy + u", "_qs
+        + (transform.pivot->type == Node::Column ? emitter.expr(transform.pivot) : emitter.expr(transform.pivot) + kCollate);
+    crosstab.cells = text + u", "_qs + column + u" AS \"jet_column\", "_qs + emitter.expr(transform.aggregate)
+        + u" AS \"jet_value\""_qs + tail + cellsOrder;
+
+    const Node& aggregate = *transform.aggregate;
+    if (aggregate.type == Node::Call && aggregate.args.size() == 1 && isAggregateName(aggregate.text.toLower())) {
+        crosstab.aggregate = aggregate.text.toLower();
+        if (aggregate.args[0]->type == Node::Column) {
+            Select argument = s;
+            argument.items = {SelectItem{aggregate.args[0], {}}};
+            argument.where.reset();
+            argument.groupBy.clear();
+            argument.orderBy.clear();
+            argument.distinctRow = false;
+            crosstab.argument = emitter.core(argument, tail) + tail;
+        }
+    }
+    for (int i = 0; i < crosstab.headings; ++i)
+        if (isDatePart(*s.items[size_t(i)].expr))
+            emitter.computedTypes.insert(emitter.itemNames.value(crosstab.keys + i).toLower(), JetType::Integer);
+
     Translation t;
     t.kind = Kind::Select;
-    t.sql = text;
+    t.computedTypes = emitter.computedTypes;
+    t.crosstab = crosstab;
     return t;
 }
 
@@ -870,6 +929,23 @@ Translation translateUncached(const QString& jetSql, Context& context, bool& cac
 }
 
 } // namespace
+
+int aggregateType(const QString& aggregate, int fieldType) {
+    const auto type = JetType(fieldType);
+    const bool whole = type == JetType::Boolean || type == JetType::Byte || type == JetType::Integer || type == JetType::Long;
+    const bool fractional = type == JetType::Single || type == JetType::Double;
+    if (aggregate == u"count"_qs)
+        return int(JetType::Long);
+    if (aggregate == u"sum"_qs)
+        return whole ? int(JetType::Long) : fractional ? int(JetType::Double) : type == JetType::Currency ? fieldType : 0;
+    if (aggregate == u"avg"_qs)
+        return type == JetType::Currency ? fieldType : (whole || fractional) ? int(JetType::Double) : 0;
+    if (aggregate == u"min"_qs || aggregate == u"max"_qs || aggregate == u"first"_qs || aggregate == u"last"_qs)
+        return fieldType;
+    if (aggregate.startsWith(u"stdev"_qs) || aggregate.startsWith(u"var"_qs))
+        return int(JetType::Double);
+    return 0;
+}
 
 Translation translate(const QString& jetSql, Context& context) {
     // Statements that needed no facts from the database translate the same

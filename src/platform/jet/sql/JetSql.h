@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 struct sqlite3;
 
@@ -24,8 +25,8 @@ public:
     // returns the schema name under which they are.
     virtual QString attach(const QString& path) = 0;
     // Runs a translated SELECT and returns the values of its first column
-    // (the distinct pivot values of a crosstab; field names through
-    // pragma_table_info for DISTINCTROW, joined UPDATE and INSERT ... SELECT *).
+    // (field names through pragma_table_info for DISTINCTROW, joined UPDATE
+    // and INSERT ... SELECT *).
     virtual QVariantList firstColumn(const QString& sqliteSql) = 0;
 };
 
@@ -60,6 +61,37 @@ struct Ddl {
     bool primary = false;
 };
 
+// A crosstab (TRANSFORM ... PIVOT) as one grouped pass that the engine pivots:
+// each row of `cells` holds the group keys, the row headings (unless
+// `headingRows` gives them), the column and the aggregate of one cell, in the
+// order of the group keys, so the cells of one crosstab row follow each other.
+struct Crosstab {
+    QString cells;
+    // Row headings that aggregate (Sum(x) AS Gesamt) over all columns: a second
+    // pass of the group keys and the headings, in the same order; empty without.
+    QString headingRows;
+    int keys = 0;
+    int headings = 0;
+    // PIVOT ... IN (...): the columns as listed, and the cell's column is their
+    // 0-based index (Null for a value not listed). Without a list the cell's
+    // column is the pivot value, and the values found are the columns.
+    QStringList listedColumns;
+    bool listed = false;
+    // The aggregate's function in lower case ("sum", "count", ...), and a
+    // statement whose only column is its argument, whose field gives the type
+    // of the cells; both empty when the aggregate is an expression.
+    QString aggregate;
+    QString argument;
+};
+
+// The Jet type of an aggregate's result over a field of the given type
+// (SUM of Currency is Currency, of Integer Long, Count Long, Avg Double);
+// 0 when not known.
+int aggregateType(const QString& aggregate, int fieldType);
+
+// The most fields a Jet query has; more fail with 3190.
+inline constexpr int kMostFields = 255;
+
 struct Translation {
     Kind kind = Kind::Other;
     QStringList before;  // SQLite statements to run first, in order
@@ -70,13 +102,15 @@ struct Translation {
     // Select: the Jet type of each column computed by a conversion (CCur, CDbl, ...),
     // by its name in lower case; Jet types such columns, SQLite does not.
     QHash<QString, JetType> computedTypes;
+    // Select from TRANSFORM: the crosstab; sql is then empty.
+    std::optional<Crosstab> crosstab;
 };
 
 // Translates one Jet statement. Throws JetError naming the construct when the
 // statement cannot be translated without changing its meaning (3075 syntax or
 // unsupported construct, 3085 unknown function, 3129 no known statement).
 // Statements that did not ask the Context anything are cached by their text;
-// crosstabs without IN list, IN 'file' and star inserts ask it every time.
+// IN 'file' and star inserts ask it every time.
 // Booleans come out as -1/0, dates as 'yyyy-mm-dd hh:mm:ss' text; expression
 // columns without AS are named Expr1000, Expr1001, ... as Jet names them.
 Translation translate(const QString& jetSql, Context& context);

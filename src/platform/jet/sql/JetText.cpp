@@ -1,6 +1,7 @@
 #include "platform/jet/sql/JetText.h"
 
 #include <QChar>
+#include <algorithm>
 #include <array>
 
 namespace zarfin::jet::sql {
@@ -108,6 +109,22 @@ private:
 } // namespace
 
 int jetCompare(std::string_view a, std::string_view b) {
+    // Texts of a sorted field often share their beginning, or all of it. Each character
+    // compares by itself, so the comparison starts at the first character in which they
+    // differ: at a byte that continues neither text's character.
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t same = 0;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    if (same == a.size() && same == b.size())
+        return 0;
+    const auto continues = [](std::string_view s, std::size_t i) {
+        return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+    };
+    while (same > 0 && (continues(a, same) || continues(b, same)))
+        --same;
+    a.remove_prefix(same);
+    b.remove_prefix(same);
     PrimaryReader ra(a), rb(b);
     while (!ra.atEnd() && !rb.atEnd()) {
         const char32_t x = ra.next(), y = rb.next();

@@ -5,6 +5,7 @@
 #include "platform/report/windows/PreviewWindow.h"
 #include "platform/report/windows/PrinterOutput.h"
 #include "platform/report/windows/RtfEditor.h"
+#include "platform/system/windows/EventPump.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,14 +39,15 @@ ProgressBox::ProgressBox(const QString& title, QWidget* parent) : QDialog(parent
     layout->addWidget(bar_);
     layout->addWidget(abbrechen, 0, Qt::AlignRight);
     connect(abbrechen, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    abbrechen_ = abbrechen;
 }
 
 bool ProgressBox::update(const QString& text, int percent) {
     QString zeilen = text;
     text_->setText(zeilen.replace('\r', '\n'));
     bar_->setValue(qBound(0, percent, 100));
-    // Lets the cancel button be pressed while the print runs.
-    QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    // The cancel button and Escape stop the print; other input waits for nothing.
+    if (system::pumpEvents(true, abbrechen_)) cancelled_ = true;
     return !cancelled_;
 }
 

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -25,6 +26,7 @@ public:
 private:
     QLabel* text_;
     QProgressBar* bar_;
+    QPushButton* abbrechen_ = nullptr;
     bool cancelled_ = false;
 };
 

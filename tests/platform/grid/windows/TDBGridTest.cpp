@@ -6,7 +6,9 @@
 #include "support/TempDir.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -140,6 +142,70 @@ TEST_F(TDBGridTest, DesignModeSelectsAColumnByItsHeading) {
     EXPECT_TRUE(grid.view()->selectionModel()->isRowSelected(1, {}));
 }
 
+TEST_F(TDBGridTest, AFixedPaneKeepsItsColumnWhileTheOthersScrollInStep) {
+    grid.resize(420, 300);
+    grid.changeColumns([](ColumnSet& s) {
+        s.multiSelect = true;
+        for (Column& c : s.columns) c.width = 1500;
+        s.columns[1].footerText = "Summe";
+        s.columns[0].footerText = "fest";
+    });
+    grid.setFixedColumns(1);
+    QCoreApplication::processEvents();
+    QTableView* fixed = grid.fixedView();
+    QHeaderView* fixedHeader = fixed->horizontalHeader();
+    QHeaderView* header = grid.view()->horizontalHeader();
+    ASSERT_TRUE(fixed->isVisible());
+    EXPECT_FALSE(fixedHeader->isSectionHidden(0));
+    EXPECT_TRUE(fixedHeader->isSectionHidden(1));
+    EXPECT_TRUE(header->isSectionHidden(0)) << "the scrolling pane leaves the fixed column out";
+    EXPECT_FALSE(grid.view()->verticalHeader()->isVisible()) << "the record selectors stand left of the fixed pane";
+
+    grid.scrollColumns(3);
+    EXPECT_GT(grid.view()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fixed->columnViewportPosition(0), 0) << "the fixed column stays";
+    auto* fixedFooter = grid.findChild<QLabel*>("Fuss_OPKontoNr");
+    auto* footer = grid.findChild<QLabel*>("Fuss_Suchname");
+    ASSERT_TRUE(fixedFooter && footer);
+    EXPECT_EQ(fixedFooter->mapTo(&grid, QPoint(0, 0)).x(), fixedHeader->mapTo(&grid, QPoint(0, 0)).x());
+    EXPECT_TRUE(!footer->isVisible() || footer->mapTo(&grid, QPoint(0, 0)).x() >= grid.view()->mapTo(&grid, QPoint(0, 0)).x())
+        << "a scrolled footer never lies over the fixed pane";
+
+    grid.scrollRows(2);
+    EXPECT_EQ(fixed->verticalScrollBar()->value(), grid.view()->verticalScrollBar()->value());
+    EXPECT_EQ(fixed->rowViewportPosition(3), grid.view()->rowViewportPosition(3)) << "rows stay level";
+
+    // A click in the fixed pane moves the current row; a click on its record selector selects the row.
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(fixed->model()->index(4, 0)).center());
+    EXPECT_EQ(grid.currentRow(), 4);
+    EXPECT_EQ(rs.value("OPKontoNr").toString(), "10005");
+    QHeaderView* selectors = fixed->verticalHeader();
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, QPoint(3, selectors->sectionViewportPosition(3) + selectors->sectionSize(3) / 2));
+    EXPECT_EQ(grid.selectedCount(), 1);
+    EXPECT_TRUE(grid.isSelected(3));
+
+    grid.setFixedColumns(0);
+    EXPECT_FALSE(fixed->isVisible());
+    EXPECT_FALSE(header->isSectionHidden(0));
+    EXPECT_TRUE(grid.view()->verticalHeader()->isVisible());
+}
+
+TEST_F(TDBGridTest, HeadingsSelectARangeOfColumnsInTheScrollingPane) {
+    grid.setFixedColumns(1);
+    grid.setColumnSelection(true);
+    QHeaderView* header = grid.view()->horizontalHeader();
+    QCoreApplication::processEvents();
+    auto heading = [&](int column) { return QPoint(header->sectionViewportPosition(column) + 5, 5); };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading(2));
+    EXPECT_EQ(grid.selectedColumns(), QList<int>{2});
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, heading(4));
+    EXPECT_EQ(grid.selectedColumns(), (QList<int>{2, 3, 4}));
+    EXPECT_TRUE(grid.isColumnSelected(3));
+    EXPECT_FALSE(grid.isColumnSelected(0));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.view()->visualRect(grid.view()->model()->index(1, 2)).center());
+    EXPECT_TRUE(grid.selectedColumns().isEmpty()) << "a click on a cell drops the column range";
+}
+
 TEST_F(TDBGridTest, LeftAndRightGoFromFilterCellToFilterCellUnlessTheCaretCanMove) {
     grid.changeColumns([](ColumnSet& s) { s.columns[2].visible = false; });
     grid.setFilterRowFocus(true);
@@ -205,6 +271,34 @@ TEST_F(TDBGridTest, LeavingTheRowWritesWhatWasTypedAndAVetoKeepsTheRow) {
     typeIntoCell("Langer Name");
     grid.setCurrentRow(0);
     EXPECT_EQ(stored("10004"), "Lange");
+}
+
+// Leaving a changed row by a click or an arrow key: the view has its new current
+// row before the old one is written. A BeforeUpdate handler that completes the
+// row writes into the row being written, and one that writes into another row
+// is refused instead of starting that write again without end.
+TEST_F(TDBGridTest, HandlersOfTheWriteAddressTheRowBeingWrittenAndCannotStartItAgain) {
+    allowEditing();
+    grid.setCurrentRow(1);
+    grid.setCurrentColumn(1);
+    typeIntoCell("Neu & Co");
+    QList<qint64> writtenRows;
+    bool otherRowTaken = true;
+    QObject::connect(&grid, &TDBGrid::BeforeUpdate, [&](bool*) {
+        writtenRows << grid.currentRow();
+        EXPECT_EQ(grid.columnValue(0).toString(), "10002") << "the row being written";
+        grid.setColumnValue(5, QStringLiteral("ergänzt"));
+        otherRowTaken = grid.model()->setCellValue(grid.currentRow(), 5, QStringLiteral("falsch"));
+    });
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(writtenRows, QList<qint64>({2})) << "written once, while the view stood on the next row";
+    EXPECT_FALSE(otherRowTaken);
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_FALSE(grid.DataChanged());
+    jet::Recordset r = db.OpenRecordset("SELECT OPKontoNr, Suchname, Bemerkung FROM Kunden ORDER BY OPKontoNr", jet::dbOpenSnapshot);
+    QStringList rows;
+    for (; !r.Eof(); r.MoveNext()) rows << r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+    EXPECT_EQ(rows.mid(1, 2), QStringList({"10002|Neu & Co|ergänzt", "10003|Meier|"}));
 }
 
 TEST_F(TDBGridTest, ARefusedWriteShowsTheEngineTextUnlessTheHandlerTakesIt) {

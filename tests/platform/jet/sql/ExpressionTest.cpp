@@ -2,6 +2,9 @@
 // by SQLite through the translation.
 #include "SqlFixture.h"
 
+#include "platform/jet/sql/JetText.h"
+#include "platform/jet/sql/Quoting.h"
+
 namespace zarfin::jet::sql::test {
 
 namespace {
@@ -108,6 +111,36 @@ TEST_F(ExpressionTest, FormatPatterns) {
         EXPECT_EQ(value(c.expression), QString::fromUtf8(c.expected)) << c.expression;
 }
 
+// Date parts and date patterns of a column are read from the stored text
+// without a function call per row; they must give what the functions give,
+// for stored dates and for what the functions read besides (typed dates, day numbers).
+TEST_F(ExpressionTest, DatePartsOfAColumnGiveWhatTheFunctionsGive) {
+    exec(u"CREATE TABLE Daten (Nr INTEGER, d)"_qs);
+    exec(u"INSERT INTO Daten VALUES (1, '2024-03-15 10:00:00'), (2, '2024-12-31 00:00:00'), (3, '2022-01-01 00:00:00'), "
+         "(4, '2023-01-07 00:00:00'), (5, '29.02.2024'), (6, 45000), (7, NULL)"_qs);
+    const char* const patterns[] = {"yyyy", "yy", "y", "m", "mm", "mmm", "mmmm", "q", "d", "dd", "w", "ww",
+                                    "yyyy\\/K\\W\\:ww", "yyyy\\/mm\\-mmm", "dd.mm.yyyy", "\"Jahr\" yyyy"};
+    for (const char* pattern : patterns) {
+        const QString literal = quoted(QString::fromUtf8(pattern));
+        const QString jet = u"SELECT Format(d, "_qs + literal + u") FROM Daten ORDER BY Nr"_qs;
+        EXPECT_TRUE(translate(jet, *this).sql.contains(u" GLOB "_qs)) << pattern;
+        QStringList expected;
+        for (const QVariant& v : firstColumn(u"SELECT jet_format(d, "_qs + literal + u") FROM Daten ORDER BY Nr"_qs))
+            expected << (v.isNull() ? u"<null>"_qs : v.toString());
+        EXPECT_EQ(rows(jet), expected) << pattern;
+    }
+    for (const char* function : {"Year", "Month", "Day"}) {
+        const QString jet = u"SELECT "_qs + QString::fromUtf8(function) + u"(d) FROM Daten ORDER BY Nr"_qs;
+        QStringList expected;
+        for (const QVariant& v : firstColumn(u"SELECT jet_"_qs + QString::fromUtf8(function).toLower() + u"(d) FROM Daten ORDER BY Nr"_qs))
+            expected << (v.isNull() ? u"<null>"_qs : v.toString());
+        EXPECT_EQ(rows(jet), expected) << function;
+    }
+    // Times and the locale's separators stay with the function.
+    EXPECT_FALSE(translate(u"SELECT Format(d, 'hh:nn') FROM Daten"_qs, *this).sql.contains(u" GLOB "_qs));
+    EXPECT_FALSE(translate(u"SELECT Format(d, 'dd/mm/yyyy') FROM Daten"_qs, *this).sql.contains(u" GLOB "_qs));
+}
+
 TEST_F(ExpressionTest, LikePatterns) {
     const struct {
         const char* text;
@@ -132,6 +165,24 @@ TEST_F(ExpressionTest, LikePatterns) {
     // A pattern built per row is compiled per row.
     EXPECT_EQ(rows(u"SELECT OPKontoNr FROM Kunden WHERE Ort Like '*' & Right(Suchname, 1) & '*' ORDER BY OPKontoNr"_qs),
               (QStringList{u"K1"_qs, u"K3"_qs, u"K4"_qs}));
+}
+
+// The collation compares letters without case and accent first, then accents; texts that
+// share their beginning compare from the character in which they differ, a multi-byte one whole.
+TEST_F(ExpressionTest, CollationOrder) {
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"R-0000001", "R-0000002", -1}, {"Meier", "MEIER", 0},   {"Meier", "Meier", 0},    {"Maße", "Masse", 1},
+        {"Masse", "Maßen", -1},        {"xÜ", "xä", 1},          {"xä", "xÄb", -1},        {"Müller", "Muller", 1},
+        {"Müller", "Mullerin", -1},    {"abc", "ab", 1},         {"", "a", -1},            {"Straße", "Strasse", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jetCompare(c.a, c.b), c.order) << c.a << " : " << c.b;
+        EXPECT_EQ(jetCompare(c.b, c.a), -c.order) << c.b << " : " << c.a;
+    }
 }
 
 } // namespace

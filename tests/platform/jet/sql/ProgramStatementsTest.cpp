@@ -25,8 +25,20 @@ public:
     }
 };
 
-// What a translation runs: the statements before, the statement, the new table of a SELECT INTO.
+// What a translation runs: the statements before, the statement, the new table
+// of a SELECT INTO; of a crosstab its grouped pass, the listed columns and the
+// pass of aggregating row headings.
 QString rendered(const Translation& t) {
+    if (t.crosstab) {
+        const Crosstab& x = *t.crosstab;
+        QString text = QStringLiteral("[CROSSTAB %1 keys, %2 headings").arg(x.keys).arg(x.headings);
+        if (x.listed)
+            text += u", IN "_qs + x.listedColumns.join(u'|');
+        text += u"] "_qs + x.cells;
+        if (!x.headingRows.isEmpty())
+            text += u"  [HEADINGS] "_qs + x.headingRows;
+        return text;
+    }
     QString text = (t.before + QStringList{t.sql}).join(u"; "_qs);
     if (!t.intoTable.isEmpty())
         text += u"  [INTO "_qs + t.intoTable + u']';

@@ -30,6 +30,8 @@ TEST_F(SelectTest, ReturnsTheRowsJetReturns) {
         {"TOP 2 includes the tie", "SELECT TOP 2 Umsatz FROM Kunden ORDER BY Umsatz DESC", {"250.0", "100.0", "100.0"}},
         {"TOP without order", "SELECT TOP 1 OPKontoNr FROM Kunden WHERE OPKontoNr > 'K3'", {"K4"}},
         {"TOP PERCENT", "SELECT TOP 40 PERCENT OPKontoNr FROM Kunden ORDER BY OPKontoNr", {"K1", "K2"}},
+        {"grouped TOP includes the ties", "SELECT TOP 2 Count(*) AS n FROM Kunden GROUP BY Umsatz ORDER BY Count(*) DESC", {"2", "1", "1", "1"}},
+        {"grouped TOP PERCENT", "SELECT TOP 50 PERCENT Umsatz, Count(*) AS n FROM Kunden GROUP BY Umsatz ORDER BY Umsatz DESC", {"250.0|1", "100.0|2"}},
         {"True and False", "SELECT OPKontoNr FROM Kunden WHERE Aktiv = True AND Umsatz > 90", {"K1", "K3"}},
         {"Not on a boolean field", "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R' AND NOT Verbucht ORDER BY Nummer", {"2", "4"}},
         {"In and Not In", "SELECT Nummer FROM Vorgang WHERE NOT (Vorgangsart IN('R', 'G')) AND Nummer In (1, 5)", {"5"}},
@@ -76,37 +78,6 @@ TEST_F(SelectTest, NamesExpressionColumnsAsJetDoes) {
 TEST_F(SelectTest, BooleanResultsAreMinusOne) {
     EXPECT_EQ(rows(u"SELECT IsNull(Ort), Umsatz > 200 AS Gross FROM Kunden WHERE OPKontoNr = 'K2'"_qs),
               QStringList{u"-1|-1"_qs});
-}
-
-TEST_F(SelectTest, CrosstabByYearSortsColumnsAsText) {
-    EXPECT_EQ(query(u"TRANSFORM SUM(Vorgang.GesamtNetto) AS Umsatz SELECT Vorgang.KundenNr AS Kunde FROM Vorgang "
-                    "WHERE Vorgangsart <> 'A' GROUP BY Vorgang.KundenNr PIVOT Format(Vorgang.Vorgangsdatum, 'yyyy')"_qs),
-              (QStringList{u"Kunde|2023|2024"_qs, u"K1|100.0|200.0"_qs, u"K2|<null>|125.0"_qs}));
-}
-
-TEST_F(SelectTest, CrosstabWithInListKeepsEveryColumnInItsOrder) {
-    const QStringList result = query(
-        u"TRANSFORM SUM(GesamtNetto) AS Umsatz SELECT KundenNr FROM Vorgang WHERE Year(Vorgangsdatum) = 2024 "
-        "GROUP BY KundenNr PIVOT Month(Vorgangsdatum) IN (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)"_qs);
-    ASSERT_EQ(result.size(), 4);
-    EXPECT_EQ(result[0], u"KundenNr|1|2|3|4|5|6|7|8|9|10|11|12"_qs);
-    EXPECT_EQ(result[1], u"K1|<null>|200.0|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"_qs);
-    EXPECT_EQ(result[2], u"K2|<null>|50.0|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|75.0"_qs);
-}
-
-TEST_F(SelectTest, CrosstabWithoutInListSortsAsTextAndShowsNullAsAngleBrackets) {
-    exec(u"INSERT INTO Vorgang VALUES (6, 'K1', NULL, '2024-01-01 00:00:00', 1, 0)"_qs);
-    EXPECT_EQ(query(u"TRANSFORM Count(*) SELECT KundenNr FROM Vorgang GROUP BY KundenNr PIVOT Vorgangsart"_qs).first(),
-              u"KundenNr|<>|A|G|R"_qs);
-    EXPECT_EQ(query(u"TRANSFORM Sum(GesamtNetto) SELECT KundenNr FROM Vorgang WHERE Nummer < 6 GROUP BY KundenNr PIVOT Month(Vorgangsdatum)"_qs).first(),
-              u"KundenNr|12|2|3|7"_qs);
-}
-
-TEST_F(SelectTest, CrosstabColumnsFollowNewData) {
-    const QString crosstab = u"TRANSFORM Sum(GesamtNetto) SELECT KundenNr FROM Vorgang GROUP BY KundenNr PIVOT Year(Vorgangsdatum)"_qs;
-    EXPECT_EQ(query(crosstab).first(), u"KundenNr|2023|2024"_qs);
-    exec(u"INSERT INTO Vorgang VALUES (7, 'K1', 'R', '2025-01-01 00:00:00', 1, 0)"_qs);
-    EXPECT_EQ(query(crosstab).first(), u"KundenNr|2023|2024|2025"_qs);
 }
 
 TEST_F(SelectTest, TablesOfAnotherFile) {

@@ -1,0 +1,107 @@
+// E-invoice at the design size (1,000,000 articles, 100,000 accounts,
+// 2,000,000 transaction lines in 2,000 invoices of 1,000 lines): writing one
+// invoice of 1,000 lines as XRechnung with article notes, file included (must
+// stay below 100 ms), and the completeness check of one invoice (below 50 ms).
+#include "database/DatenbankÖffnen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "einvoice/ERechnung.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "support/Benchfirma.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using namespace zarfin;
+
+constexpr int kArtikel = 1'000'000, kKunden = 100'000, kRechnungen = 2'000, kZeilen = 1'000;
+
+using bench::Ausführen;
+using bench::TextBinden;
+
+void füllen(sqlite3* db) {
+    const std::pair<const char*, const char*> einstellungen[] = {
+        {"ZUGFeRDDatenAufbereiten", "1"},           {"ZUGFeRDVariableName", "Muster Handel GmbH"},
+        {"ZUGFeRDVariableLand", "DE"},              {"ZUGFeRDVariableIBAN", "DE02120300000000202051"},
+        {"ZUGFeRDVariableUStIdNr", "DE123456789"},  {"ERgArtikelzeilenFreitextFeld", "Bemerkung"},
+        {"ZUGFeRDKundenFeldAlternativReferenz", "{Kunden.Variofeld1}"}};
+    Ausführen(db, "INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", int(std::size(einstellungen)),
+              [&](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, QString::fromUtf8(einstellungen[i].first));
+                  TextBinden(s, 2, QString::fromUtf8(einstellungen[i].second));
+              });
+    Ausführen(db, "INSERT INTO Artikel (Nummer, Suchname, Bemerkung) VALUES (?, ?, ?)", kArtikel, [](sqlite3_stmt* s, int i) {
+        TextBinden(s, 1, QStringLiteral("A%1").arg(i, 7, 10, QChar('0')));
+        TextBinden(s, 2, QStringLiteral("ARTIKEL %1").arg(i));
+        TextBinden(s, 3, QStringLiteral("Größe %1 – Farbe „Sand“").arg(i % 50));
+    });
+    Ausführen(db,
+              "INSERT INTO Kunden (OPKontoNr, Adresse2, Adresse3, Adresse4, BTX, UStIdNr, Variofeld1) "
+              "VALUES (?, ?, 'Lindenallee 7', '80331 München', 'einkauf@example.de', 'DE987654321', '04011000-1-67')",
+              kKunden, [](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, QString::number(10000 + i));
+                  TextBinden(s, 2, QStringLiteral("Kunde %1 GmbH & Co. KG").arg(i));
+              });
+    Ausführen(db,
+              "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, Lieferdatum, Zahlung, Währung, "
+              "VorgabeUSt, Netto1, USt1, GesamtNetto, GesamtUSt, GesamtBrutto) VALUES (?, 'R', ?, ?, '2026-11-16 00:00:00', "
+              "'2026-11-13 00:00:00', 'Zahlbar per Überweisung', 'EUR', 1, 12500, 2375, 12500, 2375, 14875)",
+              kRechnungen, [](sqlite3_stmt* s, int i) {
+                  sqlite3_bind_int(s, 1, i + 1);
+                  TextBinden(s, 2, QStringLiteral("2026-%1").arg(i + 1));
+                  TextBinden(s, 3, QString::number(10000 + i * 37 % kKunden));
+              });
+    Ausführen(db,
+              "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
+              "Mengeneinheit, UStSchlüssel, EinzelPreisNetto, GesamtPreisNetto) VALUES (?, ?, 'A', ?, ?, 5, 'Stück', 1, 2.5, 12.5)",
+              kRechnungen * kZeilen, [](sqlite3_stmt* s, int i) {
+                  sqlite3_bind_int(s, 1, i / kZeilen + 1);
+                  sqlite3_bind_int(s, 2, i % kZeilen + 1);
+                  TextBinden(s, 3, QStringLiteral("A%1").arg(i * 7919 % kArtikel, 7, 10, QChar('0')));
+                  TextBinden(s, 4, QStringLiteral("Schraube M%1 <verzinkt> & geölt").arg(i % 12));
+              });
+}
+
+using Firma = bench::Firma<füllen>;
+
+jet::Recordset rechnung(int nummer) {
+    return HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+                                        jet::dbOpenSnapshot, jet::dbReadOnly);
+}
+
+void BM_Rechnung1000Zeilen(benchmark::State& state) {
+    const QString pfad = Firma::instanz().dir.filePath("xrechnung.xml");
+    int nummer = 0;
+    for (auto _ : state) {
+        jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
+        const ERechnungsergebnis e = ZUGFeRDXmlErzeugen(vorgang, pfad, true, ERechnungsprofil::XRechnung30);
+        if (e.art != ERechnungsergebnis::Art::Geschrieben) state.SkipWithError(e.Meldung.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_Rechnung1000Zeilen)->Unit(benchmark::kMillisecond);
+
+void BM_Pruefung(benchmark::State& state) {
+    int nummer = 0;
+    for (auto _ : state) {
+        jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
+        benchmark::DoNotOptimize(ERechnungDatenPrüfen(vorgang).size());
+    }
+}
+BENCHMARK(BM_Pruefung)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    zarfin::system::installGermanLocale();
+    Firma::instanz();
+    zarfin::DatenbankÖffnen(false);
+    if (!zarfin::HauptDatenbank.isOpen()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "admin/windows/AdminBefehle.h"
+
+#include "admin/windows/EMailEinstellungen.h"
+#include "admin/windows/OptAllg.h"
+#include "core/windows/AnmeldungZeigen.h"
+#include "core/windows/FensterPosition.h"
+#include "database/DatenbankZustand.h"
+#include "ui/Befehlsregister.h"
+
+#include <QApplication>
+
+namespace zarfin {
+
+void AdminBefehleRegistrieren() {
+    // The dispatcher has checked right 4 and the options password.
+    BefehlRegistrieren(QStringLiteral("AllgemeineEinstellungen"), [](const Befehlsaufruf&) {
+        const bool vorher = BenutzerverwaltungAktiv;
+        {
+            OptAllg dialog(Hauptfenster);
+            dialog.exec();
+        }
+        // Switched on just now: somebody has to log in.
+        if (!vorher && BenutzerverwaltungAktiv) BenutzerAnmeldungZeigen(Hauptfenster);
+    });
+    // The mail composer's "Konfigurieren...": the workstation's SMTP account.
+    BefehlRegistrieren(QStringLiteral("EMailKonfigurieren"), [](const Befehlsaufruf&) {
+        EMailEinstellungen dialog(QApplication::activeWindow() ? QApplication::activeWindow() : Hauptfenster);
+        dialog.exec();
+    });
+}
+
+} // namespace zarfin

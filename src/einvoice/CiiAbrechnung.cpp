@@ -1,0 +1,238 @@
+// The settlement of the CII document: payment means chosen from the payment
+// text by search words, the VAT breakdown per category and rate, the document
+// charges and allowances that explain the stored totals (shipping, rounding),
+// the payment terms and the totals as the document stores them.
+#include "einvoice/CiiAufbau.h"
+
+#include "core/Einstellungen.h"
+#include "core/TextHilfen.h"
+#include "database/FirmenEinstellungen.h"
+#include "einvoice/ERechnungEinstellungen.h"
+#include "einvoice/XmlText.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace zarfin {
+
+using jet::Currency;
+
+namespace {
+
+struct Zahlungsart {
+    const char* suchwort;
+    const char* code;
+};
+// In the order they are tried.
+const Zahlungsart zahlungsarten[] = {
+    {"SEPAEinzug", "59"},          {"SEPAÜberweisung", "58"},          {"Kreditkarte", "48"},
+    {"Bar", "10"},                 {"Scheck", "20"},                   {"Kreditkarte_54", "54"},
+    {"Kreditkarte_55", "55"},      {"ÜberweisungNichtSEPA_30", "30"},  {"EinzugNichtSEPA_31", "31"},
+    {"EinzugNichtSEPA_49", "49"},  {"ZahlungaufBankkonto_42", "42"},   {"Dauerauftrag_57", "57"}};
+
+bool einzug(const QString& code) { return code == u"59" || code == u"31" || code == u"49"; }
+bool gutschrift(const QString& code) {
+    return code == u"58" || code == u"10" || code == u"20" || code == u"30" || code == u"42" || code == u"57";
+}
+bool karte(const QString& code) { return code == u"48" || code == u"54" || code == u"55"; }
+
+QString zahlungscode(const CiiKontext& K, const QString& zahlungstext) {
+    QString code;
+    for (const Zahlungsart& art : zahlungsarten) {
+        const QString wort = ZUGFeRDVariable(QStringLiteral("SuchwortZahlungsbedingung") + QString::fromUtf8(art.suchwort));
+        if (!wort.isEmpty() && zahlungstext.contains(wort, Qt::CaseInsensitive)) {
+            code = QString::fromLatin1(art.code);
+            break;
+        }
+    }
+    const Feldwerte& kunde = K.Daten.Kunde;
+    const QVariant export_ = K.Daten.Vorgang.wert("TolvuExport");
+    if (!export_.isNull() && export_.toBool() && !ZUGFeRDVariable("SEPALastschriftGläubigerID").isEmpty() &&
+        !kunde.text("SEPALastschriftMandatReferenz").isEmpty() && !kunde.text("BankIBAN").isEmpty())
+        code = QStringLiteral("59");
+    return code;
+}
+
+// "{Vorgang.Feld}" placeholders of the template from the document's fields.
+QString zahlungsreferenz(const Feldwerte& vorgang) {
+    QString text = ZUGFeRDVariable("Zahlungsreferenz");
+    if (!text.contains(u'{')) return text;
+    for (const auto& [name, wert] : vorgang.felder()) {
+        if (wert.isNull()) continue;
+        const QString feld = name.startsWith(u"Vorgang.", Qt::CaseInsensitive) ? name.mid(8) : name;
+        TextErsetzen(text, "{Vorgang." + feld + "}", WertAlsText(wert));
+    }
+    return text;
+}
+
+QString währung(const Feldwerte& vorgang) {
+    QString c = vorgang.text("Währung");
+    if (c.isEmpty()) c = AktuelleHauptwährung;
+    return c.contains(u"eur", Qt::CaseInsensitive) ? QStringLiteral("EUR") : c;
+}
+
+QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QString& iban, const QString& bic) {
+    const Feldwerte& kunde = K.Daten.Kunde;
+    QByteArray x = "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>" + code.toLatin1() + "</ram:TypeCode>";
+    if (K.En16931) x += ZUGFeRDFeldElement(K.Daten.Vorgang, "Zahlung", "<ram:Information>", "</ram:Information>");
+    if (einzug(code)) {
+        x += ZUGFeRDFeldElement(kunde, "BankIBAN", "<ram:PayerPartyDebtorFinancialAccount><ram:IBANID>",
+                                "</ram:IBANID></ram:PayerPartyDebtorFinancialAccount>");
+    } else if (gutschrift(code)) {
+        x += ZUGFeRDTextElement(iban, "<ram:PayeePartyCreditorFinancialAccount><ram:IBANID>",
+                                "</ram:IBANID></ram:PayeePartyCreditorFinancialAccount>");
+        if (K.En16931)
+            x += ZUGFeRDTextElement(bic, "<ram:PayeeSpecifiedCreditorFinancialInstitution><ram:BICID>",
+                                    "</ram:BICID></ram:PayeeSpecifiedCreditorFinancialInstitution>");
+    } else if (karte(code) && K.En16931) {
+        const QString nummer = kunde.text("KreditkartenNr");
+        if (nummer.size() > 6)
+            x += ZUGFeRDTextElement(nummer.right(6), "<ram:ApplicableTradeSettlementFinancialCard><ram:ID>",
+                                    "</ram:ID></ram:ApplicableTradeSettlementFinancialCard>");
+    }
+    return x + "</ram:SpecifiedTradeSettlementPaymentMeans>";
+}
+
+QString befreiungsgrund(const QString& kategorie) {
+    if (kategorie == u"AE") return ZUGFeRDVariable("HinweisReverseCharge");
+    if (kategorie == u"E") return ZUGFeRDVariable("HinweisSteuerbefreit");
+    if (kategorie == u"K") return ZUGFeRDVariable("HinweisEGLieferung");
+    if (kategorie == u"G") return ZUGFeRDVariable("HinweisSteuerbefreiterExport");
+    return {};
+}
+
+bool verwendet(const CiiSchlüssel& s) { return s.Zeilenverwendet || s.Netto != Currency(); }
+
+// One entry per category and rate of the keys in use, in the order of their first key.
+QByteArray aufschlüsselung(const CiiKontext& K) {
+    QByteArray x;
+    std::array<bool, 5> erledigt{};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const CiiSchlüssel& s = K.Schlüssel[k];
+        if (erledigt[k] || !verwendet(s)) continue;
+        Currency basis, steuer;
+        for (std::size_t j = k; j < 5; ++j) {
+            const CiiSchlüssel& t = K.Schlüssel[j];
+            if (erledigt[j] || !verwendet(t) || t.Kategorie != s.Kategorie || t.Satz != s.Satz) continue;
+            erledigt[j] = true;
+            basis += t.Netto;
+            steuer += t.USt;
+        }
+        x += "<ram:ApplicableTradeTax><ram:CalculatedAmount>" + CiiBetrag(steuer) +
+             "</ram:CalculatedAmount><ram:TypeCode>VAT</ram:TypeCode>";
+        x += ZUGFeRDTextElement(befreiungsgrund(s.Kategorie), "<ram:ExemptionReason>", "</ram:ExemptionReason>");
+        x += "<ram:BasisAmount>" + CiiBetrag(basis) + "</ram:BasisAmount>";
+        x += ZUGFeRDTextElement(s.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>");
+        x += "<ram:RateApplicablePercent>" + CiiBetrag(s.Satz) + "</ram:RateApplicablePercent></ram:ApplicableTradeTax>";
+    }
+    return x;
+}
+
+struct Zuschläge {
+    QByteArray xml;
+    Currency zuschlag, abschlag;
+
+    void hinzu(Currency betrag, const QString& grund, const CiiSchlüssel& s) {
+        if (betrag == Currency()) return;
+        const bool istZuschlag = betrag > Currency();
+        (istZuschlag ? zuschlag : abschlag) += betrag.abs();
+        xml += "<ram:SpecifiedTradeAllowanceCharge><ram:ChargeIndicator><udt:Indicator>" +
+               QByteArray(istZuschlag ? "true" : "false") + "</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>" +
+               CiiBetrag(betrag.abs()) + "</ram:ActualAmount>" + ZUGFeRDTextElement(grund, "<ram:Reason>", "</ram:Reason>") +
+               "<ram:CategoryTradeTax><ram:TypeCode>VAT</ram:TypeCode>" +
+               ZUGFeRDTextElement(s.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>") +
+               "<ram:RateApplicablePercent>" + CiiSatzText(s.Satz) +
+               "</ram:RateApplicablePercent></ram:CategoryTradeTax></ram:SpecifiedTradeAllowanceCharge>";
+    }
+};
+
+// Shipping has no line of its own, and a key's stored net may differ from its
+// lines (gross prices): both go in as document charges or allowances of the key.
+Zuschläge zuschläge(const CiiKontext& K) {
+    Zuschläge z;
+    const Feldwerte& v = K.Daten.Vorgang;
+    const int versandSchlüssel = v.wert("VorgabeUSt").isNull() ? 1 : v.wert("VorgabeUSt").toInt();
+    Currency versand = Currency::fromVariant(v.wert("VersandNetto")).roundHalfUp(2);
+    if (versandSchlüssel < 0 || versandSchlüssel > 4) versand = {};
+    if (versand != Currency()) z.hinzu(versand, "Versandkosten", K.Schlüssel[std::size_t(versandSchlüssel)]);
+    for (int k = 0; k < 5; ++k) {
+        const CiiSchlüssel& s = K.Schlüssel[std::size_t(k)];
+        if (!verwendet(s)) continue;
+        const Currency rest = s.Netto - s.Zeilen - (k == versandSchlüssel ? versand : Currency());
+        z.hinzu(rest, "Rundungsdifferenz", s);
+    }
+    return z;
+}
+
+QDate fälligkeit(const CiiKontext& K) {
+    int tage = K.Daten.Vorgang.wert("VorgabeFaelligTage").toInt();
+    if (tage <= 0) tage = K.Daten.Kunde.wert("VorgabeFaelligTage").toInt();
+    if (tage <= 0) {
+        bool ok = false;
+        const double vorgabe = QLocale().toDouble(EinstellungLesen("VorgabeFälligTage:"), &ok);
+        tage = ok ? int(std::nearbyint(vorgabe)) : 0;
+    }
+    if (tage < 1) tage = 1;
+    const QVariant datum = K.Daten.Vorgang.wert("VorgangsDatum");
+    const QDate tag = datum.typeId() == QMetaType::QDateTime ? datum.toDateTime().date() : datum.toDate();
+    return tag.isValid() ? tag.addDays(tage) : QDate();
+}
+
+QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QString& zahlungstext) {
+    QByteArray inhalt;
+    if (K.En16931)
+        inhalt += ZUGFeRDTextElement(lastschrift ? ZUGFeRDVariable("SEPALastschriftInfotext") : zahlungstext,
+                                     "<ram:Description>", "</ram:Description>");
+    const QDate fällig = fälligkeit(K);
+    if (fällig.isValid())
+        inhalt += "<ram:DueDateDateTime><udt:DateTimeString format=\"102\">" + fällig.toString(u"yyyyMMdd").toLatin1() +
+                  "</udt:DateTimeString></ram:DueDateDateTime>";
+    if (lastschrift)
+        inhalt += ZUGFeRDFeldElement(K.Daten.Kunde, "SEPALastschriftMandatReferenz", "<ram:DirectDebitMandateID>",
+                                     "</ram:DirectDebitMandateID>");
+    return inhalt.isEmpty() ? QByteArray() : "<ram:SpecifiedTradePaymentTerms>" + inhalt + "</ram:SpecifiedTradePaymentTerms>";
+}
+
+} // namespace
+
+QByteArray CiiAbrechnung(const CiiKontext& K) {
+    const Feldwerte& v = K.Daten.Vorgang;
+    QString zahlungstext = v.text("Zahlung");
+    if (zahlungstext.isEmpty()) zahlungstext = ZUGFeRDVariable("ZahlungsbedingungWennLeer");
+    QString code = zahlungscode(K, zahlungstext);
+    const bool lastschrift = code == u"59" || (K.En16931 && (code == u"31" || code == u"49"));
+    const QString c = währung(v);
+
+    QByteArray x = "<ram:ApplicableHeaderTradeSettlement>";
+    if (einzug(code))
+        x += ZUGFeRDVariableElement("SEPALastschriftGläubigerID", "<ram:CreditorReferenceID>", "</ram:CreditorReferenceID>");
+    x += ZUGFeRDTextElement(zahlungsreferenz(v), "<ram:PaymentReference>", "</ram:PaymentReference>");
+    x += "<ram:InvoiceCurrencyCode>" + XmlZeichenUmwandeln(c) + "</ram:InvoiceCurrencyCode>";
+    if (code.isEmpty()) code = QStringLiteral("58");
+    x += zahlungsmittel(K, code, ZUGFeRDVariable("IBAN"), ZUGFeRDVariable("BIC"));
+    if (const QString iban2 = ZUGFeRDVariable("IBAN2"); !iban2.isEmpty() && gutschrift(code))
+        x += zahlungsmittel(K, code, iban2, ZUGFeRDVariable("BIC2"));
+    x += aufschlüsselung(K);
+    const Zuschläge z = zuschläge(K);
+    x += z.xml;
+    x += zahlungsbedingungen(K, lastschrift, zahlungstext);
+
+    const QVariant anzahlung = v.wert("Anzahlung");
+    const bool angezahlt = Currency::fromVariant(anzahlung) != Currency();
+    x += "<ram:SpecifiedTradeSettlementHeaderMonetarySummation><ram:LineTotalAmount>" + CiiBetrag(K.Zeilensumme) +
+         "</ram:LineTotalAmount><ram:ChargeTotalAmount>" + CiiBetrag(z.zuschlag) +
+         "</ram:ChargeTotalAmount><ram:AllowanceTotalAmount>" + CiiBetrag(z.abschlag) +
+         "</ram:AllowanceTotalAmount><ram:TaxBasisTotalAmount>" +
+         ZUGFeRDBetragFormat(v.wert("GesamtNetto"), "##########0.00") + "</ram:TaxBasisTotalAmount>"
+         "<ram:TaxTotalAmount currencyID=\"" + XmlZeichenUmwandeln(c) + "\">" +
+         ZUGFeRDBetragFormat(v.wert("GesamtUSt"), "##########0.00") + "</ram:TaxTotalAmount><ram:GrandTotalAmount>" +
+         ZUGFeRDBetragFormat(v.wert("GesamtBrutto"), "##########0.00") + "</ram:GrandTotalAmount>";
+    if (angezahlt)
+        x += "<ram:TotalPrepaidAmount>" + ZUGFeRDBetragFormat(anzahlung, "##########0.00") + "</ram:TotalPrepaidAmount>";
+    x += "<ram:DuePayableAmount>" +
+         ZUGFeRDBetragFormat(v.wert(angezahlt ? "Rest" : "GesamtBrutto"), "##########0.00") +
+         "</ram:DuePayableAmount></ram:SpecifiedTradeSettlementHeaderMonetarySummation>";
+    return x + "</ram:ApplicableHeaderTradeSettlement>";
+}
+
+} // namespace zarfin

@@ -1,0 +1,42 @@
+// What the two halves of the CII writer share: the document's VAT keys with
+// the category and rate they are written with, and the line sums per key that
+// the settlement has to explain.
+#pragma once
+
+#include "einvoice/ERechnung.h"
+#include "platform/jet/Currency.h"
+
+#include <QByteArray>
+#include <array>
+
+namespace zarfin {
+
+struct CiiSchlüssel {
+    QString Kategorie;     // upper case
+    jet::Currency Satz;    // the rate written for the key
+    jet::Currency Netto;   // stored NettoN
+    jet::Currency USt;     // stored UStN
+    jet::Currency Zeilen;  // the written line totals of the key
+    bool Zeilenverwendet = false;
+};
+
+struct CiiKontext {
+    const ERechnungsdaten& Daten;
+    QString Version;
+    bool En16931 = false;   // "2.1 EN 16931" and "2.1 XRECHNUNG 3.0"
+    bool XRechnung = false;
+    std::array<CiiSchlüssel, 5> Schlüssel;
+    jet::Currency Zeilensumme;
+};
+
+// The key a line counts for; a key outside 0 to 4 counts as key 0.
+int CiiSchlüsselVon(const Vorgangszeile& Zeile);
+// A rate as the lines write it: "19", "5.5".
+QByteArray CiiSatzText(jet::Currency Satz);
+// An amount with two decimals.
+QByteArray CiiBetrag(jet::Currency Betrag);
+
+// The settlement element (payment, VAT breakdown, charges, terms, totals).
+QByteArray CiiAbrechnung(const CiiKontext& K);
+
+} // namespace zarfin

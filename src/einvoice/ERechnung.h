@@ -1,0 +1,89 @@
+// The e-invoice of one invoice ("R") or credit note ("G"): a UN/CEFACT Cross
+// Industry Invoice (CII D16B) in one of four profiles, "2.0" (ZUGFeRD 2.0
+// BASIC), "2.1" (Factur-X 1.0 BASIC), "2.1 EN 16931" and "2.1 XRECHNUNG 3.0",
+// as the official rules of each accept it; the check of what it still lacks;
+// the copy beside a PDF.
+//
+// Contract for callers (the print routine through its hook, the e-invoice dialog):
+// - ERechnungsdatenLesen reads the transaction on which the recordset stands,
+//   its lines and its customer (looked up by its quoted key: a number that is
+//   not found gives an empty buyer, never the previous one). Throws
+//   jet::JetError when the lines cannot be read.
+// - ZUGFeRDXmlText builds the document from those values and the e-invoice
+//   settings as they are now (read afresh on every call): UTF-8, one line,
+//   the buyer party included. Stored totals are written as they are; what the
+//   lines do not explain (shipping, gross-mode rounding) goes in as document
+//   charges or allowances, so that the sums add up.
+// - ZUGFeRDXmlErzeugen is the gate and the file: with the company switch
+//   "ZUGFeRDDatenAufbereiten" on and `Erzeugen` set it writes the file at the
+//   path (whole or not at all), otherwise it removes a file left there. Its
+//   outcome says which, or why it failed (a German text ready to show).
+// - ERechnungDatenPruefen lists what the settings, the customer and the units
+//   of the lines still lack; it blocks nothing.
+// - ERechnungXmlKopieren puts the XML beside a PDF under the PDF's name.
+// Nothing here shows a window; the caller shows the outcome's text.
+#pragma once
+
+#include "einvoice/Feldwerte.h"
+#include "transactions/Vorgangszeile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace zarfin {
+
+namespace grid {
+class DatenArray;
+}
+namespace jet {
+class Recordset;
+}
+
+namespace ERechnungsprofil {
+inline const QString ZUGFeRD20 = QStringLiteral("2.0");
+inline const QString ZUGFeRD21 = QStringLiteral("2.1");
+inline const QString EN16931 = QStringLiteral("2.1 EN 16931");
+inline const QString XRechnung30 = QStringLiteral("2.1 XRECHNUNG 3.0");
+} // namespace ERechnungsprofil
+
+struct ERechnungsdaten {
+    Feldwerte Vorgang;
+    std::vector<Vorgangszeile> Zeilen; // in ZeilenNr order
+    Feldwerte Kunde;                   // empty when the customer is not found
+};
+ERechnungsdaten ERechnungsdatenLesen(const jet::Recordset& VorgangSatz);
+
+QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Daten, const QString& Version);
+
+struct ERechnungsergebnis {
+    enum class Art { Geschrieben, NichtErzeugt, Fehlgeschlagen };
+    Art art = Art::NichtErzeugt;
+    QString Meldung; // Fehlgeschlagen: what went wrong, with the library's or engine's detail
+    bool fehlgeschlagen() const { return art == Art::Fehlgeschlagen; }
+};
+
+// `XmlText` (when given) receives the document that was written.
+ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,
+                                      const QString& Version, QByteArray* XmlText = nullptr);
+
+// One row of the check: area, item, hint.
+struct Prüfzeile {
+    QString Bereich, Variable, Hinweis;
+    bool operator==(const Prüfzeile&) const = default;
+};
+// The rows for the transaction on which the recordset stands: its customer by
+// KundenNr, the units and VAT keys of its lines.
+QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang);
+// The same into the dialog's table (three text columns, no rows when complete).
+void ERechnungDatenPruefen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang);
+
+// The XML beside the PDF: the PDF's file name with ".PDF" replaced by ".XML"
+// (any case, in the name only) in the PDF's folder.
+QString ERechnungXmlZiel(const QString& PdfPfad);
+// Copies `Quelle` there, replacing a file; the source stays even when the
+// target names it. Fehlgeschlagen carries the message the user gets.
+ERechnungsergebnis ERechnungXmlKopieren(const QString& Quelle, const QString& PdfPfad);
+
+} // namespace zarfin

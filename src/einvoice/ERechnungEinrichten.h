@@ -1,0 +1,10 @@
+// Start-up of the e-invoice area: installs its writer as the print routine's
+// hook, so that every document of an export with the e-invoice option gets
+// its XML (and the copy beside the PDF the print settings ask for).
+#pragma once
+
+namespace zarfin {
+
+void ERechnungEinrichten();
+
+} // namespace zarfin

@@ -1,0 +1,36 @@
+// The XML beside an exported PDF under the PDF's own name, so that both travel
+// together.
+#include "einvoice/ERechnung.h"
+
+#include "core/DateiHilfen.h"
+#include "core/TextHilfen.h"
+#include "platform/jet/ErrorMessage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarfin {
+
+QString ERechnungXmlZiel(const QString& PdfPfad) {
+    QString name = DateinameVonPfad(PdfPfad);
+    const bool mitOrdner = !name.isEmpty() || PdfPfad.endsWith(u'/') || PdfPfad.endsWith(u'\\');
+    if (!mitOrdner) name = PdfPfad;
+    TextErsetzen(name, QStringLiteral(".PDF"), QStringLiteral(".XML"));
+    return mitOrdner ? OrdnerVonPfad(PdfPfad) + name : name;
+}
+
+ERechnungsergebnis ERechnungXmlKopieren(const QString& Quelle, const QString& PdfPfad) {
+    const QString ziel = ERechnungXmlZiel(PdfPfad);
+    const QString quelle = DateisystemPfad(Quelle), zielDatei = DateisystemPfad(ziel);
+    // The PDF may lie in the folder of the XML under its name: the source is the copy.
+    if (QFileInfo(quelle) == QFileInfo(zielDatei)) return {ERechnungsergebnis::Art::Geschrieben, {}};
+    if (QFile::exists(zielDatei)) QFile::remove(zielDatei);
+    QFile datei(quelle);
+    if (datei.copy(zielDatei)) return {ERechnungsergebnis::Art::Geschrieben, {}};
+    return {ERechnungsergebnis::Art::Fehlgeschlagen,
+            jet::errorMessage("Fehler beim Umkopieren der E-Rechnung (ZUGFeRD-XML-Datei) \rin das Zielverzeichnis der PDF-Ausgabe.",
+                              int(datei.error()), datei.errorString()) +
+                "\rQuelldatei: " + Quelle + "\rZieldatei: " + ziel};
+}
+
+} // namespace zarfin

@@ -1,0 +1,34 @@
+// The buyer of an e-invoice from the customer's free address lines (Adresse2
+// to Adresse5): name, street lines, postcode, city and country, each of which
+// an alternative customer-field mapping may replace, as the element
+// ram:BuyerTradeParty that the writer places behind the seller.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zarfin {
+
+class Feldwerte;
+
+struct Käuferanschrift {
+    QString Name, Adresse1, Adresse2, PLZ, Ort, Land;
+    // "Name:…;Adresse1:…;Adresse2:…;Land:…;PLZ:…;Ort:…", values unconverted.
+    QString Zusammenfassung() const;
+};
+
+// The address parts of the customer (empty parts for an empty record).
+Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde);
+
+// The country of a postcode line or a mapped value: "DE" before a leading
+// digit; a letter prefix with "-" by the postal prefixes ("D-" DE, "A-" AT,
+// "CH-" CH, ...; an ISO code stands for itself); otherwise the first two
+// characters as they stand.
+QString LandAusText(const QString& Text);
+// True for an ISO 3166 alpha-2 code (upper case).
+bool IsoLandcode(const QString& Land);
+
+// The element; the e-mail address only in "2.1 XRECHNUNG 3.0".
+QByteArray ZUGFeRDKaeuferParteiErzeugen(const Feldwerte& Kunde, const QString& Version);
+
+} // namespace zarfin

@@ -1,0 +1,26 @@
+// The table view inside a TDBGrid (the scrolling pane and the fixed left pane):
+// it tells whether a cell editor is open and closes one on request.
+#pragma once
+
+#include <QTableView>
+
+namespace zarfin::grid {
+
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool inFilter = false;
+
+    bool editing() const { return state() == EditingState; }
+
+    // Closes the open editor, taking its text into the model or dropping it.
+    void closeOpenEditor(bool commit) {
+        if (state() != EditingState) return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            if (commit) commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
+
+} // namespace zarfin::grid

@@ -1,0 +1,243 @@
+#include "platform/jet/Crosstab.h"
+
+#include "platform/jet/DatabaseImpl.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/Sqlite.h"
+#include "platform/jet/sql/JetText.h"
+
+#include <QHash>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace zarfin::jet::detail {
+
+namespace {
+
+// The field a result column shows: the table field it comes from, else a
+// computed column with the translator's type for it.
+FieldPtr resultField(DatabaseImpl& db, const Statement& s, int column, const QHash<QString, sql::JetType>& computed) {
+    auto f = std::make_shared<FieldData>();
+    f->name = s.columnName(column);
+    f->type = int(computed.value(f->name.toLower()));
+    sqlite3_stmt* h = s.handle();
+    const char* table = sqlite3_column_table_name(h, column);
+    const char* origin = sqlite3_column_origin_name(h, column);
+    const char* schema = sqlite3_column_database_name(h, column);
+    if (!table || !origin || !schema) return f;
+    if (auto catalog = db.catalogFor(QString::fromUtf8(schema)))
+        if (TablePtr t = catalog->table(QString::fromUtf8(table)))
+            if (FieldPtr source = t->field(QString::fromUtf8(origin))) {
+                f->type = source->type;
+                f->size = source->size;
+                f->sourceTable = t->name;
+                f->sourceField = source->name;
+            }
+    return f;
+}
+
+int cellType(DatabaseImpl& db, const sql::Crosstab& x) {
+    int fieldType = 0;
+    if (!x.argument.isEmpty()) {
+        const Statement argument(db.db(), x.argument);
+        fieldType = resultField(db, argument, 0, {})->type;
+    }
+    return sql::aggregateType(x.aggregate, fieldType);
+}
+
+// A group key as last read, to see where the next row starts. Texts that
+// differ only in case are one group (the JET collation), as in the grouping
+// itself. Reading the next row's key reuses the buffer of the last.
+struct GroupKey {
+    int storage = -1;  // none read yet
+    qint64 whole = 0;
+    double real = 0;
+    QByteArray bytes;
+
+    // Takes the column's value; whether it starts another group.
+    bool next(sqlite3_stmt* h, int column) {
+        const int type = sqlite3_column_type(h, column);
+        if (type == SQLITE_INTEGER) return take(type, sqlite3_column_int64(h, column), 0);
+        if (type == SQLITE_FLOAT) return take(type, 0, sqlite3_column_double(h, column));
+        if (type == SQLITE_NULL) {
+            const bool changed = storage != SQLITE_NULL;
+            storage = SQLITE_NULL;
+            return changed;
+        }
+        const char* data = static_cast<const char*>(sqlite3_column_blob(h, column));
+        const std::string_view value(data, size_t(sqlite3_column_bytes(h, column)));
+        const std::string_view last(bytes.constData(), size_t(bytes.size()));
+        bool same = storage == type && value == last;
+        if (!same && storage == SQLITE_TEXT && type == SQLITE_TEXT) same = sql::jetCompare(value, last) == 0;
+        if (same) return false;
+        storage = type;
+        bytes.resize(qsizetype(value.size()));
+        std::copy(value.begin(), value.end(), bytes.data());
+        return true;
+    }
+
+private:
+    bool numeric() const { return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT; }
+    double number() const { return storage == SQLITE_INTEGER ? double(whole) : real; }
+
+    bool take(int type, qint64 w, double r) {
+        bool same;
+        if (type == SQLITE_INTEGER && storage == SQLITE_INTEGER) same = whole == w;
+        else same = numeric() && number() == (type == SQLITE_INTEGER ? double(w) : r);
+        storage = type;
+        whole = w;
+        real = r;
+        return !same;
+    }
+};
+
+// The name of a found column: the value as text, "<>" for Null.
+QString columnName(sqlite3_stmt* h, int column) {
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_NULL: return QStringLiteral("<>");
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(h, column));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(h, column), 'g', 15);
+    default:
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(h, column)), sqlite3_column_bytes(h, column));
+    }
+}
+
+// The grouped pass read once: each row its headings, then its cells in the
+// order of the list or of the values found.
+struct Cells {
+    QList<FieldPtr> headings;
+    std::vector<QVariantList> rows;
+    QStringList found;    // found columns, in the order found
+    int nullColumn = -1;  // the found column of Null
+    int type = 0;
+};
+
+Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
+    const sql::Crosstab& x = *t.crosstab;
+    sqlite3* h = db.db();
+    Cells out;
+    out.type = cellType(db, x);
+    Statement cells(h, x.cells);
+    Statement headingRows;
+    if (!x.headingRows.isEmpty()) headingRows = Statement(h, x.headingRows);
+    const Statement& headingSource = x.headingRows.isEmpty() ? cells : headingRows;
+    for (int i = 0; i < x.headings; ++i) out.headings.append(resultField(db, headingSource, x.keys + i, t.computedTypes));
+    const int columnAt = x.keys + (x.headingRows.isEmpty() ? x.headings : 0);
+    QHash<QString, int> foundNumbers;  // by name without case
+    std::vector<GroupKey> keys(size_t(x.keys));
+    sqlite3_stmt* c = cells.handle();
+    while (cells.step()) {
+        bool newRow = out.rows.empty();
+        for (int k = 0; k < x.keys; ++k)
+            newRow = keys[size_t(k)].next(c, k) || newRow;
+        int column;
+        if (x.listed) {
+            column = sqlite3_column_type(c, columnAt) == SQLITE_NULL ? -1  // a value the list does not name
+                                                                     : sqlite3_column_int(c, columnAt);
+        } else {
+            const QString name = columnName(c, columnAt);
+            const QString folded = name.toCaseFolded();
+            auto known = foundNumbers.constFind(folded);
+            if (known == foundNumbers.constEnd()) {
+                known = foundNumbers.insert(folded, int(out.found.size()));
+                if (sqlite3_column_type(c, columnAt) == SQLITE_NULL) out.nullColumn = int(out.found.size());
+                out.found << name;
+            }
+            column = *known;
+        }
+        // Each row is made as wide as the columns known, in one allocation.
+        const qsizetype width = x.headings + (x.listed ? x.listedColumns.size() : out.found.size());
+        if (newRow) {
+            const Statement& source = x.headingRows.isEmpty() ? cells : headingRows;
+            if (!x.headingRows.isEmpty() && !headingRows.step()) raise(kGenericError, QStringLiteral("Kreuztabelle"));
+            QVariantList row;
+            row.reserve(width);
+            for (int i = 0; i < x.headings; ++i) row.append(source.value(x.keys + i, out.headings[i]->type));
+            row.resize(width);
+            out.rows.push_back(std::move(row));
+        }
+        if (column < 0) continue;
+        QVariant value = cells.value(columnAt + 1, out.type);
+        if (value.isNull()) continue;
+        QVariantList& row = out.rows.back();
+        if (row.size() < width) row.resize(width);
+        row[x.headings + column] = std::move(value);
+    }
+    return out;
+}
+
+// The rows with their cells moved to the columns shown: cell i of a row goes
+// to column place[i], or is dropped for -1.
+std::vector<QVariantList> fill(Cells& read, int columns, const std::vector<int>& place) {
+    const qsizetype headings = read.headings.size();
+    bool asRead = true;
+    for (size_t i = 0; i < place.size(); ++i) asRead = asRead && place[i] == int(i);
+    std::vector<QVariant> moved;
+    for (QVariantList& row : read.rows) {
+        const qsizetype cells = row.size() - headings;
+        if (asRead && cells == columns) continue;
+        moved.assign(std::make_move_iterator(row.begin() + headings), std::make_move_iterator(row.end()));
+        row.resize(headings);
+        row.resize(headings + columns);
+        for (qsizetype i = 0; i < cells; ++i) {
+            const int at = size_t(i) < place.size() ? place[size_t(i)] : -1;
+            if (at >= 0 && at < columns) row[headings + at] = std::move(moved[size_t(i)]);
+        }
+    }
+    return std::move(read.rows);
+}
+
+FieldPtr valueField(const QString& name, int type) {
+    auto f = std::make_shared<FieldData>();
+    f->name = name;
+    f->type = type;
+    return f;
+}
+
+} // namespace
+
+PivotTable pivotCrosstab(DatabaseImpl& db, const sql::Translation& t) {
+    const sql::Crosstab& x = *t.crosstab;
+    Cells read = readCells(db, t);
+    QStringList names = x.listedColumns;
+    std::vector<int> place;
+    if (x.listed) {
+        for (int i = 0; i < names.size(); ++i) place.push_back(i);
+    } else {
+        QList<int> order;
+        for (int i = 0; i < read.found.size(); ++i) order << i;
+        // Null ("<>") first, then the values as text without regard to case.
+        const auto isNull = [&](int i) { return i == read.nullColumn; };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (isNull(a) != isNull(b)) return isNull(a);
+            return QString::compare(read.found[a], read.found[b], Qt::CaseInsensitive) < 0;
+        });
+        place.assign(size_t(read.found.size()), -1);
+        for (int i = 0; i < order.size(); ++i) {
+            place[size_t(order[i])] = i;
+            names << read.found[order[i]];
+        }
+    }
+    if (read.headings.size() + names.size() > sql::kMostFields) raise(kTooManyFields);
+    PivotTable table;
+    table.fields = read.headings;
+    for (const QString& name : names) table.fields.append(valueField(name, read.type));
+    table.rows = fill(read, int(names.size()), place);
+    return table;
+}
+
+std::vector<QVariantList> pivotAgain(DatabaseImpl& db, const sql::Translation& t, const QList<FieldPtr>& fields) {
+    const sql::Crosstab& x = *t.crosstab;
+    Cells read = readCells(db, t);
+    const qsizetype headings = read.headings.size();
+    std::vector<int> place;
+    if (x.listed) {
+        for (int i = 0; i < x.listedColumns.size(); ++i) place.push_back(i);
+    } else {
+        QHash<QString, int> shown;
+        for (qsizetype i = headings; i < fields.size(); ++i) shown.insert(fields[i]->name.toCaseFolded(), int(i - headings));
+        for (const QString& name : read.found) place.push_back(shown.value(name.toCaseFolded(), -1));
+    }
+    return fill(read, int(fields.size() - headings), place);
+}
+
+} // namespace zarfin::jet::detail

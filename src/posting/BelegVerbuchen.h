@@ -1,0 +1,17 @@
+// Posting a saved document value and reversing its posting, through
+// VorgangVerbuchen: stock, revenue, serial numbers, the customer's open amount,
+// the invoice journal and the posting lines, in one database transaction.
+#pragma once
+
+#include "platform/log/Ergebnis.h"
+#include "transactions/Beleg.h"
+
+namespace zarfin {
+
+// Posts the saved document, or with `Storno` reverses its posting (its posted
+// lines included). The value then holds what is stored (Verbucht, the lines'
+// ZeileVerbucht). A failure was reported and changed nothing. A reversal keeps the journal row's payment sum and export flag in
+// `zahlung` and `exportiert`, for a posting that follows to take over.
+Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung = nullptr, bool* exportiert = nullptr);
+
+} // namespace zarfin

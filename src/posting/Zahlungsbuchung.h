@@ -1,0 +1,32 @@
+// Booking entered payments against the invoice journal and reversing a booked
+// one. A payment raises the journal row's Zahlung, recomputes its Rest and
+// lowers the customer's OPBetrag; each row and each reversal is one transaction.
+#pragma once
+
+#include "posting/Zahlungserfassung.h"
+
+#include <QDate>
+#include <QString>
+
+namespace zarfin {
+
+struct ZahlungsbuchungErgebnis {
+    int gebucht = 0;
+    int fehler = 0;
+    // The closing box; empty when no row was booked or failed.
+    QString meldung() const;
+};
+
+// Books every row with a payment, each in a transaction of its own: a failed
+// row is rolled back and counted, the others stay booked. An empty remark
+// gives the fixed texts of full and write-off bookings.
+ZahlungsbuchungErgebnis ZahlungenBuchen(const Zahlungseinträge& zeilen, const QDate& Zahlungsdatum,
+                                        const QString& Bemerkung);
+
+// Deletes a booked payment and reverses its effect on journal and customer in
+// one transaction. False when anything failed: then nothing changed.
+bool ZahlungLöschen(qint64 ZahlungNr);
+
+inline const QString kRückbuchungFehler = QStringLiteral("Fehler bei der Rückbuchung der Zahlung!");
+
+} // namespace zarfin

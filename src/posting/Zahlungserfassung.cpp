@@ -1,0 +1,70 @@
+#include "posting/Zahlungserfassung.h"
+
+#include <optional>
+
+namespace zarfin {
+
+void ZahlungGeändert(Zahlungseintrag& zeile)
+{
+    if (zeile.Zahlung == jet::Currency()) {
+        zeile.Rest = {};
+        zeile.komplett = false;
+    } else {
+        zeile.Rest = zeile.Offen - zeile.Zahlung;
+    }
+}
+
+void KomplettGeändert(Zahlungseintrag& zeile)
+{
+    zeile.Zahlung = zeile.komplett ? zeile.Offen : jet::Currency();
+    zeile.Rest = {};
+}
+
+int ZahlungszeilenZählen(const Zahlungseinträge& zeilen, bool RestSpalte)
+{
+    int n = 0;
+    for (const Zahlungseintrag& z : zeilen)
+        if ((RestSpalte ? z.Rest : z.Zahlung) != jet::Currency()) ++n;
+    return n;
+}
+
+void AlleKomplettAusbuchen(Zahlungseinträge& zeilen)
+{
+    for (Zahlungseintrag& z : zeilen) {
+        z.komplett = true;
+        z.Zahlung = z.Offen;
+        z.Rest = {};
+        z.RestAusbuchen = false;
+    }
+}
+
+void AlleRestAusbuchen(Zahlungseinträge& zeilen)
+{
+    for (Zahlungseintrag& z : zeilen)
+        if (z.Rest != jet::Currency()) z.RestAusbuchen = true;
+}
+
+jet::Currency PauschalbetragVerteilen(Zahlungseinträge& zeilen, jet::Currency betrag)
+{
+    const jet::Currency null;
+    jet::Currency rest = betrag;
+    std::optional<QString> kunde;
+    for (Zahlungseintrag& z : zeilen) {
+        if (z.Zahlung != null) continue;
+        if (!kunde) kunde = z.KundenNr;
+        if (z.KundenNr != *kunde) break;
+        if (z.Offen < null || z.Offen < rest) {
+            // A credit note's negative amount makes the rest to spread grow.
+            z.Zahlung = z.Offen;
+            rest -= z.Offen;
+            continue;
+        }
+        z.Zahlung = rest;
+        z.Rest = z.Offen - rest;
+        rest = null;
+        break;
+    }
+    return rest > null ? betrag - rest : betrag;
+}
+
+} // namespace zarfin

@@ -1,0 +1,161 @@
+// What the user does with the payment window's lists: the editing rules of
+// the entries, the heading actions, the lump-sum spread, booking, deleting a
+// payment and the two prints of the payments list.
+#include "posting/windows/Zahlungen.h"
+
+#include "core/ZahlenFormate.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/format/Format.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/input/windows/TDBText.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+#include "posting/Zahlungsbuchung.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportAusgeben.h"
+#include "shell/windows/Aufrufe.h"
+#include "ui/Befehlsregister.h"
+#include "ui/windows/GridDrucken.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+
+namespace zarfin {
+
+using jet::Currency;
+
+void Zahlungen::TDBGrid1_AfterColUpdate(int spalte) {
+    grid::TDBGrid* g = TDBGrid1[0];
+    const qint64 zeile = g->currentRow();
+    if (zeile < 0 || zeile >= qint64(einträge_.size())) return;
+    Zahlungseintrag& e = einträge_[zeile];
+    const QVariant wert = g->columnValue(spalte);
+    if (spalte == ZahlungSp) {
+        e.Zahlung = Currency::fromVariant(wert);
+        ZahlungGeändert(e);
+    } else if (spalte == Komplett) {
+        e.komplett = wert.toBool();
+        KomplettGeändert(e);
+    } else if (spalte == RestAusbuchen) {
+        e.RestAusbuchen = wert.toBool();
+    }
+    // The row in edit shows the rule's result now; the array gets it at once, too.
+    g->setColumnValue(Komplett, e.komplett);
+    g->setColumnValue(ZahlungSp, e.Zahlung.toDouble());
+    g->setColumnValue(RestSp, e.Rest.toDouble());
+    eintragZeigen(zeile);
+    Command1[1]->setEnabled(true);
+}
+
+void Zahlungen::TDBGrid1_HeadClick(int spalte) {
+    if (spalte != Komplett && spalte != RestAusbuchen) return;
+    if (TDBGrid1[0]->DataChanged()) TDBGrid1[0]->update();
+    if (spalte == Komplett) {
+        if (!dialogs::askYesNo("Sollen alle angezeigten Rechnungen komplett ausgebucht werden?")) return;
+        AlleKomplettAusbuchen(einträge_);
+    } else {
+        if (ZahlungszeilenZählen(true) < 1) {
+            dialogs::message("Es sind noch keine Zahlungen mit einem Restwert vorhanden.");
+            return;
+        }
+        if (!dialogs::askYesNo("Sollen für alle angezeigten Zahlungen mit einem Restwert diese ausgebucht werden?")) return;
+        AlleRestAusbuchen(einträge_);
+    }
+    for (qint64 z = 0; z < qint64(einträge_.size()); ++z) eintragZeigen(z);
+    TDBGrid1[0]->reload();
+    buchenFreigeben();
+}
+
+void Zahlungen::Zahlung_LostFocus() {
+    Zahlung->commit();
+    const std::optional<double> wert = Zahlung->value();
+    if (!wert || *wert == notiert_.toDouble()) return;
+    if (TDBGrid1[0]->DataChanged()) TDBGrid1[0]->update();
+    const Currency betrag = Currency::fromDouble(*wert);
+    const Currency verteilt = PauschalbetragVerteilen(einträge_, betrag);
+    if (verteilt != betrag) Zahlung->setValue(verteilt.toDouble());
+    notiert_ = Zahlung->value().value_or(0.0);
+    for (qint64 z = 0; z < qint64(einträge_.size()); ++z) eintragZeigen(z);
+    TDBGrid1[0]->reload();
+    buchenFreigeben();
+}
+
+void Zahlungen::Buchen() {
+    const int n = ZahlungszeilenZählen(false);
+    if (n < 1) {
+        dialogs::message("Bitte erst Zahlungsbeträge erfassen.");
+        return;
+    }
+    if (!dialogs::askYesNo("Möchten Sie die in der Tabelle aktuell vorhandenen " + QString::number(n) +
+                           " Zahlung(en) verbuchen lassen?"))
+        return;
+    Zahlungsdatum->commit();
+    ZahlungsbuchungErgebnis ergebnis;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ergebnis = ZahlungenBuchen(einträge_, Zahlungsdatum->value().value_or(QDate()), Bemerkung->text());
+    } catch (const std::exception& fehler) {
+        QApplication::restoreOverrideCursor();
+        // Journal or payments could not be opened: nothing was booked.
+        jet::logError(QStringLiteral("Zahlungen.Buchen"), fehler);
+        dialogs::message(jet::errorMessage("Die Zahlungen konnten nicht verbucht werden.", fehler, "\r\r"));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (const QString meldung = ergebnis.meldung(); !meldung.isEmpty()) dialogs::message(meldung);
+    ZahlungstabelleLaden(0);
+}
+
+void Zahlungen::ZahlungEntfernen() {
+    const qint64 zeile = TDBGrid1[1]->currentRow();
+    if (zeile < 0 || zeile >= qint64(zahlungszeilen_.size()) || !zahlungszeilen_[zeile].istZahlung()) return;
+    const Zahlungslistenzeile& z = zahlungszeilen_[zeile];
+    const QString datum = z.Datum.isNull() ? QString() : z.Datum.toDate().toString("dd.MM.yyyy");
+    if (!dialogs::askYesNo("Möchten Sie die in der Tabelle markierte Zahlung löschen?\r\rKunde: " + z.Kunde +
+                           "\rZahlung vom: " + datum + "\rBemerkung: " + z.Text +
+                           "\rBetrag: " + format::formatNumber(z.Zahlung.toDouble(), ZahlenFormate[0]) + "\r\r"))
+        return;
+    if (!ZahlungLöschen(z.ZahlungNr)) dialogs::message(kRückbuchungFehler);
+    ZahlungstabelleLaden(1);
+}
+
+void Zahlungen::TabelleDrucken() {
+    QString titel = QStringLiteral("Zahlungen");
+    if (!VonBisDatum[0]->text().isEmpty()) titel += " von: " + VonBisDatum[0]->text();
+    if (!VonBisDatum[1]->text().isEmpty()) titel += " bis: " + VonBisDatum[1]->text();
+    GridDrucken(TDBGrid1[1], titel, ReportDatum);
+}
+
+void Zahlungen::Reportdruck() {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    const grid::ColumnSet& spalten = TDBGrid1[1]->columnSet();
+    ReportGrid quelle{&daten_[1], {}, {}, {}};
+    for (int c = 0; c < spalten.columns.size(); ++c) {
+        quelle.Namen << spalten.columns[c].caption;
+        quelle.Typen << GridSpaltentyp(daten_[1].ColumnType(c));
+        quelle.Zahlenformate << spalten.columns[c].numberFormat;
+    }
+    QWidget* aktiv = focusWidget();
+    do {
+        p.AlleProjektArten = false;
+        p.ProjektArtNeu = 2;
+        p.SortierungFest = true;
+        p.DialogAktion = 0;
+        if (!BefehlAusführen("DruckdialogListe", {"Reportdruck", "Zahlungsliste", 0, {}})) {
+            NichtVerfügbar("Reportdruck");
+            return;
+        }
+        if (p.DialogAktion == 0) break;
+        jet::Recordset keine;
+        AusgabeVariablen variablen{AusgabeVariable{}};
+        ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                       p.KopienAnzahl, {this, windowTitle(), {}}, &quelle, QString());
+    } while (p.Designmodus);
+    if (aktiv) aktiv->setFocus();
+}
+
+} // namespace zarfin

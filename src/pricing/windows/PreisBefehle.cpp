@@ -1,0 +1,29 @@
+#include "pricing/windows/PreisBefehle.h"
+
+#include "pricing/windows/Kalkulation.h"
+#include "pricing/windows/Kalkulationsblatt.h"
+#include "transactions/Kalkulationsaufruf.h"
+#include "ui/Befehlsregister.h"
+
+#include <QApplication>
+
+namespace zarfin {
+
+void PreisBefehleRegistrieren() {
+    // Each call starts with a new window, owned by the window that called.
+    BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, [](const Kalkulationsaufruf& aufruf) {
+        Kalkulation fenster(QApplication::activeWindow());
+        fenster.setDaten(*aufruf.daten);
+        fenster.exec();
+        return Kalkulationsergebnis{fenster.ActionFlag()};
+    });
+    BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(
+        KalkulationsblattBefehl, [](const Kalkulationsaufruf& aufruf) {
+            Kalkulationsblatt fenster(QApplication::activeWindow());
+            fenster.setDaten(*aufruf.daten, aufruf.Hinweistext);
+            fenster.exec();
+            return Kalkulationsergebnis{fenster.ActionFlag()};
+        });
+}
+
+} // namespace zarfin

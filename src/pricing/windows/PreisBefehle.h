@@ -1,0 +1,9 @@
+// The pricing area's commands, registered at start-up: the transaction
+// window's "Kalkulation" and "Kalkulationsblatt".
+#pragma once
+
+namespace zarfin {
+
+void PreisBefehleRegistrieren();
+
+} // namespace zarfin

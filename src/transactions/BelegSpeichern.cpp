@@ -1,0 +1,189 @@
+#include "transactions/BelegSpeichern.h"
+
+#include "core/Benutzer.h"
+#include "core/NaechsteNummern.h"
+#include "core/SystemAbfragen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+#include "transactions/VorgangDaten.h"
+#include "transactions/VorgangSpeichern.h"
+#include "transactions/ZeilenUebernahme.h"
+#include "transactions/Zeileneingabe.h"
+
+namespace zarfin {
+
+namespace {
+
+const QString kNummer = QStringLiteral("Nummer");
+
+std::optional<Beleg> belegAus(jet::Recordset& kopf) {
+    if (kopf.Eof()) return std::nullopt;
+    Beleg beleg;
+    int i = 0;
+    for (const jet::Field& feld : kopf.Fields()) beleg.kopf.insert(feld.Name(), kopf.value(i++));
+    beleg.geladen = beleg.kopf;
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(beleg.Nummer()), jet::dbOpenSnapshot);
+    const Zeilenleser leser(zeilen);
+    for (; !zeilen.Eof(); zeilen.MoveNext()) beleg.zeilen.push_back(leser.lesen(zeilen));
+    beleg.kunde = KundenFormwerteLesen(KundeLesen(HauptDatenbank, beleg.KundenNr()));
+    return beleg;
+}
+
+void textSetzen(QVariantMap& kopf, const jet::Recordset& satz, const QString& feld, const QString& wert) {
+    kopf.insert(feld, wert.left(int(satz.Fields()[feld].Size())));
+}
+
+// The stored row of a changed document is still the one that was loaded.
+void unverändertPrüfen(const jet::Recordset& satz, const Beleg& beleg) {
+    for (auto it = beleg.geladen.cbegin(); it != beleg.geladen.cend(); ++it)
+        if (satz.value(it.key()) != it.value())
+            throw jet::JetError(3197, QStringLiteral("Der Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
+                                                     "geändert. Bitte laden Sie ihn neu."));
+}
+
+void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
+    const bool neu = beleg.neu();
+    if (neu) {
+        const int nummer = NeueVorgangNummer(HauptDatenbank);
+        HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (%1)").arg(nummer), jet::dbFailOnError);
+        beleg.kopf.insert(kNummer, nummer);
+    }
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenDynaset);
+    if (satz.Eof()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+    if (!neu) unverändertPrüfen(satz, beleg);
+    if (neu && a.identNrNachVariofeld4) beleg.kopf.insert(QStringLiteral("Variofeld4"), beleg.IdentNr());
+    if (a.eingabenGeändert) {
+        if (neu) textSetzen(beleg.kopf, satz, QStringLiteral("Benutzername"), a.benutzer);
+        textSetzen(beleg.kopf, satz, QStringLiteral("Geändert_durch"), a.windowsBenutzer);
+        beleg.kopf.insert(QStringLiteral("Geändert_am"), a.zeit);
+    }
+    satz.Edit();
+    int i = 0;
+    for (const jet::Field& feld : satz.Fields()) {
+        const QString name = feld.Name();
+        const QVariant gespeichert = satz.value(i++);
+        if (name == kNummer || !beleg.kopf.contains(name)) continue;
+        const QVariant wert = beleg.kopf.value(name);
+        if (neu || wert != gespeichert) satz.setValue(name, wert);
+    }
+    satz.Update();
+    // The header as the engine stored it (dates to the second, amounts to four
+    // decimals), so that the next save compares like with like.
+    satz.Requery();
+    i = 0;
+    for (const jet::Field& feld : satz.Fields()) beleg.kopf.insert(feld.Name(), satz.value(i++));
+}
+
+void zeilenSchreiben(Beleg& beleg) {
+    const qint32 nummer = beleg.Nummer();
+    HauptDatenbank.Execute(QStringLiteral("DELETE FROM Vorgangszeilen WHERE VorgangNr = %1").arg(nummer),
+                           jet::dbFailOnError);
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(ZeilenAbfrage(nummer), jet::dbOpenDynaset);
+    // The columns once, by the order in which ZeilenWerte gives the fields.
+    QList<int> spalten;
+    for (const auto& [name, wert] : ZeilenWerte(Vorgangszeile{})) spalten.append(satz.Fields()[name].OrdinalPosition());
+    int letzte = 0;
+    for (const Vorgangszeile& z : beleg.zeilen) letzte = std::max(letzte, int(z.ZeilenNr));
+    for (Vorgangszeile& z : beleg.zeilen) {
+        z.VorgangNr = nummer;
+        if (z.ZeilenNr <= 0) z.ZeilenNr = NächsteZeilennummer(letzte++);
+        satz.AddNew();
+        const auto werte = ZeilenWerte(z);
+        for (qsizetype f = 0; f < werte.size(); ++f) satz.setValue(spalten[f], werte[f].second);
+        satz.Update();
+    }
+}
+
+void markenSchreiben(const Beleg& beleg) {
+    for (const Belegmarke& m : beleg.marken) {
+        const QString feld = jet::sql::name(m.feld);
+        HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgang SET %1 = True WHERE Nummer = %2%3")
+                                   .arg(feld)
+                                   .arg(m.vorgang)
+                                   .arg(m.nurWennOffen ? " AND NOT " + feld : QString()),
+                               jet::dbFailOnError);
+        if (HauptDatenbank.RecordsAffected() == 0)
+            throw jet::JetError(3197, m.nurWennOffen ? QStringLiteral("Der Vorgang wurde inzwischen an einem anderen "
+                                                                      "Arbeitsplatz übernommen.")
+                                                     : QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+    }
+}
+
+void schreiben(Beleg& beleg, const Speicherangaben& angaben, Belegspeicherung& e) {
+    e.stufe = Speicherstufe::Kopf;
+    kopfSchreiben(beleg, angaben);
+    e.stufe = Speicherstufe::Zeilen;
+    zeilenSchreiben(beleg);
+    e.stufe = Speicherstufe::Marken;
+    markenSchreiben(beleg);
+}
+
+} // namespace
+
+std::optional<Beleg> BelegLaden(qint32 nummer) {
+    jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(nummer),
+                                                       jet::dbOpenSnapshot);
+    return belegAus(kopf);
+}
+
+std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& identNr) {
+    jet::Recordset kopf = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT * FROM Vorgang WHERE Vorgangsart = %1 AND IdentNr = %2")
+            .arg(jet::sql::quoted(vorgangsart), jet::sql::quoted(identNr)),
+        jet::dbOpenSnapshot);
+    return belegAus(kopf);
+}
+
+Speicherangaben AktuelleSpeicherangaben() {
+    return {AngemeldeterBenutzer.Name, WindowsBenutzername(), QDateTime::currentDateTime(), true, IdentNrNachVariofeld4};
+}
+
+Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
+    Belegspeicherung e;
+    const Beleg vorher = beleg;
+    try {
+        const QString marke = beleg.IdentNr();
+        const bool automatisch = marke == IdentNrAutomatisch;
+        if (automatisch || marke == IdentNrAutomatischA) {
+            const QString nummer = NächsteIdentNr(beleg.Vorgangsart(), automatisch, [&](const QString& gezogen) {
+                beleg.kopf.insert(QStringLiteral("IdentNr"), gezogen);
+                schreiben(beleg, angaben, e);
+            });
+            if (nummer.isEmpty()) {
+                beleg = vorher;
+                e.ergebnis = Speicherergebnis::KeineNummer;
+                return e;
+            }
+        } else {
+            database::Transaktion transaktion;
+            const bool geändert = beleg.neu() || beleg.geladen.value(QStringLiteral("IdentNr")).toString() != marke ||
+                                  beleg.geladen.value(QStringLiteral("Vorgangsart")).toString() != beleg.Vorgangsart();
+            if (!marke.isEmpty() && geändert && IdentNrVergeben(beleg.Nummer(), beleg.Vorgangsart(), marke)) {
+                e.ergebnis = Speicherergebnis::NummerVergeben;
+                return e;
+            }
+            schreiben(beleg, angaben, e);
+            transaktion.commit();
+        }
+    } catch (const std::exception& fehler) {
+        beleg = vorher;
+        const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
+        e.ergebnis = Speicherergebnis::Fehlgeschlagen;
+        e.fehlerNr = jet ? jet->number() : 0;
+        e.fehlertext = jet ? jet->description() : QString::fromUtf8(fehler.what());
+        return e;
+    }
+    beleg.geladen = beleg.kopf;
+    beleg.marken.clear();
+    e.ergebnis = Speicherergebnis::Gespeichert;
+    return e;
+}
+
+} // namespace zarfin

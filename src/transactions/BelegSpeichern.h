@@ -1,0 +1,58 @@
+// Loading a document value and saving it: one database transaction that takes
+// the write lock first and holds the number drawn for an "Automatisch" marker,
+// the header, the lines with their positions and the marks on other
+// transactions. A failure rolls all of it back, the drawn number included, and
+// leaves the value as it was before the call.
+#pragma once
+
+#include "transactions/Beleg.h"
+
+#include <optional>
+
+namespace zarfin {
+
+// The stored document with the key `nummer`, or its kind and document number;
+// none when there is none. Throws JetError when it cannot be read.
+std::optional<Beleg> BelegLaden(qint32 nummer);
+std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& identNr);
+
+// Who saves, and what a save writes besides the value.
+struct Speicherangaben {
+    QString benutzer;             // Benutzername of a new document
+    QString windowsBenutzer;      // Geändert_durch
+    QDateTime zeit;               // Geändert_am
+    // A header input was changed: the user fields are written.
+    bool eingabenGeändert = true;
+    // A new document's number goes into Variofeld4 as well.
+    bool identNrNachVariofeld4 = false;
+};
+// The logged-in user, the system's user name, now, and the installation option.
+Speicherangaben AktuelleSpeicherangaben();
+
+enum class Speicherergebnis {
+    Gespeichert,
+    NummerVergeben, // a typed document number that another one of the kind carries
+    KeineNummer,    // the kind's counter stayed locked by another workstation
+    Fehlgeschlagen, // the engine error below
+};
+
+// The step at which a save failed.
+enum class Speicherstufe { Kopf, Zeilen, Marken };
+
+struct Belegspeicherung {
+    Speicherergebnis ergebnis = Speicherergebnis::Fehlgeschlagen;
+    Speicherstufe stufe = Speicherstufe::Kopf;
+    int fehlerNr = 0;
+    QString fehlertext;
+    bool gespeichert() const { return ergebnis == Speicherergebnis::Gespeichert; }
+};
+
+// Saves the value: a new one gets the next Nummer (highest of the transactions
+// and the journal, plus one) and, for a marker in IdentNr, the next document
+// number of its kind; a changed one replaces its stored header fields and lines.
+// The lines are stored in their order, a ZeilenNr of 0 as the next one. The
+// value then holds what was stored (Nummer, IdentNr, VorgangNr of the lines)
+// and counts as loaded. Totals are not recomputed: call BelegBerechnen first.
+Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben = AktuelleSpeicherangaben());
+
+} // namespace zarfin

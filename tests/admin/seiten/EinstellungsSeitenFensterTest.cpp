@@ -1,0 +1,261 @@
+#include "admin/windows/OptAllgFixture.h"
+
+#include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Ordner.h"
+#include "core/windows/Grafikpopups.h"
+#include "core/NaechsteNummern.h"
+#include "core/Preise.h"
+#include "database/FirmenEinstellungen.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace zarfin::test {
+namespace {
+
+using Seiten = OptAllgFixture;
+
+grid::TDBGrid* tabelle(const OptAllg& f, int index) {
+    return OptAllgFixture::kind<grid::TDBGrid>(f, QStringLiteral("TDBGrid1_%1").arg(index).toUtf8().constData());
+}
+
+// Types `text` into a cell as a user does: the cell, the keys, Enter to take it.
+void tippen(grid::TDBGrid* t, qint64 zeile, int spalte, const QString& text) {
+    t->setCurrentRow(zeile);
+    t->setCurrentColumn(spalte);
+    t->view()->setFocus();
+    QTest::keyClick(t->view(), Qt::Key_F2);
+    QWidget* editor = t->cellEditor();
+    ASSERT_NE(editor, nullptr);
+    if (auto* zeileEdit = qobject_cast<QLineEdit*>(editor)) zeileEdit->selectAll();
+    QTest::keyClicks(editor, text);
+    t->update();
+}
+
+TEST_F(Seiten, ShippingCostsAreEditedOnACopyThatOnlyOkPutsInUse) {
+    EinstellungSchreiben("VersandKostenNachGewicht", "5;4,9/");
+    VersandkostenTabelleLaden();
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(1);
+        grid::TDBGrid* t = tabelle(f, 7);
+        EXPECT_EQ(t->columnSet().caption, "Versandkosten nach Gewicht");
+        EXPECT_EQ(t->columnText(0), "5,000");
+        tippen(t, 0, 1, "6,5");
+        f.Commask(0)->click();
+    }
+    ASSERT_EQ(VersandkostenTabelle.size(), 1);
+    EXPECT_EQ(*VersandkostenTabelle[0].kosten, jet::Currency::fromDouble(4.9)) << "Abbruch keeps the table in use";
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(1);
+        grid::TDBGrid* t = tabelle(f, 7);
+        tippen(t, 1, 0, "2,5");
+        tippen(t, 1, 1, "3,2");
+        tippen(t, 2, 0, "10");
+        tippen(t, 2, 1, "7,5");
+        // Shift+Del removes the current row (10 kg).
+        t->setCurrentRow(2);
+        t->view()->setFocus();
+        QTest::keyClick(t->view(), Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_EQ(t->model()->rowCount() - (t->columnSet().allowAddNew ? 1 : 0), 2);
+        f.Commask(1)->click();
+    }
+    EXPECT_EQ(EinstellungLesen("VersandKostenNachGewicht"), "2,5;3,2/5;4,9/");
+    ASSERT_EQ(VersandkostenTabelle.size(), 2);
+    EXPECT_EQ(*VersandkostenTabelle[0].gewicht, 2.5f);
+}
+
+TEST_F(Seiten, SwitchesAndListsOfTransactionsReachTheirVariablesAtOk) {
+    EinstellungSchreiben("VorgabeVGDruckVorgangverbuchen", "5");
+    {
+        OptAllg f(haupt.get());
+        EXPECT_EQ(kind<QComboBox>(f, "Combo4")->currentIndex(), -1) << "no valid stored index";
+        EXPECT_EQ(kind<QCheckBox>(f, "Check1_3")->toolTip().isEmpty(), false);
+        kind<QCheckBox>(f, "Check1_2")->setChecked(true);
+        kind<QComboBox>(f, "ArtikelSonderpreis_1")->setCurrentIndex(2);
+        f.Commask(0)->click();
+    }
+    EXPECT_FALSE(BruttoModus);
+    {
+        OptAllg f(haupt.get());
+        kind<QCheckBox>(f, "Check1_2")->setChecked(true);
+        kind<QComboBox>(f, "ArtikelSonderpreis_1")->setCurrentIndex(2);
+        f.Commask(1)->click();
+    }
+    EXPECT_TRUE(BruttoModus);
+    EXPECT_EQ(SonderpreisPreisauswahl, 2);
+    EXPECT_EQ(EinstellungLesen("Bruttoeinstellung:"), "1");
+    EXPECT_EQ(EinstellungLesen("VorgabeVGDruckVorgangverbuchen"), "-1");
+}
+
+TEST_F(Seiten, NumbersAndDefaultsAsTyped) {
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(2);
+        grid::TDBGrid* t = tabelle(f, 4);
+        EXPECT_EQ(t->columnText(0), "Rechnung");
+        const int größe = t->columnSet().columns[1].dataWidth;
+        EXPECT_GT(größe, 0) << "the cell holds no more than Vorgang.IdentNr";
+        tippen(t, 0, 1, QString(größe + 5, u'9'));
+        EXPECT_EQ(t->columnText(1).size(), größe);
+        tippen(t, 0, 1, "4711");
+        tippen(tabelle(f, 5), 2, 1, "A-100");
+
+        auto* mengen = kind<input::TDBNumber>(f, "MskZahl_0");
+        mengen->setFocus();
+        mengen->selectAll();
+        QTest::keyClicks(mengen, "6");
+        QTest::keyClick(mengen, Qt::Key_Tab);
+        EXPECT_EQ(mengen->value(), 2.0) << "quantities take 0 to 4 decimals";
+        mengen->setFocus();
+        mengen->selectAll();
+        QTest::keyClicks(mengen, "3");
+        QTest::keyClick(mengen, Qt::Key_Tab);
+        f.Commask(1)->click();
+    }
+    EXPECT_EQ(NächsteIdentNr("R", true), "4712");
+    EXPECT_EQ(EinstellungLesen("LetzteDatenNr2:"), "A-100");
+    EXPECT_EQ(MengenDezimalstellen, 3);
+}
+
+TEST_F(Seiten, VatKeysAndCommissionsInTheirGrids) {
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(6);
+        grid::TDBGrid* ust = tabelle(f, 3);
+        EXPECT_EQ(ust->model()->rowCount(), 5);
+        ust->setCurrentRow(1);
+        EXPECT_EQ(ust->columnText(0), "1 - Vorgabe Normalkunden");
+        EXPECT_EQ(ust->columnText(4), "Standardsatz (S)");
+        // Right on a filled cell starts editing with the caret at the start.
+        ust->setCurrentColumn(1);
+        ust->view()->setFocus();
+        QTest::keyClick(ust->view(), Qt::Key_Right);
+        auto* editor = qobject_cast<QLineEdit*>(ust->cellEditor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->cursorPosition(), 0);
+        EXPECT_EQ(ust->currentColumn(), 1);
+        ust->cancelUpdate();
+        tippen(ust, 2, 1, "abc");
+        EXPECT_EQ(ust->columnText(1), "7") << "letters are refused";
+        ust->cancelUpdate();
+        tippen(ust, 2, 1, "2,5");
+        ust->setColumnValue(4, "");
+        ust->update();
+
+        f.VSIndexTab1->setCurrentIndex(3);
+        grid::TDBGrid* provision = tabelle(f, 0);
+        EXPECT_EQ(provision->model()->rowCount(), 200);
+        provision->setCurrentRow(199);
+        EXPECT_EQ(provision->columnText(1), "199");
+        tippen(provision, 4, 2, "2,5");
+        f.Commask(1)->click();
+    }
+    EXPECT_EQ(UStSätze[2], 2.5f);
+    EXPECT_EQ(ZUGFeRDKategorien[2], "S");
+    EXPECT_EQ(EinstellungLesen("USt2:"), "2,5");
+    EXPECT_EQ(ProvisionsSätze[4], 2.5f);
+    EXPECT_EQ(EinstellungLesen("VertreterProvision4:"), "2,5");
+}
+
+TEST_F(Seiten, FolderChoiceStartsAtTheOldFolderAndOnlyOkMovesIt) {
+    const QString vorher = ReportOrdner;
+    QDir(dir.path()).mkdir("berichte");
+    {
+        OptAllg f(haupt.get());
+        auto* ort = kind<QLabel>(f, "Speicherort_0");
+        auto* kopieren = kind<QPushButton>(f, "Command1_0");
+        EXPECT_FALSE(kopieren->isEnabled());
+        d->answerText(std::nullopt);
+        kind<QPushButton>(f, "Command1_4")->click();
+        EXPECT_EQ(d->shown().back().kind, "folder");
+        EXPECT_EQ(d->shown().back().text, PfadMitSchrägstrich(vorher)) << "starts at the folder in force";
+        EXPECT_EQ(ort->text(), PfadMitSchrägstrich(vorher)) << "cancelled: nothing changes";
+        EXPECT_FALSE(kopieren->isEnabled());
+        d->answerText(dir.path() + "/berichte");
+        QTest::mouseClick(ort, Qt::LeftButton);
+        EXPECT_EQ(ort->text(), "Alt: " + PfadMitSchrägstrich(vorher) + "\nNeu: " + dir.path() + "/berichte/");
+        EXPECT_TRUE(kopieren->isEnabled());
+        f.Commask(0)->click();
+    }
+    EXPECT_EQ(ReportOrdner, vorher) << "Abbruch keeps the folder";
+    {
+        OptAllg f(haupt.get());
+        d->answerText(dir.path() + "/berichte");
+        kind<QPushButton>(f, "Command1_4")->click();
+        f.Commask(1)->click();
+    }
+    EXPECT_EQ(ReportOrdner, dir.path() + "/berichte/");
+}
+
+TEST_F(Seiten, WatermarkRowsComeAndGoAtOnceAndTheSwitchesWaitForOk) {
+    ReportOrdner = dir.path() + "/";
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(7);
+        grid::TDBGrid* t = tabelle(f, 6);
+        EXPECT_EQ(t->model()->rowCount(), 0);
+        d->answerText(dir.path() + "/VGFORM3.LST");
+        f.Commask(12)->click();
+        d->answerText(dir.path() + "/VGFORM3.LST");
+        f.Commask(12)->click();
+        ASSERT_EQ(t->model()->rowCount(), 2);
+        EXPECT_EQ(t->currentRow(), 1) << "the new row is current";
+        EXPECT_EQ(t->columnText(0), "VGFORM3.LST (fehlt)");
+        EXPECT_EQ(t->columnText(1), "2");
+        tippen(t, 1, 2, "Durchschrift");
+        t->setCurrentRow(0);
+        kind<QCheckBox>(f, "Check1_40")->setChecked(true);
+        f.Commask(0)->click();
+    }
+    EXPECT_EQ(EinstellungLesen("WasserzeichenGrafik:VGFORM3.LST:Kopie2"), "Durchschrift") << "written when the row was left";
+    EXPECT_FALSE(KopienWasserzeichenZuweisungAktiv);
+    {
+        OptAllg f(haupt.get());
+        d->answer(dialogs::Answer::Yes);
+        f.Commask(13)->click();
+        EXPECT_TRUE(d->showed("Vorhandene Zuweisungen: 2"));
+        EXPECT_EQ(tabelle(f, 6)->model()->rowCount(), 0);
+        f.Commask(13)->click(); // nothing left: no question
+        f.Commask(0)->click();
+    }
+}
+
+TEST_F(Seiten, NavigatorColoursAreChosenFromTheMenuAndTakenAtOk) {
+    VideoleisteFarbeHintergrund = 0xFF0000; // blue, as Windows stores it
+    int menüs = 0;
+    PopupAuswahlZiel = [&](const QString&, const QStringList& einträge) {
+        ++menüs;
+        EXPECT_EQ(einträge.size(), 4);
+        return menüs == 1 ? 4 : 1;
+    };
+    {
+        OptAllg f(haupt.get());
+        auto* probe = kind<QLabel>(f, "VideoleisteFarbe");
+        EXPECT_EQ(probe->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QTest::mouseClick(probe, Qt::LeftButton); // "Abbruch": no colour dialog
+        d->answerColour(0x00FF00);
+        QTest::mouseClick(probe, Qt::LeftButton);
+        EXPECT_EQ(d->shown().back().kind, "colour");
+        EXPECT_EQ(probe->palette().color(QPalette::Window), QColor(0, 255, 0));
+        f.Commask(1)->click();
+    }
+    EXPECT_EQ(menüs, 2);
+    EXPECT_EQ(VideoleisteFarbeHintergrund, 0x00FF00);
+}
+
+} // namespace
+} // namespace zarfin::test

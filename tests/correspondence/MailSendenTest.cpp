@@ -1,0 +1,292 @@
+// Sending from the composer without its window: the serial address list, the
+// "mailto:" link, the mail-module sequence on a recording module, and mails
+// over a local SMTP server (a transaction's mail with copies and article
+// files, one mail per person, one CC mail to a list, a refused send).
+#include "core/Geheimnis.h"
+#include "core/Ini.h"
+#include "correspondence/EMailKonto.h"
+#include "correspondence/MailSenden.h"
+#include "correspondence/Mailtext.h"
+#include "correspondence/Textvariablen.h"
+#include "database/Fortschritt.h"
+#include "database/KundeFinden.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "support/OffeneFirma.h"
+#include "support/SmtpEmpfang.h"
+
+#include <QFile>
+
+namespace zarfin {
+namespace {
+
+struct MailSenden : test::OffeneFirma {
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
+        // Five persons; two of them without an address.
+        const QList<std::pair<const char*, const char*>> personen{
+            {"Anfang GmbH", ""}, {"Berger", "berger@example.com"}, {"Clausen", ""}, {"Dorn", "dorn@example.com"}, {"Ende", ""}};
+        int nr = 10001;
+        for (const auto& [name, adresse] : personen)
+            HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, BTX) VALUES (?, ?, ?)", jet::dbFailOnError,
+                                   {QString::number(nr++), QString::fromUtf8(name), QString::fromUtf8(adresse)});
+    }
+    jet::Recordset personen(const QString& bedingung = "TRUE") {
+        return HauptDatenbank.OpenRecordset("SELECT * FROM Kunden WHERE " + bedingung + " ORDER BY OPKontoNr",
+                                            jet::dbOpenDynaset);
+    }
+    void smtpEinrichten(int port) {
+        IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
+        IniSchreiben("EMail", "SMTPPort", port);
+        IniSchreiben("EMail", "Absender", "buero@example.com");
+    }
+};
+
+TEST_F(MailSenden, SerialAddressList) {
+    jet::Recordset daten = personen();
+    // Rows without an address before the first add nothing, after it an empty entry.
+    EXPECT_EQ(SerienAdressenEintragen(daten, {}, ","), "berger@example.com,,dorn@example.com,");
+    EXPECT_TRUE(daten.Eof()) << "the list stays past its end";
+    EXPECT_EQ(SerienAdressenEintragen(daten, {}, ";"), "berger@example.com;;dorn@example.com;");
+
+    // Selective: the marked rows in the order of their bookmarks (element 0 unused).
+    QList<QByteArray> marken{{}};
+    daten.MoveFirst();
+    daten.Move(3);
+    marken << daten.Bookmark();
+    daten.MoveFirst();
+    marken << daten.Bookmark();
+    daten.Move(1);
+    marken << daten.Bookmark();
+    EXPECT_EQ(SerienAdressenEintragen(daten, {true, marken}, ";"), "dorn@example.com;;berger@example.com");
+    EXPECT_EQ(SerienAdressenEintragen(daten, {true, {}}, ";"), "") << "selective with nothing marked";
+    EXPECT_EQ(SerienAdressenEintragen(daten, {true, {{}}}, ";"), "");
+}
+
+TEST(Mailto, LinkAndItsEncoding) {
+    const QString nbsp(QChar(160));
+    const struct {
+        EMailNachricht mail;
+        bool sonderzeichen;
+        QString link;
+    } fälle[] = {
+        {{"a@example.com", {}, {}, {}, {}, {}}, false, "mailto:a@example.com"},
+        {{{}, {}, {}, "Hallo", {}, {}}, false, "mailto:?Subject=Hallo"},
+        // Parameter order CC, BCC, Subject, Body; the separators of a list stay.
+        {{{}, "a@x.de,b@x.de;c@x.de", "d@x.de", "S", "T", {}}, false,
+         "mailto:?CC=a@x.de,b@x.de;c@x.de&BCC=d@x.de&Subject=S&Body=T"},
+        {{"a@x.de", {}, {}, "A & B", "Zeile\r\nzwei", {}}, false, "mailto:a@x.de?Subject=A %26 B&Body=Zeile%0D%0Azwei"},
+        {{"a@x.de", {}, {}, "Grüße", "Grüße", {}}, false, "mailto:a@x.de?Subject=Grüße&Body=Grüße"},
+        {{"a@x.de", {}, {}, "Grüße", "5 €", {}}, true, "mailto:a@x.de?Subject=Gr%FC%DFe&Body=5 %80"},
+        // "#" would end the link at a fragment and "%41" would arrive as "A".
+        {{"a@x.de", {}, {}, "Nr. #12", "100%41", {}}, false, "mailto:a@x.de?Subject=Nr. %2312&Body=100%2541"},
+        {{"a@x.de", {}, {}, {}, "a" + nbsp + "b", {}}, true, "mailto:a@x.de?Body=a%A0b"},
+        {{"a@x.de", {}, {}, {}, "a" + nbsp + "b", {}}, false, "mailto:a@x.de?Body=a" + nbsp + "b"},
+    };
+    for (const auto& f : fälle) EXPECT_EQ(MailtoLink(f.mail, f.sonderzeichen), f.link) << f.link.toStdString();
+
+    // The text encoding outside links keeps "%" and "#".
+    EXPECT_EQ(MailtoTextKodieren("100% #1 & ü\t", false), "100% #1 %26 ü%09");
+    EXPECT_EQ(MailtoTextKodieren("ü ß € ~", true), "%FC %DF %80 ~");
+    EXPECT_EQ(MailtoTextKodieren("   ", true), "   ");
+
+    int geöffnet = 0;
+    QString link;
+    auto shell = [&](int ergebnis) {
+        return [&, ergebnis](const QString& l) {
+            ++geöffnet;
+            link = l;
+            return ergebnis;
+        };
+    };
+    EXPECT_TRUE(MailtoAufrufen("mailto:a@x.de", shell(42)).istErledigt());
+    EXPECT_EQ(link, "mailto:a@x.de");
+    const Ergebnis keinProgramm = MailtoAufrufen("mailto:a@x.de", shell(31));
+    EXPECT_TRUE(keinProgramm.istFehlgeschlagen());
+    EXPECT_EQ(keinProgramm.grund(), "Es gibt keine Assoziierung mit einem Email-Programm.");
+    EXPECT_TRUE(MailtoAufrufen("mailto:", shell(5)).grund().startsWith("Zugriff wurde verweigert."));
+    EXPECT_EQ(geöffnet, 3);
+}
+
+TEST_F(MailSenden, BlanksOfTheTextBecomeNoBreakSpacesAndTheAddressesMoveInSerialModes) {
+    jet::Recordset daten = personen("OPKontoNr = '10002'");
+    EMailEingaben e{"a@x.de;b@x.de", "Hallo {Kunden.Suchname}", "Guten Tag {Kunden.Suchname}"};
+    e.Art = 600;
+    e.LeerzeichenErsetzen = true;
+    EMailNachricht m = MailBauen(e, daten);
+    EXPECT_EQ(m.An, "a@x.de;b@x.de");
+    EXPECT_EQ(m.Betreff, "Hallo Berger");
+    EXPECT_EQ(m.Text, QString("Guten Tag Berger").replace(' ', QChar(160)));
+    EXPECT_EQ(m.Dateianhänge, "") << "only a transaction's mail has attachments";
+
+    e.LeerzeichenErsetzen = false;
+    e.Serie = SerienArt::UnsichtbarBCC;
+    m = MailBauen(e, daten);
+    EXPECT_EQ(m.An, "");
+    EXPECT_EQ(m.BCC, "a@x.de;b@x.de");
+    // One mail to the list: its fields' placeholders reach it as written.
+    EXPECT_EQ(m.Betreff, "Hallo {Kunden.Suchname}");
+    EXPECT_FALSE(daten.Eof()) << "the caller's row stays";
+}
+
+// Every call of the module in order.
+struct Aufnahme : mail::Mailmodul {
+    QStringList aufrufe;
+    long job = 7;
+    Ergebnis antwort = Ergebnis::erledigt();
+    long jobÖffnen() override {
+        aufrufe << "öffnen";
+        return job;
+    }
+    void optionSetzen(long j, const QString& s, const QString& w) override {
+        aufrufe << QString("%1 %2=%3").arg(j).arg(s, w);
+    }
+    Ergebnis senden(long j, const mail::Prüfung& prüfung) override {
+        aufrufe << QString("%1 senden%2").arg(j).arg(prüfung ? " mit Dialog" : "");
+        return antwort;
+    }
+    void jobSchließen(long j) override { aufrufe << QString("%1 schließen").arg(j); }
+};
+
+TEST(Mailmodul, OptionsInTheirOrder) {
+    Aufnahme modul;
+    const EMailNachricht mail{"a@x.de", "c@x.de", "b@x.de", "Grüße & mehr", "Text ü", "/tmp/a.pdf\t/tmp/b.pdf"};
+    EXPECT_TRUE(MailmodulSenden(modul, mail, true, "SMTP", [](mail::Message&) { return true; }).istErledigt());
+    EXPECT_EQ(modul.aufrufe, (QStringList{"öffnen", "7 Export.Mail.To=a@x.de", "7 Export.Mail.CC=c@x.de",
+                                          "7 Export.Mail.BCC=b@x.de", "7 Export.Mail.Subject=Gr%FC%DFe %26 mehr",
+                                          "7 Export.Mail.Body=Text %FC", "7 Export.Mail.AttachmentList=/tmp/a.pdf\t/tmp/b.pdf",
+                                          "7 Export.Mail.Provider=SMTP", "7 senden mit Dialog", "7 schließen"}));
+
+    // Empty values are set all the same, but no attachment list and no provider.
+    modul.aufrufe.clear();
+    modul.antwort = Ergebnis::fehlgeschlagen("weg", "550");
+    const Ergebnis e = MailmodulSenden(modul, {{}, {}, {}, "Grüße", {}, {}}, false, {}, {});
+    EXPECT_TRUE(e.istFehlgeschlagen()) << "the module's failure reaches the caller";
+    EXPECT_EQ(modul.aufrufe, (QStringList{"öffnen", "7 Export.Mail.To=", "7 Export.Mail.CC=", "7 Export.Mail.BCC=",
+                                          "7 Export.Mail.Subject=Grüße", "7 Export.Mail.Body=", "7 senden", "7 schließen"}));
+
+    modul.aufrufe.clear();
+    modul.job = 0;
+    const Ergebnis ohneJob = MailmodulSenden(modul, mail, false, {}, {});
+    EXPECT_EQ(ohneJob.grund(), "Fehler beim Initialisieren der EMail-Funktion!");
+    EXPECT_EQ(modul.aufrufe, QStringList{"öffnen"});
+}
+
+TEST_F(MailSenden, TransactionMailWithCopiesAndArticleFilesOverSmtp) {
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    const QString blatt = dir.write("blatt.txt", "Datenblatt");
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2, Variofeld3) VALUES ('A1', ?, ?)", jet::dbFailOnError,
+                           {blatt, dir.file("fehlt.txt")});
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum) "
+                           "VALUES (5, 'R', 'R-5', '10002', #12-14-2026#)",
+                           jet::dbFailOnError);
+    for (int nr : {1, 2})
+        HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr) VALUES (5, ?, 'A', 'A1')",
+                               jet::dbFailOnError, {nr});
+    ASSERT_TRUE(KundeFinden("10002"));
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 5", jet::dbOpenDynaset);
+
+    EMailEingaben e{"kunde@example.com", "Rechnung {Vorgang.IdentNr}", "Sehr geehrte {Kunden.Suchname}"};
+    e.Art = 3;
+    e.AnhangFeld = 2;
+    EMailNachricht mail = MailBauen(e, vorgang);
+    EXPECT_EQ(mail.Dateianhänge, blatt) << "two lines of one article name the file once";
+    mail.CC = "chef@example.com";
+    mail.BCC = "archiv@example.com";
+    mail::SmtpMailmodul modul(EMailKonto);
+    const Ergebnis ergebnis = MailmodulSenden(modul, mail, false, "SMTP", {});
+    ASSERT_TRUE(ergebnis.istErledigt()) << ergebnis.meldung().toStdString();
+    const auto post = server.nachrichten();
+    ASSERT_EQ(post.size(), 1);
+    EXPECT_EQ(post[0].empfänger, (QStringList{"kunde@example.com", "chef@example.com", "archiv@example.com"}));
+    EXPECT_EQ(post[0].betreff, "Rechnung R-5");
+    EXPECT_EQ(post[0].text.trimmed(), "Sehr geehrte Berger");
+    ASSERT_EQ(post[0].anhänge.size(), 1);
+    EXPECT_TRUE(post[0].anhänge[0].endsWith("blatt.txt"));
+
+    // No attachment field chosen, or one naming no existing file: none.
+    e.AnhangFeld = 0;
+    EXPECT_EQ(MailBauen(e, vorgang).Dateianhänge, "");
+    e.AnhangFeld = 3;
+    EXPECT_EQ(MailBauen(e, vorgang).Dateianhänge, "");
+
+    // A refused send is a failure with libcurl's text, never a success.
+    IniSchreiben("EMail", "SMTPPort", 1);
+    const Ergebnis abgelehnt = MailmodulSenden(modul, mail, false, "SMTP", {});
+    ASSERT_TRUE(abgelehnt.istFehlgeschlagen());
+    EXPECT_FALSE(abgelehnt.detail().isEmpty());
+    EXPECT_EQ(server.nachrichten().size(), 1);
+    // The review can stop a mail: cancelled, nothing sent.
+    IniSchreiben("EMail", "SMTPPort", server.port());
+    EXPECT_TRUE(MailmodulSenden(modul, mail, false, {}, [](mail::Message&) { return false; }).istAbgebrochen());
+    EXPECT_EQ(server.nachrichten().size(), 1);
+}
+
+TEST_F(MailSenden, OneMailPerPersonAndOneCcMailToTheList) {
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    mail::SmtpMailmodul modul(EMailKonto);
+    jet::Recordset daten = personen("OPKontoNr <= '10003'");
+    EMailEingaben e{{}, "Hallo {Kunden.Suchname}", "Liebe {Kunden.Suchname}, am {Allgemeines.AusgabeReportDatum}"};
+    e.Art = 600;
+    ReportDatum = QDate(2026, 12, 14);
+
+    e.Serie = SerienArt::Einzeln;
+    QList<Ergebnis> ergebnisse;
+    EinzelnSenden(
+        daten, {}, OhneFortschritt(),
+        [&](const QString& an) {
+            e.An = an;
+            return MailmodulSenden(modul, MailBauen(e, daten), false, {}, {});
+        },
+        [&](const Ergebnis& r) { ergebnisse << r; });
+    // Three persons: the two without an address fail each on their own, Berger's goes out.
+    ASSERT_EQ(ergebnisse.size(), 3);
+    EXPECT_TRUE(ergebnisse[0].istFehlgeschlagen());
+    EXPECT_TRUE(ergebnisse[1].istErledigt());
+    EXPECT_TRUE(ergebnisse[2].istFehlgeschlagen());
+    ASSERT_EQ(server.nachrichten().size(), 1);
+    EXPECT_EQ(server.nachrichten()[0].empfänger, QStringList{"berger@example.com"});
+    EXPECT_EQ(server.nachrichten()[0].betreff, "Hallo Berger");
+    EXPECT_EQ(server.nachrichten()[0].text.trimmed(), "Liebe Berger, am 14.12.2026");
+
+    // One mail per person with two addresses: each gets its own name.
+    jet::Recordset zwei = personen("BTX <> ''");
+    ergebnisse.clear();
+    EinzelnSenden(
+        zwei, {}, OhneFortschritt(),
+        [&](const QString& an) {
+            e.An = an;
+            return MailmodulSenden(modul, MailBauen(e, zwei), false, {}, {});
+        },
+        [&](const Ergebnis& r) { ergebnisse << r; });
+    ASSERT_EQ(server.nachrichten().size(), 3);
+    EXPECT_EQ(server.nachrichten()[2].empfänger, QStringList{"dorn@example.com"});
+    EXPECT_EQ(server.nachrichten()[2].betreff, "Hallo Dorn");
+
+    // CC: one mail with the list; the list's placeholders as written, the report date filled.
+    e.Serie = SerienArt::SichtbarCC;
+    zwei.MoveFirst();
+    e.An = SerienAdressenEintragen(zwei, {}, ",");
+    zwei.MoveFirst();
+    const Ergebnis cc = MailmodulSenden(modul, MailBauen(e, zwei), false, {}, {});
+    ASSERT_TRUE(cc.istErledigt()) << cc.meldung().toStdString();
+    ASSERT_EQ(server.nachrichten().size(), 4);
+    EXPECT_EQ(server.nachrichten()[3].empfänger, (QStringList{"berger@example.com", "dorn@example.com"}));
+    EXPECT_EQ(server.nachrichten()[3].betreff, "Hallo {Kunden.Suchname}");
+    EXPECT_EQ(server.nachrichten()[3].text.trimmed(), "Liebe {Kunden.Suchname}, am 14.12.2026");
+
+    // Selective with nothing marked sends nothing.
+    ergebnisse.clear();
+    EinzelnSenden(zwei, {true, {}}, OhneFortschritt(), [&](const QString&) { return Ergebnis::erledigt(); },
+                  [&](const Ergebnis& r) { ergebnisse << r; });
+    EXPECT_TRUE(ergebnisse.isEmpty());
+}
+
+} // namespace
+} // namespace zarfin

@@ -1,0 +1,416 @@
+#!/usr/bin/python3
+"""A user's day with Zarfin, driven through its accessibility tree under a
+virtual display (gui.py): the first start in an empty program folder, a customer
+and two articles (19 % and 7 %) entered in the master-data windows, a quote typed
+line by line by article number, converted to order confirmation, delivery note
+and invoice, the invoice printed to a PDF file with posting ticked; then the
+company file (open amount, stock, journal row) and the PDF's text are checked.
+A second program on the same company file meets the first one's lock and loses
+nothing; closing during an edit asks.
+
+    ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
+"""
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+# The shared driver; ctest names its folder. Like the other tests of the shared
+# folder, the day is skipped (77) on a machine without it, but fails under CI.
+if not os.path.isfile(os.path.join(os.environ.get("ZARFIN_GUI", ""), "gui.py")):
+    if os.environ.get("CI"):
+        sys.exit("ZARFIN_GUI must name the folder of gui.py")
+    print("gui.py fehlt: der Tagesablauf wird übersprungen")
+    sys.exit(77)
+sys.path.insert(0, os.environ["ZARFIN_GUI"])
+import gui  # noqa: E402
+
+# A machine busy with builds answers slowly: every wait of the driver gets longer.
+WARTEN = 30
+_finden = gui.find
+
+
+def _geduldig_finden(role=None, name=None, root=None, timeout=WARTEN, **kw):
+    return _finden(role, name, root, max(timeout, WARTEN), **kw)
+
+
+gui.find = _geduldig_finden
+
+FEHLER = []
+
+
+def prüfen(bedingung, text):
+    if not bedingung:
+        FEHLER.append(text)
+        print("FEHLER:", text, flush=True)
+
+
+def schritt(text):
+    print("--", text, flush=True)
+
+
+def programmordner(quelle, ziel):
+    """A program folder as an installation has it: the program, the template, the
+    pictures and the default reports; no company file yet."""
+    os.makedirs(ziel)
+    for name in ("zarfin", "ZARF.MDB"):
+        shutil.copy2(os.path.join(quelle, name), ziel)
+    for name in ("Grafik", "Standardreports"):
+        shutil.copytree(os.path.join(quelle, name), os.path.join(ziel, name))
+
+
+def firma(ordner):
+    db = sqlite3.connect(os.path.join(ordner, "ZARFIN.MDB"), timeout=10)
+    # The engine compares texts as Jet does, without regard to case; this finds the same rows.
+    db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+    return db
+
+
+def wert(ordner, sql, *parameter):
+    with firma(ordner) as db:
+        zeile = db.execute(sql, parameter).fetchone()
+    return zeile[0] if zeile else None
+
+
+# ---------------------------------------------------------------- driving the windows
+
+def fenster(titel, zeit=WARTEN):
+    """The work window with that title, once it is open."""
+    return gui.wait_for(lambda: next((c for c in gui.mdi_children() if c.get_name() == titel), None), zeit,
+                        what="window %r" % titel)
+
+
+def knopf(wurzel, name, zeit=WARTEN):
+    return gui.find("push button", name, root=wurzel, timeout=zeit, showing=True)
+
+
+def eingabe(wurzel, name, text, zeit=WARTEN):
+    """Types into the input with that accessible name, as a user does: click, select all, type."""
+    feld = gui.find("text", name, root=wurzel, timeout=zeit, showing=True)
+    gui.click(feld)
+    gui.press("ctrl+a")
+    gui.type_text(text)
+    return feld
+
+
+def meldung(zeit=WARTEN):
+    """The newest message box (title, text, buttons)."""
+    return gui.wait_message_box(zeit)
+
+
+def keine_meldung():
+    gui.settle()
+    boxen = gui.message_boxes()
+    prüfen(not boxen, "unerwartete Meldung: %r" % boxen)
+    for _ in boxen:
+        gui.dismiss()
+
+
+def zelle(tabelle, zeile, spalte):
+    """The accessible of a table cell; `spalte` by its heading."""
+    t = tabelle.get_table_iface()
+    köpfe = [gui.text(t.get_column_header(c)).replace("\n", " ") for c in range(t.get_n_columns())]
+    return t.get_accessible_at(zeile, köpfe.index(spalte))
+
+
+def zeilen(tabelle):
+    """Rows of a table as dictionaries by heading (line breaks in headings as blanks)."""
+    inhalt = gui.table(tabelle)
+    köpfe = [k.replace("\n", " ") for k in inhalt[0]]
+    return [dict(zip(köpfe, z)) for z in inhalt[1:]]
+
+
+def stammsatz_anlegen(titel, werte, haken=(), kunde=False):
+    """A new record in the master-data window: "Neu", the values typed into their
+    inputs, then saved with the toolbar's "Speichern"."""
+    w = fenster(titel)
+    gui.click(knopf(w, "Neu<F9>"))
+    if kunde:
+        # "Neuen Kunden anlegen" is the first entry of the question that pops up.
+        time.sleep(1)
+        gui.press("Down", "Return")
+    gui.find("push button", "Speichern<F9>", root=w, showing=True)
+    for name, text in werte:
+        eingabe(w, name, text)
+    for name in haken:
+        gui.click(gui.find("check box", name, root=w, showing=True))
+    gui.click(knopf(w, "Speichern<F9>"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    return w
+
+
+def zeile_tippen(tabelle, zeile, artikel, menge):
+    """A line typed as a user does: the kind "a" in the new row, the article number
+    and Tab (the article's data comes in), Tab to the delivered quantity, the
+    quantity and Tab."""
+    gui.click(zelle(tabelle, zeile, "Art"))
+    gui.type_text("a")
+    gui.type_text(artikel)
+    gui.press("Tab")
+    gui.wait_for(lambda: zeilen(tabelle)[zeile]["Bezeichnung"], WARTEN, what="the article's description")
+    gui.click(zelle(tabelle, zeile, "Liefer menge"))
+    gui.type_text(menge)
+    gui.press("Tab")
+    gui.settle()
+
+
+def einstellungen(ordner, werte):
+    """Company settings as the settings dialogs store them (rows of Einstellungen)."""
+    with firma(ordner) as db:
+        for schlüssel, text in werte.items():
+            db.execute("DELETE FROM Einstellungen WHERE Einstellung = ?", (schlüssel,))
+            db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (schlüssel, text))
+        db.execute("UPDATE Formulartexte SET SteuerNr = ? WHERE LfdNr = 1", ("143/123/45678",))
+
+
+def umwandeln(v, taste, art):
+    """"Umwandeln" and the kind's key in its menu; the window then shows the new transaction."""
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press(taste)
+    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == art, WARTEN, what="the " + art)
+    keine_meldung()
+
+
+def drucken_als_pdf(v, datei):
+    """"Drucken": the file destination, PDF, the file name, "Vorgang verbuchen" ticked, OK."""
+    gui.click(knopf(v, "Drucken"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
+    gui.click(gui.find("radio button", "Datei", root=d))
+    gui.click(gui.find("radio button", "PDF", root=d))
+    eingabe(d, "Datei", datei)
+    haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
+    prüfen(gui._states(haken).contains(gui.Atspi.StateType.ENABLED), "Verbuchen ist bei Dateiausgabe gesperrt")
+    if not gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
+        gui.click(haken)
+    gui.click(gui.find("push button", "OK", root=d))
+    gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
+                 what="the PDF " + datei)
+    keine_meldung()
+
+
+# ---------------------------------------------------------------- a second workstation
+
+# gui.py runs one session (display, buses) per process and drives the program it
+# started; these start further programs in that session as it does and switch
+# between them (gui.py keeps its session in gui._s).
+
+def _umgebung():
+    return dict(gui._s["env"], HOME=tempfile.mkdtemp(prefix="home-", dir=gui._s["tmp"]), QT_ACCESSIBILITY="1",
+                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+
+
+def wieder_starten(ordner):
+    """The program started again in the session, after it ended."""
+    programm = gui._spawn("program", ["./zarfin"], _umgebung(), cwd=ordner)
+    gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
+    gui.wait_for(gui.toplevels, 60, what="the program's first window over AT-SPI")
+    gui.settle()
+
+
+def zweites_programm(ordner, firmendatei):
+    """A second workstation: its own program folder, the first one's company file.
+    It runs on the same display; the one `steuern` names is driven."""
+    return gui._spawn("program2", ["./zarfin", "/MDB:" + firmendatei], _umgebung(), cwd=ordner)
+
+
+def steuern(pid):
+    """Drives the program with that process id from now on; its main window comes to the front."""
+    gui._s["app_pid"] = pid
+    fenster_ids = gui.wait_for(lambda: subprocess.run(
+        ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^Zarfin"], env=gui._s["env"],
+        capture_output=True, text=True, timeout=5).stdout.split(), 30, what="the main window of %d" % pid)
+    subprocess.run(["xdotool", "windowactivate", "--sync", fenster_ids[0]], env=gui._s["env"], capture_output=True,
+                   timeout=10)
+    gui.settle()
+
+
+def kunde_öffnen():
+    """The customer window on the first customer."""
+    gui.click(gui.find("push button", "Kunden"))
+    w = fenster("Kunden bearbeiten")
+    knopf(w, "Ändern")
+    gui.settle()
+    return w
+
+
+def beenden(programm, zeit=WARTEN):
+    """Closes the driven program's main window as a user does; true when it ended."""
+    for kennung in subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(programm.pid), "--name", "^Zarfin"],
+                                  env=gui._s["env"], capture_output=True, text=True, timeout=5).stdout.split()[:1]:
+        subprocess.run(["wmctrl", "-i", "-c", kennung], env=gui._s["env"], capture_output=True, timeout=5)
+    try:
+        programm.wait(zeit)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def pdf_text(datei):
+    return subprocess.run(["pdftotext", "-layout", datei, "-"], capture_output=True, text=True, timeout=30).stdout
+
+
+# ---------------------------------------------------------------- the day
+
+def tag(quelle, arbeit):
+    a = os.path.join(arbeit, "Platz1")
+    programmordner(quelle, a)
+
+    schritt("Erster Start in einem leeren Programmordner")
+    gui.start(a)
+    gui.wait_for(lambda: os.path.exists(os.path.join(a, "ZARFIN.MDB")), 60, what="the company file")
+    gui.find("push button", "Kunden")
+    keine_meldung()
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+    # What the settings dialogs store: the seller (the e-invoice's sender data and
+    # the form texts), and posting after any output, not only after printing.
+    einstellungen(a, {"VorgangVerbuchungDrucker:": "0", "ZUGFeRDVariableName": "Werkzeughandel Schmidt GmbH",
+                      "ZUGFeRDVariableAdresse1": "Industriestraße 7", "ZUGFeRDVariablePLZ": "80331",
+                      "ZUGFeRDVariableStadt": "München", "ZUGFeRDVariableUStIdNr": "DE123456789",
+                      "ZUGFeRDVariableIBAN": "DE02701500000000123456", "ZUGFeRDVariableBIC": "SSKMDEMMXXX"})
+
+    schritt("Stammdaten: ein Kunde und zwei Artikel (19 % und 7 %)")
+    wieder_starten(a)
+    erster = gui._s["app_pid"]
+    gui.click(gui.find("push button", "Kunden"))
+    stammsatz_anlegen("Kunden bearbeiten", [("Suchname", "Müller"), ("Adresse1", "Müller & Söhne GmbH"),
+                                            ("Adresse2", "Hauptstraße 5"), ("Adresse3", "12345 Musterstadt")],
+                      haken=["UStPflichtig"], kunde=True)
+    gui.close_window(fenster("Kunden bearbeiten"))
+    gui.click(gui.find("push button", "Artikel"))
+    for nummer, (suchname, text, preis, satz, bestand) in enumerate(
+            [("Schraube", "Schraube M4", "100", "1", "50"), ("Buch", "Fachbuch Zerspanung", "50", "2", "20")], 1):
+        stammsatz_anlegen("Artikel bearbeiten", [("Suchname", suchname), ("Bezeichnung", text), ("VK-Netto", preis),
+                                                 ("USt", satz), ("Bestand", bestand), ("Mengeneinheit", "Stk")])
+    gui.close_window(fenster("Artikel bearbeiten"))
+    prüfen(wert(a, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse3 = '12345 Musterstadt'") == 1,
+           "der Kunde fehlt")
+    prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Preis || ':' || UStSchlüssel AS x "
+                   "FROM Artikel ORDER BY Nummer)") ==
+           "1:100.0:1 2:50.0:2", "die Artikel fehlen")
+
+    schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    gui.click(knopf(v, "Neu<F9>"))
+    knopf(v, "Speichern<F9>")
+    eingabe(v, "Art", "Angebot")
+    gui.press("Tab")
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "2")
+    gui.press("Down")
+    zeile_tippen(tabelle, 1, "2", "3")
+    getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
+    prüfen(getippt == [("A", "1", "Schraube M4", "200,00"), ("A", "2", "Fachbuch Zerspanung", "150,00")],
+           "Zeilen des Angebots: %r" % getippt)
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
+
+    schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
+    umwandeln(v, "a", "Auftrag")
+    umwandeln(v, "l", "Lieferschein")
+    umwandeln(v, "r", "Rechnung")
+    prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Vorgangsart || ':' || GesamtBrutto AS x FROM Vorgang "
+                   "ORDER BY Nummer)") ==
+           "N:398.5 A:398.5 L:398.5 R:398.5", "die Umwandlungen fehlen")
+    prüfen(wert(a, "SELECT Count(*) FROM Vorgang WHERE IdentNr = 'Automatisch'") == 0, "ungespeicherte Hülle")
+
+    schritt("Die Rechnung als PDF, dabei verbucht")
+    pdf = os.path.join(arbeit, "Rechnung.pdf")
+    drucken_als_pdf(v, pdf)
+    prüfen(wert(a, "SELECT Verbucht FROM Vorgang WHERE Vorgangsart = 'R'") == -1, "Rechnung nicht verbucht")
+    prüfen(wert(a, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'") == 398.5, "offener Betrag des Kunden")
+    prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Bestand AS x FROM Artikel ORDER BY Nummer)") == "1:48.0 2:17.0",
+           "Bestand der Artikel")
+    prüfen(wert(a, "SELECT KundenNr || ':' || GesamtNetto || ':' || GesamtBrutto || ':' || Rest FROM Rechnungsbuch")
+           == "1:350.0:398.5:398.5", "Zeile im Rechnungsbuch")
+    text = " ".join(pdf_text(pdf).split())
+    for teil in ("Werkzeughandel Schmidt GmbH", "Industriestraße 7 · 80331 München", "Rechnungsnummer:",
+                 "Liefer-/Leistungsdatum:", "Müller & Söhne GmbH", "12345 Musterstadt",
+                 "Steuernummer: 143/123/45678", "USt-IdNr.: DE123456789", "IBAN: DE02701500000000123456",
+                 "19 % USt auf 200,00 EUR: 38,00 EUR", "7 % USt auf 150,00 EUR: 10,50 EUR",
+                 "Gesamtbetrag: 398,50 EUR"):
+        prüfen(teil in text, "im PDF fehlt %r" % teil)
+    gui.close_window(v)
+
+    schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
+    b = os.path.join(arbeit, "Platz2")
+    programmordner(quelle, b)
+    zweiter = zweites_programm(b, os.path.join(a, "ZARFIN.MDB"))
+    steuern(zweiter.pid)
+    w2 = kunde_öffnen()
+    gui.click(knopf(w2, "Ändern"))
+    knopf(w2, "Speichern<F9>")
+    eingabe(w2, "Adresse4", "z. Hd. Frau Müller")
+    steuern(erster)
+    w1 = kunde_öffnen()
+    gui.click(knopf(w1, "Ändern"))
+    gesperrt = meldung()
+    prüfen("Nr: 3260" in gesperrt["text"], "keine Sperrmeldung: %r" % gesperrt)
+    gui.dismiss()
+    knopf(w1, "Neu<F9>")
+    steuern(zweiter.pid)
+    gui.click(knopf(w2, "Speichern<F9>"))
+    knopf(w2, "Neu<F9>")
+    keine_meldung()
+    steuern(erster)
+    gui.click(knopf(w1, "Ändern"))
+    knopf(w1, "Speichern<F9>")
+    prüfen(gui.text(gui.find("text", "Adresse4", root=w1)) == "z. Hd. Frau Müller",
+           "die Änderung des anderen Platzes fehlt")
+    eingabe(w1, "Adresse5", "Tor 3")
+    gui.click(knopf(w1, "Speichern<F9>"))
+    knopf(w1, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
+           "eine Änderung ging verloren")
+    steuern(zweiter.pid)
+    prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
+
+    schritt("Schließen während der Bearbeitung fragt")
+    steuern(erster)
+    gui.click(knopf(w1, "Ändern"))
+    eingabe(w1, "Suchname", "Müller-Lüdenscheidt")
+    prüfen(not gui.close_program(5), "das Programm endet ohne Frage")
+    frage = meldung()
+    prüfen("Sollen die Änderungen gespeichert werden?" in frage["text"], "keine Frage beim Schließen: %r" % frage)
+    gui.dismiss("Abbrechen")
+    prüfen(gui.program_running(), "das Programm endet trotz Abbrechen")
+    prüfen(not gui.close_program(5), "das Programm endet ohne Frage")
+    meldung()
+    # "Ja" saves and ends the program, often before the box could be seen closing; so wait for the end.
+    frage = next(w for w in gui.toplevels() if gui._is_box(w))
+    gui.click(knopf(frage, "Ja"))
+    gui.wait_for(lambda: not gui.program_running(), WARTEN, what="the program to end")
+    prüfen(wert(a, "SELECT Suchname FROM Kunden WHERE OPKontoNr = '1'") == "Müller-Lüdenscheidt",
+           "die Eingabe beim Schließen ging verloren")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: Tagesablauf.py PROGRAM_FOLDER")
+    arbeit = tempfile.mkdtemp(prefix="zarfin-tag-")
+    try:
+        tag(os.path.abspath(sys.argv[1]), arbeit)
+    except Exception as fehler:
+        FEHLER.append("%s: %s" % (type(fehler).__name__, fehler))
+        print(gui.log()[-3000:], file=sys.stderr)
+        raise
+    finally:
+        gui.stop()
+        shutil.rmtree(arbeit, ignore_errors=True)
+    if FEHLER:
+        sys.exit("Der Tag ging schief:\n  " + "\n  ".join(FEHLER))
+    print("Der Tag ist gelungen.")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,154 @@
+#include "einvoice/firma/EinvoiceFirma.h"
+
+#include "core/Einstellungen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+
+#include <functional>
+
+namespace zarfin::test {
+namespace {
+
+using Prüfung = EinvoiceFirma;
+
+const QString absender = " auf Daten-Grundlagen/Absender eintragen";
+const QString empfänger = " auf Daten-Grundlagen/Empfänger eintragen";
+const QString kundenmaske = " in Kundenmaske eintragen";
+const QString einheitenOrt = " als UnitCode eintragen auf Daten-Grundlagen/Positionen/ZUGFeRD-Ersatztexte eintragen";
+
+QList<Prüfzeile> prüfen(qint32 nummer) {
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer), jet::dbOpenSnapshot);
+    return ERechnungDatenPrüfen(vorgang);
+}
+
+QStringList alsText(const QList<Prüfzeile>& zeilen) {
+    QStringList t;
+    for (const Prüfzeile& z : zeilen) t << z.Bereich + " | " + z.Variable + " | " + z.Hinweis;
+    return t;
+}
+
+// A company without any e-invoice setting and a customer with a name only.
+TEST_F(Prüfung, LeereFirma) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse2) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr) VALUES (1, 'R', 'K1')", jet::dbFailOnError);
+    QList<Prüfzeile> erwartet;
+    const char* const befreiung[] = {"HinweisSteuerbefreit", "HinweisSteuerbefreiterExport", "HinweisEGLieferung",
+                                     "HinweisReverseCharge", "HinweisNullSteuersatz"};
+    for (const char* n : befreiung)
+        erwartet.append({"USt-Hinweise Steuerbefreiung", n, "Bei Steuerbefreiung" + absender});
+    const std::pair<const char*, const char*> sender[] = {
+        {"ZusatzangabenLieferant1", "Infotext"}, {"ZusatzangabenLieferant2", "Infotext"},
+        {"SteuerNr", "UStIdNr oder SteuerNr"}, {"UStIdNr", "UStIdNr oder SteuerNr"},
+        {"Zahlungsreferenz", "Zahlungsangaben"}, {"IBAN", "Zahlungsangaben"}, {"BIC", "Zahlungsangaben"},
+        {"SEPALastschriftInfotext", "SEPA-Lastschrift-Angaben"}, {"SEPALastschriftGläubigerID", "SEPA-Lastschrift-Angaben"},
+        {"ZahlungsbedingungWennLeer", "Zahlungsbedingungen"}, {"SuchwortZahlungsbedingungSEPAEinzug", "Zahlungsbedingungen"},
+        {"SuchwortZahlungsbedingungSEPAÜberweisung", "Zahlungsbedingungen"},
+        {"SuchwortZahlungsbedingungKreditkarte", "Zahlungsbedingungen"}, {"Ansprechpartner", "Kommunikationsangaben"},
+        {"Telefon", "Kommunikationsangaben"}, {"EMail", "Kommunikationsangaben"},
+        {"Name", "Firmenname"}, {"Land", "Ländercode nach ISO 3166 (z. B. DE)"}};
+    for (const auto& [n, h] : sender) erwartet.append({"Absenderangaben", n, QString(h) + absender});
+    const QString adresse = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
+    erwartet.append({"Empfängerangaben", "Adresse1", adresse});
+    erwartet.append({"Empfängerangaben", "Adresse2", adresse});
+    erwartet.append({"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger});
+    erwartet.append({"Empfängerangaben", "PLZ", adresse});
+    erwartet.append({"Empfängerangaben", "Ort", adresse});
+    for (const auto& [n, h] : {std::pair{"EMail", "EMail-Adresse"}, {"UStIdNr", "UStIdNr"},
+                               {"Geschäftsprozesstyp", "Geschäftsprozesstyp"}, {"Referenz", "Referenz"}})
+        erwartet.append({"Empfängerangaben", n, QString(h) + empfänger});
+    for (const char* n : {"BankIBAN", "KreditkartenNr", "SEPALastschriftMandatReferenz"})
+        erwartet.append({"Empfängerangaben", n, "Angaben je nach Zahlungsart" + kundenmaske});
+    EXPECT_EQ(alsText(prüfen(1)), alsText(erwartet));
+
+    grid::DatenArray tabelle;
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
+    ERechnungDatenPruefen(tabelle, vorgang);
+    ASSERT_EQ(tabelle.Count(1), erwartet.size());
+    EXPECT_EQ(tabelle.Value(0, 2), "Bei Steuerbefreiung" + absender);
+}
+
+struct Prüffall {
+    const char* name;
+    std::function<void(qint32 nummer)> ändern;
+    QList<Prüfzeile> zeilen;
+};
+
+// One gap each in the complete sample company: exactly its rows.
+TEST_F(Prüfung, EinzelneLuecken) {
+    musterAnlegen();
+    const auto zeileAnfügen = [](qint32 nummer, int zeile, const char* einheit, int schlüssel = 1) {
+        HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Bezeichnung, Mengeneinheit, "
+                               "UStSchlüssel) VALUES (?, ?, 'T', 'x', ?, ?)",
+                               jet::dbFailOnError, {nummer, zeile, QString::fromUtf8(einheit), schlüssel});
+    };
+    const Prüffall fälle[] = {
+        {"nur SteuerNr", [](qint32) { EinstellungSchreiben("ZUGFeRDVariableUStIdNr", ""); },
+         {{"Absenderangaben", "UStIdNr", "UStIdNr oder SteuerNr" + absender}}},
+        {"nur UStIdNr", [](qint32) { EinstellungSchreiben("ZUGFeRDVariableSteuerNr", ""); },
+         {{"Absenderangaben", "SteuerNr", "UStIdNr oder SteuerNr" + absender}}},
+        {"Einheiten", [&](qint32 n) {
+             for (const char* e : {"Stück", "Palette", "STÜCK", "St", "XPP", "  ", "palette", "m²"}) zeileAnfügen(n, 50, e);
+         },
+         {{"Mengeneinheit / UnitCode", "Palette", "Mengeneinheit" + einheitenOrt},
+          {"Mengeneinheit / UnitCode", "St", "Mengeneinheit" + einheitenOrt}}},
+        {"Schlüssel ohne Kategorie", [&](qint32 n) {
+             ZUGFeRDKategorien[4] = "";
+             zeileAnfügen(n, 50, "", 4);
+             ZUGFeRDKategorien[3] = "";
+         },
+         {{"USt-Kategorien", "USt-Schlüssel 4", "ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen"}}},
+        {"Land kein ISO-Code", [](qint32) {
+             HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'Wien, 1010 Innere Stadt' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+             EinstellungSchreiben("ZUGFeRDVariableLand", "Deutschland");
+         },
+         {{"Absenderangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE)" + absender},
+          {"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger}}},
+        {"EMail über Alternativfeld", [](qint32) {
+             HauptDatenbank.Execute("UPDATE Kunden SET BTX = Null, Variofeld3 = 'a@b.de' WHERE OPKontoNr = '10001'",
+                                    jet::dbFailOnError);
+             EinstellungSchreiben("ZUGFeRDKundenFeldAlternativEmail", "{Kunden.Variofeld3}");
+         },
+         {}},
+        {"EMail fehlt", [](qint32) {
+             HauptDatenbank.Execute("UPDATE Kunden SET BTX = Null WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+         },
+         {{"Empfängerangaben", "EMail", "EMail-Adresse" + empfänger}}},
+        {"Kunde fehlt", [](qint32 n) {
+             HauptDatenbank.Execute("UPDATE Vorgang SET KundenNr = 'fehlt' WHERE Nummer = ?", jet::dbFailOnError, {n});
+         },
+         {{"Empfängerangaben", "Name", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "Adresse1", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "Adresse2", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "Land", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "PLZ", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "Ort", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "EMail", "EMail-Adresse" + empfänger},
+          {"Empfängerangaben", "UStIdNr", "UStIdNr" + empfänger},
+          {"Empfängerangaben", "Geschäftsprozesstyp", "Geschäftsprozesstyp" + empfänger},
+          {"Empfängerangaben", "Referenz", "Referenz" + empfänger},
+          {"Empfängerangaben", "BankIBAN", "Angaben je nach Zahlungsart" + kundenmaske},
+          {"Empfängerangaben", "KreditkartenNr", "Angaben je nach Zahlungsart" + kundenmaske},
+          {"Empfängerangaben", "SEPALastschriftMandatReferenz", "Angaben je nach Zahlungsart" + kundenmaske}}},
+    };
+    const qint32 nummer = fall("zwei_saetze").Nummer;
+    for (const Prüffall& f : fälle) {
+        const auto kategorien = ZUGFeRDKategorien;
+        QList<Prüfzeile> zeilen;
+        {
+            database::Transaktion zurücknehmen; // never committed: each case starts from the complete company
+            f.ändern(nummer);
+            zeilen = prüfen(nummer);
+        }
+        ZUGFeRDKategorien = kategorien;
+        EXPECT_EQ(alsText(zeilen), alsText(f.zeilen)) << f.name;
+    }
+}
+
+} // namespace
+} // namespace zarfin::test

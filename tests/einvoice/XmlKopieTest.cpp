@@ -1,0 +1,49 @@
+#include "einvoice/ERechnung.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace zarfin::test {
+namespace {
+
+// ".PDF" becomes ".XML" in the file name only, in any case, as often as it stands there.
+TEST(XmlKopie, Zielnamen) {
+    const struct { const char* pdf; const char* xml; } fälle[] = {
+        {"/export/Rechnung.pdf", "/export/Rechnung.XML"},
+        {"/export/Angebot.pdf.pdf", "/export/Angebot.XML.XML"},
+        {"/export/alt.PDF/R-1.Pdf", "/export/alt.PDF/R-1.XML"},
+        {"C:\\Export.pdf\\R-1.PDF", "C:\\Export.pdf\\R-1.XML"},
+        {"/export/R-1.XML", "/export/R-1.XML"},
+        {"R-1.pdf", "R-1.XML"},
+    };
+    for (const auto& f : fälle) EXPECT_EQ(ERechnungXmlZiel(f.pdf), f.xml) << f.pdf;
+}
+
+TEST(XmlKopie, KopierenErsetzenUndMelden) {
+    TempDir dir;
+    const QString quelle = dir.write("factur-x.xml", "<neu/>");
+    dir.write("Rechnung.XML", "<alt/>");
+    EXPECT_EQ(ERechnungXmlKopieren(quelle, dir.file("Rechnung.pdf")).art, ERechnungsergebnis::Art::Geschrieben);
+    EXPECT_EQ(dir.read("Rechnung.XML"), "<neu/>");
+
+    // The PDF named so that its XML would be the source itself: the source stays.
+    EXPECT_EQ(ERechnungXmlKopieren(quelle, quelle).art, ERechnungsergebnis::Art::Geschrieben);
+    EXPECT_EQ(dir.read("factur-x.xml"), "<neu/>");
+
+    const ERechnungsergebnis fehler = ERechnungXmlKopieren(quelle, dir.file("fehlt/Rechnung.pdf"));
+    ASSERT_TRUE(fehler.fehlgeschlagen());
+    const QStringList zeilen = fehler.Meldung.split('\r');
+    ASSERT_EQ(zeilen.size(), 6) << fehler.Meldung.toStdString();
+    EXPECT_EQ(zeilen[0], "Fehler beim Umkopieren der E-Rechnung (ZUGFeRD-XML-Datei) ");
+    EXPECT_EQ(zeilen[1], "in das Zielverzeichnis der PDF-Ausgabe.");
+    EXPECT_TRUE(zeilen[2].startsWith("Nr: "));
+    EXPECT_TRUE(zeilen[3].startsWith("Beschreibung: ") && zeilen[3].size() > 15) << "the real reason";
+    EXPECT_EQ(zeilen[4], "Quelldatei: " + quelle);
+    EXPECT_EQ(zeilen[5], "Zieldatei: " + dir.file("fehlt/Rechnung.XML"));
+    EXPECT_EQ(dir.read("factur-x.xml"), "<neu/>");
+}
+
+} // namespace
+} // namespace zarfin::test

@@ -1,0 +1,301 @@
+#include "einvoice/firma/EinvoiceFirma.h"
+
+#include "core/Einstellungen.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Currency.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "support/TempDir.h"
+
+#include <QDate>
+#include <QFile>
+
+namespace zarfin::test {
+namespace {
+
+using Cii = EinvoiceFirma;
+using jet::Currency;
+
+QByteArray goldenDatei(const QString& name) {
+    QFile f(testData("einvoice/" + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One sample byte for byte per profile: frame, namespaces and blanks, element
+// order, what each profile adds.
+TEST_F(Cii, GoldeneDateien) {
+    musterAnlegen();
+    for (const Musterprofil& p : Musterprofile()) {
+        const QString name = "zwei_saetze." + p.Kürzel + ".xml";
+        const QByteArray xml = this->xml("zwei_saetze", p.Version);
+        const QByteArray golden = goldenDatei(name);
+        qsizetype ab = 0;
+        while (ab < xml.size() && ab < golden.size() && xml[ab] == golden[ab]) ++ab;
+        EXPECT_TRUE(xml == golden) << name.toStdString() << " weicht ab Byte " << ab << " ab: "
+                                   << xml.mid(qMax<qsizetype>(0, ab - 60), 160).toStdString();
+    }
+}
+
+// Newer XRechnung rules check every line: quantity × price ÷ price unit gives
+// the line total within a cent (with the rounding check on, as by default).
+TEST_F(Cii, JedePositionGehtAuf) {
+    musterAnlegen();
+    int positionen = 0;
+    for (const Musterrechnung& m : muster) {
+        for (const Musterprofil& p : Musterprofile()) {
+            const QByteArray x = xml(m.Name, p.Version);
+            const QString item = "ram:IncludedSupplyChainTradeLineItem/";
+            const QStringList mengen = XmlWerte(x, item + "ram:SpecifiedLineTradeDelivery/ram:BilledQuantity");
+            const QStringList preise = XmlWerte(x, item + "ram:SpecifiedLineTradeAgreement/ram:NetPriceProductTradePrice/ram:ChargeAmount");
+            const QStringList summen = XmlWerte(x, item + "ram:SpecifiedLineTradeSettlement/ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount");
+            const QStringList items = XmlWerte(x, "ram:IncludedSupplyChainTradeLineItem");
+            ASSERT_EQ(mengen.size(), preise.size());
+            ASSERT_EQ(mengen.size(), summen.size());
+            ASSERT_EQ(mengen.size(), items.size()) << m.Name.toStdString();
+            // The items one by one, for the optional price unit.
+            qsizetype ab = 0;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const qsizetype anfang = x.indexOf("<ram:IncludedSupplyChainTradeLineItem>", ab);
+                ab = x.indexOf("</ram:IncludedSupplyChainTradeLineItem>", anfang);
+                const QByteArray einzeln = x.mid(anfang, ab - anfang) + "</ram:IncludedSupplyChainTradeLineItem>";
+                const QString basis = XmlWert(einzeln, "ram:BasisQuantity");
+                const double b = basis.isEmpty() ? 1.0 : basis.toDouble();
+                const double ergibt = mengen[i].toDouble() * preise[i].toDouble() / b;
+                EXPECT_NEAR(ergibt, summen[i].toDouble(), 0.0100001)
+                    << m.Name.toStdString() << " " << p.Kürzel.toStdString() << " Position " << i + 1;
+                EXPECT_GE(preise[i].toDouble(), 0) << m.Name.toStdString();
+                ++positionen;
+            }
+        }
+    }
+    EXPECT_GT(positionen, 100);
+}
+
+// The sample company is complete: the check finds nothing for any case.
+TEST_F(Cii, VollstaendigeMusterOhnePruefzeilen) {
+    musterAnlegen();
+    for (const Musterrechnung& m : muster) {
+        const Mustereinstellungen einstellungen(m);
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+            "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(m.Nummer), jet::dbOpenSnapshot);
+        const QList<Prüfzeile> zeilen = ERechnungDatenPrüfen(vorgang);
+        QStringList text;
+        for (const Prüfzeile& z : zeilen) text << z.Bereich + "/" + z.Variable;
+        EXPECT_TRUE(zeilen.isEmpty()) << m.Name.toStdString() << ": " << text.join(", ").toStdString();
+    }
+}
+
+struct Zahlungsfall {
+    const char* zahlung;
+    bool tolvu;
+    const char* profil;
+    const char* code;
+    bool gläubiger;     // CreditorReferenceID
+    bool schuldner;     // the customer's IBAN as debtor account
+    bool mandat;        // DirectDebitMandateID
+    const char* karte;  // last six digits of the card, "" for none
+};
+
+// The payment code from the search words in their fixed order, the direct
+// debit of an exported invoice, and what each code brings along.
+TEST_F(Cii, ZahlungscodeUndZahlungsmittel) {
+    musterAnlegen();
+    EinstellungSchreiben("ZUGFeRDVariableSuchwortZahlungsbedingungEinzugNichtSEPA_31", "Bankeinzug");
+    EinstellungSchreiben("ZUGFeRDVariableSuchwortZahlungsbedingungBar", "");
+    const Zahlungsfall fälle[] = {
+        {"Per SEPA-Lastschrift", false, "2.1", "59", true, true, true, ""},
+        {"Lastschrift oder Überweisung", false, "2.1", "59", true, true, true, ""},
+        {"per überweisung", false, "2.1", "58", false, false, false, ""},
+        {"Barzahlung", false, "2.1", "58", false, false, false, ""},
+        {"per Überweisung", true, "2.1", "59", true, true, true, ""},
+        {"KREDITKARTE", false, "2.1", "48", false, false, false, ""},
+        {"KREDITKARTE", false, "2.1 EN 16931", "48", false, false, false, "111111"},
+        {"per Bankeinzug", false, "2.1", "31", true, true, false, ""},
+        {"per Bankeinzug", false, "2.1 EN 16931", "31", true, true, true, ""},
+    };
+    const qint32 nummer = fall("lastschrift_suchwort").Nummer;
+    for (const Zahlungsfall& f : fälle) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = ?, TolvuExport = ? WHERE Nummer = ?", jet::dbFailOnError,
+                               {QString::fromUtf8(f.zahlung), f.tolvu, nummer});
+        const QByteArray x = xml(nummer, f.profil);
+        const std::string fall = std::string(f.zahlung) + " / " + f.profil;
+        EXPECT_EQ(XmlWerte(x, "ram:SpecifiedTradeSettlementPaymentMeans/ram:TypeCode"), QStringList{f.code}) << fall;
+        EXPECT_EQ(XmlWert(x, "ram:CreditorReferenceID"), f.gläubiger ? "DE98ZZZ09999999999" : "") << fall;
+        EXPECT_EQ(XmlWert(x, "ram:PayerPartyDebtorFinancialAccount/ram:IBANID"),
+                  f.schuldner ? "DE89370400440532013000" : "") << fall;
+        EXPECT_EQ(XmlWert(x, "ram:DirectDebitMandateID"), f.mandat ? "MANDAT-10001" : "") << fall;
+        EXPECT_EQ(XmlWert(x, "ram:ApplicableTradeSettlementFinancialCard/ram:ID"), f.karte) << fall;
+        const bool überweisung = QString(f.code) == "58";
+        EXPECT_EQ(XmlWert(x, "ram:PayeePartyCreditorFinancialAccount/ram:IBANID"),
+                  überweisung ? "DE02120300000000202051" : "") << fall;
+        EXPECT_EQ(XmlWert(x, "ram:DueDateDateTime/udt:DateTimeString"), "20261130") << fall;
+    }
+}
+
+// Days to the due date: the document's, the customer's, the company's (halves
+// to even), at least one.
+TEST_F(Cii, Faelligkeit) {
+    musterAnlegen();
+    const qint32 nummer = fall("kreditkarte").Nummer;
+    const struct { int vorgang, kunde; const char* firma; const char* fällig; } fälle[] = {
+        {10, 14, "30", "20261126"}, {0, 14, "30", "20261130"}, {0, 0, "30", "20261216"},
+        {0, 0, "2,5", "20261118"},  {0, 0, "0", "20261117"},   {-3, 0, "", "20261117"}};
+    for (const auto& f : fälle) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET VorgabeFaelligTage = ? WHERE Nummer = ?", jet::dbFailOnError,
+                               {f.vorgang, nummer});
+        HauptDatenbank.Execute("UPDATE Kunden SET VorgabeFaelligTage = ? WHERE OPKontoNr = '10001'", jet::dbFailOnError,
+                               {f.kunde});
+        EinstellungSchreiben("VorgabeFälligTage:", f.firma);
+        EXPECT_EQ(XmlWert(xml(nummer, "2.1"), "ram:DueDateDateTime/udt:DateTimeString"), f.fällig) << f.firma;
+    }
+}
+
+// Shipping and the rounding of gross prices go in as document charges or
+// allowances of their key; the stored totals stay; the breakdown merges keys
+// of one category and rate and lists a category used only by a zero line.
+TEST_F(Cii, ZuschlaegeUndAufschluesselung) {
+    musterAnlegen();
+    const QString steuer = "ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+    const QString summen = "ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+
+    const QByteArray versand = xml("versand", "2.1");
+    EXPECT_EQ(XmlWerte(versand, "ram:SpecifiedTradeAllowanceCharge/ram:Reason"), QStringList{"Versandkosten"});
+    EXPECT_EQ(XmlWert(versand, "ram:SpecifiedTradeAllowanceCharge/ram:ActualAmount"), "5.90");
+    EXPECT_EQ(XmlWert(versand, summen + "ram:LineTotalAmount"), "100.00");
+    EXPECT_EQ(XmlWert(versand, summen + "ram:ChargeTotalAmount"), "5.90");
+    EXPECT_EQ(XmlWert(versand, summen + "ram:TaxBasisTotalAmount"), "105.90");
+
+    const QByteArray brutto = xml("brutto", "2.1");
+    EXPECT_TRUE(XmlWerte(brutto, "ram:SpecifiedTradeAllowanceCharge/ram:Reason").contains("Rundungsdifferenz"));
+
+    const QByteArray gleich = xml("gleicher_satz", "2.1");
+    EXPECT_EQ(XmlWerte(gleich, steuer + "ram:BasisAmount"), QStringList{"309.00"});
+    EXPECT_EQ(XmlWerte(gleich, steuer + "ram:RateApplicablePercent"), QStringList{"19.00"});
+
+    const QByteArray frei = xml("steuerfrei", "2.1");
+    EXPECT_EQ(XmlWerte(frei, steuer + "ram:CategoryCode"), (QStringList{"E", "S"}));
+    EXPECT_EQ(XmlWerte(frei, steuer + "ram:BasisAmount"), (QStringList{"450.00", "0.00"}));
+    EXPECT_EQ(XmlWerte(frei, steuer + "ram:ExemptionReason"), QStringList{"Steuerfreie Leistung nach § 4 Nr. 21 UStG"});
+
+    const QByteArray null = xml("nullsatz", "2.1");
+    EXPECT_TRUE(XmlWerte(null, steuer + "ram:ExemptionReason").isEmpty()) << "Z and S carry no exemption reason";
+
+    const QByteArray alt = xml("alter_steuersatz", "2.1");
+    EXPECT_EQ(XmlWerte(alt, steuer + "ram:RateApplicablePercent"), (QStringList{"16.00", "5.00"}));
+    EXPECT_EQ(XmlWerte(alt, "ram:SpecifiedLineTradeSettlement/ram:ApplicableTradeTax/ram:RateApplicablePercent"),
+              (QStringList{"16", "5"}));
+
+    const QByteArray eg = xml("innergemeinschaftlich", "2.1");
+    EXPECT_EQ(XmlWert(eg, "ram:ShipToTradeParty/ram:Name"), "Wiener Handels GmbH");
+    EXPECT_EQ(XmlWert(eg, "ram:ShipToTradeParty/ram:PostalTradeAddress/ram:CountryID"), "AT");
+    EXPECT_TRUE(XmlWert(xml("zwei_saetze", "2.1"), "ram:ShipToTradeParty/ram:Name").isEmpty());
+
+    const QByteArray anzahlung = xml("anzahlung", "2.1");
+    EXPECT_EQ(XmlWert(anzahlung, summen + "ram:GrandTotalAmount"), "5950.00");
+    EXPECT_EQ(XmlWert(anzahlung, summen + "ram:TotalPrepaidAmount"), "1000.00");
+    EXPECT_EQ(XmlWert(anzahlung, summen + "ram:DuePayableAmount"), "4950.00");
+}
+
+// Line forms: percentage lines, a negative price, price unit, no description.
+TEST_F(Cii, Positionsformen) {
+    musterAnlegen();
+    const QString item = "ram:IncludedSupplyChainTradeLineItem/";
+    const QByteArray prozent = xml("auf_und_abschlag", "2.1");
+    EXPECT_EQ(XmlWerte(prozent, item + "ram:SpecifiedLineTradeDelivery/ram:BilledQuantity"),
+              (QStringList{"10.00", "-10.00", "1.00", "3.00"}));
+    EXPECT_EQ(XmlWerte(prozent, "ram:BilledQuantity/@unitCode"), (QStringList{"XCT", "C62", "XPP", "C62"}));
+
+    const QByteArray negativ = xml("negativer_preis", "2.1");
+    EXPECT_EQ(XmlWerte(negativ, "ram:ChargeAmount"), (QStringList{"12.50", "2.50"}));
+    EXPECT_EQ(XmlWerte(negativ, "ram:BilledQuantity"), (QStringList{"2.00", "-3.00"}));
+
+    const QByteArray einheit = xml("rabatt_preiseinheit", "2.1");
+    EXPECT_EQ(XmlWerte(einheit, "ram:BasisQuantity"), (QStringList{"100.00", "100.00"}));
+    EXPECT_EQ(XmlWerte(einheit, "ram:BasisQuantity/@unitCode"), (QStringList{"H87", "H87"}));
+    EXPECT_EQ(XmlWerte(einheit, "ram:ChargeAmount"), (QStringList{"4.05", "7.20"}));
+
+    const QByteArray ohne = xml("ohne_bezeichnung", "2.1");
+    EXPECT_EQ(XmlWerte(ohne, "ram:SpecifiedTradeProduct/ram:Name"), (QStringList{"ART-100", "Position2"}));
+
+    const QByteArray gutschrift = xml("gutschrift", "2.1");
+    EXPECT_EQ(XmlWert(gutschrift, "rsm:ExchangedDocument/ram:TypeCode"), "384");
+    EXPECT_EQ(XmlWert(gutschrift, "ram:GrandTotalAmount"), "-319.99");
+}
+
+// The bytes: UTF-8 throughout, characters XML reserves escaped.
+TEST_F(Cii, SonderzeichenWohlgeformt) {
+    musterAnlegen();
+    const QByteArray x = xml("sonderzeichen", "2.1 XRECHNUNG 3.0");
+    EXPECT_TRUE(x.contains("<ram:Content>Angebot \xE2\x80\x9ESommer\xE2\x80\x9C \xE2\x80\x93 Preise &lt; 100 \xE2\x82\xAC &amp; mehr</ram:Content>"));
+    EXPECT_TRUE(x.contains("<ram:Name>Verlegung &lt;inkl. Kleber&gt; &amp; Fugen \xE2\x80\x93 pauschal</ram:Name>"));
+    EXPECT_TRUE(x.contains("unitCode=\"MTK\""));
+    EXPECT_EQ(XmlWert(x, "ram:BuyerTradeParty/ram:Name"), "Bau & Technik GmbH");
+    EXPECT_EQ(QString::fromUtf8(x).toUtf8(), x) << "valid UTF-8";
+}
+
+// XRechnung adds the business process, the buyer reference, the seller
+// contact and both e-mail addresses; BASIC has no test indicator.
+TEST_F(Cii, ProfilUnterschiede) {
+    musterAnlegen();
+    QByteArray basic = xml("zwei_saetze", "2.1"), en = xml("zwei_saetze", "2.1 EN 16931");
+    const QByteArray xr = xml("zwei_saetze", "2.1 XRECHNUNG 3.0"), anderes = xml("zwei_saetze", "3.0");
+    EXPECT_EQ(XmlWert(en, "ram:TestIndicator/udt:Indicator"), "") << "only when the setting holds one";
+    EinstellungSchreiben("ZUGFeRDVariableTestIndicator", "false");
+    basic = xml("zwei_saetze", "2.1");
+    en = xml("zwei_saetze", "2.1 EN 16931");
+    EXPECT_EQ(XmlWert(basic, "ram:TestIndicator/udt:Indicator"), "");
+    EXPECT_EQ(XmlWert(en, "ram:TestIndicator/udt:Indicator"), "false");
+    EXPECT_EQ(XmlWert(xr, "ram:BuyerReference"), "04011000-10001-67");
+    EXPECT_EQ(XmlWert(en, "ram:BuyerReference"), "");
+    EXPECT_EQ(XmlWert(xr, "ram:DefinedTradeContact/ram:PersonName"), "Erika Muster");
+    EXPECT_EQ(XmlWerte(xr, "ram:URIUniversalCommunication/ram:URIID"),
+              (QStringList{"rechnung@muster-handel.de", "einkauf@muster-einkauf.de"}));
+    EXPECT_EQ(XmlWert(en, "ram:AssociatedDocumentLineDocument/ram:IncludedNote/ram:Content"), "Lordosenstütze, Armlehnen 4D");
+    EXPECT_EQ(XmlWert(basic, "ram:AssociatedDocumentLineDocument/ram:IncludedNote/ram:Content"), "");
+    EXPECT_EQ(XmlWert(anderes, "ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"), "");
+    EXPECT_EQ(XmlWerte(basic, "ram:SpecifiedTradeSettlementPaymentMeans/ram:TypeCode"), (QStringList{"58", "58"}))
+        << "the second IBAN";
+}
+
+// The gate: switched off or not wanted, nothing is written and an old file goes.
+TEST_F(Cii, SchalterUndDatei) {
+    musterAnlegen();
+    const QString pfad = dir.file("factur-x.xml");
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(fall("versand").Nummer), jet::dbOpenSnapshot);
+    QByteArray text;
+    ERechnungsergebnis e = ZUGFeRDXmlErzeugen(vorgang, pfad, true, "2.1", &text);
+    EXPECT_EQ(e.art, ERechnungsergebnis::Art::Geschrieben);
+    EXPECT_EQ(dir.read("factur-x.xml"), text);
+    e = ZUGFeRDXmlErzeugen(vorgang, pfad, false, "2.1");
+    EXPECT_EQ(e.art, ERechnungsergebnis::Art::NichtErzeugt);
+    EXPECT_FALSE(QFile::exists(pfad));
+    ZUGFeRDXmlErzeugen(vorgang, pfad, true, "2.1");
+    ZUGFeRDDatenAufbereitenAktiv = false;
+    EXPECT_EQ(ZUGFeRDXmlErzeugen(vorgang, pfad, true, "2.1").art, ERechnungsergebnis::Art::NichtErzeugt);
+    EXPECT_FALSE(QFile::exists(pfad));
+    ZUGFeRDDatenAufbereitenAktiv = true;
+
+    QDir().mkpath(dir.file("ordner.xml"));
+    e = ZUGFeRDXmlErzeugen(vorgang, dir.file("ordner.xml"), true, "2.1");
+    EXPECT_TRUE(e.fehlgeschlagen());
+    EXPECT_TRUE(e.Meldung.startsWith("Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden.")) << e.Meldung.toStdString();
+}
+
+// A document whose customer is not found has an empty buyer, not the buyer of
+// the document written before it.
+TEST_F(Cii, UnbekannterKundeOhneKaeufer) {
+    musterAnlegen();
+    const qint32 nummer = fall("versand").Nummer;
+    EXPECT_EQ(XmlWert(xml(nummer, "2.1"), "ram:BuyerTradeParty/ram:Name"), "Muster Einkauf AG");
+    HauptDatenbank.Execute("UPDATE Vorgang SET KundenNr = 'X''1' WHERE Nummer = ?", jet::dbFailOnError, {nummer});
+    const QByteArray x = xml(nummer, "2.1");
+    EXPECT_TRUE(x.contains("<ram:BuyerTradeParty><ram:PostalTradeAddress></ram:PostalTradeAddress></ram:BuyerTradeParty>"));
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse2) VALUES ('X''1', 'Kunde mit Apostroph')", jet::dbFailOnError);
+    EXPECT_EQ(XmlWert(xml(nummer, "2.1"), "ram:BuyerTradeParty/ram:Name"), "Kunde mit Apostroph");
+}
+
+} // namespace
+} // namespace zarfin::test

@@ -1,0 +1,130 @@
+// The print routine with the e-invoice area's hook installed, as the program
+// runs it: every document of an export gets its own PDF/A-3 with its own XML.
+#include "einvoice/firma/EinvoiceFirma.h"
+
+#include "core/Ordner.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "einvoice/ERechnungEinrichten.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ERechnungAnschluss.h"
+#include "reports/ReportAusgeben.h"
+#include "reports/ReportDruckmodul.h"
+#include "shell/Druckjob.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/PdfPrüfung.h"
+#include "support/Standardreports.h"
+
+#include <QDir>
+
+namespace zarfin::test {
+namespace {
+
+struct Druck : EinvoiceFirma {
+    void SetUp() override {
+        EinvoiceFirma::SetUp();
+        ReportOrdner = dir.path() + "/";
+        DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(testStandardreports()));
+        DruckjobÖffnen();
+        ASSERT_GT(LLJobHandle, 0);
+        ERechnungEinrichten();
+        musterAnlegen();
+        ERechnungVersion = "2.1 EN 16931";
+        QDir().mkpath(dir.file("aus"));
+    }
+    void TearDown() override {
+        DruckjobSchließen();
+        EinvoiceFirma::TearDown();
+    }
+
+    // Exports the cases as the transaction window does, one PDF each.
+    Ausgabeergebnis exportieren(const QStringList& fälle, bool xmlDaneben = false) {
+        QStringList nummern;
+        for (const QString& f : fälle) nummern << QString::number(fall(f).Nummer);
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+            "SELECT * FROM Vorgang WHERE Nummer IN (" + nummern.join(',') + ") ORDER BY Nummer", jet::dbOpenDynaset);
+        QList<QByteArray> auswahl{QByteArray()};
+        for (; !vorgang.Eof(); vorgang.MoveNext()) auswahl << vorgang.Bookmark();
+        TDruckAusgabeParameter& p = DruckAusgabeParameter;
+        p.Vorgangsmodus = p.SortierungFest = p.ERechnung = true;
+        p.XmlBeiPDFExport = xmlDaneben;
+        p.ReportDatei = ReportOrdner + "VGFORM1.LST";
+        p.AusgabeZiel = 8;
+        p.ReportProjektArt = 2;
+        p.KopienAnzahl = 1;
+        p.ExportFormat = "PDF";
+        p.ExportOrdner = dir.file("aus") + "/";
+        p.ExportDateiname = "RE_{Vorgang.IdentNr}.pdf";
+        AusgabeVariablen variablen{AusgabeVariable{}};
+        const Ausgabeergebnis e =
+            ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+                           variablen, p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
+        vorgang.Close();
+        return e;
+    }
+
+    QByteArray anhang(const QString& pdf) {
+        QDir().mkpath(dir.file("zurueck"));
+        const QString zurück = dir.file("zurueck/anhang.xml");
+        QFile::remove(zurück);
+        Werkzeugausgabe("pdfdetach", {"-save", "1", "-o", zurück, pdf});
+        return dir.read("zurueck/anhang.xml");
+    }
+
+    QStringList xmlDateien() {
+        QStringList dateien = QDir(ERechnungArbeitsordner()).entryList({"*.xml"}, QDir::Files);
+        dateien += QDir(ReportOrdner).entryList({"*.xml"}, QDir::Files);
+        return dateien;
+    }
+};
+
+// Two invoices in one export: two PDFs, each with its own XML, and with the
+// copy asked for, each XML beside its PDF. The working XML lies in a folder of
+// this process, never in the shared report folder, and goes with the call.
+TEST_F(Druck, ZweiRechnungenJeEigeneXml) {
+    ASSERT_EQ(exportieren({"versand", "kreditkarte"}, true), Ausgabeergebnis::Erledigt)
+        << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown().empty());
+    const QStringList pdfs = QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs, (QStringList{"RE_2026-0005.pdf", "RE_2026-0015.pdf"}));
+    for (const QString& name : pdfs) {
+        const QString identNr = name.mid(3, 9);
+        const QByteArray xml = anhang(dir.file("aus/" + name));
+        EXPECT_EQ(XmlWert(xml, "rsm:ExchangedDocument/ram:ID"), identNr);
+        EXPECT_EQ(xml, this->xml(identNr == "2026-0005" ? "versand" : "kreditkarte", "2.1 EN 16931"));
+        EXPECT_EQ(dir.read("aus/RE_" + identNr + ".XML"), xml);
+        EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", dir.file("aus/" + name)}).contains("1: factur-x.xml"));
+    }
+    EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
+}
+
+// Switched off: a plain PDF export, no XML anywhere, no copy.
+TEST_F(Druck, AusgeschaltetKeineXml) {
+    ZUGFeRDDatenAufbereitenAktiv = false;
+    ASSERT_EQ(exportieren({"versand", "kreditkarte"}, true), Ausgabeergebnis::Erledigt);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    const QDir aus(dir.file("aus"));
+    EXPECT_FALSE(aus.entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(aus.entryList({"*.XML", "*.xml"}, QDir::Files).isEmpty());
+    for (const QString& pdf : aus.entryList({"*.pdf"}, QDir::Files))
+        EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", aus.filePath(pdf)}).contains("0 embedded files"));
+    EXPECT_TRUE(xmlDateien().isEmpty());
+}
+
+// An XML that cannot be written stops the output as failed, with the reason.
+TEST_F(Druck, SchreibfehlerIstFehlschlag) {
+    const QString versperrt = ERechnungArbeitsordner() + "factur-x.xml";
+    ASSERT_TRUE(QDir().mkpath(versperrt));
+    EXPECT_EQ(exportieren({"versand"}), Ausgabeergebnis::Fehlgeschlagen);
+    QDir(versperrt).removeRecursively();
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden."));
+    EXPECT_TRUE(QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    ErwarteteFehlerprotokollEinträge(1);
+}
+
+} // namespace
+} // namespace zarfin::test

@@ -1,0 +1,129 @@
+#include "einvoice/firma/EinvoiceFirma.h"
+
+#include "core/KernDienste.h"
+#include "core/Ordner.h"
+#include "database/DatenbankNeuAnlegen.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Vorlage.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "support/OffeneFirma.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace zarfin::test {
+
+namespace {
+
+struct Vorrat {
+    QTemporaryDir dir;
+    QString leer, mitMustern;
+    QList<Musterrechnung> muster;
+};
+
+void öffnen(const TempDir& dir, const QString& vorlage) {
+    const QString firma = dir.file("ZARFIN.MDB");
+    QFile::remove(firma);
+    ASSERT_TRUE(QFile::copy(vorlage, firma));
+    FirmaÖffnen(dir.path(), firma);
+}
+
+const Vorrat& vorrat() {
+    static Vorrat* v = [] {
+        auto* neu = new Vorrat;
+        const QString vorlage = neu->dir.filePath("ZARF.MDB");
+        database::VorlageSchreiben(vorlage);
+        bool fehlgeschlagen = true;
+        neu->leer = neu->dir.filePath("LEER.MDB");
+        DatenbankNeuAnlegen(vorlage, neu->leer, fehlgeschlagen);
+        EXPECT_FALSE(fehlgeschlagen);
+        neu->mitMustern = neu->dir.filePath("MUSTER.MDB");
+        QFile::copy(neu->leer, neu->mitMustern);
+        KernDiensteEinrichten();
+        LokalerOrdner = ProgrammOrdner = neu->dir.path() + "/";
+        DatenbankPfad = neu->mitMustern;
+        DatenbankÖffnen(false);
+        neu->muster = MusterfirmaAnlegen();
+        DatenbankSchließen();
+        return neu;
+    }();
+    return *v;
+}
+
+} // namespace
+
+void EinvoiceFirma::SetUp() { öffnen(dir, vorrat().leer); }
+
+void EinvoiceFirma::TearDown() {
+    if (HauptDatenbank.isOpen()) DatenbankSchließen();
+}
+
+void EinvoiceFirma::musterAnlegen() {
+    DatenbankSchließen();
+    öffnen(dir, vorrat().mitMustern);
+    muster = vorrat().muster;
+}
+
+const Musterrechnung& EinvoiceFirma::fall(const QString& name) const {
+    for (const Musterrechnung& m : muster)
+        if (m.Name == name) return m;
+    ADD_FAILURE() << "kein Musterfall " << name.toStdString();
+    return muster.front();
+}
+
+QByteArray EinvoiceFirma::xml(qint32 nummer, const QString& version) const {
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+                                                          jet::dbOpenSnapshot, jet::dbReadOnly);
+    const ERechnungsdaten daten = ERechnungsdatenLesen(vorgang);
+    vorgang.Close();
+    return ZUGFeRDXmlText(daten, version);
+}
+
+QByteArray EinvoiceFirma::xml(const QString& name, const QString& version) const {
+    const Musterrechnung& m = fall(name);
+    const Mustereinstellungen einstellungen(m);
+    return xml(m.Nummer, version);
+}
+
+QStringList XmlWerte(const QByteArray& xml, const QString& pfad) {
+    const qsizetype at = pfad.indexOf("/@");
+    const QString elemente = at < 0 ? pfad : pfad.left(at);
+    const QString attribut = at < 0 ? QString() : pfad.mid(at + 2);
+    QStringList werte, stapel;
+    qsizetype tiefe = -1; // of the element whose text is being read
+    QXmlStreamReader r(xml);
+    r.setNamespaceProcessing(false); // fragments of a document declare no prefixes
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            stapel << r.qualifiedName().toString();
+            if (!('/' + stapel.join('/')).endsWith('/' + elemente)) continue;
+            if (!attribut.isEmpty()) {
+                werte << r.attributes().value(attribut).toString();
+            } else {
+                werte << QString();
+                tiefe = stapel.size();
+            }
+        } else if (r.isCharacters() && tiefe == stapel.size()) {
+            werte.back() += r.text();
+        } else if (r.isEndElement()) {
+            if (tiefe == stapel.size()) tiefe = -1;
+            stapel.removeLast();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return werte;
+}
+
+QString XmlWert(const QByteArray& xml, const QString& pfad) {
+    const QStringList werte = XmlWerte(xml, pfad);
+    return werte.isEmpty() ? QString() : werte.front();
+}
+
+} // namespace zarfin::test

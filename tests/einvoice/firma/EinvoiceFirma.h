@@ -1,0 +1,38 @@
+// Fixture of the e-invoice tests: a fresh company database, on request the
+// sample company (complete settings, customers and one document per case),
+// each a copy of a file made once per test process (making a company from
+// the template takes seconds); reading the XML back by element path.
+#pragma once
+
+#include "einvoice/ERechnung.h"
+#include "einvoice/muster/Musterrechnungen.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace zarfin::test {
+
+struct EinvoiceFirma : ::testing::Test {
+    TempDir dir;
+    ScriptedDialogsScope d;
+    QList<Musterrechnung> muster;
+
+    void SetUp() override;
+    void TearDown() override;
+    // The open company becomes the sample company.
+    void musterAnlegen();
+    const Musterrechnung& fall(const QString& name) const;
+    // The document of a case in a profile, with the case's settings applied.
+    QByteArray xml(const QString& name, const QString& version) const;
+    QByteArray xml(qint32 nummer, const QString& version) const;
+};
+
+// The texts of the elements whose path ends with `pfad` ("ram:A/ram:B"), in
+// document order; an attribute as "ram:A/@unitCode".
+QStringList XmlWerte(const QByteArray& xml, const QString& pfad);
+QString XmlWert(const QByteArray& xml, const QString& pfad);
+
+} // namespace zarfin::test

@@ -1,0 +1,109 @@
+// The journal list's payment entry: F7, the button, the question on leaving a
+// row, the rows its bound inputs save, and the dunning list's payment term.
+#include "Listenfenster.h"
+#include "lists/windows/Rechnungsbuchzahlung.h"
+#include "reports/DruckAusgabeParameter.h"
+
+namespace zarfin::test {
+namespace {
+
+struct Journalliste : Liste {
+    void SetUp() override {
+        Liste::SetUp();
+        RechnungsbuchzahlungEinrichten();
+        sql("UPDATE Kunden SET OPBetrag = 26 WHERE OPKontoNr = 'K1'");
+    }
+    static QString wert(const QString& abfrage) {
+        jet::Recordset satz = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenSnapshot);
+        QStringList werte;
+        for (int i = 0; i < satz.Fields().Count(); ++i) werte << satz.value(i).toString();
+        return werte.join('|');
+    }
+    // The row of R-1 (open 10 of 10, customer K1) in the list of open rows.
+    void zuR1(StammTabellen& w) {
+        for (int zeile = 0; zeile < 2; ++zeile) {
+            w.TDBGrid1->setCurrentRow(zeile);
+            if (w.Data1.value("IdentNr").toString() == "R-1") return;
+        }
+        FAIL() << "R-1 not listed";
+    }
+};
+
+TEST_F(Journalliste, F7TakesTheRestAndTheButtonBooksRowAndCustomer) {
+    StammTabellen& w = öffnen(201);
+    zuR1(w);
+    w.Zahlung->setFocus();
+    QTest::keyClick(w.Zahlung, Qt::Key_F7);
+    EXPECT_EQ(w.Zahlung->value(), 10.0);
+    EXPECT_TRUE(w.ZahlungBuchen->isEnabled());
+    // Without right 57 nothing is booked and the amount stays.
+    rechte({57});
+    w.ZahlungBuchen->click();
+    EXPECT_EQ(wert("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE IdentNr = 'R-1'"), "|10");
+    EXPECT_EQ(w.Zahlung->value(), 10.0);
+    d->clear();
+    BenutzerverwaltungAktiv = false;
+
+    w.Zahlung->clearValue();
+    QTest::keyClicks(w.Zahlung, "4");
+    w.ZahlungBuchen->click();
+    EXPECT_EQ(wert("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE IdentNr = 'R-1'"), "4|6");
+    EXPECT_EQ(wert("SELECT OPBetrag FROM Kunden WHERE OPKontoNr = 'K1'"), "22");
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM Zahlungen"), "0");
+    EXPECT_EQ(w.Zahlung->value(), std::nullopt);
+    EXPECT_FALSE(w.ZahlungBuchen->isEnabled());
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(Journalliste, LeavingARowWithAnAmountAsksAndBoundInputsSaveNull) {
+    StammTabellen& w = öffnen(201);
+    zuR1(w);
+    const int r1 = int(w.TDBGrid1->currentRow());
+    // No books nothing; the row change empties the amount.
+    w.Zahlung->setFocus();
+    QTest::keyClicks(w.Zahlung, "3");
+    d->answer(dialogs::Answer::No);
+    w.TDBGrid1->setCurrentRow(1 - r1);
+    EXPECT_EQ(d->shown().at(0).text, "Soll der Zahlungsbetrag verbucht werden?");
+    EXPECT_TRUE(w.Zahlung->text().isEmpty());
+    EXPECT_EQ(wert("SELECT Zahlung FROM Rechnungsbuch WHERE IdentNr = 'R-1'"), "");
+
+    // Yes books it, together with an emptied dunning level, which is stored as Null.
+    w.TDBGrid1->setCurrentRow(r1);
+    w.Mahnstufe->setFocus();
+    w.Mahnstufe->clearValue();
+    w.Mahnstufe->setDataChanged(true);
+    w.Zahlung->setFocus();
+    QTest::keyClicks(w.Zahlung, "3");
+    d->answer(dialogs::Answer::Yes);
+    w.TDBGrid1->setCurrentRow(1 - r1);
+    EXPECT_EQ(wert("SELECT Zahlung, Rest, Mahnstufe FROM Rechnungsbuch WHERE IdentNr = 'R-1'"), "3|7|");
+    EXPECT_EQ(wert("SELECT OPBetrag FROM Kunden WHERE OPKontoNr = 'K1'"), "23");
+
+    // Closing with a typed amount asks nothing and books nothing.
+    d->clear();
+    QTest::keyClicks(w.Zahlung, "2");
+    w.close();
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(Journalliste, DunningListPaymentTermFollowsItsInput) {
+    DruckAusgabeParameter.Zahlungsfrist = 14;
+    StammTabellen& w = öffnen(601);
+    auto* frist = w.findChild<input::TDBNumber*>("Zahlungsfrist");
+    ASSERT_NE(frist, nullptr);
+    EXPECT_TRUE(frist->isVisibleTo(&w));
+    EXPECT_EQ(frist->value(), 14.0);
+    frist->setFocus();
+    frist->clearValue();
+    QTest::keyClicks(frist, "21");
+    frist->commit();
+    EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 21);
+    // Emptied, the term keeps its last value.
+    frist->clearValue();
+    frist->commit();
+    EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 21);
+}
+
+} // namespace
+} // namespace zarfin::test

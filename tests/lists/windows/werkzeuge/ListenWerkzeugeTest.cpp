@@ -1,0 +1,177 @@
+// The list window's tools and keys: heading click, filter row and extended
+// sort, the commission switches, the journal delete with its right and marks,
+// the related windows with their rights, F5, Ctrl+R, the popup and Escape.
+#include "core/DateiHilfen.h"
+#include "exchange/windows/Datenexport.h"
+#include "lists/windows/Listenfenster.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+namespace zarfin {
+namespace {
+
+using test::Liste;
+
+TEST_F(Liste, KopfklickFilterzeileUndErweiterteSortierung) {
+    EinstellungSchreiben("ErweiterteSortierungArtikel-Liste", "1Suchname DESC", true);
+    StammTabellen& w = öffnen(1);
+    EXPECT_TRUE(w.z.ListenSQL.endsWith(" ORDER BY Suchname DESC"));
+    EXPECT_TRUE(w.SortErweiterung->text().startsWith("Erweiterte Sortierung: Ein"));
+    const int spalte = w.TDBGrid1->columnSet().indexOf("Bestand");
+    ASSERT_GE(spalte, 0);
+    emit w.TDBGrid1->HeadClick(spalte);
+    EXPECT_TRUE(w.z.ListenSQL.endsWith(" ORDER BY Bestand ASC")) << w.z.ListenSQL.toStdString();
+    EXPECT_FALSE(w.z.ZusatzSortierungAktiv);
+    EXPECT_EQ(EinstellungLesen("ErweiterteSortierungArtikel-Liste", QString(), true), "0Suchname DESC");
+    EXPECT_EQ(w.TDBGrid1->columnSet().columns[spalte].headingStyle, "Aufsteigend");
+
+    // A left click on the panel with an order defined switches it on again.
+    QTest::mouseClick(w.SortErweiterung, Qt::LeftButton);
+    EXPECT_TRUE(w.z.ListenSQL.endsWith(" ORDER BY Suchname DESC"));
+
+    w.TDBGrid1->setFilterText(w.TDBGrid1->columnSet().indexOf("Suchname"), "Z");
+    emit w.TDBGrid1->FilterChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Data1.RecordCount(), 1);
+    EXPECT_FALSE(w.z.FilterBedingung.isEmpty());
+}
+
+TEST_F(Liste, ProvisionsschalterWechselnAnweisungTitelUndSpalten) {
+    StammTabellen& w = öffnen(6);
+    EXPECT_TRUE(w.Vertreter2->isVisibleTo(&w));
+    w.Vertreter2->click();
+    EXPECT_EQ(w.z.NrVonBisFeld, "Vorgang.VertreterNr2");
+    EXPECT_EQ(w.z.Druckkontext, "Provision2Liste");
+    EXPECT_EQ(w.Data1.RecordCount(), 0);
+    w.Vertreter2->click();
+    w.ProvisionKontrolle->click();
+    EXPECT_TRUE(ProvisionKontrollListe);
+    EXPECT_EQ(w.windowTitle(), "Povisionskontrolle");
+    EXPECT_EQ(w.z.Druckkontext, "ProvisionVertreter1Kontrolle");
+    EXPECT_EQ(w.Data1.RecordCount(), 3);
+    EXPECT_GE(w.TDBGrid1->columnSet().indexOf("VertreterVariofeld7"), 0);
+    EXPECT_TRUE(w.z.ListenSQL.endsWith("ORDER BY Vorgang.VertreterNr ASC, Vorgang.Nummer ASC, Vorgang.VorgangsDatum ASC"));
+    w.ProvisionKontrolle->click();
+    EXPECT_FALSE(ProvisionKontrollListe);
+    EXPECT_EQ(w.windowTitle(), "Povisionsabrechnung");
+}
+
+TEST_F(Liste, JournalLöschenMitRechtUndMarken) {
+    StammTabellen& w = öffnen(201);
+    wählen(1, 0);
+    ASSERT_EQ(w.Data1.RecordCount(), 3);
+    rechte({56});
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->showed("Diese Aktion ist über die Benutzerverwaltung"));
+    EXPECT_EQ(w.Data1.RecordCount(), 3);
+    d->clear();
+    AngemeldeterBenutzer.Rechte[56] = true;
+    // Without marks the current row goes, asked first when the workstation wants it.
+    LöschAbfrageAktiv = true;
+    d->answer(dialogs::Answer::Yes);
+    const QString erste = w.Data1.value("IdentNr").toString();
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_TRUE(d->showed("Möchten Sie die markierten Rechnungen jetzt löschen?"));
+    jet::Recordset rest = HauptDatenbank.OpenRecordset("SELECT IdentNr FROM Rechnungsbuch ORDER BY IdentNr");
+    QStringList übrig;
+    for (; !rest.Eof(); rest.MoveNext()) übrig << rest.value(0).toString();
+    EXPECT_FALSE(übrig.contains(erste));
+    EXPECT_EQ(übrig.size(), 2);
+    // Marked rows all go, without a question when the workstation does not ask.
+    LöschAbfrageAktiv = false;
+    w.TDBGrid1->clearSelectedRows();
+    w.Data1.MoveFirst();
+    w.TDBGrid1->addSelectedRow(w.Data1.Bookmark());
+    w.Data1.MoveNext();
+    w.TDBGrid1->addSelectedRow(w.Data1.Bookmark());
+    w.ActiveBar21_ToolClick("Löschen");
+    EXPECT_EQ(HauptDatenbank.OpenRecordset("SELECT * FROM Rechnungsbuch").RecordCount(), 0);
+    EXPECT_EQ(werkzeuge(true), (QStringList{"Suchen", "Zahlungen", "Schließen"}));
+}
+
+TEST_F(Liste, VerwandteFensterMitRechten) {
+    QList<Befehlsaufruf> aufrufe;
+    QStringList fenster;
+    for (const char* name : {"ArtikelInfo", "KdHistorie", "Vorgangsmaske", "Zahlungen", "Kontakte"})
+        BefehlRegistrieren(name, [&aufrufe, &fenster, name](const Befehlsaufruf& a) {
+            aufrufe << a;
+            fenster << name;
+        });
+    StammTabellen& w = öffnen(2);
+    w.TDBGrid1->setCurrentRow(1);
+    ASSERT_EQ(w.Data1.value("OPKontoNr").toString(), "K2");
+    for (const char* werkzeug : {"PreisInfo", "Historie", "Rechnung", "Zahlungen", "Kontakte"})
+        w.ActiveBar21_ToolClick(werkzeug);
+    ASSERT_EQ(fenster, (QStringList{"ArtikelInfo", "KdHistorie", "Vorgangsmaske", "Zahlungen", "Kontakte"}));
+    EXPECT_EQ(aufrufe[1].argument, 2);
+    EXPECT_EQ(aufrufe[1].suche, "K2");
+    EXPECT_EQ(aufrufe[2].suche, "K2");
+    EXPECT_EQ(aufrufe[3].suche, "K2 Zimmerei");
+
+    aufrufe.clear();
+    rechte({54, 32});
+    w.ActiveBar21_ToolClick("Rechnung");
+    w.ActiveBar21_ToolClick("Historie");
+    EXPECT_TRUE(aufrufe.isEmpty());
+    EXPECT_EQ(d->shown().size(), 2u);
+    for (const char* name : {"ArtikelInfo", "KdHistorie", "Vorgangsmaske", "Zahlungen", "Kontakte"})
+        BefehlRegistrieren(name, {});
+}
+
+TEST_F(Liste, TastenUndPopup) {
+    StammTabellen& w = öffnen(2);
+    std::optional<QByteArray> gewählt;
+    SuchlisteSetzen([&](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        jet::Recordset satz = a.RecSet;
+        satz.MoveLast();
+        gewählt = satz.Bookmark();
+        return gewählt;
+    });
+    w.TDBGrid1->view()->setFocus();
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_F5);
+    ASSERT_TRUE(gewählt);
+    EXPECT_EQ(w.Data1.value("OPKontoNr").toString(), "V1");
+    SuchlisteSetzen({});
+
+    sql("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K4', 'Neu')");
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(w.Data1.RecordCount(), 4);
+
+    GridPopupAuswahlZiel = [](const QStringList& e, const QString&) { return e.size() == 4 ? 2 : 0; };
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w.Werkzeugband->visible);
+
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Liste, ExportNimmtAlleZeilenUndDieRechnungslisteNurText) {
+    StammTabellen& w = öffnen(5);
+    bool jetFormate = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Datenexport*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        jetFormate = dialog->VideoSoftIndexTab1->isTabEnabled(1);
+        dialog->Text1->setText("rechnungen.txt");
+        dialog->Commask[1]->click();
+    });
+    w.TDBGrid1->setCurrentRow(2);
+    w.ActiveBar21_ToolClick("Export");
+    EXPECT_FALSE(jetFormate);
+    const QStringList zeilen = DateiLesen(dir.file("rechnungen.txt")).split("\r\n");
+    ASSERT_EQ(zeilen.size(), 5); // the names, three journal rows, the closing line end
+    EXPECT_TRUE(zeilen[0].contains(";UStProzentsatz4;"));
+    EXPECT_EQ(EinstellungLesen("ExportRechnungs-Liste"), "rechnungen.txt");
+}
+
+TEST_F(Liste, ExportBelvanBrauchtRecht55) {
+    StammTabellen& w = öffnen(201);
+    rechte({55});
+    w.ActiveBar21_ToolClick("ExportBelvan");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->showed("Diese Aktion ist über die Benutzerverwaltung"));
+}
+
+} // namespace
+} // namespace zarfin

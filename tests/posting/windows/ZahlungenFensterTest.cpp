@@ -1,0 +1,269 @@
+// The payment window as the user works it: entering, ticking, spreading,
+// booking, the page switch, deleting a booked payment, colours and closing;
+// the bookkeeping link's dialog from the menu.
+#include "core/Ini.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/input/windows/TDBText.h"
+#include "posting/Belvanverbindung.h"
+#include "posting/Zahlungsfirma.h"
+#include "posting/windows/BelvanVerbindung.h"
+#include "posting/windows/VerbuchungBefehle.h"
+#include "posting/windows/Zahlungen.h"
+#include "shell/windows/MDIForm1.h"
+#include "ui/Befehlsregister.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace zarfin::test {
+namespace {
+
+using dialogs::Answer;
+
+// K1 "Meier" owes 300 on rows 1 (100, due first) and 2 (200); credit note 3 (-30); K2 row 4 (50).
+struct ZahlungenFenster : Zahlungsfirma {
+    std::unique_ptr<Zahlungen> w;
+
+    void SetUp() override
+    {
+        Zahlungsfirma::SetUp();
+        kunde("K1", "Meier", 270);
+        kunde("K2", "Schulz", 50);
+        journalzeile(1, "K1", 100);
+        journalzeile(2, "K1", 200);
+        journalzeile(3, "K1", -30, true);
+        journalzeile(4, "K2", 50);
+        sql("UPDATE Rechnungsbuch SET FälligDatum = #12-01-2026# WHERE LfdNr = 1");
+        sql("UPDATE Rechnungsbuch SET FälligDatum = #12-10-2026# WHERE LfdNr = 2");
+        sql("UPDATE Rechnungsbuch SET FälligDatum = #12-20-2026# WHERE LfdNr = 3");
+    }
+    void TearDown() override
+    {
+        w.reset();
+        Zahlungsfirma::TearDown();
+    }
+    void öffnen(const QString& vorgabe)
+    {
+        w = std::make_unique<Zahlungen>();
+        w->ZahlungAufruf(QApplication::font(), vorgabe, 0);
+        w->show();
+        QApplication::processEvents();
+    }
+    QStringList spalte(int index, int spalte)
+    {
+        QStringList werte;
+        const grid::DatenArray& a = w->Daten(index);
+        for (qint64 z = 0; z < a.Count(1); ++z) werte << a.Value(z, spalte).toString();
+        return werte;
+    }
+    // Types into a cell of the entry grid as the user does: text, or a click on a check box.
+    void eingeben(int zeile, int spalte, const QVariant& wert)
+    {
+        grid::TDBGrid* g = w->TDBGrid1[0];
+        g->setCurrentRow(zeile);
+        g->setCurrentColumn(spalte);
+        const QModelIndex zelle = g->model()->index(zeile, spalte);
+        if (wert.typeId() == QMetaType::Bool)
+            g->model()->setData(zelle, wert.toBool() ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        else
+            g->model()->setData(zelle, wert, Qt::EditRole);
+    }
+    QString fußzeile(int index, int spalte)
+    {
+        return w->TDBGrid1[index]->columnSet().columns[spalte].footerText;
+    }
+};
+
+TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
+{
+    öffnen("K1 Meier");
+    // The preset limits the list to the customer's entries, by due date; the footer sums what is open.
+    EXPECT_EQ(spalte(0, Zahlungen::RechnungNr), (QStringList{"RE-1", "RE-2", "RE-3"}));
+    EXPECT_EQ(spalte(0, Zahlungen::Kunde).value(0), "K1 Meier");
+    EXPECT_EQ(fußzeile(0, Zahlungen::Offen), "270,00");
+    EXPECT_FALSE(w->Command1[1]->isEnabled());
+
+    eingeben(0, Zahlungen::ZahlungSp, "60");
+    EXPECT_EQ(w->Einträge()[0].Rest.toString(), "40");
+    EXPECT_EQ(spalte(0, Zahlungen::RestSp).value(0), "40");
+    EXPECT_TRUE(w->Command1[1]->isEnabled());
+    eingeben(0, Zahlungen::RestAusbuchen, true);
+    eingeben(2, Zahlungen::Komplett, true);
+    EXPECT_EQ(w->Einträge()[2].Zahlung.toString(), "-30");
+    // Letters in the amount are refused by the grid, the entry keeps its payment.
+    eingeben(0, Zahlungen::ZahlungSp, "abc");
+    EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "60");
+    d->clear();
+
+    w->Bemerkung->setText("Bank");
+    d->answer(Answer::Yes);
+    w->Command1[1]->click();
+    ASSERT_GE(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[0].text, "Möchten Sie die in der Tabelle aktuell vorhandenen 2 Zahlung(en) verbuchen lassen?");
+    EXPECT_EQ(d->shown()[1].text, "Es wurden 2 Zahlungen neu verbucht.");
+    EXPECT_EQ(zeilen("SELECT RgBuchNr, Betrag, Bemerkung FROM Zahlungen ORDER BY LfdNr"),
+              (QStringList{"1|60|Bank", "1|40|Bank", "3|-30|Bank"}));
+    EXPECT_EQ(zeilen("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE LfdNr IN (1, 3) ORDER BY LfdNr"),
+              (QStringList{"100|0", "-30|0"}));
+    EXPECT_EQ(opBetrag(), "200");
+    // Paid entries leave the list, the button waits for new entries.
+    EXPECT_EQ(spalte(0, Zahlungen::RechnungNr), QStringList{"RE-2"});
+    EXPECT_FALSE(w->Command1[1]->isEnabled());
+
+    // Nothing entered: the box asks for amounts first.
+    d->clear();
+    w->Command1[1]->setEnabled(true);
+    w->Command1[1]->click();
+    EXPECT_EQ(d->shown().at(0).text, "Bitte erst Zahlungsbeträge erfassen.");
+}
+
+TEST_F(ZahlungenFenster, LumpSumHeadingsLimitAndTheQuestionsThatGuardEntries)
+{
+    öffnen("");
+    EXPECT_EQ(spalte(0, Zahlungen::RechnungNr), (QStringList{"RE-1", "RE-2", "RE-3", "RE-4"}));
+    // 150 over K1: 100, then 50 of 200; the credit note after them stays; the field keeps 150.
+    w->Zahlung->setFocus();
+    QTest::keyClicks(w->Zahlung, "150");
+    w->SucheOffen->setFocus();
+    EXPECT_EQ(spalte(0, Zahlungen::ZahlungSp), (QStringList{"100", "50", "0", "0"}));
+    EXPECT_EQ(spalte(0, Zahlungen::RestSp), (QStringList{"0", "150", "0", "0"}));
+    EXPECT_EQ(w->Zahlung->value(), 150.0);
+    EXPECT_TRUE(w->Command1[1]->isEnabled());
+
+    // Heading "Rest ausbuchen" marks the row with a rest, after a Yes.
+    d->answer(Answer::Yes);
+    emit w->TDBGrid1[0]->HeadClick(Zahlungen::RestAusbuchen);
+    EXPECT_EQ(spalte(0, Zahlungen::RestAusbuchen), (QStringList{"false", "true", "false", "false"}));
+
+    // Leaving page 0 with entries asks; No keeps them.
+    d->clear();
+    d->answer(Answer::No);
+    w->C1Tab1->setCurrentIndex(1);
+    EXPECT_EQ(w->C1Tab1->currentIndex(), 0);
+    EXPECT_TRUE(d->showed("Durch einen Wechsel zum Anzeige-Modus werden alle Einträge/Änderungen\r"));
+    EXPECT_EQ(w->Einträge()[1].Zahlung.toString(), "50");
+
+    // Closing with unbooked entries asks too; No keeps the window.
+    d->clear();
+    d->answer(Answer::No);
+    w->Command1[0]->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(d->shown().at(0).text, "Die Zahlungstabelle wurde bearbeitet ohne dass Zahlungen verbucht wurden.\r\r"
+                                     "Möchten Sie ohne Verbuchung fortfahren?");
+
+    // A changed limit reloads the list and drops the entries; -50 shows only the credit note.
+    w->SucheOffen->setFocus();
+    QTest::keyClicks(w->SucheOffen, "-50");
+    w->Volltextsuche[0]->setFocus();
+    EXPECT_EQ(spalte(0, Zahlungen::RechnungNr), QStringList{"RE-3"});
+    EXPECT_EQ(w->Zahlung->value(), std::nullopt);
+    d->clear();
+    w->Command1[0]->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(ZahlungenFenster, BookedPaymentsAreListedColouredDeletedAndReversed)
+{
+    IniSchreiben("Zahlungen", "FarbeZahlungszeileHintergrund", 0xFFFF00);  // cyan, stored as Windows keeps it
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag, Bemerkung) VALUES (1, #12-05-2026#, 40, 'Bank')");
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag, Bemerkung) VALUES (1, #12-02-2026#, 60, 'Kasse')");
+    sql("UPDATE Rechnungsbuch SET Zahlung = 100, Rest = 0 WHERE LfdNr = 1");
+    sql("UPDATE Kunden SET OPBetrag = 170 WHERE OPKontoNr = 'K1'");
+    öffnen("");
+    w->C1Tab1->setCurrentIndex(1);
+    EXPECT_EQ(spalte(1, 1), (QStringList{"RE-1", "Kasse", "Bank"}));
+    EXPECT_EQ(fußzeile(1, 4), "100,00");
+    EXPECT_EQ(fußzeile(1, 6), "");
+    EXPECT_TRUE(w->Command1[3]->isEnabled());
+    const grid::Style* stil = w->TDBGrid1[1]->columnSet().style("Zahlungszeile");
+    ASSERT_NE(stil, nullptr);
+    EXPECT_EQ(stil->backColor, 0x00FFFF);
+    EXPECT_EQ(stil->foreColor, 0xFF0000);
+    EXPECT_EQ(w->TDBGrid1[1]->model()->index(1, 1).data(grid::BackColorRole).toLongLong(), 0x00FFFF);
+
+    // The journal row cannot be deleted; the payment of 40 can, with its reversal.
+    w->TDBGrid1[1]->setCurrentRow(0);
+    EXPECT_FALSE(w->Command1[2]->isEnabled());
+    w->TDBGrid1[1]->setCurrentRow(2);
+    ASSERT_TRUE(w->Command1[2]->isEnabled());
+    d->answer(Answer::Yes);
+    w->Command1[2]->click();
+    EXPECT_EQ(d->shown().at(0).text, "Möchten Sie die in der Tabelle markierte Zahlung löschen?\r\rKunde: K1 Meier\r"
+                                     "Zahlung vom: 05.12.2026\rBemerkung: Bank\rBetrag: 40,00\r\r");
+    EXPECT_EQ(zeilen("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE LfdNr = 1"), QStringList{"60|40"});
+    EXPECT_EQ(opBetrag(), "210");
+    EXPECT_EQ(spalte(1, 1), (QStringList{"RE-1", "Kasse"}));
+
+    // A range after the remaining payment empties the list; the print buttons follow.
+    w->VonBisDatum[0]->setFocus();
+    QTest::keyClicks(w->VonBisDatum[0], "03.12.2026");
+    w->VonBisDatum[1]->setFocus();
+    EXPECT_TRUE(spalte(1, 1).isEmpty());
+    EXPECT_FALSE(w->Command1[3]->isEnabled());
+
+    // The report print asks the list print dialog for the payments list's context; cancelled, it prints nothing.
+    QString kontext;
+    BefehlRegistrieren("DruckdialogListe", [&](const Befehlsaufruf& aufruf) { kontext = aufruf.text; });
+    w->Command1[4]->setEnabled(true);
+    w->Command1[4]->click();
+    EXPECT_EQ(kontext, "Zahlungsliste");
+    BefehlRegistrieren("DruckdialogListe", {});
+
+    // The chosen text colour is kept for the next window.
+    d->answerColour(0x008000);
+    w->Farbe[1]->click();
+    d->clear();
+    w->Command1[0]->click();
+    EXPECT_EQ(IniLesen("Zahlungen", "FarbeZahlungszeileText", ""), QString::number(0x008000));
+    EXPECT_EQ(IniLesen("Zahlungen", "FarbeZahlungszeileHintergrund", ""), QString::number(0xFFFF00));
+}
+
+TEST_F(ZahlungenFenster, TheCommandOpensTheWindowModal)
+{
+    VerbuchungBefehleRegistrieren();
+    QTimer::singleShot(0, [] {
+        auto* fenster = qobject_cast<Zahlungen*>(QApplication::activeModalWidget());
+        ASSERT_NE(fenster, nullptr);
+        EXPECT_EQ(fenster->Einträge().size(), 1u) << "the master data window's preset of customer K2";
+        fenster->Command1[0]->click();
+    });
+    EXPECT_TRUE(BefehlAusführen("Zahlungen", {"Zahlungen", "Zahlungen", 0, "K2 Schulz"}));
+}
+
+
+TEST_F(ZahlungenFenster, TheMenuOpensTheBelvanDialogWhichChecksThePathFirst)
+{
+    VerbuchungBefehleRegistrieren();
+    MDIForm1 haupt;
+    bool gesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<BelvanVerbindung*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        gesehen = true;
+        EXPECT_EQ(dialog->windowTitle(), "Belvan-Verbindungsdaten");
+        EXPECT_TRUE(dialog->Text1[0]->isEnabled());
+        EXPECT_FALSE(dialog->Command1[3]->isEnabled());
+        // An empty path does nothing; a missing file is named in the message.
+        dialog->Command1[1]->click();
+        EXPECT_TRUE(d->shown().empty());
+        dialog->Text1[0]->setText(dir.file("BELV0001.MDB"));
+        dialog->Command1[1]->click();
+        EXPECT_TRUE(d->showed("Die angegebene Belvan-Datenbank ist leider nicht vorhanden!\r\r"));
+        dialog->Command1[0]->click();
+    });
+    bars::Tool werkzeug;
+    werkzeug.name = "miVerbindungzuBelvan";
+    haupt.ActiveBar21_ToolClick(werkzeug);
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(BelvanConnect(), "");
+}
+
+} // namespace
+} // namespace zarfin::test

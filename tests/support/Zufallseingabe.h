@@ -1,0 +1,129 @@
+// Seeded random user input for robustness runs of a window: the keys a user
+// presses (Tab, Shift+Tab, arrows, Return, Esc, F3 to F9, Alt+Down, Ctrl+Ins,
+// Ctrl+Del, letters, digits) and clicks on the cells of its tables, a fixed
+// number of events from a fixed seed, so that a failing run replays. Every
+// question is answered "No" or "Cancel", and windows and popups the events
+// open are closed again from their own event loop. Header only: include it in
+// test executables that link Qt Widgets and Qt Test.
+#pragma once
+
+#include "platform/dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace zarfin::test {
+
+// Events of one run: ZARFIN_ZUFALLSEREIGNISSE when set (the sanitizer run sets
+// many), else `vorgabe`; the seed: ZARFIN_ZUFALLSSAAT, else 4711.
+inline int zufallsEreignisse(int vorgabe) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("ZARFIN_ZUFALLSEREIGNISSE", &ok);
+    return ok && n > 0 ? n : vorgabe;
+}
+inline quint32 zufallsSaat() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("ZARFIN_ZUFALLSSAAT", &ok);
+    return ok ? quint32(n) : 4711u;
+}
+
+// Answers every box as a user who declines: No, Cancel, nothing chosen.
+class AblehnendeDialoge final : public dialogs::Dialogs {
+public:
+    dialogs::Answer messageBox(const QString&, const QString&, dialogs::Buttons buttons, dialogs::Icon,
+                               dialogs::Answer) override {
+        switch (buttons) {
+        case dialogs::Buttons::Ok: return dialogs::Answer::Ok;
+        case dialogs::Buttons::YesNo: return dialogs::Answer::No;
+        default: return dialogs::Answer::Cancel;
+        }
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    std::optional<QString> folder(const QString&, const QString&) override { return {}; }
+    std::optional<std::uint32_t> colour(const QString&, std::uint32_t) override { return {}; }
+    std::optional<dialogs::FontChoice> font(const QString&, const dialogs::FontChoice&) override { return {}; }
+};
+
+class Zufallseingabe {
+public:
+    explicit Zufallseingabe(quint32 saat) : zufall_(saat) {
+        // A window or popup an event opened runs its own loop; it is closed from there.
+        schließer_.setInterval(15);
+        QObject::connect(&schließer_, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                else modal->close();
+            }
+        });
+        schließer_.start();
+    }
+
+    // One event: mostly a key at the focused widget (else at `fenster`),
+    // sometimes a click on a random cell of one of `tabellen`.
+    void ereignis(QWidget* fenster, const QList<QTableView*>& tabellen) {
+        if (!tabellen.isEmpty() && zufall_.bounded(5) == 0) {
+            QTableView* sicht = tabellen[int(zufall_.bounded(int(tabellen.size())))];
+            klick(sicht);
+        } else {
+            taste(fenster);
+        }
+        QApplication::processEvents();
+    }
+
+    // The last event, for the message of a failing run.
+    QString letztes() const { return letztes_; }
+
+private:
+    void taste(QWidget* fenster) {
+        static const std::pair<int, Qt::KeyboardModifiers> besondere[] = {
+            {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Tab, Qt::ShiftModifier},    {Qt::Key_Left, Qt::NoModifier},
+            {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Up, Qt::NoModifier},        {Qt::Key_Down, Qt::NoModifier},
+            {Qt::Key_Return, Qt::NoModifier},    {Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_F3, Qt::NoModifier},
+            {Qt::Key_F4, Qt::NoModifier},        {Qt::Key_F5, Qt::NoModifier},        {Qt::Key_F6, Qt::NoModifier},
+            {Qt::Key_F7, Qt::NoModifier},        {Qt::Key_F8, Qt::NoModifier},        {Qt::Key_F9, Qt::NoModifier},
+            {Qt::Key_Down, Qt::AltModifier},     {Qt::Key_Insert, Qt::ControlModifier},
+            {Qt::Key_Delete, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier}};
+        static const QString zeichen = QStringLiteral("atzsATZS+-,.0123456789abcdefghijklmnopqrstuvwxyzäöüß ");
+        QWidget* ziel = QApplication::focusWidget();
+        if (!ziel || !fenster->isAncestorOf(ziel)) ziel = fenster;
+        if (zufall_.bounded(2) == 0) {
+            const auto& [taste, mod] = besondere[zufall_.bounded(int(std::size(besondere)))];
+            letztes_ = QStringLiteral("Taste %1 (%2) an %3").arg(taste).arg(int(mod)).arg(ziel->objectName());
+            QTest::keyClick(ziel, Qt::Key(taste), mod);
+        } else {
+            const QChar c = zeichen[int(zufall_.bounded(int(zeichen.size())))];
+            letztes_ = QStringLiteral("Zeichen %1 an %2").arg(c).arg(ziel->objectName());
+            // Qt Test maps only ASCII to keys; an umlaut goes as the key with its text.
+            const Qt::Key code = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key(c.unicode());
+            QTest::sendKeyEvent(QTest::Press, ziel, code, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, ziel, code, QString(c), Qt::NoModifier);
+        }
+    }
+
+    void klick(QTableView* sicht) {
+        if (!sicht->isVisible() || !sicht->model() || sicht->model()->rowCount() == 0 ||
+            sicht->model()->columnCount() == 0)
+            return;
+        const int zeile = int(zufall_.bounded(sicht->model()->rowCount()));
+        const int spalte = int(zufall_.bounded(sicht->model()->columnCount()));
+        const QRect zelle = sicht->visualRect(sicht->model()->index(zeile, spalte));
+        letztes_ = QStringLiteral("Klick %1/%2 in %3").arg(zeile).arg(spalte).arg(sicht->objectName());
+        if (zelle.isEmpty() || !sicht->viewport()->rect().contains(zelle.center())) return;
+        QTest::mouseClick(sicht->viewport(), Qt::LeftButton, {}, zelle.center());
+    }
+
+    QRandomGenerator zufall_;
+    QTimer schließer_;
+    QString letztes_;
+};
+
+} // namespace zarfin::test

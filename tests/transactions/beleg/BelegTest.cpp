@@ -1,0 +1,170 @@
+// The document value: made with the table's defaults and the customer's take-over
+// without writing anything, lines priced and totalled as typed, saved in one
+// transaction and loaded again, typed numbers, changes by another workstation,
+// and a failure while the lines are stored that leaves nothing behind.
+#include "Belegfirma.h"
+
+#include "support/Einfuegesperre.h"
+#include "transactions/BelegSpeichern.h"
+
+#include <QDate>
+
+namespace zarfin::test {
+namespace {
+
+using Belegwert = Belegfirma;
+
+TEST_F(Belegwert, NeuerBelegTrägtDieVorgabenUndSchreibtNichts) {
+    Schreibauftrag auftrag{2, "Kunden", "OPKontoNr", {}, true};
+    StammsatzSpeichern(HauptDatenbank,
+                       {{"OPKontoNr", "V1"}, {"Suchname", "Vertreter"}, {"VorgabeProvision", 3}}, auftrag);
+    StammsatzSpeichern(HauptDatenbank,
+                       {{"OPKontoNr", "K2"}, {"Suchname", "Schmidt"}, {"UStPflichtig", true},
+                        {"WarnhinweisVorgangNeu", "Nur gegen Vorkasse!"}, {"Zahlung", "14 Tage netto"},
+                        {"SktoTage1", 10}, {"SktoProzent1", 2.0}, {"VertreterNr", "V1"}},
+                       auftrag);
+
+    Beleg beleg = BelegNeu("R", urheber());
+    EXPECT_TRUE(beleg.neu());
+    EXPECT_EQ(beleg.IdentNr(), "Automatisch");
+    EXPECT_EQ(beleg.kopf.value("VorgabeUSt"), QVariant(1));
+    EXPECT_EQ(beleg.kopf.value("VorgangsDatum").toDate(), QDate::currentDate());
+    EXPECT_EQ(beleg.kopf.value("Verbucht"), QVariant(false));
+    EXPECT_EQ(beleg.kopf.value("Währung").toString(), "EUR");
+    EXPECT_EQ(beleg.kopf.value("SystemComputerName").toString(), "PC1");
+
+    const KundenVorgaben vorgaben = KundeInBelegÜbernehmen(beleg, "K2");
+    EXPECT_EQ(vorgaben.warnhinweis, "Nur gegen Vorkasse!");
+    EXPECT_EQ(beleg.KundenNr(), "K2");
+    EXPECT_EQ(beleg.kopf.value("Zahlung").toString(), "14 Tage netto");
+    EXPECT_EQ(beleg.kopf.value("SktoTage1").toInt(), 10);
+    EXPECT_DOUBLE_EQ(beleg.kopf.value("SktoProzent1").toDouble(), 2.0);
+    EXPECT_EQ(beleg.kopf.value("VertreterNr").toString(), "V1");
+    EXPECT_EQ(beleg.kopf.value("VorgabeProvision").toInt(), 3);
+    EXPECT_EQ(beleg.kopf.value("Währung").toString(), "EUR");
+
+    ArtikelzeileAnfügen(beleg, "A19", 1);
+    EXPECT_EQ(anzahl("Vorgang"), 0);
+    EXPECT_EQ(anzahl("Vorgangszeilen"), 0);
+}
+
+TEST_F(Belegwert, ZeilenWerdenWieGetipptBepreistUndSummiert) {
+    for (const Belegfall& fall : Belegfälle()) {
+        SCOPED_TRACE(fall.name);
+        const Beleg beleg = getippt(fall, "R");
+        ASSERT_EQ(beleg.zeilen.size(), fall.zeilen.size());
+        EXPECT_DOUBLE_EQ(beleg.summen.GesamtNetto.toDouble(), fall.netto);
+        EXPECT_DOUBLE_EQ(beleg.summen.GesamtUSt.toDouble(), fall.ust);
+        EXPECT_DOUBLE_EQ(beleg.summen.GesamtBrutto.toDouble(), fall.brutto);
+        EXPECT_DOUBLE_EQ(beleg.summen.Netto[1].toDouble(), fall.netto1);
+        EXPECT_DOUBLE_EQ(beleg.summen.Netto[2].toDouble(), fall.netto2);
+        EXPECT_DOUBLE_EQ(beleg.kopf.value("GesamtBrutto").toDouble(), fall.brutto);
+        EXPECT_DOUBLE_EQ(beleg.kopf.value("Rest").toDouble(), fall.brutto);
+        for (std::size_t i = 0; i < beleg.zeilen.size(); ++i) EXPECT_EQ(beleg.zeilen[i].ZeilenNr, int(i) + 1);
+    }
+    const Beleg beleg = getippt(Belegfälle()[0], "R");
+    const Vorgangszeile& a19 = beleg.zeilen[0];
+    EXPECT_EQ(a19.Bezeichnung, "Artikel A19");
+    EXPECT_EQ(a19.UStSchlüssel, std::int16_t(1));
+    EXPECT_EQ(a19.EinzelPreisNetto, jet::Currency::fromDouble(100));
+    EXPECT_EQ(a19.GesamtPreisBrutto, jet::Currency::fromDouble(238));
+    EXPECT_EQ(beleg.zeilen[1].UStSchlüssel, std::int16_t(1)) << "the discount takes the rate of its base";
+    EXPECT_EQ(beleg.zeilen[1].GesamtPreisNetto, jet::Currency::fromDouble(-20));
+}
+
+TEST_F(Belegwert, GespeichertWieGeladenUndÄnderungErsetztDieZeilen) {
+    Beleg beleg = getippt(Belegfälle()[0], "R");
+    const Belegspeicherung e = BelegSpeichern(beleg);
+    ASSERT_TRUE(e.gespeichert()) << e.fehlertext.toStdString();
+    EXPECT_EQ(beleg.Nummer(), 1);
+    EXPECT_EQ(beleg.IdentNr(), "1");
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "1");
+    EXPECT_EQ(beleg.zeilen[2].VorgangNr, 1);
+
+    const std::optional<Beleg> geladen = BelegLaden("R", "1");
+    ASSERT_TRUE(geladen);
+    EXPECT_EQ(geladen->zeilen, beleg.zeilen);
+    EXPECT_DOUBLE_EQ(geladen->kopf.value("GesamtBrutto").toDouble(), 267.70);
+    EXPECT_EQ(geladen->kopf.value("KundenNr").toString(), "K1");
+    EXPECT_EQ(geladen->kopf.value("SystemAnwenderName").toString(), "anna");
+
+    Beleg geändert = *geladen;
+    geändert.zeilen.erase(geändert.zeilen.begin() + 1);
+    TextzeileAnfügen(geändert, "Lieferung frei Haus");
+    geändert.kopf.insert("Betreff", "Dach");
+    ASSERT_TRUE(BelegSpeichern(geändert).gespeichert());
+    EXPECT_EQ(zeilen("SELECT ZeilenNr, Zeilenart FROM Vorgangszeilen WHERE VorgangNr = 1 ORDER BY ZeilenNr"),
+              (QStringList{"1|A", "3|A", "4|T"}));
+    EXPECT_EQ(wert("SELECT Betreff FROM Vorgang WHERE Nummer = 1").toString(), "Dach");
+    EXPECT_DOUBLE_EQ(wert("SELECT GesamtBrutto FROM Vorgang WHERE Nummer = 1").toDouble(), 291.50);
+    EXPECT_EQ(wert("SELECT IdentNr FROM Vorgang WHERE Nummer = 1").toString(), "1");
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "1");
+    EXPECT_EQ(anzahl("Vorgang"), 1);
+}
+
+TEST_F(Belegwert, GetippteNummerDerArtDarfNichtDoppeltSein) {
+    Beleg erste = BelegNeu("R", urheber());
+    erste.kopf.insert("IdentNr", "R-5");
+    ASSERT_TRUE(BelegSpeichern(erste).gespeichert());
+    Beleg zweite = BelegNeu("R", urheber());
+    zweite.kopf.insert("IdentNr", "r-5");
+    EXPECT_EQ(BelegSpeichern(zweite).ergebnis, Speicherergebnis::NummerVergeben);
+    EXPECT_TRUE(zweite.neu());
+    EXPECT_EQ(anzahl("Vorgang"), 1);
+    // Another kind may carry it, and the first one saves again with its own.
+    zweite.kopf.insert("Vorgangsart", "N");
+    EXPECT_TRUE(BelegSpeichern(zweite).gespeichert());
+    erste.kopf.insert("Betreff", "wieder");
+    EXPECT_TRUE(BelegSpeichern(erste).gespeichert());
+}
+
+TEST_F(Belegwert, VonAndererSeiteGeändertWirdNichtÜberschrieben) {
+    Beleg beleg = getippt(Belegfälle()[1], "A");
+    ASSERT_TRUE(BelegSpeichern(beleg).gespeichert());
+    HauptDatenbank.Execute("UPDATE Vorgang SET Betreff = 'von Berta' WHERE Nummer = 1");
+    beleg.kopf.insert("Betreff", "von Anna");
+    const Belegspeicherung e = BelegSpeichern(beleg);
+    EXPECT_EQ(e.ergebnis, Speicherergebnis::Fehlgeschlagen);
+    EXPECT_EQ(e.fehlerNr, 3197);
+    EXPECT_EQ(wert("SELECT Betreff FROM Vorgang WHERE Nummer = 1").toString(), "von Berta");
+    EXPECT_EQ(beleg.kopf.value("Betreff").toString(), "von Anna") << "the user's input stays";
+}
+
+TEST_F(Belegwert, FehlerBeimZeilenspeichernLässtWederKopfNochNummer) {
+    EinstellungSchreiben("LetzteIdentNrR:", "41");
+    einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.Bezeichnung = 'kaputt'");
+    Beleg beleg = getippt(Belegfälle()[0], "R");
+    TextzeileAnfügen(beleg, "kaputt");
+    const Beleg vorher = beleg;
+    const Belegspeicherung e = BelegSpeichern(beleg);
+    EXPECT_EQ(e.ergebnis, Speicherergebnis::Fehlgeschlagen);
+    EXPECT_EQ(e.stufe, Speicherstufe::Zeilen);
+    EXPECT_FALSE(e.fehlertext.isEmpty());
+    EXPECT_EQ(anzahl("Vorgang"), 0);
+    EXPECT_EQ(anzahl("Vorgangszeilen"), 0);
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "41");
+    EXPECT_EQ(beleg.kopf, vorher.kopf);
+    EXPECT_EQ(beleg.zeilen, vorher.zeilen);
+    EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+
+    beleg.zeilen.pop_back();
+    ASSERT_TRUE(BelegSpeichern(beleg).gespeichert());
+    EXPECT_EQ(beleg.IdentNr(), "42");
+}
+
+TEST_F(Belegwert, ÜbernommenerLieferscheinScheitertAnDerMarke) {
+    Beleg schein = getippt(Belegfälle()[1], "L");
+    ASSERT_TRUE(BelegSpeichern(schein).gespeichert());
+    Beleg rechnung = getippt(Belegfälle()[1], "R");
+    rechnung.marken.push_back({schein.Nummer(), "LSEinfügung", true});
+    // Another workstation took the note into an invoice meanwhile.
+    HauptDatenbank.Execute("UPDATE Vorgang SET LSEinfügung = True WHERE Nummer = " + QString::number(schein.Nummer()));
+    const Belegspeicherung e = BelegSpeichern(rechnung);
+    EXPECT_EQ(e.stufe, Speicherstufe::Marken);
+    EXPECT_EQ(e.fehlerNr, 3197);
+    EXPECT_EQ(anzahl("Vorgang"), 1);
+    EXPECT_EQ(rechnung.marken.size(), 1u);
+}
+
+} // namespace
+} // namespace zarfin::test
