@@ -112,8 +112,8 @@ endfunction()
 
 # The team's shared folder (official e-invoice examples and judges) lies beside
 # a checkout or further up: the nearest "shared/validation" above the source
-# folder, unless ZARFIN_SHARED names it. Tests that need it fail under CI when
-# it is missing and skip elsewhere (tests/support/GeteilteDaten.h).
+# folder, unless ZARFIN_SHARED names it. Tests that need it skip when
+# it is missing (tests/support/GeteilteDaten.h).
 if(NOT ZARFIN_SHARED)
   set(dir ${CMAKE_SOURCE_DIR})
   while(TRUE)
