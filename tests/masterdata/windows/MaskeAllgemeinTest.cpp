@@ -124,6 +124,19 @@ TEST_F(Fenster, FullTextQueriesOnLeavingAndEmptyingThePositionSearchFindsTheExac
     EXPECT_TRUE(d->shown().empty());
 }
 
+TEST_F(Fenster, ShiftTabOutOfTheChangedFullTextSearchQueriesAndGoesToTheListsLastFilterCell) {
+    MaskeAllgemein& w = öffnen(1);
+    aktivieren();
+    w.Volltextsuche->setFocus();
+    QTest::keyClicks(w.Volltextsuche, "schr");
+    QTest::keyClick(w.Volltextsuche, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.Data1.RecordCount(), 1);
+    QWidget* fokus = QApplication::focusWidget();
+    bool inZelle = false;
+    for (int c = 0; c < w.TDBGrid1->columnSet().columns.size(); ++c) inZelle = inZelle || fokus == w.TDBGrid1->filterCell(c);
+    EXPECT_TRUE(inZelle);
+}
+
 TEST_F(Fenster, SearchHookNarrowsTheListAndAFailingConditionFallsBack) {
     int aufrufe = 0;
     QString antwort = "Suchname LIKE 'W*' OR Suchname LIKE 'M*'";

@@ -372,17 +372,20 @@ void TDBGrid::syncFromHeader() {
 
 void TDBGrid::rebuildStrips() {
     const ColumnSet& set = columnSet();
-    QStringList texts;
-    for (QLineEdit* e : filters_) texts.append(e->text());
-    qDeleteAll(filters_);
-    qDeleteAll(footers_);
-    filters_.clear();
-    footers_.clear();
-    for (int c = 0; c < set.columns.size(); ++c) {
+    // The cells stay as long as their columns do: a new recordset set while the
+    // focus moves (an input's lost-focus handler queries again) must not delete
+    // the cell Qt is about to focus. Surplus cells go once the event is over.
+    while (filters_.size() > set.columns.size()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{filters_.takeLast(), footers_.takeLast()}) {
+            w->removeEventFilter(this);
+            w->disconnect(this);
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    for (int c = int(filters_.size()); c < set.columns.size(); ++c) {
         auto* edit = new QLineEdit(filterStrip_);
-        edit->setObjectName("Filter_" + set.columns[c].dataField);
         edit->setFrame(false);
-        if (c < texts.size()) edit->setText(texts[c]);
         connect(edit, &QLineEdit::textEdited, this, [this, c] {
             // The cell typed into is the current one, also while the window has no focus.
             view_->inFilter = true;
@@ -395,9 +398,12 @@ void TDBGrid::rebuildStrips() {
         edit->installEventFilter(this);
         filters_.append(edit);
         auto* footer = new QLabel(footerStrip_);
-        footer->setObjectName("Fuss_" + set.columns[c].dataField);
         footer->installEventFilter(this);
         footers_.append(footer);
+    }
+    for (int c = 0; c < set.columns.size(); ++c) {
+        filters_[c]->setObjectName("Filter_" + set.columns[c].dataField);
+        footers_[c]->setObjectName("Fuss_" + set.columns[c].dataField);
     }
     int height = fontMetrics().height() + 6;
     filterStrip_->setFixedHeight(height);

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace zarfin::grid {
@@ -364,6 +365,44 @@ TEST_F(TDBGridTest, ARefusedCellStaysInEditingWithWhatWasTyped) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(grid.editActive());
     EXPECT_EQ(grid.columnValue(1).toString(), "Müller GmbH");
+}
+
+// Runs a handler when the watched widget loses the focus, as a window's lost-focus handler does.
+struct BeimVerlassen : QObject {
+    std::function<void()> handler;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) handler();
+        return false;
+    }
+};
+
+TEST_F(TDBGridTest, FilterCellsOutliveANewRecordsetSetWhileTheFocusMovesIntoThem) {
+    // Shift+Tab out of the window's first input, which queries again when left:
+    // Qt has chosen the grid's last filter cell before the grid gets its new
+    // rows, and focuses it afterwards.
+    QWidget fenster;
+    auto* layout = new QVBoxLayout(&fenster);
+    auto* suche = new QLineEdit;
+    auto* liste = new TDBGrid;
+    layout->addWidget(suche);
+    layout->addWidget(liste);
+    fenster.resize(1200, 400);
+    liste->setRecordset(rs);
+    liste->changeColumns([](ColumnSet& s) { s.filterBar = true; });
+    liste->filterCell(1)->setText("M");
+    BeimVerlassen neuAbfragen;
+    neuAbfragen.handler = [&] { liste->setRecordset(db.OpenRecordset("SELECT * FROM Kunden", jet::dbOpenDynaset)); };
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    suche->setFocus();
+    suche->installEventFilter(&neuAbfragen);
+    QTest::keyClick(suche, Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* fokus = QApplication::focusWidget();
+    bool inZelle = false;
+    for (int c = 0; c < 6; ++c) inZelle = inZelle || fokus == liste->filterCell(c);
+    EXPECT_TRUE(inZelle);
+    EXPECT_EQ(liste->filterText(1), "M") << "the filter texts stay";
 }
 
 } // namespace
