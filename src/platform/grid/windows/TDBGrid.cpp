@@ -704,6 +704,9 @@ Outcome TDBGrid::deleteSelected() {
     }
     const qint64 row = selected_.isEmpty() ? currentRow() : (model_->source() ? model_->source()->rowOf(selected_.first()) : -1);
     if (row < 0) return Outcome::Failed;
+    // What was typed into the row going goes with it: committed while the view
+    // moves off the removed row, it would land in the row that takes its place.
+    for (GridView* v : {view_, fixedView_}) v->closeOpenEditor(v->currentIndex().row() != row);
     const Outcome outcome = model_->deleteRow(row);
     if (outcome == Outcome::Done) {
         clearSelectedRows();

@@ -353,6 +353,24 @@ TEST_F(TDBGridTest, KeysDeleteRowsAndDropChanges) {
     EXPECT_EQ(grid.columnValue(1).toString(), "O'Brien Ltd");
 }
 
+TEST_F(TDBGridTest, DeletingTheRowOfTheOpenCellDropsWhatWasTypedThereAndLeavesTheNextRowAlone) {
+    allowEditing();
+    for (int zeile : {1, 3}) {
+        SCOPED_TRACE(zeile);
+        grid.setCurrentRow(zeile);
+        grid.setCurrentColumn(1);
+        typeIntoCell("getippt");
+        EXPECT_EQ(grid.deleteSelected(), Outcome::Done);
+        EXPECT_FALSE(grid.DataChanged());
+        EXPECT_EQ(grid.update(), Outcome::Done);
+    }
+    EXPECT_TRUE(stored("10002").isEmpty());
+    EXPECT_EQ(stored("10003"), "Meier");
+    EXPECT_TRUE(stored("10005").isEmpty());
+    EXPECT_EQ(stored("10004"), "O'Brien Ltd");
+    EXPECT_EQ(grid.model()->recordCount(), 3);
+}
+
 TEST_F(TDBGridTest, ARefusedCellStaysInEditingWithWhatWasTyped) {
     allowEditing();
     QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
