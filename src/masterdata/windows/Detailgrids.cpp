@@ -270,6 +270,8 @@ void Detailgrids::zeilenKopieren(int slot) {
 }
 
 bool Detailgrids::eventFilter(QObject* watched, QEvent* event) {
+    // The area asked for the grids below is gone by then.
+    if (entladen_) return QObject::eventFilter(watched, event);
     for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
         grid::TDBGrid* grid = fläche_.MskGrid(slot);
         if (!grid || !verbunden_[std::size_t(slot)]) continue;

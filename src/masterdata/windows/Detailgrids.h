@@ -55,6 +55,8 @@ public:
     // At an activation after the first: the lists of the present grids read their
     // rows again (not the bill of material's, which a save refreshes).
     void DropDownsNeuAbfragen();
+    // The window's parts are being destroyed: their events are no longer watched.
+    void Entladen() { entladen_ = true; }
 
 protected:
     // The status help when a grid takes the focus in edit mode.
@@ -89,6 +91,7 @@ private:
     std::array<bool, DetailSlotAnzahl> verbunden_{};
     QVariant schlüssel_;
     bool bearbeitung_ = false;
+    bool entladen_ = false;
 };
 
 } // namespace zarfin

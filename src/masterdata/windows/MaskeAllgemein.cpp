@@ -70,6 +70,7 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
 MaskeAllgemein::~MaskeAllgemein() {
     // The application's events while the window's parts are destroyed must not reach it.
     delete tastenfilter_;
+    Details->Entladen();
 }
 
 void MaskeAllgemein::daten(int art) {
