@@ -1,15 +1,27 @@
 // The general settings dialog over a company of the design size: 1,000,000
-// articles, 100,000 accounts, 100,000 transactions with 2,000,000 lines.
+// articles, 100,000 accounts, 100,000 transactions with 2,000,000 lines, with
+// every page filled: 40 shipping rows, 200 commission keys with remarks, every
+// form text and a logo, 180 watermark assignments (20 reports of 9 copies, each
+// with a picture), 40 saved toolbars, 60 table layouts, dunning fees and numbers.
 // Öffnen builds, loads and shows the dialog on page "Info" (every table
 // counted exactly); OK writes every setting and closes it.
 // Targets (medians): Öffnen < 1 s, OK < 0.5 s.
+#include "admin/Formulartexte.h"
+#include "admin/Wasserzeichen.h"
 #include "admin/windows/OptAllg.h"
 #include "core/Einstellungen.h"
+#include "core/Ordner.h"
+#include "core/Preise.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/grid/LayoutFile.h"
 #include "support/Benchfirma.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -81,6 +93,80 @@ void Füllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
+// A picture of the size a scanned logo or watermark has, as a PNG file's bytes.
+QByteArray Bild(int breite, int höhe, int nummer) {
+    QImage bild(breite, höhe, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter maler(&bild);
+    maler.setPen(QColor(180, 180, 180));
+    QFont schrift = maler.font();
+    schrift.setPixelSize(höhe / 8);
+    maler.setFont(schrift);
+    maler.drawText(bild.rect(), Qt::AlignCenter, QStringLiteral("KOPIE %1").arg(nummer));
+    for (int i = 0; i < breite; i += 7) maler.drawLine(i, 0, breite - i, höhe);
+    maler.end();
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    return daten;
+}
+
+// Every page of the dialog gets what a company in use holds.
+bool SeitenFüllen() {
+    QString versand;
+    for (int i = 1; i <= 40; ++i) versand += QStringLiteral("%1;%2/").arg(i * 2.5, 0, 'f', 1).arg(3.9 + i).replace('.', ',');
+    EinstellungSchreiben("VersandKostenNachGewicht", versand);
+    VersandkostenTabelleLaden();
+    for (int n = 0; n < 200; ++n) {
+        EinstellungSchreiben(QStringLiteral("VertreterProvisionBemerkung%1:").arg(n), QStringLiteral("Vertretergruppe %1").arg(n));
+        EinstellungSchreiben(QStringLiteral("VertreterProvision%1:").arg(n), QStringLiteral("%1,5").arg(n % 12));
+    }
+    for (const QChar art : QStringLiteral("RNALGB")) {
+        EinstellungSchreiben(QStringLiteral("LetzteIdentNr%1:").arg(art), QStringLiteral("2026%1").arg(int(art.unicode()) * 37));
+        EinstellungSchreiben(QStringLiteral("VorgangsartAnzeigetext%1:").arg(art), QStringLiteral("Beleg %1").arg(art));
+    }
+    for (int stufe = 1; stufe <= 4; ++stufe)
+        EinstellungSchreiben(QStringLiteral("MahnwesenMahngebührStufe%1:").arg(stufe), QStringLiteral("%1,50").arg(stufe * 5));
+
+    std::optional<FormulartexteWerte> texte = FormulartexteLaden();
+    if (!texte) return false;
+    for (Formulartext& text : texte->texte) {
+        const QString inhalt = text.feld + QStringLiteral(": Musterfirma GmbH, Hauptstraße 1, 12345 Musterstadt. ");
+        text.text = text.größe > 0 ? inhalt.repeated(4).left(text.größe) : inhalt.repeated(40);
+    }
+    texte->logo = Bild(800, 300, 0);
+    if (!FormulartexteSpeichern(*texte).isEmpty()) return false;
+
+    ReportOrdner = GlobalerOrdner;
+    for (int report = 1; report <= 20; ++report) {
+        const QString datei = QStringLiteral("VGFORM%1.LST").arg(report);
+        // Every other report file is there; the rest show " (fehlt)".
+        if (report % 2 == 0) {
+            QFile f(ReportOrdner + datei);
+            if (!f.open(QIODevice::WriteOnly)) return false;
+        }
+        for (int kopie = 1; kopie <= WasserzeichenHöchstens; ++kopie) {
+            const QString schlüssel = WasserzeichenZuweisungAnlegen(datei);
+            if (schlüssel.isEmpty()) return false;
+            WasserzeichenBemerkungSpeichern(schlüssel, QStringLiteral("Kopie %1 für die Ablage").arg(kopie));
+            WasserzeichenGrafikSpeichern(schlüssel, Bild(600, 850, kopie));
+        }
+    }
+
+    for (int i = 0; i < 40; ++i) {
+        QFile f(LokalerOrdner + QStringLiteral("MenuFenster%1.cb2").arg(i));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(QByteArray(2048, 'x'));
+    }
+    grid::ColumnSet spalten = grid::plainColumns({"Nummer", "Suchname", "Bezeichnung", "Preis", "Bestand", "Warengruppe",
+                                                  "EK", "Einheit", "Gewicht", "Umsatz"});
+    for (int i = 0; i < 60; ++i)
+        if (!grid::addLayout(GlobalerOrdner + grid::kLayoutFileName, QStringLiteral("Tabelle%1").arg(i), spalten))
+            return false;
+    return true;
+}
+
 void Öffnen(benchmark::State& state) {
     for (auto _ : state) {
         EinstellungSchreiben("AllgemeineEinstellungenLetzteSeite", "9");
@@ -114,6 +200,6 @@ int main(int argc, char** argv) {
     return bench::FensterBenchmarks(argc, argv, [] {
         firma();
         DatenbankÖffnen(false);
-        return HauptDatenbank.isOpen();
+        return HauptDatenbank.isOpen() && SeitenFüllen();
     });
 }

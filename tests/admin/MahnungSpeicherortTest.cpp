@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/Ordner.h"
 #include "shell/Druckjob.h"
+#include "support/DruckmodulAufnahme.h"
 #include "support/OffeneFirma.h"
 
 #include <QDir>
@@ -57,6 +58,35 @@ TEST_F(MahnungSpeicherort, LocalFolderKeyGoesToTheProgramFolderAndTheOthersToThe
     const QString programmIni = QString::fromLatin1(dir.read("ZARFIN.INI"));
     EXPECT_TRUE(programmIni.contains("VerzeichnisZusatzdateienLokal=" + neu[2]));
     EXPECT_FALSE(programmIni.contains("VerzeichnisZusatzdateienReport")) << "the other keys stay out of the program folder's INI";
+}
+
+TEST_F(MahnungSpeicherort, PrinterFolderReachesTheRunningJobOnlyWhenItChanged) {
+    QList<std::pair<int, long>> optionen;
+    QStringList ordner;
+    DruckmodulEinsetzen(std::make_unique<test::DruckmodulAufnahme>(optionen, &ordner));
+    ReportOrdner = DruckerOrdner = GlobalerOrdner = ProgrammOrdner;
+    DruckjobÖffnen();
+    ordner.clear();
+    QDir(dir.path()).mkdir("drucker");
+    QDir(dir.path()).mkdir("berichte");
+    const Speicherorte alt = SpeicherorteLaden();
+
+    Speicherorte neu = alt;
+    neu[0] = dir.path() + "/berichte/";
+    SpeicherorteSpeichern(alt, neu);
+    EXPECT_TRUE(ordner.isEmpty()) << "only the report folder changed";
+    EXPECT_EQ(IniLesen("Window State", "VerzeichnisZusatzdateienDrucker", "?"), alt[1]) << "all three keys are written";
+
+    neu = alt;
+    neu[1] = alt[1].toUpper();
+    SpeicherorteSpeichern(alt, neu);
+    EXPECT_TRUE(ordner.isEmpty()) << "the same folder in other letter case";
+
+    neu[1] = dir.path() + "/drucker/";
+    SpeicherorteSpeichern(alt, neu);
+    EXPECT_EQ(ordner, QStringList({neu[1]}));
+    EXPECT_EQ(DruckerOrdner, neu[1]);
+    EXPECT_EQ(IniLesen("Window State", "VerzeichnisZusatzdateienDrucker", "?"), neu[1]);
 }
 
 TEST_F(MahnungSpeicherort, CopyCountsTheCopiesNamesTheFailuresAndSkipsTheSameFolder) {

@@ -125,8 +125,11 @@ void OptAllgWasserzeichen::zeilenZeigen(const QString& aktuell) {
 
 void OptAllgWasserzeichen::bildZeigen() {
     const qint64 zeile = Zuweisungen->currentRow();
-    Image2 = zeile >= 0 && zeile < zeilen_.size() ? QImage::fromData(zeilen_[zeile].grafik) : QImage();
+    const bool vorhanden = zeile >= 0 && zeile < zeilen_.size();
+    Image2 = vorhanden ? QImage::fromData(zeilen_[zeile].grafik) : QImage();
     VideoSoftElastic3->setPicture(Image2);
+    // Without an assignment a picture would have no row to belong to.
+    VideoSoftElastic3->setEnabled(vorhanden);
 }
 
 void OptAllgWasserzeichen::bemerkungSpeichern() {
@@ -164,7 +167,6 @@ void OptAllgWasserzeichen::zuweisungenLöschen() {
 
 void OptAllgWasserzeichen::grafikMenü() {
     const qint64 zeile = Zuweisungen->currentRow();
-    // Without an assignment a picture would have no row to belong to.
     if (zeile < 0 || zeile >= zeilen_.size()) return;
     const QString titel = QStringLiteral("Wasserzeichen-Grafik (Report: %1 Kopie: %2)")
                               .arg(ZuweisungsTabelle.Value(zeile, Reportdatei).toString(),

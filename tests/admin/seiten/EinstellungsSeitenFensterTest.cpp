@@ -1,5 +1,9 @@
 #include "admin/windows/OptAllgFixture.h"
 
+#include "admin/Formulartexte.h"
+#include "admin/OptAllgSeiten.h"
+#include "admin/Wasserzeichen.h"
+
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
@@ -7,15 +11,19 @@
 #include "core/windows/Grafikpopups.h"
 #include "core/NaechsteNummern.h"
 #include "core/Preise.h"
+#include "correspondence/windows/OptionenEinzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/PicturePanel.h"
 #include "platform/input/windows/TDBNumber.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 namespace zarfin::test {
 namespace {
@@ -37,6 +45,20 @@ void tippen(grid::TDBGrid* t, qint64 zeile, int spalte, const QString& text) {
     if (auto* zeileEdit = qobject_cast<QLineEdit*>(editor)) zeileEdit->selectAll();
     QTest::keyClicks(editor, text);
     t->update();
+}
+
+qint64 zeileMit(grid::TDBGrid* t, const QString& variable) {
+    for (qint64 i = 0; i < t->model()->rowCount(); ++i)
+        if (t->model()->value(i, 0).toString() == variable) return i;
+    return -1;
+}
+
+// A small red picture in the clipboard, for the picture menus' "insert" entry.
+QImage bildInZwischenablage() {
+    QImage bild(4, 3, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    QApplication::clipboard()->setImage(bild);
+    return bild;
 }
 
 TEST_F(Seiten, ShippingCostsAreEditedOnACopyThatOnlyOkPutsInUse) {
@@ -236,25 +258,178 @@ TEST_F(Seiten, WatermarkRowsComeAndGoAtOnceAndTheSwitchesWaitForOk) {
 
 TEST_F(Seiten, NavigatorColoursAreChosenFromTheMenuAndTakenAtOk) {
     VideoleisteFarbeHintergrund = 0xFF0000; // blue, as Windows stores it
+    VideoleisteFarbeText = 0xFFFFFF;
+    QList<int> wahlen{4, 0, 1, 2, 2};
     int menüs = 0;
     PopupAuswahlZiel = [&](const QString&, const QStringList& einträge) {
         ++menüs;
         EXPECT_EQ(einträge.size(), 4);
-        return menüs == 1 ? 4 : 1;
+        return wahlen.takeFirst();
     };
     {
         OptAllg f(haupt.get());
         auto* probe = kind<QLabel>(f, "VideoleisteFarbe");
         EXPECT_EQ(probe->palette().color(QPalette::Window), QColor(0, 0, 255));
+        const std::size_t dialoge = d->shown().size();
         QTest::mouseClick(probe, Qt::LeftButton); // "Abbruch": no colour dialog
+        QTest::mouseClick(probe, Qt::LeftButton); // closed without a choice
+        EXPECT_EQ(d->shown().size(), dialoge);
         d->answerColour(0x00FF00);
         QTest::mouseClick(probe, Qt::LeftButton);
         EXPECT_EQ(d->shown().back().kind, "colour");
         EXPECT_EQ(probe->palette().color(QPalette::Window), QColor(0, 255, 0));
+        d->answerColour(std::nullopt);
+        QTest::mouseClick(probe, Qt::LeftButton);
+        EXPECT_EQ(probe->palette().color(QPalette::WindowText), QColor(255, 255, 255)) << "a cancelled choice changes nothing";
+        d->answerColour(0x0000FF);
+        QTest::mouseClick(probe, Qt::LeftButton);
+        EXPECT_EQ(probe->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        f.Commask(0)->click();
+    }
+    EXPECT_EQ(VideoleisteFarbeHintergrund, 0xFF0000) << "Abbruch keeps the colours";
+    wahlen = {1};
+    {
+        OptAllg f(haupt.get());
+        d->answerColour(0x00FF00);
+        QTest::mouseClick(kind<QLabel>(f, "VideoleisteFarbe"), Qt::LeftButton);
         f.Commask(1)->click();
     }
-    EXPECT_EQ(menüs, 2);
+    EXPECT_EQ(menüs, 6);
     EXPECT_EQ(VideoleisteFarbeHintergrund, 0x00FF00);
+    EXPECT_EQ(VideoleisteFarbeText, 0xFFFFFF);
+}
+
+TEST_F(Seiten, F7OnTheLineLayoutRowEditsItsTextInTheEditor) {
+    const QString aufbau = "{Liefermenge|30|8|rechts|} {Bezeichnung|1|25|links|}";
+    QString offen;
+    // Runs once the editor is up: notes which window is modal and presses one of its buttons.
+    auto editorBedienen = [&offen](bool speichern) {
+        QTimer::singleShot(0, [&offen, speichern] {
+            auto* editor = qobject_cast<OptionenEinzelzeilen*>(QApplication::activeModalWidget());
+            offen = editor ? editor->objectName() : QString();
+            if (editor) editor->Command1[speichern ? 1 : 0]->click();
+        });
+    };
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(SeiteFormulartexte);
+        grid::TDBGrid* t = tabelle(f, 2);
+        const qint64 zeile = zeileMit(t, "ZeilenaufbauEinzelzeile");
+        ASSERT_GE(zeile, 0);
+        // Typed and not yet taken: F7 takes it first and hands it to the editor, which sorts it.
+        tippen(t, zeile, 1, aufbau);
+        editorBedienen(true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        EXPECT_EQ(offen, "OptionenEinzelzeilen");
+        EXPECT_EQ(t->model()->value(zeile, 1).toString(), "{Bezeichnung|1|25|links|} {Liefermenge|30|8|rechts|}");
+        EXPECT_TRUE(t->isAncestorOf(f.focusWidget())) << "the focus is back in the grid";
+
+        t->setCurrentRow(zeile);
+        t->setCurrentColumn(1);
+        t->setColumnValue(1, aufbau);
+        t->update();
+        editorBedienen(false);
+        QTest::keyClick(t->view(), Qt::Key_F7);
+        EXPECT_EQ(offen, "OptionenEinzelzeilen");
+        EXPECT_EQ(t->model()->value(zeile, 1).toString(), aufbau) << "cancelled: the text stays";
+        EXPECT_TRUE(t->isAncestorOf(f.focusWidget())) << "the focus comes back after a cancel too";
+
+        // Any other row opens nothing.
+        offen = "nichts";
+        t->setCurrentRow(zeile == 0 ? 1 : 0);
+        editorBedienen(true);
+        QTest::keyClick(t->view(), Qt::Key_F7);
+        QApplication::processEvents(); // no editor blocks: the check runs now and finds none
+        EXPECT_EQ(offen, "") << "no editor";
+        f.Commask(1)->click();
+    }
+    const std::optional<FormulartexteWerte> werte = FormulartexteLaden();
+    ASSERT_TRUE(werte);
+    for (const Formulartext& text : werte->texte) {
+        if (text.feld == "ZeilenaufbauEinzelzeile") {
+            EXPECT_EQ(text.text, aufbau) << "OK stores the row";
+        }
+    }
+}
+
+TEST_F(Seiten, TheLogoMenuOpensOnTheRightButtonAndOnlyOkWritesTheLogo) {
+    QStringList menüs;
+    int wahl = 0;
+    PopupAuswahlZiel = [&](const QString& titel, const QStringList&) {
+        menüs << titel;
+        return wahl;
+    };
+    const QImage bild = bildInZwischenablage();
+    for (const bool speichern : {false, true}) {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(SeiteProvisionGrafik);
+        auto* logo = kind<input::PicturePanel>(f, "VideoSoftElastic1");
+        QTest::mouseClick(logo, Qt::LeftButton);
+        QTest::mouseClick(logo, Qt::MiddleButton);
+        EXPECT_TRUE(menüs.isEmpty()) << "left and middle button open nothing";
+        wahl = 2; // from the clipboard
+        QTest::mouseClick(logo, Qt::RightButton);
+        ASSERT_EQ(menüs.size(), 1);
+        menüs.clear();
+        EXPECT_EQ(logo->picture().size(), bild.size());
+        EXPECT_TRUE(f.VSIndexTab1->hasFocus());
+        f.Commask(speichern ? 1 : 0)->click();
+        const std::optional<FormulartexteWerte> werte = FormulartexteLaden();
+        ASSERT_TRUE(werte);
+        EXPECT_EQ(QImage::fromData(werte->logo).size(), speichern ? bild.size() : QSize(0, 0))
+            << (speichern ? "OK writes the logo" : "Abbruch leaves no logo");
+    }
+}
+
+TEST_F(Seiten, TheWatermarkMenuServesTheCurrentRowAndItsPictureIsWrittenAtOnce) {
+    ReportOrdner = dir.path() + "/";
+    int menüs = 0;
+    int wahl = 0;
+    PopupAuswahlZiel = [&](const QString&, const QStringList&) {
+        ++menüs;
+        return wahl;
+    };
+    QString grafikText;
+    GrafikfensterZiel = [&](const QImage&, int, const QString& text) { grafikText = text; };
+    const QImage bild = bildInZwischenablage();
+    {
+        OptAllg f(haupt.get());
+        zeigen(f);
+        f.VSIndexTab1->setCurrentIndex(SeiteWasserzeichen);
+        auto* panel = kind<input::PicturePanel>(f, "VideoSoftElastic3");
+        EXPECT_FALSE(panel->isEnabled()) << "no assignment, no picture to hold";
+        QTest::mouseClick(panel, Qt::RightButton);
+        EXPECT_EQ(menüs, 0);
+
+        dir.write("VGFORM1.LST", "x");
+        for (const char* report : {"VGFORM1.LST", "VGFORM3.LST", "VGFORM3.LST"}) {
+            d->answerText(dir.path() + "/" + report);
+            f.Commask(12)->click();
+        }
+        EXPECT_TRUE(panel->isEnabled());
+        wahl = 10; // the picture window, whose status line shows the menu's text
+        QTest::mouseClick(panel, Qt::RightButton);
+        EXPECT_EQ(grafikText, "Wasserzeichen-Grafik (Report: VGFORM3.LST (fehlt) Kopie: 2)");
+        QTest::mouseClick(panel, Qt::LeftButton);
+        EXPECT_EQ(menüs, 1) << "the left button opens nothing";
+        wahl = 2;
+        QTest::mouseClick(panel, Qt::RightButton);
+        EXPECT_EQ(panel->picture().size(), bild.size());
+
+        grid::TDBGrid* t = tabelle(f, 6);
+        t->setCurrentRow(0);
+        EXPECT_TRUE(panel->picture().isNull()) << "the first row has no picture";
+        t->setCurrentRow(2);
+        EXPECT_EQ(panel->picture().size(), bild.size());
+        f.Commask(0)->click();
+    }
+    const QList<WasserzeichenZeile> zeilen = WasserzeichenLesen();
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_EQ(zeilen[2].einstellung, "WasserzeichenGrafik:VGFORM3.LST:Kopie2");
+    EXPECT_EQ(QImage::fromData(zeilen[2].grafik).size(), bild.size()) << "Abbruch keeps the row's picture";
+    EXPECT_TRUE(zeilen[0].grafik.isEmpty());
 }
 
 } // namespace
