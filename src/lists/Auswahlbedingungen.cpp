@@ -134,4 +134,8 @@ QString ProvisionsFestBedingung(int index) {
     return {};
 }
 
+QString SerienEmailFestBedingung(bool serienEmail) {
+    return serienEmail ? QStringLiteral("Trim('' + Kunden.Btx) <> ''") : QString();
+}
+
 } // namespace zarfin

@@ -24,4 +24,8 @@ Auswahlbedingung AuswahlbedingungFür(int art, int liste, int index, const QStri
 // company option: 0 invoices and credit notes, 1 orders; "" for any other index.
 QString ProvisionsFestBedingung(int index);
 
+// The serial-letter list's fixed condition while "Serien-Email" is ticked: only
+// persons' accounts with an e-mail address; "" otherwise.
+QString SerienEmailFestBedingung(bool serienEmail);
+
 } // namespace zarfin

@@ -16,7 +16,7 @@ void f체llen(QStringList& liste, const QStringList& eintr채ge) { liste += eintr�
 
 } // namespace
 
-bool StandardPanelArt(int art) { return (art >= 1 && art <= 6) || art == 201; }
+bool StandardPanelArt(int art) { return (art >= 1 && art <= 6) || art == 201 || art == 600; }
 
 PanelEinrichtung StandardPanel(int art, const QStringList& vorgangsarten, bool provisionMitAuftr채gen,
                                const QDate& reportDatum) {
@@ -29,11 +29,14 @@ PanelEinrichtung StandardPanel(int art, const QStringList& vorgangsarten, bool p
         p.NrVonBisFeld = "Artikel.Nummer";
         break;
     case 2:
+    case 600:
         p.NrVonBisBeschriftung = kundenBereich;
         p.NrVonBisFeld = "Kunden.OPKontoNr";
         f체llen(p.Combo1[0], {"Kunden", "Lieferanten", "Kunden + Lieferanten", "Vertreter", "Sonstiges"});
-        f체llen(p.Combo1[1], {"Hitliste Umsatz", "Hitliste Umsatzdatum", "Mahnliste", "Mahnsperre", "Liefersperre",
-                             "Geburtstage alle", "Geburtstage heute", "Geburtstage aktueller Monat"});
+        f체llen(p.Combo1[1], {"Hitliste Umsatz", "Hitliste Umsatzdatum", "Mahnliste", "Mahnsperre", "Liefersperre"});
+        // The serial letters choose no birthdays; they may go out as a serial mail.
+        if (art == 2) f체llen(p.Combo1[1], {"Geburtstage alle", "Geburtstage heute", "Geburtstage aktueller Monat"});
+        p.SerienEmailZeigen = art == 600;
         break;
     case 3:
         f체llen(p.Combo1[0], vorgangsarten);

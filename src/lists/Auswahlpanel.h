@@ -1,4 +1,5 @@
-// What the selection panel of the standard list kinds (1 to 6 and 201) shows
+// What the selection panel of the standard list kinds (1 to 6, 201 and the
+// serial-letter list 600) shows
 // when the window loads: the entries of the choice lists, the labels (the
 // panel's tags: a backslash, the digit 2, the text with its access key), the
 // ranges and the fields they restrict and the check boxes (print context and
@@ -26,6 +27,7 @@ struct PanelEinrichtung {
     bool SelektivDruckZeigen = true;
     bool ProvisionsSchalter = false; // "für 2. Vertreter" and "Kontroll-Liste"
     bool Zahlungseingabe = false;    // the journal's payment inputs
+    bool SerienEmailZeigen = false;  // "Serien-Email" of the serial-letter list
     QString NrVonBisFeld;
     QString DatumVonBisFeld;
 };

@@ -152,6 +152,7 @@ public:
     std::array<input::TDBDate*, 2> VonBisDatum{};
     QComboBox* NrSuchvorlage = nullptr;
     QCheckBox* SelektivDruck = nullptr;
+    QCheckBox* SerienEmail = nullptr; // the serial-letter list's serial mail
     QCheckBox* Vertreter2 = nullptr;
     QCheckBox* ProvisionKontrolle = nullptr;
     QPushButton* SortErweiterung = nullptr;
@@ -179,6 +180,7 @@ private:
     void BereichVerlassen(QWidget* eingabe);
     void ProvisionSchalter_Click(bool kontrolle);
     void SelektivDruck_Click();
+    void SerienEmail_Click();
     void SortErweiterung_Klick(Qt::MouseButton taste);
     bool Suchvorlage_Taste(int taste);
     // StammTabellen_Abfrage.cpp
@@ -198,6 +200,7 @@ private:
     void JournalLöschen();
     void VerwandtesFenster(const QString& werkzeug);
     void StammsatzZeigen(const QString& werkzeug);
+    void EMailSchreiben();
     QString Feldtext(const QString& feld) const;
     // StammTabellen_Tasten.cpp
     bool TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt);

@@ -5,6 +5,7 @@
 #include "core/ListenZustand.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
+#include "lists/Auswahlbedingungen.h"
 #include "lists/Auswahlpanel.h"
 #include "lists/Listenwerkzeuge.h"
 #include "lists/Provisionsliste.h"
@@ -110,13 +111,16 @@ void StammTabellen::PanelAufbauen() {
                          "Die Auswertung auf eventuell vorhandene Angaben für einen 2. Vertreter ausführen");
     ProvisionKontrolle = benannt(new QCheckBox("Kontroll-Liste", schalter), "ProvisionKontrolle",
                                  "Kontroll-Liste mit Einzelprovisonen anzeigen");
+    // The serial-letter list's switch stands in the number-range row, above "Selektiv-Druck".
+    SerienEmail = benannt(new QCheckBox("Serien-Email", schalter), "SerienEmail", "Serien-Email per BCC durchführen");
     SelektivDruck = benannt(new QCheckBox("&Selektiv-Druck", schalter), "SelektivDruck",
                             "Umschalten zwischen Einzel- u. Seriendruck");
     for (QWidget* w : {static_cast<QWidget*>(Vertreter2), static_cast<QWidget*>(ProvisionKontrolle),
-                       static_cast<QWidget*>(SelektivDruck)})
+                       static_cast<QWidget*>(SerienEmail), static_cast<QWidget*>(SelektivDruck)})
         schalterSpalte->addWidget(w);
     Vertreter2->hide();
     ProvisionKontrolle->hide();
+    SerienEmail->hide();
     mitte->addWidget(schalter);
     SortErweiterung = benannt(new QPushButton(C1Elastic2), "SortErweiterung",
                               "Erweiterte Sortierung Ein/Aus durch Links-Click, festlegen durch Rechts-Click");
@@ -184,6 +188,7 @@ void StammTabellen::PanelEinrichten() {
     }
     z.DatumVonBisFeld = p.DatumVonBisFeld;
     SelektivDruck->setVisible(p.SelektivDruckZeigen);
+    SerienEmail->setVisible(p.SerienEmailZeigen);
     Vertreter2->setVisible(p.ProvisionsSchalter);
     ProvisionKontrolle->setVisible(p.ProvisionsSchalter);
     if (p.Zahlungseingabe) {
@@ -207,6 +212,7 @@ void StammTabellen::PanelVerbinden() {
     connect(Vertreter2, &QCheckBox::clicked, this, [this] { ProvisionSchalter_Click(false); });
     connect(ProvisionKontrolle, &QCheckBox::clicked, this, [this] { ProvisionSchalter_Click(true); });
     connect(SelektivDruck, &QCheckBox::clicked, this, [this] { SelektivDruck_Click(); });
+    connect(SerienEmail, &QCheckBox::clicked, this, [this] { SerienEmail_Click(); });
     connect(Zahlung, &input::TDBNumber::valueChanged, this,
             [this] { ZahlungBuchen->setEnabled(ZahlungBuchenFrei(Zahlung->variantValue(), hatDatensätze())); });
     // While the amount is typed, so that the button can be clicked right after it.
@@ -302,6 +308,12 @@ void StammTabellen::SelektivDruck_Click() {
     });
     TDBGrid1->clearSelectedRows();
     if (const QByteArray zeile = TDBGrid1->bookmark(); !zeile.isEmpty()) TDBGrid1->addSelectedRow(zeile);
+}
+
+// Also before the first activation: the list shows at once whom a serial mail reaches.
+void StammTabellen::SerienEmail_Click() {
+    z.FestBedingung = SerienEmailFestBedingung(SerienEmail->isChecked());
+    ListeAbfragen();
 }
 
 void StammTabellen::SortErweiterung_Klick(Qt::MouseButton taste) {

@@ -153,7 +153,7 @@ bool StammTabellen::eventFilter(QObject* watched, QEvent* event) {
         else if (w == Mahnsperre) Hilfe("Mahnsperre ein/ausschalten");
         else if (w == Mahnstufe) Hilfe("Mahnstufe eingeben");
         else if (w == SelektivDruck) Hilfe(QString(SelektivDruck->text()).remove('&') + " ein/aus");
-        else if (w == ProvisionKontrolle) Hilfe(ProvisionKontrolle->toolTip() + " ein/aus");
+        else if (w == ProvisionKontrolle || w == SerienEmail) Hilfe(w->toolTip() + " ein/aus");
         else if (w == Vertreter2) Hilfe(Vertreter2->toolTip());
         else if (w == TDBGrid1->view()) Hilfe(z.Hilfetext);
     }

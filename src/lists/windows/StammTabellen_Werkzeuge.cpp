@@ -1,12 +1,14 @@
 // The toolbar of the list window: building it from the kind's definition, the
 // tool enabling, the one dispatcher with its rights, and the frame's own tools
 // (search, export, the bookkeeping export, deleting journal rows, the related
-// windows of the current row, the table print) and the window's short popup.
+// windows of the current row, the mail, the table print) and the window's short
+// popup.
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
+#include "correspondence/EmailAufruf.h"
 #include "exchange/windows/Datenexport.h"
 #include "lists/Listenwerkzeuge.h"
 #include "lists/windows/StammTabellen.h"
@@ -86,6 +88,7 @@ void StammTabellen::ActiveBar21_ToolClick(const QString& werkzeug) {
     else if (werkzeug == kExportBelvan) ExportBelvan();
     else if (werkzeug == u"Löschen" && z.Listenart == 201) JournalLöschen();
     else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, z.ListenTitel);
+    else if (werkzeug == u"EMail") EMailSchreiben();
     else if (QStringList{"PreisInfo", "Historie", "Rechnung", "Zahlungen", "Kontakte"}.contains(werkzeug))
         VerwandtesFenster(werkzeug);
     else if (werkzeug == u"Kunden" || werkzeug == u"Artikel") {
@@ -204,6 +207,19 @@ void StammTabellen::VerwandtesFenster(const QString& werkzeug) {
     }
     // Payments change the journal rows' payments and rests.
     if (werkzeug == u"Zahlungen" && z.Listenart == 201) ListeAktualisieren();
+}
+
+// The serial-letter list's mail: to the current row's person, or with
+// "Serien-Email" to the whole list, or to the marked rows under "Selektiv-Druck".
+void StammTabellen::EMailSchreiben() {
+    const bool serie = SerienEmail->isChecked();
+    const bool selektiv = SelektivDruck->isChecked();
+    QList<QByteArray> marken;
+    if (serie && selektiv && TDBGrid1->selectedCount() > 0) marken = QList<QByteArray>{{}} + TDBGrid1->selectedBookmarks();
+    const EmailAufruf aufruf{C1Elastic1->font().toString(), Data1, Feldtext("BTX"), std::int16_t(z.Listenart), marken,
+                             selektiv, serie};
+    if (!BefehlAufrufen<bool>(EmailVersandBefehl, aufruf))
+        return NichtVerfügbar(QString(Werkzeugband->tool(QStringLiteral("EMail"))->caption).remove('&'));
 }
 
 void StammTabellen::StammsatzZeigen(const QString& werkzeug) {

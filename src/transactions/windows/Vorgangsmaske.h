@@ -275,6 +275,8 @@ private:
     // Printing (Vorgangsmaske_Drucken.cpp).
     void VorgangDrucken();
     void ArtikelEtikettenDrucken();
+    // "EMail": the mail composer for the shown transaction and its customer.
+    void EMailSchreiben();
     // Hands the current invoice to the SEPA or DTA direct-debit dialog after the
     // invoice check and, with `nachfragen`, the double-export question.
     void LastschriftExportieren(bool nachfragen);

@@ -73,6 +73,7 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Drucken") return VorgangDrucken();
     if (werkzeug == u"Kalkulieren") return Kalkulieren();
     if (werkzeug == u"DruckEtikett") return ArtikelEtikettenDrucken();
+    if (werkzeug == u"EMail") return EMailSchreiben();
     if (werkzeug == u"SEPAExport") {
         LastschriftExportieren(true);
         return FokusZurück();

@@ -1,10 +1,12 @@
 // The master-data window writing: new records with their number and as copies,
 // saving with the stamp, the bank warnings and the key cascade, changing a
 // record another workstation holds, deleting, cancelling, the command table
-// under user rights, and the keyboard commands.
+// under user rights, the mail composer called for the shown account, and the
+// keyboard commands.
 #include "core/Benutzer.h"
 #include "core/Einstellungen.h"
 #include "core/Iban.h"
+#include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "masterdata/windows/MaskeAllgemein.h"
@@ -13,6 +15,7 @@
 #include "platform/jet/Workspace.h"
 #include "shell/Befehlstabelle.h"
 #include "support/OffeneFirma.h"
+#include "ui/Befehlsregister.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -345,6 +348,28 @@ TEST_F(Befehle, EveryCommandActsOrIsRefusedByItsRight) {
         BenutzerverwaltungAktiv = false;
         f.reset();
     }
+}
+
+// "EMail" hands the composer the shown account, its address from the mask's
+// e-mail input and the call kind of persons' accounts.
+TEST_F(Befehle, EMailCallsTheComposerWithTheShownAccountAndItsAddress) {
+    ausführen("UPDATE Kunden SET BTX = 'drei@example.com' WHERE OPKontoNr = 'K3'");
+    QList<EmailAufruf> aufrufe;
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, [&aufrufe](const EmailAufruf& a) {
+        aufrufe << a;
+        return true;
+    });
+    MaskeAllgemein& w = öffnen(2);
+    for (qint64 zeile = 0; zeile < w.Data1.RecordCount() && schlüssel() != "K3"; ++zeile) w.TDBGrid1->setCurrentRow(zeile);
+    ASSERT_EQ(schlüssel(), "K3");
+    w.ActiveBar21_ToolClick("EMail");
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, {});
+    ASSERT_EQ(aufrufe.size(), 1);
+    EXPECT_EQ(aufrufe[0].Email, "drei@example.com");
+    EXPECT_EQ(aufrufe[0].Art, 2);
+    EXPECT_EQ(aufrufe[0].Daten.value("OPKontoNr").toString(), "K3");
+    EXPECT_FALSE(aufrufe[0].Serie);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
 }
 
 TEST_F(Befehle, HiddenOrDisabledToolsDoNothingWhoeverCallsThem) {

@@ -1,12 +1,13 @@
 // The transaction window driven offscreen: loading the overview, the filters,
 // the tool states per mode, new with cancel, change under another
 // workstation's lock, delete of posted and vanished rows, the later commands
-// and the main window's command.
+// and the main window's command, the composer called with the customer's address.
 #include "banking/Lastschriftaufruf.h"
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
 #include "core/windows/FensterPosition.h"
+#include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
@@ -461,6 +462,39 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     w.ActiveBar21_ToolClick("SEPAExport");
     EXPECT_TRUE(d->showed("Der Export nach Tolvu ist nur für eine Rechnung möglich!"));
     BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
+}
+
+// "EMail" hands the overview's row (with the customer's search name) and the
+// customer's address to the composer, and leaves KundenSatz on the customer
+// for the mail's placeholders; without a customer, or with one not found, the
+// recipient stays empty.
+TEST_F(Fenster, EMailÖffnetDenVerfasserMitDerAdresseDesKunden) {
+    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'mueller@example.com' WHERE OPKontoNr = 'K1'", jet::dbFailOnError);
+    vorgang(4, "R", "R-3", false, "K9");
+    struct Aufruf {
+        int nummer;
+        QString suchname, email;
+        int art;
+        bool operator==(const Aufruf&) const = default;
+    };
+    QList<Aufruf> aufrufe;
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, [&](const EmailAufruf& a) {
+        aufrufe.append({a.Daten.value("Nummer").toInt(), a.Daten.value("Suchname").toString(), a.Email, a.Art});
+        return true;
+    });
+    Vorgangsmaske& w = öffnen();
+    for (int nummer : {1, 2, 4}) {
+        aufNummer(w, nummer);
+        w.ActiveBar21_ToolClick("EMail");
+        if (nummer == 1) {
+            EXPECT_EQ(KundenSatz.value("OPKontoNr").toString(), "K1");
+        }
+    }
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, {});
+    EXPECT_EQ(aufrufe, (QList<Aufruf>{{1, "Dachdecker Müller", "mueller@example.com", 3}, {2, "", "", 3}, {4, "", "", 3}}));
+    EXPECT_TRUE(d->shown().empty());
+    w.ActiveBar21_ToolClick("EMail");
+    EXPECT_TRUE(d->showed("E-Mail")) << "without the composer the user is told";
 }
 
 TEST_F(Fenster, HauptmenüÖffnetDasFensterEinmal) {

@@ -1,10 +1,15 @@
 // The list window's tools and keys: heading click, filter row and extended
 // sort, the commission switches, the journal delete with its right and marks,
-// the related windows with their rights, F5, Ctrl+R, the popup and Escape.
+// the related windows with their rights, F5, Ctrl+R, the popup and Escape;
+// the serial-letter list's "Serien-Email" and its mail through the composer.
 #include "core/DateiHilfen.h"
+#include "correspondence/EmailAufruf.h"
+#include "core/windows/Eingabefelder.h"
+#include "correspondence/windows/EmailVersand.h"
 #include "exchange/windows/Datenexport.h"
 #include "lists/windows/Listenfenster.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -117,6 +122,69 @@ TEST_F(Liste, VerwandteFensterMitRechten) {
     EXPECT_EQ(d->shown().size(), 2u);
     for (const char* name : {"ArtikelInfo", "KdHistorie", "Vorgangsmaske", "Zahlungen", "Kontakte"})
         BefehlRegistrieren(name, {});
+}
+
+// The serial-letter list hands the composer its list: one person, the whole
+// list ("Serien-Email", which keeps to the persons with an address), or the
+// marked rows in marking order under "Selektiv-Druck".
+TEST_F(Liste, SerienbriefeSchreibenEinzelUndSerienEmails) {
+    sql("UPDATE Kunden SET BTX = 'dach@example.com' WHERE OPKontoNr = 'K1'");
+    sql("UPDATE Kunden SET BTX = 'nord@example.com' WHERE OPKontoNr = 'V1'");
+    QList<EmailAufruf> aufrufe;
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, [&aufrufe](const EmailAufruf& a) {
+        aufrufe << a;
+        return true;
+    });
+    StammTabellen& w = öffnen(600);
+    EXPECT_TRUE(w.SerienEmail->isVisible());
+    EXPECT_EQ(einträge(w.Combo1[1]).size(), 6) << "the customers' selections without the birthdays";
+    EXPECT_EQ(w.Data1.RecordCount(), 3);
+    const auto zeile = [&w](const char* konto) {
+        jet::Recordset suche = w.Data1.Clone();
+        suche.FindFirst(QStringLiteral("OPKontoNr = '%1'").arg(konto));
+        return suche.Bookmark();
+    };
+    w.TDBGrid1->setBookmark(zeile("V1"));
+    w.ActiveBar21_ToolClick("EMail");
+    ASSERT_EQ(aufrufe.size(), 1);
+    EXPECT_EQ(aufrufe[0].Email, "nord@example.com");
+    EXPECT_EQ(aufrufe[0].Daten.value("OPKontoNr").toString(), "V1");
+    EXPECT_EQ(aufrufe[0].Art, 600);
+    EXPECT_FALSE(aufrufe[0].Serie || aufrufe[0].Selektiv || !aufrufe[0].Bookmarks.isEmpty());
+
+    QString status;
+    StatushilfeZiel = [&status](const QString& text) { status = text; };
+    w.SerienEmail->setFocus();
+    EXPECT_EQ(status, "Serien-Email per BCC durchführen ein/aus");
+    w.SerienEmail->click();
+    EXPECT_EQ(w.Data1.RecordCount(), 2) << "only persons with an address";
+    w.ActiveBar21_ToolClick("EMail");
+    EXPECT_TRUE(aufrufe[1].Serie);
+    EXPECT_TRUE(aufrufe[1].Bookmarks.isEmpty()) << "the whole list";
+
+    w.SelektivDruck->click();
+    w.TDBGrid1->clearSelectedRows();
+    w.ActiveBar21_ToolClick("EMail");
+    EXPECT_TRUE(aufrufe[2].Selektiv);
+    EXPECT_TRUE(aufrufe[2].Bookmarks.isEmpty()) << "nothing marked";
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, {});
+
+    // Through the composer itself: its serial addresses are the marked rows in marking order.
+    KorrespondenzBefehleRegistrieren();
+    w.TDBGrid1->addSelectedRow(zeile("V1"));
+    w.TDBGrid1->addSelectedRow(zeile("K1"));
+    QString adressen;
+    QTimer::singleShot(0, [&adressen] {
+        auto* verfasser = qobject_cast<EmailVersand*>(QApplication::activeModalWidget());
+        if (!verfasser) return;
+        adressen = verfasser->MskText0->text();
+        verfasser->Command1[0]->click();
+    });
+    w.ActiveBar21_ToolClick("EMail");
+    BefehlRegistrieren<bool, EmailAufruf>(EmailVersandBefehl, {});
+    EXPECT_EQ(adressen, "nord@example.com,dach@example.com");
+    w.SerienEmail->click();
+    EXPECT_EQ(w.Data1.RecordCount(), 3);
 }
 
 TEST_F(Liste, TastenUndPopup) {
