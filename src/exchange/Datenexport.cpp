@@ -2,6 +2,8 @@
 
 #include "core/DateiHilfen.h"
 #include "core/TextHilfen.h"
+#include "platform/grid/ColumnSet.h"
+#include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
@@ -23,42 +25,80 @@ QString ExportWertQuotiert(const QString& wert) {
     return wert.contains(u'"') ? "'" + wert + "'" : "\"" + wert + "\"";
 }
 
-std::optional<ExportFehler> TextExportSchreiben(jet::Recordset& satz, const QString& datei,
-                                                const TextExportOptionen& optionen) {
+namespace {
+
+// Writes the name line (unless it is null) and the rows that `zeilen` hands to
+// its callback; the file replaces the old one only when all of it was written.
+std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::optional<QStringList>& namen, const QString& trenner,
+                                               const std::function<void(const std::function<void(const QStringList&)>&)>& zeilen) {
     QSaveFile ziel(DateisystemPfad(datei));
     if (!ziel.open(QIODevice::WriteOnly))
         return ExportFehler{kDateiNichtErstellt, "Datei kann nicht erstellt werden: " + ziel.errorString()};
-    const auto zeile = [&ziel](const QString& text) { ziel.write(system::fromUnicode(text + "\r\n")); };
+    const auto zeile = [&ziel, &trenner](const QStringList& felder) { ziel.write(system::fromUnicode(felder.join(trenner) + "\r\n")); };
     try {
-        const jet::Collection<jet::Field> felder = satz.Fields();
-        QList<int> spalten;
-        QList<bool> memo;
-        for (const jet::Field& feld : felder) {
-            if (feld.Type() != jet::dbLongBinary) {
-                spalten << feld.OrdinalPosition();
-                memo << (feld.Type() == jet::dbMemo);
-            }
-        }
-        if (optionen.Feldnamen) {
-            QStringList namen;
-            for (int i : spalten) namen << felder[i].Name();
-            zeile(namen.join(optionen.Trenner));
-        }
-        for (; !satz.Eof(); satz.MoveNext()) {
-            QStringList werte;
-            for (int n = 0; n < spalten.size(); ++n) {
-                QString wert = WertAlsText(satz.value(spalten[n]));
-                if (memo[n]) wert.replace("\r\n", " ");
-                werte << (optionen.Anführungszeichen ? ExportWertQuotiert(wert) : wert);
-            }
-            zeile(werte.join(optionen.Trenner));
-        }
+        if (namen) zeile(*namen);
+        zeilen(zeile);
     } catch (const jet::JetError& fehler) {
         ziel.cancelWriting();
         return ExportFehler{fehler.number(), fehler.description()};
     }
     if (!ziel.commit()) return ExportFehler{kSchreibfehler, "Schreibfehler: " + ziel.errorString()};
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ExportFehler> TextExportSchreiben(jet::Recordset& satz, const QString& datei,
+                                                const TextExportOptionen& optionen) {
+    QList<int> spalten;
+    QList<bool> memo;
+    QStringList namen;
+    try {
+        for (const jet::Field& feld : satz.Fields()) {
+            if (feld.Type() == jet::dbLongBinary) continue;
+            spalten << feld.OrdinalPosition();
+            memo << (feld.Type() == jet::dbMemo);
+            namen << feld.Name();
+        }
+    } catch (const jet::JetError& fehler) {
+        return ExportFehler{fehler.number(), fehler.description()};
+    }
+    return textDateiSchreiben(datei, optionen.Feldnamen ? std::optional(namen) : std::nullopt, optionen.Trenner,
+                              [&](const auto& zeile) {
+                                  for (; !satz.Eof(); satz.MoveNext()) {
+                                      QStringList werte;
+                                      for (int n = 0; n < spalten.size(); ++n) {
+                                          QString wert = WertAlsText(satz.value(spalten[n]));
+                                          if (memo[n]) wert.replace("\r\n", " ");
+                                          werte << (optionen.Anführungszeichen ? ExportWertQuotiert(wert) : wert);
+                                      }
+                                      zeile(werte);
+                                  }
+                              });
+}
+
+std::optional<ExportFehler> TextExportSchreiben(const grid::DatenArray& daten, const grid::ColumnSet& spalten, const QString& datei,
+                                                const TextExportOptionen& optionen) {
+    QStringList namen;
+    for (int i : spalten.displayOrder()) namen << QString(spalten.columns[i].caption).replace("\r\n", " ");
+    const int letzte = int(daten.UpperBound(2));
+    return textDateiSchreiben(datei, optionen.Feldnamen ? std::optional(namen) : std::nullopt, optionen.Trenner,
+                              [&](const auto& zeile) {
+                                  for (qint64 r = daten.LowerBound(1); r <= daten.UpperBound(1); ++r) {
+                                      QStringList werte;
+                                      for (int c = 0; c <= letzte; ++c) {
+                                          QVariant wert = daten.Value(r, c);
+                                          // A percentage column holds shares: 0.125 is written as 12,5.
+                                          if (c < spalten.columns.size() && spalten.columns[c].numberFormat.contains(u'%') && !wert.isNull())
+                                              wert = wert.toDouble() * 100;
+                                          QString text = WertAlsText(wert);
+                                          if (optionen.Anführungszeichen) text = ExportWertQuotiert(text);
+                                          if (daten.ColumnType(c) == grid::DatenArray::Text) text.replace("\r\n", " ");
+                                          werte << text;
+                                      }
+                                      zeile(werte);
+                                  }
+                              });
 }
 
 QString ExportZielpfad(const QString& Text1, const QString& DatenbankPfad) {

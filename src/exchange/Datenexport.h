@@ -1,4 +1,5 @@
-// The general export of what a list or history shows: the rows of a recordset
+// The general export of what a list, history or statistics window shows: the
+// rows of a recordset, or of a grid over an in-memory array as it is shown,
 // written as a delimited text file in code page 1252 with CR LF line ends,
 // values as plain regional texts (no display formats), the target path, the
 // file name remembered per calling context, and the error message.
@@ -11,6 +12,10 @@ namespace zarfin {
 namespace jet {
 class Recordset;
 }
+namespace grid {
+class DatenArray;
+struct ColumnSet;
+} // namespace grid
 
 struct TextExportOptionen {
     bool Feldnamen = true;          // a first line of field names
@@ -27,6 +32,13 @@ struct ExportFehler {
 // fields left out, CR LF inside memo values replaced by a blank. The previous
 // file stays when the write fails.
 std::optional<ExportFehler> TextExportSchreiben(jet::Recordset& satz, const QString& datei,
+                                                const TextExportOptionen& optionen);
+
+// Grid mode: the captions in the grid's column order (CR LF as a blank), then
+// every row of the array with the array's columns 0 to its upper bound; a
+// column whose number format holds "%" writes its shares times 100 without
+// the sign, a text column its CR LF as a blank.
+std::optional<ExportFehler> TextExportSchreiben(const grid::DatenArray& daten, const grid::ColumnSet& spalten, const QString& datei,
                                                 const TextExportOptionen& optionen);
 
 // A value in double quotes, or between apostrophes when it holds a double quote.

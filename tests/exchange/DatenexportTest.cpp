@@ -3,6 +3,8 @@
 // current one on, the target path and a failing write.
 #include "core/DateiHilfen.h"
 #include "exchange/Datenexport.h"
+#include "platform/grid/ColumnSet.h"
+#include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "support/OffeneFirma.h"
 
@@ -49,6 +51,34 @@ TEST_F(Textexport, RowsBecomeDelimitedLinesInCodePage1252) {
     EXPECT_EQ(DateiLesen(datei), "NummerPreis\r\nA11234,5\r\n");
     ASSERT_FALSE(TextExportSchreiben(artikel, datei, optionen).has_value());
     EXPECT_EQ(DateiLesen(datei), "NummerPreis\r\n");
+}
+
+// Grid mode: the captions in display order with CR LF as a blank, shares of a
+// "%" column times 100, CR LF inside text columns as a blank, the quote rule.
+TEST(GridExport, RowsAndColumnsAsShown) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    test::TempDir dir;
+    grid::DatenArray daten(0, 1, 0, 2);
+    daten.setColumnType(0, grid::DatenArray::Text);
+    daten.setValue(0, 0, "Müller\r\nBau");
+    daten.setValue(0, 1, 0.125);
+    daten.setValue(0, 2, 1234.5);
+    daten.setValue(1, 0, "Say \"hi\"");
+    daten.setValue(1, 2, -2);
+    grid::ColumnSet spalten = grid::plainColumns({"0", "1", "2"});
+    spalten.columns[0].caption = "Kunde\r\nName";
+    spalten.columns[1].caption = "Anteil";
+    spalten.columns[1].numberFormat = "0.0%";
+    spalten.columns[2].caption = "Umsatz\r\n2026";
+    const QString datei = dir.file("g.txt");
+    ASSERT_FALSE(TextExportSchreiben(daten, spalten, datei, {}).has_value());
+    EXPECT_EQ(DateiBytesLesen(datei), QByteArray("Kunde Name;Anteil;Umsatz 2026\r\nM\xfcller Bau;12,5;1234,5\r\nSay \"hi\";;-2\r\n"));
+
+    TextExportOptionen optionen;
+    optionen.Anführungszeichen = true;
+    optionen.Feldnamen = false;
+    ASSERT_FALSE(TextExportSchreiben(daten, spalten, datei, optionen).has_value());
+    EXPECT_EQ(DateiLesen(datei), "\"Müller Bau\";\"12,5\";\"1234,5\"\r\n'Say \"hi\"';\"\";\"-2\"\r\n");
 }
 
 TEST_F(Textexport, PathAndFailure) {

@@ -192,10 +192,13 @@ TEST_F(Export, FormateUndZipArchiv) {
     for (const char* format : {"RTF", "XLS", "XML"}) {
         const QString datei = QString("aus.") + QString(format).toLower();
         rechnungenExportieren(1, dir.path() + "/", datei, format);
-        const QByteArray text = inhalt(dir.file(datei));
+        // The workbook's texts stand in its sheet.
+        if (QString(format) == "XLS") {
+            ASSERT_TRUE(zip::extractEntry(dir.file(datei), "xl/worksheets/sheet1.xml", dir.path()).ok());
+        }
+        const QByteArray text = inhalt(dir.file(QString(format) == "XLS" ? "xl/worksheets/sheet1.xml" : datei));
         EXPECT_TRUE(text.contains("Posten 1-2") && text.contains("R-1")) << format;
     }
-    EXPECT_TRUE(inhalt(dir.file("aus.xls")).contains("<?mso-application progid=\"Excel.Sheet\"?>"));
     EXPECT_TRUE(inhalt(dir.file("aus.rtf")).startsWith("{\\rtf1"));
 
     DruckAusgabeParameter.ZipArchiv = true;

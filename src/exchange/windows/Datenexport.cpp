@@ -6,7 +6,10 @@
 #include "core/RechtPrüfen.h"
 #include "database/DatenbankZustand.h"
 #include "exchange/Datenexport.h"
+#include "exchange/JetExport.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "shell/windows/HilfeAufrufen.h"
@@ -75,19 +78,19 @@ Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
     textRaster->addWidget(Combo1, 2, 1);
     auto* jet = new QWidget;
     auto* jetRaster = new QVBoxLayout(jet);
-    const char* formate[] = {"Text (.TXT)", "Excel (.XLS)", "HTML (.HTML)"};
+    // Excel files are written as xlsx workbooks, which spreadsheet programs open without a warning.
+    const char* formate[] = {"Text (.TXT)", "Excel (.XLSX)", "HTML (.HTML)"};
     for (int i = 0; i < 3; ++i) {
         Option1[std::size_t(i)] = new QRadioButton(formate[i], jet);
         Option1[std::size_t(i)]->setObjectName("Option1_" + QString::number(i));
         jetRaster->addWidget(Option1[std::size_t(i)]);
-        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            static const char* namen[] = {"EXPORT.TXT", "EXPORT.XLS", "EXPORT.HTML"};
-            Text1->setText(namen[i]);
-        });
+        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this,
+                [this, i] { Text1->setText(JetExportDateiname(JetExportFormat(i))); });
     }
     Option1[0]->setChecked(true);
     VideoSoftIndexTab1->addTab(text, "Text");
     VideoSoftIndexTab1->addTab(jet, "Jet-Formate");
+    VideoSoftIndexTab1->setTabEnabled(1, false);
     raster->addWidget(VideoSoftIndexTab1, 2, 0, 1, 2);
 
     auto* knöpfe = new QHBoxLayout;
@@ -105,7 +108,21 @@ Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
 
 Datenexport::~Datenexport() = default;
 
-void Datenexport::rsdaten(const QString&, const jet::Recordset& RecSet) { exportRecordset_ = RecSet; }
+void Datenexport::rsdaten(const QString& RecSource, const jet::Recordset& RecSet) {
+    exportSQL_ = RecSource;
+    exportRecordset_ = RecSet;
+    VideoSoftIndexTab1->setTabEnabled(1, exportGrid_ == nullptr && JetExportMöglich(exportSQL_));
+}
+
+void Datenexport::GridDaten(grid::TDBGrid* Grid) {
+    exportGrid_ = Grid;
+    VideoSoftIndexTab1->setTabEnabled(1, false);
+}
+
+// A grid or a statement without FROM gives the engine nothing to export, whatever the caller asks.
+void Datenexport::JetFormateVerfügbar(bool verfügbar) {
+    VideoSoftIndexTab1->setTabEnabled(1, verfügbar && exportGrid_ == nullptr && JetExportHatFrom(exportSQL_));
+}
 
 void Datenexport::SpeicherKontext(const QString& mSpeichertext) { speicherText_ = mSpeichertext; }
 
@@ -121,8 +138,6 @@ void Datenexport::showEvent(QShowEvent* event) {
 
 void Datenexport::laden() {
     geladen_ = true;
-    // Our engine writes no text, Excel or HTML files of its own.
-    VideoSoftIndexTab1->setTabEnabled(1, false);
     VideoSoftIndexTab1->setCurrentIndex(0);
     Text1->setText(EinstellungLesen(ExportSpeicherSchlüssel(speicherText_), ExportDateiVorgabe));
     Combo1->setCurrentIndex(0);
@@ -141,12 +156,24 @@ void Datenexport::ok() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     status("Bitte warten! Export wird erzeugt...");
     std::optional<ExportFehler> fehler;
-    if (VideoSoftIndexTab1->currentIndex() == 0 && exportRecordset_.isOpen()) {
+    if (VideoSoftIndexTab1->currentIndex() == 0) {
         TextExportOptionen optionen;
         optionen.Feldnamen = Check1[0]->isChecked();
         optionen.Anführungszeichen = Check1[1]->isChecked();
         optionen.Trenner = Combo1->currentText();
-        fehler = TextExportSchreiben(exportRecordset_, ziel, optionen);
+        if (exportGrid_ && exportGrid_->array())
+            fehler = TextExportSchreiben(*exportGrid_->array(), exportGrid_->columnSet(), ziel, optionen);
+        else if (exportRecordset_.isOpen())
+            fehler = TextExportSchreiben(exportRecordset_, ziel, optionen);
+    } else if (VideoSoftIndexTab1->isTabEnabled(1)) {
+        int format = 0;
+        while (format < 2 && !Option1[std::size_t(format)]->isChecked()) ++format;
+        try {
+            fehler = JetExportDurchführen(JetExportFormat(format), exportSQL_, ziel, JetExportFelder(exportRecordset_));
+        } catch (const jet::JetError& f) {
+            jet::logError(QStringLiteral("export.Felder"), f);
+            fehler = ExportFehler{f.number(), f.description()};
+        }
     }
     QApplication::restoreOverrideCursor();
     status(QString());

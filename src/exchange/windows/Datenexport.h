@@ -1,8 +1,10 @@
-// The export dialog "Datenexport": the rows a list or history shows written
-// into a file. The caller sets the data and its context, shows the dialog
-// modally and discards it; the dialog remembers the file name per context.
-// Only the page "Text" writes files; the page "Jet-Formate" (the engine's own
-// text, Excel and HTML writers) is not offered by our database engine.
+// The export dialog "Datenexport": what a list, history, statistics or
+// comparison window shows written into a file. The caller sets the data
+// (a recordset with its SQL, or a grid) and its context, may then make the
+// page "Jet-Formate" available or not, shows the dialog modally and discards
+// it; the dialog remembers the file name per context. The page "Text" writes
+// a delimited file itself; "Jet-Formate" has the engine write a text, Excel
+// or HTML file from the SQL.
 #pragma once
 
 #include "platform/jet/Recordset.h"
@@ -18,6 +20,9 @@ class QRadioButton;
 class QTabWidget;
 
 namespace zarfin {
+namespace grid {
+class TDBGrid;
+}
 
 class Datenexport : public QDialog {
     Q_OBJECT
@@ -28,6 +33,11 @@ public:
     // The SQL text behind the caller's list and a recordset of it, which the
     // dialog closes. The text serves only the engine's own writers.
     void rsdaten(const QString& RecSource, const jet::Recordset& RecSet);
+    // Grid mode: the grid's rows and columns as shown; only the page "Text".
+    void GridDaten(grid::TDBGrid* Grid);
+    // Set after the data, so the caller's choice wins over the dialog's own rule
+    // (no crosstab, no grid, a statement with FROM).
+    void JetFormateVerfügbar(bool verfügbar);
     // The context that selects the remembered file name.
     void SpeicherKontext(const QString& mSpeichertext);
 
@@ -49,6 +59,8 @@ private:
     void ok();
 
     jet::Recordset exportRecordset_;
+    QString exportSQL_;
+    grid::TDBGrid* exportGrid_ = nullptr;
     QString speicherText_;
     bool geladen_ = false;
 };

@@ -197,6 +197,7 @@ private:
     void Suchen();
     void Exportieren();
     void ExportBelvan();
+    void ZugangImportieren();
     void JournalLöschen();
     void VerwandtesFenster(const QString& werkzeug);
     void StammsatzZeigen(const QString& werkzeug);

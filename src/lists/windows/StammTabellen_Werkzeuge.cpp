@@ -10,6 +10,7 @@
 #include "core/windows/Suchdialoge.h"
 #include "correspondence/EmailAufruf.h"
 #include "exchange/windows/Datenexport.h"
+#include "exchange/windows/ImpArtZugang.h"
 #include "lists/Listenwerkzeuge.h"
 #include "lists/windows/StammTabellen.h"
 #include "platform/bars/windows/BarView.h"
@@ -32,7 +33,6 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 
 namespace zarfin {
@@ -86,6 +86,7 @@ void StammTabellen::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Suchen") Suchen();
     else if (werkzeug == u"Export") Exportieren();
     else if (werkzeug == kExportBelvan) ExportBelvan();
+    else if (werkzeug == u"Import" && z.Listenart == 500) ZugangImportieren();
     else if (werkzeug == u"Löschen" && z.Listenart == 201) JournalLöschen();
     else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, z.ListenTitel);
     else if (werkzeug == u"EMail") EMailSchreiben();
@@ -122,10 +123,15 @@ void StammTabellen::Exportieren() {
         return;
     }
     // The invoice list and the bill-of-material sub-list offer only the page "Text".
-    const bool nurText = z.Listenart == 5 || (z.Listenart == 300 && Combo1[0]->currentIndex() == 4);
-    if (dialog.VideoSoftIndexTab1 && dialog.VideoSoftIndexTab1->count() > 1 && nurText)
-        dialog.VideoSoftIndexTab1->setTabEnabled(1, false);
+    dialog.JetFormateVerfügbar(!(z.Listenart == 5 || (z.Listenart == 300 && Combo1[0]->currentIndex() == 4)));
     dialog.exec();
+}
+
+void StammTabellen::ZugangImportieren() {
+    ImpArtZugang dialog(this);
+    dialog.ArtZugangAufruf(C1Elastic1->font(), 0);
+    dialog.exec();
+    ListeAktualisieren();
 }
 
 void StammTabellen::ExportBelvan() {

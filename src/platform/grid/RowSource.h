@@ -66,6 +66,7 @@ private:
 class ArraySource final : public RowSource {
 public:
     explicit ArraySource(DatenArray* array) : array_(array) {}
+    DatenArray* array() const { return array_; }
     qint64 rowCount() const override;
     QStringList fieldNames() const override;
     int fieldType(int field) const override;

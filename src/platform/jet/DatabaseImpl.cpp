@@ -57,6 +57,8 @@ int busyWait(void*, int tries) {
     return 1;
 }
 
+} // namespace
+
 int fieldTypeOf(Statement& s, int column, const std::function<std::shared_ptr<Catalog>(const QString&)>& catalogFor, long* size) {
     sqlite3_stmt* h = s.handle();
     const char* table = sqlite3_column_table_name(h, column);
@@ -78,6 +80,8 @@ int fieldTypeOf(Statement& s, int column, const std::function<std::shared_ptr<Ca
     default: return dbMemo;
     }
 }
+
+namespace {
 
 FieldPtr ddlField(const sql::DdlField& d) {
     auto f = std::make_shared<FieldData>();
@@ -359,7 +363,7 @@ void DatabaseImpl::execute(const QString& jetSql, int options, const QVariantLis
     recordsAffected = 0;
     switch (t.kind) {
     case sql::Kind::Select: raise(kSelectNotExecutable);
-    case sql::Kind::SelectInto: return selectInto(t);
+    case sql::Kind::SelectInto: return t.exportTarget ? exportInto(t) : selectInto(t);
     case sql::Kind::CreateTable:
     case sql::Kind::AlterTable:
     case sql::Kind::CreateIndex:

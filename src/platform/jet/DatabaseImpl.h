@@ -9,12 +9,19 @@
 
 #include <QHash>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 
 struct sqlite3;
 
 namespace zarfin::jet::detail {
+
+class Statement;
+
+// The Jet type of a result column (after its first step): its source field's,
+// else by the stored value; *size gets the field size.
+int fieldTypeOf(Statement& s, int column, const std::function<std::shared_ptr<Catalog>(const QString&)>& catalogFor, long* size);
 
 class DatabaseImpl : public sql::Context, public std::enable_shared_from_this<DatabaseImpl> {
 public:
@@ -65,6 +72,8 @@ private:
     DatabaseImpl() = default;
     void applyDdl(const sql::Translation& t);
     void selectInto(const sql::Translation& t);
+    // SELECT INTO a text, HTML or Excel file (FileExport.cpp).
+    void exportInto(const sql::Translation& t);
 
     sqlite3* db_ = nullptr;
     QString path_;

@@ -195,7 +195,7 @@ constexpr int keinJob = -1;
 
 QString exportFilter(const QString& format) {
     if (format == "RTF") return QStringLiteral("RTF-Dateien (*.rtf)");
-    if (format == "XLS") return QStringLiteral("Excel-Dateien (*.xls)");
+    if (format == "XLS") return QStringLiteral("Excel-Dateien (*.xlsx *.xls)");
     if (format == "XML") return QStringLiteral("XML-Dateien (*.xml)");
     return QStringLiteral("PDF-Dateien (*.pdf)");
 }

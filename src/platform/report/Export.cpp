@@ -1,5 +1,7 @@
 #include "platform/report/Export.h"
 
+#include "platform/tablefile/TableFile.h"
+
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -61,31 +63,18 @@ QByteArray rtf(const RenderedPages& pages) {
     return out + "}\n";
 }
 
-void xls(QXmlStreamWriter& w, const RenderedPages& pages) {
-    w.writeProcessingInstruction("mso-application", "progid=\"Excel.Sheet\"");
-    w.writeStartElement("Workbook");
-    w.writeDefaultNamespace("urn:schemas-microsoft-com:office:spreadsheet");
-    w.writeNamespace("urn:schemas-microsoft-com:office:spreadsheet", "ss");
-    w.writeStartElement("Worksheet");
-    w.writeAttribute("ss:Name", "Report");
-    w.writeStartElement("Table");
+// One sheet row per line of text, one cell per text in it.
+bool xls(const RenderedPages& pages, const QString& path) {
+    const std::unique_ptr<tablefile::Writer> blatt = tablefile::xlsxWriter(path, QStringLiteral("Report"));
+    if (!blatt->begin({})) return false;
     for (const Page& seite : pages.pages) {
         for (const Zeile& z : zeilenDerSeite(seite)) {
-            w.writeStartElement("Row");
-            for (const Zelle& c : z.zellen) {
-                w.writeStartElement("Cell");
-                w.writeStartElement("Data");
-                w.writeAttribute("ss:Type", "String");
-                w.writeCharacters(c.text);
-                w.writeEndElement();
-                w.writeEndElement();
-            }
-            w.writeEndElement();
+            QVariantList zellen;
+            for (const Zelle& c : z.zellen) zellen << c.text;
+            if (!blatt->row(zellen)) return false;
         }
     }
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
+    return blatt->finish();
 }
 
 void xml(QXmlStreamWriter& w, const RenderedPages& pages) {
@@ -119,6 +108,7 @@ bool isTextExportFormat(const QString& format) {
 bool writeTextExport(const RenderedPages& pages, const QString& format, const QString& path) {
     const QString f = format.toUpper();
     if (!isTextExportFormat(f)) return false;
+    if (f == "XLS") return xls(pages, path);
     QSaveFile datei(path);
     if (!datei.open(QIODevice::WriteOnly)) return false;
     if (f == "RTF") {
@@ -127,8 +117,7 @@ bool writeTextExport(const RenderedPages& pages, const QString& format, const QS
         QXmlStreamWriter w(&datei);
         w.setAutoFormatting(true);
         w.writeStartDocument();
-        if (f == "XLS") xls(w, pages);
-        else xml(w, pages);
+        xml(w, pages);
         w.writeEndDocument();
         if (w.hasError()) return false;
     }

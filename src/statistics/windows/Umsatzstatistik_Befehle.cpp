@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QLocale>
-#include <QTabWidget>
 
 namespace zarfin {
 
@@ -145,7 +144,7 @@ void Umsatzstatistik::Exportieren() {
         jet::logError(QStringLiteral("Umsatzstatistik.Export"), fehler);
         return;
     }
-    dialog.VideoSoftIndexTab1->setTabEnabled(1, false);
+    dialog.JetFormateVerfügbar(false);
     QWidget* fokus = QApplication::focusWidget();
     dialog.exec();
     if (fokus) fokus->setFocus();

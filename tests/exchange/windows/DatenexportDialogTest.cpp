@@ -1,9 +1,14 @@
 // The export dialog offscreen: the remembered file name per calling context,
-// and "OK" writing the rows into the database's folder.
+// "OK" writing the rows into the database's folder, the page "Jet-Formate"
+// and grid mode.
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "exchange/windows/Datenexport.h"
 #include "platform/jet/Constants.h"
+#include "platform/grid/ColumnSet.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 
 #include <QApplication>
@@ -30,7 +35,7 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
         QApplication::processEvents();
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.Text1->text(), "stat.txt");
-        EXPECT_FALSE(dialog.VideoSoftIndexTab1->isTabEnabled(1));
+        EXPECT_TRUE(dialog.VideoSoftIndexTab1->isTabEnabled(1));
         dialog.Text1->clear();
         EXPECT_FALSE(dialog.Commask[1]->isEnabled());
         dialog.Text1->setText("kunden.txt");
@@ -48,6 +53,95 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
     EXPECT_EQ(anderer.Text1->text(), "Export.txt");
     anderer.Commask[0]->click();
     EXPECT_FALSE(QFile::exists(dir.file("Export.txt")));
+}
+
+// The page "Jet-Formate": the dialog's own rule, then the caller's setting,
+// which cannot offer it for a grid or a statement without FROM.
+TEST_F(Exportdialog, JetPageByStatementGridAndCaller) {
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr FROM Kunden", jet::dbOpenSnapshot);
+    grid::DatenArray daten(0, -1, 0, 0);
+    grid::TDBGrid raster;
+    raster.setArray(&daten);
+    const struct {
+        const char* sql;
+        bool grid;
+        std::optional<bool> aufrufer;
+        bool verfügbar;
+    } fälle[] = {
+        {"SELECT OPKontoNr FROM Kunden", false, {}, true},
+        {"SELECT OPKontoNr FROM Kunden", false, false, false},
+        {"TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b", false, {}, false},
+        {"TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b", false, true, true},
+        {"SELECT 1", false, {}, false},
+        {"SELECT 1", false, true, false},
+        {"", true, {}, false},
+        {"", true, true, false},
+    };
+    for (const auto& f : fälle) {
+        Datenexport dialog;
+        if (f.grid) dialog.GridDaten(&raster);
+        else dialog.rsdaten(f.sql, kunden.Clone());
+        if (f.aufrufer) dialog.JetFormateVerfügbar(*f.aufrufer);
+        dialog.show();
+        EXPECT_EQ(dialog.VideoSoftIndexTab1->isTabEnabled(1), f.verfügbar) << f.sql << " " << f.grid;
+        dialog.Commask[0]->click();
+    }
+}
+
+TEST_F(Exportdialog, JetPageWritesTheChosenFormatAndReportsEngineErrors) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Meier')", jet::dbFailOnError);
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
+    {
+        Datenexport dialog;
+        dialog.SpeicherKontext("Kunden-Liste");
+        dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+        dialog.show();
+        dialog.Text1->setText("/anderswo/alt.txt");
+        dialog.VideoSoftIndexTab1->setCurrentIndex(1);
+        dialog.Option1[1]->click();
+        EXPECT_EQ(dialog.Option1[1]->text(), "Excel (.XLSX)");
+        EXPECT_EQ(dialog.Text1->text(), "EXPORT.XLSX");
+        dialog.Commask[1]->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(DateiBytesLesen(dir.file("EXPORT.XLSX")).startsWith("PK"));
+    EXPECT_EQ(EinstellungLesen("ExportKunden-Liste"), "EXPORT.XLSX");
+
+    Datenexport fehler;
+    fehler.rsdaten("SELECT OPKontoNr FROM Fehlt", kunden.Clone());
+    fehler.show();
+    fehler.VideoSoftIndexTab1->setCurrentIndex(1);
+    fehler.Option1[2]->click();
+    fehler.Commask[1]->click();
+    test::ErwarteteFehlerprotokollEinträge(1);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: ")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains("\rBeschreibung: "));
+    EXPECT_FALSE(QFile::exists(dir.file("EXPORT.HTML")));
+}
+
+// Grid mode writes the grid's array as shown.
+TEST_F(Exportdialog, GridModeWritesTheGrid) {
+    grid::DatenArray daten(0, 0, 0, 1);
+    daten.setValue(0, 0, "Meier");
+    daten.setValue(0, 1, 0.5);
+    grid::TDBGrid raster;
+    grid::ColumnSet spalten = grid::plainColumns({"0", "1"});
+    spalten.columns[0].caption = "Kunde";
+    spalten.columns[1].caption = "Anteil\r\nin %";
+    spalten.columns[1].numberFormat = "0%";
+    raster.setColumnSet(spalten);
+    raster.setArray(&daten);
+    {
+        Datenexport dialog;
+        dialog.SpeicherKontext("Umsatzvergleich");
+        dialog.GridDaten(&raster);
+        dialog.show();
+        dialog.Text1->setText("vergleich.txt");
+        dialog.Commask[1]->click();
+    }
+    EXPECT_EQ(DateiLesen(dir.file("vergleich.txt")), "Kunde;Anteil in %\r\nMeier;50\r\n");
 }
 
 } // namespace

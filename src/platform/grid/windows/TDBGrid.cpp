@@ -277,6 +277,11 @@ void TDBGrid::setArray(DatenArray* array) {
     restoreCurrent();
 }
 
+DatenArray* TDBGrid::array() const {
+    const auto* quelle = dynamic_cast<const ArraySource*>(model_->source());
+    return quelle ? quelle->array() : nullptr;
+}
+
 void TDBGrid::reload() {
     model_->reload();
     restoreCurrent();

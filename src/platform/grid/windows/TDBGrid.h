@@ -46,6 +46,8 @@ public:
     // Binding. A grid without columns gets one plain column per field.
     void setRecordset(const jet::Recordset& recordset);
     void setArray(DatenArray* array);
+    // The array the grid shows; nullptr for a grid over a recordset.
+    DatenArray* array() const;
     void reload();  // re-reads the array or the recordset's rows
     GridModel* model() const { return model_; }
     QTableView* view() const;

@@ -67,6 +67,7 @@ struct Select {
     std::vector<SelectItem> items;
     QString intoTable;
     QString intoFile;
+    QString intoType; // IN '<location>' '<type>;': the file type the engine writes
     std::vector<FromItem> from;
     NodePtr where;
     std::vector<NodePtr> groupBy;

@@ -635,8 +635,16 @@ Translation translateSelect(Parser& parser, Emitter& emitter) {
         t.sql = sql;
         return t;
     }
-    // The engine creates the table with the fields' Jet types and fills it.
     t.kind = Kind::SelectInto;
+    if (!select->intoType.isEmpty()) {
+        const QString type = select->intoType.trimmed().toUpper();
+        if (type != u"TEXT;"_qs && type != u"HTML EXPORT;"_qs && type != u"EXCEL 5.0;"_qs)
+            throw JetError(3170, QStringLiteral("Installierbares ISAM nicht gefunden: '%1'.").arg(select->intoType));
+        t.exportTarget = ExportTarget{select->intoFile, select->intoTable, type};
+        t.sql = sql;
+        return t;
+    }
+    // The engine creates the table with the fields' Jet types and fills it.
     t.intoTable = select->intoFile.isEmpty() ? select->intoTable : emitter.tableName(select->intoTable, select->intoFile);
     t.sql = sql;
     return t;

@@ -92,6 +92,16 @@ int aggregateType(const QString& aggregate, int fieldType);
 // The most fields a Jet query has; more fail with 3190.
 inline constexpr int kMostFields = 255;
 
+// SELECT ... INTO [table] IN '<location>' '<type>' FROM ...: the engine writes
+// the rows into a file instead of a table. Types: "TEXT;" and "HTML EXPORT;"
+// (location a folder, the table names the file), "EXCEL 5.0;" (location the
+// workbook, the table names the sheet).
+struct ExportTarget {
+    QString location;
+    QString table;
+    QString type; // one of the three, in upper case
+};
+
 struct Translation {
     Kind kind = Kind::Other;
     QStringList before;  // SQLite statements to run first, in order
@@ -104,6 +114,8 @@ struct Translation {
     QHash<QString, JetType> computedTypes;
     // Select from TRANSFORM: the crosstab; sql is then empty.
     std::optional<Crosstab> crosstab;
+    // SelectInto into a file of another type; intoTable is empty then.
+    std::optional<ExportTarget> exportTarget;
 };
 
 // Translates one Jet statement. Throws JetError naming the construct when the

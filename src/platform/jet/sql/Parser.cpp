@@ -147,7 +147,7 @@ SelectPtr Parser::parseSelectCore() {
     if (acceptWord("INTO")) {
         select->intoTable = parseName();
         if (peek().isWord("IN"))
-            select->intoFile = parseFile();
+            select->intoFile = parseFile(&select->intoType);
     }
     if (acceptWord("FROM")) {
         do
@@ -183,13 +183,17 @@ std::vector<OrderItem> Parser::parseOrderBy() {
     return order;
 }
 
-QString Parser::parseFile() {
+QString Parser::parseFile(QString* type) {
     expectWord("IN");
     if (peek().type != Token::String)
         fail(QStringLiteral("Dateiname erwartet"));
     QString file = next().text;
-    if (peek().type == Token::String) // IN '' 'connect string' names no plain file
-        fail(QStringLiteral("IN mit Verbindungszeichenfolge"));
+    if (peek().type == Token::String) {
+        // Only a SELECT INTO writes a file of another type; a source of another type is not read.
+        if (!type)
+            fail(QStringLiteral("IN mit Verbindungszeichenfolge"));
+        *type = next().text;
+    }
     return file;
 }
 

@@ -38,7 +38,8 @@ private:
     SelectPtr parseSelectCore();
     FromItem parseFromItem();
     SourcePtr parseSource();
-    QString parseFile();
+    // IN 'file'; with `type`, a second text (the file type) may follow.
+    QString parseFile(QString* type = nullptr);
     std::vector<OrderItem> parseOrderBy();
 
     NodePtr parseExpr();

@@ -1,0 +1,120 @@
+#include "exchange/ArtikelzugangImport.h"
+
+#include "core/DateiHilfen.h"
+#include "database/DatenbankZustand.h"
+#include "database/HauptDatenbank.h"
+#include "exchange/Datenexport.h"
+#include "exchange/LineScanner.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+
+#include <QLocale>
+
+namespace zarfin {
+
+namespace {
+constexpr int kSpaltenOhneNamen = 99;
+
+// Field k of the line for list item k; nothing for item 0 or an item the file does not offer.
+QString feldDerSpalte(const LineScanner& scanner, int item) { return item > 0 ? scanner.Field(item) : QString(); }
+} // namespace
+
+grid::DatenArray ZugangVorschauLeer() {
+    grid::DatenArray daten(0, -1, 0, 3);
+    for (int c = 0; c < 3; ++c) daten.setColumnType(c, grid::DatenArray::Text);
+    daten.setColumnType(3, grid::DatenArray::Zahl);
+    return daten;
+}
+
+ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
+    ZugangLeseErgebnis e;
+    e.Vorschaudaten = ZugangVorschauLeer();
+    // Without a folder, the file lies beside the company database (the export's rule).
+    const QString datei = ExportZielpfad(o.Importdatei, DatenbankPfad);
+    if (o.Importdatei.isEmpty() || !DateiVorhanden(datei)) {
+        e.Status = QStringLiteral("Datei ist nicht vorhanden");
+        return e;
+    }
+    if (o.Trennzeichen <= 0 || o.Trennzeichen >= kZugangTrenner.size()) {
+        e.Status = QStringLiteral("Das Feldtrennzeichen fehlt noch");
+        return e;
+    }
+    LineScanner scanner;
+    scanner.setFileName(DateisystemPfad(datei));
+    scanner.setSeparator(kZugangTrenner[o.Trennzeichen]);
+    scanner.setSwitchB(true);
+    QStringList spalten;
+    if (o.mitFeldnamen) {
+        scanner.setAction(LineScanner::NächsteZeile);
+        for (int i = 1; i <= scanner.FieldCount(); ++i) spalten << scanner.Field(i);
+    } else {
+        for (int i = 1; i <= kSpaltenOhneNamen; ++i) spalten << QStringLiteral("Spalte %1").arg(i);
+    }
+    e.Spalten = spalten;
+    // A stored item the file no longer offers counts as no choice.
+    const auto gewählt = [&spalten](int item) { return item > 0 && item <= spalten.size() ? item : 0; };
+    const int artikel = gewählt(o.ArtikelSpalte), menge = gewählt(o.MengenSpalte), serie = gewählt(o.SerienSpalte);
+    if (artikel == 0 || menge == 0) {
+        e.Status = QStringLiteral("Das %1 fehlt noch").arg(artikel == 0 ? kZugangArtikelNr : kZugangVeränderung);
+        scanner.setAction(LineScanner::Anhalten);
+        return e;
+    }
+    const QLocale locale;
+    e.GeleseneZeilen = scanner.LineNumber();
+    // Every line counts as read, also one that is left out.
+    for (;;) {
+        const qint64 vorher = scanner.LineNumber();
+        scanner.setAction(LineScanner::NächsteZeile);
+        if (scanner.ErrorNumber() != 0 || scanner.LineNumber() != vorher + 1) break;
+        e.GeleseneZeilen = scanner.LineNumber();
+        const QString nummer = feldDerSpalte(scanner, artikel);
+        ArtikelSatz.Seek("=", {nummer});
+        if (ArtikelSatz.NoMatch()) continue;
+        // Not a number under the regional rules counts as 0: the line is left out.
+        bool zahl = false;
+        const float veränderung = locale.toFloat(feldDerSpalte(scanner, menge).trimmed(), &zahl);
+        if (!zahl || veränderung == 0) continue;
+        const qint64 r = e.Vorschaudaten.UpperBound(1) + 1;
+        e.Vorschaudaten.InsertRows(r);
+        e.Vorschaudaten.setValue(r, 0, nummer);
+        e.Vorschaudaten.setValue(r, 1, ArtikelSatz.value("Suchname").toString());
+        e.Vorschaudaten.setValue(r, 2, feldDerSpalte(scanner, serie));
+        e.Vorschaudaten.setValue(r, 3, veränderung);
+    }
+    scanner.setAction(LineScanner::Anhalten);
+    e.Status = QStringLiteral("Einlesen der Daten beendet");
+    return e;
+}
+
+QString ZugangVorschauTitel(const ZugangLeseErgebnis& e) {
+    return QStringLiteral("Aktuell eingelesene Datenzeilen (%1 von %2)").arg(e.Vorschaudaten.Count(1)).arg(e.GeleseneZeilen);
+}
+
+ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten) {
+    ZugangImportErgebnis e;
+    jet::Recordset tabelle = HauptDatenbank.OpenRecordset(QStringLiteral("Artikelzugang"), jet::dbOpenTable);
+    for (qint64 r = daten.LowerBound(1); r <= daten.UpperBound(1); ++r) {
+        ++e.Zeilen;
+        try {
+            tabelle.AddNew();
+            tabelle.setValue(QStringLiteral("Nummer"), daten.Value(r, 0));
+            tabelle.setValue(QStringLiteral("SerienNr"), daten.Value(r, 2));
+            tabelle.setValue(QStringLiteral("Veränderung"), daten.Value(r, 3));
+            tabelle.Update();
+            ++e.OhneFehler;
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("ImpArtZugang.Importieren"), fehler);
+            if (tabelle.EditMode() != jet::dbEditNone) tabelle.CancelUpdate();
+        }
+    }
+    tabelle.Close();
+    return e;
+}
+
+QString ZugangImportMeldung(const ZugangImportErgebnis& e) {
+    return QStringLiteral("Importierte Datenzeile:  %1\rDavon ohne Fehler: %2").arg(e.Zeilen).arg(e.OhneFehler);
+}
+
+} // namespace zarfin

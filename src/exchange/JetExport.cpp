@@ -1,0 +1,85 @@
+#include "exchange/JetExport.h"
+
+#include "core/DateiHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace zarfin {
+
+namespace {
+// Jet's number for a statement it cannot run.
+constexpr int kUngültigeAnweisung = 3129;
+
+// A file that cannot be deleted is passed over: the engine then refuses to write over it.
+void dateiLöschen(const QString& pfad) {
+    if (DateiVorhanden(pfad)) QFile::remove(DateisystemPfad(pfad));
+}
+} // namespace
+
+QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz) {
+    QList<JetExportFeld> felder;
+    for (const jet::Field& feld : satz.Fields())
+        if (feld.Type() != jet::dbLongBinary) felder << JetExportFeld{feld.Name(), feld.SourceTable()};
+    return felder;
+}
+
+QString JetExportDateiname(JetExportFormat format) {
+    switch (format) {
+    case JetExportFormat::Excel: return QStringLiteral("EXPORT.XLSX");
+    case JetExportFormat::Html: return QStringLiteral("EXPORT.HTML");
+    case JetExportFormat::Text: break;
+    }
+    return QStringLiteral("EXPORT.TXT");
+}
+
+bool JetExportHatFrom(const QString& ExportSQL) { return ExportSQL.contains(QStringLiteral("FROM"), Qt::CaseInsensitive); }
+
+bool JetExportMöglich(const QString& ExportSQL) {
+    return !ExportSQL.contains(QStringLiteral("TRANSFORM"), Qt::CaseInsensitive) && JetExportHatFrom(ExportSQL);
+}
+
+std::optional<QString> JetExportAnweisung(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
+                                          const QList<JetExportFeld>& felder) {
+    const qsizetype von = ExportSQL.indexOf(QStringLiteral("FROM"), 0, Qt::CaseInsensitive);
+    if (von < 0) return std::nullopt;
+    QString kopf = ExportSQL.left(von);
+    const QString rest = ExportSQL.mid(von);
+    QString ort = OrdnerVonPfad(ziel), typ = QStringLiteral("TEXT;");
+    if (format == JetExportFormat::Html) typ = QStringLiteral("HTML EXPORT;");
+    if (format == JetExportFormat::Excel) {
+        ort = ziel;
+        typ = QStringLiteral("EXCEL 5.0;");
+        QStringList einträge;
+        for (const JetExportFeld& f : felder) einträge << (f.Name.contains(u'.') ? f.Name : f.Quelltabelle + u'.' + f.Name);
+        kopf = "SELECT " + einträge.join(", ");
+    }
+    return kopf + " INTO " + jet::sql::name(DateinameVonPfad(ziel)) + " IN " + jet::sql::quoted(ort) + " '" + typ + "' " + rest;
+}
+
+std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
+                                                 const QList<JetExportFeld>& felder) {
+    const std::optional<QString> anweisung = JetExportAnweisung(format, ExportSQL, ziel, felder);
+    if (!anweisung) return ExportFehler{kUngültigeAnweisung, QStringLiteral("Die SQL-Anweisung enthält kein FROM.")};
+    dateiLöschen(ziel);
+    if (format != JetExportFormat::Excel) dateiLöschen(OrdnerVonPfad(ziel) + "Schema.ini");
+    try {
+        database::Transaktion transaktion;
+        HauptDatenbank.Execute(*anweisung, jet::dbFailOnError);
+        transaktion.commit();
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Datenexport"), fehler);
+        return ExportFehler{fehler.number(), fehler.description()};
+    }
+    return std::nullopt;
+}
+
+} // namespace zarfin

@@ -1,0 +1,46 @@
+// The export through the database engine: the caller's SELECT turned into a
+// SELECT ... INTO [file] IN '<location>' '<type>;' FROM ... statement that the
+// engine runs in one transaction, writing a text file (with "Schema.ini"), an
+// HTML page or an Excel workbook.
+#pragma once
+
+#include "exchange/Datenexport.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zarfin {
+namespace jet {
+class Recordset;
+}
+
+enum class JetExportFormat { Text = 0, Excel = 1, Html = 2 };
+
+// A field of the caller's recordset, for the Excel head.
+struct JetExportFeld {
+    QString Name;
+    QString Quelltabelle;
+};
+// The recordset's fields in order, OLE-object fields left out.
+QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz);
+
+// The file name the format proposes.
+QString JetExportDateiname(JetExportFormat format);
+
+// The statement has a "FROM", before which the INTO goes.
+bool JetExportHatFrom(const QString& ExportSQL);
+// Whether the dialog offers the engine's export of its own accord: not for a
+// crosstab, nor for a statement without "FROM".
+bool JetExportMöglich(const QString& ExportSQL);
+
+// The statement for the target path; none without a "FROM".
+std::optional<QString> JetExportAnweisung(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
+                                          const QList<JetExportFeld>& felder);
+
+// Deletes the target (and "Schema.ini" beside a text or HTML file), then runs
+// the statement in a transaction; an engine error rolls it back.
+std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
+                                                 const QList<JetExportFeld>& felder);
+
+} // namespace zarfin

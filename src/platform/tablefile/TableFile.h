@@ -1,0 +1,57 @@
+// Files of rows that other programs read: a delimited text file (code page
+// 1252, CR LF, ";" between fields, with a "Schema.ini" beside it), an HTML
+// page holding one table, and an xlsx workbook with one sheet. The engine's
+// SELECT INTO ... IN '<folder>' '<type>;' and the report engine's Excel output
+// write through these; nothing else writes such files.
+// Every writer builds its file under a temporary name and puts it in place in
+// finish(), so a failed export never leaves half a file or destroys the old one.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace zarfin::tablefile {
+
+// The field types a column can have, as the text driver's "Schema.ini" names them.
+enum class FieldKind { Boolean, Byte, Short, Long, Currency, Single, Double, Date, Text, Memo };
+
+struct Column {
+    QString name;
+    FieldKind kind = FieldKind::Text;
+};
+
+class Writer {
+public:
+    virtual ~Writer() = default;
+    // Starts the file; a names row when there are columns. False (with
+    // errorString()) when the file cannot be made.
+    virtual bool begin(const QList<Column>& columns) = 0;
+    // One row; values are typed (numbers, dates, texts, Booleans, Null).
+    virtual bool row(const QVariantList& values) = 0;
+    // Closes the file and puts it in place.
+    virtual bool finish() = 0;
+    QString errorString() const { return error_; }
+
+protected:
+    QString error_;
+};
+
+// Texts in double quotes with inner quotes doubled, numbers and dates in the
+// German regional form; "Schema.ini" in the same folder gets the file's section.
+std::unique_ptr<Writer> delimitedTextWriter(const QString& path);
+// A UTF-8 HTML5 page: the caption, a heading row of names, escaped cell texts.
+std::unique_ptr<Writer> htmlWriter(const QString& path, const QString& caption);
+// An xlsx workbook written row by row in constant memory: numbers as numbers,
+// dates as dates. The sheet name is cut to what spreadsheet programs accept.
+std::unique_ptr<Writer> xlsxWriter(const QString& path, const QString& sheet);
+
+// A value as the text and HTML files show it: "1234,5", "13.12.2026",
+// "13.12.2026 08:15:00", "Wahr"/"Falsch"; currency with two decimals.
+QString cellText(const QVariant& value, FieldKind kind);
+
+// The most rows a sheet holds, the names row included.
+inline constexpr qint64 kMostSheetRows = 1048576;
+
+} // namespace zarfin::tablefile

@@ -1,0 +1,128 @@
+// The export through the engine: the statement text per format, each file
+// written and read back, the files deleted first, and an engine error rolled
+// back with the export's message.
+#include "exchange/JetExport.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Workspace.h"
+#include "platform/zip/Zip.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/OffeneFirma.h"
+
+#include <QXmlStreamReader>
+
+namespace zarfin {
+namespace {
+
+TEST(JetExportAnweisung, HeadAndTailSplitAtTheFirstFrom) {
+    const QList<JetExportFeld> felder = {{"Nummer", "Artikel"}, {"Kunden.Suchname", ""}};
+    const struct {
+        JetExportFormat format;
+        const char* sql;
+        const char* ziel;
+        const char* anweisung;
+    } fälle[] = {
+        {JetExportFormat::Text, "SELECT Nummer, Suchname FROM Artikel ORDER BY Nummer", "C:\\Daten\\EXPORT.TXT",
+         "SELECT Nummer, Suchname  INTO [EXPORT.TXT] IN 'C:\\Daten\\' 'TEXT;' FROM Artikel ORDER BY Nummer"},
+        {JetExportFormat::Html, "select * from Kunden where Ort = 'Köln'", "/srv/x/EXPORT.HTML",
+         "select *  INTO [EXPORT.HTML] IN '/srv/x/' 'HTML EXPORT;' from Kunden where Ort = 'Köln'"},
+        {JetExportFormat::Excel, "SELECT * FROM Artikel", "C:\\Daten\\EXPORT.XLSX",
+         "SELECT Artikel.Nummer, Kunden.Suchname INTO [EXPORT.XLSX] IN 'C:\\Daten\\EXPORT.XLSX' 'EXCEL 5.0;' FROM Artikel"},
+        // A folder with an apostrophe stays one string of the statement.
+        {JetExportFormat::Text, "SELECT Nummer FROM Artikel", "/srv/O'Neil/EXPORT.TXT",
+         "SELECT Nummer  INTO [EXPORT.TXT] IN '/srv/O''Neil/' 'TEXT;' FROM Artikel"},
+        {JetExportFormat::Excel, "SELECT Nummer FROM Artikel", "/srv/O'Neil/a.xlsx",
+         "SELECT Artikel.Nummer, Kunden.Suchname INTO [a.xlsx] IN '/srv/O''Neil/a.xlsx' 'EXCEL 5.0;' FROM Artikel"},
+    };
+    for (const auto& f : fälle)
+        EXPECT_EQ(JetExportAnweisung(f.format, QString::fromUtf8(f.sql), QString::fromUtf8(f.ziel), felder),
+                  QString::fromUtf8(f.anweisung))
+            << f.anweisung;
+    EXPECT_FALSE(JetExportAnweisung(JetExportFormat::Text, "SELECT 1", "/x/EXPORT.TXT", felder).has_value());
+    EXPECT_FALSE(JetExportMöglich("SELECT 1"));
+    EXPECT_FALSE(JetExportMöglich("TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b"));
+    EXPECT_TRUE(JetExportMöglich("SELECT a FROM t"));
+    EXPECT_EQ(JetExportDateiname(JetExportFormat::Excel), "EXPORT.XLSX");
+}
+
+struct JetExport : test::OffeneFirma {
+    const QString sql = "SELECT LfdNr, KundenNr, Datum, Kurzhinweis FROM Kontakte ORDER BY LfdNr";
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Datum, Kurzhinweis) VALUES "
+                               "('K1', #12/13/2026#, 'Müller \"Bau\"')", jet::dbFailOnError);
+        HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Kurzhinweis) VALUES ('K2', 'Meier & <Söhne>')", jet::dbFailOnError);
+    }
+    QList<JetExportFeld> felder() {
+        return JetExportFelder(HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot));
+    }
+};
+
+TEST_F(JetExport, TextFileWithSchemaIniReplacesTheOldOnes) {
+    dir.write("EXPORT.TXT", "alt");
+    dir.write("Schema.ini", "[alt.txt]\r\n");
+    ASSERT_FALSE(JetExportDurchführen(JetExportFormat::Text, sql, dir.file("EXPORT.TXT"), felder()).has_value());
+    EXPECT_EQ(dir.read("EXPORT.TXT"), QByteArray("\"LfdNr\";\"KundenNr\";\"Datum\";\"Kurzhinweis\"\r\n"
+                                                  "1;\"K1\";13.12.2026;\"M\xfcller \"\"Bau\"\"\"\r\n"
+                                                  "2;\"K2\";;\"Meier & <S\xf6hne>\"\r\n"));
+    EXPECT_EQ(dir.read("Schema.ini"), QByteArray("[EXPORT.TXT]\r\nColNameHeader=True\r\nCharacterSet=ANSI\r\n"
+                                                 "Format=Delimited(;)\r\nDecimalSymbol=,\r\n"
+                                                 "Col1=\"LfdNr\" Long\r\nCol2=\"KundenNr\" Text\r\n"
+                                                 "Col3=\"Datum\" DateTime\r\nCol4=\"Kurzhinweis\" Text\r\n"));
+}
+
+TEST_F(JetExport, HtmlPage) {
+    ASSERT_FALSE(JetExportDurchführen(JetExportFormat::Html, sql, dir.file("EXPORT.HTML"), felder()).has_value());
+    QFile datei(dir.file("EXPORT.HTML"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(&datei);
+    QStringList zellen;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && (r.name() == u"th" || r.name() == u"td")) zellen << r.readElementText();
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(zellen, QStringList({"LfdNr", "KundenNr", "Datum", "Kurzhinweis", "1", "K1", "13.12.2026", "Müller \"Bau\"", "2",
+                                   "K2", "", "Meier & <Söhne>"}));
+}
+
+TEST_F(JetExport, ExcelWorkbookFromTheRebuiltHead) {
+    ASSERT_FALSE(JetExportDurchführen(JetExportFormat::Excel, sql, dir.file("EXPORT.XLSX"), felder()).has_value());
+    ASSERT_TRUE(zip::extractEntry(dir.file("EXPORT.XLSX"), "xl/worksheets/sheet1.xml", dir.path()).ok());
+    const QString blatt = QString::fromUtf8(dir.read("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(blatt.contains("<t>Kurzhinweis</t>"));
+    EXPECT_TRUE(blatt.contains("<t>Müller \"Bau\"</t>")) << blatt.toStdString();
+    EXPECT_TRUE(blatt.contains("<c r=\"A2\"><v>1</v></c>")) << blatt.toStdString();
+    EXPECT_TRUE(blatt.contains(QString("<v>%1</v>").arg(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 13)))));
+    // The sheet is named after the file.
+    ASSERT_TRUE(zip::extractEntry(dir.file("EXPORT.XLSX"), "xl/workbook.xml", dir.path()).ok());
+    EXPECT_TRUE(dir.read("xl/workbook.xml").contains("name=\"EXPORT.XLSX\""));
+}
+
+TEST_F(JetExport, EngineErrorRollsBackWithTheExportMessage) {
+    const std::optional<ExportFehler> fehler =
+        JetExportDurchführen(JetExportFormat::Text, "SELECT Nummer FROM Fehlt", dir.file("EXPORT.TXT"), {});
+    ASSERT_TRUE(fehler.has_value());
+    test::ErwarteteFehlerprotokollEinträge(1);
+    EXPECT_EQ(fehler->nummer, 3078);
+    EXPECT_TRUE(ExportFehlerText(*fehler).startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: 3078\rBeschreibung: "));
+    EXPECT_EQ(jet::DBEngine::Workspaces(0).TransactionLevel(), 0);
+    EXPECT_FALSE(QFile::exists(dir.file("EXPORT.TXT")));
+
+    // A type the engine does not write, and a file in the way, are refused.
+    try {
+        HauptDatenbank.Execute("SELECT KundenNr INTO [x.dbf] IN '" + dir.path() + "/' 'dBase IV;' FROM Kontakte", jet::dbFailOnError);
+        ADD_FAILURE();
+    } catch (const jet::JetError& e) {
+        EXPECT_EQ(e.number(), 3170);
+    }
+    dir.write("DA.TXT", "bleibt");
+    try {
+        HauptDatenbank.Execute("SELECT KundenNr INTO [DA.TXT] IN '" + dir.path() + "/' 'TEXT;' FROM Kontakte", jet::dbFailOnError);
+        ADD_FAILURE();
+    } catch (const jet::JetError& e) {
+        EXPECT_EQ(e.number(), 3010);
+    }
+    EXPECT_EQ(dir.read("DA.TXT"), "bleibt");
+}
+
+} // namespace
+} // namespace zarfin

@@ -1,0 +1,129 @@
+// The files of rows read back as other programs read them: the text file's
+// bytes and its "Schema.ini", the HTML page through an XML reader, the xlsx
+// workbook unzipped (names row, numbers, a date, umlauts).
+#include "platform/tablefile/TableFile.h"
+#include "platform/zip/Zip.h"
+#include "support/TempDir.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace zarfin::tablefile {
+namespace {
+
+const QList<Column> kSpalten = {{"Nr", FieldKind::Long}, {"Name", FieldKind::Text}, {"Preis", FieldKind::Currency},
+                                {"Datum", FieldKind::Date}, {"Aktiv", FieldKind::Boolean}};
+const QList<QVariantList> kZeilen = {
+    {1, QString("Müller \"Bau\""), 1234.5, QDateTime(QDate(2026, 12, 13), QTime(0, 0)), true},
+    {2, QVariant(), 0.25, QDateTime(QDate(2026, 1, 2), QTime(8, 15)), false}};
+
+void schreiben(Writer& w) {
+    ASSERT_TRUE(w.begin(kSpalten)) << w.errorString().toStdString();
+    for (const QVariantList& z : kZeilen) ASSERT_TRUE(w.row(z)) << w.errorString().toStdString();
+    ASSERT_TRUE(w.finish()) << w.errorString().toStdString();
+}
+
+TEST(TableFile, DelimitedTextWithSchemaIni) {
+    test::TempDir dir;
+    auto w = delimitedTextWriter(dir.file("EXPORT.TXT"));
+    schreiben(*w);
+    EXPECT_EQ(dir.read("EXPORT.TXT"), QByteArray("\"Nr\";\"Name\";\"Preis\";\"Datum\";\"Aktiv\"\r\n"
+                                                  "1;\"M\xfcller \"\"Bau\"\"\";1234,50;13.12.2026;Wahr\r\n"
+                                                  "2;;0,25;02.01.2026 08:15:00;Falsch\r\n"));
+    EXPECT_EQ(dir.read("Schema.ini"), QByteArray("[EXPORT.TXT]\r\nColNameHeader=True\r\nCharacterSet=ANSI\r\n"
+                                                 "Format=Delimited(;)\r\nDecimalSymbol=,\r\n"
+                                                 "Col1=\"Nr\" Long\r\nCol2=\"Name\" Text\r\nCol3=\"Preis\" Currency\r\n"
+                                                 "Col4=\"Datum\" DateTime\r\nCol5=\"Aktiv\" Bit\r\n"));
+    // A folder that does not exist: a failure, no file.
+    auto fehlt = delimitedTextWriter(dir.file("fehlt/EXPORT.TXT"));
+    EXPECT_FALSE(fehlt->begin(kSpalten));
+    EXPECT_FALSE(fehlt->errorString().isEmpty());
+}
+
+TEST(TableFile, HtmlPageReadsAsXml) {
+    test::TempDir dir;
+    auto w = htmlWriter(dir.file("EXPORT.HTML"), "EXPORT");
+    schreiben(*w);
+    QFile datei(dir.file("EXPORT.HTML"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(&datei);
+    QStringList köpfe, zellen;
+    QString titel;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
+        if (r.name() == u"caption") titel = r.readElementText();
+        else if (r.name() == u"th") köpfe << r.readElementText();
+        else if (r.name() == u"td") zellen << r.readElementText();
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(titel, "EXPORT");
+    EXPECT_EQ(köpfe, QStringList({"Nr", "Name", "Preis", "Datum", "Aktiv"}));
+    EXPECT_EQ(zellen, QStringList({"1", "Müller \"Bau\"", "1234,50", "13.12.2026", "Wahr", "2", "", "0,25", "02.01.2026 08:15:00", "Falsch"}));
+}
+
+// Cells of the first sheet by reference ("A1"): inline texts, values otherwise, and the cell type.
+using Zelle = std::pair<QString, QString>;
+QMap<QString, Zelle> blattZellen(const QString& xlsx, const QString& ordner) {
+    const zip::ZipStatus entpackt = zip::extractEntry(xlsx, "xl/worksheets/sheet1.xml", ordner);
+    EXPECT_TRUE(entpackt.ok()) << entpackt.message.toStdString();
+    QFile datei(ordner + "/xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(&datei);
+    QMap<QString, Zelle> zellen;
+    QString ref, typ;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
+        if (r.name() == u"c") {
+            ref = r.attributes().value("r").toString();
+            typ = r.attributes().value("t").toString();
+        } else if (r.name() == u"v" || r.name() == u"t") {
+            zellen[ref] = {r.readElementText(), typ};
+        }
+    }
+    EXPECT_FALSE(r.hasError());
+    return zellen;
+}
+
+TEST(TableFile, XlsxWorkbook) {
+    test::TempDir dir;
+    QFile alt(dir.file("EXPORT.XLSX"));
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("alt");
+    alt.close();
+    auto w = xlsxWriter(dir.file("EXPORT.XLSX"), "EXPORT.XLSX");
+    schreiben(*w);
+    const auto zellen = blattZellen(dir.file("EXPORT.XLSX"), dir.path());
+    EXPECT_EQ(zellen.value("A1"), Zelle("Nr", "inlineStr"));
+    EXPECT_EQ(zellen.value("E1").first, "Aktiv");
+    EXPECT_EQ(zellen.value("A2"), Zelle("1", ""));
+    EXPECT_EQ(zellen.value("B2"), Zelle("Müller \"Bau\"", "inlineStr"));
+    EXPECT_EQ(zellen.value("C2").first, "1234.5");
+    // Dates are day numbers counted from 30.12.1899, times their fraction of a day.
+    EXPECT_EQ(zellen.value("D2").first.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 13))));
+    EXPECT_NEAR(zellen.value("D3").first.toDouble(), QDate(1899, 12, 30).daysTo(QDate(2026, 1, 2)) + (8 * 60 + 15) / 1440.0, 1e-9);
+    EXPECT_EQ(zellen.value("E2"), Zelle("1", "b"));
+    EXPECT_FALSE(zellen.contains("B3"));
+    EXPECT_EQ(zellen.value("C3").first, "0.25");
+
+    // A folder that cannot be written: a failure, and no workbook left behind.
+    auto fehlt = xlsxWriter(dir.file("fehlt/EXPORT.XLSX"), "x");
+    const bool ok = fehlt->begin(kSpalten) && fehlt->row(kZeilen[0]) && fehlt->finish();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(QFile::exists(dir.file("fehlt/EXPORT.XLSX")));
+}
+
+TEST(TableFile, CellTexts) {
+    const struct {
+        QVariant wert;
+        FieldKind art;
+        const char* text;
+    } fälle[] = {{1234567.25, FieldKind::Double, "1234567,25"}, {2.5, FieldKind::Currency, "2,50"},
+                 {float(0.1f), FieldKind::Single, "0,1"},      {-3, FieldKind::Long, "-3"},
+                 {QVariant(), FieldKind::Text, ""},            {QDate(2026, 3, 4), FieldKind::Date, "04.03.2026"}};
+    for (const auto& f : fälle) EXPECT_EQ(cellText(f.wert, f.art), QString::fromUtf8(f.text)) << f.text;
+}
+
+} // namespace
+} // namespace zarfin::tablefile
