@@ -142,6 +142,12 @@ void ImpArtZugang::showEvent(QShowEvent* event) {
     ZugangsdateiLesen();
 }
 
+// The columns keep their shares when the window is resized or maximized.
+void ImpArtZugang::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) spaltenbreiten();
+}
+
 // Shares of the grid's width, in twips as the column set counts them.
 void ImpArtZugang::spaltenbreiten() {
     const int breite = TDBGrid1->width() * 15;
