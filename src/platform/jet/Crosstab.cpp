@@ -101,11 +101,11 @@ QString columnName(sqlite3_stmt* h, int column) {
     }
 }
 
-// The grouped pass read once: each row its headings, then its cells in the
-// order of the list or of the values found.
+// The grouped pass read once: each row its headings, then its cells with the
+// column of the list or of the values found, in the order found.
 struct Cells {
     QList<FieldPtr> headings;
-    std::vector<QVariantList> rows;
+    PivotRows rows;
     QStringList found;    // found columns, in the order found
     int nullColumn = -1;  // the found column of Null
     int type = 0;
@@ -114,6 +114,9 @@ struct Cells {
 Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
     const sql::Crosstab& x = *t.crosstab;
     sqlite3* h = db.db();
+    // The grouping reads the lines once and sorts them: a small cache keeps
+    // both from faulting in fresh memory page by page.
+    ScanCache klein(h);
     Cells out;
     out.type = cellType(db, x);
     Statement cells(h, x.cells);
@@ -121,12 +124,14 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
     if (!x.headingRows.isEmpty()) headingRows = Statement(h, x.headingRows);
     const Statement& headingSource = x.headingRows.isEmpty() ? cells : headingRows;
     for (int i = 0; i < x.headings; ++i) out.headings.append(resultField(db, headingSource, x.keys + i, t.computedTypes));
+    out.rows.headings = x.headings;
     const int columnAt = x.keys + (x.headingRows.isEmpty() ? x.headings : 0);
     QHash<QString, int> foundNumbers;  // by name without case
     std::vector<GroupKey> keys(size_t(x.keys));
+    PivotRows& rows = out.rows;
     sqlite3_stmt* c = cells.handle();
     while (cells.step()) {
-        bool newRow = out.rows.empty();
+        bool newRow = rows.size() == 0;
         for (int k = 0; k < x.keys; ++k)
             newRow = keys[size_t(k)].next(c, k) || newRow;
         int column;
@@ -144,46 +149,43 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
             }
             column = *known;
         }
-        // Each row is made as wide as the columns known, in one allocation.
-        const qsizetype width = x.headings + (x.listed ? x.listedColumns.size() : out.found.size());
         if (newRow) {
             const Statement& source = x.headingRows.isEmpty() ? cells : headingRows;
             if (!x.headingRows.isEmpty() && !headingRows.step()) raise(kGenericError, QStringLiteral("Kreuztabelle"));
-            QVariantList row;
-            row.reserve(width);
-            for (int i = 0; i < x.headings; ++i) row.append(source.value(x.keys + i, out.headings[i]->type));
-            row.resize(width);
-            out.rows.push_back(std::move(row));
+            for (int i = 0; i < x.headings; ++i) rows.headingValues.push_back(source.value(x.keys + i, out.headings[i]->type));
+            rows.firstCell.push_back(rows.cells.size());
         }
         if (column < 0) continue;
         QVariant value = cells.value(columnAt + 1, out.type);
         if (value.isNull()) continue;
-        QVariantList& row = out.rows.back();
-        if (row.size() < width) row.resize(width);
-        row[x.headings + column] = std::move(value);
+        rows.cells.emplace_back(column, std::move(value));
+        rows.firstCell.back() = rows.cells.size();
     }
     return out;
 }
 
-// The rows with their cells moved to the columns shown: cell i of a row goes
-// to column place[i], or is dropped for -1.
-std::vector<QVariantList> fill(Cells& read, int columns, const std::vector<int>& place) {
-    const qsizetype headings = read.headings.size();
-    bool asRead = true;
-    for (size_t i = 0; i < place.size(); ++i) asRead = asRead && place[i] == int(i);
-    std::vector<QVariant> moved;
-    for (QVariantList& row : read.rows) {
-        const qsizetype cells = row.size() - headings;
-        if (asRead && cells == columns) continue;
-        moved.assign(std::make_move_iterator(row.begin() + headings), std::make_move_iterator(row.end()));
-        row.resize(headings);
-        row.resize(headings + columns);
-        for (qsizetype i = 0; i < cells; ++i) {
-            const int at = size_t(i) < place.size() ? place[size_t(i)] : -1;
-            if (at >= 0 && at < columns) row[headings + at] = std::move(moved[size_t(i)]);
+// The rows with their cells moved to the columns shown: the cell of column i
+// goes to column place[i], or is dropped for -1.
+PivotRows fill(Cells& read, int columns, const std::vector<int>& place) {
+    PivotRows& rows = read.rows;
+    rows.width = int(read.headings.size()) + columns;
+    std::size_t kept = 0;
+    std::size_t begin = 0;
+    for (std::size_t r = 1; r < rows.firstCell.size(); ++r) {
+        const std::size_t end = rows.firstCell[r];
+        for (std::size_t i = begin; i < end; ++i) {
+            const int column = rows.cells[i].first;
+            const int at = size_t(column) < place.size() ? place[size_t(column)] : -1;
+            if (at < 0 || at >= columns) continue;
+            rows.cells[kept].first = at;
+            if (kept != i) rows.cells[kept].second = std::move(rows.cells[i].second);
+            ++kept;
         }
+        begin = end;
+        rows.firstCell[r] = kept;
     }
-    return std::move(read.rows);
+    rows.cells.resize(kept);
+    return std::move(rows);
 }
 
 FieldPtr valueField(const QString& name, int type) {
@@ -225,7 +227,7 @@ PivotTable pivotCrosstab(DatabaseImpl& db, const sql::Translation& t) {
     return table;
 }
 
-std::vector<QVariantList> pivotAgain(DatabaseImpl& db, const sql::Translation& t, const QList<FieldPtr>& fields) {
+PivotRows pivotAgain(DatabaseImpl& db, const sql::Translation& t, const QList<FieldPtr>& fields) {
     const sql::Crosstab& x = *t.crosstab;
     Cells read = readCells(db, t);
     const qsizetype headings = read.headings.size();
@@ -238,6 +240,15 @@ std::vector<QVariantList> pivotAgain(DatabaseImpl& db, const sql::Translation& t
         for (const QString& name : read.found) place.push_back(shown.value(name.toCaseFolded(), -1));
     }
     return fill(read, int(fields.size() - headings), place);
+}
+
+QVariantList PivotRows::row(std::size_t r) const {
+    QVariantList values;
+    values.reserve(width);
+    for (int i = 0; i < headings; ++i) values.append(headingValues[r * std::size_t(headings) + std::size_t(i)]);
+    values.resize(width);
+    for (std::size_t i = firstCell[r]; i < firstCell[r + 1]; ++i) values[headings + cells[i].first] = cells[i].second;
+    return values;
 }
 
 } // namespace zarfin::jet::detail

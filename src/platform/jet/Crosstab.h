@@ -11,21 +11,37 @@
 #include "platform/jet/sql/JetSql.h"
 
 #include <QVariantList>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace zarfin::jet::detail {
 
 class DatabaseImpl;
 
+// The rows as read, kept sparse: most cells of a wide crosstab are empty, and
+// a full list per row cost more in fresh memory than the grouping itself.
+struct PivotRows {
+    int headings = 0;
+    int width = 0;                               // headings and columns
+    std::vector<QVariant> headingValues;         // `headings` per row
+    std::vector<std::size_t> firstCell{0};       // per row its first cell, and the end
+    std::vector<std::pair<int, QVariant>> cells; // column (after the headings), value
+
+    std::size_t size() const { return firstCell.size() - 1; }
+    // Row r in full: its headings, then a value or Null per column.
+    QVariantList row(std::size_t r) const;
+};
+
 struct PivotTable {
     QList<FieldPtr> fields;
-    std::vector<QVariantList> rows;
+    PivotRows rows;
 };
 
 PivotTable pivotCrosstab(DatabaseImpl& db, const sql::Translation& translation);
 
 // The rows again (a Requery), in the fields of the first pivot: a column no
 // longer found stays empty, one found now is not shown.
-std::vector<QVariantList> pivotAgain(DatabaseImpl& db, const sql::Translation& translation, const QList<FieldPtr>& fields);
+PivotRows pivotAgain(DatabaseImpl& db, const sql::Translation& translation, const QList<FieldPtr>& fields);
 
 } // namespace zarfin::jet::detail

@@ -273,8 +273,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
             r->fields = table.fields;
             r->crosstab_ = std::make_shared<const sql::Translation>(std::move(t));
             r->keyset_->materialized = true;
-            r->keyset_->rows = std::move(table.rows);
-            for (qint64 i = 0; i < qint64(r->keyset_->rows.size()); ++i) r->keyset_->keys.push_back(i);
+            r->keyset_->pivot = std::move(table.rows);
+            for (qint64 i = 0; i < qint64(r->keyset_->pivot.size()); ++i) r->keyset_->keys.push_back(i);
             r->type = type;
             r->updatable = false;
             r->pos_ = r->count() > 0 ? 0 : -1;
@@ -473,8 +473,8 @@ void RecordsetImpl::buildKeyset() {
     k.stale = false;
     k.unread = false;
     if (crosstab_) {
-        k.rows = pivotAgain(*db, *crosstab_, fields);
-        for (qint64 i = 0; i < qint64(k.rows.size()); ++i) k.keys.push_back(i);
+        k.pivot = pivotAgain(*db, *crosstab_, fields);
+        for (qint64 i = 0; i < qint64(k.pivot.size()); ++i) k.keys.push_back(i);
         return;
     }
     if (k.materialized) {
@@ -629,6 +629,7 @@ void RecordsetImpl::ensureUpdatable() const {
 }
 
 QVariantList RecordsetImpl::fetch(qint64 key) {
+    if (crosstab_) return keyset_->pivot.row(size_t(key));
     if (keyset_->materialized) return keyset_->rows[size_t(key)];
     if (!fetch_.valid())
         fetch_ = Statement(db->db(), rowSql_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_) : rowSql_);
@@ -977,7 +978,7 @@ void RecordsetImpl::scan(const QList<int>& columns, const std::function<void(con
     QVariantList values(columns.size());
     if (keyset_->materialized) {
         for (qint64 key : keyset_->keys) {
-            const QVariantList& stored = keyset_->rows[size_t(key)];
+            const QVariantList stored = crosstab_ ? keyset_->pivot.row(size_t(key)) : keyset_->rows[size_t(key)];
             for (qsizetype i = 0; i < columns.size(); ++i) values[i] = stored[columns[i]];
             row(values);
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/jet/Catalog.h"
+#include "platform/jet/Crosstab.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/sql/JetSql.h"
 
@@ -26,6 +27,7 @@ struct Keyset {
     bool unread = false; // not read yet: a table recordset reads its keys when a position is first needed
     bool materialized = false;       // shared, so that clones follow when a requery has to read rows
     std::vector<QVariantList> rows;  // materialized recordsets: keys are row numbers
+    PivotRows pivot;                 // a crosstab's rows instead: keys are their numbers
 };
 
 class RecordsetImpl : public std::enable_shared_from_this<RecordsetImpl> {

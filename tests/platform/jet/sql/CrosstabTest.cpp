@@ -147,6 +147,14 @@ TEST_F(CrosstabTest, RequeryReadsTheNewCells) {
     rs.MoveNext();
     EXPECT_EQ(rs.value(u"2023"_qs).toDouble(), 5.0);
     EXPECT_FALSE(rs.Updatable());
+    // A scan reads the same cells as the rows, empty ones as Null, in the columns asked for.
+    QStringList scanned;
+    rs.ScanColumns({3, 0, 1}, [&](const QVariantList& values) {
+        QStringList line;
+        for (const QVariant& v : values) line << (v.isNull() ? u"<null>"_qs : v.toString());
+        scanned << line.join(u'|');
+    });
+    EXPECT_EQ(scanned, (QStringList{u"210|K1 Müller|<null>"_qs, u"25|K2 Schmidt|<null>"_qs, u"<null>|K3 |7"_qs}));
 }
 
 TEST_F(CrosstabTest, TopTakesTheRowsThatTieWithTheLast) {
