@@ -101,6 +101,23 @@ QString columnName(sqlite3_stmt* h, int column) {
     }
 }
 
+// A column's value as stored, with its storage class first, in `buffer`.
+const QByteArray& storedValue(sqlite3_stmt* h, int column, QByteArray& buffer) {
+    const int type = sqlite3_column_type(h, column);
+    buffer.resize(1);
+    buffer[0] = char(type);
+    if (type == SQLITE_INTEGER) {
+        const qint64 whole = sqlite3_column_int64(h, column);
+        buffer.append(reinterpret_cast<const char*>(&whole), sizeof whole);
+    } else if (type == SQLITE_FLOAT) {
+        const double real = sqlite3_column_double(h, column);
+        buffer.append(reinterpret_cast<const char*>(&real), sizeof real);
+    } else if (type != SQLITE_NULL) {
+        buffer.append(static_cast<const char*>(sqlite3_column_blob(h, column)), sqlite3_column_bytes(h, column));
+    }
+    return buffer;
+}
+
 // The grouped pass read once: each row its headings, then its cells with the
 // column of the list or of the values found, in the order found.
 struct Cells {
@@ -127,6 +144,10 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
     out.rows.headings = x.headings;
     const int columnAt = x.keys + (x.headingRows.isEmpty() ? x.headings : 0);
     QHash<QString, int> foundNumbers;  // by name without case
+    // The same by the value as stored: a pivot repeats a few values over many
+    // cells, and naming each one again cost more than the grouping.
+    QHash<QByteArray, int> seenValues;
+    QByteArray probe;
     std::vector<GroupKey> keys(size_t(x.keys));
     PivotRows& rows = out.rows;
     sqlite3_stmt* c = cells.handle();
@@ -138,6 +159,8 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
         if (x.listed) {
             column = sqlite3_column_type(c, columnAt) == SQLITE_NULL ? -1  // a value the list does not name
                                                                      : sqlite3_column_int(c, columnAt);
+        } else if (const auto seen = seenValues.constFind(storedValue(c, columnAt, probe)); seen != seenValues.constEnd()) {
+            column = *seen;
         } else {
             const QString name = columnName(c, columnAt);
             const QString folded = name.toCaseFolded();
@@ -148,6 +171,7 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
                 out.found << name;
             }
             column = *known;
+            seenValues.insert(probe, column);
         }
         if (newRow) {
             const Statement& source = x.headingRows.isEmpty() ? cells : headingRows;
