@@ -84,6 +84,9 @@ ZahlungsbuchungErgebnis ZahlungenBuchen(const Zahlungseinträge& zeilen, const Q
                                         const QString& Bemerkung)
 {
     ZahlungsbuchungErgebnis ergebnis;
+    // The rows' transactions nest in one for the whole booking: the file is
+    // written once instead of once per row.
+    database::Transaktion buchung;
     jet::Recordset zahlungen = HauptDatenbank.OpenRecordset("Zahlungen", jet::dbOpenTable);
     jet::Recordset rechnungsbuch = rechnungsbuchÖffnen();
     for (const Zahlungseintrag& z : zeilen) {
@@ -102,6 +105,7 @@ ZahlungsbuchungErgebnis ZahlungenBuchen(const Zahlungseinträge& zeilen, const Q
     }
     zahlungen.Close();
     rechnungsbuch.Close();
+    buchung.commit();
     return ergebnis;
 }
 

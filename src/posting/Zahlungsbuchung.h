@@ -1,6 +1,7 @@
 // Booking entered payments against the invoice journal and reversing a booked
 // one. A payment raises the journal row's Zahlung, recomputes its Rest and
 // lowers the customer's OPBetrag; each row and each reversal is one transaction.
+// The rows of one booking nest in an outer transaction.
 #pragma once
 
 #include "posting/Zahlungserfassung.h"
@@ -19,7 +20,8 @@ struct ZahlungsbuchungErgebnis {
 
 // Books every row with a payment, each in a transaction of its own: a failed
 // row is rolled back and counted, the others stay booked. An empty remark
-// gives the fixed texts of full and write-off bookings.
+// gives the fixed texts of full and write-off bookings. Throws when the
+// booking as a whole cannot be written: then no row is booked.
 ZahlungsbuchungErgebnis ZahlungenBuchen(const Zahlungseinträge& zeilen, const QDate& Zahlungsdatum,
                                         const QString& Bemerkung);
 
