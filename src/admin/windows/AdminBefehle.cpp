@@ -1,5 +1,6 @@
 #include "admin/windows/AdminBefehle.h"
 
+#include "admin/windows/DatenGDPdU.h"
 #include "admin/windows/EMailEinstellungen.h"
 #include "admin/windows/OptAllg.h"
 #include "core/windows/AnmeldungZeigen.h"
@@ -21,6 +22,11 @@ void AdminBefehleRegistrieren() {
         }
         // Switched on just now: somebody has to log in.
         if (!vorher && BenutzerverwaltungAktiv) BenutzerAnmeldungZeigen(Hauptfenster);
+    });
+    // The dispatcher has checked right 9 and closed the other windows.
+    BefehlRegistrieren(QStringLiteral("DatenGDPdU"), [](const Befehlsaufruf&) {
+        DatenGDPdU dialog(Hauptfenster);
+        dialog.exec();
     });
     // The mail composer's "Konfigurieren...": the workstation's SMTP account.
     BefehlRegistrieren(QStringLiteral("EMailKonfigurieren"), [](const Befehlsaufruf&) {

@@ -546,12 +546,20 @@ void Catalog::dropField(const TablePtr& t, const QString& name) {
             if ((sameName(r->table, t->name) && sameName(x->name, f->name)) || (sameName(r->foreignTable, t->name) && sameName(x->foreignName, f->name)))
                 raise(kFieldInIndex, f->name);
     Savepoint sp(db_);
-    dropTriggers(QStringLiteral("zj_t%1_").arg(t->id));
-    exec(db_, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified(t->storedName), quoteId(f->name)));
-    int position = int(t->fields.indexOf(f));
+    const int position = int(t->fields.indexOf(f));
+    // An AutoNumber is the row's SQLite key, which ALTER TABLE cannot drop: the table is made again without it.
+    const bool zeilenschlüssel = f->attributes & dbAutoIncrField;
+    if (!zeilenschlüssel) {
+        dropTriggers(QStringLiteral("zj_t%1_").arg(t->id));
+        exec(db_, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified(t->storedName), quoteId(f->name)));
+    }
     t->fields.removeAt(position);
     try {
-        refreshTableTriggers(t);
+        if (zeilenschlüssel) {
+            QStringList sources;
+            for (const auto& field : t->fields) sources.append(field->name);
+            rebuild(t, sources);
+        } else refreshTableTriggers(t);
         saveTable(t);
         sp.release();
     } catch (...) {

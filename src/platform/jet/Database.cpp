@@ -4,6 +4,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/RecordsetImpl.h"
 #include "platform/jet/SchemaAccess.h"
+#include "platform/jet/Sqlite.h"
 
 namespace zarfin::jet {
 
@@ -67,6 +68,21 @@ Collection<Relation> Database::Relations() const {
         d->catalog().dropRelation(name);
     };
     return Collection<Relation>(s);
+}
+
+QStringList Database::QueryDefNames() const {
+    QStringList names;
+    Statement s(impl().db(), QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'view' ORDER BY name"));
+    while (s.step())
+        if (const QString name = s.text(0); !isInternalTable(name)) names.append(name);
+    return names;
+}
+
+void Database::DeleteQueryDef(const QString& name) {
+    const QStringList names = QueryDefNames();
+    const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& n) { return sameName(n, name); });
+    if (found == names.cend()) raise(kNoSuchItem, name);
+    exec(impl().db(), "DROP VIEW main." + quoteId(*found));
 }
 
 TableDef Database::CreateTableDef(const QString& name, long attributes, const QString& sourceTable, const QString& connect) const {

@@ -1,5 +1,5 @@
 // An open database file: Execute(jetSql, dbFailOnError) + RecordsAffected(), OpenRecordset(source, type),
-// TableDefs()/Relations() with CreateTableDef/CreateRelation, Version(), CopyTo(path), Close(). Copies share one session.
+// TableDefs()/Relations()/QueryDefNames() with CreateTableDef/CreateRelation, Version(), CopyTo(path), Close(). Copies share one session.
 #pragma once
 
 #include "platform/jet/Errors.h"
@@ -7,6 +7,7 @@
 #include "platform/jet/Schema.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -33,6 +34,10 @@ public:
 
     Collection<TableDef> TableDefs() const;
     Collection<Relation> Relations() const;
+    // Saved queries: the views of the file, by name. The program saves none; a
+    // file from elsewhere may hold some.
+    QStringList QueryDefNames() const;
+    void DeleteQueryDef(const QString& name);  // 3265 when there is none of that name
     TableDef CreateTableDef(const QString& name = {}, long attributes = 0, const QString& sourceTable = {},
                             const QString& connect = {}) const;
     Relation CreateRelation(const QString& name = {}, const QString& table = {}, const QString& foreignTable = {},

@@ -121,6 +121,30 @@ TEST_F(SchemaTest, ChangingAppendedFieldsKeepsTheRows) {
     EXPECT_EQ(db.OpenRecordset("SELECT * FROM Auftrag").RecordCount(), 0) << "the relation survives the rebuild";
 }
 
+TEST_F(SchemaTest, AnAutoNumberWithoutIndexCanBeDeletedAndItsValuesKeptElsewhere) {
+    Database db = create();
+    addKundenSchema(db);
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'A')");
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('1', 5)");
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('1', 7)");
+    TableDef auftrag = db.TableDefs()["Auftrag"];
+    auftrag.Fields().Append(auftrag.CreateField("Nr2", dbLong));
+    db.Execute("UPDATE Auftrag SET Nr2 = Nr + 100");
+    auftrag.Indexes().Delete(auftrag.Indexes()[0].Name());
+    auftrag.Fields().Delete("Nr");
+    auftrag.Fields()["Nr2"].setName("Nr");
+    db.Close();
+    db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    EXPECT_FALSE(db.TableDefs()["Auftrag"].Fields()["Nr"].Attributes() & dbAutoIncrField);
+    Recordset rs = db.OpenRecordset("SELECT Nr, Betrag FROM Auftrag ORDER BY Nr", dbOpenSnapshot);
+    EXPECT_EQ(rs.value("Nr").toInt(), 101);
+    rs.MoveNext();
+    EXPECT_EQ(rs.value("Betrag").toDouble(), 7.0);
+    rs.Close();
+    db.Execute("DELETE FROM Kunden WHERE KdNr = '1'");
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Auftrag").RecordCount(), 0) << "the relation survives the rebuild";
+}
+
 TEST_F(SchemaTest, DeletingAndRenamingObjects) {
     Database db = create();
     addKundenSchema(db);
