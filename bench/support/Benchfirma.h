@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sqlite3.h>
 
@@ -53,6 +54,15 @@ inline void Ausführen(sqlite3* roh, const char* sql, int anzahl, const std::fun
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
+}
+
+// Steps the bound statement once and resets it; a failed step ends the fill.
+inline void Schritt(sqlite3_stmt* s) {
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
+        std::abort();
+    }
+    sqlite3_reset(s);
 }
 
 inline void TextBinden(sqlite3_stmt* s, int n, const QString& wert) {

@@ -34,9 +34,9 @@ namespace zarfin {
 
 namespace {
 
-constexpr int kHilfeKontext = 194;
+constexpr int kGDPdUHilfeKontext = 194;
 
-void sanduhr(bool beschäftigt) {
+void gdpduSanduhr(bool beschäftigt) {
     if (beschäftigt) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
 }
@@ -179,7 +179,7 @@ bool DatenGDPdU::eventFilter(QObject* objekt, QEvent* ereignis) {
 
 void DatenGDPdU::keyPressEvent(QKeyEvent* ereignis) {
     if (ereignis->key() == Qt::Key_F1 && ereignis->modifiers() == Qt::NoModifier) {
-        HilfeAufrufen(HilfeThema, kHilfeKontext);
+        HilfeAufrufen(HilfeThema, kGDPdUHilfeKontext);
         return;
     }
     QDialog::keyPressEvent(ereignis);
@@ -198,10 +198,10 @@ bool DatenGDPdU::prüfen(bool korrekturmodus) {
     GDPdUPrüfung prüfung;
     {
         Fensterfortschritt fortschritt;
-        sanduhr(true);
+        gdpduSanduhr(true);
         prüfung = GDPdUDatenPrüfen(HauptDatenbank, zeitraum, VonBisDatum[0]->text(), VonBisDatum[1]->text(),
                                    korrekturmodus, DatenbankPfad);
-        sanduhr(false);
+        gdpduSanduhr(false);
     }
     TextAnzeige anzeige(Hauptfenster ? Hauptfenster : this);
     anzeige.AnzeigeDateinamenÜbergeben(GDPdUProtokolldatei(DatenbankPfad, korrekturmodus));
@@ -272,7 +272,7 @@ void DatenGDPdU::AktionenDurchführen() {
     bereiche.artikelAuswahl = SSDBOptSet1[2]->index();
     {
         Fensterfortschritt fortschritt;
-        GDPdUDatenbankErzeugen(zieldatei, {*von, *bis}, bereiche, fortschritt, sanduhr);
+        GDPdUDatenbankErzeugen(zieldatei, {*von, *bis}, bereiche, fortschritt, gdpduSanduhr);
     }
     commask[0]->setFocus();
 }
