@@ -1,7 +1,7 @@
 // The tax-audit export at the design size: 1,000,000 articles, 100,000
 // customers, 200,000 invoices and credit notes over four years (2022-2025)
 // with 2,000,000 lines and 200,000 journal rows, every 500th number given
-// twice. Timed: the check pass over all headers for one year, and the export
+// twice (credit notes). Timed: the check pass over all headers for one year, and the export
 // of one year (copy, reduction, journal key, drops, compaction, description
 // files), each step's time printed as it ends.
 // Targets: the checks under 5 s, the export under 2 minutes.
@@ -58,8 +58,8 @@ void Füllen(sqlite3* roh) {
     for (int v = 1; v <= kVorgänge; ++v) {
         const bool gutschrift = v % 20 == 0;
         const QByteArray kunde = QByteArray::number(10000 + (v * 7919) % kKunden);
-        // Every 500th document repeats the number of the one before it.
-        const int nummer = v % 500 == 0 ? v - 1 : v;
+        // Every 500th document (a credit note) repeats the number of the credit note before it.
+        const int nummer = v % 500 == 0 ? v - 20 : v;
         const QByteArray ident = (gutschrift ? "G-" : "R-") + QByteArray::number(nummer);
         const QByteArray datum = beginn.addDays(qint64(v) * tage / kVorgänge).toString("yyyy-MM-dd 00:00:00").toUtf8();
         sqlite3_bind_int(kopf, 1, v);

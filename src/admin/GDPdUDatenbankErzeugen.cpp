@@ -6,6 +6,7 @@
 #include "database/DatenbankÖffnen.h"
 #include "database/Fortschritt.h"
 #include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
@@ -119,20 +120,7 @@ private:
         jet::TableDef tabelle = db_.TableDefs()["Rechnungsbuch"];
         tabelle.Fields().Append(tabelle.CreateField("LfdNr2", jet::dbLong));
         fortschritt_.melden();
-        {
-            jet::Recordset satz = db_.OpenRecordset("Rechnungsbuch", jet::dbOpenTable);
-            satz.setIndex("PrimaryKey");
-            if (!satz.Eof()) {
-                satz.MoveFirst();
-                qint64 n = satz.value("LfdNr").toLongLong();
-                for (; !satz.Eof(); satz.MoveNext(), ++n) {
-                    satz.Edit();
-                    satz.setValue("LfdNr2", n);
-                    satz.Update();
-                }
-            }
-            satz.Close();
-        }
+        nummerieren();
         for (const char* beziehung : {"RgBuchmitZeilen", "RgBuchmitZahlungen"})
             if (db_.Relations().Contains(beziehung)) db_.Relations().Delete(beziehung);
         tabelle.Indexes().Delete("PrimaryKey");
@@ -145,6 +133,24 @@ private:
         schlüssel.setUnique(true);
         schlüssel.setRequired(true);
         tabelle.Indexes().Append(schlüssel);
+    }
+
+    // One transaction: a commit per row would wait for the disk at every row.
+    void nummerieren() {
+        database::Transaktion transaktion;
+        jet::Recordset satz = db_.OpenRecordset("Rechnungsbuch", jet::dbOpenTable);
+        satz.setIndex("PrimaryKey");
+        if (!satz.Eof()) {
+            satz.MoveFirst();
+            qint64 n = satz.value("LfdNr").toLongLong();
+            for (; !satz.Eof(); satz.MoveNext(), ++n) {
+                satz.Edit();
+                satz.setValue("LfdNr2", n);
+                satz.Update();
+            }
+        }
+        satz.Close();
+        transaktion.commit();
     }
 
     // A relation from a kept table would make the engine refuse the drop; the
