@@ -7,9 +7,11 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace zarfin {
 
@@ -86,11 +88,19 @@ public:
         zeile(QString());
         zeile(QString::number(p.nummer) + ". Prüfung auf doppelte IdentNr für " + p.wort + " im Rechnungsbuch");
         const QString auswahl = "Gutschrift = " + p.gutschrift;
-        prüfen("SELECT IdentNr FROM Rechnungsbuch WHERE " + auswahl + " AND " + bedingung_ +
-                      " GROUP BY IdentNr Having Count(*) > 1 ORDER BY IdentNr",
-               kJournalEinleitung, [&](const QString& nummer) {
-                   const auto zeilen = lesen("SELECT LfdNr, VorgangNr, KundenNr, VorgangsDatum, IdentNr FROM Rechnungsbuch WHERE " +
-                                             auswahl + " AND IdentNr = " + quoted(nummer) + " ORDER BY IdentNr, LfdNr");
+        const QString doppelte = "SELECT IdentNr FROM Rechnungsbuch WHERE " + auswahl + " AND " + bedingung_ +
+                                 " GROUP BY IdentNr Having Count(*) > 1";
+        // The journal has no index on the number: the rows of all duplicate numbers are read in one pass.
+        std::optional<QHash<QString, QList<QVariantList>>> gruppen;
+        prüfen(doppelte + " ORDER BY IdentNr", kJournalEinleitung, [&](const QString& nummer) {
+                   if (!gruppen) {
+                       gruppen.emplace();
+                       for (const QVariantList& z : lesen("SELECT LfdNr, VorgangNr, KundenNr, VorgangsDatum, IdentNr FROM "
+                                                          "Rechnungsbuch WHERE " + auswahl + " AND IdentNr IN (" + doppelte +
+                                                          ") ORDER BY IdentNr, LfdNr"))
+                           (*gruppen)[WertAlsText(z[4]).toCaseFolded()].append(z);
+                   }
+                   const QList<QVariantList> zeilen = gruppen->value(nummer.toCaseFolded());
                    for (int j = 2; j <= zeilen.size(); ++j) {
                        const QVariantList& v = zeilen[j - 1];
                        const auto partner = lesen("SELECT Nummer FROM Vorgang WHERE Vorgangsart = '" + p.art +
