@@ -1,9 +1,12 @@
 // The transaction window over 200,000 transactions: from creating the window
-// to its first screen painted, and one change of the kind filter until the
-// overview is requeried and painted again.
+// to its first screen painted, also on a file made before the template indexed
+// IdentNr (the opening's structure update adds the index), and one change of
+// the kind filter until the overview is requeried and painted again.
 // Targets (medians): first screen < 150 ms; filter change < 200 ms.
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
+#include "database/DatenbankZustand.h"
+#include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "support/Benchfirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -50,9 +53,12 @@ void VorgängeFüllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<VorgängeFüllen>::instanz;
 
+// The same transactions in a file of its own that lacks the IdentNr index.
+void AlteVorgängeFüllen(sqlite3* roh) { VorgängeFüllen(roh); }
+auto& alteFirma = bench::Firma<AlteVorgängeFüllen>::instanz;
+
 // Opening and closing the database around the window are not counted.
-void FensterErsterBildschirm(benchmark::State& state) {
-    firma();
+void ErsterBildschirm(benchmark::State& state) {
     for (auto _ : state) {
         DatenbankÖffnen(false);
         {
@@ -68,6 +74,25 @@ void FensterErsterBildschirm(benchmark::State& state) {
         }
         DatenbankSchließen();
     }
+}
+
+void FensterErsterBildschirm(benchmark::State& state) {
+    firma();
+    ErsterBildschirm(state);
+}
+
+// The first opening adds the index, the window then opens as on a new file.
+void FensterErsterBildschirmAufgerüstet(benchmark::State& state) {
+    static const bool ohneIndex = [] {
+        jet::Database alt = HauptArbeitsbereich.OpenDatabase(alteFirma().pfad);
+        alt.TableDefs()["Vorgang"].Indexes().Delete("IdentNr");
+        alt.Close();
+        return true;
+    }();
+    benchmark::DoNotOptimize(ohneIndex);
+    DatenbankPfad = alteFirma().pfad;
+    ErsterBildschirm(state);
+    DatenbankPfad = firma().pfad;
 }
 
 // Runs one step per iteration on one open window, each timed to the repaint.
@@ -113,6 +138,7 @@ void PositionNachSpeichern(benchmark::State& state) {
 
 // Single runs repeated: the median holds against other work on the machine.
 BENCHMARK(FensterErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(FensterErsterBildschirmAufgerüstet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Filterwechsel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
 BENCHMARK(PositionNachSpeichern)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly();
 

@@ -6,6 +6,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Suchtabelle.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -116,6 +117,15 @@ void VersandkostenTabelleSpeichern() {
 
 bool MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis) {
     if (menge == 0) return true;
+    // Most articles have no scale: the key's seek answers that without a query.
+    try {
+        jet::Recordset& staffeln = Suchtabelle(QStringLiteral("Mengenpreise"), QStringLiteral("Nummer"));
+        staffeln.Seek(QStringLiteral("="), {nummer});
+        if (staffeln.NoMatch()) return true;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MengenpreisErmitteln"), fehler);
+        return false;
+    }
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString sql = QStringLiteral("SELECT Preis From MengenPreise WHERE Nummer = %1 AND %2 BETWEEN VonMenge AND BisMenge")

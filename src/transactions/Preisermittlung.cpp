@@ -4,6 +4,7 @@
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Suchtabelle.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -54,6 +55,16 @@ struct Sonderpreis {
 };
 
 std::optional<Sonderpreis> sonderpreisLesen(const QString& konto, const QString& nummer) {
+    // Most lines have none: the key's seek answers that without a query.
+    try {
+        if (SonderpreiseSatz.isOpen()) {
+            SonderpreiseSatz.Seek(QStringLiteral("="), {konto, nummer});
+            if (SonderpreiseSatz.NoMatch()) return std::nullopt;
+        }
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Sonderpreis"), fehler);
+        return std::nullopt;
+    }
     static const char* const ordnungen[] = {"Preis DESC", "Preis ASC", "LfdNr DESC"};
     const int auswahl = SonderpreisPreisauswahl >= 0 && SonderpreisPreisauswahl <= 2 ? SonderpreisPreisauswahl : 0;
     const QString abfrage = QStringLiteral("SELECT TOP 1 Preis, Bemerkung FROM Sonderpreise WHERE OPKontoNr = %1 AND Nummer = %2 ORDER BY %3")
@@ -83,18 +94,13 @@ void bemerkungEinfügen(Vorgangszeile& zeile, const QString& bemerkung) {
 std::optional<float> lieferantenRabatt(const QString& konto, const QString& lieferantenNr) {
     if (lieferantenNr.isEmpty()) return std::nullopt;
     try {
-        jet::Recordset rs = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT LieferantenRabatt FROM LieferantenRabatte WHERE OPKontoNr = %1 AND LieferantenNrArtikel = %2")
-                .arg(sql::quoted(konto), sql::quoted(lieferantenNr)),
-            jet::dbOpenSnapshot, jet::dbReadOnly);
-        std::optional<float> rabatt;
-        if (!rs.Eof()) {
-            const QVariant wert = rs.value(QStringLiteral("LieferantenRabatt"));
-            const float r = wert.isNull() ? 0.0f : wert.toFloat();
-            if (r > 0) rabatt = r;
-        }
-        rs.Close();
-        return rabatt;
+        jet::Recordset& rabatte =
+            Suchtabelle(QStringLiteral("LieferantenRabatte"), QStringLiteral("LieferantenNrArtikel"));
+        rabatte.Seek(QStringLiteral("="), {konto, lieferantenNr});
+        if (rabatte.NoMatch()) return std::nullopt;
+        const QVariant wert = rabatte.value(QStringLiteral("LieferantenRabatt"));
+        const float r = wert.isNull() ? 0.0f : wert.toFloat();
+        return r > 0 ? std::optional(r) : std::nullopt;
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("Lieferantenrabatt"), fehler);
         return std::nullopt;
@@ -106,14 +112,11 @@ std::optional<float> lieferantenRabatt(const QString& konto, const QString& lief
 bool PreisgruppenPreisErmitteln(const QString& Nummer, std::int16_t Preisgruppe, jet::Currency& Preis) {
     if (Preisgruppe <= 0) return false;
     try {
-        jet::Recordset rs = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT Preis From Preisgruppen WHERE Nummer = %1 AND Preisgruppe = %2")
-                .arg(sql::quoted(Nummer), QString::number(Preisgruppe)),
-            jet::dbOpenSnapshot, jet::dbReadOnly);
-        const bool gefunden = !rs.Eof();
-        if (gefunden) Preis = Currency::fromVariant(rs.value(QStringLiteral("Preis")));
-        rs.Close();
-        return gefunden;
+        jet::Recordset& preise = Suchtabelle(QStringLiteral("Preisgruppen"), QStringLiteral("PrimaryKey"));
+        preise.Seek(QStringLiteral("="), {Nummer, int(Preisgruppe)});
+        if (preise.NoMatch()) return false;
+        Preis = Currency::fromVariant(preise.value(QStringLiteral("Preis")));
+        return true;
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("PreisgruppenPreisErmitteln"), fehler);
         return false;
@@ -203,6 +206,10 @@ void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bo
 std::optional<Currency> StücklistenpreisErmitteln(const QString& nummer, float menge, Currency& ekSumme,
                                                   QString* komponententext) {
     try {
+        // An article without components, the common case, needs no query.
+        jet::Recordset& komponenten = Suchtabelle(QStringLiteral("Stückliste"), QStringLiteral("HauptArtikelNr"));
+        komponenten.Seek(QStringLiteral("="), {nummer});
+        if (komponenten.NoMatch()) return Currency();
         jet::Recordset stückliste = HauptDatenbank.OpenRecordset(
             QStringLiteral("SELECT * FROM Stückliste WHERE HauptArtikelNr = %1 ORDER BY LfdNr").arg(sql::quoted(nummer)),
             jet::dbOpenDynaset, jet::dbReadOnly);
