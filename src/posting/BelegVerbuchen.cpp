@@ -8,12 +8,12 @@
 
 namespace zarfin {
 
-Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung, bool* exportiert) {
+Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung, bool* exportiert, bool MitVerbuchtenZeilen) {
     jet::Currency rgBuchZahlung = zahlung ? *zahlung : jet::Currency();
     bool rgBuchExport = exportiert && *exportiert;
     jet::Recordset satz = HauptDatenbank.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenDynaset);
-    const Ergebnis verbucht = VorgangVerbuchen(satz, {}, Storno, Storno, rgBuchZahlung, rgBuchExport);
+    const Ergebnis verbucht = VorgangVerbuchen(satz, {}, Storno || MitVerbuchtenZeilen, Storno, rgBuchZahlung, rgBuchExport);
     satz.Close();
     if (!verbucht.istErledigt()) return verbucht;
     if (zahlung) *zahlung = rgBuchZahlung;

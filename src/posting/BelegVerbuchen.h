@@ -10,8 +10,11 @@ namespace zarfin {
 
 // Posts the saved document, or with `Storno` reverses its posting (its posted
 // lines included). The value then holds what is stored (Verbucht, the lines'
-// ZeileVerbucht). A failure was reported and changed nothing. A reversal keeps the journal row's payment sum and export flag in
-// `zahlung` and `exportiert`, for a posting that follows to take over.
-Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung = nullptr, bool* exportiert = nullptr);
+// ZeileVerbucht). A failure was reported and changed nothing. A reversal keeps
+// the journal row's payment sum and export flag in `zahlung` and `exportiert`,
+// for a posting that follows to take over. `MitVerbuchtenZeilen` posts lines
+// already marked as posted too (lines put back after a reversal).
+Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung = nullptr, bool* exportiert = nullptr,
+                        bool MitVerbuchtenZeilen = false);
 
 } // namespace zarfin

@@ -1,71 +1,46 @@
 #include "posting/VerbuchteAenderung.h"
 
-#include "database/HauptDatenbank.h"
-#include "database/Transaktion.h"
-#include "platform/jet/Constants.h"
-#include "platform/jet/Recordset.h"
+#include "platform/jet/JetError.h"
+#include "posting/BelegVerbuchen.h"
 #include "posting/VorgangVerbuchen.h"
+#include "transactions/BelegSpeichern.h"
 
 namespace zarfin {
-namespace {
 
-QString zeilenBedingung(const jet::Recordset& vorgang)
-{
-    return " WHERE VorgangNr = " + QString::number(vorgang.value("Nummer").toLongLong());
-}
-
-Ergebnis verbuchen(VerbuchteÄnderung& änderung, jet::Recordset& vorgang, bool mitVerbuchtenZeilen, bool storno)
-{
-    return VorgangVerbuchen(vorgang, {vorgang.Bookmark()}, mitVerbuchtenZeilen, storno, änderung.StornoZahlung,
-                            änderung.StornoExport);
-}
-
-} // namespace
-
-void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
+void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, Beleg& beleg)
 {
     Änderung = {};
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
-        "SELECT * FROM Vorgangszeilen" + zeilenBedingung(Vorgang) + " ORDER BY ZeilenNr", jet::dbOpenSnapshot);
-    const int felder = zeilen.Fields().Count();
-    for (; !zeilen.Eof(); zeilen.MoveNext()) {
-        QVariantList werte;
-        for (int i = 0; i < felder; ++i) werte << zeilen.value(i);
-        Änderung.ZeilenSicherung.push_back(werte);
-    }
-    const QVariant verbucht = Vorgang.value("Verbucht");
+    Änderung.ZeilenSicherung = beleg.zeilen;
+    const QVariant verbucht = beleg.kopf.value(QStringLiteral("Verbucht"));
     if (verbucht.isNull() || !verbucht.toBool()) return;
     // A reversal that failed (and said so) leaves the transaction posted: saving
     // must not post it a second time.
-    if (!verbuchen(Änderung, Vorgang, true, true).istErledigt()) return;
+    if (!BelegVerbuchen(beleg, true, &Änderung.StornoZahlung, &Änderung.StornoExport).istErledigt()) return;
     Änderung.VerbuchungZurückgenommen = true;
     Änderung.ZeilenGeändert = true;
-    // The reversal wrote the row through a clone; the edit starts again from what it wrote.
-    Vorgang.CancelUpdate();
-    Vorgang.Edit();
 }
 
-void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
+void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, Beleg& beleg)
 {
     // A failed posting has been shown; the transaction stays unposted as saved.
-    if (Änderung.VerbuchungZurückgenommen) (void)verbuchen(Änderung, Vorgang, false, false);
+    if (Änderung.VerbuchungZurückgenommen)
+        (void)BelegVerbuchen(beleg, false, &Änderung.StornoZahlung, &Änderung.StornoExport);
     Änderung = {};
 }
 
-void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang)
+void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg)
 {
+    // What the edit changed in the value goes; the stored header stays as it is.
+    if (std::optional<Beleg> gespeichert = BelegLaden(beleg.Nummer())) beleg = *gespeichert;
     if (Änderung.ZeilenGeändert) {
-        database::Transaktion transaktion;
-        HauptDatenbank.Execute("DELETE FROM Vorgangszeilen" + zeilenBedingung(Vorgang), jet::dbFailOnError);
-        jet::Recordset zeilen = HauptDatenbank.OpenRecordset("Vorgangszeilen", jet::dbOpenTable);
-        for (const QVariantList& werte : Änderung.ZeilenSicherung) {
-            zeilen.AddNew();
-            for (int i = 0; i < werte.size(); ++i) zeilen.setValue(i, werte[i]);
-            zeilen.Update();
-        }
-        transaktion.commit();
+        beleg.zeilen = Änderung.ZeilenSicherung;
+        Speicherangaben angaben = AktuelleSpeicherangaben();
+        angaben.eingabenGeändert = false;
+        const Belegspeicherung e = BelegSpeichern(beleg, angaben);
+        if (!e.gespeichert()) throw jet::JetError(e.fehlerNr, e.fehlertext);
     }
-    if (Änderung.VerbuchungZurückgenommen) (void)verbuchen(Änderung, Vorgang, true, false);
+    if (Änderung.VerbuchungZurückgenommen)
+        (void)BelegVerbuchen(beleg, false, &Änderung.StornoZahlung, &Änderung.StornoExport, true);
     Änderung = {};
 }
 

@@ -6,35 +6,38 @@
 #pragma once
 
 #include "platform/jet/Currency.h"
+#include "transactions/Vorgangszeile.h"
 
-#include <QVariantList>
+#include <QByteArray>
 #include <vector>
 
 namespace zarfin {
 namespace jet {
 class Recordset;
 }
+struct Beleg;
 
 struct VerbuchteÄnderung {
     jet::Currency StornoZahlung;
     bool StornoExport = false;
     bool VerbuchungZurückgenommen = false;
-    // The lines as they were when the change began, every field by position.
-    std::vector<QVariantList> ZeilenSicherung;
+    // The lines as they were when the change began.
+    std::vector<Vorgangszeile> ZeilenSicherung;
     // Set by whatever stores, deletes or moves a line while the change runs.
     bool ZeilenGeändert = false;
 };
 
-// `Vorgang` stands on the transaction and is in Edit. Keeps its lines and,
-// when it is posted, reverses the posting; the row in Edit then shows the
-// transaction unposted.
-void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang);
+// `beleg` is the transaction as loaded when the change begins. Keeps its lines
+// and, when it is posted, reverses the posting; `beleg` then holds the
+// transaction unposted as stored.
+void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, Beleg& beleg);
 // The change ends with these two; each leaves `Änderung` empty for the next.
 // After the changed transaction was saved: posts it again when the change reversed it.
-void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang);
-// After the pending edit was cancelled: puts the kept lines back with their
-// marks and posts them again when the change reversed the posting.
-void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, jet::Recordset& Vorgang);
+void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, Beleg& beleg);
+// After the edit was dropped: puts the kept lines back with their marks and
+// posts them again when the change reversed the posting; `beleg` then holds
+// the stored transaction. Throws JetError when the lines cannot be put back.
+void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg);
 
 // Posts the printed transactions (bookmarks of `Vorgang`) that are not posted yet.
 void GedruckteVorgängeVerbuchen(jet::Recordset& Vorgang, const std::vector<QByteArray>& Druckauswahl);

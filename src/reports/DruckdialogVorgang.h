@@ -10,6 +10,24 @@
 
 namespace zarfin {
 
+namespace jet {
+class Recordset;
+}
+
+// The transaction print dialog as the typed command "DruckdialogVorgang" that
+// the transaction window runs: the print context and the current transaction
+// (for the placeholders) in, whether it was confirmed and whether the print
+// is to be posted out; the confirmed choices are in DruckAusgabeParameter.
+inline const QString DruckdialogVorgangBefehl = QStringLiteral("DruckdialogVorgang");
+struct DruckdialogVorgangAufruf {
+    QString Druckkontext;
+    const jet::Recordset* Vorgang = nullptr;
+};
+struct DruckdialogVorgangErgebnis {
+    bool abgebrochen = true;
+    bool verbuchen = false;
+};
+
 // The controls of the transaction dialog. In `Grund` the file types are
 // 0 PDF, 1 ZUGFeRD (PDF with the e-invoice) and 3 Excel.
 struct DruckdialogVorgangWahl {

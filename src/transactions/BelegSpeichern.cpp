@@ -48,8 +48,8 @@ void unverändertPrüfen(const jet::Recordset& satz, const Beleg& beleg) {
 }
 
 void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
-    const bool neu = beleg.neu();
-    if (neu) {
+    const bool neu = beleg.neu() || a.ersteSpeicherung;
+    if (beleg.neu()) {
         const int nummer = NeueVorgangNummer(HauptDatenbank);
         HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (%1)").arg(nummer), jet::dbFailOnError);
         beleg.kopf.insert(kNummer, nummer);
@@ -57,7 +57,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
     jet::Recordset satz = HauptDatenbank.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenDynaset);
     if (satz.Eof()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
-    if (!neu) unverändertPrüfen(satz, beleg);
+    if (!beleg.geladen.isEmpty()) unverändertPrüfen(satz, beleg);
     if (neu && a.identNrNachVariofeld4) beleg.kopf.insert(QStringLiteral("Variofeld4"), beleg.IdentNr());
     if (a.eingabenGeändert) {
         if (neu) textSetzen(beleg.kopf, satz, QStringLiteral("Benutzername"), a.benutzer);
@@ -163,7 +163,8 @@ Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
             }
         } else {
             database::Transaktion transaktion;
-            const bool geändert = beleg.neu() || beleg.geladen.value(QStringLiteral("IdentNr")).toString() != marke ||
+            const bool geändert = beleg.neu() || angaben.ersteSpeicherung ||
+                                  beleg.geladen.value(QStringLiteral("IdentNr")).toString() != marke ||
                                   beleg.geladen.value(QStringLiteral("Vorgangsart")).toString() != beleg.Vorgangsart();
             if (!marke.isEmpty() && geändert && IdentNrVergeben(beleg.Nummer(), beleg.Vorgangsart(), marke)) {
                 e.ergebnis = Speicherergebnis::NummerVergeben;

@@ -25,6 +25,9 @@ struct Speicherangaben {
     bool eingabenGeändert = true;
     // A new document's number goes into Variofeld4 as well.
     bool identNrNachVariofeld4 = false;
+    // The document was stored empty when its edit began (the transaction
+    // window's "Neu"): this is its first save, as of a new one.
+    bool ersteSpeicherung = false;
 };
 // The logged-in user, the system's user name, now, and the installation option.
 Speicherangaben AktuelleSpeicherangaben();

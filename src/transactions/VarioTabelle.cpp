@@ -233,32 +233,27 @@ QStringList VarioMenüEinträge(const VarioMenüLage& l) {
             QStringLiteral("Abbruch;Ende")};
 }
 
-void VarioWerteLaden(grid::DatenArray& daten, const jet::Recordset& vorgang) {
+void VarioWerteLaden(grid::DatenArray& daten, const QVariantMap& vorgang) {
     for (qint64 r = daten.LowerBound(1); r <= daten.UpperBound(1); ++r) {
-        QVariant wert;
-        try {
-            wert = vorgang.value(feldVon(daten, r));
-        } catch (const jet::JetError& fehler) {
-            // A listed field the table lacks shows no value.
-            jet::logIgnored(QStringLiteral("VarioWerteLaden"), fehler);
-        }
+        // The list names a field as the user typed it: found without regard to case.
+        const QString feld = feldVon(daten, r);
+        QVariant wert = vorgang.value(feld);
+        for (auto it = vorgang.cbegin(); wert.isNull() && it != vorgang.cend(); ++it)
+            if (it.key().compare(feld, Qt::CaseInsensitive) == 0) wert = it.value();
         daten.setValue(r, VarioWert, wert);
     }
 }
 
-void VarioWerteSchreiben(const grid::DatenArray& daten, jet::Recordset& vorgang) {
+void VarioWerteSchreiben(const grid::DatenArray& daten, QVariantMap& vorgang, const jet::Collection<jet::Field>& felder) {
     for (qint64 r = daten.LowerBound(1); r <= daten.UpperBound(1); ++r) {
         const QVariant wert = daten.Value(r, VarioWert);
         const bool leer = wert.isNull() || OhneRandLeerzeichen(wert.toString()).isEmpty();
-        try {
-            const QString feld = feldVon(daten, r);
-            const int typ = vorgang.Fields()[feld].Type();
-            const bool zahl = typ >= jet::dbByte && typ <= jet::dbDouble;
-            vorgang.setValue(feld, leer ? QVariant() : zahl ? alsZahl(wert) : wert);
-        } catch (const jet::JetError& fehler) {
-            // A listed field the table lacks, or a value it refuses: the others still go.
-            jet::logIgnored(QStringLiteral("VarioWerteSchreiben"), fehler);
-        }
+        const QString feld = feldVon(daten, r);
+        // A listed field the table lacks: the others still go.
+        if (!felder.Contains(feld)) continue;
+        const jet::Field f = felder[feld];
+        const bool zahl = f.Type() >= jet::dbByte && f.Type() <= jet::dbDouble;
+        vorgang.insert(f.Name(), leer ? QVariant() : zahl ? alsZahl(wert) : wert);
     }
 }
 

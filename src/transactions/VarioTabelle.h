@@ -13,8 +13,10 @@ namespace zarfin::grid {
 class DatenArray;
 }
 namespace zarfin::jet {
-class Recordset;
-}
+template <class T>
+class Collection;
+class Field;
+} // namespace zarfin::jet
 
 namespace zarfin {
 
@@ -77,9 +79,10 @@ struct VarioMenüLage {
 };
 QStringList VarioMenüEinträge(const VarioMenüLage& lage);
 
-// Values from the record into column 1, and back: an empty cell writes Null.
-// A field the record lacks is skipped.
-void VarioWerteLaden(grid::DatenArray& daten, const jet::Recordset& vorgang);
-void VarioWerteSchreiben(const grid::DatenArray& daten, jet::Recordset& vorgang);
+// Values from the header fields into column 1, and back: an empty cell writes
+// Null, a number field takes a number. A field that `felder` (the table's)
+// lacks is skipped.
+void VarioWerteLaden(grid::DatenArray& daten, const QVariantMap& vorgang);
+void VarioWerteSchreiben(const grid::DatenArray& daten, QVariantMap& vorgang, const jet::Collection<jet::Field>& felder);
 
 } // namespace zarfin

@@ -6,6 +6,7 @@
 #include "posting/VorgangVerbuchen.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
+#include "transactions/BelegSpeichern.h"
 
 #include <QDate>
 
@@ -188,15 +189,14 @@ TEST_F(Verbuchen, AFailedReversalIsNotFollowedByASecondPosting)
     verbuchen({nr});
     sql("UPDATE Vorgang SET Währung = NULL");  // the reversal's line step fails
     const QStringList gebucht = stand();
-    jet::Recordset fenster = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable);
-    fenster.setIndex("PrimaryKey");
-    fenster.Seek("=", {nr});
-    fenster.Edit();
+    Beleg beleg = *BelegLaden(nr);
     VerbuchteÄnderung änderung;
-    ÄnderungBeginnen(änderung, fenster);
+    ÄnderungBeginnen(änderung, beleg);
     EXPECT_FALSE(änderung.VerbuchungZurückgenommen);
-    fenster.Update();
-    ÄnderungGespeichert(änderung, fenster);
+    Speicherangaben unverändert = AktuelleSpeicherangaben();
+    unverändert.eingabenGeändert = false;
+    ASSERT_TRUE(BelegSpeichern(beleg, unverändert).gespeichert());
+    ÄnderungGespeichert(änderung, beleg);
     EXPECT_EQ(stand(), gebucht);
     EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
     ErwarteteFehlerprotokollEinträge(1);
@@ -312,28 +312,34 @@ TEST_F(Verbuchen, AChangeReversesAndSavingOrCancellingPostsAgain)
     for (int sperre : {jet::dbPessimistic, jet::dbOptimistic}) {
         for (bool speichern : {true, false}) {
             SCOPED_TRACE(testing::Message() << "locking " << sperre << (speichern ? ", saved" : ", cancelled"));
+            // The window holds the row in edit meanwhile: under pessimistic
+            // locking that is the lock its own writes pass.
             jet::Recordset fenster = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable, 0, sperre);
             fenster.setIndex("PrimaryKey");
             fenster.Seek("=", {nr});
             fenster.Edit();
+            Beleg beleg = *BelegLaden(nr);
             VerbuchteÄnderung änderung;
             d->answer(dialogs::Answer::No);
-            ÄnderungBeginnen(änderung, fenster);
+            ÄnderungBeginnen(änderung, beleg);
             EXPECT_TRUE(änderung.VerbuchungZurückgenommen);
             EXPECT_EQ(änderung.StornoZahlung, jet::Currency::fromInteger(30));
             EXPECT_TRUE(änderung.StornoExport);
-            EXPECT_FALSE(fenster.value("Verbucht").toBool());
+            EXPECT_FALSE(beleg.kopf.value("Verbucht").toBool());
             EXPECT_EQ(bestand(), ungebucht);
 
             if (speichern) {
-                fenster.setValue("Betreff", "geändert");
-                fenster.Update();
-                ÄnderungGespeichert(änderung, fenster);
+                beleg.kopf.insert("Betreff", "geändert");
+                ASSERT_TRUE(BelegSpeichern(beleg).gespeichert());
+                fenster.CancelUpdate();
+                ÄnderungGespeichert(änderung, beleg);
                 EXPECT_EQ(wert("SELECT Betreff FROM Vorgang"), "geändert");
             } else {
                 sql("DELETE FROM Vorgangszeilen WHERE ZeilenNr = 2");
+                beleg.kopf.insert("Betreff", "verworfen");
                 fenster.CancelUpdate();
-                ÄnderungVerworfen(änderung, fenster);
+                ÄnderungVerworfen(änderung, beleg);
+                EXPECT_NE(wert("SELECT Betreff FROM Vorgang"), "verworfen");
             }
             EXPECT_EQ(bestand(), gebucht);
             EXPECT_EQ(zeilen("SELECT Verbucht FROM Vorgang"), QStringList{"true"});

@@ -7,7 +7,10 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Schema.h"
 #include "support/OffeneFirma.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VarioTabelle.h"
 #include "transactions/VorgangDaten.h"
 
@@ -161,10 +164,8 @@ TEST_F(VarioTabelleFirma, WerteZwischenTabelleUndVorgang) {
     grid::DatenArray daten;
     Zahlungsfeldpositionen zeilen;
     ZahlungsfelderBeschriften(liste, daten, zeilen);
-    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable);
-    vorgang.setIndex("PrimaryKey");
-    vorgang.Seek("=", {nummer});
-    VarioWerteLaden(daten, vorgang);
+    Beleg beleg = *BelegLaden(nummer);
+    VarioWerteLaden(daten, beleg.kopf);
     EXPECT_EQ(daten.Value(0, VarioWert).toInt(), 8);
     EXPECT_EQ(daten.Value(2, VarioWert).toString(), "alt");
     EXPECT_TRUE(daten.Value(3, VarioWert).isNull());
@@ -173,9 +174,9 @@ TEST_F(VarioTabelleFirma, WerteZwischenTabelleUndVorgang) {
     daten.setValue(1, VarioWert, "2,50");
     daten.setValue(2, VarioWert, "neu");
     daten.setValue(3, VarioWert, "egal");
-    vorgang.Edit();
-    VarioWerteSchreiben(daten, vorgang);
-    vorgang.Update();
+    VarioWerteSchreiben(daten, beleg.kopf, HauptDatenbank.TableDefs()["Vorgang"].Fields());
+    EXPECT_FALSE(beleg.kopf.contains("Fehlfeld"));
+    ASSERT_TRUE(BelegSpeichern(beleg).gespeichert());
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
                                                      jet::dbOpenSnapshot);
     EXPECT_TRUE(rs.value("SktoTage1").isNull());

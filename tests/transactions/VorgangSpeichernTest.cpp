@@ -1,5 +1,6 @@
-// Saving a transaction's header: document numbers from the kind's counter in
-// both modes, typed numbers, the user fields, and two workstations saving at once.
+// Saving a transaction as the window does after "Neu" stored it empty: document
+// numbers from the kind's counter in both modes, typed numbers, the user
+// fields, and two workstations saving at once.
 #include "core/Einstellungen.h"
 #include "core/NaechsteNummern.h"
 #include "database/DatenbankZustand.h"
@@ -9,6 +10,7 @@
 #include "platform/jet/Recordset.h"
 #include "support/Arbeitsplätze.h"
 #include "support/OffeneFirma.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangSpeichern.h"
 
@@ -19,25 +21,27 @@ using namespace zarfin::test;
 
 namespace {
 
-// A transaction created as "Neu" creates it, open for editing in a table recordset.
-jet::Recordset neuerVorgang(const QString& art) {
+// A transaction created as "Neu" creates it, loaded for editing.
+Beleg neuerVorgang(const QString& art) {
     const int nummer = NeuenVorgangAnlegen(HauptDatenbank, {"EUR", "PC1", "anna", QDateTime::currentDateTime()});
-    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable);
-    vorgang.setIndex("PrimaryKey");
-    vorgang.Seek("=", {nummer});
-    vorgang.Edit();
-    vorgang.setValue("Vorgangsart", art.isEmpty() ? QVariant() : QVariant(art));
-    return vorgang;
+    Beleg beleg = *BelegLaden(nummer);
+    beleg.kopf.insert("Vorgangsart", art.isEmpty() ? QVariant() : QVariant(art));
+    return beleg;
 }
 
-QVariant gespeichert(const jet::Recordset& vorgang, const QString& feld) {
+QVariant gespeichert(const Beleg& beleg, const QString& feld) {
     jet::Recordset rs = HauptDatenbank.OpenRecordset(
-        "SELECT * FROM Vorgang WHERE Nummer = " + vorgang.value("Nummer").toString(), jet::dbOpenSnapshot);
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(beleg.Nummer()), jet::dbOpenSnapshot);
     return rs.value(feld);
 }
 
-KopfSpeicherung speicherung(const QString& art, const QString& identNr) {
-    return {art, identNr, true, true, false, "Anna Admin", "anna", QDateTime(QDate(2026, 12, 14), QTime(9, 30))};
+Speicherangaben angaben() {
+    return {"Anna Admin", "anna", QDateTime(QDate(2026, 12, 14), QTime(9, 30)), true, false, true};
+}
+
+Speicherergebnis speichern(Beleg& beleg, const QString& identNr, const Speicherangaben& a = angaben()) {
+    beleg.kopf.insert("IdentNr", identNr);
+    return BelegSpeichern(beleg, a).ergebnis;
 }
 
 using VorgangSpeichern = OffeneFirma;
@@ -65,10 +69,9 @@ TEST_F(VorgangSpeichern, BelegnummerAusDemZählerDerArt) {
     for (const Fall& f : fälle) {
         SCOPED_TRACE(f.eingabe + std::string(" ") + f.zählerVorher);
         EinstellungSchreiben(f.schlüssel, f.zählerVorher);
-        jet::Recordset vorgang = neuerVorgang(f.art);
-        KopfSpeicherung k = speicherung(f.art, f.eingabe);
-        EXPECT_EQ(VorgangKopfSpeichern(HauptDatenbank, vorgang, k), KopfErgebnis::Gespeichert);
-        EXPECT_EQ(k.identNr, f.nummer);
+        Beleg vorgang = neuerVorgang(f.art);
+        EXPECT_EQ(speichern(vorgang, f.eingabe), Speicherergebnis::Gespeichert);
+        EXPECT_EQ(vorgang.IdentNr(), f.nummer);
         EXPECT_EQ(gespeichert(vorgang, "IdentNr").toString(), f.nummer);
         EXPECT_EQ(EinstellungLesen(f.schlüssel), f.zählerNachher);
     }
@@ -76,63 +79,59 @@ TEST_F(VorgangSpeichern, BelegnummerAusDemZählerDerArt) {
 }
 
 TEST_F(VorgangSpeichern, BenutzerfelderNurBeiGeändertenEingabenUndVariofeld4) {
-    jet::Recordset ohne = neuerVorgang("R");
-    KopfSpeicherung k = speicherung("R", "R-1");
-    k.eingabenGeändert = false;
-    ASSERT_EQ(VorgangKopfSpeichern(HauptDatenbank, ohne, k), KopfErgebnis::Gespeichert);
+    Beleg ohne = neuerVorgang("R");
+    Speicherangaben a = angaben();
+    a.eingabenGeändert = false;
+    ASSERT_EQ(speichern(ohne, "R-1", a), Speicherergebnis::Gespeichert);
     EXPECT_TRUE(gespeichert(ohne, "Benutzername").isNull());
     EXPECT_TRUE(gespeichert(ohne, "Geändert_am").isNull());
     EXPECT_TRUE(gespeichert(ohne, "Variofeld4").isNull());
 
-    jet::Recordset neu = neuerVorgang("R");
-    k = speicherung("R", "Automatisch");
-    k.benutzer = QString(60, u'b');
-    k.identNrNachVariofeld4 = true;
-    ASSERT_EQ(VorgangKopfSpeichern(HauptDatenbank, neu, k), KopfErgebnis::Gespeichert);
+    Beleg neu = neuerVorgang("R");
+    a = angaben();
+    a.benutzer = QString(60, u'b');
+    a.identNrNachVariofeld4 = true;
+    ASSERT_EQ(speichern(neu, "Automatisch", a), Speicherergebnis::Gespeichert);
     EXPECT_EQ(gespeichert(neu, "Benutzername").toString(), QString(50, u'b'));
     EXPECT_EQ(gespeichert(neu, "Geändert_durch").toString(), "anna");
-    EXPECT_EQ(gespeichert(neu, "Geändert_am").toDateTime(), k.zeit);
+    EXPECT_EQ(gespeichert(neu, "Geändert_am").toDateTime(), a.zeit);
     EXPECT_EQ(gespeichert(neu, "Variofeld4").toString(), "1");
 
     // A changed transaction keeps who saved it first.
-    neu.Edit();
-    k = speicherung("R", "1");
-    k.neu = false;
-    k.benutzer = "Berta";
-    k.windowsBenutzer = "berta";
-    ASSERT_EQ(VorgangKopfSpeichern(HauptDatenbank, neu, k), KopfErgebnis::Gespeichert);
+    a = angaben();
+    a.ersteSpeicherung = false;
+    a.benutzer = "Berta";
+    a.windowsBenutzer = "berta";
+    ASSERT_EQ(speichern(neu, "1", a), Speicherergebnis::Gespeichert);
     EXPECT_EQ(gespeichert(neu, "Benutzername").toString(), QString(50, u'b'));
     EXPECT_EQ(gespeichert(neu, "Geändert_durch").toString(), "berta");
 }
 
 TEST_F(VorgangSpeichern, GetippteNummerDerArtDarfNichtDoppeltSein) {
-    jet::Recordset erste = neuerVorgang("R");
-    KopfSpeicherung k = speicherung("R", "R-5");
-    ASSERT_EQ(VorgangKopfSpeichern(HauptDatenbank, erste, k), KopfErgebnis::Gespeichert);
+    Beleg erste = neuerVorgang("R");
+    ASSERT_EQ(speichern(erste, "R-5"), Speicherergebnis::Gespeichert);
 
-    jet::Recordset zweite = neuerVorgang("R");
-    k = speicherung("R", "r-5");
-    EXPECT_EQ(VorgangKopfSpeichern(HauptDatenbank, zweite, k), KopfErgebnis::NummerVergeben);
-    EXPECT_EQ(zweite.EditMode(), jet::dbEditInProgress);
+    Beleg zweite = neuerVorgang("R");
+    EXPECT_EQ(speichern(zweite, "r-5"), Speicherergebnis::NummerVergeben);
     EXPECT_EQ(gespeichert(zweite, "IdentNr").toString(), "Automatisch");
     // Another kind may carry the same number, and saving the first again keeps it.
-    k = speicherung("N", "R-5");
-    zweite.setValue("Vorgangsart", "N");
-    EXPECT_EQ(VorgangKopfSpeichern(HauptDatenbank, zweite, k), KopfErgebnis::Gespeichert);
-    erste.Edit();
-    k = speicherung("R", "R-5");
-    EXPECT_EQ(VorgangKopfSpeichern(HauptDatenbank, erste, k), KopfErgebnis::Gespeichert);
+    zweite.kopf.insert("Vorgangsart", "N");
+    EXPECT_EQ(speichern(zweite, "R-5"), Speicherergebnis::Gespeichert);
+    Speicherangaben wieder = angaben();
+    wieder.ersteSpeicherung = false;
+    EXPECT_EQ(speichern(erste, "R-5", wieder), Speicherergebnis::Gespeichert);
     EXPECT_TRUE(IdentNrVergebenMeldung("R-5").contains("\"R-5\""));
 }
 
 TEST_F(VorgangSpeichern, FehlgeschlagenesSpeichernLässtZählerUndMarkeStehen) {
     EinstellungSchreiben("LetzteIdentNrR:", "10");
-    jet::Recordset vorgang = neuerVorgang("R");
+    Beleg vorgang = neuerVorgang("R");
     // Another workstation deleted the row meanwhile.
-    HauptDatenbank.Execute("DELETE FROM Vorgang WHERE Nummer = " + vorgang.value("Nummer").toString());
-    KopfSpeicherung k = speicherung("R", "Automatisch");
-    EXPECT_THROW(VorgangKopfSpeichern(HauptDatenbank, vorgang, k), jet::JetError);
-    EXPECT_EQ(k.identNr, "Automatisch");
+    HauptDatenbank.Execute("DELETE FROM Vorgang WHERE Nummer = " + QString::number(vorgang.Nummer()));
+    const Belegspeicherung e = BelegSpeichern(vorgang, angaben());
+    EXPECT_EQ(e.ergebnis, Speicherergebnis::Fehlgeschlagen);
+    EXPECT_EQ(e.fehlerNr, 3167);
+    EXPECT_EQ(vorgang.IdentNr(), "Automatisch");
     EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "10");
     EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
 }
@@ -162,10 +161,8 @@ TEST(VorgangSpeichernArbeitsplatz, Helfer) {
     for (int i = 0; i < 200; ++i) {
         // The new row's key is read and written under the write lock, so no
         // other workstation's write refuses it halfway.
-        jet::Recordset vorgang = neuerVorgang("R");
-        KopfSpeicherung k = speicherung("R", "Automatisch");
-        ASSERT_EQ(VorgangKopfSpeichern(HauptDatenbank, vorgang, k), KopfErgebnis::Gespeichert);
-        vorgang.Close();
+        Beleg vorgang = neuerVorgang("R");
+        ASSERT_EQ(speichern(vorgang, "Automatisch"), Speicherergebnis::Gespeichert);
     }
     EinstellungenSatz.Close();
     HauptDatenbank.Close();

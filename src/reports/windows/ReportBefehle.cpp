@@ -1,6 +1,8 @@
 #include "reports/windows/ReportBefehle.h"
 
+#include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DruckLL.h"
+#include "reports/windows/DruckLLVorgang.h"
 #include "ui/Befehlsregister.h"
 
 #include <QApplication>
@@ -12,6 +14,15 @@ void ReportBefehleRegistrieren() {
         bool abgebrochen = true;
         DruckdialogListe(aufruf.text, abgebrochen, QApplication::font(), QApplication::activeWindow());
     });
+    BefehlRegistrieren<DruckdialogVorgangErgebnis, DruckdialogVorgangAufruf>(
+        DruckdialogVorgangBefehl, [](const DruckdialogVorgangAufruf& aufruf) {
+            QWidget* besitzer = QApplication::activeWindow();
+            DruckdialogVorgangErgebnis ergebnis;
+            DruckdialogVorgang(aufruf.Druckkontext, ergebnis.abgebrochen,
+                               besitzer ? besitzer->font() : QApplication::font(), besitzer, aufruf.Vorgang);
+            ergebnis.verbuchen = !ergebnis.abgebrochen && DruckAusgabeParameter.Verbuchen;
+            return ergebnis;
+        });
 }
 
 } // namespace zarfin

@@ -16,6 +16,7 @@
 #include "transactions/VorgangOptionen.h"
 // moc cannot parse the engine's enums, whose names carry umlauts.
 #ifndef Q_MOC_RUN
+#include "transactions/Beleg.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/Zeileneingabe.h"
 #include "transactions/Zeilenraster.h"
@@ -189,9 +190,14 @@ public:
     QList<Suchanfrage> Suchvorlagen; // rows of Data4
     QVariant BookmarkVorNeu;
 
-    // The overview query and the current transaction's row (table type, PrimaryKey).
+    // The overview query and the current transaction's row (table type,
+    // PrimaryKey), which stays in Edit while the transaction is edited: under
+    // pessimistic locking that locks it against other workstations.
     jet::Recordset Data1;
     jet::Recordset Data1Vorgang;
+    // The transaction being edited: the header inputs, the customer take-over,
+    // the totals and the Vario table write into it, and saving stores it.
+    Beleg BelegInArbeit;
 
     bars::Bar ActiveBar21;
     bars::Band* WerkzeugBand = nullptr;
@@ -226,7 +232,6 @@ public:
     // and MskDrop(1) text blocks, built when the header is first opened for input.
     std::array<GridDropDownListe*, 2> ZeilenDropDowns{};
     bool SuchlistenGeladen = false;
-    bool SpeichernLäuft = false;
     // The chosen customer's values that the line pricing and the shipping rule read.
     jet::Currency KundeVersandBisNetto;
     jet::Currency KundeVersandKosten;
@@ -249,6 +254,8 @@ private:
     void FokusZurück();
     void Schließen();
     void Neu();
+    // The stored transaction into BelegInArbeit; throws JetError when it is gone.
+    void BelegZumBearbeitenLaden(qint32 nummer);
     void Speichern();
     void KopfEingabenAnlegen();
     void VarioTabelleAnlegen();

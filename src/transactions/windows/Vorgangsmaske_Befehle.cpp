@@ -15,6 +15,7 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -23,6 +24,7 @@
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
 #include "shell/windows/Rechner.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangTasten.h"
 #include "transactions/VorgangUebersicht.h"
@@ -109,9 +111,9 @@ void Vorgangsmaske::BearbeitungVerwerfen() {
         Data1Vorgang.CancelUpdate();
         if (VorgangNeu) {
             // The new row was stored when "Neu" started.
-            VorgangLöschen(HauptDatenbank, Data1Vorgang.value("Nummer").toInt());
+            VorgangLöschen(HauptDatenbank, BelegInArbeit.Nummer());
         } else {
-            ÄnderungVerworfen(Buchungsänderung, Data1Vorgang);
+            ÄnderungVerworfen(Buchungsänderung, BelegInArbeit);
         }
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Schließen"), fehler);
@@ -139,6 +141,13 @@ bool Vorgangsmaske::BearbeitungBeenden() {
     else BearbeitungVerwerfen();
     // A save that was refused keeps the window open with what was typed.
     return !VorgangInBearbeitung;
+}
+
+void Vorgangsmaske::BelegZumBearbeitenLaden(qint32 nummer) {
+    std::optional<Beleg> beleg = BelegLaden(nummer);
+    // Deleted on another workstation between the overview and the edit.
+    if (!beleg) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+    BelegInArbeit = std::move(*beleg);
 }
 
 void Vorgangsmaske::Neu() {
@@ -169,9 +178,11 @@ void Vorgangsmaske::Neu() {
     if (ok) {
         EingabeModusSetzen(false, true);
         try {
-            // The stored row stays open for editing, locked under pessimistic locking.
+            // The stored row stays open for editing, locked under pessimistic
+            // locking; the value is edited and saved.
             Data1Vorgang.Seek("=", {nummer});
             Data1Vorgang.Edit();
+            BelegZumBearbeitenLaden(nummer);
             KopfAnzeigen();
             KundenNr->setText({});
             KundenNr->setBoundText({});
@@ -207,14 +218,15 @@ void Vorgangsmaske::Ändern() {
     try {
         // Under pessimistic locking this locks the row against other workstations.
         Data1Vorgang.Edit();
-        // The header shows the row as the edit has just read it, so that nothing
-        // another workstation saved meanwhile is written back with old values.
+        // The value as the edit has just read it, so that nothing another
+        // workstation saved meanwhile is written back with old values.
+        BelegZumBearbeitenLaden(Data1Vorgang.value("Nummer").toInt());
+        ÄnderungBeginnen(Buchungsänderung, BelegInArbeit);
         KopfAnzeigen();
-        ÄnderungBeginnen(Buchungsänderung, Data1Vorgang);
-        if (Buchungsänderung.VerbuchungZurückgenommen) MskCheck1->setChecked(false);
         KundeÜbernehmen(false);
     } catch (const std::exception& fehler) {
         Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", fehler);
+        if (Data1Vorgang.EditMode() != jet::dbEditNone) Data1Vorgang.CancelUpdate();
         EingabeModusSetzen(true, false);
     }
 }

@@ -18,10 +18,11 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/Vorgangsausgabe.h"
 #include "reports/windows/DruckLL.h"
-#include "reports/windows/DruckLLVorgang.h"
+#include "reports/DruckdialogVorgang.h"
 #include "shell/windows/Aufrufe.h"
 #include "transactions/Druckkundenpruefung.h"
 #include "transactions/Etikettenabfrage.h"
+#include "ui/Befehlsregister.h"
 #include "ui/GridGrundeinstellung.h"
 
 #include <QApplication>
@@ -84,13 +85,16 @@ void Vorgangsmaske::VorgangDrucken() {
         art + "VGDruck" + (VGDruckVorgabenErweiterteSpeicherung ? KopfText(4) : QString());
     QString hauptReport;
     Ausgabeergebnis ergebnis = Ausgabeergebnis::Abgebrochen;
+    bool verbuchen = false;
     do {
         p.AlleProjektArten = true;
         p.ProjektArtNeu = 2;
-        bool abgebrochen = true;
-        DruckdialogVorgang(kontext, abgebrochen, font(), this, &Data1Vorgang);
-        if (abgebrochen) return FokusZurück();
-        if (!p.Designmodus && p.Verbuchen && TolvuExportAutomatischAktiv && druck.Druckauswahl.size() == 2 &&
+        const std::optional<DruckdialogVorgangErgebnis> dialog = BefehlAufrufen<DruckdialogVorgangErgebnis>(
+            DruckdialogVorgangBefehl, DruckdialogVorgangAufruf{kontext, &Data1Vorgang});
+        if (!dialog) NichtVerfügbar(QStringLiteral("Drucken"));
+        if (!dialog || dialog->abgebrochen) return FokusZurück();
+        verbuchen = dialog->verbuchen;
+        if (!p.Designmodus && verbuchen && TolvuExportAutomatischAktiv && druck.Druckauswahl.size() == 2 &&
             art == QLatin1String("R") && !Kopfwert("TolvuExport").toBool() &&
             (!TolvuExportNurBeiEinzugAktiv ||
              WertAlsText(Kopfwert("Zahlung")).contains("einzug", Qt::CaseInsensitive)))
@@ -100,7 +104,7 @@ void Vorgangsmaske::VorgangDrucken() {
     } while (p.Designmodus);
     DruckFolgeausgaben(druck, hauptReport);
     // Nothing is posted that did not reach its destination.
-    if (p.Verbuchen && ergebnis == Ausgabeergebnis::Erledigt) {
+    if (verbuchen && ergebnis == Ausgabeergebnis::Erledigt) {
         GedruckteVorgängeVerbuchen(Data1Vorgang, ZuVerbuchendeVorgänge(druck));
         KopfAnzeigen();
         VorgangszeilenLaden();

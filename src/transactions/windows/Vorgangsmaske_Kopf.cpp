@@ -392,15 +392,19 @@ void Vorgangsmaske::KopfAnzeigen() {
     if (!MskText[1]) return;
     const bool aktiv = EreignisseAktiv;
     EreignisseAktiv = false;
-    const bool zeile = Data1Vorgang.isOpen() && !Data1Vorgang.NoMatch() && !Data1Vorgang.Eof() && !Data1Vorgang.Bof();
-    auto wert = [&](const char* feld) {
+    // Editing shows the value being edited, browsing the current row.
+    QVariantMap satz;
+    if (VorgangInBearbeitung) satz = BelegInArbeit.kopf;
+    else if (Data1Vorgang.isOpen() && !Data1Vorgang.NoMatch() && !Data1Vorgang.Eof() && !Data1Vorgang.Bof()) {
         try {
-            return zeile ? Data1Vorgang.value(QString::fromUtf8(feld)) : QVariant();
+            int i = 0;
+            for (const jet::Field& feld : Data1Vorgang.Fields()) satz.insert(feld.Name(), Data1Vorgang.value(i++));
         } catch (const std::exception& fehler) {
             jet::logError(QStringLiteral("Vorgangsmaske.KopfAnzeigen"), fehler);
-            return QVariant();
         }
-    };
+    }
+    const bool zeile = !satz.isEmpty();
+    auto wert = [&](const char* feld) { return satz.value(QString::fromUtf8(feld)); };
     for (const Eingabe& e : kTexte) KopfTextSetzen(e.index, WertAlsText(wert(e.feld)));
     for (const Eingabe& e : kZahlen)
         if (*e.feld) MskZahl[e.index]->setVariantValue(wert(e.feld));
@@ -416,21 +420,21 @@ void Vorgangsmaske::KopfAnzeigen() {
     KundenNr->setText(kunde);
     if (KundenNr->BoundText().toString() != kunde) KundenNr->setBoundText({});
     for (input::InputLine* feld : findChildren<input::InputLine*>()) feld->setDataChanged(false);
-    if (zeile) VarioWerteLaden(VarioDaten, Data1Vorgang);
+    if (zeile) VarioWerteLaden(VarioDaten, satz);
     else for (qint64 r = 0; r < VarioDaten.Count(1); ++r) VarioDaten.setValue(r, VarioWert, {});
     VarioAnzeigen();
     EreignisseAktiv = aktiv;
-    const std::optional<QVariantMap> satz = KundeLesen(HauptDatenbank, KundenNr->BoundText().toString());
+    const std::optional<QVariantMap> konto = KundeLesen(HauptDatenbank, KundenNr->BoundText().toString());
     Suchname->setText(SuchnameBeschriftung(kunde, KundenNr->BoundText().toString(),
-                                           satz ? satz->value("Suchname").toString() : QString()));
+                                           konto ? konto->value("Suchname").toString() : QString()));
     MskZahl_Change(0);
 }
 
 bool Vorgangsmaske::KopfInDatensatz() {
     bool geändert = false;
     auto schreiben = [&](const QString& feld, const QVariant& neu) {
-        if (feld.isEmpty() || gleich(Data1Vorgang.value(feld), neu)) return;
-        Data1Vorgang.setValue(feld, neu);
+        if (feld.isEmpty() || gleich(BelegInArbeit.kopf.value(feld), neu)) return;
+        BelegInArbeit.kopf.insert(feld, neu);
         geändert = true;
     };
     for (const Eingabe& e : kTexte) {
@@ -469,6 +473,7 @@ void Vorgangsmaske::KundeÜbernehmen(bool KundeGeändert) {
     KundeVersandKosten = werte.versandKosten;
     KundePreisgruppe = werte.preisgruppe;
     KundeArtikelRabatt = werte.artikelRabatt;
+    BelegInArbeit.kunde = werte;
     if (!kunde || !KundeGeändert) return VorgangTitelSetzen();
 
     QString vorgabeUSt;
@@ -487,12 +492,9 @@ void Vorgangsmaske::KundeÜbernehmen(bool KundeGeändert) {
     MskZahl[11]->setValue(v.vorgabeUSt);
     if (v.betreff) KopfTextSetzen(2, *v.betreff);
     if (v.zahlungsbedingungen) {
+        // The terms without an input of their own go into the value at once.
         for (std::size_t i = 0; i < Zahlungsfelder.size(); ++i) {
-            try {
-                Data1Vorgang.setValue(QString::fromUtf8(Zahlungsfelder[i]), v.zahlungsfelder[i]);
-            } catch (const std::exception& fehler) {
-                jet::logError(QStringLiteral("Vorgangsmaske.KundeÜbernehmen"), fehler);
-            }
+            BelegInArbeit.kopf.insert(QString::fromUtf8(Zahlungsfelder[i]), v.zahlungsfelder[i]);
             if (ZahlungsfeldZeilen[i] >= 0) VarioDaten.setValue(ZahlungsfeldZeilen[i], VarioWert, v.zahlungsfelder[i]);
         }
         VarioAnzeigen();
@@ -556,7 +558,7 @@ void Vorgangsmaske::KopfSummenAnzeigen() {
     for (const Eingabe& e : kZahlen) {
         const bool summe = e.index == 0 || e.index == 1 || (e.index >= 4 && e.index <= 7) || e.index == 12 ||
                            e.index == 15 || e.index == 17 || e.index == 18;
-        if (summe) MskZahl[e.index]->setVariantValue(Data1Vorgang.value(QString::fromUtf8(e.feld)));
+        if (summe) MskZahl[e.index]->setVariantValue(BelegInArbeit.kopf.value(QString::fromUtf8(e.feld)));
     }
     EreignisseAktiv = aktiv;
 }
@@ -580,19 +582,11 @@ void Vorgangsmaske::MskZahl_Change(int index) {
 void Vorgangsmaske::MskCB_ItemChange(int index) {
     if (!VorgangInBearbeitung) return;
     if (index == 1) return VorgangTitelSetzen();
-    const QString währung = MskCB[0]->BoundText().toString();
-    for (const Wechselkurs& kurs : WechselkursTabelle) {
-        if (kurs.währung != währung) continue;
-        const auto [einheit, faktor] = WährungsumrechnungAus(kurs);
-        try {
-            Data1Vorgang.setValue("Währungseinheit", einheit);
-            Data1Vorgang.setValue("Währungkurs", faktor);
-            Data1Vorgang.setValue("Hauptwährung", AktuelleHauptwährung);
-        } catch (const std::exception& fehler) {
-            jet::logError(QStringLiteral("Vorgangsmaske.MskCB_ItemChange"), fehler);
-        }
-        return;
-    }
+    // Only the rate goes into the value now; the input itself goes on saving,
+    // where it counts as a changed input.
+    const QVariant währung = BelegInArbeit.kopf.value(QStringLiteral("Währung"));
+    WährungSetzen(BelegInArbeit, MskCB[0]->BoundText().toString());
+    BelegInArbeit.kopf.insert(QStringLiteral("Währung"), währung);
 }
 
 } // namespace zarfin

@@ -1,17 +1,17 @@
 // Saving the edited transaction ("Neu" while editing): the credit-note and
 // customer checks, the header inputs into the row, the store with its document
 // number, and back to browsing on the saved transaction.
-#include "core/Benutzer.h"
 #include "core/Einstellungen.h"
-#include "core/SystemAbfragen.h"
 #include "core/TextHilfen.h"
-#include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
-#include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "posting/VerbuchteAenderung.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
@@ -40,33 +40,42 @@ void Vorgangsmaske::Speichern() {
         if (VarioEditorOffen()) return;
     }
 
-    KopfSpeicherung k{art, static_cast<input::TDBText*>(MskText[1])->text(), VorgangNeu, false,
-                      IdentNrNachVariofeld4, AngemeldeterBenutzer.Name, WindowsBenutzername(),
-                      QDateTime::currentDateTime()};
-    KopfErgebnis ergebnis = KopfErgebnis::KeineNummer;
-    SpeichernLäuft = true;
+    // The header inputs go into the value, the lines as the grid has stored
+    // them; header and lines are written in one database transaction.
+    Speicherangaben angaben = AktuelleSpeicherangaben();
+    angaben.ersteSpeicherung = VorgangNeu;
     try {
-        k.eingabenGeändert = KopfInDatensatz();
-        ergebnis = VorgangKopfSpeichern(HauptDatenbank, Data1Vorgang, k);
+        angaben.eingabenGeändert = KopfInDatensatz();
     } catch (const std::exception& fehler) {
-        SpeichernLäuft = false;
         Fehlermeldung("Fehler beim Speichern des neuen Datensatzes!", fehler);
         return;
     }
-    SpeichernLäuft = false;
-    if (ergebnis == KopfErgebnis::NummerVergeben) {
-        dialogs::message(IdentNrVergebenMeldung(k.identNr), dialogs::Icon::Information, windowTitle());
+    BelegInArbeit.zeilen = GespeicherteZeilen(nullptr);
+    const Belegspeicherung ergebnis = BelegSpeichern(BelegInArbeit, angaben);
+    switch (ergebnis.ergebnis) {
+    case Speicherergebnis::Gespeichert: break;
+    case Speicherergebnis::NummerVergeben:
+        dialogs::message(IdentNrVergebenMeldung(BelegInArbeit.IdentNr()), dialogs::Icon::Information, windowTitle());
         MskText[1]->setFocus();
         return;
-    }
-    if (ergebnis == KopfErgebnis::KeineNummer) {
+    case Speicherergebnis::KeineNummer:
         dialogs::message(KeineIdentNrMeldung(), dialogs::Icon::Information, windowTitle());
         return;
+    case Speicherergebnis::Fehlgeschlagen:
+        Fehlermeldung("Fehler beim Speichern des neuen Datensatzes!",
+                      jet::JetError(ergebnis.fehlerNr, ergebnis.fehlertext));
+        return;
     }
-    ÄnderungGespeichert(Buchungsänderung, Data1Vorgang);
+    // The edit of the row ends: its lock goes, the value was stored.
+    try {
+        Data1Vorgang.CancelUpdate();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Speichern"), fehler);
+    }
+    ÄnderungGespeichert(Buchungsänderung, BelegInArbeit);
 
     const bool drucken = VorgangNeu && Optionen.NeueingabenAutomatischDrucken;
-    const int nummer = Data1Vorgang.value("Nummer").toInt();
+    const int nummer = BelegInArbeit.Nummer();
     EreignisseAktiv = false;
     EingabeModusSetzen(true, false);
     ÜbersichtAbfragen();

@@ -139,8 +139,8 @@ bool Vorgangsmaske::TDBGrid3_WertÜbernehmen(qint64 zeile, const QString& text) 
         return false;
     }
     VarioDaten.setValue(zeile, VarioWert, e.text.isEmpty() ? QVariant() : QVariant(e.text));
-    // After the grid's update: every row's value into the row in edit.
-    VarioWerteSchreiben(VarioDaten, Data1Vorgang);
+    // After the grid's update: every row's value into the transaction being edited.
+    VarioWerteSchreiben(VarioDaten, BelegInArbeit.kopf, Data1Vorgang.Fields());
     return true;
 }
 
@@ -170,13 +170,7 @@ void Vorgangsmaske::VarioFeldHinzufügen(qint64 zeile) {
     const int wahl = haupt ? haupt->PopupAuswahl(einträge, false, this, "Zeile hinzufügen", 0, 0, -1) : 0;
     if (wahl >= 1 && wahl <= kandidaten.size()) {
         const QString feld = kandidaten[wahl - 1];
-        QVariant wert;
-        try {
-            wert = Data1Vorgang.value(feld);
-        } catch (const std::exception& fehler) {
-            jet::logError(QStringLiteral("Vorgangsmaske.VarioFeldHinzufügen"), fehler);
-        }
-        VarioFeldEinfügen(VarioDaten, ZahlungsfeldZeilen, zeile, feld, wert);
+        VarioFeldEinfügen(VarioDaten, ZahlungsfeldZeilen, zeile, feld, Kopfwert(feld));
         varioModell_->neuLesen();
         VarioFelderSpeichern();
         TDBGrid3->setCurrentIndex(varioModell_->index(int(zeile), VorgangInBearbeitung ? 1 : 0));

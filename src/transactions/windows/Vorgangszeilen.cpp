@@ -112,6 +112,7 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
 }
 
 QVariant Vorgangsmaske::Kopfwert(const QString& feld) const {
+    if (VorgangInBearbeitung) return BelegInArbeit.kopf.value(feld);
     try {
         if (Data1Vorgang.isOpen() && !Data1Vorgang.NoMatch() && !Data1Vorgang.Eof() && !Data1Vorgang.Bof())
             return Data1Vorgang.value(feld);
@@ -313,8 +314,8 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
     try {
         Summen = VorgangBerechnenRecSet(Data2, KopfVersandangaben(), AktuelleBerechnungseinstellungen(),
                                         ZeilenNeuNummerieren, inBearbeitung ? &bearbeitung : nullptr);
-        if (Data1Vorgang.EditMode() != jet::dbEditNone) {
-            VorgangssummenSchreiben(Data1Vorgang, Summen);
+        if (VorgangInBearbeitung) {
+            for (const auto& [feld, wert] : Summenfelder(Summen)) BelegInArbeit.kopf.insert(feld, wert);
             KopfSummenAnzeigen();
         }
     } catch (const std::exception& fehler) {
@@ -324,7 +325,7 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
 }
 
 Versandangaben Vorgangsmaske::KopfVersandangaben() const {
-    if (!MskZahl[0]) return VersandangabenLesen(Data1Vorgang);
+    if (!MskZahl[0]) return BelegVersandangaben(BelegInArbeit);
     // What the user typed: the inputs reach the row only when it is saved.
     const auto zahl = [this](int i) { return MskZahl[std::size_t(i)]->value().value_or(0); };
     Versandangaben v;

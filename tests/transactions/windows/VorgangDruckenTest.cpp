@@ -14,6 +14,7 @@
 #include "platform/report/windows/PrinterOutput.h"
 #include "reports/ReportDruckmodul.h"
 #include "reports/windows/DruckLLVorgang.h"
+#include "reports/windows/ReportBefehle.h"
 #include "shell/Druckjob.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
@@ -60,6 +61,7 @@ struct Drucken : test::OffeneFirma {
 
     void SetUp() override {
         OffeneFirma::SetUp();
+        ReportBefehleRegistrieren();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig, Adresse1, Adresse2, Adresse3) VALUES "
                   "('K1', 'MÜLLER', True, 'Müller & Söhne GmbH', 'Hauptstraße 5', '12345 Musterstadt')");

@@ -90,8 +90,8 @@ TEST_F(Umwandeln, LieferscheinWirdInDieRechnungEingefügt) {
     EXPECT_TRUE(d->texts().isEmpty()) << d->texts().join('\n').toStdString();
     EXPECT_EQ(zeilen("Bezeichnung"), (QStringList{"Teil A1", "Lieferschein-Nr: L-1 vom: 02.12.2026", "Teil A1"}));
     EXPECT_TRUE(w.ZeilenGeändert);
-    // The totals wait in the header's edit buffer for the save.
-    EXPECT_DOUBLE_EQ(w.Data1Vorgang.value("GesamtNetto").toDouble(), 130);
+    // The totals wait in the value being edited for the save.
+    EXPECT_DOUBLE_EQ(w.BelegInArbeit.kopf.value("GesamtNetto").toDouble(), 130);
     EXPECT_TRUE(kopf(2, "LSEinfügung").toBool());
 
     // No second note left to offer.

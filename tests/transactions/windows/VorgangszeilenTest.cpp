@@ -66,10 +66,10 @@ struct Zeilengrid : test::OffeneFirma {
         Vorgangsmaske& w = öffnen();
         w.ActiveBar21_ToolClick("Neu");
         EXPECT_TRUE(w.VorgangInBearbeitung);
-        w.Data1Vorgang.setValue("Vorgangsart", "R");
-        w.Data1Vorgang.setValue("KundenNr", "K1");
-        w.Data1Vorgang.setValue("VorgabeUSt", vorgabeUSt);
-        w.Data1Vorgang.setValue("VorgabeProvision", vorgabeProvision);
+        w.BelegInArbeit.kopf.insert("Vorgangsart", "R");
+        w.BelegInArbeit.kopf.insert("KundenNr", "K1");
+        w.BelegInArbeit.kopf.insert("VorgabeUSt", vorgabeUSt);
+        w.BelegInArbeit.kopf.insert("VorgabeProvision", vorgabeProvision);
         w.TDBGrid2->view()->setFocus();
         return w;
     }
@@ -101,7 +101,7 @@ struct Zeilengrid : test::OffeneFirma {
         std::vector<Vorgangszeile> gelesen;
         const Zeilenleser leser(zeilen);
         for (; !zeilen.Eof(); zeilen.MoveNext()) gelesen.push_back(leser.lesen(zeilen));
-        return zarfin::VorgangBerechnen(gelesen, VersandangabenLesen(f->Data1Vorgang), AktuelleBerechnungseinstellungen())
+        return zarfin::VorgangBerechnen(gelesen, BelegVersandangaben(f->BelegInArbeit), AktuelleBerechnungseinstellungen())
             .summen;
     }
     void summenGleich(const char* schritt) {
@@ -110,7 +110,7 @@ struct Zeilengrid : test::OffeneFirma {
         EXPECT_EQ(f->Summen.GesamtNetto, s.GesamtNetto);
         EXPECT_EQ(f->Summen.GesamtBrutto, s.GesamtBrutto);
         EXPECT_EQ(f->Summen.Netto, s.Netto);
-        EXPECT_DOUBLE_EQ(f->Data1Vorgang.value("GesamtBrutto").toDouble(), s.GesamtBrutto.toDouble());
+        EXPECT_DOUBLE_EQ(f->BelegInArbeit.kopf.value("GesamtBrutto").toDouble(), s.GesamtBrutto.toDouble());
     }
     QStringList gespeicherteZeilen(const QString& felder) {
         jet::Recordset rs = HauptDatenbank.OpenRecordset(
