@@ -1,5 +1,6 @@
 #include "pricing/windows/PreisBefehle.h"
 
+#include "pricing/windows/ArtikelInfo.h"
 #include "pricing/windows/Kalkulation.h"
 #include "pricing/windows/Kalkulationsblatt.h"
 #include "transactions/Kalkulationsaufruf.h"
@@ -10,6 +11,7 @@
 namespace zarfin {
 
 void PreisBefehleRegistrieren() {
+    ArtikelInfoBefehleRegistrieren();
     // Each call starts with a new window, owned by the window that called.
     BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, [](const Kalkulationsaufruf& aufruf) {
         Kalkulation fenster(QApplication::activeWindow());

@@ -40,6 +40,7 @@ class VorgangsmaskeInhalt;
 }
 
 namespace zarfin {
+struct ArtikelInfoergebnis;
 class clsGrid;
 class clsMenuBar;
 class GridDropDownListe;
@@ -81,6 +82,10 @@ public:
     // Appends the marked back orders ("VorgangNr,ZeilenNr;...") to the
     // transaction being edited and prices its lines again.
     void RückständeÜbernehmen(const QString& Rückstände);
+    // The line button "Artikel-Informationen": the article information for an
+    // article line; a price, backorders or a serial number taken back go into the lines.
+    void ArtikelInformationen();
+    void ArtikelInfoÜbernehmen(const ArtikelInfoergebnis& ergebnis, const QString& artikel);
     void Form_QueryUnload();
     void Form_Unload();
     void Data1_Reposition();

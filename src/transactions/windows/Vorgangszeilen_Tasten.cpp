@@ -5,6 +5,7 @@
 #include "core/TextHilfen.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/windows/Eingabefelder.h"
+#include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -14,6 +15,8 @@
 #include "platform/jet/LogError.h"
 #include "platform/report/windows/RtfEditor.h"
 #include "shell/windows/Aufrufe.h"
+#include "transactions/ArtikelInfoaufruf.h"
+#include "transactions/Betragsrundung.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/ZeilenUebernahme.h"
 #include "ui/Befehlsregister.h"
@@ -270,19 +273,48 @@ void Vorgangsmaske::Command1_Click(int Index) {
     case 2:
     case 3: AnschriftWählen(Index); break;
     case 4:
-        if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A" || !RechtPrüfen(69)) return;
-        // The article information belongs to another area; marked back orders
-        // come back through "RückständeÜbernehmen" while this transaction is edited.
-        if (!BefehlAusführen("ArtikelInfo", {"Vorgang", "Artikel-Informationen", 1,
-                                             TDBGrid2->columnValue(Spalte("ArtikelNr")).toString()}))
-            NichtVerfügbar("Artikel-Informationen");
-        TDBGrid2->view()->setFocus();
+        ArtikelInformationen();
         break;
     case 5:
         NichtVerfügbar("Provisionsschlüssel");
         TDBGrid2->view()->setFocus();
         break;
     default: break;
+    }
+}
+
+void Vorgangsmaske::ArtikelInformationen() {
+    if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A" || !RechtPrüfen(69)) return;
+    const QString artikel = TDBGrid2->columnValue(Spalte("ArtikelNr")).toString();
+    const std::optional<ArtikelInfoergebnis> ergebnis = BefehlAufrufen<ArtikelInfoergebnis>(
+        ArtikelInfoBefehl, ArtikelInfoaufruf{KundenNr->text(), artikel, TDBGrid2->font().toString()});
+    if (!ergebnis) NichtVerfügbar("Artikel-Informationen");
+    else if (VorgangInBearbeitung) ArtikelInfoÜbernehmen(*ergebnis, artikel);
+    TDBGrid2->view()->setFocus();
+}
+
+void Vorgangsmaske::ArtikelInfoÜbernehmen(const ArtikelInfoergebnis& ergebnis, const QString& artikel) {
+    // Another article first goes into the line and prices it, as if typed.
+    const auto artikelSetzen = [&] {
+        if (ergebnis.ArtikelNr.isEmpty() || ergebnis.ArtikelNr == artikel) return;
+        const int spalte = Spalte("ArtikelNr");
+        TDBGrid2->setColumnValue(spalte, ergebnis.ArtikelNr);
+        TDBGrid2_AfterColUpdate(spalte);
+    };
+    if (ergebnis.Preis && !ergebnis.ArtikelNr.isEmpty()) {
+        artikelSetzen();
+        const int spalte = Spalte(BruttoModus ? "EinzelPreisBrutto" : "EinzelPreisNetto");
+        const jet::Currency preis =
+            GeldAusDouble(*ergebnis.Preis, AktuelleBerechnungseinstellungen().Preisdezimalstellen);
+        TDBGrid2->setColumnValue(spalte, preis.toDouble());
+        TDBGrid2_AfterColUpdate(spalte);
+    } else if (!ergebnis.Rückstände.isEmpty()) {
+        RückständeÜbernehmen(ergebnis.Rückstände);
+    } else if (!ergebnis.SerienNr.isEmpty()) {
+        artikelSetzen();
+        const int spalte = Spalte("SerienNr");
+        TDBGrid2->setColumnValue(spalte, ergebnis.SerienNr);
+        TDBGrid2_AfterColUpdate(spalte);
     }
 }
 
