@@ -61,11 +61,15 @@ struct Column {
     bool allowSizing = true;
     bool locked = false;
     bool wrap = false;
-    int merge = 0;             // merging of equal adjacent cells, 0 none
+    // Equal cells of neighbouring rows drawn as one (the text on the first): 0 none,
+    // 1 by the column's own values, 2 only where the nearest column to the left
+    // that merges by its own values merges too.
+    int merge = 0;
     bool checkBox = false;     // Boolean shown as a check box
     bool translate = false;    // value items replace the shown value
     QList<ValueItem> valueItems;
     bool redNegatives = false; // displayed text contains "-": drawn red
+    QString redText;           // a cell showing exactly this text is drawn red (not kept in layouts)
 };
 
 // Standard style names the grid uses besides the named ones of its users.

@@ -189,6 +189,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case BackColorRole: {
         const bool fore = role == ForeColorRole;
         if (fore && c.redNegatives && displayText(index.row(), index.column()).contains('-')) return kRed;
+        if (fore && !c.redText.isEmpty() && displayText(index.row(), index.column()) == c.redText) return kRed;
         qint64 own = fore ? c.foreColor : c.backColor;
         if (own != kNoColour) return own;
         const Style* style = nullptr;
@@ -210,6 +211,19 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+bool GridModel::mergedWithAbove(qint64 row, int column) const {
+    if (row <= 0 || row >= rows_ || column < 0 || column >= columns_.columns.size()) return false;
+    const int merge = columns_.columns[column].merge;
+    if (merge == 2) {
+        int leader = column - 1;
+        while (leader >= 0 && columns_.columns[leader].merge != 1) --leader;
+        if (leader < 0 || !mergedWithAbove(row, leader)) return false;
+    } else if (merge != 1) {
+        return false;
+    }
+    return displayText(row, column) == displayText(row - 1, column);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

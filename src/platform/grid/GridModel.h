@@ -67,6 +67,8 @@ public:
     int fieldType(int column) const;
     QVariant value(qint64 row, int column) const;
     QString displayText(qint64 row, int column) const;
+    // The cell belongs to the merged cell of the row above (the column's merge).
+    bool mergedWithAbove(qint64 row, int column) const;
     // The text a value shows in a column (formats, value items, Booleans, dates).
     QString formatValue(const QVariant& value, int column) const;
     qint64 rowsInMemory() const;

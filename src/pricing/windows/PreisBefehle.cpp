@@ -3,6 +3,7 @@
 #include "pricing/windows/ArtikelInfo.h"
 #include "pricing/windows/Kalkulation.h"
 #include "pricing/windows/Kalkulationsblatt.h"
+#include "pricing/windows/ProvSchluesselDialog.h"
 #include "transactions/Kalkulationsaufruf.h"
 #include "ui/Befehlsregister.h"
 
@@ -12,6 +13,7 @@ namespace zarfin {
 
 void PreisBefehleRegistrieren() {
     ArtikelInfoBefehleRegistrieren();
+    ProvisionsBefehleRegistrieren();
     // Each call starts with a new window, owned by the window that called.
     BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, [](const Kalkulationsaufruf& aufruf) {
         Kalkulation fenster(QApplication::activeWindow());

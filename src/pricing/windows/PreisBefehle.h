@@ -1,5 +1,6 @@
 // The pricing area's commands, registered at start-up: the transaction
-// window's "Kalkulation" and "Kalkulationsblatt", and "ArtikelInfo".
+// window's "Kalkulation" and "Kalkulationsblatt", "ArtikelInfo", and the
+// commission windows "ProvSchlüsselDialog" and "ProvisionsAuswahl".
 #pragma once
 
 namespace zarfin {

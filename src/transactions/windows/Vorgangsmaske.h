@@ -86,6 +86,11 @@ public:
     // article line; a price, backorders or a serial number taken back go into the lines.
     void ArtikelInformationen();
     void ArtikelInfoÜbernehmen(const ArtikelInfoergebnis& ergebnis, const QString& artikel);
+    // The line button "Provisionsschlüssel" and F3/F5 in the key columns: the
+    // commission windows' keys go into the line, their agents into the header.
+    void Provisionsschlüssel();
+    void ProvisionsschlüsselWählen(int spalte, bool mitSuchtext);
+    void VertreterÜbernehmen(const QString& erster, const QString& zweiter);
     void Form_QueryUnload();
     void Form_Unload();
     void Data1_Reposition();

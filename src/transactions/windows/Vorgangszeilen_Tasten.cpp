@@ -16,6 +16,7 @@
 #include "platform/report/windows/RtfEditor.h"
 #include "shell/windows/Aufrufe.h"
 #include "transactions/ArtikelInfoaufruf.h"
+#include "transactions/Provisionsaufruf.h"
 #include "transactions/Betragsrundung.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/ZeilenUebernahme.h"
@@ -163,9 +164,7 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
             verbraucht = true;
         } else if (feld.compare("Provision", Qt::CaseInsensitive) == 0 ||
                    feld.compare("Provision2", Qt::CaseInsensitive) == 0) {
-            // The commission-key picker belongs to the pricing tools.
-            NichtVerfügbar("Eingabehilfe Provisionsschlüssel");
-            TDBGrid2->view()->setFocus();
+            ProvisionsschlüsselWählen(spalte, taste == Qt::Key_F3);
             verbraucht = true;
         }
         return;
@@ -275,10 +274,7 @@ void Vorgangsmaske::Command1_Click(int Index) {
     case 4:
         ArtikelInformationen();
         break;
-    case 5:
-        NichtVerfügbar("Provisionsschlüssel");
-        TDBGrid2->view()->setFocus();
-        break;
+    case 5: Provisionsschlüssel(); break;
     default: break;
     }
 }
@@ -316,6 +312,52 @@ void Vorgangsmaske::ArtikelInfoÜbernehmen(const ArtikelInfoergebnis& ergebnis, 
         TDBGrid2->setColumnValue(spalte, ergebnis.SerienNr);
         TDBGrid2_AfterColUpdate(spalte);
     }
+}
+
+void Vorgangsmaske::Provisionsschlüssel() {
+    TDBGrid2->view()->setFocus();
+    const std::optional<ProvSchlüsselergebnis> ergebnis =
+        BefehlAufrufen<ProvSchlüsselergebnis>(ProvSchlüsselDialogBefehl, ProvSchlüsselaufruf{font().toString()});
+    if (!ergebnis) {
+        NichtVerfügbar("Provisionsschlüssel");
+        return;
+    }
+    if (!ergebnis->OK || !VorgangInBearbeitung) return;
+    const std::pair<const char*, int> schlüssel[] = {{"Provision", ergebnis->Prov1}, {"Provision2", ergebnis->Prov2}};
+    for (const auto& [feld, wert] : schlüssel) {
+        if (wert < 0) continue;
+        const int spalte = Spalte(feld);
+        if (spalte < 0) continue;
+        TDBGrid2->setColumnValue(spalte, wert);
+        TDBGrid2_AfterColUpdate(spalte);
+    }
+    VertreterÜbernehmen(ergebnis->Vertreter1, ergebnis->Vertreter2);
+    TDBGrid2->view()->setFocus();
+}
+
+void Vorgangsmaske::ProvisionsschlüsselWählen(int spalte, bool mitSuchtext) {
+    // Letters in the cell search the agents' names; a key number searches nothing.
+    QString suchtext = mitSuchtext ? WertAlsText(TDBGrid2->columnValue(spalte)).trimmed() : QString();
+    bool zahl = false;
+    suchtext.toDouble(&zahl);
+    if (zahl) suchtext.clear();
+    const std::optional<ProvisionsAuswahlergebnis> ergebnis = BefehlAufrufen<ProvisionsAuswahlergebnis>(
+        ProvisionsAuswahlBefehl, ProvisionsAuswahlaufruf{font().toString(), suchtext});
+    if (!ergebnis) NichtVerfügbar("Eingabehilfe Provisionsschlüssel");
+    else if (ergebnis->OK && VorgangInBearbeitung) {
+        TDBGrid2->setColumnValue(spalte, ergebnis->Provision);
+        TDBGrid2_AfterColUpdate(spalte);
+        VertreterÜbernehmen(ergebnis->Vertreter1, ergebnis->Vertreter2);
+    }
+    TDBGrid2->view()->setFocus();
+}
+
+void Vorgangsmaske::VertreterÜbernehmen(const QString& erster, const QString& zweiter) {
+    if (!erster.isEmpty()) {
+        KopfTextSetzen(7, erster);
+        VertreterProvisionVorgeben();
+    }
+    if (!zweiter.isEmpty()) KopfTextSetzen(8, zweiter);
 }
 
 void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {

@@ -113,6 +113,8 @@ protected:
         }
         option->font.setBold(index.data(BoldRole).toBool());
         option->font.setItalic(index.data(ItalicRole).toBool());
+        // A merged cell shows its text once, on its first row.
+        if (grid_->model()->mergedWithAbove(index.row(), index.column())) option->text.clear();
     }
 
 private:

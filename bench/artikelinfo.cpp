@@ -1,0 +1,158 @@
+// The article information window over 1,000,000 articles and 2,000,000
+// transaction lines (200,000 transactions of ten lines, one line in fifty
+// with a backorder): from creating the window to its first screen on page 0,
+// a sort change of the article list, each page of one article, and the
+// backorders of all articles.
+// Targets (medians): first screen < 300 ms; sort change < 200 ms; each page
+// < 50 ms; all backorders to the first screen < 1 s.
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankÖffnen.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "pricing/windows/ArtikelInfo.h"
+#include "support/Benchfirma.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace zarfin;
+
+namespace {
+
+constexpr int kArtikel = 1000000;
+constexpr int kVorgänge = 200000;
+constexpr int kZeilenJeVorgang = 10;
+const QString kArtikelNr = QStringLiteral("100777");
+
+QByteArray artikelNr(int i) { return QByteArray::number(100000 + i); }
+
+void Füllen(sqlite3* roh) {
+    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Preis, EK, Bestand) VALUES (?, ?, ?, ?, ?)", kArtikel,
+                     [](sqlite3_stmt* s, int i) {
+                         const QByteArray nr = artikelNr(i);
+                         const QByteArray such = "Artikel " + QByteArray::number(i % 9973);
+                         sqlite3_bind_text(s, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_text(s, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_double(s, 3, (i % 1000) / 10.0 + 1);
+                         sqlite3_bind_double(s, 4, (i % 1000) / 20.0);
+                         sqlite3_bind_double(s, 5, i % 50);
+                     });
+    bench::Ausführen(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, Verbucht) "
+                          "VALUES (?, ?, ?, ?, ?, ?)",
+                     kVorgänge, [](sqlite3_stmt* s, int i) {
+                         const char arten[] = "RNALGB";
+                         const QByteArray art(1, arten[i % 6]);
+                         const QByteArray ident = art + "-" + QByteArray::number(i + 1);
+                         const QByteArray kunde = QByteArray::number(10000 + i % 5000);
+                         const QByteArray datum =
+                             QDate(2020, 1, 1).addDays(i % 2000).toString("yyyy-MM-dd 00:00:00").toUtf8();
+                         sqlite3_bind_int(s, 1, i + 1);
+                         sqlite3_bind_text(s, 2, art.constData(), 1, SQLITE_TRANSIENT);
+                         sqlite3_bind_text(s, 3, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_text(s, 4, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_text(s, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_int(s, 6, i % 3 == 0 ? -1 : 0);
+                     });
+    bench::Ausführen(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bestellmenge, "
+                          "Liefermenge, EinzelPreisNetto, EinzelPreisBrutto) VALUES (?, ?, 'A', ?, ?, ?, ?, ?)",
+                     kVorgänge * kZeilenJeVorgang, [](sqlite3_stmt* s, int i) {
+                         // Every article appears in about two lines; the benchmark's article in more.
+                         const int artikel = i % 97 == 0 ? 777 : int((qint64(i) * 7919) % kArtikel);
+                         const QByteArray nr = artikelNr(artikel);
+                         sqlite3_bind_int(s, 1, i / kZeilenJeVorgang + 1);
+                         sqlite3_bind_int(s, 2, i % kZeilenJeVorgang + 1);
+                         sqlite3_bind_text(s, 3, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_double(s, 4, 10);
+                         sqlite3_bind_double(s, 5, i % 50 == 0 ? 4 : 10);
+                         sqlite3_bind_double(s, 6, 12.5);
+                         sqlite3_bind_double(s, 7, 14.88);
+                     });
+}
+
+auto& firma = bench::Firma<Füllen>::instanz;
+
+void zeigen(ArtikelInfo& fenster) {
+    fenster.resize(1200, 800);
+    fenster.show();
+    fenster.TDBGrid1->view()->repaint();
+}
+
+// Opening and closing the database around the window are not counted.
+void ErsterBildschirm(benchmark::State& state) {
+    firma();
+    for (auto _ : state) {
+        DatenbankÖffnen(false);
+        {
+            QElapsedTimer uhr;
+            uhr.start();
+            ArtikelInfo fenster;
+            fenster.SuchArtikel(true, QFont(), QString(), kArtikelNr);
+            zeigen(fenster);
+            fenster.TDBList1[0]->view()->repaint();
+            state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+            benchmark::DoNotOptimize(fenster.RückgabeArtikelNr());
+        }
+        DatenbankSchließen();
+    }
+}
+
+// One step per iteration on one open window, timed to the repaint.
+template <class Schritt>
+void ImOffenenFenster(benchmark::State& state, Schritt schritt) {
+    firma();
+    DatenbankÖffnen(false);
+    {
+        ArtikelInfo fenster;
+        fenster.SuchArtikel(true, QFont(), QString(), kArtikelNr);
+        zeigen(fenster);
+        int i = 0;
+        for (auto _ : state) {
+            QElapsedTimer uhr;
+            uhr.start();
+            schritt(fenster, i++);
+            state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+        }
+    }
+    DatenbankSchließen();
+}
+
+void Sortierwechsel(benchmark::State& state) {
+    ImOffenenFenster(state, [](ArtikelInfo& f, int i) {
+        // A heading click: by search name, then back by number.
+        emit f.TDBGrid1->HeadClick(i % 2);
+        f.TDBGrid1->view()->repaint();
+    });
+}
+
+void Seite(benchmark::State& state) {
+    const int seite = int(state.range(0));
+    ImOffenenFenster(state, [seite](ArtikelInfo& f, int) {
+        f.VSIndexTab1->setCurrentIndex(0);
+        f.VSIndexTab1->setCurrentIndex(seite);
+        f.TDBList1[seite]->view()->repaint();
+    });
+}
+
+void AlleRückstände(benchmark::State& state) {
+    ImOffenenFenster(state, [](ArtikelInfo& f, int) {
+        f.VSIndexTab1->setCurrentIndex(1);
+        f.Check1->setChecked(true);
+        f.Check1->click();
+        f.TDBList1[1]->view()->repaint();
+        benchmark::DoNotOptimize(f.TDBList1[1]->model()->rowCount());
+    });
+}
+
+} // namespace
+
+// Single runs repeated: the median holds against other work on the machine.
+BENCHMARK(ErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Sortierwechsel)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Seite)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(AlleRückstände)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
+
+int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

@@ -1,0 +1,135 @@
+// The commission windows as a user meets them: the keys' rates showing at once
+// in the assignments, "Schließen" discarding them, the take-over storing them
+// and handing keys and agents back; the picker's merged agent cells, filter
+// and choice.
+#include "core/Einstellungen.h"
+#include "core/Ordner.h"
+#include "database/FirmenEinstellungen.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "pricing/windows/ProvSchluesselDialog.h"
+#include "pricing/windows/ProvisionsAuswahl.h"
+#include "transactions/Belege.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace zarfin;
+using namespace zarfin::test;
+
+namespace {
+
+struct ProvisionenFenster : Belege {
+    void SetUp() override {
+        Belege::SetUp();
+        GlobalerOrdner = dir.path() + "/";
+        einfügen("Kunden", {{"OPKontoNr", "V1"}, {"Suchname", "Maier"}, {"OPKontoArt", "V"}});
+        einfügen("Kunden", {{"OPKontoNr", "V2"}, {"Suchname", "Schulz"}, {"OPKontoArt", "V"}});
+        for (const auto& [v, p] : std::initializer_list<std::pair<const char*, int>>{{"V1", 1}, {"V1", 3}, {"V1", 5}, {"V2", 3}, {"V9", 250}})
+            einfügen("VertreterSchlüssel", {{"VertreterNr", v}, {"Provision", p}});
+        ProvisionsSätze[3] = 4.5f;
+    }
+    QString zelle(grid::TDBGrid* g, int zeile, int spalte) { return g->model()->displayText(zeile, spalte); }
+};
+
+TEST_F(ProvisionenFenster, SatzänderungZeigtSichSofortUndSchließenVerwirftSie) {
+    ProvSchlüsselDialog f;
+    f.show();
+    grid::TDBGrid* zuordnungen = f.TDBGrid1[0];
+    grid::TDBGrid* schlüssel = f.TDBGrid1[1];
+    EXPECT_EQ(schlüssel->model()->recordCount(), 200);
+    EXPECT_EQ(zelle(schlüssel, 3, 2), "4,5");
+    ASSERT_EQ(zuordnungen->model()->recordCount(), 5);
+    EXPECT_EQ(zelle(zuordnungen, 1, 1), "Maier");
+    EXPECT_EQ(zelle(zuordnungen, 1, 3), "4,5");
+    // Unknown agent and key outside 0 to 199: "fehlt" in red.
+    EXPECT_EQ(zelle(zuordnungen, 4, 1), "fehlt");
+    EXPECT_EQ(zelle(zuordnungen, 4, 3), "fehlt");
+    EXPECT_EQ(zuordnungen->model()->data(zuordnungen->model()->index(4, 3), grid::ForeColorRole).toLongLong(), grid::kRed);
+    EXPECT_FALSE(zuordnungen->model()->data(zuordnungen->model()->index(1, 3), grid::ForeColorRole).toLongLong() == grid::kRed);
+
+    schlüssel->setCurrentRow(3);
+    schlüssel->setCurrentColumn(2);
+    schlüssel->model()->setData(schlüssel->model()->index(3, 2), "6,25", Qt::EditRole);
+    schlüssel->update();
+    EXPECT_EQ(zelle(zuordnungen, 1, 3), "6,25");
+    EXPECT_EQ(zelle(zuordnungen, 3, 3), "6,25");
+    QTest::mouseClick(f.Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(f.RückgabeOK());
+    EXPECT_FLOAT_EQ(ProvisionsSätze[3], 4.5f);
+    EXPECT_EQ(EinstellungLesen("VertreterProvision3:"), "");
+}
+
+TEST_F(ProvisionenFenster, ÜbernahmeSpeichertUndGibtSchlüsselUndVertreterZurück) {
+    ProvSchlüsselDialog f;
+    f.show();
+    grid::TDBGrid* zuordnungen = f.TDBGrid1[0];
+    zuordnungen->setCurrentRow(2);  // V1, key 5
+    QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+    QTest::mouseClick(f.Command1[5], Qt::LeftButton);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.ProvSchlüssel[0]->value(), 5.0);
+    EXPECT_EQ(f.VertreterNr[1]->text(), "V1");
+    f.VertreterNr[0]->setText("  V2 ");
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    EXPECT_TRUE(f.RückgabeOK());
+    EXPECT_EQ(f.RückgabeProv1(), 5);
+    EXPECT_EQ(f.RückgabeProv2(), -1);
+    EXPECT_EQ(f.RückgabeVertreter1(), "V2");
+    EXPECT_EQ(f.RückgabeVertreter2(), "V1");
+    EXPECT_EQ(anzahl("Einstellungen", "Einstellung LIKE 'VertreterProvision*'"), 400);
+    EXPECT_EQ(EinstellungLesen("VertreterProvision3:"), "4,5");
+}
+
+TEST_F(ProvisionenFenster, FilterUndShiftEntfInDenZuordnungen) {
+    ProvSchlüsselDialog f;
+    f.show();
+    QTest::keyClicks(f.Volltextsuche, "schu");
+    ASSERT_EQ(f.TDBGrid1[0]->model()->recordCount(), 1);
+    QTest::keyClicks(f.Volltextsuche, "'%");
+    EXPECT_EQ(f.TDBGrid1[0]->model()->recordCount(), 0);
+    f.Volltextsuche->clear();
+    EXPECT_EQ(f.TDBGrid1[0]->model()->recordCount(), 5);
+    f.TDBGrid1[0]->setCurrentRow(0);
+    f.TDBGrid1[0]->view()->setFocus();
+    QTest::keyClick(f.TDBGrid1[0]->view(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(anzahl("VertreterSchlüssel", "VertreterNr = 'V1'"), 2);
+}
+
+TEST_F(ProvisionenFenster, AuswahlMitVerbundenenZellenUndÜbernahme) {
+    ProvisionsAuswahl f;
+    f.show();
+    grid::GridModel* m = f.TDBGrid1->model();
+    ASSERT_EQ(m->recordCount(), 5);
+    EXPECT_EQ(f.focusWidget(), f.Volltextsuche);
+    // V1 with keys 1, 3, 5: one cell for number and name.
+    EXPECT_FALSE(m->mergedWithAbove(0, 0));
+    EXPECT_TRUE(m->mergedWithAbove(1, 0));
+    EXPECT_TRUE(m->mergedWithAbove(2, 1));
+    EXPECT_FALSE(m->mergedWithAbove(3, 0));
+    EXPECT_FALSE(m->mergedWithAbove(1, 2));
+    EXPECT_EQ(m->displayText(1, 3), "4,5");
+    f.TDBGrid1->setCurrentRow(1);
+    QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+    EXPECT_TRUE(f.RückgabeOK());
+    EXPECT_EQ(f.RückgabeProvision(), 3);
+    EXPECT_EQ(f.RückgabeVertreter1(), "");
+    EXPECT_EQ(f.RückgabeVertreter2(), "V1");
+}
+
+TEST_F(ProvisionenFenster, AuswahlGefiltertUndOhneZeile) {
+    ProvisionsAuswahl f;
+    f.SucheVertreter("xyz");
+    f.show();
+    EXPECT_EQ(f.Volltextsuche->text(), "xyz");
+    EXPECT_EQ(f.TDBGrid1->model()->recordCount(), 0);
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    EXPECT_TRUE(f.RückgabeOK());
+    EXPECT_EQ(f.RückgabeProvision(), 0);
+    EXPECT_EQ(f.RückgabeVertreter1(), "");
+}
+
+} // namespace
