@@ -5,6 +5,8 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "core/ArbeitsplatzOptionen.h"
+#include "platform/grid/ColumnSet.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -15,6 +17,27 @@
 #include <array>
 
 namespace zarfin {
+
+grid::ColumnSet Zuordnungsspalten(int breite, const QString& titel) {
+    grid::ColumnSet spalten = grid::plainColumns({"Vertreter", "", "Schlüssel", "", "Bemerkung"});
+    const char* überschriften[5] = {"Vertreter", "Suchname", "Schlüssel", "Prozent", "Bemerkung"};
+    const double anteil[5] = {0.12, 0.2, 0.12, 0.12, 0.3};
+    for (int c = 0; c < 5; ++c) {
+        grid::Column& s = spalten.columns[c];
+        s.caption = QString::fromUtf8(überschriften[c]);
+        s.width = int(breite * anteil[c]);
+        if (c == SpSuchname || c == SpProzent) {
+            s.numberFormat = grid::kFormatTextEvent;
+            s.locked = true;
+            s.redText = kFehlt;
+        }
+    }
+    spalten.columns[SpProzent].alignment = grid::AlignRight;
+    spalten.caption = titel;
+    spalten.alternatingRows = !OhneZebramuster;
+    spalten.extendRightColumn = true;
+    return spalten;
+}
 
 void SchlüsselTabelleFüllen(grid::DatenArray& tabelle) {
     tabelle.ReDim(0, kProvisionsschlüssel - 1, 0, 2);

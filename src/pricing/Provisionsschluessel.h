@@ -13,6 +13,7 @@ namespace zarfin {
 
 namespace grid {
 class DatenArray;
+struct ColumnSet;
 }
 
 inline constexpr int kProvisionsschlüssel = 200;
@@ -21,6 +22,10 @@ inline const QString kFehlt = QStringLiteral("fehlt");
 
 // Columns of the assignment grids of both windows.
 enum Zuordnungsspalte { SpVertreter = 0, SpSuchname, SpSchlüssel, SpProzent, SpBemerkung };
+
+// The assignment columns of both windows for a grid `breite` twips wide, under
+// the caption `titel`: the computed ones read-only, "fehlt" drawn red.
+grid::ColumnSet Zuordnungsspalten(int breite, const QString& titel);
 
 // The working copy of the keys: row n = (remark, n, rate), from the shared arrays.
 void SchlüsselTabelleFüllen(grid::DatenArray& tabelle);

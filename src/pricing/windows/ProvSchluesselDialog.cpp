@@ -176,25 +176,9 @@ QString ProvSchlüsselDialog::zelltext(int spalte, const QVariantList& werte) co
 }
 
 void ProvSchlüsselDialog::zuordnungenEinrichten() {
-    grid::ColumnSet spalten = grid::plainColumns({"Vertreter", "", "Schlüssel", "", "Bemerkung"});
-    const char* titel[5] = {"Vertreter", "Suchname", "Schlüssel", "Prozent", "Bemerkung"};
-    const int breite = std::max(300, TDBGrid1[0]->width()) * 15;
-    const double anteil[5] = {0.12, 0.2, 0.12, 0.12, 0.3};
-    for (int c = 0; c < 5; ++c) {
-        grid::Column& s = spalten.columns[c];
-        s.caption = QString::fromUtf8(titel[c]);
-        s.width = int(breite * anteil[c]);
-        if (c == SpSuchname || c == SpProzent) {
-            s.numberFormat = grid::kFormatTextEvent;
-            s.locked = true;
-            s.redText = kFehlt;
-        }
-    }
-    spalten.columns[SpProzent].alignment = grid::AlignRight;
-    spalten.caption = QStringLiteral("Zuordnungen Vertreterschlüssel");
-    spalten.alternatingRows = !OhneZebramuster;
+    grid::ColumnSet spalten =
+        Zuordnungsspalten(std::max(300, TDBGrid1[0]->width()) * 15, QStringLiteral("Zuordnungen Vertreterschlüssel"));
     spalten.allowUpdate = spalten.allowAddNew = spalten.allowDelete = true;
-    spalten.extendRightColumn = true;
     TDBGrid1[0]->setColumnSet(spalten);
     TDBGrid1[0]->model()->setFormatText(
         [this](int spalte, const QVariant&, const QVariantList& werte) { return zelltext(spalte, werte); });

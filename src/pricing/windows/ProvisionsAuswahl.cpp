@@ -72,26 +72,11 @@ void ProvisionsAuswahl::showEvent(QShowEvent* ereignis) {
     FensterPosition(this, false, false, 90);
     SchriftAnwenden(this);
     agenten_ = VertreterLesen();
-    grid::ColumnSet spalten = grid::plainColumns({"Vertreter", "", "Schlüssel", "", "Bemerkung"});
-    const char* titel[5] = {"Vertreter", "Suchname", "Schlüssel", "Prozent", "Bemerkung"};
-    const double anteil[5] = {0.12, 0.2, 0.12, 0.12, 0.3};
-    const int breite = std::max(300, TDBGrid1->width()) * 15;
-    for (int c = 0; c < 5; ++c) {
-        grid::Column& s = spalten.columns[c];
-        s.caption = QString::fromUtf8(titel[c]);
-        s.width = int(breite * anteil[c]);
-        s.locked = true;
-        if (c == SpSuchname || c == SpProzent) {
-            s.numberFormat = grid::kFormatTextEvent;
-            s.redText = kFehlt;
-        }
-    }
+    grid::ColumnSet spalten = Zuordnungsspalten(std::max(300, TDBGrid1->width()) * 15,
+                                                QStringLiteral("Gespeicherte Zuordnungen Vertreterschlüssel"));
+    for (grid::Column& s : spalten.columns) s.locked = true;
     spalten.columns[SpVertreter].merge = 1;
     spalten.columns[SpSuchname].merge = 2;
-    spalten.columns[SpProzent].alignment = grid::AlignRight;
-    spalten.caption = QStringLiteral("Gespeicherte Zuordnungen Vertreterschlüssel");
-    spalten.alternatingRows = !OhneZebramuster;
-    spalten.extendRightColumn = true;
     TDBGrid1->setColumnSet(spalten);
     TDBGrid1->model()->setFormatText([this](int spalte, const QVariant&, const QVariantList& werte) {
         if (spalte == SpSuchname) return VertreterSuchname(agenten_, werte.value(0));
