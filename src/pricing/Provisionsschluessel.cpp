@@ -99,6 +99,12 @@ QHash<QString, QString> VertreterLesen() {
     return vertreter;
 }
 
+QString KontenSQL() { return QStringLiteral("SELECT * FROM Kunden"); }
+
+QString VertreterBedingung() { return QStringLiteral("OPKontoArt = 'V'"); }
+
+QString VertreterSQL() { return KontenSQL() + QStringLiteral(" WHERE ") + VertreterBedingung(); }
+
 QString VertreterSuchname(const QHash<QString, QString>& vertreter, const QVariant& nummer) {
     const QString text = WertAlsText(nummer);
     if (text.isEmpty()) return {};

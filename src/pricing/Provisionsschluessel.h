@@ -42,6 +42,12 @@ QString ZuordnungenSQL(const QString& suchtext);
 // The agents (OPKontoArt "V"): number -> Suchname, the first row of a number.
 QHash<QString, QString> VertreterLesen();
 
+// The agent selection list: the statement over all accounts it searches, the
+// condition that keeps the agents, and the agents' statement.
+QString KontenSQL();
+QString VertreterBedingung();
+QString VertreterSQL();
+
 // The agent's Suchname, "fehlt" for an unknown one, "" for none.
 QString VertreterSuchname(const QHash<QString, QString>& vertreter, const QVariant& nummer);
 // The rate of key `schlüssel` as `satz` gives it, "fehlt" outside 0 to 199, "" for none.

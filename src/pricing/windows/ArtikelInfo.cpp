@@ -306,7 +306,6 @@ void ArtikelInfo::Form_Load() {
     const int gesamt = C1Elastic1->width();
     const int links = int(gesamt * (mSuchlistenBreite != 0 ? mSuchlistenBreite : 100.0f / 3) / 100);
     C1Elastic1->setSizes({links, std::max(0, gesamt - links)});
-    QApplication::processEvents();
     if (mFont != QFont()) {
         for (QWidget* w : hülle_->centralWidget()->findChildren<QWidget*>()) w->setFont(mFont);
     }

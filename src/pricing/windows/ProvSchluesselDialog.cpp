@@ -218,16 +218,16 @@ void ProvSchlüsselDialog::VertreterAuswählen(int ziel) {
     grid::TDBGrid* g = TDBGrid1[0];
     const QString vorgabe = ziel < 0 ? WertAlsText(g->columnValue(SpVertreter)) : VertreterNr[ziel]->text();
     try {
-        jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Kunden WHERE OPKontoArt = 'V'"),
+        jet::Recordset satz = HauptDatenbank.OpenRecordset(VertreterSQL(),
                                                            jet::dbOpenDynaset, jet::dbReadOnly);
         if (satz.Eof()) return;
         SuchlisteAnfrage anfrage;
         anfrage.RecSet = satz;
         anfrage.Suchfeld = QStringLiteral("OPKontoNr");
-        anfrage.SQLText = QStringLiteral("SELECT * FROM Kunden");
+        anfrage.SQLText = KontenSQL();
         anfrage.ft = font();
         anfrage.VorgabeSuchRec = vorgabe;
-        anfrage.AufrufSuchVorgabe = QStringLiteral("OPKontoArt = 'V'");
+        anfrage.AufrufSuchVorgabe = VertreterBedingung();
         anfrage.Videofeld = QStringLiteral("Suchname");
         anfrage.StammArt = 2;
         anfrage.SonderTitel = QStringLiteral("Vertreter");

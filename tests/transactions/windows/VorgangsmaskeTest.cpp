@@ -18,6 +18,7 @@
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
+#include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
@@ -306,12 +307,15 @@ TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     ASSERT_EQ(w->Data1Vorgang.value("Nummer").toInt(), 1);
     w->TDBGrid2->setCurrentRow(0);
     QString gefragt;
-    BefehlRegistrieren("ArtikelInfo", [&gefragt](const Befehlsaufruf& aufruf) {
-        gefragt = aufruf.suche;
-        BefehlAusführen("RückständeÜbernehmen", {{}, {}, 0, "2,1"});
-    });
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl,
+                                                               [&gefragt](const ArtikelInfoaufruf& aufruf) {
+                                                                   gefragt = aufruf.ArtikelNr;
+                                                                   ArtikelInfoergebnis ergebnis;
+                                                                   ergebnis.Rückstände = "2,1";
+                                                                   return ergebnis;
+                                                               });
     w->Command1_Click(4);
-    BefehlRegistrieren("ArtikelInfo", {});
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, {});
     EXPECT_EQ(gefragt, "A1");
     EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
     jet::Recordset rs = HauptDatenbank.OpenRecordset(
