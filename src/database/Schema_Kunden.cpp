@@ -22,7 +22,7 @@ TableSpec kunden()
         text("BTX", 255),
         text("Ansprechpartner", 50),
         text("Briefanrede", 100),
-        plain("UStPflichtig", JetType::Boolean),
+        plain("UStPflichtig", JetType::Boolean, "True"),
         text("UStIdNr", 20),
         plain("Liefersperre", JetType::Boolean),
         plain("Mahnsperre", JetType::Boolean),

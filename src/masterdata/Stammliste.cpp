@@ -114,4 +114,14 @@ float SuchlistenBreiteWirksam(float breite) {
     return breite < 5 || breite > 70 ? 30.0f : breite;
 }
 
+QString StammlistenFilterHinweis(const StammlistenBedingungen& bedingungen) {
+    QStringList teile;
+    if (!bedingungen.suchsql.trimmed().isEmpty()) teile << QStringLiteral("Datensuche: ") + bedingungen.suchsql.trimmed();
+    if (!bedingungen.FilterText.trimmed().isEmpty())
+        teile << QStringLiteral("Filterzeile: ") + bedingungen.FilterText.trimmed();
+    if (teile.isEmpty()) return {};
+    return QStringLiteral("Liste gefiltert \u2013 ") + teile.join(QStringLiteral("; ")) +
+           QStringLiteral(". Die Volltextsuche (F8) sucht nur in dieser Auswahl; F3 ändert die Datensuche.");
+}
+
 } // namespace zarfin

@@ -28,6 +28,10 @@ struct StammlistenBedingungen {
 QString StammlistenSQL(const QString& BasisSQL, const StammlistenBedingungen& bedingungen,
                        const grid::ColumnSet& spalten, const QString& SortierFeld, const QString& SortierRichtung);
 
+// What the window's status band tells of the F3 search and the filter row,
+// which narrow the list and so the full-text search; empty when neither is on.
+QString StammlistenFilterHinweis(const StammlistenBedingungen& bedingungen);
+
 // Opens `sql` as a dynaset with the lock mode SperrModus and counts it. When it
 // fails: "Fehler bei der Datenermittlung!" with number and text, then BasisSQL
 // in key order. `ersatz` tells which of the two was opened.

@@ -9,6 +9,9 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Turn.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
 
@@ -56,6 +59,22 @@ bool ZählerFortschreiben(const QString& nummernSchlüssel, const QString& neueN
 bool UmsatzfeldOhneKopie(const QString& quellfeld) {
     static const QStringList felder{"Umsatz", "LetzterUmsatz", "OPBetrag", "UmsatzVorjahr", "UmsatzinStück"};
     return felder.contains(quellfeld, Qt::CaseInsensitive);
+}
+
+bool SchlüsselVergeben(jet::Database& db, const QString& tabelle, const QString& feld, const QString& wert,
+                       const QVariant& eigener) {
+    if (wert.trimmed().isEmpty()) return false;
+    QString sql = "SELECT " + jet::sql::name(feld) + " FROM " + jet::sql::name(tabelle) + " WHERE " + jet::sql::name(feld) +
+                  " = " + jet::sql::quoted(wert);
+    if (!eigener.isNull() && !eigener.toString().isEmpty())
+        sql += " AND " + jet::sql::name(feld) + " <> " + jet::sql::quoted(eigener.toString());
+    jet::Recordset satz = db.OpenRecordset(sql, jet::dbOpenSnapshot);
+    return !satz.Eof();
+}
+
+QString SchlüsselVergebenMeldung(const QString& beschriftung, const QString& wert) {
+    return QStringLiteral("Die %1 \u201E%2\u201C ist bereits vergeben.\r\rBitte geben Sie eine andere Nummer ein.")
+        .arg(beschriftung, wert.trimmed());
 }
 
 } // namespace zarfin

@@ -10,6 +10,7 @@
 
 namespace zarfin {
 namespace jet {
+class Database;
 class Recordset;
 }
 
@@ -35,5 +36,13 @@ bool ZählerFortschreiben(const QString& nummernSchlüssel, const QString& neueN
 // The revenue fields a copied record does not take over (Umsatz, LetzterUmsatz,
 // OPBetrag, UmsatzVorjahr, UmsatzinStück), by source field name in any case.
 bool UmsatzfeldOhneKopie(const QString& quellfeld);
+
+// True when a record of `tabelle` other than the one keyed `eigener` already
+// has the key `wert` in `feld` (keys compare without regard to case, as the
+// engine's unique index does). An empty `wert` is never taken.
+bool SchlüsselVergeben(jet::Database& db, const QString& tabelle, const QString& feld, const QString& wert,
+                       const QVariant& eigener);
+// The message for a key that is taken, naming it by the field's caption.
+QString SchlüsselVergebenMeldung(const QString& beschriftung, const QString& wert);
 
 } // namespace zarfin

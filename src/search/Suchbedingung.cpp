@@ -1,5 +1,6 @@
 #include "search/Suchbedingung.h"
 
+#include "database/Feldbeschriftungen.h"
 #include "core/TextHilfen.h"
 #include "platform/input/DateText.h"
 #include "platform/jet/Constants.h"
@@ -54,7 +55,8 @@ QList<SuchFeld> SuchFelder(const jet::Recordset& satz) {
     try {
         for (const jet::Field& feld : satz.Fields()) {
             if (feld.SourceTable().isEmpty() || feld.SourceField().isEmpty()) continue;
-            felder.append({feld.SourceTable() + u'.' + feld.SourceField(), feld.Type()});
+            felder.append({feld.SourceTable() + u'.' + feld.SourceField(), feld.Type(),
+                           Feldbeschriftung(feld.SourceTable(), feld.SourceField())});
         }
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("SuchFelder"), fehler);

@@ -19,11 +19,13 @@ namespace zarfin {
 // A field of the searched recordset that comes from a table: "Artikel.Suchname"
 // and the engine's type code.
 struct SuchFeld {
-    QString Eintrag;
+    QString Eintrag;      // "Tabelle.Feld", as the condition names it
     int Typ = 0;
+    QString Beschriftung; // what the user reads ("Kunden-Nr")
 };
 
-// The fields of `satz` with a base table and base field, in field order.
+// The fields of `satz` with a base table and base field, in field order, with
+// their German captions.
 QList<SuchFeld> SuchFelder(const jet::Recordset& satz);
 
 // "Artikel.Suchname" -> "Artikel.[Suchname]"; without "." the whole entry in brackets.

@@ -72,10 +72,19 @@ void NachTypEinstellen(grid::Column& c, int typ, const GrundeinstellungsWerte& w
 void BlockAusführen(qint16 code, grundeinstellung::Block& b) {
     using namespace grundeinstellung;
     switch (code) {
-    case 1: Artikel(b); break;
-    case 2: Personen(b); break;
+    case 1:
+        b.beschriftungen(QStringLiteral("Artikel"));
+        Artikel(b);
+        break;
+    case 2:
+        b.beschriftungen(QStringLiteral("Kunden"));
+        Personen(b);
+        break;
     case 1000: Vorgangszeilen(b); break;
-    case 4: Textbausteine(b); break;
+    case 4:
+        b.beschriftungen(QStringLiteral("Textbausteine"));
+        Textbausteine(b);
+        break;
     case 5:
     case 102: Rechnungen(b); break;
     case 201: Rechnungsbuch(b); break;

@@ -1,5 +1,7 @@
 #include "ui/GridGrundeinstellungBlock.h"
 
+#include "database/Feldbeschriftungen.h"
+
 namespace zarfin::grundeinstellung {
 
 void Block::setze(const QString& feld, const std::function<void(grid::Column&)>& einstellung) {
@@ -17,6 +19,12 @@ void Block::order(const QString& feld, int position) {
 
 void Block::breite(const QString& feld, double anteil) {
     setze(feld, [&](grid::Column& c) { c.width = qRound(double(W) * anteil); });
+}
+
+void Block::beschriftungen(const QString& tabelle) {
+    for (grid::Column& c : spalten.columns)
+        if (!c.dataField.isEmpty() && (c.caption.isEmpty() || c.caption == c.dataField))
+            c.caption = Feldbeschriftung(tabelle, c.dataField);
 }
 
 void Block::caption(const QString& feld, const QString& text) {

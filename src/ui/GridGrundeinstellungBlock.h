@@ -34,6 +34,8 @@ public:
     void order(const QString& feld, int position);
     void breite(const QString& feld, double anteil);
     void caption(const QString& feld, const QString& text);
+    // Columns still headed by their field name get the field's German caption of `tabelle`.
+    void beschriftungen(const QString& tabelle);
     void format(const QString& feld, const QString& format);
     // Adds the value items in order, then turns translation on.
     void werteliste(const QString& feld, std::initializer_list<std::pair<const char*, const char*>> einträge);

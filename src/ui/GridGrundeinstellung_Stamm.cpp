@@ -1,5 +1,5 @@
 // Articles (1), persons' accounts (2) and text blocks (4): formats and value
-// lists only; captions, order and widths stay as the recordset gave them.
+// lists, after the fields' German captions; order and widths stay as the recordset gave them.
 #include "ui/GridGrundeinstellungBlock.h"
 
 namespace zarfin::grundeinstellung {

@@ -145,6 +145,7 @@ TEST_F(SuchbedingungAbfrage, SuchFelderNurAusTabellen) {
     EXPECT_EQ(felder[0].Eintrag, "Artikel.Nummer");
     EXPECT_EQ(felder[1].Eintrag, "Artikel.Suchname");
     EXPECT_EQ(felder[1].Typ, jet::dbText);
+    EXPECT_EQ(felder[0].Beschriftung, "Artikel-Nr") << "what the user reads";
 }
 
 } // namespace

@@ -107,8 +107,8 @@ TEST(GridGrundeinstellungTest, ArticlesShowPricesAndQuantitiesInTheirFormats) {
                                                Werte(), true);
     EXPECT_EQ(Formate(s), QStringList({"", "Format2", "Format3", "Format3", "Format3", "Format0"}));
     EXPECT_EQ(Sichtbar(s).size(), 6);
-    EXPECT_EQ(Titel(s), QStringList({"Nummer", "Preis", "Bestand", "PreisProMenge", "GesamtEKStück", "EK"}))
-        << "captions stay the field names";
+    EXPECT_EQ(Titel(s), QStringList({"Artikel-Nr", "VK-Preis", "Bestand", "Preiseinheit", "EK-Gesamt als Stückzahl", "EK"}))
+        << "the fields' German captions";
     EXPECT_EQ(Formate(Grundeinstellung(1, {{"Nummer", jet::dbText}, {"Preis", jet::dbCurrency}})), QStringList({"", "Format2"}))
         << "missing quantity fields are skipped";
 }

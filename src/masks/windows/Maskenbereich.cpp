@@ -116,6 +116,7 @@ Maskenbereich::Maskenbereich(MaskenFensterZustand& zustand, QWidget* parent)
     for (int i = 0; i < 7; ++i) {
         cb_[size_t(i)] = new grid::TDBCombo(this);
         cb_[size_t(i)]->setObjectName(QStringLiteral("MskCB%1").arg(i));
+        cb_[size_t(i)]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         cb_[size_t(i)]->hide();
     }
     for (int i = 0; i < 8; ++i) {
@@ -196,6 +197,7 @@ void Maskenbereich::setReferenzschrift(const QFont& schrift) {
     referenzschrift_ = schrift;
     for (int i = 0; i < seiten_.size(); ++i)
         if (seiten_[i]) seiteGeändert(i);
+    setMinimumSize(Mindestgröße());
 }
 
 QWidget* Maskenbereich::steuerelementLaden(const GeplantesSteuerelement& s) {
@@ -221,6 +223,10 @@ QWidget* Maskenbereich::steuerelementLaden(const GeplantesSteuerelement& s) {
                                         "MskCommand"};
     w->setObjectName(QString::fromUtf8(namen[int(s.Art)]) + QString::number(s.Index));
     w->setGeometry(vorlagenLage);
+    // One-line inputs stay one text line high on their page; buttons fill their place.
+    if (s.Art == Steuerelement::MskCommand) w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    else if (s.Art != Steuerelement::MskText && s.Art != Steuerelement::MskLabel && s.Art != Steuerelement::MskDBOptSet)
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto& array = arrays_[size_t(s.Art)];
     if (array.size() <= s.Index) array.resize(s.Index + 1);
     array[s.Index] = w;
@@ -279,6 +285,7 @@ void Maskenbereich::MaskeAufbauen(bool Positionieren, bool NeuLaden) {
     std::stable_sort(reihenfolge.begin(), reihenfolge.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 1; i < reihenfolge.size(); ++i) setTabOrder(reihenfolge[i - 1].second, reihenfolge[i].second);
+    setMinimumSize(Mindestgröße());
 
     // What only a loaded window does.
     if (!zustand_.FormGeladen) return;
@@ -357,8 +364,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
         zahl->setRange(s.MinWert, s.MaxWert);
         zahl->setProperty("NegativeColor",
                           s.Negativfarbe != 0 ? rgbFarbe(SystemfarbeUmrechnen(s.Negativfarbe)) : QColor(Qt::red));
-        zahl->setProperty("Spin", s.Spin);
-        zahl->setProperty("DropDown", s.DropDown);
+        zahl->setButtons(s.Spin, s.DropDown);
         break;
     }
     case Steuerelement::MskDate: {
@@ -368,8 +374,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
             datum->setDisplayFormat(s.Anzeigeformat);
         }
         datum->setRange(s.MinDatum, s.MaxDatum);
-        datum->setProperty("Spin", s.Spin);
-        datum->setProperty("DropDown", s.DropDown);
+        datum->setButtons(s.Spin, s.DropDown);
         break;
     }
     case Steuerelement::MskMask: {

@@ -71,6 +71,10 @@ public:
     // Copies the five address lines to the delivery address (True) or back.
     void AdresseKopieren(bool AdresseNachLieferadresse);
 
+    // The least size at which every input of every page is one text line high
+    // and every caption fits; the window scrolls the area below it.
+    QSize Mindestgröße() const;
+
     // The font of the window's outer panel that pages, grids and combos take.
     void setReferenzschrift(const QFont& schrift);
     QFont referenzschrift() const { return referenzschrift_; }

@@ -9,6 +9,7 @@
 #include "platform/input/windows/TDBDate.h"
 
 #include <QLineEdit>
+#include <cmath>
 
 namespace zarfin {
 
@@ -18,11 +19,8 @@ double twips(int pixel) {
     return pixel * TwipsProPixel;
 }
 
-// The edit part of a combo takes the combo's height and the panel font.
-void editTeilAnpassen(grid::TDBCombo* combo, const QFont& schrift) {
-    combo->editor()->setFixedHeight(combo->height());
-    combo->editor()->setFont(schrift);
-}
+// The edit part of a combo fills the combo's height by its layout; it takes the panel font.
+void editTeilAnpassen(grid::TDBCombo* combo, const QFont& schrift) { combo->editor()->setFont(schrift); }
 
 } // namespace
 
@@ -93,6 +91,24 @@ void Maskenbereich::seiteGeändert(int seitenNummer) {
         if (drop >= 0 && zustand_.UntertabelleEingerichtet[size_t(k)])
             emit GridDropDownAnpassen(drop, twips(grid->width()), referenzschrift_);
     }
+}
+
+QSize Maskenbereich::Mindestgröße() const {
+    QSize nötig = neededSize();
+    if (!tab_->isVisibleTo(this)) return nötig;
+    // A tab page is the tab strip's client area; the strip is its share of page 0.
+    const QRectF anteil = fractionsOf(tab_);
+    const QSize rand = tab_->size() - tab_->clientRect().size();
+    if (anteil.width() <= 0 || anteil.height() <= 0) return nötig;
+    for (int i = 1; i < seiten_.size(); ++i) {
+        if (!seiten_[i]) continue;
+        const QSize seite = seiten_[i]->neededSize();
+        if (seite.width() > 0)
+            nötig.setWidth(std::max(nötig.width(), int(std::ceil((seite.width() + rand.width()) / anteil.width()))));
+        if (seite.height() > 0)
+            nötig.setHeight(std::max(nötig.height(), int(std::ceil((seite.height() + rand.height()) / anteil.height()))));
+    }
+    return nötig;
 }
 
 } // namespace zarfin

@@ -44,6 +44,8 @@ constexpr int kRandPixel = 5;
 } // namespace
 
 Positionsrahmen::Positionsrahmen(pages::ElasticPanel* seite, const QRect& lageTwips) : QLineEdit(seite), seite_(seite) {
+    // A frame shows the element's whole place, also that of a one-line input.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setReadOnly(true);
     setFrame(true);
     setLage(lageTwips);
@@ -163,7 +165,7 @@ void Maskengestalter::rahmenAufbauen() {
         QWidget* w = bereich_.ElementSteuerelement(e);
         // An element without a control stands where its percent place puts it.
         const QRectF pixel = w && w->parentWidget() == seite
-                                 ? QRectF(w->geometry())
+                                 ? QRectF(seite->placeOf(w))
                                  : ProzentRechteck(QSizeF(seite->size()), element.Left, element.Top, element.Width,
                                                    element.Height);
         Positionsrahmen* r = rahmenLaden(seite, inTwips(pixel), RahmenText(element));

@@ -120,11 +120,11 @@ void Detailgrids::UntertabellenLaden(const QVariant& AktuellerSchlüssel, bool B
         if (!zustand_.UntertabelleEingerichtet[std::size_t(slot)]) einrichten(slot);
         rechteSetzen(slot, Bearbeitungsmodus);
         if (Bearbeitungsmodus && grid->model()->editRow() < 0 && grid->model()->recordCount() > 0) {
-            // The cursor to the first row's leftmost shown cell, never a hidden key.
+            // The cursor to the first row's leftmost shown cell that takes it, never a hidden key.
             grid->setCurrentRow(0);
             const grid::ColumnSet& spalten = grid->columnSet();
             for (int spalte : spalten.displayOrder())
-                if (spalten.columns[spalte].visible) {
+                if (spalten.columns[spalte].visible && spalten.columns[spalte].allowFocus) {
                     grid->setCurrentColumn(spalte);
                     break;
                 }
@@ -191,7 +191,10 @@ void Detailgrids::verbinden(int slot) {
     });
     connect(grid, &grid::TDBGrid::BeforeUpdate, this, [this, slot](bool* abbrechen) { zeilePrüfen(slot, abbrechen); });
     connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int t, bool* verbraucht) { tasteGedrückt(slot, t, verbraucht); });
-    connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] { statushilfe(slot); });
+    connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] {
+        statushilfe(slot);
+        rahmenNachSpalte(slot);
+    });
     connect(grid->view(), &QTableView::doubleClicked, this, [this, slot] { vorschauZeigen(slot); });
     connect(grid, &grid::TDBGrid::MouseUp, this, [this, slot](Qt::MouseButton knopf) {
         if (knopf == Qt::RightButton) varioPopup(slot);
@@ -359,6 +362,8 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
     case A::Weiter: fokusWeiter(grid); break;
     case A::Verwerfen: grid->cancelUpdate(); break;
     case A::Schließen:
+        // The cell editor's frame comes back before the edit of the record ends.
+        grid->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
         emit BearbeitungAbbrechen();
         break;
     case A::ZeileLöschen:
@@ -480,13 +485,28 @@ bool Detailgrids::OffeneZeilenSchreiben() {
 void Detailgrids::rechteSetzen(int slot, bool Bearbeitungsmodus) {
     const bool ändern = Bearbeitungsmodus && !(StammArt == 2 && slot == 4);
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
-    grid->changeColumns([ändern](grid::ColumnSet& spalten) {
+    grid->changeColumns([ändern, Bearbeitungsmodus](grid::ColumnSet& spalten) {
         spalten.allowUpdate = ändern;
         spalten.allowAddNew = ändern;
         spalten.allowDelete = ändern;
+        // Browsing, no cell takes the cell cursor; editing, only the unlocked ones.
+        for (grid::Column& c : spalten.columns) c.allowFocus = Bearbeitungsmodus && !c.locked;
     });
     if (StammArt == 2 && slot == 3)
         grid->setMarqueeStyle(Bearbeitungsmodus ? kZelleGerahmt : grid::TDBGrid::Marquee::FloatingEditor);
+    // The address grids mark the row being edited with a dotted frame, and nothing while browsing.
+    if (StammArt == 2 && (slot == 1 || slot == 2))
+        grid->setMarqueeStyle(Bearbeitungsmodus ? grid::TDBGrid::Marquee::DottedRowBorder : grid::TDBGrid::Marquee::NoMarquee);
+}
+
+void Detailgrids::rahmenNachSpalte(int slot) {
+    // In an address grid the multi-line address is edited in a dotted frame, the other cells in place.
+    if (!bearbeitung_ || StammArt != 2 || (slot != 1 && slot != 2)) return;
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    const QString feld = spaltenFeld(grid);
+    grid->setMarqueeStyle(feld.compare(QStringLiteral("Anschrift"), Qt::CaseInsensitive) == 0
+                              ? grid::TDBGrid::Marquee::DottedCellBorder
+                              : grid::TDBGrid::Marquee::FloatingEditor);
 }
 
 void Detailgrids::ModusSetzen(bool Bearbeitungsmodus) {

@@ -71,6 +71,8 @@ signals:
 private:
     void einrichten(int slot);
     void rechteSetzen(int slot, bool Bearbeitungsmodus);
+    // The frame style of an address grid by the column the cell cursor stands in.
+    void rahmenNachSpalte(int slot);
     void verbinden(int slot);
     // The check of a changed cell of the row in edit: its value in the field's
     // type put back; false when the change is refused.

@@ -28,7 +28,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
 
@@ -54,7 +56,25 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     });
     connect(Details, &Detailgrids::BearbeitungAbbrechen, this, [this] { ActiveBar21_ToolClick("Schließen"); });
     Maskenfläche->setObjectName("Maskenfläche");
-    ui_->DatenbereichLayout->addWidget(Maskenfläche);
+    // Below its least size the mask scrolls instead of squeezing its inputs.
+    auto* rollbereich = new QScrollArea(ui_->Datenbereich);
+    rollbereich->setObjectName("Maskenrollbereich");
+    rollbereich->setFrameShape(QFrame::NoFrame);
+    rollbereich->setWidgetResizable(true);
+    rollbereich->setWidget(Maskenfläche);
+    ui_->DatenbereichLayout->addWidget(rollbereich);
+    Filteranzeige = new QLabel(this);
+    Filteranzeige->setObjectName("Filteranzeige");
+    Filteranzeige->setFrameShape(QFrame::StyledPanel);
+    Filteranzeige->setFrameShadow(QFrame::Sunken);
+    Filteranzeige->setWordWrap(true);
+    Filteranzeige->setAutoFillBackground(true);
+    QPalette hinweis = Filteranzeige->palette();
+    hinweis.setColor(QPalette::Window, QColor(255, 255, 200));
+    hinweis.setColor(QPalette::WindowText, Qt::black);
+    Filteranzeige->setPalette(hinweis);
+    Filteranzeige->hide();
+    ui_->InhaltLayout->addWidget(Filteranzeige);
     SSDBData1 = Maskenfläche->SSDBData1();
     C1Elastic1->setStretchFactor(1, 1);
     SteuerelementeVerbinden();

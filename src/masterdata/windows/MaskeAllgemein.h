@@ -20,6 +20,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QLabel;
 class QMainWindow;
 class QSplitter;
 
@@ -71,6 +72,8 @@ public:
     // The list: query, panel layout, current record, re-sort.
     void StammlisteAbfragen();
     void SuchlistenBereichAnordnen();
+    // After the outer panel has resized: the list's font and the navigator's page step.
+    void C1Elastic1_ResizeChildren();
     void Data1_Reposition();
     void GridNeuSort_GridNeuSortieren();
 
@@ -121,6 +124,9 @@ public:
     void MskZahl_LostFocus(int index);
     // A value outside the input's limits: the range message while a record is edited.
     void MskZahl_InvalidRange(int index);
+    // The calculator (F2, and the drop-down button of a number input); with
+    // `übernahme` its result is typed into `ziel`, replacing its text with `ersetzen`.
+    void Rechnen(QWidget* ziel, bool übernahme, bool ersetzen);
     void MskDate_InvalidRange(int index);
     void MskCB_ItemChange(int index);
     void MskCommand_Click(int index);
@@ -173,6 +179,8 @@ public:
     input::TDBText* Volltextsuche = nullptr;
     input::TDBText* PosSuche = nullptr;
     grid::TDBGrid* TDBGrid1 = nullptr;
+    // The window's status band: which search and filter narrow the list; hidden when none.
+    QLabel* Filteranzeige = nullptr;
     // The input area the mask builder fills, and the navigator it places.
     Maskenbereich* Maskenfläche = nullptr;
     input::RecordNavigator* SSDBData1 = nullptr;
@@ -213,6 +221,8 @@ private:
     void StücklistenzeileVerschieben(bool NachOben);
     void EingabeFokusVerbinden();
     bool EingabeEreignis(QObject* watched, QEvent* event);
+    // The key typed into the key input `w` is not another record's; else one message. True when free.
+    bool SchlüsselPrüfen(QWidget* w);
     bool Eingabehilfe(QWidget* w, QEvent* event);
     bool Variofeldtaste(QWidget* w, const QKeyEvent* taste);
     void ComboKürzen(grid::TDBCombo* combo);

@@ -99,7 +99,7 @@ void MaskeAllgemein::Speichern() {
     Maskenfläche->PflichtfelderPrüfen(fehlt);
     if (fehlt) return;
     if (!Data1Aktualisieren(StammdatenProtokollAktiv && !NeuerDatensatz)) {
-        Fehlerbericht("Fehler beim Speichern des neuen Datensatzes!", true);
+        // The write has told why, once; a second box would repeat the engine's words.
         NeuAlsKopie = false;
         return;
     }

@@ -20,6 +20,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "shell/windows/Rechner.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -42,6 +43,8 @@ void MaskeAllgemein::EingabenVerbinden() {
         if (input::TDBNumber* zahl = Zahlfeld(i)) {
             connect(zahl, &input::TDBNumber::valueChanged, this, [this, i] { MskZahl_Change(i); });
             connect(zahl, &input::TDBNumber::invalidRange, this, [this, i] { MskZahl_InvalidRange(i); });
+            connect(zahl, &input::InputLine::dropDownRequested, this,
+                    [this, zahl] { Rechnen(zahl, BearbeitungsModus && !zahl->isReadOnly(), true); });
             if (i == s.ZielGewinnProzentIndex) zahl->installEventFilter(this);
         }
     for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskDate); ++i)
@@ -63,6 +66,16 @@ void MaskeAllgemein::EingabenVerbinden() {
             });
     if (grid::TDBCombo* währung = Maskenfläche->MskCB(0))
         connect(währung, &grid::TDBCombo::ItemChange, this, [this] { MskCB_ItemChange(0); });
+}
+
+void MaskeAllgemein::Rechnen(QWidget* ziel, bool übernahme, bool ersetzen) {
+    Rechner rechner(this);
+    rechner.Übernahme(übernahme);
+    rechner.exec();
+    // The result is typed into the input once the calculator is gone.
+    if (!ziel) return;
+    ziel->setFocus();
+    if (auto* zeile = qobject_cast<QLineEdit*>(ziel); zeile && ersetzen) zeile->selectAll();
 }
 
 void MaskeAllgemein::MskZahl_Change(int index) {

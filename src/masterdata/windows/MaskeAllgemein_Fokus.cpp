@@ -10,6 +10,10 @@
 #include "database/DatenbankZustand.h"
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/Stammliste.h"
+#include "masterdata/Stammnummern.h"
+#include "database/Feldbeschriftungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/JetError.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -101,6 +106,10 @@ bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
         }
         if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) ComboKürzen(combo);
         Eingabehilfe(w, event);
+        // Leaving the key input for another input of the window, not for another window or a popup.
+        if (aktiv && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !SchlüsselPrüfen(w))
+            w->setFocus();
         return false;
     case QEvent::KeyPress:
         if (istEnter(event) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<input::InputLine*>(w)) {
@@ -119,6 +128,23 @@ bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+bool MaskeAllgemein::SchlüsselPrüfen(QWidget* w) {
+    auto* zeile = qobject_cast<QLineEdit*>(w);
+    if (!zeile || zeile->property("DataField").toString().compare(Schlüsselfeld, Qt::CaseInsensitive) != 0) return true;
+    const QString wert = zeile->text().trimmed();
+    try {
+        if (!SchlüsselVergeben(HauptDatenbank, TabellenDefinition.Name(), Schlüsselfeld, wert, AktuellerSchlüssel))
+            return true;
+    } catch (const jet::JetError& fehler) {
+        // The save reports what the engine says.
+        jet::logError(QStringLiteral("MaskeAllgemein.SchlüsselPrüfen"), fehler);
+        return true;
+    }
+    dialogs::message(SchlüsselVergebenMeldung(Feldbeschriftung(TabellenDefinition.Name(), Schlüsselfeld), wert),
+                     dialogs::Icon::Warning, windowTitle());
+    return false;
 }
 
 bool MaskeAllgemein::Eingabehilfe(QWidget* w, QEvent* event) {

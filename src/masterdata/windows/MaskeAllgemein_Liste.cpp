@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
@@ -115,10 +116,18 @@ bool MaskeAllgemein::eventFilter(QObject* watched, QEvent* event) {
             else if (taste == Qt::Key_Escape && !BearbeitungsModus) ActiveBar21_ToolClick("Schließen");
         }
     }
+    if (watched == TDBGrid1->view()->viewport() && event->type() == QEvent::Resize) C1Elastic1_ResizeChildren();
     if (watched == TDBGrid1->view()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         !TDBGrid1->filterRowFocus() && !TDBGrid1->editActive())
         ActiveBar21_ToolClick("Ändern");
     return QWidget::eventFilter(watched, event);
+}
+
+void MaskeAllgemein::C1Elastic1_ResizeChildren() {
+    // The list takes the outer panel's font; the navigator's page buttons move as many records as it shows.
+    if (TDBGrid1->font() != C1Elastic1->font()) TDBGrid1->setFont(C1Elastic1->font());
+    const int zeile = std::max(1, TDBGrid1->view()->verticalHeader()->defaultSectionSize());
+    SSDBData1->setPageStep(std::max(1, TDBGrid1->view()->viewport()->height() / zeile));
 }
 
 void MaskeAllgemein::StammlisteAbfragen() {
@@ -128,6 +137,10 @@ void MaskeAllgemein::StammlisteAbfragen() {
     const QString sql = StammlistenSQL(BasisSQL, bedingungen, TDBGrid1->columnSet(), SortierFeld, SortierRichtung);
     const int ersteSpalte = FensterAktiviert ? TDBGrid1->view()->horizontalHeader()->logicalIndexAt(0) : -1;
     Data1 = StammlisteÖffnen(HauptDatenbank, sql, BasisSQL, Schlüsselfeld);
+    const QString hinweis = StammlistenFilterHinweis(bedingungen);
+    Filteranzeige->setText(hinweis);
+    Filteranzeige->setToolTip(hinweis);
+    Filteranzeige->setVisible(!hinweis.isEmpty());
     TDBGrid1->setRecordset(Data1);
     if (hatDatensätze()) TDBGrid1->setCurrentRow(0);
     if (FensterAktiviert) {

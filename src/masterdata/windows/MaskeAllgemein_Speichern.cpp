@@ -82,6 +82,14 @@ void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
     }
     if (Save) EingabenVorbereiten(false);
     if (!Save && !BearbeitungsModus) return;
+    // A key another record has is told in words before the engine refuses it.
+    for (QWidget* w : Maskenfläche->findChildren<QWidget*>())
+        if (Save && BearbeitungsModus && !SchlüsselPrüfen(w)) {
+            w->setFocus();
+            Save = false;
+            Action = 0;
+            return;
+        }
     BearbeitungsModus = false;
     try {
         EingabenSchreiben();

@@ -14,7 +14,6 @@
 #include "platform/jet/LogError.h"
 #include "reports/RtfBearbeiten.h"
 #include "shell/Programmstart.h"
-#include "shell/windows/Rechner.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -111,14 +110,10 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
     };
     switch (KeyCode) {
     case kF1: KeyCode = 0; return;
-    case kF2: {
-        Rechner rechner(this);
-        rechner.Übernahme(BearbeitungsModus);
-        rechner.exec();
-        fokusZurück();
+    case kF2:
+        Rechnen(fokus, BearbeitungsModus, false);
         KeyCode = 0;
         return;
-    }
     case kF5: {
         if (BearbeitungsModus || !hatDatensätze()) return;
         QString filter = SuchZustandFenster.suchsql;

@@ -60,6 +60,7 @@ struct Column {
     bool italic = false;
     bool allowSizing = true;
     bool locked = false;
+    bool allowFocus = true;    // the cell cursor may stand in the column; else it passes over it
     bool wrap = false;
     // Equal cells of neighbouring rows drawn as one (the text on the first): 0 none,
     // 1 by the column's own values, 2 only where the nearest column to the left

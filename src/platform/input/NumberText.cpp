@@ -1,5 +1,7 @@
 #include "platform/input/NumberText.h"
 
+#include <QRegularExpression>
+
 namespace zarfin::input {
 
 std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
@@ -25,6 +27,23 @@ std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
     const double v = plain.toDouble(&ok);
     if (!ok) return std::nullopt;
     return negative ? -v : v;
+}
+
+bool isNumberText(const QString& text, const QLocale& locale, const QString& unit) {
+    QString t = text.trimmed();
+    const QString u = unit.trimmed();
+    if (!u.isEmpty() && t.endsWith(u, Qt::CaseInsensitive)) t = t.chopped(u.size()).trimmed();
+    if (t.isEmpty()) return text.trimmed().isEmpty();
+    if (t.startsWith(u'(') && t.endsWith(u')')) t = t.mid(1, t.size() - 2).trimmed();
+    const QString group = QRegularExpression::escape(locale.groupSeparator());
+    const QString point = QRegularExpression::escape(locale.decimalPoint());
+    // Digits (and group separators between them), then the decimals.
+    const QRegularExpression number(QStringLiteral("^(?:[-+]\\s*)?(?:\\d(?:\\d|%1)*)?(?:%2\\d*)?(?:\\s*-)?$").arg(group, point));
+    if (!number.match(t).hasMatch()) return false;
+    bool digit = false;
+    for (const QChar c : t) digit |= c.isDigit();
+    // A sign in front and a minus behind at once is no number either.
+    return digit && !((t.startsWith(u'-') || t.startsWith(u'+')) && t.endsWith(u'-'));
 }
 
 } // namespace zarfin::input

@@ -3,6 +3,7 @@
 // keep their proportions when the panel changes size.
 #pragma once
 
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -24,5 +25,21 @@ QRectF captionRect(const QRectF& control, const QSizeF& text, int position, int 
 // A rectangle as fractions of the panel size, and back.
 QRectF toFractions(const QRectF& rect, const QSizeF& panel);
 QRectF fromFractions(const QRectF& fractions, const QSizeF& panel);
+
+// A child of a panel as its size needs see it: its place as fractions of the
+// panel, the least size it must have (0 where it may shrink) and its caption's
+// size (empty for none).
+struct PlacedChild {
+    QRectF fractions;
+    QSizeF least;
+    QSizeF caption;
+};
+
+// The smallest panel size at which every child has its least size and every
+// caption finds room between its control and the neighbours on that side
+// (or the panel's edge), `gap` apart from the control. A caption with less than
+// 3 % of the panel between it and its neighbour is not counted: the mask put
+// something in its way.
+QSizeF neededPanelSize(const QList<PlacedChild>& children, int captionPosition, double gap);
 
 } // namespace zarfin::pages

@@ -93,7 +93,8 @@ void Zahlungen::Buchen() {
     if (!dialogs::askYesNo("Möchten Sie die in der Tabelle aktuell vorhandenen " + QString::number(n) +
                            " Zahlung(en) verbuchen lassen?"))
         return;
-    Zahlungsdatum->commit();
+    // A date the input refused books nothing.
+    if (!Zahlungsdatum->commit()) return;
     ZahlungsbuchungErgebnis ergebnis;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

@@ -24,7 +24,17 @@ namespace zarfin {
 
 namespace {
 
-enum Spalte { FeldnameSpalte = 0, VonSpalte = 1, BisSpalte = 2, TypSpalte = 3 };
+// The caption shows; the condition takes the field's entry "Tabelle.Feld".
+enum Spalte { FeldnameSpalte = 0, VonSpalte = 1, BisSpalte = 2, TypSpalte = 3, EintragSpalte = 4 };
+
+QListWidgetItem* feldEintrag(const SuchFeld& feld) {
+    auto* item = new QListWidgetItem(feld.Beschriftung);
+    item->setData(Qt::UserRole, feld.Eintrag);
+    item->setToolTip(feld.Eintrag);
+    return item;
+}
+
+QString eintragVon(const QListWidgetItem* item) { return item ? item->data(Qt::UserRole).toString() : QString(); }
 
 constexpr int kTwipsJePixel = 15;
 
@@ -91,22 +101,24 @@ void datsuche::SuchInit(bool SuchVolltext, std::int16_t SuchArt, std::int16_t Su
     const QList<SuchFeld> felder = SuchFelder(SuchRecset);
     const QList<QPair<QString, QString>> werte =
         suchArt_ == 1 ? VonBisWerte(Suchwert.toString(), int(felder.size())) : QList<QPair<QString, QString>>();
-    VonBisDaten = grid::DatenArray(0, felder.size() - 1, 0, 3);
+    VonBisDaten = grid::DatenArray(0, felder.size() - 1, 0, 4);
     for (int k = 0; k < felder.size(); ++k) {
-        ui->List1->addItem(felder[k].Eintrag);
-        ui->List2->addItem(felder[k].Eintrag);
-        VonBisDaten.setValue(k, FeldnameSpalte, felder[k].Eintrag);
+        ui->List1->addItem(feldEintrag(felder[k]));
+        ui->List2->addItem(feldEintrag(felder[k]));
+        VonBisDaten.setValue(k, FeldnameSpalte, felder[k].Beschriftung);
         VonBisDaten.setValue(k, TypSpalte, felder[k].Typ);
+        VonBisDaten.setValue(k, EintragSpalte, felder[k].Eintrag);
         if (k < werte.size()) {
             VonBisDaten.setValue(k, VonSpalte, werte[k].first);
             VonBisDaten.setValue(k, BisSpalte, werte[k].second);
         }
     }
-    grid::ColumnSet spalten = grid::plainColumns({"0", "1", "2", "3"});
+    grid::ColumnSet spalten = grid::plainColumns({"0", "1", "2", "3", "4"});
     const QStringList titel = {QStringLiteral("Feldname"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("FeldType")};
     for (int c = 0; c < 4; ++c) spalten.columns[c].caption = titel[c];
     spalten.columns[FeldnameSpalte].locked = true;
     spalten.columns[TypSpalte].visible = false;
+    spalten.columns[EintragSpalte].visible = false;
     spalten.alternatingRows = !OhneZebramuster;
     spalten.allowUpdate = true;
     spalten.extendRightColumn = true;
@@ -121,8 +133,8 @@ void datsuche::SuchInit(bool SuchVolltext, std::int16_t SuchArt, std::int16_t Su
 
     const QString letztesFeld = EinstellungLesen(suchFldTitel_ + QStringLiteral("Suchfeld"));
     if (!letztesFeld.isEmpty()) {
-        const QList<QListWidgetItem*> treffer = ui->List1->findItems(letztesFeld, Qt::MatchExactly);
-        if (!treffer.isEmpty()) ui->List1->setCurrentItem(treffer.first());
+        for (int i = 0; i < ui->List1->count(); ++i)
+            if (eintragVon(ui->List1->item(i)) == letztesFeld) ui->List1->setCurrentRow(i);
     }
     if (!ui->List1->currentItem() && ui->List1->count() > 0) ui->List1->setCurrentRow(0);
     if (ui->List2->count() > 0) ui->List2->setCurrentRow(0);
@@ -206,15 +218,15 @@ void datsuche::Suchen(bool suchenErsetzen) {
     SuchZustand ergebnis;
     if (seite == 0) {
         QStringList einträge;
-        for (int i = 0; i < ui->List1->count(); ++i) einträge << ui->List1->item(i)->text();
-        const QString gewählt = ui->List1->currentItem() ? ui->List1->currentItem()->text() : QString();
+        for (int i = 0; i < ui->List1->count(); ++i) einträge << eintragVon(ui->List1->item(i));
+        const QString gewählt = eintragVon(ui->List1->currentItem());
         ergebnis = VolltextSuche(ui->Text1->text(), einträge, gewählt, ui->Check1->isChecked());
         if (ergebnis.SuchArt == 0) EinstellungSchreiben(suchFldTitel_ + QStringLiteral("Suchfeld"), gewählt);
     } else if (seite == 1) {
         if (ui->TDBGrid1->editActive() || ui->TDBGrid1->DataChanged()) ui->TDBGrid1->update();
         QList<VonBisZeile> zeilen;
         for (qint64 k = VonBisDaten.LowerBound(1); k <= VonBisDaten.UpperBound(1); ++k)
-            zeilen.append({VonBisDaten.Value(k, FeldnameSpalte).toString(), VonBisDaten.Value(k, TypSpalte).toInt(),
+            zeilen.append({VonBisDaten.Value(k, EintragSpalte).toString(), VonBisDaten.Value(k, TypSpalte).toInt(),
                            VonBisDaten.Value(k, VonSpalte).toString(), VonBisDaten.Value(k, BisSpalte).toString()});
         ergebnis = VonBisSuche(zeilen);
     } else {
@@ -238,7 +250,7 @@ void datsuche::Suchen(bool suchenErsetzen) {
 void datsuche::KriteriumHinzufügen() {
     const int zeile = ui->List2->currentRow();
     if (zeile < 0 || ui->TDBText1->text().isEmpty()) return;
-    const QString kriterium = SqlKriterium(ui->List2->item(zeile)->text(), VonBisDaten.Value(zeile, TypSpalte).toInt(),
+    const QString kriterium = SqlKriterium(eintragVon(ui->List2->item(zeile)), VonBisDaten.Value(zeile, TypSpalte).toInt(),
                                            ui->Relation->currentText(), ui->TDBText1->text());
     ui->Text2->setPlainText(SqlKriteriumAnfügen(ui->Text2->toPlainText(), kriterium, ui->Verknüpfung->currentText()));
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zarfin {
@@ -19,8 +20,14 @@ QWidget* SymbolleistenHülle(QWidget* fenster, QMainWindow*& hülle) {
     auto* layout = new QVBoxLayout(fenster);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(hülle);
-    auto* inhalt = new QWidget(hülle);
-    hülle->setCentralWidget(inhalt);
+    // Below the content's least size the window scrolls it instead of cutting it off.
+    auto* rollbereich = new QScrollArea(hülle);
+    rollbereich->setObjectName("Arbeitsfläche");
+    rollbereich->setFrameShape(QFrame::NoFrame);
+    rollbereich->setWidgetResizable(true);
+    auto* inhalt = new QWidget;
+    rollbereich->setWidget(inhalt);
+    hülle->setCentralWidget(rollbereich);
     return inhalt;
 }
 

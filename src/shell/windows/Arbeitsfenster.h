@@ -10,7 +10,8 @@ class QWidget;
 namespace zarfin {
 
 // A frameless main window filling `fenster`, named "ActiveBar21Fläche", with a
-// new central widget that the caller fills (returned).
+// new central widget that the caller fills (returned); it scrolls when the
+// window is smaller than what the caller put into it needs.
 QWidget* SymbolleistenHülle(QWidget* fenster, QMainWindow*& hülle);
 
 // Adds `fenster` (deleted when it closes) to the main window's MDI area, runs

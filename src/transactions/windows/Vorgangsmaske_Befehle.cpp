@@ -152,9 +152,9 @@ void Vorgangsmaske::BelegZumBearbeitenLaden(qint32 nummer) {
 
 void Vorgangsmaske::Neu() {
     if (VorgangInBearbeitung) {
-        // A number or date typed and saved at once by key counts as entered.
-        if (auto* zahl = qobject_cast<input::TDBNumber*>(QApplication::focusWidget())) zahl->commit();
-        if (auto* datum = qobject_cast<input::TDBDate*>(QApplication::focusWidget())) datum->commit();
+        // A number or date typed and saved at once by key counts as entered; one refused saves nothing.
+        if (auto* zahl = qobject_cast<input::TDBNumber*>(QApplication::focusWidget()); zahl && !zahl->commit()) return;
+        if (auto* datum = qobject_cast<input::TDBDate*>(QApplication::focusWidget()); datum && !datum->commit()) return;
         // The line in edit is stored before the header.
         if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
         return Speichern();

@@ -1,6 +1,7 @@
 // The header of the transaction window: its inputs on the pages and below the
 // tabs, showing the current row, the customer's take-over, the computed
 // displays, and writing the changed inputs back into the row being saved.
+#include "database/Feldbeschriftungen.h"
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
@@ -123,7 +124,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     auto statushilfe = [](QWidget* feld, const QString& tipp, const QString& datenfeld) {
         feld->setToolTip(tipp);
         feld->setProperty("DataField", datenfeld);
-        return tipp + " (Eingabefeld: " + datenfeld + ")";
+        return tipp + " (Eingabefeld: " + Feldbeschriftung(QStringLiteral("Vorgang"), datenfeld) + ")";
     };
     for (const Eingabe& e : kTexte) {
         QWidget* feld = nullptr;

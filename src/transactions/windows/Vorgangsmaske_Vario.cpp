@@ -1,6 +1,7 @@
 // The Vario table of the transaction window: its rows over VarioDaten, typed
 // values checked and written into the row in edit, the keys and the popup
 // menu "Tabellen-Funktionen" that add, move and delete rows.
+#include "database/Feldbeschriftungen.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/windows/Eingabefelder.h"
@@ -115,7 +116,7 @@ void Vorgangsmaske::VarioTabelleAnlegen() {
     TDBGrid3->viewport()->installEventFilter(this);
     connect(TDBGrid3->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aktuell) {
         if (!VorgangInBearbeitung || !aktuell.isValid()) return;
-        const QString feld = VarioDaten.Value(aktuell.row(), VarioFeld).toString();
+        const QString feld = Feldbeschriftung(QStringLiteral("Vorgang"), VarioDaten.Value(aktuell.row(), VarioFeld).toString());
         HilfeZeigen(aktuell.column() == 0
                         ? "Eingabe Spaltentitel (Eingabefeld: " + feld + ")"
                         : "Eingabe " + VarioDaten.Value(aktuell.row(), VarioTitel).toString() + " (Eingabefeld: " + feld + ")");

@@ -152,13 +152,16 @@ TEST_F(Dialog, ColoursAndTheButtonFollowWhatTheUserTypes) {
     EXPECT_EQ(rote(), QStringList({"MskText_3"}));
     g.MskText[3]->setText("COBADEFFXXX");
 
-    // Letters are no amount: red at once, and empty when the input is left.
+    // Letters are no amount: red at once, refused with a word when the input is left, which stays empty.
     g.MskZahl->setFocus();
     g.MskZahl->selectAll();
     QTest::keyClicks(g.MskZahl, "ab");
     EXPECT_EQ(rote(), QStringList({"MskZahl"}));
     EXPECT_FALSE(g.Command1[1]->isEnabled());
+    d->clear();
     QTest::keyClick(g.MskZahl, Qt::Key_Tab);
+    EXPECT_TRUE(d->showed("\u201Eab\u201C ist keine Zahl.")) << d->texts().join('\n').toStdString();
+    d->clear();
     EXPECT_EQ(g.MskZahl->text(), "");
     EXPECT_EQ(rote(), QStringList({"MskZahl"}));
     // 0 is no amount to collect; a German amount is.

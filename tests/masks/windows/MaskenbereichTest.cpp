@@ -108,12 +108,16 @@ protected:
                 }
                 if (e.Width == 0) continue;
                 const QRectF soll = ProzentRechteck(QSizeF(panel->size()), e.Left, e.Top, e.Width, e.Height);
-                const QRect ist = w->geometry();
+                const QRect ist = panel->placeOf(w);
                 EXPECT_NEAR(ist.left(), soll.left(), 1);
                 EXPECT_NEAR(ist.top(), soll.top(), 1);
                 EXPECT_NEAR(ist.width(), soll.width(), 1.5);
                 EXPECT_NEAR(ist.height(), soll.height(), 1.5);
                 EXPECT_TRUE(QRect(QPoint(), panel->size()).adjusted(-1, -1, 1, 1).contains(ist));
+                // A one-line input shows one text line high in the middle of its place; others fill it.
+                const bool einzeilig = w->sizePolicy().verticalPolicy() == QSizePolicy::Fixed;
+                EXPECT_NEAR(w->height(), einzeilig ? w->sizeHint().height() : ist.height(), 1.5);
+                EXPECT_NEAR(w->geometry().center().y(), ist.center().y(), 1.5);
             }
         }
         EXPECT_EQ(mitSteuerelement, m.MaskenElementAnzahl);

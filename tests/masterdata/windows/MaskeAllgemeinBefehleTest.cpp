@@ -158,7 +158,8 @@ TEST_F(Befehle, SavingWarnsOfBankDataAndCarriesAKeyChangeIntoTheDependents) {
     w.ActiveBar21_ToolClick("Neu");
     EXPECT_TRUE(w.BearbeitungsModus);
     EXPECT_TRUE(d->showed("Fehler beim Speichern der Daten!")) << d->texts().join('\n').toStdString();
-    EXPECT_TRUE(d->showed("Fehler beim Speichern des neuen Datensatzes!\r\rNr: 3022"));
+    EXPECT_TRUE(d->showed("Nr: 3022"));
+    EXPECT_FALSE(d->showed("Fehler beim Speichern des neuen Datensatzes!")) << "one box tells the engine's refusal";
     EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 1);
     EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K1'"), 1);
     // The warning comes before the write and does not stop it; the empty IBAN is not checked.

@@ -4,6 +4,7 @@
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -164,19 +165,69 @@ TEST(InputLine, SignalsWhenEntered) {
     EXPECT_EQ(entered.count(), 1);
 }
 
-TEST(TDBDate, TakesShortFormsAndDropsNonsense) {
+TEST(TDBDate, TakesShortForms) {
     Window win;
     win.date->setFocus();
     QTest::keyClicks(win.date, "1.3.24");
     QTest::keyClick(win.date, Qt::Key_Return);
     EXPECT_EQ(win.date->value(), QDate(2024, 3, 1));
     EXPECT_EQ(win.date->text(), "01.03.2024");
+}
 
-    win.date->selectAll();
-    QTest::keyClicks(win.date, "31.2.");
+// What the input cannot read is refused with a message naming the input by
+// its label; the value stays, the focus comes back, nothing is emptied.
+TEST(InputLine, TextThatIsNoNumberOrDateIsRefusedWithAWord) {
+    zarfin::test::ScriptedDialogsScope d;
+    Window win;
+    auto* zahlLabel = new QLabel("VK-&Netto:", &win.w);
+    zahlLabel->setBuddy(win.number);
+    win.date->setAccessibleName("Geburtstag");
+    win.number->setValue(5.0);
+    win.date->setValue(QDate(2024, 6, 1));
+    const QString heute = QDate::currentDate().toString("dd.MM.yyyy");
+    struct Fall {
+        InputLine* input;
+        const char* typed;
+        QString message; // empty: taken
+    };
+    const Fall fälle[] = {
+        {win.number, "abc", "\u201Eabc\u201C ist keine Zahl.\r\rDas Feld \u201EVK-Netto\u201C nimmt nur Ziffern, ein "
+                            "Dezimalkomma und ein Vorzeichen an. Bitte korrigieren Sie die Eingabe!"},
+        {win.number, "1,2,3", "\u201E1,2,3\u201C ist keine Zahl."},
+        {win.number, "7,5", {}},
+        {win.date, "31.02.2026", "\u201E31.02.2026\u201C ist kein gültiges Datum.\r\rDas Feld \u201EGeburtstag\u201C "
+                                 "nimmt ein Datum wie " + heute + " an."},
+        {win.date, "1.3.26", {}},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.typed);
+        d->clear();
+        const QString vorher = f.input->text();
+        f.input->setFocus();
+        f.input->selectAll();
+        QTest::keyClicks(f.input, f.typed);
+        QTest::keyClick(f.input, Qt::Key_Return);
+        if (f.message.isEmpty()) {
+            EXPECT_TRUE(d->shown().empty());
+            continue;
+        }
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_TRUE(d->shown()[0].text.startsWith(f.message)) << qPrintable(d->shown()[0].text);
+        EXPECT_EQ(f.input->text(), vorher);
+        EXPECT_EQ(QApplication::focusWidget(), f.input);
+    }
+    EXPECT_EQ(win.number->value(), 7.5);
+    EXPECT_EQ(win.date->value(), QDate(2026, 3, 1));
+
+    // Leaving by Tab is refused the same way.
+    d->clear();
+    win.number->setFocus();
+    win.number->selectAll();
+    QTest::keyClicks(win.number, "x");
     win.first->setFocus();
-    EXPECT_EQ(win.date->value(), QDate(2024, 3, 1));
-    EXPECT_EQ(win.date->text(), "01.03.2024");
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(win.number->value(), 7.5);
+    EXPECT_EQ(QApplication::focusWidget(), win.number);
 }
 
 TEST(TDBDate, F7OpensTheCalendar) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using zarfin::input::isNumberText;
 using zarfin::input::parseNumber;
 
 namespace {
@@ -24,6 +25,21 @@ TEST(NumberText, ParsesWhatAUserTypes) {
 TEST(NumberText, FormattedValuesReadBackUnchanged) {
     for (double v : {0.0, 1.0, -1234567.89, 0.05, 99999999.99})
         EXPECT_DOUBLE_EQ(*parseNumber(zarfin::format::formatNumber(v, "##,###,##0.00;-##,###,##0.00", de), de), v);
+}
+
+TEST(NumberText, OnlyWhatTheLocaleReadsAsANumberIsNumberText) {
+    struct Case {
+        const char* text;
+        const char* unit;
+        bool readable;
+    };
+    for (const Case& c : {Case{"1.234,50", "", true}, Case{"-12,5", "", true}, Case{"+3", "", true},
+                          Case{"12,5-", "", true}, Case{"(3,00)", "", true}, Case{",5", "", true},
+                          Case{"", "", true}, Case{"12,50 %", "%", true}, Case{"1,5 kg", "Kg", true},
+                          Case{"abc", "", false}, Case{"12abc", "", false}, Case{"1,2,3", "", false},
+                          Case{"1-2", "", false}, Case{"-", "", false}, Case{"--1", "", false},
+                          Case{"-1-", "", false}, Case{"12,50 %", "", false}, Case{"1e5", "", false}})
+        EXPECT_EQ(isNumberText(QString::fromUtf8(c.text), de, QString::fromUtf8(c.unit)), c.readable) << c.text;
 }
 
 } // namespace

@@ -33,6 +33,39 @@ TEST(Beschriftungslage, CaptionsSitBesideAboveOrBelowAndAlignWithTheControl) {
             << f.position << " " << f.alignment;
 }
 
+// The least panel size gives every input its text height and every caption
+// the room between its control and the neighbour on that side.
+TEST(Beschriftungslage, TheNeededSizeGivesInputsTheirHeightAndCaptionsTheirRoom) {
+    const QSizeF zeile(0, 20);
+    // Two inputs of a row, each 10 % high, captions left in 20 % of room.
+    const QList<PlacedChild> links = {{{0.2, 0.1, 0.3, 0.1}, zeile, {60, 15}}, {{0.7, 0.1, 0.3, 0.1}, zeile, {40, 15}}};
+    EXPECT_EQ(neededPanelSize(links, CaptionLeft, 5), QSizeF(325, 200)) << "65 px in 20 % of the width";
+    // Captions above: 5 % of height between the rows, the width of the row's next control.
+    const QList<PlacedChild> oben = {{{0.0, 0.0, 0.5, 0.1}, zeile, {}}, {{0.0, 0.15, 0.2, 0.1}, zeile, {100, 15}},
+                                     {{0.25, 0.15, 0.2, 0.1}, zeile, {}}};
+    EXPECT_EQ(neededPanelSize(oben, CaptionAbove, 5), QSizeF(420, 400));
+    // A caption the mask put under another element is left to the mask.
+    const QList<PlacedChild> verdeckt = {{{0.0, 0.0, 0.5, 0.1}, zeile, {}}, {{0.0, 0.11, 0.5, 0.1}, zeile, {40, 15}}};
+    EXPECT_EQ(neededPanelSize(verdeckt, CaptionAbove, 5), QSizeF(0, 200));
+}
+
+TEST(ElasticPanel, OneLineChildrenStayOneLineHighAndCentred) {
+    ElasticPanel panel;
+    panel.resize(400, 400);
+    panel.show();
+    auto* eingabe = new QLineEdit(&panel);
+    auto* feld = new QWidget(&panel);
+    panel.place(eingabe, QRectF(10, 100, 200, 100));
+    panel.place(feld, QRectF(10, 200, 200, 100));
+    const int zeile = eingabe->sizeHint().height();
+    EXPECT_EQ(eingabe->height(), zeile);
+    EXPECT_NEAR(eingabe->geometry().center().y(), 150, 1);
+    EXPECT_EQ(feld->height(), 100) << "a widget of free height fills its place";
+    EXPECT_EQ(panel.placeOf(eingabe), QRect(10, 100, 200, 100)) << "the place itself is kept";
+    panel.resize(400, 40);
+    EXPECT_EQ(eingabe->height(), zeile) << "never below its text height";
+}
+
 TEST(ElasticPanel, ChildrenKeepTheirProportionsAndPlacesWhileSizingIsOff) {
     ElasticPanel panel;
     panel.resize(400, 200);
@@ -45,14 +78,14 @@ TEST(ElasticPanel, ChildrenKeepTheirProportionsAndPlacesWhileSizingIsOff) {
     panel.show();
     panel.resize(800, 600);
     QApplication::processEvents();
-    EXPECT_EQ(a->geometry(), QRect(80, 60, 200, 90));
+    EXPECT_EQ(panel.placeOf(a), QRect(80, 60, 200, 90));
     EXPECT_GE(resized.count(), 1);
     EXPECT_GE(realigned.count(), 1);
     // Sizing off: the child keeps its pixels and its fractions follow.
     panel.setAutoSizeChildren(false);
     panel.resize(400, 300);
     QApplication::processEvents();
-    EXPECT_EQ(a->geometry(), QRect(80, 60, 200, 90));
+    EXPECT_EQ(panel.placeOf(a), QRect(80, 60, 200, 90));
     EXPECT_EQ(panel.fractionsOf(a), QRectF(0.2, 0.2, 0.5, 0.3));
     // A child that leaves the panel is no longer placed.
     a->setParent(nullptr);

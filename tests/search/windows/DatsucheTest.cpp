@@ -54,7 +54,7 @@ protected:
 TEST_F(DatsucheTest, VolltextBereichSqlUndAusschalten) {
     EXPECT_EQ(suchen([](datsuche& d) {
                   auto* felder = teil<QListWidget>(d, "List1");
-                  felder->setCurrentItem(felder->findItems("Artikel.Suchname", Qt::MatchExactly).first());
+                  felder->setCurrentItem(felder->findItems("Suchname", Qt::MatchExactly).first());
                   teil<QLineEdit>(d, "Text1")->setText("sch");
                   klicken(d, 1);
               }),
@@ -64,12 +64,12 @@ TEST_F(DatsucheTest, VolltextBereichSqlUndAusschalten) {
 
     // The next call shows the same entries again.
     EXPECT_EQ(suchen([](datsuche& d) {
-                  EXPECT_EQ(teil<QListWidget>(d, "List1")->currentItem()->text(), "Artikel.Suchname");
+                  EXPECT_EQ(teil<QListWidget>(d, "List1")->currentItem()->text(), "Suchname") << "the caption, not the field";
                   EXPECT_EQ(teil<QLineEdit>(d, "Text1")->text(), "sch");
                   auto* grid = teil<grid::TDBGrid>(d, "TDBGrid1");
                   teil<QTabWidget>(d, "VSIndexTab1")->setCurrentIndex(1);
                   for (qint64 r = 0; r < grid->model()->rowCount(); ++r) {
-                      if (grid->model()->value(r, 0).toString() != "Artikel.Preis") continue;
+                      if (grid->model()->value(r, 0).toString() != "VK-Preis") continue;
                       grid->setCurrentRow(r);
                       grid->setColumnValue(1, "10");
                       grid->setColumnValue(2, "20,5");
@@ -139,11 +139,11 @@ TEST_F(DatsucheTest, BaukastenUndGespeicherteAbfragen) {
         auto* felder = teil<QListWidget>(d, "List2");
         auto* hinzufügen = teil<QPushButton>(d, "commask_3");
         EXPECT_FALSE(hinzufügen->isEnabled());
-        felder->setCurrentItem(felder->findItems("Artikel.Preis", Qt::MatchExactly).first());
+        felder->setCurrentItem(felder->findItems("VK-Preis", Qt::MatchExactly).first());
         teil<QComboBox>(d, "Relation")->setCurrentText(">=");
         teil<QLineEdit>(d, "TDBText1")->setText("15");
         hinzufügen->click();
-        felder->setCurrentItem(felder->findItems("Artikel.Suchname", Qt::MatchExactly).first());
+        felder->setCurrentItem(felder->findItems("Suchname", Qt::MatchExactly).first());
         teil<QComboBox>(d, "Relation")->setCurrentText("Like");
         teil<QComboBox>(d, "Verknüpfung")->setCurrentText("Nicht");
         teil<QLineEdit>(d, "TDBText1")->setText("Sch*");

@@ -63,12 +63,33 @@ public:
     // The current cell may carry a solid border and, in a column with a drop-down list, its button.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        if (index != grid_->view()->currentIndex()) return;
-        if (grid_->marqueeStyle() == TDBGrid::Marquee::SolidCellBorder) {
+        const QModelIndex current = grid_->view()->currentIndex();
+        if (grid_->marqueeStyle() == TDBGrid::Marquee::DottedRowBorder && current.isValid() && index.row() == current.row()) {
+            // Top and bottom of every cell of the row, the sides at the row's ends.
+            const QList<int> order = grid_->columnSet().displayOrder();
+            int first = -1, last = -1;
+            for (int c : order)
+                if (!grid_->view()->isColumnHidden(c)) {
+                    if (first < 0) first = c;
+                    last = c;
+                }
             painter->save();
-            painter->setPen(QPen(option.palette.color(QPalette::WindowText), 2));
+            painter->setPen(QPen(option.palette.color(QPalette::WindowText), 1, Qt::DotLine));
+            const QRect r = option.rect.adjusted(0, 0, -1, -1);
+            painter->drawLine(r.topLeft(), r.topRight());
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+            if (index.column() == first) painter->drawLine(r.topLeft(), r.bottomLeft());
+            if (index.column() == last) painter->drawLine(r.topRight(), r.bottomRight());
+            painter->restore();
+        }
+        if (index != current) return;
+        if (grid_->marqueeStyle() == TDBGrid::Marquee::SolidCellBorder ||
+            grid_->marqueeStyle() == TDBGrid::Marquee::DottedCellBorder) {
+            const bool solid = grid_->marqueeStyle() == TDBGrid::Marquee::SolidCellBorder;
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::WindowText), solid ? 2 : 1, solid ? Qt::SolidLine : Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->drawRect(solid ? QRectF(option.rect).adjusted(1, 1, -1, -1) : QRectF(option.rect).adjusted(0, 0, -1, -1));
             painter->restore();
         }
         const QRect button = grid_->dropDownButton();
@@ -115,6 +136,10 @@ protected:
         option->font.setItalic(index.data(ItalicRole).toBool());
         // A merged cell shows its text once, on its first row.
         if (grid_->model()->mergedWithAbove(index.row(), index.column())) option->text.clear();
+        // The marquee styles draw the current cell themselves.
+        if (grid_->marqueeStyle() != TDBGrid::Marquee::FloatingEditor) option->state &= ~QStyle::State_HasFocus;
+        const QList<Column>& columns = grid_->columnSet().columns;
+        if (index.column() < columns.size() && !columns[index.column()].allowFocus) option->state &= ~QStyle::State_HasFocus;
     }
 
 private:
@@ -642,8 +667,33 @@ void TDBGrid::applyColumnSelect() {
         view_->selectionModel()->select(view_->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+int TDBGrid::focusableColumn(int column, int step) const {
+    const QList<Column>& columns = columnSet().columns;
+    const QHeaderView* header = view_->horizontalHeader();
+    const int count = header->count();
+    for (int v = header->visualIndex(column); v >= 0 && v < count; v += step) {
+        const int c = header->logicalIndex(v);
+        if (c >= 0 && c < columns.size() && columns[c].visible && columns[c].allowFocus && !view_->isColumnHidden(c)) return c;
+        if (step == 0) break;
+    }
+    return -1;
+}
+
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     closeDropDown();
+    // A column that refuses the cell cursor passes it on in the direction it came from;
+    // when no column takes it, the row moves all the same.
+    const QList<Column>& columns = columnSet().columns;
+    if (current.isValid() && current.column() < columns.size() && !columns[current.column()].allowFocus) {
+        const QHeaderView* header = view_->horizontalHeader();
+        const int step = previous.isValid() && header->visualIndex(previous.column()) > header->visualIndex(current.column()) ? -1 : 1;
+        int ziel = focusableColumn(current.column(), step);
+        if (ziel < 0) ziel = focusableColumn(current.column(), -step);
+        if (ziel >= 0 && ziel != current.column()) {
+            view_->setCurrentIndex(model_->index(current.row(), ziel));
+            return;
+        }
+    }
     const qint64 editing = model_->editRow();
     if (editing >= 0 && current.isValid() && current.row() != editing) {
         // Leaving the row in edit writes it; a vetoed or refused write keeps the user on the row.

@@ -148,8 +148,9 @@ public:
     QString errorText() const { return errorText_; }
 
     // How the current cell shows: as an editor that opens at the first typed key,
-    // or marked by a solid border; there Ctrl+Enter and Shift+Enter stay in the cell.
-    enum class Marquee { FloatingEditor, SolidCellBorder };
+    // marked by a solid border (there Ctrl+Enter and Shift+Enter stay in the cell),
+    // by a dotted border around the cell or around the whole row, or not marked at all.
+    enum class Marquee { FloatingEditor, SolidCellBorder, DottedCellBorder, DottedRowBorder, NoMarquee };
     Marquee marqueeStyle() const { return marquee_; }
     void setMarqueeStyle(Marquee style);
 
@@ -221,6 +222,9 @@ private:
     void rebuildStrips();
     void currentChanged(const QModelIndex& current, const QModelIndex& previous);
     qint64 valueRow() const;
+    // The nearest column from `column` on, in the direction of `step` by display
+    // position, that is shown and takes the cell cursor; -1 when none.
+    int focusableColumn(int column, int step) const;
     void restoreCurrent();
     int lastVisiblePosition() const;
     void springColumns(int oldWidth);

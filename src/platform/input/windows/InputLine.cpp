@@ -1,6 +1,12 @@
 #include "platform/input/windows/InputLine.h"
 
+#include "platform/dialogs/Dialogs.h"
+
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 
 namespace zarfin::input {
 
@@ -11,6 +17,92 @@ InputLine::InputLine(QWidget* parent) : QLineEdit(parent) {
 void InputLine::clearValue() {
     clear();
     dataChanged_ = true;
+}
+
+void InputLine::setButtons(bool spin, bool dropDown) {
+    auto knopf = [this](Qt::ArrowType pfeil, const QString& name, const QString& tipp) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setArrowType(pfeil);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::ArrowCursor);
+        b->setAutoRaise(true);
+        b->setToolTip(tipp);
+        b->setAccessibleName(tipp);
+        b->show();
+        return b;
+    };
+    delete up_;
+    delete down_;
+    delete dropDown_;
+    up_ = down_ = dropDown_ = nullptr;
+    if (spin) {
+        up_ = knopf(Qt::UpArrow, QStringLiteral("Spin+"), QStringLiteral("Wert erhöhen"));
+        down_ = knopf(Qt::DownArrow, QStringLiteral("Spin-"), QStringLiteral("Wert verringern"));
+        up_->setAutoRepeat(true);
+        down_->setAutoRepeat(true);
+        connect(up_, &QToolButton::clicked, this, [this] {
+            if (!isReadOnly()) spinBy(1);
+        });
+        connect(down_, &QToolButton::clicked, this, [this] {
+            if (!isReadOnly()) spinBy(-1);
+        });
+    }
+    if (dropDown) {
+        dropDown_ = knopf(Qt::NoArrow, QStringLiteral("DropDown"), QStringLiteral("Auswahl öffnen"));
+        dropDown_->setText(QStringLiteral("\u2026"));
+        connect(dropDown_, &QToolButton::clicked, this, [this] {
+            if (!isReadOnly()) emit dropDownRequested();
+        });
+    }
+    placeButtons();
+}
+
+void InputLine::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeButtons();
+}
+
+void InputLine::placeButtons() {
+    // The buttons share the right edge; the text stops before them.
+    const int h = std::max(height() - 4, 8);
+    const int w = std::min(h, 18);
+    int right = width() - 2;
+    if (dropDown_) {
+        right -= w;
+        dropDown_->setGeometry(right, 2, w, h);
+    }
+    if (up_) {
+        right -= w;
+        up_->setGeometry(right, 2, w, h / 2);
+        down_->setGeometry(right, 2 + h / 2, w, h - h / 2);
+    }
+    setTextMargins(0, 0, width() - 2 - right, 0);
+}
+
+QString InputLine::caption() const {
+    QString name = accessibleName();
+    if (name.isEmpty() && parentWidget())
+        for (const QLabel* label : parentWidget()->findChildren<QLabel*>())
+            if (label->buddy() == this) {
+                name = label->text();
+                break;
+            }
+    name.remove(u'&');
+    name = name.simplified();
+    while (name.endsWith(u':')) name.chop(1);
+    return name;
+}
+
+void InputLine::refuseTyped(const QString& typed, const QString& what, const QString& takes) {
+    const QString name = caption();
+    const QString field = name.isEmpty() ? QStringLiteral("Das Feld") : QStringLiteral("Das Feld \u201E%1\u201C").arg(name);
+    dialogs::message(QStringLiteral("\u201E%1\u201C ist %2.\r\r%3 nimmt %4 an. Bitte korrigieren Sie die Eingabe!")
+                         .arg(typed.trimmed(), what, field, takes),
+                     dialogs::Icon::Warning);
+    setFocus(Qt::OtherFocusReason);
+    // After the focus change that brought us here has ended.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
 }
 
 void InputLine::keyPressEvent(QKeyEvent* event) {

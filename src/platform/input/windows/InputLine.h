@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <functional>
 
+class QToolButton;
+
 namespace zarfin::input {
 
 class InputLine : public QLineEdit {
@@ -30,16 +32,41 @@ public:
     // Empties the input (Null for numbers and dates).
     virtual void clearValue();
 
+    // Spin buttons (one step up or down) and a drop-down button at the right
+    // edge inside the input; they do nothing while it is read-only.
+    void setButtons(bool spin, bool dropDown);
+    bool hasSpin() const { return up_ != nullptr; }
+    bool hasDropDown() const { return dropDown_ != nullptr; }
+    QToolButton* spinButton(bool up) const { return up ? up_ : down_; }
+    QToolButton* dropDownButton() const { return dropDown_; }
+
+    // The name messages give the input: its accessible name, else the text of
+    // the label it is the buddy of, without access keys and colon.
+    QString caption() const;
+
 signals:
     void focusEntered();
+    // A click on the drop-down button.
+    void dropDownRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // One step up (+1) or down (-1) by a spin button; the kind of input knows its step.
+    virtual void spinBy(int) {}
     // Lets a subclass take keys first (the date input's further key).
     virtual bool handleKey(QKeyEvent*) { return false; }
+    // Tells the user why the typed text was refused (`what` says what it is not,
+    // `takes` what the input takes) and puts the focus back, the text selected.
+    void refuseTyped(const QString& typed, const QString& what, const QString& takes);
 
 private:
+    void placeButtons();
+
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
+    QToolButton* dropDown_ = nullptr;
     int clearKey_ = Qt::Key_F8;
     int arrowExit_ = ArrowsInside;
     bool dataChanged_ = false;

@@ -8,7 +8,17 @@
 
 namespace zarfin::input {
 
-TDBDate::TDBDate(QWidget* parent) : InputLine(parent) {}
+TDBDate::TDBDate(QWidget* parent) : InputLine(parent) {
+    connect(this, &InputLine::dropDownRequested, this, &TDBDate::showCalendar);
+}
+
+void TDBDate::spinBy(int step) {
+    if (!commit()) return;
+    const QDate next = value_ ? value_->addDays(step) : QDate::currentDate();
+    if (next < minimum_ || next > maximum_) return;
+    setValue(next);
+    setDataChanged(true);
+}
 
 void TDBDate::setValue(std::optional<QDate> value) {
     const bool changed = value != value_;
@@ -44,20 +54,25 @@ void TDBDate::clearValue() {
     setDataChanged(true);
 }
 
-void TDBDate::commit() {
+bool TDBDate::commit() {
     bool valid = true;
-    const std::optional<QDate> typed = parseDate(text(), QDate::currentDate(), &valid);
+    const QString text = this->text();
+    const std::optional<QDate> typed = parseDate(text, QDate::currentDate(), &valid);
     if (!valid) {
         showValue();
-        return;
+        if (!isReadOnly())
+            refuseTyped(text, QStringLiteral("kein gültiges Datum"),
+                        QStringLiteral("ein Datum wie ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        return false;
     }
     if (typed && (*typed < minimum_ || *typed > maximum_)) {
         showValue();
         emit invalidRange();
-        return;
+        return false;
     }
     if (typed != value_) setDataChanged(true);
     setValue(typed);
+    return true;
 }
 
 void TDBDate::showValue() {
@@ -98,7 +113,8 @@ bool TDBDate::handleKey(QKeyEvent* event) {
         showCalendar();
         return true;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commit();
+    // A refused date keeps the focus here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return !commit();
     return false;
 }
 

@@ -1,7 +1,8 @@
 // The nullable date input. It takes German short forms ("1.3.", "010324") and
 // shows the date with its display format (program notation, "dd.mm.yyyy");
-// F7 opens a calendar. Text that is no date is dropped and the old value shown;
-// a date outside the limits too, and invalidRange reports it.
+// F7 or the drop-down button opens a calendar. Text that is no date (31.02.2026) is refused with a
+// message that names the input, and the old value shown; a date outside the
+// limits too, and invalidRange reports it.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -42,7 +43,8 @@ public:
     QFont calendarFont() const { return calendarFont_.value_or(font()); }
 
     void clearValue() override;
-    void commit();
+    // Takes over what the user typed; false when it was refused.
+    bool commit();
 
 signals:
     void valueChanged();
@@ -52,6 +54,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool handleKey(QKeyEvent* event) override;
+    // A spin button moves by a day within the limits; an empty input starts today.
+    void spinBy(int step) override;
 
 private:
     void showValue();

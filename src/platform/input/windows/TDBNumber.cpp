@@ -51,15 +51,40 @@ void TDBNumber::clearValue() {
     setDataChanged(true);
 }
 
-void TDBNumber::commit() {
-    const std::optional<double> typed = parseNumber(text(), locale_);
-    if (typed && (*typed < minimum_ || *typed > maximum_)) {
+bool TDBNumber::commit() {
+    const QString typed = text();
+    if (!isReadOnly() && !isNumberText(typed, locale_, unit())) {
+        showValue();
+        refuseTyped(typed, QStringLiteral("keine Zahl"),
+                    QStringLiteral("nur Ziffern, ein Dezimalkomma und ein Vorzeichen"));
+        return false;
+    }
+    const std::optional<double> value = parseNumber(typed, locale_);
+    if (value && (*value < minimum_ || *value > maximum_)) {
         showValue();
         emit invalidRange();
-        return;
+        return false;
     }
-    if (typed != value_) setDataChanged(true);
-    setValue(typed);
+    if (value != value_) setDataChanged(true);
+    setValue(value);
+    return true;
+}
+
+void TDBNumber::spinBy(int step) {
+    if (!commit()) return;
+    const double next = value_.value_or(0.0) + step;
+    if (next < minimum_ || next > maximum_) return;
+    setValue(next);
+    setDataChanged(true);
+}
+
+QString TDBNumber::unit() const {
+    // What the edit format writes behind the digits ("%" of "0.00 %").
+    const QString sample = format::formatNumber(1.0, editFormat_.isEmpty() ? displayFormat_ : editFormat_, locale_,
+                                                format::Percent::Unit);
+    qsizetype last = sample.size();
+    while (last > 0 && !sample[last - 1].isDigit()) --last;
+    return sample.mid(last).trimmed();
 }
 
 void TDBNumber::showValue() {
@@ -80,7 +105,8 @@ void TDBNumber::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TDBNumber::handleKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commit();
+    // A refused value keeps the focus here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return !commit();
     return false;
 }
 

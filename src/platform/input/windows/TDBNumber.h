@@ -2,7 +2,8 @@
 // while it has the focus, with the edit format; what the user typed becomes the
 // value when the input is left or Enter is pressed. Null (empty) is not 0.
 // A typed value outside the limits is refused (the old value stays) and
-// reported by invalidRange.
+// reported by invalidRange; text the locale does not read as a number is
+// refused too, with a message that names the input.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -36,8 +37,8 @@ public:
     double maximum() const { return maximum_; }
 
     void clearValue() override;
-    // Takes over what the user typed.
-    void commit();
+    // Takes over what the user typed; false when it was refused.
+    bool commit();
 
 signals:
     void valueChanged();
@@ -47,9 +48,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool handleKey(QKeyEvent* event) override;
+    // A spin button adds or takes 1 within the limits.
+    void spinBy(int step) override;
 
 private:
     void showValue();
+    QString unit() const;
 
     std::optional<double> value_;
     QString editFormat_;

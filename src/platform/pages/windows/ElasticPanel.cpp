@@ -2,7 +2,9 @@
 
 #include "platform/pages/Beschriftungslage.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -31,9 +33,43 @@ ElasticPanel::ElasticPanel(QWidget* parent) : QWidget(parent) {
 
 void ElasticPanel::place(QWidget* child, const QRectF& rect) {
     if (child->parentWidget() != this) child->setParent(this);
-    child->setGeometry(rect.toRect());
+    child->setGeometry(autoSize_ ? shownRect(child, rect) : rect.toRect());
     fractions_.insert(child, toFractions(rect, QSizeF(size())));
     update();
+}
+
+QRect ElasticPanel::placeOf(QWidget* child) const {
+    return fractions_.contains(child) ? fromFractions(fractions_.value(child), QSizeF(size())).toRect()
+                                      : child->geometry();
+}
+
+QRect ElasticPanel::shownRect(QWidget* child, const QRectF& rect) const {
+    if (child->sizePolicy().verticalPolicy() != QSizePolicy::Fixed) return rect.toRect();
+    const double line = child->sizeHint().height();
+    if (line <= 0) return rect.toRect();
+    return QRectF(rect.left(), rect.center().y() - line / 2, rect.width(), line).toRect();
+}
+
+QSize ElasticPanel::neededSize() const {
+    const QFontMetrics fm(font());
+    QList<PlacedChild> placed;
+    for (auto it = fractions_.cbegin(); it != fractions_.cend(); ++it) {
+        QWidget* child = it.key();
+        if (!child->isVisibleTo(this)) continue;
+        PlacedChild p{it.value(), {}, {}};
+        if (child->sizePolicy().verticalPolicy() == QSizePolicy::Fixed) {
+            const QSize hint = child->sizeHint();
+            // A check box needs its text; an input may be narrow.
+            p.least = QSizeF(qobject_cast<QAbstractButton*>(child) ? hint.width() : 0, hint.height());
+        } else if (auto* label = qobject_cast<ElasticPanel*>(child); label && !label->caption().isEmpty()) {
+            const QSize text = QFontMetrics(label->font()).size(Qt::TextShowMnemonic, shownText(label->caption()));
+            p.least = QSizeF(label->wordWrap() ? 0 : text.width() + 8, text.height() + 4);
+        }
+        const QString text = captionText(child);
+        if (!text.isEmpty()) p.caption = QSizeF(fm.size(Qt::TextShowMnemonic, text));
+        placed.append(p);
+    }
+    return neededPanelSize(placed, captionPosition_, kCaptionGap + 2).toSize();
 }
 
 void ElasticPanel::setCaptionPosition(int position) {
@@ -112,20 +148,22 @@ void ElasticPanel::scaleFont() {
 void ElasticPanel::arrange() {
     const QSizeF panel(size());
     for (auto it = fractions_.cbegin(); it != fractions_.cend(); ++it)
-        it.key()->setGeometry(fromFractions(it.value(), panel).toRect());
+        it.key()->setGeometry(shownRect(it.key(), fromFractions(it.value(), panel)));
 }
 
 void ElasticPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (autoSize_) arrange();
-    else {
-        // A child placed while the panel was off keeps its pixels; its fractions follow.
+    else if (event->oldSize().isValid()) {
+        // A child placed while the panel was off keeps its place in pixels; its fractions follow.
         for (auto it = fractions_.begin(); it != fractions_.end(); ++it)
-            it.value() = toFractions(QRectF(it.key()->geometry()), QSizeF(size()));
+            it.value() = toFractions(fromFractions(it.value(), QSizeF(event->oldSize())), QSizeF(size()));
     }
     scaleFont();
     emit RealignFrame();
     emit ResizeChildren();
+    // The handlers may have given the children other fonts, and so other heights.
+    if (autoSize_) arrange();
 }
 
 void ElasticPanel::childEvent(QChildEvent* event) {

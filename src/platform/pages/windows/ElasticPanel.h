@@ -3,7 +3,8 @@
 // draws each child's "Tag" property as the child's caption by its caption
 // position, alignment and effect; and may show a caption of its own (the
 // display texts of a mask). Reports ResizeChildren and RealignFrame after it
-// has arranged its children.
+// has arranged its children. A child of fixed height (a one-line input) stays
+// as high as its text, centred in its place, however large the panel grows.
 #pragma once
 
 #include <QHash>
@@ -26,8 +27,12 @@ public:
     // Puts a child (made a child when it is not) at `rect` in pixels and keeps
     // that place in proportion from now on.
     void place(QWidget* child, const QRectF& rect);
-    // The place a child keeps, as fractions of the panel.
+    // The place a child keeps, as fractions of the panel, and in pixels now.
     QRectF fractionsOf(QWidget* child) const { return fractions_.value(child); }
+    QRect placeOf(QWidget* child) const;
+    // The smallest size at which every child has room for its text and every
+    // caption fits beside its control (the child's own size where it has none).
+    QSize neededSize() const;
     // Children are kept in proportion while this is on (AutoSizeChildren 7, off 0).
     void setAutoSizeChildren(bool on) { autoSize_ = on; }
     bool autoSizeChildren() const { return autoSize_; }
@@ -73,6 +78,8 @@ protected:
 private:
     void arrange();
     void scaleFont();
+    // Where a child placed at `rect` shows: one-line children one line high.
+    QRect shownRect(QWidget* child, const QRectF& rect) const;
 
     QHash<QWidget*, QRectF> fractions_;
     bool autoSize_ = true;

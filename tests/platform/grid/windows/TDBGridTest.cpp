@@ -425,3 +425,50 @@ TEST_F(TDBGridTest, FilterCellsOutliveANewRecordsetSetWhileTheFocusMovesIntoThem
 
 } // namespace
 } // namespace zarfin::grid
+
+namespace zarfin::grid {
+namespace {
+
+// A column that refuses the cell cursor passes it on in the direction it
+// moved; the row moves even when no column takes the cursor.
+TEST_F(TDBGridTest, AColumnThatRefusesTheCellCursorPassesItOn) {
+    grid.changeColumns([](ColumnSet& s) { s.columns[1].allowFocus = false; });
+    grid.setCurrentRow(0);
+    grid.setCurrentColumn(0);
+    QTest::keyClick(grid.view(), Qt::Key_Right);
+    EXPECT_EQ(grid.currentColumn(), 2) << "right over the refusing column";
+    QTest::keyClick(grid.view(), Qt::Key_Left);
+    EXPECT_EQ(grid.currentColumn(), 0) << "and left over it";
+    grid.changeColumns([](ColumnSet& s) {
+        for (Column& c : s.columns) c.allowFocus = false;
+    });
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(rs.value("OPKontoNr").toString(), "10002");
+}
+
+// Each frame style marks the current cell or row its own way; a grid shows
+// the style it was given until it gets another.
+TEST_F(TDBGridTest, FrameStylesMarkTheCurrentCellOrRow) {
+    grid.setCurrentRow(1);
+    grid.setCurrentColumn(1);
+    auto bild = [&] {
+        QCoreApplication::processEvents();
+        return grid.view()->viewport()->grab().toImage();
+    };
+    const QImage ohne = [&] {
+        grid.setMarqueeStyle(TDBGrid::Marquee::NoMarquee);
+        return bild();
+    }();
+    for (TDBGrid::Marquee m :
+         {TDBGrid::Marquee::SolidCellBorder, TDBGrid::Marquee::DottedCellBorder, TDBGrid::Marquee::DottedRowBorder}) {
+        grid.setMarqueeStyle(m);
+        EXPECT_EQ(grid.marqueeStyle(), m);
+        EXPECT_NE(bild(), ohne) << "style " << int(m) << " marks nothing";
+    }
+    grid.setMarqueeStyle(TDBGrid::Marquee::NoMarquee);
+    EXPECT_EQ(bild(), ohne);
+}
+
+} // namespace
+} // namespace zarfin::grid
