@@ -39,8 +39,10 @@ Historie::Historie(QWidget* parent) : QDialog(parent) {
     Aktivieren->setToolTip(QStringLiteral("Übernimmt die aktuell markierte Zarfin-Datenbank als aktive Datenbank"));
 
     auto* raster = new QGridLayout(this);
-    raster->addWidget(new QLabel(QStringLiteral("Maximale Anzahl Dateien in der Historie (0 - %1):").arg(kHöchstanzahl),
-                                 this), 0, 0);
+    auto* beschriftung =
+        new QLabel(QStringLiteral("Maximale Anzahl Dateien in der Historie (0 - %1):").arg(kHöchstanzahl), this);
+    beschriftung->setBuddy(Anzahl);
+    raster->addWidget(beschriftung, 0, 0);
     raster->addWidget(Anzahl, 0, 1);
     raster->addWidget(Liste, 1, 0, 1, 2);
     raster->addWidget(Aktivieren, 2, 0);
@@ -98,7 +100,8 @@ void Historie::zeileLöschen() {
 
 void Historie::done(int result) {
     // Taken as 0 or cut to 30 unasked, a typing error would empty or shorten the list for good.
-    Anzahl->commit();
+    // What the input refused it has told; the window stays open.
+    if (!Anzahl->commit()) return;
     const std::optional<double> wert = Anzahl->value();
     if (!wert || *wert != std::floor(*wert) || *wert < 0 || *wert > kHöchstanzahl) {
         dialogs::message(QStringLiteral("Bitte geben Sie als maximale Anzahl Dateien in der Historie eine ganze "

@@ -152,7 +152,8 @@ TEST_F(Dialog, ColoursAndTheButtonFollowWhatTheUserTypes) {
     EXPECT_EQ(rote(), QStringList({"MskText_3"}));
     g.MskText[3]->setText("COBADEFFXXX");
 
-    // Letters are no amount: red at once, refused with a word when the input is left, which stays empty.
+    // Letters are no amount: red at once, refused with a word when the input is left, which keeps its amount.
+    const QString betrag = g.MskZahl->text();
     g.MskZahl->setFocus();
     g.MskZahl->selectAll();
     QTest::keyClicks(g.MskZahl, "ab");
@@ -162,10 +163,11 @@ TEST_F(Dialog, ColoursAndTheButtonFollowWhatTheUserTypes) {
     QTest::keyClick(g.MskZahl, Qt::Key_Tab);
     EXPECT_TRUE(d->showed("\u201Eab\u201C ist keine Zahl.")) << d->texts().join('\n').toStdString();
     d->clear();
-    EXPECT_EQ(g.MskZahl->text(), "");
-    EXPECT_EQ(rote(), QStringList({"MskZahl"}));
+    EXPECT_EQ(g.MskZahl->text(), betrag);
+    EXPECT_TRUE(rote().isEmpty());
     // 0 is no amount to collect; a German amount is.
     g.MskZahl->setFocus();
+    g.MskZahl->selectAll();
     QTest::keyClicks(g.MskZahl, "0");
     EXPECT_EQ(rote(), QStringList({"MskZahl"}));
     g.MskZahl->selectAll();

@@ -64,8 +64,13 @@ TEST_F(HistorieFenster, AMaximumOutsideZeroToThirtyIsRefusedAndChangesNothing) {
         fenster.Anzahl->setText(eingabe);
         fenster.Schließen->click();
         ASSERT_EQ(d->shown().size(), 1u);
+        // Letters are no number at all: the input itself says so.
         EXPECT_EQ(d->shown()[0].text,
-                  "Bitte geben Sie als maximale Anzahl Dateien in der Historie eine ganze Zahl von 0 bis 30 ein.");
+                  QString(eingabe) == "abc"
+                      ? QString("\u201Eabc\u201C ist keine Zahl.\r\rDas Feld \u201EMaximale Anzahl Dateien in der Historie "
+                                "(0 - 30)\u201C nimmt nur Ziffern, ein Dezimalkomma und ein Vorzeichen an. Bitte korrigieren "
+                                "Sie die Eingabe!")
+                      : QString("Bitte geben Sie als maximale Anzahl Dateien in der Historie eine ganze Zahl von 0 bis 30 ein."));
         EXPECT_TRUE(fenster.isVisible());
         EXPECT_EQ(HistorieMaximum, 10);
         EXPECT_EQ(dateien().size(), 3);
