@@ -85,10 +85,12 @@ TEST_F(KundeÜbernehmen, VorgabenNachVorgangsart) {
     EXPECT_EQ(bestellung.währung, "CHF");
     EXPECT_EQ(bestellung.vertreterNr, "V1");
 
-    const KundenVorgaben ohne = KundenVorgabenErmitteln(kunde("K2"), "R", "1", "EUR");
+    const KundenVorgaben ohne = KundenVorgabenErmitteln(kunde("K2", {"UStPflichtig", false}), "R", "1", "EUR");
     EXPECT_EQ(ohne.vorgabeUSt, 0);
     EXPECT_EQ(ohne.währung, "EUR");
     EXPECT_TRUE(ohne.zahlung.isEmpty());
+    // A new customer is liable to VAT unless told otherwise.
+    EXPECT_EQ(KundenVorgabenErmitteln(kunde("K3"), "R", "1", "EUR").vorgabeUSt, 1);
 }
 
 TEST_F(KundeÜbernehmen, BeschriftungUndFormwerte) {

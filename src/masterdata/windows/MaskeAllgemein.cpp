@@ -61,6 +61,7 @@ MaskeAllgemein::MaskeAllgemein(QWidget* parent) : QWidget(parent), ui_(std::make
     rollbereich->setObjectName("Maskenrollbereich");
     rollbereich->setFrameShape(QFrame::NoFrame);
     rollbereich->setWidgetResizable(true);
+    rollbereich->setFocusPolicy(Qt::NoFocus);
     rollbereich->setWidget(Maskenfläche);
     ui_->DatenbereichLayout->addWidget(rollbereich);
     Filteranzeige = new QLabel(this);

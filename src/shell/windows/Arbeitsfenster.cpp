@@ -25,6 +25,8 @@ QWidget* SymbolleistenHülle(QWidget* fenster, QMainWindow*& hülle) {
     rollbereich->setObjectName("Arbeitsfläche");
     rollbereich->setFrameShape(QFrame::NoFrame);
     rollbereich->setWidgetResizable(true);
+    // Tab goes from input to input; the scroll area itself is no stop.
+    rollbereich->setFocusPolicy(Qt::NoFocus);
     auto* inhalt = new QWidget;
     rollbereich->setWidget(inhalt);
     hülle->setCentralWidget(rollbereich);

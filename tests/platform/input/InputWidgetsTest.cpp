@@ -99,12 +99,18 @@ TEST(InputLimits, AValueOutsideIsRefusedAndReported) {
 }
 
 TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
+    zarfin::test::ScriptedDialogsScope d;
     Window win;
+    win.number->setEditFormat("#0.00");
     win.number->setDisplayFormat("###,##0.00 %");
     win.number->setValue(16.0);
     EXPECT_EQ(win.number->text(), "16,00 %");
+    // A window that commits the input after it was left reads the shown text back.
+    EXPECT_TRUE(win.number->commit());
+    EXPECT_EQ(win.number->value(), 16.0);
     win.number->setFocus();
     EXPECT_EQ(win.number->text(), "16,00");
+    EXPECT_TRUE(d->shown().empty());
 }
 
 TEST(InputLine, F8ClearsEveryKindOfInput) {

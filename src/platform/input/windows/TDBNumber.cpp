@@ -53,7 +53,9 @@ void TDBNumber::clearValue() {
 
 bool TDBNumber::commit() {
     const QString typed = text();
-    if (!isReadOnly() && !isNumberText(typed, locale_, unit())) {
+    // The text shows the edit format while focused, else the display format.
+    if (!isReadOnly() && !isNumberText(typed, locale_, unit(editFormat_)) &&
+        !isNumberText(typed, locale_, unit(displayFormat_))) {
         showValue();
         refuseTyped(typed, QStringLiteral("keine Zahl"),
                     QStringLiteral("nur Ziffern, ein Dezimalkomma und ein Vorzeichen"));
@@ -78,10 +80,9 @@ void TDBNumber::spinBy(int step) {
     setDataChanged(true);
 }
 
-QString TDBNumber::unit() const {
-    // What the edit format writes behind the digits ("%" of "0.00 %").
-    const QString sample = format::formatNumber(1.0, editFormat_.isEmpty() ? displayFormat_ : editFormat_, locale_,
-                                                format::Percent::Unit);
+QString TDBNumber::unit(const QString& format) const {
+    // What the format writes behind the digits ("%" of "0.00 %").
+    const QString sample = format::formatNumber(1.0, format, locale_, format::Percent::Unit);
     qsizetype last = sample.size();
     while (last > 0 && !sample[last - 1].isDigit()) --last;
     return sample.mid(last).trimmed();

@@ -53,7 +53,7 @@ protected:
 
 private:
     void showValue();
-    QString unit() const;
+    QString unit(const QString& format) const;
 
     std::optional<double> value_;
     QString editFormat_;
