@@ -102,6 +102,8 @@ ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten) {
             tabelle.setValue(QStringLiteral("Nummer"), daten.Value(r, 0));
             tabelle.setValue(QStringLiteral("SerienNr"), daten.Value(r, 2));
             tabelle.setValue(QStringLiteral("Veränderung"), daten.Value(r, 3));
+            // Unposted, so that the list shows it under "Noch nicht verbucht" and posting takes it.
+            tabelle.setValue(QStringLiteral("Verbucht"), false);
             tabelle.Update();
             ++e.OhneFehler;
         } catch (const jet::JetError& fehler) {

@@ -6,6 +6,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
+#include "lists/windows/Artikelzugangsliste.h"
 #include "lists/windows/Rechnungsbuchzahlung.h"
 #include "platform/bars/windows/BarView.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -269,6 +270,7 @@ StammTabellen* ListenfensterÖffnen(int art, const QString& suche) {
 
 void ListenBefehleRegistrieren() {
     RechnungsbuchzahlungEinrichten();
+    ArtikelzugangslisteEinrichten();
     BefehlRegistrieren("StammTabellen", [](const Befehlsaufruf& aufruf) {
         // The launcher has brought an open window of a single kind forward already.
         ListenfensterÖffnen(aufruf.argument, aufruf.suche);

@@ -112,8 +112,12 @@ public:
     void ListenPopup();
     void SuchvorlagenLaden();
     void Form_Activate();
-    // Re-queries the list in place (Ctrl+R, after operations), sums and tools included.
-    void ListeAktualisieren();
+    // Re-queries the list in place (Ctrl+R, after operations), sums and tools
+    // included, on the row the inputs show or the given one.
+    void ListeAktualisieren(const QByteArray& zeile = {});
+    // Deletes the marked rows, else the current one, each on its own (a row that
+    // cannot be deleted stays), and goes on with the following row.
+    void MarkierteZeilenLöschen();
     bool hatDatensätze() const;
     // The panel as the builder reads it.
     ListenAuswahl Panelstand() const;
@@ -142,6 +146,9 @@ public:
 
     // Labels the panel control with its tag ("\2" and the text with its access key).
     void Beschriften(QWidget* eingabe, const QString& tag);
+    // Puts a kind's own control with its label where the panel's control
+    // `vorbild` stands, which is hidden.
+    void AnStelleVon(QWidget* vorbild, QWidget* eingabe, const QString& tag);
 
     bars::Bar ActiveBar21;
     bars::Band* Werkzeugband = nullptr;
@@ -174,6 +181,7 @@ protected:
 
 private:
     // StammTabellen_Panel.cpp
+    QWidget* Gruppieren(QWidget* eingabe, const QString& tag);
     void PanelAufbauen();
     void PanelEinrichten();
     void PanelVerbinden();
@@ -241,7 +249,7 @@ StammTabellen* ListenfensterÖffnen(int art, const QString& suche = QString());
 
 // Registers "StammTabellen" (argument = kind, suche = customer for 601) and
 // "Geburtstagsliste" (the customer list on today's birthdays), and sets the
-// journal's payment hooks.
+// journal's payment hooks and the stock-receipt list's.
 void ListenBefehleRegistrieren();
 
 } // namespace zarfin

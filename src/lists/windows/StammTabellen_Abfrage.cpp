@@ -169,8 +169,8 @@ void StammTabellen::GridNeuSortieren() {
     z.NeuSortierung = false;
 }
 
-void StammTabellen::ListeAktualisieren() {
-    const QByteArray zeile = zeile_;
+void StammTabellen::ListeAktualisieren(const QByteArray& neueZeile) {
+    const QByteArray zeile = neueZeile.isEmpty() ? zeile_ : neueZeile;
     ZeileVerlassen(kAktionLesezeichen);
     try {
         Data1.Requery();

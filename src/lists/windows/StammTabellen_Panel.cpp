@@ -49,6 +49,34 @@ void StammTabellen::Beschriften(QWidget* eingabe, const QString& tag) {
     if (QLabel* label = beschriftungen_.value(eingabe)) label->setText(tag.mid(2));
 }
 
+// A control with its label above it, in a box that hides with it.
+QWidget* StammTabellen::Gruppieren(QWidget* eingabe, const QString& tag) {
+    auto* box = new QWidget(C1Elastic2);
+    auto* spalte = new QVBoxLayout(box);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(1);
+    auto* label = new QLabel(tag.mid(2), box);
+    label->setBuddy(eingabe);
+    spalte->addWidget(label);
+    spalte->addWidget(eingabe);
+    eingabe->setParent(box);
+    beschriftungen_.insert(eingabe, label);
+    gruppen_.insert(eingabe, box);
+    eingabe->setProperty("Tag", tag);
+    return box;
+}
+
+void StammTabellen::AnStelleVon(QWidget* vorbild, QWidget* eingabe, const QString& tag) {
+    QWidget* alt = gruppen_.value(vorbild);
+    for (QBoxLayout* zeile : C1Elastic2->findChildren<QBoxLayout*>()) {
+        const int stelle = zeile->indexOf(alt);
+        if (stelle < 0) continue;
+        zeile->insertWidget(stelle, Gruppieren(eingabe, tag), zeile->stretch(stelle));
+        alt->hide();
+        return;
+    }
+}
+
 void StammTabellen::PanelAufbauen() {
     auto* fläche = new QVBoxLayout(C1Elastic1);
     fläche->setContentsMargins(4, 4, 4, 4);
@@ -67,21 +95,8 @@ void StammTabellen::PanelAufbauen() {
     zeilen->addWidget(Zusatzzeile);
     Zusatzzeile->hide();
 
-    // A control with its label above it, in a box that hides with it.
     const auto gruppe = [this](QHBoxLayout* zeile, QWidget* eingabe, const QString& tag, int streckung = 1) {
-        auto* box = new QWidget(C1Elastic2);
-        auto* spalte = new QVBoxLayout(box);
-        spalte->setContentsMargins(0, 0, 0, 0);
-        spalte->setSpacing(1);
-        auto* label = new QLabel(tag.mid(2), box);
-        label->setBuddy(eingabe);
-        spalte->addWidget(label);
-        spalte->addWidget(eingabe);
-        eingabe->setParent(box);
-        zeile->addWidget(box, streckung);
-        beschriftungen_.insert(eingabe, label);
-        gruppen_.insert(eingabe, box);
-        eingabe->setProperty("Tag", tag);
+        zeile->addWidget(Gruppieren(eingabe, tag), streckung);
     };
 
     Combo1[0] = benannt(new QComboBox, "Combo1_0", "Allgemeine Selektion auswählen");

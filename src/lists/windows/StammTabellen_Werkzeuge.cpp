@@ -145,6 +145,11 @@ void StammTabellen::JournalLöschen() {
     if (LöschAbfrageAktiv &&
         !dialogs::askYesNo("Möchten Sie die markierten Rechnungen jetzt löschen?", false, QString()))
         return;
+    MarkierteZeilenLöschen();
+}
+
+void StammTabellen::MarkierteZeilenLöschen() {
+    if (TDBGrid1->selectedCount() == 0 && !zeile_.isEmpty()) TDBGrid1->addSelectedRow(zeile_);
     // One delete per marked row; a row another workstation deleted or locks is passed over.
     for (const QByteArray& lesezeichen : TDBGrid1->selectedBookmarks()) {
         try {
