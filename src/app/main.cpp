@@ -4,6 +4,7 @@
 #include "core/windows/AnmeldungZeigen.h"
 #include "correspondence/windows/EmailVersand.h"
 #include "einvoice/ERechnungEinrichten.h"
+#include "exchange/windows/AustauschBefehle.h"
 #include "lists/windows/StammTabellen.h"
 #include "masterdata/windows/KdHistorie.h"
 #include "masterdata/windows/MaskeAllgemein.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     zarfin::AdminBefehleRegistrieren();
     zarfin::KorrespondenzBefehleRegistrieren();
     zarfin::PreisBefehleRegistrieren();
+    zarfin::AustauschBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

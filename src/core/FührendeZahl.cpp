@@ -1,5 +1,7 @@
 #include "core/FührendeZahl.h"
 
+#include <QString>
+
 namespace zarfin {
 
 int FührendeZahl(QStringView text) {
@@ -9,6 +11,27 @@ int FührendeZahl(QStringView text) {
     bool ok = false;
     const int zahl = t.left(ende).toInt(&ok);
     return ok ? zahl : 0;
+}
+
+double FührenderZahlwert(QStringView text) {
+    QString zahl;
+    bool punkt = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t') continue;
+        if ((c == u'-' || c == u'+') && zahl.isEmpty()) {
+            zahl += c;
+        } else if (c.unicode() >= '0' && c.unicode() <= '9') {
+            zahl += c;
+        } else if (c == u'.' && !punkt) {
+            punkt = true;
+            zahl += c;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double wert = zahl.toDouble(&ok);
+    return ok ? wert : 0;
 }
 
 } // namespace zarfin

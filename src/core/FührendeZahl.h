@@ -10,4 +10,10 @@ namespace zarfin {
 // does not fit.
 int FührendeZahl(QStringView text);
 
+// The number a text of a foreign file begins with: blanks anywhere are skipped,
+// a sign, digits and one point as the decimal separator; reading stops at the
+// first character that cannot continue the number, and a text without digits
+// gives 0 ("0001234" gives 1234, " 1 2.5x" gives 12.5).
+double FührenderZahlwert(QStringView text);
+
 } // namespace zarfin

@@ -21,3 +21,18 @@ TEST(FührendeZahl, ReadsTheWholeNumberATextBeginsWith) {
     };
     for (const Fall& f : fälle) EXPECT_EQ(FührendeZahl(f.text), f.zahl) << f.text.toStdString();
 }
+
+TEST(FührendeZahl, ReadsTheNumberAForeignFieldBeginsWith) {
+    struct Fall { QString text; double zahl; };
+    const Fall fälle[] = {
+        {"0001234", 1234},
+        {" 1 2.5x", 12.5},
+        {"-0.75", -0.75},
+        {"12.3.4", 12.3},
+        {"1,5", 1},               // a comma ends the number
+        {"", 0},
+        {"abc", 0},
+        {".", 0},
+    };
+    for (const Fall& f : fälle) EXPECT_EQ(FührenderZahlwert(f.text), f.zahl) << f.text.toStdString();
+}

@@ -1,0 +1,30 @@
+#include "exchange/Satzschritte.h"
+
+#include "platform/jet/Constants.h"
+#include "platform/jet/Recordset.h"
+
+namespace zarfin {
+
+bool Satzschritte::suchen(jet::Recordset& satz, const QString& nummer) {
+    bool gefunden = false;
+    schritt("Suchen", [&] {
+        satz.Seek("=", {nummer});
+        gefunden = !satz.NoMatch();
+    });
+    return gefunden;
+}
+
+bool Satzschritte::öffnen(jet::Recordset& satz, bool gefunden) {
+    return schritt("Öffnen", [&] { gefunden ? satz.Edit() : satz.AddNew(); });
+}
+
+void Satzschritte::setzen(jet::Recordset& satz, const QString& feld, const QVariant& wert) {
+    schritt("Feld", [&] { satz.setValue(feld, wert); });
+}
+
+void Satzschritte::speichern(jet::Recordset& satz) {
+    if (!schritt("Speichern", [&] { satz.Update(); }) && satz.EditMode() != jet::dbEditNone)
+        schritt("Verwerfen", [&] { satz.CancelUpdate(); });
+}
+
+} // namespace zarfin
