@@ -20,6 +20,10 @@ Ordnerbaum::Ordnerbaum(QWidget* parent) : QTreeView(parent), modell_(new QFileSy
         ordner_ = modell_->filePath(index);
         emit ordnerAngeklickt(ordner_);
     };
+    // The model reads folders in the background: the chosen one comes into view once its parents are read.
+    connect(modell_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (currentIndex().isValid()) scrollTo(currentIndex());
+    });
     connect(this, &QTreeView::clicked, this, wählen);
     connect(this, &QTreeView::activated, this, wählen);
 }
