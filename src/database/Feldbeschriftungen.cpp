@@ -59,7 +59,7 @@ constexpr Eintrag kBeschriftungen[] = {
     {"VorgangsDatum", "Datum"}, {"WVDatum", "Wiedervorlage"}, {"Betreff", "Betreff"}, {"VorgabeUSt", "USt-Vorgabe"},
     {"GesamtNetto", "Gesamt netto"}, {"GesamtUSt", "Gesamt USt"}, {"GesamtBrutto", "Gesamt brutto"},
     {"Anzahlung", "Anzahlung"}, {"Rest", "Rest"}, {"GesamtEK", "Gesamt EK"}, {"GesamtProvision", "Provision"},
-    {"GesamtProvision2", "Provision 2. Vertreter"}, {"Verbucht", "Verbucht"}, {"Rechnungsanschrift", "Rechnungsanschrift"},
+    {"GesamtProvision2", "Provision 2. Vertreter"}, {"Provision2", "2. Provisionsschlüssel"}, {"Verbucht", "Verbucht"}, {"Rechnungsanschrift", "Rechnungsanschrift"},
     {"Lieferanschrift", "Lieferanschrift"}, {"Benutzername", "Benutzer"}, {"Lieferdatum", "Lieferdatum"},
     {"GesamtGewicht", "Gesamtgewicht"}, {"Währungseinheit", "Währung"}, {"Währungkurs", "Kurs"},
     {"Kostenstelle", "Kostenstelle"}, {"VersandNetto", "Versand netto"}, {"VersandUSt", "Versand USt"},

@@ -69,22 +69,31 @@ void NachTypEinstellen(grid::Column& c, int typ, const GrundeinstellungsWerte& w
     }
 }
 
+// The master tables and the transaction lists head their columns with the fields' captions.
+QString Beschriftungstabelle(qint16 code) {
+    switch (code) {
+    case 1: return QStringLiteral("Artikel");
+    case 2: return QStringLiteral("Kunden");
+    case 4: return QStringLiteral("Textbausteine");
+    case 3:
+    case 5:
+    case 6:
+    case 100:
+    case 101:
+    case 102:
+    case 201: return QStringLiteral("Vorgang");
+    default: return {};
+    }
+}
+
 void BlockAusführen(qint16 code, grundeinstellung::Block& b) {
     using namespace grundeinstellung;
+    if (const QString tabelle = Beschriftungstabelle(code); !tabelle.isEmpty()) b.beschriftungen(tabelle);
     switch (code) {
-    case 1:
-        b.beschriftungen(QStringLiteral("Artikel"));
-        Artikel(b);
-        break;
-    case 2:
-        b.beschriftungen(QStringLiteral("Kunden"));
-        Personen(b);
-        break;
+    case 1: Artikel(b); break;
+    case 2: Personen(b); break;
     case 1000: Vorgangszeilen(b); break;
-    case 4:
-        b.beschriftungen(QStringLiteral("Textbausteine"));
-        Textbausteine(b);
-        break;
+    case 4: Textbausteine(b); break;
     case 5:
     case 102: Rechnungen(b); break;
     case 201: Rechnungsbuch(b); break;
