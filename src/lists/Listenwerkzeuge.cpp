@@ -99,6 +99,9 @@ QList<int> WerkzeugRechte(int art, const QString& werkzeug) {
     if (werkzeug == u"Historie") return {art == 1 ? 33 : 32};
     if (werkzeug == u"Rechnung") return {54, 26, 46};
     if (werkzeug == u"Zahlungen") return {57};
+    if (werkzeug == u"Drucken") return art == 600 ? QList<int>{63} : art == 601 ? QList<int>{65} : QList<int>{};
+    if (werkzeug == u"TextBearbeiten") return {art == 601 ? 66 : 64};
+    if (werkzeug == u"Mahnabgleich") return {67};
     return {};
 }
 

@@ -96,6 +96,12 @@ TEST(Werkzeugleiste, RechteUndZahlungsknopf) {
     EXPECT_EQ(WerkzeugRechte(201, "Löschen"), QList<int>{56});
     EXPECT_EQ(WerkzeugRechte(201, "ExportBelvan"), QList<int>{55});
     EXPECT_TRUE(WerkzeugRechte(2, "Kontakte").isEmpty());
+    EXPECT_TRUE(WerkzeugRechte(2, "Drucken").isEmpty());
+    EXPECT_EQ(WerkzeugRechte(600, "Drucken"), QList<int>{63});
+    EXPECT_EQ(WerkzeugRechte(601, "Drucken"), QList<int>{65});
+    EXPECT_EQ(WerkzeugRechte(600, "TextBearbeiten"), QList<int>{64});
+    EXPECT_EQ(WerkzeugRechte(601, "TextBearbeiten"), QList<int>{66});
+    EXPECT_EQ(WerkzeugRechte(601, "Mahnabgleich"), QList<int>{67});
     EXPECT_FALSE(ZahlungBuchenFrei(QVariant(), true));
     EXPECT_FALSE(ZahlungBuchenFrei(0.0, true));
     EXPECT_FALSE(ZahlungBuchenFrei(12.5, false));

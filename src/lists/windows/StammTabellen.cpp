@@ -7,7 +7,9 @@
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
 #include "lists/windows/Artikelzugangsliste.h"
+#include "lists/windows/Mahnliste.h"
 #include "lists/windows/Rechnungsbuchzahlung.h"
+#include "lists/windows/SonderlistenPanel.h"
 #include "platform/bars/windows/BarView.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/InputLine.h"
@@ -86,6 +88,11 @@ void StammTabellen::MahnungKundenNr(const QString& nummer) { z.VorgabeKundenNr =
 void StammTabellen::Hilfe(const QString& text) const {
     if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe(text);
     else if (StatushilfeZiel) StatushilfeZiel(QString(text).remove('&'));
+}
+
+QString StammTabellen::HilfeText() const {
+    MDIForm1* haupt = MDIForm1::Instanz();
+    return haupt ? haupt->Hilfe() : QString();
 }
 
 void StammTabellen::showEvent(QShowEvent* event) {
@@ -271,6 +278,8 @@ StammTabellen* ListenfensterÖffnen(int art, const QString& suche) {
 void ListenBefehleRegistrieren() {
     RechnungsbuchzahlungEinrichten();
     ArtikelzugangslisteEinrichten();
+    SonderlistenEinrichten();
+    MahnlisteEinrichten();
     BefehlRegistrieren("StammTabellen", [](const Befehlsaufruf& aufruf) {
         // The launcher has brought an open window of a single kind forward already.
         ListenfensterÖffnen(aufruf.argument, aufruf.suche);

@@ -25,6 +25,8 @@
 // - Aktivierung: the first activation, before the grid takes the focus.
 // - SchließenAbfangen: the tool "Schließen"; true keeps the window open.
 // - Entladen: the second stage of closing, before the layout is saved.
+// - NachDruck: after a print run whose output completed (a preview counts),
+//   with whether only the marked rows were printed and their bookmarks.
 #pragma once
 
 #include "lists/ListenAbfrage.h"
@@ -81,6 +83,7 @@ struct ListenartHaken {
     std::function<void(StammTabellen&)> Aktivierung;
     std::function<bool(StammTabellen&)> SchließenAbfangen;
     std::function<void(StammTabellen&)> Entladen;
+    std::function<void(StammTabellen&, bool nurMarkierte, const QList<QByteArray>& lesezeichen)> NachDruck;
 };
 
 // Sets the hooks of a kind, replacing earlier ones.
@@ -121,8 +124,9 @@ public:
     bool hatDatensätze() const;
     // The panel as the builder reads it.
     ListenAuswahl Panelstand() const;
-    // Status help in the main window.
+    // Status help in the main window, and what it shows now.
     void Hilfe(const QString& text) const;
+    QString HilfeText() const;
     // A click in choice list `index` (after the window's first activation).
     void Combo1_Click(int index);
 
@@ -149,6 +153,13 @@ public:
     // Puts a kind's own control with its label where the panel's control
     // `vorbild` stands, which is hidden.
     void AnStelleVon(QWidget* vorbild, QWidget* eingabe, const QString& tag);
+    // Shows or hides a panel control with its label.
+    void PanelZeigen(QWidget* eingabe, bool sichtbar);
+    bool PanelSichtbar(QWidget* eingabe) const;
+    // The list's print run: the print dialog, then the report with the
+    // variables of the selection, repeated after a design choice (also the
+    // letter texts' way to print).
+    void Druckdurchlauf();
 
     bars::Bar ActiveBar21;
     bars::Band* Werkzeugband = nullptr;
@@ -160,6 +171,7 @@ public:
     QComboBox* NrSuchvorlage = nullptr;
     QCheckBox* SelektivDruck = nullptr;
     QCheckBox* SerienEmail = nullptr; // the serial-letter list's serial mail
+    QCheckBox* MahnstufeErhöhen = nullptr; // the dunning list's raise after printing
     QCheckBox* Vertreter2 = nullptr;
     QCheckBox* ProvisionKontrolle = nullptr;
     QPushButton* SortErweiterung = nullptr;
@@ -210,6 +222,9 @@ private:
     void VerwandtesFenster(const QString& werkzeug);
     void StammsatzZeigen(const QString& werkzeug);
     void EMailSchreiben();
+    // StammTabellen_Drucken.cpp
+    void Drucken();
+    void TextBearbeiten();
     QString Feldtext(const QString& feld) const;
     // StammTabellen_Tasten.cpp
     bool TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt);

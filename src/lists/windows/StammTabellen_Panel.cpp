@@ -77,6 +77,16 @@ void StammTabellen::AnStelleVon(QWidget* vorbild, QWidget* eingabe, const QStrin
     }
 }
 
+void StammTabellen::PanelZeigen(QWidget* eingabe, bool sichtbar) {
+    if (QWidget* box = gruppen_.value(eingabe)) box->setVisible(sichtbar);
+    else eingabe->setVisible(sichtbar);
+}
+
+bool StammTabellen::PanelSichtbar(QWidget* eingabe) const {
+    const QWidget* box = gruppen_.value(eingabe);
+    return (box ? box : eingabe)->isVisibleTo(this);
+}
+
 void StammTabellen::PanelAufbauen() {
     auto* fläche = new QVBoxLayout(C1Elastic1);
     fläche->setContentsMargins(4, 4, 4, 4);
@@ -130,12 +140,16 @@ void StammTabellen::PanelAufbauen() {
     SerienEmail = benannt(new QCheckBox("Serien-Email", schalter), "SerienEmail", "Serien-Email per BCC durchführen");
     SelektivDruck = benannt(new QCheckBox("&Selektiv-Druck", schalter), "SelektivDruck",
                             "Umschalten zwischen Einzel- u. Seriendruck");
+    MahnstufeErhöhen = benannt(new QCheckBox("Mahnstufe erhöhen", schalter), "MahnstufeErhöhen",
+                               "Nach Drucken die Mahnstufen bei Kunden u. Rechnungen erhöhen");
     for (QWidget* w : {static_cast<QWidget*>(Vertreter2), static_cast<QWidget*>(ProvisionKontrolle),
-                       static_cast<QWidget*>(SerienEmail), static_cast<QWidget*>(SelektivDruck)})
+                       static_cast<QWidget*>(SerienEmail), static_cast<QWidget*>(SelektivDruck),
+                       static_cast<QWidget*>(MahnstufeErhöhen)})
         schalterSpalte->addWidget(w);
     Vertreter2->hide();
     ProvisionKontrolle->hide();
     SerienEmail->hide();
+    MahnstufeErhöhen->hide();
     mitte->addWidget(schalter);
     SortErweiterung = benannt(new QPushButton(C1Elastic2), "SortErweiterung",
                               "Erweiterte Sortierung Ein/Aus durch Links-Click, festlegen durch Rechts-Click");

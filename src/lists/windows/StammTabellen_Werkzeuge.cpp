@@ -76,14 +76,16 @@ void StammTabellen::ActiveBar21_ToolClick(const QString& werkzeug) {
     // The payment button is no tool of the band; everything else must be usable.
     const bool knopf = werkzeug == u"ZahlungBuchen";
     if (!knopf && !Werkzeug(werkzeug)) return;
+    if (!RechteGewährt(werkzeug)) return;
     if (const auto& haken = ListenartHakenVon(z.Listenart).Werkzeug; haken && haken(*this, werkzeug)) return;
     if (werkzeug == u"Schließen") {
         if (const auto& abfangen = ListenartHakenVon(z.Listenart).SchließenAbfangen; abfangen && abfangen(*this)) return;
         close();
         return;
     }
-    if (!RechteGewährt(werkzeug)) return;
     if (werkzeug == u"Suchen") Suchen();
+    else if (werkzeug == u"Drucken") Drucken();
+    else if (werkzeug == u"TextBearbeiten") TextBearbeiten();
     else if (werkzeug == u"Export") Exportieren();
     else if (werkzeug == kExportBelvan) ExportBelvan();
     else if (werkzeug == u"Import" && z.Listenart == 500) ZugangImportieren();

@@ -1,6 +1,7 @@
 // The journal list's payment entry: F7, the button, the question on leaving a
 // row, the rows its bound inputs save, and the dunning list's payment term.
 #include "Listenfenster.h"
+#include "core/Ini.h"
 #include "lists/windows/Rechnungsbuchzahlung.h"
 #include "reports/DruckAusgabeParameter.h"
 
@@ -89,6 +90,7 @@ TEST_F(Journalliste, LeavingARowWithAnAmountAsksAndBoundInputsSaveNull) {
 
 TEST_F(Journalliste, DunningListPaymentTermFollowsItsInput) {
     DruckAusgabeParameter.Zahlungsfrist = 14;
+    IniSchreiben("Window State", "MahnungZahlungsfrist", 14);
     StammTabellen& w = öffnen(601);
     auto* frist = w.findChild<input::TDBNumber*>("Zahlungsfrist");
     ASSERT_NE(frist, nullptr);

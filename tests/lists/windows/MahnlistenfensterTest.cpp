@@ -1,0 +1,186 @@
+// The dunning list in the list window: its panel from the menu and from the
+// master-data window, the payment term kept in the INI file, the
+// reconciliation tool, the print run through the report engine with the
+// level raise after a completed output, and the serial letters' serial mail.
+#include "Listenfenster.h"
+#include "ReportFirma.h"
+#include "core/Ini.h"
+#include "platform/input/windows/TDBDate.h"
+#include "correspondence/EMailKonto.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportDruckmodul.h"
+#include "shell/Druckjob.h"
+#include "support/Abfragezeilen.h"
+#include "support/SmtpEmpfang.h"
+#include "support/Standardreports.h"
+
+namespace zarfin::test {
+namespace {
+
+struct Mahnlistenfenster : Liste {
+    AufnahmeUi* ui = nullptr;
+    QString kontext;
+    int dialoge = 0;
+    // What the print dialog answers: 0 cancels, else the destination.
+    long ziel = 2;
+
+    void SetUp() override {
+        Liste::SetUp();
+        ListenBefehleRegistrieren();
+        sql("UPDATE Rechnungsbuch SET FälligDatum = Date()");
+        ReportOrdner = dir.path() + "/";
+        auto eigene = std::make_unique<AufnahmeUi>();
+        ui = eigene.get();
+        report::installEngineUi(std::move(eigene));
+        DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(testStandardreports()));
+        DruckjobÖffnen();
+        BefehlRegistrieren("DruckdialogListe", [this](const Befehlsaufruf& aufruf) {
+            ++dialoge;
+            kontext = aufruf.text;
+            TDruckAusgabeParameter& p = DruckAusgabeParameter;
+            p.DialogAktion = ziel ? 1 : 0;
+            p.ReportDatei = testStandardreports() + "/KundenListe1.LST";
+            p.ReportProjektArt = 2;
+            p.AusgabeZiel = ziel;
+            p.KopienAnzahl = 1;
+            if (ziel == 8) {
+                p.ExportFormat = "PDF";
+                p.ExportOrdner = dir.path() + "/";
+                p.ExportDateiname = "liste.pdf";
+                p.MailVersand = true;
+                p.MailBetreff = "Rundschreiben";
+            }
+        });
+    }
+    void TearDown() override {
+        BefehlRegistrieren("DruckdialogListe", {});
+        DruckjobSchließen();
+        Liste::TearDown();
+    }
+    static QStringList werte(const QString& abfrage) { return Abfragezeilen(abfrage); }
+    static QStringList stufen() { return werte("SELECT Mahnstufe FROM Rechnungsbuch ORDER BY VorgangNr"); }
+};
+
+TEST_F(Mahnlistenfenster, PanelVomMenüUndFürEinenKunden) {
+    EinstellungSchreiben("VorgabeEinstellungMahnstufeErhöhen", "1");
+    StammTabellen& w = öffnen(601);
+    auto* frist = w.findChild<input::TDBNumber*>("Zahlungsfrist");
+    ASSERT_NE(frist, nullptr);
+    EXPECT_EQ(frist->value(), 20.0);
+    EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 20);
+    EXPECT_TRUE(w.MahnstufeErhöhen->isVisibleTo(&w));
+    EXPECT_TRUE(w.MahnstufeErhöhen->isChecked());
+    EXPECT_EQ(einträge(w.Combo1[0]), (QStringList{"Alle", "Ohne Gutschriften"}));
+    EXPECT_FALSE(w.Combo1[1]->isVisibleTo(&w));
+    EXPECT_FALSE(w.VonBisDatum[0]->value().has_value());
+    EXPECT_EQ(w.VonBisDatum[1]->value(), QDate::currentDate());
+    EXPECT_EQ(w.VonBisDatum[1]->property("Tag").toString(), "\\2Bis-Fälligdatum");
+    EXPECT_EQ(w.Data1.RecordCount(), 2);
+    // A term typed here is the next list's term, also after a restart.
+    frist->setValue(30.0);
+    w.close();
+    EXPECT_EQ(IniLesen("Window State", "MahnungZahlungsfrist", ""), "30");
+    DruckAusgabeParameter.Zahlungsfrist = 0;
+
+    EinstellungSchreiben("VorgabeEinstellungMahnstufeErhöhen", "0");
+    sql("INSERT INTO Kunden (OPKontoNr, Suchname, Mahnsperre) VALUES ('K3', 'Dritter', False)");
+    sql("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Rest, Mahnsperre, FälligDatum) "
+        "VALUES (9, 'K3', 'R-9', 5, False, Date())");
+    f = std::make_unique<StammTabellen>();
+    f->daten(601);
+    f->MahnungKundenNr("K3");
+    f->show();
+    EXPECT_EQ(f->NrVonBis->text(), "K3");
+    EXPECT_FALSE(f->MahnstufeErhöhen->isChecked());
+    EXPECT_EQ(f->findChild<input::TDBNumber*>("Zahlungsfrist")->value(), 30.0);
+    ASSERT_EQ(f->Data1.RecordCount(), 1);
+    EXPECT_EQ(f->Data1.value("IdentNr").toString(), "R-9");
+}
+
+TEST_F(Mahnlistenfenster, AbgleichNachFrage) {
+    StammTabellen& w = öffnen(601);
+    d->answer(dialogs::Answer::No);
+    w.ActiveBar21_ToolClick("Mahnabgleich");
+    EXPECT_EQ(werte("SELECT Mahnstufe FROM Kunden WHERE OPKontoNr = 'K1'"), QStringList{""});
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("Mahnabgleich");
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[1].title, "Mahnstufen-Abgleich");
+    EXPECT_TRUE(d->shown()[1].text.endsWith("wenn der Ab-Wert überschritten wird."));
+    EXPECT_EQ(werte("SELECT Mahnstufe FROM Kunden WHERE OPKontoNr = 'K1'"), QStringList{"1"});
+    // Right 67 refused: nothing is asked.
+    rechte({67});
+    w.ActiveBar21_ToolClick("Mahnabgleich");
+    ASSERT_EQ(d->shown().size(), 3u);
+    EXPECT_EQ(d->shown()[2].kind, "message") << d->shown()[2].text.toStdString();
+}
+
+TEST_F(Mahnlistenfenster, DruckErhöhtNurNachFertigerAusgabe) {
+    EinstellungSchreiben("MahnwesenMahngebührStufe1:", "5");
+    StammTabellen& w = öffnen(601);
+    w.MahnstufeErhöhen->setChecked(true);
+
+    // Cancelled: nothing asked, nothing raised.
+    ziel = 0;
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(kontext, "KundenMahnung");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    EXPECT_EQ(stufen(), (QStringList{"1", "0", "0"}));
+
+    // A preview counts; "Nein" changes nothing.
+    ziel = 2;
+    d->answer(dialogs::Answer::No);
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(ui->vorschauen.size(), 1);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].title, "Mahnstufe erhöhen");
+    EXPECT_EQ(stufen(), (QStringList{"1", "0", "0"}));
+
+    // "Ja": the listed rows go up one, the customer follows its highest open row.
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(stufen(), (QStringList{"2", "1", "0"}));
+    EXPECT_EQ(werte("SELECT Mahnstufe FROM Kunden WHERE OPKontoNr = 'K1'"), QStringList{"2"});
+
+    // A selective print of one marked row raises that row only.
+    w.SelektivDruck->setChecked(true);
+    w.TDBGrid1->clearSelectedRows();
+    w.TDBGrid1->setCurrentRow(1);
+    w.TDBGrid1->addSelectedRow(w.TDBGrid1->bookmark());
+    d->answer(dialogs::Answer::Yes);
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(stufen(), (QStringList{"2", "2", "0"}));
+    EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 20);
+}
+
+TEST_F(Mahnlistenfenster, SerienmailAnDieGedrucktenAdressen) {
+    qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
+    SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
+    IniSchreiben("EMail", "SMTPPort", server.port());
+    IniSchreiben("EMail", "Absender", "buero@example.com");
+    ASSERT_TRUE(EMailPasswortSpeichern("geheim123"));
+    sql("UPDATE Kunden SET BTX = 'dach@example.com' WHERE OPKontoNr = 'K1'");
+    sql("UPDATE Kunden SET BTX = 'vertrieb@example.com' WHERE OPKontoNr = 'V1'");
+
+    StammTabellen& w = öffnen(600);
+    w.SerienEmail->click();
+    ASSERT_EQ(w.Data1.RecordCount(), 2);
+    ziel = 8;
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(kontext, "KundenEMail");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    ASSERT_EQ(server.nachrichten().size(), 1);
+    EXPECT_EQ(server.nachrichten()[0].empfänger, (QStringList{"dach@example.com", "vertrieb@example.com"}));
+    EXPECT_EQ(server.nachrichten()[0].betreff, "Rundschreiben");
+
+    // Without the switch: the serial letter's context.
+    w.SerienEmail->click();
+    ziel = 0;
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(kontext, "KundenBrief");
+}
+
+} // namespace
+} // namespace zarfin::test
