@@ -1,6 +1,7 @@
 // The keys of the list window, which it sees before the focused control, the
 // F5 selection list, the grid's keys and double click, status help of the panel
 // controls and the mouse on the panels (extended sort, popup).
+#include "core/ArbeitsplatzOptionen.h"
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
