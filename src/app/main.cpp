@@ -5,6 +5,7 @@
 #include "correspondence/windows/EmailVersand.h"
 #include "einvoice/ERechnungEinrichten.h"
 #include "exchange/windows/AustauschBefehle.h"
+#include "einvoice/windows/ERg.h"
 #include "lists/windows/StammTabellen.h"
 #include "masterdata/windows/KdHistorie.h"
 #include "masterdata/windows/MaskeAllgemein.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     zarfin::KorrespondenzBefehleRegistrieren();
     zarfin::PreisBefehleRegistrieren();
     zarfin::AustauschBefehleRegistrieren();
+    zarfin::ERechnungBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
     return app.exec();

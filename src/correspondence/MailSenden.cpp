@@ -122,9 +122,9 @@ Ergebnis MailtoAufrufen(const QString& Link, const std::function<int(const QStri
 }
 
 Ergebnis MailmodulSenden(mail::Mailmodul& Modul, const EMailNachricht& Mail, bool SonderzeichenUmwandeln,
-                         const QString& Provider, const mail::Prüfung& Prüfung) {
+                         const QString& Provider, const mail::Prüfung& Prüfung, const QString& Startfehler) {
     const long job = Modul.jobÖffnen();
-    if (job < 1) return Ergebnis::fehlgeschlagen(QStringLiteral("Fehler beim Initialisieren der EMail-Funktion!"));
+    if (job < 1) return Ergebnis::fehlgeschlagen(Startfehler);
     const QString betreff = SonderzeichenUmwandeln ? MailtoTextKodieren(Mail.Betreff, true) : Mail.Betreff;
     const QString text = SonderzeichenUmwandeln ? MailtoTextKodieren(Mail.Text, true) : Mail.Text;
     Modul.optionSetzen(job, QStringLiteral("Export.Mail.To"), Mail.An);

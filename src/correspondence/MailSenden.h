@@ -69,9 +69,11 @@ Ergebnis MailtoAufrufen(const QString& Link, const std::function<int(const QStri
 
 // The mail-module sequence: open a job, set the options in their fixed order
 // (subject and text percent-encoded with the option, addresses never), send
-// with or without the review, close.
+// with or without the review, close. `Startfehler` is the caller's message for
+// a module that gives no job.
 Ergebnis MailmodulSenden(mail::Mailmodul& Modul, const EMailNachricht& Mail, bool SonderzeichenUmwandeln,
-                         const QString& Provider, const mail::Prüfung& Prüfung);
+                         const QString& Provider, const mail::Prüfung& Prüfung,
+                         const QString& Startfehler = QStringLiteral("Fehler beim Initialisieren der EMail-Funktion!"));
 
 // One mail per person: `Daten` goes to each row of the selection in turn and
 // `senden` runs for it with the row's address as recipient. A failing mail

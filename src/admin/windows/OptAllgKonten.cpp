@@ -3,12 +3,11 @@
 #include "admin/OptAllgStatushilfe.h"
 #include "admin/OptAllgSeiten.h"
 #include "admin/windows/OptAllgTabelle.h"
-#include "platform/grid/windows/TDBDropDown.h"
+#include "admin/windows/UStKategorieListe.h"
 #include "platform/grid/windows/TDBGrid.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -52,22 +51,7 @@ void OptAllgKonten::aufbauen(OptAllg& fenster) {
     raster->addWidget(UStTabelle, 2, 0, 1, 4);
 
     // The six categories to choose from: the code goes into the cell.
-    KategorienListe.ReDim(0, qint64(UStKategorien().size()) - 1, 0, 1);
-    KategorienListe.setColumnNames({QStringLiteral("Code"), QStringLiteral("Kategorie")});
-    for (std::size_t i = 0; i < UStKategorien().size(); ++i) {
-        KategorienListe.setValue(qint64(i), 0, QString::fromUtf8(UStKategorien()[i].code));
-        KategorienListe.setValue(qint64(i), 1, QString::fromUtf8(UStKategorien()[i].text));
-    }
-    auto* liste = new grid::TDBDropDown(seite);
-    liste->setObjectName(QStringLiteral("KategorieListe"));
-    grid::ColumnSet listenSpalten = grid::plainColumns({QStringLiteral("Kategorie")});
-    listenSpalten.recordSelectors = false;
-    listenSpalten.extendRightColumn = true;
-    liste->setColumnSet(listenSpalten);
-    liste->setArray(&KategorienListe);
-    liste->view()->horizontalHeader()->hide();
-    liste->setDataField(QStringLiteral("Code"));
-    UStTabelle->setColumnDropDown(QStringLiteral("4"), liste);
+    UStKategorieListeAnhängen(UStTabelle, QStringLiteral("4"), KategorienListe);
 
     const std::tuple<int, const char*, int, int> felder[] = {
         {5, "Forderungskonto für Rechnungen", 3, 0}, {9, "Buchungstext für Rechnungen", 3, 2},

@@ -294,6 +294,10 @@ private:
     void ArtikelEtikettenDrucken();
     // "EMail": the mail composer for the shown transaction and its customer.
     void EMailSchreiben();
+    // "ERg": the e-invoice dialog for an invoice or credit note, posting after it
+    // when it asks; "Kunden": the customer window, on the transaction's customer.
+    void ERechnungAufrufen();
+    void KundenZeigen();
     // Hands the current invoice to the SEPA or DTA direct-debit dialog after the
     // invoice check and, with `nachfragen`, the double-export question.
     void LastschriftExportieren(bool nachfragen);

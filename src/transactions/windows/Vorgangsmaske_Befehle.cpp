@@ -76,6 +76,8 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Kalkulieren") return Kalkulieren();
     if (werkzeug == u"DruckEtikett") return ArtikelEtikettenDrucken();
     if (werkzeug == u"EMail") return EMailSchreiben();
+    if (werkzeug == u"ERg") return ERechnungAufrufen();
+    if (werkzeug == u"Kunden") return KundenZeigen();
     if (werkzeug == u"SEPAExport") {
         LastschriftExportieren(true);
         return FokusZurück();

@@ -19,6 +19,7 @@
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
 #include "transactions/ArtikelInfoaufruf.h"
+#include "transactions/ERgAufruf.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
@@ -409,13 +410,61 @@ TEST_F(Fenster, F1ZeigtDasThemaDesFenstersUndHinweiseStehenInDenTipps) {
     EXPECT_EQ(w.Combo1[1]->statusTip(), "Eingrenzung der anzuzeigenden Vorgänge nach diversen Kriterien");
 }
 
-TEST_F(Fenster, SpätereBefehleSindNichtVerfügbarNachIhremRecht) {
+// "ERg" opens the e-invoice dialog for an invoice or credit note only, with
+// the customer's address and search name, and posts exactly that transaction
+// when the dialog asks.
+TEST_F(Fenster, ERechnungFürRechnungenUndVerbuchenDanach) {
+    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'mueller@example.com' WHERE OPKontoNr = 'K1'", jet::dbFailOnError);
+    vorgang(4, "R", "R-3", false, "K1");
+    struct Aufruf {
+        int nummer;
+        QString email, suchname;
+        int art;
+        bool operator==(const Aufruf&) const = default;
+    };
+    QList<Aufruf> aufrufe;
+    bool verbuchen = false;
+    BefehlRegistrieren<ERgErgebnis, ERgAufruf>(ERgBefehl, [&](const ERgAufruf& a) {
+        aufrufe.append({a.Vorgang.value("Nummer").toInt(), a.Email, a.KundenSuchname, a.Art});
+        return ERgErgebnis{verbuchen};
+    });
     Vorgangsmaske& w = öffnen();
-    w.ActiveBar21_ToolClick("Kunden");
-    EXPECT_TRUE(d->showed("Kunden")) << d->texts().join('\n').toStdString();
+    aufNummer(w, 2);
+    w.ActiveBar21_ToolClick("ERg");
+    EXPECT_TRUE(d->showed("Die E-Rechnung steht nur für eine Rechnung oder\reine Gutschrift zur Verfügung!"));
+    EXPECT_TRUE(aufrufe.isEmpty());
+    aufNummer(w, 1);
+    w.ActiveBar21_ToolClick("ERg");
+    EXPECT_EQ(anzahl("Verbucht"), 1) << "closed without output: nothing posted";
+    verbuchen = true;
+    w.ActiveBar21_ToolClick("ERg");
+    BefehlRegistrieren<ERgErgebnis, ERgAufruf>(ERgBefehl, {});
+    EXPECT_EQ(aufrufe, (QList<Aufruf>{{1, "mueller@example.com", "Dachdecker Müller", 3},
+                                      {1, "mueller@example.com", "Dachdecker Müller", 3}}));
+    EXPECT_EQ(anzahl("Verbucht AND Nummer = 1"), 1);
+    EXPECT_EQ(anzahl("Verbucht AND Nummer = 4"), 0) << "only the current transaction";
+    EXPECT_TRUE(w.MskCheck1->isChecked()) << "the header shows the posting";
+    EXPECT_EQ(w.Data1.value("Nummer").toInt(), 1) << "the overview stays on the transaction";
     d->clear();
     w.ActiveBar21_ToolClick("ERg");
-    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->showed("E-Rg")) << "without the dialog the user is told";
+}
+
+// "Kunden" brings the customer window and moves it to the transaction's
+// customer; without a customer number only the window comes.
+TEST_F(Fenster, KundenZeigtDenKundenDesVorgangs) {
+    QList<Befehlsaufruf> aufrufe;
+    BefehlRegistrieren("StammsatzZeigen", [&](const Befehlsaufruf& a) { aufrufe << a; });
+    Vorgangsmaske& w = öffnen();
+    aufNummer(w, 1);
+    w.ActiveBar21_ToolClick("Kunden");
+    aufNummer(w, 2);
+    w.ActiveBar21_ToolClick("Kunden");
+    BefehlRegistrieren("StammsatzZeigen", {});
+    ASSERT_EQ(aufrufe.size(), 1);
+    EXPECT_EQ(aufrufe[0].werkzeug, "Kunden");
+    EXPECT_EQ(aufrufe[0].suche, "OPKontoNr = 'K1'");
+    EXPECT_TRUE(d->shown().empty());
 }
 
 // F8 and the tool hand only invoices to the direct-debit export of the route,

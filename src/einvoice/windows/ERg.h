@@ -1,0 +1,160 @@
+// The e-invoice dialog: for an invoice or credit note (call kind 3) it writes
+// the XML under a templated name, mails it, previews it in a viewer and lists
+// what is missing; for settings only (call kind 0) it edits the data every
+// e-invoice draws on. Modal; each call uses a new window. The work itself is
+// in einvoice/ERgAusgabe.h and einvoice/ERgEinstellungen.h.
+#pragma once
+
+#include "platform/grid/DatenArray.h"
+#include "platform/jet/Recordset.h"
+#include "platform/log/Ergebnis.h"
+#include "platform/mail/Mailmodul.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace zarfin {
+
+namespace grid {
+class TDBGrid;
+}
+struct ERgEinstellungen;
+
+class ERg : public QDialog {
+    Q_OBJECT
+public:
+    explicit ERg(QWidget* parent = nullptr);
+    ~ERg() override;
+
+    // Set before the window is shown.
+    void ERgAufruf(const QFont& Ft, const jet::Recordset& mRS, const QString& myEmail, std::int16_t myArt,
+                   const QString& KundenSuchname);
+    // Whether the transaction is to be posted: only after "&Ausgabe" made the
+    // file in this opening with "Vorgang verbuchen" ticked.
+    bool NachAusgabeVerbuchen() const { return nachAusgabeVerbuchen_; }
+
+    // Seams: the shell's "open" (a document or a mailto link, the shell's
+    // result number), the start of the viewer program, and the mail module.
+    using Öffnen = std::function<int(const QString& ziel)>;
+    using Starten = std::function<bool(const QString& programm, const QStringList& argumente, const QString& ordner)>;
+    void ShellSetzen(Öffnen öffnen, Starten starten);
+    void MailmodulSetzen(std::unique_ptr<mail::Mailmodul> modul);
+
+    void Command1_Click(int index);
+
+    QTabWidget* C1Tab1 = nullptr;
+    QTabWidget* C1Tab2 = nullptr;
+    QLabel* C1Elastic7 = nullptr;
+    QComboBox* ERgFormat = nullptr;
+    QLabel* ERgOrdner = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QCheckBox* LetzteEMailSpeichern = nullptr;
+    QCheckBox* Leerzeichenersetzen = nullptr;
+    QCheckBox* SonderzeichenUmwandeln = nullptr;
+    QCheckBox* MitEmailDialog = nullptr;
+    std::array<QRadioButton*, 2> Option1{};
+    std::array<QRadioButton*, 3> Option2{};
+    std::array<QWidget*, 5> Msktext{}; // 2 is the multi-line text, the others single lines
+    QComboBox* ArtikelFreitext = nullptr;
+    std::array<QLabel*, 2> C1Elastic5{};
+    QGroupBox* MailRahmen = nullptr;   // "Aufruf EMail-Programm"
+    QGroupBox* KopierRahmen = nullptr; // "Umkopieren aus anderer Zarfin-Datenbank"
+    std::array<QPushButton*, 10> Command1{};
+    std::array<grid::TDBGrid*, 5> TDBGrid1{};
+
+    grid::DatenArray VariablenTabelle, KundenFelderTabelle, UStKategorienTabelle, EinheitenTabelle, Pruefungstabelle;
+    grid::DatenArray KategorienListe;
+    QStringList VorschauDateien;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void reject() override;
+
+private:
+    void aufbauen();
+    QWidget* seiteErzeugen();
+    QWidget* seiteGrundlagen();
+    QWidget* seitePrüfen();
+    grid::TDBGrid* tabelle(int index, QWidget* eltern, const QString& titel);
+    void tabellenEinrichten();
+    void spaltenbreitenSetzen(int index);
+    void laden();
+    void hinweiseSetzen();
+    void aktivieren();
+    void entladen();
+    ERgEinstellungen werte() const;
+
+    QLineEdit* zeile(int index) const;
+    QString msktext(int index) const;
+
+    // Grids (ERg_Tabellen.cpp).
+    void TDBGrid1_AfterColUpdate(int index);
+    void TDBGrid1_LostFocus(int index);
+    void TDBGrid1_KeyDown(int index, int taste, bool* verbraucht);
+    void tabelleÜbernehmen(int index);
+    void einheitenSpeichern();
+    void variableInZelle(int index, bool mitKunden, bool nurText, bool ohneSatz);
+
+    // Commands (ERg_Befehle.cpp).
+    void Check2_Click();
+    void Option1_Click();
+    void C1Tab1_Switch(int seite);
+    void ausgeben();
+    void mailSenden(const QString& pfad);
+    void vorschau();
+    void prüfungAktualisieren();
+    void prüfungDrucken();
+    void prüfungSpeichern();
+    void einstellungenKopieren();
+    void ordnerWählen();
+    void viewerWählen();
+    void textbaustein();
+    void mailKonfigurieren();
+    void schließen();
+    void variableEinfügen(int index, bool allgemein);
+    void adresseWählen();
+    bool generieren(const QString& ordner, const QString& name, QString& pfad, QString* grund = nullptr);
+
+    QFont Ft;
+    jet::Recordset VorgangKlon;
+    QString myEmail;
+    std::int16_t myArt = 3;
+    QString kundenSuchname_;
+    bool Aktiviert = false;
+    bool geladen_ = false;
+    bool entladen_ = false;
+    bool EinheitenGeändert = false;
+    std::array<bool, 5> breitenGesetzt_{};
+    bool nachAusgabeVerbuchen_ = false;
+    Öffnen öffnen_;
+    Starten starten_;
+    std::unique_ptr<mail::Mailmodul> modul_;
+};
+
+// Registers "ERg": typed for a transaction, plain with argument 0 for settings only.
+void ERechnungBefehleRegistrieren();
+
+} // namespace zarfin

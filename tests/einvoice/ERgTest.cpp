@@ -1,0 +1,236 @@
+// The e-invoice dialog's work without its window: templated file names that
+// cannot leave their folder, the generated file (judged by the official
+// rules), the check table's CSV bytes, the settings copy in one transaction,
+// the dialog's settings by call kind, the unit text and the mail link.
+#include "einvoice/firma/EinvoiceFirma.h"
+
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Ini.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "database/DatenbankÖffnen.h"
+#include "einvoice/ERgAusgabe.h"
+#include "einvoice/ERgEinstellungen.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/GeteilteDaten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace zarfin::test {
+namespace {
+
+using ERgLogik = EinvoiceFirma;
+
+jet::Recordset vorgangSatz(qint32 nummer) {
+    return HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+                                        jet::dbOpenDynaset);
+}
+
+grid::DatenArray tabelle(const QList<QStringList>& zeilen, int spalten) {
+    grid::DatenArray t(0, qsizetype(zeilen.size()) - 1, 0, spalten - 1);
+    for (qsizetype z = 0; z < zeilen.size(); ++z)
+        for (int s = 0; s < spalten; ++s) t.setValue(z, s, zeilen[z].value(s));
+    return t;
+}
+
+TEST_F(ERgLogik, DateinameAusVorlage) {
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum) "
+                           "VALUES (1, 'R', 'R/815:..\\x', 'K1', #03-05-2026#)",
+                           jet::dbFailOnError);
+    const jet::Recordset vorgang = vorgangSatz(1);
+    struct Fall {
+        const char* vorlage;
+        const char* suchname;
+        const char* datei;
+    } fälle[] = {
+        {"Rg_{Vorgang.IdentNr}_{ZugferdVersion}", "", "Rg_R_815___x_2.1 EN 16931.xml"},
+        // Inserted values never name another folder; typed text stays as typed.
+        {"{Kunden.Suchname}", "../../etc/passwd", "____etc_passwd.xml"},
+        {"{kunden.suchname} {Mon/Jahr}*", "Müller \"Bau\" | Söhne", "Müller _Bau_ _ Söhne 03.2026_.xml"},
+        {"Ordner\\Rg*1", "", "Ordner\\Rg*1.xml"},
+        {"Rg.XML", "", "Rg.XML"},
+        {"rg.xml", "", "rg.xml"},
+        {"", "", ".xml"},
+        {"{Unbekannt}", "", "{Unbekannt}.xml"},
+    };
+    for (const Fall& f : fälle)
+        EXPECT_EQ(ERgDateiname("/ablage/", QString::fromUtf8(f.vorlage), vorgang, "2.1 EN 16931",
+                               QString::fromUtf8(f.suchname)),
+                  "/ablage/" + QString::fromUtf8(f.datei))
+            << f.vorlage;
+}
+
+// The file that "&Ausgabe" writes passes the official rules of its profile;
+// with the company's switch off nothing is made and an older file goes.
+TEST_F(ERgLogik, ErzeugteDateiBestehtDieAmtlichePrüfung) {
+    const QString validierung = geteilteDatei("validation/einvoice/validate.sh");
+    musterAnlegen();
+    const Musterrechnung& fall = muster.front();
+    Mustereinstellungen einstellungen(fall);
+    const jet::Recordset vorgang = vorgangSatz(fall.Nummer);
+    const QString ordner = dir.path() + "/ablage/";
+    QDir().mkpath(ordner);
+    const ERgErzeugung e = ERgErzeugen(ordner, "Rg_{Vorgang.Nummer}", vorgang, 2, QString());
+    ASSERT_TRUE(e.erzeugt) << e.Ergebnis.Meldung.toStdString();
+    EXPECT_EQ(e.Pfad, ordner + "Rg_" + QString::number(fall.Nummer) + ".xml");
+    EXPECT_EQ(XmlWert(DateiBytesLesen(e.Pfad), "rsm:ExchangedDocumentContext/ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"),
+              "urn:cen.eu:en16931:2017");
+    if (!validierung.isEmpty() && QFile::exists(validierung)) {
+        QProcess urteil;
+        urteil.start("bash", {validierung, e.Pfad, "en16931"});
+        ASSERT_TRUE(urteil.waitForFinished(300000));
+        EXPECT_EQ(urteil.exitCode(), 0) << urteil.readAllStandardOutput().toStdString();
+    }
+
+    ZUGFeRDDatenAufbereitenAktiv = false;
+    const ERgErzeugung aus = ERgErzeugen(ordner, "Rg_{Vorgang.Nummer}", vorgang, 2, QString());
+    EXPECT_FALSE(aus.erzeugt);
+    EXPECT_FALSE(QFile::exists(e.Pfad)) << "the file of the earlier generation is removed";
+}
+
+TEST_F(ERgLogik, PrüfungstabelleAlsCsv) {
+    const grid::DatenArray zeilen = tabelle({{"Absenderangaben", "IBAN", "Zahlungsangaben auf Daten"}, {"A", "", "C"}}, 3);
+    const QString pfad = dir.file("pruefung.csv");
+    ASSERT_TRUE(PrüfungstabelleSpeichern(zeilen, pfad).istErledigt());
+    EXPECT_EQ(DateiBytesLesen(pfad),
+              QByteArray("Bereich;Variable / Inhalt;Hinweis\r\nAbsenderangaben;IBAN;Zahlungsangaben auf Daten\r\nA;;C"));
+    grid::DatenArray leer(0, -1, 0, 2);
+    EXPECT_EQ(PrüfungstabelleText(leer), "Bereich;Variable / Inhalt;Hinweis\r\n");
+    DatenbankPfad = "/firma/ZARFIN.MDB";
+    EXPECT_EQ(PrüfungstabellePfad("R/1"), "/firma/ERechnungPrüfung_R_1.CSV");
+    const Ergebnis fehlt = PrüfungstabelleSpeichern(zeilen, dir.file("fehlt/pruefung.csv"));
+    EXPECT_TRUE(fehlt.istFehlgeschlagen()) << "a failed write is told, not taken for done";
+}
+
+// The copy replaces exactly the chosen family, in one transaction.
+TEST_F(ERgLogik, EinstellungenAusAndererDatenbankKopieren) {
+    const QString eigene = DatenbankPfad;
+    DatenbankSchließen();
+    const QString quelle = dir.file("QUELLE.MDB");
+    ASSERT_TRUE(QFile::copy(eigene, quelle));
+    DatenbankPfad = quelle;
+    DatenbankÖffnen(false);
+    EinstellungSchreiben("ZUGFeRDVariableName", "Quelle GmbH");
+    EinstellungSchreiben("ZUGFeRDVariableIBAN2", "DE02");
+    EinstellungSchreiben("ZUGFeRDKundenFeldAlternativEmail", "{Kunden.Webadresse}");
+    DatenbankSchließen();
+    DatenbankPfad = eigene;
+    DatenbankÖffnen(false);
+    EinstellungSchreiben("ZUGFeRDVariableName", "Eigene GmbH");
+    EinstellungSchreiben("ZUGFeRDVariableBIC", "EIGEN");
+    EinstellungSchreiben("ZUGFeRDKundenFeldAlternativEmail", "{Kunden.BTX}");
+
+    ASSERT_TRUE(ERgEinstellungenKopieren(ERgKopierart::Absenderdaten, quelle).istErledigt());
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDVariableName"), "Quelle GmbH");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDVariableIBAN2"), "DE02");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDVariableBIC"), "") << "the family's own rows go first";
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDKundenFeldAlternativEmail"), "{Kunden.BTX}") << "another family stays";
+
+    // An insert that fails leaves the family as it was.
+    EinstellungSchreiben("ZUGFeRDVariableBIC", "EIGEN");
+    einfügenScheitertBei(eigene, "Einstellungen", "NEW.Einstellung = 'ZUGFeRDKundenFeldAlternativEmail'");
+    const Ergebnis e = ERgEinstellungenKopieren(ERgKopierart::Empfängerdaten, quelle);
+    EXPECT_TRUE(e.istFehlgeschlagen());
+    ErwarteteFehlerprotokollEinträge(1);
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDKundenFeldAlternativEmail"), "{Kunden.BTX}");
+    EXPECT_EQ(ERgKopierFrage(ERgKopierart::Empfängerdaten, "/x/A.MDB"),
+              "Möchten Sie die folgenden Einstellungen kopieren?\r\rDer Import erfolgt aus dieser Datei: /x/A.MDB\r"
+              "Kopiert werden: Empfängerdaten\r\rVor dem Import werden alle bestehenden Empfängerdaten gelöscht!");
+}
+
+TEST_F(ERgLogik, EinstellungenDesDialogsJeAufrufart) {
+    const ERgEinstellungen leer = ERgEinstellungenLesen(ERgTitelVorgang);
+    EXPECT_EQ(leer.Format, 1);
+    EXPECT_EQ(leer.Speicherort, OrdnerVonPfad(DatenbankPfad));
+    EXPECT_TRUE(leer.Verbuchen && leer.ViewerMitDatei && leer.RabattRundung && leer.HinweisAnzeigen);
+    EXPECT_FALSE(leer.MitEMail || leer.Sonderzeichen || leer.LetzteEMailSpeichern);
+    EXPECT_TRUE(leer.WindowsFunktionen && leer.MitDialog && leer.Leerzeichen);
+
+    // The print dialogs' posting choice decides the box.
+    struct Fall {
+        const char* vorgabe;
+        const char* status;
+        bool an;
+    } fälle[] = {{"0", "1", true}, {"0", "0", false}, {"1", "0", true}, {"2", "1", false}, {"7", "1", false}};
+    for (const Fall& f : fälle) {
+        EinstellungSchreiben("VorgabeVGDruckVorgangverbuchen", f.vorgabe);
+        EinstellungSchreiben("ERgStatusVerbuchung", f.status);
+        EXPECT_EQ(ERgEinstellungenLesen(ERgTitelVorgang).Verbuchen, f.an) << f.vorgabe << " " << f.status;
+    }
+    EinstellungSchreiben("ERgFormat", "7");
+    EXPECT_EQ(ERgEinstellungenLesen(ERgTitelVorgang).Format, -1);
+    EinstellungSchreiben("ERgFormat", "x");
+    EXPECT_EQ(ERgEinstellungenLesen(ERgTitelVorgang).Format, -1);
+
+    ERgEinstellungen w = leer;
+    w.Format = 3;
+    w.Dateiname = "Rg_{Vorgang.IdentNr}";
+    w.RabattRundung = false;
+    w.Freitextfeld = "Variofeld2";
+    w.Sonderzeichen = true;
+    w.LetzteEMailSpeichern = true;
+    w.LetzterBetreff = "Rechnung | Nr";
+    w.LetzterText = "Text";
+    // Settings only: the rounding switch and the free-text field, nothing else.
+    ERgEinstellungenSchreiben(w, false, ERgTitelEinstellungen);
+    ERgEinstellungen danach = ERgEinstellungenLesen(ERgTitelVorgang);
+    EXPECT_EQ(danach.Format, -1);
+    EXPECT_EQ(danach.Dateiname, "");
+    EXPECT_FALSE(danach.RabattRundung);
+    EXPECT_EQ(danach.Freitextfeld, "Variofeld2");
+    EXPECT_EQ(IniLesen(ERgTitelEinstellungen, "EMailmitSonderzeichenUmwandeln", "-"), "-");
+
+    ERgEinstellungenSchreiben(w, true, ERgTitelVorgang);
+    danach = ERgEinstellungenLesen(ERgTitelVorgang);
+    EXPECT_EQ(danach.Format, 3);
+    EXPECT_EQ(danach.Dateiname, "Rg_{Vorgang.IdentNr}");
+    EXPECT_TRUE(danach.Sonderzeichen);
+    EXPECT_EQ(EinstellungLesen("ERgLetzteEMail", {}, true), "Rechnung | Nr|Text");
+    // A "|" in the subject shortens the subject and takes the text's place.
+    EXPECT_EQ(danach.LetzterBetreff, "Rechnung");
+    EXPECT_EQ(danach.LetzterText, "Nr");
+}
+
+TEST_F(ERgLogik, EinheitenUndKategorien) {
+    EXPECT_EQ(ZUGFeRDEinheitenText(tabelle({{"stück", "xpp"}, {"Paket", ""}}, 2)), "stück;XPP\r\nPaket;");
+    ASSERT_TRUE(ZUGFeRDEinheitenSpeichern(tabelle({}, 2)));
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDUnitCodes", {}, true), "");
+
+    grid::DatenArray ust;
+    UStKategorienVorgabe(ust);
+    EXPECT_EQ(ust.Value(0, 0).toString(), "0 - Vorgabe Auslandskunden");
+    EXPECT_EQ(ust.Value(3, 0).toString(), "3 - Weiterer Steuersatz");
+    EinstellungSchreiben("FiBuKontoErlös3:", "8400");
+    ust.setValue(3, 4, "AE");
+    UStKategorieSpeichern(ust, 3);
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDUStKategorie3"), "AE");
+    EXPECT_EQ(ZUGFeRDKategorien[3], "AE");
+    EXPECT_EQ(EinstellungLesen("FiBuKontoErlös3:"), "8400");
+}
+
+TEST_F(ERgLogik, MailtoLinkMitAnhang) {
+    EMailNachricht mail{"a@b.de", "", "", "Rechnung R-1", "Guten Tag\r\nIhre Rechnung", "/ablage/Rg 1.xml"};
+    EXPECT_EQ(ERgMailtoLink(mail, false),
+              "mailto:a@b.de?Subject=Rechnung R-1&Body=Guten Tag%0D%0AIhre Rechnung&Attachment=\"/ablage/Rg 1.xml\"");
+    mail.Betreff = "Größe";
+    mail.Text.clear();
+    EXPECT_EQ(ERgMailtoLink(mail, true), "mailto:a@b.de?Subject=Gr%F6%DFe&Attachment=\"/ablage/Rg 1.xml\"");
+    // Without subject and text the attachment starts the query.
+    mail.Betreff.clear();
+    EXPECT_EQ(ERgMailtoLink(mail, false), "mailto:a@b.de?Attachment=\"/ablage/Rg 1.xml\"");
+    mail.Dateianhänge.clear();
+    EXPECT_EQ(ERgMailtoLink(mail, false), "mailto:a@b.de");
+}
+
+} // namespace
+} // namespace zarfin::test

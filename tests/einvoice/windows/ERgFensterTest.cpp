@@ -1,0 +1,309 @@
+// The e-invoice dialog offscreen: the two call kinds, the defaults, grids that
+// store at once, the unload by call kind, "&Ausgabe" with its note and post
+// request, the preview through the viewer seam, the check page with CSV and
+// print, and both ways of mailing the XML.
+#include "einvoice/firma/EinvoiceFirma.h"
+
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/Ini.h"
+#include "correspondence/EMailKonto.h"
+#include "correspondence/Mailtext.h"
+#include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "einvoice/ERgEinstellungen.h"
+#include "einvoice/windows/ERg.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "support/SmtpEmpfang.h"
+#include "ui/windows/GridDrucken.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace zarfin::test {
+namespace {
+
+struct ERgFenster : EinvoiceFirma {
+    std::unique_ptr<ERg> f;
+    jet::Recordset vorgang;
+    QStringList geöffnet;
+    QList<QStringList> gestartet;
+
+    void TearDown() override {
+        f.reset();
+        vorgang = {};
+        EinvoiceFirma::TearDown();
+    }
+    ERg& öffnen(qint32 nummer, std::int16_t art = 3, const QString& email = {}) {
+        vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+                                               jet::dbOpenDynaset);
+        f = std::make_unique<ERg>();
+        f->ShellSetzen(
+            [this](const QString& ziel) {
+                geöffnet << ziel;
+                return 42;
+            },
+            [this](const QString& programm, const QStringList& argumente, const QString& ordner) {
+                gestartet << (QStringList{programm, ordner} + argumente);
+                return true;
+            });
+        f->ERgAufruf(f->font(), vorgang, email, art, QStringLiteral("Bau/Meier"));
+        f->resize(900, 650);
+        f->show();
+        return *f;
+    }
+    QLineEdit* zeile(int i) const { return qobject_cast<QLineEdit*>(f->Msktext[std::size_t(i)]); }
+    void tippen(int g, int zeile, int spalte, const QString& text) {
+        grid::TDBGrid* grid = f->TDBGrid1[std::size_t(g)];
+        grid->setCurrentRow(zeile);
+        grid->setCurrentColumn(spalte);
+        ASSERT_TRUE(grid->model()->setData(grid->model()->index(zeile, spalte), text, Qt::EditRole));
+    }
+    const Musterrechnung& rechnung() {
+        musterAnlegen();
+        return muster.front();
+    }
+};
+
+TEST_F(ERgFenster, AufrufFürEinenVorgangMitDenVorgaben) {
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (1, 'R', 'A12', '77')",
+                           jet::dbFailOnError);
+    ERg& w = öffnen(1, 3, "kunde@example.com");
+    EXPECT_EQ(w.windowTitle(), "E-Rechnung verarbeiten");
+    EXPECT_EQ(w.C1Elastic7->text(), "Rechnung: A12 für KundenNr: 77");
+    EXPECT_EQ(w.ERgFormat->currentText(), "ZUGFeRD 2.1");
+    EXPECT_EQ(w.ERgOrdner->text(), OrdnerVonPfad(DatenbankPfad));
+    EXPECT_EQ(zeile(0)->text(), "kunde@example.com");
+    EXPECT_EQ(zeile(3)->text(), "");
+    for (QCheckBox* an : {w.Check1, w.Check3, w.Check4, w.Check5, w.MitEmailDialog, w.Leerzeichenersetzen})
+        EXPECT_TRUE(an->isChecked()) << an->objectName().toStdString();
+    for (QCheckBox* aus : {w.Check2, w.SonderzeichenUmwandeln, w.LetzteEMailSpeichern})
+        EXPECT_FALSE(aus->isChecked()) << aus->objectName().toStdString();
+    EXPECT_TRUE(w.Option1[0]->isChecked());
+    EXPECT_EQ(w.ArtikelFreitext->currentText(), "ausgeschaltet");
+    EXPECT_EQ(w.ArtikelFreitext->count(), 10) << "Bemerkung and Variofeld1 to 8";
+    EXPECT_EQ(w.EinheitenTabelle.Count(1), 0);
+    EXPECT_EQ(w.VariablenTabelle.Count(1), 39);
+    // The mail inputs follow the mail box.
+    EXPECT_FALSE(w.Msktext[1]->isEnabled());
+    EXPECT_FALSE(w.Command1[4]->isEnabled());
+    w.Check2->click();
+    EXPECT_TRUE(w.Msktext[1]->isEnabled());
+    EXPECT_FALSE(w.Command1[4]->isEnabled()) << "only for the report way";
+    w.Option1[1]->click();
+    EXPECT_TRUE(w.Command1[4]->isEnabled());
+    EXPECT_TRUE(w.Check1->isVisible());
+    EXPECT_TRUE(w.Command1[1]->isVisible());
+    EXPECT_TRUE(w.TDBGrid1[3]->toolTip().contains("Kilowattstunde"));
+}
+
+TEST_F(ERgFenster, NurEinstellungen) {
+    EinstellungSchreiben("ERgDateiname", "alt");
+    ERg& w = öffnen(0, 0);
+    EXPECT_EQ(w.windowTitle(), "Einstellungen E-Rechnung");
+    EXPECT_EQ(w.C1Tab1->currentIndex(), 1);
+    EXPECT_FALSE(w.C1Tab1->isTabEnabled(0));
+    EXPECT_FALSE(w.C1Tab1->isTabEnabled(2));
+    EXPECT_FALSE(w.Command1[1]->isVisible());
+    EXPECT_FALSE(w.Check1->isVisible());
+    EXPECT_FALSE(w.Check5->isVisible());
+    zeile(3)->setText("neu");
+    w.Check4->setChecked(false);
+    w.ArtikelFreitext->setCurrentText("Variofeld3");
+    w.close();
+    EXPECT_EQ(EinstellungLesen("ERgDateiname"), "alt") << "the settings call stores no output settings";
+    EXPECT_EQ(EinstellungLesen("ERgRabattRundungsdifferenz"), "0");
+    EXPECT_EQ(EinstellungLesen("ERgArtikelzeilenFreitextFeld"), "Variofeld3");
+    EXPECT_EQ(IniLesen("Einstellungen E-Rechnung", "EMailmitDialog", "-"), "-");
+}
+
+// Every grid edit is stored at once; the unit table when its grid is left or
+// the check page is entered, which also runs the check.
+TEST_F(ERgFenster, TabellenSpeichernSofort) {
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr) VALUES (1, 'R', 'R-1')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Mengeneinheit) "
+                           "VALUES (1, 1, 'A', 'Paket')",
+                           jet::dbFailOnError);
+    ERg& w = öffnen(1);
+    w.C1Tab1->setCurrentIndex(1);
+    tippen(0, 11, 1, "DE02120300000000202051");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDVariableIBAN"), "DE02120300000000202051");
+    tippen(1, 6, 2, "{Kunden.Webadresse}");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDKundenFeldAlternativEmail"), "{Kunden.Webadresse}");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDKundenFeldStandardEmail"), "{Kunden.BTX}");
+    tippen(2, 3, 4, "AE");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDUStKategorie3"), "AE");
+    EXPECT_EQ(ZUGFeRDKategorien[3], "AE");
+
+    tippen(3, 0, 0, "stück");
+    tippen(3, 0, 1, "xpp");
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDUnitCodes", {}, true), "") << "units wait for the grid to be left";
+    w.C1Tab1->setCurrentIndex(2);
+    EXPECT_EQ(EinstellungLesen("ZUGFeRDUnitCodes", {}, true), "stück;XPP");
+    QStringList geprüft;
+    for (qint64 z = 0; z < w.Pruefungstabelle.Count(1); ++z) geprüft << w.Pruefungstabelle.Value(z, 1).toString();
+    EXPECT_TRUE(geprüft.contains("Paket"));
+    EXPECT_FALSE(geprüft.contains("IBAN")) << "the stored IBAN counts at once";
+    EXPECT_EQ(w.TDBGrid1[4]->model()->rowCount(), int(w.Pruefungstabelle.Count(1)));
+
+    // The check table as CSV beside the company database, and printed.
+    w.Command1_Click(9);
+    const QString csv = OrdnerVonPfad(DatenbankPfad) + "ERechnungPrüfung_R-1.CSV";
+    const QByteArray bytes = DateiBytesLesen(csv);
+    EXPECT_TRUE(bytes.startsWith("Bereich;Variable / Inhalt;Hinweis\r\nUSt-Hinweise Steuerbefreiung;"));
+    EXPECT_FALSE(bytes.endsWith("\r\n"));
+    EXPECT_TRUE(d->showed(csv));
+    QPdfWriter pdf(dir.file("pruefung.pdf"));
+    EXPECT_GE(GridSeitenDrucken(&pdf, w.TDBGrid1[4], "Prüfungen E-Rechnung für IdentNr: R-1", QDate(2026, 12, 15)), 1);
+}
+
+TEST_F(ERgFenster, SchließenSpeichertJeAufrufart) {
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr) VALUES (1, 'R', 'R-1')", jet::dbFailOnError);
+    EinstellungSchreiben("VorgabeVGDruckVorgangverbuchen", "2");
+    ERg& w = öffnen(1);
+    EXPECT_FALSE(w.Check1->isChecked());
+    w.ERgFormat->setCurrentIndex(3);
+    zeile(3)->setText("Rg_{Vorgang.IdentNr}");
+    w.SonderzeichenUmwandeln->setChecked(true);
+    w.Option1[1]->setChecked(true);
+    w.close();
+    EXPECT_EQ(EinstellungLesen("ERgFormat"), "3");
+    EXPECT_EQ(EinstellungLesen("ERgDateiname"), "Rg_{Vorgang.IdentNr}");
+    EXPECT_EQ(EinstellungLesen("ERgStatusVerbuchung"), "0");
+    EXPECT_EQ(IniLesen("E-Rechnung verarbeiten", "EMailmitSonderzeichenUmwandeln", "-"), "1");
+    const ERgEinstellungen danach = ERgEinstellungenLesen("E-Rechnung verarbeiten");
+    EXPECT_FALSE(danach.WindowsFunktionen);
+}
+
+TEST_F(ERgFenster, AusgabeSchreibtDieDateiUndVerbucht) {
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    const QString ordner = dir.path() + "/ablage/";
+    QDir().mkpath(ordner);
+    ERg& w = öffnen(fall.Nummer);
+    w.ERgOrdner->setText(ordner);
+    zeile(3)->setText("Rg_{Vorgang.Nummer}_{Kunden.Suchname}");
+    w.Check1->setChecked(true);
+    w.Command1_Click(1);
+    const QString datei = ordner + "Rg_" + QString::number(fall.Nummer) + "_Bau_Meier.xml";
+    EXPECT_TRUE(QFile::exists(datei));
+    EXPECT_TRUE(w.NachAusgabeVerbuchen());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].title, dialogs::programTitle() + " / E-Rechnung erzeugen");
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Die E-Rechnung wurde in dieser Datei erzeugt: \r\rDatei: Rg_"));
+    EXPECT_EQ(EinstellungLesen("ERgDateiname"), "Rg_{Vorgang.Nummer}_{Kunden.Suchname}");
+}
+
+TEST_F(ERgFenster, AusgabeOhneDateiBleibtOffen) {
+    const Musterrechnung& fall = rechnung();
+    ZUGFeRDDatenAufbereitenAktiv = false;
+    ERg& w = öffnen(fall.Nummer);
+    w.ERgOrdner->setText(dir.path() + "/");
+    w.Check1->setChecked(true);
+    w.Command1_Click(1);
+    EXPECT_TRUE(d->showed("Fehler beim Erzeugen der Datei"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.NachAusgabeVerbuchen());
+}
+
+TEST_F(ERgFenster, VorschauImViewerUndAufräumen) {
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    ERg& w = öffnen(fall.Nummer);
+    zeile(3)->setText("Ansicht");
+    zeile(4)->setText("/usr/bin/xmlviewer");
+    w.Command1_Click(6);
+    const QString vorschau = OrdnerVonPfad(DatenbankPfad) + "Vorschau_Ansicht.xml";
+    ASSERT_EQ(gestartet.size(), 1);
+    EXPECT_EQ(gestartet[0], (QStringList{"/usr/bin/xmlviewer", ProgrammOrdner, vorschau}));
+    EXPECT_TRUE(QFile::exists(vorschau));
+    w.Check3->setChecked(false);
+    zeile(3)->setText("Zweite");
+    w.Command1_Click(6);
+    EXPECT_EQ(gestartet[1].size(), 2) << "without the file name";
+    zeile(4)->clear();
+    zeile(3)->setText("Dritte");
+    w.Command1_Click(6);
+    EXPECT_EQ(geöffnet, QStringList{OrdnerVonPfad(DatenbankPfad) + "Vorschau_Dritte.xml"});
+    EXPECT_FALSE(w.NachAusgabeVerbuchen());
+    w.Command1_Click(0);
+    EXPECT_FALSE(QFile::exists(vorschau));
+    EXPECT_FALSE(w.isVisible());
+
+    // The close box keeps them.
+    ERg& zweites = öffnen(fall.Nummer);
+    zeile(3)->setText("Bleibt");
+    zweites.Command1_Click(6);
+    zweites.close();
+    EXPECT_TRUE(QFile::exists(OrdnerVonPfad(DatenbankPfad) + "Vorschau_Bleibt.xml"));
+}
+
+TEST_F(ERgFenster, MailÜberDieReportFunktionen) {
+    SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
+    IniSchreiben("EMail", "SMTPPort", server.port());
+    IniSchreiben("EMail", "Absender", "buero@example.com");
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    for (const bool sonderzeichen : {false, true}) {
+        ERg& w = öffnen(fall.Nummer, 3, "kunde@example.com");
+        w.ERgOrdner->setText(dir.path() + "/");
+        zeile(3)->setText(sonderzeichen ? "zwei" : "eins");
+        // The first mail's options come back at the second opening.
+        if (!w.Check2->isChecked()) w.Check2->click();
+        w.Option1[1]->click();
+        w.MitEmailDialog->setChecked(false);
+        w.Leerzeichenersetzen->setChecked(true);
+        w.SonderzeichenUmwandeln->setChecked(sonderzeichen);
+        zeile(1)->setText("Rechnung {Vorgang.IdentNr}");
+        static_cast<QPlainTextEdit*>(w.Msktext[2])->setPlainText("Grüße an {Kunden.Suchname}");
+        w.Command1_Click(1);
+        EXPECT_FALSE(w.isVisible());
+    }
+    const auto post = server.nachrichten();
+    ASSERT_EQ(post.size(), 2) << d->texts().join('\n').toStdString();
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(
+        "SELECT Vorgang.IdentNr, Kunden.Suchname FROM Vorgang INNER JOIN Kunden ON Vorgang.KundenNr = Kunden.OPKontoNr "
+        "WHERE Vorgang.Nummer = " + QString::number(fall.Nummer), jet::dbOpenSnapshot);
+    const QString ident = rs.value(0).toString(), suchname = rs.value(1).toString();
+    EXPECT_EQ(post[0].empfänger, QStringList{"kunde@example.com"});
+    EXPECT_EQ(post[0].betreff, "Rechnung " + ident);
+    EXPECT_EQ(post[0].text.trimmed(), QString("Grüße an " + suchname).replace(u' ', QChar(0xA0)));
+    ASSERT_EQ(post[0].anhänge.size(), 1);
+    EXPECT_TRUE(post[0].anhänge[0].endsWith("eins.xml"));
+    EXPECT_EQ(post[1].text.trimmed(), MailtoTextKodieren(QString("Grüße an " + suchname).replace(u' ', QChar(0xA0)), true));
+    EXPECT_TRUE(post[1].text.startsWith("Gr%FC%DFe%A0an%A0"));
+}
+
+TEST_F(ERgFenster, MailtoLinkÜberDieShell) {
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    ERg& w = öffnen(fall.Nummer, 3, "{Kunden.BTX}");
+    w.ERgOrdner->setText(dir.path() + "/");
+    zeile(3)->setText("link");
+    w.Check2->click();
+    w.Leerzeichenersetzen->setChecked(false);
+    zeile(1)->setText("Rechnung");
+    w.Command1_Click(1);
+    ASSERT_EQ(geöffnet.size(), 1);
+    EXPECT_EQ(geöffnet[0], "mailto:{Kunden.BTX}?Subject=Rechnung&Attachment=\"" + dir.path() + "/link.xml\"");
+    EXPECT_TRUE(d->shown().empty()) << "no note after a mail";
+}
+
+} // namespace
+} // namespace zarfin::test
