@@ -1,4 +1,5 @@
 #include "correspondence/windows/EmailVersand.h"
+#include "correspondence/windows/Kontakte.h"
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ini.h"
@@ -566,6 +567,7 @@ void KorrespondenzBefehleRegistrieren() {
         fenster.exec();
         return true;
     });
+    KontakteBefehlRegistrieren();
 }
 
 } // namespace zarfin

@@ -100,7 +100,8 @@ private:
     std::unique_ptr<mail::Mailmodul> modul_;
 };
 
-// Registers the typed command "EmailVersand" (EmailAufruf in, true once closed).
+// Registers the typed command "EmailVersand" (EmailAufruf in, true once closed),
+// the contact journal "Kontakte" and the letter texts "Brieftexte".
 void KorrespondenzBefehleRegistrieren();
 
 } // namespace zarfin

@@ -32,7 +32,7 @@ void StartHinweiseAnzeigen() {
         hilfe("Kunden-Wiedervorlage wird überprüft...");
         if (AbfrageHatZeilen(WiedervorlageKontakteSQL(heute))) {
             hilfe("");
-            NichtVerfügbar("Kontakte");
+            if (!BefehlAusführen("Kontakte", {"Wiedervorlage", "Kontakte", 0, {}})) NichtVerfügbar("Kontakte");
         }
     }
     if (GeburtstagPrüfenProgStart && HauptDatenbank.isOpen()) {

@@ -11,6 +11,7 @@
 #include "shell/Instanzsperre.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/MDIForm1.h"
+#include "ui/Befehlsregister.h"
 #include "support/Einstellungsdatei.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -193,9 +194,12 @@ TEST_F(Programmstart, ContactsDueTodayAreAnnouncedWithoutAQuestion) {
     }
     LokalerOrdner = dir.path() + "/";
     IniSchreiben("Window State", "WVPrüfen", "-1");
+    QStringList aufrufe;
+    BefehlRegistrieren("Kontakte", [&](const Befehlsaufruf& a) { aufrufe << a.werkzeug + "|" + a.suche; });
     ASSERT_NE(starten(), nullptr);
-    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
-    EXPECT_EQ(d->shown()[0].text, "Die Funktion \"Kontakte\" ist in dieser Version nicht verfügbar.");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(aufrufe, QStringList{"Wiedervorlage|"}) << "the journal of today's follow-ups opens";
     EXPECT_EQ(haupt->Hilfe(), "Bereit");
+    BefehlRegistrieren("Kontakte", {});
     beenden();
 }

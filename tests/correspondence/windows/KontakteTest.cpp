@@ -1,0 +1,229 @@
+// The contact journal offscreen: both modes, a new contact, saving an emptied
+// follow-up date, Ctrl+Del, the calendar in step with the date inputs, the
+// print menu and the stored preview's button, and the command.
+#include "core/windows/Grafikpopups.h"
+#include "correspondence/windows/EmailVersand.h"
+#include "correspondence/windows/Kontakte.h"
+#include "database/HauptDatenbank.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/MarkedCalendar.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBText.h"
+#include "platform/jet/Constants.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/OffeneFirma.h"
+#include "ui/Befehlsregister.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace zarfin::test {
+namespace {
+
+struct KontakteFenster : OffeneFirma {
+    std::unique_ptr<Kontakte> f;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Telefon1, Telefon2) VALUES "
+                               "('10001', 'MEIER', '0711-123', '0172-9')",
+                               jet::dbFailOnError);
+    }
+    void TearDown() override {
+        f.reset();
+        BefehlRegistrieren("DruckdialogListe", {});
+        OffeneFirma::TearDown();
+    }
+    void kontakt(const QString& kunde, const QDate& datum, const QVariant& wv, const QString& hinweis,
+                 const QString& vorschau = {}, const QString& name = {}) {
+        HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Datum, Wiedervorlage, Kurzhinweis, "
+                               "VorschauLLDateiinhalt, VorschauLLDateiname) VALUES (?, ?, ?, ?, ?, ?)",
+                               jet::dbFailOnError,
+                               {kunde, QDateTime(datum, QTime(0, 0)),
+                                wv.isNull() ? QVariant() : QVariant(QDateTime(wv.toDate(), QTime(0, 0))), hinweis,
+                                vorschau.isEmpty() ? QVariant() : QVariant(vorschau),
+                                name.isEmpty() ? QVariant() : QVariant(name)});
+    }
+    Kontakte& kunde(const QString& nr) {
+        f = std::make_unique<Kontakte>();
+        f->SuchKdNr(QFont(), nr);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return *f;
+    }
+    QVariant feld(const QString& sql) {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.value(0);
+    }
+};
+
+TEST_F(KontakteFenster, ACustomerWithoutContactsGetsTodaysNewContact) {
+    Kontakte& w = kunde("10001");
+    EXPECT_EQ(w.windowTitle(), "Kontakte");
+    EXPECT_EQ(w.TDBGrid1->model()->recordCount(), 0);
+    for (QWidget* z : std::initializer_list<QWidget*>{w.TDBCalendar1, w.Command1[0], w.Command1[1], w.MskDate[0],
+                                                      w.MskInp0, w.Combo1[0]})
+        EXPECT_FALSE(z->isEnabled()) << z->objectName().toStdString();
+    EXPECT_TRUE(w.Command1[3]->isEnabled());
+    QTest::mouseClick(w.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(w.TDBGrid1->model()->recordCount(), 1);
+    EXPECT_TRUE(w.MskDate[0]->isEnabled());
+    EXPECT_EQ(w.MskDate[0]->value(), QDate::currentDate());
+    EXPECT_EQ(w.MskInp0->text(), "Neuer Kontakt");
+    EXPECT_EQ(w.KundenAnzeige->text(), "10001 MEIER Telefon: 0711-123 / 0172-9");
+    EXPECT_EQ(w.focusWidget(), w.MskDate[0]);
+    EXPECT_EQ(feld("SELECT KundenNr FROM Kontakte").toString(), "10001");
+    EXPECT_TRUE(feld("SELECT Wiedervorlage FROM Kontakte").isNull());
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(KontakteFenster, FollowUpModeListsTheDayAcrossCustomersAndTheNumberIsQuoted) {
+    const QDate heute = QDate::currentDate();
+    kontakt("10002", {2026, 1, 5}, heute, "zwei");
+    kontakt("10001", {2026, 1, 4}, heute, "eins");
+    kontakt("10001", {2026, 1, 3}, heute.addDays(1), "morgen");
+    Kontakte w;
+    w.SuchDatum(QFont(), heute);
+    EXPECT_EQ(w.TDBGrid1->model()->recordCount(), 2);
+    EXPECT_EQ(w.TDBGrid1->model()->value(0, w.TDBGrid1->columnSet().indexOf("Kurzhinweis")).toString(), "eins");
+    EXPECT_TRUE(w.TDBGrid1->columnSet().column("KundenNr")->visible);
+    Kontakte fremd;
+    fremd.SuchKdNr(QFont(), "' OR ''='");
+    EXPECT_EQ(fremd.TDBGrid1->model()->recordCount(), 0);
+    ErwarteteFehlerprotokollEinträge(1);
+    Kontakte leer;
+    leer.SuchDatum(QFont(), {});
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Fehler bei der Datenermittlung!\r\rFehler: "));
+    EXPECT_EQ(leer.TDBGrid1->model()->recordCount(), 0);
+}
+
+TEST_F(KontakteFenster, AnEmptiedFollowUpDateIsStoredAsNullWhenTheRowIsLeft) {
+    kontakt("10001", {2026, 1, 5}, QDate(2026, 2, 1), "neu");
+    kontakt("10001", {2026, 1, 4}, {}, "alt");
+    Kontakte& w = kunde("10001");
+    EXPECT_EQ(w.MskInp0->text(), "neu");
+    EXPECT_EQ(w.MskDate[1]->value(), QDate(2026, 2, 1));
+    w.MskDate[1]->setFocus();
+    QTest::keyClick(w.MskDate[1], Qt::Key_F8);
+    w.MskInp0->setFocus();
+    w.MskInp0->end(false);
+    QTest::keyClicks(w.MskInp0, "!");
+    w.TDBGrid1->setCurrentRow(1);
+    EXPECT_EQ(w.MskInp0->text(), "alt");
+    EXPECT_TRUE(feld("SELECT Wiedervorlage FROM Kontakte WHERE Datum = #01-05-2026#").isNull());
+    EXPECT_EQ(feld("SELECT Kurzhinweis FROM Kontakte WHERE Datum = #01-05-2026#").toString(), "neu!");
+}
+
+TEST_F(KontakteFenster, CtrlDelDeletesAtOnceAndDelAloneDoesNothing) {
+    kontakt("10001", {2026, 1, 5}, {}, "eins");
+    Kontakte& w = kunde("10001");
+    w.TDBGrid1->view()->setFocus();
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Delete);
+    EXPECT_EQ(feld("SELECT Count(*) FROM Kontakte").toInt(), 1);
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(feld("SELECT Count(*) FROM Kontakte").toInt(), 0);
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_FALSE(w.MskDate[0]->isEnabled()) << "the last row gone";
+}
+
+TEST_F(KontakteFenster, TheCalendarAndTheDateInputsKeepInStep) {
+    kontakt("10001", {2026, 12, 1}, QDate(2026, 12, 10), "eins");
+    Kontakte& w = kunde("10001");
+    EXPECT_EQ(w.TDBCalendar1->marks(), (QList<QDate>{{2026, 12, 1}, {2026, 12, 10}}));
+    // A third date clicked: the contact date stays, the clicked date follows up.
+    w.TDBCalendar1->setFocus();
+    w.TDBCalendar1->setValue(QDate(2026, 12, 20));
+    emit w.TDBCalendar1->clicked(QDate(2026, 12, 20));
+    EXPECT_EQ(w.TDBCalendar1->marks(), (QList<QDate>{{2026, 12, 1}, {2026, 12, 20}}));
+    EXPECT_EQ(w.MskDate[0]->value(), QDate(2026, 12, 1));
+    EXPECT_EQ(w.MskDate[1]->value(), QDate(2026, 12, 20));
+    // A date typed into an input is marked first, then the other one.
+    w.MskDate[0]->setFocus();
+    w.MskDate[0]->selectAll();
+    QTest::keyClicks(w.MskDate[0], "2.12.2026");
+    QTest::keyClick(w.MskDate[0], Qt::Key_Return);
+    EXPECT_EQ(w.TDBCalendar1->marks(), (QList<QDate>{{2026, 12, 2}, {2026, 12, 20}}));
+    // The keypad's plus and minus move a date by a day.
+    QTest::keyClick(w.MskDate[0], Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(w.MskDate[0]->value(), QDate(2026, 12, 3));
+    w.Sichern();
+    EXPECT_EQ(feld("SELECT Wiedervorlage FROM Kontakte").toDate(), QDate(2026, 12, 20));
+    EXPECT_EQ(feld("SELECT Datum FROM Kontakte").toDate(), QDate(2026, 12, 3));
+}
+
+TEST_F(KontakteFenster, ThePreviewButtonNeedsNameAndContent) {
+    kontakt("10001", {2026, 1, 5}, {}, "beides", "UEsFBgAAAAAAAAAAAAAAAAAAAAAAAA==", "Brief.LL");
+    kontakt("10001", {2026, 1, 4}, {}, "nur Name", {}, "Brief.LL");
+    kontakt("10001", {2026, 1, 3}, {}, "nur Inhalt", "UEs=", {});
+    Kontakte& w = kunde("10001");
+    const bool erwartet[] = {true, false, false};
+    for (int i = 0; i < 3; ++i) {
+        w.TDBGrid1->setCurrentRow(i);
+        EXPECT_EQ(w.Command1[1]->isEnabled(), erwartet[i]) << w.MskInp0->text().toStdString();
+    }
+}
+
+TEST_F(KontakteFenster, ThePrintMenuPassesTheCardSettingsAndACancelledChoicePrintsNothing) {
+    kontakt("10001", {2026, 1, 5}, {}, "eins");
+    Kontakte& w = kunde("10001");
+    QStringList einträge;
+    int wahl = 0;
+    PopupAuswahlZiel = [&](const QString& titel, const QStringList& e) {
+        EXPECT_EQ(titel, "Kontaktkarte drucken");
+        einträge = e;
+        return wahl;
+    };
+    int dialoge = 0;
+    TDruckAusgabeParameter gesehen;
+    BefehlRegistrieren("DruckdialogListe", [&](const Befehlsaufruf& aufruf) {
+        ++dialoge;
+        EXPECT_EQ(aufruf.text, "KundenKontakte");
+        gesehen = DruckAusgabeParameter;
+        DruckAusgabeParameter.DialogAktion = 0;
+    });
+    for (int w0 : {0, 3}) {
+        wahl = w0;
+        QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+    }
+    EXPECT_EQ(dialoge, 0);
+    EXPECT_EQ(einträge, (QStringList{"&Einzelkontakt drucken;;;1", "&Alle angezeigten Kontakte ausdrucken", "",
+                                     "Abbruch;Ende", ""}));
+    wahl = 1;
+    QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_FALSE(gesehen.AlleProjektArten);
+    EXPECT_EQ(gesehen.ProjektArtNeu, 3);
+    EXPECT_TRUE(gesehen.SortierungFest);
+    EXPECT_TRUE(gesehen.KundenVariablen);
+    EXPECT_FALSE(DruckAusgabeParameter.KundenVariablen);
+    EXPECT_TRUE(d->shown().empty());
+}
+
+TEST_F(KontakteFenster, TheCommandOpensTheCustomersJournalOrTodaysFollowUps) {
+    KorrespondenzBefehleRegistrieren();
+    kontakt("10001", {2026, 1, 5}, QDate::currentDate(), "fällig");
+    for (const Befehlsaufruf& aufruf :
+         {Befehlsaufruf{"Kontakte", "Kontakte", 0, "10001"}, Befehlsaufruf{"Wiedervorlage", "Kontakte", 0, {}}}) {
+        int zeilen = -1;
+        QTimer::singleShot(0, [&] {
+            auto* k = qobject_cast<Kontakte*>(QApplication::activeModalWidget());
+            ASSERT_NE(k, nullptr);
+            zeilen = int(k->TDBGrid1->model()->recordCount());
+            k->Command1[2]->click();
+        });
+        EXPECT_TRUE(BefehlAusführen("Kontakte", aufruf));
+        EXPECT_EQ(zeilen, 1) << aufruf.werkzeug.toStdString();
+    }
+    BefehlRegistrieren("Kontakte", {});
+}
+
+} // namespace
+} // namespace zarfin::test
