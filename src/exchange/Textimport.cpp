@@ -1,0 +1,211 @@
+#include "exchange/Textimport.h"
+
+#include "core/DateiHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
+#include "exchange/Importdefinition.h"
+#include "exchange/LineScanner.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Currency.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace zarfin {
+
+namespace {
+struct Feldzuweisung {
+    QString ziel;
+    int spalte = 0;
+};
+
+QList<Feldzuweisung> vorbereiten(const QStringList& zeilen, const QStringList& quellfelder) {
+    QList<Feldzuweisung> liste;
+    for (const QString& zeile : zeilen) {
+        const Zuweisung z = ZuweisungLesen(zeile);
+        liste.append({z.Zielfeld, QuellfeldPosition(quellfelder, z.Quellfeld)});
+    }
+    return liste;
+}
+
+double zahl(const QString& text) {
+    bool ok = false;
+    const double wert = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok) jet::raise(jet::kTypeConversion);
+    return wert;
+}
+
+qint64 ganzzahl(const QString& text, qint64 min, qint64 max) {
+    const double wert = std::nearbyint(zahl(text));
+    if (wert < double(min) || wert > double(max)) jet::raise(jet::kOverflow);
+    return qint64(wert);
+}
+
+bool wahrheitswert(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* ja : {"Ja", "Wahr", "True"})
+        if (t.compare(QLatin1String(ja), Qt::CaseInsensitive) == 0) return true;
+    for (const char* nein : {"Nein", "Falsch", "False"})
+        if (t.compare(QLatin1String(nein), Qt::CaseInsensitive) == 0) return false;
+    return zahl(t) != 0;
+}
+
+QDate datum(const QString& text) {
+    const QString tag = text.trimmed().section(u' ', 0, 0);
+    for (const char* format : {"d.M.yyyy", "d.M.yy", "yyyy-MM-dd"}) {
+        QDate d = QDate::fromString(tag, QLatin1String(format));
+        if (d.isValid() && QLatin1String(format) == QLatin1String("d.M.yy") && d.year() < 1930) d = d.addYears(100);
+        if (d.isValid()) return d;
+    }
+    jet::raise(jet::kTypeConversion);
+}
+
+void zuweisen(jet::Recordset& satz, const QList<Feldzuweisung>& zuweisungen, const LineScanner& felder) {
+    for (const Feldzuweisung& z : zuweisungen) {
+        const jet::Field feld = satz.Fields()[z.ziel];
+        if (const std::optional<QVariant> wert = ImportWert(felder.Field(z.spalte), feld.Type(), feld.Size()))
+            satz.setValue(z.ziel, *wert);
+    }
+}
+} // namespace
+
+int QuellfeldPosition(const QStringList& quellfelder, const QString& feldname) {
+    for (int i = 0; i < quellfelder.size(); ++i)
+        if (quellfelder[i].toUpper() == feldname.toUpper()) return i + 1;
+    return 0;
+}
+
+std::optional<QVariant> ImportWert(const QString& text, int typ, long größe) {
+    const bool leer = text.isEmpty();
+    switch (typ) {
+    // An empty text has no truth value: that is an error, not false.
+    case jet::dbBoolean:
+        if (leer) jet::raise(jet::kTypeConversion);
+        return QVariant(wahrheitswert(text));
+    case jet::dbInteger:
+        if (leer) return QVariant();
+        return QVariant(int(ganzzahl(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max())));
+    case jet::dbLong:
+        if (leer) return QVariant();
+        return QVariant(int(ganzzahl(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+    case jet::dbCurrency:
+        if (leer) return QVariant();
+        return QVariant(jet::Currency::fromDouble(zahl(text)).toDouble());
+    case jet::dbSingle:
+    case jet::dbDouble:
+        if (leer) return QVariant();
+        return QVariant(zahl(text));
+    case jet::dbDate:
+        if (leer) return QVariant();
+        return QVariant(datum(text));
+    case jet::dbText: return QVariant((größe > 0 ? text.left(größe) : text).trimmed());
+    case jet::dbMemo: return QVariant(text);
+    default: return std::nullopt;
+    }
+}
+
+QString ImportErgebnisMeldung(const ImportErgebnis& e) {
+    QString text = QStringLiteral("Neue Datensätze importiert: %1").arg(e.Neu);
+    if (e.Geändert > 0) text += QStringLiteral("\rVorhandene Datensätze geändert: %1").arg(e.Geändert);
+    if (e.Doppelt > 0)
+        text += QStringLiteral("\r\r%1 doppelte Datensätze wurden nicht importiert\r"
+                               "da ein Datenfeld als eindeutiger Index definiert ist\r"
+                               "und die Speicherung daher verhindert wurde.")
+                    .arg(e.Doppelt);
+    return text;
+}
+
+ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
+    ImportErgebnis e;
+    // A file that cannot be read is said so; the wizard stays open.
+    if (QFile datei(DateisystemPfad(a.Datei)); !datei.open(QIODevice::ReadOnly)) {
+        dialogs::message(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei), dialogs::Icon::Critical);
+        return e;
+    }
+    const bool mitVorhanden = !a.ZuweisungenVorhanden.isEmpty();
+    try {
+        database::Transaktion transaktion;
+        jet::Recordset satz;
+        bool dynaset = false;
+        try {
+            satz = HauptDatenbank.OpenRecordset(a.Zieltabelle, jet::dbOpenTable);
+        } catch (const jet::JetError& fehler) {
+            if (fehler.number() != jet::kInvalidOperation) throw;
+            jet::logIgnored(QStringLiteral("AllgImp.Tabelle"), fehler);
+            satz = HauptDatenbank.OpenRecordset(a.Zieltabelle, jet::dbOpenDynaset);
+            dynaset = true;
+        }
+        const QList<Feldzuweisung> neu = vorbereiten(a.ZuweisungenNeu, a.Quellfelder);
+        const QList<Feldzuweisung> vorhanden = vorbereiten(a.ZuweisungenVorhanden, a.Quellfelder);
+        const int suchspalte = QuellfeldPosition(a.Quellfelder, a.Suchfeld);
+        if (mitVorhanden && !dynaset) satz.setIndex(a.Zielindex);
+
+        LineScanner zeilen;
+        zeilen.setFileName(DateisystemPfad(a.Datei));
+        zeilen.setSeparator(QStringLiteral("\r"));
+        LineScanner felder;
+        felder.setSeparator(QStringLiteral(";"));
+        felder.setSwitchB(true);
+        zeilen.setAction(LineScanner::NächsteZeile);
+        for (;;) {
+            const qint64 vorher = zeilen.LineNumber();
+            zeilen.setAction(LineScanner::NächsteZeile);
+            if (zeilen.ErrorNumber() != 0 || zeilen.LineNumber() != vorher + 1) break;
+            felder.setLine(zeilen.Line());
+            bool gefunden = false;
+            if (mitVorhanden) {
+                const QString suchwert = felder.Field(suchspalte);
+                // A look-up the engine refuses counts the line as new.
+                try {
+                    if (dynaset)
+                        satz.FindFirst(jet::sql::name(a.Suchfeld) + QStringLiteral(" = ") + jet::sql::quoted(suchwert));
+                    else
+                        satz.Seek("=", {suchwert});
+                    gefunden = !satz.NoMatch();
+                } catch (const jet::JetError& fehler) {
+                    jet::logIgnored(QStringLiteral("AllgImp.Suchen"), fehler);
+                }
+                // Only existing rows are to be changed: a line not found is passed over.
+                if (!gefunden && neu.isEmpty()) continue;
+            }
+            if (gefunden) {
+                satz.Edit();
+                zuweisen(satz, vorhanden, felder);
+            } else {
+                satz.AddNew();
+                zuweisen(satz, neu, felder);
+            }
+            try {
+                satz.Update();
+            } catch (const jet::JetError& fehler) {
+                if (fehler.number() != jet::kDuplicateKey) throw;
+                satz.CancelUpdate();
+                ++e.Doppelt;
+                continue;
+            }
+            ++(gefunden ? e.Geändert : e.Neu);
+        }
+        zeilen.setAction(LineScanner::Anhalten);
+        satz.Close();
+        transaktion.commit();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("AllgImp.TextdateiImportieren"), fehler);
+        dialogs::message(jet::errorMessage(QStringLiteral("Beim Import ist ein Fehler aufgetreten!"), fehler));
+        return {};
+    }
+    e.Erledigt = true;
+    dialogs::message(ImportErgebnisMeldung(e));
+    return e;
+}
+
+} // namespace zarfin

@@ -1,0 +1,44 @@
+// The general import's run for a ";"-separated text file whose first line names
+// its fields: every further line adds a row to the target table, or changes the
+// row the line's search value finds when there are assignments for existing
+// rows. Values are converted by the target field's type. One transaction: a
+// duplicate key refuses only its row, any other error rolls the whole run back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace zarfin {
+
+struct TextImportAuftrag {
+    QString Zieltabelle;
+    QString Datei;
+    QStringList ZuweisungenNeu;       // "Ziel = Quelle"
+    QStringList ZuweisungenVorhanden;
+    QString Zielindex;                // index of the target for the search
+    QString Suchfeld;                 // source field holding the search value
+    QStringList Quellfelder;          // the names of the file's first line, in order
+};
+
+struct ImportErgebnis {
+    bool Erledigt = false; // run completed and committed
+    qint64 Neu = 0;
+    qint64 Geändert = 0;
+    qint64 Doppelt = 0;
+};
+
+// The 1-based place of the name among the source fields without regard to case; 0 when missing.
+int QuellfeldPosition(const QStringList& quellfelder, const QString& feldname);
+
+// The value a source text gives a field of the type and size; none for types
+// that take no imported value. Throws a JetError when the text does not convert.
+std::optional<QVariant> ImportWert(const QString& text, int feldtyp, long feldgröße);
+
+// Runs the import and shows its result or its error.
+ImportErgebnis TextdateiImportieren(const TextImportAuftrag& auftrag);
+
+QString ImportErgebnisMeldung(const ImportErgebnis& ergebnis);
+
+} // namespace zarfin

@@ -1,0 +1,124 @@
+// The text-file run of the general import on the article table: the value
+// conversion by field type, new and existing rows by index seek, duplicates
+// refused one by one, any other error rolling back the run, the result
+// message, an unknown source field and an unreadable file.
+#include "database/HauptDatenbank.h"
+#include "exchange/Textimport.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/OffeneFirma.h"
+
+#include <QDate>
+
+namespace zarfin {
+namespace {
+
+TEST(Textimport, ValuesAreConvertedByFieldType) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        int typ;
+        long größe;
+        const char* text;
+        QVariant wert;
+    } fälle[] = {
+        {jet::dbBoolean, 0, "0", false},          {jet::dbBoolean, 0, "-1", true},
+        {jet::dbBoolean, 0, "ja", true},          {jet::dbBoolean, 0, "FALSCH", false},
+        {jet::dbBoolean, 0, "True", true},        {jet::dbInteger, 0, "", QVariant()},
+        {jet::dbInteger, 0, "2,5", 2},            {jet::dbLong, 0, "3,5", 4},
+        {jet::dbCurrency, 0, "1.234,56", 1234.56}, {jet::dbDouble, 0, "0,25", 0.25},
+        {jet::dbDate, 0, "14.12.2026 08:15:00", QDate(2026, 12, 14)},
+        {jet::dbDate, 0, "", QVariant()},         {jet::dbText, 5, "  abcdef", "abc"},
+        {jet::dbText, 5, "", ""},                 {jet::dbMemo, 0, " a;b ", " a;b "},
+    };
+    for (const auto& f : fälle) {
+        const std::optional<QVariant> wert = ImportWert(f.text, f.typ, f.größe);
+        ASSERT_TRUE(wert) << f.text;
+        EXPECT_EQ(*wert, f.wert) << f.typ << " " << f.text;
+        EXPECT_EQ(wert->isNull(), f.wert.isNull()) << f.text;
+    }
+    EXPECT_FALSE(ImportWert("x", jet::dbLongBinary, 0));
+    for (const auto& [typ, text] : {std::pair{jet::dbBoolean, ""}, std::pair{jet::dbBoolean, "vielleicht"},
+                                    std::pair{jet::dbInteger, "40000"}, std::pair{jet::dbDouble, "12x"},
+                                    std::pair{jet::dbDate, "32.13.2026"}, std::pair{jet::dbLong, " "}})
+        EXPECT_THROW(ImportWert(text, typ, 0), jet::JetError) << typ << " " << text;
+}
+
+struct Textlauf : test::OffeneFirma {
+    TextImportAuftrag auftrag;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        auftrag.Zieltabelle = "Artikel";
+        auftrag.Quellfelder = {"Nr", "Text", "VK", "Lager"};
+        auftrag.ZuweisungenNeu = {"Nummer = Nr", "Suchname = text", "Preis = VK"};
+        auftrag.Zielindex = "PrimaryKey";
+        auftrag.Suchfeld = "Nr";
+    }
+    void datei(const QByteArray& zeilen) { auftrag.Datei = dir.write("import.csv", "Nr;Text;VK;Lager\r\n" + zeilen); }
+    static QVariant artikel(const QString& nummer, const QString& feld) {
+        jet::Recordset r = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT [%1] FROM Artikel WHERE Nummer = '%2'").arg(feld, nummer), jet::dbOpenSnapshot);
+        return r.Eof() ? QVariant(QStringLiteral("<fehlt>")) : r.value(0);
+    }
+    static qint64 anzahl() { return HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenSnapshot).RecordCount(); }
+};
+
+TEST_F(Textlauf, NewRowsAndDuplicatesWithoutExistingAssignments) {
+    datei("1;Eins;1,50\r\n2;\"Zwei; zwo\";2\r\n1;Doppelt;9\r\n");
+    const ImportErgebnis e = TextdateiImportieren(auftrag);
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(artikel("1", "Suchname"), "Eins");
+    EXPECT_EQ(artikel("1", "Preis").toDouble(), 1.5);
+    EXPECT_EQ(artikel("2", "Suchname"), "Zwei; zwo");
+    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 2\r\r1 doppelte Datensätze wurden nicht importiert\r"
+                                      "da ein Datenfeld als eindeutiger Index definiert ist\r"
+                                      "und die Speicherung daher verhindert wurde.");
+}
+
+TEST_F(Textlauf, ExistingRowsAreFoundByTheIndexAndChangedByTheirOwnAssignments) {
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('1', 'Alt', 1)", jet::dbFailOnError);
+    auftrag.ZuweisungenVorhanden = {"Preis = VK", "Bezeichnung = fehlt"};
+    datei("1;Neu;7,25\r\n3;Drei;3\r\n3;Wieder;4\r\n");
+    const ImportErgebnis e = TextdateiImportieren(auftrag);
+    EXPECT_EQ(e.Neu, 1);
+    EXPECT_EQ(e.Geändert, 2);
+    EXPECT_EQ(artikel("1", "Suchname"), "Alt");
+    EXPECT_EQ(artikel("1", "Preis").toDouble(), 7.25);
+    // An unknown source field reads the whole line.
+    EXPECT_EQ(artikel("1", "Bezeichnung"), "1;Neu;7,25");
+    EXPECT_EQ(artikel("3", "Preis").toDouble(), 4);
+    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 1\rVorhandene Datensätze geändert: 2");
+
+    // With existing-row assignments only, a line whose row is missing is passed over.
+    auftrag.ZuweisungenNeu.clear();
+    datei("9;Neun;9\r\n");
+    EXPECT_TRUE(TextdateiImportieren(auftrag).Erledigt);
+    EXPECT_EQ(artikel("9", "Nummer"), "<fehlt>");
+}
+
+TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {
+    auftrag.ZuweisungenNeu << "Lagerartikel = Lager";
+    datei("1;Eins;1;ja\r\n2;Zwei;2;\r\n");
+    EXPECT_FALSE(TextdateiImportieren(auftrag).Erledigt);
+    EXPECT_EQ(anzahl(), 0);
+    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: "));
+    test::ErwarteteFehlerprotokollEinträge(1);
+
+    d->clear();
+    auftrag.Datei = dir.file("fehlt.csv");
+    EXPECT_FALSE(TextdateiImportieren(auftrag).Erledigt);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Die Datei " + auftrag.Datei + " kann nicht gelesen werden.");
+
+    // Only the names line: nothing to import.
+    d->clear();
+    datei("");
+    EXPECT_TRUE(TextdateiImportieren(auftrag).Erledigt);
+    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 0");
+}
+
+} // namespace
+} // namespace zarfin
