@@ -3,6 +3,7 @@
 #include "admin/windows/DatenGDPdU.h"
 #include "admin/windows/EMailEinstellungen.h"
 #include "admin/windows/OptAllg.h"
+#include "admin/windows/WährungEinstellen.h"
 #include "core/windows/AnmeldungZeigen.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
@@ -13,6 +14,7 @@
 namespace zarfin {
 
 void AdminBefehleRegistrieren() {
+    WährungBefehlRegistrieren();
     // The dispatcher has checked right 4 and the options password.
     BefehlRegistrieren(QStringLiteral("AllgemeineEinstellungen"), [](const Befehlsaufruf&) {
         const bool vorher = BenutzerverwaltungAktiv;
