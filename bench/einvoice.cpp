@@ -1,17 +1,21 @@
 // E-invoice at the design size (1,000,000 articles, 100,000 accounts,
 // 2,000,000 transaction lines in 2,000 invoices of 1,000 lines): writing one
 // invoice of 1,000 lines as XRechnung with article notes, file included (must
-// stay below 100 ms), and the completeness check of one invoice (below 50 ms).
+// stay below 100 ms), the completeness check of one invoice (below 50 ms), the
+// e-invoice dialog opened and closed for an invoice (below 300 ms) and its
+// "&Ausgabe" of a 1,000-line invoice under a templated name (below 300 ms).
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnung.h"
+#include "einvoice/ERgAusgabe.h"
+#include "einvoice/windows/ERg.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "support/Benchfirma.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace {
 
@@ -92,10 +96,35 @@ void BM_Pruefung(benchmark::State& state) {
 }
 BENCHMARK(BM_Pruefung)->Unit(benchmark::kMillisecond);
 
+void BM_DialogOeffnen(benchmark::State& state) {
+    int nummer = 0;
+    for (auto _ : state) {
+        const jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
+        ERg fenster;
+        fenster.ERgAufruf(fenster.font(), vorgang, QStringLiteral("einkauf@example.de"), 3, QStringLiteral("Kunde"));
+        fenster.show();
+        fenster.close();
+    }
+}
+BENCHMARK(BM_DialogOeffnen)->Unit(benchmark::kMillisecond);
+
+void BM_Ausgabe1000Zeilen(benchmark::State& state) {
+    const QString ordner = Firma::instanz().dir.path() + "/";
+    int nummer = 0;
+    for (auto _ : state) {
+        const jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
+        const ERgErzeugung e = ERgErzeugen(ordner, QStringLiteral("Rg_{Vorgang.IdentNr}_{ZugferdVersion}"), vorgang, 3,
+                                           QStringLiteral("Kunde"));
+        if (!e.erzeugt) state.SkipWithError(e.Ergebnis.Meldung.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_Ausgabe1000Zeilen)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     zarfin::system::installGermanLocale();
     Firma::instanz();
     zarfin::DatenbankÖffnen(false);
