@@ -16,6 +16,7 @@
 #include "reports/windows/DruckLLVorgang.h"
 #include "reports/windows/ReportBefehle.h"
 #include "shell/Druckjob.h"
+#include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
 #include "support/Standardreports.h"
@@ -30,7 +31,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 namespace zarfin {
 namespace {
@@ -61,6 +61,8 @@ struct Drucken : test::OffeneFirma {
 
     void SetUp() override {
         OffeneFirma::SetUp();
+        ASSERT_FALSE(test::testStandardreports().isEmpty())
+            << "ZARFIN_STANDARDREPORTS names the report folder; ctest sets it";
         ReportBefehleRegistrieren();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig, Adresse1, Adresse2, Adresse3) VALUES "
@@ -107,9 +109,7 @@ struct Drucken : test::OffeneFirma {
     // The print command with the dialog answered: destination, the post box as a
     // user clicks it (a locked box stays as it is), the export file and its type.
     void drucken(int ziel, bool verbuchen, const QString& exportdatei = {}, int dateiart = 0) {
-        QTimer::singleShot(0, [=] {
-            auto* fenster = qobject_cast<DruckLLVorgang*>(QApplication::activeModalWidget());
-            ASSERT_NE(fenster, nullptr);
+        test::WennModal<DruckLLVorgang>([=](DruckLLVorgang* fenster) {
             fenster->findChild<QRadioButton*>(QStringLiteral("Art_%1").arg(ziel))->click();
             auto* haken = fenster->findChild<QCheckBox*>("Check1");
             if (haken->isEnabled()) haken->setChecked(verbuchen);
@@ -117,7 +117,14 @@ struct Drucken : test::OffeneFirma {
                 fenster->findChild<QRadioButton*>(QStringLiteral("DateiArt_%1").arg(dateiart))->click();
                 fenster->findChild<QLineEdit*>("Exportdatei")->setText(exportdatei);
             }
-            fenster->findChild<QPushButton*>("commask_1")->click();
+            // Without report files OK stays disabled: close, or the print would wait for ever.
+            auto* ok = fenster->findChild<QPushButton*>("commask_1");
+            if (!ok->isEnabled()) {
+                ADD_FAILURE() << "OK is disabled: no report files offered";
+                fenster->close();
+                return;
+            }
+            ok->click();
         });
         f->ActiveBar21_ToolClick("Drucken");
     }
