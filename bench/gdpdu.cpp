@@ -13,6 +13,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/GermanLocale.h"
+#include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
 
 #include <QCoreApplication>
@@ -91,22 +92,6 @@ void Füllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
-// Messages go nowhere; the benchmark answers no questions.
-class Stumm final : public dialogs::Dialogs {
-public:
-    dialogs::Answer messageBox(const QString& text, const QString&, dialogs::Buttons, dialogs::Icon, dialogs::Answer) override {
-        letzte = text;
-        return dialogs::Answer::Ok;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<std::uint32_t> colour(const QString&, std::uint32_t) override { return std::nullopt; }
-    std::optional<dialogs::FontChoice> font(const QString&, const dialogs::FontChoice&) override { return std::nullopt; }
-    QString letzte;
-};
-
 double prozessSekunden() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 // Prints how long each status text stood, wall and CPU.
@@ -151,7 +136,7 @@ BENCHMARK(Prüfung)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Export(benchmark::State& state) {
     öffnen();
-    auto* stumm = new Stumm;
+    auto* stumm = new bench::Benchdialoge;
     dialogs::install(std::unique_ptr<dialogs::Dialogs>(stumm));
     const QString ziel = firma().dir.filePath("EXPORT_2024.MDB");
     bool erfolg = false;

@@ -7,6 +7,7 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
@@ -143,6 +144,13 @@ std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& ident
 
 Speicherangaben AktuelleSpeicherangaben() {
     return {AngemeldeterBenutzer.Name, WindowsBenutzername(), QDateTime::currentDateTime(), true, IdentNrNachVariofeld4};
+}
+
+QString SpeicherfehlerMeldung(const QString& kopf, const Belegspeicherung& e) {
+    if (e.ergebnis == Speicherergebnis::KeineNummer)
+        return jet::errorMessage(kopf, 0, QStringLiteral("Die nächste Vorgangsnummer ist an einem anderen "
+                                                         "Arbeitsplatz gesperrt."));
+    return jet::errorMessage(kopf, e.fehlerNr, e.fehlertext);
 }
 
 Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {

@@ -50,6 +50,10 @@ struct Belegspeicherung {
     bool gespeichert() const { return ergebnis == Speicherergebnis::Gespeichert; }
 };
 
+// The message of a failed save under `kopf`: "Nr: " and "Beschreibung: " of
+// the engine error, or that the kind's counter stayed locked.
+QString SpeicherfehlerMeldung(const QString& kopf, const Belegspeicherung& e);
+
 // Saves the value: a new one gets the next Nummer (highest of the transactions
 // and the journal, plus one) and, for a marker in IdentNr, the next document
 // number of its kind; a changed one replaces its stored header fields and lines.

@@ -59,6 +59,7 @@ class TDBText;
 } // namespace input
 class VarioModell;
 struct Vorgangsanlage;
+struct Vorgangsdruck;
 
 class Vorgangsmaske : public QWidget {
     Q_OBJECT
@@ -291,6 +292,13 @@ private:
     void Neuabfrage();
     // Printing (Vorgangsmaske_Drucken.cpp).
     void VorgangDrucken();
+    // The print from the dialog on, for the transactions chosen in `druck` of the kind `art`.
+    void AuswahlDrucken(Vorgangsdruck& druck, const QString& art);
+    // "SammelRg" and "SerienRg": their dialog, the overview on the last invoice
+    // made, then the question whether to print what was made.
+    void SammelRgAufruf();
+    void SerienRgAufruf();
+    void ErzeugteRechnungenDrucken(const QList<qint32>& nummern, const QString& frageEnde);
     void ArtikelEtikettenDrucken();
     // "EMail": the mail composer for the shown transaction and its customer.
     void EMailSchreiben();

@@ -1,6 +1,6 @@
 // The command dispatcher of the transaction window (close, new, change,
-// delete, search; the later commands announce that they are not available
-// after their right check) and the window's own keys.
+// delete, search, and after their right check the other tools; a tool
+// without its work announces that it is not available) and the window's own keys.
 #include "core/RechtPrüfen.h"
 #include "core/SystemAbfragen.h"
 #include "core/windows/FensterPosition.h"
@@ -74,6 +74,8 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Einfügen LS" || werkzeug == u"Kopieren") return LieferscheineEinfügen(werkzeug == u"Einfügen LS");
     if (werkzeug == u"Drucken") return VorgangDrucken();
     if (werkzeug == u"Kalkulieren") return Kalkulieren();
+    if (werkzeug == u"SammelRg") return SammelRgAufruf();
+    if (werkzeug == u"SerienRg") return SerienRgAufruf();
     if (werkzeug == u"DruckEtikett") return ArtikelEtikettenDrucken();
     if (werkzeug == u"EMail") return EMailSchreiben();
     if (werkzeug == u"ERg") return ERechnungAufrufen();

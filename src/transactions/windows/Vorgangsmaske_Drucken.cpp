@@ -80,7 +80,11 @@ void Vorgangsmaske::VorgangDrucken() {
         druck.Druckauswahl << Data1Vorgang.Bookmark();
     }
     druck.Einzeldruck = !selektiv && MskCheck3->isChecked();
-    const QString art = WertAlsText(Kopfwert("Vorgangsart"));
+    AuswahlDrucken(druck, WertAlsText(Kopfwert("Vorgangsart")));
+}
+
+void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
     const QString kontext =
         art + "VGDruck" + (VGDruckVorgabenErweiterteSpeicherung ? KopfText(4) : QString());
     QString hauptReport;

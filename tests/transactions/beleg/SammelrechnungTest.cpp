@@ -1,0 +1,181 @@
+// Collective invoices from delivery notes: grouping by customer, the header's
+// customer fields and defaults, text lines and copied lines numbered without
+// gaps, the notes marked, and a failure that leaves nothing behind; the list's
+// query from filter row and ranges.
+#include "Belegfirma.h"
+
+#include "database/FirmenEinstellungen.h"
+#include "support/Einfuegesperre.h"
+#include "transactions/BelegSpeichern.h"
+#include "transactions/Sammelrechnung.h"
+#include "transactions/VorgangBerechnenRecSet.h"
+
+#include <QDate>
+
+namespace zarfin::test {
+namespace {
+
+struct Sammelrechnung : Belegfirma {
+    void SetUp() override {
+        Belegfirma::SetUp();
+        Schreibauftrag auftrag{2, "Kunden", "OPKontoNr", {}, true};
+        StammsatzSpeichern(HauptDatenbank, {{"OPKontoNr", "V1"}, {"Suchname", "Vertreter"}, {"VorgabeProvision", 7}},
+                           auftrag);
+        StammsatzSpeichern(HauptDatenbank,
+                           {{"OPKontoNr", "K2"}, {"Suchname", "Schulz"}, {"UStPflichtig", false}, {"VertreterNr", "V1"},
+                            {"VorgabeFaelligTage", 30}, {"Zahlung", "Lastschrift"}},
+                           auftrag);
+        EinstellungSchreiben("VorgabeFälligTage:", "14");
+        EinstellungSchreiben("LetzteIdentNrR:", "100");
+    }
+
+    // A stored delivery note; `kunde` "-" for none.
+    static qint32 schein(const char* kunde, QDate datum, const QStringList& artikel, const QString& betreff = {}) {
+        Beleg b = BelegNeu("L", urheber());
+        if (QString(kunde) != u"-") KundeInBelegÜbernehmen(b, kunde);
+        b.kopf.insert("VorgangsDatum", datum);
+        b.kopf.insert("Betreff", betreff);
+        for (const QString& a : artikel) {
+            if (a.startsWith(u'A')) ArtikelzeileAnfügen(b, a, 2);
+            else TextzeileAnfügen(b, a);
+        }
+        BelegBerechnen(b);
+        EXPECT_TRUE(BelegSpeichern(b).gespeichert());
+        return b.Nummer();
+    }
+    static Sammelangaben angaben() {
+        return {QDate(2026, 12, 15), "Sammel-Rechnung", "LS {vorgang.identnr} vom {VORGANG.VORGANGSDATUM}", true};
+    }
+    static QVariant kopf(qint32 nummer, const char* feld) {
+        return wert("SELECT " + QString(feld) + " FROM Vorgang WHERE Nummer = " + QString::number(nummer));
+    }
+};
+
+TEST_F(Sammelrechnung, EineRechnungJeKundeMitTextzeilenUndKopiertenZeilen) {
+    const qint32 k1spät = schein("K1", {2026, 12, 3}, {"A19"});
+    const qint32 k1früh = schein("K1", {2026, 12, 1}, {"A7", "Montage"}, "Baustelle Nord");
+    const qint32 ohne = schein("-", {2026, 12, 2}, {"A7"});
+    const qint32 fehlt = schein("K9", {2026, 12, 2}, {});
+    const qint32 fremd = schein("K2", {2026, 12, 4}, {"A19"}, "   ");
+    // A note in a foreign currency whose lines are already posted.
+    HauptDatenbank.Execute("UPDATE Vorgang SET Währung = 'USD', Währungkurs = 1.1 WHERE Nummer = " +
+                           QString::number(fremd));
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET ZeileVerbucht = True WHERE VorgangNr = " + QString::number(fremd));
+    const qint32 höchste = wert("SELECT Max(Nummer) FROM Vorgang").toInt();
+
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({k1spät, k1früh, ohne, fehlt, fremd}, angaben());
+    ASSERT_EQ(lauf.meldung, "");
+    // No customer first, then by customer number; numbers handed out in that order.
+    ASSERT_EQ(lauf.rechnungen, (QList<qint32>{höchste + 1, höchste + 2, höchste + 3, höchste + 4}));
+    EXPECT_EQ(zeilen("SELECT Nummer, KundenNr, IdentNr, Vorgangsart, Betreff, Währung, Währungkurs FROM Vorgang "
+                     "WHERE Vorgangsart = 'R' ORDER BY Nummer"),
+              QStringList({QString::number(höchste + 1) + "||101|R|Sammel-Rechnung|EUR|1",
+                           QString::number(höchste + 2) + "|K1|102|R|Sammel-Rechnung|EUR|1",
+                           QString::number(höchste + 3) + "|K2|103|R|Sammel-Rechnung|EUR|1",
+                           QString::number(höchste + 4) + "|K9|104|R|Sammel-Rechnung|EUR|1"}));
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "104");
+
+    const auto ls = [](qint32 n) { return wert("SELECT IdentNr FROM Vorgang WHERE Nummer = " + QString::number(n)).toString(); };
+    EXPECT_EQ(zeilen("SELECT ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung FROM Vorgangszeilen WHERE VorgangNr = " +
+                     QString::number(höchste + 2) + " ORDER BY ZeilenNr"),
+              QStringList({"1|T||LS " + ls(k1früh) + " vom 01.12.2026\r\nBaustelle Nord", "2|A|A7|Artikel A7",
+                           "3|T||Montage", "4|T||LS " + ls(k1spät) + " vom 03.12.2026", "5|A|A19|Artikel A19"}));
+    // A blank subject adds nothing; the copied line keeps its price and posting flag.
+    EXPECT_EQ(zeilen("SELECT ZeilenNr, Bezeichnung, EinzelPreisNetto, ZeileVerbucht FROM Vorgangszeilen WHERE "
+                     "VorgangNr = " + QString::number(höchste + 3) + " ORDER BY ZeilenNr"),
+              QStringList({"1|LS " + ls(fremd) + " vom 04.12.2026||false", "2|Artikel A19|100|true"}));
+    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(höchste + 4)), 1) << "a note without lines";
+
+    // Customer fields only for stored customers; the company default fills what the customer lacks.
+    EXPECT_EQ(kopf(höchste + 2, "VorgabeFaelligTage").toInt(), 14);
+    EXPECT_EQ(kopf(höchste + 3, "VorgabeFaelligTage").toInt(), 30);
+    EXPECT_EQ(kopf(höchste + 3, "Zahlung").toString(), "Lastschrift");
+    EXPECT_EQ(kopf(höchste + 3, "VertreterNr").toString(), "V1");
+    EXPECT_EQ(kopf(höchste + 3, "VorgabeProvision").toInt(), 7);
+    EXPECT_EQ(kopf(höchste + 3, "VorgabeUSt").toInt(), 0) << "K2 is not liable to VAT";
+    for (const qint32 n : {höchste + 1, höchste + 4}) {
+        EXPECT_NE(kopf(n, "VorgabeFaelligTage").toInt(), 14) << n;
+        EXPECT_TRUE(kopf(n, "VertreterNr").isNull() || kopf(n, "VertreterNr").toString().isEmpty()) << n;
+    }
+    EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'L' AND LSEinfügung"), 5);
+    EXPECT_EQ(kopf(höchste + 2, "GesamtNetto").toDouble(), 0.0) << "the run writes no totals";
+
+    // The caller stores the recalculated totals.
+    EXPECT_EQ(VorgängeNeuBerechnen(lauf.rechnungen, AktuelleBerechnungseinstellungen()), 4);
+    EXPECT_DOUBLE_EQ(kopf(höchste + 2, "GesamtNetto").toDouble(), 225.0);
+}
+
+TEST_F(Sammelrechnung, ÜbernommeneOderAndereVorgängeBleibenDraußen) {
+    const qint32 offen = schein("K1", {2026, 12, 1}, {"A7"});
+    const qint32 übernommen = schein("K1", {2026, 12, 2}, {"A7"});
+    HauptDatenbank.Execute("UPDATE Vorgang SET LSEinfügung = True WHERE Nummer = " + QString::number(übernommen));
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({offen, übernommen}, angaben());
+    ASSERT_EQ(lauf.rechnungen.size(), 1);
+    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(lauf.rechnungen[0])), 2);
+}
+
+TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
+    const qint32 a = schein("K1", {2026, 12, 1}, {"A7"});
+    const qint32 b = schein("K2", {2026, 12, 2}, {"A19"});
+    const qint32 c = schein("K9", {2026, 12, 3}, {"kaputt"});
+    einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.Bezeichnung = 'kaputt' AND NEW.VorgangNr <> " + QString::number(c));
+    const int zeilenVorher = anzahl("Vorgangszeilen");
+
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({a, b, c}, angaben());
+    EXPECT_TRUE(lauf.rechnungen.isEmpty());
+    EXPECT_TRUE(lauf.meldung.startsWith("Fehler beim Speichern der Einzelzeilen einer neuen Sammel-Rechnung!\rNr: "))
+        << lauf.meldung.toStdString();
+    EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'R'"), 0);
+    EXPECT_EQ(anzahl("Vorgangszeilen"), zeilenVorher);
+    EXPECT_EQ(anzahl("Vorgang", "LSEinfügung"), 0);
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "100");
+    EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+}
+
+TEST(Sammelrechnungstext, PlatzhalterInJederSchreibweiseUndBetreff) {
+    const QVariant datum = QDate(2026, 12, 1);
+    struct Fall {
+        const char* vorlage;
+        const char* betreff;
+        bool anfügen;
+        const char* erwartet;
+    } fälle[] = {
+        {"LS {Vorgang.IdentNr} vom {Vorgang.VorgangsDatum}", "", true, "LS 7 vom 01.12.2026"},
+        {"{vorgang.identnr}/{VORGANG.VORGANGSDATUM}", "Bau", true, "7/01.12.2026\r\nBau"},
+        {"ohne Platzhalter", "Bau", false, "ohne Platzhalter"},
+        {"", "Bau", true, "\r\nBau"},
+        {"x", "   ", true, "x"},
+        {"{Vorgang.Betreff}", "Bau", false, "{Vorgang.Betreff}"},
+    };
+    for (const Fall& f : fälle)
+        EXPECT_EQ(SammelEinfügetext(f.vorlage, "7", datum, f.betreff, f.anfügen), f.erwartet) << f.vorlage;
+}
+
+TEST(Sammelrechnungsliste, FilterUndBereicheAlsBedingung) {
+    const QString basis = SammelListeBasis + " WHERE (" + SammelListeBedingung + ")";
+    struct Fall {
+        QString filter;
+        std::array<std::array<QString, 2>, 3> bereiche;
+        QString erwartet;
+    } fälle[] = {
+        {"", {}, ""},
+        {"", {{{"K1", ""}, {}, {}}}, " AND(KundenNr >= 'K1')"},
+        {"Suchname LIKE 'M*'", {{{"K1", "K5"}, {" ", "90"}, {"1.12.2026", "31.12.2026"}}},
+         " AND Suchname LIKE 'M*' AND(KundenNr >= 'K1' AND KundenNr <= 'K5' AND IdentNr <= '90' AND "
+         "VorgangsDatum >= #12-01-2026# AND VorgangsDatum <= #12-31-2026#)"},
+        // A typed apostrophe stays inside the literal.
+        {"", {{{"O'Brien", ""}, {}, {}}}, " AND(KundenNr >= 'O''Brien')"},
+        {"", {{{}, {}, {"kein Datum", ""}}}, ""},
+    };
+    for (const Fall& f : fälle) {
+        Lieferscheinliste liste;
+        liste.filter = f.filter;
+        liste.bereiche = f.bereiche;
+        EXPECT_EQ(LieferscheinListeSQL(liste), basis + f.erwartet);
+    }
+    EXPECT_EQ(BereichsdatumPrüfen("1.12.26"), "01.12.2026");
+    EXPECT_EQ(BereichsdatumPrüfen("32.12.2026"), std::nullopt);
+}
+
+} // namespace
+} // namespace zarfin::test
