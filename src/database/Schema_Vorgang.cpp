@@ -118,7 +118,10 @@ TableSpec vorgangszeilen()
                        text("OrderNr", 50),
                        // Version-9 step.
                        plain("ZeileVerbucht", JetType::Boolean)},
-            .indexes = {index("Einzelvorgang", {"VorgangNr", "ZeilenNr"}), index("ArtikelNr", {"ArtikelNr"})}};
+            // ArtikelVorgang holds what an article's lists and the backorders of all articles ask
+            // of a line, so they read no line rows.
+            .indexes = {index("Einzelvorgang", {"VorgangNr", "ZeilenNr"}), index("ArtikelNr", {"ArtikelNr"}),
+                        index("ArtikelVorgang", {"ArtikelNr", "Zeilenart", "VorgangNr", "Bestellmenge", "Liefermenge"})}};
 }
 
 } // namespace zarfin::database::tables

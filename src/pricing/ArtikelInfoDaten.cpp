@@ -164,10 +164,9 @@ std::optional<double> ZielpreisBerechnen(double ek, double zielProzent) {
 float OffeneMenge(const jet::Recordset& seite) {
     float summe = 0;
     try {
-        jet::Recordset kopie = seite.Clone();
-        if (kopie.Bof() && kopie.Eof()) return 0;
-        for (kopie.MoveFirst(); !kopie.Eof(); kopie.MoveNext())
-            summe += float(kopie.value(QStringLiteral("Menge")).toDouble());
+        // One pass over the statement instead of reading each row of the join apart.
+        seite.ScanColumns({seite.Fields()[QStringLiteral("Menge")].OrdinalPosition()},
+                          [&](const QVariantList& werte) { summe += float(werte[0].toDouble()); });
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("ArtikelInfo.OffeneMenge"), fehler);
     }
