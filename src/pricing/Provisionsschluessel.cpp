@@ -87,7 +87,7 @@ QHash<QString, QString> VertreterLesen() {
     QHash<QString, QString> vertreter;
     try {
         jet::Recordset satz = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT OPKontoNr, Suchname FROM Kunden Where  OPKontoArt = 'V'"), jet::dbOpenDynaset,
+            QStringLiteral("SELECT OPKontoNr, Suchname FROM Kunden Where  ") + VertreterBedingung(), jet::dbOpenDynaset,
             jet::dbReadOnly);
         for (; !satz.Eof(); satz.MoveNext()) {
             const QString nummer = satz.value(QStringLiteral("OPKontoNr")).toString();

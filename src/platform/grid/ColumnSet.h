@@ -71,6 +71,7 @@ struct Column {
     QList<ValueItem> valueItems;
     bool redNegatives = false; // displayed text contains "-": drawn red
     QString redText;           // a cell showing exactly this text is drawn red (not kept in layouts)
+    bool button = false;       // the current cell shows a button that raises ButtonClick (not kept in layouts)
 };
 
 // Standard style names the grid uses besides the named ones of its users.

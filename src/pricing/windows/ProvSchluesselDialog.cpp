@@ -1,16 +1,15 @@
 #include "pricing/windows/ProvSchluesselDialog.h"
 
 #include "core/ArbeitsplatzOptionen.h"
-#include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
-#include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/ColumnSet.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
@@ -19,12 +18,14 @@
 #include "platform/jet/LogError.h"
 #include "pricing/Provisionsschluessel.h"
 #include "pricing/windows/ProvisionsAuswahl.h"
+#include "pricing/windows/Provisionsfenster.h"
 #include "transactions/Provisionsaufruf.h"
 #include "ui/Befehlsregister.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,9 @@ ProvSchlüsselDialog::ProvSchlüsselDialog(QWidget* parent) : QDialog(parent) {
         connect(TDBGrid1[g], &grid::TDBGrid::KeyDown, this, [this, g](int t, bool* v) { taste(g, t, v); });
     // A key or agent changed in a row shows its rate or name at once.
     connect(TDBGrid1[0], &grid::TDBGrid::AfterColUpdate, this, [this] { TDBGrid1[0]->view()->viewport()->update(); });
+    connect(TDBGrid1[0], &grid::TDBGrid::ButtonClick, this, [this](int spalte) {
+        if (spalte == SpVertreter) VertreterAuswählen(-1);
+    });
     // Only numbers in the user's form become a rate.
     connect(TDBGrid1[1], &grid::TDBGrid::BeforeColUpdate, this, [this](int c, const QVariant&, bool* abbrechen) {
         if (c != 2) return;
@@ -160,10 +164,7 @@ void ProvSchlüsselDialog::showEvent(QShowEvent* ereignis) {
     QDialog::showEvent(ereignis);
     if (aktiviert_) return;
     aktiviert_ = true;
-    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, QStringLiteral("ListeProvision"), QStringLiteral("32.ico"))));
-    FensterPosition(this, false, false, 90);
-    SchriftAnwenden(this);
-    vertreter_ = VertreterLesen();
+    vertreter_ = ProvisionsfensterEinrichten(*this);
     SchlüsselTabelleFüllen(SchlüsselTabelle);
     zuordnungenEinrichten();
     schlüsselEinrichten();
@@ -179,10 +180,30 @@ void ProvSchlüsselDialog::zuordnungenEinrichten() {
     grid::ColumnSet spalten =
         Zuordnungsspalten(std::max(300, TDBGrid1[0]->width()) * 15, QStringLiteral("Zuordnungen Vertreterschlüssel"));
     spalten.allowUpdate = spalten.allowAddNew = spalten.allowDelete = true;
+    spalten.columns[SpVertreter].button = true;
     TDBGrid1[0]->setColumnSet(spalten);
+    schlüsselListeEinrichten();
     TDBGrid1[0]->model()->setFormatText(
         [this](int spalte, const QVariant&, const QVariantList& werte) { return zelltext(spalte, werte); });
     Volltextsuche_Change();
+}
+
+void ProvSchlüsselDialog::schlüsselListeEinrichten() {
+    schlüsselListe_.ReDim(0, kProvisionsschlüssel - 1, 0, 0);
+    schlüsselListe_.setColumnType(0, grid::DatenArray::Zahl);
+    schlüsselListe_.setColumnNames({QStringLiteral("Schlüssel")});
+    for (int n = 0; n < kProvisionsschlüssel; ++n) schlüsselListe_.setValue(n, 0, n);
+    schlüsselDrop_ = new grid::TDBDropDown(this);
+    schlüsselDrop_->setObjectName(QStringLiteral("Schluesselliste"));
+    grid::ColumnSet liste = grid::plainColumns({QStringLiteral("Schlüssel")});
+    liste.recordSelectors = false;
+    liste.extendRightColumn = true;
+    liste.columns[0].alignment = grid::AlignRight;
+    schlüsselDrop_->setColumnSet(liste);
+    schlüsselDrop_->setArray(&schlüsselListe_);
+    schlüsselDrop_->view()->horizontalHeader()->hide();
+    schlüsselDrop_->setDataField(QStringLiteral("Schlüssel"));
+    TDBGrid1[0]->setColumnDropDown(QStringLiteral("Schlüssel"), schlüsselDrop_);
 }
 
 void ProvSchlüsselDialog::schlüsselEinrichten() {

@@ -60,6 +60,11 @@ private:
     QString zelltext(int spalte, const QVariantList& werte) const;
     int prov(int i) const;
 
+    // The numbers 0 to 199 offered in the key column (other numbers may be typed).
+    void schlüsselListeEinrichten();
+
+    grid::DatenArray schlüsselListe_;
+    grid::TDBDropDown* schlüsselDrop_ = nullptr;
     QHash<QString, QString> vertreter_;
     bool aktiviert_ = false;
     bool ok_ = false;

@@ -1,13 +1,12 @@
 #include "pricing/windows/ProvisionsAuswahl.h"
+#include "pricing/windows/Provisionsfenster.h"
 
 #include "core/ArbeitsplatzOptionen.h"
-#include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
-#include "platform/bars/Band.h"
 #include "platform/grid/ColumnSet.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -68,10 +67,7 @@ void ProvisionsAuswahl::showEvent(QShowEvent* ereignis) {
     QDialog::showEvent(ereignis);
     if (aktiviert_) return;
     aktiviert_ = true;
-    setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, QStringLiteral("ListeProvision"), QStringLiteral("32.ico"))));
-    FensterPosition(this, false, false, 90);
-    SchriftAnwenden(this);
-    agenten_ = VertreterLesen();
+    agenten_ = ProvisionsfensterEinrichten(*this);
     grid::ColumnSet spalten = Zuordnungsspalten(std::max(300, TDBGrid1->width()) * 15,
                                                 QStringLiteral("Gespeicherte Zuordnungen Vertreterschlüssel"));
     for (grid::Column& s : spalten.columns) s.locked = true;

@@ -4,10 +4,14 @@
 // and choice.
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
+#include "core/windows/Suchdialoge.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Recordset.h"
+#include "pricing/Provisionsschluessel.h"
 #include "pricing/windows/ProvSchluesselDialog.h"
 #include "pricing/windows/ProvisionsAuswahl.h"
 #include "transactions/Belege.h"
@@ -97,6 +101,49 @@ TEST_F(ProvisionenFenster, FilterUndShiftEntfInDenZuordnungen) {
     f.TDBGrid1[0]->view()->setFocus();
     QTest::keyClick(f.TDBGrid1[0]->view(), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(anzahl("VertreterSchlüssel", "VertreterNr = 'V1'"), 2);
+}
+
+// The key cell offers the keys 0 to 199 in a list; the agent cell's button opens
+// the agent selection titled "Vertreter", whose choice fills number and name and
+// whose cancel keeps them.
+TEST_F(ProvisionenFenster, SchlüssellisteUndKnopfDerVertreterzelle) {
+    ProvSchlüsselDialog f;
+    f.resize(900, 600);
+    f.show();
+    grid::TDBGrid* g = f.TDBGrid1[0];
+    g->setCurrentRow(0); // V1, key 1
+    g->setCurrentColumn(SpSchlüssel);
+    ASSERT_TRUE(g->openDropDown());
+    auto* liste = f.findChild<grid::TDBDropDown*>("Schluesselliste");
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->model()->rowCount(), 200);
+    EXPECT_EQ(liste->currentRow(), 1);
+    liste->setCurrentRow(7);
+    liste->close(true);
+    g->update();
+    EXPECT_EQ(anzahl("VertreterSchlüssel", "VertreterNr = 'V1' AND Provision = 7"), 1);
+
+    g->setCurrentColumn(4);
+    EXPECT_TRUE(g->dropDownButton().isEmpty());
+    g->setCurrentRow(0);
+    g->setCurrentColumn(SpVertreter);
+    const QRect knopf = g->dropDownButton();
+    ASSERT_FALSE(knopf.isEmpty());
+    QString titel;
+    SuchlisteSetzen([&titel](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        titel = a.SonderTitel;
+        jet::Recordset r = a.RecSet.Clone();
+        r.FindFirst("OPKontoNr = 'V2'");
+        return r.Bookmark();
+    });
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, knopf.center());
+    EXPECT_EQ(titel, "Vertreter");
+    EXPECT_EQ(g->columnValue(SpVertreter).toString(), "V2");
+    EXPECT_EQ(zelle(g, int(g->currentRow()), SpSuchname), "Schulz");
+    SuchlisteSetzen([](const SuchlisteAnfrage&) -> std::optional<QByteArray> { return std::nullopt; });
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->dropDownButton().center());
+    SuchlisteSetzen({});
+    EXPECT_EQ(g->columnValue(SpVertreter).toString(), "V2");
 }
 
 TEST_F(ProvisionenFenster, AuswahlMitVerbundenenZellenUndÜbernahme) {

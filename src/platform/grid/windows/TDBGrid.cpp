@@ -50,12 +50,9 @@ public:
         const QList<Column>& columns = grid_->columnSet().columns;
         if (line && index.column() < columns.size() && columns[index.column()].dataWidth > 0)
             line->setMaxLength(columns[index.column()].dataWidth);
-        if (line && grid_->columnDropDown(index.column())) {
+        if (line && grid_->columnButton(index.column())) {
             QAction* button = line->addAction(grid_->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-            connect(button, &QAction::triggered, grid_, [grid = grid_] {
-                if (grid->dropDownOpen()) grid->closeDropDown();
-                else grid->openDropDown();
-            });
+            connect(button, &QAction::triggered, grid_, &TDBGrid::pressColumnButton);
         }
         return editor;
     }
@@ -866,9 +863,19 @@ bool TDBGrid::dropDownOpen() const {
 
 QWidget* TDBGrid::cellEditor() const { return view_->editing() ? view_->indexWidget(view_->currentIndex()) : nullptr; }
 
+bool TDBGrid::columnButton(int column) const {
+    return columnDropDown(column) || (column >= 0 && column < columnSet().columns.size() && columnSet().columns[column].button);
+}
+
+void TDBGrid::pressColumnButton() {
+    if (!columnDropDown(currentColumn())) emit ButtonClick(currentColumn());
+    else if (dropDownOpen()) closeDropDown();
+    else openDropDown();
+}
+
 QRect TDBGrid::dropDownButton() const {
     const QModelIndex cell = view_->currentIndex();
-    if (!cell.isValid() || view_->editing() || !columnDropDown(cell.column()) || !(model_->flags(cell) & Qt::ItemIsEditable)) return {};
+    if (!cell.isValid() || view_->editing() || !columnButton(cell.column()) || !(model_->flags(cell) & Qt::ItemIsEditable)) return {};
     const QRect rect = view_->visualRect(cell);
     return QRect(rect.right() - kButtonWidth + 1, rect.top(), kButtonWidth, rect.height());
 }
@@ -908,7 +915,8 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
 
     if (event->type() == QEvent::MouseButtonPress && watched == view_->viewport() &&
         dropDownButton().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        openDropDown();
+        if (columnDropDown(currentColumn())) openDropDown();
+        else emit ButtonClick(currentColumn());
         return true;
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == view_->viewport() || watched == fixedView_->viewport()))

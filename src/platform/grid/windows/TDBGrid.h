@@ -167,6 +167,10 @@ public:
     bool dropDownOpen() const;
     // The open editor of the current cell, nullptr when none.
     QWidget* cellEditor() const;
+    // The current cell of a column with a list or with `Column::button` shows a button.
+    bool columnButton(int column) const;
+    // The button pressed: opens or closes the column's list, else raises ButtonClick.
+    void pressColumnButton();
     // The button of the current cell in the view's viewport; empty when it has none.
     QRect dropDownButton() const;
     // KeyDown for a key an open list sees first; true when a handler took it.
@@ -185,6 +189,8 @@ signals:
     void RowColChange();
     void SelChange();
     void MouseUp(Qt::MouseButton button, const QPoint& point);
+    // The cell button of a column without a list was pressed.
+    void ButtonClick(int column);
     // A handler sets *consumed to keep the key from the grid.
     void KeyDown(int key, bool* consumed);
     void KeyPress(int character);
