@@ -9,6 +9,7 @@
 #include "core/windows/FensterPosition.h"
 #include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
+#include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBText.h"
@@ -20,6 +21,7 @@
 #include "support/OffeneFirma.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
+#include "transactions/Provisionsaufruf.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
@@ -73,6 +75,28 @@ struct Fenster : test::OffeneFirma {
         for (const bars::Tool& t : f->WerkzeugBand->tools)
             if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
         return s;
+    }
+    // The transaction window the shown main window's command opens; nullptr when none.
+    static Vorgangsmaske* vorgangsfenster(MDIForm1& haupt) {
+        haupt.show();
+        FensterGeladen(&haupt);
+        ShellBefehleRegistrieren();
+        VorgangBefehleRegistrieren();
+        bars::Tool vorgang;
+        vorgang.name = "miBearbeiten";
+        haupt.ActiveBar21_ToolClick(vorgang);
+        if (haupt.mdiArea()->subWindowList().size() != 1) return nullptr;
+        return qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    }
+    // That window on document 1 in change mode, its first line current.
+    static Vorgangsmaske* ersterVorgangInÄnderung(MDIForm1& haupt) {
+        Vorgangsmaske* w = vorgangsfenster(haupt);
+        if (!w) return nullptr;
+        aufNummer(*w, 1);
+        w->ActiveBar21_ToolClick("Ändern");
+        if (!w->VorgangInBearbeitung || w->Data1Vorgang.value("Nummer").toInt() != 1) return nullptr;
+        w->TDBGrid2->setCurrentRow(0);
+        return w;
     }
     // The overview on the transaction with that number.
     static void aufNummer(Vorgangsmaske& w, int nummer) {
@@ -257,15 +281,7 @@ TEST_F(Fenster, SchließenWährendDerBearbeitungFragtSpeichernVerwerfenOderBleib
 // Ending the program asks each work window that is editing; staying keeps the program open.
 TEST_F(Fenster, ProgrammEndeWährendDerBearbeitungFragtUndBleibtAufWunschOffen) {
     MDIForm1 haupt;
-    haupt.show();
-    FensterGeladen(&haupt);
-    ShellBefehleRegistrieren();
-    VorgangBefehleRegistrieren();
-    bars::Tool vorgang;
-    vorgang.name = "miBearbeiten";
-    haupt.ActiveBar21_ToolClick(vorgang);
-    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
-    auto* fenster = qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    Vorgangsmaske* fenster = vorgangsfenster(haupt);
     ASSERT_TRUE(fenster);
     fenster->ActiveBar21_ToolClick("Neu");
     ASSERT_TRUE(fenster->VorgangInBearbeitung);
@@ -292,21 +308,8 @@ TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     zeile(1, 1, 1, 1, 5);
     zeile(2, 1, 10, 4, 5);
     MDIForm1 haupt;
-    haupt.show();
-    FensterGeladen(&haupt);
-    ShellBefehleRegistrieren();
-    VorgangBefehleRegistrieren();
-    bars::Tool vorgang;
-    vorgang.name = "miBearbeiten";
-    haupt.ActiveBar21_ToolClick(vorgang);
-    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
-    auto* w = qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    Vorgangsmaske* w = ersterVorgangInÄnderung(haupt);
     ASSERT_TRUE(w);
-    aufNummer(*w, 1);
-    w->ActiveBar21_ToolClick("Ändern");
-    ASSERT_TRUE(w->VorgangInBearbeitung);
-    ASSERT_EQ(w->Data1Vorgang.value("Nummer").toInt(), 1);
-    w->TDBGrid2->setCurrentRow(0);
     QString gefragt;
     BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl,
                                                                [&gefragt](const ArtikelInfoaufruf& aufruf) {
@@ -330,6 +333,63 @@ TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     EXPECT_TRUE(w->ZeilenGeändert);
     w->ActiveBar21_ToolClick("Neu");
     EXPECT_DOUBLE_EQ(w->Data1Vorgang.value("GesamtNetto").toDouble(), 35);
+}
+
+// The line button "Provisionsschlüssel" and F5 in a key column hand the keys
+// the commission windows return to the line and their agents to the header;
+// the stored document's commission follows the new key.
+TEST_F(Fenster, ProvisionsfensterSetzenSchlüsselUndVertreter) {
+    HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bestellmenge, "
+                           "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel, Provision, Provision2) "
+                           "VALUES (1, 1, 'A', 'A1', 2, 2, 50, 100, 1, 0, 0)",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt) VALUES ('V1', 'Maier', 'V')", jet::dbFailOnError);
+    ProvisionsSätze[3] = 10;
+    ProvisionsSätze[7] = 0;
+    MDIForm1 haupt;
+    Vorgangsmaske* w = ersterVorgangInÄnderung(haupt);
+    ASSERT_TRUE(w);
+    BefehlRegistrieren<ProvSchlüsselergebnis, ProvSchlüsselaufruf>(ProvSchlüsselDialogBefehl, [](const ProvSchlüsselaufruf&) {
+        return ProvSchlüsselergebnis{true, 3, -1, "V1", ""};
+    });
+    w->Command1_Click(5);
+    BefehlRegistrieren<ProvSchlüsselergebnis, ProvSchlüsselaufruf>(ProvSchlüsselDialogBefehl, {});
+    grid::TDBGrid* zeilen = w->TDBGrid2;
+    const int erster = zeilen->columnSet().indexOf("Provision"), zweiter = zeilen->columnSet().indexOf("Provision2");
+    ASSERT_GE(erster, 0);
+    ASSERT_GE(zweiter, 0);
+    EXPECT_EQ(zeilen->columnValue(erster).toInt(), 3);
+    EXPECT_EQ(zeilen->columnValue(zweiter).toInt(), 0) << "-1 leaves the second key alone";
+    EXPECT_EQ(w->KopfText(7), "V1");
+
+    // F5 in the second key column: the picker unfiltered, its key into that column, its agent second.
+    QString gesucht = "nicht gefragt";
+    BefehlRegistrieren<ProvisionsAuswahlergebnis, ProvisionsAuswahlaufruf>(
+        ProvisionsAuswahlBefehl, [&gesucht](const ProvisionsAuswahlaufruf& aufruf) {
+            gesucht = aufruf.VertreterName;
+            return ProvisionsAuswahlergebnis{true, 7, "", "V2"};
+        });
+    zeilen->setCurrentColumn(zweiter);
+    QTest::keyClick(zeilen->view(), Qt::Key_F5);
+    BefehlRegistrieren<ProvisionsAuswahlergebnis, ProvisionsAuswahlaufruf>(ProvisionsAuswahlBefehl, {});
+    EXPECT_EQ(gesucht, "");
+    EXPECT_EQ(zeilen->columnValue(zweiter).toInt(), 7);
+    EXPECT_EQ(w->KopfText(7), "V1");
+    EXPECT_EQ(w->KopfText(8), "V2");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+
+    w->ActiveBar21_ToolClick("Neu");
+    jet::Recordset zeile = HauptDatenbank.OpenRecordset(
+        "SELECT Provision, Provision2, GesamtPreisNetto FROM Vorgangszeilen WHERE VorgangNr = 1", jet::dbOpenSnapshot);
+    ASSERT_FALSE(zeile.Eof());
+    EXPECT_EQ(zeile.value(0).toInt(), 3);
+    EXPECT_EQ(zeile.value(1).toInt(), 7);
+    jet::Recordset kopf = HauptDatenbank.OpenRecordset(
+        "SELECT GesamtProvision, GesamtProvision2, VertreterNr, VertreterNr2 FROM Vorgang WHERE Nummer = 1", jet::dbOpenSnapshot);
+    EXPECT_DOUBLE_EQ(kopf.value(0).toDouble(), zeile.value(2).toDouble() / 10);
+    EXPECT_DOUBLE_EQ(kopf.value(1).toDouble(), 0);
+    EXPECT_EQ(kopf.value(2).toString(), "V1");
+    EXPECT_EQ(kopf.value(3).toString(), "V2");
 }
 
 TEST_F(Fenster, LöschenVerweigertVerbuchteUndÜberspringtVerschwundene) {
