@@ -32,7 +32,7 @@ QString volltextBedingung(const QString& text)
 {
     if (text.trimmed().isEmpty()) return {};
     jet::Recordset felder = HauptDatenbank.OpenRecordset(
-        "SELECT Rechnungsbuch.*, Kunden.*" + kVerbindung + " WHERE False", jet::dbOpenSnapshot);
+        "SELECT Rechnungsbuch.*, Kunden.*" + kVerbindung + " WHERE False", jet::dbOpenForwardOnly);
     return SuchkriteriumAusEingabe(text, felder);
 }
 
@@ -86,7 +86,7 @@ QString ZahlungenDerListeAbfrage(const ZahlungslistenAuswahl& a)
 std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswahl)
 {
     std::vector<OffenerPosten> posten;
-    jet::Recordset rs = HauptDatenbank.OpenRecordset(OffenePostenAbfrage(auswahl), jet::dbOpenSnapshot);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(OffenePostenAbfrage(auswahl), jet::dbOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         OffenerPosten p;
         p.Kunde = rs.value(0).toString();
@@ -103,7 +103,7 @@ std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswah
 std::vector<Zahlungslistenzeile> GebuchteZahlungenLaden(const ZahlungslistenAuswahl& auswahl)
 {
     std::vector<Zahlungslistenzeile> journal;
-    jet::Recordset rs = HauptDatenbank.OpenRecordset(GebuchteZahlungenAbfrage(auswahl), jet::dbOpenSnapshot);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset(GebuchteZahlungenAbfrage(auswahl), jet::dbOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         Zahlungslistenzeile z;
         z.Kunde = rs.value(0).toString();
@@ -120,7 +120,7 @@ std::vector<Zahlungslistenzeile> GebuchteZahlungenLaden(const ZahlungslistenAusw
     // The payments of all listed entries in one read (a read per entry took seconds on a large journal).
     QHash<qint64, std::vector<Zahlungslistenzeile>> zahlungen;
     try {
-        jet::Recordset p = HauptDatenbank.OpenRecordset(ZahlungenDerListeAbfrage(auswahl), jet::dbOpenSnapshot);
+        jet::Recordset p = HauptDatenbank.OpenRecordset(ZahlungenDerListeAbfrage(auswahl), jet::dbOpenForwardOnly);
         for (; !p.Eof(); p.MoveNext()) {
             Zahlungslistenzeile z;
             z.RgBuchNr = p.value(0).toLongLong();

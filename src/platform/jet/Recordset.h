@@ -1,4 +1,5 @@
-// A recordset: table (Index + Seek), dynaset (keyset of rowids, rows read when shown) or snapshot.
+// A recordset: table (Index + Seek), dynaset (keyset of rowids, rows read when shown), snapshot, or
+// forward-only (a query's rows read in one pass at opening, read-only).
 // Move*/Bof()/Eof() (EOF is a C macro), value(name)/setValue inside AddNew or Edit, then Update; Bookmark, Find*, Clone.
 #pragma once
 

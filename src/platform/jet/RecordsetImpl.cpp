@@ -330,7 +330,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
                 }
         for (int i : shared) r->fields[i]->name = r->fields[i]->sourceTable + '.' + r->fields[i]->name;
         oneTable &= r->table_ != nullptr;
-        if (oneTable) {
+        // A forward-only read steps the statement once instead of fetching each keyed row apart.
+        const bool keyed = type != dbOpenForwardOnly;
+        if (keyed && oneTable) {
             const std::optional<Clauses> parts = clausesOf(t.sql);
             const bool withList = parts && sortsByListName(r->fields, parts->tail);
             for (const QString& rowid : {quoteId(r->table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
@@ -342,7 +344,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
                     break;
                 }
             }
-        } else if (simpleShape(t.sql)) r->keyOnFirstTable(t.sql);
+        } else if (keyed && simpleShape(t.sql)) r->keyOnFirstTable(t.sql);
         if (r->keysetSql_.isEmpty()) {
             r->keyset_->materialized = true;
             r->table_.reset();

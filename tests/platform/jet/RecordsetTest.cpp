@@ -268,6 +268,10 @@ TEST_F(JoinTest, JoinOnItsFirstTableListsOrdersFiltersAndComputes) {
         EXPECT_EQ(rs.RecordCount(), c.rows.size()) << c.sql;
         EXPECT_EQ(rows(rs, {"Nr", "Name", "Doppelt"}), c.rows) << c.sql;
         EXPECT_EQ(rs.Updatable(), c.updatable) << c.sql;
+        // Forward-only: the same rows in the same order from one read, never written.
+        Recordset once = db.OpenRecordset(c.sql, dbOpenForwardOnly);
+        EXPECT_EQ(rows(once, {"Nr", "Name", "Doppelt"}), c.rows) << c.sql;
+        EXPECT_FALSE(once.Updatable()) << c.sql;
     }
 }
 
