@@ -1,10 +1,11 @@
-// The RTF text of an article or text block edited in the engine's RTF editor
-// and stored in the record's field "RTFText".
+// An RTF text edited in the engine's RTF editor and stored in a field of the
+// record: an article's or text block's "RTFText", a letter text or template.
 #pragma once
 
 #include "platform/jet/Recordset.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -12,7 +13,9 @@ namespace zarfin {
 
 // Inhalt is the current text and is emptied on return. With InBearbeitung the
 // record is already being edited: the text goes into that edit, which its
-// window saves.
-void RTFTextBearbeiten(QString& Inhalt, jet::Recordset& Datensatz, QWidget* Fenster, bool InBearbeitung);
+// window saves. The edited text when it was stored; none when the editor was
+// cancelled or the write failed (then with the message).
+std::optional<QString> RTFTextBearbeiten(QString& Inhalt, jet::Recordset& Datensatz, QWidget* Fenster,
+                                         bool InBearbeitung, const QString& Feld = QStringLiteral("RTFText"));
 
 } // namespace zarfin

@@ -1,4 +1,5 @@
 #include "correspondence/windows/EmailVersand.h"
+#include "correspondence/windows/Brieftexte.h"
 #include "correspondence/windows/Kontakte.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -568,6 +569,7 @@ void KorrespondenzBefehleRegistrieren() {
         return true;
     });
     KontakteBefehlRegistrieren();
+    BrieftexteBefehlRegistrieren();
 }
 
 } // namespace zarfin
