@@ -1,6 +1,7 @@
 #include "admin/windows/AdminBefehle.h"
 
 #include "admin/windows/DatenGDPdU.h"
+#include "admin/windows/Dateneinauslagern.h"
 #include "admin/windows/EMailEinstellungen.h"
 #include "admin/windows/OptAllg.h"
 #include "admin/windows/WährungEinstellen.h"
@@ -15,6 +16,7 @@ namespace zarfin {
 
 void AdminBefehleRegistrieren() {
     WährungBefehlRegistrieren();
+    DatenAuslagernBefehlRegistrieren();
     // The dispatcher has checked right 4 and the options password.
     BefehlRegistrieren(QStringLiteral("AllgemeineEinstellungen"), [](const Befehlsaufruf&) {
         const bool vorher = BenutzerverwaltungAktiv;

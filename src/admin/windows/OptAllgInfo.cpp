@@ -1,6 +1,7 @@
 #include "admin/windows/OptAllgInfo.h"
 
 #include "admin/InfoTabelle.h"
+#include "admin/OptAllgSchritte.h"
 #include "admin/OptAllgSeiten.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
