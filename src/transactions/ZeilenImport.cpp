@@ -1,0 +1,193 @@
+#include "transactions/ZeilenImport.h"
+
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "core/TextHilfen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace zarfin {
+
+namespace {
+
+const QString kSchlüssel = QStringLiteral("VorgArtikelImportSpalten_");
+constexpr int kSchlüsselLänge = 255;
+
+QStringList angepasst(QStringList felder, qsizetype anzahl) {
+    if (felder.size() > anzahl) felder.resize(anzahl);
+    while (felder.size() < anzahl) felder << QString();
+    return felder;
+}
+
+QString feld(const QStringList& zeile, int spalte) { return spalte < 0 ? QString() : zeile.value(spalte); }
+
+// A quantity as the German workstation writes it: shortest form, "," as decimal point.
+QString mengeText(const QVariant& wert) {
+    if (wert.isNull() || !wert.isValid()) return {};
+    QString text = QString::number(wert.toDouble(), 'g', 15);
+    return text.replace(u'.', u',');
+}
+
+} // namespace
+
+ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner) {
+    ZeilenImportDatei datei;
+    if (Pfad.isEmpty() || Trenner.isEmpty()) return datei;
+    const QStringList zeilen = DateiLesen(DateisystemPfad(Pfad)).split(QStringLiteral("\r\n"));
+    if (zeilen.size() < 2) return datei;
+    datei.leer = false;
+    datei.Spalten = zeilen.first().split(Trenner);
+    for (qsizetype i = 1; i < zeilen.size(); ++i) datei.Zeilen << angepasst(zeilen[i].split(Trenner), datei.Spalten.size());
+    return datei;
+}
+
+int ImportSpalteSuchen(const QStringList& Spalten, const QString& Name) {
+    if (Name.isEmpty()) return -1;
+    for (qsizetype i = Spalten.size() - 1; i >= 0; --i)
+        if (Spalten[i].compare(Name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+QString ZeilenImportZuordnungSchlüssel(const QString& Pfad) {
+    return (kSchlüssel + DateinameVonPfad(Pfad)).left(kSchlüsselLänge);
+}
+
+std::array<QString, ImportZielAnzahl> ZeilenImportZuordnungLesen(const QString& Pfad) {
+    std::array<QString, ImportZielAnzahl> namen;
+    const QString wert = EinstellungLesen(ZeilenImportZuordnungSchlüssel(Pfad));
+    if (wert.isEmpty()) return namen;
+    const QStringList teile = wert.split(u';');
+    for (int i = 0; i < ImportZielAnzahl; ++i) namen[std::size_t(i)] = teile.value(i);
+    return namen;
+}
+
+bool ZeilenImportZuordnungSpeichern(const QString& Pfad, const std::array<QString, ImportZielAnzahl>& Namen) {
+    return EinstellungSchreiben(ZeilenImportZuordnungSchlüssel(Pfad), QStringList(Namen.begin(), Namen.end()).join(u';'));
+}
+
+ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) {
+    ZeilenImportVorschau v;
+    if (Wahl.Datei.isEmpty()) {
+        v.Meldung = v.Info = QStringLiteral("Die Datei für den Artikelimport wurde noch nicht ausgewählt!");
+        return v;
+    }
+    if (!QFileInfo(DateisystemPfad(Wahl.Datei)).isFile()) {
+        v.Meldung = v.Info = QStringLiteral("Die Datei für den Artikelimport ist nicht vorhanden!");
+        return v;
+    }
+    const ZeilenImportDatei datei = ZeilenImportDateiLesen(Wahl.Datei, Wahl.Trenner);
+    if (!datei.brauchbar()) return v;
+    v.Spalten = datei.Spalten;
+    std::array<int, ImportZielAnzahl> spalte{};
+    for (int i = 0; i < ImportZielAnzahl; ++i)
+        spalte[std::size_t(i)] = ImportSpalteSuchen(datei.Spalten, Wahl.Spalten[std::size_t(i)]);
+    const bool kundenSelektion = Wahl.KundenSelektion && !Wahl.Spalten[ZielKundenNr].isEmpty();
+
+    QString fehler;
+    if (spalte[ZielArtikelNr] < 0) {
+        if (!Wahl.Spalten[ZielArtikelNr].isEmpty())
+            fehler = v.Meldung = QStringLiteral("Die Spalte für die Artikel-Nummer wurde nicht gefunden!");
+        else
+            fehler = QStringLiteral("Die Spalte für die Artikel-Nummer wurde noch nicht zugewiesen!");
+    }
+    if (spalte[ZielLiefermenge] < 0) {
+        if (!fehler.isEmpty()) fehler += u'\r';
+        if (!Wahl.Spalten[ZielLiefermenge].isEmpty()) {
+            fehler += QStringLiteral("Die Spalte für die Liefermenge wurde nicht gefunden!");
+            v.Meldung = fehler;
+        } else {
+            fehler += QStringLiteral("Die Spalte für die Liefermenge wurde noch nicht zugewiesen!");
+        }
+    }
+    if (kundenSelektion && spalte[ZielKundenNr] < 0)
+        fehler = v.Meldung = QStringLiteral("Die Spalte für die Prüfung auf die KundenNr wurde nicht gefunden!");
+    const bool artikelTest = !Wahl.ArtikelBeginn.isEmpty() && spalte[ZielArtikelNr] >= 0;
+    const bool orderTest = !Wahl.OrderBeginn.isEmpty() && spalte[ZielOrderNr] >= 0;
+
+    if (spalte[ZielArtikelNr] >= 0) {
+        for (const QStringList& zeile : datei.Zeilen) {
+            const QString artikel = feld(zeile, spalte[ZielArtikelNr]);
+            if (artikel.isEmpty()) continue;
+            if (kundenSelektion && feld(zeile, spalte[ZielKundenNr]).compare(Wahl.KundenNr, Qt::CaseInsensitive) != 0)
+                continue;
+            if (artikelTest && !artikel.startsWith(Wahl.ArtikelBeginn, Qt::CaseInsensitive)) continue;
+            if (orderTest && !feld(zeile, spalte[ZielOrderNr]).startsWith(Wahl.OrderBeginn, Qt::CaseInsensitive)) continue;
+            v.Dateizeilen << zeile;
+            v.Rückzeilen += artikel + Wahl.Trenner + feld(zeile, spalte[ZielOrderNr]) + Wahl.Trenner +
+                            feld(zeile, spalte[ZielLiefermenge]);
+            if (spalte[ZielBestellmenge] >= 0) v.Rückzeilen += Wahl.Trenner + feld(zeile, spalte[ZielBestellmenge]);
+            v.Rückzeilen += QStringLiteral("\r\n");
+            ArtikelVorschau a;
+            try {
+                ArtikelSatz.Seek("=", {artikel});
+                if (!ArtikelSatz.NoMatch()) {
+                    a = {artikel, WertAlsText(ArtikelSatz.value("Suchname")), ArtikelSatz.value("Preis"),
+                         ArtikelSatz.value("Bestand")};
+                }
+            } catch (const std::exception& fehlerArtikel) {
+                // Looked up as missing; the row is handed over all the same.
+                jet::logError(QStringLiteral("ZeilenImportVorschau"), fehlerArtikel);
+            }
+            if (a.Nummer.isEmpty()) {
+                a.Nummer = QStringLiteral("<Artikel fehlt>");
+                ++v.fehlend;
+            } else {
+                ++v.gefunden;
+            }
+            v.Artikel << a;
+        }
+    }
+    if (!fehler.isEmpty()) {
+        v.Info = fehler;
+        return v;
+    }
+    v.Info = "Anzahl Artikel in Importdatei: " + QString::number(v.Dateizeilen.size()) +
+             "\rdavon sind gespeicherte Artikel: " + QString::number(v.gefunden);
+    if (v.fehlend > 0) v.Info += "\rfehlende Artikel: " + QString::number(v.fehlend);
+    v.InfoFarbe = v.fehlend > 0 ? ZeilenImportVorschau::Farbe::Rot : ZeilenImportVorschau::Farbe::Grün;
+    v.ImportMöglich = !v.Dateizeilen.isEmpty();
+    return v;
+}
+
+double ImportMengeLesen(const QString& Text, const QString& Trenner) {
+    const QChar komma = Trenner == u";" ? u',' : u'.';
+    static const QRegularExpression zahl(QStringLiteral("^[+-]?\\d*([.,]\\d*)?"));
+    QString t = Text.trimmed();
+    // Only the decimal point of the file counts; any other character ends the number.
+    const qsizetype fremd = t.indexOf(komma == u',' ? u'.' : u',');
+    if (fremd >= 0) t.truncate(fremd);
+    const QString treffer = zahl.match(t).captured(0).replace(komma, u'.');
+    bool ok = false;
+    const double wert = treffer.toDouble(&ok);
+    return ok ? wert : 0.0;
+}
+
+QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, const QString& Trenner) {
+    QStringList zeilen{QStringList{"ArtikelNr", "OrderNr", "KundenNr", "Liefermenge", "Bestellmenge"}.join(Trenner)};
+    jet::Recordset satz = Zeilen.Clone();
+    if (satz.RecordCount() > 0) {
+        for (satz.MoveFirst(); !satz.Eof(); satz.MoveNext()) {
+            if (WertAlsText(satz.value("Zeilenart")) != u"A") continue;
+            zeilen << QStringList{WertAlsText(satz.value("ArtikelNr")), WertAlsText(satz.value("OrderNr")), KundenNr,
+                                  mengeText(satz.value("Liefermenge")), mengeText(satz.value("Bestellmenge"))}
+                          .join(Trenner);
+        }
+    }
+    return zeilen.join(QStringLiteral("\r\n"));
+}
+
+QString ZeilenExportDateiname(const QString& Pfad) {
+    return Pfad.right(4).toUpper() == QLatin1String(".CSV") ? Pfad : Pfad + QStringLiteral(".csv");
+}
+
+Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text) {
+    if (DateiSchreiben(DateisystemPfad(Pfad), Text)) return Ergebnis::erledigt();
+    return Ergebnis::fehlgeschlagen(QStringLiteral("Die Exportdatei konnte nicht gespeichert werden."), Pfad);
+}
+
+} // namespace zarfin

@@ -1,0 +1,93 @@
+// Article lines from a separated text file into the open transaction, and its
+// article lines out to a file the import reads back: the file as read (code
+// page 1252, CR LF lines, a header of column names, no quoting, values
+// untrimmed), the five targets located by the last header column of their
+// name, the mapping stored per file name, the row selection, the preview
+// beside the stored articles with its counts and messages, and the rows handed
+// to the transaction window. No window: the dialog only gathers the choices.
+#pragma once
+
+#include "platform/log/Ergebnis.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace zarfin {
+
+namespace jet {
+class Recordset;
+}
+
+// The targets in their order: article number, delivered and ordered quantity,
+// customer number, order number.
+enum ImportZiel { ZielArtikelNr = 0, ZielLiefermenge, ZielBestellmenge, ZielKundenNr, ZielOrderNr };
+inline constexpr int ImportZielAnzahl = 5;
+
+struct ZeilenImportDatei {
+    QStringList Spalten;          // the header's names
+    QList<QStringList> Zeilen;    // the data lines, each fitted to the header
+    // At least two lines and two header fields.
+    bool brauchbar() const { return Spalten.size() >= 2 && !leer; }
+    bool leer = true;             // fewer than two lines
+};
+// Reads the file whole (no limit on lines or fields); a missing file reads empty.
+ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner);
+
+// The last column whose name equals `Name` (any case); -1 for an empty name or none.
+int ImportSpalteSuchen(const QStringList& Spalten, const QString& Name);
+
+// "VorgArtikelImportSpalten_" + the file name without its folder, cut to the 255
+// characters the settings key holds.
+QString ZeilenImportZuordnungSchlüssel(const QString& Pfad);
+// The five stored column names (missing ones empty).
+std::array<QString, ImportZielAnzahl> ZeilenImportZuordnungLesen(const QString& Pfad);
+bool ZeilenImportZuordnungSpeichern(const QString& Pfad, const std::array<QString, ImportZielAnzahl>& Namen);
+
+struct ZeilenImportWahl {
+    QString Datei;
+    QString Trenner = QStringLiteral(";");
+    std::array<QString, ImportZielAnzahl> Spalten; // chosen names, "" for none
+    bool KundenSelektion = false;
+    QString KundenNr;                              // the transaction's customer
+    QString ArtikelBeginn, OrderBeginn;            // prefix tests, "" for none
+};
+
+struct ArtikelVorschau {
+    QString Nummer;   // as the file writes it, or "<Artikel fehlt>"
+    QString Suchname;
+    QVariant Preis, Bestand;
+};
+
+struct ZeilenImportVorschau {
+    QStringList Spalten;
+    QList<QStringList> Dateizeilen;
+    QList<ArtikelVorschau> Artikel;  // row k belongs to Dateizeilen[k]
+    int gefunden = 0, fehlend = 0;
+    QString Meldung;        // the message box to show first, "" for none
+    QString Info;           // the info panel's text
+    enum class Farbe { Schaltfläche, Rot, Grün } InfoFarbe = Farbe::Schaltfläche;
+    bool ImportMöglich = false;
+    QString Rückzeilen;     // the rows handed to the transaction window
+};
+// The preview of the file under the choices; the articles are looked up in ArtikelSatz.
+ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl);
+
+// A quantity of the handed rows: the leading number of the text; with ";" as
+// separator the file is the program's own German export, so "," is the decimal
+// point there, with "," as separator ".". Empty or no number gives 0.
+double ImportMengeLesen(const QString& Text, const QString& Trenner);
+
+// The export of the transaction's "A" lines (the lines recordset, read from its
+// first row): the header "ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge"
+// in the separator, then one line per article line, CR LF between lines and
+// none after the last; quantities as the German workstation writes them.
+QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, const QString& Trenner);
+// The chosen export file with ".csv" appended unless it ends in ".CSV" (any case).
+QString ZeilenExportDateiname(const QString& Pfad);
+// Writes the text in code page 1252 through a temporary file, so a failed write
+// keeps an older file and is told: "Die Exportdatei konnte nicht gespeichert werden."
+Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text);
+
+} // namespace zarfin

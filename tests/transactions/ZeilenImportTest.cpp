@@ -1,0 +1,171 @@
+// The line import and export without the dialog: columns from the header, the
+// mapping per file name, the selections, rows fitted to the header, the rows
+// handed back, counts and messages, quantities read back, and the export bytes.
+#include "Vorgangsdatenbank.h"
+
+#include "core/DateiHilfen.h"
+#include "core/Einstellungen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "transactions/ZeilenImport.h"
+
+namespace zarfin::test {
+namespace {
+
+struct ZeilenImport : Vorgangsdatenbank {
+    void SetUp() override {
+        Vorgangsdatenbank::SetUp();
+        EinstellungenSatz = HauptDatenbank.OpenRecordset("Einstellungen", jet::dbOpenTable);
+        EinstellungenSatz.setIndex("PrimaryKey");
+        ausführen("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr) VALUES (1, 'R', 'R-1')");
+    }
+    void TearDown() override {
+        EinstellungenSatz = jet::Recordset();
+        Vorgangsdatenbank::TearDown();
+    }
+    QString datei(const QByteArray& inhalt) { return dir.write("import.csv", inhalt); }
+    ZeilenImportWahl wahl(const QString& pfad, const QString& artikel = "ArtikelNr", const QString& menge = "Menge") {
+        ZeilenImportWahl w;
+        w.Datei = pfad;
+        w.Spalten[ZielArtikelNr] = artikel;
+        w.Spalten[ZielLiefermenge] = menge;
+        return w;
+    }
+};
+
+TEST_F(ZeilenImport, SpaltenUndZuordnung) {
+    const QString pfad = datei("Art;menge;;Art;Kunde\r\nA1;2;x;A2;K\r\n");
+    const ZeilenImportDatei d = ZeilenImportDateiLesen(pfad, ";");
+    EXPECT_EQ(d.Spalten, (QStringList{"Art", "menge", "", "Art", "Kunde"}));
+    EXPECT_EQ(ImportSpalteSuchen(d.Spalten, "ART"), 3) << "the later of two equal names";
+    EXPECT_EQ(ImportSpalteSuchen(d.Spalten, "Menge"), 1);
+    EXPECT_EQ(ImportSpalteSuchen(d.Spalten, ""), -1) << "an empty header name serves no unassigned target";
+
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern("/daten/import.csv", {"Art", "Menge", "", "Kunde", ""}));
+    EXPECT_EQ(EinstellungLesen("VorgArtikelImportSpalten_import.csv"), "Art;Menge;;Kunde;");
+    EXPECT_EQ(ZeilenImportZuordnungLesen("C:\\anders\\import.csv"),
+              (std::array<QString, 5>{"Art", "Menge", "", "Kunde", ""}));
+    const QString lang(300, u'x');
+    EXPECT_EQ(ZeilenImportZuordnungSchlüssel("/d/" + lang).size(), 255);
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern("/d/" + lang, {"A", "B", "", "", ""}));
+    EXPECT_EQ(ZeilenImportZuordnungLesen("/d/" + lang)[1], "B");
+}
+
+// Rows shorter and longer than the header, the rows handed back with and
+// without ordered quantity and order number, counts and colours.
+TEST_F(ZeilenImport, VorschauUndRückzeilen) {
+    artikel("4711", "9.5", {"Suchname", "SCHRAUBE", "Bestand", 12});
+    const QString pfad = datei("ArtikelNr;Menge;Best;Order\r\n4711;2\r\n4712;1,5;;O-1;zuviel\r\n\r\n4713;3;4;O-2");
+    ZeilenImportWahl w = wahl(pfad);
+    ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+    EXPECT_EQ(v.Rückzeilen, "4711;;2\r\n4712;;1,5\r\n4713;;3\r\n");
+    EXPECT_EQ(v.Dateizeilen[1], (QStringList{"4712", "1,5", "", "O-1"}));
+    EXPECT_EQ(v.Dateizeilen[0], (QStringList{"4711", "2", "", ""}));
+    EXPECT_EQ(v.Artikel[0].Suchname, "SCHRAUBE");
+    EXPECT_EQ(v.Artikel[0].Bestand.toDouble(), 12);
+    EXPECT_EQ(v.Artikel[1].Nummer, "<Artikel fehlt>");
+    EXPECT_EQ(v.Info, "Anzahl Artikel in Importdatei: 3\rdavon sind gespeicherte Artikel: 1\rfehlende Artikel: 2");
+    EXPECT_EQ(v.InfoFarbe, ZeilenImportVorschau::Farbe::Rot);
+    EXPECT_TRUE(v.ImportMöglich) << "missing articles warn, they do not block";
+    EXPECT_TRUE(v.Meldung.isEmpty());
+
+    w.Spalten[ZielBestellmenge] = "best";
+    w.Spalten[ZielOrderNr] = "Order";
+    EXPECT_EQ(ZeilenImportVorschauAufbauen(w).Rückzeilen, "4711;;2;\r\n4712;O-1;1,5;\r\n4713;O-2;3;4\r\n");
+
+    const ZeilenImportVorschau kopf = ZeilenImportVorschauAufbauen(wahl(datei("ArtikelNr;Menge\r\n")));
+    EXPECT_EQ(kopf.Info, "Anzahl Artikel in Importdatei: 0\rdavon sind gespeicherte Artikel: 0");
+    EXPECT_EQ(kopf.InfoFarbe, ZeilenImportVorschau::Farbe::Grün);
+    EXPECT_FALSE(kopf.ImportMöglich);
+}
+
+TEST_F(ZeilenImport, Selektionen) {
+    const QString pfad = datei("ArtikelNr;Menge;Kunde;Order\r\nab-1;1;10001;X1\r\nAB2;1;K10001;x2\r\n"
+                               "XAB;1;10001;X3\r\nab3;1;10001 ;X4\r\nAB4;1;10001;Y5");
+    auto nummern = [](const ZeilenImportVorschau& v) {
+        QStringList n;
+        for (const QStringList& z : v.Dateizeilen) n << z[0];
+        return n;
+    };
+    ZeilenImportWahl w = wahl(pfad);
+    w.ArtikelBeginn = "AB";
+    EXPECT_EQ(nummern(ZeilenImportVorschauAufbauen(w)), (QStringList{"ab-1", "AB2", "ab3", "AB4"}));
+    w.Spalten[ZielKundenNr] = "Kunde";
+    w.KundenSelektion = true;
+    w.KundenNr = "10001";
+    EXPECT_EQ(nummern(ZeilenImportVorschauAufbauen(w)), (QStringList{"ab-1", "AB4"})) << "equal, untrimmed";
+    w.Spalten[ZielOrderNr] = "order";
+    w.OrderBeginn = "x";
+    EXPECT_EQ(nummern(ZeilenImportVorschauAufbauen(w)), QStringList{"ab-1"});
+    // The customer switch without its column names nothing to select by.
+    w.Spalten[ZielKundenNr] = "Fehlt";
+    const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+    EXPECT_EQ(v.Meldung, "Die Spalte für die Prüfung auf die KundenNr wurde nicht gefunden!");
+    EXPECT_FALSE(v.ImportMöglich);
+}
+
+TEST_F(ZeilenImport, Spaltenmeldungen) {
+    const QString pfad = datei("ArtikelNr;Menge\r\n4711;2");
+    struct Fall {
+        const char* artikel;
+        const char* menge;
+        const char* meldung;
+        const char* info;
+    } fälle[] = {
+        {"", "Menge", "", "Die Spalte für die Artikel-Nummer wurde noch nicht zugewiesen!"},
+        {"Nr", "Menge", "Die Spalte für die Artikel-Nummer wurde nicht gefunden!",
+         "Die Spalte für die Artikel-Nummer wurde nicht gefunden!"},
+        {"ArtikelNr", "", "", "Die Spalte für die Liefermenge wurde noch nicht zugewiesen!"},
+        {"", "Anzahl",
+         "Die Spalte für die Artikel-Nummer wurde noch nicht zugewiesen!\rDie Spalte für die Liefermenge wurde nicht gefunden!",
+         "Die Spalte für die Artikel-Nummer wurde noch nicht zugewiesen!\rDie Spalte für die Liefermenge wurde nicht gefunden!"},
+    };
+    for (const Fall& f : fälle) {
+        const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(wahl(pfad, f.artikel, f.menge));
+        EXPECT_EQ(v.Meldung, QString::fromUtf8(f.meldung)) << f.artikel << "/" << f.menge;
+        EXPECT_EQ(v.Info, QString::fromUtf8(f.info));
+        EXPECT_FALSE(v.ImportMöglich);
+    }
+    EXPECT_EQ(ZeilenImportVorschauAufbauen(wahl("")).Meldung, "Die Datei für den Artikelimport wurde noch nicht ausgewählt!");
+    EXPECT_EQ(ZeilenImportVorschauAufbauen(wahl(dir.file("fehlt.csv"))).Meldung,
+              "Die Datei für den Artikelimport ist nicht vorhanden!");
+}
+
+// The export of a transaction with fractional quantities reads back with the
+// same numbers and quantities.
+TEST_F(ZeilenImport, ExportUndRückweg) {
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, Bestellmenge) "
+              "VALUES (1, 1, 'A', '4711', 2, 3)");
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Bezeichnung) VALUES (1, 2, 'T', 'Text')");
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, OrderNr) "
+              "VALUES (1, 3, 'A', '4712', 1.5, 'X1')");
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgangszeilen WHERE VorgangNr = 1 ORDER BY ZeilenNr", jet::dbOpenDynaset);
+    const QString text = ZeilenExportText(zeilen, "10001", ";");
+    EXPECT_EQ(text, "ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge\r\n4711;;10001;2;3\r\n4712;X1;10001;1,5;");
+
+    const QString pfad = dir.write("export.csv", text.toLatin1());
+    ZeilenImportWahl w = wahl(pfad, "ArtikelNr", "Liefermenge");
+    w.Spalten[ZielBestellmenge] = "Bestellmenge";
+    w.Spalten[ZielOrderNr] = "OrderNr";
+    const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+    EXPECT_EQ(v.Rückzeilen, "4711;;2;3\r\n4712;X1;1,5;\r\n");
+    EXPECT_EQ(ImportMengeLesen("1,5", ";"), 1.5);
+    EXPECT_EQ(ImportMengeLesen("2.5", ","), 2.5);
+    EXPECT_EQ(ImportMengeLesen("2,5", ","), 2);
+    EXPECT_EQ(ImportMengeLesen("", ";"), 0);
+    EXPECT_EQ(ImportMengeLesen("3 Stück", ";"), 3);
+
+    // Written whole or not at all, replacing an older file; a failure is told.
+    const QString ziel = dir.write("ziel.csv", "alt");
+    ASSERT_TRUE(ZeilenExportSpeichern(ziel, text).istErledigt());
+    EXPECT_EQ(DateiBytesLesen(ziel), text.toLatin1());
+    EXPECT_TRUE(ZeilenExportSpeichern(dir.file("fehlt/ziel.csv"), text).istFehlgeschlagen());
+    EXPECT_EQ(ZeilenExportDateiname("/d/export"), "/d/export.csv");
+    EXPECT_EQ(ZeilenExportDateiname("/d/EXPORT.CSV"), "/d/EXPORT.CSV");
+}
+
+} // namespace
+} // namespace zarfin::test
