@@ -124,6 +124,9 @@ QString SonderlisteAnwenden(StammTabellenZustand& z, int n) {
         z.ListenTitel = "Artikel-Sonderliste" + nr;
         z.Druckkontext = "SonderlisteG" + QString::number(n + 1) + "Artikel";
         z.GrundSQL = QString::fromUtf8(l.grundSQL);
+        // Joined with the accounts, the article's search name needs its table.
+        z.Videofeld = z.GrundSQL.contains(QStringLiteral("Kunden")) ? QStringLiteral("Artikel.Suchname")
+                                                                   : QStringLiteral("Suchname");
         z.FestBedingung = QString::fromUtf8(l.festBedingung);
         z.SortFeld = QString::fromUtf8(l.sortFeld);
         z.FestSortierung = QString::fromUtf8(l.ordnung);

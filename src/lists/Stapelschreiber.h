@@ -13,7 +13,7 @@ namespace zarfin {
 
 class Stapelschreiber {
 public:
-    explicit Stapelschreiber(QString schritt, int größe = 500) : schritt_(std::move(schritt)), größe_(größe) {}
+    explicit Stapelschreiber(QString schritt, int größe = 5000) : schritt_(std::move(schritt)), größe_(größe) {}
     ~Stapelschreiber() { abschließen(); }
     Stapelschreiber(const Stapelschreiber&) = delete;
     Stapelschreiber& operator=(const Stapelschreiber&) = delete;

@@ -45,38 +45,29 @@ void auswahlEinrichten(StammTabellen& w) {
     if (art == 700) w.Beschriften(w.NrVonBis, QStringLiteral("\\2&Von - Bis KundenNr"));
 }
 
-// The percentage and the base of the price correction, in the panel's second row.
+// The percentage and the base of the price correction, where the date range stands in other lists.
 void preiskorrekturEinrichten(StammTabellen& w) {
-    auto* zeile = qobject_cast<QHBoxLayout*>(w.Zusatzzeile->layout());
-    auto* box = new QWidget(w.Zusatzzeile);
-    auto* spalte = new QVBoxLayout(box);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(1);
-    auto* prozent = new input::TDBNumber(box);
+    auto* prozent = new input::TDBNumber;
     prozent->setObjectName(kProzent);
     prozent->setAccessibleName(kProzent);
     prozent->setToolTip(QStringLiteral("Mit welchem Prozentsatz sollen die Preise geändert werden"));
-    auto* label = new QLabel(box);
-    label->setBuddy(prozent);
-    spalte->addWidget(label);
-    spalte->addWidget(prozent);
-    label->setText(QStringLiteral("&Prozentsatz"));
-    prozent->setProperty("Tag", QStringLiteral("\\2&Prozentsatz"));
     ZahlfeldEinrichten(prozent, -1, QStringLiteral("###,##0.00##%"));
     prozent->setEditFormat(QStringLiteral("###,##0.00##%"));
-    zeile->addWidget(box);
-    const char* basen[] = {"VK-Basis", "EK-Basis"};
+    w.AnStelleVon(w.VonBisDatum[0], prozent, QStringLiteral("\\2&Prozentsatz"));
+    auto* basen = new QWidget;
+    auto* zeile = new QHBoxLayout(basen);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    const char* namen[] = {"VK-Basis", "EK-Basis"};
     const char* tipps[] = {"Preisänderung basierend auf VK-Preis", "Preisänderung  basierend auf EK-Preis"};
     for (int i = 0; i < 2; ++i) {
-        auto* knopf = new QRadioButton(QString::fromUtf8(basen[i]), w.Zusatzzeile);
+        auto* knopf = new QRadioButton(QString::fromUtf8(namen[i]), basen);
         knopf->setObjectName("PreisBasis_" + QString::number(i));
         knopf->setAccessibleName(knopf->text());
         knopf->setToolTip(QString::fromUtf8(tipps[i]));
         knopf->setChecked(i == 0);
         zeile->addWidget(knopf);
     }
-    zeile->addStretch(3);
-    w.Zusatzzeile->show();
+    w.AnStelleVon(w.VonBisDatum[1], basen, QStringLiteral("\\2 "));
     w.C1Elastic2->setTitle(w.C1Elastic2->title() + " / Eingabe der prozentualen Änderung");
     const auto freigeben = [&w] { w.SymbolleisteFreigabe(false); };
     QObject::connect(prozent, &input::TDBNumber::valueChanged, &w, freigeben);

@@ -189,6 +189,9 @@ void StammTabellen::PanelEinrichten() {
         gruppen_.value(datum)->hide();
     }
     Beschriften(NrVonBis, "\\2&Von - Bis ArtikelNr");
+    // The second row holds the journal's payment inputs or a kind's own inputs.
+    const QList<QWidget*> zahlungseingaben{RgFällig, Mahnsperre, Mahnstufe, Zahlung, ZahlungBuchen};
+    for (QWidget* eingabe : zahlungseingaben) PanelZeigen(eingabe, false);
     if (!StandardPanelArt(z.Listenart)) return;
 
     const PanelEinrichtung p = StandardPanel(z.Listenart, VorgangsartAnzeigetexte(), Optionen.ProvisionslisteMitAufträgen,
@@ -221,6 +224,7 @@ void StammTabellen::PanelEinrichten() {
     Vertreter2->setVisible(p.ProvisionsSchalter);
     ProvisionKontrolle->setVisible(p.ProvisionsSchalter);
     if (p.Zahlungseingabe) {
+        for (QWidget* eingabe : zahlungseingaben) PanelZeigen(eingabe, true);
         DatumsfeldEinrichten(RgFällig);
         FeldBinden(RgFällig, "FälligDatum");
         FeldBinden(Mahnsperre, "Mahnsperre");

@@ -40,6 +40,10 @@ TEST_F(Sonderlistenfenster, ArtikellistenWechselnIhreUnterliste) {
     EXPECT_FALSE(w.Combo1[1]->isVisibleTo(&w));
     EXPECT_FALSE(w.SelektivDruck->isVisibleTo(&w));
     EXPECT_EQ(w.windowTitle(), "Artikel-Lieferantenliste");
+    // Every sub-list opens, also when the sums of the one before are still pending.
+    for (int n : {5, 0, 4, 9, 6, 7, 8, 1, 3, 10, 0}) wählen(0, n);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
 
     // Search, filter, saved query and number range belong to the sub-list left.
     w.z.LetzteSuche.suchsql = "Artikel.Suchname = 'Ziegel'";

@@ -1,0 +1,221 @@
+// The special lists and dunning on a large company: 1,000,000 articles (10,000
+// of them with a supplier article number that one supplier discounts),
+// 100,000 accounts, 200,000 transactions with 2,000,000 lines (1 % with a
+// serial number) and 200,000 journal rows.
+// Targets: the reconciliation < 3 s; the price correction of 100,000 listed
+// prices < 10 s; the supplier discounts written < 2 s; the first screen of
+// "Artikelabgang-Seriennummer" < 1 s; the dunning list opened < 300 ms.
+#include "database/DatenbankÖffnen.h"
+#include "database/Fortschritt.h"
+#include "database/HauptDatenbank.h"
+#include "lists/Lieferantenrabatte.h"
+#include "lists/ListenAbfrage.h"
+#include "lists/Mahnwesen.h"
+#include "lists/Preiskorrektur.h"
+#include "lists/Sonderlisten.h"
+#include "lists/windows/StammTabellen.h"
+#include "platform/grid/windows/TDBGrid.h"
+#include "platform/jet/Constants.h"
+#include "support/Benchfirma.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <sqlite3.h>
+
+using namespace zarfin;
+
+namespace {
+
+constexpr int kArtikel = 1000000;
+constexpr int kKunden = 100000;
+constexpr int kVorgänge = 200000;
+constexpr int kZeilenJeVorgang = 10;
+constexpr int kRabattArtikel = 10000;
+
+using bench::Ausführen;
+using bench::TextBinden;
+
+QString datum(int i) { return QDate(2020, 1, 1).addDays(i % 1800).toString("yyyy-MM-dd 00:00:00"); }
+
+void Füllen(sqlite3* roh) {
+    Ausführen(roh,
+              "INSERT INTO Artikel (Nummer, Suchname, EK, Preis, LieferantenNrArtikel) VALUES (?, ?, ?, ?, ?)", kArtikel,
+              [&](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, QString::number(100000 + i));
+                  TextBinden(s, 2, QStringLiteral("Artikel %1").arg(i % 9973));
+                  sqlite3_bind_double(s, 3, (i % 800) / 10.0);
+                  sqlite3_bind_double(s, 4, (i % 1000) / 10.0);
+                  // Every 100th article carries a supplier number of supplier 10001's discount rows.
+                  TextBinden(s, 5, i % 100 == 0 ? QStringLiteral("L-%1").arg(i / 100) : QStringLiteral("X-%1").arg(i));
+              });
+    Ausführen(roh, "INSERT INTO LieferantenRabatte (OPKontoNr, LieferantenNrArtikel, LieferantenRabatt) VALUES (?, ?, ?)",
+              2 * kRabattArtikel, [&](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, i < kRabattArtikel ? QStringLiteral("10001") : QStringLiteral("10002"));
+                  TextBinden(s, 2, QStringLiteral("L-%1").arg(i % kRabattArtikel));
+                  sqlite3_bind_double(s, 3, 2 + i % 10);
+              });
+    Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, Mahnsperre, Mahnstufe) VALUES (?, ?, 'K', 0, 0)",
+              kKunden, [](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, QString::number(10000 + i));
+                  TextBinden(s, 2, QStringLiteral("Kunde %1").arg(i));
+              });
+    Ausführen(roh,
+              "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtBrutto, Aktiv, Währung) "
+              "VALUES (?, 'R', ?, ?, ?, ?, -1, 'EUR')",
+              kVorgänge, [&](sqlite3_stmt* s, int i) {
+                  sqlite3_bind_int(s, 1, i + 1);
+                  TextBinden(s, 2, QStringLiteral("R-%1").arg(i + 1, 7, 10, QChar('0')));
+                  TextBinden(s, 3, QString::number(10000 + i % kKunden));
+                  TextBinden(s, 4, datum(i));
+                  sqlite3_bind_double(s, 5, 119 + i % 900);
+              });
+    Ausführen(roh,
+              "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, SerienNr) "
+              "VALUES (?, ?, 'A', ?, 1, ?)",
+              kVorgänge * kZeilenJeVorgang, [&](sqlite3_stmt* s, int i) {
+                  sqlite3_bind_int(s, 1, i / kZeilenJeVorgang + 1);
+                  sqlite3_bind_int(s, 2, i % kZeilenJeVorgang + 1);
+                  TextBinden(s, 3, QString::number(100000 + (i * 31) % kArtikel));
+                  TextBinden(s, 4, i % 100 == 7 ? QStringLiteral("SN%1").arg(i) : QString());
+              });
+    Ausführen(roh,
+              "INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, VorgangsDatum, FälligDatum, "
+              "GesamtBrutto, Zahlung, Rest, Export, Mahnstufe, Mahnsperre, Währung) "
+              "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, 0, 'EUR')",
+              kVorgänge, [&](sqlite3_stmt* s, int i) {
+                  sqlite3_bind_int(s, 1, i + 1);
+                  TextBinden(s, 2, QString::number(10000 + i % kKunden));
+                  TextBinden(s, 3, QStringLiteral("R-%1").arg(i + 1, 7, 10, QChar('0')));
+                  TextBinden(s, 4, datum(i));
+                  TextBinden(s, 5, datum(i + 14));
+                  sqlite3_bind_double(s, 6, 119 + i % 900);
+                  sqlite3_bind_double(s, 7, i % 3 == 0 ? 119 + i % 900 : 0);
+                  sqlite3_bind_double(s, 8, i % 3 == 0 ? 0 : 119 + i % 900);
+                  sqlite3_bind_int(s, 9, i % 4);
+              });
+}
+
+auto& firma = bench::Firma<Füllen>::instanz;
+
+double cpuSekunden() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times a step by the wall clock and reports its CPU time as a counter.
+template <class Schritt>
+void messen(benchmark::State& state, Schritt schritt) {
+    QElapsedTimer uhr;
+    const double cpu = cpuSekunden();
+    uhr.start();
+    schritt();
+    state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+    state.counters["cpu_s"] = cpuSekunden() - cpu;
+}
+
+void Mahnabgleich(benchmark::State& state) {
+    for (auto _ : state) {
+        // Every customer back at 0 without blocks: the reconciliation writes about 3 in 4 of them.
+        HauptDatenbank.Execute("UPDATE Kunden SET Mahnstufe = 0, Liefersperre = False", jet::dbFailOnError);
+        MahnabgleichErgebnis e;
+        messen(state, [&] { e = MahnstufenAbgleichen(jet::dbPessimistic); });
+        state.counters["written"] = e.geändert;
+    }
+}
+
+void MahnabgleichOhneÄnderung(benchmark::State& state) {
+    MahnstufenAbgleichen(jet::dbPessimistic);
+    for (auto _ : state) {
+        MahnabgleichErgebnis e;
+        messen(state, [&] { e = MahnstufenAbgleichen(jet::dbPessimistic); });
+        state.counters["written"] = e.geändert;
+    }
+}
+
+void Preiskorrektur(benchmark::State& state) {
+    StammTabellenZustand z = ListeDaten(400, ListenOptionen{});
+    SonderlisteAnwenden(z, 0);
+    ListenAuswahl p;
+    p.NrVonBis = "100000-189999";
+    ListeAbfrageBauen(z, p, QDate::currentDate(), {});
+    double prozent = 1;
+    for (auto _ : state) {
+        jet::Recordset liste = HauptDatenbank.OpenRecordset(z.ListenSQL, jet::dbOpenDynaset, jet::dbSeeChanges, z.Sperrart);
+        PreiskorrekturErgebnis e;
+        messen(state, [&] { e = PreiseKorrigieren(liste, prozent, true, 2, OhneFortschritt()); });
+        prozent = -prozent;
+        state.counters["written"] = e.geändert;
+    }
+}
+
+void Lieferantenrabatte(benchmark::State& state) {
+    int lieferant = 0;
+    for (auto _ : state) {
+        LieferantenRabatteErgebnis e;
+        const QString nummer = lieferant++ % 2 ? QStringLiteral("10002") : QStringLiteral("10001");
+        messen(state, [&] { e = LieferantenRabatteEinsetzen(nummer, false, jet::dbPessimistic, OhneFortschritt()); });
+        state.counters["articles"] = e.artikel;
+    }
+}
+
+// A list window of the kind, shown and activated.
+struct Fenster {
+    StammTabellen w;
+    explicit Fenster(int art) {
+        w.daten(art);
+        w.resize(1200, 800);
+        w.show();
+        w.TDBGrid1->view()->repaint();
+        w.Form_Activate();
+    }
+};
+
+void Seriennummernabgang(benchmark::State& state) {
+    Fenster f(300);
+    for (auto _ : state) {
+        messen(state, [&] {
+            f.w.Combo1[0]->setCurrentIndex(5);
+            f.w.Combo1_Click(0);
+            f.w.TDBGrid1->view()->repaint();
+        });
+        if (!f.w.Data1.isOpen()) {
+            state.SkipWithError("the list did not open");
+            return;
+        }
+        state.counters["rows"] = double(f.w.Data1.RecordCount());
+        f.w.Combo1[0]->setCurrentIndex(0);
+        f.w.Combo1_Click(0);
+    }
+}
+
+void Mahnliste(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<Fenster> f;
+        messen(state, [&] {
+            f = std::make_unique<Fenster>(601);
+            f->w.TDBGrid1->view()->repaint();
+        });
+        state.counters["rows"] = double(f->w.Data1.RecordCount());
+    }
+}
+
+} // namespace
+
+BENCHMARK(Mahnabgleich)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(MahnabgleichOhneÄnderung)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Preiskorrektur)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Lieferantenrabatte)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(4)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Seriennummernabgang)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Mahnliste)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
+
+int main(int argc, char** argv) {
+    return bench::FensterBenchmarks(argc, argv, [] {
+        firma();
+        DatenbankÖffnen(false);
+        return HauptDatenbank.isOpen();
+    });
+}
