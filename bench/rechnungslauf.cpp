@@ -116,10 +116,12 @@ void SammelListe(benchmark::State& state) {
         dialog.TDBGrid1->view()->repaint();
         const double öffnen = double(uhr.nsecsElapsed()) / 1e6;
         uhr.restart();
+        // The customer range's Von cell typed: the grid's cell update re-queries the list.
         dialog.TDBGrid2->setCurrentRow(0);
         dialog.TDBGrid2->setCurrentColumn(1);
         dialog.TDBGrid2->setColumnValue(1, kontoNr(250).constData());
         dialog.TDBGrid2->update();
+        emit dialog.TDBGrid2->AfterColUpdate(1);
         dialog.TDBGrid1->view()->repaint();
         state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
         state.counters["oeffnen_ms"] = öffnen;
