@@ -10,7 +10,8 @@
 namespace zarfin::bars {
 
 // The numbers are the ones layout files and callers use.
-enum class ToolKind { Normal = 0, Separator = 5, WindowList = 8 };
+// Control: the tool hosts a widget the window gives the view (a panel of switches).
+enum class ToolKind { Normal = 0, Separator = 5, Control = 6, WindowList = 8 };
 
 // Caption positions of toolbar tools.
 enum CaptionPosition {

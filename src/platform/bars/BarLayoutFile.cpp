@@ -42,6 +42,7 @@ Tool toolFromJson(const QJsonObject& o) {
         t.shortcuts << s.toString();
     int kind = o["kind"].toInt();
     t.kind = kind == int(ToolKind::Separator)    ? ToolKind::Separator
+             : kind == int(ToolKind::Control)    ? ToolKind::Control
              : kind == int(ToolKind::WindowList) ? ToolKind::WindowList
                                                  : ToolKind::Normal;
     t.captionPosition = o["captionPosition"].toInt(CaptionBelow);

@@ -1,10 +1,10 @@
 #include "statistics/windows/Umsatzstatistik.h"
+#include "statistics/windows/Umsatzvergleich.h"
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
-#include "core/windows/FensterPosition.h"
 #include "platform/bars/windows/BarView.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -12,14 +12,12 @@
 #include "platform/jet/LogError.h"
 #include "platform/log/ErrorLog.h"
 #include "shell/windows/Arbeitsfenster.h"
-#include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
-#include "shell/windows/Rechner.h"
 #include "statistics/UmsatzVorgaben.h"
+#include "statistics/windows/Arbeitsfenster.h"
 #include "ui/Befehlsregister.h"
 #include "ui/clsMenuBar.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -68,14 +66,6 @@ input::TDBNumber* Jahresfeld(QWidget* eltern, const QString& name, const QString
     // Four digits stay readable in a narrow panel.
     feld->setMinimumWidth(feld->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
     return feld;
-}
-
-QCheckBox* Schalter(QWidget* eltern, const QString& name, const QString& text, const QString& tip) {
-    auto* box = new QCheckBox(text, eltern);
-    box->setObjectName(name);
-    box->setAccessibleName(name);
-    box->setToolTip(tip);
-    return box;
 }
 
 } // namespace
@@ -144,9 +134,9 @@ void Umsatzstatistik::Aufbauen() {
     NrVonBisArtikelBeschriftung->setBuddy(NrVonBisArtikel);
     Beschriften(NrVonBisBeschriftung, NrVonBis, kKundenBereich);
     Beschriften(NrVonBisArtikelBeschriftung, NrVonBisArtikel, kArtikelBereich);
-    ArtikelalsMenge = Schalter(basis, "ArtikelalsMenge", "als Liefermenge", "Artikelumsatz als Liefermenge statt Nettopreis");
+    ArtikelalsMenge = StatistikSchalter(basis, "ArtikelalsMenge", "als Liefermenge", "Artikelumsatz als Liefermenge statt Nettopreis");
     ArtikelalsWarengruppe =
-        Schalter(basis, "ArtikelalsWarengruppe", "als Warengruppe",
+        StatistikSchalter(basis, "ArtikelalsWarengruppe", "als Warengruppe",
                  "Artikelumsatz gruppiert nach Warengruppe statt Artikelnummer (Gruppierung oder Monatsgruppierung)");
     JahrVon = Jahresfeld(basis, "JahrVon", "Ab welchem Jahr sollen Umsätze ermittelt werden");
     JahrBis = Jahresfeld(basis, "JahrBis", "Bis zu welchem Jahr sollen Umsätze ermittelt werden");
@@ -176,8 +166,8 @@ void Umsatzstatistik::Aufbauen() {
     TDBCombo2 = new QComboBox(form);
     TDBCombo2->setObjectName("TDBCombo2");
     TDBCombo2->setToolTip("Gruppierungsform auswählen");
-    SummierungohneMonatswerte = Schalter(form, "SummierungohneMonatswerte", "ohne Monatswerte", "Monatswerte ausblenden ");
-    GruppierungohneMonatswerte = Schalter(form, "GruppierungohneMonatswerte", "ohne Monatswerte", "Monatswerte ausblenden ");
+    SummierungohneMonatswerte = StatistikSchalter(form, "SummierungohneMonatswerte", "ohne Monatswerte", "Monatswerte ausblenden ");
+    GruppierungohneMonatswerte = StatistikSchalter(form, "GruppierungohneMonatswerte", "ohne Monatswerte", "Monatswerte ausblenden ");
     JahrMonatsgruppierung =
         Jahresfeld(form, "JahrMonatsgruppierung", "Welches Jahr soll als Monatsgruppierung angezeigt werden");
     auto* monatsJahr = new QLabel(form);
@@ -188,7 +178,7 @@ void Umsatzstatistik::Aufbauen() {
     TopX->setRange(0, 999);
     TopX->setDisplayFormat("Top ##0;; ");
     TopX->setEditFormat("0");
-    Vorjahresvergleich = Schalter(form, "Vorjahresvergleich", "Vorjahresvergleich", QString());
+    Vorjahresvergleich = StatistikSchalter(form, "Vorjahresvergleich", "Vorjahresvergleich", QString());
     TDBCombo1 = new QComboBox(form);
     TDBCombo1->setObjectName("TDBCombo1");
     TDBCombo1->setToolTip("Jahreszeitraum für den Vorjahresvergleich auswählen");
@@ -349,22 +339,10 @@ bool Umsatzstatistik::hatDatensätze() const {
 }
 
 void Umsatzstatistik::SymbolleisteFreigeben(bool Alle) {
-    if (!WerkzeugBand) return;
-    const bool f = Alle || hatDatensätze();
-    for (bars::Tool& tool : WerkzeugBand->tools) {
-        if (tool.name != u"Schließen") tool.enabled = f;
-        if (Alle) {
-            tool.enabled = true;
-            tool.visible = true;
-        }
-    }
-    if (ActiveBar21View) ActiveBar21View->rebuild();
+    WerkzeugeFreigeben(WerkzeugBand, ActiveBar21View, hatDatensätze(), Alle);
 }
 
-bool Umsatzstatistik::Werkzeug(const QString& name) const {
-    const bars::Tool* tool = WerkzeugBand ? WerkzeugBand->tool(name) : nullptr;
-    return tool && tool->enabled && tool->visible;
-}
+bool Umsatzstatistik::Werkzeug(const QString& name) const { return WerkzeugFrei(WerkzeugBand, name); }
 
 void Umsatzstatistik::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (!Werkzeug(werkzeug)) return;
@@ -399,42 +377,11 @@ void Umsatzstatistik::SteuerelementeEinstellen() {
 }
 
 bool Umsatzstatistik::TasteGedrückt(QKeyEvent* taste) {
-    const int k = taste->key();
-    if (k == Qt::Key_F1) {
-        HilfeAufrufen(HilfeThema, kHilfeKontext);
-        return true;
-    }
-    if (k == Qt::Key_Escape) {
-        ActiveBar21_ToolClick("Schließen");
-        return true;
-    }
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        QWidget* fokus = QApplication::focusWidget();
-        if (qobject_cast<input::InputLine*>(fokus) || qobject_cast<QComboBox*>(fokus) ||
-            qobject_cast<QRadioButton*>(fokus)) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return k == Qt::Key_F2;
+    return StatistikTasteGedrückt(taste, kHilfeKontext, false, [this] { ActiveBar21_ToolClick("Schließen"); });
 }
 
 bool Umsatzstatistik::TasteLosgelassen(QKeyEvent* taste) {
-    const int k = taste->key();
-    if (k == Qt::Key_F2) {
-        QWidget* fokus = QApplication::focusWidget();
-        Rechner rechner(this);
-        rechner.Übernahme(false);
-        rechner.exec();
-        if (fokus) fokus->setFocus();
-    } else if (k == Qt::Key_F11) {
-        NächstesFensterAktivieren(this);
-    } else if (k == Qt::Key_R && taste->modifiers().testFlag(Qt::ControlModifier)) {
-        UmsätzeErmitteln();
-    } else {
-        return false;
-    }
-    return true;
+    return StatistikTasteLosgelassen(taste, this, [this] { UmsätzeErmitteln(); });
 }
 
 bool Umsatzstatistik::eventFilter(QObject* watched, QEvent* event) {
@@ -503,6 +450,10 @@ void Umsatzstatistik::closeEvent(QCloseEvent* event) {
 void StatistikBefehleRegistrieren() {
     BefehlRegistrieren("Umsatzstatistik", [](const Befehlsaufruf&) {
         auto* fenster = new Umsatzstatistik;
+        ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
+    });
+    BefehlRegistrieren("Umsatzvergleich", [](const Befehlsaufruf&) {
+        auto* fenster = new Umsatzvergleich;
         ArbeitsfensterZeigen(fenster, [fenster] { fenster->Form_Activate(); });
     });
 }

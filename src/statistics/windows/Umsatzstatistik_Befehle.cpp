@@ -2,12 +2,12 @@
 // visible table, the chart hand-over, the export of the statement's rows.
 #include "core/Ini.h"
 #include "exchange/windows/Datenexport.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
 #include "platform/bars/windows/BarView.h"
-#include "shell/Befehlstabelle.h"
 #include "shell/windows/MDIForm1.h"
+#include "statistics/windows/Arbeitsfenster.h"
+#include "statistics/windows/Grafik1.h"
 #include "statistics/windows/Umsatzstatistik.h"
 #include "ui/windows/GridDrucken.h"
 
@@ -129,8 +129,7 @@ void Umsatzstatistik::GrafikZeigen() {
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Umsatzstatistik.Grafik"), fehler);
     }
-    // No chart window in this version: the figures are ready, the window is not.
-    dialogs::message(NichtVerfügbarText("Grafik"));
+    GrafikAnzeigen(daten);
 }
 
 void Umsatzstatistik::Exportieren() {
@@ -151,18 +150,7 @@ void Umsatzstatistik::Exportieren() {
 }
 
 void Umsatzstatistik::FensterFunktionenPopup() {
-    MDIForm1* haupt = MDIForm1::Instanz();
-    if (!haupt) return;
-    const bool ausgeblendet = WerkzeugBand && !WerkzeugBand->visible;
-    const int wahl = haupt->PopupAuswahl({"Drucken;Drucken", QString("Symbolleiste ausblenden;;;") + (ausgeblendet ? "1" : "0"),
-                                          QString(), "Abbruch;Ende"},
-                                         true, nullptr, QString(), 0, 0, -1);
-    if (wahl == 1) {
-        ActiveBar21_ToolClick("DruckenTabelle");
-    } else if (wahl == 2 && WerkzeugBand) {
-        WerkzeugBand->visible = !WerkzeugBand->visible;
-        if (ActiveBar21View) ActiveBar21View->rebuild();
-    }
+    WerkzeugbandPopup(WerkzeugBand, ActiveBar21View, [this] { ActiveBar21_ToolClick("DruckenTabelle"); });
 }
 
 } // namespace zarfin

@@ -34,6 +34,7 @@ TEST(BarLayoutFile, WholeLayoutAndChangesSurviveSaveAndLoad) {
     Bar bar;
     sample(bar);
     bar.band("mitb")->tool("Löschen")->visible = false;
+    bar.band("mitb")->add(3, "Einstellungen").kind = ToolKind::Control;
     ASSERT_TRUE(saveLayout(bar, dir.file("ZarfinMenu.cb2")));
 
     Bar loaded;
@@ -45,6 +46,7 @@ TEST(BarLayoutFile, WholeLayoutAndChangesSurviveSaveAndLoad) {
     EXPECT_EQ(loaded.band("miDatei")->tool("miEnde")->shortcuts, QStringList{"Control+Shift+E"});
     EXPECT_EQ(loaded.band("miDatei")->toolAt(1)->kind, ToolKind::Separator);
     EXPECT_FALSE(loaded.band("mitb")->tool("Löschen")->visible);
+    EXPECT_EQ(loaded.band("mitb")->tool("Einstellungen")->kind, ToolKind::Control);
     EXPECT_EQ(loaded.band("mitb")->flags, FlagToolsRemovable);
     EXPECT_EQ(loaded.library().tool("miÖffnen")->category, "Datei");
 

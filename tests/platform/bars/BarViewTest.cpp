@@ -77,3 +77,34 @@ TEST(BarView, PopupReturnsAfterAClick) {
     ASSERT_EQ(int(clicks.size()), 1);
     EXPECT_EQ(clicks[0].id, 1);
 }
+
+TEST(BarView, HostedWidgetStaysInItsToolAcrossRebuildsAndHasNoShortcut) {
+    QMainWindow window;
+    Bar bar;
+    BarView view(bar, window);
+    Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
+    leiste.add(1, "Drucken").caption = "Drucken";
+    Tool& panel = leiste.add(2, "Einstellungen");
+    panel.kind = ToolKind::Control;
+    panel.shortcuts = {"F9"};
+    auto* schalter = new QWidget(&window);
+    view.hostWidget("Einstellungen", schalter);
+    window.show();
+
+    for (int runde = 0; runde < 2; ++runde) {
+        QToolBar* tb = view.toolBar("mitb");
+        ASSERT_NE(tb, nullptr);
+        ASSERT_EQ(tb->actions().size(), 2) << runde;
+        EXPECT_TRUE(tb->widgetForAction(tb->actions()[1])->isAncestorOf(schalter)) << runde;
+        EXPECT_TRUE(schalter->isVisible()) << runde;
+        // The old toolbar is deleted later; the widget must outlive it.
+        view.rebuild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(window.findChildren<QAction*>().size() >= 1);
+    for (QAction* a : window.findChildren<QAction*>()) EXPECT_NE(a->shortcut(), QKeySequence("F9"));
+
+    bar.band("mitb")->tool("Einstellungen")->visible = false;
+    view.rebuild();
+    EXPECT_FALSE(schalter->isVisible());
+}

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QStatusTipEvent>
 #include <QIcon>
@@ -139,7 +140,7 @@ void BarView::fillMenu(QMenu* menu, const QString& bandName, int depth) {
     if (!band) return;
     for (int i = 0; i < band->count(); ++i) {
         const Tool& t = band->tools[size_t(i)];
-        if (!t.visible) continue;
+        if (!t.visible || t.kind == ToolKind::Control) continue;
         if (t.kind == ToolKind::Separator) {
             // A separator with a caption is a title line.
             if (t.caption.isEmpty())
@@ -182,11 +183,22 @@ QMenu* BarView::buildMenu(const QString& bandName, QWidget* parent, int depth) {
     return menu;
 }
 
+void BarView::hostWidget(const QString& toolName, QWidget* widget) {
+    hosted_.insert(toolName, widget);
+    rebuild();
+}
+
 void BarView::rebuild() {
     QFont font = window_.font();
     if (!bar_.fontFamily.isEmpty()) font.setFamily(bar_.fontFamily);
     if (bar_.fontPointSize > 0) font.setPointSizeF(bar_.fontPointSize);
 
+    // Hosted widgets leave their toolbar before it goes, or they would go with it.
+    for (const QPointer<QWidget>& w : std::as_const(hosted_))
+        if (w) {
+            w->hide();
+            w->setParent(&window_);
+        }
     for (const QPointer<QToolBar>& tb : toolBars_)
         if (tb) {
             window_.removeToolBar(tb);
@@ -227,6 +239,20 @@ void BarView::rebuild() {
                 const Tool& t = band->tools[size_t(i)];
                 if (t.kind == ToolKind::Separator) {
                     if (t.visible) tb->addSeparator();
+                    continue;
+                }
+                if (t.kind == ToolKind::Control) {
+                    // A holder per toolbar: the toolbar's action deletes what it holds.
+                    if (QWidget* w = hosted_.value(t.name)) {
+                        auto* halter = new QWidget(tb);
+                        auto* reihe = new QHBoxLayout(halter);
+                        reihe->setContentsMargins(0, 0, 0, 0);
+                        w->setParent(halter);
+                        w->setFont(font);
+                        reihe->addWidget(w);
+                        w->show();
+                        tb->addWidget(halter)->setVisible(t.visible);
+                    }
                     continue;
                 }
                 QAction* action = makeAction(bar_, name, i, t, tb);
@@ -289,7 +315,7 @@ void BarView::installShortcuts() {
         const QString name = band->name;
         for (int i = 0; i < band->count(); ++i) {
             const Tool& t = band->tools[size_t(i)];
-            if (t.kind == ToolKind::Separator) continue;
+            if (t.kind == ToolKind::Separator || t.kind == ToolKind::Control) continue;
             for (const QKeySequence& key : keys(t)) {
                 // The first tool of a key wins, as the bands are ordered.
                 if (key.isEmpty() || taken.contains(key)) continue;

@@ -3,6 +3,7 @@
 // Clicks go back to the Bar as tool clicks; the Bar's changes rebuild the widgets.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -32,6 +33,9 @@ public:
     void systemPopup(const QString& targetBand, QPoint globalPos);
 
     QToolBar* toolBar(const QString& bandName) const;
+    // The widget a tool of kind Control shows in its toolbar; the view keeps it
+    // across rebuilds, the window owns it.
+    void hostWidget(const QString& toolName, QWidget* widget);
     // The panel widget of a status band tool.
     QWidget* statusPanel(const QString& toolName) const;
 
@@ -53,6 +57,7 @@ private:
     QList<QPointer<QToolBar>> toolBars_;
     QPointer<QStatusBar> statusBar_;
     QList<QAction*> shortcuts_;
+    QHash<QString, QPointer<QWidget>> hosted_;
 };
 
 } // namespace zarfin::bars

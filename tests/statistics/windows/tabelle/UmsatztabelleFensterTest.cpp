@@ -3,6 +3,8 @@
 // table, the chart's value table, the query error and the export.
 #include "exchange/windows/Datenexport.h"
 #include "platform/jet/Workspace.h"
+#include "shell/windows/MDIForm1.h"
+#include "statistics/windows/Grafik1.h"
 #include "statistics/windows/StatistikFenster.h"
 #include "support/Fehlerprotokollprüfung.h"
 
@@ -103,8 +105,17 @@ TEST_F(Statistik, ChartTakesSelectedRowsUpToTheLimit) {
         EXPECT_EQ(bild.pixelColor(ecke * bild.devicePixelRatio()), QColor(0x00, 0x80, 0x80)) << pane->objectName().toStdString();
     }
 
+    // The tool hands the same table to a new chart window.
+    MDIForm1 haupt;
+    haupt.show();
     w.ActiveBar21_ToolClick("Grafik");
-    EXPECT_TRUE(d->showed("\"Grafik\" ist in dieser Version nicht verfügbar"));
+    Grafik1* grafik = nullptr;
+    for (QWidget* kandidat : QApplication::allWidgets())
+        if (auto* fenster = qobject_cast<Grafik1*>(kandidat)) grafik = fenster;
+    ASSERT_NE(grafik, nullptr);
+    EXPECT_EQ(grafik->Werte.Werte, g.Werte);
+    EXPECT_EQ(grafik->windowTitle(), "Grafik: " + g.Titel);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join(" | ").toStdString();
 }
 
 TEST_F(Statistik, SummationWithComparisonFillsThePreviousYearTable) {

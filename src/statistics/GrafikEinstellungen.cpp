@@ -1,0 +1,88 @@
+#include "statistics/GrafikEinstellungen.h"
+
+#include "core/TextHilfen.h"
+#include "database/FirmenEinstellungen.h"
+
+#include <QLocale>
+
+namespace zarfin {
+
+namespace {
+
+qint64 farbZahl(const QString& feld) {
+    bool ok = false;
+    const qint64 wert = feld.toLongLong(&ok);
+    return ok ? wert : 0;
+}
+
+float winkelZahl(const QString& feld) {
+    bool ok = false;
+    const float wert = QLocale().toFloat(feld, &ok);
+    return ok ? wert : 0;
+}
+
+// An integer value of a part; empty or text gives 0.
+int schalterZahl(const QString& feld) {
+    bool ok = false;
+    const double wert = QLocale::c().toDouble(feld, &ok);
+    return ok ? int(wert) : 0;
+}
+
+} // namespace
+
+const QStringList& GrafikStile() {
+    static const QStringList stile{
+        "3D Bar",         "2D Bar",        "3D Line",          "2D Line",          "3D Area",     "2D Area",
+        "3D Step",        "2D Step",       "3D Combination",   "2D Combination",   "3D Horizontal Bar",
+        "2D Horizontal Bar", "3D Clustered Bar", "3D Pie",     "2D Pie",           "2D Doughnut", "2D XY",
+        "2D Polar",       "2D Radar",      "2D Bubble",        "2D Hi-Lo",         "2D Gantt",    "3D Gantt",
+        "3D Surface",     "2D Contour",    "3D Scatter",       "3D XYZ"};
+    return stile;
+}
+
+GrafikVorgaben GrafikVorgabenAusText(const QString& text) {
+    if (text.isEmpty()) return {};
+    QStringList f = TextZerlegen(text, QStringLiteral(";"));
+    f.resize(5);
+    GrafikVorgaben v;
+    v.Hintergrundfarbe = farbZahl(f[0]);
+    v.Blickwinkel = winkelZahl(f[1]);
+    v.Rotationswinkel = winkelZahl(f[2]);
+    v.Farbverlauf = EinstellungAlsBoolean(f[3]).value_or(false);
+    v.Verlaufsfarbe = farbZahl(f[4]);
+    return v;
+}
+
+QString GrafikVorgabenText(const GrafikVorgaben& v) {
+    const QLocale l;
+    return QStringList{QString::number(v.Hintergrundfarbe), l.toString(v.Blickwinkel), l.toString(v.Rotationswinkel),
+                       v.Farbverlauf ? "Wahr" : "Falsch", QString::number(v.Verlaufsfarbe)}
+        .join(QLatin1Char(';'));
+}
+
+GrafikAnsicht GrafikAnsichtAusText(const QString& text, GrafikAnsicht a) {
+    if (text.isEmpty()) return a;
+    QStringList f = TextZerlegen(text, QStringLiteral(";"));
+    f.resize(4);
+    const int stil = schalterZahl(f[0]);
+    if (stil >= 0 && stil < GrafikStile().size()) a.Stil = stil;
+    int* schalter[3] = {&a.Werte, &a.Label, &a.Legende};
+    for (int i = 0; i < 3; ++i) {
+        const int wert = schalterZahl(f[1 + i]);
+        if (wert >= 0 && wert <= 2) *schalter[i] = wert;
+    }
+    return a;
+}
+
+QString GrafikAnsichtText(const GrafikAnsicht& a) {
+    return QStringLiteral("%1;%2;%3;%4").arg(a.Stil).arg(a.Werte).arg(a.Label).arg(a.Legende);
+}
+
+std::uint32_t WindowsFarbeAlsRgb(qint64 farbe) {
+    const auto f = std::uint32_t(farbe & 0xFFFFFF);
+    return ((f & 0xFF) << 16) | (f & 0xFF00) | ((f >> 16) & 0xFF);
+}
+
+qint64 RgbAlsWindowsFarbe(std::uint32_t rgb) { return qint64(WindowsFarbeAlsRgb(rgb)); }
+
+} // namespace zarfin

@@ -1,0 +1,326 @@
+#include "statistics/windows/GrafikAufbau.h"
+
+#include "core/ZahlenFormate.h"
+#include "platform/format/Format.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCandlestickSeries>
+#include <QCandlestickSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPolarChart>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <cmath>
+
+namespace zarfin {
+
+namespace {
+
+enum Stil {
+    Bar3D = 0, Bar2D, Line3D, Line2D, Area3D, Area2D, Step3D, Step2D, Kombi3D, Kombi2D, HBar3D, HBar2D, Clustered3D,
+    Pie3D, Pie2D, Doughnut, XY, Polar, Radar, Bubble, HiLo, Gantt2D, Gantt3D, Surface3D, Contour2D, Scatter3D, XYZ3D
+};
+
+// What is drawn: the categories (all or the one chosen) and the series.
+struct Tabelle {
+    QStringList kategorien;
+    QStringList reihen;
+    QList<QList<double>> werte;  // [series][category]
+};
+
+double grafikZahl(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    // The callers hand single-precision values; four decimals are all they hold.
+    return ok ? std::round(d * 10000) / 10000 : 0.0;
+}
+
+// Bar axes refuse equal categories; equal labels stay apart by invisible marks.
+QStringList eindeutig(QStringList texte) {
+    for (int i = 0; i < texte.size(); ++i)
+        while (texte.indexOf(texte.at(i)) < i) texte[i] += QChar(0x200B);
+    return texte;
+}
+
+Tabelle tabelleLesen(const GrafikDaten& d, const GrafikZeichnung& z) {
+    Tabelle t;
+    const int R = int(d.Werte.size()) - 1;
+    const int C = R >= 0 ? int(d.Werte.at(0).size()) - 1 : -1;
+    if (R < 1 || C < 1) return t;
+    QList<int> zeilen;
+    if (z.Kategorie >= 1 && z.Kategorie <= R) zeilen << z.Kategorie;
+    else for (int r = 1; r <= R; ++r) zeilen << r;
+    for (int r : zeilen) t.kategorien << (z.Label ? d.Werte.at(r).at(0).toString() : QString());
+    for (int j = 1; j <= C; ++j) {
+        t.reihen << (z.Label ? d.Werte.at(0).at(j).toString() : QString());
+        QList<double> w;
+        for (int r : zeilen) w << grafikZahl(d.Werte.at(r).at(j));
+        t.werte << w;
+    }
+    return t;
+}
+
+bool ist3D(int stil) { return GrafikStile().value(stil).startsWith(QLatin1String("3D")); }
+
+// The depth shade: a gradient across each bar, its direction from the rotation,
+// its depth from the elevation.
+QBrush tiefe(const QColor& farbe, const GrafikVorgaben& v) {
+    const double winkel = double(v.Rotationswinkel) * M_PI / 180.0;
+    QLinearGradient g(0.5 - 0.5 * std::cos(winkel), 0.5 - 0.5 * std::sin(winkel), 0.5 + 0.5 * std::cos(winkel),
+                      0.5 + 0.5 * std::sin(winkel));
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, farbe.lighter(130));
+    g.setColorAt(1, farbe.darker(110 + int(std::clamp(double(v.Blickwinkel), 0.0, 90.0))));
+    return g;
+}
+
+struct Aufbau {
+    QChart& chart;
+    const Tabelle& t;
+    const GrafikZeichnung& z;
+    QFont schrift;
+
+    QBarCategoryAxis* kategorieAchse(Qt::Alignment lage) {
+        auto* achse = new QBarCategoryAxis;
+        achse->append(eindeutig(t.kategorien));
+        achse->setLabelsVisible(z.Label);
+        achse->setLabelsFont(schrift);
+        chart.addAxis(achse, lage);
+        return achse;
+    }
+    QValueAxis* wertAchse(Qt::Alignment lage) {
+        auto* achse = new QValueAxis;
+        achse->setLabelsFont(schrift);
+        achse->setLabelFormat(QStringLiteral("%.0f"));
+        chart.addAxis(achse, lage);
+        return achse;
+    }
+    void anhängen(QAbstractSeries* s, QAbstractAxis* x, QAbstractAxis* y) {
+        chart.addSeries(s);
+        if (x) s->attachAxis(x);
+        if (y) s->attachAxis(y);
+    }
+    void säulen(QAbstractBarSeries* serie, int bis, bool waagerecht) {
+        for (int j = 0; j < bis; ++j) {
+            auto* set = new QBarSet(t.reihen.at(j));
+            for (double w : t.werte.at(j)) set->append(w);
+            serie->append(set);
+        }
+        serie->setLabelsVisible(z.Werte);
+        serie->setLabelsFormat(QStringLiteral("@value"));
+        serie->setLabelsPrecision(10);
+        QAbstractAxis* k = kategorieAchse(waagerecht ? Qt::AlignLeft : Qt::AlignBottom);
+        QAbstractAxis* w = wertAchse(waagerecht ? Qt::AlignBottom : Qt::AlignLeft);
+        anhängen(serie, waagerecht ? w : k, waagerecht ? k : w);
+        if (ist3D(z.Stil))
+            for (QBarSet* set : serie->barSets()) set->setBrush(tiefe(set->color(), z.Vorgaben));
+    }
+    QXYSeries* punkte(QXYSeries* s, int j, bool stufen) {
+        s->setName(t.reihen.at(j));
+        const QList<double>& w = t.werte.at(j);
+        for (int i = 0; i < w.size(); ++i) {
+            if (stufen) {
+                s->append(i - 0.5, w.at(i));
+                s->append(i + 0.5, w.at(i));
+            } else {
+                s->append(i, w.at(i));
+            }
+        }
+        s->setPointLabelsVisible(z.Werte);
+        s->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        s->setPointLabelsFont(schrift);
+        if (ist3D(z.Stil)) {
+            QPen stift = s->pen();
+            stift.setWidthF(2.0 + double(z.Vorgaben.Blickwinkel) / 15.0);
+            s->setPen(stift);
+        }
+        return s;
+    }
+    void linien(bool stufen, bool fläche, bool streuung) {
+        QAbstractAxis* x = kategorieAchse(Qt::AlignBottom);
+        QAbstractAxis* y = wertAchse(Qt::AlignLeft);
+        for (int j = 0; j < t.reihen.size(); ++j) {
+            if (fläche) {
+                auto* oben = static_cast<QLineSeries*>(punkte(new QLineSeries, j, stufen));
+                auto* a = new QAreaSeries(oben);
+                a->setName(t.reihen.at(j));
+                a->setOpacity(0.75);
+                a->setPointLabelsVisible(z.Werte);
+                a->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                anhängen(a, x, y);
+            } else {
+                anhängen(punkte(streuung ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries, j, stufen), x, y);
+            }
+        }
+    }
+    void blasen() {
+        QAbstractAxis* x = kategorieAchse(Qt::AlignBottom);
+        QAbstractAxis* y = wertAchse(Qt::AlignLeft);
+        double größter = 0;
+        for (const QList<double>& w : t.werte)
+            for (double v : w) größter = std::max(größter, std::abs(v));
+        for (int j = 0; j < t.reihen.size(); ++j) {
+            auto* s = static_cast<QScatterSeries*>(punkte(new QScatterSeries, j, false));
+            for (int i = 0; i < s->count(); ++i)
+                s->setPointConfiguration(i, QXYSeries::PointConfiguration::Size,
+                                         größter > 0 ? 8.0 + 32.0 * std::abs(t.werte.at(j).at(i)) / größter : 8.0);
+            anhängen(s, x, y);
+        }
+    }
+    void kerzen() {
+        auto* s = new QCandlestickSeries;
+        s->setName(t.reihen.value(0));
+        for (int i = 0; i < t.kategorien.size(); ++i) {
+            double hoch = t.werte.at(0).at(i), tief = hoch;
+            for (const QList<double>& w : t.werte) {
+                hoch = std::max(hoch, w.at(i));
+                tief = std::min(tief, w.at(i));
+            }
+            s->append(new QCandlestickSet(t.werte.first().at(i), hoch, tief, t.werte.last().at(i)));
+        }
+        anhängen(s, kategorieAchse(Qt::AlignBottom), wertAchse(Qt::AlignLeft));
+    }
+    void kreise(bool loch) {
+        const int n = int(t.reihen.size());
+        const QString format = ZahlenFormate[0].isEmpty() ? QStringLiteral("#,##0.00") : ZahlenFormate[0];
+        for (int j = 0; j < n; ++j) {
+            auto* s = new QPieSeries;
+            s->setName(t.reihen.at(j));
+            for (int i = 0; i < t.kategorien.size(); ++i) {
+                const double w = t.werte.at(j).at(i);
+                QString text = t.kategorien.at(i);
+                if (z.Werte) text += (text.isEmpty() ? "" : " ") + format::formatNumber(w, format);
+                QPieSlice* stück = s->append(text, std::abs(w));
+                stück->setLabelVisible(z.Werte || z.Label);
+                stück->setLabelFont(schrift);
+                if (ist3D(z.Stil)) stück->setBrush(tiefe(stück->color(), z.Vorgaben));
+            }
+            s->setPieSize(std::min(0.9, 1.6 / n));
+            s->setHorizontalPosition((j + 0.5) / n);
+            if (loch) s->setHoleSize(s->pieSize() * 0.4);
+            chart.addSeries(s);
+        }
+    }
+    void farbraster() {
+        auto* x = kategorieAchse(Qt::AlignBottom);
+        auto* y = new QCategoryAxis;
+        y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        y->setLabelsFont(schrift);
+        y->setRange(-0.5, double(t.reihen.size()) - 0.5);
+        for (int j = 0; j < t.reihen.size(); ++j) y->append(t.reihen.at(j) + QString(j, QChar(0x200B)), j);
+        y->setLabelsVisible(z.Label);
+        chart.addAxis(y, Qt::AlignLeft);
+        double klein = 0, groß = 0;
+        for (const QList<double>& w : t.werte)
+            for (double v : w) {
+                klein = std::min(klein, v);
+                groß = std::max(groß, v);
+            }
+        for (int j = 0; j < t.reihen.size(); ++j) {
+            auto* s = new QScatterSeries;
+            s->setName(t.reihen.at(j));
+            s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+            s->setMarkerSize(24);
+            s->setPointLabelsVisible(z.Werte);
+            s->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            for (int i = 0; i < t.kategorien.size(); ++i) {
+                s->append(i, j);
+                const double anteil = groß > klein ? (t.werte.at(j).at(i) - klein) / (groß - klein) : 0.0;
+                s->setPointConfiguration(i, QXYSeries::PointConfiguration::Color,
+                                         QColor::fromHsvF(float(0.66 * (1.0 - anteil)), 0.8f, 0.95f));
+            }
+            anhängen(s, x, y);
+        }
+    }
+    void polar(bool geschlossen) {
+        auto* winkel = new QCategoryAxis;
+        winkel->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        winkel->setRange(0, std::max<qsizetype>(1, t.kategorien.size()));
+        for (int i = 0; i < t.kategorien.size(); ++i) winkel->append(t.kategorien.at(i) + QString(i, QChar(0x200B)), i);
+        winkel->setLabelsVisible(z.Label);
+        winkel->setLabelsFont(schrift);
+        auto& p = static_cast<QPolarChart&>(chart);
+        p.addAxis(winkel, QPolarChart::PolarOrientationAngular);
+        auto* radius = new QValueAxis;
+        radius->setLabelsFont(schrift);
+        p.addAxis(radius, QPolarChart::PolarOrientationRadial);
+        for (int j = 0; j < t.reihen.size(); ++j) {
+            QXYSeries* s = punkte(geschlossen ? static_cast<QXYSeries*>(new QLineSeries) : new QScatterSeries, j, false);
+            if (geschlossen && !t.werte.at(j).isEmpty()) s->append(double(t.kategorien.size()), t.werte.at(j).first());
+            anhängen(s, winkel, radius);
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZeichnung& z) {
+    const int stil = z.Stil >= 0 && z.Stil < GrafikStile().size() ? z.Stil : 0;
+    std::unique_ptr<QChart> chart(stil == Polar || stil == Radar ? new QPolarChart : new QChart);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    chart->setTitle(daten.Titel);
+    QFont titel = chart->titleFont();
+    titel.setPointSizeF(1.5 * z.Schriftgröße);
+    chart->setTitleFont(titel);
+    QFont schrift = chart->font();
+    schrift.setPointSizeF(z.Schriftgröße);
+    QFont legende = schrift;
+    legende.setPointSizeF(0.8 * z.Schriftgröße);
+    chart->legend()->setFont(legende);
+    chart->legend()->setVisible(z.Legende);
+
+    const GrafikVorgaben& v = z.Vorgaben;
+    if (v.Farbverlauf) {
+        QLinearGradient verlauf(0, 0, 0, 1);
+        verlauf.setCoordinateMode(QGradient::ObjectBoundingMode);
+        verlauf.setColorAt(0, QColor::fromRgb(WindowsFarbeAlsRgb(v.Hintergrundfarbe)));
+        verlauf.setColorAt(1, QColor::fromRgb(WindowsFarbeAlsRgb(v.Verlaufsfarbe)));
+        chart->setBackgroundBrush(verlauf);
+    } else {
+        chart->setBackgroundBrush(QColor::fromRgb(WindowsFarbeAlsRgb(v.Hintergrundfarbe)));
+    }
+
+    const Tabelle t = tabelleLesen(daten, z);
+    if (t.reihen.isEmpty()) return chart;
+    Aufbau a{*chart, t, z, schrift};
+    const int C = int(t.reihen.size());
+    switch (stil) {
+    case Bar3D: case Bar2D: case Clustered3D: a.säulen(new QBarSeries, C, false); break;
+    case HBar3D: case HBar2D: a.säulen(new QHorizontalBarSeries, C, true); break;
+    case Gantt2D: case Gantt3D: a.säulen(new QHorizontalStackedBarSeries, C, true); break;
+    case Kombi3D: case Kombi2D:
+        if (C == 1) {
+            a.säulen(new QBarSeries, 1, false);
+        } else {
+            a.säulen(new QBarSeries, C - 1, false);
+            QXYSeries* linie = a.punkte(new QLineSeries, C - 1, false);
+            a.anhängen(linie, chart->axes(Qt::Horizontal).value(0), chart->axes(Qt::Vertical).value(0));
+        }
+        break;
+    case Line3D: case Line2D: a.linien(false, false, false); break;
+    case Step3D: case Step2D: a.linien(true, false, false); break;
+    case Area3D: case Area2D: a.linien(false, true, false); break;
+    case XY: case Scatter3D: case XYZ3D: a.linien(false, false, true); break;
+    case Bubble: a.blasen(); break;
+    case HiLo: a.kerzen(); break;
+    case Pie3D: case Pie2D: a.kreise(false); break;
+    case Doughnut: a.kreise(true); break;
+    case Surface3D: case Contour2D: a.farbraster(); break;
+    case Polar: a.polar(false); break;
+    case Radar: a.polar(true); break;
+    default: break;
+    }
+    return chart;
+}
+
+} // namespace zarfin

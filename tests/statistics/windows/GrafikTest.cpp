@@ -1,0 +1,216 @@
+// The business chart window and its options dialog offscreen: what a table
+// draws as, the switches and the category list, what is kept per title and
+// for all charts, and the options dialog's OK, cancel and reset.
+#include "core/Ini.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "statistics/windows/Grafik1.h"
+#include "statistics/windows/OptionenGrafik.h"
+#include "support/OffeneFirma.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zarfin {
+namespace {
+
+// Three months (categories) by two articles (series).
+GrafikDaten tabelle(const QString& titel = "Umsatz 2024") {
+    GrafikDaten d;
+    d.Werte.assign(4, std::vector<QVariant>(3));
+    d.Werte[0][1] = "A1";
+    d.Werte[0][2] = "A2";
+    const char* monate[3] = {"Januar", "Februar", "März"};
+    for (int r = 1; r <= 3; ++r) {
+        d.Werte[r][0] = QString::fromUtf8(monate[r - 1]);
+        for (int j = 1; j <= 2; ++j) d.Werte[r][j] = float(r * 10 + j);
+    }
+    d.SpeicherTitelText = d.Titel = titel;
+    return d;
+}
+
+struct Grafik : test::OffeneFirma {
+    std::unique_ptr<Grafik1> f;
+    Grafik1& öffnen(const GrafikDaten& d) {
+        f = std::make_unique<Grafik1>();
+        f->daten(d);
+        f->resize(900, 600);
+        f->show();
+        return *f;
+    }
+    QChart* chart() const { return f->VtChart1->chart(); }
+    QBarSeries* säulen() const {
+        return chart()->series().isEmpty() ? nullptr : qobject_cast<QBarSeries*>(chart()->series().first());
+    }
+};
+
+TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
+    Grafik1& w = öffnen(tabelle());
+    EXPECT_EQ(w.windowTitle(), "Grafik: Umsatz 2024");
+    EXPECT_EQ(chart()->title(), "Umsatz 2024");
+    QBarSeries* s = säulen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->count(), 2);
+    EXPECT_EQ(s->barSets().at(1)->label(), "A2");
+    ASSERT_EQ(s->barSets().at(1)->count(), 3);
+    EXPECT_EQ(s->barSets().at(1)->at(2), 32);
+    auto* achse = qobject_cast<QBarCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(achse, nullptr);
+    EXPECT_EQ(achse->categories(), QStringList({"Januar", "Februar", "März"}));
+    EXPECT_TRUE(achse->labelsVisible());
+    EXPECT_TRUE(s->isLabelsVisible());
+    EXPECT_TRUE(chart()->legend()->isVisible());
+
+    w.SchalterLabel->click();
+    w.SchalterWertanzeige->click();
+    w.SchalterLegend->click();
+    s = säulen();
+    EXPECT_EQ(s->barSets().at(1)->label(), "");
+    EXPECT_EQ(s->barSets().at(1)->at(2), 32);
+    EXPECT_FALSE(qobject_cast<QBarCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0))->labelsVisible());
+    EXPECT_FALSE(s->isLabelsVisible());
+    EXPECT_FALSE(chart()->legend()->isVisible());
+    EXPECT_FALSE(w.Combo1[0]->isVisible());
+
+    // Every style draws something from the table.
+    for (int stil = 0; stil < 27; ++stil) {
+        w.Combo1[1]->setCurrentIndex(stil);
+        w.GrafikAufbauen();
+        EXPECT_FALSE(chart()->series().isEmpty()) << stil;
+    }
+    w.Combo1[1]->setCurrentIndex(3);
+    w.GrafikAufbauen();
+    ASSERT_EQ(chart()->series().size(), 2);
+    EXPECT_EQ(qobject_cast<QLineSeries*>(chart()->series().at(0))->count(), 3);
+    w.Combo1[1]->setCurrentIndex(14);
+    w.GrafikAufbauen();
+    ASSERT_EQ(chart()->series().size(), 2);
+    EXPECT_EQ(qobject_cast<QPieSeries*>(chart()->series().at(1))->slices().at(2)->value(), 32);
+}
+
+TEST_F(Grafik, OneCategoryAloneFromTheList) {
+    GrafikDaten d = tabelle();
+    d.MitWertAuswahlAnzeige = true;
+    d.WertAuswahlTexte = "Alle;Januar;Februar;März";
+    Grafik1& w = öffnen(d);
+    ASSERT_TRUE(w.Combo1[0]->isVisible());
+    ASSERT_EQ(w.Combo1[0]->count(), 4);
+    EXPECT_EQ(säulen()->barSets().at(0)->count(), 3);
+    w.Combo1[0]->setCurrentIndex(2);
+    emit w.Combo1[0]->activated(2);
+    ASSERT_EQ(säulen()->barSets().at(0)->count(), 1);
+    EXPECT_EQ(säulen()->barSets().at(0)->at(0), 21);
+    EXPECT_EQ(säulen()->barSets().at(1)->at(0), 22);
+    EXPECT_TRUE(säulen()->isLabelsVisible());
+    w.Combo1[0]->setCurrentIndex(0);
+    emit w.Combo1[0]->activated(0);
+    EXPECT_EQ(säulen()->barSets().at(0)->count(), 3);
+}
+
+TEST_F(Grafik, StyleAndSwitchesPerTitleAndVorgabenForAll) {
+    IniSchreiben("Grafik1", "Titel A", "26;0;1;0");
+    IniSchreiben("Grafik1", "Titel B", "27;1;0;1");
+    Grafik1& a = öffnen(tabelle("Titel A"));
+    EXPECT_EQ(a.Combo1[1]->currentIndex(), 26);
+    EXPECT_EQ(a.Combo1[1]->currentText(), "3D XYZ");
+    EXPECT_FALSE(a.SchalterWertanzeige->isChecked());
+    EXPECT_TRUE(a.SchalterLabel->isChecked());
+    EXPECT_FALSE(a.SchalterLegend->isChecked());
+    a.close();
+    EXPECT_EQ(IniLesen("Grafik1", "Vorgaben", "-"), "16777215;30;60;Falsch;8421504");
+    EXPECT_EQ(IniLesen("Grafik1", "Titel A", "-"), "26;0;1;0");
+
+    Grafik1& b = öffnen(tabelle("Titel B"));
+    EXPECT_EQ(b.Combo1[1]->currentIndex(), 0);
+    EXPECT_FALSE(b.SchalterLabel->isChecked());
+    b.Combo1[1]->setCurrentIndex(5);
+    b.close();
+    EXPECT_EQ(IniLesen("Grafik1", "Titel B", "-"), "5;1;0;1");
+
+    IniSchreiben("Grafik1", "Vorgaben", "255;10;20;Wahr;65280");
+    Grafik1& c = öffnen(tabelle("Titel C"));
+    EXPECT_EQ(c.Vorgaben.Hintergrundfarbe, 255);
+    const QGradient* verlauf = chart()->backgroundBrush().gradient();
+    ASSERT_NE(verlauf, nullptr);
+    EXPECT_EQ(verlauf->stops().first().second, QColor(255, 0, 0));
+    EXPECT_EQ(verlauf->stops().last().second, QColor(0, 255, 0));
+}
+
+// Clicks a button of the options dialog as soon as it shows, after `vorher`.
+void imDialog(std::function<void(OptionenGrafik&)> vorher, int knopf) {
+    QTimer::singleShot(0, [vorher, knopf] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<OptionenGrafik*>(w); dialog && dialog->isVisible()) {
+                if (vorher) vorher(*dialog);
+                dialog->Command1[knopf]->click();
+                return;
+            }
+    });
+}
+
+TEST_F(Grafik, OptionsOkCancelAndReset) {
+    IniSchreiben("Window State", "GrafikMaximalDaten", "70");
+    Grafik1& w = öffnen(tabelle());
+    EXPECT_EQ(chart()->backgroundBrush().color(), QColor(Qt::white));
+
+    QString gesehen;
+    imDialog([&](OptionenGrafik& o) {
+        gesehen = QString::number(*o.TDBNumber1[2]->value());
+        o.setFarbe(0, QColor(0, 0, 255));
+        o.TDBNumber1[2]->setValue(5);
+    }, 0);
+    w.ActiveBar21_ToolClick("Optionen");
+    EXPECT_EQ(gesehen, "70");
+    EXPECT_EQ(w.Vorgaben.Hintergrundfarbe, 16777215);
+    EXPECT_EQ(chart()->backgroundBrush().color(), QColor(Qt::white));
+    EXPECT_EQ(IniLesen("Window State", "GrafikMaximalDaten", "-"), "70");
+
+    imDialog([&](OptionenGrafik& o) {
+        o.setFarbe(0, QColor(0, 0, 255));
+        o.TDBNumber1[0]->setValue(45);
+    }, 1);
+    w.ActiveBar21_ToolClick("Optionen");
+    EXPECT_EQ(w.Vorgaben.Hintergrundfarbe, 0xFF0000);  // blue as a Windows colour
+    EXPECT_EQ(w.Vorgaben.Blickwinkel, 45);
+    EXPECT_EQ(chart()->backgroundBrush().color(), QColor(0, 0, 255));
+    // A later change of the style keeps the new backdrop.
+    w.SchalterLegend->click();
+    EXPECT_EQ(chart()->backgroundBrush().color(), QColor(0, 0, 255));
+
+    imDialog([&](OptionenGrafik& o) {
+        o.Check1->setChecked(true);
+        o.Command1[2]->click();
+        EXPECT_FALSE(o.Check1->isChecked());
+        EXPECT_EQ(o.Farbe(1), QColor(128, 128, 128));
+        EXPECT_EQ(o.TDBNumber1[1]->value(), 60);
+        EXPECT_TRUE(o.isVisible());
+    }, 1);
+    w.ActiveBar21_ToolClick("Optionen");
+    EXPECT_EQ(GrafikVorgabenText(w.Vorgaben), "16777215;30;60;Falsch;8421504");
+    EXPECT_EQ(IniLesen("Window State", "GrafikMaximalDaten", "-"), "50");
+    EXPECT_EQ(chart()->backgroundBrush().color(), QColor(Qt::white));
+}
+
+TEST_F(Grafik, ColourSwatchTakesTheChosenColourOnly) {
+    OptionenGrafik o;
+    o.setFarbe(0, QColor(1, 2, 3));
+    d->answerColour(std::nullopt);
+    o.FarbFeld[0]->click();
+    EXPECT_EQ(o.Farbe(0), QColor(1, 2, 3));
+    d->answerColour(0x10ff20);
+    o.FarbFeld[0]->click();
+    EXPECT_EQ(o.Farbe(0), QColor(0x10, 0xff, 0x20));
+    EXPECT_TRUE(o.ElasticOne2->text().contains("eingeschaltet wird,sollte auch"));
+}
+
+} // namespace
+} // namespace zarfin
