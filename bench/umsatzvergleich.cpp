@@ -117,6 +117,7 @@ void VonHand(benchmark::State& state) {
     firma();
     sqlite3* roh = nullptr;
     sqlite3_open_v2(QFile::encodeName(firma().pfad).constData(), &roh, SQLITE_OPEN_READONLY, nullptr);
+    jet::sql::registerFunctions(roh);
     const char* sql[2] = {
         "SELECT v.KundenNr, (SELECT Suchname FROM Kunden k WHERE k.OPKontoNr = v.KundenNr), SUM(z.GesamtPreisNetto)" BEDINGUNGEN
         " GROUP BY v.KundenNr",
