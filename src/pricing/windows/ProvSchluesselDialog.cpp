@@ -293,6 +293,8 @@ void ProvSchlüsselDialog::taste(int g, int taste, bool* verbraucht) {
         const qint64 zeile = raster->currentRow();
         if (zeile > 0) raster->setColumnValue(spalte, raster->model()->value(zeile - 1, spalte));
         raster->view()->viewport()->update();
+        // The copied value is offered for change at once: the cell's list or selection opens once the key is done.
+        if (raster->columnButton(spalte)) QTimer::singleShot(0, raster, [raster] { raster->pressColumnButton(); });
         *verbraucht = true;
     }
 }

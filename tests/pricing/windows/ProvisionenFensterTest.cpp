@@ -146,6 +146,41 @@ TEST_F(ProvisionenFenster, SchlüssellisteUndKnopfDerVertreterzelle) {
     EXPECT_EQ(g->columnValue(SpVertreter).toString(), "V2");
 }
 
+// F6 copies the cell above and then opens that column's list or selection; the top row copies nothing.
+TEST_F(ProvisionenFenster, F6ÜbernimmtDieZelleDarüberUndÖffnetIhreAuswahl) {
+    ProvSchlüsselDialog f;
+    f.resize(900, 600);
+    f.show();
+    grid::TDBGrid* g = f.TDBGrid1[0];
+    g->view()->setFocus();
+    g->setCurrentRow(1); // V1, key 3
+    g->setCurrentColumn(SpSchlüssel);
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_EQ(g->columnValue(SpSchlüssel).toInt(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([g] { return g->dropDownOpen(); }, 2000));
+    g->closeDropDown();
+
+    QString titel;
+    SuchlisteSetzen([&titel](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        titel = a.SonderTitel;
+        return std::nullopt;
+    });
+    g->setCurrentRow(3); // V2
+    g->setCurrentColumn(SpVertreter);
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_EQ(g->columnValue(SpVertreter).toString(), "V1");
+    EXPECT_TRUE(QTest::qWaitFor([&titel] { return titel == "Vertreter"; }, 2000));
+    SuchlisteSetzen({});
+    EXPECT_EQ(g->columnValue(SpVertreter).toString(), "V1");
+
+    g->setCurrentRow(0);
+    g->setCurrentColumn(SpSchlüssel);
+    const QVariant oben = g->columnValue(SpSchlüssel);
+    QTest::keyClick(g->view(), Qt::Key_F6);
+    EXPECT_EQ(g->columnValue(SpSchlüssel), oben);
+    g->closeDropDown();
+}
+
 TEST_F(ProvisionenFenster, AuswahlMitVerbundenenZellenUndÜbernahme) {
     ProvisionsAuswahl f;
     f.show();
