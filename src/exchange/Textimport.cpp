@@ -1,19 +1,14 @@
 #include "exchange/Textimport.h"
 
 #include "core/DateiHilfen.h"
-#include "database/HauptDatenbank.h"
-#include "database/Transaktion.h"
 #include "exchange/Importdefinition.h"
 #include "exchange/LineScanner.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
-#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
-#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
-#include "platform/jet/sql/Quoting.h"
 
 #include <QDate>
 #include <QFile>
@@ -114,41 +109,18 @@ std::optional<QVariant> ImportWert(const QString& text, int typ, long größe) {
     }
 }
 
-QString ImportErgebnisMeldung(const ImportErgebnis& e) {
-    QString text = QStringLiteral("Neue Datensätze importiert: %1").arg(e.Neu);
-    if (e.Geändert > 0) text += QStringLiteral("\rVorhandene Datensätze geändert: %1").arg(e.Geändert);
-    if (e.Doppelt > 0)
-        text += QStringLiteral("\r\r%1 doppelte Datensätze wurden nicht importiert\r"
-                               "da ein Datenfeld als eindeutiger Index definiert ist\r"
-                               "und die Speicherung daher verhindert wurde.")
-                    .arg(e.Doppelt);
-    return text;
-}
-
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
-    ImportErgebnis e;
     // A file that cannot be read is said so; the wizard stays open.
     if (QFile datei(DateisystemPfad(a.Datei)); !datei.open(QIODevice::ReadOnly)) {
         dialogs::message(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei), dialogs::Icon::Critical);
-        return e;
+        return {};
     }
     const bool mitVorhanden = !a.ZuweisungenVorhanden.isEmpty();
-    try {
-        database::Transaktion transaktion;
-        jet::Recordset satz;
-        bool dynaset = false;
-        try {
-            satz = HauptDatenbank.OpenRecordset(a.Zieltabelle, jet::dbOpenTable);
-        } catch (const jet::JetError& fehler) {
-            if (fehler.number() != jet::kInvalidOperation) throw;
-            jet::logIgnored(QStringLiteral("AllgImp.Tabelle"), fehler);
-            satz = HauptDatenbank.OpenRecordset(a.Zieltabelle, jet::dbOpenDynaset);
-            dynaset = true;
-        }
+    return ImportDurchführen(a.Zieltabelle, [&](Importziel& ziel, ImportErgebnis& e) {
         const QList<Feldzuweisung> neu = vorbereiten(a.ZuweisungenNeu, a.Quellfelder);
         const QList<Feldzuweisung> vorhanden = vorbereiten(a.ZuweisungenVorhanden, a.Quellfelder);
         const int suchspalte = QuellfeldPosition(a.Quellfelder, a.Suchfeld);
-        if (mitVorhanden && !dynaset) satz.setIndex(a.Zielindex);
+        if (mitVorhanden) ziel.IndexSetzen(a.Zielindex);
 
         LineScanner zeilen;
         zeilen.setFileName(DateisystemPfad(a.Datei));
@@ -162,50 +134,13 @@ ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
             zeilen.setAction(LineScanner::NächsteZeile);
             if (zeilen.ErrorNumber() != 0 || zeilen.LineNumber() != vorher + 1) break;
             felder.setLine(zeilen.Line());
-            bool gefunden = false;
-            if (mitVorhanden) {
-                const QString suchwert = felder.Field(suchspalte);
-                // A look-up the engine refuses counts the line as new.
-                try {
-                    if (dynaset)
-                        satz.FindFirst(jet::sql::name(a.Suchfeld) + QStringLiteral(" = ") + jet::sql::quoted(suchwert));
-                    else
-                        satz.Seek("=", {suchwert});
-                    gefunden = !satz.NoMatch();
-                } catch (const jet::JetError& fehler) {
-                    jet::logIgnored(QStringLiteral("AllgImp.Suchen"), fehler);
-                }
-                // Only existing rows are to be changed: a line not found is passed over.
-                if (!gefunden && neu.isEmpty()) continue;
-            }
-            if (gefunden) {
-                satz.Edit();
-                zuweisen(satz, vorhanden, felder);
-            } else {
-                satz.AddNew();
-                zuweisen(satz, neu, felder);
-            }
-            try {
-                satz.Update();
-            } catch (const jet::JetError& fehler) {
-                if (fehler.number() != jet::kDuplicateKey) throw;
-                satz.CancelUpdate();
-                ++e.Doppelt;
-                continue;
-            }
-            ++(gefunden ? e.Geändert : e.Neu);
+            ziel.Übernehmen(a.Suchfeld, mitVorhanden ? std::optional<QVariant>(felder.Field(suchspalte)) : std::nullopt,
+                            neu.isEmpty(), [&](jet::Recordset& satz, bool vorhandenerSatz) {
+                                zuweisen(satz, vorhandenerSatz ? vorhanden : neu, felder);
+                            }, e);
         }
         zeilen.setAction(LineScanner::Anhalten);
-        satz.Close();
-        transaktion.commit();
-    } catch (const std::exception& fehler) {
-        jet::logError(QStringLiteral("AllgImp.TextdateiImportieren"), fehler);
-        dialogs::message(jet::errorMessage(QStringLiteral("Beim Import ist ein Fehler aufgetreten!"), fehler));
-        return {};
-    }
-    e.Erledigt = true;
-    dialogs::message(ImportErgebnisMeldung(e));
-    return e;
+    });
 }
 
 } // namespace zarfin

@@ -5,6 +5,8 @@
 // duplicate key refuses only its row, any other error rolls the whole run back.
 #pragma once
 
+#include "exchange/Importziel.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,21 +14,9 @@
 
 namespace zarfin {
 
-struct TextImportAuftrag {
-    QString Zieltabelle;
+struct TextImportAuftrag : ImportAuftrag {
     QString Datei;
-    QStringList ZuweisungenNeu;       // "Ziel = Quelle"
-    QStringList ZuweisungenVorhanden;
-    QString Zielindex;                // index of the target for the search
-    QString Suchfeld;                 // source field holding the search value
     QStringList Quellfelder;          // the names of the file's first line, in order
-};
-
-struct ImportErgebnis {
-    bool Erledigt = false; // run completed and committed
-    qint64 Neu = 0;
-    qint64 Geändert = 0;
-    qint64 Doppelt = 0;
 };
 
 // The 1-based place of the name among the source fields without regard to case; 0 when missing.
@@ -38,7 +28,5 @@ std::optional<QVariant> ImportWert(const QString& text, int feldtyp, long feldgr
 
 // Runs the import and shows its result or its error.
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& auftrag);
-
-QString ImportErgebnisMeldung(const ImportErgebnis& ergebnis);
 
 } // namespace zarfin

@@ -3,12 +3,12 @@
 // refused one by one, any other error rolling back the run, the result
 // message, an unknown source field and an unreadable file.
 #include "database/HauptDatenbank.h"
+#include "exchange/Artikelzeilen.h"
 #include "exchange/Textimport.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "support/Fehlerprotokollprüfung.h"
-#include "support/OffeneFirma.h"
 
 #include <QDate>
 
@@ -45,7 +45,7 @@ TEST(Textimport, ValuesAreConvertedByFieldType) {
         EXPECT_THROW(ImportWert(text, typ, 0), jet::JetError) << typ << " " << text;
 }
 
-struct Textlauf : test::OffeneFirma {
+struct Textlauf : test::Artikelzeilen {
     TextImportAuftrag auftrag;
 
     void SetUp() override {
@@ -58,12 +58,6 @@ struct Textlauf : test::OffeneFirma {
         auftrag.Suchfeld = "Nr";
     }
     void datei(const QByteArray& zeilen) { auftrag.Datei = dir.write("import.csv", "Nr;Text;VK;Lager\r\n" + zeilen); }
-    static QVariant artikel(const QString& nummer, const QString& feld) {
-        jet::Recordset r = HauptDatenbank.OpenRecordset(
-            QStringLiteral("SELECT [%1] FROM Artikel WHERE Nummer = '%2'").arg(feld, nummer), jet::dbOpenSnapshot);
-        return r.Eof() ? QVariant(QStringLiteral("<fehlt>")) : r.value(0);
-    }
-    static qint64 anzahl() { return HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenSnapshot).RecordCount(); }
 };
 
 TEST_F(Textlauf, NewRowsAndDuplicatesWithoutExistingAssignments) {

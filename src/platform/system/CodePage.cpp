@@ -1,6 +1,9 @@
 #include "platform/system/CodePage.h"
 
 #include <QHash>
+#include <QMutex>
+#include <map>
+#include <string>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -43,16 +46,28 @@ const Table& table(CodePage page) {
     return page == CodePage::Ansi1252 ? ansi : oem;
 }
 
-} // namespace
+const Table& table(const char* iconvName) {
+    static QMutex lock;
+    static std::map<std::string, Table> tables;
+    const QMutexLocker locked(&lock);
+    auto found = tables.find(iconvName);
+    if (found == tables.end()) found = tables.emplace(iconvName, buildTable(iconvName)).first;
+    return found->second;
+}
 
-QString toUnicode(const QByteArray& bytes, CodePage page) {
-    const Table& t = table(page);
+QString decode(const QByteArray& bytes, const Table& t) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (char c : bytes)
         *out++ = QChar(t.toUnicode[static_cast<unsigned char>(c)]);
     return text;
 }
+
+} // namespace
+
+QString toUnicode(const QByteArray& bytes, CodePage page) { return decode(bytes, table(page)); }
+
+QString toUnicode(const QByteArray& bytes, const char* iconvName) { return decode(bytes, table(iconvName)); }
 
 QByteArray fromUnicode(const QString& text, CodePage page) {
     const Table& t = table(page);

@@ -13,6 +13,9 @@ enum class CodePage { Ansi1252, Oem850 };
 
 QString toUnicode(const QByteArray& bytes, CodePage page = CodePage::Ansi1252);
 QByteArray fromUnicode(const QString& text, CodePage page = CodePage::Ansi1252);
+// Bytes of any single-byte page iconv knows by name ("CP437", "CP852", ...),
+// as a foreign file declares it; throws std::runtime_error for a name iconv lacks.
+QString toUnicode(const QByteArray& bytes, const char* iconvName);
 
 // OemToCharA: OEM 850 bytes to ANSI 1252 bytes.
 QByteArray oemToAnsi(const QByteArray& bytes);

@@ -1,0 +1,92 @@
+#include "exchange/Importziel.h"
+
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/sql/Quoting.h"
+
+namespace zarfin {
+
+QString ImportErgebnisMeldung(const ImportErgebnis& e) {
+    QString text = QStringLiteral("Neue Datensätze importiert: %1").arg(e.Neu);
+    if (e.Geändert > 0) text += QStringLiteral("\rVorhandene Datensätze geändert: %1").arg(e.Geändert);
+    if (e.Doppelt > 0)
+        text += QStringLiteral("\r\r%1 doppelte Datensätze wurden nicht importiert\r"
+                               "da ein Datenfeld als eindeutiger Index definiert ist\r"
+                               "und die Speicherung daher verhindert wurde.")
+                    .arg(e.Doppelt);
+    return text;
+}
+
+Importziel::Importziel(const QString& tabelle) {
+    try {
+        satz_ = HauptDatenbank.OpenRecordset(tabelle, jet::dbOpenTable);
+    } catch (const jet::JetError& fehler) {
+        if (fehler.number() != jet::kInvalidOperation) throw;
+        jet::logIgnored(QStringLiteral("AllgImp.Tabelle"), fehler);
+        satz_ = HauptDatenbank.OpenRecordset(tabelle, jet::dbOpenDynaset);
+        dynaset_ = true;
+    }
+}
+
+void Importziel::IndexSetzen(const QString& index) {
+    if (!dynaset_) satz_.setIndex(index);
+}
+
+bool Importziel::finden(const QString& suchfeld, const QVariant& wert) {
+    try {
+        if (dynaset_)
+            satz_.FindFirst(jet::sql::name(suchfeld) + QStringLiteral(" = ") + jet::sql::quoted(wert.toString()));
+        else
+            satz_.Seek("=", {wert});
+        return !satz_.NoMatch();
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("AllgImp.Suchen"), fehler);
+        return false;
+    }
+}
+
+void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
+                            const std::function<void(jet::Recordset&, bool)>& schreiben, ImportErgebnis& e) {
+    const bool vorhanden = suchwert && finden(suchfeld, *suchwert);
+    if (suchwert && !vorhanden && nurVorhandene) return;
+    if (vorhanden)
+        satz_.Edit();
+    else
+        satz_.AddNew();
+    schreiben(satz_, vorhanden);
+    try {
+        satz_.Update();
+    } catch (const jet::JetError& fehler) {
+        if (fehler.number() != jet::kDuplicateKey) throw;
+        satz_.CancelUpdate();
+        ++e.Doppelt;
+        return;
+    }
+    ++(vorhanden ? e.Geändert : e.Neu);
+}
+
+ImportErgebnis ImportDurchführen(const QString& zieltabelle,
+                                 const std::function<void(Importziel&, ImportErgebnis&)>& lauf) {
+    ImportErgebnis e;
+    try {
+        database::Transaktion transaktion;
+        Importziel ziel(zieltabelle);
+        lauf(ziel, e);
+        ziel.satz_.Close();
+        transaktion.commit();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("AllgImp.Import"), fehler);
+        dialogs::message(jet::errorMessage(QStringLiteral("Beim Import ist ein Fehler aufgetreten!"), fehler));
+        return {};
+    }
+    e.Erledigt = true;
+    dialogs::message(ImportErgebnisMeldung(e));
+    return e;
+}
+
+} // namespace zarfin

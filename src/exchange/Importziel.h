@@ -1,0 +1,65 @@
+// What the two runs of the general import share: the target table (a table
+// recordset searched by index, or a dynaset searched by criterion for a table
+// attached from another file), the duplicate-key rule, the counts and the
+// messages that end a run.
+#pragma once
+
+#include "platform/jet/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace zarfin {
+
+struct ImportErgebnis {
+    bool Erledigt = false; // run completed and committed
+    qint64 Neu = 0;
+    qint64 Geändert = 0;
+    qint64 Doppelt = 0;
+};
+
+QString ImportErgebnisMeldung(const ImportErgebnis& ergebnis);
+
+// What both runs take from the wizard besides their source.
+struct ImportAuftrag {
+    QString Zieltabelle;
+    QStringList ZuweisungenNeu;       // "Ziel = Quelle"
+    QStringList ZuweisungenVorhanden;
+    QString Zielindex;                // index of the target for the search
+    QString Suchfeld;                 // source field holding the search value
+};
+
+class Importziel {
+public:
+    // The index the search seeks on; the criterion search needs none.
+    void IndexSetzen(const QString& index);
+    // Takes one line or row over: with a search value the row holding it is
+    // changed, else (or when none holds it) a new row is added, unless
+    // `nurVorhandene`; `schreiben` fills the row (true: an existing one). The
+    // row is stored and counted; one a unique index refuses (3022) is dropped
+    // and counted as a duplicate.
+    void Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
+                    const std::function<void(jet::Recordset& satz, bool vorhanden)>& schreiben, ImportErgebnis& ergebnis);
+    jet::Recordset& Satz() { return satz_; }
+
+private:
+    friend ImportErgebnis ImportDurchführen(const QString&, const std::function<void(Importziel&, ImportErgebnis&)>&);
+    explicit Importziel(const QString& tabelle);
+    // A look-up the engine refuses counts as not found (logged), so the line becomes a new row.
+    bool finden(const QString& suchfeld, const QVariant& wert);
+    jet::Recordset satz_;
+    bool dynaset_ = false;
+};
+
+// One run: the transaction, the target table and `lauf` over them, then the
+// commit and the counts shown. Any failure rolls every row back, is logged and
+// shown ("Beim Import ist ein Fehler aufgetreten!" with its number and text)
+// and gives an unfinished result.
+ImportErgebnis ImportDurchführen(const QString& zieltabelle,
+                                 const std::function<void(Importziel& ziel, ImportErgebnis& ergebnis)>& lauf);
+
+} // namespace zarfin

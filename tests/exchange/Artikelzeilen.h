@@ -1,0 +1,21 @@
+// What the general-import tests read back of the articles they wrote.
+#pragma once
+
+#include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Recordset.h"
+#include "support/OffeneFirma.h"
+
+namespace zarfin::test {
+
+struct Artikelzeilen : OffeneFirma {
+    // The field of the article, "<fehlt>" when there is none of that number.
+    static QVariant artikel(const QString& nummer, const QString& feld) {
+        jet::Recordset r = HauptDatenbank.OpenRecordset(
+            QStringLiteral("SELECT [%1] FROM Artikel WHERE Nummer = '%2'").arg(feld, nummer), jet::dbOpenSnapshot);
+        return r.Eof() ? QVariant(QStringLiteral("<fehlt>")) : r.value(0);
+    }
+    static qint64 anzahl() { return HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenSnapshot).RecordCount(); }
+};
+
+} // namespace zarfin::test

@@ -1,0 +1,120 @@
+// The table run of the general import: a dBASE III table into the articles
+// (memo line ends, text cut to size, typed values), existing rows found by the
+// index in another company file as source, duplicates, a preparation error
+// that writes nothing, a value the target refuses rolling back every row, and
+// the same run again after a failure.
+#include "database/HauptDatenbank.h"
+#include "exchange/Artikelzeilen.h"
+#include "exchange/Importquelle.h"
+#include "exchange/Tabellenimport.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Workspace.h"
+#include "support/Fehlerprotokollprüfung.h"
+
+#include <QDateTime>
+
+namespace zarfin {
+namespace {
+
+TEST(Tabellenimport, MemoLineEndsAndTextCut) {
+    const struct {
+        QVariant wert;
+        bool memo;
+        int größe;
+        QVariant erwartet;
+    } fälle[] = {
+        {"a\rb\rc", true, 0, "a\r\nb\r\nc"},   {"a\r\nb\rc", true, 0, "a\r\nb\rc"},
+        {"a\rb", false, 0, "a\rb"},           {"a\rbcdef", true, 4, "a\r\nb"},
+        {"abcdef", false, 3, "abc"},          {12.5, false, 0, 12.5},
+        {12.5, false, 2, "12"},               {QVariant(), true, 3, QVariant()},
+    };
+    for (const auto& f : fälle) EXPECT_EQ(TabellenImportWert(f.wert, f.memo, f.größe), f.erwartet) << f.wert.toString().toStdString();
+}
+
+struct Tabellenlauf : test::Artikelzeilen {
+    TabellenImportAuftrag auftrag;
+
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        auftrag.Zieltabelle = "Artikel";
+        auftrag.Quelltabelle = "ARTIKEL";
+        auftrag.ZuweisungenNeu = {"Nummer = NR", "Suchname = text", "Mengeneinheit = TEXT", "Preis = PREIS",
+                                  "letzterUmsatz = DATUM", "Bezeichnung = NOTIZ"};
+        auftrag.Zielindex = "PrimaryKey";
+        auftrag.Suchfeld = "NR";
+    }
+};
+
+TEST_F(Tabellenlauf, ADbaseTableBecomesNewArticles) {
+    const std::unique_ptr<Importquelle> q = DbaseQuelle(test::testData("dbase/ARTIKEL.DBF"));
+    const ImportErgebnis e = TabelleImportieren(auftrag, *q);
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(e.Neu, 3);
+    EXPECT_EQ(artikel("1", "Suchname"), "Müller Straße");
+    EXPECT_EQ(artikel("1", "Mengeneinheit"), "Müller Str");
+    EXPECT_EQ(artikel("1", "Preis").toDouble(), 12.5);
+    EXPECT_EQ(artikel("1", "letzterUmsatz").toDate(), QDate(2026, 12, 14));
+    EXPECT_EQ(artikel("1", "Bezeichnung"), "Zeile 1\r\nZeile 2");
+    EXPECT_EQ(artikel("2", "Bezeichnung"), "schon\r\nrichtig\rgemischt");
+    EXPECT_TRUE(artikel("2", "letzterUmsatz").isNull());
+    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 3");
+
+    // Again without existing-row assignments: every row is a duplicate.
+    EXPECT_EQ(TabelleImportieren(auftrag, *q).Doppelt, 3);
+    EXPECT_EQ(anzahl(), 3);
+}
+
+TEST_F(Tabellenlauf, ExistingRowsFromAnotherCompanyFile) {
+    const QString andere = neu("ANDERE.MDB");
+    {
+        jet::Database db = HauptArbeitsbereich.OpenDatabase(andere);
+        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis, Lagerartikel) VALUES ('A', 'Neu A', 5, True)");
+        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis, Lagerartikel) VALUES ('B', 'Neu B', 6, False)");
+        db.Close();
+    }
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('A', 'Alt A', 1)", jet::dbFailOnError);
+    auftrag.Quelltabelle = "Artikel";
+    auftrag.ZuweisungenNeu = {"Nummer = Nummer", "Suchname = Suchname", "Lagerartikel = Lagerartikel"};
+    auftrag.ZuweisungenVorhanden = {"Preis = Preis"};
+    auftrag.Suchfeld = "Nummer";
+    const std::unique_ptr<Importquelle> q = AccessQuelle(andere);
+    const ImportErgebnis e = TabelleImportieren(auftrag, *q);
+    EXPECT_EQ(e.Neu, 1);
+    EXPECT_EQ(e.Geändert, 1);
+    EXPECT_EQ(artikel("A", "Suchname"), "Alt A");
+    EXPECT_EQ(artikel("A", "Preis").toDouble(), 5);
+    EXPECT_EQ(artikel("B", "Suchname"), "Neu B");
+    EXPECT_EQ(artikel("B", "Lagerartikel"), false);
+    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 1\rVorhandene Datensätze geändert: 1");
+
+    // Existing-row assignments only: a row not found is passed over.
+    HauptDatenbank.Execute("DELETE FROM Artikel WHERE Nummer = 'B'", jet::dbFailOnError);
+    auftrag.ZuweisungenNeu.clear();
+    EXPECT_TRUE(TabelleImportieren(auftrag, *q).Erledigt);
+    EXPECT_EQ(artikel("B", "Nummer"), "<fehlt>");
+}
+
+TEST_F(Tabellenlauf, FailuresWriteNothingAndTheRunCanBeRepeated) {
+    const std::unique_ptr<Importquelle> q = DbaseQuelle(test::testData("dbase/ARTIKEL.DBF"));
+    // A field the source lacks fails the preparation.
+    auftrag.ZuweisungenNeu << "Suchname = FEHLT";
+    EXPECT_FALSE(TabelleImportieren(auftrag, *q).Erledigt);
+    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3265\rBeschreibung: "));
+    EXPECT_EQ(anzahl(), 0);
+
+    // The second row has no date for the required number: the first row goes too.
+    auftrag.ZuweisungenNeu.removeLast();
+    auftrag.ZuweisungenNeu[0] = "Nummer = DATUM";
+    EXPECT_FALSE(TabelleImportieren(auftrag, *q).Erledigt);
+    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3314\r"));
+    EXPECT_EQ(anzahl(), 0);
+    test::ErwarteteFehlerprotokollEinträge(2);
+
+    auftrag.ZuweisungenNeu[0] = "Nummer = NR";
+    EXPECT_EQ(TabelleImportieren(auftrag, *q).Neu, 3);
+}
+
+} // namespace
+} // namespace zarfin
