@@ -204,7 +204,7 @@ void DatabaseImpl::beginTransaction(int level, bool write) {
     }
     if (savepoints_.isEmpty()) {
         writeLockFirst_ = lockFirst;
-        if (locks_) locks_->holdUnlocks();
+        if (locks_) locks_->holdUnlocks(lockFirst);
     }
     savepoints_.append(level);
 }

@@ -21,6 +21,11 @@ constexpr off_t kRecords = off_t(1) << 60;
 // The ticket counter is the file's first eight bytes; the guard byte serializes
 // taking a ticket, and each ticket holder locks its byte in the queue range.
 constexpr off_t kTicketGuard = kFirstSlot + kSlots;
+// Locked by a transaction holding the file's write lock: every record counts as its.
+constexpr off_t kCover = kTicketGuard + 1;
+// Record locks a write transaction takes one by one before it covers the file:
+// short transactions leave others free to edit what they do not touch.
+constexpr std::size_t kCoverAfter = 1000;
 constexpr off_t kQueue = off_t(1) << 50;
 constexpr qint64 kQueueLength = qint64(1) << 20;
 
@@ -107,35 +112,67 @@ bool LockFile::inUse(const QString& databasePath) {
 bool LockFile::lockRecord(const QString& table, qint64 rowid) {
     if (fd_ < 0) return true;
     const off_t offset = recordOffset(table, rowid);
-    int& count = recordLocks_[offset];
-    if (count == 0 && !setLock(fd_, F_WRLCK, offset)) {
-        recordLocks_.erase(offset);
-        return false;
+    const auto [it, added] = recordLocks_.try_emplace(offset);
+    if (added) {
+        // Under the cover only a lock that another session took before it counts.
+        if (covering_ ? conflicts(fd_, F_WRLCK, offset) : !take(offset)) {
+            recordLocks_.erase(it);
+            return false;
+        }
+        it->second.own = !covering_;
+        if (mayCover_ && !covering_ && recordLocks_.size() > kCoverAfter) cover();
     }
-    ++count;
+    ++it->second.count;
     return true;
 }
 
+// The record's byte first and the cover second, while a covering session
+// takes the cover first and looks at the byte second: one of two sessions
+// racing for a record always sees the other.
+bool LockFile::take(off_t offset) {
+    if (!setLock(fd_, F_WRLCK, offset)) return false;
+    if (!conflicts(fd_, F_WRLCK, kCover)) return true;
+    setLock(fd_, F_UNLCK, offset);
+    return false;
+}
+
+// With the write lock held nobody else covers; should someone, records stay locked one by one.
+void LockFile::cover() { covering_ = setLock(fd_, F_WRLCK, kCover); }
+
 void LockFile::unlockRecord(const QString& table, qint64 rowid) {
     const auto it = recordLocks_.find(recordOffset(table, rowid));
-    if (it == recordLocks_.end() || --it->second > 0) return;
+    if (it == recordLocks_.end() || --it->second.count > 0) return;
     if (holding_) {
         held_.push_back(it->first);
         return;
     }
-    setLock(fd_, F_UNLCK, it->first);
+    if (it->second.own) setLock(fd_, F_UNLCK, it->first);
     recordLocks_.erase(it);
 }
 
-void LockFile::holdUnlocks() { holding_ = true; }
+void LockFile::holdUnlocks(bool writeLocked) {
+    holding_ = true;
+    mayCover_ = writeLocked;
+}
 
 void LockFile::releaseHeldUnlocks() {
     holding_ = false;
+    mayCover_ = false;
+    if (covering_) {
+        // An edit still open outlasts the transaction: its record gets its own byte
+        // before the cover goes. Another session holds that byte only for the
+        // moment in which it sees the cover and gives it back.
+        for (auto& [offset, lock] : recordLocks_)
+            for (int tries = 0; lock.count > 0 && !lock.own && tries < 1000; ++tries)
+                if (!(lock.own = setLock(fd_, F_WRLCK, offset))) QThread::usleep(100);
+        setLock(fd_, F_UNLCK, kCover);
+        covering_ = false;
+    }
     for (off_t offset : held_) {
         const auto it = recordLocks_.find(offset);
         // Locked again since, by an edit still in progress.
-        if (it == recordLocks_.end() || it->second > 0) continue;
-        setLock(fd_, F_UNLCK, offset);
+        if (it == recordLocks_.end() || it->second.count > 0) continue;
+        if (it->second.own) setLock(fd_, F_UNLCK, offset);
         recordLocks_.erase(it);
     }
     held_.clear();

@@ -24,15 +24,18 @@ public:
     // True while any session has the database open.
     static bool inUse(const QString& databasePath);
 
-    // Record locks (Edit, Update, Delete); false when another session holds it.
-    // Locks are counted per session: the last unlock releases the record.
+    // Record locks (Edit, Update, Delete); false when another session holds it
+    // or covers the file. Locks are counted per session: the last unlock
+    // releases the record.
     bool lockRecord(const QString& table, qint64 rowid);
     void unlockRecord(const QString& table, qint64 rowid);
-    bool lockedByOther(const QString& table, qint64 rowid) const;
 
     // While a transaction is open, records unlocked in it stay locked until its
-    // outermost end, so nobody edits what it wrote before it commits.
-    void holdUnlocks();
+    // outermost end, so nobody edits what it wrote before it commits. A
+    // transaction that holds the file's write lock (`writeLocked`) covers every
+    // record at once once it has locked many: nobody else can write before it
+    // ends anyway, and each further byte lock would cost more than the last.
+    void holdUnlocks(bool writeLocked);
     void releaseHeldUnlocks();
 
     // First come, first served among all sessions of the database: takes a ticket
@@ -43,10 +46,19 @@ public:
     static bool awaitTurn(const QString& databasePath, int milliseconds, int* ticket);
 
 private:
+    struct RecordLock {
+        int count = 0;     // edits of this session still open on the record
+        bool own = false;  // its byte is locked in the file (else the cover stands for it)
+    };
+    bool take(off_t offset);
+    void cover();
+
     QByteArray path_;
     int fd_ = -1;
-    std::unordered_map<off_t, int> recordLocks_;
+    std::unordered_map<off_t, RecordLock> recordLocks_;
     bool holding_ = false;
+    bool mayCover_ = false;
+    bool covering_ = false;
     std::vector<off_t> held_;
 };
 

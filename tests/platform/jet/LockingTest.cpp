@@ -139,6 +139,52 @@ TEST_F(LockingTest, PessimisticEditLocksTheRecordUntilUpdateOrDeath) {
     pessimistic.Update();
 }
 
+// A transaction that holds the write lock and edits more records than are
+// locked one by one covers the whole file until it ends: another process can
+// edit no record meanwhile, a record that process held before stays its own,
+// and an edit left open over the commit keeps its record locked.
+TEST_F(LockingTest, ALargeWriteTransactionLocksEveryRecordUntilItEnds) {
+    constexpr int kRows = 1500;
+    Database db = ws().OpenDatabase(path);
+    ws().BeginTrans(true);
+    for (int i = 2; i <= kRows; ++i)
+        db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES (?, 'Neu')", 0, {QString::number(i)});
+    ws().CommitTrans();
+    Helper holder(path), other(path);
+    ASSERT_EQ(holder.ask("open shared"), "ok");
+    ASSERT_EQ(other.ask("open shared"), "ok");
+    ASSERT_EQ(holder.ask("edit 2 0"), "ok") << "the first record is held before the transaction";
+
+    ws().BeginTrans(true);
+    Recordset rs = db.OpenRecordset("Kunden", dbOpenDynaset, 0, dbPessimistic);
+    int refused = 0;
+    for (int i = 0; i < kRows - 10; ++i, rs.MoveNext()) {
+        if (errorOf([&] { rs.Edit(); }) == kRecordLocked) {
+            ++refused;
+            continue;
+        }
+        rs.setValue("Name", "Geändert");
+        rs.Update();
+    }
+    EXPECT_EQ(refused, 1) << "only the record held by the other process";
+    EXPECT_EQ(other.ask("edit 2 700"), "error 3260") << "a record written in the transaction";
+    EXPECT_EQ(other.ask("edit 2 1495"), "error 3260") << "a record the transaction did not touch";
+    ASSERT_EQ(other.ask("edit 3 1495"), "ok");
+    EXPECT_EQ(other.ask("update Zwischendurch"), "error 3260") << "an optimistic update";
+    rs.Edit();
+    EXPECT_EQ(rs.AbsolutePosition(), kRows - 10);
+    ws().CommitTrans();
+
+    EXPECT_EQ(other.ask("edit 2 1490"), "error 3260") << "the edit still open keeps its record";
+    EXPECT_EQ(other.ask("edit 2 700"), "ok");
+    EXPECT_EQ(other.ask("edit 2 1495"), "ok");
+    rs.CancelUpdate();
+    EXPECT_EQ(other.ask("edit 2 1490"), "ok");
+    EXPECT_EQ(other.ask("edit 2 0"), "error 3260") << "the first record is still held";
+    Recordset check = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE Name = 'Geändert'");
+    EXPECT_EQ(check.value(0).toInt(), kRows - 11);
+}
+
 TEST_F(LockingTest, OptimisticUpdateFindsTheRecordChangedMeanwhile) {
     Helper other(path);
     ASSERT_EQ(other.ask("open shared"), "ok");
@@ -445,7 +491,9 @@ TEST(LockHelper, DISABLED_Run) {
             if (verb == "open") db = ws.OpenDatabase(path, argument == "exclusive");
             else if (verb == "close") db.Close();
             else if (verb == "edit") {
-                rs = db.OpenRecordset("Kunden", dbOpenDynaset, 0, argument.toInt());
+                // "edit <lock mode> [records to move past the first]"
+                rs = db.OpenRecordset("Kunden", dbOpenDynaset, 0, argument.section(' ', 0, 0).toInt());
+                rs.Move(argument.section(' ', 1, 1).toLongLong());
                 rs.Edit();
             } else if (verb == "update") {
                 rs.setValue("Name", argument);
