@@ -136,8 +136,15 @@ bool LockFile::take(off_t offset) {
     return false;
 }
 
-// With the write lock held nobody else covers; should someone, records stay locked one by one.
-void LockFile::cover() { covering_ = setLock(fd_, F_WRLCK, kCover); }
+// With the write lock held nobody else covers; should someone, records stay
+// locked one by one. The records kept for the commit need their bytes no more:
+// a short list keeps each later look at another session's lock cheap.
+void LockFile::cover() {
+    covering_ = setLock(fd_, F_WRLCK, kCover);
+    if (!covering_) return;
+    for (auto& [offset, lock] : recordLocks_)
+        if (lock.count == 0 && lock.own) lock.own = !setLock(fd_, F_UNLCK, offset);
+}
 
 void LockFile::unlockRecord(const QString& table, qint64 rowid) {
     const auto it = recordLocks_.find(recordOffset(table, rowid));

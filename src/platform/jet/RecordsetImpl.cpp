@@ -884,17 +884,7 @@ void RecordsetImpl::update() {
     if (editMode_ == dbEditAdd) {
         QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(base_)
                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(base_, columns.join(", "), QString("?, ").repeated(columns.size()).chopped(2));
-        auto& s = seeks_["\x01insert" + sql];
-        if (!s) s = std::make_shared<Statement>(h, sql);
-        s->reset();
-        for (int i = 0; i < indexes.size(); ++i) s->bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
-        try {
-            s->step();
-        } catch (...) {
-            s->reset();
-            throw;
-        }
-        s->reset();
+        runKept(h, sql, indexes, std::nullopt);
         qint64 key = sqlite3_last_insert_rowid(h);
         lastModified_ = key;
         Keyset& k = *keyset_;
@@ -927,14 +917,28 @@ void RecordsetImpl::update() {
     original_.clear();
 }
 
+// Kept prepared for the next write of the same fields: with a table's
+// triggers, preparing costs more than the write itself.
+void RecordsetImpl::runKept(sqlite3* h, const QString& sql, const QList<int>& indexes, std::optional<qint64> key) {
+    auto& s = seeks_["\x01" + sql];
+    if (!s) s = std::make_shared<Statement>(h, sql);
+    s->reset();
+    for (int i = 0; i < indexes.size(); ++i) s->bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
+    if (key) s->bindInt64(int(indexes.size()) + 1, *key);
+    try {
+        s->step();
+    } catch (...) {
+        s->reset();
+        throw;
+    }
+    s->reset();
+}
+
 void RecordsetImpl::writeChanges(sqlite3* h, const QStringList& columns, const QList<int>& indexes) {
     if (columns.isEmpty()) return;
     QStringList assignments;
     for (const auto& c : columns) assignments.append(c + " = ?");
-    Statement s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(base_, assignments.join(", ")));
-    for (int i = 0; i < indexes.size(); ++i) s.bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
-    s.bindInt64(int(indexes.size()) + 1, editKey_);
-    s.step();
+    runKept(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(base_, assignments.join(", ")), indexes, editKey_);
     if (sqlite3_changes(h) == 0) raise(kRecordDeleted);
     if (type == dbOpenTable)
         for (const auto& f : indexFields_)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +109,7 @@ private:
     void releaseLock();
     QString lockName() const;
     void writeChanges(sqlite3* h, const QStringList& columns, const QList<int>& indexes);
+    void runKept(sqlite3* h, const QString& sql, const QList<int>& indexes, std::optional<qint64> key);
     // The statement a scan of these columns runs: it reads them alone, in the order given.
     QString scanSql(const QList<int>& columns) const;
 
