@@ -4,6 +4,7 @@
 #include "admin/windows/Dateneinauslagern.h"
 #include "admin/windows/EMailEinstellungen.h"
 #include "admin/windows/OptAllg.h"
+#include "admin/windows/Strukturen.h"
 #include "admin/windows/WährungEinstellen.h"
 #include "core/windows/AnmeldungZeigen.h"
 #include "core/windows/FensterPosition.h"
@@ -17,6 +18,7 @@ namespace zarfin {
 void AdminBefehleRegistrieren() {
     WährungBefehlRegistrieren();
     DatenAuslagernBefehlRegistrieren();
+    StrukturenBefehlRegistrieren();
     // The dispatcher has checked right 4 and the options password.
     BefehlRegistrieren(QStringLiteral("AllgemeineEinstellungen"), [](const Befehlsaufruf&) {
         const bool vorher = BenutzerverwaltungAktiv;

@@ -127,11 +127,23 @@ Dateneinauslagern::Dateneinauslagern(QWidget* parent) : QDialog(parent) {
 
     for (QWidget* feld : findChildren<QWidget*>())
         if (feld->focusPolicy() != Qt::NoFocus) feld->installEventFilter(this);
+    tafeln_ = {oben, unten};
+    for (QGroupBox* tafel : tafeln_) tafel->installEventFilter(this);
     if (!VariableSchriftgröße) SchriftAnwenden(this);
     FensterPosition(this, false, false, 70);
 }
 
 Dateneinauslagern::~Dateneinauslagern() = default;
+
+void Dateneinauslagern::KalenderEinrichten(const QWidget* tafel) {
+    for (input::TDBDate* datum : VonBisDatum) {
+        datum->setCalendarSize(QSize(qRound(datum->width() * 1.9), datum->height() * 8));
+        QFont schrift = datum->calendarFont();
+        schrift.setFamily(tafel->font().family());
+        schrift.setPointSizeF(tafel->font().pointSizeF());
+        datum->setCalendarFont(schrift);
+    }
+}
 
 Auslagerungsauswahl Dateneinauslagern::Auswahl() const {
     Auslagerungsauswahl a;
@@ -220,6 +232,11 @@ void Dateneinauslagern::DatenBearbeiten() {
 bool Dateneinauslagern::eventFilter(QObject* objekt, QEvent* ereignis) {
     auto* feld = qobject_cast<QWidget*>(objekt);
     auto* datum = qobject_cast<input::TDBDate*>(feld);
+    // A panel's filter sees its resizing before its layout moves the children: the sizes are read after.
+    if (ereignis->type() == QEvent::Resize && (objekt == tafeln_[0] || objekt == tafeln_[1])) {
+        const QWidget* tafel = tafeln_[objekt == tafeln_[1]];
+        QMetaObject::invokeMethod(this, [this, tafel] { KalenderEinrichten(tafel); }, Qt::QueuedConnection);
+    }
     if (feld && ereignis->type() == QEvent::FocusIn) {
         EingabefeldFokus(feld, feld->toolTip());
         if (datum) VorherigerDatumswert = datum->variantValue();

@@ -54,6 +54,9 @@ protected:
 
 private:
     void VorschauBinden();
+    // The date inputs' drop-down calendars follow their size and the font of the panel just resized.
+    void KalenderEinrichten(const QWidget* tafel);
+    std::array<QGroupBox*, 2> tafeln_{};
     QString archivPfad_;
     QVariant VorherigerDatumswert;
     bool pfadGemeldet_ = false;

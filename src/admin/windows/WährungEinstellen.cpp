@@ -20,6 +20,7 @@
 #include "shell/windows/HilfeAufrufen.h"
 #include "ui/Befehlsregister.h"
 #include "ui/windows/Fensterfortschritt.h"
+#include "ui/windows/GridZelleBetreten.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -172,6 +173,9 @@ void WährungEinstellen::GridEinrichten() {
         }
     });
     connect(TDBGrid1, &grid::TDBGrid::Error, this, [](int, int* antwort) { *antwort = 0; });
+    connect(TDBGrid1, &grid::TDBGrid::KeyDown, this, [this](int taste, bool* verbraucht) {
+        if (PfeilInZelle(TDBGrid1, taste)) *verbraucht = true;
+    });
 }
 
 void WährungEinstellen::showEvent(QShowEvent* ereignis) {

@@ -11,6 +11,7 @@
 #include "einvoice/ERgEinstellungen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "ui/windows/GridZelleBetreten.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -161,14 +162,7 @@ void ERg::einheitenSpeichern() {
 void ERg::TDBGrid1_KeyDown(int index, int taste, bool* verbraucht) {
     grid::TDBGrid* g = TDBGrid1[std::size_t(index)];
     if ((taste == Qt::Key_Left || taste == Qt::Key_Right) && !g->editActive()) {
-        if (g->currentRow() < 0 || g->columnText(g->currentColumn()).isEmpty()) return;
-        // Never on to the neighbouring cell from a filled one: into its text instead.
-        *verbraucht = true;
-        g->setEditActive(true);
-        if (auto* zeile = qobject_cast<QLineEdit*>(g->cellEditor())) {
-            zeile->deselect();
-            zeile->setCursorPosition(taste == Qt::Key_Left ? 0 : int(zeile->text().size()));
-        }
+        *verbraucht = PfeilInZelle(g, taste);
         return;
     }
     const Qt::KeyboardModifiers mit = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;

@@ -518,9 +518,14 @@ void Catalog::addField(const TablePtr& t, const FieldPtr& f) {
     Savepoint sp(db_);
     QStringList sources;
     for (const auto& existing : t->fields) sources.append(existing->name);
-    t->fields.append(f);
+    // A place inside the order needs the table made again: SQLite only appends columns.
+    const bool inside = f->position >= 0 && f->position < t->fields.size();
+    if (inside) {
+        sources.insert(f->position, QString());
+        t->fields.insert(f->position, f);
+    } else t->fields.append(f);
     try {
-        if ((f->attributes & dbAutoIncrField) || !constant) rebuild(t, sources);
+        if (inside || (f->attributes & dbAutoIncrField) || !constant) rebuild(t, sources);
         else {
             exec(db_, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualified(t->storedName), columnDefinition(*f, false)));
             refreshTableTriggers(t);
@@ -532,6 +537,7 @@ void Catalog::addField(const TablePtr& t, const FieldPtr& f) {
         throw;
     }
     f->table = t;
+    f->position = -1;
 }
 
 void Catalog::dropField(const TablePtr& t, const QString& name) {
@@ -595,10 +601,12 @@ void Catalog::renameField(const TablePtr& t, const FieldPtr& f, const QString& n
     sp.release();
 }
 
-void Catalog::changeField(const TablePtr& t, const FieldPtr& f, const FieldData& before) {
+void Catalog::changeFields(const TablePtr& t, const QList<std::pair<FieldPtr, FieldData>>& changes) {
     ensureWritable();
     Savepoint sp(db_);
-    bool storageChanges = f->type != before.type || f->defaultValue != before.defaultValue ||
+    bool storageChanges = false;
+    for (const auto& [f, before] : changes)
+        storageChanges |= f->type != before.type || f->defaultValue != before.defaultValue ||
                           (f->attributes & dbAutoIncrField) != (before.attributes & dbAutoIncrField);
     if (storageChanges) {
         QStringList sources;

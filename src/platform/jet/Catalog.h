@@ -29,6 +29,7 @@ struct FieldData {
     QString foreignName;               // relation fields
     QString sourceTable, sourceField;  // recordset fields
     std::weak_ptr<TableData> table;    // set once the field belongs to an appended table
+    int position = -1;                 // where a new field goes in its table's order; -1 at the end
 };
 using FieldPtr = std::shared_ptr<FieldData>;
 
@@ -52,6 +53,9 @@ struct TableData {
     QString storedName;              // the SQLite table holding the rows
     bool described = true;           // false: a table without metadata, described from its columns
     QDateTime lastUpdated;           // the last design change that saveTable wrote
+    // While set, field changes of this table wait here (field, its properties before)
+    // to be written together.
+    QList<std::pair<std::shared_ptr<FieldData>, FieldData>>* pending = nullptr;
 
     bool attached() const { return attributes & 0x40000000; }
     FieldPtr field(const QString& name) const;
@@ -96,8 +100,9 @@ public:
     void addField(const TablePtr& table, const FieldPtr& field);
     void dropField(const TablePtr& table, const QString& name);
     void renameField(const TablePtr& table, const FieldPtr& field, const QString& newName);
-    // field already carries the new properties; before holds the old ones.
-    void changeField(const TablePtr& table, const FieldPtr& field, const FieldData& before);
+    // Each field already carries its new properties; its pair holds the old ones.
+    // One rewrite of the rows serves them all.
+    void changeFields(const TablePtr& table, const QList<std::pair<FieldPtr, FieldData>>& changes);
     void addIndex(const TablePtr& table, const IndexPtr& index);
     void dropIndex(const TablePtr& table, const QString& name);
     void addRelation(const RelationPtr& relation);

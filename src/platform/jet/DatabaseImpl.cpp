@@ -419,7 +419,7 @@ void DatabaseImpl::applyDdl(const sql::Translation& t) {
                 field->type = wanted->type;
                 field->size = wanted->size;
                 try {
-                    catalog->changeField(table, field, before);
+                    catalog->changeFields(table, {{field, before}});
                 } catch (...) {
                     *field = before;
                     throw;

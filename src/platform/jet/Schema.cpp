@@ -5,6 +5,8 @@
 #include "platform/jet/SchemaAccess.h"
 #include "platform/jet/Sqlite.h"
 
+#include <algorithm>
+
 namespace zarfin::jet {
 
 using namespace detail;
@@ -24,8 +26,15 @@ void changeField(const FieldPtr& d, Change change) {
     TablePtr t = d->table.lock();
     auto c = catalogOf(t);
     if (!c || !t->fields.contains(d)) return;
+    if (t->pending) {
+        // The first change of the field in a batch keeps its state before the batch.
+        for (const auto& [field, vorher] : *t->pending)
+            if (field == d) return;
+        t->pending->append({d, before});
+        return;
+    }
     try {
-        c->changeField(t, d, before);
+        c->changeFields(t, {{d, before}});
     } catch (...) {
         *d = before;
         throw;
@@ -99,7 +108,11 @@ QString Field::SourceField() const { return d_->sourceField; }
 int Field::OrdinalPosition() const {
     if (recordset_) return column_;
     TablePtr t = d_->table.lock();
-    return t ? int(t->fields.indexOf(d_)) : 0;
+    return t ? int(t->fields.indexOf(d_)) : std::max(d_->position, 0);
+}
+void Field::setOrdinalPosition(int position) {
+    if (recordset_ || d_->table.lock()) raise(kInvalidOperation);
+    d_->position = position;
 }
 QVariant Field::Value() const {
     if (!recordset_) raise(kInvalidOperation);
@@ -184,6 +197,31 @@ qint64 TableDef::RecordCount() const {
     Statement count(c->db(), QStringLiteral("SELECT count(*) FROM %1.%2").arg(quoteId(d_->schema), quoteId(d_->storedName)));
     count.step();
     return count.int64(0);
+}
+
+void TableDef::ChangeFields(const std::function<void()>& change) {
+    auto c = catalogOf(d_);
+    if (!c || d_->pending) return change();
+    QList<std::pair<FieldPtr, FieldData>> pending;
+    d_->pending = &pending;
+    auto undo = [&] {
+        d_->pending = nullptr;
+        for (const auto& [f, before] : pending) *f = before;
+    };
+    try {
+        change();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    d_->pending = nullptr;
+    if (pending.isEmpty()) return;
+    try {
+        c->changeFields(d_, pending);
+    } catch (...) {
+        undo();
+        throw;
+    }
 }
 
 Collection<Field> TableDef::Fields() const {

@@ -99,7 +99,10 @@ public:
     void setForeignName(const QString& name);
     QString SourceTable() const;        // recordset fields: the table and field a column comes from
     QString SourceField() const;
+    // A field's place in its table's order. Set on a new field before it is
+    // appended, it takes that place instead of the end.
     int OrdinalPosition() const;
+    void setOrdinalPosition(int position);
     // Recordset fields: the current record's value (edit buffer while editing); Null is an invalid QVariant.
     QVariant Value() const;
     void setValue(const QVariant& value);
@@ -150,6 +153,10 @@ public:
     Collection<Index> Indexes() const;
     Field CreateField(const QString& name, int type = dbText, long size = 0) const;
     Index CreateIndex(const QString& name) const;
+    // Runs `change`, which sets properties of this table's fields, and writes
+    // them together: one rewrite of the rows however many defaults or types
+    // change. A failure restores every field as it was before.
+    void ChangeFields(const std::function<void()>& change);
     bool isAppended() const;
     // When the table's design last changed (made, fields, indexes, name, attributes);
     // invalid for a table the engine did not make and for one not yet appended.

@@ -82,6 +82,23 @@ TEST_F(Auslagerungsdialog, OpensTheArchiveAndPreviewsWhatTheChoicesName) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(Auslagerungsdialog, TheCalendarsFollowTheDateInputsSizeAndThePanelsFont) {
+    Dateneinauslagern w;
+    w.show();
+    auto* tafel = w.VonBisDatum[0]->parentWidget();
+    QFont schrift = tafel->font();
+    schrift.setFamily("DejaVu Serif");
+    schrift.setPointSize(15);
+    tafel->setFont(schrift);
+    w.resize(w.width() + 200, w.height() + 100);
+    QApplication::processEvents();
+    for (input::TDBDate* datum : w.VonBisDatum) {
+        EXPECT_EQ(datum->calendarSize(), QSize(qRound(datum->width() * 1.9), datum->height() * 8));
+        EXPECT_EQ(datum->calendarFont().family(), tafel->font().family());
+        EXPECT_EQ(datum->calendarFont().pointSize(), 15);
+    }
+}
+
 TEST_F(Auslagerungsdialog, TheDeletionSwitchesAreKeptForTheNextOpening) {
     {
         Dateneinauslagern w;

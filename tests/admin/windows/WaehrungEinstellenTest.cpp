@@ -90,6 +90,28 @@ TEST_F(Währungsdialog, TheSwitchIsEnabledByCodeAndRateAndConvertsAfterItsQuesti
     EXPECT_FALSE(w.VSElastic4->isVisible());
 }
 
+TEST_F(Währungsdialog, LeftAndRightGoIntoAFilledCellAtItsStartOrEnd) {
+    WährungEinstellen w;
+    w.show();
+    grid::TDBGrid* g = w.TDBGrid1;
+    const int spalte = g->columnSet().indexOf("Währung");
+    for (const auto& [taste, amEnde] : {std::pair{Qt::Key_Right, true}, {Qt::Key_Left, false}}) {
+        g->setCurrentRow(0);
+        g->setCurrentColumn(spalte);
+        const QString text = g->columnText(spalte);
+        ASSERT_FALSE(text.isEmpty());
+        QTest::keyClick(g->view(), taste);
+        ASSERT_TRUE(g->editActive());
+        auto* zelle = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_NE(zelle, nullptr);
+        EXPECT_FALSE(zelle->hasSelectedText());
+        EXPECT_EQ(zelle->cursorPosition(), amEnde ? text.size() : 0);
+        EXPECT_EQ(g->currentColumn(), spalte) << "the cell cursor stays";
+        g->cancelUpdate();
+        g->setEditActive(false);
+    }
+}
+
 TEST_F(Währungsdialog, RateOneSwitchesWithoutQuestion) {
     WährungEinstellen w;
     w.show();

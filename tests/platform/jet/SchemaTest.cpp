@@ -121,6 +121,49 @@ TEST_F(SchemaTest, ChangingAppendedFieldsKeepsTheRows) {
     EXPECT_EQ(db.OpenRecordset("SELECT * FROM Auftrag").RecordCount(), 0) << "the relation survives the rebuild";
 }
 
+TEST_F(SchemaTest, ANewFieldTakesItsPlaceAndChangesOfOneTableGoTogether) {
+    Database db = create();
+    addKundenSchema(db);
+    db.Execute("INSERT INTO Kunden (KdNr, Name, Ort) VALUES ('1', 'Meier', 'Kiel')");
+    TableDef kunden = db.TableDefs()["Kunden"];
+    const int ort = kunden.Fields()["Ort"].OrdinalPosition();
+    Field kopie = kunden.CreateField("Ort2", dbText, 3);
+    kopie.setOrdinalPosition(ort);
+    EXPECT_EQ(kopie.OrdinalPosition(), ort);
+    kunden.Fields().Append(kopie);
+    EXPECT_EQ(kunden.Fields()["Ort2"].OrdinalPosition(), ort);
+    EXPECT_EQ(kunden.Fields()["Ort"].OrdinalPosition(), ort + 1);
+    EXPECT_EQ(errorOf([&] { kunden.Fields()["Ort2"].setOrdinalPosition(0); }), kInvalidOperation);
+
+    kunden.ChangeFields([&] {
+        kunden.Fields()["Ort"].setDefaultValue("\"Bonn\"");
+        kunden.Fields()["Ort2"].setDefaultValue("\"Bo\"");
+        kunden.Fields()["Ort"].setDefaultValue("\"Köln\"");
+    });
+    // A failure inside the batch leaves every field as it was.
+    EXPECT_THROW(kunden.ChangeFields([&] {
+        kunden.Fields()["Name"].setDefaultValue("\"X\"");
+        kunden.Fields()["Ort"].setDefaultValue("\"Ulm\"");
+        throw std::runtime_error("abgebrochen");
+    }),
+                 std::runtime_error);
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Schulz')");
+    db.Close();
+
+    db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    kunden = db.TableDefs()["Kunden"];
+    EXPECT_EQ(kunden.Fields()["Ort"].DefaultValue(), "\"Köln\"");
+    EXPECT_EQ(kunden.Fields()["Name"].DefaultValue(), "");
+    EXPECT_EQ(kunden.Fields()["Ort2"].OrdinalPosition(), ort);
+    Recordset rs = db.OpenRecordset("SELECT * FROM Kunden ORDER BY KdNr", dbOpenSnapshot);
+    EXPECT_EQ(rs.Fields()[ort].Name(), "Ort2") << "the rows' columns follow the order";
+    EXPECT_EQ(rs.value("Ort").toString(), "Kiel");
+    EXPECT_TRUE(rs.value("Ort2").isNull());
+    rs.MoveNext();
+    EXPECT_EQ(rs.value("Ort").toString(), "Köln");
+    EXPECT_EQ(rs.value("Ort2").toString(), "Bo");
+}
+
 TEST_F(SchemaTest, AnAutoNumberWithoutIndexCanBeDeletedAndItsValuesKeptElsewhere) {
     Database db = create();
     addKundenSchema(db);

@@ -1,0 +1,175 @@
+// The maintenance tools at the design size: 1,000,000 articles, 100,000
+// customers, 1,000,000 price rows (quantity, group and special prices) and
+// 200,000 invoices over ten years (2016-2025) with 2,000,000 lines. Timed:
+// the switch of the main currency (rows per second), the length change of one
+// article text field, the default changes of one table (one field against six:
+// both one rewrite), and moving out the 20,000 invoices of one year with their
+// 200,000 lines, deleting them from the company file.
+// Targets: the switch under 2 minutes, the length change under 60 s, the move under 60 s.
+#include "admin/Datenauslagerung.h"
+#include "admin/Datenstrukturen.h"
+#include "admin/WährungUmstellen.h"
+#include "database/DatenbankSchließen.h"
+#include "database/DatenbankÖffnen.h"
+#include "database/Fortschritt.h"
+#include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Schema.h"
+#include "support/Benchdialoge.h"
+#include "support/Benchfirma.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace zarfin;
+
+namespace {
+
+constexpr int kArtikel = 1000000;
+constexpr int kKunden = 100000;
+constexpr int kMengenpreise = 400000, kPreisgruppen = 300000, kSonderpreise = 300000;
+constexpr int kVorgänge = 200000;
+constexpr int kZeilenJeVorgang = 10;
+
+QString artikelNr(int i) { return QString::number(100000 + i % kArtikel); }
+
+void Füllen(sqlite3* roh) {
+    const char* einheiten[] = {"Stück", "kg", "Karton1234", "Meter", "Paket"};
+    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Mengeneinheit, Preis, EK, Umsatz) VALUES (?, ?, ?, ?, ?, ?)",
+                     kArtikel, [&](sqlite3_stmt* s, int i) {
+                         bench::TextBinden(s, 1, artikelNr(i));
+                         bench::TextBinden(s, 2, "Artikel" + QString::number(i % 9973));
+                         bench::TextBinden(s, 3, QString::fromUtf8(einheiten[i % 5]));
+                         sqlite3_bind_double(s, 4, 1 + i % 1000 / 100.0);
+                         sqlite3_bind_double(s, 5, 0.5 + i % 1000 / 200.0);
+                         sqlite3_bind_double(s, 6, i % 5000);
+                     });
+    bench::Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, Umsatz, OPBetrag) VALUES (?, ?, ?, ?)", kKunden,
+                     [](sqlite3_stmt* s, int i) {
+                         bench::TextBinden(s, 1, QString::number(10000 + i));
+                         bench::TextBinden(s, 2, "Kunde" + QString::number(i));
+                         sqlite3_bind_double(s, 3, 1000 + i % 777);
+                         sqlite3_bind_double(s, 4, i % 50);
+                     });
+    bench::Ausführen(roh, "INSERT INTO Mengenpreise (Nummer, VonMenge, BisMenge, Preis) VALUES (?, ?, ?, ?)", kMengenpreise,
+                     [](sqlite3_stmt* s, int i) {
+                         bench::TextBinden(s, 1, artikelNr(i * 7));
+                         sqlite3_bind_double(s, 2, 10 * (i % 3));
+                         sqlite3_bind_double(s, 3, 10 * (i % 3) + 9);
+                         sqlite3_bind_double(s, 4, 2.5 + i % 100 / 10.0);
+                     });
+    bench::Ausführen(roh, "INSERT INTO Preisgruppen (Nummer, Preisgruppe, Preis) VALUES (?, ?, ?)", kPreisgruppen,
+                     [](sqlite3_stmt* s, int i) {
+                         bench::TextBinden(s, 1, artikelNr(i * 3));
+                         sqlite3_bind_int(s, 2, 1 + i % 5);
+                         sqlite3_bind_double(s, 3, 3.3 + i % 100 / 10.0);
+                     });
+    bench::Ausführen(roh, "INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES (?, ?, ?)", kSonderpreise,
+                     [](sqlite3_stmt* s, int i) {
+                         bench::TextBinden(s, 1, QString::number(10000 + i % kKunden));
+                         bench::TextBinden(s, 2, artikelNr(i * 11));
+                         sqlite3_bind_double(s, 3, 4.4 + i % 100 / 10.0);
+                     });
+    sqlite3_stmt* kopf = nullptr;
+    sqlite3_stmt* zeile = nullptr;
+    sqlite3_prepare_v2(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum, Währung, GesamtNetto) "
+                            "VALUES (?, 'R', ?, ?, ?, 'EUR', 123.45)", -1, &kopf, nullptr);
+    sqlite3_prepare_v2(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
+                            "GesamtPreisNetto) VALUES (?, ?, 'A', ?, 'Artikel', 1, 12.345)", -1, &zeile, nullptr);
+    const QDate beginn(2016, 1, 1);
+    for (int v = 1; v <= kVorgänge; ++v) {
+        // 20,000 invoices a year, in order.
+        const QDate datum = beginn.addYears((v - 1) / 20000).addDays((v - 1) % 20000 * 365 / 20000);
+        sqlite3_bind_int(kopf, 1, v);
+        bench::TextBinden(kopf, 2, QString::number(10000 + (v * 7919) % kKunden));
+        bench::TextBinden(kopf, 3, "R-" + QString::number(v));
+        bench::TextBinden(kopf, 4, datum.toString("yyyy-MM-dd 00:00:00"));
+        bench::Schritt(kopf);
+        for (int z = 1; z <= kZeilenJeVorgang; ++z) {
+            sqlite3_bind_int(zeile, 1, v);
+            sqlite3_bind_int(zeile, 2, z);
+            bench::TextBinden(zeile, 3, artikelNr(v * 31 + z * 7));
+            bench::Schritt(zeile);
+        }
+    }
+    sqlite3_finalize(kopf);
+    sqlite3_finalize(zeile);
+}
+
+auto& firma = bench::Firma<Füllen>::instanz;
+
+bench::Benchdialoge* stumm() {
+    static auto* d = [] {
+        auto* neu = new bench::Benchdialoge(dialogs::Answer::Yes);
+        dialogs::install(std::unique_ptr<dialogs::Dialogs>(neu));
+        return neu;
+    }();
+    return d;
+}
+
+void geöffnet(bool offen) {
+    firma();
+    stumm();
+    if (offen && !HauptDatenbank.isOpen()) DatenbankÖffnen(false);
+    if (!offen && HauptDatenbank.isOpen()) DatenbankSchließen();
+}
+
+void Währungsumstellung(benchmark::State& state) {
+    geöffnet(true);
+    Umstellungsergebnis e;
+    for (auto _ : state) e = HauptwährungUmstellen({"USD", 1.1, true}, [](const QString&, int) {}, OhneFortschritt());
+    if (!e.umgestellt) return state.SkipWithError(qPrintable(e.meldung));
+    const double zeilen = double(kArtikel + kKunden + kMengenpreise + kPreisgruppen + kSonderpreise);
+    state.counters["zeilen"] = zeilen;
+    state.counters["zeilen_je_s"] = benchmark::Counter(zeilen, benchmark::Counter::kIsRate);
+}
+BENCHMARK(Währungsumstellung)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void Längenänderung(benchmark::State& state) {
+    geöffnet(false);
+    Strukturöffnung ö = StrukturDatenbankÖffnen(DatenbankPfad);
+    if (!ö.meldung.isEmpty()) return state.SkipWithError(qPrintable(ö.meldung));
+    bool erfolg = false;
+    for (auto _ : state) erfolg = FeldGrößeÄndern(ö.db, "Artikel", "Mengeneinheit", 8);
+    state.counters["groesse"] = double(ö.db.TableDefs()["Artikel"].Fields()["Mengeneinheit"].Size());
+    ö.db.Close();
+    if (!erfolg) state.SkipWithError("the length change failed");
+}
+BENCHMARK(Längenänderung)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// `state.range(0)` text fields of `Artikel` get a new default in one apply.
+void VorgabenEinerTabelle(benchmark::State& state) {
+    geöffnet(false);
+    Strukturöffnung ö = StrukturDatenbankÖffnen(DatenbankPfad);
+    if (!ö.meldung.isEmpty()) return state.SkipWithError(qPrintable(ö.meldung));
+    QList<Strukturfeld> felder = StrukturFelderLesen(ö.db);
+    int geändert = 0;
+    for (Strukturfeld& f : felder)
+        if (f.tabelle == u"Artikel" && f.art == u"Text" && geändert < state.range(0)) {
+            f.vorgabe = "\"V" + QString::number(state.range(0)) + "\"";
+            ++geändert;
+        }
+    Strukturänderung e;
+    for (auto _ : state) e = StrukturenÄndern(ö.db, felder);
+    ö.db.Close();
+    state.counters["vorgaben"] = e.vorgaben;
+    if (e.vorgaben != state.range(0)) state.SkipWithError("not every default was set");
+}
+BENCHMARK(VorgabenEinerTabelle)->Arg(1)->Arg(6)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void Auslagerung(benchmark::State& state) {
+    geöffnet(true);
+    Archivöffnung a = ArchivÖffnen(firma().dir.filePath("ZARF.MDB"), *ArchivPfad(DatenbankPfad), false);
+    if (!a.meldung.isEmpty()) return state.SkipWithError(qPrintable(a.meldung));
+    const Auslagerungsauswahl auswahl{Auslagerungsdaten::Vorgänge, Auslagerungsrichtung::Auslagern, QDate(2016, 1, 1),
+                                      QDate(2016, 12, 31), 1, true};
+    Auslagerungsergebnis e;
+    for (auto _ : state) e = DatenVerschieben(auswahl, a.archiv);
+    a.archiv.Close();
+    state.counters["vorgaenge"] = double(e.zeilen);
+    if (!e.erledigt) state.SkipWithError(qPrintable(e.meldung));
+}
+BENCHMARK(Auslagerung)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }
