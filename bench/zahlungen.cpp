@@ -1,6 +1,7 @@
 // The payment window on a large journal: 100,000 accounts, 200,000 journal
 // rows of which 20,000 are open, and 100,000 booked payments on 50,000 rows.
-// Each figure is timed from the start of the step to the list filled.
+// Each figure is timed from the start of the step to the list filled; the
+// counter cpu_ms is the step's own CPU time.
 // Targets (medians): page 0 (every open entry) < 1 s, page 0 of one customer
 // (the master-data window's preset) < 100 ms, page 1 (every journal row with
 // its payments) < 3 s. Booking 1,000 entered payments is stated.
@@ -74,8 +75,10 @@ void Seite0(benchmark::State& state, const QString& vorgabe) {
         Zahlungen w;
         QElapsedTimer uhr;
         uhr.start();
+        const double cpu = bench::ThreadCpuSekunden();
         w.ZahlungAufruf(QApplication::font(), vorgabe, 0);
         state.SetIterationTime(sekunden(uhr));
+        state.counters["cpu_ms"] = (bench::ThreadCpuSekunden() - cpu) * 1000;
         state.counters["rows"] = double(w.Einträge().size());
     }
 }
@@ -89,8 +92,10 @@ void Seite1(benchmark::State& state) {
         w.ZahlungAufruf(QApplication::font(), QString(), 0);
         QElapsedTimer uhr;
         uhr.start();
+        const double cpu = bench::ThreadCpuSekunden();
         w.ZahlungstabelleLaden(1);
         state.SetIterationTime(sekunden(uhr));
+        state.counters["cpu_ms"] = (bench::ThreadCpuSekunden() - cpu) * 1000;
         state.counters["rows"] = double(w.Zahlungszeilen().size());
     }
 }
