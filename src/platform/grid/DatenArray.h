@@ -1,12 +1,14 @@
 // The in-memory table that feeds unbound grids: rows in dimension 1, columns in
 // dimension 2, each with a lower and upper bound (an empty array has upper =
 // lower - 1 in dimension 1), declared column types, row inserts and deletes and
-// sorting by a column.
+// sorting by a column. A row keeps only its filled cells: wide tables that are
+// mostly empty (a column per month and article) cost what they hold.
 #pragma once
 
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 namespace zarfin::grid {
@@ -49,12 +51,15 @@ public:
     void Sort(int spalte, bool aufsteigend = true);
 
 private:
+    // The filled cells of a row by column (from 0 at the lower bound), ascending.
+    using Zeile = std::vector<std::pair<int, QVariant>>;
+    static const QVariant* zelle(const Zeile& zeile, int s);
     bool inBounds(qint64 zeile, int spalte) const;
 
     qint64 zeileVon_ = 0;
     int spalteVon_ = 0;
     int spalten_ = 0;
-    std::vector<QVariantList> zeilen_;
+    std::vector<Zeile> zeilen_;
     QList<int> typen_;
     QStringList namen_;
 };
