@@ -11,7 +11,11 @@
 #include <QCandlestickSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsItem>
 #include <QHorizontalBarSeries>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPainter>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -83,11 +87,75 @@ QBrush tiefe(const QColor& farbe, const GrafikVorgaben& v) {
     return g;
 }
 
+// Value labels drawn in one pass over the plot instead of one text item per bar
+// or slice: a chart of 3,000 bars laid out and painted its labels ten times over.
+class Wertbeschriftung : public QGraphicsItem {
+public:
+    struct Text {
+        QAbstractSeries* serie;
+        QPointF wert;        // bars: where in the series' values the label centres
+        int kreisstück = -1; // pies: the slice, labelled outside its middle
+        QString text;
+        QColor farbe;
+    };
+
+    enum { Type = UserType + 69 };
+
+    Wertbeschriftung(QChart& chart, const QFont& schrift) : QGraphicsItem(&chart), chart_(chart), schrift_(schrift) {
+        setZValue(1000);
+    }
+    int type() const override { return Type; }
+    void anhängen(Text t) { texte_.push_back(std::move(t)); }
+    QStringList texte() const {
+        QStringList liste;
+        for (const Text& t : texte_) liste << t.text;
+        return liste;
+    }
+    QRectF boundingRect() const override { return chart_.rect(); }
+    void paint(QPainter* maler, const QStyleOptionGraphicsItem*, QWidget*) override {
+        maler->setFont(schrift_);
+        const QFontMetricsF maß(schrift_);
+        const QRectF fläche = chart_.plotArea();
+        for (const Text& t : texte_) {
+            maler->setPen(t.farbe);
+            const double breite = maß.horizontalAdvance(t.text), höhe = maß.height();
+            if (t.kreisstück < 0) {
+                const QPointF p = chart_.mapToPosition(t.wert, t.serie);
+                maler->drawText(QRectF(p.x() - breite / 2, p.y() - höhe / 2, breite, höhe), Qt::AlignCenter, t.text);
+                continue;
+            }
+            auto* kreis = static_cast<QPieSeries*>(t.serie);
+            const QPieSlice* stück = kreis->slices().at(t.kreisstück);
+            const QPointF mitte(fläche.left() + fläche.width() * kreis->horizontalPosition(),
+                                fläche.top() + fläche.height() * kreis->verticalPosition());
+            const double radius = std::min(fläche.width(), fläche.height()) / 2 * kreis->pieSize();
+            const double winkel = (stück->startAngle() + stück->angleSpan() / 2) * M_PI / 180.0;
+            const QPointF richtung(std::sin(winkel), -std::cos(winkel));
+            const QPointF rand = mitte + richtung * radius, arm = mitte + richtung * (radius + höhe / 2);
+            maler->drawLine(rand, arm);
+            const double links = richtung.x() >= 0 ? arm.x() + 2 : arm.x() - 2 - breite;
+            maler->drawText(QRectF(links, arm.y() - höhe / 2, breite, höhe), Qt::AlignCenter, t.text);
+        }
+    }
+
+private:
+    QChart& chart_;
+    QFont schrift_;
+    std::vector<Text> texte_;
+};
+
 struct Aufbau {
     QChart& chart;
     const Tabelle& t;
     const GrafikZeichnung& z;
     QFont schrift;
+    Wertbeschriftung* werte = nullptr;
+
+    Wertbeschriftung& beschriftung() {
+        if (!werte) werte = new Wertbeschriftung(chart, schrift);
+        return *werte;
+    }
+    QString wertText(double w) const { return chart.locale().toString(w, 'g', 10); }
 
     QBarCategoryAxis* kategorieAchse(Qt::Alignment lage) {
         auto* achse = new QBarCategoryAxis;
@@ -115,14 +183,36 @@ struct Aufbau {
             for (double w : t.werte.at(j)) set->append(w);
             serie->append(set);
         }
-        serie->setLabelsVisible(z.Werte);
-        serie->setLabelsFormat(QStringLiteral("@value"));
-        serie->setLabelsPrecision(10);
         QAbstractAxis* k = kategorieAchse(waagerecht ? Qt::AlignLeft : Qt::AlignBottom);
         QAbstractAxis* w = wertAchse(waagerecht ? Qt::AlignBottom : Qt::AlignLeft);
         anhängen(serie, waagerecht ? w : k, waagerecht ? k : w);
         if (ist3D(z.Stil))
             for (QBarSet* set : serie->barSets()) set->setBrush(tiefe(set->color(), z.Vorgaben));
+        if (z.Werte) säulenWerte(serie, waagerecht);
+    }
+    // Each bar's value at its middle: side by side in a category, or stacked
+    // (positive values upwards from 0, negative ones downwards).
+    void säulenWerte(QAbstractBarSeries* serie, bool waagerecht) {
+        const bool gestapelt = serie->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+        const QList<QBarSet*> sets = serie->barSets();
+        const double breite = serie->barWidth(), n = double(sets.size());
+        for (int i = 0; i < t.kategorien.size(); ++i) {
+            double oben = 0, unten = 0;
+            for (int j = 0; j < sets.size(); ++j) {
+                const double w = sets.at(j)->at(i);
+                double mitte = w / 2;
+                double lage = i;
+                if (gestapelt) {
+                    double& basis = w < 0 ? unten : oben;
+                    mitte = basis + w / 2;
+                    basis += w;
+                } else {
+                    lage = i - breite / 2 + (j + 0.5) * breite / n;
+                }
+                beschriftung().anhängen({serie, waagerecht ? QPointF(mitte, lage) : QPointF(lage, mitte), -1, wertText(w),
+                                         sets.at(j)->labelColor()});
+            }
+        }
     }
     QXYSeries* punkte(QXYSeries* s, int j, bool stufen) {
         s->setName(t.reihen.at(j));
@@ -189,9 +279,12 @@ struct Aufbau {
         }
         anhängen(s, kategorieAchse(Qt::AlignBottom), wertAchse(Qt::AlignLeft));
     }
+    // One pie per series. Every pie colours a category as the first does, so the
+    // legend names the categories once, from the first pie.
     void kreise(bool loch) {
         const int n = int(t.reihen.size());
         const QString format = ZahlenFormate[0].isEmpty() ? QStringLiteral("#,##0.00") : ZahlenFormate[0];
+        QList<QColor> farben;
         for (int j = 0; j < n; ++j) {
             auto* s = new QPieSeries;
             s->setName(t.reihen.at(j));
@@ -200,14 +293,21 @@ struct Aufbau {
                 QString text = t.kategorien.at(i);
                 if (z.Werte) text += (text.isEmpty() ? "" : " ") + format::formatNumber(w, format);
                 QPieSlice* stück = s->append(text, std::abs(w));
-                stück->setLabelVisible(z.Werte || z.Label);
-                stück->setLabelFont(schrift);
-                if (ist3D(z.Stil)) stück->setBrush(tiefe(stück->color(), z.Vorgaben));
+                if (j > 0) stück->setColor(farben.at(i));
             }
             s->setPieSize(std::min(0.9, 1.6 / n));
             s->setHorizontalPosition((j + 0.5) / n);
             if (loch) s->setHoleSize(s->pieSize() * 0.4);
             chart.addSeries(s);
+            if (j == 0)
+                for (QPieSlice* stück : s->slices()) farben << stück->color();
+            else
+                for (QLegendMarker* m : chart.legend()->markers(s)) m->setVisible(false);
+            for (int i = 0; i < s->count(); ++i) {
+                QPieSlice* stück = s->slices().at(i);
+                if (ist3D(z.Stil)) stück->setBrush(tiefe(stück->color(), z.Vorgaben));
+                if (z.Werte || z.Label) beschriftung().anhängen({s, {}, i, stück->label(), stück->labelColor()});
+            }
         }
     }
     void farbraster() {
@@ -262,6 +362,12 @@ struct Aufbau {
 };
 
 } // namespace
+
+QStringList GrafikWertbeschriftungen(const QChart& chart) {
+    for (QGraphicsItem* kind : chart.childItems())
+        if (kind->type() == Wertbeschriftung::Type) return static_cast<Wertbeschriftung*>(kind)->texte();
+    return {};
+}
 
 std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZeichnung& z) {
     const int stil = z.Stil >= 0 && z.Stil < GrafikStile().size() ? z.Stil : 0;

@@ -29,5 +29,7 @@ struct GrafikZeichnung {
 };
 
 std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZeichnung& z);
+// The value labels drawn over a chart from GrafikErstellen, in drawing order.
+QStringList GrafikWertbeschriftungen(const QChart& chart);
 
 } // namespace zarfin

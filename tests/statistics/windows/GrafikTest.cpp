@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "statistics/windows/Grafik1.h"
+#include "statistics/windows/GrafikAufbau.h"
 #include "statistics/windows/OptionenGrafik.h"
 #include "support/OffeneFirma.h"
 
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPushButton>
@@ -67,7 +69,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     ASSERT_NE(achse, nullptr);
     EXPECT_EQ(achse->categories(), QStringList({"Januar", "Februar", "März"}));
     EXPECT_TRUE(achse->labelsVisible());
-    EXPECT_TRUE(s->isLabelsVisible());
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"11", "12", "21", "22", "31", "32"}));
     EXPECT_TRUE(chart()->legend()->isVisible());
 
     w.SchalterLabel->click();
@@ -77,7 +79,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     EXPECT_EQ(s->barSets().at(1)->label(), "");
     EXPECT_EQ(s->barSets().at(1)->at(2), 32);
     EXPECT_FALSE(qobject_cast<QBarCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0))->labelsVisible());
-    EXPECT_FALSE(s->isLabelsVisible());
+    EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).isEmpty());
     EXPECT_FALSE(chart()->legend()->isVisible());
     EXPECT_FALSE(w.Combo1[0]->isVisible());
 
@@ -95,6 +97,16 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     w.GrafikAufbauen();
     ASSERT_EQ(chart()->series().size(), 2);
     EXPECT_EQ(qobject_cast<QPieSeries*>(chart()->series().at(1))->slices().at(2)->value(), 32);
+    EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).isEmpty());
+    // Both pies colour a month alike, and the legend names the months once.
+    const auto* zweiter = qobject_cast<QPieSeries*>(chart()->series().at(1));
+    EXPECT_EQ(zweiter->slices().at(1)->color(), qobject_cast<QPieSeries*>(chart()->series().at(0))->slices().at(1)->color());
+    w.SchalterLegend->click();
+    w.SchalterWertanzeige->click();
+    const QList<QLegendMarker*> marken = chart()->legend()->markers();
+    EXPECT_EQ(std::count_if(marken.cbegin(), marken.cend(), [](QLegendMarker* m) { return m->isVisible(); }), 3);
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()).size(), 6);
+    EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).first().startsWith("11")) << "value alone without labels";
 }
 
 TEST_F(Grafik, OneCategoryAloneFromTheList) {
@@ -110,7 +122,7 @@ TEST_F(Grafik, OneCategoryAloneFromTheList) {
     ASSERT_EQ(säulen()->barSets().at(0)->count(), 1);
     EXPECT_EQ(säulen()->barSets().at(0)->at(0), 21);
     EXPECT_EQ(säulen()->barSets().at(1)->at(0), 22);
-    EXPECT_TRUE(säulen()->isLabelsVisible());
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"21", "22"}));
     w.Combo1[0]->setCurrentIndex(0);
     emit w.Combo1[0]->activated(0);
     EXPECT_EQ(säulen()->barSets().at(0)->count(), 3);
