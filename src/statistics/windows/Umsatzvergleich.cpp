@@ -161,6 +161,7 @@ void Umsatzvergleich::Form_Load() {
         grid::Column c;
         c.caption = QString::number(i) + ". ArtikelNr";
         c.width = 1100;
+        c.button = true;  // opens the article list, as F4/F5 do
         artikel.columns << c;
     }
     artikel.allowUpdate = true;
@@ -223,6 +224,7 @@ void Umsatzvergleich::SteuerelementeVerbinden() {
         *verbraucht = true;
         ArtikelAuswählen();
     });
+    connect(TDBGrid2, &grid::TDBGrid::ButtonClick, this, [this](int) { ArtikelAuswählen(); });
     connect(TDBGrid1, &grid::TDBGrid::KeyDown, this, [this](int taste, bool*) {
         if (taste == Qt::Key_Right) TDBGrid1->scrollColumns(1);
         else if (taste == Qt::Key_Left) TDBGrid1->scrollColumns(-1);

@@ -159,6 +159,13 @@ TEST_F(Vergleich, ArticleCellsAreCheckedTrimmedAndPicked) {
     QTest::keyClick(w.TDBGrid2->view(), Qt::Key_F4);
     EXPECT_EQ(w.ArtikelArray.Value(0, 5).toString(), "A2");
     EXPECT_EQ(w.Berechnungen, vorher + 3);
+    // The cell's button opens the same list.
+    w.TDBGrid2->setCurrentColumn(6);
+    const QRect knopf = w.TDBGrid2->dropDownButton();
+    ASSERT_FALSE(knopf.isEmpty());
+    QTest::mouseClick(w.TDBGrid2->view()->viewport(), Qt::LeftButton, {}, knopf.center());
+    EXPECT_EQ(w.ArtikelArray.Value(0, 7).toString(), "A2");
+    EXPECT_EQ(w.Berechnungen, vorher + 4);
 }
 
 TEST_F(Vergleich, CustomerSearchNarrowsRecomputesOnlyOnChangeAndSwitchesOff) {
