@@ -16,7 +16,7 @@ void Neuberechnung(benchmark::State& state) {
         const double menge = 1 + i % 7;
         const double vk = 10 + (i % 100) * 0.37;
         zeilen.push_back({Kalkulationsarten()[i % 4], QStringLiteral("Zeile %1").arg(i), menge, vk, menge * vk,
-                          vk * 0.6, i % 10 == 0 ? 100.0 : 0.0, QByteArray()});
+                          vk * 0.6, i % 10 == 0 ? 100.0 : 0.0, qint64(i)});
     }
     Blattrechnung blatt(2, 2);
     blatt.Füllen(zeilen);

@@ -1,7 +1,6 @@
 #include "pricing/Blattrechnung.h"
 
 #include "database/HauptDatenbank.h"
-#include "database/Transaktion.h"
 #include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
@@ -239,9 +238,9 @@ QString Wertformat(const QVariant& rechenart, const QString& betragsformat) {
 namespace {
 
 // The kind of the line's article or text block; "Ohne" when there is none.
-QString kalkulationsartVon(const QString& zeilenart, const QVariant& nummer) {
+QString kalkulationsartVon(const QString& zeilenart, const QString& nummer) {
     jet::Recordset& stamm = zeilenart == u"A" ? ArtikelSatz : TextbausteineSatz;
-    if (nummer.isNull() || !stamm.isOpen()) return QStringLiteral("Ohne");
+    if (nummer.isEmpty() || !stamm.isOpen()) return QStringLiteral("Ohne");
     try {
         stamm.Seek(QStringLiteral("="), {nummer});
         if (stamm.NoMatch()) return QStringLiteral("Ohne");
@@ -262,52 +261,37 @@ QString BlattHinweis(const QString& titel) {
     return pfeil < 0 ? text : text.mid(pfeil + 1);
 }
 
-std::vector<Blattzeile> BlattzeilenLesen(jet::Recordset& zeilen, qint32& vorgangNr) {
+std::vector<Blattzeile> BlattzeilenLesen(const std::vector<Vorgangszeile>& zeilen) {
+    const auto wert = [](const auto& feld) { return feld ? QVariant(double(*feld)) : QVariant(); };
+    const auto geldwert = [](const std::optional<Currency>& feld) {
+        return feld ? QVariant(feld->toDouble()) : QVariant();
+    };
     std::vector<Blattzeile> gelesen;
-    if (zeilen.Bof() && zeilen.Eof()) return gelesen;
-    for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
-        vorgangNr = zeilen.value(QStringLiteral("VorgangNr")).toInt();
-        const QString art = zeilen.value(QStringLiteral("Zeilenart")).toString();
-        if (art != u"A" && art != u"T") continue;
-        gelesen.push_back({kalkulationsartVon(art, zeilen.value(QStringLiteral("ArtikelNr"))),
-                           zeilen.value(QStringLiteral("Bezeichnung")), zeilen.value(QStringLiteral("Liefermenge")),
-                           zeilen.value(QStringLiteral("EinzelPreisNetto")), zeilen.value(QStringLiteral("GesamtPreisNetto")),
-                           zeilen.value(QStringLiteral("EK")), zeilen.value(QStringLiteral("PreisProMenge")),
-                           zeilen.Bookmark()});
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const Vorgangszeile& z = zeilen[i];
+        if (z.Zeilenart != u"A" && z.Zeilenart != u"T") continue;
+        gelesen.push_back({kalkulationsartVon(z.Zeilenart, z.ArtikelNr), z.Bezeichnung, wert(z.Liefermenge),
+                           geldwert(z.EinzelPreisNetto), geldwert(z.GesamtPreisNetto), geldwert(z.EK),
+                           wert(z.PreisProMenge), qint64(i)});
     }
     return gelesen;
 }
 
-void BlattpreiseÜbernehmen(jet::Recordset& zeilen, const Blattrechnung& blatt,
+void BlattpreiseÜbernehmen(std::vector<Vorgangszeile>& zeilen, const Blattrechnung& blatt,
                            const Berechnungseinstellungen& einstellungen) {
     namespace B = Blattspalte;
-    try {
-        database::Transaktion transaktion;
-        const Zeilenleser leser(zeilen);
-        for (qint64 r = 0; r < blatt.Zeilen.Count(1); ++r) {
-            try {
-                zeilen.setBookmark(blatt.Zeilen.Value(r, B::Zeilenverweis).toByteArray());
-                const Currency netto = geld(blatt.Zeilen.Value(r, B::VKEinzel));
-                zeilen.Edit();
-                zeilen.setValue(QStringLiteral("EinzelPreisNetto"), netto.toDouble());
-                if (einstellungen.BruttoModus) {
-                    // The gross price the line calculation derives from the new net one,
-                    // since the caller prices the lines again from the gross price.
-                    Vorgangszeile zeile = leser.lesen(zeilen);
-                    zeile.EinzelPreisNetto = netto;
-                    ZeileBerechnen(zeile, Zeilenspalte::EinzelPreisAbgeleitet, {}, einstellungen);
-                    zeilen.setValue(QStringLiteral("EinzelPreisBrutto"),
-                                    zeile.EinzelPreisBrutto ? QVariant(zeile.EinzelPreisBrutto->toDouble()) : QVariant());
-                }
-                zeilen.Update();
-            } catch (const std::exception& fehler) {
-                jet::logError(QStringLiteral("Kalkulation übernehmen"), fehler);
-                if (zeilen.EditMode() != jet::dbEditNone) zeilen.CancelUpdate();
-            }
+    for (qint64 r = 0; r < blatt.Zeilen.Count(1); ++r) {
+        const qint64 index = blatt.Zeilen.Value(r, B::Zeilenverweis).toLongLong();
+        if (index < 0 || index >= qint64(zeilen.size())) continue;
+        Vorgangszeile& zeile = zeilen[std::size_t(index)];
+        zeile.EinzelPreisNetto = geld(blatt.Zeilen.Value(r, B::VKEinzel));
+        // The gross price the line calculation derives from the new net one,
+        // since the caller prices the lines again from the gross price.
+        if (einstellungen.BruttoModus) {
+            Vorgangszeile abgeleitet = zeile;
+            ZeileBerechnen(abgeleitet, Zeilenspalte::EinzelPreisAbgeleitet, {}, einstellungen);
+            zeile.EinzelPreisBrutto = abgeleitet.EinzelPreisBrutto;
         }
-        transaktion.commit();
-    } catch (const std::exception& fehler) {
-        jet::logError(QStringLiteral("Kalkulation übernehmen"), fehler);
     }
 }
 

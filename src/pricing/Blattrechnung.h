@@ -9,20 +9,16 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Currency.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
 
-namespace zarfin::jet {
-class Recordset;
-}
-
 namespace zarfin {
 
 struct Berechnungseinstellungen;
+struct Vorgangszeile;
 
 // Columns of the line table; 0 to 8 are the lines grid's, 9 to 12 the values
 // at filling.
@@ -57,7 +53,7 @@ struct Blattzeile {
     QVariant GesamtPreisNetto;
     QVariant EK;
     QVariant PreisProMenge;
-    QByteArray Zeilenverweis; // the line's bookmark in the cursor that fills and takes over
+    qint64 Zeilenverweis = -1; // the line's index in the document's lines
 };
 
 // The footers of the two grids, by grid column; empty where nothing shows.
@@ -108,15 +104,15 @@ inline const QString Spannenformat = QStringLiteral("###,##0.00%");
 // line breaks as two blanks, the mode prefix up to the first ">" dropped.
 QString BlattHinweis(const QString& titel);
 
-// The article and text lines of `zeilen` in its order, with the calculation
-// kind of their article or text block; `vorgangNr` gets the lines' transaction.
-std::vector<Blattzeile> BlattzeilenLesen(jet::Recordset& zeilen, qint32& vorgangNr);
+// The article and text lines of a document in their order, with the
+// calculation kind of their article or text block.
+std::vector<Blattzeile> BlattzeilenLesen(const std::vector<Vorgangszeile>& zeilen);
 
-// Writes each sheet line's new net unit price into its line (Null as 0); in
-// gross mode the gross unit price too, from the net one and the line's VAT
-// rate, as the line calculation derives it. A line that cannot be written is
-// logged and keeps its price; the others are written in one transaction.
-void BlattpreiseÜbernehmen(jet::Recordset& zeilen, const Blattrechnung& blatt,
+// Writes each sheet line's new net unit price into the line it came from (Null
+// as 0); in gross mode the gross unit price too, from the net one and the
+// line's VAT rate, as the line calculation derives it. Only the values change:
+// the caller prices the lines again and stores them.
+void BlattpreiseÜbernehmen(std::vector<Vorgangszeile>& zeilen, const Blattrechnung& blatt,
                            const Berechnungseinstellungen& einstellungen);
 
 } // namespace zarfin

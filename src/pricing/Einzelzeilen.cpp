@@ -1,11 +1,7 @@
 #include "pricing/Einzelzeilen.h"
 
-#include "database/Transaktion.h"
-#include "platform/jet/Constants.h"
-#include "platform/jet/ErrorMessage.h"
-#include "platform/jet/LogError.h"
-#include "platform/jet/Recordset.h"
 #include "transactions/Betragsrundung.h"
+#include "transactions/Vorgangszeile.h"
 
 namespace zarfin {
 
@@ -28,37 +24,14 @@ std::optional<Currency> EinzelpreisNeu(Einzelzeilenregel regel, Currency alt, Cu
     return std::nullopt;
 }
 
-QString EinzelzeilenKalkulieren(jet::Recordset& zeilen, Einzelzeilenregel regel, double p, bool bruttoModus,
-                                int preisdezimalstellen) {
-    const QString feld = bruttoModus ? QStringLiteral("EinzelPreisBrutto") : QStringLiteral("EinzelPreisNetto");
-    try {
-        database::Transaktion transaktion;
-        if (!(zeilen.Bof() && zeilen.Eof())) {
-            for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
-                const QString art = zeilen.value(QStringLiteral("Zeilenart")).toString();
-                if (art != u"A" && art != u"T") continue;
-                const QVariant alt = zeilen.value(feld);
-                if (alt.isNull()) continue;
-                const std::optional<Currency> neu =
-                    EinzelpreisNeu(regel, Currency::fromVariant(alt),
-                                   Currency::fromVariant(zeilen.value(QStringLiteral("EK"))), p, preisdezimalstellen);
-                zeilen.Edit();
-                if (neu) zeilen.setValue(feld, neu->toDouble());
-                zeilen.Update();
-            }
-        }
-        transaktion.commit();
-        return {};
-    } catch (const std::exception& fehler) {
-        // The guard has rolled back; the line in edit is dropped with it.
-        if (zeilen.EditMode() != jet::dbEditNone) {
-            try {
-                zeilen.CancelUpdate();
-            } catch (const std::exception& abbruch) {
-                jet::logError(QStringLiteral("EinzelzeilenKalkulieren"), abbruch);
-            }
-        }
-        return jet::errorMessage(QStringLiteral("Fehler beim Aktualisieren der Einzelzeilen!"), fehler);
+void EinzelzeilenKalkulieren(std::vector<Vorgangszeile>& zeilen, Einzelzeilenregel regel, double p, bool bruttoModus,
+                             int preisdezimalstellen) {
+    for (Vorgangszeile& zeile : zeilen) {
+        if (zeile.Zeilenart != u"A" && zeile.Zeilenart != u"T") continue;
+        std::optional<Currency>& preis = bruttoModus ? zeile.EinzelPreisBrutto : zeile.EinzelPreisNetto;
+        if (!preis) continue;
+        const std::optional<Currency> neu = EinzelpreisNeu(regel, *preis, zeile.EK.value_or(Currency()), p, preisdezimalstellen);
+        if (neu) preis = neu;
     }
 }
 

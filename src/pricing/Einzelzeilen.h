@@ -5,14 +5,12 @@
 
 #include "platform/jet/Currency.h"
 
-#include <QString>
 #include <optional>
-
-namespace zarfin::jet {
-class Recordset;
-}
+#include <vector>
 
 namespace zarfin {
+
+struct Vorgangszeile;
 
 // The three choices of the dialog, in its order.
 enum class Einzelzeilenregel { VKPlusProzent = 0, VKMinusProzent = 1, EKPlusProzent = 2 };
@@ -24,13 +22,11 @@ enum class Einzelzeilenregel { VKPlusProzent = 0, VKMinusProzent = 1, EKPlusProz
 std::optional<jet::Currency> EinzelpreisNeu(Einzelzeilenregel regel, jet::Currency alt, jet::Currency ek, double p,
                                             int preisdezimalstellen);
 
-// Walks all lines of `zeilen` (the transaction's lines, a cursor of the
-// caller's own) and writes the new unit price into EinzelPreisBrutto in gross
-// mode, else into EinzelPreisNetto; the other price stays. Lines other than
-// "A" and "T" and lines without a unit price are passed over. One database
-// transaction: "" when every line was written, else the message, and no line
-// keeps a new price.
-QString EinzelzeilenKalkulieren(jet::Recordset& zeilen, Einzelzeilenregel regel, double p, bool bruttoModus,
-                                int preisdezimalstellen);
+// Gives every line of a document the new unit price, in EinzelPreisBrutto in
+// gross mode, else in EinzelPreisNetto; the other price stays. Lines other
+// than "A" and "T" and lines without a unit price are passed over. Only the
+// values change: the caller prices the lines again and stores them.
+void EinzelzeilenKalkulieren(std::vector<Vorgangszeile>& zeilen, Einzelzeilenregel regel, double p, bool bruttoModus,
+                             int preisdezimalstellen);
 
 } // namespace zarfin

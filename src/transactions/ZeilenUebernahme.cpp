@@ -32,6 +32,24 @@ std::int16_t NächsteZeilennummer(int letzte) {
     return std::int16_t(letzte + 1);
 }
 
+namespace {
+
+// The rows of `zeilen` in its order get the computed fields of `bepreist`.
+void bepreisteZeilenSchreiben(jet::Recordset& zeilen, const std::vector<Vorgangszeile>& bepreist) {
+    if (zeilen.Bof() && zeilen.Eof()) return;
+    std::size_t i = 0;
+    for (zeilen.MoveFirst(); !zeilen.Eof() && i < bepreist.size(); zeilen.MoveNext()) {
+        const Vorgangszeile& zeile = bepreist[i++];
+        zeilen.Edit();
+        BerechneteFelderSchreiben(zeilen, zeile);
+        zeilen.setValue(QStringLiteral("ArtikelGesamtGewicht"),
+                        zeile.ArtikelGesamtGewicht ? QVariant(double(*zeile.ArtikelGesamtGewicht)) : QVariant());
+        zeilen.Update();
+    }
+}
+
+} // namespace
+
 void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen) {
     std::vector<Vorgangszeile> bepreist;
     for (Vorgangszeile& zeile : zeilen) {
@@ -46,15 +64,15 @@ void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& 
     std::vector<Vorgangszeile> gelesen;
     for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) gelesen.push_back(leser.lesen(zeilen));
     ZeilenNeuBepreisen(gelesen, einstellungen);
-    std::size_t i = 0;
-    for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) {
-        const Vorgangszeile& zeile = gelesen[i++];
-        zeilen.Edit();
-        BerechneteFelderSchreiben(zeilen, zeile);
-        zeilen.setValue(QStringLiteral("ArtikelGesamtGewicht"),
-                        zeile.ArtikelGesamtGewicht ? QVariant(double(*zeile.ArtikelGesamtGewicht)) : QVariant());
-        zeilen.Update();
-    }
+    bepreisteZeilenSchreiben(zeilen, gelesen);
+}
+
+void BepreisteZeilenSpeichern(qint32 vorgangNr, const std::vector<Vorgangszeile>& bepreist) {
+    database::Transaktion transaktion;
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(vorgangNr), jet::dbOpenDynaset);
+    bepreisteZeilenSchreiben(zeilen, bepreist);
+    zeilen.Close();
+    transaktion.commit();
 }
 
 void VorgangNeuBepreisen(jet::Recordset& kopf, const Berechnungseinstellungen& einstellungen) {

@@ -35,6 +35,10 @@ std::int16_t NächsteZeilennummer(int letzte);
 void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen);
 // The same over an updatable recordset of the lines of one transaction, each stored.
 void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen);
+// Stores the prices, amounts and weights of `bepreist`, the lines of stored
+// transaction `vorgangNr` in their order priced again, in one database
+// transaction; throws, with nothing stored, when that fails.
+void BepreisteZeilenSpeichern(qint32 vorgangNr, const std::vector<Vorgangszeile>& bepreist);
 
 // The same for the stored transaction in the current row of `kopf` (a Vorgang
 // recordset), then its totals and its rest (gross less down payment) stored.

@@ -28,13 +28,10 @@ struct BlattDB : Belege {
                      {{"Zeilenart", "T"}, {"EinzelPreisNetto", QVariant()}, {"EinzelPreisBrutto", QVariant()}});
         artikelzeile(1, 3, "", 1, 1, 7, {{"Zeilenart", "Z"}});
         artikelzeile(1, 4, "X9", 1, 1, 4);
-        zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(1), jet::dbOpenDynaset);
-        eigene = zeilen.Clone();
-        qint32 vorgangNr = 0;
-        blatt.Füllen(BlattzeilenLesen(eigene, vorgangNr));
-        EXPECT_EQ(vorgangNr, 1);
+        zeilen = zeilenwerte(1);
+        blatt.Füllen(BlattzeilenLesen(zeilen));
     }
-    jet::Recordset zeilen, eigene;
+    std::vector<Vorgangszeile> zeilen;
     Blattrechnung blatt{2, 2};
 };
 
@@ -51,22 +48,23 @@ TEST_F(BlattDB, ÜbernahmeSchreibtNettopreiseUndImBruttomodusDenBruttopreis) {
     blatt.Arten.setValue(1, A::Wert, 10);
     blatt.Berechnen();
     Berechnungseinstellungen netto;
-    BlattpreiseÜbernehmen(eigene, blatt, netto);
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"10.99", "0", "7", "4"}));
-    EXPECT_EQ(spalte(1, "EinzelPreisBrutto")[0], "11.8881"); // untouched in net mode
+    BlattpreiseÜbernehmen(zeilen, blatt, netto);
+    // Each sheet line's price reaches the line it came from, past the subtotal.
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto), (QStringList{"10.99", "0", "7", "4"}));
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisBrutto)[0], "11.8881"); // untouched in net mode
+    EXPECT_EQ(spalte(1, "EinzelPreisNetto")[0], "9.99") << "only the values change";
 
     // In gross mode the new price survives the line calculation that follows.
     Berechnungseinstellungen brutto;
     brutto.BruttoModus = true;
     blatt.Arten.setValue(1, A::Wert, 20);
     blatt.Berechnen();
-    BlattpreiseÜbernehmen(eigene, blatt, brutto);
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto")[0], "11.99");
-    EXPECT_EQ(spalte(1, "EinzelPreisBrutto")[0], "14.27");
-    jet::Recordset neu = HauptDatenbank.OpenRecordset(ZeilenAbfrage(1), jet::dbOpenDynaset);
-    ZeilenNeuBepreisen(neu, brutto);
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto")[0], "11.99");
-    EXPECT_EQ(spalte(1, "GesamtPreisNetto")[0], "35.97");
+    BlattpreiseÜbernehmen(zeilen, blatt, brutto);
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto)[0], "11.99");
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisBrutto)[0], "14.27");
+    ZeilenNeuBepreisen(zeilen, brutto);
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto)[0], "11.99");
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::GesamtPreisNetto)[0], "35.97");
 }
 
 TEST_F(BlattDB, DruckvariablenVonVorgangKundeUndErgebnis) {

@@ -12,7 +12,7 @@ namespace {
 
 // A line of the kind `art`: quantity, unit price, line total and unit EK.
 Blattzeile zeile(const char* art, double menge, double vk, double gesamt, double ek, double proMenge = 0) {
-    return {QString::fromUtf8(art), QStringLiteral("Zeile"), menge, vk, gesamt, ek, proMenge, QByteArray()};
+    return {QString::fromUtf8(art), QStringLiteral("Zeile"), menge, vk, gesamt, ek, proMenge};
 }
 
 struct Blatt : ::testing::Test {

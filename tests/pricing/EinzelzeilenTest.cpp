@@ -1,10 +1,7 @@
 // The small recalculation: the three rules with rounding by the price
-// decimals, which lines take part, net and gross mode, and a failure in the
-// middle that leaves every price as it was.
+// decimals, which lines take part, net and gross mode.
 #include "pricing/Einzelzeilen.h"
-#include "support/Einfuegesperre.h"
 #include "transactions/Belege.h"
-#include "transactions/Zeileneingabe.h"
 
 using namespace zarfin;
 using namespace zarfin::test;
@@ -51,58 +48,38 @@ TEST(Einzelzeilen, DieDreiRegelnRundenAufDiePreisstellen) {
     }
 }
 
-struct EinzelzeilenDB : Belege {
-    // Invoice 1: an article line with EK, a priced text line, a text line
-    // without price, a subtotal line with a price, an article line without EK.
-    void SetUp() override {
-        Belege::SetUp();
-        vorgang(1, "R", "R-1");
-        artikelzeile(1, 1, "10", 1, 1, 10, {{"EK", 5}});
-        artikelzeile(1, 2, "", 1, 1, 20, {{"Zeilenart", "T"}});
-        artikelzeile(1, 3, "", 1, 1, 0, {{"Zeilenart", "T"}, {"EinzelPreisNetto", QVariant()}, {"EinzelPreisBrutto", QVariant()}});
-        artikelzeile(1, 4, "", 1, 1, 7, {{"Zeilenart", "Z"}});
-        artikelzeile(1, 5, "11", 2, 2, 8);
-    }
-    QString kalkulieren(Einzelzeilenregel regel, double p, bool brutto) {
-        jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(1), jet::dbOpenDynaset);
-        jet::Recordset eigene = zeilen.Clone();
-        return EinzelzeilenKalkulieren(eigene, regel, p, brutto, 2);
-    }
-};
-
-TEST_F(EinzelzeilenDB, NettoModusÄndertNurPreiseVonArtikelUndTextzeilen) {
-    const QStringList bruttoVorher = spalte(1, "EinzelPreisBrutto");
-    EXPECT_EQ(kalkulieren(Einzelzeilenregel::VKPlusProzent, 10, false), "");
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"11", "22", "", "7", "8.8"}));
-    EXPECT_EQ(spalte(1, "EinzelPreisBrutto"), bruttoVorher);
+// An article line with EK, a priced text line, a text line without price, a
+// subtotal line with a price, an article line without EK.
+std::vector<Vorgangszeile> fünfZeilen() {
+    const auto zeile = [](const char* art, const char* preis, const char* ek) {
+        Vorgangszeile z;
+        z.Zeilenart = QString::fromLatin1(art);
+        if (preis) {
+            z.EinzelPreisNetto = geld(preis);
+            z.EinzelPreisBrutto = Currency::fromDouble(geld(preis).toDouble() * 1.19);
+        }
+        if (ek) z.EK = geld(ek);
+        return z;
+    };
+    return {zeile("A", "10", "5"), zeile("T", "20", nullptr), zeile("T", nullptr, nullptr), zeile("Z", "7", "3"),
+            zeile("A", "8", nullptr)};
 }
 
-TEST_F(EinzelzeilenDB, BruttoModusSchreibtNurDenBruttopreisUndDieEKRegelBrauchtEinenEK) {
-    const QStringList nettoVorher = spalte(1, "EinzelPreisNetto");
-    EXPECT_EQ(kalkulieren(Einzelzeilenregel::EKPlusProzent, 20, true), "");
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), nettoVorher);
-    const QStringList brutto = spalte(1, "EinzelPreisBrutto");
-    EXPECT_EQ(brutto[0], "6");
-    EXPECT_EQ(brutto[1], "23.8"); // no EK: unchanged
-    EXPECT_EQ(brutto[2], "");
-    EXPECT_EQ(brutto[4], "9.52");
+TEST(EinzelzeilenWerte, NettoModusÄndertNurPreiseVonArtikelUndTextzeilen) {
+    std::vector<Vorgangszeile> zeilen = fünfZeilen();
+    const QStringList bruttoVorher = Belege::preise(zeilen, &Vorgangszeile::EinzelPreisBrutto);
+    EinzelzeilenKalkulieren(zeilen, Einzelzeilenregel::VKPlusProzent, 10, false, 2);
+    EXPECT_EQ(Belege::preise(zeilen, &Vorgangszeile::EinzelPreisNetto), (QStringList{"11", "22", "", "7", "8.8"}));
+    EXPECT_EQ(Belege::preise(zeilen, &Vorgangszeile::EinzelPreisBrutto), bruttoVorher);
 }
 
-TEST_F(EinzelzeilenDB, FehlerAnDerDrittenZeileLässtAllePreiseWieSieWaren) {
-    artikelzeile(1, 6, "12", 1, 1, 30);
-    ändernScheitertBei(firma, "Vorgangszeilen", "NEW.ZeilenNr = 5");
-    const QStringList nettoVorher = spalte(1, "EinzelPreisNetto");
-    const QString meldung = kalkulieren(Einzelzeilenregel::VKMinusProzent, 10, false);
-    EXPECT_TRUE(meldung.startsWith("Fehler beim Aktualisieren der Einzelzeilen!\rNr: ")) << meldung.toStdString();
-    EXPECT_TRUE(meldung.contains("\rBeschreibung: Schreibfehler auf dem Datenträger")) << meldung.toStdString();
-    EXPECT_FALSE(meldung.contains('\n'));
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), nettoVorher);
-}
-
-TEST_F(EinzelzeilenDB, OhneArtikelUndTextzeilenIstNichtsZuTun) {
-    HauptDatenbank.Execute("DELETE FROM Vorgangszeilen WHERE Zeilenart IN ('A', 'T')", jet::dbFailOnError);
-    EXPECT_EQ(kalkulieren(Einzelzeilenregel::VKPlusProzent, 10, false), "");
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), QStringList{"7"});
+TEST(EinzelzeilenWerte, BruttoModusSchreibtNurDenBruttopreisUndDieEKRegelBrauchtEinenEK) {
+    std::vector<Vorgangszeile> zeilen = fünfZeilen();
+    const QStringList nettoVorher = Belege::preise(zeilen, &Vorgangszeile::EinzelPreisNetto);
+    EinzelzeilenKalkulieren(zeilen, Einzelzeilenregel::EKPlusProzent, 20, true, 2);
+    EXPECT_EQ(Belege::preise(zeilen, &Vorgangszeile::EinzelPreisNetto), nettoVorher);
+    // No EK: unchanged; no price: none; the subtotal keeps its price although it has an EK.
+    EXPECT_EQ(Belege::preise(zeilen, &Vorgangszeile::EinzelPreisBrutto), (QStringList{"6", "23.8", "", "8.33", "9.52"}));
 }
 
 } // namespace

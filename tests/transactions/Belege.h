@@ -8,8 +8,11 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "support/OffeneFirma.h"
+#include "transactions/Vorgangszeile.h"
+#include "transactions/Zeileneingabe.h"
 
 #include <QVariantMap>
+#include <vector>
 
 namespace zarfin::test {
 
@@ -55,6 +58,21 @@ struct Belege : OffeneFirma {
             "SELECT " + feld + " FROM Vorgangszeilen WHERE VorgangNr = " + QString::number(vorgang) + " ORDER BY ZeilenNr",
             jet::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) werte << rs.value(0).toString();
+        return werte;
+    }
+    // The lines of a stored transaction as values, in line order.
+    std::vector<Vorgangszeile> zeilenwerte(int vorgang) {
+        std::vector<Vorgangszeile> zeilen;
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(ZeilenAbfrage(vorgang), jet::dbOpenSnapshot);
+        const Zeilenleser leser(rs);
+        for (; !rs.Eof(); rs.MoveNext()) zeilen.push_back(leser.lesen(rs));
+        return zeilen;
+    }
+    // One price of every line as text ("" for none), as `spalte` gives the stored ones.
+    static QStringList preise(const std::vector<Vorgangszeile>& zeilen,
+                              std::optional<jet::Currency> Vorgangszeile::*feld) {
+        QStringList werte;
+        for (const Vorgangszeile& z : zeilen) werte << ((z.*feld) ? (z.*feld)->toString() : QString());
         return werte;
     }
     int anzahl(const QString& tabelle, const QString& bedingung) {

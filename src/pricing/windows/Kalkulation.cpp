@@ -3,12 +3,11 @@
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
 #include "transactions/VorgangBerechnen.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "pricing/Einzelzeilen.h"
+#include "transactions/Vorgangszeile.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,8 +63,6 @@ Kalkulation::Kalkulation(QWidget* parent) : QDialog(parent) {
     spalte->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Kalkulation::setDaten(const jet::Recordset& rsdaten) { daten_ = rsdaten.Clone(); }
-
 void Kalkulation::MskZahl_Change() {
     const std::optional<double> p = input::parseNumber(MskZahl->text());
     commask[1]->setEnabled(p && *p != 0);
@@ -87,15 +84,12 @@ void Kalkulation::OK() {
     if (!p || *p == 0) return;
     int regel = 0;
     while (regel < 2 && !Option1[regel]->isChecked()) ++regel;
-    if (StatushilfeZiel) StatushilfeZiel(QStringLiteral("Einzelzeilen werden neu kalkuliert! Bitte warten..."));
-    const Berechnungseinstellungen einstellungen = AktuelleBerechnungseinstellungen();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString fehler = EinzelzeilenKalkulieren(daten_, Einzelzeilenregel(regel), *p, einstellungen.BruttoModus,
-                                                   einstellungen.Preisdezimalstellen);
-    QApplication::restoreOverrideCursor();
-    if (StatushilfeZiel) StatushilfeZiel(QString());
-    if (fehler.isEmpty()) actionFlag_ = false;
-    else dialogs::message(fehler);
+    if (zeilen_) {
+        const Berechnungseinstellungen einstellungen = AktuelleBerechnungseinstellungen();
+        EinzelzeilenKalkulieren(*zeilen_, Einzelzeilenregel(regel), *p, einstellungen.BruttoModus,
+                                einstellungen.Preisdezimalstellen);
+        actionFlag_ = false;
+    }
     accept();
 }
 

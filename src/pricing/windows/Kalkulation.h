@@ -1,12 +1,11 @@
 // The dialog "Kalkulation Einzelzeilen": one percentage changes the unit price
 // of every article and text line, on the sales price (up or down) or on the
-// purchase price. The caller sets `daten`, shows it modally and reads
-// ActionFlag: false once the walk over the lines has completed.
+// purchase price. The caller sets the document's lines, shows it modally and
+// reads ActionFlag: false once OK has changed the lines' prices.
 #pragma once
 
-#include "platform/jet/Recordset.h"
-
 #include <QDialog>
+#include <vector>
 
 class QRadioButton;
 class QPushButton;
@@ -17,13 +16,15 @@ namespace input {
 class TDBNumber;
 }
 
+struct Vorgangszeile;
+
 class Kalkulation : public QDialog {
     Q_OBJECT
 public:
     explicit Kalkulation(QWidget* parent = nullptr);
 
-    // Keeps a clone of the transaction's lines.
-    void setDaten(const jet::Recordset& rsdaten);
+    // The lines that OK changes; they outlive the dialog.
+    void setDaten(std::vector<Vorgangszeile>& zeilen) { zeilen_ = &zeilen; }
     bool ActionFlag() const { return actionFlag_; }
 
     QRadioButton* Option1[3] = {};
@@ -37,7 +38,7 @@ private:
     void MskZahl_Change();
     void OK();
 
-    jet::Recordset daten_;
+    std::vector<Vorgangszeile>* zeilen_ = nullptr;
     bool actionFlag_ = true;
 };
 

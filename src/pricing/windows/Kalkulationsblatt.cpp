@@ -9,7 +9,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/jet/LogError.h"
+#include "platform/jet/Recordset.h"
 #include "pricing/Kalkulationsdruck.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ReportAusgeben.h"
@@ -178,14 +178,10 @@ Kalkulationsblatt::~Kalkulationsblatt() {
     qDeleteAll(findChildren<grid::TDBGrid*>(Qt::FindDirectChildrenOnly));
 }
 
-void Kalkulationsblatt::setDaten(const jet::Recordset& rsdaten, const QString& Hinweistext) {
-    try {
-        daten_ = rsdaten.Clone();
-        blatt.Füllen(BlattzeilenLesen(daten_, vorgangNr_));
-    } catch (const std::exception& fehler) {
-        // The sheet stays empty; nothing can be taken over.
-        jet::logError(QStringLiteral("Kalkulationsblatt laden"), fehler);
-    }
+void Kalkulationsblatt::setDaten(std::vector<Vorgangszeile>& zeilen, qint32 vorgangNr, const QString& Hinweistext) {
+    zeilen_ = &zeilen;
+    vorgangNr_ = vorgangNr;
+    blatt.Füllen(BlattzeilenLesen(zeilen));
     zeilenGridEinrichten(BlattHinweis(Hinweistext));
     artenGridEinrichten();
     anzeigen();
@@ -319,8 +315,10 @@ void Kalkulationsblatt::zeilenPopup(Qt::MouseButton knopf) {
 
 void Kalkulationsblatt::Übernehmen() {
     TDBGrid1[1]->update();
-    actionFlag_ = false;
-    BlattpreiseÜbernehmen(daten_, blatt, AktuelleBerechnungseinstellungen());
+    if (zeilen_) {
+        BlattpreiseÜbernehmen(*zeilen_, blatt, AktuelleBerechnungseinstellungen());
+        actionFlag_ = false;
+    }
     QDialog::accept();
 }
 
@@ -335,8 +333,10 @@ void Kalkulationsblatt::Drucken() {
         bool abgebrochen = true;
         DruckdialogListe(QStringLiteral("VGKalkulation"), abgebrochen, font(), this);
         if (abgebrochen) break;
+        // The sheet's line table is the list's source.
         const ReportGrid liste = KalkulationsReportGrid(blatt, ZahlenFormate);
-        ReportAusgeben(daten_, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+        jet::Recordset keine;
+        ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
                        p.KopienAnzahl, {this, windowTitle(), {}}, &liste, QString());
     } while (p.Designmodus);
     if (fokus) fokus->setFocus();

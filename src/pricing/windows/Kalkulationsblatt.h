@@ -3,13 +3,14 @@
 // below (rule and value editable), recomputed after every change. It takes the
 // new net prices over into the lines and closes, prints the sheet through a
 // "VGKalkulation" list project, or closes without change. The caller sets
-// `daten`, shows it modally and reads ActionFlag (false after the take-over).
+// the document's lines, shows it modally and reads ActionFlag (false after the
+// take-over, which changes the lines' prices).
 #pragma once
 
-#include "platform/jet/Recordset.h"
 #include "pricing/Blattrechnung.h"
 
 #include <QDialog>
+#include <vector>
 
 class QPushButton;
 
@@ -26,8 +27,9 @@ public:
     explicit Kalkulationsblatt(QWidget* parent = nullptr);
     ~Kalkulationsblatt() override;
 
-    // Keeps a clone of the lines, fills the sheet and restores the window's place.
-    void setDaten(const jet::Recordset& rsdaten, const QString& Hinweistext);
+    // Fills the sheet from the lines of transaction `vorgangNr` (they outlive
+    // the window) and restores the window's place.
+    void setDaten(std::vector<Vorgangszeile>& zeilen, qint32 vorgangNr, const QString& Hinweistext);
     bool ActionFlag() const { return actionFlag_; }
 
     // Recomputes the sheet and shows it; the take-over follows the change flag.
@@ -52,7 +54,7 @@ private:
     void artenTaste(int taste, bool* verbraucht);
     void zeilenPopup(Qt::MouseButton knopf);
 
-    jet::Recordset daten_;
+    std::vector<Vorgangszeile>* zeilen_ = nullptr;
     qint32 vorgangNr_ = 0;
     grid::DatenArray regelListe_;
     grid::TDBDropDown* regelDrop_ = nullptr;

@@ -1,11 +1,8 @@
 // The dialog "Kalkulation Einzelzeilen" as a user meets it: the percentage
-// input, OK only with a value other than 0, Abbruch and Esc, and a failure
-// that shows the message and leaves every price as it was.
+// input, OK only with a value other than 0, Abbruch and Esc.
 #include "platform/input/windows/TDBNumber.h"
 #include "pricing/windows/Kalkulation.h"
-#include "support/Einfuegesperre.h"
 #include "transactions/Belege.h"
-#include "transactions/Zeileneingabe.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +19,7 @@ struct KalkulationFenster : Belege {
         vorgang(1, "R", "R-1");
         artikelzeile(1, 1, "10", 1, 1, 10, {{"EK", 5}});
         artikelzeile(1, 2, "11", 2, 2, 20);
-        zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(1), jet::dbOpenDynaset);
+        zeilen = zeilenwerte(1);
         fenster = std::make_unique<Kalkulation>();
         fenster->setDaten(zeilen);
         fenster->show();
@@ -32,7 +29,7 @@ struct KalkulationFenster : Belege {
         fenster->MskZahl->clear();
         QTest::keyClicks(fenster->MskZahl, text);
     }
-    jet::Recordset zeilen;
+    std::vector<Vorgangszeile> zeilen;
     std::unique_ptr<Kalkulation> fenster;
 };
 
@@ -59,7 +56,7 @@ TEST_F(KalkulationFenster, AbbruchUndEscÄndernNichts) {
     QTest::mouseClick(fenster->commask[0], Qt::LeftButton);
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_TRUE(fenster->ActionFlag());
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"10", "20"}));
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto), (QStringList{"10", "20"}));
 }
 
 TEST_F(KalkulationFenster, OKKalkuliertMitDerGewähltenRegel) {
@@ -71,18 +68,9 @@ TEST_F(KalkulationFenster, OKKalkuliertMitDerGewähltenRegel) {
     QTest::mouseClick(fenster->commask[1], Qt::LeftButton);
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_FALSE(fenster->ActionFlag());
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"8.75", "17.5"}));
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto), (QStringList{"8.75", "17.5"}));
+    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"10", "20"})) << "the caller stores the lines";
     EXPECT_TRUE(d->shown().empty());
-}
-
-TEST_F(KalkulationFenster, FehlerZeigtDieMeldungUndLässtDiePreise) {
-    ändernScheitertBei(firma, "Vorgangszeilen", "NEW.ZeilenNr = 2");
-    tippen("10");
-    QTest::mouseClick(fenster->commask[1], Qt::LeftButton);
-    EXPECT_TRUE(fenster->ActionFlag());
-    ASSERT_EQ(d->shown().size(), 1u);
-    EXPECT_TRUE(d->shown()[0].text.startsWith("Fehler beim Aktualisieren der Einzelzeilen!\rNr: "));
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"10", "20"}));
 }
 
 } // namespace

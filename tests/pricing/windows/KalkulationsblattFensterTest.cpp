@@ -7,7 +7,6 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "pricing/windows/Kalkulationsblatt.h"
 #include "transactions/Belege.h"
-#include "transactions/Zeileneingabe.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -27,9 +26,9 @@ struct BlattFenster : Belege {
         vorgang(1, "R", "R-1");
         artikelzeile(1, 1, "M1", 3, 3, 9.99, {{"EK", 5}});
         artikelzeile(1, 2, "X", 1, 1, 50);
-        zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(1), jet::dbOpenDynaset);
+        zeilen = zeilenwerte(1);
         fenster = std::make_unique<Kalkulationsblatt>();
-        fenster->setDaten(zeilen, "Ändern > Rechnung R-1  vom: 01.12.2026\r\nKunde: K1 Meier");
+        fenster->setDaten(zeilen, 1, "Ändern > Rechnung R-1  vom: 01.12.2026\r\nKunde: K1 Meier");
         fenster->show();
         arten = fenster->TDBGrid1[1];
     }
@@ -43,7 +42,7 @@ struct BlattFenster : Belege {
         arten->update();
         QCoreApplication::processEvents();
     }
-    jet::Recordset zeilen;
+    std::vector<Vorgangszeile> zeilen;
     std::unique_ptr<Kalkulationsblatt> fenster;
     grid::TDBGrid* arten = nullptr;
 };
@@ -113,8 +112,8 @@ TEST_F(BlattFenster, ÜbernahmeSchreibtDieNeuenPreiseAuchImBruttomodus) {
     QTest::mouseClick(fenster->Command1[1], Qt::LeftButton);
     EXPECT_FALSE(fenster->ActionFlag());
     EXPECT_FALSE(fenster->isVisible());
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"9.99", "55"}));
-    EXPECT_EQ(spalte(1, "EinzelPreisBrutto"), (QStringList{"11.89", "65.45"}));
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto), (QStringList{"9.99", "55"}));
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisBrutto), (QStringList{"11.89", "65.45"}));
 }
 
 TEST_F(BlattFenster, SchließenLässtAllesUnverändert) {
@@ -123,7 +122,7 @@ TEST_F(BlattFenster, SchließenLässtAllesUnverändert) {
     zeilenwechsel();
     QTest::mouseClick(fenster->Command1[0], Qt::LeftButton);
     EXPECT_TRUE(fenster->ActionFlag());
-    EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"9.99", "50"}));
+    EXPECT_EQ(preise(zeilen, &Vorgangszeile::EinzelPreisNetto), (QStringList{"9.99", "50"}));
 }
 
 } // namespace

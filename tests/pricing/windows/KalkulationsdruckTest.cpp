@@ -6,10 +6,11 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
 #include "pricing/Blattrechnung.h"
 #include "pricing/Kalkulationsdruck.h"
 #include "reports/DruckAusgabeParameter.h"
-#include "transactions/Zeileneingabe.h"
+#include "transactions/BelegSpeichern.h"
 
 using namespace zarfin;
 using namespace zarfin::test;
@@ -23,15 +24,15 @@ TEST_F(ReportFirma, KalkulationsblattAlsPdfMitDemMitgeliefertenProjekt) {
     HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
                            "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, EK) "
                            "VALUES (1, 1, 'A', 'Q1', 'Schraube M8', 3, 9.99, 29.97, 5)", jet::dbFailOnError);
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(1), jet::dbOpenDynaset);
+    const std::optional<Beleg> beleg = BelegLaden(1);
+    ASSERT_TRUE(beleg);
     Blattrechnung blatt(2, 2);
-    qint32 vorgangNr = 0;
-    blatt.Füllen(BlattzeilenLesen(zeilen, vorgangNr));
+    blatt.Füllen(BlattzeilenLesen(beleg->zeilen));
     blatt.Arten.setValue(0, Artspalte::Rechenart, 1);
     blatt.Arten.setValue(0, Artspalte::Wert, 10);
     blatt.Berechnen();
 
-    AusgabeVariablen variablen = KalkulationsVariablen(vorgangNr, blatt);
+    AusgabeVariablen variablen = KalkulationsVariablen(beleg->Nummer(), blatt);
     const ReportGrid liste = KalkulationsReportGrid(blatt, {"#,##0.00", "0", "#,##0.00", "#,##0.00"});
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.ReportDatei = ReportOrdner + "VGKalkulation1.LST";
@@ -41,7 +42,8 @@ TEST_F(ReportFirma, KalkulationsblattAlsPdfMitDemMitgeliefertenProjekt) {
     p.ExportFormat = "PDF";
     p.ExportOrdner = dir.path() + "/";
     p.ExportDateiname = "aus.pdf";
-    ASSERT_EQ(ReportAusgeben(zeilen, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+    jet::Recordset keine;
+    ASSERT_EQ(ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
                              variablen, p.KopienAnzahl, {}, &liste, QString()),
               Ausgabeergebnis::Erledigt);
     const QString text = PdfText(pdf());

@@ -10,7 +10,10 @@
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
 #include "platform/report/windows/RtfEditor.h"
+#include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
+#include "transactions/Beleg.h"
 #include "transactions/Kalkulationsaufruf.h"
 #include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -426,15 +429,18 @@ TEST_F(Zeilenbefehle, KalkulierenBepreistDieZeilenNeuNurWennDieKalkulationÜbern
     const auto kalkulation = [&](const QString& name) {
         return [&, name](const Kalkulationsaufruf& aufruf) {
             aufrufe << name + ": " + aufruf.Hinweistext.section(u'\r', 0, 0);
-            EXPECT_EQ(aufruf.daten->RecordCount(), 5);
-            // The dialog writes unit prices only; the lines' amounts are the window's to renew.
-            ausführen("UPDATE Vorgangszeilen SET EinzelPreisNetto = EinzelPreisNetto * 2 WHERE VorgangNr = 1");
+            EXPECT_EQ(aufruf.beleg->Nummer(), 1);
+            EXPECT_EQ(aufruf.beleg->zeilen.size(), 5u);
+            // The dialog changes unit prices only; the amounts and the store are the window's.
+            for (Vorgangszeile& zeile : aufruf.beleg->zeilen)
+                if (übernommen) zeile.EinzelPreisNetto = *zeile.EinzelPreisNetto * 2;
             return Kalkulationsergebnis{!übernommen};
         };
     };
     BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, kalkulation("klein"));
     BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationsblattBefehl, kalkulation("Blatt"));
     w.ActiveBar21_ToolClick("Kalkulieren");
+    EXPECT_EQ(gespeicherteZeilen("EinzelPreisNetto").join(" "), "20 40 60 80 100");
     EXPECT_EQ(gespeicherteZeilen("GesamtPreisNetto").join(" "), "20 40 60 80 100");
     summenGleich("after the sheet");
     EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 300);
@@ -449,11 +455,23 @@ TEST_F(Zeilenbefehle, KalkulierenBepreistDieZeilenNeuNurWennDieKalkulationÜbern
     EXPECT_TRUE(aufrufe[0].startsWith("Blatt: Ändern > ")) << aufrufe[0].toStdString();
     EXPECT_TRUE(aufrufe[1].startsWith("klein: ")) << aufrufe[1].toStdString();
 
+    // A line that cannot be stored keeps every line as it was, with the message.
+    übernommen = true;
+    test::ändernScheitertBei(firma, "Vorgangszeilen", "NEW.ZeilenNr = 3");
+    test::ErwarteteFehlerprotokollEinträge(1);
+    w.ActiveBar21_ToolClick("Kalkulieren");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Fehler beim Aktualisieren der Einzelzeilen!\rNr: "))
+        << d->shown()[0].text.toStdString();
+    EXPECT_EQ(gespeicherteZeilen("EinzelPreisNetto").join(" "), "20 40 60 80 100");
+    EXPECT_EQ(gespeicherteZeilen("GesamtPreisNetto").join(" "), "20 40 60 80 100");
+    summenGleich("after the failed store");
+
     BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationBefehl, {});
     BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(KalkulationsblattBefehl, {});
     w.ActiveBar21_ToolClick("Kalkulieren");
-    ASSERT_EQ(d->shown().size(), 1u);
-    EXPECT_TRUE(d->shown()[0].text.contains("Kalkulieren")) << d->shown()[0].text.toStdString();
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_TRUE(d->shown()[1].text.contains("Kalkulieren")) << d->shown()[1].text.toStdString();
 }
 
 TEST_F(Zeilenbefehle, F12BearbeitetDenFormatiertenTextDerZeile) {
