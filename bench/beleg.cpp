@@ -2,7 +2,8 @@
 // 100,000 accounts, 2,000,000 transaction lines): a 200-line invoice made for
 // a customer, filled by article number with the line pricing, totalled and
 // saved (target < 50 ms), and 1,000 invoices of 20 lines made, saved and
-// posted in one run (target >= 100 per second, items_per_second).
+// posted in one run, each in one database transaction (target >= 100 per
+// second, items_per_second).
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
@@ -101,7 +102,9 @@ QString zufallsArtikel() {
 Beleg rechnung(int zeilen) {
     Beleg beleg = BelegNeu("R", {AktuelleHauptwährung, "BENCH", "bench", QDateTime::currentDateTime()});
     KundeInBelegÜbernehmen(beleg, "K" + QString::number(QRandomGenerator::global()->bounded(kKonten)).rightJustified(6, '0'));
-    for (int i = 0; i < zeilen; ++i) ArtikelzeileAnfügen(beleg, zufallsArtikel(), 1 + i % 5);
+    std::vector<Artikelposition> positionen;
+    for (int i = 0; i < zeilen; ++i) positionen.push_back({zufallsArtikel(), double(1 + i % 5)});
+    ArtikelzeilenAnfügen(beleg, positionen);
     return beleg;
 }
 
@@ -124,7 +127,7 @@ void TausendRechnungenGespeichertUndVerbucht(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             Beleg beleg = rechnung(kZeilenJeVorgang);
-            if (!BelegSpeichern(beleg).gespeichert() || !BelegVerbuchen(beleg, false).istErledigt()) {
+            if (!BelegSpeichernUndVerbuchen(beleg).gespeichert()) {
                 state.SkipWithError("not saved or posted");
                 return;
             }

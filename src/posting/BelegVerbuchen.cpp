@@ -1,10 +1,11 @@
 #include "posting/BelegVerbuchen.h"
 
 #include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/LogError.h"
 #include "posting/VorgangVerbuchen.h"
-#include "transactions/BelegSpeichern.h"
 
 namespace zarfin {
 
@@ -18,8 +19,31 @@ Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung, bool*
     if (!verbucht.istErledigt()) return verbucht;
     if (zahlung) *zahlung = rgBuchZahlung;
     if (exportiert) *exportiert = rgBuchExport;
-    if (std::optional<Beleg> gespeichert = BelegLaden(beleg.Nummer())) beleg = *gespeichert;
+    BelegNeuLesen(beleg);
     return verbucht;
+}
+
+Belegspeicherung BelegSpeichernUndVerbuchen(Beleg& beleg, const Speicherangaben& angaben) {
+    const Beleg vorher = beleg;
+    Belegspeicherung e;
+    try {
+        database::Transaktion transaktion;
+        e = BelegSpeichern(beleg, angaben);
+        if (!e.gespeichert()) return e;
+        const Ergebnis verbucht = BelegVerbuchen(beleg, false);
+        if (!verbucht.istErledigt()) {
+            beleg = vorher;
+            e.ergebnis = Speicherergebnis::Fehlgeschlagen;
+            e.fehlertext = verbucht.meldung();
+            return e;
+        }
+        transaktion.commit();
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("BelegSpeichernUndVerbuchen"), fehler);
+        beleg = vorher;
+        SpeicherfehlerSetzen(e, fehler);
+    }
+    return e;
 }
 
 } // namespace zarfin

@@ -5,6 +5,7 @@
 
 #include "platform/log/Ergebnis.h"
 #include "transactions/Beleg.h"
+#include "transactions/BelegSpeichern.h"
 
 namespace zarfin {
 
@@ -16,5 +17,11 @@ namespace zarfin {
 // already marked as posted too (lines put back after a reversal).
 Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung = nullptr, bool* exportiert = nullptr,
                         bool MitVerbuchtenZeilen = false);
+
+// Saves the document (as BelegSpeichern) and posts it in one database
+// transaction, so that a batch run never leaves a saved document unposted or
+// a number drawn for nothing. A posting that fails (it was reported) counts as
+// a failed save; after any failure nothing is stored and the value is as it was.
+Belegspeicherung BelegSpeichernUndVerbuchen(Beleg& beleg, const Speicherangaben& angaben = AktuelleSpeicherangaben());
 
 } // namespace zarfin

@@ -29,18 +29,6 @@ std::int16_t nächsteZeilenNr(const Beleg& beleg) {
     return std::int16_t(letzte + 1);
 }
 
-// One field of the line as the grid's cell holds it, set by name.
-void feldSetzen(Vorgangszeile& zeile, const QString& feld, const QVariant& wert) {
-    auto werte = ZeilenWerte(zeile);
-    for (auto& [name, alt] : werte)
-        if (name.compare(feld, Qt::CaseInsensitive) == 0) alt = wert;
-    zeile = ZeileAusWerten([&](const QString& name) {
-        for (const auto& [n, w] : werte)
-            if (n == name) return w;
-        return QVariant();
-    });
-}
-
 } // namespace
 
 Beleg BelegNeu(const QString& vorgangsart, const VorgangUrheber& urheber) {
@@ -126,7 +114,7 @@ namespace {
 // A cell's pass without the totals, so that a line filled cell by cell is
 // totalled once and not once per cell.
 void zelleSetzen(Beleg& beleg, std::size_t zeile, const QString& feld, const QVariant& wert) {
-    feldSetzen(beleg.zeilen.at(zeile), feld, wert);
+    ZeilenfeldSetzen(beleg.zeilen.at(zeile), feld, wert);
     Vorgangszeile bearbeitet = beleg.zeilen[zeile];
     {
         // The pass reads the lines before this one: they are lent to it, not
@@ -174,6 +162,17 @@ void ZelleSetzen(Beleg& beleg, std::size_t zeile, const QString& feld, const QVa
 std::size_t ArtikelzeileAnfügen(Beleg& beleg, const QString& artikelNr, double menge) {
     return zeileMitZellen(beleg, Zeilenarten::Artikel,
                           {{QStringLiteral("ArtikelNr"), artikelNr}, {QStringLiteral("Liefermenge"), menge}});
+}
+
+std::size_t ArtikelzeilenAnfügen(Beleg& beleg, const std::vector<Artikelposition>& positionen) {
+    const std::size_t erste = beleg.zeilen.size();
+    for (const Artikelposition& p : positionen) {
+        const std::size_t index = zeileAnfügen(beleg, Zeilenarten::Artikel);
+        zelleSetzen(beleg, index, QStringLiteral("ArtikelNr"), p.artikelNr);
+        zelleSetzen(beleg, index, QStringLiteral("Liefermenge"), p.menge);
+    }
+    BelegBerechnen(beleg);
+    return erste;
 }
 
 std::size_t TextzeileAnfügen(Beleg& beleg, const QString& text) {

@@ -89,6 +89,15 @@ void ZelleSetzen(Beleg& beleg, std::size_t zeile, const QString& feld, const QVa
 // An article line by number and quantity, priced by the line entry's rules
 // (special price, bill of material, price group, quantity price, discounts).
 std::size_t ArtikelzeileAnfügen(Beleg& beleg, const QString& artikelNr, double menge);
+// Many article lines at once, each priced as above, and the document totalled
+// once after the last: the same lines and totals as adding them one by one
+// (an article line's pricing reads no totals), without a totals pass per line.
+// Returns the index of the first.
+struct Artikelposition {
+    QString artikelNr;
+    double menge = 0;
+};
+std::size_t ArtikelzeilenAnfügen(Beleg& beleg, const std::vector<Artikelposition>& positionen);
 std::size_t TextzeileAnfügen(Beleg& beleg, const QString& text);
 // A discount ("-") or surcharge ("+") line of `prozent` per cent on the lines before it.
 std::size_t ProzentzeileAnfügen(Beleg& beleg, const QString& zeilenart, double prozent);

@@ -23,7 +23,7 @@ namespace {
 
 const QString kNummer = QStringLiteral("Nummer");
 
-std::optional<Beleg> belegAus(jet::Recordset& kopf) {
+std::optional<Beleg> belegAus(jet::Recordset& kopf, const KundenFormwerte* kunde = nullptr) {
     if (kopf.Eof()) return std::nullopt;
     Beleg beleg;
     int i = 0;
@@ -32,7 +32,7 @@ std::optional<Beleg> belegAus(jet::Recordset& kopf) {
     jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(beleg.Nummer()), jet::dbOpenSnapshot);
     const Zeilenleser leser(zeilen);
     for (; !zeilen.Eof(); zeilen.MoveNext()) beleg.zeilen.push_back(leser.lesen(zeilen));
-    beleg.kunde = KundenFormwerteLesen(KundeLesen(HauptDatenbank, beleg.KundenNr()));
+    beleg.kunde = kunde ? *kunde : KundenFormwerteLesen(KundeLesen(HauptDatenbank, beleg.KundenNr()));
     return beleg;
 }
 
@@ -134,6 +134,15 @@ std::optional<Beleg> BelegLaden(qint32 nummer) {
     return belegAus(kopf);
 }
 
+bool BelegNeuLesen(Beleg& beleg) {
+    jet::Recordset kopf = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenSnapshot);
+    std::optional<Beleg> gelesen = belegAus(kopf, &beleg.kunde);
+    if (!gelesen) return false;
+    beleg = std::move(*gelesen);
+    return true;
+}
+
 std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& identNr) {
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgang WHERE Vorgangsart = %1 AND IdentNr = %2")
@@ -151,6 +160,13 @@ QString SpeicherfehlerMeldung(const QString& kopf, const Belegspeicherung& e) {
         return jet::errorMessage(kopf, 0, QStringLiteral("Die nächste Vorgangsnummer ist an einem anderen "
                                                          "Arbeitsplatz gesperrt."));
     return jet::errorMessage(kopf, e.fehlerNr, e.fehlertext);
+}
+
+void SpeicherfehlerSetzen(Belegspeicherung& e, const std::exception& fehler) {
+    const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
+    e.ergebnis = Speicherergebnis::Fehlgeschlagen;
+    e.fehlerNr = jet ? jet->number() : 0;
+    e.fehlertext = jet ? jet->description() : QString::fromUtf8(fehler.what());
 }
 
 Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
@@ -183,10 +199,7 @@ Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
         }
     } catch (const std::exception& fehler) {
         beleg = vorher;
-        const auto* jet = dynamic_cast<const jet::JetError*>(&fehler);
-        e.ergebnis = Speicherergebnis::Fehlgeschlagen;
-        e.fehlerNr = jet ? jet->number() : 0;
-        e.fehlertext = jet ? jet->description() : QString::fromUtf8(fehler.what());
+        SpeicherfehlerSetzen(e, fehler);
         return e;
     }
     beleg.geladen = beleg.kopf;

@@ -7,6 +7,7 @@
 
 #include "transactions/Beleg.h"
 
+#include <exception>
 #include <optional>
 
 namespace zarfin {
@@ -15,6 +16,10 @@ namespace zarfin {
 // none when there is none. Throws JetError when it cannot be read.
 std::optional<Beleg> BelegLaden(qint32 nummer);
 std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& identNr);
+// The saved document's header and lines as stored now (after a posting),
+// keeping the customer's values it holds; false, the value unchanged, when it
+// is no longer stored. Throws JetError when it cannot be read.
+bool BelegNeuLesen(Beleg& beleg);
 
 // Who saves, and what a save writes besides the value.
 struct Speicherangaben {
@@ -53,6 +58,9 @@ struct Belegspeicherung {
 // The message of a failed save under `kopf`: "Nr: " and "Beschreibung: " of
 // the engine error, or that the kind's counter stayed locked.
 QString SpeicherfehlerMeldung(const QString& kopf, const Belegspeicherung& e);
+
+// A save that failed with `fehler`: its engine number and text.
+void SpeicherfehlerSetzen(Belegspeicherung& e, const std::exception& fehler);
 
 // Saves the value: a new one gets the next Nummer (highest of the transactions
 // and the journal, plus one) and, for a marker in IdentNr, the next document

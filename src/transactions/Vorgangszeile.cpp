@@ -53,57 +53,70 @@ const char* const feldnamen[fAnzahl] = {
     "ArtikelGesamtGewicht", "Warengruppe", "OrderNr", "SerienNr", "ArtikelPreisNormalVK", "ZeileVerbucht"};
 static_assert(fAnzahl == 29, "Zeilenleser holds one column per field");
 
+const std::array<QString, fAnzahl>& namen() {
+    static const std::array<QString, fAnzahl> n = [] {
+        std::array<QString, fAnzahl> t;
+        for (int f = 0; f < fAnzahl; ++f) t[std::size_t(f)] = QString::fromUtf8(feldnamen[f]);
+        return t;
+    }();
+    return n;
+}
+
 } // namespace
 
 Zeilenleser::Zeilenleser(const jet::Recordset& zeilen) {
-    static const std::array<QString, fAnzahl> namen = [] {
-        std::array<QString, fAnzahl> n;
-        for (int f = 0; f < fAnzahl; ++f) n[std::size_t(f)] = QString::fromUtf8(feldnamen[f]);
-        return n;
-    }();
+    const std::array<QString, fAnzahl>& alle = namen();
     spalten_.fill(-1);
     int index = 0;
     for (const jet::Field& feld : zeilen.Fields()) {
         const QString name = feld.Name();
-        for (std::size_t f = 0; f < namen.size(); ++f)
-            if (name.compare(namen[f], Qt::CaseInsensitive) == 0) spalten_[f] = index;
+        for (std::size_t f = 0; f < alle.size(); ++f)
+            if (name.compare(alle[f], Qt::CaseInsensitive) == 0) spalten_[f] = index;
         ++index;
     }
 }
 
 namespace {
 
+// One field of the line from a value as the engine holds it.
+void feldAus(Vorgangszeile& z, Feld f, const QVariant& v) {
+    switch (f) {
+    case fVorgangNr: z.VorgangNr = v.toInt(); break;
+    case fZeilenNr: z.ZeilenNr = std::int16_t(v.toInt()); break;
+    case fZeilenart: z.Zeilenart = alsText(v); break;
+    case fArtikelNr: z.ArtikelNr = alsText(v); break;
+    case fBezeichnung: z.Bezeichnung = alsText(v); break;
+    case fRTFText: z.RTFText = alsText(v); break;
+    case fBestellmenge: z.Bestellmenge = alsDouble(v); break;
+    case fLiefermenge: z.Liefermenge = alsDouble(v); break;
+    case fMengeneinheit: z.Mengeneinheit = alsText(v); break;
+    case fPreisProMenge: z.PreisProMenge = alsDouble(v); break;
+    case fFormel: z.Formel = alsText(v); break;
+    case fEinzelPreisNetto: z.EinzelPreisNetto = alsGeld(v); break;
+    case fEinzelPreisBrutto: z.EinzelPreisBrutto = alsGeld(v); break;
+    case fGesamtPreisNetto: z.GesamtPreisNetto = alsGeld(v); break;
+    case fGesamtPreisBrutto: z.GesamtPreisBrutto = alsGeld(v); break;
+    case fRabatt: z.Rabatt = alsSingle(v); break;
+    case fUStSchlüssel: z.UStSchlüssel = alsInteger(v); break;
+    case fEK: z.EK = alsGeld(v); break;
+    case fEKMittel: z.EKMittel = alsGeld(v); break;
+    case fProvision: z.Provision = alsInteger(v); break;
+    case fProvision2: z.Provision2 = alsInteger(v); break;
+    case fEbeneNr: z.EbeneNr = alsInteger(v); break;
+    case fArtikelEinzelGewicht: z.ArtikelEinzelGewicht = alsSingle(v); break;
+    case fArtikelGesamtGewicht: z.ArtikelGesamtGewicht = alsSingle(v); break;
+    case fWarengruppe: z.Warengruppe = alsText(v); break;
+    case fOrderNr: z.OrderNr = alsText(v); break;
+    case fSerienNr: z.SerienNr = alsText(v); break;
+    case fArtikelPreisNormalVK: z.ArtikelPreisNormalVK = alsGeld(v); break;
+    case fZeileVerbucht: z.ZeileVerbucht = v.toInt() != 0; break;
+    case fAnzahl: break;
+    }
+}
+
 template <typename Wert> Vorgangszeile zeileAus(const Wert& v) {
     Vorgangszeile z;
-    z.VorgangNr = v(fVorgangNr).toInt();
-    z.ZeilenNr = std::int16_t(v(fZeilenNr).toInt());
-    z.Zeilenart = alsText(v(fZeilenart));
-    z.ArtikelNr = alsText(v(fArtikelNr));
-    z.Bezeichnung = alsText(v(fBezeichnung));
-    z.RTFText = alsText(v(fRTFText));
-    z.Bestellmenge = alsDouble(v(fBestellmenge));
-    z.Liefermenge = alsDouble(v(fLiefermenge));
-    z.Mengeneinheit = alsText(v(fMengeneinheit));
-    z.PreisProMenge = alsDouble(v(fPreisProMenge));
-    z.Formel = alsText(v(fFormel));
-    z.EinzelPreisNetto = alsGeld(v(fEinzelPreisNetto));
-    z.EinzelPreisBrutto = alsGeld(v(fEinzelPreisBrutto));
-    z.GesamtPreisNetto = alsGeld(v(fGesamtPreisNetto));
-    z.GesamtPreisBrutto = alsGeld(v(fGesamtPreisBrutto));
-    z.Rabatt = alsSingle(v(fRabatt));
-    z.UStSchlüssel = alsInteger(v(fUStSchlüssel));
-    z.EK = alsGeld(v(fEK));
-    z.EKMittel = alsGeld(v(fEKMittel));
-    z.Provision = alsInteger(v(fProvision));
-    z.Provision2 = alsInteger(v(fProvision2));
-    z.EbeneNr = alsInteger(v(fEbeneNr));
-    z.ArtikelEinzelGewicht = alsSingle(v(fArtikelEinzelGewicht));
-    z.ArtikelGesamtGewicht = alsSingle(v(fArtikelGesamtGewicht));
-    z.Warengruppe = alsText(v(fWarengruppe));
-    z.OrderNr = alsText(v(fOrderNr));
-    z.SerienNr = alsText(v(fSerienNr));
-    z.ArtikelPreisNormalVK = alsGeld(v(fArtikelPreisNormalVK));
-    z.ZeileVerbucht = v(fZeileVerbucht).toInt() != 0;
+    for (int f = 0; f < fAnzahl; ++f) feldAus(z, Feld(f), v(Feld(f)));
     return z;
 }
 
@@ -117,7 +130,16 @@ Vorgangszeile Zeilenleser::lesen(const jet::Recordset& rs) const {
 }
 
 Vorgangszeile ZeileAusWerten(const std::function<QVariant(const QString&)>& wert) {
-    return zeileAus([&](Feld f) { return wert(QString::fromUtf8(feldnamen[f])); });
+    return zeileAus([&](Feld f) { return wert(namen()[std::size_t(f)]); });
+}
+
+bool ZeilenfeldSetzen(Vorgangszeile& zeile, const QString& feld, const QVariant& wert) {
+    for (int f = 0; f < fAnzahl; ++f) {
+        if (feld.compare(namen()[std::size_t(f)], Qt::CaseInsensitive) != 0) continue;
+        feldAus(zeile, Feld(f), wert);
+        return true;
+    }
+    return false;
 }
 
 QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& z) {
@@ -130,7 +152,7 @@ QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& z) {
         wert(z.ArtikelEinzelGewicht), wert(z.ArtikelGesamtGewicht), text(z.Warengruppe), text(z.OrderNr),
         text(z.SerienNr), wert(z.ArtikelPreisNormalVK), z.ZeileVerbucht ? -1 : 0};
     QList<std::pair<QString, QVariant>> liste;
-    for (int f = 0; f < fAnzahl; ++f) liste.append({QString::fromUtf8(feldnamen[f]), werte[f]});
+    for (int f = 0; f < fAnzahl; ++f) liste.append({namen()[std::size_t(f)], werte[f]});
     return liste;
 }
 

@@ -84,6 +84,9 @@ private:
 // fields as values by name, Null for an empty optional or text.
 Vorgangszeile ZeileAusWerten(const std::function<QVariant(const QString&)>& wert);
 QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& zeile);
+// One field by name (in any letter case) from such a value; false for a name
+// that is no field of the line.
+bool ZeilenfeldSetzen(Vorgangszeile& zeile, const QString& feld, const QVariant& wert);
 
 // Writes the fields that the engine computes (amounts, unit prices, the fields
 // that "+", "-", "Z" and "S" lines clear, ZeilenNr) into the current row, which

@@ -5,6 +5,8 @@
 #include "Belegfirma.h"
 
 #include "posting/BelegVerbuchen.h"
+#include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangKopieren.h"
 
@@ -63,6 +65,34 @@ TEST_F(Tagesablauf, AngebotBisRechnungVerbuchtUndZurückgenommen) {
     ASSERT_TRUE(BelegVerbuchen(rechnung, true).istErledigt());
     EXPECT_FALSE(rechnung.kopf.value("Verbucht").toBool());
     EXPECT_EQ(stand(), vorher);
+}
+
+TEST_F(Tagesablauf, GespeichertUndVerbuchtInEinemZugOderGarNicht) {
+    Beleg erste = getippt(Belegfälle()[0], "R");
+    ASSERT_TRUE(BelegSpeichernUndVerbuchen(erste).gespeichert());
+    EXPECT_EQ(erste.IdentNr(), "1");
+    EXPECT_TRUE(erste.kopf.value("Verbucht").toBool());
+    EXPECT_EQ(wert("SELECT Verbucht FROM Vorgang WHERE Nummer = " + QString::number(erste.Nummer())), true);
+    EXPECT_EQ(anzahl("Rechnungsbuch"), 1);
+
+    // The journal row cannot be written: the posting fails (and logs it), and the save with it.
+    einfügenScheitertBei(firma, "Rechnungsbuch", "1");
+    ErwarteteFehlerprotokollEinträge(1);
+    const QStringList vorher = stand();
+    Beleg zweite = getippt(Belegfälle()[1], "R");
+    const Beleg getipptVorher = zweite;
+    const Belegspeicherung e = BelegSpeichernUndVerbuchen(zweite);
+    EXPECT_FALSE(e.gespeichert());
+    EXPECT_TRUE(e.fehlertext.startsWith("Fehler bei der Verbuchung der Vorgangsdaten!")) << e.fehlertext.toStdString();
+    EXPECT_EQ(d->shown().size(), 1u) << "the posting reports its failure";
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_EQ(anzahl("Vorgang"), 1);
+    EXPECT_TRUE(zweite.neu());
+    EXPECT_EQ(zweite.kopf, getipptVorher.kopf);
+
+    // No number was drawn for it.
+    ASSERT_TRUE(BelegSpeichern(zweite).gespeichert());
+    EXPECT_EQ(zweite.IdentNr(), "2");
 }
 
 } // namespace

@@ -72,6 +72,23 @@ TEST_F(Belegwert, ZeilenWerdenWieGetipptBepreistUndSummiert) {
     EXPECT_EQ(beleg.zeilen[1].GesamtPreisNetto, jet::Currency::fromDouble(-20));
 }
 
+TEST_F(Belegwert, ArtikelzeilenAufEinmalWieEinzelnGetippt) {
+    Beleg einzeln = BelegNeu("R", urheber());
+    KundeInBelegÜbernehmen(einzeln, "K1");
+    Beleg aufEinmal = einzeln;
+    TextzeileAnfügen(einzeln, "Ihre Bestellung");
+    TextzeileAnfügen(aufEinmal, "Ihre Bestellung");
+    // Including a number that is no article: the line stays as typed.
+    const std::vector<Artikelposition> positionen{{"A19", 2}, {"A7", 4}, {"X1", 1}, {"A19", 0.5}};
+    for (const Artikelposition& p : positionen) ArtikelzeileAnfügen(einzeln, p.artikelNr, p.menge);
+    EXPECT_EQ(ArtikelzeilenAnfügen(aufEinmal, positionen), 1u);
+    ASSERT_EQ(aufEinmal.zeilen.size(), 5u);
+    EXPECT_TRUE(aufEinmal.zeilen == einzeln.zeilen);
+    EXPECT_EQ(aufEinmal.kopf, einzeln.kopf);
+    EXPECT_DOUBLE_EQ(aufEinmal.summen.GesamtNetto.toDouble(), 200 + 50 + 50);
+    EXPECT_EQ(aufEinmal.zeilen[2].Bezeichnung, "Artikel A7");
+}
+
 TEST_F(Belegwert, GespeichertWieGeladenUndÄnderungErsetztDieZeilen) {
     Beleg beleg = getippt(Belegfälle()[0], "R");
     const Belegspeicherung e = BelegSpeichern(beleg);
