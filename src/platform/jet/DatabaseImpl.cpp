@@ -127,6 +127,8 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     try {
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
         registerFunctions(d->db_);
+        // A name no table has is an error, as in Jet, never a text: "Preis = abc" must not store 'abc'.
+        sqlite3_db_config(d->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_busy_handler(d->db_, busyWait, nullptr);
         exec(d->db_, "PRAGMA cache_size = -" + QString::number(kCacheKiB));
         exec(d->db_, "SELECT count(*) FROM sqlite_master");

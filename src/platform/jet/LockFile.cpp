@@ -162,6 +162,12 @@ void LockFile::holdUnlocks(bool writeLocked) {
     mayCover_ = writeLocked;
 }
 
+bool LockFile::lockedByOther(const QString& table, qint64 rowid) const {
+    // This session's own locks never conflict with its description; another
+    // session's cover stands for every record.
+    return fd_ >= 0 && (conflicts(fd_, F_WRLCK, recordOffset(table, rowid)) || conflicts(fd_, F_WRLCK, kCover));
+}
+
 void LockFile::releaseHeldUnlocks() {
     holding_ = false;
     mayCover_ = false;

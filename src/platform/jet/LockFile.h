@@ -29,6 +29,8 @@ public:
     // releases the record.
     bool lockRecord(const QString& table, qint64 rowid);
     void unlockRecord(const QString& table, qint64 rowid);
+    // True when another session holds the record or covers the file.
+    bool lockedByOther(const QString& table, qint64 rowid) const;
 
     // While a transaction is open, records unlocked in it stay locked until its
     // outermost end, so nobody edits what it wrote before it commits. A

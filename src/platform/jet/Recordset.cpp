@@ -97,6 +97,7 @@ void Recordset::ScanColumns(const QList<int>& columns, const std::function<void(
     impl().scan(columns, row);
 }
 void Recordset::Requery() { impl().requery(); }
+bool Recordset::AnyLockedByOther() const { return impl().anyLockedByOther(); }
 
 void Recordset::Close() {
     if (d_) d_->close();

@@ -69,6 +69,9 @@ public:
     void ScanColumns(const QList<int>& columns, const std::function<void(const QVariantList&)>& row) const;
     void Requery();
     void Close();
+    // True when another session holds one of the records in an edit: an action
+    // statement over the same rows would be refused.
+    bool AnyLockedByOther() const;
 
 private:
     friend class Database;

@@ -838,6 +838,14 @@ void RecordsetImpl::lock(qint64 key) {
     holdsLock_ = true;
 }
 
+bool RecordsetImpl::anyLockedByOther() const {
+    if (!db->locks()) return false;
+    count();
+    for (const qint64 key : keyset_->keys)
+        if (db->locks()->lockedByOther(lockName(), key)) return true;
+    return false;
+}
+
 void RecordsetImpl::releaseLock() {
     if (holdsLock_ && db->locks()) db->locks()->unlockRecord(lockName(), editKey_);
     holdsLock_ = false;

@@ -81,6 +81,7 @@ public:
 
     void scan(const QList<int>& columns, const std::function<void(const QVariantList&)>& row);
     void requery();
+    bool anyLockedByOther() const;
     void close();
     bool isOpen() const;
 

@@ -40,4 +40,9 @@ QString cellText(const QVariant& value, FieldKind kind) {
     }
 }
 
+QString quotedField(const QString& text) {
+    QString inhalt = text;
+    return u'"' + inhalt.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 } // namespace zarfin::tablefile

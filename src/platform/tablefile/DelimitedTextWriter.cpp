@@ -28,14 +28,12 @@ QString typName(FieldKind kind) {
     return QStringLiteral("Text");
 }
 
-QString inAnführung(QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 // The text driver's description of one file: a section named after the file.
 QString schemaAbschnitt(const QString& datei, const QList<Column>& spalten) {
     QStringList zeilen{u'[' + datei + u']', QStringLiteral("ColNameHeader=True"), QStringLiteral("CharacterSet=ANSI"),
                        QStringLiteral("Format=Delimited(;)"), QStringLiteral("DecimalSymbol=,")};
     for (qsizetype i = 0; i < spalten.size(); ++i)
-        zeilen << QStringLiteral("Col%1=%2 %3").arg(i + 1).arg(inAnführung(spalten[i].name), typName(spalten[i].kind));
+        zeilen << QStringLiteral("Col%1=%2 %3").arg(i + 1).arg(quotedField(spalten[i].name), typName(spalten[i].kind));
     return zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -47,7 +45,7 @@ public:
         spalten_ = columns;
         if (!datei_.open(QIODevice::WriteOnly)) return fehler(datei_);
         QStringList namen;
-        for (const Column& c : columns) namen << inAnführung(c.name);
+        for (const Column& c : columns) namen << quotedField(c.name);
         return zeile(namen.join(u';'));
     }
 
@@ -56,7 +54,7 @@ public:
         for (qsizetype i = 0; i < values.size(); ++i) {
             const FieldKind art = i < spalten_.size() ? spalten_[i].kind : FieldKind::Text;
             const QString text = cellText(values[i], art);
-            felder << (istText(art) && !values[i].isNull() ? inAnführung(text) : text);
+            felder << (istText(art) && !values[i].isNull() ? quotedField(text) : text);
         }
         return zeile(felder.join(u';'));
     }

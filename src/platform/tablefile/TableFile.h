@@ -51,6 +51,10 @@ std::unique_ptr<Writer> xlsxWriter(const QString& path, const QString& sheet);
 // "13.12.2026 08:15:00", "Wahr"/"Falsch"; currency with two decimals.
 QString cellText(const QVariant& value, FieldKind kind);
 
+// A text field of a delimited file: in double quotes, inner quotes doubled;
+// separators and line breaks inside stay as they are (RFC 4180).
+QString quotedField(const QString& text);
+
 // The most rows a sheet holds, the names row included.
 inline constexpr qint64 kMostSheetRows = 1048576;
 

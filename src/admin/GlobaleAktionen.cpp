@@ -1,0 +1,137 @@
+#include "admin/GlobaleAktionen.h"
+
+#include "core/DatensatzHilfen.h"
+#include "core/Einstellungen.h"
+#include "database/Transaktion.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Schema.h"
+
+namespace zarfin {
+
+QStringList GlobaleTabellen(const jet::Database& db) {
+    QStringList tabellen;
+    for (const jet::TableDef& t : db.TableDefs())
+        if (!(t.Attributes() & jet::dbSystemObject)) tabellen << t.Name();
+    return tabellen;
+}
+
+QString VoranzeigeAbfrage(const QString& tabelle, const QString& bedingung) {
+    QString abfrage = QStringLiteral("SELECT * FROM ") + tabelle;
+    if (!bedingung.trimmed().isEmpty()) abfrage += QStringLiteral(" WHERE ") + bedingung;
+    return abfrage;
+}
+
+namespace {
+
+jet::Recordset voranzeigeSatz(jet::Database& db, const QString& tabelle, const QString& bedingung) {
+    jet::Recordset satz = db.OpenRecordset(VoranzeigeAbfrage(tabelle, bedingung), jet::dbOpenDynaset, jet::dbReadOnly);
+    DatensätzeZählen(satz);
+    return satz;
+}
+
+} // namespace
+
+Voranzeigedaten VoranzeigeÖffnen(jet::Database& db, const QString& tabelle, const QString& bedingung) {
+    Voranzeigedaten v;
+    v.bedingung = bedingung;
+    try {
+        v.satz = voranzeigeSatz(db, tabelle, bedingung);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Voranzeige ") + tabelle, fehler);
+        v.fehler = jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler);
+        v.bedingung.clear();
+        v.bedingungGilt = false;
+        try {
+            v.satz = voranzeigeSatz(db, tabelle, {});
+        } catch (const std::exception& tabellenfehler) {
+            // A table that cannot be read at all previews nothing; the message above told why.
+            jet::logError(QStringLiteral("Voranzeige ") + tabelle, tabellenfehler);
+            v.satz = {};
+        }
+    }
+    try {
+        v.anzahl = v.satz.isOpen() ? v.satz.RecordCount() : 0;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Voranzeige ") + tabelle, fehler);
+    }
+    return v;
+}
+
+QString VoranzeigeTitel(GlobaleArt art, qint64 anzahl) {
+    return (art == GlobaleArt::Löschen ? QStringLiteral("Voranzeige der zu löschenden Daten  Anzahl: ")
+                                       : QStringLiteral("Voranzeige der zu ändernden Daten  Anzahl: ")) +
+           QString::number(anzahl);
+}
+
+QString GlobaleFrage(GlobaleArt art, const QString& tabelle, qint64 anzahl) {
+    if (art == GlobaleArt::Löschen)
+        return QStringLiteral("Löschen von Daten aus der Tabelle: ") + tabelle +
+               QStringLiteral("\rAnzahl der zu löschen Datensätze: ") + QString::number(anzahl) +
+               QStringLiteral("\r\rMöchten Sie die Löschung jetzt durchführen?");
+    return QStringLiteral("Ändern von Daten aus der Tabelle: ") + tabelle +
+           QStringLiteral("\rAnzahl der zu ändernden Datensätze: ") + QString::number(anzahl) +
+           QStringLiteral("\r\rMöchten Sie die Änderung jetzt durchführen?");
+}
+
+QString LöschAnweisung(const QString& tabelle, const QString& bedingung) {
+    QString anweisung = QStringLiteral("DELETE * FROM ") + tabelle;
+    if (!bedingung.trimmed().isEmpty()) anweisung += QStringLiteral(" WHERE ") + bedingung;
+    return anweisung;
+}
+
+QString ÄnderungAnweisung(const QString& tabelle, const QString& zuweisungen, const QString& bedingung) {
+    QString anweisung = QStringLiteral("UPDATE ") + tabelle + QStringLiteral(" SET ") + zuweisungen;
+    if (!bedingung.trimmed().isEmpty()) anweisung += QStringLiteral(" WHERE ") + bedingung;
+    return anweisung;
+}
+
+std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString& tabelle, const QString& bedingung,
+                                                const QString& anweisung) {
+    try {
+        database::Transaktion transaktion;
+        // The engine refuses an action statement over a row another workstation
+        // holds in an edit; it is asked before anything is written.
+        jet::Recordset betroffen = db.OpenRecordset(VoranzeigeAbfrage(tabelle, bedingung), jet::dbOpenDynaset);
+        const bool gesperrt = betroffen.AnyLockedByOther();
+        betroffen.Close();
+        if (gesperrt) throw jet::JetError(jet::kRecordLocked, jet::errorText(jet::kRecordLocked));
+        db.Execute(anweisung, jet::dbFailOnError);
+        transaktion.commit();
+        return std::nullopt;
+    } catch (const std::exception& fehler) {
+        jet::logError(anweisung, fehler);
+        return jet::errorMessage(QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!"), fehler);
+    }
+}
+
+QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const QString& wert) {
+    QString text = zuweisungen;
+    if (!text.isEmpty()) text += QStringLiteral(", \r\n");
+    return text + feld + QStringLiteral(" = ") + wert;
+}
+
+QList<GespeicherteAnweisung> GespeicherteAnweisungenLesen(jet::Database& db) {
+    QList<GespeicherteAnweisung> liste;
+    try {
+        jet::Recordset satz =
+            db.OpenRecordset(QStringLiteral("SELECT * FROM Einstellungen WHERE Einstellung LIKE 'GlobalesÄndern-*'"),
+                             jet::dbOpenSnapshot);
+        for (; !satz.Eof(); satz.MoveNext())
+            liste.append({satz.value(QStringLiteral("Einstellung")).toString().mid(kGespeicherteAnweisungPräfix.size()),
+                          satz.value(QStringLiteral("Memowert")).toString()});
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("GespeicherteAnweisungenLesen"), fehler);
+    }
+    return liste;
+}
+
+bool AnweisungSpeichern(const QString& name, const QString& anweisung) {
+    return EinstellungSchreiben(kGespeicherteAnweisungPräfix + name, anweisung, true);
+}
+
+} // namespace zarfin
