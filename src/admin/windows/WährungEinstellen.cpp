@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -180,11 +181,14 @@ void WährungEinstellen::GridEinrichten() {
 
 void WährungEinstellen::showEvent(QShowEvent* ereignis) {
     QDialog::showEvent(ereignis);
-    // A fifth of the grid's width per column, once the dialog has its size.
-    const int breite = int(TDBGrid1->width() * 1440.0 / std::max(1, TDBGrid1->logicalDpiX()) * 0.2);
-    TDBGrid1->changeColumns([breite](grid::ColumnSet& spalten) {
+    // A fifth of the grid's width per column, once the dialog has its size; never
+    // narrower than the column's heading.
+    const double twips = 1440.0 / std::max(1, TDBGrid1->logicalDpiX());
+    const int breite = int(TDBGrid1->width() * twips * 0.2);
+    const QFontMetrics schrift = TDBGrid1->view()->horizontalHeader()->fontMetrics();
+    TDBGrid1->changeColumns([&](grid::ColumnSet& spalten) {
         for (grid::Column& c : spalten.columns)
-            if (c.visible) c.width = breite;
+            if (c.visible) c.width = std::max(breite, int((schrift.horizontalAdvance(c.caption) + 12) * twips));
     });
     commask[0]->setFocus();
 }
