@@ -1,5 +1,7 @@
 #include "correspondence/Kontaktjournal.h"
 
+#include "database/HauptDatenbank.h"
+#include "database/KundeFinden.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/sql/Quoting.h"
 
@@ -23,12 +25,10 @@ QString KundenZeileText(const QString& nr, const QString& suchname, const QVaria
     return nr + ' ' + suchname + tel;
 }
 
-QString KundenZeileLesen(jet::Database& db, const QString& nr) {
-    jet::Recordset rs = db.OpenRecordset("SELECT Suchname, Telefon1, Telefon2 FROM Kunden WHERE OPKontoNr = " +
-                                             jet::sql::quoted(nr),
-                                         jet::dbOpenSnapshot);
-    if (rs.Eof()) return {};
-    return KundenZeileText(nr, rs.value("Suchname").toString(), rs.value("Telefon1"), rs.value("Telefon2"));
+QString KundenZeileLesen(const QString& nr) {
+    if (!KundeFinden(nr)) return {};
+    return KundenZeileText(nr, KundenSatz.value("Suchname").toString(), KundenSatz.value("Telefon1"),
+                           KundenSatz.value("Telefon2"));
 }
 
 grid::ColumnSet KontakteSpalten(bool wiedervorlageModus, int breite) {

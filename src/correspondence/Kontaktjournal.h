@@ -21,8 +21,9 @@ QString KontakteSQL(const QString& kundenNr, const QDate& wiedervorlage);
 // the telephone numbers that are there.
 QString KundenZeileText(const QString& nr, const QString& suchname, const QVariant& telefon1,
                         const QVariant& telefon2);
-// The customer line of an account; empty when no account has that number.
-QString KundenZeileLesen(jet::Database& db, const QString& nr);
+// Moves KundenSatz to the account and gives its customer line; empty when no
+// account has that number.
+QString KundenZeileLesen(const QString& nr);
 
 // The grid's columns: KundenNr only in follow-up mode; widths are shares of
 // the grid's width (twips).

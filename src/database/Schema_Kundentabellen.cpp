@@ -39,7 +39,10 @@ TableSpec kontakte()
                        plain("Wiedervorlage", JetType::Date), text("Verfasser", 50), text("Kategorie", 50),
                        text("Kurzhinweis", 50), memo("Text"), text("VorschauLLDateiname", 255),
                        memo("VorschauLLDateiinhalt")},
-            .indexes = {primaryKey({"LfdNr", "KundenNr"})}};
+            // The journal lists a customer's contacts or the follow-ups of a day, and the start-up
+            // asks for today's follow-ups: both read these instead of every contact.
+            .indexes = {primaryKey({"LfdNr", "KundenNr"}), index("KundenNr", {"KundenNr"}),
+                        index("Wiedervorlage", {"Wiedervorlage"})}};
 }
 
 TableSpec vertreterSchluessel()

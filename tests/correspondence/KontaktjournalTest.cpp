@@ -54,9 +54,14 @@ TEST_F(Kontaktjournal, CustomerLineNamesTheTelephonesThatAreThere) {
 
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Telefon1) VALUES ('10001', 'MEIER', '0711-123')",
                            jet::dbFailOnError);
-    EXPECT_EQ(KundenZeileLesen(HauptDatenbank, "10001"), "10001 MEIER Telefon: 0711-123");
-    EXPECT_TRUE(KundenZeileLesen(HauptDatenbank, "10009").isEmpty());
-    EXPECT_TRUE(KundenZeileLesen(HauptDatenbank, "' OR ''='").isEmpty());
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('10002', 'SCHULZE')", jet::dbFailOnError);
+    // The shared customer record follows the line, as the print and other windows read it.
+    EXPECT_EQ(KundenZeileLesen("10001"), "10001 MEIER Telefon: 0711-123");
+    EXPECT_EQ(KundenSatz.value("OPKontoNr").toString(), "10001");
+    EXPECT_EQ(KundenZeileLesen("10002"), "10002 SCHULZE");
+    EXPECT_EQ(KundenSatz.value("OPKontoNr").toString(), "10002");
+    EXPECT_TRUE(KundenZeileLesen("10009").isEmpty());
+    EXPECT_TRUE(KundenZeileLesen("' OR ''='").isEmpty());
 }
 
 TEST(KontakteSpaltenTest, FollowUpModeShowsTheCustomerAndNarrowsTheNote) {

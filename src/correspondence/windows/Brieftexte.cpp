@@ -10,6 +10,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/ErrorMessage.h"
@@ -18,19 +19,30 @@
 #include "platform/report/Rtf.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/RtfBearbeiten.h"
+#include "platform/bars/windows/BarView.h"
 #include "shell/windows/HilfeAufrufen.h"
+#include "shell/windows/MDIForm1.h"
+#include "shell/windows/Rechner.h"
 #include "ui/Befehlsregister.h"
+#include "ui/StatushilfeSetzen.h"
+#include "ui/clsMenuBar.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFile>
+#include <QIcon>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarfin {
 
@@ -38,11 +50,46 @@ namespace {
 
 constexpr int kBrieftexteHilfe = 1760;
 const char* const kKnopfspalten[] = {"Bearbeiten", "Löschen", "Zuweisen"};
+// The picture of each button column, by the name of its file in the icon folder.
+const char* const kKnopfbilder[] = {"Ändern", "Löschen", "Zuweisen"};
+const QString kSymbolleistenDatei = QStringLiteral("MenuBrieftexte.cb2");
+const QString kWerkzeuge = QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"
+                                          "Schließen;;;Arbeitsfenster schließen");
+const QString kStatusband = QStringLiteral("msb");
 
 void rtfZeigen(QTextEdit* box, const QString& rtf) {
     box->clear();
     report::readRtf(rtf, *box->document());
 }
+
+// A button column shows its picture on the row's colours; its text stays in the cell
+// for those who read the grid rather than see it. Without the picture file the text shows.
+class KnopfbildZelle : public QStyledItemDelegate {
+public:
+    KnopfbildZelle(grid::TDBGrid* grid, const QString& datei)
+        : QStyledItemDelegate(grid), grid_(grid), bild_(QFile::exists(datei) ? QIcon(datei) : QIcon()) {}
+
+    void paint(QPainter* maler, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (bild_.isNull()) {
+            grid_->view()->itemDelegate()->paint(maler, option, index);
+            return;
+        }
+        QColor grund = option.palette.color(QPalette::Base);
+        if (grid_->isSelected(index.row())) grund = option.palette.color(QPalette::Highlight);
+        else if (const QVariant farbe = index.data(grid::BackColorRole); farbe.isValid())
+            grund = QColor::fromRgb(QRgb(farbe.toLongLong() & 0xFFFFFF));
+        maler->fillRect(option.rect, grund);
+        const int seite = std::min({16, option.rect.width() - 2, option.rect.height() - 2});
+        if (seite <= 0) return;
+        QRect feld(0, 0, seite, seite);
+        feld.moveCenter(option.rect.center());
+        bild_.paint(maler, feld);
+    }
+
+private:
+    grid::TDBGrid* grid_;
+    QIcon bild_;
+};
 
 } // namespace
 
@@ -54,19 +101,13 @@ Brieftexte::Brieftexte(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(true);
     setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Brieftext", "32.ico")));
 
-    Drucken = new QPushButton(QStringLiteral("&Drucken"), this);
-    Drucken->setObjectName("Drucken");
-    Drucken->setToolTip(QStringLiteral("Daten mit Reportdatei ausdrucken"));
-    Drucken->setIcon(QIcon(bars::iconFile(GrafikOrdner, "Drucken", "16.ico")));
-    Schließen = new QPushButton(QStringLiteral("Schließen"), this);
-    Schließen->setObjectName("Schließen");
-    Schließen->setToolTip(QStringLiteral("Arbeitsfenster schließen"));
-    for (QPushButton* k : {Drucken, Schließen}) k->setAutoDefault(false);
-    connect(Drucken, &QPushButton::clicked, this, [this] {
-        drucken_ = true;
-        done(QDialog::Accepted);
-    });
-    connect(Schließen, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    // The bar docks to a main window of its own inside the dialog, the pages are its client area.
+    hülle_ = new QMainWindow(this);
+    hülle_->setWindowFlags(Qt::Widget);
+    hülle_->setObjectName("ActiveBar21Fläche");
+    auto* fläche = new QWidget(hülle_);
+    fläche->setObjectName("C1Elastic1");
+    hülle_->setCentralWidget(fläche);
 
     for (int i = 0; i < 8; ++i) {
         RichTextBox1[i] = new QTextEdit(this);
@@ -105,8 +146,9 @@ Brieftexte::Brieftexte(QWidget* parent) : QDialog(parent) {
     TDBGrid1->setObjectName("TDBGrid1");
     TDBGrid1->view()->setAccessibleName(QStringLiteral("Briefvorlagen"));
 
-    C1Tab1 = new QTabWidget(this);
+    C1Tab1 = new QTabWidget(fläche);
     C1Tab1->setObjectName("C1Tab1");
+    C1Tab1->tabBar()->setCursor(Qt::PointingHandCursor);
     // Page 1: the templates above, the letter text and the chosen template below.
     auto* seite1 = new QWidget;
     auto* s1 = new QGridLayout(seite1);
@@ -134,6 +176,7 @@ Brieftexte::Brieftexte(QWidget* parent) : QDialog(parent) {
             MskText[i]->setProperty("DataField", BrieftextFeld(i));
             auto* label = new QLabel(QString::fromUtf8(beschriftungen[j]), w);
             label->setBuddy(MskText[i]);
+            MskText[i]->setProperty("Tag", QString::fromUtf8(beschriftungen[j]));
             MskText[i]->setAccessibleName(QString::fromUtf8(beschriftungen[j]).remove(u'&'));
             MskText[i]->installEventFilter(this);
             raster->addWidget(label, j, 0);
@@ -154,13 +197,11 @@ Brieftexte::Brieftexte(QWidget* parent) : QDialog(parent) {
     }
     C1Tab1->addTab(seite4, QStringLiteral("&4. Mahnstufen"));
 
-    auto* leiste = new QHBoxLayout;
-    leiste->addWidget(Drucken);
-    leiste->addWidget(Schließen);
-    leiste->addStretch();
+    auto* innen = new QVBoxLayout(fläche);
+    innen->addWidget(C1Tab1, 1);
     auto* spalte = new QVBoxLayout(this);
-    spalte->addLayout(leiste);
-    spalte->addWidget(C1Tab1, 1);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->addWidget(hülle_);
 
     connect(TDBGrid1, &grid::TDBGrid::RowColChange, this, &Brieftexte::vorlageZeigen);
     connect(TDBGrid1->view(), &QTableView::clicked, this, [this](const QModelIndex& zelle) {
@@ -182,10 +223,64 @@ Brieftexte::Brieftexte(QWidget* parent) : QDialog(parent) {
         else if (titel == u"Löschen") *text = erste + "zu löschen";
         else *text = QStringLiteral("Klicken Sie hier, um den Suchtext dieser RTF-Vorlage zu bearbeiten");
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) {
+        if (!jetzt || jetzt->window() != this) return;
+        const QString text = Statushilfe(jetzt);
+        if (!text.isEmpty()) StatushilfeSetzen(&ActiveBar21, kStatusband, text);
+    });
     qApp->installEventFilter(this);
 }
 
 Brieftexte::~Brieftexte() { qApp->removeEventFilter(this); }
+
+void Brieftexte::symbolleisteEinrichten() {
+    menüLeiste_ = new clsMenuBar(this);
+    menüLeiste_->theBar(kSymbolleistenDatei, kWerkzeuge, &ActiveBar21);
+    // A layout saved before the status band was there brings none.
+    if (!ActiveBar21.band(kStatusband)) {
+        bars::Band& msb = ActiveBar21.addBand(kStatusband, bars::BandKind::Status);
+        msb.caption = QStringLiteral("Statuszeile");
+        msb.add(1, QStringLiteral("Hilfstext"));
+    }
+    connect(&ActiveBar21, &bars::Bar::toolClick, this,
+            [this](const bars::Tool& tool) { ActiveBar21_ToolClick(tool.name); });
+    ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
+    ActiveBar21View->rebuild();
+}
+
+void Brieftexte::ActiveBar21_ToolClick(const QString& werkzeug) {
+    if (werkzeug == u"Drucken") {
+        drucken_ = true;
+        done(QDialog::Accepted);
+    } else if (werkzeug == u"Schließen") {
+        done(QDialog::Rejected);
+    }
+}
+
+QString Brieftexte::Statushilfe(const QWidget* w) const {
+    if (!w) return {};
+    if (w == C1Tab1 || w == C1Tab1->tabBar()) return QStringLiteral("Auswahl der Textart");
+    if (w == TDBGrid1 || TDBGrid1->isAncestorOf(w)) return QStringLiteral("Bearbeiten der Briefvorlagen");
+    for (const QPushButton* k : Command1)
+        if (w == k) return k->toolTip();
+    for (int i = 0; i < 6; ++i)
+        if (w == MskText[i])
+            return "Eingabe " + MskText[i]->property("Tag").toString().remove(u'&') + " Datenfeld: " + BrieftextFeld(i);
+    for (int i = 0; i < 8; ++i) {
+        if (w != RichTextBox1[i] && w != RichTextBox1[i]->viewport()) continue;
+        return i < 2 ? QStringLiteral("Infoanzeige des RTF-Textes, Bearbeiten durch Doppelklick oder Befehlsschalter")
+                     : "Infoanzeige " + RichTextBox1[i]->toolTip();
+    }
+    return {};
+}
+
+void Brieftexte::rechnerZeigen() {
+    QWidget* fokus = QApplication::focusWidget();
+    Rechner rechner(this);
+    rechner.Übernahme(qobject_cast<input::TDBText*>(fokus) != nullptr);
+    rechner.exec();
+    if (fokus) fokus->setFocus();
+}
 
 void Brieftexte::daten(const QFont& schrift) {
     schrift_ = schrift;
@@ -223,16 +318,28 @@ void Brieftexte::daten(const QFont& schrift) {
         return TDBGrid1->columnSet().columns.value(spalte).caption;
     });
     if (vorlagen_.isOpen()) TDBGrid1->setRecordset(vorlagen_);
+    for (int k = 0; k < 3; ++k) {
+        const QString datei = bars::iconFile(GrafikOrdner, QString::fromUtf8(kKnopfbilder[k]), QStringLiteral(".bmp"));
+        TDBGrid1->view()->setItemDelegateForColumn(3 + k, new KnopfbildZelle(TDBGrid1, datei));
+        knopfbilder_[k] = QFile::exists(datei) ? datei : QString();
+    }
     FensterPosition(this, false, false, 80);
     setFont(schrift);
     for (QWidget* w : findChildren<QWidget*>())
         if (!qobject_cast<QTextEdit*>(w)) w->setFont(schrift);
+    symbolleisteEinrichten();
+    spaltenbreitenSetzen();
+    vorlageZeigen();
+}
+
+void Brieftexte::spaltenbreitenSetzen() {
+    if (TDBGrid1->columnSet().columns.size() < 6) return;
     TDBGrid1->changeColumns([this](grid::ColumnSet& s) {
         const int breite = TDBGrid1->width() * 15;
         s.columns[1].width = int(breite * 0.8);
-        for (int i = 3; i < 6; ++i) s.columns[i].width = int(breite * 0.04) + 400;
+        // A narrow grid still shows the whole picture of a button cell.
+        for (int i = 3; i < 6; ++i) s.columns[i].width = std::max(int(breite * 0.04), 360);
     });
-    vorlageZeigen();
 }
 
 bool Brieftexte::aufNeuerZeile() const {
@@ -393,11 +500,17 @@ void Brieftexte::done(int r) {
     TexteSichern();
     if (TDBGrid1->DataChanged()) TDBGrid1->update();
     FensterPosition(this, true);
+    if (menüLeiste_) menüLeiste_->LayoutSpeichern();
     IniSchreiben("Brieftexte", "LetzteTabSeite", C1Tab1->currentIndex());
+    if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe(QString());
     QDialog::done(r);
 }
 
 bool Brieftexte::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == TDBGrid1 && ereignis->type() == QEvent::Resize) {
+        spaltenbreitenSetzen();
+        return false;
+    }
     if (ereignis->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 8; ++i) {
             if (objekt != RichTextBox1[i]->viewport()) continue;
@@ -408,10 +521,17 @@ bool Brieftexte::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         return false;
     }
-    if (ereignis->type() != QEvent::KeyPress) return QDialog::eventFilter(objekt, ereignis);
+    if (ereignis->type() != QEvent::KeyPress && ereignis->type() != QEvent::KeyRelease)
+        return QDialog::eventFilter(objekt, ereignis);
     auto* w = qobject_cast<QWidget*>(objekt);
     if (!w || w->window() != this) return false;
     const auto* taste = static_cast<QKeyEvent*>(ereignis);
+    // F2 opens the calculator when it is let go; its press does nothing else (the grid would edit).
+    if (taste->key() == Qt::Key_F2) {
+        if (ereignis->type() == QEvent::KeyRelease && !taste->isAutoRepeat()) rechnerZeigen();
+        return true;
+    }
+    if (ereignis->type() != QEvent::KeyPress) return false;
     if (taste->key() == Qt::Key_F1) {
         HilfeAufrufen(15, kBrieftexteHilfe);
         return true;

@@ -5,17 +5,23 @@
 // "Brieftexte"; "Drucken" leaves the print wish in DruckenFlag.
 #pragma once
 
+#include "platform/bars/Bar.h"
 #include "platform/jet/Recordset.h"
 
 #include <QDialog>
 #include <QFont>
 
+class QMainWindow;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
 
 namespace zarfin {
 
+class clsMenuBar;
+namespace bars {
+class BarView;
+}
 namespace grid {
 class TDBGrid;
 }
@@ -39,8 +45,16 @@ public:
     input::TDBText* MskText[6];
     // 0 to 5 "..." beside the inputs, 6 "<< &Zuweisen", 7 "&Text ändern", 8 "&Vorlage ändern".
     QPushButton* Command1[9];
-    QPushButton* Drucken;
-    QPushButton* Schließen;
+    // Band "mitb" with "Drucken" and "Schließen", its layout kept in MenuBrieftexte.cb2;
+    // band "msb" shows the status help.
+    bars::Bar ActiveBar21;
+    bars::BarView* ActiveBar21View = nullptr;
+
+    void ActiveBar21_ToolClick(const QString& werkzeug);
+    // The status help of a control of the window; empty for others.
+    QString Statushilfe(const QWidget* steuerelement) const;
+    // The picture files the button columns "Bearbeiten", "Löschen" and "Zuweisen" show; empty where none is there.
+    const QString& Knopfbild(int spalte) const { return knopfbilder_[spalte]; }
 
     // Edits a text in the RTF editor (targets 0 to 7); the row's field is written at once.
     void BriefRTFBearbeiten(int ziel);
@@ -63,7 +77,14 @@ private:
     bool aufNeuerZeile() const;
     void markeSetzen();
     void markierteLöschen();
+    void symbolleisteEinrichten();
+    // The search name takes 0.8 of the grid's width, each button column 0.04.
+    void spaltenbreitenSetzen();
+    void rechnerZeigen();
 
+    QMainWindow* hülle_ = nullptr;
+    clsMenuBar* menüLeiste_ = nullptr;
+    QString knopfbilder_[3];
     QFont schrift_;
     jet::Recordset texte_;
     jet::Recordset vorlagen_;

@@ -239,7 +239,7 @@ void Kontakte::zeigen() {
         Combo1[1]->setCurrentText(kontaktText(daten_, "Kategorie"));
         const QString nr = kontaktText(daten_, "KundenNr");
         try {
-            KundenAnzeige->setText(KundenZeileLesen(HauptDatenbank, nr));
+            KundenAnzeige->setText(KundenZeileLesen(nr));
         } catch (const jet::JetError& fehler) {
             jet::logError(QStringLiteral("Kontakte.Kundenzeile"), fehler);
         }

@@ -78,6 +78,7 @@ const QHash<QString, QString>& table() {
             {"Vorgang", "document-edit"},
             {"Wasser", "draw-watercolor"},
             {"Zahlung", "wallet-open"},
+            {"Zuweisen", "go-previous"},
             {"Zwischenablage", "edit-paste"},
             {"Ändern", "edit-rename"},
             {"Übersicht", "view-list-tree"},

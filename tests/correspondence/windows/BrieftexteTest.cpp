@@ -2,19 +2,24 @@
 // inputs, text blocks by kind, templates assigned and deleted, each rich text
 // edited through the engine's editor into its own field, and the command.
 #include "core/Ini.h"
+#include "core/Ordner.h"
 #include "core/windows/Suchdialoge.h"
 #include "correspondence/windows/Brieftexte.h"
 #include "correspondence/windows/EmailVersand.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/bars/Band.h"
 #include "platform/jet/Constants.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "ReportFirma.h"
+#include "shell/windows/Rechner.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "ui/Befehlsregister.h"
 
+#include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -166,7 +171,8 @@ TEST_F(BrieftexteFenster, DruckenLeavesThePrintWishAndTheTabPageComesBack) {
             ASSERT_NE(b, nullptr);
             seite = b->C1Tab1->currentIndex();
             b->C1Tab1->setCurrentIndex(2);
-            (runde == 0 ? b->Drucken : b->Schließen)->click();
+            // The tool of the bar, as a click on it triggers it.
+            b->findChild<QAction*>(runde == 0 ? "Drucken" : "Schließen")->trigger();
         });
         DruckAusgabeParameter.DialogAktion = 0;
         EXPECT_TRUE(BefehlAusführen("Brieftexte", {"Briefe", "Briefe", 0, "10001"}));
@@ -176,6 +182,62 @@ TEST_F(BrieftexteFenster, DruckenLeavesThePrintWishAndTheTabPageComesBack) {
     EXPECT_EQ(IniLesen("Brieftexte", "LetzteTabSeite", ""), "2");
     BefehlRegistrieren("Brieftexte", {});
     BefehlRegistrieren("Kontakte", {});
+}
+
+TEST_F(BrieftexteFenster, TheBarShowsStatusHelpKeepsItsLayoutAndF2OpensTheCalculator) {
+    Brieftexte& w = öffnen();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const bars::Band* mitb = w.ActiveBar21.band("mitb");
+    ASSERT_NE(mitb, nullptr);
+    ASSERT_EQ(mitb->count(), 2);
+    EXPECT_EQ(mitb->tools[0].name, "Drucken");
+    EXPECT_EQ(mitb->tools[0].toolTip, "Daten mit Reportdatei ausdrucken");
+    EXPECT_EQ(mitb->tools[1].name, "Schließen");
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(QFile::exists(w.Knopfbild(k))) << k;
+
+    const struct {
+        QWidget* steuerelement;
+        const char* hilfe;
+    } fälle[] = {
+        {w.C1Tab1, "Auswahl der Textart"},
+        {w.TDBGrid1->view(), "Bearbeiten der Briefvorlagen"},
+        {w.Command1[6], "Zuweisung der Briefvorlage als aktuellen Brieftext"},
+        {w.Command1[2], "Auswahl eines Textbausteins"},
+        {w.MskText[0], "Eingabe Betrefftext Datenfeld: BriefBetreff"},
+        {w.MskText[5], "Eingabe Textblock 2 Datenfeld: MahnText2"},
+        {w.RichTextBox1[1], "Infoanzeige des RTF-Textes, Bearbeiten durch Doppelklick oder Befehlsschalter"},
+        {w.RichTextBox1[6], "Infoanzeige Mahnstufe 2 Nachspann, Bearbeiten durch Doppelklick"},
+    };
+    for (const auto& f : fälle) EXPECT_EQ(w.Statushilfe(f.steuerelement), f.hilfe);
+    w.C1Tab1->setCurrentIndex(1);
+    w.MskText[1]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ActiveBar21.band("msb")->toolAt(0)->caption, "Eingabe Textblock 1 Datenfeld: BriefText1");
+
+    // F2 offers the transfer only from a text input, and the focus comes back.
+    for (QWidget* fokus : {static_cast<QWidget*>(w.MskText[1]), static_cast<QWidget*>(w.TDBGrid1->view())}) {
+        w.C1Tab1->setCurrentIndex(fokus == w.MskText[1] ? 1 : 0);
+        fokus->setFocus();
+        int übernahme = -1;
+        QTimer::singleShot(0, [&] {
+            auto* rechner = qobject_cast<Rechner*>(QApplication::activeModalWidget());
+            ASSERT_NE(rechner, nullptr);
+            übernahme = rechner->commask[1]->isEnabled();
+            rechner->commask_Click(0);
+        });
+        QTest::keyPress(fokus, Qt::Key_F2);
+        QTest::keyRelease(fokus, Qt::Key_F2);
+        EXPECT_EQ(übernahme, fokus == w.MskText[1] ? 1 : 0);
+        EXPECT_EQ(w.focusWidget(), fokus);
+        EXPECT_FALSE(w.TDBGrid1->editActive());
+    }
+
+    QFile::remove(LokalerOrdner + "MenuBrieftexte.cb2");
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.DruckenFlag());
+    EXPECT_TRUE(QFile::exists(LokalerOrdner + "MenuBrieftexte.cb2"));
 }
 
 } // namespace

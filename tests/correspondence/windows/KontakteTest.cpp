@@ -10,7 +10,9 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
+#include "ReportFirma.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/DruckdialogListe.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 #include "ui/Befehlsregister.h"
@@ -223,6 +225,46 @@ TEST_F(KontakteFenster, TheCommandOpensTheCustomersJournalOrTodaysFollowUps) {
         EXPECT_EQ(zeilen, 1) << aufruf.werkzeug.toStdString();
     }
     BefehlRegistrieren("Kontakte", {});
+}
+
+// The cards through the shipped project, as the print dialog offers it for the context.
+TEST_F(ReportFirma, ContactCardsPrintThroughTheShippedProjectWithTheirCustomer) {
+    kundenAnlegen();
+    HauptDatenbank.Execute("UPDATE Kunden SET Telefon1 = '0711-123' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+    for (const auto& [tag, hinweis, text] : {std::tuple{5, "Anruf", "Rückruf wegen Angebot erbeten."},
+                                             std::tuple{9, "Besuch", "Muster übergeben."}})
+        HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Datum, Wiedervorlage, Verfasser, Kategorie, Kurzhinweis, "
+                               "[Text]) VALUES ('10001', ?, ?, 'Anna', 'Vertrieb', ?, ?)",
+                               jet::dbFailOnError,
+                               {QDateTime(QDate(2026, 12, tag), QTime(0, 0)), QDateTime(QDate(2026, 12, 20), QTime(0, 0)),
+                                QString::fromUtf8(hinweis), QString::fromUtf8(text)});
+    Kontakte w;
+    w.SuchKdNr(QFont(), "10001");
+    w.show();
+    // The journal stands on its customer in the shared record, as other windows read it.
+    EXPECT_EQ(KundenSatz.value("OPKontoNr").toString(), "10001");
+    int wahl = 1;
+    PopupAuswahlZiel = [&](const QString&, const QStringList&) { return wahl; };
+    BefehlRegistrieren("DruckdialogListe", [&](const Befehlsaufruf& aufruf) {
+        const QStringList angeboten = ReportdateienEinträge(aufruf.text);
+        ASSERT_FALSE(angeboten.isEmpty());
+        EXPECT_TRUE(angeboten[0].startsWith("KundenKontakte1.CRD : Kontaktkarte")) << angeboten[0].toStdString();
+        pdfAusgabeEinstellen(EintragDateiname(angeboten[0]), 3);
+        DruckAusgabeParameter.DialogAktion = 1;
+    });
+    for (int w0 : {1, 2}) {
+        wahl = w0;
+        QFile::remove(pdf());
+        QTest::mouseClick(w.Command1[0], Qt::LeftButton);
+        EXPECT_EQ(PdfSeiten(pdf()), w0 == 1 ? 1 : 2);
+        const QString text = PdfText(pdf());
+        for (const char* teil : {"Kontakt 10001 MÜLLER", "Müller & Söhne GmbH", "Telefon: 0711-123", "09.12.2026",
+                                 "20.12.2026", "Anna", "Vertrieb", "Besuch", "Muster übergeben."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains("Rückruf wegen Angebot erbeten."), w0 == 2);
+    }
+    BefehlRegistrieren("DruckdialogListe", {});
+    PopupAuswahlZiel = {};
 }
 
 } // namespace

@@ -106,6 +106,17 @@ void ReportFirma::kundenAnlegen() {
                                jet::dbFailOnError, {z[0], z[1], z[2], z[3], z[4]});
 }
 
+void ReportFirma::pdfAusgabeEinstellen(const QString& projekt, long art) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.ReportDatei = ReportOrdner + projekt;
+    p.ReportProjektArt = art;
+    p.AusgabeZiel = 8;
+    p.KopienAnzahl = 1;
+    p.ExportFormat = "PDF";
+    p.ExportOrdner = dir.path() + "/";
+    p.ExportDateiname = "aus.pdf";
+}
+
 Ausgabeergebnis ReportFirma::drucken(const QString& sql, const QString& projekt, long ziel, long art, const QString& zusatz,
                           const QString& bildFeld) {
     jet::Recordset quelle = HauptDatenbank.OpenRecordset(sql, jet::dbOpenDynaset);

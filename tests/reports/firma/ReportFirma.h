@@ -59,6 +59,8 @@ struct ReportFirma : ::testing::Test {
     static Ausgabeergebnis vorgängeExportieren(jet::Recordset& vorgang, const QList<QByteArray>& auswahl, const QString& ordner,
                                     const QString& datei, const QString& format = "PDF",
                                     const QString& projekt = "VGFORM1.LST");
+    // The print settings with which the next print writes pdf() from the report folder's project.
+    void pdfAusgabeEinstellen(const QString& projekt, long art);
     QString pdf() const { return dir.file("aus.pdf"); }
 };
 
