@@ -48,10 +48,11 @@ QVariant TabellenImportWert(QVariant wert, bool memo, int textgröße) {
     return wert;
 }
 
-ImportErgebnis TabelleImportieren(const TabellenImportAuftrag& a, const Importquelle& quelle) {
+ImportErgebnis TabelleImportieren(const TabellenImportAuftrag& a, const Importquelle* quelle) {
     const bool mitVorhanden = !a.ZuweisungenVorhanden.isEmpty();
     return ImportDurchführen(a.Zieltabelle, [&](Importziel& ziel, ImportErgebnis& e) {
-        const QList<Quellfeld> quellfelder = quelle.Felder(a.Quelltabelle);
+        if (!quelle) jet::raise(jet::kObjectInvalid);
+        const QList<Quellfeld> quellfelder = quelle->Felder(a.Quelltabelle);
         const QList<Spaltenzuweisung> neu = spaltenVorbereiten(a.ZuweisungenNeu, quellfelder, ziel.Satz());
         QList<Spaltenzuweisung> vorhanden;
         int suchspalte = 0;
@@ -60,7 +61,7 @@ ImportErgebnis TabelleImportieren(const TabellenImportAuftrag& a, const Importqu
             ziel.IndexSetzen(a.Zielindex);
             suchspalte = quellspalte(quellfelder, a.Suchfeld);
         }
-        quelle.Lesen(a.Quelltabelle, [&](const QVariantList& werte) {
+        quelle->Lesen(a.Quelltabelle, [&](const QVariantList& werte) {
             ziel.Übernehmen(a.Suchfeld, mitVorhanden ? std::optional<QVariant>(werte[suchspalte]) : std::nullopt,
                             neu.isEmpty(), [&](jet::Recordset& satz, bool vorhandenerSatz) {
                                 spaltenZuweisen(satz, vorhandenerSatz ? vorhanden : neu, werte);

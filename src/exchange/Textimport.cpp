@@ -109,6 +109,24 @@ std::optional<QVariant> ImportWert(const QString& text, int typ, long größe) {
     }
 }
 
+QStringList TextdateiFeldnamen(const QString& datei) {
+    LineScanner zeilen;
+    zeilen.setFileName(DateisystemPfad(datei));
+    zeilen.setSeparator(QStringLiteral("\r"));
+    zeilen.setAction(LineScanner::NächsteZeile);
+    if (zeilen.ErrorNumber() != 0) return {};
+    QStringList namen;
+    if (!zeilen.Field(1).isEmpty()) {
+        LineScanner felder;
+        felder.setSeparator(QStringLiteral(";"));
+        felder.setSwitchB(true);
+        felder.setLine(zeilen.Line());
+        for (int i = 1; i <= felder.FieldCount(); ++i) namen.append(felder.Field(i));
+    }
+    zeilen.setAction(LineScanner::Anhalten);
+    return namen;
+}
+
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
     // A file that cannot be read is said so; the wizard stays open.
     if (QFile datei(DateisystemPfad(a.Datei)); !datei.open(QIODevice::ReadOnly)) {

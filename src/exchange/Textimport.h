@@ -26,6 +26,10 @@ int QuellfeldPosition(const QStringList& quellfelder, const QString& feldname);
 // that take no imported value. Throws a JetError when the text does not convert.
 std::optional<QVariant> ImportWert(const QString& text, int feldtyp, long feldgröße);
 
+// The names the file's first line gives, in column order; none when the file
+// has no readable or a blank first line.
+QStringList TextdateiFeldnamen(const QString& datei);
+
 // Runs the import and shows its result or its error.
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& auftrag);
 

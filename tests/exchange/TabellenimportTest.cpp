@@ -49,7 +49,7 @@ struct Tabellenlauf : test::Artikelzeilen {
 
 TEST_F(Tabellenlauf, ADbaseTableBecomesNewArticles) {
     const std::unique_ptr<Importquelle> q = DbaseQuelle(test::testData("dbase/ARTIKEL.DBF"));
-    const ImportErgebnis e = TabelleImportieren(auftrag, *q);
+    const ImportErgebnis e = TabelleImportieren(auftrag, q.get());
     EXPECT_TRUE(e.Erledigt);
     EXPECT_EQ(e.Neu, 3);
     EXPECT_EQ(artikel("1", "Suchname"), "Müller Straße");
@@ -62,7 +62,7 @@ TEST_F(Tabellenlauf, ADbaseTableBecomesNewArticles) {
     EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 3");
 
     // Again without existing-row assignments: every row is a duplicate.
-    EXPECT_EQ(TabelleImportieren(auftrag, *q).Doppelt, 3);
+    EXPECT_EQ(TabelleImportieren(auftrag, q.get()).Doppelt, 3);
     EXPECT_EQ(anzahl(), 3);
 }
 
@@ -80,7 +80,7 @@ TEST_F(Tabellenlauf, ExistingRowsFromAnotherCompanyFile) {
     auftrag.ZuweisungenVorhanden = {"Preis = Preis"};
     auftrag.Suchfeld = "Nummer";
     const std::unique_ptr<Importquelle> q = AccessQuelle(andere);
-    const ImportErgebnis e = TabelleImportieren(auftrag, *q);
+    const ImportErgebnis e = TabelleImportieren(auftrag, q.get());
     EXPECT_EQ(e.Neu, 1);
     EXPECT_EQ(e.Geändert, 1);
     EXPECT_EQ(artikel("A", "Suchname"), "Alt A");
@@ -92,7 +92,7 @@ TEST_F(Tabellenlauf, ExistingRowsFromAnotherCompanyFile) {
     // Existing-row assignments only: a row not found is passed over.
     HauptDatenbank.Execute("DELETE FROM Artikel WHERE Nummer = 'B'", jet::dbFailOnError);
     auftrag.ZuweisungenNeu.clear();
-    EXPECT_TRUE(TabelleImportieren(auftrag, *q).Erledigt);
+    EXPECT_TRUE(TabelleImportieren(auftrag, q.get()).Erledigt);
     EXPECT_EQ(artikel("B", "Nummer"), "<fehlt>");
 }
 
@@ -100,20 +100,24 @@ TEST_F(Tabellenlauf, FailuresWriteNothingAndTheRunCanBeRepeated) {
     const std::unique_ptr<Importquelle> q = DbaseQuelle(test::testData("dbase/ARTIKEL.DBF"));
     // A field the source lacks fails the preparation.
     auftrag.ZuweisungenNeu << "Suchname = FEHLT";
-    EXPECT_FALSE(TabelleImportieren(auftrag, *q).Erledigt);
+    EXPECT_FALSE(TabelleImportieren(auftrag, q.get()).Erledigt);
     EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3265\rBeschreibung: "));
     EXPECT_EQ(anzahl(), 0);
 
     // The second row has no date for the required number: the first row goes too.
     auftrag.ZuweisungenNeu.removeLast();
     auftrag.ZuweisungenNeu[0] = "Nummer = DATUM";
-    EXPECT_FALSE(TabelleImportieren(auftrag, *q).Erledigt);
+    EXPECT_FALSE(TabelleImportieren(auftrag, q.get()).Erledigt);
     EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3314\r"));
     EXPECT_EQ(anzahl(), 0);
-    test::ErwarteteFehlerprotokollEinträge(2);
 
+    // No source open any more.
     auftrag.ZuweisungenNeu[0] = "Nummer = NR";
-    EXPECT_EQ(TabelleImportieren(auftrag, *q).Neu, 3);
+    EXPECT_FALSE(TabelleImportieren(auftrag, nullptr).Erledigt);
+    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3420\r"));
+    test::ErwarteteFehlerprotokollEinträge(3);
+
+    EXPECT_EQ(TabelleImportieren(auftrag, q.get()).Neu, 3);
 }
 
 } // namespace

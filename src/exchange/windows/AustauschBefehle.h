@@ -3,7 +3,7 @@
 
 namespace zarfin {
 
-// Registers the Datanorm imports "ImpDatanorm3" and "ImpDatanorm5".
+// Registers the general import "AllgImp" and the Datanorm imports "ImpDatanorm3" and "ImpDatanorm5".
 void AustauschBefehleRegistrieren();
 
 } // namespace zarfin
