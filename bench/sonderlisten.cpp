@@ -51,16 +51,17 @@ void Füllen(sqlite3* roh) {
                   // Every 100th article carries a supplier number of supplier 10001's discount rows.
                   TextBinden(s, 5, i % 100 == 0 ? QStringLiteral("L-%1").arg(i / 100) : QStringLiteral("X-%1").arg(i));
               });
+    // The accounts first: the discount rows refer to them.
+    Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, Mahnsperre, Mahnstufe) VALUES (?, ?, 'K', 0, 0)",
+              kKunden, [](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, QString::number(10000 + i));
+                  TextBinden(s, 2, QStringLiteral("Kunde %1").arg(i));
+              });
     Ausführen(roh, "INSERT INTO LieferantenRabatte (OPKontoNr, LieferantenNrArtikel, LieferantenRabatt) VALUES (?, ?, ?)",
               2 * kRabattArtikel, [&](sqlite3_stmt* s, int i) {
                   TextBinden(s, 1, i < kRabattArtikel ? QStringLiteral("10001") : QStringLiteral("10002"));
                   TextBinden(s, 2, QStringLiteral("L-%1").arg(i % kRabattArtikel));
                   sqlite3_bind_double(s, 3, 2 + i % 10);
-              });
-    Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, Mahnsperre, Mahnstufe) VALUES (?, ?, 'K', 0, 0)",
-              kKunden, [](sqlite3_stmt* s, int i) {
-                  TextBinden(s, 1, QString::number(10000 + i));
-                  TextBinden(s, 2, QStringLiteral("Kunde %1").arg(i));
               });
     Ausführen(roh,
               "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtBrutto, Aktiv, Währung) "
