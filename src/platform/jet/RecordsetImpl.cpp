@@ -374,6 +374,7 @@ void RecordsetImpl::keyOnFirstTable(const QString& sql) {
 bool RecordsetImpl::keyOnTable() {
     keysetSql_.clear();
     rowSql_.clear();
+    anyRowSql_.clear();
     findSql_.clear();
     std::optional<Clauses> parts = clausesOf(keySql_);
     if (!parts || aggregates(parts->list)) return false;
@@ -418,9 +419,11 @@ bool RecordsetImpl::keyOnTable() {
         }
     }
     table_ = base;
-    // A row is fetched by its key; where a join offers several, the one the condition chose comes first.
-    rowSql_ = "SELECT " + parts->list + ' ' + parts->from + " WHERE " + key + " = ?"
-              + (parts->where.isEmpty() ? QString() : " ORDER BY CASE WHEN " + parts->where + " THEN 0 ELSE 1 END") + " LIMIT 1";
+    // A row is fetched by its key; where a join offers several, one the condition chose, so
+    // the condition's indexes find it. A row that no longer meets it is read by its key alone.
+    const QString byKey = "SELECT " + parts->list + ' ' + parts->from + " WHERE " + key + " = ?";
+    rowSql_ = byKey + (parts->where.isEmpty() ? QString() : " AND (" + parts->where + ")") + " LIMIT 1";
+    anyRowSql_ = parts->where.isEmpty() ? QString() : byKey + " LIMIT 1";
     // A search condition names the list's fields as the list shows them, computed ones too;
     // a name qualified by another table of the join is found in the join itself.
     const QString where = parts->where.isEmpty() ? QString() : " WHERE " + parts->where;
@@ -450,6 +453,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->keysetSql_ = keysetSql_;
     r->querySql_ = querySql_;
     r->rowSql_ = rowSql_;
+    r->anyRowSql_ = anyRowSql_;
     r->findSql_ = findSql_;
     r->crosstab_ = crosstab_;
     r->keyset_ = keyset_;
@@ -531,6 +535,7 @@ void RecordsetImpl::buildKeyset() {
         // A row then stands for one of a later table: the fields written would not be the list's first.
         updatable = false;
         fetch_ = Statement();
+        fetchAny_ = Statement();
         for (size_t c = 0; c < further.size(); ++c) {
             const std::vector<qint64>& keys = further[c];
             const qint64 most = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
@@ -549,6 +554,7 @@ void RecordsetImpl::buildKeyset() {
         }
         k.materialized = true;
         rowSql_.clear();
+        anyRowSql_.clear();
         buildKeyset();
     }
 }
@@ -635,16 +641,24 @@ QVariantList RecordsetImpl::fetch(qint64 key) {
     if (keyset_->materialized) return keyset_->rows[size_t(key)];
     if (!fetch_.valid())
         fetch_ = Statement(db->db(), rowSql_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_) : rowSql_);
-    fetch_.reset();
-    fetch_.bindInt64(1, key);
-    if (!fetch_.step()) {
-        fetch_.reset();
-        raise(kRecordDeleted);
+    const auto found = [key](Statement& s) {
+        s.reset();
+        s.bindInt64(1, key);
+        if (s.step()) return true;
+        s.reset();
+        return false;
+    };
+    Statement* s = &fetch_;
+    if (!found(fetch_)) {
+        if (anyRowSql_.isEmpty()) raise(kRecordDeleted);
+        if (!fetchAny_.valid()) fetchAny_ = Statement(db->db(), anyRowSql_);
+        s = &fetchAny_;
+        if (!found(fetchAny_)) raise(kRecordDeleted);
     }
     QVariantList row;
     row.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i) row.append(fetch_.value(i, fields[i]->type));
-    fetch_.reset();
+    for (int i = 0; i < fields.size(); ++i) row.append(s->value(i, fields[i]->type));
+    s->reset();
     return row;
 }
 
@@ -1040,6 +1054,7 @@ void RecordsetImpl::close() {
     if (editMode_ != dbEditNone && db && db->isOpen()) releaseLock();
     editMode_ = dbEditNone;
     fetch_ = Statement();
+    fetchAny_ = Statement();
     seeks_.clear();
     closed_ = true;
 }

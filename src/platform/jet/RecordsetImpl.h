@@ -124,10 +124,12 @@ private:
     QString keysetSql_;     // rowids in order; empty for materialized
     QString querySql_;      // the translated statement of a query: read in full when materialized, and by scan
     QString rowSql_;        // keyed on the first table of several: one row by its key
+    QString anyRowSql_;     // the same without the condition, for a row that no longer meets it
     QStringList findSql_;   // keyed on the first table of several: its keys of the rows a condition names
     std::shared_ptr<const sql::Translation> crosstab_;  // a crosstab's statement, pivoted again by a requery
     std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
     Statement fetch_;
+    Statement fetchAny_;
     QHash<QString, std::shared_ptr<Statement>> seeks_;
 
     mutable qint64 pos_ = -1;
