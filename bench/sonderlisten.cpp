@@ -184,7 +184,14 @@ void Seriennummernabgang(benchmark::State& state) {
             f.w.TDBGrid1->view()->repaint();
         });
         if (!f.w.Data1.isOpen()) {
-            state.SkipWithError("the list did not open");
+            // The window's message box is not shown here: say what the engine refused.
+            QString grund = QStringLiteral("the list did not open");
+            try {
+                HauptDatenbank.OpenRecordset(f.w.z.ListenSQL, jet::dbOpenDynaset, jet::dbSeeChanges, f.w.z.Sperrart);
+            } catch (const std::exception& fehler) {
+                grund += QStringLiteral(": ") + QString::fromUtf8(fehler.what()) + QStringLiteral(" in ") + f.w.z.ListenSQL;
+            }
+            state.SkipWithError(grund.toUtf8().constData());
             return;
         }
         state.counters["rows"] = double(f.w.Data1.RecordCount());

@@ -97,6 +97,28 @@ TEST_F(Mahnlistenfenster, PanelVomMenüUndFürEinenKunden) {
     EXPECT_EQ(f->Data1.value("IdentNr").toString(), "R-9");
 }
 
+// The dunning list's own column set, whether it has rows or not.
+TEST_F(Mahnlistenfenster, GrundspaltenAuchOhneZeilen) {
+    const auto sichtbar = [](const StammTabellen& w) {
+        QStringList felder;
+        for (const grid::Column& c : w.TDBGrid1->columnSet().columns)
+            if (c.visible) felder << c.dataField;
+        felder.sort(Qt::CaseInsensitive);
+        return felder;
+    };
+    const QStringList erwartet = [] {
+        QStringList s{"KundenNr", "Suchname", "Kunden.Mahnstufe", "IdentNr", "FälligDatum", "Rechnungsbuch.Mahnstufe", "Rest"};
+        s.sort(Qt::CaseInsensitive);
+        return s;
+    }();
+    ASSERT_EQ(öffnen(601).Data1.RecordCount(), 2);
+    EXPECT_EQ(sichtbar(*f), erwartet);
+    f.reset();
+    sql("UPDATE Rechnungsbuch SET Rest = 0");
+    ASSERT_EQ(öffnen(601).Data1.RecordCount(), 0);
+    EXPECT_EQ(sichtbar(*f), erwartet);
+}
+
 TEST_F(Mahnlistenfenster, AbgleichNachFrage) {
     StammTabellen& w = öffnen(601);
     d->answer(dialogs::Answer::No);
