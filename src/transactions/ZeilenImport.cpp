@@ -70,6 +70,20 @@ bool ZeilenImportZuordnungSpeichern(const QString& Pfad, const std::array<QStrin
     return EinstellungSchreiben(ZeilenImportZuordnungSchlüssel(Pfad), QStringList(Namen.begin(), Namen.end()).join(u';'));
 }
 
+ZeilenImportSpaltenlisten ZeilenImportSpaltenLaden(const QString& Pfad, const QString& Trenner) {
+    ZeilenImportSpaltenlisten listen;
+    if (Pfad.isEmpty() || !QFileInfo(DateisystemPfad(Pfad)).isFile()) return listen;
+    const ZeilenImportDatei datei = ZeilenImportDateiLesen(Pfad, Trenner);
+    if (datei.brauchbar()) listen.Spalten = datei.Spalten;
+    const std::array<QString, ImportZielAnzahl> namen = ZeilenImportZuordnungLesen(Pfad);
+    for (std::size_t i = 0; i < namen.size(); ++i) listen.Auswahl[i] = ImportSpalteSuchen(listen.Spalten, namen[i]) + 1;
+    return listen;
+}
+
+QString ZeilenImportTrenner(const QString& Eintrag) {
+    return Eintrag.trimmed() == u"1" ? QStringLiteral(",") : QStringLiteral(";");
+}
+
 ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) {
     ZeilenImportVorschau v;
     if (Wahl.Datei.isEmpty()) {
@@ -154,14 +168,27 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     return v;
 }
 
+QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner) {
+    QList<ImportZeile> zeilen;
+    if (Trenner.isEmpty()) return zeilen;
+    for (const QString& teil : Rückzeilen.split(QStringLiteral("\r\n"))) {
+        const QStringList felder = teil.split(Trenner);
+        if (felder.value(0).isEmpty()) continue;
+        ImportZeile zeile{felder.value(0), felder.value(1), ImportMengeLesen(felder.value(2), Trenner), {}};
+        if (!felder.value(3).isEmpty()) zeile.Bestellmenge = ImportMengeLesen(felder.value(3), Trenner);
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
 double ImportMengeLesen(const QString& Text, const QString& Trenner) {
-    const QChar komma = Trenner == u";" ? u',' : u'.';
-    static const QRegularExpression zahl(QStringLiteral("^[+-]?\\d*([.,]\\d*)?"));
-    QString t = Text.trimmed();
-    // Only the decimal point of the file counts; any other character ends the number.
-    const qsizetype fremd = t.indexOf(komma == u',' ? u'.' : u',');
-    if (fremd >= 0) t.truncate(fremd);
-    const QString treffer = zahl.match(t).captured(0).replace(komma, u'.');
+    const bool komma = Trenner == u";";
+    static const QRegularExpression mitPunkt(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    static const QRegularExpression mitKomma(QStringLiteral("^[+-]?(\\d+,?\\d*|,\\d+)([eE][+-]?\\d+)?"));
+    QString t = Text;
+    t.remove(u' ').remove(u'\t').remove(u'\n');
+    QString treffer = (komma ? mitKomma : mitPunkt).match(t).captured(0);
+    if (komma) treffer.replace(u',', u'.');
     bool ok = false;
     const double wert = treffer.toDouble(&ok);
     return ok ? wert : 0.0;

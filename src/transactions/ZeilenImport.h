@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace zarfin {
 
@@ -45,6 +46,18 @@ QString ZeilenImportZuordnungSchlüssel(const QString& Pfad);
 std::array<QString, ImportZielAnzahl> ZeilenImportZuordnungLesen(const QString& Pfad);
 bool ZeilenImportZuordnungSpeichern(const QString& Pfad, const std::array<QString, ImportZielAnzahl>& Namen);
 
+// The dialog's five column lists: the header's names when the file is usable
+// under the separator, and for each target the entry its stored name selects
+// (0 the hint entry, j the header's column j; the last column of the name).
+struct ZeilenImportSpaltenlisten {
+    QStringList Spalten;
+    std::array<int, ImportZielAnzahl> Auswahl{};
+};
+ZeilenImportSpaltenlisten ZeilenImportSpaltenLaden(const QString& Pfad, const QString& Trenner);
+
+// The separator of the stored list entry: "1" is ",", anything else ";".
+QString ZeilenImportTrenner(const QString& Eintrag);
+
 struct ZeilenImportWahl {
     QString Datei;
     QString Trenner = QStringLiteral(";");
@@ -74,9 +87,20 @@ struct ZeilenImportVorschau {
 // The preview of the file under the choices; the articles are looked up in ArtikelSatz.
 ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl);
 
+// One handed row as the transaction window types it.
+struct ImportZeile {
+    QString ArtikelNr, OrderNr;
+    double Liefermenge = 0;
+    std::optional<double> Bestellmenge; // only from a fourth field that is not empty
+};
+// The handed rows (CR LF between rows, fields at the separator, missing fields
+// empty); rows without an article number are left out.
+QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner);
+
 // A quantity of the handed rows: the leading number of the text; with ";" as
 // separator the file is the program's own German export, so "," is the decimal
-// point there, with "," as separator ".". Empty or no number gives 0.
+// point there, with "," as separator ".". Blanks, tabs and line feeds count
+// nowhere; an exponent is taken. Empty or no number gives 0.
 double ImportMengeLesen(const QString& Text, const QString& Trenner);
 
 // The export of the transaction's "A" lines (the lines recordset, read from its

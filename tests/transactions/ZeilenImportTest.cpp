@@ -53,6 +53,43 @@ TEST_F(ZeilenImport, SpaltenUndZuordnung) {
     EXPECT_EQ(ZeilenImportZuordnungLesen("/d/" + lang)[1], "B");
 }
 
+// The dialog's lists: the header's names and the entries the stored names select.
+TEST_F(ZeilenImport, Spaltenlisten) {
+    const QString pfad = datei("Art;Menge;Kunde;art\r\nA1;2;K;a\r\n");
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern(pfad, {"ART", "menge", "", "Fehlt", ""}));
+    const ZeilenImportSpaltenlisten listen = ZeilenImportSpaltenLaden(pfad, ";");
+    EXPECT_EQ(listen.Spalten, (QStringList{"Art", "Menge", "Kunde", "art"}));
+    EXPECT_EQ(listen.Auswahl, (std::array<int, 5>{4, 2, 0, 0, 0})) << "the last column of the name, a lost name none";
+    EXPECT_TRUE(ZeilenImportSpaltenLaden(pfad, ",").Spalten.isEmpty()) << "one header field is no usable file";
+    EXPECT_TRUE(ZeilenImportSpaltenLaden(datei("Art;Menge"), ";").Spalten.isEmpty()) << "a header alone";
+    EXPECT_EQ(ZeilenImportSpaltenLaden(dir.file("fehlt.csv"), ";").Auswahl, (std::array<int, 5>{}));
+    EXPECT_EQ(ZeilenImportTrenner("1"), ",");
+    EXPECT_EQ(ZeilenImportTrenner("0"), ";");
+    EXPECT_EQ(ZeilenImportTrenner("7"), ";");
+}
+
+// The handed rows as the transaction window types them.
+TEST_F(ZeilenImport, RückzeilenLesen) {
+    const QList<ImportZeile> zeilen = ImportZeilenLesen("4711;O-1;2,5;3\r\n;X;1\r\n4712;;1,5;\r\n4713\r\n", ";");
+    ASSERT_EQ(zeilen.size(), 3) << "a row without article number adds no line";
+    EXPECT_EQ(zeilen[0].ArtikelNr, "4711");
+    EXPECT_EQ(zeilen[0].OrderNr, "O-1");
+    EXPECT_EQ(zeilen[0].Liefermenge, 2.5);
+    EXPECT_EQ(zeilen[0].Bestellmenge, 3.0);
+    EXPECT_FALSE(zeilen[1].Bestellmenge) << "an empty fourth field leaves the ordered quantity alone";
+    EXPECT_EQ(zeilen[2].Liefermenge, 0) << "a missing quantity is 0";
+    EXPECT_EQ(ImportZeilenLesen("4711,,2.5,1,5\r\n", ",").value(0).Bestellmenge, 1.0) << "fields after the fourth count not";
+
+    struct Fall {
+        const char* text;
+        const char* trenner;
+        double menge;
+    } fälle[] = {{"2.5", ",", 2.5},   {"1,5", ",", 1},    {"12 Stk", ",", 12}, {"1 000,5", ";", 1000.5},
+                 {"-3,25", ";", -3.25}, {"1e3", ",", 1000}, {"2.5", ";", 2},    {"x1", ";", 0},
+                 {",5", ";", 0.5},    {"\t7\n", ";", 7}};
+    for (const Fall& f : fälle) EXPECT_EQ(ImportMengeLesen(f.text, f.trenner), f.menge) << f.text << " " << f.trenner;
+}
+
 // Rows shorter and longer than the header, the rows handed back with and
 // without ordered quantity and order number, counts and colours.
 TEST_F(ZeilenImport, VorschauUndRückzeilen) {

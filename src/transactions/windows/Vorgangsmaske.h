@@ -174,6 +174,11 @@ public:
     void LieferscheineEinfügen(bool Lieferscheinmodus);
     // "Kalkulieren": the pricing dialog or sheet over the stored lines, then the lines priced again.
     void Kalkulieren();
+    // "ArtikelImport": the line in edit stored, the import dialog, then its rows typed into the lines.
+    void ArtikelImport();
+    // The rows the import dialog hands back, each typed cell by cell into a new
+    // line at the end with the column update after each cell, then stored.
+    void ZeilenImportieren(const QString& Rückzeilen, const QString& Trenner);
 
     jet::Recordset Data2;
     grid::TDBGrid* TDBGrid2 = nullptr;

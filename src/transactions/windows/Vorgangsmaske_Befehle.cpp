@@ -74,6 +74,7 @@ void Vorgangsmaske::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Einfügen LS" || werkzeug == u"Kopieren") return LieferscheineEinfügen(werkzeug == u"Einfügen LS");
     if (werkzeug == u"Drucken") return VorgangDrucken();
     if (werkzeug == u"Kalkulieren") return Kalkulieren();
+    if (werkzeug == u"ArtikelImport") return ArtikelImport();
     if (werkzeug == u"SammelRg") return SammelRgAufruf();
     if (werkzeug == u"SerienRg") return SerienRgAufruf();
     if (werkzeug == u"DruckEtikett") return ArtikelEtikettenDrucken();
