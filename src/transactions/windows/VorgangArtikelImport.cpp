@@ -53,8 +53,11 @@ T* benannt(T* w, const QString& name, const QString& zugang, const QString& tipp
     return w;
 }
 
+// A path shown in a frame; its text is what a screen reader reads.
 QLabel* pfadAnzeige(const QString& name, const QString& tipp) {
-    auto* l = benannt(new QLabel, name, name, tipp);
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setToolTip(tipp);
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -131,8 +134,8 @@ void VorgangArtikelImport::aufbauen() {
     for (int i = 0; i < ImportZielAnzahl; ++i) {
         const QString beschriftung = QString::fromUtf8(kZielBeschriftung[std::size_t(i)]);
         QComboBox* liste = benannt(new QComboBox, QStringLiteral("ImportSpalte_%1").arg(i), beschriftung);
-        liste->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        liste->setMinimumContentsLength(24);
+        // Wide enough for the hint texts.
+        liste->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto* text = new QLabel(beschriftung);
         text->setBuddy(liste);
         raster->addWidget(text, i + 1, 0);
@@ -171,7 +174,7 @@ void VorgangArtikelImport::aufbauen() {
         grid::TDBGrid* g = benannt(new grid::TDBGrid, QStringLiteral("TDBGrid1_%1").arg(i), titel);
         g->view()->setAccessibleName(titel);
         TDBGrid1[std::size_t(i)] = g;
-        vorschau->addWidget(g, i == 0 ? 3 : 2);
+        vorschau->addWidget(g, 1);
         connect(g, &grid::TDBGrid::RowColChange, this, [this, i] { zeileAbgleichen(i); });
     }
     dateiDaten_.ReDim(0, -1, 0, -1);
@@ -345,8 +348,10 @@ void VorgangArtikelImport::ImportVorschauAufbauen() {
     }
     TDBGrid1[0]->setArray(&dateiDaten_);
     TDBGrid1[1]->setArray(&artikelDaten_);
-    for (grid::TDBGrid* g : TDBGrid1)
+    for (grid::TDBGrid* g : TDBGrid1) {
+        spaltenbreitenAnpassen(g);
         if (zeilen > 0) g->setCurrentRow(0);
+    }
 
     if (!v.Meldung.isEmpty()) dialogs::message(v.Meldung);
     Info->setText(QString(v.Info).replace(u'\r', u'\n'));
@@ -355,6 +360,21 @@ void VorgangArtikelImport::ImportVorschauAufbauen() {
     else if (v.InfoFarbe == Farbe::Grün) infoFarbe(QColor(0, 255, 0));
     rückzeilen_ = v.Rückzeilen;
     commask[1]->setEnabled(v.ImportMöglich);
+}
+
+void VorgangArtikelImport::spaltenbreitenAnpassen(grid::TDBGrid* g) {
+    // Heading and the texts of the first rows decide; a long file is not read through for it.
+    constexpr qint64 kZeilen = 200;
+    constexpr int kTwipsJePixel = 15;
+    const QFontMetrics maß(g->view()->font());
+    const qint64 zeilen = std::min(g->model()->recordCount(), kZeilen);
+    g->changeColumns([&](grid::ColumnSet& s) {
+        for (int c = 0; c < s.columns.size(); ++c) {
+            int breite = maß.horizontalAdvance(s.columns[c].caption);
+            for (qint64 z = 0; z < zeilen; ++z) breite = std::max(breite, maß.horizontalAdvance(g->model()->displayText(z, c)));
+            s.columns[c].width = (breite + 16) * kTwipsJePixel;
+        }
+    });
 }
 
 void VorgangArtikelImport::zeileAbgleichen(int index) {

@@ -71,6 +71,8 @@ private:
     void aufbauen();
     void hinweiseSetzen();
     void ausgewählt();
+    // Each column as wide as its heading and its widest text among the first rows.
+    void spaltenbreitenAnpassen(grid::TDBGrid* g);
     // The other grid follows the current row of grid `index`.
     void zeileAbgleichen(int index);
     void infoFarbe(const QColor& farbe);
