@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QFile>
@@ -318,6 +319,8 @@ void Brieftexte::daten(const QFont& schrift) {
         return TDBGrid1->columnSet().columns.value(spalte).caption;
     });
     if (vorlagen_.isOpen()) TDBGrid1->setRecordset(vorlagen_);
+    // The templates grid shows no column headings.
+    TDBGrid1->view()->horizontalHeader()->hide();
     for (int k = 0; k < 3; ++k) {
         const QString datei = bars::iconFile(GrafikOrdner, QString::fromUtf8(kKnopfbilder[k]), QStringLiteral(".bmp"));
         TDBGrid1->view()->setItemDelegateForColumn(3 + k, new KnopfbildZelle(TDBGrid1, datei));
