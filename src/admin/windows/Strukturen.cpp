@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace zarfin {
@@ -98,6 +99,12 @@ Strukturen::Strukturen(QWidget* parent) : QDialog(parent) {
         for (int s = 0; s < 5; ++s) StrukturFelder.setValue(i, s, werte[s]);
     }
     TDBGrid1->setArray(&StrukturFelder);
+    // The longest field name shows whole.
+    const QFontMetrics schrift = TDBGrid1->view()->fontMetrics();
+    int namensbreite = 0;
+    for (const Strukturfeld& f : felder) namensbreite = std::max(namensbreite, schrift.horizontalAdvance(f.feld));
+    const int twips = int((namensbreite + 48) * 1440.0 / std::max(1, TDBGrid1->logicalDpiX()));
+    TDBGrid1->changeColumns([twips](grid::ColumnSet& s) { s.columns[Datenfeld].width = std::max(s.columns[Datenfeld].width, twips); });
 
     connect(commask[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(commask[1], &QPushButton::clicked, this, &Strukturen::StrukturenSpeichern);
