@@ -47,8 +47,8 @@ void Füllen(sqlite3* roh) {
                      kArtikel, [](sqlite3_stmt* s, int i) {
                          const QByteArray nr = artikelNr(i);
                          const QByteArray such = "Artikel " + QByteArray::number(i % 9973);
-                         sqlite3_bind_text(s, 1, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 2, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_text(s, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
+                         sqlite3_bind_text(s, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
                          sqlite3_bind_text(s, 3, such.constData(), int(such.size()), SQLITE_TRANSIENT);
                          sqlite3_bind_double(s, 4, (i % 1000) / 10.0 + 1);
                          sqlite3_bind_double(s, 5, (i % 1000) / 20.0);
