@@ -17,12 +17,15 @@
 namespace zarfin {
 
 // What a command gets from the dispatcher: the clicked tool, its menu text and
-// the table's argument (mode, kind, list code) and search text.
+// the table's argument (mode, kind, list code) and search text. A window that
+// hands more over, and reads a result back, passes a pointer to a value of a
+// type both sides know as `nutzlast`.
 struct Befehlsaufruf {
     QString werkzeug;
     QString text;
     int argument = 0;
     QString suche;
+    std::any nutzlast{};
 };
 
 using Befehlshandler = std::function<void(const Befehlsaufruf& aufruf)>;

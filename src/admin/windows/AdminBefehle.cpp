@@ -3,7 +3,10 @@
 #include "admin/windows/DatenGDPdU.h"
 #include "admin/windows/Dateneinauslagern.h"
 #include "admin/windows/EMailEinstellungen.h"
+#include "admin/windows/GlobalesLöschen.h"
+#include "admin/windows/GlobalesÄndern.h"
 #include "admin/windows/OptAllg.h"
+#include "admin/windows/Protokollierung.h"
 #include "admin/windows/Strukturen.h"
 #include "admin/windows/WährungEinstellen.h"
 #include "core/windows/AnmeldungZeigen.h"
@@ -19,6 +22,16 @@ void AdminBefehleRegistrieren() {
     WährungBefehlRegistrieren();
     DatenAuslagernBefehlRegistrieren();
     StrukturenBefehlRegistrieren();
+    ProtokollBefehlRegistrieren();
+    // The dispatcher has checked right 25 or 24 and closed the other windows.
+    BefehlRegistrieren(QStringLiteral("GlobalesLöschen"), [](const Befehlsaufruf&) {
+        GlobalesLöschen dialog(Hauptfenster);
+        dialog.exec();
+    });
+    BefehlRegistrieren(QStringLiteral("GlobalesÄndern"), [](const Befehlsaufruf&) {
+        GlobalesÄndern dialog(Hauptfenster);
+        dialog.exec();
+    });
     // The dispatcher has checked right 4 and the options password.
     BefehlRegistrieren(QStringLiteral("AllgemeineEinstellungen"), [](const Befehlsaufruf&) {
         const bool vorher = BenutzerverwaltungAktiv;

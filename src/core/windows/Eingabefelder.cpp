@@ -94,6 +94,12 @@ void EingabefeldFokus(QWidget* feld, const QString& Hilfetext) {
     if (auto* zeile = qobject_cast<QLineEdit*>(feld)) zeile->selectAll();
 }
 
+void Benennen(QWidget* feld, const QString& name, const QString& tipp) {
+    feld->setObjectName(name);
+    feld->setAccessibleName(name);
+    if (!tipp.isEmpty()) feld->setToolTip(tipp);
+}
+
 int TabulatorWeiter() {
     if (QWidget* ziel = QApplication::focusWidget()) {
         QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));

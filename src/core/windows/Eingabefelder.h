@@ -47,6 +47,10 @@ void ZahlfeldEinrichten(input::TDBNumber* feld, int FormatNr, const QString& Anz
 // "DataField" property. A single-line text box gets its whole text selected.
 void EingabefeldFokus(QWidget* feld, const QString& Hilfetext);
 
+// Names a control for the accessibility tree (object and accessible name) and
+// gives it its tool tip when there is one.
+void Benennen(QWidget* feld, const QString& name, const QString& tipp = {});
+
 // Moves the focus on as the Tab key does; always 0, so that a key handler that
 // replaces Enter by the result swallows the Enter.
 int TabulatorWeiter();

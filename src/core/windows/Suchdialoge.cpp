@@ -77,7 +77,7 @@ std::optional<QByteArray> SuchlisteAufrufen(const SuchlisteAnfrage& anfrage) {
     return suchliste()(anfrage);
 }
 
-void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
+bool SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
                         bool& suchenErsetzen) {
     if (zustand.SuchArt < 0) zustand.SuchArt = 0;
     if (!fenster) fenster = QApplication::activeWindow();
@@ -86,7 +86,7 @@ void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidge
                                     schrift,                  &satz,            suchenErsetzen};
     suchenErsetzen = false;
     const SuchDialogAntwort antwort = suchDialog() ? suchDialog()(anfrage) : SuchDialogAntwort{};
-    if (antwort.SuchArt == -2) return;
+    if (antwort.SuchArt == -2) return false;
     zustand.SuchArt = antwort.SuchArt;
     zustand.Suchwert = antwort.Suchwert;
     zustand.Suchunterart = antwort.Suchunterart;
@@ -94,6 +94,7 @@ void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidge
     zustand.SuchVolltextForm = antwort.SuchVolltextForm;
     suchenErsetzen = antwort.SuchenErsetzenAusgewählt;
     if (zustand.SuchArt == -1) SuchZustandLeeren(zustand);
+    return true;
 }
 
 void SuchenErsetzenSetzen(SuchenErsetzenFenster fenster) { suchenErsetzen() = std::move(fenster); }

@@ -42,9 +42,9 @@ void SuchDialogSetzen(SuchDialog dialog);
 
 // Runs the search dialog for `fenster` (its caption keys the remembered search
 // field) on the recordset `satz` and keeps the result in `zustand`; a cancel
-// leaves `zustand` as it was. `suchenErsetzen`: in, offer search and replace;
-// out, the user chose it.
-void SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
+// leaves `zustand` as it was and gives false. `suchenErsetzen`: in, offer
+// search and replace; out, the user chose it.
+bool SuchDialogAufrufen(SuchZustand& zustand, jet::Recordset& satz, const QWidget* fenster, const QFont& schrift,
                         bool& suchenErsetzen);
 
 // What the selection list starts from.

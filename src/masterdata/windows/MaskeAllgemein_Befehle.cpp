@@ -10,6 +10,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "masterdata/ProtokollAufruf.h"
 #include "masterdata/Stammnummern.h"
 #include "masterdata/Stammregeln.h"
 #include "masterdata/StammVerweise.h"
@@ -377,7 +378,13 @@ void MaskeAllgemein::Sprung(const QString& werkzeug) {
         }
     }
     if (werkzeug == u"Zahlungen") fensterAufrufen("Zahlungen", werkzeug, konto + ' ' + feldtext(Data1, "Suchname"));
-    else if (werkzeug == u"Protokoll") fensterAufrufen("Protokollierung", werkzeug, schlüssel, StammArtFenster);
+    else if (werkzeug == u"Protokoll") {
+        ProtokollAufruf aufruf{C1Elastic2->font().toString(), Data1, schlüssel, Schlüsselfeld, StammArtFenster};
+        if (!BefehlAusführen(ProtokollBefehl, {werkzeug, werkzeug, StammArtFenster, schlüssel, &aufruf})) NichtVerfügbar(werkzeug);
+        // A record added back is not in the list's keys yet; a restored one shows its new values.
+        else if (aufruf.LöschAktion) StammlisteAbfragen();
+        else ListeNeuLesen(TDBGrid1->bookmark());
+    }
     else if (werkzeug == u"EMail") {
         const EmailAufruf aufruf{C1Elastic2->font().toString(), Data1, EingabetextLesen("BTX"), std::int16_t(StammArtFenster)};
         if (!BefehlAufrufen<bool>(EmailVersandBefehl, aufruf)) NichtVerfügbar(werkzeug);

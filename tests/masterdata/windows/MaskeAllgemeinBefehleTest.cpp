@@ -7,6 +7,7 @@
 #include "core/Einstellungen.h"
 #include "core/Iban.h"
 #include "correspondence/EmailAufruf.h"
+#include "masterdata/ProtokollAufruf.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "masterdata/windows/MaskeAllgemein.h"
@@ -349,6 +350,26 @@ TEST_F(Befehle, EveryCommandActsOrIsRefusedByItsRight) {
         BenutzerverwaltungAktiv = false;
         f.reset();
     }
+}
+
+// "Protokoll" hands the viewer the list, the shown key and kind; a record the
+// viewer added back is in the list afterwards.
+TEST_F(Befehle, ProtokollHandsTheViewerTheListAndReReadsItAfterAnUndo) {
+    StammdatenProtokollAktiv = true;
+    QStringList gesehen;
+    BefehlRegistrieren(ProtokollBefehl, [&](const Befehlsaufruf& befehl) {
+        auto* const* aufruf = std::any_cast<ProtokollAufruf*>(&befehl.nutzlast);
+        ASSERT_TRUE(aufruf && *aufruf);
+        gesehen << (*aufruf)->SuchVorgabe + "|" + (*aufruf)->Suchfeld + "|" + QString::number((*aufruf)->Art) + "|" +
+                       QString::number((*aufruf)->Daten.RecordCount());
+        ausführen("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K2', 'Zwei')");
+        (*aufruf)->LöschAktion = true;
+    });
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Protokoll");
+    EXPECT_EQ(gesehen, QStringList{"K1|OPKontoNr|2|2"});
+    EXPECT_EQ(w.Data1.RecordCount(), 3);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
 }
 
 // "EMail" hands the composer the shown account, its address from the mask's
