@@ -36,6 +36,8 @@ public:
     static std::shared_ptr<RecordsetImpl> open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
                                                int options, int lockEdit);
     std::shared_ptr<RecordsetImpl> clone() const;
+    // A recordset dropped in an edit gives its record back like Close does.
+    ~RecordsetImpl() { close(); }
 
     std::shared_ptr<DatabaseImpl> db;
     int type = 0;

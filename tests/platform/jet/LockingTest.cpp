@@ -139,6 +139,18 @@ TEST_F(LockingTest, PessimisticEditLocksTheRecordUntilUpdateOrDeath) {
     pessimistic.Update();
 }
 
+TEST_F(LockingTest, ARecordsetDroppedInAnEditGivesItsRecordBack) {
+    Helper other(path);
+    ASSERT_EQ(other.ask("open shared"), "ok");
+    Database db = ws().OpenDatabase(path);
+    {
+        Recordset dropped = db.OpenRecordset("Kunden", dbOpenDynaset, 0, dbPessimistic);
+        dropped.Edit();
+        EXPECT_EQ(other.ask("edit 2"), "error 3260");
+    }
+    EXPECT_EQ(other.ask("edit 2"), "ok");
+}
+
 // A transaction that holds the write lock and edits more records than are
 // locked one by one covers the whole file until it ends: another process can
 // edit no record meanwhile, a record that process held before stays its own,
