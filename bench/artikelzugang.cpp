@@ -14,11 +14,10 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
-#include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace zarfin;
@@ -65,30 +64,13 @@ void Füllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
-double cpuSekunden() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Times a step by the wall clock and counts its CPU time.
-template <class Schritt>
-void messen(benchmark::State& state, Schritt schritt) {
-    const double cpu = cpuSekunden();
-    QElapsedTimer uhr;
-    uhr.start();
-    schritt();
-    state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
-    state.counters["cpu_ms"] = (cpuSekunden() - cpu) * 1000;
-}
-
 void sql(const char* text) { HauptDatenbank.Execute(QString::fromUtf8(text), jet::dbFailOnError); }
 
 // Run first: the list holds the 100,000 unposted receipts of the fill.
 void Zugangsliste(benchmark::State& state) {
     for (auto _ : state) {
         StammTabellen w;
-        messen(state, [&] {
+        bench::Messen(state, [&] {
             w.daten(500);
             w.resize(1200, 800);
             w.show();
@@ -106,7 +88,7 @@ void Artikelauswahl(benchmark::State& state) {
     w.Form_Activate();
     auto* picker = w.findChild<grid::TDBCombo*>("ArtikelNr");
     for (auto _ : state) {
-        messen(state, [&] {
+        bench::Messen(state, [&] {
             picker->OpenCombo();
             picker->list()->view()->repaint();
         });
@@ -120,7 +102,7 @@ void Verbuchen10000(benchmark::State& state) {
         sql("UPDATE Artikelzugang SET Verbucht = True");
         sql("UPDATE Artikelzugang SET Verbucht = False WHERE LfdNr <= 10000");
         ZugangsVerbuchung v;
-        messen(state, [&] { v = ArtikelzugängeVerbuchen(OhneFortschritt()); });
+        bench::Messen(state, [&] { v = ArtikelzugängeVerbuchen(OhneFortschritt()); });
         state.counters["posted"] = v.verbucht;
         if (v.verbucht != 10000) state.SkipWithError("not every receipt was posted");
     }
@@ -130,7 +112,7 @@ void Bestellung1000(benchmark::State& state) {
     for (auto _ : state) {
         sql("UPDATE Vorgang SET Verbucht = False");
         Bestellzugang b;
-        messen(state, [&] { b = ZugangAusBestellung(kBestellung); });
+        bench::Messen(state, [&] { b = ZugangAusBestellung(kBestellung); });
         state.counters["inserted"] = b.eingefügt;
         if (b.fehlgeschlagen || b.eingefügt != kBestellzeilen) state.SkipWithError("the order was not taken over");
     }

@@ -13,12 +13,12 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/CodePage.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <ctime>
 
 using namespace zarfin;
 
@@ -89,12 +89,6 @@ QString datanorm3Datei() {
     return pfad;
 }
 
-double cpuSekunden() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 double spitzeMb() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
@@ -105,12 +99,12 @@ template <class Lauf>
 void messen(benchmark::State& state, Lauf lauf) {
     for (auto _ : state) {
         const double vorherMb = spitzeMb();
-        const double cpu = cpuSekunden();
+        const double cpu = bench::CpuSekunden();
         QElapsedTimer uhr;
         uhr.start();
         lauf();
         const double wand = double(uhr.nsecsElapsed()) / 1e9;
-        const double cpuZeit = cpuSekunden() - cpu;
+        const double cpuZeit = bench::CpuSekunden() - cpu;
         state.SetIterationTime(wand);
         state.counters["lines_per_s"] = kSätze / wand;
         state.counters["lines_per_cpu_s"] = kSätze / cpuZeit;

@@ -17,12 +17,12 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace zarfin;
@@ -101,21 +101,15 @@ void Füllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
-double cpuSekunden() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // Times a step by the wall clock and reports its CPU time as a counter.
 template <class Schritt>
 void messen(benchmark::State& state, Schritt schritt) {
     QElapsedTimer uhr;
-    const double cpu = cpuSekunden();
+    const double cpu = bench::CpuSekunden();
     uhr.start();
     schritt();
     state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
-    state.counters["cpu_s"] = cpuSekunden() - cpu;
+    state.counters["cpu_s"] = bench::CpuSekunden() - cpu;
 }
 
 void Mahnabgleich(benchmark::State& state) {
