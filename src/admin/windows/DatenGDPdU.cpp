@@ -7,6 +7,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
@@ -167,13 +168,7 @@ DatenGDPdU::~DatenGDPdU() { HilfeZeigen(QString()); }
 bool DatenGDPdU::eventFilter(QObject* objekt, QEvent* ereignis) {
     auto* feld = qobject_cast<QWidget*>(objekt);
     if (feld && ereignis->type() == QEvent::FocusIn) EingabefeldFokus(feld, feld->toolTip());
-    if (feld && ereignis->type() == QEvent::KeyPress && qobject_cast<input::TDBDate*>(feld)) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
+    if (qobject_cast<input::TDBDate*>(feld) && EnterAlsTab(feld, ereignis)) return true;
     return QDialog::eventFilter(objekt, ereignis);
 }
 

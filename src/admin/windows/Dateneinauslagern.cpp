@@ -4,6 +4,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Ini.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
@@ -249,13 +250,7 @@ bool Dateneinauslagern::eventFilter(QObject* objekt, QEvent* ereignis) {
             AuslagerungVoranzeige();
         }
     }
-    if (feld && ereignis->type() == QEvent::KeyPress && !TDBGrid1->isAncestorOf(feld)) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
+    if (feld && !TDBGrid1->isAncestorOf(feld) && EnterAlsTab(feld, ereignis, EnterAufKnopf::Weiter)) return true;
     return QDialog::eventFilter(objekt, ereignis);
 }
 

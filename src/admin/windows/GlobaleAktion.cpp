@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankDienste.h"
@@ -177,11 +178,7 @@ bool GlobaleAktion::eventFilter(QObject* objekt, QEvent* ereignis) {
             Voranzeige();
     }
     const bool eingabe = qobject_cast<QLineEdit*>(objekt) || qobject_cast<QComboBox*>(objekt);
-    if (eingabe && ereignis->type() == QEvent::KeyPress &&
-        (static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Enter)) {
-        TabulatorWeiter();
-        return true;
-    }
+    if (eingabe && EnterAlsTab(objekt, ereignis)) return true;
     if (ereignis->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_F1) {
         HilfeAufrufen(HilfeThema, hilfeKontext_);
         return true;

@@ -5,7 +5,7 @@
 #include "admin/OptAllgSeiten.h"
 #include "admin/OptAllgStatushilfe.h"
 #include "core/Ordner.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
@@ -289,15 +289,8 @@ bool OptAllg::eventFilter(QObject* watched, QEvent* event) {
         HilfeAufrufen(HilfeThema, kHilfeKontext);
         return true;
     }
-    if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) &&
-        !(taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        // Enter presses a button; anywhere else it moves on like Tab.
-        if (auto* knopf = qobject_cast<QPushButton*>(QApplication::focusWidget()); knopf && isAncestorOf(knopf))
-            knopf->click();
-        else
-            TabulatorWeiter();
-        return true;
-    }
+    // Enter presses a button; anywhere else it moves on like Tab.
+    if (EnterAlsTab(QApplication::focusWidget(), event, EnterAufKnopf::Drücken)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

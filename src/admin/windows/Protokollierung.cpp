@@ -8,6 +8,7 @@
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Grafikpopups.h"
 #include "database/DatenbankDienste.h"
@@ -353,10 +354,7 @@ void Protokollierung::keyPressEvent(QKeyEvent* ereignis) {
         HilfeAufrufen(HilfeThema, kProtokollHilfeKontext);
         return;
     }
-    if (ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter) {
-        TabulatorWeiter();
-        return;
-    }
+    if (EnterAlsTab(focusWidget(), ereignis, EnterAufKnopf::Weiter)) return;
     QDialog::keyPressEvent(ereignis);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Preise.h"
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankSchließen.h"
@@ -213,13 +214,8 @@ bool WährungEinstellen::eventFilter(QObject* objekt, QEvent* ereignis) {
         else if (TDBGrid1->isAncestorOf(feld)) hilfe = QStringLiteral("Wechselkurse bearbeiten");
         EingabefeldFokus(feld, hilfe);
     }
-    if (ereignis->type() == QEvent::KeyPress && (feld == Text1 || feld == MskZahl || feld == Option1[0] || feld == Option1[1])) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
+    if ((feld == Text1 || feld == MskZahl || feld == Option1[0] || feld == Option1[1]) && EnterAlsTab(feld, ereignis))
+        return true;
     return QDialog::eventFilter(objekt, ereignis);
 }
 

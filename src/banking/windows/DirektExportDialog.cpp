@@ -2,6 +2,7 @@
 
 #include "core/DateiHilfen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
@@ -205,17 +206,10 @@ void DirektExportDialog::Exportieren() {
 }
 
 void DirektExportDialog::keyPressEvent(QKeyEvent* event) {
+    if (EnterAlsTab(QApplication::focusWidget(), event, EnterAufKnopf::Drücken)) return;
     switch (event->key()) {
     case Qt::Key_F1:
         HilfeAufrufen(HilfeThema, kHilfeKontext);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* knopf = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
-            if (knopf->isEnabled()) knopf->click();
-        } else {
-            TabulatorWeiter();
-        }
         return;
     default:
         QDialog::keyPressEvent(event);

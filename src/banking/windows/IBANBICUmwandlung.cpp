@@ -4,6 +4,7 @@
 #include "banking/IbanRegeln.h"
 #include "core/DateiHilfen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -162,11 +163,8 @@ void IBANBICUmwandlung::reject() { verlassen(true); }
 
 void IBANBICUmwandlung::keyPressEvent(QKeyEvent* event) {
     // Enter in an input moves on like Tab.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && std::find(MskText.begin(), MskText.end(), focusWidget()) != MskText.end()) {
-        TabulatorWeiter();
+    if (std::find(MskText.begin(), MskText.end(), focusWidget()) != MskText.end() && EnterAlsTab(focusWidget(), event))
         return;
-    }
     QDialog::keyPressEvent(event);
 }
 

@@ -3,11 +3,11 @@
 #include "core/Anmeldung.h"
 #include "core/Passwort.h"
 #include "core/PasswortHash.h"
+#include "core/windows/EnterAlsTab.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,12 +107,9 @@ void passwort::BenutzerZuweisen() {
 void passwort::reject() {}
 
 bool passwort::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (objekt == Combo1 && ereignis->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
+    if (objekt == Combo1 && IstEnter(ereignis)) {
+        focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(objekt, ereignis);
 }

@@ -1,4 +1,5 @@
 #include "correspondence/windows/EmailVersand.h"
+#include "core/windows/EnterAlsTab.h"
 #include "correspondence/windows/Brieftexte.h"
 #include "correspondence/windows/Kontakte.h"
 
@@ -6,7 +7,6 @@
 #include "core/Ini.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
-#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "correspondence/EMailKonto.h"
 #include "correspondence/EmailAufruf.h"
@@ -427,12 +427,7 @@ bool EmailVersand::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() != QEvent::KeyPress) return QDialog::eventFilter(objekt, ereignis);
     const auto* taste = static_cast<QKeyEvent*>(ereignis);
     const int k = taste->key();
-    if (objekt == MskText0 || objekt == MskText1) {
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && taste->modifiers() == Qt::NoModifier) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
+    if ((objekt == MskText0 || objekt == MskText1) && EnterAlsTab(objekt, ereignis)) return true;
     if (objekt == MskText0 && (k == Qt::Key_F4 || (k == Qt::Key_Down && taste->modifiers() & Qt::AltModifier))) {
         adresseWählen();
         return true;

@@ -3,6 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterHilfen.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Grafikpopups.h"
@@ -409,13 +410,8 @@ bool Kontakte::eventFilter(QObject* objekt, QEvent* ereignis) {
             return true;
         }
     }
-    if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) && objekt == QApplication::focusWidget() &&
-        !qobject_cast<QPushButton*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<input::InputLine*>(w) &&
-        !qobject_cast<QTableView*>(w)) {
-        TabulatorWeiter();
-        return true;
-    }
-    return false;
+    return objekt == QApplication::focusWidget() && !qobject_cast<QPlainTextEdit*>(w) &&
+           !qobject_cast<input::InputLine*>(w) && !qobject_cast<QTableView*>(w) && EnterAlsTab(w, ereignis);
 }
 
 void KontakteBefehlRegistrieren() {

@@ -1,9 +1,9 @@
 #include "correspondence/windows/OptionenEinzelzeilen.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/windows/EnterAlsTab.h"
 #include "correspondence/Ausgabespalten.h"
 #include "core/Ordner.h"
-#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
@@ -227,10 +227,7 @@ bool OptionenEinzelzeilen::eventFilter(QObject* objekt, QEvent* ereignis) {
             HilfeAufrufen(HilfeThema, kHilfeKontext);
             return true;
         }
-        if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
+        if (EnterAlsTab(widget, ereignis, EnterAufKnopf::Weiter)) return true;
     } else if (taste->key() == Qt::Key_Escape && !taste->isAutoRepeat() && TDBGrid1->isAncestorOf(widget)) {
         const int spalte = TDBGrid1->currentColumn();
         TDBGrid1->cancelUpdate();

@@ -3,7 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "correspondence/EMailKonto.h"
 #include "database/HauptDatenbank.h"
@@ -497,10 +497,7 @@ bool ERg::eventFilter(QObject* objekt, QEvent* ereignis) {
     for (int i = 0; i < 5; ++i)
         if (objekt == Msktext[std::size_t(i)]) index = i;
     if (index < 0) return QDialog::eventFilter(objekt, ereignis);
-    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && index != 2 && taste->modifiers() == Qt::NoModifier) {
-        TabulatorWeiter();
-        return true;
-    }
+    if (index != 2 && EnterAlsTab(objekt, ereignis)) return true;
     if (index == 0 && (k == Qt::Key_F4 || (k == Qt::Key_Down && taste->modifiers() & Qt::AltModifier))) {
         adresseWählen();
         return true;

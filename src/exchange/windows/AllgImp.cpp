@@ -2,6 +2,7 @@
 
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
@@ -440,12 +441,9 @@ void AllgImp::importieren() {
 
 bool AllgImp::eventFilter(QObject* objekt, QEvent* event) {
     // Enter moves on like Tab in the lists, the name and the tabs.
-    if (event->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
+    if (IstEnter(event)) {
+        focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(objekt, event);
 }

@@ -2,8 +2,8 @@
 
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/windows/EnterAlsTab.h"
 #include "masks/Maskengestaltung.h"
-#include "masks/windows/Dialoghilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "ui_BenutzerMaske.h"
 

@@ -1,5 +1,6 @@
 #include "masks/windows/MaskenEigenschaften.h"
 
+#include "core/windows/EnterAlsTab.h"
 #include "masks/Maskengestaltung.h"
 #include "masks/windows/Dialoghilfen.h"
 #include "platform/dialogs/Dialogs.h"

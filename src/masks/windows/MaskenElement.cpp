@@ -1,6 +1,7 @@
 #include "masks/windows/MaskenElement.h"
 
 #include "core/Einstellungen.h"
+#include "core/windows/EnterAlsTab.h"
 #include "masks/windows/Dialoghilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "ui_MaskenElement.h"
@@ -454,7 +455,7 @@ void MaskenElement::reject() {
 }
 
 bool MaskenElement::eventFilter(QObject* watched, QEvent* event) {
-    return EnterAlsTab(watched, event, ui_->FloskelEingabe) || QDialog::eventFilter(watched, event);
+    return (watched != ui_->FloskelEingabe && EnterAlsTab(watched, event)) || QDialog::eventFilter(watched, event);
 }
 
 } // namespace zarfin

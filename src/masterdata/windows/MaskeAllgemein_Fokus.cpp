@@ -6,6 +6,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/Grafikpopups.h"
 #include "database/DatenbankZustand.h"
 #include "masterdata/Eingabeereignisse.h"
@@ -52,11 +53,6 @@ void hintergrund(QWidget* w, const QColor& farbe) {
     p.setColor(QPalette::Base, farbe);
     p.setColor(QPalette::Button, farbe);
     w->setPalette(p);
-}
-
-bool istEnter(const QEvent* event) {
-    const int taste = static_cast<const QKeyEvent*>(event)->key();
-    return taste == Qt::Key_Return || taste == Qt::Key_Enter;
 }
 
 } // namespace
@@ -112,7 +108,7 @@ bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
             w->setFocus();
         return false;
     case QEvent::KeyPress:
-        if (istEnter(event) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<input::InputLine*>(w)) {
+        if (IstEnter(event) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<input::InputLine*>(w)) {
             if (auto* combo = qobject_cast<grid::TDBCombo*>(w); combo && combo->IsOpen()) return false;
             TabulatorWeiter();
             return true;

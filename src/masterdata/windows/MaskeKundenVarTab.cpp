@@ -2,7 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
-#include "masks/windows/Dialoghilfen.h"
+#include "core/windows/EnterAlsTab.h"
 #include "masterdata/KundenVario.h"
 #include "shell/windows/HilfeAufrufen.h"
 

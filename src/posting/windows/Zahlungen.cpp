@@ -7,6 +7,7 @@
 #include "core/Ordner.h"
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "database/HauptDatenbank.h"
@@ -530,13 +531,9 @@ bool Zahlungen::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         // Enter moves on like Tab, in the payments grid too; the entry grid keeps it for its cells.
-        const bool enter = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        if (enter && taste->modifiers() == Qt::NoModifier && watched != TDBGrid1[0]->view() &&
-            !qobject_cast<QPushButton*>(watched) && qobject_cast<QWidget*>(watched) &&
-            static_cast<QWidget*>(watched)->window() == this) {
-            TabulatorWeiter();
+        if (watched != TDBGrid1[0]->view() && qobject_cast<QWidget*>(watched) &&
+            static_cast<QWidget*>(watched)->window() == this && EnterAlsTab(watched, event))
             return true;
-        }
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include "core/RechtPrüfen.h"
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -649,15 +650,10 @@ bool ArtikelInfo::eventFilter(QObject* objekt, QEvent* ereignis) {
         zeileGewechselt_ = false;
     }
     if (typ == QEvent::KeyPress) tasten_ = static_cast<QKeyEvent*>(ereignis)->modifiers();
-    if (typ == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        const bool enter = taste == Qt::Key_Return || taste == Qt::Key_Enter;
-        if (enter && (objekt == Check1 || objekt == VSIndexTab1->tabBar())) {
-            TabulatorWeiter();
-            return true;
-        }
+    if (IstEnter(ereignis)) {
+        if (objekt == Check1 || objekt == VSIndexTab1->tabBar()) return EnterAlsTab(objekt, ereignis);
         for (grid::TDBGrid* liste : TDBList1)
-            if (enter && objekt == liste->view()) {
+            if (objekt == liste->view()) {
                 if (mRückgabeErlaubt) ActiveBar21_ToolClick(kÜbernehmen);
                 return true;
             }

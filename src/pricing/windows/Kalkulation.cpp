@@ -2,6 +2,7 @@
 
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "transactions/VorgangBerechnen.h"
 #include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -70,11 +71,7 @@ void Kalkulation::MskZahl_Change() {
 
 void Kalkulation::keyPressEvent(QKeyEvent* ereignis) {
     // Enter moves on as Tab does; a focused button takes it as a click.
-    if (ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter) {
-        if (auto* knopf = qobject_cast<QPushButton*>(focusWidget())) knopf->click();
-        else TabulatorWeiter();
-        return;
-    }
+    if (EnterAlsTab(focusWidget(), ereignis, EnterAufKnopf::Drücken)) return;
     QDialog::keyPressEvent(ereignis);
 }
 

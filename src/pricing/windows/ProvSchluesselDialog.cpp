@@ -3,6 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
@@ -307,11 +308,9 @@ bool ProvSchlüsselDialog::eventFilter(QObject* objekt, QEvent* ereignis) {
                 VertreterAuswählen(i);
                 return true;
             }
-        if ((t == Qt::Key_Return || t == Qt::Key_Enter) &&
-            (objekt == Volltextsuche || objekt == VertreterNr[0] || objekt == VertreterNr[1])) {
-            TabulatorWeiter();
+        if ((objekt == Volltextsuche || objekt == VertreterNr[0] || objekt == VertreterNr[1]) &&
+            EnterAlsTab(objekt, ereignis))
             return true;
-        }
     }
     return QDialog::eventFilter(objekt, ereignis);
 }

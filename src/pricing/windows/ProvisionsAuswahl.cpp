@@ -1,9 +1,9 @@
 #include "pricing/windows/ProvisionsAuswahl.h"
+#include "core/windows/EnterAlsTab.h"
 #include "pricing/windows/Provisionsfenster.h"
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/TextHilfen.h"
-#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -16,7 +16,6 @@
 #include "pricing/Provisionsschluessel.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,14 +111,7 @@ void ProvisionsAuswahl::Command1_Click(int Index) {
 }
 
 bool ProvisionsAuswahl::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (objekt == Volltextsuche && ereignis->type() == QEvent::KeyPress) {
-        const int t = static_cast<QKeyEvent*>(ereignis)->key();
-        if (t == Qt::Key_Return || t == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, ereignis);
+    return (objekt == Volltextsuche && EnterAlsTab(objekt, ereignis)) || QDialog::eventFilter(objekt, ereignis);
 }
 
 void ProvisionsAuswahl::done(int ergebnis) {

@@ -4,7 +4,7 @@
 #include "core/DatensatzHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "database/FirmenEinstellungen.h"
@@ -18,7 +18,6 @@
 #include "ui_SuchenErsetzen.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 
 namespace zarfin {
@@ -297,14 +296,7 @@ void SuchenErsetzen::done(int ergebnis) {
 }
 
 bool SuchenErsetzen::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !ui->TDBGrid2->editActive()) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, ereignis);
+    return (!ui->TDBGrid2->editActive() && EnterAlsTab(objekt, ereignis)) || QDialog::eventFilter(objekt, ereignis);
 }
 
 } // namespace zarfin

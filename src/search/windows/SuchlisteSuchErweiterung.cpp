@@ -1,7 +1,7 @@
 #include "search/windows/SuchlisteSuchErweiterung.h"
 
 #include "core/Ordner.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "search/Zeilenkopie.h"
 
 #include <QFormLayout>
@@ -66,14 +66,7 @@ void SuchlisteSuchErweiterung::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 bool SuchlisteSuchErweiterung::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, ereignis);
+    return EnterAlsTab(objekt, ereignis) || QDialog::eventFilter(objekt, ereignis);
 }
 
 } // namespace zarfin

@@ -3,7 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "platform/dialogs/Dialogs.h"
@@ -176,13 +176,8 @@ bool datsuche::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (!isVisible() || !isActiveWindow()) return false;
     auto* widget = qobject_cast<QWidget*>(objekt);
     if (!widget || widget->window() != this) return false;
-    if (ereignis->type() == QEvent::KeyPress) {
-        const auto* taste = static_cast<QKeyEvent*>(ereignis);
-        if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) && !ui->TDBGrid1->editActive()) {
-            TabulatorWeiter();
-            return true;
-        }
-    } else if (ereignis->type() == QEvent::KeyRelease) {
+    if (!ui->TDBGrid1->editActive() && EnterAlsTab(widget, ereignis, EnterAufKnopf::Weiter)) return true;
+    if (ereignis->type() == QEvent::KeyRelease) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);
         if (taste->key() == Qt::Key_F9 && !taste->isAutoRepeat()) {
             commask_Click(1);

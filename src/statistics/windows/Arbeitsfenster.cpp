@@ -1,6 +1,6 @@
 #include "statistics/windows/Arbeitsfenster.h"
 
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "platform/bars/Band.h"
 #include "platform/bars/windows/BarView.h"
@@ -67,14 +67,11 @@ bool StatistikTasteGedrückt(QKeyEvent* taste, int hilfeKontext, bool schalter, 
         schließen();
         return true;
     }
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        QWidget* fokus = QApplication::focusWidget();
-        if (qobject_cast<input::InputLine*>(fokus) || qobject_cast<QComboBox*>(fokus) ||
-            qobject_cast<QRadioButton*>(fokus) || (schalter && qobject_cast<QCheckBox*>(fokus))) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
+    QWidget* fokus = QApplication::focusWidget();
+    if ((qobject_cast<input::InputLine*>(fokus) || qobject_cast<QComboBox*>(fokus) ||
+         qobject_cast<QRadioButton*>(fokus) || (schalter && qobject_cast<QCheckBox*>(fokus))) &&
+        EnterAlsTab(fokus, taste))
+        return true;
     return k == Qt::Key_F2;
 }
 

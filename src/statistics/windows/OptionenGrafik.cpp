@@ -1,14 +1,13 @@
 #include "statistics/windows/OptionenGrafik.h"
 
 #include "core/Ini.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/TDBNumber.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -149,14 +148,7 @@ void OptionenGrafik::Farbe_Click(int i) {
 }
 
 bool OptionenGrafik::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, ereignis);
+    return EnterAlsTab(objekt, ereignis) || QDialog::eventFilter(objekt, ereignis);
 }
 
 } // namespace zarfin

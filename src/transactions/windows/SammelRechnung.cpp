@@ -1,5 +1,6 @@
 #include "transactions/windows/SammelRechnung.h"
 
+#include "core/windows/EnterAlsTab.h"
 #include "transactions/windows/Rechnungslaufdialog.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -295,12 +296,10 @@ bool SammelRechnung::eventFilter(QObject* objekt, QEvent* event) {
         else if (objekt == Option1[0] || objekt == Option1[1]) Statuszeile->setText(kSammelOptionHilfe);
         else if (auto* knopf = qobject_cast<QAbstractButton*>(objekt)) Statuszeile->setText(knopf->text());
         else if (auto* feld = qobject_cast<QWidget*>(objekt)) Statuszeile->setText(feld->toolTip());
-    } else if (event->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = taste == Qt::Key_Return || taste == Qt::Key_Enter;
+    } else if (IstEnter(event)) {
         // Enter moves on like Tab, but the list's filter row keeps it.
-        if (enter && (objekt == MskDate || objekt == MskText[0] || objekt == MskText[1] || objekt == Check1 ||
-                      (objekt == TDBGrid1->view() && !TDBGrid1->filterRowFocus()))) {
+        if (objekt == MskDate || objekt == MskText[0] || objekt == MskText[1] || objekt == Check1 ||
+            (objekt == TDBGrid1->view() && !TDBGrid1->filterRowFocus())) {
             focusNextChild();
             return true;
         }

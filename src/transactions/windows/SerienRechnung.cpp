@@ -1,5 +1,6 @@
 #include "transactions/windows/SerienRechnung.h"
 
+#include "core/windows/EnterAlsTab.h"
 #include "transactions/windows/Rechnungslaufdialog.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -263,11 +264,8 @@ bool SerienRechnung::eventFilter(QObject* objekt, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (objekt == TDBGrid1->view()) Statuszeile->setText(kSerienGridHilfe);
         else if (auto* feld = qobject_cast<QWidget*>(objekt)) Statuszeile->setText(feld->toolTip());
-    } else if (event->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(event)->key();
-        const bool enter = taste == Qt::Key_Return || taste == Qt::Key_Enter;
-        if (enter && (objekt == MskDate || objekt == MskText ||
-                      (objekt == TDBGrid1->view() && !TDBGrid1->filterRowFocus()))) {
+    } else if (IstEnter(event)) {
+        if (objekt == MskDate || objekt == MskText || (objekt == TDBGrid1->view() && !TDBGrid1->filterRowFocus())) {
             focusNextChild();
             return true;
         }

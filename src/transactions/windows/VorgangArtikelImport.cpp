@@ -5,7 +5,7 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/ZahlenFormate.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "database/DatenbankZustand.h"
@@ -464,12 +464,8 @@ bool VorgangArtikelImport::eventFilter(QObject* objekt, QEvent* event) {
                 suchtextBeimEintritt_[i] = MskText[i]->text();
                 ImportVorschauAufbauen();
             }
-        } else if (event->type() == QEvent::KeyPress) {
-            const int taste = static_cast<QKeyEvent*>(event)->key();
-            if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-                TabulatorWeiter();
-                return true;
-            }
+        } else if (EnterAlsTab(objekt, event)) {
+            return true;
         }
     }
     return QDialog::eventFilter(objekt, event);

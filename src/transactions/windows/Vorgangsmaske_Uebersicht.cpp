@@ -3,6 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/NavigatorTipps.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
@@ -201,19 +202,12 @@ bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
             NrSuchvorlageLeeren();
             return true;
         }
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TabulatorWeiter();
-            return true;
-        }
+        if (EnterAlsTab(watched, event)) return true;
     }
     for (QComboBox* combo : Combo1) {
         if (watched != combo) continue;
         if (typ == QEvent::FocusIn) HilfeZeigen(combo->statusTip());
-        if (typ == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
-            TabulatorWeiter();
-            return true;
-        }
+        if (EnterAlsTab(watched, event)) return true;
     }
     if (watched == Volltextsuche && typ == QEvent::FocusOut) Volltextsuche_LostFocus();
     if (typ == QEvent::Enter)

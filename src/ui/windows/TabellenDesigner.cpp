@@ -1,7 +1,7 @@
 #include "ui/windows/TabellenDesigner.h"
 
 #include "core/Ordner.h"
-#include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
@@ -339,10 +339,7 @@ void TabellenDesigner::done(int ergebnis) {
 }
 
 void TabellenDesigner::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(focusWidget())) {
-        TabulatorWeiter();
-        return;
-    }
+    if (EnterAlsTab(focusWidget(), event)) return;
     if (event->key() == Qt::Key_Escape) return;  // only the three buttons close the designer
     QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "ui/windows/TexteSymbolleiste.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/windows/EnterAlsTab.h"
 #include "platform/bars/Bar.h"
 
 #include <QApplication>
@@ -96,14 +97,10 @@ void TexteSymbolleiste::MskInp_Change(int Index) {
 }
 
 void TexteSymbolleiste::keyPressEvent(QKeyEvent* event) {
-    // Enter moves on like Tab except on a button, where it presses it.
-    bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
-        focusNextChild();
-        return;
-    }
-    if (enter) {
-        Command1->click();
+    // Enter moves on like Tab except on a button, where it closes the window.
+    if (IstEnter(event)) {
+        if (qobject_cast<QPushButton*>(focusWidget())) Command1->click();
+        else focusNextChild();
         return;
     }
     if (event->key() == Qt::Key_Escape) return;
