@@ -7,6 +7,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/LogError.h"
+#include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
@@ -23,14 +24,10 @@ QString ImportErgebnisMeldung(const ImportErgebnis& e) {
 }
 
 Importziel::Importziel(const QString& tabelle) {
-    try {
-        satz_ = HauptDatenbank.OpenRecordset(tabelle, jet::dbOpenTable);
-    } catch (const jet::JetError& fehler) {
-        if (fehler.number() != jet::kInvalidOperation) throw;
-        jet::logIgnored(QStringLiteral("AllgImp.Tabelle"), fehler);
-        satz_ = HauptDatenbank.OpenRecordset(tabelle, jet::dbOpenDynaset);
-        dynaset_ = true;
-    }
+    // An attached table has no index of this file to seek on: its rows are found by criterion.
+    const jet::Collection<jet::TableDef> tabellen = HauptDatenbank.TableDefs();
+    dynaset_ = tabellen.Contains(tabelle) && (tabellen[tabelle].Attributes() & jet::dbAttachedTable) != 0;
+    satz_ = HauptDatenbank.OpenRecordset(tabelle, dynaset_ ? jet::dbOpenDynaset : jet::dbOpenTable);
 }
 
 void Importziel::IndexSetzen(const QString& index) {

@@ -1,9 +1,12 @@
 // The general import's sources: dBASE III tables written by python3-dbf
 // (tests/data/dbase) and a dBASE IV table written here, each with memos and
-// its code page; the table names per kind; a file of our own format as an
-// Access source; the company file refused under any path form; open failures.
+// its code page; the table names per kind; a file of our own format and one
+// made by Access (read through mdbtools) as Access sources; the company file
+// refused under any path form; open failures.
 #include "database/HauptDatenbank.h"
+#include "exchange/Artikelzeilen.h"
 #include "exchange/Importquelle.h"
+#include "exchange/Tabellenimport.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Workspace.h"
@@ -12,7 +15,9 @@
 #include "support/OffeneFirma.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 
 namespace zarfin {
@@ -148,6 +153,56 @@ TEST_F(Quellen, TableNamesByKindAndTheCompanyFileRefused) {
         EXPECT_EQ(d->shown()[0].text,
                   "Bitte eine andere Datenbank auswählen\rDie aktuelle Datenbank kann nicht in sich selbst import werden");
     }
+}
+
+// An Access file made by Access itself: the example that Debian's fp-units-db
+// ships, copied here unpacked; empty when the package is not installed.
+QString accessBeispiel(const test::TempDir& dir) {
+    const QDir doku(QStringLiteral("/usr/share/doc/fp-units-db"));
+    for (const QString& version : doku.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString gepackt = doku.filePath(version + "/examples/odbc/testodbc.mdb.gz");
+        if (!QFile::exists(gepackt)) continue;
+        QProcess gzip;
+        gzip.start("gzip", {"-dc", gepackt});
+        if (!gzip.waitForFinished() || gzip.exitCode() != 0) return {};
+        return dir.write("TESTODBC.MDB", gzip.readAllStandardOutput());
+    }
+    return {};
+}
+
+TEST_F(Quellen, AnAccessFileThroughMdbtools) {
+    const QString pfad = accessBeispiel(dir);
+    if (pfad.isEmpty()) GTEST_SKIP() << "the Access example of fp-units-db (scripts/setup) is not installed";
+    const GeöffneteImportquelle q = ImportquelleÖffnen(kAccess, pfad);
+    ASSERT_TRUE(q.Quelle);
+    EXPECT_EQ(q.Tabellen, QStringList{"FPdev"}) << "without the system tables";
+    EXPECT_TRUE(d->shown().empty());
+    const QList<Quellfeld> felder = q.Quelle->Felder("fpdev");
+    ASSERT_EQ(felder.size(), 3);
+    const std::tuple<const char*, int, long> erwartet[] = {
+        {"id", jet::dbLong, 0}, {"UserName", jet::dbText, 255}, {"InstEmail", jet::dbText, 255}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(felder[i].Name, std::get<0>(erwartet[i]));
+        EXPECT_EQ(felder[i].Typ, std::get<1>(erwartet[i])) << i;
+        EXPECT_EQ(felder[i].Größe, std::get<2>(erwartet[i])) << i;
+    }
+    EXPECT_EQ(q.Quelle->Indizes("FPdev"), QStringList{"PK_FPDEV"});
+    const QList<QVariantList> z = zeilen(*q.Quelle, "FPdev");
+    QStringList nummern;
+    for (const QVariantList& werte : z) nummern << werte[0].toString();
+    EXPECT_EQ(nummern.join(","), "1,2,3,4,5,7,8,6") << "in the table's own order";
+    EXPECT_EQ(z.back(), (QVariantList{6, "Jonas Maebe", "jmaebe@mail.dma.be"}));
+    EXPECT_THROW(q.Quelle->Felder("Fehlt"), jet::JetError);
+
+    // Into the articles: the number as text, the name cut to the search name's 50 characters.
+    TabellenImportAuftrag auftrag;
+    auftrag.Zieltabelle = "Artikel";
+    auftrag.Quelltabelle = "FPdev";
+    auftrag.ZuweisungenNeu = {"Nummer = id", "Suchname = InstEmail", "Mengeneinheit = UserName"};
+    const ImportErgebnis e = TabelleImportieren(auftrag, q.Quelle.get());
+    EXPECT_EQ(e.Neu, 8);
+    EXPECT_EQ(test::Artikelzeilen::artikel("6", "Suchname"), "jmaebe@mail.dma.be");
+    EXPECT_EQ(test::Artikelzeilen::artikel("1", "Mengeneinheit"), "Michael Va");
 }
 
 TEST_F(Quellen, AFileThatIsNoDatabaseIsReported) {

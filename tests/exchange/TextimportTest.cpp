@@ -1,13 +1,17 @@
 // The text-file run of the general import on the article table: the value
 // conversion by field type, new and existing rows by index seek, duplicates
-// refused one by one, any other error rolling back the run, the result
-// message, an unknown source field and an unreadable file.
+// refused one by one, existing rows of an attached table by criterion, any
+// other error rolling back the run, the result message, an unknown source
+// field and an unreadable file.
 #include "database/HauptDatenbank.h"
 #include "exchange/Artikelzeilen.h"
 #include "exchange/Textimport.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/Workspace.h"
 #include "support/Fehlerprotokollprüfung.h"
 
 #include <QDate>
@@ -91,6 +95,38 @@ TEST_F(Textlauf, ExistingRowsAreFoundByTheIndexAndChangedByTheirOwnAssignments) 
     datei("9;Neun;9\r\n");
     EXPECT_TRUE(TextdateiImportieren(auftrag).Erledigt);
     EXPECT_EQ(artikel("9", "Nummer"), "<fehlt>");
+}
+
+// A table attached from another file has no index to seek on: its rows are
+// found by a criterion, in which a value is quoted.
+TEST_F(Textlauf, ExistingRowsOfAnAttachedTableAreFoundByCriterion) {
+    const QString andere = neu("ANDERE.MDB");
+    {
+        jet::Database db = HauptArbeitsbereich.OpenDatabase(andere);
+        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('O''Neil', 'Alt', 1)");
+        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('x'' OR ''1''=''1', 'Alt', 2)");
+        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('B', 'Alt B', 3)");
+        db.Close();
+    }
+    HauptDatenbank.TableDefs().Append(
+        HauptDatenbank.CreateTableDef("Fremdartikel", jet::dbAttachedTable, "Artikel", ";DATABASE=" + andere));
+    auftrag.Zieltabelle = "Fremdartikel";
+    auftrag.Zielindex.clear();
+    // The criterion names the target's field by the search field's name.
+    auftrag.Quellfelder[0] = auftrag.Suchfeld = "Nummer";
+    auftrag.ZuweisungenNeu[0] = "Nummer = Nummer";
+    auftrag.ZuweisungenVorhanden = {"Preis = VK"};
+    auftrag.Datei = dir.write("import.csv", "Nummer;Text;VK;Lager\r\nO'Neil;Neu;7\r\nx' OR '1'='1;Neu;8\r\nC;Drei;9\r\n");
+    const ImportErgebnis e = TextdateiImportieren(auftrag);
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(e.Geändert, 2);
+    EXPECT_EQ(e.Neu, 1);
+    QStringList zeilen;
+    for (jet::Recordset r = HauptDatenbank.OpenRecordset("Fremdartikel", jet::dbOpenDynaset); !r.Eof(); r.MoveNext())
+        zeilen << r.value("Nummer").toString() + "|" + r.value("Suchname").toString() + "|" + r.value("Preis").toString();
+    zeilen.sort();
+    EXPECT_EQ(zeilen.join(" / "), "B|Alt B|3 / C|Drei|9 / O'Neil|Alt|7 / x' OR '1'='1|Alt|8");
+    EXPECT_EQ(anzahl(), 0) << "the company's own articles are untouched";
 }
 
 TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {

@@ -818,7 +818,11 @@ void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     sql::Translation t = db->translate(jet);
     QString sql;
     QStringList tries;
-    if (findSql_.isEmpty())
+    if (findSql_.isEmpty() && table_->schema != "main") {
+        // An attached table's rows are searched in its file, also where this file has a table of the same name.
+        if (const std::optional<Clauses> condition = clausesOf(t.sql); condition && !condition->where.isEmpty())
+            tries = {"SELECT rowid FROM " + base_ + " WHERE (" + condition->where + ')'};
+    } else if (findSql_.isEmpty())
         tries = {withSelectList(t.sql, quoteId(table_->storedName) + ".rowid"), withSelectList(t.sql, "rowid")};
     else if (const std::optional<Clauses> condition = clausesOf(t.sql))
         for (const QString& head : findSql_) tries.append(head + '(' + condition->where + ')');

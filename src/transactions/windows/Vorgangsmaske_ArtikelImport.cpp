@@ -1,7 +1,8 @@
 // The tool "ArtikelImport": the line in edit stored first, the import dialog,
 // and every row it hands back typed into a new line of the line grid cell by
 // cell, each cell followed by the column update a typed cell gets, so that
-// article data, prices and totals come about as for a line typed by hand.
+// article data and prices come about as for a line typed by hand; the totals
+// follow once after the last row.
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -69,9 +70,11 @@ void Vorgangsmaske::ZeilenImportieren(const QString& Rückzeilen, const QString&
             if (TDBGrid2->update() != grid::Outcome::Done) TDBGrid2->cancelUpdate();
         }
     }
+    // The rows were stored untotalled: the totals once, over all of them.
+    ZeilenImportLäuft = false;
+    VorgangBerechnen(false);
     TDBGrid2->setCurrentRow(TDBGrid2->model()->rowCount() - 1);
     if (zeilenart >= 0) TDBGrid2->setCurrentColumn(zeilenart);
-    ZeilenImportLäuft = false;
     TDBGrid2->view()->setFocus();
 }
 

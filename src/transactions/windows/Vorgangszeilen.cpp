@@ -93,9 +93,10 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     connect(TDBGrid2, &G::AfterColUpdate, this, &Vorgangsmaske::TDBGrid2_AfterColUpdate);
     connect(TDBGrid2, &G::OnAddNew, this, &Vorgangsmaske::TDBGrid2_OnAddNew);
     connect(TDBGrid2, &G::BeforeUpdate, this, [this](bool*) { TDBGrid2_BeforeUpdate(); });
+    // The line import totals once when its last row is stored.
     connect(TDBGrid2, &G::AfterUpdate, this, [this] {
         ZeilenGeändert = true;
-        if (EreignisseAktiv) VorgangBerechnen(false);
+        if (EreignisseAktiv && !ZeilenImportLäuft) VorgangBerechnen(false);
     });
     connect(TDBGrid2, &G::AfterDelete, this, [this] {
         ZeilenGeändert = true;
@@ -226,7 +227,8 @@ Zeilenumfeld Vorgangsmaske::Umfeld() {
     u.preis.Währung.Einheit = kurs("Währungseinheit");
     u.preis.Währung.Kurs = kurs("Währungkurs");
     u.einstellungen = AktuelleBerechnungseinstellungen();
-    u.gespeicherte = GespeicherteZeilen(nullptr);
+    // Imported rows are article lines, whose amounts do not depend on the lines before them.
+    if (!ZeilenImportLäuft) u.gespeicherte = GespeicherteZeilen(nullptr);
     u.VorgabeUSt = std::int16_t(LeerZuNull(Kopfwert("VorgabeUSt")).toInt());
     u.VorgabeProvision = std::int16_t(LeerZuNull(Kopfwert("VorgabeProvision")).toInt());
     u.texte = VorgabeZeilentexte;
@@ -277,7 +279,7 @@ void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
     EreignisseAktiv = false;
     ZeileInsGrid(vorher, zeile);
     EreignisseAktiv = true;
-    if (geändert) VorgangBerechnen(false);
+    if (geändert && !ZeilenImportLäuft) VorgangBerechnen(false);
 }
 
 void Vorgangsmaske::TDBGrid2_OnAddNew() {
@@ -302,8 +304,17 @@ void Vorgangsmaske::TDBGrid2_BeforeUpdate() {
 }
 
 int Vorgangsmaske::NächsteZeilenNr() const {
-    const std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(nullptr);
-    return zeilen.empty() ? 1 : zeilen.back().ZeilenNr + 1;
+    // The lines come in ZeilenNr order, a stored new one last.
+    try {
+        if (!Data2.isOpen()) return 1;
+        jet::Recordset rs = Data2.Clone();
+        if (rs.RecordCount() == 0) return 1;
+        rs.MoveLast();
+        return rs.value(QStringLiteral("ZeilenNr")).toInt() + 1;
+    } catch (const std::exception& fehler) {
+        Protokollieren("NächsteZeilenNr", fehler);
+    }
+    return 1;
 }
 
 void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {

@@ -297,6 +297,29 @@ TEST_F(SchemaTest, AttachedTableWorksThroughTheLocalName) {
     EXPECT_EQ(p.RecordCount(), 2);
 }
 
+// This file holds a table of the attached one's name: a search finds the attached file's rows.
+TEST_F(SchemaTest, AnAttachedTableIsSearchedInItsOwnFile) {
+    {
+        Database buch = create("BUCH.MDB");
+        buch.Execute("CREATE TABLE Personenkonten (Nr LONG, Name TEXT(20))");
+        buch.Execute("INSERT INTO Personenkonten VALUES (1, 'Meier')");
+        buch.Execute("INSERT INTO Personenkonten VALUES (2, 'Schulz')");
+        Database db = create();
+        db.Execute("CREATE TABLE Personenkonten (Nr LONG, Name TEXT(20))");
+        db.Execute("INSERT INTO Personenkonten VALUES (7, 'Lokal')");
+        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + dir.file("BUCH.MDB")));
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    Recordset rs = db.OpenRecordset("Konten", dbOpenDynaset);
+    rs.FindFirst("Name = 'Schulz'");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.value("Nr").toInt(), 2);
+    rs.FindFirst("Name = 'Lokal'");
+    EXPECT_TRUE(rs.NoMatch()) << "the row of this file's table is no row of the attached one";
+    rs.FindLast("Nr < 3");
+    EXPECT_EQ(rs.value("Name").toString(), "Schulz");
+}
+
 TEST_F(SchemaTest, TablesTellTheirLastDesignChangeAndExactRowCount) {
     const QDateTime vorher = QDateTime::currentDateTime().addMSecs(-1);
     QDateTime gemacht;

@@ -277,6 +277,12 @@ TEST_F(ArtikelImportFenster, ImportTipptDieZeilenInDasRaster) {
               "1|A|A1|Schraube|10||1||1 / 2|A|S1|Scheibe|7|O-1|2.5||1 / 3|A|A2|Mutter|2.5||4||1 / "
               "4|A|O'Neil|Nagel|4|O-3|1||1");
     EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 10 + 17.5 + 10 + 4);
+    // The rows are totalled once at the end: as a total of all lines afterwards gives.
+    const auto nachImport = Summenfelder(w.Summen);
+    const QVariant kopfBrutto = w.BelegInArbeit.kopf.value("GesamtBrutto");
+    w.VorgangBerechnen(false);
+    EXPECT_EQ(Summenfelder(w.Summen), nachImport);
+    EXPECT_EQ(w.BelegInArbeit.kopf.value("GesamtBrutto"), kopfBrutto);
     EXPECT_EQ(w.TDBGrid2->currentRow(), w.TDBGrid2->model()->rowCount() - 1) << "on the empty new line";
     EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Zeilenart"));
     EXPECT_FALSE(w.TDBGrid2->DataChanged());
