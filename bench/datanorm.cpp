@@ -27,15 +27,7 @@ namespace {
 constexpr int kArtikel = 1000000;
 constexpr int kSätze = 100000;
 
-QString artikelNr(int i) { return QString::number(100000 + i); }
-
-void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Bestand) VALUES (?, ?, 3)", kArtikel,
-                     [](sqlite3_stmt* s, int i) {
-                         bench::TextBinden(s, 1, artikelNr(i));
-                         bench::TextBinden(s, 2, QStringLiteral("Artikel %1").arg(i % 9973));
-                     });
-}
+void Füllen(sqlite3* roh) { bench::ArtikelFüllen(roh, kArtikel); }
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
@@ -53,7 +45,7 @@ struct JaDialoge : dialogs::Dialogs {
 };
 
 // Every other record names an article of the company, the rest new numbers.
-QString nummer(int i) { return i % 2 == 0 ? artikelNr((i * 7919) % kArtikel) : QStringLiteral("N%1").arg(i); }
+QString nummer(int i) { return i % 2 == 0 ? bench::ArtikelNr((i * 7919) % kArtikel) : QStringLiteral("N%1").arg(i); }
 
 QString datanorm5Datei() {
     const QString pfad = firma().dir.filePath("DATANORM.001");

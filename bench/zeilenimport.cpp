@@ -1,7 +1,8 @@
 // The line import at the design size, 1,000,000 articles: the preview of a
 // 10,000-row file (the logic alone, and the dialog's run with both grids
 // filled and painted), and 500 handed rows typed into the line grid of a new
-// invoice, each cell with its column update, the line stored and totalled.
+// invoice, each cell with its column update, each line stored and the
+// transaction totalled once after the last one.
 // Targets: preview < 2 s; typing at least 50 lines per second.
 // The CPU column is the process's own time, the figure to compare on a loaded machine.
 #include "core/Einstellungen.h"
@@ -13,6 +14,7 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 #include "transactions/ZeilenImport.h"
 #include "transactions/windows/VorgangArtikelImport.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -21,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace zarfin;
@@ -31,12 +32,6 @@ namespace {
 constexpr int kArtikel = 1000000;
 constexpr int kDateizeilen = 10000;
 constexpr int kGetippt = 500;
-
-double cpuSekunden() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 QByteArray artikelNr(int i) { return QByteArray::number(100000 + i); }
 
@@ -140,10 +135,10 @@ void ZeilenTippen(benchmark::State& state) {
             fenster.KundenNr->setText(QStringLiteral("10001"));
             QElapsedTimer uhr;
             uhr.start();
-            const double cpu = cpuSekunden();
+            const double cpu = bench::CpuSekunden();
             fenster.ZeilenImportieren(text, QStringLiteral(";"));
             const double wand = double(uhr.nsecsElapsed()) / 1e9;
-            const double rechen = cpuSekunden() - cpu;
+            const double rechen = bench::CpuSekunden() - cpu;
             state.SetIterationTime(wand);
             state.counters["cpu_ms"] = rechen * 1000;
             state.counters["zeilen_je_s"] = kGetippt / wand;

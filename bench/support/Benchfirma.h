@@ -79,6 +79,18 @@ inline void TextBinden(sqlite3_stmt* s, int n, const QString& wert) {
     sqlite3_bind_text(s, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
+// Article i of a filled company: number 100000 + i.
+inline QString ArtikelNr(int i) { return QString::number(100000 + i); }
+
+// `anzahl` articles by ArtikelNr, search names "Artikel " + i mod 9973, a price of 1 and a stock of 3.
+inline void ArtikelFüllen(sqlite3* roh, int anzahl) {
+    Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Preis, Bestand) VALUES (?, ?, 1, 3)", anzahl,
+              [](sqlite3_stmt* s, int i) {
+                  TextBinden(s, 1, ArtikelNr(i));
+                  TextBinden(s, 2, QStringLiteral("Artikel %1").arg(i % 9973));
+              });
+}
+
 // The company of one benchmark, made once per process on first use: filled by
 // `Füllen` on a raw connection, with the program's folders and `DatenbankPfad`
 // pointing at it.

@@ -14,15 +14,17 @@ inline double CpuSekunden() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Sets the iteration's manual time and the counter "cpu_ms".
+// Sets the iteration's manual time and the counter "cpu_ms"; gives the wall seconds.
 template <class Schritt>
-void Messen(benchmark::State& state, Schritt schritt) {
+double Messen(benchmark::State& state, Schritt schritt) {
     const double cpu = CpuSekunden();
     QElapsedTimer uhr;
     uhr.start();
     schritt();
-    state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+    const double wand = double(uhr.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(wand);
     state.counters["cpu_ms"] = (CpuSekunden() - cpu) * 1000;
+    return wand;
 }
 
 } // namespace zarfin::bench
