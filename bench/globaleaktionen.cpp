@@ -2,7 +2,8 @@
 // 100,000 of them (Bestand = k, no index), and the audit-log viewer over an
 // audit table of 1,000,000 rows (one in ten a deletion).
 // Targets: the preview with its count shown < 2 s; deleting the 100,000 rows
-// < 20 s; changing one field of them < 10 s; the viewer shown < 0.5 s.
+// < 20 s; changing one field of them < 10 s; the viewer shown < 0.5 s. The
+// viewer's deletions page, read when it is first opened, is timed beside it.
 // Besides wall time each run reports its CPU time.
 #include "admin/windows/GlobalesLöschen.h"
 #include "admin/windows/GlobalesÄndern.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -127,10 +129,28 @@ void Protokollbetrachter(benchmark::State& state) {
     }
 }
 
+// The deletions page opened in a shown viewer: 100,000 deletions read from the 1,000,000 rows.
+void Löschseite(benchmark::State& state) {
+    öffnen();
+    jet::Recordset liste = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
+    for (auto _ : state) {
+        ProtokollAufruf aufruf{{}, liste, QString::fromLatin1(artikelNr(777)), "Nummer", 1};
+        Protokollierung w(aufruf);
+        w.resize(1200, 800);
+        w.show();
+        bench::Messen(state, [&] {
+            w.C1Tab1->setCurrentIndex(1);
+            w.TDBGrid1[2]->view()->repaint();
+        });
+        state.counters["rows"] = double(w.Data1[2].RecordCount());
+    }
+}
+
 } // namespace
 
 // Single runs repeated: the median holds against other work on the machine.
 BENCHMARK(Protokollbetrachter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Löschseite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Voranzeige)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Ändern)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Löschen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1)->UseManualTime();

@@ -116,26 +116,20 @@ Protokollierung::Protokollierung(ProtokollAufruf& aufruf, QWidget* parent)
 
     Check1->setChecked(EinstellungLesen(kSynchronScrollenEinstellung, QStringLiteral("1")) != u"0");
 
-    // Until the first showing the change list is the whole audit table.
     try {
         Data1[0] = aufruf.Daten.Clone();
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("Protokollierung"), fehler);
     }
     ListeBinden(0, Data1[0]);
-    try {
-        ListeBinden(1, HauptDatenbank.OpenRecordset(art_.Protokolltabelle, jet::dbOpenTable));
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("Protokollierung"), fehler);
-        ListeBinden(1, {});
-    }
-    try {
-        ListeBinden(2, HauptDatenbank.OpenRecordset(LöschlisteAbfrage(art_), jet::dbOpenDynaset, jet::dbReadOnly));
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("Protokollierung"), fehler);
-        ListeBinden(2, {});
-    }
-    for (int i = 0; i < 3; ++i) SpaltenEinrichten(i);
+    // Until the first showing the change list is the whole audit table. With a record to look
+    // for, the first showing puts that record's rows there before anything is painted, so they
+    // stand in from the start and the whole table is never read for nothing.
+    if (aufruf.SuchVorgabe.isEmpty()) GanzeTabelleBinden();
+    else ÄnderungslisteBinden(aufruf.SuchVorgabe);
+    // The deletion list is read when its page is first opened.
+    ListeBinden(2, {});
+    for (int i = 0; i < 2; ++i) SpaltenEinrichten(i);
 
     for (int i = 0; i < 2; ++i)
         connect(TDBGrid1[std::size_t(i)]->view()->horizontalScrollBar(), &QScrollBar::valueChanged, this,
@@ -155,6 +149,39 @@ Protokollierung::~Protokollierung() = default;
 void Protokollierung::ListeBinden(int liste, jet::Recordset satz) {
     Data1[std::size_t(liste)] = std::move(satz);
     TDBGrid1[std::size_t(liste)]->setRecordset(Data1[std::size_t(liste)]);
+}
+
+void Protokollierung::GanzeTabelleBinden() {
+    try {
+        ListeBinden(1, HauptDatenbank.OpenRecordset(art_.Protokolltabelle, jet::dbOpenTable));
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Protokollierung"), fehler);
+        ListeBinden(1, {});
+    }
+    ganzeTabelle_ = true;
+}
+
+void Protokollierung::ÄnderungslisteBinden(const QString& schlüssel) {
+    try {
+        ListeBinden(1, HauptDatenbank.OpenRecordset(ÄnderungslisteAbfrage(art_, schlüssel), jet::dbOpenDynaset,
+                                                   jet::dbSeeChanges, SperrModus));
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Protokollierung"), fehler);
+        ListeBinden(1, {});
+    }
+    ganzeTabelle_ = false;
+}
+
+void Protokollierung::LöschlisteLesen() {
+    if (löschlisteGelesen_) return;
+    löschlisteGelesen_ = true;
+    try {
+        ListeBinden(2, HauptDatenbank.OpenRecordset(LöschlisteAbfrage(art_), jet::dbOpenDynaset, jet::dbReadOnly));
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Protokollierung"), fehler);
+        ListeBinden(2, {});
+    }
+    SpaltenEinrichten(2);
 }
 
 void Protokollierung::SpaltenEinrichten(int liste) {
@@ -223,32 +250,35 @@ void Protokollierung::showEvent(QShowEvent* ereignis) {
     aktiviert_ = true;
     Anzeigebereit = true;
     SeiteEinrichten(C1Tab1->currentIndex());
-    if (aufruf_.SuchVorgabe.isEmpty() || !Data1[0].isOpen()) return;
-    try {
-        Data1[0].FindFirst(SchlüsselKriterium(art_, aufruf_.SuchVorgabe));
-        if (Data1[0].NoMatch()) Data1[0].MoveFirst();
-        if (!Data1[0].Eof()) TDBGrid1[0]->setBookmark(Data1[0].Bookmark());
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("Protokollierung"), fehler);
+    if (aufruf_.SuchVorgabe.isEmpty()) return;
+    if (Zeilenzahl(0) > 0) {
+        try {
+            Data1[0].FindFirst(SchlüsselKriterium(art_, aufruf_.SuchVorgabe));
+            if (Data1[0].NoMatch()) Data1[0].MoveFirst();
+            // By position: the grid reads the same keys, so no bookmark has to be looked up among them.
+            if (!Data1[0].Eof()) TDBGrid1[0]->setCurrentRow(Data1[0].AbsolutePosition());
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("Protokollierung"), fehler);
+        }
     }
     Data1_Reposition();
+    // Without a current record the change list stays the whole audit table.
+    if (!ganzeTabelle_ && !ZeileWählen(0)) {
+        GanzeTabelleBinden();
+        SeiteEinrichten(C1Tab1->currentIndex());
+    }
 }
 
 void Protokollierung::Data1_Reposition() {
     if (!Anzeigebereit) return;
     if (!ZeileWählen(0)) return;
-    try {
-        ListeBinden(1, HauptDatenbank.OpenRecordset(ÄnderungslisteAbfrage(art_, Wert(0, art_.Schlüsselfeld)),
-                                                   jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus));
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("Protokollierung"), fehler);
-        ListeBinden(1, {});
-    }
+    ÄnderungslisteBinden(Wert(0, art_.Schlüsselfeld));
     if (C1Tab1->currentIndex() == 0) Command1[1]->setEnabled(Zeilenzahl(1) > 0);
 }
 
 void Protokollierung::SeiteEinrichten(int seite) {
     const bool änderungen = seite == 0;
+    if (!änderungen) LöschlisteLesen();
     Command1[1]->setIcon(QIcon(GrafikOrdner + (änderungen ? "Ändern16.ico" : "Neu16.ico")));
     Command1[1]->setText(änderungen ? kAktionÄndern : kAktionLöschung);
     Command1[1]->setToolTip(Command1[1]->text());

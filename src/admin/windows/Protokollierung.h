@@ -47,6 +47,9 @@ private:
     void SeiteEinrichten(int seite);
     void SpaltenEinrichten(int liste);
     void ListeBinden(int liste, jet::Recordset satz);
+    void GanzeTabelleBinden();
+    void ÄnderungslisteBinden(const QString& schlüssel);
+    void LöschlisteLesen();
     void Synchronisieren(int liste);
     void TabellenPopup(int liste, Qt::MouseButton taste);
     // The row the grid shows as current on its list; false without one.
@@ -64,6 +67,8 @@ private:
     bool Anzeigebereit = false;
     bool aktiviert_ = false;
     bool synchronisiert_ = false;
+    bool ganzeTabelle_ = false;      // list 1 is the whole audit table
+    bool löschlisteGelesen_ = false; // list 2 was read (its page was opened)
 };
 
 // Registers "Protokollierung" with its payload ProtokollAufruf.

@@ -69,6 +69,8 @@ TEST_F(Betrachter, ColumnsStartWithKeyAndStampsAndHideTheAuditColumns) {
     EXPECT_EQ(änderungen.mid(0, 3), QStringList({"OPKontoNr", "Geändert_durch", "Geändert_am"}));
     EXPECT_FALSE(änderungen.contains("Gelöscht_am"));
     EXPECT_FALSE(änderungen.contains("LfdNr"));
+    // The deletion list is read, and its grid set up, when its page opens.
+    w.C1Tab1->setCurrentIndex(1);
     EXPECT_EQ(sichtbareSpalten(w.TDBGrid1[2]).mid(0, 4),
               QStringList({"OPKontoNr", "Geändert_durch", "Geändert_am", "Gelöscht_am"}));
     // Hidden, the audit grids' fourth column is Gelöscht_am and the last LfdNr.
@@ -81,9 +83,9 @@ TEST_F(Betrachter, ColumnsStartWithKeyAndStampsAndHideTheAuditColumns) {
 
 TEST_F(Betrachter, TheChangeListFollowsTheRecordOnlyOnceTheWindowShows) {
     Protokollierung w(aufruf);
-    EXPECT_EQ(zeilen(w.TDBGrid1[1]), 4);
+    // Before the window shows, selecting K'1 leaves the rows of the caller's K2.
     w.TDBGrid1[0]->setCurrentRow(0);
-    EXPECT_EQ(zeilen(w.TDBGrid1[1]), 4);
+    EXPECT_EQ(zeilen(w.TDBGrid1[1]), 1);
     w.show();
     // The caller's record K2.
     EXPECT_EQ(zeilen(w.TDBGrid1[1]), 1);
@@ -105,6 +107,19 @@ TEST_F(Betrachter, AKeyNotInTheListSelectsTheFirstRecord) {
     w.show();
     EXPECT_EQ(w.TDBGrid1[0]->currentRow(), 0);
     EXPECT_EQ(zeilen(w.TDBGrid1[1]), 2);
+}
+
+TEST_F(Betrachter, WithoutAKeyOrARecordTheChangeListIsTheWholeAuditTable) {
+    for (const QString& list : {QStringLiteral("SELECT * FROM Kunden ORDER BY OPKontoNr"),
+                                QStringLiteral("SELECT * FROM Kunden WHERE OPKontoNr = 'keiner'")}) {
+        SCOPED_TRACE(list.toStdString());
+        aufruf.Daten = HauptDatenbank.OpenRecordset(list, jet::dbOpenDynaset);
+        aufruf.SuchVorgabe = list.contains("keiner") ? "K2" : "";
+        Protokollierung w(aufruf);
+        w.show();
+        EXPECT_EQ(zeilen(w.TDBGrid1[1]), 4);
+        EXPECT_TRUE(w.Command1[1]->isEnabled());
+    }
 }
 
 TEST_F(Betrachter, ScrollingSidewaysFollowsBothWaysWhileSwitchedOnAndTheSwitchIsStored) {
