@@ -2,17 +2,18 @@
 // with a follow-up date, about a hundred due each day): a customer's contacts
 // from creating the window to its first screen, the start-up's check for the
 // follow-ups due today, and the journal of today's follow-ups to its first
-// screen.
+// screen; beside them the author list, which a choice reads when first turned to.
 // Targets (medians): a customer's contacts < 200 ms; the start-up check
-// < 200 ms.
+// < 200 ms. Each run reports its CPU time beside the wall time.
+#include "core/Nachschlagen.h"
 #include "correspondence/windows/Kontakte.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "shell/StartHinweise.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
-#include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -69,17 +70,14 @@ void ErsterBildschirm(benchmark::State& state, Öffnen öffnen) {
     DatenbankÖffnen(false);
     qint64 zeilen = 0;
     for (auto _ : state) {
-        QElapsedTimer uhr;
-        uhr.start();
-        {
+        bench::Messen(state, [&] {
             Kontakte fenster;
             öffnen(fenster);
             fenster.resize(1000, 700);
             fenster.show();
             fenster.TDBGrid1->view()->repaint();
             zeilen = fenster.TDBGrid1->model()->recordCount();
-        }
-        state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+        });
     }
     state.counters["Zeilen"] = double(zeilen);
     DatenbankSchließen();
@@ -98,11 +96,21 @@ void WiedervorlagePrüfen(benchmark::State& state) {
     firma();
     DatenbankÖffnen(false);
     for (auto _ : state) {
-        QElapsedTimer uhr;
-        uhr.start();
-        const bool fällig = AbfrageHatZeilen(WiedervorlageKontakteSQL(QDate::currentDate()));
-        state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+        bool fällig = false;
+        bench::Messen(state, [&] { fällig = AbfrageHatZeilen(WiedervorlageKontakteSQL(QDate::currentDate())); });
         if (!fällig) state.SkipWithError("no contact is due today");
+    }
+    DatenbankSchließen();
+}
+
+// The author list, read when its choice is first turned to.
+void Verfasserliste(benchmark::State& state) {
+    firma();
+    DatenbankÖffnen(false);
+    for (auto _ : state) {
+        qsizetype werte = 0;
+        bench::Messen(state, [&] { werte = KontakteAuswahlWerte(QStringLiteral("Verfasser")).size(); });
+        state.counters["Werte"] = double(werte);
     }
     DatenbankSchließen();
 }
@@ -113,5 +121,6 @@ void WiedervorlagePrüfen(benchmark::State& state) {
 BENCHMARK(KontakteEinesKunden)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(WiedervorlagePrüfen)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(WiedervorlageHeute)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Verfasserliste)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 
 int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

@@ -124,6 +124,29 @@ TEST_F(KontakteFenster, AnEmptiedFollowUpDateIsStoredAsNullWhenTheRowIsLeft) {
     EXPECT_EQ(feld("SELECT Kurzhinweis FROM Kontakte WHERE Datum = #01-05-2026#").toString(), "neu!");
 }
 
+TEST_F(KontakteFenster, TheChoiceListsAreReadWhenTurnedToAndKeepTheShownValues) {
+    kontakt("10001", {2026, 1, 5}, {}, "eins");
+    kontakt("10002", {2026, 1, 4}, {}, "zwei");
+    kontakt("10003", {2026, 1, 3}, {}, "drei");
+    HauptDatenbank.Execute("UPDATE Kontakte SET Verfasser = 'Anna', Kategorie = 'Brief' WHERE KundenNr = '10002'",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("UPDATE Kontakte SET Verfasser = 'Bernd', Kategorie = 'Anruf' WHERE KundenNr <> '10002'",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("UPDATE Kontakte SET Verfasser = Null WHERE KundenNr = '10001'", jet::dbFailOnError);
+    Kontakte& w = kunde("10001");
+    EXPECT_EQ(w.Combo1[0]->count(), 0);
+    // An empty author stays empty and a category stays itself; neither counts as an edit.
+    for (QComboBox* c : w.Combo1) {
+        if (c == w.Combo1[0]) c->setFocus();
+        else QTest::mouseClick(c, Qt::LeftButton);
+        EXPECT_EQ(c->count(), 2);
+    }
+    EXPECT_EQ(w.Combo1[0]->currentText(), "");
+    EXPECT_EQ(w.Combo1[1]->currentText(), "Anruf");
+    w.Command1[2]->click();
+    EXPECT_TRUE(feld("SELECT Verfasser FROM Kontakte WHERE KundenNr = '10001'").isNull());
+}
+
 TEST_F(KontakteFenster, CtrlDelDeletesAtOnceAndDelAloneDoesNothing) {
     kontakt("10001", {2026, 1, 5}, {}, "eins");
     Kontakte& w = kunde("10001");
