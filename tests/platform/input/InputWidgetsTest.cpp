@@ -113,6 +113,25 @@ TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
     EXPECT_TRUE(d->shown().empty());
 }
 
+TEST(TDBNumber, WordsTheFormatShowsForAValueReadBackAsThatValue) {
+    zarfin::test::ScriptedDialogsScope d;
+    Window win;
+    win.number->setEditFormat("0");
+    win.number->setDisplayFormat("#\\. \\S\\t\\u\\f\\e;;\\a\\u\\s");
+    for (const double wert : {0.0, 3.0}) {
+        win.number->setValue(wert);
+        EXPECT_TRUE(win.number->commit()) << win.number->text().toStdString();
+        EXPECT_EQ(win.number->value(), wert);
+    }
+    EXPECT_TRUE(d->shown().empty());
+    // Typed, the same word is no number.
+    win.number->setFocus();
+    win.number->selectAll();
+    QTest::keyClicks(win.number, "aus");
+    EXPECT_FALSE(win.number->commit());
+    EXPECT_EQ(d->shown().size(), 1u);
+}
+
 TEST(InputLine, F8ClearsEveryKindOfInput) {
     Window win;
     win.first->setText("Meier");

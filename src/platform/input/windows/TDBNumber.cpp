@@ -56,6 +56,8 @@ bool TDBNumber::commit() {
     // The text shows the edit format while focused, else the display format.
     if (!isReadOnly() && !isNumberText(typed, locale_, unit(editFormat_)) &&
         !isNumberText(typed, locale_, unit(displayFormat_))) {
+        // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
+        if (typed == shownText()) return true;
         showValue();
         refuseTyped(typed, QStringLiteral("keine Zahl"),
                     QStringLiteral("nur Ziffern, ein Dezimalkomma und ein Vorzeichen"));
@@ -88,12 +90,14 @@ QString TDBNumber::unit(const QString& format) const {
     return sample.mid(last).trimmed();
 }
 
-void TDBNumber::showValue() {
+QString TDBNumber::shownText() const {
     const bool editing = hasFocus();
     const QString& preferred = editing ? editFormat_ : displayFormat_;
     const QString& other = editing ? displayFormat_ : editFormat_;
-    setText(format::formatNumber(value_, preferred.isEmpty() ? other : preferred, locale_, format::Percent::Unit));
+    return format::formatNumber(value_, preferred.isEmpty() ? other : preferred, locale_, format::Percent::Unit);
 }
+
+void TDBNumber::showValue() { setText(shownText()); }
 
 void TDBNumber::focusInEvent(QFocusEvent* event) {
     showValue();

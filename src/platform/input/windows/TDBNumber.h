@@ -52,6 +52,8 @@ protected:
     void spinBy(int step) override;
 
 private:
+    // The value in the format that applies now: the edit format while focused, else the display format.
+    QString shownText() const;
     void showValue();
     QString unit(const QString& format) const;
 
