@@ -5,9 +5,13 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/sql/JetText.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QHash>
+#include <algorithm>
+#include <optional>
+#include <string>
 
 namespace zarfin {
 namespace {
@@ -54,11 +58,12 @@ QString OffenePostenAbfrage(const ZahlungslistenAuswahl& a)
         bedingung += " AND (Rest > 0 and Rest <= " + a.AnzeigeBis->toString() + ")";
     else if (a.AnzeigeBis && *a.AnzeigeBis < Currency())
         bedingung += " AND (Rest < 0 and Rest >= " + a.AnzeigeBis->toString() + ")";
+    // No ORDER BY: to sort, SQLite would walk the customer index and read every journal row to test
+    // its open amount; OffenePostenLaden orders the few open ones instead.
     return kKundeText +
            "Rechnungsbuch.IdentNr, Rechnungsbuch.FälligDatum, Rechnungsbuch.Rest, False as MKomplett, 0 as MZahlung, "
            "0 as MRest, False as MRestAusbuchen, Rechnungsbuch.KundenNr, Rechnungsbuch.LfdNr" +
-           kVerbindung + mitVolltext(bedingung, a) +
-           " ORDER BY Rechnungsbuch.KundenNr ASC, Rechnungsbuch.FälligDatum ASC";
+           kVerbindung + mitVolltext(bedingung, a);
 }
 
 QString GebuchteZahlungenAbfrage(const ZahlungslistenAuswahl& a)
@@ -85,7 +90,13 @@ QString ZahlungenDerListeAbfrage(const ZahlungslistenAuswahl& a)
 
 std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswahl)
 {
-    std::vector<OffenerPosten> posten;
+    // Each entry with its sort key: the customer number as Jet compares text, then the due date; Null first.
+    struct Gelesen {
+        std::optional<std::string> kunde;
+        QVariant fällig;
+        OffenerPosten posten;
+    };
+    std::vector<Gelesen> gelesen;
     jet::Recordset rs = HauptDatenbank.OpenRecordset(OffenePostenAbfrage(auswahl), jet::dbOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         OffenerPosten p;
@@ -93,10 +104,22 @@ std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswah
         p.IdentNr = rs.value(1).toString();
         p.Fällig = datum(rs.value(2));
         p.Eintrag.Offen = Currency::fromVariant(rs.value(3));
-        p.Eintrag.KundenNr = rs.value(8).toString();
+        const QVariant kunde = rs.value(8);
+        p.Eintrag.KundenNr = kunde.toString();
         p.Eintrag.RgBuchNr = rs.value(9).toLongLong();
-        posten.push_back(std::move(p));
+        gelesen.push_back({kunde.isNull() ? std::nullopt : std::optional(p.Eintrag.KundenNr.toStdString()), rs.value(2),
+                           std::move(p)});
     }
+    std::stable_sort(gelesen.begin(), gelesen.end(), [](const Gelesen& x, const Gelesen& y) {
+        if (x.kunde.has_value() != y.kunde.has_value()) return !x.kunde;
+        if (x.kunde)
+            if (const int text = jet::sql::jetCompare(*x.kunde, *y.kunde); text != 0) return text < 0;
+        if (x.fällig.isNull() || y.fällig.isNull()) return x.fällig.isNull() && !y.fällig.isNull();
+        return x.fällig.toDateTime() < y.fällig.toDateTime();
+    });
+    std::vector<OffenerPosten> posten;
+    posten.reserve(gelesen.size());
+    for (Gelesen& g : gelesen) posten.push_back(std::move(g.posten));
     return posten;
 }
 

@@ -19,8 +19,9 @@ struct ZahlungslistenAuswahl {
     QDate Von, Bis;                           // payment dates of the second list; invalid: open
 };
 
-// The statements as the lists run them: the open entries; the entries with
-// payments; the payments of those entries within the dates, by entry and date.
+// The statements as the lists run them: the open entries (unordered, see
+// OffenePostenLaden); the entries with payments; the payments of those entries
+// within the dates, by entry and date.
 QString OffenePostenAbfrage(const ZahlungslistenAuswahl& auswahl);
 QString GebuchteZahlungenAbfrage(const ZahlungslistenAuswahl& auswahl);
 QString ZahlungenDerListeAbfrage(const ZahlungslistenAuswahl& auswahl);
@@ -46,8 +47,9 @@ struct Zahlungslistenzeile {
     bool istZahlung() const { return ZahlungNr > 0; }
 };
 
-// Throw JetError when the list cannot be read. When the payments cannot be
-// read, the entries show without them (logged).
+// The open entries come by customer number, then due date. Throw JetError when
+// the list cannot be read. When the payments cannot be read, the entries show
+// without them (logged).
 std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswahl);
 std::vector<Zahlungslistenzeile> GebuchteZahlungenLaden(const ZahlungslistenAuswahl& auswahl);
 

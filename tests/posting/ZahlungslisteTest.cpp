@@ -77,8 +77,17 @@ TEST_F(Zahlungsliste, OpenEntriesByLimitCustomerAndSearch)
                                             << f.volltext.toStdString();
     }
     EXPECT_TRUE(OffenePostenAbfrage({}).endsWith(
-        "FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr WHERE Rest <> 0 "
-        "ORDER BY Rechnungsbuch.KundenNr ASC, Rechnungsbuch.FälligDatum ASC"));
+        "FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr WHERE Rest <> 0"));
+}
+
+TEST_F(Zahlungsliste, OpenEntriesOrderedByCustomerAsJetComparesTextThenByDueDateNullFirst)
+{
+    journalzeile(8, "k10", 15);
+    journalzeile(9, "K1", 5);
+    sql("UPDATE Rechnungsbuch SET FälligDatum = #12-31-2026 10:00:00# WHERE LfdNr = 3");
+    const QString k1 = "K1 Meier|";
+    EXPECT_EQ(offen({}), (QStringList{"|RE-6|60|", k1 + "RE-9|5|K1", k1 + "RE-2|30|K1", k1 + "RE-1|100|K1",
+                                      k1 + "RE-3|-40|K1", "k10 |RE-8|15|k10", "K2 |RE-5|250|K2", "K9 |RE-7|75|K9"}));
 }
 
 TEST_F(Zahlungsliste, BookedPaymentsUnderTheirJournalRowsWithinTheDates)

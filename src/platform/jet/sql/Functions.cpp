@@ -167,18 +167,27 @@ void jetLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // Null only when every operand is Null; the translator passes a chain of & in one call.
+// Text and whole numbers are joined as SQLite holds them, without a round trip through QString:
+// a full-text search joins every text field of each row it reads.
 void jetConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    QString result;
+    std::string result;
     bool any = false;
     for (int i = 0; i < argc; ++i) {
-        if (isNull(argv[i]))
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
             continue;
-        result += text(argv[i]);
+        case SQLITE_TEXT:
+        case SQLITE_INTEGER:
+            result += utf8(argv[i]);
+            break;
+        default:
+            result += text(argv[i]).toStdString();
+        }
         any = true;
     }
     if (!any)
         return sqlite3_result_null(ctx);
-    resultText(ctx, result);
+    sqlite3_result_text64(ctx, result.data(), result.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 double serialOf(const QDateTime& d) {
