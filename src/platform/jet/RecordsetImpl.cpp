@@ -335,8 +335,17 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
         if (keyed && oneTable) {
             const std::optional<Clauses> parts = clausesOf(t.sql);
             const bool withList = parts && sortsByListName(r->fields, parts->tail);
+            // An attached table answers under its local name through a view, which has no row ids:
+            // the keys come from its file's table under the same name.
+            QString keySource = t.sql;
+            if (parts && r->table_->schema != "main")
+                if (const std::vector<Source> sources = sourcesOf(parts->from); sources.size() == 1)
+                    keySource = "SELECT " + parts->list + " FROM " + quoteId(r->table_->schema) + '.' +
+                                quoteId(r->table_->storedName) + " AS " + quoteId(sources[0].alias) +
+                                (parts->where.isEmpty() ? QString() : " WHERE " + parts->where) +
+                                (parts->tail.isEmpty() ? QString() : ' ' + parts->tail);
             for (const QString& rowid : {quoteId(r->table_->storedName) + ".rowid", QStringLiteral("rowid")}) {
-                QString keyset = withSelectList(t.sql, withList ? rowid + ", " + parts->list : rowid);
+                QString keyset = withSelectList(keySource, withList ? rowid + ", " + parts->list : rowid);
                 if (keyset.isEmpty()) break;
                 // A form of the row id that does not fit the statement: the next one is tried.
                 if (Statement::compiles(h, keyset)) {

@@ -297,8 +297,9 @@ TEST_F(SchemaTest, AttachedTableWorksThroughTheLocalName) {
     EXPECT_EQ(p.RecordCount(), 2);
 }
 
-// This file holds a table of the attached one's name: a search finds the attached file's rows.
-TEST_F(SchemaTest, AnAttachedTableIsSearchedInItsOwnFile) {
+// This file holds a table of the attached one's name: a search and a statement
+// reach the attached file's rows.
+TEST_F(SchemaTest, AnAttachedTableIsSearchedAndQueriedInItsOwnFile) {
     {
         Database buch = create("BUCH.MDB");
         buch.Execute("CREATE TABLE Personenkonten (Nr LONG, Name TEXT(20))");
@@ -318,6 +319,21 @@ TEST_F(SchemaTest, AnAttachedTableIsSearchedInItsOwnFile) {
     EXPECT_TRUE(rs.NoMatch()) << "the row of this file's table is no row of the attached one";
     rs.FindLast("Nr < 3");
     EXPECT_EQ(rs.value("Name").toString(), "Schulz");
+
+    // A statement over the local name reads and writes the attached file's rows.
+    for (int typ : {dbOpenDynaset, dbOpenSnapshot}) {
+        Recordset q = db.OpenRecordset("SELECT Nr, Name FROM Konten WHERE Nr > 0 ORDER BY Name DESC", typ);
+        ASSERT_EQ(q.RecordCount(), 2) << typ;
+        EXPECT_EQ(q.value("Name").toString(), "Schulz") << typ;
+    }
+    Recordset q = db.OpenRecordset("SELECT Name FROM Konten AS k WHERE k.Nr = 1", dbOpenDynaset);
+    q.Edit();
+    q.setValue("Name", "Meier AG");
+    q.Update();
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Personenkonten").value(0).toString(), "Lokal");
+    Recordset konten = db.OpenRecordset("Konten", dbOpenDynaset);
+    konten.FindFirst("Nr = 1");
+    EXPECT_EQ(konten.value("Name").toString(), "Meier AG");
 }
 
 TEST_F(SchemaTest, TablesTellTheirLastDesignChangeAndExactRowCount) {
