@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -195,14 +196,22 @@ void Protokollierung::SpaltenEinrichten(int liste) {
     for (const grid::Column& c : g->columnSet().columns) namen << c.dataField;
     const QStringList folge = ProtokollSpaltenfolge(namen, art_.Schlüsselfeld, protokoll);
     const QString titel = QString::fromUtf8(kGridTitel[liste]);
+    // Wide enough for the heading, and a date column for a date with its time: the stamps tell changes apart.
+    const double twips = 1440.0 / std::max(1, g->logicalDpiX());
+    const QFontMetrics kopf = g->view()->horizontalHeader()->fontMetrics();
+    const int datumsbreite = int((g->view()->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 12) * twips);
     g->changeColumns([&](grid::ColumnSet& s) {
         s.caption = titel;
         s.alternatingRows = !OhneZebramuster;
         for (grid::Column& c : s.columns) {
             c.order = int(folge.indexOf(c.dataField));
+            c.width = std::max(c.width, int((kopf.horizontalAdvance(c.caption) + 12) * twips));
             const int typ = typen.value(c.dataField);
             if (typ == jet::dbCurrency) c.numberFormat = ZahlenFormate[0];
-            if (typ == jet::dbDate) c.alignment = grid::AlignLeft;
+            if (typ == jet::dbDate) {
+                c.alignment = grid::AlignLeft;
+                c.width = std::max(c.width, datumsbreite);
+            }
             if (typ == jet::dbBoolean) {
                 c.checkBox = true;
                 c.alignment = grid::AlignCenter;
@@ -326,12 +335,15 @@ void Protokollierung::ÄnderungUmsetzen() {
                                              Wert(1, QStringLiteral("Geändert_durch"))),
                            false))
         return;
+    const qint64 zeile = TDBGrid1[0]->currentRow();
     Anzeigebereit = false;
     const Protokollergebnis e = ÄnderungZurücksetzen(HauptDatenbank, art_, schlüssel, Wert(1, QStringLiteral("LfdNr")).toLongLong());
     Anzeigebereit = true;
     if (!e.meldung.isEmpty()) dialogs::message(e.meldung);
-    // The record and its change list as they are now stored.
+    // The record and its change list as they are now stored. Re-reading puts the grid on its
+    // first row: it goes back to the record, so that the next action is not another one's.
     TDBGrid1[0]->reload();
+    TDBGrid1[0]->setCurrentRow(zeile);
     Data1_Reposition();
 }
 
@@ -339,6 +351,7 @@ void Protokollierung::LöschungZurücknehmen() {
     if (!ZeileWählen(2)) return;
     const QString schlüssel = Wert(2, art_.Schlüsselfeld);
     if (!dialogs::askYesNo(ZurücknahmeFrage(art_, schlüssel, Wert(2, QStringLiteral("Suchname"))), false)) return;
+    const QByteArray aktuell = TDBGrid1[0]->bookmark();
     Anzeigebereit = false;
     const Protokollergebnis e = zarfin::LöschungZurücknehmen(HauptDatenbank, art_, Wert(2, QStringLiteral("LfdNr")).toLongLong());
     if (!e.meldung.isEmpty()) dialogs::message(e.meldung);
@@ -350,9 +363,13 @@ void Protokollierung::LöschungZurücknehmen() {
             jet::logError(QStringLiteral("Protokollierung"), fehler);
         }
         for (grid::TDBGrid* g : TDBGrid1) g->reload();
+        // Re-read, the grid stands on its first row; it goes back to its record.
+        if (!aktuell.isEmpty()) TDBGrid1[0]->setBookmark(aktuell);
         aufruf_.LöschAktion = true;
     }
     Anzeigebereit = true;
+    // The change list follows the record shown again.
+    if (e.erledigt) Data1_Reposition();
     SeiteEinrichten(C1Tab1->currentIndex());
 }
 

@@ -44,6 +44,8 @@ struct Betrachter : OffeneFirma {
         return namen;
     }
     static qint64 zeilen(grid::TDBGrid* g) { return g->model()->rowCount(); }
+    // The key in the grid's current row.
+    static QString schlüssel(grid::TDBGrid* g) { return g->columnText(g->columnSet().indexOf("OPKontoNr")); }
 };
 
 TEST_F(Betrachter, CaptionAndGdprButtonsFollowTheKind) {
@@ -176,6 +178,22 @@ TEST_F(Betrachter, AnUndoIsHandedBackAndShownInTheLists) {
     EXPECT_FALSE(w.Command1[1]->isEnabled());
     EXPECT_FALSE(w.Command1[3]->isEnabled());
     EXPECT_TRUE(d->shown().back().text.startsWith("Möchten Sie die folgende Löschung zurücknehmen?\r\rDie Aktion erfolgt"));
+    // Re-read, the lists still show K2 and its changes.
+    EXPECT_EQ(schlüssel(w.TDBGrid1[0]), "K2");
+    EXPECT_EQ(schlüssel(w.TDBGrid1[1]), "K2");
+}
+
+TEST_F(Betrachter, ARestoreStaysOnTheRecordWithItsChangeRows) {
+    Protokollierung w(aufruf);
+    w.show();
+    ASSERT_EQ(schlüssel(w.TDBGrid1[0]), "K2");
+    d->answer(dialogs::Answer::Yes);
+    w.Command1[1]->click();
+    EXPECT_EQ(Abfragewerte("SELECT Suchname FROM Kunden WHERE OPKontoNr = 'K2'"), "Zwo");
+    EXPECT_EQ(schlüssel(w.TDBGrid1[0]), "K2");
+    // The state replaced is logged beside the row restored.
+    EXPECT_EQ(zeilen(w.TDBGrid1[1]), 2);
+    EXPECT_EQ(schlüssel(w.TDBGrid1[1]), "K2");
 }
 
 } // namespace
