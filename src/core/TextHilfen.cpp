@@ -30,6 +30,8 @@ QString GespeichertesDatumAnzeigen(const QString& text) {
 
 QString WertAlsText(const QVariant& wert) {
     if (wert.isNull()) return {};
+    // Texts first: a locale is made only for numbers.
+    if (wert.typeId() == QMetaType::QString) return wert.toString();
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (wert.typeId()) {

@@ -44,7 +44,8 @@ QString vergleichSummenfeld(const VergleichEingaben& e) {
 }
 
 Currency vergleichZelle(const grid::DatenArray& t, qint64 zeile, int spalte) {
-    return Currency::fromVariant(NzWert(t.Value(zeile, spalte)));
+    const QVariant wert = t.Value(zeile, spalte);
+    return wert.isNull() ? Currency() : Currency::fromVariant(wert);
 }
 
 void zelleAddieren(grid::DatenArray& t, qint64 zeile, int spalte, Currency wert) {
@@ -53,22 +54,31 @@ void zelleAddieren(grid::DatenArray& t, qint64 zeile, int spalte, Currency wert)
 
 int artikelPosition(const QStringList& artikel, const QString& nummer) {
     // The statements match article numbers without regard to case; so does the column.
+    const QString n = nummer.trimmed();
     for (int p = 0; p < artikel.size(); ++p)
-        if (artikel.at(p).compare(nummer.trimmed(), Qt::CaseInsensitive) == 0) return p;
+        if (artikel.at(p).compare(n, Qt::CaseInsensitive) == 0) return p;
     return -1;
 }
 
 QString kundenSchlüssel(const QVariant& nummer) { return WertAlsText(nummer).trimmed().toUpper(); }
 
+// The fields' positions: the rows are read by position, not by name.
+QList<int> feldPositionen(const jet::Recordset& satz, const QStringList& namen) {
+    QList<int> positionen;
+    for (const QString& name : namen) positionen << satz.Fields()[name].OrdinalPosition();
+    return positionen;
+}
+
 void zeilenLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebnis& r, QHash<QString, qint64>& zeileVon) {
     try {
         jet::Recordset satz = db.OpenRecordset(VergleichKundenSQL(e, r), jet::dbOpenDynaset, jet::dbReadOnly);
-        for (; !satz.Eof(); satz.MoveNext()) {
+        zeileVon.reserve(satz.RecordCount());
+        satz.ScanColumns(feldPositionen(satz, {"KundenNr", "Suchname"}), [&](const QVariantList& w) {
             const qint64 zeile = r.Tabelle.UpperBound(1) + 1;
             r.Tabelle.InsertRows(zeile);
-            r.Tabelle.setValue(zeile, 0, WertAlsText(satz.value("KundenNr")) + " " + WertAlsText(satz.value("Suchname")));
-            zeileVon.insert(kundenSchlüssel(satz.value("KundenNr")), zeile);
-        }
+            r.Tabelle.setValue(zeile, 0, WertAlsText(w.at(0)) + " " + WertAlsText(w.at(1)));
+            zeileVon.insert(kundenSchlüssel(w.at(0)), zeile);
+        });
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("VergleichBerechnen.Kunden"), fehler);
         r.Meldungen << jet::errorMessage(QStringLiteral("Fehler beim Ermitteln der Kundenumsätze."), fehler);
@@ -81,25 +91,34 @@ void umsätzeLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgeb
     const bool monate = e.MonateHintereinander;
     try {
         jet::Recordset satz = db.OpenRecordset(VergleichUmsatzSQL(e, r), jet::dbOpenDynaset, jet::dbReadOnly);
-        QString letzterKunde;
+        QStringList felder = {"ArtikelNr", "Jahr", "Monat", "Umsatz"};
+        if (!e.NurGesamtsumme) felder.prepend("KundenNr");
+        const int erstes = e.NurGesamtsumme ? 0 : 1;
+        // The rows come grouped by customer and article: both are looked up when they change.
+        QVariant letzterKunde, letzterArtikel;
         qint64 zeile = e.NurGesamtsumme ? 0 : -1;
-        for (bool erster = true; !satz.Eof(); satz.MoveNext(), erster = false) {
+        int p = -1;
+        satz.ScanColumns(feldPositionen(satz, felder), [&](const QVariantList& w) {
             if (!e.NurGesamtsumme) {
-                const QString kunde = kundenSchlüssel(satz.value("KundenNr"));
-                if (erster || kunde != letzterKunde || zeile < 0) zeile = zeileVon.value(kunde, -1);
-                letzterKunde = kunde;
-                if (zeile < 0) continue;
+                if (w.at(0) != letzterKunde || letzterKunde.isNull()) {
+                    letzterKunde = w.at(0);
+                    zeile = zeileVon.value(kundenSchlüssel(letzterKunde), -1);
+                }
+                if (zeile < 0) return;
             }
-            const int k = satz.value("Jahr").toInt() - r.Anfangsjahr;
-            const int m = satz.value("Monat").toInt();
-            const int p = artikelPosition(r.Artikel, WertAlsText(satz.value("ArtikelNr")));
-            if (k < 0 || k >= r.Jahresanzahl || m < 1 || m > 12 || p < 0) continue;
-            const Currency wert = Currency::fromVariant(NzWert(satz.value("Umsatz")));
+            if (w.at(erstes) != letzterArtikel || letzterArtikel.isNull()) {
+                letzterArtikel = w.at(erstes);
+                p = artikelPosition(r.Artikel, WertAlsText(letzterArtikel));
+            }
+            const int k = w.at(erstes + 1).toInt() - r.Anfangsjahr;
+            const int m = w.at(erstes + 2).toInt();
+            if (k < 0 || k >= r.Jahresanzahl || m < 1 || m > 12 || p < 0) return;
+            const Currency wert = Currency::fromVariant(NzWert(w.at(erstes + 3)));
             // Two article numbers that differ only in case share a column: their sums add up.
             zelleAddieren(r.Tabelle, zeile, VergleichArtikelSpalte(monate, n, k, m, p), wert);
             zelleAddieren(r.Tabelle, zeile,
                      monate ? VergleichArtikelJahressummeSpalte(n, k, p) : VergleichMonatssummeSpalte(n, k, m), wert);
-        }
+        });
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("VergleichBerechnen.Umsätze"), fehler);
         r.Meldungen << jet::errorMessage(QStringLiteral("Fehler beim Ermitteln der Kunden/Artikelumsätze."), fehler);

@@ -87,6 +87,8 @@ Currency Currency::fromString(const QString& text, bool* ok) {
 Currency Currency::fromVariant(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return {};
     switch (value.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

@@ -522,13 +522,36 @@ void jetFormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // ------------------------------------------------------ date functions
 
+// The digits at [start, start + length) of a date stored as 'yyyy-mm-dd...' text;
+// -1 for any other value, which is read as a date first.
+int storedDatePart(sqlite3_value* v, int start, int length) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return -1;
+    const auto* t = sqlite3_value_text(v);
+    if (sqlite3_value_bytes(v) < 10)
+        return -1;
+    for (int i = 0; i < 10; ++i)
+        if ((i == 4 || i == 7) ? t[i] != '-' : (t[i] < '0' || t[i] > '9'))
+            return -1;
+    int part = 0;
+    for (int i = start; i < start + length; ++i)
+        part = part * 10 + (t[i] - '0');
+    return part;
+}
+
 void jetYear(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (const int year = storedDatePart(argv[0], 0, 4); year >= 0)
+        return sqlite3_result_int(ctx, year);
     withDate(ctx, argv[0], [&](const QDateTime& d) { sqlite3_result_int(ctx, d.date().year()); });
 }
 void jetMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (const int month = storedDatePart(argv[0], 5, 2); month >= 0)
+        return sqlite3_result_int(ctx, month);
     withDate(ctx, argv[0], [&](const QDateTime& d) { sqlite3_result_int(ctx, d.date().month()); });
 }
 void jetDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (const int day = storedDatePart(argv[0], 8, 2); day >= 0)
+        return sqlite3_result_int(ctx, day);
     withDate(ctx, argv[0], [&](const QDateTime& d) { sqlite3_result_int(ctx, d.date().day()); });
 }
 void jetHour(sqlite3_context* ctx, int, sqlite3_value** argv) {

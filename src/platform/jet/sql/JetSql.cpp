@@ -413,14 +413,9 @@ QString Emitter::call(const Node& node) {
     const int count = int(node.args.size());
     if (count < found->minArgs || count > found->maxArgs)
         throw JetError(3075, QStringLiteral("Falsche Anzahl von Argumenten für die Funktion '%1'.").arg(node.text));
-    if (count > 0 && node.args[0]->type == Node::Column) {
-        // Date parts of a stored date without a function call per row.
-        std::optional<QString> native;
-        if (count == 1)
-            native = nativeDatePart(name, expr(node.args[0]));
-        else if (name == u"format"_qs && node.args[1]->type == Node::Literal)
-            native = nativeDateFormat(expr(node.args[0]), node.args[1]->text);
-        if (native)
+    if (name == u"format"_qs && count == 2 && node.args[0]->type == Node::Column && node.args[1]->type == Node::Literal) {
+        // Format of a stored date without a function call per row.
+        if (std::optional<QString> native = nativeDateFormat(expr(node.args[0]), node.args[1]->text))
             return *native;
     }
     QStringList args;

@@ -75,15 +75,6 @@ std::optional<QString> unquotedLiteral(const QString& literal) {
 
 } // namespace
 
-std::optional<QString> nativeDatePart(const QString& function, const QString& column) {
-    static const QHash<QString, int> starts = {{u"year"_qs, 1}, {u"month"_qs, 6}, {u"day"_qs, 9}};
-    const auto start = starts.constFind(function);
-    if (start == starts.constEnd())
-        return std::nullopt;
-    const QString native = asInteger(QStringLiteral("substr(%1, %2, %3)").arg(column).arg(*start).arg(*start == 1 ? 4 : 2));
-    return storedDate(column, native, QStringLiteral("jet_%1(%2)").arg(function, column));
-}
-
 std::optional<QString> nativeDateFormat(const QString& column, const QString& patternLiteral) {
     const std::optional<QString> pattern = unquotedLiteral(patternLiteral);
     if (!pattern)

@@ -1,18 +1,16 @@
-// Year, Month, Day and Format with a constant date pattern over a column,
-// written as SQLite's own string functions on the stored text
-// ('yyyy-mm-dd hh:mm:ss') instead of a jet_* call per row: a crosstab over
-// millions of lines spends most of its time there. A value that is not a
-// stored date (a date typed as text, a day number) still goes through the
-// jet_* function, which reads it as Jet would.
+// Format with a constant date pattern over a column, written as SQLite's own
+// string functions on the stored text ('yyyy-mm-dd hh:mm:ss') instead of a
+// jet_format call per row: a crosstab over millions of lines spends most of
+// its time there. A value that is not a stored date (a date typed as text, a
+// day number) still goes through jet_format, which reads it as Jet would.
+// Year, Month and Day need no such form: their functions read a stored date's
+// digits directly, which costs less than the pattern test here.
 #pragma once
 
 #include <QString>
 #include <optional>
 
 namespace zarfin::jet::sql {
-
-// "year", "month" or "day" of the column expression; none for another function.
-std::optional<QString> nativeDatePart(const QString& function, const QString& column);
 
 // Format(column, pattern) for a pattern given as an SQLite string literal;
 // none when the pattern has anything besides y, m, q, d, w runs and literal

@@ -111,13 +111,14 @@ TEST_F(ExpressionTest, FormatPatterns) {
         EXPECT_EQ(value(c.expression), QString::fromUtf8(c.expected)) << c.expression;
 }
 
-// Date parts and date patterns of a column are read from the stored text
-// without a function call per row; they must give what the functions give,
-// for stored dates and for what the functions read besides (typed dates, day numbers).
+// Date patterns of a column are read from the stored text without a function
+// call per row, and Year, Month and Day read a stored date's digits; they must
+// give what the functions give for what those read besides (typed dates, day
+// numbers, a date without its leading zeros).
 TEST_F(ExpressionTest, DatePartsOfAColumnGiveWhatTheFunctionsGive) {
     exec(u"CREATE TABLE Daten (Nr INTEGER, d)"_qs);
     exec(u"INSERT INTO Daten VALUES (1, '2024-03-15 10:00:00'), (2, '2024-12-31 00:00:00'), (3, '2022-01-01 00:00:00'), "
-         "(4, '2023-01-07 00:00:00'), (5, '29.02.2024'), (6, 45000), (7, NULL)"_qs);
+         "(4, '2023-01-07 00:00:00'), (5, '29.02.2024'), (6, 45000), (7, NULL), (8, '2024-1-5')"_qs);
     const char* const patterns[] = {"yyyy", "yy", "y", "m", "mm", "mmm", "mmmm", "q", "d", "dd", "w", "ww",
                                     "yyyy\\/K\\W\\:ww", "yyyy\\/mm\\-mmm", "dd.mm.yyyy", "\"Jahr\" yyyy"};
     for (const char* pattern : patterns) {
@@ -129,13 +130,15 @@ TEST_F(ExpressionTest, DatePartsOfAColumnGiveWhatTheFunctionsGive) {
             expected << (v.isNull() ? u"<null>"_qs : v.toString());
         EXPECT_EQ(rows(jet), expected) << pattern;
     }
-    for (const char* function : {"Year", "Month", "Day"}) {
-        const QString jet = u"SELECT "_qs + QString::fromUtf8(function) + u"(d) FROM Daten ORDER BY Nr"_qs;
-        QStringList expected;
-        for (const QVariant& v : firstColumn(u"SELECT jet_"_qs + QString::fromUtf8(function).toLower() + u"(d) FROM Daten ORDER BY Nr"_qs))
-            expected << (v.isNull() ? u"<null>"_qs : v.toString());
-        EXPECT_EQ(rows(jet), expected) << function;
-    }
+    const struct {
+        const char* function;
+        const char* expected;
+    } parts[] = {{"Year", "2024 2024 2022 2023 2024 2023 <null> 2024"},
+                 {"Month", "3 12 1 1 2 3 <null> 1"},
+                 {"Day", "15 31 1 7 29 15 <null> 5"}};
+    for (const auto& p : parts)
+        EXPECT_EQ(rows(u"SELECT "_qs + QString::fromUtf8(p.function) + u"(d) FROM Daten ORDER BY Nr"_qs).join(u' '),
+                  QString::fromUtf8(p.expected)) << p.function;
     // Times and the locale's separators stay with the function.
     EXPECT_FALSE(translate(u"SELECT Format(d, 'hh:nn') FROM Daten"_qs, *this).sql.contains(u" GLOB "_qs));
     EXPECT_FALSE(translate(u"SELECT Format(d, 'dd/mm/yyyy') FROM Daten"_qs, *this).sql.contains(u" GLOB "_qs));
