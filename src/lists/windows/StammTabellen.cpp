@@ -100,6 +100,7 @@ void StammTabellen::showEvent(QShowEvent* event) {
     if (geladen_) return;
     geladen_ = true;
     Form_Load();
+    Form_Activate();
 }
 
 void StammTabellen::Form_Load() {
@@ -121,7 +122,8 @@ void StammTabellen::Form_Load() {
 }
 
 void StammTabellen::Form_Activate() {
-    if (z.Aktiviert) return;
+    // The MDI frame may report its activation before the window is shown and loaded.
+    if (z.Aktiviert || !geladen_) return;
     if (const auto& haken = ListenartHakenVon(z.Listenart).Aktivierung) haken(*this);
     TDBGrid1->view()->setFocus();
     z.Aktiviert = true;

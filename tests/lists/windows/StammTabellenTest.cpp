@@ -86,6 +86,24 @@ TEST_F(Liste, MenüÖffnetJedeListeUndEinzelneNurEinmal) {
     haupt.mdiArea()->closeAllSubWindows();
 }
 
+TEST_F(Liste, ErstesFensterImRahmenBekommtSeineGrundeinstellung) {
+    // The frame reports the first window's activation before the window is shown.
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ListenBefehleRegistrieren();
+    ASSERT_TRUE(BefehlAusführen("StammTabellen", {"Kunden", "Kunden", 2, ""}));
+    const QList<QMdiSubWindow*> fenster = haupt.mdiArea()->subWindowList();
+    ASSERT_EQ(fenster.size(), 1);
+    auto* w = qobject_cast<StammTabellen*>(fenster[0]->widget());
+    ASSERT_TRUE(w);
+    const grid::Column* art = w->TDBGrid1->columnSet().column("OPKontoArt");
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->caption, "Art");
+    EXPECT_TRUE(w->TDBGrid1->columnSet().column("Mahnsperre")->checkBox);
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
 TEST_F(Liste, GeburtstagUndMahnungÖffnenIhreListen) {
     MDIForm1 haupt;
     haupt.show();
