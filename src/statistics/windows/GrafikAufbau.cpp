@@ -2,6 +2,7 @@
 
 #include "core/ZahlenFormate.h"
 #include "platform/format/Format.h"
+#include "statistics/windows/GrafikKreise.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -14,12 +15,9 @@
 #include <QGraphicsItem>
 #include <QHorizontalBarSeries>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QPainter>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -87,14 +85,13 @@ QBrush tiefe(const QColor& farbe, const GrafikVorgaben& v) {
     return g;
 }
 
-// Value labels drawn in one pass over the plot instead of one text item per bar
-// or slice: a chart of 3,000 bars laid out and painted its labels ten times over.
+// Value labels drawn in one pass over the plot instead of one text item per
+// bar: a chart of 3,000 bars laid out and painted its labels ten times over.
 class Wertbeschriftung : public QGraphicsItem {
 public:
     struct Text {
         QAbstractSeries* serie;
-        QPointF wert;        // bars: where in the series' values the label centres
-        int kreisstück = -1; // pies: the slice, labelled outside its middle
+        QPointF wert;  // where in the series' values the label centres
         QString text;
         QColor farbe;
     };
@@ -115,26 +112,11 @@ public:
     void paint(QPainter* maler, const QStyleOptionGraphicsItem*, QWidget*) override {
         maler->setFont(schrift_);
         const QFontMetricsF maß(schrift_);
-        const QRectF fläche = chart_.plotArea();
         for (const Text& t : texte_) {
             maler->setPen(t.farbe);
             const double breite = maß.horizontalAdvance(t.text), höhe = maß.height();
-            if (t.kreisstück < 0) {
-                const QPointF p = chart_.mapToPosition(t.wert, t.serie);
-                maler->drawText(QRectF(p.x() - breite / 2, p.y() - höhe / 2, breite, höhe), Qt::AlignCenter, t.text);
-                continue;
-            }
-            auto* kreis = static_cast<QPieSeries*>(t.serie);
-            const QPieSlice* stück = kreis->slices().at(t.kreisstück);
-            const QPointF mitte(fläche.left() + fläche.width() * kreis->horizontalPosition(),
-                                fläche.top() + fläche.height() * kreis->verticalPosition());
-            const double radius = std::min(fläche.width(), fläche.height()) / 2 * kreis->pieSize();
-            const double winkel = (stück->startAngle() + stück->angleSpan() / 2) * M_PI / 180.0;
-            const QPointF richtung(std::sin(winkel), -std::cos(winkel));
-            const QPointF rand = mitte + richtung * radius, arm = mitte + richtung * (radius + höhe / 2);
-            maler->drawLine(rand, arm);
-            const double links = richtung.x() >= 0 ? arm.x() + 2 : arm.x() - 2 - breite;
-            maler->drawText(QRectF(links, arm.y() - höhe / 2, breite, höhe), Qt::AlignCenter, t.text);
+            const QPointF p = chart_.mapToPosition(t.wert, t.serie);
+            maler->drawText(QRectF(p.x() - breite / 2, p.y() - höhe / 2, breite, höhe), Qt::AlignCenter, t.text);
         }
     }
 
@@ -209,7 +191,7 @@ struct Aufbau {
                 } else {
                     lage = i - breite / 2 + (j + 0.5) * breite / n;
                 }
-                beschriftung().anhängen({serie, waagerecht ? QPointF(mitte, lage) : QPointF(lage, mitte), -1, wertText(w),
+                beschriftung().anhängen({serie, waagerecht ? QPointF(mitte, lage) : QPointF(lage, mitte), wertText(w),
                                          sets.at(j)->labelColor()});
             }
         }
@@ -279,36 +261,30 @@ struct Aufbau {
         }
         anhängen(s, kategorieAchse(Qt::AlignBottom), wertAchse(Qt::AlignLeft));
     }
-    // One pie per series. Every pie colours a category as the first does, so the
-    // legend names the categories once, from the first pie.
+    // One pie per series. Every pie colours a category alike, so the legend
+    // names the categories once; a slice's label is its category and value.
     void kreise(bool loch) {
-        const int n = int(t.reihen.size());
         const QString format = ZahlenFormate[0].isEmpty() ? QStringLiteral("#,##0.00") : ZahlenFormate[0];
-        QList<QColor> farben;
-        for (int j = 0; j < n; ++j) {
-            auto* s = new QPieSeries;
-            s->setName(t.reihen.at(j));
-            for (int i = 0; i < t.kategorien.size(); ++i) {
-                const double w = t.werte.at(j).at(i);
+        const int n = int(t.kategorien.size());
+        GrafikKreise k;
+        k.Reihen = t.reihen;
+        k.Kategorien = t.kategorien;
+        k.Werte = t.werte;
+        for (const QList<double>& werte : t.werte)
+            for (int i = 0; i < n; ++i) {
                 QString text = t.kategorien.at(i);
-                if (z.Werte) text += (text.isEmpty() ? "" : " ") + format::formatNumber(w, format);
-                QPieSlice* stück = s->append(text, std::abs(w));
-                if (j > 0) stück->setColor(farben.at(i));
+                if (z.Werte) text += (text.isEmpty() ? "" : " ") + format::formatNumber(werte.at(i), format);
+                k.Beschriftungen << text;
             }
-            s->setPieSize(std::min(0.9, 1.6 / n));
-            s->setHorizontalPosition((j + 0.5) / n);
-            if (loch) s->setHoleSize(s->pieSize() * 0.4);
-            chart.addSeries(s);
-            if (j == 0)
-                for (QPieSlice* stück : s->slices()) farben << stück->color();
-            else
-                for (QLegendMarker* m : chart.legend()->markers(s)) m->setVisible(false);
-            for (int i = 0; i < s->count(); ++i) {
-                QPieSlice* stück = s->slices().at(i);
-                if (ist3D(z.Stil)) stück->setBrush(tiefe(stück->color(), z.Vorgaben));
-                if (z.Werte || z.Label) beschriftung().anhängen({s, {}, i, stück->label(), stück->labelColor()});
-            }
-        }
+        for (int i = 0; i < n; ++i)
+            k.Pinsel << (ist3D(z.Stil) ? tiefe(KreisFarbe(i, n), z.Vorgaben) : QBrush(KreisFarbe(i, n)));
+        k.Legende = z.Legende;
+        k.Loch = loch;
+        k.Schrift = schrift;
+        k.Legendenschrift = chart.legend()->font();
+        // The pies draw their own legend.
+        chart.legend()->setVisible(false);
+        KreiseAnhängen(chart, std::move(k));
     }
     void farbraster() {
         auto* x = kategorieAchse(Qt::AlignBottom);
@@ -364,6 +340,11 @@ struct Aufbau {
 } // namespace
 
 QStringList GrafikWertbeschriftungen(const QChart& chart) {
+    if (const GrafikKreise* kreise = GrafikKreiseVon(chart)) {
+        QStringList texte = kreise->Beschriftungen;
+        texte.removeAll(QString());
+        return texte;
+    }
     for (QGraphicsItem* kind : chart.childItems())
         if (kind->type() == Wertbeschriftung::Type) return static_cast<Wertbeschriftung*>(kind)->texte();
     return {};

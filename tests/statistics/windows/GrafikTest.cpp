@@ -5,6 +5,7 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "statistics/windows/Grafik1.h"
 #include "statistics/windows/GrafikAufbau.h"
+#include "statistics/windows/GrafikKreise.h"
 #include "statistics/windows/OptionenGrafik.h"
 #include "support/OffeneFirma.h"
 
@@ -15,10 +16,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QTimer>
 
@@ -87,7 +87,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     for (int stil = 0; stil < 27; ++stil) {
         w.Combo1[1]->setCurrentIndex(stil);
         w.GrafikAufbauen();
-        EXPECT_FALSE(chart()->series().isEmpty()) << stil;
+        EXPECT_TRUE(!chart()->series().isEmpty() || GrafikKreiseVon(*chart())) << stil;
     }
     w.Combo1[1]->setCurrentIndex(3);
     w.GrafikAufbauen();
@@ -95,18 +95,31 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     EXPECT_EQ(qobject_cast<QLineSeries*>(chart()->series().at(0))->count(), 3);
     w.Combo1[1]->setCurrentIndex(14);
     w.GrafikAufbauen();
-    ASSERT_EQ(chart()->series().size(), 2);
-    EXPECT_EQ(qobject_cast<QPieSeries*>(chart()->series().at(1))->slices().at(2)->value(), 32);
+    const GrafikKreise* kreise = GrafikKreiseVon(*chart());
+    ASSERT_NE(kreise, nullptr);
+    ASSERT_EQ(kreise->Werte.size(), 2);
+    EXPECT_EQ(kreise->Werte.at(1).at(2), 32);
+    EXPECT_EQ(kreise->Reihen, QStringList({"", ""}));
+    EXPECT_FALSE(kreise->Legende);
     EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).isEmpty());
-    // Both pies colour a month alike, and the legend names the months once.
-    const auto* zweiter = qobject_cast<QPieSeries*>(chart()->series().at(1));
-    EXPECT_EQ(zweiter->slices().at(1)->color(), qobject_cast<QPieSeries*>(chart()->series().at(0))->slices().at(1)->color());
     w.SchalterLegend->click();
     w.SchalterWertanzeige->click();
-    const QList<QLegendMarker*> marken = chart()->legend()->markers();
-    EXPECT_EQ(std::count_if(marken.cbegin(), marken.cend(), [](QLegendMarker* m) { return m->isVisible(); }), 3);
+    w.SchalterLabel->click();
+    kreise = GrafikKreiseVon(*chart());
+    EXPECT_TRUE(kreise->Legende);
+    EXPECT_FALSE(chart()->legend()->isVisible()) << "the pies draw their own legend, naming each month once";
+    EXPECT_EQ(kreise->Kategorien, QStringList({"Januar", "Februar", "März"}));
+    EXPECT_EQ(kreise->Reihen, QStringList({"A1", "A2"}));
     EXPECT_EQ(GrafikWertbeschriftungen(*chart()).size(), 6);
-    EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).first().startsWith("11")) << "value alone without labels";
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()).first(), "Januar 11,00");
+
+    // The slices are drawn in their category's colour, the darkest (März) covering about half of each pie.
+    const QImage bild = f->VtChart1->grab().toImage();
+    const QRgb märz = KreisFarbe(2, 3).rgb();
+    qint64 anzahl = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) anzahl += bild.pixel(x, y) == märz;
+    EXPECT_GT(anzahl, bild.width() * bild.height() / 20);
 }
 
 TEST_F(Grafik, OneCategoryAloneFromTheList) {
