@@ -406,7 +406,7 @@ void jetAsc(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // ------------------------------------------------- conversion functions
 
 void jetIsDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    resultBool(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseDate(utf8(argv[0])).has_value());
+    resultBool(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT && dateParts(utf8(argv[0])).has_value());
 }
 
 void jetIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -44,7 +44,7 @@ int fullYear(int year, int length) {
 
 } // namespace
 
-std::optional<QDateTime> parseDate(std::string_view s) {
+std::optional<DateParts> dateParts(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
@@ -58,13 +58,13 @@ std::optional<QDateTime> parseDate(std::string_view s) {
             const QDate date(year, month, day);
             const QTime time(hour, minute, second);
             if (date.isValid() && time.isValid())
-                return QDateTime(date, time);
+                return DateParts{date, time};
             return std::nullopt;
         }
         QTime time;
         const QDate date(year, month, day);
         if (date.isValid() && (s.size() == 10 || ((s[10] == ' ' || s[10] == 'T') && parseTime(s.substr(11), time))))
-            return QDateTime(date, s.size() == 10 ? QTime(0, 0) : time);
+            return DateParts{date, s.size() == 10 ? QTime(0, 0) : time};
         return std::nullopt;
     }
     // d.m.yyyy (German) or m/d/yyyy (Jet's literal order), optionally with a time.
@@ -101,12 +101,19 @@ std::optional<QDateTime> parseDate(std::string_view s) {
         QTime time;
         if (!date.isValid() || !parseTime(s.substr(i), time))
             return std::nullopt;
-        return QDateTime(date, time);
+        return DateParts{date, time};
     }
     QTime time;
     if (s.find(':') != std::string_view::npos && parseTime(s, time))
-        return QDateTime(kDayZero, time);
+        return DateParts{kDayZero, time};
     return std::nullopt;
+}
+
+std::optional<QDateTime> parseDate(std::string_view text) {
+    const std::optional<DateParts> parts = dateParts(text);
+    if (!parts)
+        return std::nullopt;
+    return QDateTime(parts->date, parts->time);
 }
 
 std::optional<QDateTime> dateFromSerial(double days) {
