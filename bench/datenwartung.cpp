@@ -5,7 +5,8 @@
 // article text field, the default changes of one table (one field against six:
 // both one rewrite), and moving out the 20,000 invoices of one year with their
 // 200,000 lines, deleting them from the company file.
-// Targets: the switch under 2 minutes, the length change under 60 s, the move under 60 s.
+// Targets: the switch under 2 minutes, the length change under 60 s, the move under 60 s,
+// by the wall clock; "cpu_ms" is the process's CPU time beside it.
 #include "admin/Datenauslagerung.h"
 #include "admin/Datenstrukturen.h"
 #include "admin/WährungUmstellen.h"
@@ -17,6 +18,7 @@
 #include "platform/jet/Schema.h"
 #include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,25 +118,30 @@ void geöffnet(bool offen) {
 void Währungsumstellung(benchmark::State& state) {
     geöffnet(true);
     Umstellungsergebnis e;
-    for (auto _ : state) e = HauptwährungUmstellen({"USD", 1.1, true}, [](const QString&, int) {}, OhneFortschritt());
+    QElapsedTimer uhr;
+    uhr.start();
+    for (auto _ : state)
+        bench::Messen(state, [&] { e = HauptwährungUmstellen({"USD", 1.1, true}, [](const QString&, int) {}, OhneFortschritt()); });
+    const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
     if (!e.umgestellt) return state.SkipWithError(qPrintable(e.meldung));
     const double zeilen = double(kArtikel + kKunden + kMengenpreise + kPreisgruppen + kSonderpreise);
     state.counters["zeilen"] = zeilen;
-    state.counters["zeilen_je_s"] = benchmark::Counter(zeilen, benchmark::Counter::kIsRate);
+    state.counters["zeilen_je_s"] = zeilen / sekunden;
+    state.counters["zeilen_je_cpu_s"] = zeilen / (state.counters["cpu_ms"] / 1000);
 }
-BENCHMARK(Währungsumstellung)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(Währungsumstellung)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 void Längenänderung(benchmark::State& state) {
     geöffnet(false);
     Strukturöffnung ö = StrukturDatenbankÖffnen(DatenbankPfad);
     if (!ö.meldung.isEmpty()) return state.SkipWithError(qPrintable(ö.meldung));
     bool erfolg = false;
-    for (auto _ : state) erfolg = FeldGrößeÄndern(ö.db, "Artikel", "Mengeneinheit", 8);
+    for (auto _ : state) bench::Messen(state, [&] { erfolg = FeldGrößeÄndern(ö.db, "Artikel", "Mengeneinheit", 8); });
     state.counters["groesse"] = double(ö.db.TableDefs()["Artikel"].Fields()["Mengeneinheit"].Size());
     ö.db.Close();
     if (!erfolg) state.SkipWithError("the length change failed");
 }
-BENCHMARK(Längenänderung)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(Längenänderung)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 // `state.range(0)` text fields of `Artikel` get a new default in one apply.
 void VorgabenEinerTabelle(benchmark::State& state) {
@@ -149,12 +156,12 @@ void VorgabenEinerTabelle(benchmark::State& state) {
             ++geändert;
         }
     Strukturänderung e;
-    for (auto _ : state) e = StrukturenÄndern(ö.db, felder);
+    for (auto _ : state) bench::Messen(state, [&] { e = StrukturenÄndern(ö.db, felder); });
     ö.db.Close();
     state.counters["vorgaben"] = e.vorgaben;
     if (e.vorgaben != state.range(0)) state.SkipWithError("not every default was set");
 }
-BENCHMARK(VorgabenEinerTabelle)->Arg(1)->Arg(6)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(VorgabenEinerTabelle)->Arg(1)->Arg(6)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 void Auslagerung(benchmark::State& state) {
     geöffnet(true);
@@ -163,12 +170,12 @@ void Auslagerung(benchmark::State& state) {
     const Auslagerungsauswahl auswahl{Auslagerungsdaten::Vorgänge, Auslagerungsrichtung::Auslagern, QDate(2016, 1, 1),
                                       QDate(2016, 12, 31), 1, true};
     Auslagerungsergebnis e;
-    for (auto _ : state) e = DatenVerschieben(auswahl, a.archiv);
+    for (auto _ : state) bench::Messen(state, [&] { e = DatenVerschieben(auswahl, a.archiv); });
     a.archiv.Close();
     state.counters["vorgaenge"] = double(e.zeilen);
     if (!e.erledigt) state.SkipWithError(qPrintable(e.meldung));
 }
-BENCHMARK(Auslagerung)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(Auslagerung)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 

@@ -56,7 +56,7 @@ QList<Feldpaar> feldpaare(const jet::Recordset& quelle, const jet::TableDef& zie
 
 void zeileKopieren(const jet::Recordset& quelle, jet::Recordset& ziel, const QList<Feldpaar>& paare) {
     ziel.AddNew();
-    for (const Feldpaar& p : paare) ziel.setValue(p.name, quelle.value(p.quelle));
+    for (const Feldpaar& p : paare) ziel.setValue(p.ziel, quelle.value(p.quelle));
 }
 
 // A header under its own number where the target has none of it, else under a new one.
@@ -188,9 +188,10 @@ Auslagerungsergebnis DatenVerschieben(const Auslagerungsauswahl& a, const jet::D
             }
             const qint64 neu = kopfKopieren(quelle, zielDb, ziel, paare);
             ++e.zeilen;
+            // Read once from first to last: one pass at opening, no keys.
             jet::Recordset zeilen = quelleDb.OpenRecordset(
                 QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1").arg(quelle.value("Nummer").toLongLong()),
-                jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
+                jet::dbOpenForwardOnly, jet::dbSeeChanges, SperrModus);
             if (zeilenpaare.isEmpty()) zeilenpaare = feldpaare(zeilen, zielDb.TableDefs()[QStringLiteral("Vorgangszeilen")]);
             for (; !zeilen.Eof(); zeilen.MoveNext()) {
                 zeileKopieren(zeilen, zielZeilen, zeilenpaare);

@@ -12,7 +12,9 @@
 #include "platform/jet/Schema.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zarfin {
 
@@ -94,17 +96,31 @@ bool WährungsumstellungFrei(const QString& code, const QVariant& kurs) {
 std::optional<jet::Currency> UmrechnungRunden(double x, int dezimalen) {
     if (!std::isfinite(x) || std::abs(x) >= 922337203685477.0) return std::nullopt;
     const double betrag = std::abs(x);
-    // The digits a format shows: 15 significant ones, the rest rounded away.
-    const int stellen = betrag < 1 ? 0 : int(std::floor(std::log10(betrag))) + 1;
-    const QString text = QString::number(betrag, 'f', std::clamp(15 - stellen, 0, 15));
-    const qsizetype punkt = text.indexOf('.');
-    const QString ganz = punkt < 0 ? text : text.left(punkt);
-    const QString bruch = (punkt < 0 ? QString() : text.mid(punkt + 1)).leftJustified(dezimalen + 1, '0');
-    qint64 einheiten = ganz.toLongLong() * 10000;
-    qint64 teil = bruch.left(dezimalen).toLongLong();
-    if (bruch.at(dezimalen) >= '5') ++teil;
-    for (int i = dezimalen; i < 4; ++i) teil *= 10;
-    einheiten += teil;
+    dezimalen = std::clamp(dezimalen, 0, 4);
+    static constexpr std::array<std::uint64_t, 17> zehnHoch = [] {
+        std::array<std::uint64_t, 17> z{};
+        z[0] = 1;
+        for (std::size_t i = 1; i < z.size(); ++i) z[i] = z[i - 1] * 10;
+        return z;
+    }();
+    // The digits a format shows: 15 significant ones, the rest rounded away,
+    // halves up. Told from the exact binary value in integers, as the switch
+    // rounds millions of amounts: mantisse * 2^exponent is the amount.
+    int stellen = 0;
+    for (std::uint64_t ganz = std::uint64_t(betrag); ganz > 0; ganz /= 10) ++stellen;
+    const int gezeigt = std::max(15 - stellen, 0);
+    int exponent = 0;
+    const std::uint64_t mantisse = std::uint64_t(std::ldexp(std::frexp(betrag, &exponent), 53));
+    exponent -= 53;
+    const unsigned __int128 skaliert = static_cast<unsigned __int128>(mantisse) * zehnHoch[std::size_t(gezeigt + 1)];
+    const std::uint64_t ziffern = -exponent >= 128 ? 0 : std::uint64_t(skaliert >> -exponent);
+    std::uint64_t wert = ziffern / 10 + (ziffern % 10 >= 5 ? 1 : 0);
+    // Then to the format's decimals, halves away from zero.
+    if (gezeigt > dezimalen) {
+        const std::uint64_t teiler = zehnHoch[std::size_t(gezeigt - dezimalen)];
+        wert = wert / teiler + (wert % teiler >= teiler / 2 ? 1 : 0);
+    } else dezimalen = gezeigt;
+    const qint64 einheiten = qint64(wert * zehnHoch[std::size_t(4 - dezimalen)]);
     return jet::Currency::fromUnits(x < 0 ? -einheiten : einheiten);
 }
 

@@ -51,11 +51,15 @@ TEST_F(Hauptwährung, RoundingFollowsTheFormatWithHalvesAwayFromZero) {
         double erwartet;
     };
     for (const Fall& f : {Fall{4.995, 2, 5.0}, Fall{-4.995, 2, -5.0}, Fall{500.5, 2, 500.5}, Fall{2.5, 0, 3.0},
-                          Fall{-2.5, 0, -3.0}, Fall{1.0 / 3, 2, 0.33}, Fall{0.004999, 2, 0.0}, Fall{1.23456, 4, 1.2346}}) {
+                          Fall{-2.5, 0, -3.0}, Fall{1.0 / 3, 2, 0.33}, Fall{0.004999, 2, 0.0}, Fall{1.23456, 4, 1.2346},
+                          // 15 significant digits first: 0.125000000000000, 1234567890123.46, 123456789012346.
+                          Fall{0.1249999999999999, 2, 0.13}, Fall{1234567890123.4567, 4, 1234567890123.46},
+                          Fall{123456789012345.6, 2, 123456789012346.0}, Fall{99999.99999999999, 2, 100000.0},
+                          Fall{1e-20, 4, 0.0}, Fall{0.00004999999999999999, 4, 0.0001}}) {
         SCOPED_TRACE(f.x);
         const std::optional<jet::Currency> c = UmrechnungRunden(f.x, f.dezimalen);
         ASSERT_TRUE(c);
-        EXPECT_EQ(c->toDouble(), f.erwartet);
+        EXPECT_DOUBLE_EQ(c->toDouble(), f.erwartet);
     }
     EXPECT_FALSE(UmrechnungRunden(1e16, 2));
 }

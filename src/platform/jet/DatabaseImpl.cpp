@@ -176,6 +176,7 @@ void DatabaseImpl::create(const QString& path, const QString& version) {
 DatabaseImpl::~DatabaseImpl() { close(); }
 
 void DatabaseImpl::close() {
+    kept_.reset();
     if (db_) {
         readLease::disable(db_);
         sqlite3_close_v2(db_);
@@ -376,11 +377,18 @@ void DatabaseImpl::execute(const QString& jetSql, int options, const QVariantLis
     Savepoint sp(db());
     for (const QString& before : t.before) exec(db_, before);
     if (!t.sql.trimmed().isEmpty()) {
-        Statement s(db_, t.sql);
+        if (!kept_ || keptSql_ != t.sql) {
+            kept_.reset();
+            kept_ = std::make_unique<Statement>(db_, t.sql);
+            keptSql_ = t.sql;
+        }
+        Statement& s = *kept_;
+        s.reset();
         for (int i = 0; i < parameters.size(); ++i) s.bind(i + 1, parameters[i]);
         while (s.step()) {
         }
         recordsAffected = sqlite3_changes64(db_);
+        s.reset();
     }
     sp.release();
 }

@@ -91,6 +91,30 @@ TEST_F(SchemaTest, FieldRulesRaiseTheEngineNumbers) {
     sqlite3_close(raw);
 }
 
+// The same statement text run again, as a copy row by row does: each run takes
+// only its own values and the table's rules as they stand at that run.
+TEST_F(SchemaTest, AnActionStatementRunAgainTakesOnlyItsOwnValuesAndTheCurrentRules) {
+    Database db = create();
+    addKundenSchema(db);
+    const QString einfügen = "INSERT INTO Kunden (KdNr, Name, Ort) VALUES (?, ?, ?)";
+    db.Execute(einfügen, dbFailOnError, {"1", "Meier", "Kiel"});
+    EXPECT_EQ(errorOf([&] { db.Execute(einfügen, dbFailOnError, {"1", "Doppelt", "Ulm"}); }), kDuplicateKey);
+    db.Execute(einfügen, dbFailOnError, {"2", "Abel"});
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    db.TableDefs()["Kunden"].Fields()["Ort"].setSize(3);
+    EXPECT_EQ(errorOf([&] { db.Execute(einfügen, dbFailOnError, {"3", "Zander", "Bremen"}); }), kFieldTooSmall);
+    db.TableDefs()["Kunden"].Fields().Append(db.TableDefs()["Kunden"].CreateField("PLZ", dbText, 5));
+    db.Execute(einfügen, dbFailOnError, {"4", "Schulz", "Ulm"});
+    db.Close();
+
+    db = ws().OpenDatabase(dir.file("FIRMA.MDB"), true);
+    Recordset rs = db.OpenRecordset("SELECT KdNr, Name, Ort FROM Kunden ORDER BY KdNr", dbOpenSnapshot);
+    QStringList zeilen;
+    for (; !rs.Eof(); rs.MoveNext())
+        zeilen << rs.value(0).toString() + "|" + rs.value(1).toString() + "|" + (rs.value(2).isNull() ? "<null>" : rs.value(2).toString());
+    EXPECT_EQ(zeilen, (QStringList{"1|Meier|Kiel", "2|Abel|<null>", "4|Schulz|Ulm"}));
+}
+
 TEST_F(SchemaTest, ChangingAppendedFieldsKeepsTheRows) {
     Database db = create();
     addKundenSchema(db);
