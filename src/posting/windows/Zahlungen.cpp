@@ -489,24 +489,26 @@ void Zahlungen::C1Tab1_Switch(int neu) {
 }
 
 void Zahlungen::fokusErhalten(QObject* feld) {
-    if (feld == Volltextsuche[0] || feld == Volltextsuche[1]) notiert_ = static_cast<input::TDBText*>(feld)->text();
-    else if (feld == SucheOffen) notiert_ = SucheOffen->text();
-    else if (feld == VonBisDatum[0] || feld == VonBisDatum[1]) notiert_ = static_cast<input::TDBDate*>(feld)->variantValue();
-    else if (feld == Zahlung) notiert_ = Zahlung->value().value_or(0.0);
+    if (feld == Volltextsuche[0] || feld == Volltextsuche[1]) notiert_[feld] = static_cast<input::TDBText*>(feld)->text();
+    else if (feld == SucheOffen) notiert_[feld] = SucheOffen->text();
+    else if (feld == VonBisDatum[0] || feld == VonBisDatum[1]) notiert_[feld] = static_cast<input::TDBDate*>(feld)->variantValue();
+    else if (feld == Zahlung) notiert_[feld] = Zahlung->value().value_or(0.0);
 }
 
 void Zahlungen::fokusVerloren(QObject* feld) {
+    const QVariant notiert = notiert_.value(feld);
     for (int i = 0; i < 2; ++i) {
-        if (feld == Volltextsuche[i] && Volltextsuche[i]->text() != notiert_.toString()) ZahlungstabelleLaden(i);
+        if (feld == Volltextsuche[i] && Volltextsuche[i]->text() != notiert.toString()) ZahlungstabelleLaden(i);
         if (feld == VonBisDatum[i]) {
-            VonBisDatum[i]->commit();
+            // A refused date keeps the focus and the list.
+            if (!VonBisDatum[i]->commit()) return;
             const QVariant jetzt = VonBisDatum[i]->variantValue();
-            if ((!jetzt.isNull() && jetzt != notiert_) || (jetzt.isNull() && !notiert_.isNull())) ZahlungstabelleLaden(1);
+            if ((!jetzt.isNull() && jetzt != notiert) || (jetzt.isNull() && !notiert.isNull())) ZahlungstabelleLaden(1);
         }
     }
     if (feld == SucheOffen) {
-        SucheOffen->commit();
-        if (SucheOffen->text() != notiert_.toString()) ZahlungstabelleLaden(0);
+        // A refused limit keeps the focus and the entries.
+        if (SucheOffen->commit() && SucheOffen->text() != notiert.toString()) ZahlungstabelleLaden(0);
     } else if (feld == Zahlung) {
         Zahlung_LostFocus();
     } else if (feld == TDBGrid1[0]->view()) {

@@ -9,6 +9,7 @@
 #include "posting/Zahlungsliste.h"
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 
 class QPushButton;
@@ -86,7 +87,9 @@ private:
     std::vector<Zahlungslistenzeile> zahlungszeilen_;
     QString suchVorgabe_;
     std::array<quint32, 2> farben_{0xFFFFFF, 0xFF0000};  // 0xRRGGBB: background, text
-    QVariant notiert_;  // the focused input's value when it got the focus
+    // Each input's value when it last got the focus: the window may hand the focus to the
+    // next input before the one left has had its focus-out.
+    QHash<const QObject*, QVariant> notiert_;
     bool geladen_ = false;
     bool entladen_ = false;
     int seite_ = 0;

@@ -73,12 +73,12 @@ void Zahlungen::TDBGrid1_HeadClick(int spalte) {
 void Zahlungen::Zahlung_LostFocus() {
     Zahlung->commit();
     const std::optional<double> wert = Zahlung->value();
-    if (!wert || *wert == notiert_.toDouble()) return;
+    if (!wert || *wert == notiert_.value(Zahlung).toDouble()) return;
     if (TDBGrid1[0]->DataChanged()) TDBGrid1[0]->update();
     const Currency betrag = Currency::fromDouble(*wert);
     const Currency verteilt = PauschalbetragVerteilen(einträge_, betrag);
     if (verteilt != betrag) Zahlung->setValue(verteilt.toDouble());
-    notiert_ = Zahlung->value().value_or(0.0);
+    notiert_[Zahlung] = Zahlung->value().value_or(0.0);
     for (qint64 z = 0; z < qint64(einträge_.size()); ++z) eintragZeigen(z);
     TDBGrid1[0]->reload();
     buchenFreigeben();

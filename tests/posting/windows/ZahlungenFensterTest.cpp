@@ -169,6 +169,24 @@ TEST_F(ZahlungenFenster, LumpSumHeadingsLimitAndTheQuestionsThatGuardEntries)
     EXPECT_TRUE(d->shown().empty());
 }
 
+TEST_F(ZahlungenFenster, ARefusedLimitKeepsTheEntries)
+{
+    öffnen("");
+    w->Zahlung->setFocus();
+    QTest::keyClicks(w->Zahlung, "150");
+    w->SucheOffen->setFocus();
+    QTest::keyClicks(w->SucheOffen, "12abc");
+    // Leaving by Tab, the next input has its focus-in before the limit has its focus-out.
+    QFocusEvent rein(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w->Zahlung, &rein);
+    QFocusEvent raus(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w->SucheOffen, &raus);
+    EXPECT_TRUE(d->showed("\u201E12abc\u201C ist keine Zahl.")) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(spalte(0, Zahlungen::ZahlungSp), (QStringList{"100", "50", "0", "0"}));
+    EXPECT_EQ(w->Zahlung->value(), 150.0);
+    EXPECT_TRUE(w->Command1[1]->isEnabled());
+}
+
 TEST_F(ZahlungenFenster, BookedPaymentsAreListedColouredDeletedAndReversed)
 {
     IniSchreiben("Zahlungen", "FarbeZahlungszeileHintergrund", 0xFFFF00);  // cyan, stored as Windows keeps it
