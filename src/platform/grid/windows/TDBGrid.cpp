@@ -462,7 +462,17 @@ void TDBGrid::placeStrips() {
         filters_[c]->setVisible(shown);
         footers_[c]->setGeometry(r);
         footers_[c]->setVisible(shown);
+        fitFooter(c);
     }
+}
+
+void TDBGrid::fitFooter(int c) {
+    // A sum wider than its column is elided as its cells are: cut off, it would show other digits.
+    // The header may report a new geometry before the strips follow a smaller column set.
+    if (c >= columnSet().columns.size()) return;
+    QLabel* footer = footers_[c];
+    const QString& text = columnSet().columns[c].footerText;
+    footer->setText(footer->fontMetrics().elidedText(text, Qt::ElideRight, footer->contentsRect().width()));
 }
 
 int TDBGrid::lastVisiblePosition() const {
@@ -497,7 +507,7 @@ void TDBGrid::springColumns(int oldWidth) {
 void TDBGrid::refreshFooters() {
     const ColumnSet& set = columnSet();
     for (int c = 0; c < footers_.size() && c < set.columns.size(); ++c) {
-        footers_[c]->setText(set.columns[c].footerText);
+        fitFooter(c);
         footers_[c]->setAlignment(set.columns[c].alignment == AlignLeft ? Qt::AlignLeft | Qt::AlignVCenter
                                                                         : Qt::AlignRight | Qt::AlignVCenter);
         QPalette p = footers_[c]->palette();
@@ -948,9 +958,11 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         // Cells by their codes: column -1 the record selector, row -1 the heading, -6 the footer.
         int column = pointColumn(p);
         int row = pointRow(p);
+        QString whole;
         if (auto* footer = qobject_cast<QLabel*>(watched); footer && footers_.contains(footer)) {
             column = int(footers_.indexOf(footer));
             row = kFooterRow;
+            if (const QString& sum = columnSet().columns[column].footerText; footer->text() != sum) whole = sum;
         } else if (watched == view_->horizontalHeader() || watched == view_->horizontalHeader()->viewport()) {
             column = view_->horizontalHeader()->logicalIndexAt(help->pos());
             row = kHeadingRow;
@@ -958,7 +970,8 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
             column = kSelectorColumn;
         }
         QString tip = cellTip(column, row);
-        // A cell whose text is cut shows it whole.
+        // A cell or footer whose text is cut shows it whole.
+        if (tip.isEmpty()) tip = whole;
         if (tip.isEmpty() && watched == view_->viewport()) {
             const QModelIndex index = view_->indexAt(help->pos());
             const QString text = index.data(Qt::DisplayRole).toString();

@@ -225,6 +225,7 @@ private:
     void headingEntered(int column);
     void syncFromHeader();
     void placeStrips();
+    void fitFooter(int c);
     void rebuildStrips();
     void currentChanged(const QModelIndex& current, const QModelIndex& previous);
     qint64 valueRow() const;

@@ -143,6 +143,20 @@ TEST_F(TDBGridTest, DesignModeSelectsAColumnByItsHeading) {
     EXPECT_TRUE(grid.view()->selectionModel()->isRowSelected(1, {}));
 }
 
+TEST_F(TDBGridTest, AFooterTooWideForItsColumnIsElidedAndFollowsTheWidth) {
+    grid.changeColumns([](ColumnSet& s) {
+        s.columns[1].width = 150;
+        s.columns[1].footerText = "57,20";
+    });
+    QCoreApplication::processEvents();
+    auto* footer = grid.findChild<QLabel*>("Fuss_Suchname");
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->text().isEmpty() || footer->text().endsWith(QChar(0x2026))) << footer->text().toStdString();
+    grid.view()->horizontalHeader()->resizeSection(1, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(footer->text(), "57,20");
+}
+
 TEST_F(TDBGridTest, AFixedPaneKeepsItsColumnWhileTheOthersScrollInStep) {
     grid.resize(420, 300);
     grid.changeColumns([](ColumnSet& s) {
