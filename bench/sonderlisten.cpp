@@ -20,7 +20,6 @@
 #include "support/Messen.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -36,6 +35,7 @@ constexpr int kZeilenJeVorgang = 10;
 constexpr int kRabattArtikel = 10000;
 
 using bench::Ausführen;
+using bench::Messen;
 using bench::TextBinden;
 
 QString datum(int i) { return QDate(2020, 1, 1).addDays(i % 1800).toString("yyyy-MM-dd 00:00:00"); }
@@ -101,23 +101,12 @@ void Füllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
-// Times a step by the wall clock and reports its CPU time as a counter.
-template <class Schritt>
-void messen(benchmark::State& state, Schritt schritt) {
-    QElapsedTimer uhr;
-    const double cpu = bench::CpuSekunden();
-    uhr.start();
-    schritt();
-    state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
-    state.counters["cpu_s"] = bench::CpuSekunden() - cpu;
-}
-
 void Mahnabgleich(benchmark::State& state) {
     for (auto _ : state) {
         // Every customer back at 0 without blocks: the reconciliation writes about 3 in 4 of them.
         HauptDatenbank.Execute("UPDATE Kunden SET Mahnstufe = 0, Liefersperre = False", jet::dbFailOnError);
         MahnabgleichErgebnis e;
-        messen(state, [&] { e = MahnstufenAbgleichen(jet::dbPessimistic); });
+        Messen(state, [&] { e = MahnstufenAbgleichen(jet::dbPessimistic); });
         state.counters["written"] = e.geändert;
     }
 }
@@ -126,7 +115,7 @@ void MahnabgleichOhneÄnderung(benchmark::State& state) {
     MahnstufenAbgleichen(jet::dbPessimistic);
     for (auto _ : state) {
         MahnabgleichErgebnis e;
-        messen(state, [&] { e = MahnstufenAbgleichen(jet::dbPessimistic); });
+        Messen(state, [&] { e = MahnstufenAbgleichen(jet::dbPessimistic); });
         state.counters["written"] = e.geändert;
     }
 }
@@ -141,7 +130,7 @@ void Preiskorrektur(benchmark::State& state) {
     for (auto _ : state) {
         jet::Recordset liste = HauptDatenbank.OpenRecordset(z.ListenSQL, jet::dbOpenDynaset, jet::dbSeeChanges, z.Sperrart);
         PreiskorrekturErgebnis e;
-        messen(state, [&] { e = PreiseKorrigieren(liste, prozent, true, 2, OhneFortschritt()); });
+        Messen(state, [&] { e = PreiseKorrigieren(liste, prozent, true, 2, OhneFortschritt()); });
         prozent = -prozent;
         state.counters["written"] = e.geändert;
     }
@@ -152,7 +141,7 @@ void Lieferantenrabatte(benchmark::State& state) {
     for (auto _ : state) {
         LieferantenRabatteErgebnis e;
         const QString nummer = lieferant++ % 2 ? QStringLiteral("10002") : QStringLiteral("10001");
-        messen(state, [&] { e = LieferantenRabatteEinsetzen(nummer, false, jet::dbPessimistic, OhneFortschritt()); });
+        Messen(state, [&] { e = LieferantenRabatteEinsetzen(nummer, false, jet::dbPessimistic, OhneFortschritt()); });
         state.counters["articles"] = e.artikel;
     }
 }
@@ -172,7 +161,7 @@ struct Fenster {
 void Seriennummernabgang(benchmark::State& state) {
     Fenster f(300);
     for (auto _ : state) {
-        messen(state, [&] {
+        Messen(state, [&] {
             f.w.Combo1[0]->setCurrentIndex(5);
             f.w.Combo1_Click(0);
             f.w.TDBGrid1->view()->repaint();
@@ -197,7 +186,7 @@ void Seriennummernabgang(benchmark::State& state) {
 void Mahnliste(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<Fenster> f;
-        messen(state, [&] {
+        Messen(state, [&] {
             f = std::make_unique<Fenster>(601);
             f->w.TDBGrid1->view()->repaint();
         });
@@ -217,6 +206,8 @@ BENCHMARK(Mahnliste)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 int main(int argc, char** argv) {
     return bench::FensterBenchmarks(argc, argv, [] {
         firma();
+        // The kinds' panels and hooks, as the program registers them at its start.
+        ListenBefehleRegistrieren();
         DatenbankÖffnen(false);
         return HauptDatenbank.isOpen();
     });
