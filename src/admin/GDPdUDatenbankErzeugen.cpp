@@ -123,7 +123,11 @@ private:
         nummerieren();
         for (const char* beziehung : {"RgBuchmitZeilen", "RgBuchmitZahlungen"})
             if (db_.Relations().Contains(beziehung)) db_.Relations().Delete(beziehung);
-        tabelle.Indexes().Delete("PrimaryKey");
+        // The key and every index that holds the old field go with it.
+        QStringList mitNummer;
+        for (const jet::Index& index : tabelle.Indexes())
+            if (index.Fields().Contains(QStringLiteral("LfdNr"))) mitNummer << index.Name();
+        for (const QString& name : mitNummer) tabelle.Indexes().Delete(name);
         tabelle.Fields().Delete("LfdNr");
         jet::Field lfdNr = tabelle.Fields()["LfdNr2"];
         lfdNr.setName("LfdNr");

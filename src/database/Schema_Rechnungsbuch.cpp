@@ -28,7 +28,10 @@ TableSpec rechnungsbuch()
                        plain("Währungseinheit", JetType::Double),
                        plain("Währungkurs", JetType::Double),
                        plain("Kostenstelle", JetType::Double)},
-            .indexes = {primaryKey({"LfdNr"}), index("VorgangNr", {"VorgangNr"}), index("KundenNr", {"KundenNr"})}};
+            // Mahnwesen holds what the dunning list asks of a row, in the list's order (rows alike in
+            // it by number), and the customers' open sums: the list reads no journal rows, sorts nothing.
+            .indexes = {primaryKey({"LfdNr"}), index("VorgangNr", {"VorgangNr"}), index("KundenNr", {"KundenNr"}),
+                        index("Mahnwesen", {"KundenNr", "Währung", "VorgangsDatum", "LfdNr", "Mahnsperre", "Rest", "FälligDatum"})}};
 }
 
 TableSpec zahlungen()

@@ -136,6 +136,8 @@ bool Vorlagendatenbank::aktualisieren(jet::Database& db)
     StrukturWährungErgänzen(db, währungsfelderNeu);
     StrukturFormulartexteErgänzen(db);
     StrukturVorgangAnpassen(db);
+    // Opening adds the indexes whose fields the steps before brought.
+    IndizesErgänzen(db);
     return währungsfelderNeu;
 }
 

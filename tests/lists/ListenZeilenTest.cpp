@@ -127,6 +127,22 @@ TEST_F(Listen, JedeArtLiefertIhreZeilenEinmal) {
     }
 }
 
+TEST_F(Listen, MahnlisteInIhrerReihenfolge) {
+    // By customer, currency and date, rows alike in all three as entered; out: a paid row, a blocked
+    // row, a blocked customer, and a customer whose open rows add up to less than 0.
+    sql("INSERT INTO Kunden (OPKontoNr, Suchname, Mahnsperre) VALUES ('K3', 'Gesperrt', True)");
+    for (const char* r : {"5, 'K1', 'R-3', 5, False, #01-05-2020#, 'EUR'", "6, 'K1', 'R-4', 7, False, #03-01-2025#, 'CHF'",
+                          "7, 'K1', 'R-5', 0, False, #03-01-2025#, 'EUR'", "8, 'K1', 'R-6', 9, True, #03-01-2025#, 'EUR'",
+                          "9, 'K2', 'R-7', 3, False, #03-01-2025#, 'EUR'", "10, 'K2', 'G-2', -5, False, #03-01-2025#, 'EUR'",
+                          "11, 'V1', 'R-8', 2, False, #03-01-2025#, 'EUR'", "12, 'K3', 'R-9', 4, False, #03-01-2025#, 'EUR'"})
+        sql(QString("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Rest, Mahnsperre, VorgangsDatum, Währung) "
+                    "VALUES (%1)")
+                .arg(r));
+    StammTabellenZustand z = ListeDaten(601, {});
+    EXPECT_EQ(zeilen(z, {}, "IdentNr"), (QStringList{"R-4", "R-3", "R-1", "G-1", "R-8"}));
+    EXPECT_EQ(zeilen(z, {}, "Suchname"), (QStringList{"Dach", "Dach", "Dach", "Dach", "Vertreter"}));
+}
+
 TEST_F(Listen, KontrolllisteIstAufDieZeilenVerschlüsselt) {
     // The document repeats on every line: the list is keyed on the lines and reads
     // each row when it is shown, instead of holding all rows from the opening.

@@ -384,6 +384,7 @@ bool RecordsetImpl::keyOnTable() {
     keysetSql_.clear();
     rowSql_.clear();
     anyRowSql_.clear();
+    partnerRowSql_.clear();
     findSql_.clear();
     std::optional<Clauses> parts = clausesOf(keySql_);
     if (!parts || aggregates(parts->list)) return false;
@@ -425,6 +426,8 @@ bool RecordsetImpl::keyOnTable() {
         if (!all.isEmpty()) {
             keysetSql_ = all;
             keyColumns_ = int(sources.size());
+            // Read by its keys, a row needs no condition: one with a subquery would be run again for each row.
+            partnerRowSql_ = "SELECT " + parts->list + ' ' + parts->from + " WHERE " + keys.join(" IS ? AND ") + " IS ? LIMIT 1";
         }
     }
     table_ = base;
@@ -463,6 +466,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->querySql_ = querySql_;
     r->rowSql_ = rowSql_;
     r->anyRowSql_ = anyRowSql_;
+    r->partnerRowSql_ = partnerRowSql_;
     r->findSql_ = findSql_;
     r->crosstab_ = crosstab_;
     r->keyset_ = keyset_;
@@ -483,6 +487,7 @@ void RecordsetImpl::buildKeyset() {
     Keyset& k = *keyset_;
     k.keys.clear();
     k.rows.clear();
+    k.partners.clear();
     k.positions.clear();
     k.positionsValid = false;
     k.stale = false;
@@ -532,8 +537,9 @@ void RecordsetImpl::buildKeyset() {
             keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
             k.keys.push_back(sqlite3_column_int64(h, 0));
             for (size_t c = 0; c < further.size(); ++c) {
-                furtherKeyed[c] &= sqlite3_column_type(h, int(c) + 1) != SQLITE_NULL;
-                further[c].push_back(sqlite3_column_int64(h, int(c) + 1));
+                const bool found = sqlite3_column_type(h, int(c) + 1) != SQLITE_NULL;
+                furtherKeyed[c] &= found;
+                further[c].push_back(found ? sqlite3_column_int64(h, int(c) + 1) : kNoRow);
             }
         }
     }
@@ -545,6 +551,7 @@ void RecordsetImpl::buildKeyset() {
         updatable = false;
         fetch_ = Statement();
         fetchAny_ = Statement();
+        fetchPartners_ = Statement();
         for (size_t c = 0; c < further.size(); ++c) {
             const std::vector<qint64>& keys = further[c];
             const qint64 most = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
@@ -564,8 +571,14 @@ void RecordsetImpl::buildKeyset() {
         k.materialized = true;
         rowSql_.clear();
         anyRowSql_.clear();
+        partnerRowSql_.clear();
         buildKeyset();
+        return;
     }
+    if (partnerRowSql_.isEmpty()) return;
+    k.partners.reserve(k.keys.size() * further.size());
+    for (size_t i = 0; i < k.keys.size(); ++i)
+        for (const std::vector<qint64>& keys : further) k.partners.push_back(keys[i]);
 }
 
 void RecordsetImpl::readKeys() {
@@ -648,6 +661,7 @@ void RecordsetImpl::ensureUpdatable() const {
 QVariantList RecordsetImpl::fetch(qint64 key) {
     if (crosstab_) return keyset_->pivot.row(size_t(key));
     if (keyset_->materialized) return keyset_->rows[size_t(key)];
+    if (QVariantList row; fetchByPartners(key, row)) return row;
     if (!fetch_.valid())
         fetch_ = Statement(db->db(), rowSql_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_) : rowSql_);
     const auto found = [key](Statement& s) {
@@ -669,6 +683,33 @@ QVariantList RecordsetImpl::fetch(qint64 key) {
     for (int i = 0; i < fields.size(); ++i) row.append(s->value(i, fields[i]->type));
     s->reset();
     return row;
+}
+
+bool RecordsetImpl::fetchByPartners(qint64 key, QVariantList& row) {
+    const std::vector<qint64>& partners = keyset_->partners;
+    const size_t others = size_t(keyColumns_ - 1);
+    if (partnerRowSql_.isEmpty() || partners.empty()) return false;
+    const qint64 p = positionOf(key);
+    // A row added since the keys were read has no partners yet.
+    if (p < 0 || (size_t(p) + 1) * others > partners.size()) return false;
+    if (!fetchPartners_.valid()) fetchPartners_ = Statement(db->db(), partnerRowSql_);
+    Statement& s = fetchPartners_;
+    s.reset();
+    s.bindInt64(1, key);
+    for (size_t c = 0; c < others; ++c) {
+        const qint64 partner = partners[size_t(p) * others + c];
+        if (partner == kNoRow) s.bind(int(c) + 2, QVariant());
+        else s.bindInt64(int(c) + 2, partner);
+    }
+    if (!s.step()) {
+        // A key of the join changed: the condition finds the row's partners again.
+        s.reset();
+        return false;
+    }
+    row.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) row.append(s.value(i, fields[i]->type));
+    s.reset();
+    return true;
 }
 
 const QVariantList& RecordsetImpl::row(bool fresh) {
@@ -1006,6 +1047,9 @@ void RecordsetImpl::remove() {
     }
     releaseLock();
     Keyset& k = *keyset_;
+    const size_t others = size_t(keyColumns_ - 1);
+    if (others > 0 && (size_t(pos_) + 1) * others <= k.partners.size())
+        k.partners.erase(k.partners.begin() + pos_ * qint64(others), k.partners.begin() + (pos_ + 1) * qint64(others));
     k.keys.erase(k.keys.begin() + pos_);
     k.positionsValid = false;
     cacheValid_ = false;
@@ -1068,6 +1112,7 @@ void RecordsetImpl::close() {
     editMode_ = dbEditNone;
     fetch_ = Statement();
     fetchAny_ = Statement();
+    fetchPartners_ = Statement();
     seeks_.clear();
     closed_ = true;
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QVariant>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,9 @@
 namespace zarfin::jet::detail {
 
 class DatabaseImpl;
+
+// A partner key where a left join found no row.
+inline constexpr qint64 kNoRow = std::numeric_limits<qint64>::min();
 
 struct Keyset {
     std::vector<qint64> keys;
@@ -28,6 +32,9 @@ struct Keyset {
     bool unread = false; // not read yet: a table recordset reads its keys when a position is first needed
     bool materialized = false;       // shared, so that clones follow when a requery has to read rows
     std::vector<QVariantList> rows;  // materialized recordsets: keys are row numbers
+    // Of a join keyed on its first table: the keys of its other tables, row by row in the
+    // order of keys (kNoRow where a left join found none), so a row is read by them alone.
+    std::vector<qint64> partners;
     PivotRows pivot;                 // a crosstab's rows instead: keys are their numbers
 };
 
@@ -102,6 +109,8 @@ private:
     qint64 currentKey() const;
     const QVariantList& row(bool fresh = false);
     QVariantList fetch(qint64 key);
+    // The row by the keys of every table of the join; false when they are not known or no longer join.
+    bool fetchByPartners(qint64 key, QVariantList& row);
     void buildKeyset();
     // Keys a query whose rows stand for rows of its first table (a join, computed columns).
     void keyOnFirstTable(const QString& sql);
@@ -127,11 +136,13 @@ private:
     QString querySql_;      // the translated statement of a query: read in full when materialized, and by scan
     QString rowSql_;        // keyed on the first table of several: one row by its key
     QString anyRowSql_;     // the same without the condition, for a row that no longer meets it
+    QString partnerRowSql_; // one row by the keys of every table of the join, without the condition
     QStringList findSql_;   // keyed on the first table of several: its keys of the rows a condition names
     std::shared_ptr<const sql::Translation> crosstab_;  // a crosstab's statement, pivoted again by a requery
     std::shared_ptr<Keyset> keyset_ = std::make_shared<Keyset>();
     Statement fetch_;
     Statement fetchAny_;
+    Statement fetchPartners_;
     QHash<QString, std::shared_ptr<Statement>> seeks_;
 
     mutable qint64 pos_ = -1;

@@ -292,6 +292,22 @@ TEST_F(JoinTest, KeyedJoinReadsRowsWhenShownAndKeepsItsBookmarks) {
     EXPECT_EQ(rs.value("Name").toString(), "Schulz");
 }
 
+// Each row is read by the keys the list found for it in every table, without its condition
+// (whose subquery would run again for each row): the order chosen for a customer stays its
+// order when the condition no longer holds, and an order without a customer reads too.
+TEST_F(JoinTest, KeyedJoinReadsItsRowsByTheKeysOfEachTable) {
+    Recordset rs = db.OpenRecordset("SELECT Kunden.Name, Auftrag.Nr, Auftrag.Betrag FROM Kunden INNER JOIN Auftrag "
+                                    "ON Kunden.KdNr = Auftrag.KdNr WHERE Auftrag.Betrag < 50 ORDER BY Kunden.Name");
+    ASSERT_TRUE(rs.Updatable());
+    db.Execute("UPDATE Auftrag SET Betrag = Betrag + 100");
+    EXPECT_EQ(rows(rs, {"Name", "Nr", "Betrag"}), QStringList({"Abel|2|110", "Meier|4|120", "Müller|3|105"}));
+
+    db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES (Null, 160)");
+    rs = db.OpenRecordset("SELECT Auftrag.*, Kunden.Name FROM Auftrag LEFT JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr "
+                          "WHERE Auftrag.Betrag > (SELECT Avg(Betrag) FROM Auftrag) ORDER BY Betrag DESC");
+    EXPECT_EQ(rows(rs, {"Nr", "Name", "Betrag"}), QStringList({"1|Meier|199.5", "5||160"}));
+}
+
 TEST_F(JoinTest, JoinThatComesToRepeatItsFirstTableIsReadWholeByClonesToo) {
     Recordset rs = db.OpenRecordset("SELECT Kunden.Name, Auftrag.Betrag FROM Kunden LEFT JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
                                     "WHERE Kunden.KdNr > '2' ORDER BY Kunden.KdNr, Betrag");
