@@ -118,6 +118,15 @@ int jetCompare(std::string_view a, std::string_view b) {
         ++same;
     if (same == a.size() && same == b.size())
         return 0;
+    // A text that the other continues comes first; two ASCII letters that differ other than in
+    // case decide at once, as the first level would (numbers and codes mostly end here).
+    if (same == a.size())
+        return -1;
+    if (same == b.size())
+        return 1;
+    const auto x = static_cast<unsigned char>(a[same]), y = static_cast<unsigned char>(b[same]);
+    if (x < 0x80 && y < 0x80 && kAsciiFold[x] != kAsciiFold[y])
+        return kAsciiFold[x] < kAsciiFold[y] ? -1 : 1;
     const auto continues = [](std::string_view s, std::size_t i) {
         return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
     };

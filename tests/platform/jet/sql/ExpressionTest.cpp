@@ -181,6 +181,7 @@ TEST_F(ExpressionTest, CollationOrder) {
         {"R-0000001", "R-0000002", -1}, {"Meier", "MEIER", 0},   {"Meier", "Meier", 0},    {"Maße", "Masse", 1},
         {"Masse", "Maßen", -1},        {"xÜ", "xä", 1},          {"xä", "xÄb", -1},        {"Müller", "Muller", 1},
         {"Müller", "Mullerin", -1},    {"abc", "ab", 1},         {"", "a", -1},            {"Straße", "Strasse", 1},
+        {"abc", "abD", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(jetCompare(c.a, c.b), c.order) << c.a << " : " << c.b;
