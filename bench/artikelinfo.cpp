@@ -2,7 +2,7 @@
 // transaction lines (200,000 transactions of ten lines, one line in fifty
 // with a backorder): from creating the window to its first screen on page 0,
 // a sort change of the article list, each page of one article, and the
-// backorders of all articles.
+// backorders of all articles; each with its CPU time as the counter cpu_ms.
 // Targets (medians): first screen < 300 ms; sort change < 200 ms; each page
 // < 50 ms; all backorders to the first screen < 1 s.
 #include "database/DatenbankSchließen.h"
@@ -10,10 +10,10 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "pricing/windows/ArtikelInfo.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -86,16 +86,13 @@ void ErsterBildschirm(benchmark::State& state) {
     firma();
     for (auto _ : state) {
         DatenbankÖffnen(false);
-        {
-            QElapsedTimer uhr;
-            uhr.start();
+        bench::Messen(state, [] {
             ArtikelInfo fenster;
             fenster.SuchArtikel(true, QFont(), QString(), kArtikelNr);
             zeigen(fenster);
             fenster.TDBList1[0]->view()->repaint();
-            state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
             benchmark::DoNotOptimize(fenster.RückgabeArtikelNr());
-        }
+        });
         DatenbankSchließen();
     }
 }
@@ -110,12 +107,7 @@ void ImOffenenFenster(benchmark::State& state, Schritt schritt) {
         fenster.SuchArtikel(true, QFont(), QString(), kArtikelNr);
         zeigen(fenster);
         int i = 0;
-        for (auto _ : state) {
-            QElapsedTimer uhr;
-            uhr.start();
-            schritt(fenster, i++);
-            state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
-        }
+        for (auto _ : state) bench::Messen(state, [&] { schritt(fenster, i++); });
     }
     DatenbankSchließen();
 }

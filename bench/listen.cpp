@@ -1,7 +1,7 @@
 // The list window on a large company: 1,000,000 articles, 100,000 accounts,
 // 200,000 transactions with 2,000,000 lines and 200,000 journal rows. Each
-// figure is timed by hand from the start of the step to the first screen
-// painted.
+// figure is timed from the start of the step to the first screen painted,
+// with the step's CPU time as the counter cpu_ms.
 // Targets (medians): article list opened < 250 ms, a choice < 300 ms, a
 // heading click on an unindexed column < 1 s; invoice list with VAT columns
 // opened < 200 ms and its footer sums < 1 s; the commission control list over
@@ -12,11 +12,11 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBDate.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -100,35 +100,34 @@ void Füllen(sqlite3* roh) {
 
 auto& firma = bench::Firma<Füllen>::instanz;
 
-// A list window of the kind, shown; the time from creating it to its first screen painted.
+// A list window of the kind; with a state, the time from creating it to its first screen painted.
 struct Fenster {
     StammTabellen w;
-    double sekunden = 0;
-    explicit Fenster(int art) {
-        QElapsedTimer uhr;
-        uhr.start();
-        w.daten(art);
-        w.resize(1200, 800);
-        w.show();
-        w.TDBGrid1->view()->repaint();
-        sekunden = double(uhr.nsecsElapsed()) / 1e9;
+    explicit Fenster(int art, benchmark::State* state = nullptr) {
+        const auto öffnen = [&] {
+            w.daten(art);
+            w.resize(1200, 800);
+            w.show();
+            w.TDBGrid1->view()->repaint();
+        };
+        if (state) bench::Messen(*state, öffnen);
+        else öffnen();
         w.Form_Activate();
     }
 };
 
+// Times a step on the open window to its grid repainted.
 template <class Schritt>
-double gemessen(StammTabellen& w, Schritt schritt) {
-    QElapsedTimer uhr;
-    uhr.start();
-    schritt();
-    w.TDBGrid1->view()->repaint();
-    return double(uhr.nsecsElapsed()) / 1e9;
+void gemessen(benchmark::State& state, StammTabellen& w, Schritt schritt) {
+    bench::Messen(state, [&] {
+        schritt();
+        w.TDBGrid1->view()->repaint();
+    });
 }
 
 void Artikelliste(benchmark::State& state) {
     for (auto _ : state) {
-        Fenster f(1);
-        state.SetIterationTime(f.sekunden);
+        Fenster f(1, &state);
         state.counters["rows"] = double(f.w.Data1.RecordCount());
     }
 }
@@ -138,10 +137,10 @@ void ArtikellisteAuswahl(benchmark::State& state) {
     int index = 0;
     for (auto _ : state) {
         index = index % 5 + 1;
-        state.SetIterationTime(gemessen(f.w, [&] {
+        gemessen(state, f.w, [&] {
             f.w.Combo1[0]->setCurrentIndex(index);
             f.w.Combo1_Click(0);
-        }));
+        });
     }
 }
 
@@ -152,13 +151,12 @@ void ArtikellisteKopfklick(benchmark::State& state) {
         state.SkipWithError("no column Preis");
         return;
     }
-    for (auto _ : state) state.SetIterationTime(gemessen(f.w, [&] { emit f.w.TDBGrid1->HeadClick(spalte); }));
+    for (auto _ : state) gemessen(state, f.w, [&] { emit f.w.TDBGrid1->HeadClick(spalte); });
 }
 
 void Rechnungsliste(benchmark::State& state) {
     for (auto _ : state) {
-        Fenster f(5);
-        state.SetIterationTime(f.sekunden);
+        Fenster f(5, &state);
         state.counters["rows"] = double(f.w.Data1.RecordCount());
     }
 }
@@ -166,14 +164,14 @@ void Rechnungsliste(benchmark::State& state) {
 void RechnungslisteSummen(benchmark::State& state) {
     Fenster f(5);
     // As the window sums: the columns it shows (its default set hides the VAT columns).
-    for (auto _ : state) state.SetIterationTime(gemessen(f.w, [&] { SpaltenSummenAnzeigen(f.w.Data1, f.w.TDBGrid1, true); }));
+    for (auto _ : state) gemessen(state, f.w, [&] { SpaltenSummenAnzeigen(f.w.Data1, f.w.TDBGrid1, true); });
 }
 
 void Provisionskontrolle(benchmark::State& state) {
     Fenster f(6);
     for (input::TDBDate* datum : f.w.VonBisDatum) datum->clearValue();
     for (auto _ : state) {
-        state.SetIterationTime(gemessen(f.w, [&] { f.w.ProvisionKontrolle->click(); }));
+        gemessen(state, f.w, [&] { f.w.ProvisionKontrolle->click(); });
         state.counters["rows"] = double(f.w.Data1.RecordCount());
         f.w.ProvisionKontrolle->click();
     }
