@@ -483,7 +483,6 @@ void RecordsetImpl::ensureOpen() const {
 }
 
 void RecordsetImpl::buildKeyset() {
-    ScanCache klein(db->db());
     Keyset& k = *keyset_;
     k.keys.clear();
     k.rows.clear();
@@ -498,6 +497,7 @@ void RecordsetImpl::buildKeyset() {
         return;
     }
     if (k.materialized) {
+        ScanCache klein(db->db(), querySql_);
         Statement s(db->db(), querySql_);
         while (s.step()) {
             QVariantList row;
@@ -515,6 +515,7 @@ void RecordsetImpl::buildKeyset() {
         for (const auto& f : indexFields_) order.append(quoteId(f->name) + ((f->attributes & dbDescending) ? " DESC" : ""));
         sql += " ORDER BY " + order.join(", ") + ", rowid";
     }
+    ScanCache klein(db->db(), sql);
     // The largest rowid bounds the number of keys: one allocation instead of many.
     Statement last(db->db(), "SELECT max(rowid) FROM " + base_);
     const qint64 largest = last.step() ? last.int64(0) : 0;
@@ -1069,8 +1070,9 @@ void RecordsetImpl::scan(const QList<int>& columns, const std::function<void(con
         }
         return;
     }
-    ScanCache klein(db->db());
-    Statement s(db->db(), scanSql(columns));
+    const QString sql = scanSql(columns);
+    ScanCache klein(db->db(), sql);
+    Statement s(db->db(), sql);
     while (s.step()) {
         for (qsizetype i = 0; i < columns.size(); ++i) values[i] = s.value(int(i), fields[columns[i]]->type);
         row(values);

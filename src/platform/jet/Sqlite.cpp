@@ -21,7 +21,27 @@ void exec(sqlite3* db, const QString& sql) {
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
 
-ScanCache::ScanCache(sqlite3* db) {
+namespace {
+
+// Whether the plan of the statement steps through a whole table or index.
+bool readsInFull(sqlite3* db, const QString& sql) {
+    Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
+    while (plan.step()) {
+        const QString step = plan.text(3);
+        if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN CONSTANT ROW"))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ScanCache::ScanCache(sqlite3* db) { shrink(db); }
+
+ScanCache::ScanCache(sqlite3* db, const QString& sql) {
+    if (readsInFull(db, sql)) shrink(db);
+}
+
+void ScanCache::shrink(sqlite3* db) {
     if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) return;
     if (sqlite3_exec(db, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr) == SQLITE_OK) db_ = db;
 }
