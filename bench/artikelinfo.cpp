@@ -1,9 +1,10 @@
 // The article information window over 1,000,000 articles and 2,000,000
 // transaction lines (200,000 transactions of ten lines, one line in fifty
 // with a backorder): from creating the window to its first screen on page 0,
-// a sort change of the article list, each page of one article, and the
-// backorders of all articles; each with its CPU time as the counter cpu_ms.
-// Targets (medians): first screen < 300 ms; sort change < 200 ms; each page
+// a sort change and a filter change of the article list, each page of one
+// article, and the backorders of all articles; each with its CPU time as the
+// counter cpu_ms.
+// Targets (medians): first screen < 300 ms; sort or filter change < 200 ms; each page
 // < 50 ms; all backorders to the first screen < 1 s.
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
@@ -120,6 +121,19 @@ void Sortierwechsel(benchmark::State& state) {
     });
 }
 
+void Filterwechsel(benchmark::State& state) {
+    ImOffenenFenster(state, [&state](ArtikelInfo& f, int i) {
+        // A search name typed into the filter row, then the filter cleared again.
+        const int spalte = f.TDBGrid1->columnSet().indexOf("Suchname");
+        f.TDBGrid1->setCurrentColumn(spalte);
+        f.TDBGrid1->setFilterText(spalte, i % 2 ? QString() : QStringLiteral("Artikel 12"));
+        emit f.TDBGrid1->FilterChange();
+        QCoreApplication::sendPostedEvents(f.TDBGrid1);
+        f.TDBGrid1->view()->repaint();
+        if (i % 2 == 0) state.counters["rows"] = double(f.Data1[0].RecordCount());
+    });
+}
+
 void Seite(benchmark::State& state) {
     const int seite = int(state.range(0));
     ImOffenenFenster(state, [seite](ArtikelInfo& f, int) {
@@ -144,6 +158,7 @@ void AlleRückstände(benchmark::State& state) {
 // Single runs repeated: the median holds against other work on the machine.
 BENCHMARK(ErsterBildschirm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Sortierwechsel)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(Filterwechsel)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Seite)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(AlleRückstände)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 

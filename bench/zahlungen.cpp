@@ -10,6 +10,7 @@
 #include "posting/Zahlungsbuchung.h"
 #include "posting/windows/Zahlungen.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -114,10 +115,8 @@ void TausendBuchen(benchmark::State& state) {
             einträge.push_back(e);
         }
         state.ResumeTiming();
-        QElapsedTimer uhr;
-        uhr.start();
-        const ZahlungsbuchungErgebnis ergebnis = ZahlungenBuchen(einträge, QDate(2026, 12, 14), QString());
-        state.SetIterationTime(sekunden(uhr));
+        ZahlungsbuchungErgebnis ergebnis;
+        bench::Messen(state, [&] { ergebnis = ZahlungenBuchen(einträge, QDate(2026, 12, 14), QString()); });
         state.counters["booked"] = ergebnis.gebucht;
     }
 }
