@@ -22,6 +22,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <cmath>
+#include <numeric>
 
 namespace zarfin {
 
@@ -86,14 +87,18 @@ QBrush tiefe(const QColor& farbe, const GrafikVorgaben& v) {
 }
 
 // Value labels drawn in one pass over the plot instead of one text item per
-// bar: a chart of 3,000 bars laid out and painted its labels ten times over.
+// bar or point: a chart of 3,000 bars laid out and painted its labels ten times
+// over. A label stands beside its point or bar end; where labels would cover
+// each other the larger value keeps its label.
 class Wertbeschriftung : public QGraphicsItem {
 public:
     struct Text {
         QAbstractSeries* serie;
-        QPointF wert;  // where in the series' values the label centres
+        QPointF wert;        // the point or bar end in the series' values
         QString text;
+        Qt::Alignment seite; // where the label stands: above, below, right, left of it or centred on it
         QColor farbe;
+        double gewicht;      // the value's magnitude
     };
 
     enum { Type = UserType + 69 };
@@ -112,11 +117,27 @@ public:
     void paint(QPainter* maler, const QStyleOptionGraphicsItem*, QWidget*) override {
         maler->setFont(schrift_);
         const QFontMetricsF maß(schrift_);
-        for (const Text& t : texte_) {
-            maler->setPen(t.farbe);
-            const double breite = maß.horizontalAdvance(t.text), höhe = maß.height();
+        const double höhe = maß.height();
+        std::vector<size_t> folge(texte_.size());
+        std::iota(folge.begin(), folge.end(), size_t(0));
+        std::stable_sort(folge.begin(), folge.end(), [&](size_t a, size_t b) { return texte_[a].gewicht > texte_[b].gewicht; });
+        const QRectF fläche = chart_.plotArea().adjusted(-höhe, -höhe, höhe, höhe);
+        QList<QRectF> belegt;
+        for (size_t n : folge) {
+            const Text& t = texte_[n];
+            const double breite = maß.horizontalAdvance(t.text);
             const QPointF p = chart_.mapToPosition(t.wert, t.serie);
-            maler->drawText(QRectF(p.x() - breite / 2, p.y() - höhe / 2, breite, höhe), Qt::AlignCenter, t.text);
+            QRectF platz(p.x() - breite / 2, p.y() - höhe / 2, breite, höhe);
+            if (t.seite & Qt::AlignTop) platz.moveBottom(p.y() - 2);
+            if (t.seite & Qt::AlignBottom) platz.moveTop(p.y() + 2);
+            if (t.seite & Qt::AlignRight) platz.moveLeft(p.x() + 3);
+            if (t.seite & Qt::AlignLeft) platz.moveRight(p.x() - 3);
+            if (!fläche.contains(platz) ||
+                std::any_of(belegt.cbegin(), belegt.cend(), [&](const QRectF& r) { return r.intersects(platz); }))
+                continue;
+            belegt << platz;
+            maler->setPen(t.farbe);
+            maler->drawText(platz, Qt::AlignCenter, t.text);
         }
     }
 
@@ -137,7 +158,18 @@ struct Aufbau {
         if (!werte) werte = new Wertbeschriftung(chart, schrift);
         return *werte;
     }
-    QString wertText(double w) const { return chart.locale().toString(w, 'g', 10); }
+    // Values in the amount format.
+    QString wertText(double w) const {
+        return format::formatNumber(w, ZahlenFormate[0].isEmpty() ? QStringLiteral("#,##0.00") : ZahlenFormate[0]);
+    }
+    QColor textFarbe() const { return chart.titleBrush().color(); }
+    // Every point's value above it.
+    void punktWerte(QAbstractSeries* s, int j) {
+        if (!z.Werte) return;
+        const QList<double>& w = t.werte.at(j);
+        for (int i = 0; i < w.size(); ++i)
+            beschriftung().anhängen({s, QPointF(i, w.at(i)), wertText(w.at(i)), Qt::AlignTop, textFarbe(), std::abs(w.at(i))});
+    }
 
     QBarCategoryAxis* kategorieAchse(Qt::Alignment lage) {
         auto* achse = new QBarCategoryAxis;
@@ -154,10 +186,26 @@ struct Aufbau {
         chart.addAxis(achse, lage);
         return achse;
     }
+    // The value axis of lines and points over all values and 0: Qt's own range left values of later series out.
+    void wertBereich(QAbstractAxis* achse) {
+        double klein = 0, groß = 0;
+        for (const QList<double>& w : t.werte)
+            for (double v : w) {
+                klein = std::min(klein, v);
+                groß = std::max(groß, v);
+            }
+        if (achse) achse->setRange(klein, groß > klein ? groß : klein + 1);
+    }
     void anhängen(QAbstractSeries* s, QAbstractAxis* x, QAbstractAxis* y) {
         chart.addSeries(s);
         if (x) s->attachAxis(x);
         if (y) s->attachAxis(y);
+        // The 3D lines' depth as their width; the pen is the theme's only once the series is in the chart.
+        if (auto* linie = qobject_cast<QXYSeries*>(s); linie && ist3D(z.Stil)) {
+            QPen stift = linie->pen();
+            stift.setWidthF(2.0 + double(z.Vorgaben.Blickwinkel) / 15.0);
+            linie->setPen(stift);
+        }
     }
     void säulen(QAbstractBarSeries* serie, int bis, bool waagerecht) {
         for (int j = 0; j < bis; ++j) {
@@ -168,12 +216,14 @@ struct Aufbau {
         QAbstractAxis* k = kategorieAchse(waagerecht ? Qt::AlignLeft : Qt::AlignBottom);
         QAbstractAxis* w = wertAchse(waagerecht ? Qt::AlignBottom : Qt::AlignLeft);
         anhängen(serie, waagerecht ? w : k, waagerecht ? k : w);
-        if (ist3D(z.Stil))
-            for (QBarSet* set : serie->barSets()) set->setBrush(tiefe(set->color(), z.Vorgaben));
+        for (QBarSet* set : serie->barSets()) {
+            // The theme's white border alone would show of a bar narrower than a pixel.
+            set->setBorderColor(set->color());
+            if (ist3D(z.Stil)) set->setBrush(tiefe(set->color(), z.Vorgaben));
+        }
         if (z.Werte) säulenWerte(serie, waagerecht);
     }
-    // Each bar's value at its middle: side by side in a category, or stacked
-    // (positive values upwards from 0, negative ones downwards).
+    // Each bar's value beyond its end, outwards from 0; a stacked part's in its middle.
     void säulenWerte(QAbstractBarSeries* serie, bool waagerecht) {
         const bool gestapelt = serie->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
         const QList<QBarSet*> sets = serie->barSets();
@@ -182,17 +232,20 @@ struct Aufbau {
             double oben = 0, unten = 0;
             for (int j = 0; j < sets.size(); ++j) {
                 const double w = sets.at(j)->at(i);
-                double mitte = w / 2;
-                double lage = i;
+                double ende = w, lage = i;
+                Qt::Alignment seite = waagerecht ? (w < 0 ? Qt::AlignLeft : Qt::AlignRight) : (w < 0 ? Qt::AlignBottom : Qt::AlignTop);
+                QColor farbe = textFarbe();
                 if (gestapelt) {
                     double& basis = w < 0 ? unten : oben;
-                    mitte = basis + w / 2;
+                    ende = basis + w / 2;
                     basis += w;
+                    seite = Qt::AlignCenter;
+                    farbe = sets.at(j)->labelColor();
                 } else {
                     lage = i - breite / 2 + (j + 0.5) * breite / n;
                 }
-                beschriftung().anhängen({serie, waagerecht ? QPointF(mitte, lage) : QPointF(lage, mitte), wertText(w),
-                                         sets.at(j)->labelColor()});
+                beschriftung().anhängen({serie, waagerecht ? QPointF(ende, lage) : QPointF(lage, ende), wertText(w), seite, farbe,
+                                         std::abs(w)});
             }
         }
     }
@@ -207,14 +260,6 @@ struct Aufbau {
                 s->append(i, w.at(i));
             }
         }
-        s->setPointLabelsVisible(z.Werte);
-        s->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        s->setPointLabelsFont(schrift);
-        if (ist3D(z.Stil)) {
-            QPen stift = s->pen();
-            stift.setWidthF(2.0 + double(z.Vorgaben.Blickwinkel) / 15.0);
-            s->setPen(stift);
-        }
         return s;
     }
     void linien(bool stufen, bool fläche, bool streuung) {
@@ -226,13 +271,15 @@ struct Aufbau {
                 auto* a = new QAreaSeries(oben);
                 a->setName(t.reihen.at(j));
                 a->setOpacity(0.75);
-                a->setPointLabelsVisible(z.Werte);
-                a->setPointLabelsFormat(QStringLiteral("@yPoint"));
                 anhängen(a, x, y);
+                punktWerte(a, j);
             } else {
-                anhängen(punkte(streuung ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries, j, stufen), x, y);
+                QXYSeries* s = punkte(streuung ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries, j, stufen);
+                anhängen(s, x, y);
+                punktWerte(s, j);
             }
         }
+        wertBereich(y);
     }
     void blasen() {
         QAbstractAxis* x = kategorieAchse(Qt::AlignBottom);
@@ -246,7 +293,9 @@ struct Aufbau {
                 s->setPointConfiguration(i, QXYSeries::PointConfiguration::Size,
                                          größter > 0 ? 8.0 + 32.0 * std::abs(t.werte.at(j).at(i)) / größter : 8.0);
             anhängen(s, x, y);
+            punktWerte(s, j);
         }
+        wertBereich(y);
     }
     void kerzen() {
         auto* s = new QCandlestickSeries;
@@ -333,6 +382,7 @@ struct Aufbau {
             QXYSeries* s = punkte(geschlossen ? static_cast<QXYSeries*>(new QLineSeries) : new QScatterSeries, j, false);
             if (geschlossen && !t.werte.at(j).isEmpty()) s->append(double(t.kategorien.size()), t.werte.at(j).first());
             anhängen(s, winkel, radius);
+            punktWerte(s, j);
         }
     }
 };
@@ -392,6 +442,8 @@ std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZe
             a.säulen(new QBarSeries, C - 1, false);
             QXYSeries* linie = a.punkte(new QLineSeries, C - 1, false);
             a.anhängen(linie, chart->axes(Qt::Horizontal).value(0), chart->axes(Qt::Vertical).value(0));
+            a.punktWerte(linie, C - 1);
+            a.wertBereich(chart->axes(Qt::Vertical).value(0));
         }
         break;
     case Line3D: case Line2D: a.linien(false, false, false); break;
@@ -407,6 +459,9 @@ std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZe
     case Radar: a.polar(true); break;
     default: break;
     }
+    // Round steps on the value axes (the range of the values alone gives steps like 794).
+    for (QAbstractAxis* achse : chart->axes())
+        if (auto* werte = qobject_cast<QValueAxis*>(achse)) werte->applyNiceNumbers();
     return chart;
 }
 

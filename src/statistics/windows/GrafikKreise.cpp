@@ -144,14 +144,21 @@ private:
         maler->setPen(text);
         QList<QRectF> belegt = {kopf};
         const QRectF erlaubt = zelle.adjusted(-1, -1, 1, 1);
-        start = 0;
         const double höhe = maß.height();
-        for (int i = 0; i < werte.size(); ++i) {
-            const double spanne = 360.0 * std::abs(werte.at(i)) / summe;
+        // The larger slices are labelled first; an empty slice has no label.
+        QList<double> mitten;
+        start = 0;
+        for (double w : werte) {
+            mitten << start + 180.0 * std::abs(w) / summe;
+            start += 360.0 * std::abs(w) / summe;
+        }
+        QList<int> folge(werte.size());
+        std::iota(folge.begin(), folge.end(), 0);
+        std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) { return std::abs(werte.at(a)) > std::abs(werte.at(b)); });
+        for (int i : folge) {
             const QString& beschriftung = k_.Beschriftungen.at(j * werte.size() + i);
-            const double winkel = (start + spanne / 2) * M_PI / 180.0;
-            start += spanne;
-            if (beschriftung.isEmpty()) continue;
+            const double winkel = mitten.at(i) * M_PI / 180.0;
+            if (beschriftung.isEmpty() || werte.at(i) == 0) continue;
             const QPointF richtung(std::sin(winkel), -std::cos(winkel));
             const QPointF rand = mitte + richtung * radius, arm = mitte + richtung * (radius + höhe / 2);
             const double breite = maß.horizontalAdvance(beschriftung);

@@ -69,7 +69,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     ASSERT_NE(achse, nullptr);
     EXPECT_EQ(achse->categories(), QStringList({"Januar", "Februar", "März"}));
     EXPECT_TRUE(achse->labelsVisible());
-    EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"11", "12", "21", "22", "31", "32"}));
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"11,00", "12,00", "21,00", "22,00", "31,00", "32,00"}));
     EXPECT_TRUE(chart()->legend()->isVisible());
 
     w.SchalterLabel->click();
@@ -135,7 +135,7 @@ TEST_F(Grafik, OneCategoryAloneFromTheList) {
     ASSERT_EQ(säulen()->barSets().at(0)->count(), 1);
     EXPECT_EQ(säulen()->barSets().at(0)->at(0), 21);
     EXPECT_EQ(säulen()->barSets().at(1)->at(0), 22);
-    EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"21", "22"}));
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"21,00", "22,00"}));
     w.Combo1[0]->setCurrentIndex(0);
     emit w.Combo1[0]->activated(0);
     EXPECT_EQ(säulen()->barSets().at(0)->count(), 3);
