@@ -46,11 +46,10 @@ bool ArbeitsfensterZeigen(QWidget* fenster, std::function<void()> aktiviert) {
                          if (aktiv == rahmen) aktiviert();
                      });
     FensterGeladen(fenster);
+    // Also the size a maximized window returns to when the user restores it.
+    rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
     if (KindFensterMaximiert) rahmen->showMaximized();
-    else {
-        rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
-        rahmen->show();
-    }
+    else rahmen->show();
     fenster->setFocus(Qt::OtherFocusReason);
     return true;
 }
