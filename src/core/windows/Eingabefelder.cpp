@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace zarfin {
@@ -106,6 +107,11 @@ int TabulatorWeiter() {
         QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
     }
     return 0;
+}
+
+bool EingabeOffen(const QWidget* fenster) {
+    auto* zeile = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return zeile && fenster->isAncestorOf(zeile) && zeile->isModified();
 }
 
 void DatenfelderSperren(QWidget* fenster, bool Sperren) {

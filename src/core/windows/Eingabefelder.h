@@ -63,6 +63,9 @@ void SchriftAnwenden(QWidget* fenster);
 // (a non-empty "DataField" property).
 void DatenfelderSperren(QWidget* fenster, bool Sperren);
 
+// The one-line input with the focus inside `fenster` holds text the user typed
+// that has not been taken over yet.
+bool EingabeOffen(const QWidget* fenster);
 // A Windows OLE colour (system colours 0x800000nn included) as 0xBBGGRR;
 // 0 when it cannot be translated.
 long SystemfarbeUmrechnen(long farbe);

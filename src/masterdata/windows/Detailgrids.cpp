@@ -16,6 +16,7 @@
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/pages/windows/TabStrip.h"
@@ -480,6 +481,23 @@ bool Detailgrids::OffeneZeilenSchreiben() {
         }
     }
     return true;
+}
+
+bool Detailgrids::ZeilenEingegeben(bool neuerDatensatz) const {
+    for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
+        const auto i = std::size_t(slot);
+        grid::TDBGrid* grid = fläche_.MskGrid(slot);
+        if (!grid || !verbunden_[i]) continue;
+        if (grid->editActive() || grid->model()->editRow() >= 0 || grid->DataChanged()) return true;
+        if (!neuerDatensatz || !DetailGeladen[i]) continue;
+        try {
+            if (DataGrid[i].isOpen() && DataGrid[i].RecordCount() > 0) return true;
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.ZeilenEingegeben"), fehler);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Detailgrids::rechteSetzen(int slot, bool Bearbeitungsmodus) {

@@ -50,6 +50,9 @@ public:
     // Writes the row each grid holds in edit, typed text in an open cell
     // included; false when a row was refused and stays in edit.
     bool OffeneZeilenSchreiben();
+    // Something was entered in the grids during the edit: a row still in edit
+    // or, for a new record, a row already written for it.
+    bool ZeilenEingegeben(bool neuerDatensatz) const;
     // Applies the stored layout of the mask in use to a person's variable table.
     void VarioSpaltenEinrichten(int slot);
     // At an activation after the first: the lists of the present grids read their

@@ -220,6 +220,11 @@ void MaskeAllgemein::closeEvent(QCloseEvent* event) {
 
 bool MaskeAllgemein::BearbeitungBeenden() {
     if (!BearbeitungsModus || GestaltenModus) return true;
+    // Nothing to ask about: a record "Neu" stored at once is not left behind empty.
+    if (!EingabenGetippt()) {
+        Abbrechen();
+        return !BearbeitungsModus;
+    }
     const dialogs::Answer antwort = dialogs::askYesNoCancel(
         "Der Datensatz wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?", dialogs::Answer::Yes,
         windowTitle());

@@ -13,6 +13,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 
+#include <QHash>
 #include <QSet>
 #include <QVariant>
 #include <QWidget>
@@ -63,8 +64,9 @@ public:
     // Window events; the MDI area's activation reaches Form_Activate.
     void Form_Load();
     void Form_Activate();
-    // While a record is edited: asks to save, discard or stay; true when the
-    // edit has ended (saved or discarded) and the window may close.
+    // While a record is edited: with nothing typed since the edit began it is
+    // dropped, a new record with it; else asks to save, discard or stay. True
+    // when the edit has ended and the window may close.
     bool BearbeitungBeenden();
     void Form_QueryUnload();
     void Form_Unload();
@@ -249,6 +251,10 @@ private:
     bool Data1Aktualisieren(bool änderungProtokollieren);
     void EingabenVorbereiten(bool neuerSatz);
     void EingabenSchreiben();
+    // The inputs' values when the edit began, and whether anything differs now
+    // (inputs or detail rows).
+    void EingabenMerken();
+    bool EingabenGetippt() const;
     // The list reads its rows again and stands on `zeichen`, in the recordset and the grid.
     void ListeNeuLesen(const QByteArray& zeichen);
     // A write of fields in browse mode, as an edit would write them: the change
@@ -272,6 +278,7 @@ private:
     bool entladen_ = false;
     // The mark of inputs that the preparation wrote itself.
     QSet<QWidget*> vorbereitet_;
+    QHash<QWidget*, QVariant> eingabenBeiBeginn_;
     bool änderungProtokollieren_ = false;
     int fehlerNummer_ = 0;
     QString fehlerText_;

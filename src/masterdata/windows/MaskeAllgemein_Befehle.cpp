@@ -168,7 +168,7 @@ void MaskeAllgemein::NeuAnlegen() {
 
     // The new record takes its number, its preset texts and the stamp when it is stored at once.
     const bool neueKundeVerknüpft = StammArtFenster == 2 && KundenVerknüpft && !NeuAlsKopie;
-    const auto vorbelegen = [this, neueKundeVerknüpft](jet::Recordset& satz) {
+    const auto vorbelegen = [this, neueKundeVerknüpft, lieferant](jet::Recordset& satz) {
         bool vorgabe = false;
         for (Steuerelement art : {Steuerelement::MskInp, Steuerelement::MskText, Steuerelement::MskInpComboFix,
                                   Steuerelement::MskInpComboVariabel, Steuerelement::MskMask})
@@ -185,6 +185,8 @@ void MaskeAllgemein::NeuAnlegen() {
                 }
             }
         try {
+            // The account stored at once is of the kind chosen, also if the program ends before it is saved.
+            if (StammArtFenster == 2) satz.setValue("OPKontoArt", lieferant ? "L" : "K");
             if (neueKundeVerknüpft) satz.setValue("UStPflichtig", true);
             if (vorgabe) {
                 satz.setValue("Geändert_durch", WindowsBenutzername().left(int(satz.Fields()["Geändert_durch"].Size())));
@@ -241,6 +243,7 @@ void MaskeAllgemein::NeuAnlegen() {
                 if (grid::TDBCombo* combo = Maskenfläche->MskCB(index); hat && combo) combo->setBoundText(QVariant());
         }
     }
+    EingabenMerken();
     ErsteEingabeFokussieren();
     FensterAktiviert = true;
     NeuAlsKopie = false;
@@ -269,6 +272,7 @@ void MaskeAllgemein::Ändern() {
     // workstation saved meanwhile is not written back with old values.
     GebundeneEingabenLaden();
     BearbeitungsModusSetzen(false, false);
+    EingabenMerken();
     ErsteEingabeFokussieren();
     if (StammdatenProtokollAktiv) ProtokollFeldwerte = ProtokollwerteLesen(Data1);
 }

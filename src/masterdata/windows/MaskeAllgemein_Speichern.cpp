@@ -4,6 +4,7 @@
 #include "core/RechtPrüfen.h"
 #include "core/SystemAbfragen.h"
 #include "core/TextHilfen.h"
+#include "core/windows/Eingabefelder.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -66,6 +67,21 @@ QString MaskeAllgemein::EingabetextLesen(const QString& Feldname) const {
         return WertAlsText(eingabewert(w));
     }
     return {};
+}
+
+void MaskeAllgemein::EingabenMerken() {
+    eingabenBeiBeginn_.clear();
+    for (QWidget* w : Maskenfläche->findChildren<QWidget*>())
+        if (!feldVon(w).isEmpty()) eingabenBeiBeginn_.insert(w, eingabewert(w));
+}
+
+bool MaskeAllgemein::EingabenGetippt() const {
+    if (EingabeOffen(this)) return true;
+    for (QWidget* w : Maskenfläche->findChildren<QWidget*>())
+        if (const auto vorher = eingabenBeiBeginn_.constFind(w);
+            vorher != eingabenBeiBeginn_.cend() && !gleich(eingabewert(w), *vorher))
+            return true;
+    return Details->ZeilenEingegeben(NeuerDatensatz);
 }
 
 void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {

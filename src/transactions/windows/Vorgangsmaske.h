@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QMainWindow;
 class QComboBox;
@@ -75,9 +76,15 @@ public:
 
     void Form_Load();
     void Form_Activate();
-    // While a transaction is edited: asks to save, discard or stay; true when
-    // the edit has ended (saved or discarded) and the window may close.
+    // While a transaction is edited: with nothing entered since the edit began
+    // it is dropped, a new one with it; else asks to save, discard or stay.
+    // True when the edit has ended and the window may close.
     bool BearbeitungBeenden();
+    // Header inputs, lines or Vario values entered since the edit began.
+    bool EingabenGetippt();
+    // The header as the inputs would write it now (the value stays as it
+    // was); empty when an input cannot be read.
+    std::optional<QVariantMap> KopfAusEingaben();
     // Drops the edit as "Schließen" does, without asking.
     void BearbeitungVerwerfen();
     // Appends the marked back orders ("VorgangNr,ZeilenNr;...") to the
@@ -214,6 +221,8 @@ public:
     // The transaction being edited: the header inputs, the customer take-over,
     // the totals and the Vario table write into it, and saving stores it.
     Beleg BelegInArbeit;
+    // The header as the inputs showed it when the edit began.
+    std::optional<QVariantMap> KopfBeiBeginn;
 
     bars::Bar ActiveBar21;
     bars::Band* WerkzeugBand = nullptr;

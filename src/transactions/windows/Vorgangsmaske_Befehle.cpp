@@ -3,6 +3,7 @@
 // without its work announces that it is not available) and the window's own keys.
 #include "core/RechtPrüfen.h"
 #include "core/SystemAbfragen.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankDienste.h"
@@ -136,8 +137,33 @@ void Vorgangsmaske::BearbeitungVerwerfen() {
     C1Tab1->setFocus();
 }
 
+std::optional<QVariantMap> Vorgangsmaske::KopfAusEingaben() {
+    const QVariantMap kopf = BelegInArbeit.kopf;
+    std::optional<QVariantMap> eingaben;
+    try {
+        KopfInDatensatz();
+        eingaben = BelegInArbeit.kopf;
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.KopfAusEingaben"), fehler);
+    }
+    BelegInArbeit.kopf = kopf;
+    return eingaben;
+}
+
+bool Vorgangsmaske::EingabenGetippt() {
+    if (TDBGrid2->DataChanged() || VarioEditorOffen() || ZeilenGeändert || EingabeOffen(this)) return true;
+    if (VorgangNeu && !GespeicherteZeilen(nullptr).empty()) return true;
+    const std::optional<QVariantMap> kopf = KopfAusEingaben();
+    return !kopf || !KopfBeiBeginn || *kopf != *KopfBeiBeginn;
+}
+
 bool Vorgangsmaske::BearbeitungBeenden() {
     if (!VorgangInBearbeitung) return true;
+    // Nothing to ask about: a transaction "Neu" stored at once is not left behind empty.
+    if (!EingabenGetippt()) {
+        BearbeitungVerwerfen();
+        return !VorgangInBearbeitung;
+    }
     const dialogs::Answer antwort = dialogs::askYesNoCancel(
         "Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?", dialogs::Answer::Yes,
         windowTitle());
@@ -193,6 +219,7 @@ void Vorgangsmaske::Neu() {
             KundenNr->setBoundText({});
             KundeÜbernehmen(true);
             VorgangszeilenLaden();
+            KopfBeiBeginn = KopfAusEingaben();
         } catch (const std::exception& fehler) {
             ok = Fehlermeldung("Fehler beim Ändern des neuen Datensatzes!", fehler);
             try {
@@ -229,6 +256,7 @@ void Vorgangsmaske::Ändern() {
         ÄnderungBeginnen(Buchungsänderung, BelegInArbeit);
         KopfAnzeigen();
         KundeÜbernehmen(false);
+        KopfBeiBeginn = KopfAusEingaben();
     } catch (const std::exception& fehler) {
         Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", fehler);
         if (Data1Vorgang.EditMode() != jet::dbEditNone) Data1Vorgang.CancelUpdate();

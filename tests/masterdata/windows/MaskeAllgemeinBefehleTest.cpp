@@ -316,6 +316,58 @@ TEST_F(Befehle, ClosingDuringAnEditAsksToSaveDiscardOrStay) {
     EXPECT_EQ(anzahl("Kunden", "Suchname = 'Gespeichert'"), 1);
 }
 
+// "Neu" stores the record at once: closed with nothing typed, in any kind's
+// window, it goes again without a question; an edit of an existing record
+// with nothing typed ends as quietly and leaves the record as it was.
+TEST_F(Befehle, ClosingWithNothingTypedAsksNothingAndLeavesNoRecordBehind) {
+    ausführen("INSERT INTO Textbausteine (Nummer, Suchname) VALUES ('1', 'Gruß')");
+    struct Fall {
+        int art;
+        const char* tabelle;
+    };
+    for (const Fall fall : {Fall{1, "Artikel"}, Fall{2, "Kunden"}, Fall{4, "Textbausteine"}}) {
+        SCOPED_TRACE(fall.tabelle);
+        const qint64 vorher = anzahl(fall.tabelle, "1 = 1");
+        MaskeAllgemein& w = öffnen(fall.art);
+        w.ActiveBar21_ToolClick("Neu");
+        ASSERT_TRUE(w.BearbeitungsModus);
+        ASSERT_EQ(anzahl(fall.tabelle, "1 = 1"), vorher + 1);
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(anzahl(fall.tabelle, "1 = 1"), vorher);
+
+        MaskeAllgemein& zweites = öffnen(fall.art);
+        zweites.ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(zweites.BearbeitungsModus);
+        EXPECT_TRUE(zweites.close());
+        EXPECT_EQ(anzahl(fall.tabelle, "Geändert_am Is Not Null"), 0);
+    }
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+}
+
+// Typed into a new record, closing asks; "Ja" saves through the window's own
+// checks, and a refusal keeps the window open with the input and says why.
+TEST_F(Befehle, ClosingATypedNewRecordSavesItOnlyThroughTheChecks) {
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Neu");
+    const QString vorschlag = w.AktuellerSchlüssel.toString();
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = '" + vorschlag + "' AND OPKontoArt = 'K'"), 1)
+        << "stored at once with the kind chosen";
+    tippen("OPKontoNr", "K1");
+    tippen("Suchname", "Neukunde");
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(d->showed("Sollen die Änderungen gespeichert werden?"));
+    EXPECT_TRUE(d->showed("\u201EK1\u201C ist bereits vergeben")) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(eingabe("Suchname")->text(), "Neukunde");
+
+    tippen("OPKontoNr", "K2");
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K2' AND Suchname = 'Neukunde' AND OPKontoArt = 'K'"), 1);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = '" + vorschlag + "'"), 0);
+}
+
 TEST_F(Befehle, EveryCommandActsOrIsRefusedByItsRight) {
     struct Fall {
         int art;

@@ -13,7 +13,10 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/Workspace.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/PopupKlick.h"
+#include "transactions/windows/Vorgangsmaske.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -306,6 +309,42 @@ TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
     EXPECT_EQ(titel, (QStringList{"Artikel bearbeiten", "Kunden bearbeiten"}));
     EXPECT_TRUE(d->shown().empty());
     haupt.mdiArea()->closeAllSubWindows();
+}
+
+// Ending the program just after "Neu" in the customer and the transaction
+// window, with nothing typed, asks nothing and leaves neither record behind.
+TEST_F(Fenster, ProgramEndRightAfterNewLeavesNoRecordBehind) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    StammdatenBefehleRegistrieren();
+    VorgangBefehleRegistrieren();
+    for (const char* name : {"miKundenbearbeiten", "miBearbeiten"}) {
+        bars::Tool tool;
+        tool.name = name;
+        haupt.ActiveBar21_ToolClick(tool);
+    }
+    const QList<QMdiSubWindow*> fenster = haupt.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(fenster.size(), 2);
+    auto* kunden = qobject_cast<MaskeAllgemein*>(fenster[0]->widget());
+    auto* vorgang = qobject_cast<Vorgangsmaske*>(fenster[1]->widget());
+    ASSERT_TRUE(kunden && vorgang);
+    QStringList angeboten;
+    test::ImPopupWählen("Neuen &Kunden anlegen", angeboten);
+    kunden->ActiveBar21_ToolClick("Neu");
+    vorgang->ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(kunden->BearbeitungsModus);
+    ASSERT_TRUE(vorgang->VorgangInBearbeitung);
+
+    EXPECT_TRUE(haupt.close());
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    for (const char* tabelle : {"Kunden", "Vorgang"}) {
+        jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM ") + tabelle, jet::dbOpenSnapshot);
+        EXPECT_EQ(rs.value(0).toInt(), 0) << tabelle;
+    }
+    db.Close();
 }
 
 } // namespace

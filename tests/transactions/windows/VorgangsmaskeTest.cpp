@@ -12,6 +12,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
@@ -278,6 +279,41 @@ TEST_F(Fenster, SchließenWährendDerBearbeitungFragtSpeichernVerwerfenOderBleib
     EXPECT_EQ(betreff(), "erster Stand");
 }
 
+// "Neu" stores the transaction at once: closed with nothing entered it goes
+// again without a question; a change with nothing entered ends as quietly.
+TEST_F(Fenster, SchließenOhneEingabeFragtNichtsUndHinterlässtKeinenVorgang) {
+    const auto anzahl = [] {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Vorgang", jet::dbOpenSnapshot);
+        return rs.value(0).toInt();
+    };
+    Vorgangsmaske& w = öffnen();
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    ASSERT_EQ(anzahl(), 4);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(anzahl(), 3);
+
+    Vorgangsmaske& zweites = öffnen();
+    aufNummer(zweites, 2);
+    zweites.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(zweites.VorgangInBearbeitung);
+    EXPECT_TRUE(zweites.close());
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+
+    // A number typed but not yet taken over counts as entered.
+    Vorgangsmaske& drittes = öffnen();
+    drittes.ActiveBar21_ToolClick("Neu");
+    drittes.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&drittes));
+    input::TDBNumber* getippt = drittes.MskZahl[11];
+    getippt->setFocus();
+    QTest::keyClicks(getippt, "7");
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(drittes.close());
+    EXPECT_TRUE(d->showed("Der Vorgang wird gerade bearbeitet."));
+    EXPECT_EQ(anzahl(), 3);
+}
+
 // Ending the program asks each work window that is editing; staying keeps the program open.
 TEST_F(Fenster, ProgrammEndeWährendDerBearbeitungFragtUndBleibtAufWunschOffen) {
     MDIForm1 haupt;
@@ -285,6 +321,7 @@ TEST_F(Fenster, ProgrammEndeWährendDerBearbeitungFragtUndBleibtAufWunschOffen) 
     ASSERT_TRUE(fenster);
     fenster->ActiveBar21_ToolClick("Neu");
     ASSERT_TRUE(fenster->VorgangInBearbeitung);
+    fenster->KopfTextSetzen(2, "Angebot Dach");
     d->answer(dialogs::Answer::Cancel);
     EXPECT_FALSE(haupt.close());
     EXPECT_TRUE(haupt.isVisible());
