@@ -312,6 +312,32 @@ TEST_F(Befehle, OneMasterDataWindowPerKindAndCtrlF4ClosesTheActiveOne) {
     BefehlRegistrieren("MaskeAllgemein", {});
 }
 
+namespace {
+// A work window that notes its width when it is first shown, where windows load.
+struct Breitenfenster : QWidget {
+    int geladen = -1;
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (geladen < 0) geladen = width();
+    }
+};
+} // namespace
+
+TEST_F(Befehle, AMaximizedWorkWindowLoadsNearlyAtTheSizeOfTheArea) {
+    const bool vorher = KindFensterMaximiert;
+    KindFensterMaximiert = true;
+    haupt.resize(1000, 700);
+    haupt.show();
+    FensterGeladen(&haupt);
+    auto* fenster = new Breitenfenster;
+    ASSERT_TRUE(ArbeitsfensterZeigen(fenster, [] {}));
+    QCoreApplication::processEvents();
+    // Not at the few pixels of its size hint: its columns are sized when it loads.
+    EXPECT_GT(fenster->geladen, haupt.mdiArea()->viewport()->width() * 3 / 4);
+    KindFensterMaximiert = vorher;
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
 using Firmenbefehle = test::OffeneFirma;
 
 TEST_F(Firmenbefehle, TheOptionsPasswordComesBeforeTheGeneralSettings) {
