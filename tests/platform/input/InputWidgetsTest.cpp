@@ -206,6 +206,7 @@ TEST(InputLine, TextThatIsNoNumberOrDateIsRefusedWithAWord) {
     Window win;
     auto* zahlLabel = new QLabel("VK-&Netto:", &win.w);
     zahlLabel->setBuddy(win.number);
+    win.number->setAccessibleName("VKNetto");  // a technical name: the label names the input
     win.date->setAccessibleName("Geburtstag");
     win.number->setValue(5.0);
     win.date->setValue(QDate(2024, 6, 1));

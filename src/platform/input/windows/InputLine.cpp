@@ -81,13 +81,15 @@ void InputLine::placeButtons() {
 }
 
 QString InputLine::caption() const {
-    QString name = accessibleName();
-    if (name.isEmpty() && parentWidget())
+    // The label the user reads names the input; the accessible name often holds its technical name.
+    QString name;
+    if (parentWidget())
         for (const QLabel* label : parentWidget()->findChildren<QLabel*>())
             if (label->buddy() == this) {
                 name = label->text();
                 break;
             }
+    if (name.trimmed().isEmpty()) name = accessibleName();
     name.remove(u'&');
     name = name.simplified();
     while (name.endsWith(u':')) name.chop(1);
