@@ -658,9 +658,10 @@ bool ArtikelInfo::eventFilter(QObject* objekt, QEvent* ereignis) {
                 return true;
             }
     }
+    // The viewport takes its width after the list's own resize: the columns follow it.
     if (typ == QEvent::Resize)
         for (int s = 0; s < 6; ++s)
-            if (objekt == TDBList1[s]) spaltenbreitenSetzen(s);
+            if (objekt == TDBList1[s]->view()->viewport()) spaltenbreitenSetzen(s);
     if (typ == QEvent::FocusIn) {
         for (int s = 0; s < 5; ++s)
             if (objekt == TDBList1[s]->view()) EingabefeldFokus(TDBList1[s], QString::fromUtf8(kListenhilfe[s]));

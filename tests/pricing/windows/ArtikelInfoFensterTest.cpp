@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +177,18 @@ TEST_F(ArtikelInfoFenster, LieferauskunftUndSeriennummer) {
     fenster->ActiveBar21_ToolClick("Daten übernehmen");
     EXPECT_EQ(fenster->RückgabeSerienNr(), "S-1");
     EXPECT_FALSE(fenster->RückgabePreis());
+}
+
+TEST_F(ArtikelInfoFenster, SpaltenTeilenSichDieBreiteDerGezeigtenSeite) {
+    öffnen(false, "K'1", "A'1");
+    for (int s : {1, 2, 4}) {
+        seite(s);
+        const grid::TDBGrid* liste = fenster->TDBList1[s];
+        const int breite = liste->view()->viewport()->width();
+        // The first column is a quarter (the first of page 1 three tenths) of the width the page shows.
+        const int erste = liste->view()->horizontalHeader()->sectionSize(0);
+        EXPECT_NEAR(erste, breite * (s == 1 ? 30 : 25) / 100, 3) << "Seite " << s << ", Breite " << breite;
+    }
 }
 
 TEST_F(ArtikelInfoFenster, EscSchließenUndSchließfeldOhneErgebnis) {
