@@ -47,9 +47,10 @@ const QString kBereichHilfe = QStringLiteral("Für welche Daten sollen die Umsä
 const QString kGridHilfe = QStringLiteral("Diese Umsätze sind ermittelt worden");
 constexpr int kHilfeKontext = 360;
 
-// The label beside an input shows its tag without the position code.
+// The label beside an input shows its tag without the position code and names the input.
 void Beschriften(QLabel* beschriftung, QWidget* feld, const QString& tag) {
     feld->setProperty("Tag", tag);
+    beschriftung->setBuddy(feld);
     QString text = tag;
     if (text.startsWith(QStringLiteral("\\2"))) text = text.mid(2);
     beschriftung->setText(text);
@@ -130,8 +131,6 @@ void Umsatzstatistik::Aufbauen() {
     }
     NrVonBisBeschriftung = new QLabel(basis);
     NrVonBisArtikelBeschriftung = new QLabel(basis);
-    NrVonBisBeschriftung->setBuddy(NrVonBis);
-    NrVonBisArtikelBeschriftung->setBuddy(NrVonBisArtikel);
     Beschriften(NrVonBisBeschriftung, NrVonBis, kKundenBereich);
     Beschriften(NrVonBisArtikelBeschriftung, NrVonBisArtikel, kArtikelBereich);
     ArtikelalsMenge = StatistikSchalter(basis, "ArtikelalsMenge", "als Liefermenge", "Artikelumsatz als Liefermenge statt Nettopreis");
@@ -144,8 +143,6 @@ void Umsatzstatistik::Aufbauen() {
     auto* bisJahr = new QLabel(basis);
     Beschriften(vonJahr, JahrVon, "\\2&Von Jahr");
     Beschriften(bisJahr, JahrBis, "\\2&Bis Jahr");
-    vonJahr->setBuddy(JahrVon);
-    bisJahr->setBuddy(JahrBis);
     b->addWidget(Option1[0], 0, 0);
     b->addWidget(NrVonBisArtikelBeschriftung, 0, 1);
     b->addWidget(NrVonBisArtikel, 0, 2, 1, 3);

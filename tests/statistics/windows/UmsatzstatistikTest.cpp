@@ -90,6 +90,14 @@ TEST_F(Statistik, InputsAreEnabledAndLabelledByFormAndBasis) {
     EXPECT_EQ(w.NrVonBis->property("Tag").toString(), "\\2Von - Bis KundenNr");
 }
 
+TEST_F(Statistik, ARefusedYearIsNamedByItsLabel) {
+    Umsatzstatistik& w = öffnen();
+    w.Option1[5]->click();
+    w.JahrMonatsgruppierung->setText("20x5");
+    EXPECT_FALSE(w.JahrMonatsgruppierung->commit());
+    EXPECT_TRUE(d->showed("Das Feld \u201EJahr\u201C nimmt nur Ziffern")) << d->texts().join('\n').toStdString();
+}
+
 TEST_F(Statistik, EachTriggerComputesOnceAndRangesOnlyWhenChanged) {
     Umsatzstatistik& w = öffnen();
     EXPECT_EQ(w.Berechnungen, 1);
