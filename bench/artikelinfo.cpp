@@ -12,6 +12,7 @@
 #include "pricing/windows/ArtikelInfo.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,49 +30,35 @@ constexpr int kVorgänge = 200000;
 constexpr int kZeilenJeVorgang = 10;
 const QString kArtikelNr = QStringLiteral("100777");
 
-QByteArray artikelNr(int i) { return QByteArray::number(100000 + i); }
+using bench::ArtikelNr;
+using bench::Fest;
+using bench::Wert;
 
 void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Preis, EK, Bestand) VALUES (?, ?, ?, ?, ?)", kArtikel,
-                     [](sqlite3_stmt* s, int i) {
-                         const QByteArray nr = artikelNr(i);
-                         const QByteArray such = "Artikel " + QByteArray::number(i % 9973);
-                         sqlite3_bind_text(s, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_double(s, 3, (i % 1000) / 10.0 + 1);
-                         sqlite3_bind_double(s, 4, (i % 1000) / 20.0);
-                         sqlite3_bind_double(s, 5, i % 50);
-                     });
-    bench::Ausführen(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, Verbucht) "
-                          "VALUES (?, ?, ?, ?, ?, ?)",
-                     kVorgänge, [](sqlite3_stmt* s, int i) {
-                         const char arten[] = "RNALGB";
-                         const QByteArray art(1, arten[i % 6]);
-                         const QByteArray ident = art + "-" + QByteArray::number(i + 1);
-                         const QByteArray kunde = QByteArray::number(10000 + i % 5000);
-                         const QByteArray datum =
-                             QDate(2020, 1, 1).addDays(i % 2000).toString("yyyy-MM-dd 00:00:00").toUtf8();
-                         sqlite3_bind_int(s, 1, i + 1);
-                         sqlite3_bind_text(s, 2, art.constData(), 1, SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 3, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 4, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_int(s, 6, i % 3 == 0 ? -1 : 0);
-                     });
-    bench::Ausführen(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bestellmenge, "
-                          "Liefermenge, EinzelPreisNetto, EinzelPreisBrutto) VALUES (?, ?, 'A', ?, ?, ?, ?, ?)",
-                     kVorgänge * kZeilenJeVorgang, [](sqlite3_stmt* s, int i) {
-                         // Every article appears in about two lines; the benchmark's article in more.
-                         const int artikel = i % 97 == 0 ? 777 : int((qint64(i) * 7919) % kArtikel);
-                         const QByteArray nr = artikelNr(artikel);
-                         sqlite3_bind_int(s, 1, i / kZeilenJeVorgang + 1);
-                         sqlite3_bind_int(s, 2, i % kZeilenJeVorgang + 1);
-                         sqlite3_bind_text(s, 3, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_double(s, 4, 10);
-                         sqlite3_bind_double(s, 5, i % 50 == 0 ? 4 : 10);
-                         sqlite3_bind_double(s, 6, 12.5);
-                         sqlite3_bind_double(s, 7, 14.88);
-                     });
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return "Artikel " + QByteArray::number(i % 9973); }},
+                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0 + 1; }},
+                          {"EK", [](int i) -> Wert { return (i % 1000) / 20.0; }},
+                          {"Bestand", [](int i) -> Wert { return double(i % 50); }}});
+    const char arten[] = "RNALGB";
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", [&](int i) -> Wert { return QByteArray(1, arten[i % 6]); }},
+                       {"IdentNr", [&](int i) -> Wert { return arten[i % 6] + ("-" + QByteArray::number(i + 1)); }},
+                       {"KundenNr", [](int i) -> Wert { return bench::KundenNr(i % 5000); }},
+                       {"VorgangsDatum", [](int i) -> Wert { return bench::Datum(QDate(2020, 1, 1).addDays(i % 2000)); }},
+                       {"Verbucht", [](int i) -> Wert { return qint64(i % 3 == 0 ? -1 : 0); }}},
+              .zeilen = {// Every article appears in about two lines; the benchmark's article in more.
+                         {"ArtikelNr", [](int i) -> Wert {
+                              return ArtikelNr(i % 97 == 0 ? 777 : int((qint64(i) * 7919) % kArtikel));
+                          }},
+                         {"Bestellmenge", Fest(10.0)},
+                         {"Liefermenge", [](int i) -> Wert { return i % 50 == 0 ? 4.0 : 10.0; }},
+                         {"EinzelPreisNetto", Fest(12.5)},
+                         {"EinzelPreisBrutto", Fest(14.88)}},
+              .buch = {}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;

@@ -14,6 +14,7 @@
 #include "platform/jet/Constants.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -30,32 +31,26 @@ constexpr int kArtikel = 1000000;
 constexpr int kProtokoll = 1000000;
 constexpr int kGruppen = 10;
 
-QByteArray artikelNr(int i) { return QByteArray::number(100000 + i); }
+using bench::ArtikelNr;
+using bench::Wert;
 
 void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Preis, Bestand) VALUES (?, ?, ?, ?)", kArtikel,
-                     [](sqlite3_stmt* s, int i) {
-                         const QByteArray nr = artikelNr(i);
-                         const QByteArray such = "Artikel " + QByteArray::number(i % 9973);
-                         sqlite3_bind_text(s, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_double(s, 3, (i % 1000) / 10.0 + 1);
-                         sqlite3_bind_int(s, 4, i % kGruppen);
-                     });
-    bench::Ausführen(roh, "INSERT INTO ProtokollArtikel (Nummer, Suchname, Preis, Geändert_am, Geändert_durch, Gelöscht_am) "
-                          "VALUES (?, ?, ?, ?, 'bench', ?)",
-                     kProtokoll, [](sqlite3_stmt* s, int i) {
-                         const QByteArray nr = artikelNr(i % kArtikel / 2);
-                         const QByteArray such = "Stand " + QByteArray::number(i);
-                         const QByteArray zeit = QDateTime(QDate(2020, 1, 1).addDays(i % 2000), QTime(8, 0))
-                                                     .toString("yyyy-MM-dd hh:mm:ss").toUtf8();
-                         sqlite3_bind_text(s, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_double(s, 3, 5);
-                         sqlite3_bind_text(s, 4, zeit.constData(), int(zeit.size()), SQLITE_TRANSIENT);
-                         if (i % 10 == 0) sqlite3_bind_text(s, 5, zeit.constData(), int(zeit.size()), SQLITE_TRANSIENT);
-                         else sqlite3_bind_null(s, 5);
-                     });
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return "Artikel " + QByteArray::number(i % 9973); }},
+                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0 + 1; }},
+                          {"Bestand", [](int i) -> Wert { return qint64(i % kGruppen); }}});
+    const auto zeit = [](int i) {
+        return QDateTime(QDate(2020, 1, 1).addDays(i % 2000), QTime(8, 0)).toString("yyyy-MM-dd hh:mm:ss").toUtf8();
+    };
+    bench::TabelleFüllen(roh, "ProtokollArtikel", kProtokoll,
+                         {{"Nummer", [](int i) -> Wert { return ArtikelNr(i % kArtikel / 2); }},
+                          {"Suchname", [](int i) -> Wert { return "Stand " + QByteArray::number(i); }},
+                          {"Preis", bench::Fest(5.0)},
+                          {"Geändert_am", zeit},
+                          {"Geändert_durch", bench::Fest(QByteArray("bench"))},
+                          // One in ten a deletion.
+                          {"Gelöscht_am", [=](int i) -> Wert { return i % 10 == 0 ? Wert(zeit(i)) : Wert(); }}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;
@@ -119,7 +114,7 @@ void Protokollbetrachter(benchmark::State& state) {
     öffnen();
     jet::Recordset liste = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
     for (auto _ : state) {
-        ProtokollAufruf aufruf{{}, liste, QString::fromLatin1(artikelNr(777)), "Nummer", 1};
+        ProtokollAufruf aufruf{{}, liste, ArtikelNr(777), "Nummer", 1};
         bench::Messen(state, [&] {
             Protokollierung w(aufruf);
             w.resize(1200, 800);
@@ -134,7 +129,7 @@ void Löschseite(benchmark::State& state) {
     öffnen();
     jet::Recordset liste = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
     for (auto _ : state) {
-        ProtokollAufruf aufruf{{}, liste, QString::fromLatin1(artikelNr(777)), "Nummer", 1};
+        ProtokollAufruf aufruf{{}, liste, ArtikelNr(777), "Nummer", 1};
         Protokollierung w(aufruf);
         w.resize(1200, 800);
         w.show();

@@ -13,6 +13,7 @@
 #include "platform/input/windows/TDBDate.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 
 #include <QCheckBox>
@@ -30,72 +31,69 @@ constexpr int kKunden = 100000;
 constexpr int kVorgänge = 200000;
 constexpr int kZeilenJeVorgang = 10;
 
-using bench::Ausführen;
-using bench::TextBinden;
+using bench::ArtikelNr;
+using bench::Fest;
+using bench::KundenNr;
+using bench::Wert;
 
-QString datum(int i) { return QDate(2020, 1, 1).addDays(i % 1800).toString("yyyy-MM-dd 00:00:00"); }
+QByteArray datum(int i) { return bench::Datum(QDate(2020, 1, 1).addDays(i % 1800)); }
 
 void Füllen(sqlite3* roh) {
     const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
-    Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, Bestand, Lagerartikel) VALUES (?, ?, ?, ?, ?, ?)",
-              kArtikel, [&](sqlite3_stmt* s, int i) {
-                  TextBinden(s, 1, QString::number(100000 + i));
-                  TextBinden(s, 2, QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973));
-                  TextBinden(s, 3, QStringLiteral("Artikel %1 verzinkt").arg((i * 7919) % kArtikel));
-                  sqlite3_bind_double(s, 4, (i % 1000) / 10.0);
-                  sqlite3_bind_int(s, 5, i % 5);
-                  sqlite3_bind_int(s, 6, i % 3 == 0 ? -1 : 0);
-              });
-    Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, Mahnsperre) VALUES (?, ?, ?, 0)", kKunden,
-              [](sqlite3_stmt* s, int i) {
-                  TextBinden(s, 1, QString::number(10000 + i));
-                  TextBinden(s, 2, QStringLiteral("Kunde %1").arg(i));
-                  TextBinden(s, 3, i % 50 == 0 ? "V" : "K");
-              });
-    const QString arten = QStringLiteral("RNALGB");
-    Ausführen(roh,
-              "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VertreterNr, VorgangsDatum, GesamtNetto, "
-              "GesamtBrutto, GesamtProvision, USt1, USt2, Aktiv, Währung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, 'EUR')",
-              kVorgänge, [&](sqlite3_stmt* s, int i) {
-                  sqlite3_bind_int(s, 1, i + 1);
-                  TextBinden(s, 2, QString(arten.at(i % 6)));
-                  TextBinden(s, 3, QStringLiteral("%1-%2").arg(arten.at(i % 6)).arg(i + 1, 7, 10, QChar('0')));
-                  TextBinden(s, 4, QString::number(10000 + i % kKunden));
-                  TextBinden(s, 5, i % 7 == 0 ? QString() : QString::number(10000 + 50 * (i % 40)));
-                  TextBinden(s, 6, datum(i));
-                  sqlite3_bind_double(s, 7, 100 + i % 900);
-                  sqlite3_bind_double(s, 8, 119 + i % 900);
-                  sqlite3_bind_double(s, 9, 5 + i % 20);
-                  sqlite3_bind_double(s, 10, 19);
-                  sqlite3_bind_double(s, 11, 0);
-              });
-    Ausführen(roh,
-              "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
-              "GesamtPreisNetto, Provision) VALUES (?, ?, 'A', ?, ?, ?, ?, ?)",
-              kVorgänge * kZeilenJeVorgang, [&](sqlite3_stmt* s, int i) {
-                  sqlite3_bind_int(s, 1, i / kZeilenJeVorgang + 1);
-                  sqlite3_bind_int(s, 2, i % kZeilenJeVorgang + 1);
-                  TextBinden(s, 3, QString::number(100000 + (i * 31) % kArtikel));
-                  TextBinden(s, 4, QStringLiteral("Position %1").arg(i % 97));
-                  sqlite3_bind_int(s, 5, 1 + i % 4);
-                  sqlite3_bind_double(s, 6, 10 + i % 90);
-                  sqlite3_bind_double(s, 7, 0.5);
-              });
-    Ausführen(roh,
-              "INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, VorgangsDatum, FälligDatum, "
-              "GesamtNetto, GesamtBrutto, Zahlung, Rest, Export, Mahnstufe, Mahnsperre, Währung) "
-              "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0, 0, 0, 'EUR')",
-              kVorgänge, [&](sqlite3_stmt* s, int i) {
-                  sqlite3_bind_int(s, 1, i + 1);
-                  TextBinden(s, 2, QString::number(10000 + i % kKunden));
-                  TextBinden(s, 3, QStringLiteral("R-%1").arg(i + 1, 7, 10, QChar('0')));
-                  TextBinden(s, 4, datum(i));
-                  TextBinden(s, 5, datum(i + 14));
-                  sqlite3_bind_double(s, 6, 100 + i % 900);
-                  sqlite3_bind_double(s, 7, 119 + i % 900);
-                  sqlite3_bind_double(s, 8, i % 3 == 0 ? 119 + i % 900 : 0);
-                  sqlite3_bind_double(s, 9, i % 3 == 0 ? 0 : 119 + i % 900);
-              });
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", ArtikelNr},
+                          {"Suchname", [&](int i) -> Wert { return namen[i % 8] + QByteArray::number(i % 9973); }},
+                          {"Bezeichnung", [](int i) -> Wert {
+                               return "Artikel " + QByteArray::number((i * 7919) % kArtikel) + " verzinkt";
+                           }},
+                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0; }},
+                          {"Bestand", [](int i) -> Wert { return qint64(i % 5); }},
+                          {"Lagerartikel", [](int i) -> Wert { return qint64(i % 3 == 0 ? -1 : 0); }}});
+    bench::TabelleFüllen(roh, "Kunden", kKunden,
+                         {{"OPKontoNr", KundenNr},
+                          {"Suchname", [](int i) -> Wert { return "Kunde " + QByteArray::number(i); }},
+                          {"OPKontoArt", [](int i) -> Wert { return QByteArray(i % 50 == 0 ? "V" : "K"); }},
+                          {"Mahnsperre", Fest(qint64(0))}});
+    const QByteArray arten = "RNALGB";
+    const auto kunde = [](int i) -> Wert { return KundenNr(i % kKunden); };
+    const auto netto = [](int i) -> Wert { return double(100 + i % 900); };
+    const auto brutto = [](int i) { return double(119 + i % 900); };
+    bench::BelegeFüllen(
+        roh,
+        {.anzahl = kVorgänge,
+         .zeilenJe = kZeilenJeVorgang,
+         .kopf = {{"Vorgangsart", [&](int i) -> Wert { return QByteArray(1, arten.at(i % 6)); }},
+                  {"IdentNr", [&](int i) -> Wert {
+                       return arten.at(i % 6) + ("-" + QByteArray::number(i + 1).rightJustified(7, '0'));
+                   }},
+                  {"KundenNr", kunde},
+                  {"VertreterNr", [](int i) -> Wert { return i % 7 == 0 ? QString() : KundenNr(50 * (i % 40)); }},
+                  {"VorgangsDatum", datum},
+                  {"GesamtNetto", netto},
+                  {"GesamtBrutto", brutto},
+                  {"GesamtProvision", [](int i) -> Wert { return double(5 + i % 20); }},
+                  {"USt1", Fest(19.0)},
+                  {"USt2", Fest(0.0)},
+                  {"Aktiv", Fest(qint64(-1))},
+                  {"Währung", Fest(QByteArray("EUR"))}},
+         .zeilen = {{"ArtikelNr", [](int i) -> Wert { return ArtikelNr((i * 31) % kArtikel); }},
+                    {"Bezeichnung", [](int i) -> Wert { return "Position " + QByteArray::number(i % 97); }},
+                    {"Liefermenge", [](int i) -> Wert { return qint64(1 + i % 4); }},
+                    {"GesamtPreisNetto", [](int i) -> Wert { return double(10 + i % 90); }},
+                    {"Provision", Fest(0.5)}},
+         .buch = {{"KundenNr", kunde},
+                  {"IdentNr", [](int i) -> Wert { return "R-" + QByteArray::number(i + 1).rightJustified(7, '0'); }},
+                  {"Gutschrift", Fest(qint64(0))},
+                  {"VorgangsDatum", datum},
+                  {"FälligDatum", [](int i) -> Wert { return datum(i + 14); }},
+                  {"GesamtNetto", netto},
+                  {"GesamtBrutto", brutto},
+                  {"Zahlung", [=](int i) -> Wert { return i % 3 == 0 ? brutto(i) : 0.0; }},
+                  {"Rest", [=](int i) -> Wert { return i % 3 == 0 ? 0.0 : brutto(i); }},
+                  {"Export", Fest(qint64(0))},
+                  {"Mahnstufe", Fest(qint64(0))},
+                  {"Mahnsperre", Fest(qint64(0))},
+                  {"Währung", Fest(QByteArray("EUR"))}}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;

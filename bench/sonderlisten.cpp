@@ -18,6 +18,7 @@
 #include "platform/jet/Constants.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -34,69 +35,63 @@ constexpr int kVorgänge = 200000;
 constexpr int kZeilenJeVorgang = 10;
 constexpr int kRabattArtikel = 10000;
 
-using bench::Ausführen;
+using bench::ArtikelNr;
+using bench::Fest;
+using bench::KundenNr;
 using bench::Messen;
-using bench::TextBinden;
+using bench::Wert;
 
-QString datum(int i) { return QDate(2020, 1, 1).addDays(i % 1800).toString("yyyy-MM-dd 00:00:00"); }
+QByteArray datum(int i) { return bench::Datum(QDate(2020, 1, 1).addDays(i % 1800)); }
+QByteArray rechnungsNr(int i) { return "R-" + QByteArray::number(i + 1).rightJustified(7, '0'); }
 
 void Füllen(sqlite3* roh) {
-    Ausführen(roh,
-              "INSERT INTO Artikel (Nummer, Suchname, EK, Preis, LieferantenNrArtikel) VALUES (?, ?, ?, ?, ?)", kArtikel,
-              [&](sqlite3_stmt* s, int i) {
-                  TextBinden(s, 1, QString::number(100000 + i));
-                  TextBinden(s, 2, QStringLiteral("Artikel %1").arg(i % 9973));
-                  sqlite3_bind_double(s, 3, (i % 800) / 10.0);
-                  sqlite3_bind_double(s, 4, (i % 1000) / 10.0);
-                  // Every 100th article carries a supplier number of supplier 10001's discount rows.
-                  TextBinden(s, 5, i % 100 == 0 ? QStringLiteral("L-%1").arg(i / 100) : QStringLiteral("X-%1").arg(i));
-              });
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return "Artikel " + QByteArray::number(i % 9973); }},
+                          {"EK", [](int i) -> Wert { return (i % 800) / 10.0; }},
+                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0; }},
+                          // Every 100th article carries a supplier number of supplier 10001's discount rows.
+                          {"LieferantenNrArtikel", [](int i) -> Wert {
+                               return i % 100 == 0 ? "L-" + QByteArray::number(i / 100) : "X-" + QByteArray::number(i);
+                           }}});
     // The accounts first: the discount rows refer to them.
-    Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, Mahnsperre, Mahnstufe) VALUES (?, ?, 'K', 0, 0)",
-              kKunden, [](sqlite3_stmt* s, int i) {
-                  TextBinden(s, 1, QString::number(10000 + i));
-                  TextBinden(s, 2, QStringLiteral("Kunde %1").arg(i));
-              });
-    Ausführen(roh, "INSERT INTO LieferantenRabatte (OPKontoNr, LieferantenNrArtikel, LieferantenRabatt) VALUES (?, ?, ?)",
-              2 * kRabattArtikel, [&](sqlite3_stmt* s, int i) {
-                  TextBinden(s, 1, i < kRabattArtikel ? QStringLiteral("10001") : QStringLiteral("10002"));
-                  TextBinden(s, 2, QStringLiteral("L-%1").arg(i % kRabattArtikel));
-                  sqlite3_bind_double(s, 3, 2 + i % 10);
-              });
-    Ausführen(roh,
-              "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtBrutto, Aktiv, Währung) "
-              "VALUES (?, 'R', ?, ?, ?, ?, -1, 'EUR')",
-              kVorgänge, [&](sqlite3_stmt* s, int i) {
-                  sqlite3_bind_int(s, 1, i + 1);
-                  TextBinden(s, 2, QStringLiteral("R-%1").arg(i + 1, 7, 10, QChar('0')));
-                  TextBinden(s, 3, QString::number(10000 + i % kKunden));
-                  TextBinden(s, 4, datum(i));
-                  sqlite3_bind_double(s, 5, 119 + i % 900);
-              });
-    Ausführen(roh,
-              "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, SerienNr) "
-              "VALUES (?, ?, 'A', ?, 1, ?)",
-              kVorgänge * kZeilenJeVorgang, [&](sqlite3_stmt* s, int i) {
-                  sqlite3_bind_int(s, 1, i / kZeilenJeVorgang + 1);
-                  sqlite3_bind_int(s, 2, i % kZeilenJeVorgang + 1);
-                  TextBinden(s, 3, QString::number(100000 + (i * 31) % kArtikel));
-                  TextBinden(s, 4, i % 100 == 7 ? QStringLiteral("SN%1").arg(i) : QString());
-              });
-    Ausführen(roh,
-              "INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, VorgangsDatum, FälligDatum, "
-              "GesamtBrutto, Zahlung, Rest, Export, Mahnstufe, Mahnsperre, Währung) "
-              "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, 0, 'EUR')",
-              kVorgänge, [&](sqlite3_stmt* s, int i) {
-                  sqlite3_bind_int(s, 1, i + 1);
-                  TextBinden(s, 2, QString::number(10000 + i % kKunden));
-                  TextBinden(s, 3, QStringLiteral("R-%1").arg(i + 1, 7, 10, QChar('0')));
-                  TextBinden(s, 4, datum(i));
-                  TextBinden(s, 5, datum(i + 14));
-                  sqlite3_bind_double(s, 6, 119 + i % 900);
-                  sqlite3_bind_double(s, 7, i % 3 == 0 ? 119 + i % 900 : 0);
-                  sqlite3_bind_double(s, 8, i % 3 == 0 ? 0 : 119 + i % 900);
-                  sqlite3_bind_int(s, 9, i % 4);
-              });
+    bench::TabelleFüllen(roh, "Kunden", kKunden,
+                         {{"OPKontoNr", KundenNr},
+                          {"Suchname", [](int i) -> Wert { return "Kunde " + QByteArray::number(i); }},
+                          {"OPKontoArt", Fest(QByteArray("K"))},
+                          {"Mahnsperre", Fest(qint64(0))},
+                          {"Mahnstufe", Fest(qint64(0))}});
+    bench::TabelleFüllen(roh, "LieferantenRabatte", 2 * kRabattArtikel,
+                         {{"OPKontoNr", [](int i) -> Wert { return KundenNr(i < kRabattArtikel ? 1 : 2); }},
+                          {"LieferantenNrArtikel", [](int i) -> Wert { return "L-" + QByteArray::number(i % kRabattArtikel); }},
+                          {"LieferantenRabatt", [](int i) -> Wert { return double(2 + i % 10); }}});
+    const auto kunde = [](int i) -> Wert { return KundenNr(i % kKunden); };
+    const auto brutto = [](int i) { return double(119 + i % 900); };
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", Fest(QByteArray("R"))},
+                       {"IdentNr", rechnungsNr},
+                       {"KundenNr", kunde},
+                       {"VorgangsDatum", datum},
+                       {"GesamtBrutto", brutto},
+                       {"Aktiv", Fest(qint64(-1))},
+                       {"Währung", Fest(QByteArray("EUR"))}},
+              .zeilen = {{"ArtikelNr", [](int i) -> Wert { return ArtikelNr((i * 31) % kArtikel); }},
+                         {"Liefermenge", Fest(qint64(1))},
+                         {"SerienNr", [](int i) -> Wert { return i % 100 == 7 ? "SN" + QByteArray::number(i) : QByteArray(); }}},
+              .buch = {{"KundenNr", kunde},
+                       {"IdentNr", rechnungsNr},
+                       {"Gutschrift", Fest(qint64(0))},
+                       {"VorgangsDatum", datum},
+                       {"FälligDatum", [](int i) -> Wert { return datum(i + 14); }},
+                       {"GesamtBrutto", brutto},
+                       {"Zahlung", [=](int i) -> Wert { return i % 3 == 0 ? brutto(i) : 0.0; }},
+                       {"Rest", [=](int i) -> Wert { return i % 3 == 0 ? 0.0 : brutto(i); }},
+                       {"Export", Fest(qint64(0))},
+                       {"Mahnstufe", [](int i) -> Wert { return qint64(i % 4); }},
+                       {"Mahnsperre", Fest(qint64(0))},
+                       {"Währung", Fest(QByteArray("EUR"))}}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;

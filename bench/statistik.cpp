@@ -15,11 +15,11 @@
 #include "statistics/Umsatztabelle.h"
 #include "statistics/windows/Umsatzstatistik.h"
 #include "support/Benchfirma.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <sqlite3.h>
 
 using namespace zarfin;
@@ -33,77 +33,49 @@ constexpr int kZeilenJeVorgang = 10;
 constexpr int kErstesJahr = 2022;
 constexpr int kJahr = 2025;  // the year of the monthly forms
 
-void schritt(sqlite3_stmt* s) {
-    if (sqlite3_step(s) != SQLITE_DONE) {
-        std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
-        std::abort();
-    }
-    sqlite3_reset(s);
+using bench::Wert;
+
+// Every 20th transaction is a credit note, its amounts negative.
+bool gutschrift(int v) { return v % 20 == 0; }
+double betrag(int v, int z) { return (gutschrift(v) ? -1 : 1) * double((v * 31 + z * 17) % 5000) / 4; }
+double summe(int v) {
+    double s = 0;
+    for (int z = 1; z <= kZeilenJeVorgang; ++z) s += betrag(v, z);
+    return s;
 }
 
-void text(sqlite3_stmt* s, int i, const QByteArray& t) { sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
-
 void Füllen(sqlite3* roh) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Warengruppe) VALUES (?, ?, ?)", -1, &s, nullptr);
-    for (int i = 0; i < kArtikel; ++i) {
-        text(s, 1, QByteArray::number(100000 + i));
-        text(s, 2, "Artikel" + QByteArray::number(i % 9973));
-        text(s, 3, "WG" + QByteArray::number(i % 200));
-        schritt(s);
-    }
-    sqlite3_finalize(s);
-    sqlite3_prepare_v2(roh, "INSERT INTO Kunden (OPKontoNr, Suchname) VALUES (?, ?)", -1, &s, nullptr);
-    for (int i = 0; i < kKunden; ++i) {
-        text(s, 1, QByteArray::number(10000 + i));
-        text(s, 2, "Kunde" + QByteArray::number(i));
-        schritt(s);
-    }
-    sqlite3_finalize(s);
-    sqlite3_stmt* kopf = nullptr;
-    sqlite3_stmt* buch = nullptr;
-    sqlite3_stmt* zeile = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum, GesamtNetto) "
-                            "VALUES (?, ?, ?, ?, ?, ?)", -1, &kopf, nullptr);
-    sqlite3_prepare_v2(roh, "INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, VorgangsDatum, GesamtNetto) "
-                            "VALUES (?, ?, ?, ?, ?)", -1, &buch, nullptr);
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, "
-                            "GesamtPreisNetto) VALUES (?, ?, 'A', ?, ?, ?)", -1, &zeile, nullptr);
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", bench::ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return "Artikel" + QByteArray::number(i % 9973); }},
+                          {"Warengruppe", [](int i) -> Wert { return "WG" + QByteArray::number(i % 200); }}});
+    bench::TabelleFüllen(roh, "Kunden", kKunden,
+                         {{"OPKontoNr", bench::KundenNr},
+                          {"Suchname", [](int i) -> Wert { return "Kunde" + QByteArray::number(i); }}});
     const QDate beginn(kErstesJahr, 1, 1);
     const int tage = int(beginn.daysTo(QDate(kErstesJahr + 4, 1, 1)));
-    for (int v = 1; v <= kVorgänge; ++v) {
-        const bool gutschrift = v % 20 == 0;
-        const QByteArray kunde = QByteArray::number(10000 + (v * 7919) % kKunden);
-        const QByteArray ident = (gutschrift ? "G-" : "R-") + QByteArray::number(v);
-        const QByteArray datum = beginn.addDays(qint64(v) * 7 % tage).toString("yyyy-MM-dd 00:00:00").toUtf8();
-        double beträge[kZeilenJeVorgang];
-        double summe = 0;
-        for (int z = 1; z <= kZeilenJeVorgang; ++z)
-            summe += beträge[z - 1] = (gutschrift ? -1 : 1) * double((v * 31 + z * 17) % 5000) / 4;
-        // The header first: the lines' relation refuses a line without one.
-        sqlite3_bind_int(kopf, 1, v);
-        text(kopf, 2, gutschrift ? "G" : "R");
-        text(kopf, 3, kunde);
-        text(kopf, 4, ident);
-        text(kopf, 5, datum);
-        sqlite3_bind_double(kopf, 6, summe);
-        schritt(kopf);
-        for (int z = 1; z <= kZeilenJeVorgang; ++z) {
-            sqlite3_bind_int(zeile, 1, v);
-            sqlite3_bind_int(zeile, 2, z);
-            text(zeile, 3, QByteArray::number(100000 + int((qint64(v) * 104729 + z * 7) % kArtikel)));
-            sqlite3_bind_double(zeile, 4, 1 + z % 5);
-            sqlite3_bind_double(zeile, 5, beträge[z - 1]);
-            schritt(zeile);
-        }
-        sqlite3_bind_int(buch, 1, v);
-        text(buch, 2, kunde);
-        text(buch, 3, ident);
-        text(buch, 4, datum);
-        sqlite3_bind_double(buch, 5, summe);
-        schritt(buch);
-    }
-    for (sqlite3_stmt* st : {kopf, buch, zeile}) sqlite3_finalize(st);
+    // Transaction i is number v = i + 1.
+    const auto kunde = [](int i) -> Wert { return bench::KundenNr(((i + 1) * 7919) % kKunden); };
+    const auto ident = [](int i) -> Wert { return (gutschrift(i + 1) ? "G-" : "R-") + QByteArray::number(i + 1); };
+    const auto datum = [&](int i) -> Wert { return bench::Datum(beginn.addDays(qint64(i + 1) * 7 % tage)); };
+    const auto netto = [](int i) -> Wert { return summe(i + 1); };
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", [](int i) -> Wert { return QByteArray(gutschrift(i + 1) ? "G" : "R"); }},
+                       {"KundenNr", kunde},
+                       {"IdentNr", ident},
+                       {"VorgangsDatum", datum},
+                       {"GesamtNetto", netto}},
+              .zeilen = {{"ArtikelNr", [](int i) -> Wert {
+                              const qint64 v = i / kZeilenJeVorgang + 1, z = i % kZeilenJeVorgang + 1;
+                              return bench::ArtikelNr(int((v * 104729 + z * 7) % kArtikel));
+                          }},
+                         {"Liefermenge", [](int i) -> Wert { return double(1 + (i % kZeilenJeVorgang + 1) % 5); }},
+                         {"GesamtPreisNetto", [](int i) -> Wert {
+                              return betrag(i / kZeilenJeVorgang + 1, i % kZeilenJeVorgang + 1);
+                          }}},
+              .buch = {{"KundenNr", kunde}, {"IdentNr", ident}, {"VorgangsDatum", datum}, {"GesamtNetto", netto}}});
     sqlite3_exec(roh, "ANALYZE", nullptr, nullptr, nullptr);
 }
 

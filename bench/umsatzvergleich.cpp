@@ -10,6 +10,7 @@
 #include "platform/jet/Workspace.h"
 #include "statistics/VergleichBerechnen.h"
 #include "support/Benchfirma.h"
+#include "support/Tabellenfüllung.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,49 +27,39 @@ constexpr int kZeilenJeVorgang = 10;
 constexpr int kErstesJahr = 2021;
 constexpr int kJahr = 2025;
 
-QByteArray artikelNummer(int i) { return QByteArray::number(100000 + i); }
+using bench::ArtikelNr;
+using bench::Wert;
 
 void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname) VALUES (?, ?)", kArtikel, [](sqlite3_stmt* s, int i) {
-        const QByteArray n = artikelNummer(i);
-        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, "Artikel", -1, SQLITE_STATIC);
-    });
-    bench::Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname) VALUES (?, ?)", kKunden, [](sqlite3_stmt* s, int i) {
-        const QByteArray n = QByteArray::number(10000 + i);
-        const QByteArray name = "Kunde" + QByteArray::number(i);
-        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    });
+    bench::TabelleFüllen(roh, "Artikel", kArtikel, {{"Nummer", ArtikelNr}, {"Suchname", bench::Fest(QByteArray("Artikel"))}});
+    bench::TabelleFüllen(roh, "Kunden", kKunden,
+                         {{"OPKontoNr", bench::KundenNr},
+                          {"Suchname", [](int i) -> Wert { return "Kunde" + QByteArray::number(i); }}});
     const QDate beginn(kErstesJahr, 1, 1);
     const int tage = int(beginn.daysTo(QDate(kJahr + 1, 1, 1)));
-    bench::Ausführen(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum) VALUES (?, ?, ?, ?, ?)",
-                     kVorgänge, [&](sqlite3_stmt* s, int i) {
-                         const int v = i + 1;
-                         const bool gutschrift = v % 20 == 0;
-                         const QByteArray kunde = QByteArray::number(10000 + (v * 7919) % kKunden);
-                         const QByteArray ident = (gutschrift ? "G-" : "R-") + QByteArray::number(v);
-                         const QByteArray datum = beginn.addDays(qint64(v) * 7 % tage).toString("yyyy-MM-dd 00:00:00").toUtf8();
-                         sqlite3_bind_int(s, 1, v);
-                         sqlite3_bind_text(s, 2, gutschrift ? "G" : "R", -1, SQLITE_STATIC);
-                         sqlite3_bind_text(s, 3, kunde.constData(), int(kunde.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 4, ident.constData(), int(ident.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 5, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
-                     });
-    bench::Ausführen(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, "
-                          "GesamtPreisNetto) VALUES (?, ?, 'A', ?, ?, ?)",
-                     kVorgänge * kZeilenJeVorgang, [](sqlite3_stmt* s, int i) {
-                         const int v = i / kZeilenJeVorgang + 1;
-                         const int z = i % kZeilenJeVorgang + 1;
-                         // The first line sells one of the nine compared articles.
-                         const int artikel = z == 1 ? v % 9 : int((qint64(v) * 104729 + z * 7) % kArtikel);
-                         const QByteArray n = artikelNummer(artikel);
-                         sqlite3_bind_int(s, 1, v);
-                         sqlite3_bind_int(s, 2, z);
-                         sqlite3_bind_text(s, 3, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_double(s, 4, 1 + z % 5);
-                         sqlite3_bind_double(s, 5, double((v * 31 + z * 17) % 5000) / 4);
-                     });
+    // Transaction i is number v = i + 1; every 20th a credit note.
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", [](int i) -> Wert { return QByteArray((i + 1) % 20 == 0 ? "G" : "R"); }},
+                       {"KundenNr", [](int i) -> Wert { return bench::KundenNr(((i + 1) * 7919) % kKunden); }},
+                       {"IdentNr", [](int i) -> Wert {
+                            return ((i + 1) % 20 == 0 ? "G-" : "R-") + QByteArray::number(i + 1);
+                        }},
+                       {"VorgangsDatum", [&](int i) -> Wert {
+                            return bench::Datum(beginn.addDays(qint64(i + 1) * 7 % tage));
+                        }}},
+              .zeilen = {{"ArtikelNr", [](int i) -> Wert {
+                              const qint64 v = i / kZeilenJeVorgang + 1, z = i % kZeilenJeVorgang + 1;
+                              // The first line sells one of the nine compared articles.
+                              return ArtikelNr(z == 1 ? int(v % 9) : int((v * 104729 + z * 7) % kArtikel));
+                          }},
+                         {"Liefermenge", [](int i) -> Wert { return double(1 + (i % kZeilenJeVorgang + 1) % 5); }},
+                         {"GesamtPreisNetto", [](int i) -> Wert {
+                              const int v = i / kZeilenJeVorgang + 1, z = i % kZeilenJeVorgang + 1;
+                              return double((v * 31 + z * 17) % 5000) / 4;
+                          }}},
+              .buch = {}});
     sqlite3_exec(roh, "ANALYZE", nullptr, nullptr, nullptr);
 }
 
@@ -81,7 +72,7 @@ jet::Database& datenbank() {
 
 VergleichEingaben eingaben() {
     VergleichEingaben e;
-    for (int i = 0; i < 9; ++i) e.Artikel[std::size_t(i)] = QString::fromLatin1(artikelNummer(i));
+    for (int i = 0; i < 9; ++i) e.Artikel[std::size_t(i)] = ArtikelNr(i);
     e.Auswertungsjahr = kJahr;
     e.Vorjahre = kJahr - kErstesJahr;
     return e;

@@ -82,6 +82,9 @@ inline void TextBinden(sqlite3_stmt* s, int n, const QString& wert) {
 // Article i of a filled company: number 100000 + i.
 inline QString ArtikelNr(int i) { return QString::number(100000 + i); }
 
+// Customer i of a filled company: account 10000 + i.
+inline QString KundenNr(int i) { return QString::number(10000 + i); }
+
 // `anzahl` articles by ArtikelNr, search names "Artikel " + i mod 9973, a price of 1 and a stock of 3.
 inline void ArtikelFüllen(sqlite3* roh, int anzahl) {
     Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Preis, Bestand) VALUES (?, ?, 1, 3)", anzahl,
