@@ -10,6 +10,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "search/Suchanfragen.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/FreieWerkzeuge.h"
 #include "support/OffeneFirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
@@ -57,12 +58,7 @@ struct Historie : test::OffeneFirma {
         f->show();
         return *f;
     }
-    QStringList frei() const {
-        QStringList s;
-        for (const bars::Tool& t : f->WerkzeugBand->tools)
-            if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
-        return s;
-    }
+    QStringList frei() const { return test::FreieWerkzeuge(*f->WerkzeugBand); }
     QString summe(const QString& feld) const {
         const grid::Column* spalte = f->TDBGrid1->columnSet().column(feld);
         return spalte ? spalte->footerText : QString("(keine Spalte)");

@@ -8,6 +8,7 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "statistics/windows/Umsatzstatistik.h"
+#include "support/FreieWerkzeuge.h"
 #include "support/OffeneFirma.h"
 
 #include <QTest>
@@ -46,12 +47,7 @@ struct Statistik : OffeneFirma {
         f->show();
         return *f;
     }
-    QStringList frei() const {
-        QStringList s;
-        for (const bars::Tool& t : f->WerkzeugBand->tools)
-            if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
-        return s;
-    }
+    QStringList frei() const { return test::FreieWerkzeuge(*f->WerkzeugBand); }
     QStringList spalten(bool nurSichtbare = false) const {
         QStringList s;
         for (const grid::Column& c : f->TDBGrid1->columnSet().columns)

@@ -15,6 +15,7 @@
 #include "statistics/windows/Umsatzvergleich.h"
 #include "ui/Befehlsregister.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/FreieWerkzeuge.h"
 #include "support/OffeneFirma.h"
 
 #include <QApplication>
@@ -63,12 +64,7 @@ struct Vergleich : test::OffeneFirma {
         f->show();
         return *f;
     }
-    QStringList frei() const {
-        QStringList s;
-        for (const bars::Tool& t : f->WerkzeugBand->tools)
-            if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
-        return s;
-    }
+    QStringList frei() const { return test::FreieWerkzeuge(*f->WerkzeugBand); }
     // Types into an article cell as a user does and leaves it.
     void tippen(int spalte, const QString& text) {
         grid::TDBGrid* g = f->TDBGrid2;

@@ -19,6 +19,7 @@
 #include "shell/Programmstart.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/FreieWerkzeuge.h"
 #include "support/OffeneFirma.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
@@ -71,12 +72,7 @@ struct Fenster : test::OffeneFirma {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) s << rs.value("IdentNr").toString();
         return s;
     }
-    QStringList frei() const {
-        QStringList s;
-        for (const bars::Tool& t : f->WerkzeugBand->tools)
-            if (t.enabled && t.visible && t.kind != bars::ToolKind::Separator) s << t.name;
-        return s;
-    }
+    QStringList frei() const { return test::FreieWerkzeuge(*f->WerkzeugBand); }
     // The transaction window the shown main window's command opens; nullptr when none.
     static Vorgangsmaske* vorgangsfenster(MDIForm1& haupt) {
         haupt.show();
