@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace zarfin;
 
@@ -81,16 +80,10 @@ QString datanorm3Datei() {
     return pfad;
 }
 
-double spitzeMb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_maxrss) / 1024;
-}
-
 template <class Lauf>
 void messen(benchmark::State& state, Lauf lauf) {
     for (auto _ : state) {
-        const double vorherMb = spitzeMb();
+        const double vorherMb = bench::SpitzenspeicherMb();
         const double cpu = bench::CpuSekunden();
         QElapsedTimer uhr;
         uhr.start();
@@ -101,7 +94,7 @@ void messen(benchmark::State& state, Lauf lauf) {
         state.counters["lines_per_s"] = kSätze / wand;
         state.counters["lines_per_cpu_s"] = kSätze / cpuZeit;
         state.counters["peak_mb_before"] = vorherMb;
-        state.counters["peak_mb_after"] = spitzeMb();
+        state.counters["peak_mb_after"] = bench::SpitzenspeicherMb();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "exchange/JetExport.h"
 #include "platform/jet/Constants.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,12 +36,6 @@ void Füllen(sqlite3* roh) {
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;
-
-long spitzeKb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
 
 double cpuSekunden() {
     rusage r{};
@@ -70,14 +65,14 @@ void Xlsx100000(benchmark::State& state) {
     const QString sql = "SELECT Nummer, Suchname, Bezeichnung, Preis, Bestand FROM Artikel WHERE Nummer < '1100000'";
     const QList<JetExportFeld> felder = JetExportFelder(HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot));
     for (auto _ : state) {
-        const long vorher = spitzeKb();
+        const double vorher = bench::SpitzenspeicherMb();
         const double cpu = cpuSekunden();
         QElapsedTimer uhr;
         uhr.start();
         if (JetExportDurchführen(JetExportFormat::Excel, sql, firma().dir.filePath("EXPORT.XLSX"), felder)) state.SkipWithError("xlsx export failed");
         zeiten(state, uhr, cpu, 100000);
-        state.counters["Spitze_vorher_MB"] = vorher / 1024.0;
-        state.counters["Spitze_nachher_MB"] = spitzeKb() / 1024.0;
+        state.counters["Spitze_vorher_MB"] = vorher;
+        state.counters["Spitze_nachher_MB"] = bench::SpitzenspeicherMb();
     }
 }
 

@@ -4,6 +4,7 @@
 // apart (remove_old_cpu_ms).
 #include "statistics/windows/GrafikAufbau.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QChart>
 #include <QChartView>

@@ -4,6 +4,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Workspace.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,19 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace zarfin;
 
 namespace {
 
 constexpr int kRows = 1000000;
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -99,7 +93,7 @@ void firstScreen(const jet::Recordset& rs, benchmark::State& state) {
 // Open the dynaset, bind a grid and paint its first screen.
 void FirstScreenIncludingOpen(benchmark::State& state) {
     for (auto _ : state) firstScreen(fixture().db.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset), state);
-    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_rss_mb"] = bench::SpitzenspeicherMb();
 }
 BENCHMARK(FirstScreenIncludingOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -107,7 +101,7 @@ BENCHMARK(FirstScreenIncludingOpen)->Unit(benchmark::kMillisecond)->Iterations(5
 void FirstScreen(benchmark::State& state) {
     jet::Recordset rs = fixture().db.OpenRecordset("SELECT * FROM Artikel ORDER BY Nummer", jet::dbOpenDynaset);
     for (auto _ : state) firstScreen(rs, state);
-    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_rss_mb"] = bench::SpitzenspeicherMb();
 }
 BENCHMARK(FirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -124,7 +118,7 @@ void ScrollToEnd(benchmark::State& state) {
         if (g.model()->displayText(kRows - 1, 0) != "A0999999") state.SkipWithError("wrong last row");
     }
     state.counters["rows_in_memory"] = double(g.model()->rowsInMemory());
-    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_rss_mb"] = bench::SpitzenspeicherMb();
 }
 BENCHMARK(ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
 

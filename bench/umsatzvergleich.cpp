@@ -10,11 +10,11 @@
 #include "platform/jet/Workspace.h"
 #include "statistics/VergleichBerechnen.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 #include "support/Tabellenfüllung.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace zarfin;
 
@@ -78,24 +78,18 @@ VergleichEingaben eingaben() {
     return e;
 }
 
-double spitzeMB() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_maxrss) / 1024.0;
-}
-
 void Vergleich(benchmark::State& state) {
     jet::Database& db = datenbank();
     ZahlenformateEinrichten();
     const VergleichEingaben e = eingaben();
-    const double vorher = spitzeMB();
+    const double vorher = bench::SpitzenspeicherMb();
     for (auto _ : state) {
         const VergleichErgebnis r = VergleichBerechnen(db, e, kJahr);
         if (!r.Meldungen.isEmpty()) state.SkipWithError(r.Meldungen.first().toUtf8().constData());
         state.counters["rows"] = double(r.Tabelle.Count(1));
         state.counters["columns"] = double(r.Tabelle.Count(2));
     }
-    state.counters["peak_rss_MB"] = spitzeMB();
+    state.counters["peak_rss_MB"] = bench::SpitzenspeicherMb();
     state.counters["peak_before_MB"] = vorher;
 }
 

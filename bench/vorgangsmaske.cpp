@@ -9,6 +9,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace zarfin;
@@ -58,12 +58,6 @@ auto& firma = bench::Firma<VorgängeFüllen>::instanz;
 void AlteVorgängeFüllen(sqlite3* roh) { VorgängeFüllen(roh); }
 auto& alteFirma = bench::Firma<AlteVorgängeFüllen>::instanz;
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // Opening and closing the database around the window are not counted.
 void ErsterBildschirm(benchmark::State& state) {
     for (auto _ : state) {
@@ -71,14 +65,14 @@ void ErsterBildschirm(benchmark::State& state) {
         {
             QElapsedTimer uhr;
             uhr.start();
-            const double cpuVorher = threadCpuMs();
+            const double cpuVorher = bench::ThreadCpuSekunden();
             Vorgangsmaske fenster;
             fenster.resize(1200, 800);
             fenster.show();
             fenster.TDBGrid1->view()->repaint();
             state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
             // The window's own CPU time, which other work on the machine does not stretch.
-            state.counters["window_cpu_ms"] = threadCpuMs() - cpuVorher;
+            state.counters["window_cpu_ms"] = (bench::ThreadCpuSekunden() - cpuVorher) * 1000;
             benchmark::DoNotOptimize(fenster.Data1.RecordCount());
             fenster.close();
         }

@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 
@@ -32,14 +31,6 @@ inline QString FirmaAnlegen(const QTemporaryDir& dir) {
     bool fehler = true;
     DatenbankNeuAnlegen(vorlage, pfad, fehler);
     return pfad;
-}
-
-// The calling thread's CPU time in seconds: a step's own CPU time beside its
-// wall time, which other work on a shared machine stretches.
-inline double ThreadCpuSekunden() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Runs `füllen` on a raw connection to `pfad` inside one transaction.

@@ -1,10 +1,12 @@
 // Timing one step of a benchmark by the wall clock, with the process's CPU
 // time beside it: on a machine loaded by others the CPU time still compares.
+// The CPU clocks and the peak memory the benchmarks report.
 #pragma once
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace zarfin::bench {
 
@@ -12,6 +14,21 @@ inline double CpuSekunden() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The calling thread's CPU time in seconds: a step's own CPU time beside its
+// wall time, which other work on a shared machine stretches.
+inline double ThreadCpuSekunden() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The process's peak resident memory so far, in MB.
+inline double SpitzenspeicherMb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_maxrss) / 1024;
 }
 
 // Sets the iteration's manual time and the counter "cpu_ms"; gives the wall seconds.
