@@ -19,6 +19,7 @@
 #include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,30 +72,28 @@ void Füllen(sqlite3* roh) {
                          bench::TextBinden(s, 2, artikelNr(i * 11));
                          sqlite3_bind_double(s, 3, 4.4 + i % 100 / 10.0);
                      });
-    sqlite3_stmt* kopf = nullptr;
-    sqlite3_stmt* zeile = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum, Währung, GesamtNetto) "
-                            "VALUES (?, 'R', ?, ?, ?, 'EUR', 123.45)", -1, &kopf, nullptr);
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
-                            "GesamtPreisNetto) VALUES (?, ?, 'A', ?, 'Artikel', 1, 12.345)", -1, &zeile, nullptr);
+    using bench::Fest;
+    using bench::Wert;
     const QDate beginn(2016, 1, 1);
-    for (int v = 1; v <= kVorgänge; ++v) {
-        // 20,000 invoices a year, in order.
-        const QDate datum = beginn.addYears((v - 1) / 20000).addDays((v - 1) % 20000 * 365 / 20000);
-        sqlite3_bind_int(kopf, 1, v);
-        bench::TextBinden(kopf, 2, QString::number(10000 + (v * 7919) % kKunden));
-        bench::TextBinden(kopf, 3, "R-" + QString::number(v));
-        bench::TextBinden(kopf, 4, datum.toString("yyyy-MM-dd 00:00:00"));
-        bench::Schritt(kopf);
-        for (int z = 1; z <= kZeilenJeVorgang; ++z) {
-            sqlite3_bind_int(zeile, 1, v);
-            sqlite3_bind_int(zeile, 2, z);
-            bench::TextBinden(zeile, 3, artikelNr(v * 31 + z * 7));
-            bench::Schritt(zeile);
-        }
-    }
-    sqlite3_finalize(kopf);
-    sqlite3_finalize(zeile);
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", Fest(QByteArray("R"))},
+                       {"KundenNr", [](int i) -> Wert { return bench::KundenNr(((i + 1) * 7919) % kKunden); }},
+                       {"IdentNr", [](int i) -> Wert { return "R-" + QByteArray::number(i + 1); }},
+                       // 20,000 invoices a year, in order.
+                       {"VorgangsDatum", [&](int i) -> Wert {
+                            return bench::Datum(beginn.addYears(i / 20000).addDays(i % 20000 * 365 / 20000));
+                        }},
+                       {"Währung", Fest(QByteArray("EUR"))},
+                       {"GesamtNetto", Fest(123.45)}},
+              .zeilen = {{"ArtikelNr", [](int i) -> Wert {
+                              return artikelNr((i / kZeilenJeVorgang + 1) * 31 + (i % kZeilenJeVorgang + 1) * 7);
+                          }},
+                         {"Bezeichnung", Fest(QByteArray("Artikel"))},
+                         {"Liefermenge", Fest(qint64(1))},
+                         {"GesamtPreisNetto", Fest(12.345)}},
+              .buch = {}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;

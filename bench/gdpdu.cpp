@@ -15,12 +15,13 @@
 #include "platform/system/GermanLocale.h"
 #include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 
 using namespace zarfin;
@@ -33,66 +34,51 @@ constexpr int kVorgänge = 200000;
 constexpr int kZeilenJeVorgang = 10;
 const GDPdUZeitraum kJahr{QDate(2024, 1, 1), QDate(2024, 12, 31)};
 
-void text(sqlite3_stmt* s, int i, const QByteArray& t) { bench::TextBinden(s, i, QString::fromLatin1(t)); }
+using bench::Fest;
+using bench::Wert;
 
 void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES (?, ?, ?)", kArtikel, [](sqlite3_stmt* s, int i) {
-        bench::TextBinden(s, 1, QString::number(100000 + i));
-        bench::TextBinden(s, 2, "Artikel" + QString::number(i % 9973));
-        sqlite3_bind_double(s, 3, 1 + i % 1000 / 100.0);
-    });
-    bench::Ausführen(roh, "INSERT INTO Kunden (OPKontoNr, Suchname) VALUES (?, ?)", kKunden, [](sqlite3_stmt* s, int i) {
-        bench::TextBinden(s, 1, QString::number(10000 + i));
-        bench::TextBinden(s, 2, "Kunde" + QString::number(i));
-    });
-    sqlite3_stmt* kopf = nullptr;
-    sqlite3_stmt* buch = nullptr;
-    sqlite3_stmt* zeile = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr, VorgangsDatum, GesamtNetto, Verbucht) "
-                            "VALUES (?, ?, ?, ?, ?, ?, -1)", -1, &kopf, nullptr);
-    sqlite3_prepare_v2(roh, "INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, VorgangsDatum, GesamtNetto) "
-                            "VALUES (?, ?, ?, ?, ?, ?)", -1, &buch, nullptr);
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, "
-                            "GesamtPreisNetto) VALUES (?, ?, 'A', ?, 1, ?)", -1, &zeile, nullptr);
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", bench::ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return "Artikel" + QByteArray::number(i % 9973); }},
+                          {"Preis", [](int i) -> Wert { return 1 + i % 1000 / 100.0; }}});
+    bench::TabelleFüllen(roh, "Kunden", kKunden,
+                         {{"OPKontoNr", bench::KundenNr},
+                          {"Suchname", [](int i) -> Wert { return "Kunde" + QByteArray::number(i); }}});
     const QDate beginn(2022, 1, 1);
     const int tage = int(beginn.daysTo(QDate(2026, 1, 1)));
-    for (int v = 1; v <= kVorgänge; ++v) {
-        const bool gutschrift = v % 20 == 0;
-        const QByteArray kunde = QByteArray::number(10000 + (v * 7919) % kKunden);
-        // Every 500th document (a credit note) repeats the number of the credit note before it.
-        const int nummer = v % 500 == 0 ? v - 20 : v;
-        const QByteArray ident = (gutschrift ? "G-" : "R-") + QByteArray::number(nummer);
-        const QByteArray datum = beginn.addDays(qint64(v) * tage / kVorgänge).toString("yyyy-MM-dd 00:00:00").toUtf8();
-        sqlite3_bind_int(kopf, 1, v);
-        text(kopf, 2, gutschrift ? "G" : "R");
-        text(kopf, 3, kunde);
-        text(kopf, 4, ident);
-        text(kopf, 5, datum);
-        sqlite3_bind_double(kopf, 6, 123.45);
-        bench::Schritt(kopf);
-        sqlite3_bind_int(buch, 1, v);
-        text(buch, 2, kunde);
-        text(buch, 3, ident);
-        sqlite3_bind_int(buch, 4, gutschrift ? -1 : 0);
-        text(buch, 5, datum);
-        sqlite3_bind_double(buch, 6, 123.45);
-        bench::Schritt(buch);
-        for (int z = 1; z <= kZeilenJeVorgang; ++z) {
-            sqlite3_bind_int(zeile, 1, v);
-            sqlite3_bind_int(zeile, 2, z);
-            text(zeile, 3, QByteArray::number(100000 + (v * 31 + z * 7) % kArtikel));
-            sqlite3_bind_double(zeile, 4, 12.345);
-            bench::Schritt(zeile);
-        }
-    }
-    sqlite3_finalize(kopf);
-    sqlite3_finalize(buch);
-    sqlite3_finalize(zeile);
+    // Transaction i is number v = i + 1; every 20th a credit note.
+    const auto gutschrift = [](int i) { return (i + 1) % 20 == 0; };
+    const auto kunde = [](int i) -> Wert { return bench::KundenNr(((i + 1) * 7919) % kKunden); };
+    // Every 500th document (a credit note) repeats the number of the credit note before it.
+    const auto ident = [=](int i) -> Wert {
+        const int v = i + 1;
+        return (gutschrift(i) ? "G-" : "R-") + QByteArray::number(v % 500 == 0 ? v - 20 : v);
+    };
+    const auto datum = [&](int i) -> Wert { return bench::Datum(beginn.addDays(qint64(i + 1) * tage / kVorgänge)); };
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", [=](int i) -> Wert { return QByteArray(gutschrift(i) ? "G" : "R"); }},
+                       {"KundenNr", kunde},
+                       {"IdentNr", ident},
+                       {"VorgangsDatum", datum},
+                       {"GesamtNetto", Fest(123.45)},
+                       {"Verbucht", Fest(qint64(-1))}},
+              .zeilen = {{"ArtikelNr", [](int i) -> Wert {
+                              const int v = i / kZeilenJeVorgang + 1, z = i % kZeilenJeVorgang + 1;
+                              return bench::ArtikelNr((v * 31 + z * 7) % kArtikel);
+                          }},
+                         {"Liefermenge", Fest(qint64(1))},
+                         {"GesamtPreisNetto", Fest(12.345)}},
+              .buch = {{"KundenNr", kunde},
+                       {"IdentNr", ident},
+                       {"Gutschrift", [=](int i) -> Wert { return qint64(gutschrift(i) ? -1 : 0); }},
+                       {"VorgangsDatum", datum},
+                       {"GesamtNetto", Fest(123.45)}}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;
-
-double prozessSekunden() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 // Prints how long each status text stood, wall and CPU.
 class Schrittzeiten final : public Fortschritt {
@@ -102,12 +88,12 @@ public:
         ende();
         aktuell_ = text;
         uhr_.start();
-        cpu_ = prozessSekunden();
+        cpu_ = bench::CpuSekunden();
     }
     void ende() {
         if (!aktuell_.isEmpty())
             std::fprintf(stderr, "  %-70s %7.2f s wall %7.2f s cpu\n", qPrintable(aktuell_.right(70)), uhr_.elapsed() / 1000.0,
-                         prozessSekunden() - cpu_);
+                         bench::CpuSekunden() - cpu_);
         aktuell_.clear();
     }
 
