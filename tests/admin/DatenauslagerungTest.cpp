@@ -62,16 +62,7 @@ struct Archiv : test::OffeneFirma {
     }
     static void sql(const QString& text) { HauptDatenbank.Execute(text, jet::dbFailOnError); }
     static QString wert(const QString& abfrage) { return test::Abfragewerte(abfrage); }
-    QString imArchiv(const QString& abfrage) {
-        jet::Recordset satz = archiv.OpenRecordset(abfrage, jet::dbOpenSnapshot);
-        QStringList zeilen;
-        for (; !satz.Eof(); satz.MoveNext()) {
-            QStringList werte;
-            for (int i = 0; i < satz.Fields().Count(); ++i) werte << satz.value(i).toString();
-            zeilen << werte.join('|');
-        }
-        return zeilen.join(';');
-    }
+    QString imArchiv(const QString& abfrage) { return test::Abfragewerte(abfrage, archiv); }
     static Auslagerungsauswahl rechnungen2019(Auslagerungsrichtung r, bool löschen) {
         return {Auslagerungsdaten::Vorgänge, r, QDate(2019, 1, 1), QDate(2019, 12, 31), 1, löschen};
     }

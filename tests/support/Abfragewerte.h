@@ -1,5 +1,6 @@
-// The rows a statement returns on the open company as one text: fields
-// joined by "|", rows by ";", so that a test compares whole tables at once.
+// The rows a statement returns on the open company (or another open file) as
+// one text: fields joined by "|", rows by ";", so that a test compares whole
+// tables at once.
 #pragma once
 
 #include "database/HauptDatenbank.h"
@@ -9,8 +10,8 @@
 
 namespace zarfin::test {
 
-inline QString Abfragewerte(const QString& abfrage) {
-    jet::Recordset satz = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenSnapshot);
+inline QString Abfragewerte(const QString& abfrage, jet::Database& datenbank = HauptDatenbank) {
+    jet::Recordset satz = datenbank.OpenRecordset(abfrage, jet::dbOpenSnapshot);
     QStringList zeilen;
     for (; !satz.Eof(); satz.MoveNext()) {
         QStringList werte;
