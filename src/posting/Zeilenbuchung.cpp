@@ -188,10 +188,11 @@ void artikelzeileBuchen(Verbuchung& v, const jet::Recordset& zeile)
 
 void zeilenVerbuchen(Verbuchung& v)
 {
-    const QString bedingung = " WHERE VorgangNr = " + QString::number(v.vorgang->value("Nummer").toLongLong()) +
-                              " AND " + (v.MitVerbuchtenZeilen ? "" : "NOT ") + " ZeileVerbucht";
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen" + bedingung + " ORDER BY ZeilenNr",
-                                                         jet::dbOpenSnapshot);
+    const qint64 nummer = v.vorgang->value("Nummer").toLongLong();
+    const QString bedingung = QString(" AND ") + (v.MitVerbuchtenZeilen ? "" : "NOT ") + " ZeileVerbucht";
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgangszeilen WHERE VorgangNr = " + QString::number(nummer) + bedingung + " ORDER BY ZeilenNr",
+        jet::dbOpenForwardOnly);
     währungLesen(v);
     for (; !zeilen.Eof(); zeilen.MoveNext()) {
         const QString zeilenart = zeilen.value("Zeilenart").toString();
@@ -203,8 +204,8 @@ void zeilenVerbuchen(Verbuchung& v)
     }
     // One statement marks exactly the lines read above: a row-by-row edit costs most of a long document's time.
     HauptDatenbank.Execute(QString("UPDATE Vorgangszeilen SET ZeileVerbucht = ") + (v.Storno ? "False" : "True") +
-                               bedingung,
-                           jet::dbFailOnError);
+                               " WHERE VorgangNr = ?" + bedingung,
+                           jet::dbFailOnError, {nummer});
 }
 
 void kundeVerbuchen(Verbuchung& v)

@@ -29,7 +29,7 @@ std::optional<Beleg> belegAus(jet::Recordset& kopf, const KundenFormwerte* kunde
     int i = 0;
     for (const jet::Field& feld : kopf.Fields()) beleg.kopf.insert(feld.Name(), kopf.value(i++));
     beleg.geladen = beleg.kopf;
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(beleg.Nummer()), jet::dbOpenSnapshot);
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(beleg.Nummer()), jet::dbOpenForwardOnly);
     const Zeilenleser leser(zeilen);
     for (; !zeilen.Eof(); zeilen.MoveNext()) beleg.zeilen.push_back(leser.lesen(zeilen));
     beleg.kunde = kunde ? *kunde : KundenFormwerteLesen(KundeLesen(HauptDatenbank, beleg.KundenNr()));
@@ -52,7 +52,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
     const bool neu = beleg.neu() || a.ersteSpeicherung;
     if (beleg.neu()) {
         const int nummer = NeueVorgangNummer(HauptDatenbank);
-        HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (%1)").arg(nummer), jet::dbFailOnError);
+        HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (?)"), jet::dbFailOnError, {nummer});
         beleg.kopf.insert(kNummer, nummer);
     }
     jet::Recordset satz = HauptDatenbank.OpenRecordset(
@@ -84,9 +84,8 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
 
 void zeilenSchreiben(Beleg& beleg) {
     const qint32 nummer = beleg.Nummer();
-    HauptDatenbank.Execute(QStringLiteral("DELETE FROM Vorgangszeilen WHERE VorgangNr = %1").arg(nummer),
-                           jet::dbFailOnError);
-    jet::Recordset satz = HauptDatenbank.OpenRecordset(ZeilenAbfrage(nummer), jet::dbOpenDynaset);
+    HauptDatenbank.Execute(QStringLiteral("DELETE FROM Vorgangszeilen WHERE VorgangNr = ?"), jet::dbFailOnError, {nummer});
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
     // The columns once, by the order in which ZeilenWerte gives the fields.
     QList<int> spalten;
     for (const auto& [name, wert] : ZeilenWerte(Vorgangszeile{})) spalten.append(satz.Fields()[name].OrdinalPosition());
@@ -130,13 +129,13 @@ void schreiben(Beleg& beleg, const Speicherangaben& angaben, Belegspeicherung& e
 
 std::optional<Beleg> BelegLaden(qint32 nummer) {
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(nummer),
-                                                       jet::dbOpenSnapshot);
+                                                       jet::dbOpenForwardOnly);
     return belegAus(kopf);
 }
 
 bool BelegNeuLesen(Beleg& beleg) {
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(
-        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenSnapshot);
+        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenForwardOnly);
     std::optional<Beleg> gelesen = belegAus(kopf, &beleg.kunde);
     if (!gelesen) return false;
     beleg = std::move(*gelesen);
@@ -147,7 +146,7 @@ std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& ident
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgang WHERE Vorgangsart = %1 AND IdentNr = %2")
             .arg(jet::sql::quoted(vorgangsart), jet::sql::quoted(identNr)),
-        jet::dbOpenSnapshot);
+        jet::dbOpenForwardOnly);
     return belegAus(kopf);
 }
 

@@ -46,7 +46,7 @@ QVariant zahlungsfeld(const QVariantMap& kunde, int index) {
 std::optional<QVariantMap> KundeLesen(jet::Database& db, const QString& kundenNr) {
     if (kundenNr.isEmpty()) return std::nullopt;
     jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = " + jet::sql::quoted(kundenNr),
-                                           jet::dbOpenSnapshot);
+                                           jet::dbOpenForwardOnly);
     if (satz.Eof()) return std::nullopt;
     QVariantMap kunde;
     for (const jet::Field& feld : satz.Fields()) kunde.insert(feld.Name(), feld.Value());

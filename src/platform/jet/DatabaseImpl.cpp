@@ -6,6 +6,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
+#include "platform/jet/StatementPool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
+        statementPool::enable(d->db_);
         registerFunctions(d->db_);
         // A name no table has is an error, as in Jet, never a text: "Preis = abc" must not store 'abc'.
         sqlite3_db_config(d->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -176,9 +178,9 @@ void DatabaseImpl::create(const QString& path, const QString& version) {
 DatabaseImpl::~DatabaseImpl() { close(); }
 
 void DatabaseImpl::close() {
-    kept_.reset();
     if (db_) {
         readLease::disable(db_);
+        statementPool::disable(db_);
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
@@ -377,13 +379,9 @@ void DatabaseImpl::execute(const QString& jetSql, int options, const QVariantLis
     Savepoint sp(db());
     for (const QString& before : t.before) exec(db_, before);
     if (!t.sql.trimmed().isEmpty()) {
-        if (!kept_ || keptSql_ != t.sql) {
-            kept_.reset();
-            kept_ = std::make_unique<Statement>(db_, t.sql);
-            keptSql_ = t.sql;
-        }
-        Statement& s = *kept_;
-        s.reset();
+        // An action statement run again, with other values or the same, keeps its preparation:
+        // with a table's triggers, preparing it costs more than running it.
+        Statement s = Statement::reused(db_, t.sql);
         for (int i = 0; i < parameters.size(); ++i) s.bind(i + 1, parameters[i]);
         while (s.step()) {
         }

@@ -88,11 +88,6 @@ private:
     };
     QHash<QString, Attachment> attachments_;  // canonical file path -> schema
     std::map<QString, std::shared_ptr<Catalog>> schemaCatalogs_;
-    // The last action statement, kept prepared for a run of the same text with
-    // other values (a copy row by row): with a table's triggers, preparing it
-    // costs more than running it.
-    QString keptSql_;
-    std::unique_ptr<Statement> kept_;
 };
 
 } // namespace zarfin::jet::detail

@@ -281,7 +281,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
             return r;
         }
         r->querySql_ = t.sql;
-        Statement probe(h, t.sql);
+        // Prepared afresh for its columns, then kept for the read that follows.
+        Statement probe(h, t.sql, true);
         QString schema, table;
         bool oneTable = simpleShape(t.sql);
         for (int i = 0; i < probe.columnCount(); ++i) {
@@ -498,7 +499,7 @@ void RecordsetImpl::buildKeyset() {
     }
     if (k.materialized) {
         ScanCache klein(db->db(), querySql_);
-        Statement s(db->db(), querySql_);
+        Statement s = Statement::reused(db->db(), querySql_);
         while (s.step()) {
             QVariantList row;
             row.reserve(fields.size());
@@ -508,19 +509,14 @@ void RecordsetImpl::buildKeyset() {
         }
         return;
     }
-    QString sql = keysetSql_;
+    const QString sql = keysetSql_ + tableOrder();
     pendingKey_ = -1;
-    if (type == dbOpenTable && !indexFields_.isEmpty()) {
-        QStringList order;
-        for (const auto& f : indexFields_) order.append(quoteId(f->name) + ((f->attributes & dbDescending) ? " DESC" : ""));
-        sql += " ORDER BY " + order.join(", ") + ", rowid";
-    }
     ScanCache klein(db->db(), sql);
     // The largest rowid bounds the number of keys: one allocation instead of many.
-    Statement last(db->db(), "SELECT max(rowid) FROM " + base_);
+    Statement last = Statement::reused(db->db(), "SELECT max(rowid) FROM " + base_);
     const qint64 largest = last.step() ? last.int64(0) : 0;
     k.keys.reserve(size_t(std::clamp<qint64>(largest, 0, 1 << 25)));
-    Statement s(db->db(), sql);
+    Statement s = Statement::reused(db->db(), sql);
     sqlite3_stmt* h = s.handle();
     readLease::beforeStatement(db->db(), h);
     int rc;
@@ -580,6 +576,18 @@ void RecordsetImpl::buildKeyset() {
     k.partners.reserve(k.keys.size() * further.size());
     for (size_t i = 0; i < k.keys.size(); ++i)
         for (const std::vector<qint64>& keys : further) k.partners.push_back(keys[i]);
+}
+
+QString RecordsetImpl::tableOrder() const {
+    if (type != dbOpenTable || indexFields_.isEmpty()) return {};
+    QStringList order;
+    for (const auto& f : indexFields_) order.append(quoteId(f->name) + ((f->attributes & dbDescending) ? " DESC" : ""));
+    return " ORDER BY " + order.join(", ") + ", rowid";
+}
+
+qint64 RecordsetImpl::firstKey() {
+    Statement s = Statement::reused(db->db(), keysetSql_ + tableOrder() + " LIMIT 1");
+    return s.step() ? s.int64(0) : -1;
 }
 
 void RecordsetImpl::readKeys() {
@@ -664,7 +672,7 @@ QVariantList RecordsetImpl::fetch(qint64 key) {
     if (keyset_->materialized) return keyset_->rows[size_t(key)];
     if (QVariantList row; fetchByPartners(key, row)) return row;
     if (!fetch_.valid())
-        fetch_ = Statement(db->db(), rowSql_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_) : rowSql_);
+        fetch_ = Statement::reused(db->db(), rowSql_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(fetchColumns_.join(", "), base_) : rowSql_);
     const auto found = [key](Statement& s) {
         s.reset();
         s.bindInt64(1, key);
@@ -675,7 +683,7 @@ QVariantList RecordsetImpl::fetch(qint64 key) {
     Statement* s = &fetch_;
     if (!found(fetch_)) {
         if (anyRowSql_.isEmpty()) raise(kRecordDeleted);
-        if (!fetchAny_.valid()) fetchAny_ = Statement(db->db(), anyRowSql_);
+        if (!fetchAny_.valid()) fetchAny_ = Statement::reused(db->db(), anyRowSql_);
         s = &fetchAny_;
         if (!found(fetchAny_)) raise(kRecordDeleted);
     }
@@ -779,6 +787,20 @@ void RecordsetImpl::setBookmark(const QByteArray& b) {
     ensureOpen();
     if (b.size() != 8) raise(kInvalidBookmark);
     qint64 key = qFromLittleEndian<qint64>(b.constData());
+    if (keyset_->unread) {
+        // As after Seek: the row is known by its key, its position looked up when needed.
+        if (editMode_ != dbEditNone) cancelUpdate();
+        try {
+            cached_ = fetch(key);
+        } catch (const JetError&) {
+            raise(kInvalidBookmark);
+        }
+        cachedKey_ = key;
+        cacheValid_ = true;
+        pendingKey_ = key;
+        deleted_ = false;
+        return;
+    }
     qint64 p = tablePositionOf(key);
     if (p < 0) raise(kInvalidBookmark);
     moveTo(p);
@@ -841,8 +863,8 @@ void RecordsetImpl::seek(const QString& comparison, const QVariantList& keys) {
                 terms.append('(' + equal.join(" AND ") + ')');
             }
         }
-        statement = std::make_shared<Statement>(db->db(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
-                                                              .arg(base_, terms.join(" OR "), order.join(", "), backwards ? " DESC" : ""));
+        statement = std::make_shared<Statement>(Statement::reused(db->db(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
+                                                              .arg(base_, terms.join(" OR "), order.join(", "), backwards ? " DESC" : "")));
     }
     Statement& s = *statement;
     s.reset();
@@ -885,7 +907,7 @@ void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     }
     if (sql.isEmpty()) raise(kNotSupported);
     std::unordered_set<qint64> matches;
-    Statement s(db->db(), sql);
+    Statement s = Statement::reused(db->db(), sql);
     while (s.step()) matches.insert(s.int64(0));
     qint64 n = count();
     qint64 start = fromEnd ? (forward ? 0 : n - 1) : (forward ? (deleted_ ? pos_ : pos_ + 1) : pos_ - 1);
@@ -948,8 +970,13 @@ void RecordsetImpl::edit() {
 void RecordsetImpl::update() {
     ensureOpen();
     if (editMode_ == dbEditNone) raise(kUpdateWithoutEdit);
-    // Keys read after the insert would hold the new row already.
-    readKeys();
+    // A table whose keys are still unread reads a new row with them later: the
+    // row current before AddNew stays current by its key. An empty table reads
+    // its keys (none) now, so that it stays without a current row.
+    if (editMode_ == dbEditAdd && keyset_->unread && pendingKey_ < 0) {
+        pendingKey_ = firstKey();
+        if (pendingKey_ < 0) readKeys();
+    }
     sqlite3* h = db->db();
     QStringList columns;
     QList<int> indexes;
@@ -964,12 +991,14 @@ void RecordsetImpl::update() {
         runKept(h, sql, indexes, std::nullopt);
         qint64 key = sqlite3_last_insert_rowid(h);
         lastModified_ = key;
-        Keyset& k = *keyset_;
-        bool wasEof = pendingKey_ < 0 && count() > 0 && pos_ >= count();
-        k.keys.push_back(key);
-        if (k.positionsValid) k.positions.emplace(key, qint64(k.keys.size() - 1));
-        if (type == dbOpenTable && !indexFields_.isEmpty()) k.stale = true;
-        if (wasEof) pos_ = count();
+        if (!keyset_->unread) {
+            Keyset& k = *keyset_;
+            bool wasEof = pendingKey_ < 0 && count() > 0 && pos_ >= count();
+            k.keys.push_back(key);
+            if (k.positionsValid) k.positions.emplace(key, qint64(k.keys.size() - 1));
+            if (type == dbOpenTable && !indexFields_.isEmpty()) k.stale = true;
+            if (wasEof) pos_ = count();
+        }
     } else {
         if (!pessimistic) {
             // Locked while written, so no pessimistic editor reads the record before this commits.
@@ -998,7 +1027,7 @@ void RecordsetImpl::update() {
 // triggers, preparing costs more than the write itself.
 void RecordsetImpl::runKept(sqlite3* h, const QString& sql, const QList<int>& indexes, std::optional<qint64> key) {
     auto& s = seeks_["\x01" + sql];
-    if (!s) s = std::make_shared<Statement>(h, sql);
+    if (!s) s = std::make_shared<Statement>(Statement::reused(h, sql));
     s->reset();
     for (int i = 0; i < indexes.size(); ++i) s->bindAs(i + 1, buffer_[indexes[i]], fields[indexes[i]]->type);
     if (key) s->bindInt64(int(indexes.size()) + 1, *key);

@@ -101,6 +101,10 @@ private:
     void refreshIfStale();
     // Reads the keys left unread at opening or at a change of index; a pending Seek stays.
     void readKeys();
+    // A table's ORDER BY of its current index; empty for other recordsets.
+    QString tableOrder() const;
+    // The key of a table's first row in its order without reading the others; -1 when empty.
+    qint64 firstKey();
     qint64 positionOf(qint64 key);
     // As positionOf; a table's keys are read again once when the key is missing.
     qint64 tablePositionOf(qint64 key);

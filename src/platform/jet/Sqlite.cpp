@@ -4,6 +4,7 @@
 #include "platform/jet/Currency.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
+#include "platform/jet/StatementPool.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -25,7 +26,7 @@ namespace {
 
 // Whether the plan of the statement steps through a whole table or index.
 bool readsInFull(sqlite3* db, const QString& sql) {
-    Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
+    Statement plan = Statement::reused(db, "EXPLAIN QUERY PLAN " + sql);
     while (plan.step()) {
         const QString step = plan.text(3);
         if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN CONSTANT ROW"))) return true;
@@ -50,37 +51,54 @@ ScanCache::~ScanCache() {
     if (db_) sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
 }
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
-    QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+Statement::Statement(sqlite3* db, const QString& sql, bool keep) : db_(db), reused_(keep) { prepare(sql.toUtf8()); }
+
+Statement Statement::reused(sqlite3* db, const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    Statement s;
+    s.db_ = db;
+    s.reused_ = true;
+    s.stmt_ = statementPool::take(db, utf8);
+    if (!s.stmt_) s.prepare(utf8);
+    return s;
+}
+
+void Statement::prepare(const QByteArray& utf8) {
+    int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        raiseSqlite(db, rc);
+        raiseSqlite(db_, rc);
     }
 }
 
 bool Statement::compiles(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    sqlite3_finalize(stmt);
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt || !statementPool::give(db, stmt)) sqlite3_finalize(stmt);
     return rc == SQLITE_OK;
 }
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_), reused_(o.reused_) { o.stmt_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
-        sqlite3_finalize(stmt_);
+        release();
         db_ = o.db_;
         stmt_ = o.stmt_;
+        reused_ = o.reused_;
         o.stmt_ = nullptr;
     }
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() { release(); }
+
+void Statement::release() {
+    if (stmt_ && !(reused_ && statementPool::give(db_, stmt_))) sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+}
 
 bool Statement::step() {
     if (!sqlite3_stmt_busy(stmt_)) readLease::beforeStatement(db_, stmt_);

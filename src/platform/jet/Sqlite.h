@@ -44,7 +44,14 @@ private:
 class Statement {
 public:
     Statement() = default;
-    Statement(sqlite3* db, const QString& sql);
+    // With `keep` the statement goes to the connection's pool when it is done.
+    Statement(sqlite3* db, const QString& sql, bool keep = false);
+    // A statement whose text repeats (a write, a row fetch, a parameterized
+    // command): taken prepared from the connection's pool when it keeps one,
+    // and given back to it instead of finalized. A kept statement shows its
+    // columns as they were when it was prepared until it is stepped: what reads
+    // columns without stepping prepares afresh.
+    static Statement reused(sqlite3* db, const QString& sql);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -52,7 +59,8 @@ public:
     ~Statement();
 
     // Whether the statement compiles on db; probes of several forms ask this
-    // instead of catching the failure of each.
+    // instead of catching the failure of each. A form that compiles is kept in
+    // the pool for the reused statement that runs it next.
     static bool compiles(sqlite3* db, const QString& sql);
 
     bool valid() const { return stmt_ != nullptr; }
@@ -77,8 +85,12 @@ public:
     QVariant value(int column, int jetType = 0) const;
 
 private:
+    void prepare(const QByteArray& utf8);
+    void release();
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    bool reused_ = false;
     // Dates read so far, by their stored text packed into a number: building a
     // local QDateTime asks the time zone each time, and a column repeats its days.
     static constexpr qsizetype kKnownDates = 4096;

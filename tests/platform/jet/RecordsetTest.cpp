@@ -391,6 +391,65 @@ TEST_F(RecordsetTest, TableRecordsetReadsItsKeysWhenAPositionIsNeeded) {
     EXPECT_EQ(leer.AbsolutePosition(), -1);
 }
 
+// A row appended to a table whose keys are unread, as posting appends each
+// journal row, is reached by its bookmark and takes its place in the index;
+// the row current before stays current, and an empty table stays without one.
+TEST_F(RecordsetTest, RowAppendedToAnUnreadTableIsReachedByItsBookmark) {
+    Recordset rs = db.OpenRecordset("Kunden");
+    rs.setIndex("PrimaryKey");
+    rs.AddNew();
+    rs.setValue("KdNr", "0");
+    rs.setValue("Name", "Null");
+    rs.Update();
+    EXPECT_EQ(rs.value("KdNr").toString(), "1");
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(rs.value("Name").toString(), "Null");
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+    rs.MoveNext();
+    EXPECT_EQ(rs.value("KdNr").toString(), "1");
+    EXPECT_EQ(rs.RecordCount(), 6);
+
+    Recordset weg = db.OpenRecordset("Kunden");
+    const QByteArray eins = rs.Bookmark();
+    db.Execute("DELETE FROM Kunden WHERE KdNr = '1'");
+    EXPECT_EQ(errorOf([&] { weg.setBookmark(eins); }), kInvalidBookmark);
+
+    Recordset leer = db.OpenRecordset("Auftrag");
+    leer.AddNew();
+    leer.setValue("KdNr", "2");
+    leer.Update();
+    EXPECT_TRUE(leer.Bof());
+    EXPECT_EQ(leer.RecordCount(), 1);
+}
+
+// Prepared statements are kept for their next use: two recordsets of one text
+// read apart, a repeated command binds its new values, and a text prepared
+// before a field was added shows the field.
+TEST_F(RecordsetTest, KeptStatementsServeOneUserAtATimeAndFollowTheTable) {
+    const QString alle = QStringLiteral("SELECT * FROM Kunden ORDER BY KdNr");
+    Recordset a = db.OpenRecordset(alle, dbOpenDynaset);
+    Recordset b = db.OpenRecordset(alle, dbOpenDynaset);
+    b.MoveLast();
+    a.MoveNext();
+    EXPECT_EQ(a.value("Name").toString(), "Meier");
+    EXPECT_EQ(b.value("Name").toString(), "Zander");
+    a.Close();
+    b.Close();
+
+    for (const char* nr : {"1", "2", "2"}) db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES (?, 5)", 0, {nr});
+    Recordset zwei = db.OpenRecordset("SELECT Count(*) AS n FROM Auftrag WHERE KdNr = '2'", dbOpenSnapshot);
+    EXPECT_EQ(zwei.value("n").toInt(), 2);
+
+    TableDef kunden = db.TableDefs()["Kunden"];
+    kunden.Fields().Append(kunden.CreateField("Rabatt", dbDouble));
+    Recordset neu = db.OpenRecordset(alle, dbOpenDynaset);
+    EXPECT_EQ(neu.Fields().Count(), 7);
+    neu.Edit();
+    neu.setValue("Rabatt", 2.5);
+    neu.Update();
+    EXPECT_EQ(db.OpenRecordset(alle, dbOpenForwardOnly).value("Rabatt").toDouble(), 2.5);
+}
+
 // As Jet's one-to-many joins: the many side's own fields are written through
 // the join, the one side's and computed ones are not.
 TEST_F(JoinTest, JoinWritesOnlyTheFieldsOfItsFirstTable) {
