@@ -74,7 +74,8 @@ TableSpec kunden()
         plain("VersandKosten", JetType::Currency),
     };
     t.fields += numbered(text("Variofeld", 255), 1, 8);
-    t.indexes = {primaryKey({"OPKontoNr"}), index("Suchname", {"Suchname"})};
+    // Mahnsperre answers the dunning list's question of each row's customer without reading the customer.
+    t.indexes = {primaryKey({"OPKontoNr"}), index("Suchname", {"Suchname"}), index("Mahnsperre", {"OPKontoNr", "Mahnsperre"})};
     return t;
 }
 
