@@ -338,8 +338,12 @@ void MaskeAllgemein::Abbrechen() {
     const bool neu = NeuerDatensatz;
     try {
         if (Data1.EditMode() != jet::dbEditNone) Data1.CancelUpdate();
-        // "Neu" stored the record at once; giving it up removes it again.
-        if (neu) Data1.Delete();
+        // "Neu" stored the record at once; giving it up removes it again with the
+        // rows written for it, which the next record of that number would inherit.
+        if (neu)
+            StammsatzLöschen(HauptDatenbank, Data1,
+                             {StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, WertAlsText(AktuellerSchlüssel),
+                              KundenVerknüpft, nullptr, {}});
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.Abbruch"), fehler);
     }

@@ -411,6 +411,28 @@ TEST_F(Detailfenster, SavingTheRecordWritesTheRowLeftInEdit) {
     EXPECT_EQ(d->shown()[0].text, "Die Preisangabe fehlt noch!\r\rBitte ergänzen Sie die Eingabe!");
 }
 
+// A row written in a detail grid of a new record counts as entered: closing
+// asks, and "Nein" gives the record up with its row.
+TEST_F(Detailfenster, ClosingANewRecordWithADetailRowAsksFirst) {
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(f->BearbeitungsModus);
+    const QString nummer = f->AktuellerSchlüssel.toString();
+    g = zeigen(1);
+    grid::GridModel* m = g->model();
+    const int neu = int(m->addNewRow());
+    m->setData(m->index(neu, g->columnSet().indexOf("KundenNr")), "L1");
+    m->setData(m->index(neu, g->columnSet().indexOf("Preis")), "4");
+    ASSERT_EQ(m->update(), grid::Outcome::Done);
+    ASSERT_EQ(wert("SELECT Count(*) FROM LieferantenPreise WHERE ArtikelNr = '" + nummer + "'"), "1");
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(d->showed("Sollen die Änderungen gespeichert werden?"));
+    EXPECT_EQ(wert("SELECT Count(*) FROM LieferantenPreise WHERE ArtikelNr = '" + nummer + "'"), "0");
+    EXPECT_EQ(wert("SELECT Count(*) FROM Artikel WHERE Nummer = '" + nummer + "'"), "0");
+}
+
 TEST_F(Detailfenster, DoubleClickShowsAContactsStoredPreviewOutsideEditMode) {
     ReportOrdner = dir.path() + "/";
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);

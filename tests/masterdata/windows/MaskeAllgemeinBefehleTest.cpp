@@ -120,6 +120,22 @@ TEST_F(Befehle, CancellingANewRecordRemovesItAndReturnsToTheRowBefore) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// Rows written for a new account while it was entered go with it when it is
+// given up: the next account to take its number starts without them.
+TEST_F(Befehle, CancellingANewAccountRemovesTheRowsWrittenForIt) {
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Neu");
+    const QString nummer = w.AktuellerSchlüssel.toString();
+    ausführen("INSERT INTO Lieferanschrift (OPKontoNr, Anschrift) VALUES ('" + nummer + "', 'Lager Süd')");
+    ausführen("INSERT INTO KundenVario (KundenNr, Variofeld1) VALUES ('" + nummer + "', 'Stammtisch')");
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = '" + nummer + "'"), 0);
+    EXPECT_EQ(anzahl("Lieferanschrift", "OPKontoNr = '" + nummer + "'"), 0);
+    EXPECT_EQ(anzahl("KundenVario", "KundenNr = '" + nummer + "'"), 0);
+    EXPECT_EQ(anzahl("Kunden", "1 = 1"), 2);
+}
+
 TEST_F(Befehle, CopyKeepsTheFieldsButTheRevenueAndTakesTheNewNumber) {
     ausführen("UPDATE Artikel SET Umsatz = 12, UmsatzVorjahr = 3, Bezeichnung = 'Stahl' WHERE Nummer = '00041'");
     MaskeAllgemein& w = öffnen(1);
