@@ -11,6 +11,7 @@
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/report/windows/EngineWindows.h"
+#include "platform/system/EndRequest.h"
 #include "platform/system/GermanLocale.h"
 #include "posting/windows/VerbuchungBefehle.h"
 #include "pricing/windows/PreisBefehle.h"
@@ -52,5 +53,10 @@ int main(int argc, char** argv) {
     zarfin::ERechnungBefehleRegistrieren();
     if (!zarfin::ProgrammStarten(zarfin::Befehlszeile(app.arguments().mid(1)), QCoreApplication::applicationDirPath()))
         return 0;
+    // A shutdown, logout or kill closes the program as the user's close would.
+    zarfin::system::onEndRequest([] {
+        if (zarfin::MDIForm1* haupt = zarfin::MDIForm1::Instanz()) haupt->EndeAngefordert();
+        else QCoreApplication::quit();
+    });
     return app.exec();
 }

@@ -10,6 +10,8 @@
 #include "shell/Druckjob.h"
 #include "shell/Programmstart.h"
 #include "platform/bars/windows/BarView.h"
+#include "platform/system/EndRequest.h"
+#include "platform/system/windows/EventPump.h"
 #include "shell/MenüLayout.h"
 #include "shell/MenüStandardlayout.h"
 #include "shell/Statushilfe.h"
@@ -20,6 +22,7 @@
 #include "ui/windows/Fensterfortschritt.h"
 #include "ui/windows/TexteSymbolleiste.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QGuiApplication>
@@ -29,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 
 namespace zarfin {
 
@@ -174,6 +178,16 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     }
     MDIForm_Unload();
     event->accept();
+}
+
+void MDIForm1::EndeAngefordert() {
+    // Closing under an open question or running work would pull its window away.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || system::pumping()) {
+        QTimer::singleShot(500, this, &MDIForm1::EndeAngefordert);
+        return;
+    }
+    close();
+    system::endRequestHandled();
 }
 
 void MDIForm1::MDIForm_Unload() {

@@ -55,6 +55,9 @@ public:
 
     // The shutdown sequence; runs once, from the first close.
     void MDIForm_Unload();
+    // An end requested from outside (shutdown, logout, kill): closes as the
+    // user's close does, once no question is open and no work runs.
+    void EndeAngefordert();
     // Enables "miGlobalesÄndern" and "miGlobalesLöschen" exactly while GlobaleFunktionenSperre is off.
     void GlobaleFunktionenSperren();
 

@@ -1,6 +1,8 @@
 #include "shell/windows/MDIForm1.h"
 #include "platform/bars/Bar.h"
 #include "shell/DatenbankAnzeige.h"
+#include "platform/system/windows/EventPump.h"
+#include "support/OffeneFirma.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -85,4 +88,17 @@ TEST(MDIForm1, StatusBarShowsTheDateGermanAndNamesAsTheyAre) {
     DatenbankStatusZeigen(haupt.ActiveBar21, status);
     QApplication::processEvents();
     EXPECT_EQ(haupt.width(), breite) << "a long name does not widen the window";
+}
+
+// An end requested from outside waits while work pumps events, then closes
+// the program as the user's close does.
+struct Ende : test::OffeneFirma {};
+TEST_F(Ende, AnEndRequestWaitsForRunningWorkThenCloses) {
+    MDIForm1 haupt;
+    haupt.show();
+    QTimer::singleShot(0, &haupt, [&haupt] { haupt.EndeAngefordert(); });
+    system::pumpEvents();
+    EXPECT_TRUE(haupt.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !haupt.isVisible(); }, 3000));
+    EXPECT_FALSE(HauptDatenbank.isOpen());
 }

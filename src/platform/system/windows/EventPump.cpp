@@ -45,6 +45,8 @@ bool isUserInput(const QEvent& event) {
     }
 }
 
+int depth = 0;
+
 class InputFilter : public QObject {
 public:
     InputFilter(bool escapeStops, const QWidget* stopControl) : escapeStops_(escapeStops), stopControl_(stopControl) {}
@@ -75,9 +77,13 @@ bool pumpEvents(bool escapeStops, const QWidget* stopControl) {
     if (!app) return false;
     InputFilter filter(escapeStops, stopControl);
     app->installEventFilter(&filter);
+    ++depth;
     QCoreApplication::processEvents();
+    --depth;
     app->removeEventFilter(&filter);
     return filter.escapePressed;
 }
+
+bool pumping() { return depth > 0; }
 
 } // namespace zarfin::system

@@ -15,5 +15,7 @@ namespace zarfin::system {
 // `escapeStops` false Escape is dropped like any key. Input to `stopControl`
 // (a Cancel button and its children) is delivered.
 bool pumpEvents(bool escapeStops = false, const QWidget* stopControl = nullptr);
+// True while pumpEvents runs: long work holds the main thread.
+bool pumping();
 
 } // namespace zarfin::system
