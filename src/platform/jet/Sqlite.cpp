@@ -24,12 +24,16 @@ void exec(sqlite3* db, const QString& sql) {
 
 namespace {
 
-// Whether the plan of the statement steps through a whole table or index.
+// Whether the plan of the statement steps through a whole table or index, or
+// groups what it reads: a grouped statement adds each of its rows up once, and a
+// large cache growing page by page under its seeks cost more than reading the
+// pages again (a comparison over 200,000 lines took a second longer).
 bool readsInFull(sqlite3* db, const QString& sql) {
     Statement plan = Statement::reused(db, "EXPLAIN QUERY PLAN " + sql);
     while (plan.step()) {
         const QString step = plan.text(3);
         if (step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("SCAN CONSTANT ROW"))) return true;
+        if (step.startsWith(QLatin1String("USE TEMP B-TREE FOR GROUP BY"))) return true;
     }
     return false;
 }

@@ -28,7 +28,7 @@ inline constexpr int kCacheKiB = 65536;
 class ScanCache {
 public:
     explicit ScanCache(sqlite3* db);
-    // For one statement: only when its plan reads a table or an index in full. A statement that
+    // For one statement: only when its plan reads a table or an index in full or groups. A statement that
     // searches an index keeps the large cache: shrinking it dropped the pages that its seeks into
     // the other table read again from the file each time (a page of the article information).
     ScanCache(sqlite3* db, const QString& sql);

@@ -17,8 +17,8 @@ int cacheBytes(sqlite3* db) {
 }
 
 // A statement that searches an index keeps the pages read before; one that reads a
-// table or an index in full runs with the small cache, which drops them.
-TEST(ScanCache, ShrinksOnlyForAStatementThatReadsATableOrAnIndexInFull) {
+// table or an index in full, or groups, runs with the small cache, which drops them.
+TEST(ScanCache, ShrinksOnlyForAStatementThatReadsATableOrAnIndexInFullOrGroups) {
     QTemporaryDir dir;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("scan.db")).constData(), &db), SQLITE_OK);
@@ -35,6 +35,7 @@ TEST(ScanCache, ShrinksOnlyForAStatementThatReadsATableOrAnIndexInFull) {
         {"SELECT k FROM t WHERE k BETWEEN 10 AND 20", false},
         {"SELECT k FROM t WHERE b LIKE 'y%'", true},
         {"SELECT k FROM t ORDER BY a", true},
+        {"SELECT b, count(*) FROM t WHERE a = 'a7' GROUP BY b", true},
     };
     for (const auto& fall : fälle) {
         Statement alle(db, "SELECT count(b) FROM t");
