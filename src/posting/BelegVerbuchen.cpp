@@ -15,11 +15,13 @@ Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung, bool*
     jet::Recordset satz = HauptDatenbank.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenDynaset);
     const Ergebnis verbucht = VorgangVerbuchen(satz, {}, Storno || MitVerbuchtenZeilen, Storno, rgBuchZahlung, rgBuchExport);
-    satz.Close();
     if (!verbucht.istErledigt()) return verbucht;
     if (zahlung) *zahlung = rgBuchZahlung;
     if (exportiert) *exportiert = rgBuchExport;
-    BelegNeuLesen(beleg);
+    // The posting wrote the row through a clone: the header is read afresh
+    // through this recordset, whose statements are prepared already.
+    satz.Requery();
+    BelegNeuLesen(beleg, satz);
     return verbucht;
 }
 

@@ -55,9 +55,11 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
         HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (?)"), jet::dbFailOnError, {nummer});
         beleg.kopf.insert(kNummer, nummer);
     }
-    jet::Recordset satz = HauptDatenbank.OpenRecordset(
-        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenDynaset);
-    if (satz.Eof()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+    // The row sought on the table's key: a query naming the number would be prepared afresh for every document.
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+    satz.setIndex(QStringLiteral("PrimaryKey"));
+    satz.Seek(QStringLiteral("="), {beleg.Nummer()});
+    if (satz.NoMatch()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
     if (!beleg.geladen.isEmpty()) unverändertPrüfen(satz, beleg);
     if (neu && a.identNrNachVariofeld4) beleg.kopf.insert(QStringLiteral("Variofeld4"), beleg.IdentNr());
     if (a.eingabenGeändert) {
@@ -76,8 +78,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
     }
     satz.Update();
     // The header as the engine stored it (dates to the second, amounts to four
-    // decimals), so that the next save compares like with like.
-    satz.Requery();
+    // decimals), read afresh, so that the next save compares like with like.
     i = 0;
     for (const jet::Field& feld : satz.Fields()) beleg.kopf.insert(feld.Name(), satz.value(i++));
 }
@@ -136,6 +137,10 @@ std::optional<Beleg> BelegLaden(qint32 nummer) {
 bool BelegNeuLesen(Beleg& beleg) {
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenForwardOnly);
+    return BelegNeuLesen(beleg, kopf);
+}
+
+bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf) {
     std::optional<Beleg> gelesen = belegAus(kopf, &beleg.kunde);
     if (!gelesen) return false;
     beleg = std::move(*gelesen);

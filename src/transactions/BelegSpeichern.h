@@ -20,6 +20,9 @@ std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& ident
 // keeping the customer's values it holds; false, the value unchanged, when it
 // is no longer stored. Throws JetError when it cannot be read.
 bool BelegNeuLesen(Beleg& beleg);
+// The same with the header read from the row that `kopf`, a recordset of
+// Vorgang the caller holds open, stands on (none: false).
+bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf);
 
 // Who saves, and what a save writes besides the value.
 struct Speicherangaben {
