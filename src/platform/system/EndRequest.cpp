@@ -35,6 +35,11 @@ void onSignal(int signal) {
 
 void onEndRequest(std::function<void()> handler) {
     endHandler() = std::move(handler);
+    pending = 0;
+    if (!endHandler()) {
+        for (int signal : kSignals) std::signal(signal, SIG_DFL);
+        return;
+    }
     if (wakeFds[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeFds) != 0) return;
         auto* notifier = new QSocketNotifier(wakeFds[1], QSocketNotifier::Read);
@@ -42,7 +47,6 @@ void onEndRequest(std::function<void()> handler) {
             char byte = 0;
             [[maybe_unused]] const ssize_t read = ::read(wakeFds[1], &byte, 1);
             if (endHandler()) endHandler()();
-            else endRequestHandled();
         });
     }
     struct sigaction action = {};

@@ -8,8 +8,9 @@
 
 namespace zarfin::system {
 
-// Installs the signal handlers. A further request while one is still pending
-// (not yet handled) ends the process at once, as without a handler.
+// Installs the signal handlers; an empty handler gives the signals back their
+// default. A further request while one is still pending (not yet handled)
+// ends the process at once, as without a handler.
 void onEndRequest(std::function<void()> handler);
 // The pending request has been dealt with; the next one goes to the handler again.
 void endRequestHandled();
