@@ -73,6 +73,14 @@ OptAllg::OptAllg(QWidget* parent, OptAllgSeiten zusätzlich) : QDialog(parent), 
     for (auto& seite : zusätzlich) seiten_.push_back(std::move(seite));
     aufbauen();
     for (auto& seite : seiten_) seite->aufbauen(*this);
+    // The pages' controls are made after OK and Abbruch; Tab and Enter reach the buttons after them.
+    QWidget* letztes = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) letztes = w;
+    if (letztes && letztes != Commask(0)) {
+        QWidget::setTabOrder(letztes, Commask(1));
+        QWidget::setTabOrder(Commask(1), Commask(0));
+    }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) {
         if (jetzt && !entladen_ && isAncestorOf(jetzt)) statushilfe(jetzt);
     });

@@ -209,5 +209,26 @@ TEST_F(Seite, TheCalendarFollowsTheReportGroup) {
     f.reject();
 }
 
+// Enter from the page tabs goes through the page's controls before it reaches
+// OK, which it would press: the buttons come last in the tab order.
+TEST_F(Seite, EnterReachesThePageControlsBeforeTheButtons) {
+    OptAllg f(haupt.get());
+    zeigen(f);
+    QCoreApplication::processEvents();
+    QStringList besucht;
+    for (int i = 0; i < 6 && f.isVisible(); ++i) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        besucht << fokus->objectName();
+        if (qobject_cast<QCheckBox*>(fokus)) break;
+        QTest::keyClick(fokus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(f.isVisible()) << besucht.join(", ").toStdString();
+    EXPECT_FALSE(besucht.contains("Commask_1")) << besucht.join(", ").toStdString();
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(QApplication::focusWidget())) << besucht.join(", ").toStdString();
+    f.reject();
+}
+
 } // namespace
 } // namespace zarfin::test
