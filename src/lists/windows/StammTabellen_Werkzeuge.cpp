@@ -92,9 +92,11 @@ void StammTabellen::ActiveBar21_ToolClick(const QString& werkzeug) {
     else if (werkzeug == u"Löschen" && z.Listenart == 201) JournalLöschen();
     else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, z.ListenTitel);
     else if (werkzeug == u"EMail") EMailSchreiben();
-    else if (QStringList{"PreisInfo", "Historie", "Rechnung", "Zahlungen", "Kontakte"}.contains(werkzeug))
+    else if (QStringList{"PreisInfo", "Historie", "Rechnung", "Zahlungen", "Kontakte"}.contains(werkzeug)) {
         VerwandtesFenster(werkzeug);
-    else if (werkzeug == u"Kunden" || werkzeug == u"Artikel") {
+        // The history and the transaction form are work windows beside the list: they keep the focus.
+        if (werkzeug == u"Historie" || werkzeug == u"Rechnung") return;
+    } else if (werkzeug == u"Kunden" || werkzeug == u"Artikel") {
         StammsatzZeigen(werkzeug);
         return;
     } else if (werkzeug != u"Löschen") {

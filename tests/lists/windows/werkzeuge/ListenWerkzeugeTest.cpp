@@ -8,6 +8,7 @@
 #include "correspondence/windows/EmailVersand.h"
 #include "exchange/windows/Datenexport.h"
 #include "lists/windows/Listenfenster.h"
+#include "shell/windows/Arbeitsfenster.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -122,6 +123,27 @@ TEST_F(Liste, VerwandteFensterMitRechten) {
     EXPECT_EQ(d->shown().size(), 2u);
     for (const char* name : {"ArtikelInfo", "KdHistorie", "Vorgangsmaske", "Zahlungen", "Kontakte"})
         BefehlRegistrieren(name, {});
+}
+
+TEST_F(Liste, DieHistorieBehältDenFokus) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ListenBefehleRegistrieren();
+    QWidget* historie = nullptr;
+    BefehlRegistrieren("KdHistorie", [&historie](const Befehlsaufruf&) {
+        historie = new QLineEdit;
+        ArbeitsfensterZeigen(historie, [] {});
+    });
+    ASSERT_TRUE(BefehlAusführen("StammTabellen", {"Kunden", "Kunden", 2, ""}));
+    auto* w = qobject_cast<StammTabellen*>(haupt.mdiArea()->subWindowList().value(0)->widget());
+    ASSERT_TRUE(w);
+    w->ActiveBar21_ToolClick("Historie");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(historie);
+    EXPECT_EQ(haupt.mdiArea()->activeSubWindow()->widget(), historie) << "the history comes to the front";
+    BefehlRegistrieren("KdHistorie", {});
+    haupt.mdiArea()->closeAllSubWindows();
 }
 
 // The serial-letter list hands the composer its list: one person, the whole
