@@ -556,8 +556,11 @@ bool Zahlungen::schließenErlaubt() {
 }
 
 void Zahlungen::reject() {
-    if (!schließenErlaubt()) return;
-    entladen();
+    // Closed by its close box, the window has asked already.
+    if (!entladen_) {
+        if (!schließenErlaubt()) return;
+        entladen();
+    }
     QDialog::reject();
 }
 

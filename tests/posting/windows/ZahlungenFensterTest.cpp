@@ -187,6 +187,17 @@ TEST_F(ZahlungenFenster, ARefusedLimitKeepsTheEntries)
     EXPECT_TRUE(w->Command1[1]->isEnabled());
 }
 
+TEST_F(ZahlungenFenster, TheCloseBoxAsksOnce)
+{
+    öffnen("");
+    eingeben(0, Zahlungen::ZahlungSp, "60");
+    d->clear();
+    d->answer(Answer::Yes);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+}
+
 TEST_F(ZahlungenFenster, BookedPaymentsAreListedColouredDeletedAndReversed)
 {
     IniSchreiben("Zahlungen", "FarbeZahlungszeileHintergrund", 0xFFFF00);  // cyan, stored as Windows keeps it
