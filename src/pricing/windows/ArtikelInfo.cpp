@@ -188,6 +188,7 @@ ArtikelInfo::ArtikelInfo(QWidget* parent) : QDialog(parent) {
 }
 
 ArtikelInfo::~ArtikelInfo() {
+    abgebaut_ = true;
     // The price list reads this window's table: the grids go first.
     qDeleteAll(findChildren<grid::TDBGrid*>());
 }
@@ -643,6 +644,8 @@ void ArtikelInfo::ActiveBar21_ToolClick(const QString& werkzeug) {
 }
 
 bool ArtikelInfo::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // While the grids are deleted the others still get events: none may reach a deleted list.
+    if (abgebaut_) return false;
     const QEvent::Type typ = ereignis->type();
     // Ctrl and Shift of the click or key that moves in a list mark several backorders.
     if (typ == QEvent::MouseButtonPress) {

@@ -114,6 +114,7 @@ private:
     bool entladen_ = false;
     bool binden_ = false;           // a list is being bound: its row change marks nothing
     bool zeileGewechselt_ = false;  // the pressed row became current by this click
+    bool abgebaut_ = false;         // the destructor runs: the lists may be gone
     qint64 anker_ = -1;             // where a Shift click's range starts on page 1
     Qt::KeyboardModifiers tasten_;  // of the last click or key in a list
     bool abgewählt_ = false;        // a backorder row was unmarked by Ctrl and a click
