@@ -87,6 +87,12 @@ QString SeitenSQL(int seite, const ArtikelInfoAuswahl& a) {
     }
 }
 
+jet::Recordset SeiteÖffnen(int seite, const ArtikelInfoAuswahl& auswahl) {
+    // One article's open orders are few; a keyset would read the join a second time for the sum.
+    const int art = seite == SeiteLieferauskunft ? jet::dbOpenForwardOnly : jet::dbOpenDynaset;
+    return HauptDatenbank.OpenRecordset(SeitenSQL(seite, auswahl), art, jet::dbReadOnly);
+}
+
 QString SeitenÜberschrift(int seite, const QString& kdNr, bool rückgabeErlaubt) {
     switch (seite) {
     case SeiteRückstände: return "Liefer-Rückstände für " + fürKunde(kdNr, QStringLiteral("alle Kunden"));

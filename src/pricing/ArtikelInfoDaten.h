@@ -46,6 +46,9 @@ struct ArtikelInfoAuswahl {
 
 // The statement of page 1 to 5; "" for page 0.
 QString SeitenSQL(int seite, const ArtikelInfoAuswahl& auswahl);
+// The rows of page 1 to 5, read-only. Page 3 is read whole in one pass: its
+// open quantity is summed from those rows instead of running the join again.
+jet::Recordset SeiteÖffnen(int seite, const ArtikelInfoAuswahl& auswahl);
 // The caption above the list of page 1 to 5.
 QString SeitenÜberschrift(int seite, const QString& kdNr, bool rückgabeErlaubt);
 

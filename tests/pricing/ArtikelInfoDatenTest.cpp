@@ -25,7 +25,7 @@ struct ArtikelInfoDaten : Belege {
     }
     QStringList zeilen(int seite, const ArtikelInfoAuswahl& a, const QStringList& felder) {
         QStringList ergebnis;
-        jet::Recordset rs = HauptDatenbank.OpenRecordset(SeitenSQL(seite, a), jet::dbOpenDynaset, jet::dbReadOnly);
+        jet::Recordset rs = SeiteÖffnen(seite, a);
         for (; !rs.Eof(); rs.MoveNext()) {
             QStringList werte;
             for (const QString& f : felder) werte << rs.value(f).toString();
@@ -94,11 +94,14 @@ TEST_F(ArtikelInfoDaten, HistorieUndOffeneBestellungen) {
     // Page 3 ignores the customer; purchase orders count up, order confirmations down, posted ones not at all.
     a.KdNr = "K'1";
     EXPECT_EQ(zeilen(3, a, {"Art", "Menge"}), (QStringList{"Auftrag|-3", "Bestellung|5", "Bestellung|10"}));
-    jet::Recordset seite = HauptDatenbank.OpenRecordset(SeitenSQL(3, a), jet::dbOpenDynaset, jet::dbReadOnly);
+    jet::Recordset seite = SeiteÖffnen(3, a);
+    seite.MoveLast();
     EXPECT_FLOAT_EQ(OffeneMenge(seite), 12);
+    // The sum leaves the list where it stood.
+    EXPECT_EQ(seite.value("Menge").toInt(), 10);
     a.MitLiefermenge = true;
     EXPECT_EQ(zeilen(3, a, {"Menge"}), (QStringList{"-1", "5", "6"}));
-    seite = HauptDatenbank.OpenRecordset(SeitenSQL(3, a), jet::dbOpenDynaset, jet::dbReadOnly);
+    seite = SeiteÖffnen(3, a);
     EXPECT_FLOAT_EQ(OffeneMenge(seite), 10);
 }
 

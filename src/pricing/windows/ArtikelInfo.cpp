@@ -487,7 +487,7 @@ void ArtikelInfo::SeitenlisteAbfragen(int Seite) {
     auswahl.MitLiefermenge = BestellungMitLiefermengeAktiv;
     jet::Recordset satz;
     try {
-        satz = HauptDatenbank.OpenRecordset(SeitenSQL(Seite, auswahl), jet::dbOpenDynaset, jet::dbReadOnly);
+        satz = SeiteÖffnen(Seite, auswahl);
     } catch (const std::exception& fehler) {
         // An empty page rather than the rows of the article before.
         jet::logError(QStringLiteral("ArtikelInfo.SeitenlisteAbfragen"), fehler);
