@@ -59,21 +59,26 @@ void zeileKopieren(const jet::Recordset& quelle, jet::Recordset& ziel, const QLi
     for (const Feldpaar& p : paare) ziel.setValue(p.ziel, quelle.value(p.quelle));
 }
 
-// A header under its own number where the target has none of it, else under a new one.
+// The statement that adds a header under its own number with the fields of `paare`.
+QString kopfEinfügen(const QList<Feldpaar>& paare) {
+    QStringList namen{QStringLiteral("Nummer")}, platzhalter{QStringLiteral("?")};
+    for (const Feldpaar& p : paare) {
+        namen << jet::sql::name(p.name);
+        platzhalter << QStringLiteral("?");
+    }
+    return "INSERT INTO Vorgang (" + namen.join(", ") + ") VALUES (" + platzhalter.join(", ") + ")";
+}
+
+// A header under its own number where the target has none of it (by `einfügen`,
+// the statement of kopfEinfügen), else under a new one.
 qint64 kopfKopieren(const jet::Recordset& quelle, jet::Database& zielDb, jet::Recordset& zielTabelle,
-                    const QList<Feldpaar>& paare) {
+                    const QList<Feldpaar>& paare, const QString& einfügen) {
     const qint64 nummer = quelle.value(QStringLiteral("Nummer")).toLongLong();
     zielTabelle.Seek(QStringLiteral("="), {nummer});
     if (zielTabelle.NoMatch()) {
-        QStringList namen{QStringLiteral("Nummer")}, platzhalter{QStringLiteral("?")};
         QVariantList werte{nummer};
-        for (const Feldpaar& p : paare) {
-            namen << jet::sql::name(p.name);
-            platzhalter << QStringLiteral("?");
-            werte << quelle.value(p.quelle);
-        }
-        zielDb.Execute("INSERT INTO Vorgang (" + namen.join(", ") + ") VALUES (" + platzhalter.join(", ") + ")",
-                       jet::dbFailOnError, werte);
+        for (const Feldpaar& p : paare) werte << quelle.value(p.quelle);
+        zielDb.Execute(einfügen, jet::dbFailOnError, werte);
         return nummer;
     }
     zeileKopieren(quelle, zielTabelle, paare);
@@ -173,6 +178,7 @@ Auslagerungsergebnis DatenVerschieben(const Auslagerungsauswahl& a, const jet::D
         jet::Recordset quelle = quelleDb.OpenRecordset(AuslagerungsAbfrage(a), jet::dbOpenDynaset, jet::dbSeeChanges, SperrModus);
         jet::Recordset ziel = zielDb.OpenRecordset(tabelleVon(a.daten), jet::dbOpenTable);
         const QList<Feldpaar> paare = feldpaare(quelle, zielDb.TableDefs()[tabelleVon(a.daten)]);
+        const QString einfügen = vorgänge ? kopfEinfügen(paare) : QString();
         jet::Recordset zielZeilen;
         QList<Feldpaar> zeilenpaare;
         if (vorgänge) {
@@ -186,7 +192,7 @@ Auslagerungsergebnis DatenVerschieben(const Auslagerungsauswahl& a, const jet::D
                 ++e.zeilen;
                 continue;
             }
-            const qint64 neu = kopfKopieren(quelle, zielDb, ziel, paare);
+            const qint64 neu = kopfKopieren(quelle, zielDb, ziel, paare, einfügen);
             ++e.zeilen;
             // Read once from first to last: one pass at opening, no keys.
             jet::Recordset zeilen = quelleDb.OpenRecordset(

@@ -43,7 +43,8 @@ bool readsInFull(sqlite3* db, const QString& sql) {
 ScanCache::ScanCache(sqlite3* db) { shrink(db); }
 
 ScanCache::ScanCache(sqlite3* db, const QString& sql) {
-    if (readsInFull(db, sql)) shrink(db);
+    // A writing transaction keeps its cache whatever it reads: no plan to look at.
+    if (sqlite3_txn_state(db, "main") != SQLITE_TXN_WRITE && readsInFull(db, sql)) shrink(db);
 }
 
 void ScanCache::shrink(sqlite3* db) {
