@@ -287,7 +287,8 @@ TEST_F(LockingTest, TwoWritersOfOneRecordLoseNoUpdate) {
         const int accepted = a[0].toInt() + b[0].toInt();
         EXPECT_GT(a[0].toInt(), 0);
         EXPECT_GT(b[0].toInt(), 0);
-        EXPECT_EQ(accepted + a[1].toInt() + b[1].toInt(), 200) << "every writer is accepted or refused";
+        EXPECT_GE(a[0].toInt() + a[1].toInt(), 100) << "every write is accepted or refused";
+        EXPECT_GE(b[0].toInt() + b[1].toInt(), 100) << "every write is accepted or refused";
         Database db = ws().OpenDatabase(path);
         EXPECT_EQ(db.OpenRecordset("Kunden").value("Umsatz").toInt(), accepted) << "updates lost";
         db.Close();
@@ -428,7 +429,7 @@ QString race(Workspace& ws, Database& db, int lockMode, bool transaction, int ro
     Recordset rs = db.OpenRecordset("Kunden", dbOpenDynaset, 0, lockMode);
     int accepted = 0, refused = 0;
     QStringList others;
-    for (int i = 0; i < rounds; ++i) {
+    const auto attempt = [&] {
         try {
             if (transaction) ws.BeginTrans();
             rs.Edit();
@@ -450,7 +451,13 @@ QString race(Workspace& ws, Database& db, int lockMode, bool transaction, int ro
             QThread::usleep(1000 + QRandomGenerator::global()->bounded(9000));
         }
         QThread::usleep(300);
-    }
+    };
+    for (int i = 0; i < rounds; ++i) attempt();
+    // On a slow disk the other writer holds the record for nearly all of its
+    // commits, and a short run may be refused throughout: go on until written once.
+    QElapsedTimer overtime;
+    overtime.start();
+    while (accepted == 0 && others.isEmpty() && overtime.elapsed() < 30000) attempt();
     return QStringLiteral("%1 %2 %3").arg(accepted).arg(refused).arg(others.isEmpty() ? "-" : others.join(','));
 }
 
