@@ -188,6 +188,7 @@ private:
     bool neuSortieren();
     bool kopienDurchgang();
     bool datensatzSchleife();
+    void satzDefinieren();
     bool datensatzDrucken();
     bool exportDateiname();
     bool dokumentBeginnen();
@@ -528,16 +529,19 @@ bool Ausgabe::dokumentZeilen() {
     return true;
 }
 
-bool Ausgabe::datensatzDrucken() {
-    if (vorgangsmodus_ && !dokumentBeginnen()) return false;
+void Ausgabe::satzDefinieren() {
     if (!vorgangsmodus_) personenDefinieren();
-    long bild = 0;
     if (grid_) {
         GridDefinieren(job, *grid_, art_, Durchgang::Druck, zähler_);
     } else {
-        if (bilderDesFensters_) bild = BildHandle(kopie_.value(aufrufer_.BildFeld));
+        const long bild = bilderDesFensters_ ? BildHandle(kopie_.value(aufrufer_.BildFeld)) : 0;
         HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Druck, bild);
     }
+}
+
+bool Ausgabe::datensatzDrucken() {
+    if (vorgangsmodus_ && !dokumentBeginnen()) return false;
+    satzDefinieren();
     const int prozent = anzahl_ > 0 ? int(std::lround(zähler_ * 100.0 / double(anzahl_))) : 0;
     if (abbruch(LlPrintSetBoxTextA(job, fortschritt_, prozent))) return false;
     if (listenmodus_) {
@@ -589,6 +593,8 @@ bool Ausgabe::kopienDurchgang() {
     if ((nurAuswahl_ || grid_) && anzahl_ <= 0) return true;
     for (;;) {
         if (amEnde() || LlPrintGetCurrentPage(job) > LlPrintGetOption(job, 6)) break;
+        // A list's page head shows the row that begins the page, the first one too.
+        if (listenmodus_ && !amEnde()) satzDefinieren();
         if (listenmodus_ && abbruch(LlPrint(job))) return false;
         if (!datensatzSchleife()) return false;
         if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;

@@ -293,6 +293,8 @@ void Zahlungen::spaltenEinrichten() {
     daten_[1].ReDim(0, -1, 0, 8);
     for (int c : {4, 6}) daten_[1].setColumnType(c, grid::DatenArray::Currency);
     daten_[1].setColumnType(5, grid::DatenArray::Zahl);
+    // Typed, so that the report print hands the dates over as dates.
+    for (int c : {2, 3}) daten_[1].setColumnType(c, grid::DatenArray::Datum);
     for (int i = 0; i < 2; ++i) TDBGrid1[i]->setArray(&daten_[i]);
 
     DatumsfeldEinrichten(Zahlungsdatum);

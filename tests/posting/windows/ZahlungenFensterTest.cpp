@@ -208,6 +208,8 @@ TEST_F(ZahlungenFenster, BookedPaymentsAreListedColouredDeletedAndReversed)
     öffnen("");
     w->C1Tab1->setCurrentIndex(1);
     EXPECT_EQ(spalte(1, 1), (QStringList{"RE-1", "Kasse", "Bank"}));
+    for (int z : {1, 2})
+        EXPECT_EQ(w->TDBGrid1[1]->model()->index(z, 2).data().toString(), z == 1 ? "02.12.2026" : "05.12.2026");
     EXPECT_EQ(fußzeile(1, 4), "100,00");
     EXPECT_EQ(fußzeile(1, 6), "");
     EXPECT_TRUE(w->Command1[3]->isEnabled());

@@ -1,0 +1,95 @@
+// The shipped dunning letter "KundenMahnung1.LST" and payment list
+// "Zahlungsliste1.LST": offered to their prints and printed with the fields
+// the dunning list and the payment window hand over.
+#include "ReportFirma.h"
+#include "correspondence/Textvariablen.h"
+#include "database/HauptDatenbank.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/jet/Constants.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/DruckdialogListe.h"
+
+#include <QRegularExpression>
+
+namespace zarfin::test {
+namespace {
+
+using Standardlisten = ReportFirma;
+
+// The project the print dialog offers first for the context, as a list.
+QString angebotenesProjekt(const char* kontext) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.AlleProjektArten = false;
+    p.ProjektArtNeu = 2;
+    const QStringList angeboten = ReportdateienEinträge(kontext);
+    return angeboten.isEmpty() ? QString() : EintragDateiname(angeboten[0]);
+}
+
+void enthältAlle(const QString& text, std::initializer_list<const char*> teile) {
+    for (const char* teil : teile)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+}
+
+TEST_F(Standardlisten, DieMahnungNenntStufeOffenePostenUndSumme) {
+    kundenAnlegen();
+    HauptDatenbank.Execute("UPDATE Kunden SET Mahnstufe = 1 WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+    const struct { const char* nr; QDate datum, fällig; double brutto, rest; } posten[] = {
+        {"RE-2026-0101", {2026, 10, 1}, {2026, 10, 15}, 1500.00, 1234.56},
+        {"RE-2026-0117", {2026, 11, 2}, {2026, 11, 16}, 80.00, 80.00},
+    };
+    for (const auto& r : posten)
+        HauptDatenbank.Execute("INSERT INTO Rechnungsbuch (KundenNr, IdentNr, VorgangsDatum, FälligDatum, GesamtBrutto, "
+                               "Rest, Mahnstufe, Mahnsperre, Gutschrift) VALUES ('10001', ?, ?, ?, ?, ?, 1, False, False)",
+                               jet::dbFailOnError, {QString(r.nr), r.datum, r.fällig, r.brutto, r.rest});
+    ReportDatum = QDate(2026, 12, 14);
+
+    const QString projekt = angebotenesProjekt("KundenMahnung");
+    ASSERT_EQ(projekt, "KundenMahnung1.LST");
+    DruckAusgabeParameter.FeldnamenMitTabelle = true;
+    DruckAusgabeParameter.SortierungFest = true;
+    ASSERT_EQ(drucken("SELECT Rechnungsbuch.*, Kunden.* FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontonr = "
+                      "Rechnungsbuch.KundenNr ORDER BY Rechnungsbuch.VorgangsDatum",
+                      projekt, 8),
+              Ausgabeergebnis::Erledigt);
+    EXPECT_EQ(PdfSeiten(pdf()), 1);
+    enthältAlle(PdfText(pdf()),
+                {"Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "10001", "14.12.2026", "2. Mahnung",
+                 "(Mahnstufe 2)", "Rechnungs-Nr.", "fällig am", "RE-2026-0101", "01.10.2026",
+                 "15.10.2026", "1.234,56", "RE-2026-0117", "80,00", "1.314,56", "Mit freundlichen Grüßen"});
+}
+
+TEST_F(Standardlisten, DieZahlungslisteDrucktDieZeilenDesFensters) {
+    // The payment window's second list: a journal row followed by its payment.
+    grid::DatenArray daten(0, 1, 0, 8);
+    for (int c : {4, 6}) daten.setColumnType(c, grid::DatenArray::Currency);
+    daten.setColumnType(5, grid::DatenArray::Zahl);
+    for (int c : {2, 3}) daten.setColumnType(c, grid::DatenArray::Datum);
+    const QVariantList zeilen[] = {
+        {"10001 MÜLLER", "RE-2026-0101", QDate(2026, 10, 1), QDate(2026, 10, 15), 1500.0, 265.44, 1234.56, 0, 7},
+        {"", "Teilzahlung", QDate(2026, 12, 14), QVariant(), QVariant(), 265.44, QVariant(), 3, 7}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < zeilen[r].size(); ++c) daten.setValue(r, c, zeilen[r][c]);
+    ReportGrid quelle{&daten, {"Kunde", "Rechnung-Nr", "vom", "fällig", "Gesamt", "Zahlung", "Rest", "Zahlungen.LfdNr",
+                               "Rgbuch.LfdNr"}, {}, {}};
+    for (int c = 0; c < quelle.Namen.size(); ++c) quelle.Typen << GridSpaltentyp(daten.ColumnType(c));
+    quelle.Zahlenformate = QStringList(quelle.Namen.size(), QString());
+
+    const QString projekt = angebotenesProjekt("Zahlungsliste");
+    ASSERT_EQ(projekt, "Zahlungsliste1.LST");
+    pdfAusgabeEinstellen(projekt, 2);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.SortierungFest = true;
+    jet::Recordset keine;
+    AusgabeVariablen variablen{AusgabeVariable{}};
+    ASSERT_EQ(ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                             p.KopienAnzahl, {nullptr, "Zahlungen", {}}, &quelle, QString()),
+              Ausgabeergebnis::Erledigt);
+    const QString text = PdfText(pdf());
+    enthältAlle(text, {"Zahlungen", "Rechnung-Nr", "10001 MÜLLER", "RE-2026-0101", "01.10.2026", "15.10.2026",
+                       "1.500,00", "1.234,56", "Teilzahlung", "14.12.2026", "265,44"});
+    EXPECT_FALSE(text.contains(QRegularExpression("\\d{4}-\\d\\d-\\d\\d"))) << "dates in German form\n"
+                                                                           << text.toStdString();
+}
+
+} // namespace
+} // namespace zarfin::test
