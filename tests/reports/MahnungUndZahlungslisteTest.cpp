@@ -1,6 +1,8 @@
-// The shipped dunning letter "KundenMahnung1.LST" and payment list
+// A dunning letter project in the report folder and the shipped payment list
 // "Zahlungsliste1.LST": offered to their prints and printed with the fields
-// the dunning list and the payment window hand over.
+// the dunning list and the payment window hand over. No dunning letter ships:
+// the engine starts no new letter per customer, so a default one would put
+// every customer's items under the first one's address.
 #include "ReportFirma.h"
 #include "correspondence/Textvariablen.h"
 #include "database/HauptDatenbank.h"
@@ -9,6 +11,7 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace zarfin::test {
@@ -42,6 +45,7 @@ TEST_F(Standardlisten, DieMahnungNenntStufeOffenePostenUndSumme) {
                                "Rest, Mahnstufe, Mahnsperre, Gutschrift) VALUES ('10001', ?, ?, ?, ?, ?, 1, False, False)",
                                jet::dbFailOnError, {QString(r.nr), r.datum, r.fällig, r.brutto, r.rest});
     ReportDatum = QDate(2026, 12, 14);
+    ASSERT_TRUE(QFile::copy(testData("reports/KundenMahnung1.LST"), dir.file("KundenMahnung1.LST")));
 
     const QString projekt = angebotenesProjekt("KundenMahnung");
     ASSERT_EQ(projekt, "KundenMahnung1.LST");
