@@ -37,8 +37,8 @@ using bench::Wert;
 void Füllen(sqlite3* roh) {
     bench::TabelleFüllen(roh, "Artikel", kArtikel,
                          {{"Nummer", ArtikelNr},
-                          {"Suchname", [](int i) -> Wert { return "Artikel " + QByteArray::number(i % 9973); }},
-                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0 + 1; }},
+                          {"Suchname", bench::ArtikelSuchname},
+                          {"Preis", bench::ArtikelPreis},
                           {"EK", [](int i) -> Wert { return (i % 1000) / 20.0; }},
                           {"Bestand", [](int i) -> Wert { return double(i % 50); }}});
     const char arten[] = "RNALGB";

@@ -37,8 +37,8 @@ using bench::Wert;
 void Füllen(sqlite3* roh) {
     bench::TabelleFüllen(roh, "Artikel", kArtikel,
                          {{"Nummer", ArtikelNr},
-                          {"Suchname", [](int i) -> Wert { return "Artikel " + QByteArray::number(i % 9973); }},
-                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0 + 1; }},
+                          {"Suchname", bench::ArtikelSuchname},
+                          {"Preis", bench::ArtikelPreis},
                           {"Bestand", [](int i) -> Wert { return qint64(i % kGruppen); }}});
     const auto zeit = [](int i) {
         return QDateTime(QDate(2020, 1, 1).addDays(i % 2000), QTime(8, 0)).toString("yyyy-MM-dd hh:mm:ss").toUtf8();

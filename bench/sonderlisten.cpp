@@ -47,7 +47,7 @@ QByteArray rechnungsNr(int i) { return "R-" + QByteArray::number(i + 1).rightJus
 void Füllen(sqlite3* roh) {
     bench::TabelleFüllen(roh, "Artikel", kArtikel,
                          {{"Nummer", ArtikelNr},
-                          {"Suchname", [](int i) -> Wert { return "Artikel " + QByteArray::number(i % 9973); }},
+                          {"Suchname", bench::ArtikelSuchname},
                           {"EK", [](int i) -> Wert { return (i % 800) / 10.0; }},
                           {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0; }},
                           // Every 100th article carries a supplier number of supplier 10001's discount rows.

@@ -29,6 +29,10 @@ inline std::function<Wert(int)> Fest(const Wert& wert) {
     return [wert](int) { return wert; };
 }
 
+// The articles' search names and prices the benchmarks share.
+inline Wert ArtikelSuchname(int i) { return "Artikel " + QByteArray::number(i % 9973); }
+inline Wert ArtikelPreis(int i) { return (i % 1000) / 10.0 + 1; }
+
 // A date as the engine stores it.
 inline QByteArray Datum(const QDate& tag) { return tag.toString("yyyy-MM-dd 00:00:00").toUtf8(); }
 
