@@ -4,8 +4,25 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWidget>
 
 namespace zarfin {
+
+namespace {
+
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QWidget* feld, std::function<bool()> behält) : QObject(feld), behält_(std::move(behält)) {}
+
+    bool eventFilter(QObject* ziel, QEvent* event) override {
+        return IstEnter(event) && !(behält_ && behält_()) && EnterAlsTab(ziel, event);
+    }
+
+private:
+    std::function<bool()> behält_;
+};
+
+} // namespace
 
 bool IstEnter(const QEvent* event) {
     if (!event || event->type() != QEvent::KeyPress) return false;
@@ -23,6 +40,10 @@ bool EnterAlsTab(QObject* ziel, QEvent* event, EnterAufKnopf knopf) {
     }
     TabulatorWeiter();
     return true;
+}
+
+void EnterAlsTabFür(QWidget* feld, std::function<bool()> behält) {
+    feld->installEventFilter(new EnterFilter(feld, std::move(behält)));
 }
 
 } // namespace zarfin

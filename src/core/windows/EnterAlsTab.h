@@ -2,8 +2,11 @@
 // test for the key and one place that moves the focus.
 #pragma once
 
+#include <functional>
+
 class QEvent;
 class QObject;
+class QWidget;
 
 namespace zarfin {
 
@@ -23,5 +26,10 @@ bool IstEnter(const QEvent* event);
 // having moved on as with Tab or a button having been pressed. The caller
 // leaves out the controls that keep their Enter (multi-line editors, grids).
 bool EnterAlsTab(QObject* ziel, QEvent* event, EnterAufKnopf knopf = EnterAufKnopf::Lassen);
+
+// For a control without a window filter of its own: Enter on `feld` moves on
+// as Tab does, except while `behält` says the control keeps it (a drop-down
+// whose list is open takes the row with it). Lasts as long as the control.
+void EnterAlsTabFür(QWidget* feld, std::function<bool()> behält = {});
 
 } // namespace zarfin

@@ -6,6 +6,7 @@
 #include "core/NavigatorTipps.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
@@ -111,11 +112,9 @@ SuchlisteF5::SuchlisteF5(QWidget* parent) : QDialog(parent) {
         } else if (taste == Qt::Key_Escape && !TDBCombo1->IsOpen()) {
             AuswahlBeenden(false);
             *verbraucht = true;
-        } else if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && !TDBCombo1->IsOpen()) {
-            TabulatorWeiter();
-            *verbraucht = true;
         }
     });
+    EnterAlsTabFür(TDBCombo1->editor(), [this] { return TDBCombo1->IsOpen(); });
 }
 
 SuchlisteF5::~SuchlisteF5() = default;

@@ -5,6 +5,7 @@
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -213,11 +214,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
             MskCB[i]->OpenCombo();
             *verbraucht = true;
         });
-        connect(MskCB[i], &grid::TDBCombo::KeyPress, this, [this, i](int taste, bool* verbraucht) {
-            if (taste != Qt::Key_Return || MskCB[i]->IsOpen()) return;
-            TabulatorWeiter();
-            *verbraucht = true;
-        });
+        EnterAlsTabFür(MskCB[i]->editor(), [combo = MskCB[i]] { return combo->IsOpen(); });
         connect(MskCB[i], &grid::TDBCombo::KeyUp, this, [this, i](int) {
             if (MskCB[i]->text().trimmed().isEmpty()) MskCB[i]->setBoundText({});
         });

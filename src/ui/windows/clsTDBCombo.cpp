@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -59,7 +60,7 @@ void clsTDBCombo::theCombo(const QString& mSQL, QString& mSortFeld, QString& mSo
             combo_->OpenCombo();
         });
         connect(mCombo, &TDBCombo::KeyDown, this, &clsTDBCombo::TasteUnten);
-        connect(mCombo, &TDBCombo::KeyPress, this, &clsTDBCombo::Tastendruck);
+        EnterAlsTabFür(mCombo->editor(), [mCombo] { return mCombo->IsOpen(); });
         connect(mCombo, &TDBCombo::KeyUp, this, &clsTDBCombo::TasteLos);
         connect(mCombo, &TDBCombo::GotFocus, this, [this] {
             if (!hilfsText_.isEmpty()) EingabefeldFokus(combo_, hilfsText_);
@@ -125,13 +126,6 @@ void clsTDBCombo::KopfKlick(int spalte) {
 void clsTDBCombo::TasteUnten(int taste, bool* verbraucht) {
     if (taste == Qt::Key_Down && !combo_->IsOpen() && combo_->BoundText().toString().isEmpty()) {
         combo_->OpenCombo();
-        *verbraucht = true;
-    }
-}
-
-void clsTDBCombo::Tastendruck(int taste, bool* verbraucht) {
-    if (taste == Qt::Key_Return && !combo_->IsOpen()) {
-        TabulatorWeiter();
         *verbraucht = true;
     }
 }

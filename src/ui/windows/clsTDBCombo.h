@@ -41,7 +41,6 @@ private:
     void Breite();
     void KopfKlick(int spalte);
     void TasteUnten(int taste, bool* verbraucht);
-    void Tastendruck(int taste, bool* verbraucht);
     void TasteLos(int taste);
     void MausLos(Qt::MouseButton taste);
 

@@ -114,3 +114,19 @@ TEST(EnterAlsTab, AsAnEventFilterEnterMovesOnAndTheTextStays) {
     EXPECT_TRUE(fenster.danach->hasFocus());
     EXPECT_EQ(static_cast<QLineEdit*>(fenster.feld)->text(), "Meier");
 }
+
+TEST(EnterAlsTab, SetUpForAControlItMovesOnUnlessTheControlKeepsEnter) {
+    Fenster fenster(Art::Zeile);
+    bool behält = true;
+    EnterAlsTabFür(fenster.feld, [&behält] { return behält; });
+    QTest::keyClick(fenster.feld, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenster.feld->hasFocus());
+    behält = false;
+    QTest::keyClick(fenster.feld, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenster.feld->hasFocus()) << "Ctrl+Enter is a shortcut";
+    QTest::keyClick(fenster.feld, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenster.danach->hasFocus());
+}

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "ui/windows/clsTDBCombo.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -133,6 +134,25 @@ TEST_F(ClsTDBComboTest, DownOpensOnlyAnEmptyList) {
     EXPECT_TRUE(combo->IsOpen());
     combo->CloseCombo();
     EXPECT_FALSE(combo->IsOpen());
+}
+
+TEST_F(ClsTDBComboTest, EnterMovesOnFromAClosedListOnly) {
+    auto* danach = new QLineEdit(&fenster);
+    danach->setGeometry(10, 40, 200, 24);
+    danach->show();
+    clsTDBCombo wrapper;
+    einrichten(wrapper);
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    combo->OpenCombo();
+    combo->editor()->setFocus();
+    QTest::keyClick(combo->editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(combo->editor()->hasFocus()) << "the open list keeps Enter";
+    combo->CloseCombo();
+    QTest::keyClick(combo->editor(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(danach->hasFocus());
 }
 
 } // namespace
