@@ -1,8 +1,6 @@
-// A dunning letter project in the report folder and the shipped payment list
+// The shipped dunning letter "KundenMahnung1.LST" and payment list
 // "Zahlungsliste1.LST": offered to their prints and printed with the fields
-// the dunning list and the payment window hand over. No dunning letter ships:
-// the engine starts no new letter per customer, so a default one would put
-// every customer's items under the first one's address.
+// the dunning list and the payment window hand over.
 #include "ReportFirma.h"
 #include "correspondence/Textvariablen.h"
 #include "database/HauptDatenbank.h"
@@ -11,7 +9,6 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace zarfin::test {
@@ -33,33 +30,60 @@ void enthältAlle(const QString& text, std::initializer_list<const char*> teile)
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
 }
 
-TEST_F(Standardlisten, DieMahnungNenntStufeOffenePostenUndSumme) {
+// One letter per customer, each with its own address, level, rows and sums;
+// the fee of the letter's level and the interest only where they arise.
+TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
     kundenAnlegen();
     HauptDatenbank.Execute("UPDATE Kunden SET Mahnstufe = 1 WHERE OPKontoNr = '10001'", jet::dbFailOnError);
-    const struct { const char* nr; QDate datum, fällig; double brutto, rest; } posten[] = {
-        {"RE-2026-0101", {2026, 10, 1}, {2026, 10, 15}, 1500.00, 1234.56},
-        {"RE-2026-0117", {2026, 11, 2}, {2026, 11, 16}, 80.00, 80.00},
+    const struct { const char *kunde, *nr; QDate datum, fällig; double brutto, rest; } posten[] = {
+        {"10001", "RE-2026-0101", {2026, 10, 1}, {2026, 10, 15}, 1500.00, 1234.56},
+        {"10002", "RE-2026-0120", {2026, 12, 6}, {2026, 12, 20}, 99.90, 99.90},
+        {"10001", "RE-2026-0117", {2026, 11, 2}, {2026, 11, 16}, 80.00, 80.00},
     };
     for (const auto& r : posten)
         HauptDatenbank.Execute("INSERT INTO Rechnungsbuch (KundenNr, IdentNr, VorgangsDatum, FälligDatum, GesamtBrutto, "
-                               "Rest, Mahnstufe, Mahnsperre, Gutschrift) VALUES ('10001', ?, ?, ?, ?, ?, 1, False, False)",
-                               jet::dbFailOnError, {QString(r.nr), r.datum, r.fällig, r.brutto, r.rest});
+                               "Rest, Mahnstufe, Mahnsperre, Gutschrift, Währung) VALUES (?, ?, ?, ?, ?, ?, 1, False, "
+                               "False, 'EUR')",
+                               jet::dbFailOnError, {QString(r.kunde), QString(r.nr), r.datum, r.fällig, r.brutto, r.rest});
     ReportDatum = QDate(2026, 12, 14);
-    ASSERT_TRUE(QFile::copy(testData("reports/KundenMahnung1.LST"), dir.file("KundenMahnung1.LST")));
 
     const QString projekt = angebotenesProjekt("KundenMahnung");
     ASSERT_EQ(projekt, "KundenMahnung1.LST");
-    DruckAusgabeParameter.FeldnamenMitTabelle = true;
-    DruckAusgabeParameter.SortierungFest = true;
-    ASSERT_EQ(drucken("SELECT Rechnungsbuch.*, Kunden.* FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontonr = "
-                      "Rechnungsbuch.KundenNr ORDER BY Rechnungsbuch.VorgangsDatum",
-                      projekt, 8),
+    pdfAusgabeEinstellen(projekt, 2);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.FeldnamenMitTabelle = true;
+    p.SortierungFest = true;
+    const long zahl = report::typ::Zahl;
+    AusgabeVariablen variablen{AusgabeVariable{},
+                               {"Mahnwesen.MahngebührMahnstufe1", 0.0, zahl},
+                               {"Mahnwesen.MahngebührMahnstufe2", 5.0, zahl},
+                               {"Mahnwesen.MahngebührMahnstufe3", 10.0, zahl},
+                               {"Mahnwesen.MahngebührMahnstufe4", 10.0, zahl},
+                               {"Mahnwesen.Verzugszinsen", 5.0, zahl}};
+    jet::Recordset liste = HauptDatenbank.OpenRecordset(
+        "SELECT Rechnungsbuch.*, Kunden.* FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontonr = "
+        "Rechnungsbuch.KundenNr ORDER BY Rechnungsbuch.KundenNr, Rechnungsbuch.Währung, Rechnungsbuch.VorgangsDatum",
+        jet::dbOpenDynaset);
+    ASSERT_EQ(ReportAusgeben(liste, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+                             variablen, p.KopienAnzahl, {nullptr, "Kunden-Mahnwesen", {}}, nullptr, QString()),
               Ausgabeergebnis::Erledigt);
-    EXPECT_EQ(PdfSeiten(pdf()), 1);
-    enthältAlle(PdfText(pdf()),
-                {"Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "10001", "14.12.2026", "2. Mahnung",
-                 "(Mahnstufe 2)", "Rechnungs-Nr.", "fällig am", "RE-2026-0101", "01.10.2026",
-                 "15.10.2026", "1.234,56", "RE-2026-0117", "80,00", "1.314,56", "Mit freundlichen Grüßen"});
+    liste.Close();
+
+    ASSERT_EQ(PdfSeiten(pdf()), 2);
+    // Compatibility form: the PDF's text holds "ff" as one ligature.
+    const QStringList briefe = PdfText(pdf()).normalized(QString::NormalizationForm_KC).split('\f');
+    // 1.234,56 over 60 days and 80,00 over 28 days at 5 % a year: 10,15 + 0,31.
+    enthältAlle(briefe[0], {"Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "10001", "14.12.2026",
+                            "2. Mahnung", "Rechnungs-Nr.", "fällig am", "RE-2026-0101", "01.10.2026", "15.10.2026",
+                            "1.500,00 €", "1.234,56 €", "RE-2026-0117", "80,00 €", "Summe offene Posten", "1.314,56 €",
+                            "Mahngebühr 2. Mahnung: 5,00 €", "Verzugszinsen 5 % p. a.: 10,45 €",
+                            "Zu zahlender Gesamtbetrag: 1.330,01 €", "Mit freundlichen Grüßen"});
+    enthältAlle(briefe[1], {"Schmidt, Anna", "Bahnhofweg 1", "10002", "1. Mahnung", "RE-2026-0120", "20.12.2026",
+                            "99,90 €", "Zu zahlender Gesamtbetrag: 99,90 €", "Mit freundlichen Grüßen"});
+    for (const char* fremd : {"Müller", "RE-2026-0101", "Mahngebühr", "Verzugszinsen", "1.314,56"})
+        EXPECT_FALSE(briefe[1].contains(QString::fromUtf8(fremd))) << fremd << "\n" << briefe[1].toStdString();
+    for (const char* fremd : {"Schmidt", "RE-2026-0120"})
+        EXPECT_FALSE(briefe[0].contains(QString::fromUtf8(fremd))) << fremd;
 }
 
 TEST_F(Standardlisten, DieZahlungslisteDrucktDieZeilenDesFensters) {

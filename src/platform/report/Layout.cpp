@@ -86,7 +86,29 @@ struct PageBuilder::Compiled {
     std::vector<Expression> footers;   // table footer cells
 };
 
-PageBuilder::PageBuilder(Project project, const Scope& scope) : project_(std::move(project)), scope_(scope) {
+// The names as the letter's last printed row had them, with the letter's sums
+// and page: its footer and closing texts are printed when the next row is
+// already defined.
+class PageBuilder::LastRow final : public Scope {
+public:
+    explicit LastRow(const PageBuilder& builder) : builder_(builder) {}
+    std::optional<Value> lookup(const QString& name) const override {
+        const auto s = builder_.sums_.constFind(name);
+        if (s != builder_.sums_.constEnd()) return Value::ofNumber(*s);
+        const auto w = values.constFind(name);
+        if (w == values.constEnd()) return std::nullopt;
+        return *w;
+    }
+    int page() const override { return builder_.docPage_; }
+
+    QHash<QString, Value> values;
+
+private:
+    const PageBuilder& builder_;
+};
+
+PageBuilder::PageBuilder(Project project, const Scope& scope)
+    : project_(std::move(project)), scope_(scope), lastRow_(std::make_unique<LastRow>(*this)), active_(&scope) {
     pages_.pageMm = project_.page;
     auto übersetzen = [&](const QString& text, const QString& wo) {
         Expression e = Expression::parse(text);
@@ -119,12 +141,13 @@ PageBuilder::PageBuilder(Project project, const Scope& scope) : project_(std::mo
         sumExpressions_.push_back(übersetzen(ausdruck, name));
         sums_.insert(name, 0);
     }
+    if (project_.kind == Liste) groupBreak_ = übersetzen(project_.groupBreak, QStringLiteral("Gruppenwechsel"));
 }
 
 PageBuilder::~PageBuilder() = default;
 
 bool PageBuilder::condition(const Compiled& c) const {
-    return c.condition.empty() || c.condition.evaluate(scope_).toBool();
+    return c.condition.empty() || c.condition.evaluate(*active_).toBool();
 }
 
 void PageBuilder::endPage() {
@@ -164,7 +187,7 @@ void PageBuilder::drawObject(const LayoutObject& o, const Compiled& c, QPointF o
         const QFontMetricsF fm(font);
         double y = r.top();
         for (const Expression& e : c.lines) {
-            const QString text = e.evaluate(scope_).toText();
+            const QString text = e.evaluate(*active_).toText();
             if (o.skipEmptyLines && text.trimmed().isEmpty()) continue;
             for (const QString& zeile : umbrechen(text, fm, r.width())) {
                 double x = r.left();
@@ -181,7 +204,7 @@ void PageBuilder::drawObject(const LayoutObject& o, const Compiled& c, QPointF o
     case LayoutObject::Rectangle: p.rect(r, einheiten(o.lineWidth), o.fill); break;
     case LayoutObject::Picture: {
         if (c.lines.empty()) break;
-        const Value v = c.lines.front().evaluate(scope_);
+        const Value v = c.lines.front().evaluate(*active_);
         QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle) : QImage(v.toText());
         if (bild.isNull()) break;
         const QSizeF passend = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
@@ -198,7 +221,7 @@ std::vector<QStringList> PageBuilder::cellTexts(bool footer) const {
     const std::vector<Expression>& ausdrücke = footer ? c.footers : c.lines;
     const QFontMetricsF fm(footer ? kopfSchrift_ : zeilenSchrift_);
     for (std::size_t i = 0; i < ausdrücke.size(); ++i) {
-        const QString text = ausdrücke[i].evaluate(scope_).toText();
+        const QString text = ausdrücke[i].evaluate(*active_).toText();
         zellen.push_back(umbrechen(text, fm, einheiten(table_->columns[qsizetype(i)].width - 2 * zellRand)));
     }
     return zellen;
@@ -260,8 +283,25 @@ int PageBuilder::print() {
     return 0;
 }
 
+void PageBuilder::rememberRow() {
+    lastRow_->values.clear();
+    for (const QString& name : std::as_const(used_))
+        if (std::optional<Value> v = scope_.lookup(name)) lastRow_->values.insert(name, std::move(*v));
+}
+
 int PageBuilder::printFields() {
     if (!table_) return -28;
+    if (!groupBreak_.empty()) {
+        const QString wert = groupBreak_.evaluate(scope_).toText();
+        if (groupValue_ && *groupValue_ != wert) {
+            active_ = lastRow_.get();
+            const int ende = printFieldsEnd();
+            if (ende != 0) return ende;
+            active_ = &scope_;
+            resetDocument();
+        }
+        groupValue_ = wert;
+    }
     if (!pageOpen_ || newDocument_) startPage();
     if (pageFull_) return -998;
     const std::vector<QStringList> zellen = cellTexts(false);
@@ -277,6 +317,7 @@ int PageBuilder::printFields() {
         const QString& name = project_.sums[qsizetype(i)].first;
         sums_[name] += sumExpressions_[i].evaluate(scope_).toNumber();
     }
+    if (!groupBreak_.empty()) rememberRow();
     return 0;
 }
 
@@ -303,7 +344,7 @@ int PageBuilder::printFieldsEnd() {
         const QFontMetricsF fm(schriftVon(o.font));
         qsizetype zeilen = 0;
         for (const Expression& e : compiled_[std::size_t(i)].lines) {
-            const QString t = e.evaluate(scope_).toText();
+            const QString t = e.evaluate(*active_).toText();
             if (o.skipEmptyLines && t.trimmed().isEmpty()) continue;
             zeilen += umbrechen(t, fm, einheiten(o.rect.width())).size();
         }
@@ -334,6 +375,7 @@ int PageBuilder::printFieldsEnd() {
 
 void PageBuilder::resetDocument() {
     newDocument_ = true;
+    groupValue_.reset();
     pageFull_ = false;
     tableEnded_ = false;
     for (auto it = sums_.begin(); it != sums_.end(); ++it) it.value() = 0;

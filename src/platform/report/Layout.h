@@ -1,7 +1,8 @@
 // Lays a project out onto pages while the program hands over its data: the
 // page objects when a page starts, table rows while they fit (else "page
 // full"), the table's footer and the texts that follow the table, one label
-// per slot of a label sheet or one card per page.
+// per slot of a label sheet or one card per page. A list with a group break
+// ends its letter and begins the next one when the break's value changes.
 #pragma once
 
 #include "platform/report/Expression.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zarfin::report {
@@ -47,6 +49,7 @@ public:
 
 private:
     struct Compiled;
+    class LastRow;
     void startPage();
     void endPage();
     void drawObject(const LayoutObject& o, const Compiled& c, QPointF offset, double* heightOut = nullptr);
@@ -55,6 +58,7 @@ private:
     double drawCells(const std::vector<QStringList>& cells, const QFont& font, double y, bool measureOnly);
     std::vector<QStringList> cellTexts(bool footer) const;
     bool condition(const Compiled& c) const;
+    void rememberRow();
 
     Project project_;
     const Scope& scope_;
@@ -66,6 +70,12 @@ private:
     QFont zeilenSchrift_, kopfSchrift_;
     std::vector<Expression> sumExpressions_;
     QHash<QString, double> sums_;
+    Expression groupBreak_;
+    std::optional<QString> groupValue_;   // the break's value of the letter being printed
+    std::unique_ptr<LastRow> lastRow_;
+    // Where expressions find their names: the row handed over, or the letter's
+    // last row while that letter ends after the next row was handed over.
+    const Scope* active_;
 
     RenderedPages pages_;
     Page* page_ = nullptr;

@@ -90,6 +90,7 @@ QString projectText(const Project& p) {
              zahl(l.height) + "," + zahl(l.left) + "," + zahl(l.top) + "," + zahl(l.gapX) + "," + zahl(l.gapY) + "\n";
     }
     for (const auto& [name, ausdruck] : p.sums) t += "Summe=" + name + "|" + ausdruck + "\n";
+    if (!p.groupBreak.isEmpty()) t += "Gruppenwechsel=" + p.groupBreak + "\n";
     int nr = 0;
     for (const LayoutObject& o : p.objects) {
         t += "\n[Objekt" + QString::number(++nr) + "]\nTyp=" + typNamen[o.type] + "\n";
@@ -166,6 +167,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
                 p.labels = {qMax(1, e[0].toInt()), qMax(1, e[1].toInt()), e[2].toDouble(), e[3].toDouble(),
                             e[4].toDouble(), e[5].toDouble(), e[6].toDouble(), e[7].toDouble()};
             }
+            p.groupBreak = a.wert("Gruppenwechsel").trimmed();
             for (const auto& [k, w] : a.einträge)
                 if (k.compare("Summe", Qt::CaseInsensitive) == 0) {
                     const qsizetype strich = w.indexOf('|');

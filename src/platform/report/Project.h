@@ -67,6 +67,9 @@ struct Project {
     QSizeF page{210, 297};
     QList<LayoutObject> objects;
     QList<QPair<QString, QString>> sums;   // sum variable name, expression added per table row
+    // A list's rows whose value of this expression changes begin a new letter:
+    // new page, page numbers and sums from 1 and 0. Empty: one run.
+    QString groupBreak;
     LabelSheet labels;
 
     const LayoutObject* table() const;

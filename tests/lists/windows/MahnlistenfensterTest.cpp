@@ -23,6 +23,8 @@ struct Mahnlistenfenster : Liste {
     int dialoge = 0;
     // What the print dialog answers: 0 cancels, else the destination.
     long ziel = 2;
+    QString projekt = "KundenListe1.LST";
+    bool mail = true;   // an export goes out by mail
 
     void SetUp() override {
         Liste::SetUp();
@@ -39,7 +41,7 @@ struct Mahnlistenfenster : Liste {
             kontext = aufruf.text;
             TDruckAusgabeParameter& p = DruckAusgabeParameter;
             p.DialogAktion = ziel ? 1 : 0;
-            p.ReportDatei = testStandardreports() + "/KundenListe1.LST";
+            p.ReportDatei = testStandardreports() + "/" + projekt;
             p.ReportProjektArt = 2;
             p.AusgabeZiel = ziel;
             p.KopienAnzahl = 1;
@@ -47,7 +49,7 @@ struct Mahnlistenfenster : Liste {
                 p.ExportFormat = "PDF";
                 p.ExportOrdner = dir.path() + "/";
                 p.ExportDateiname = "liste.pdf";
-                p.MailVersand = true;
+                p.MailVersand = mail;
                 p.MailBetreff = "Rundschreiben";
             }
         });
@@ -173,6 +175,34 @@ TEST_F(Mahnlistenfenster, DruckErhöhtNurNachFertigerAusgabe) {
     w.ActiveBar21_ToolClick("Drucken");
     EXPECT_EQ(stufen(), (QStringList{"2", "2", "0"}));
     EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 20);
+}
+
+// The shipped dunning letter: one letter per customer of the list, with the
+// fee the company set for the level.
+TEST_F(Mahnlistenfenster, MahnbriefeJeKundeMitDerGebührDerStufe) {
+    EinstellungSchreiben("MahnwesenMahngebührStufe1:", "5");
+    sql("UPDATE Kunden SET Adresse1 = 'Dachdeckerei Kurz' WHERE OPKontoNr = 'K1'");
+    sql("UPDATE Kunden SET Adresse1 = 'Zimmerei Lang' WHERE OPKontoNr = 'K2'");
+    sql("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, Rest, GesamtBrutto, Mahnstufe, Mahnsperre, "
+        "VorgangsDatum, FälligDatum, Währung) VALUES (3, 'K2', 'R-4', False, 20, 20, 0, False, Date(), Date(), 'EUR')");
+    StammTabellen& w = öffnen(601);
+    ASSERT_EQ(w.Data1.RecordCount(), 3);
+    ziel = 8;
+    mail = false;
+    projekt = "KundenMahnung1.LST";
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+
+    const QString pdf = dir.file("liste.pdf");
+    ASSERT_EQ(PdfSeiten(pdf), 2);
+    const QStringList briefe = PdfText(pdf).split('\f');
+    for (const char* t : {"Dachdeckerei Kurz", "1. Mahnung", "R-1", "G-1", "-4,00 €", "6,00 €", "Mahngebühr 1. Mahnung: 5,00 €",
+                          "Zu zahlender Gesamtbetrag: 11,00 €"})
+        EXPECT_TRUE(briefe[0].contains(QString::fromUtf8(t))) << t << "\n" << briefe[0].toStdString();
+    for (const char* t : {"Zimmerei Lang", "R-4", "20,00 €", "Zu zahlender Gesamtbetrag: 25,00 €"})
+        EXPECT_TRUE(briefe[1].contains(QString::fromUtf8(t))) << t << "\n" << briefe[1].toStdString();
+    EXPECT_FALSE(briefe[0].contains("Zimmerei"));
+    EXPECT_FALSE(briefe[1].contains("Dachdeckerei"));
 }
 
 TEST_F(Mahnlistenfenster, SerienmailAnDieGedrucktenAdressen) {

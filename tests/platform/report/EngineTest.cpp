@@ -158,6 +158,98 @@ TEST_F(Druck, EtikettenFüllenDenBogenZeilenweise) {
     EXPECT_EQ(readPreviewFile(dir.file("ADRESSEN.LL"))->pages.size(), 2);
 }
 
+// A letter per customer: the head of each letter shows its own customer, its
+// pages count from 1, and its footer and closing text its own rows' sum, also
+// when the closing text must go onto a page of its own. Without a break the
+// rows print in one run as ever.
+TEST_F(Druck, GruppenwechselBeginntJeKundeEinenBrief) {
+    const struct {
+        const char* fall;
+        QString wechsel;
+        double schlusshöhe;   // mm; 230 does not fit below the rows
+        QList<QStringList> seiten, nichtAufSeite;
+    } fälle[] = {
+        {"ohne Wechsel", "", 6,
+         {{"Anschrift Alpha", "Seite 1", "R1", "R2", "R3", "R5", "43,00", "Schluss Beta 43,00"}},
+         {{"Anschrift Beta"}}},
+        {"je Kunde", "Kunde.Nr", 6,
+         {{"Anschrift Alpha", "Seite 1", "R1", "R2", "30,00", "Schluss Alpha 30,00"},
+          {"Anschrift Beta", "Seite 1", "R3", "R4", "R5", "13,00", "Schluss Beta 13,00"}},
+         {{"Beta", "R3"}, {"Alpha", "R2", "43,00"}}},
+        {"Schluss auf eigener Seite", "Kunde.Nr", 230,
+         {{"Anschrift Alpha", "R1", "R2"},
+          {"Folgeseite Alpha", "Seite 2", "Schluss Alpha 30,00"},
+          {"Anschrift Beta", "Seite 1", "R3", "R5"},
+          {"Folgeseite Beta", "Seite 2", "Schluss Beta 13,00"}},
+         {{"Schluss"}, {"Beta", "R3"}, {"Alpha", "Schluss"}, {"Alpha"}}},
+    };
+    const struct { const char *nr, *name, *posten, *betrag; } zeilen[] = {
+        {"K1", "Alpha", "R1", "10"}, {"K1", "Alpha", "R2", "20"},
+        {"K2", "Beta", "R3", "5"}, {"K2", "Beta", "R4", "7"}, {"K2", "Beta", "R5", "1"}};
+
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.fall);
+        Project p;
+        auto text = [](QRectF lage, const QString& zeile, const QString& bedingung = {}) {
+            LayoutObject o;
+            o.rect = lage;
+            o.lines = {zeile};
+            o.condition = bedingung;
+            return o;
+        };
+        LayoutObject tabelle;
+        tabelle.type = LayoutObject::Table;
+        tabelle.rect = {20, 40, 170, 200};
+        tabelle.columns = {{"Posten", 40, Align::Left, "Posten.Nr", "\"Summe\""},
+                           {"Betrag", 40, Align::Right, "Betrag(Posten.Betrag)", "Betrag(@Offen)"}};
+        LayoutObject schluss = text({20, 0, 170, fall.schlusshöhe}, "\"Schluss \" & Kunde.Name & \" \" & Betrag(@Offen)");
+        schluss.afterTable = true;
+        p.objects = {text({20, 15, 170, 8}, "\"Anschrift \" & Kunde.Name", "Seite() = 1"),
+                     text({20, 15, 170, 8}, "\"Folgeseite \" & Kunde.Name", "Seite() > 1"),
+                     text({20, 25, 170, 8}, "\"Seite \" & Seite()"), tabelle, schluss};
+        p.sums = {{"@Offen", "Posten.Betrag"}};
+        p.groupBreak = fall.wechsel;
+        ASSERT_TRUE(writeProject(p, dir.file("BRIEF.LST")));
+        ASSERT_EQ(readProject(dir.file("BRIEF.LST"))->groupBreak, fall.wechsel);
+
+        ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, dir.file("BRIEF.LST"), 0x800, 0, nullptr, "R"), 0);
+        LlPrintSetOption(job, 13, 2);
+        auto definieren = [&](const auto& z) {
+            LlDefineFieldExtA(job, "Kunde.Nr", z.nr, typ::Text);
+            LlDefineFieldExtA(job, "Kunde.Name", z.name, typ::Text);
+            LlDefineFieldExtA(job, "Posten.Nr", z.posten, typ::Text);
+            LlDefineFieldExtA(job, "Posten.Betrag", z.betrag, typ::Zahl);
+        };
+        // As the program's list loop: the first row for the first page's head, then row by row.
+        definieren(zeilen[0]);
+        ASSERT_EQ(LlPrint(job), 0);
+        for (const auto& z : zeilen) {
+            definieren(z);
+            int r = LlPrintFields(job);
+            for (int n = 0; r == result::SeiteVoll && n < 3; ++n) {
+                ASSERT_EQ(LlPrint(job), 0);
+                r = LlPrintFields(job);
+            }
+            ASSERT_EQ(r, 0) << z.posten;
+        }
+        int r = LlPrintFieldsEnd(job);
+        if (r == result::SeiteVoll) r = LlPrintFieldsEnd(job);
+        ASSERT_EQ(r, 0);
+        ASSERT_EQ(LlPrintEnd(job, 0), 0);
+
+        const auto vorschau = readPreviewFile(dir.file("BRIEF.LL"));
+        ASSERT_TRUE(vorschau);
+        ASSERT_EQ(vorschau->pages.size(), fall.seiten.size());
+        for (qsizetype s = 0; s < fall.seiten.size(); ++s) {
+            QString seite;
+            for (const DrawOp& op : vorschau->pages[s].ops) seite += op.text + "\n";
+            for (const QString& t : fall.seiten[s]) EXPECT_TRUE(seite.contains(t)) << s << ": " << t.toStdString() << "\n" << seite.toStdString();
+            for (const QString& t : fall.nichtAufSeite.value(s))
+                EXPECT_FALSE(seite.contains(t)) << s << ": " << t.toStdString() << "\n" << seite.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace zarfin::report
 

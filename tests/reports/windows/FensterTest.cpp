@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,8 @@ TEST_F(Fenster, DesignerLegtFehlendesProjektAnUndDerNächsteDruckZeigtDasObjekt)
         EXPECT_TRUE(designer.findChild<QListWidget*>("Variablen")->findItems("Suchname", Qt::MatchExactly).size() == 1);
         designer.addObject(report::LayoutObject::Text);
         designer.findChild<QPlainTextEdit*>("Ausdrücke")->setPlainText("\"Neu im Designer\"");
+        // Each article a letter of its own.
+        designer.findChild<QLineEdit*>("Gruppenwechsel")->setText("Nummer");
         // Dragged with the mouse 30 mm to the right and 100 mm down.
         report::DesignCanvas* seite = designer.canvas();
         const QPoint start = seite->toPixels(designer.project().objects.back().rect.center());
@@ -47,11 +50,13 @@ TEST_F(Fenster, DesignerLegtFehlendesProjektAnUndDerNächsteDruckZeigtDasObjekt)
     const auto projekt = report::readProject(ReportOrdner + "ENTWURF.LST");
     ASSERT_TRUE(projekt);
     EXPECT_EQ(projekt->objects.back().rect.topLeft(), QPointF(50, 120));
+    EXPECT_EQ(projekt->groupBreak, "Nummer");
 
     DruckAusgabeParameter.Designmodus = false;
     ui->designerAktion = nullptr;
     drucken("SELECT * FROM Artikel", "ENTWURF.LST", 8);
     EXPECT_TRUE(PdfText(pdf()).contains("Neu im Designer"));
+    EXPECT_EQ(PdfSeiten(pdf()), 2);
 }
 
 TEST_F(Fenster, DesignerMeldetFehlerhafteAusdrückeUndFragtVorDemVerwerfen) {

@@ -108,6 +108,19 @@ Designer::Designer(int kind, QString file, const QList<Definition>& definitions,
     beschreibung_ = new QLineEdit(project_.description, rechts);
     beschreibung_->setObjectName("Beschreibung");
     form->addRow("Beschreibung:", beschreibung_);
+    if (project_.kind == Liste) {
+        auto* gruppenwechsel = new QLineEdit(project_.groupBreak, rechts);
+        gruppenwechsel->setObjectName("Gruppenwechsel");
+        gruppenwechsel->setAccessibleName("Neuer Brief bei Wechsel von");
+        gruppenwechsel->setToolTip("Ausdruck, z. B. ein Feld mit der Kundennummer: ändert sich sein Wert von einer "
+                                   "Zeile zur nächsten, beginnt ein neuer Brief auf einer neuen Seite, mit eigenen "
+                                   "Seitenzahlen und Summen. Leer: alle Zeilen in einem Druck.");
+        form->addRow("Neuer Brief bei Wechsel von:", gruppenwechsel);
+        connect(gruppenwechsel, &QLineEdit::textChanged, this, [this](const QString& t) {
+            project_.groupBreak = t.trimmed();
+            changed();
+        });
+    }
     objekte_ = new QListWidget(rechts);
     objekte_->setObjectName("Objekte");
     form->addRow("Objekte:", objekte_);
@@ -194,7 +207,9 @@ void Designer::changed() {
     modified_ = true;
     // The expressions are checked as the print would read them.
     Project probe;
+    probe.kind = project_.kind;
     probe.objects = project_.objects;
+    probe.groupBreak = project_.groupBreak;
     const QList<Definition> keine;
     DefinitionScope scope(keine);
     const QStringList fehler = PageBuilder(probe, scope).errors();
