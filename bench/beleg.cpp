@@ -12,7 +12,6 @@
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -142,10 +141,7 @@ BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int ergebnis = bench::Benchmarks(argc, argv);
     if (HauptDatenbank.isOpen()) DatenbankSchließen();
-    return 0;
+    return ergebnis;
 }

@@ -15,7 +15,6 @@
 #include "platform/jet/Recordset.h"
 #include "support/Benchfirma.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -123,14 +122,9 @@ BENCHMARK(BM_Ausgabe1000Zeilen)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zarfin::system::installGermanLocale();
-    Firma::instanz();
-    zarfin::DatenbankÖffnen(false);
-    if (!zarfin::HauptDatenbank.isOpen()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zarfin::bench::FensterBenchmarks(argc, argv, [] {
+        Firma::instanz();
+        zarfin::DatenbankÖffnen(false);
+        return zarfin::HauptDatenbank.isOpen();
+    });
 }

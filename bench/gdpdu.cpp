@@ -18,7 +18,6 @@
 #include "support/Messen.h"
 #include "support/Tabellenfüllung.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -139,10 +138,8 @@ BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    system::installGermanLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Benchmarks(argc, argv, [] {
+        system::installGermanLocale();
+        return true;
+    });
 }

@@ -6,8 +6,8 @@
 #include "banking/IbanRegelTabellen.h"
 #include "banking/IbanRegeln.h"
 #include "platform/grid/DatenArray.h"
+#include "support/Benchstart.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -78,10 +78,4 @@ BENCHMARK(BM_10000Umwandlungen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Benchmarks(argc, argv); }

@@ -6,9 +6,9 @@
 #include "banking/Zahlungsdatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
+#include "support/Benchstart.h"
 #include "support/TempDir.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace zarfin;
@@ -60,10 +60,4 @@ BENCHMARK(BM_SepaDialogZahlungsdatei)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Benchmarks(argc, argv); }

@@ -17,7 +17,6 @@
 #include "support/Benchfirma.h"
 #include "support/SmtpEmpfang.h"
 
-#include <QCoreApplication>
 
 using namespace zarfin;
 
@@ -113,10 +112,7 @@ BENCHMARK(TausendEinzelmails)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int ergebnis = bench::Benchmarks(argc, argv);
     if (HauptDatenbank.isOpen()) DatenbankSchließen();
-    return 0;
+    return ergebnis;
 }

@@ -12,10 +12,9 @@
 #include "masks/Maske.h"
 #include "masks/windows/Maskenbereich.h"
 #include "platform/jet/Schema.h"
+#include "support/Benchfirma.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -126,13 +125,9 @@ BENCHMARK(KundenMaximalNeuAufbauen)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The masks are stored with decimal commas, as a German workstation writes them.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    DezimalTrennzeichen = ",";
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zarfin::bench::FensterBenchmarks(argc, argv, [] {
+        // The masks are stored with decimal commas, as a German workstation writes them.
+        zarfin::DezimalTrennzeichen = ",";
+        return true;
+    });
 }

@@ -19,9 +19,8 @@
 #include "reports/ReportAusgeben.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
-#include "platform/system/GermanLocale.h"
+#include "support/Benchfirma.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -123,16 +122,8 @@ BENCHMARK(ErsteVorschauseite)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    system::installGermanLocale();
-    const QString standardreports = QCoreApplication::applicationDirPath() + "/../src/app/Standardreports";
-    if (!firmaAnlegen(qEnvironmentVariable("ZARFIN_STANDARDREPORTS", standardreports))) {
-        fprintf(stderr, "the company database or the report job could not be set up\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zarfin::bench::FensterBenchmarks(argc, argv, [] {
+        const QString standardreports = QCoreApplication::applicationDirPath() + "/../src/app/Standardreports";
+        return firmaAnlegen(qEnvironmentVariable("ZARFIN_STANDARDREPORTS", standardreports));
+    });
 }

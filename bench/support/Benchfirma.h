@@ -4,6 +4,7 @@
 // shows windows.
 #pragma once
 
+#include "Benchstart.h"
 #include "core/KernDienste.h"
 #include "core/Ordner.h"
 #include "database/DatenbankNeuAnlegen.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -114,14 +114,7 @@ inline int FensterBenchmarks(int argc, char** argv, const std::function<bool()>&
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     system::installGermanLocale();
-    if (bereit && !bereit()) {
-        std::fprintf(stderr, "the benchmark data could not be set up\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarksLaufen(argc, argv, bereit);
 }
 
 } // namespace zarfin::bench

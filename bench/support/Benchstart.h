@@ -1,0 +1,31 @@
+// The start of a benchmark program: the application object, the benchmarks
+// the command line names, and a clear stop when their data cannot be set up.
+#pragma once
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+
+namespace zarfin::bench {
+
+// Runs the benchmarks once `bereit` (when given) has set up their data and
+// said that worked; the application object exists already.
+inline int BenchmarksLaufen(int argc, char** argv, const std::function<bool()>& bereit) {
+    if (bereit && !bereit()) {
+        std::fprintf(stderr, "the benchmark data could not be set up\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// main of a benchmark that shows no windows.
+inline int Benchmarks(int argc, char** argv, const std::function<bool()>& bereit = {}) {
+    QCoreApplication app(argc, argv);
+    return BenchmarksLaufen(argc, argv, bereit);
+}
+
+} // namespace zarfin::bench
