@@ -15,6 +15,7 @@
 #include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 #include "transactions/ZeilenImport.h"
 #include "transactions/windows/VorgangArtikelImport.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -33,22 +34,20 @@ constexpr int kArtikel = 1000000;
 constexpr int kDateizeilen = 10000;
 constexpr int kGetippt = 500;
 
-QByteArray artikelNr(int i) { return QByteArray::number(100000 + i); }
+using bench::Fest;
+using bench::Wert;
 
 void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh,
-                     "INSERT INTO Artikel (Nummer, Bezeichnung, Suchname, Preis, EK, Bestand, UStSchlüssel, Lagerartikel, "
-                     "StücklisteBenutzen) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0)",
-                     kArtikel, [](sqlite3_stmt* s, int i) {
-                         const QByteArray nr = artikelNr(i);
-                         const QByteArray such = "Artikel " + QByteArray::number(i % 9973);
-                         sqlite3_bind_text(s, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_text(s, 3, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-                         sqlite3_bind_double(s, 4, (i % 1000) / 10.0 + 1);
-                         sqlite3_bind_double(s, 5, (i % 1000) / 20.0);
-                         sqlite3_bind_double(s, 6, i % 50);
-                     });
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", bench::ArtikelNr},
+                          {"Bezeichnung", bench::ArtikelSuchname},
+                          {"Suchname", bench::ArtikelSuchname},
+                          {"Preis", bench::ArtikelPreis},
+                          {"EK", [](int i) -> Wert { return (i % 1000) / 20.0; }},
+                          {"Bestand", [](int i) -> Wert { return double(i % 50); }},
+                          {"UStSchlüssel", Fest(qint64(1))},
+                          {"Lagerartikel", Fest(qint64(0))},
+                          {"StücklisteBenutzen", Fest(qint64(0))}});
     sqlite3_exec(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig, Preisgruppe) VALUES ('10001', 'Kunde', -1, 0)",
                  nullptr, nullptr, nullptr);
 }
@@ -60,7 +59,7 @@ QString importDatei(int zeilen) {
     const QString pfad = firma().dir.filePath(QStringLiteral("import%1.csv").arg(zeilen));
     QStringList text{QStringLiteral("ArtikelNr;Menge;Kunde;Order")};
     for (int i = 0; i < zeilen; ++i) {
-        const QString nr = i % 10 == 9 ? QStringLiteral("X%1").arg(i) : QString(artikelNr(int((qint64(i) * 7919) % kArtikel)));
+        const QString nr = i % 10 == 9 ? QStringLiteral("X%1").arg(i) : bench::ArtikelNr(int((qint64(i) * 7919) % kArtikel));
         text << nr + QStringLiteral(";%1,5;10001;O-%2").arg(i % 7 + 1).arg(i);
     }
     DateiSchreiben(pfad, text.join(QStringLiteral("\r\n")));
@@ -113,7 +112,7 @@ void VorschauDialog(benchmark::State& state) {
 QString rückzeilen(int anzahl) {
     QString text;
     for (int i = 0; i < anzahl; ++i)
-        text += QString(artikelNr(int((qint64(i) * 104729) % kArtikel))) + QStringLiteral(";O-%1;%2,5\r\n").arg(i).arg(i % 7 + 1);
+        text += bench::ArtikelNr(int((qint64(i) * 104729) % kArtikel)) + QStringLiteral(";O-%1;%2,5\r\n").arg(i).arg(i % 7 + 1);
     return text;
 }
 
