@@ -31,7 +31,8 @@ void enthältAlle(const QString& text, std::initializer_list<const char*> teile)
 }
 
 // One letter per customer, each with its own address, level, rows and sums;
-// the fee of the letter's level and the interest only where they arise.
+// the fee of the letter's level and the interest only where they arise; the
+// company's text of the level, else the letter's own.
 TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
     kundenAnlegen();
     HauptDatenbank.Execute("UPDATE Kunden SET Mahnstufe = 1 WHERE OPKontoNr = '10001'", jet::dbFailOnError);
@@ -45,12 +46,16 @@ TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
                                "Rest, Mahnstufe, Mahnsperre, Gutschrift, Währung) VALUES (?, ?, ?, ?, ?, ?, 1, False, "
                                "False, 'EUR')",
                                jet::dbFailOnError, {QString(r.kunde), QString(r.nr), r.datum, r.fällig, r.brutto, r.rest});
+    HauptDatenbank.Execute("UPDATE Formulartexte SET Mahnstufe2Einleitung = 'Bitte zahlen Sie bis zum <Zahlungsfrist>.', "
+                           "Mahnstufe1Nachspann = 'Nichts für Stufe 1' WHERE LfdNr = 1",
+                           jet::dbFailOnError);
     ReportDatum = QDate(2026, 12, 14);
 
     const QString projekt = angebotenesProjekt("KundenMahnung");
     ASSERT_EQ(projekt, "KundenMahnung1.LST");
     pdfAusgabeEinstellen(projekt, 2);
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.Zahlungsfrist = 20;
     p.FeldnamenMitTabelle = true;
     p.SortierungFest = true;
     const long zahl = report::typ::Zahl;
@@ -77,9 +82,11 @@ TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
                             "2. Mahnung", "Rechnungs-Nr.", "fällig am", "RE-2026-0101", "01.10.2026", "15.10.2026",
                             "1.500,00 €", "1.234,56 €", "RE-2026-0117", "80,00 €", "Summe offene Posten", "1.314,56 €",
                             "Mahngebühr 2. Mahnung: 5,00 €", "Verzugszinsen 5 % p. a.: 10,45 €",
-                            "Zu zahlender Gesamtbetrag: 1.330,01 €", "Mit freundlichen Grüßen"});
+                            "Zu zahlender Gesamtbetrag: 1.330,01 €", "Bitte zahlen Sie bis zum 03.01.2027.",
+                            "Sollten Sie inzwischen bezahlt haben", "Mit freundlichen Grüßen"});
     enthältAlle(briefe[1], {"Schmidt, Anna", "Bahnhofweg 1", "10002", "1. Mahnung", "RE-2026-0120", "20.12.2026",
-                            "99,90 €", "Zu zahlender Gesamtbetrag: 99,90 €", "Mit freundlichen Grüßen"});
+                            "99,90 €", "Zu zahlender Gesamtbetrag: 99,90 €", "sicher haben Sie übersehen",
+                            "Nichts für Stufe 1", "Mit freundlichen Grüßen"});
     for (const char* fremd : {"Müller", "RE-2026-0101", "Mahngebühr", "Verzugszinsen", "1.314,56"})
         EXPECT_FALSE(briefe[1].contains(QString::fromUtf8(fremd))) << fremd << "\n" << briefe[1].toStdString();
     for (const char* fremd : {"Schmidt", "RE-2026-0120"})
