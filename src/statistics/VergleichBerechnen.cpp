@@ -11,6 +11,8 @@
 #include "platform/jet/sql/Quoting.h"
 
 #include <QHash>
+#include <algorithm>
+#include <vector>
 
 namespace zarfin {
 
@@ -43,14 +45,44 @@ QString vergleichSummenfeld(const VergleichEingaben& e) {
     return e.ArtikelalsMenge ? QStringLiteral("Liefermenge") : QStringLiteral("GesamtPreisNetto");
 }
 
-Currency vergleichZelle(const grid::DatenArray& t, qint64 zeile, int spalte) {
-    const QVariant wert = t.Value(zeile, spalte);
-    return wert.isNull() ? Currency() : Currency::fromVariant(wert);
-}
+// The cells of one table row while the statement's rows for it come in: sums
+// in Currency by column, written to the table once the row is complete, so
+// that no cell is read back and converted for every statement row.
+class Zeilensammler {
+public:
+    explicit Zeilensammler(qsizetype spalten) : summen_(size_t(spalten)), belegt_(size_t(spalten), 0) {}
 
-void zelleAddieren(grid::DatenArray& t, qint64 zeile, int spalte, Currency wert) {
-    t.setValue(zeile, spalte, (vergleichZelle(t, zeile, spalte) + wert).toDouble());
-}
+    void addieren(int spalte, Currency wert) {
+        belegen(spalte);
+        summen_[size_t(spalte)] += wert;
+    }
+    // The column is written even when nothing adds to it (a sum of zero).
+    void belegen(int spalte) {
+        if (belegt_[size_t(spalte)]) return;
+        belegt_[size_t(spalte)] = 1;
+        spalten_.push_back(spalte);
+    }
+    // Writes the row's cells in column order and adds them to the column sums;
+    // `ergänzen` adds to what the row holds from an earlier pass.
+    void schreiben(grid::DatenArray& t, qint64 zeile, bool ergänzen, std::vector<Currency>& spaltensummen) {
+        std::sort(spalten_.begin(), spalten_.end());
+        if (!ergänzen) t.ReserveCells(zeile, int(spalten_.size()) + 1);
+        for (int s : spalten_) {
+            const Currency summe = summen_[size_t(s)];
+            const QVariant alt = ergänzen ? t.Value(zeile, s) : QVariant();
+            t.setValue(zeile, s, ((alt.isNull() ? Currency() : Currency::fromVariant(alt)) + summe).toDouble());
+            spaltensummen[size_t(s)] += summe;
+            summen_[size_t(s)] = Currency();
+            belegt_[size_t(s)] = 0;
+        }
+        spalten_.clear();
+    }
+
+private:
+    std::vector<Currency> summen_;
+    std::vector<char> belegt_;
+    std::vector<int> spalten_;
+};
 
 int artikelPosition(const QStringList& artikel, const QString& nummer) {
     // The statements match article numbers without regard to case; so does the column.
@@ -60,7 +92,29 @@ int artikelPosition(const QStringList& artikel, const QString& nummer) {
     return -1;
 }
 
-QString kundenSchlüssel(const QVariant& nummer) { return WertAlsText(nummer).trimmed().toUpper(); }
+// The table rows by customer number. The second statement groups by customer
+// as the first does, so the row found last and the one after it are tried
+// first; only a number that is neither is looked up without regard to case.
+class Kundenzeilen {
+public:
+    void anfügen(const QString& nummer) { nummern_ << nummer; }
+
+    qint64 zeile(const QString& nummer) {
+        for (const qint64 z : {letzte_, letzte_ + 1})
+            if (z >= 0 && z < nummern_.size() && nummern_.at(z) == nummer) return letzte_ = z;
+        if (schlüssel_.isEmpty())
+            for (qint64 z = 0; z < nummern_.size(); ++z) schlüssel_.insert(schlüssel(nummern_.at(z)), z);
+        const qint64 z = schlüssel_.value(schlüssel(nummer), -1);
+        if (z >= 0) letzte_ = z;
+        return z;
+    }
+
+private:
+    static QString schlüssel(const QString& nummer) { return nummer.trimmed().toUpper(); }
+    QStringList nummern_;
+    QHash<QString, qint64> schlüssel_;
+    qint64 letzte_ = -1;
+};
 
 // The fields' positions: the rows are read by position, not by name.
 QList<int> feldPositionen(const jet::Recordset& satz, const QStringList& namen) {
@@ -69,15 +123,15 @@ QList<int> feldPositionen(const jet::Recordset& satz, const QStringList& namen) 
     return positionen;
 }
 
-void zeilenLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebnis& r, QHash<QString, qint64>& zeileVon) {
+void zeilenLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebnis& r, Kundenzeilen& zeilen) {
     try {
         jet::Recordset satz = db.OpenRecordset(VergleichKundenSQL(e, r), jet::dbOpenDynaset, jet::dbReadOnly);
-        zeileVon.reserve(satz.RecordCount());
         satz.ScanColumns(feldPositionen(satz, {"KundenNr", "Suchname"}), [&](const QVariantList& w) {
             const qint64 zeile = r.Tabelle.UpperBound(1) + 1;
+            const QString nummer = WertAlsText(w.at(0));
             r.Tabelle.InsertRows(zeile);
-            r.Tabelle.setValue(zeile, 0, WertAlsText(w.at(0)) + " " + WertAlsText(w.at(1)));
-            zeileVon.insert(kundenSchlüssel(w.at(0)), zeile);
+            r.Tabelle.setValue(zeile, 0, nummer + " " + WertAlsText(w.at(1)));
+            zeilen.anfügen(nummer);
         });
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("VergleichBerechnen.Kunden"), fehler);
@@ -85,74 +139,76 @@ void zeilenLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebni
     }
 }
 
-void umsätzeLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebnis& r,
-                  const QHash<QString, qint64>& zeileVon) {
+// Reads the second statement into the rows and adds the month, year and
+// all-years sums as it goes; every row gets its year sums, zero when nothing
+// was sold. The column sums come back for the footers.
+std::vector<Currency> umsätzeLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebnis& r,
+                                   Kundenzeilen& zeilen) {
     const int n = int(r.Artikel.size());
+    const int y = r.Jahresanzahl;
     const bool monate = e.MonateHintereinander;
+    const int letzte = int(r.Spalten.size()) - 1;
+    std::vector<Currency> spaltensummen(size_t(r.Spalten.size()));
+    std::vector<char> geschrieben(size_t(r.Tabelle.Count(1)), 0);
+    Zeilensammler sammler(r.Spalten.size());
+    qint64 offen = -1;
+    const auto zeileSchreiben = [&](qint64 zeile) {
+        if (!monate)
+            for (int k = 0; k < y; ++k) sammler.belegen(VergleichJahressummeSpalte(n, k));
+        if (y > 1) sammler.belegen(letzte);
+        sammler.schreiben(r.Tabelle, zeile, geschrieben[size_t(zeile)], spaltensummen);
+        geschrieben[size_t(zeile)] = 1;
+    };
     try {
         jet::Recordset satz = db.OpenRecordset(VergleichUmsatzSQL(e, r), jet::dbOpenDynaset, jet::dbReadOnly);
         QStringList felder = {"ArtikelNr", "Jahr", "Monat", "Umsatz"};
         if (!e.NurGesamtsumme) felder.prepend("KundenNr");
         const int erstes = e.NurGesamtsumme ? 0 : 1;
-        // The rows come grouped by customer and article: both are looked up when they change.
-        QVariant letzterKunde, letzterArtikel;
-        qint64 zeile = e.NurGesamtsumme ? 0 : -1;
-        int p = -1;
+        // The column of each article number as the statement spells it: few, so a list.
+        QList<std::pair<QString, int>> artikelVon;
+        qint64 zeile = 0;
         satz.ScanColumns(feldPositionen(satz, felder), [&](const QVariantList& w) {
             if (!e.NurGesamtsumme) {
-                if (w.at(0) != letzterKunde || letzterKunde.isNull()) {
-                    letzterKunde = w.at(0);
-                    zeile = zeileVon.value(kundenSchlüssel(letzterKunde), -1);
-                }
+                zeile = zeilen.zeile(WertAlsText(w.at(0)));
                 if (zeile < 0) return;
             }
-            if (w.at(erstes) != letzterArtikel || letzterArtikel.isNull()) {
-                letzterArtikel = w.at(erstes);
-                p = artikelPosition(r.Artikel, WertAlsText(letzterArtikel));
-            }
+            const QString artikel = WertAlsText(w.at(erstes));
+            auto gefunden = std::find_if(artikelVon.cbegin(), artikelVon.cend(), [&](const auto& a) { return a.first == artikel; });
+            const int p = gefunden != artikelVon.cend() ? gefunden->second
+                                                        : artikelVon.emplaceBack(artikel, artikelPosition(r.Artikel, artikel)).second;
             const int k = w.at(erstes + 1).toInt() - r.Anfangsjahr;
             const int m = w.at(erstes + 2).toInt();
-            if (k < 0 || k >= r.Jahresanzahl || m < 1 || m > 12 || p < 0) return;
+            if (k < 0 || k >= y || m < 1 || m > 12 || p < 0) return;
+            if (zeile != offen) {
+                if (offen >= 0) zeileSchreiben(offen);
+                offen = zeile;
+            }
             const Currency wert = Currency::fromVariant(NzWert(w.at(erstes + 3)));
             // Two article numbers that differ only in case share a column: their sums add up.
-            zelleAddieren(r.Tabelle, zeile, VergleichArtikelSpalte(monate, n, k, m, p), wert);
-            zelleAddieren(r.Tabelle, zeile,
-                     monate ? VergleichArtikelJahressummeSpalte(n, k, p) : VergleichMonatssummeSpalte(n, k, m), wert);
+            sammler.addieren(VergleichArtikelSpalte(monate, n, k, m, p), wert);
+            if (monate) {
+                sammler.addieren(VergleichArtikelJahressummeSpalte(n, k, p), wert);
+            } else {
+                sammler.addieren(VergleichMonatssummeSpalte(n, k, m), wert);
+                sammler.addieren(VergleichJahressummeSpalte(n, k), wert);
+            }
+            if (y > 1) sammler.addieren(letzte, wert);
         });
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("VergleichBerechnen.Umsätze"), fehler);
         r.Meldungen << jet::errorMessage(QStringLiteral("Fehler beim Ermitteln der Kunden/Artikelumsätze."), fehler);
     }
+    if (offen >= 0) zeileSchreiben(offen);
+    for (qint64 zeile = 0; zeile < qint64(geschrieben.size()); ++zeile)
+        if (!geschrieben[size_t(zeile)]) zeileSchreiben(zeile);
+    return spaltensummen;
 }
 
-void summenBilden(const VergleichEingaben& e, VergleichErgebnis& r) {
-    const int n = int(r.Artikel.size());
-    const int y = r.Jahresanzahl;
-    const int letzte = int(r.Spalten.size()) - 1;
-    for (qint64 zeile = 0; zeile <= r.Tabelle.UpperBound(1); ++zeile) {
-        Currency gesamt;
-        if (!e.MonateHintereinander) {
-            for (int k = 0; k < y; ++k) {
-                Currency jahr;
-                for (int m = 1; m <= 12; ++m) jahr = jahr + vergleichZelle(r.Tabelle, zeile, VergleichMonatssummeSpalte(n, k, m));
-                r.Tabelle.setValue(zeile, VergleichJahressummeSpalte(n, k), jahr.toDouble());
-                gesamt = gesamt + jahr;
-            }
-        } else if (y > 1) {
-            for (int k = 0; k < y; ++k)
-                for (int p = 0; p < n; ++p) gesamt = gesamt + vergleichZelle(r.Tabelle, zeile, VergleichArtikelJahressummeSpalte(n, k, p));
-        }
-        if (y > 1) r.Tabelle.setValue(zeile, letzte, gesamt.toDouble());
-    }
-}
-
-void fußtexteBilden(VergleichErgebnis& r) {
+void fußtexteBilden(VergleichErgebnis& r, const std::vector<Currency>& spaltensummen) {
     r.Fußtexte = QStringList(r.Spalten.size());
-    for (int spalte = 1; spalte < r.Spalten.size(); ++spalte) {
-        Currency summe;
-        for (qint64 zeile = 0; zeile <= r.Tabelle.UpperBound(1); ++zeile) summe = summe + vergleichZelle(r.Tabelle, zeile, spalte);
-        if (summe != Currency()) r.Fußtexte[spalte] = format::formatNumber(summe.toDouble(), r.Zahlenformat);
-    }
+    for (int spalte = 1; spalte < r.Spalten.size(); ++spalte)
+        if (spaltensummen[size_t(spalte)] != Currency())
+            r.Fußtexte[spalte] = format::formatNumber(spaltensummen[size_t(spalte)].toDouble(), r.Zahlenformat);
 }
 
 VergleichSpalte neueSpalte(VergleichSpaltenart art, const QString& oben, const QString& unten, qint64 farbe, int jahr,
@@ -255,16 +311,15 @@ QStringList VergleichKundenNummern(jet::Database& db, const QString& suchsql) {
 VergleichErgebnis VergleichBerechnen(jet::Database& db, const VergleichEingaben& e, int diesesJahr) {
     VergleichErgebnis r = VergleichAufbauen(e, diesesJahr);
     if (r.Artikel.isEmpty()) return r;
-    QHash<QString, qint64> zeileVon;
+    Kundenzeilen zeilen;
     if (e.NurGesamtsumme) {
         r.Tabelle.InsertRows(0);
         r.Tabelle.setValue(0, 0, QStringLiteral("Gesamtsumme"));
     } else {
-        zeilenLesen(db, e, r, zeileVon);
+        zeilenLesen(db, e, r, zeilen);
     }
-    umsätzeLesen(db, e, r, zeileVon);
-    summenBilden(e, r);
-    if (e.Spaltensummen) fußtexteBilden(r);
+    const std::vector<Currency> spaltensummen = umsätzeLesen(db, e, r, zeilen);
+    if (e.Spaltensummen) fußtexteBilden(r, spaltensummen);
     return r;
 }
 

@@ -175,6 +175,17 @@ TEST_F(VergleichFirma, RowsPerCustomerWithMonthYearAndAllYearsSums) {
     EXPECT_EQ(r.Fußtexte.value(0), "");
 }
 
+TEST_F(VergleichFirma, CustomerNumberInOtherLetterCaseCountsForItsCustomer) {
+    buchen(7, "R", "k1", 2024, 5, "A2", 5);
+    const VergleichErgebnis r = VergleichBerechnen(HauptDatenbank, eingaben({"A1", "A2"}, 2024, 1), 2030);
+    ASSERT_EQ(r.Tabelle.Count(1), 2);
+    const qint64 k1 = r.Tabelle.Value(0, 0).toString().startsWith("K1", Qt::CaseInsensitive) ? 0 : 1;
+    EXPECT_EQ(wert(r, k1, VergleichArtikelSpalte(false, 2, 1, 5, 1)), 5);
+    EXPECT_EQ(wert(r, k1, VergleichJahressummeSpalte(2, 1)), 25);
+    EXPECT_EQ(wert(r, k1, int(r.Spalten.size()) - 1), 125);
+    EXPECT_EQ(wert(r, 1 - k1, VergleichJahressummeSpalte(2, 1)), 400);
+}
+
 TEST_F(VergleichFirma, TotalRowMonthsSideBySideAndCustomerFilter) {
     VergleichEingaben e = eingaben({"A2", "A1"}, 2024, 0);
     e.NurGesamtsumme = true;

@@ -69,6 +69,10 @@ bool DatenArray::setValue(qint64 zeile, int spalte, const QVariant& wert) {
     return true;
 }
 
+void DatenArray::ReserveCells(qint64 zeile, int anzahl) {
+    if (inBounds(zeile, spalteVon_)) zeilen_[size_t(zeile - zeileVon_)].reserve(size_t(std::max(0, anzahl)));
+}
+
 void DatenArray::InsertRows(qint64 zeile, qint64 anzahl) {
     qint64 stelle = std::clamp<qint64>(zeile - zeileVon_, 0, qint64(zeilen_.size()));
     zeilen_.insert(zeilen_.begin() + stelle, size_t(std::max<qint64>(0, anzahl)), Zeile());

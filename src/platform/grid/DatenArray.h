@@ -31,6 +31,8 @@ public:
     QVariant Value(qint64 zeile, int spalte) const;
     // False outside the bounds.
     bool setValue(qint64 zeile, int spalte, const QVariant& wert);
+    // Room for `anzahl` filled cells in the row, for a caller that fills a row at once.
+    void ReserveCells(qint64 zeile, int anzahl);
 
     // Every cell becomes empty; the bounds stay.
     void Clear();
