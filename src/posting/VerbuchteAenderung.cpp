@@ -30,17 +30,21 @@ void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, Beleg& beleg)
 
 void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg)
 {
+    // Saved meanwhile at another workstation (optimistic locking): that save
+    // stands, and the lines kept here would undo it without a word.
+    const bool eigenerStand = BelegWieGeladen(beleg);
     // What the edit changed in the value goes; the stored header stays as it is.
     if (std::optional<Beleg> gespeichert = BelegLaden(beleg.Nummer())) beleg = *gespeichert;
-    if (Änderung.ZeilenGeändert) {
+    if (Änderung.ZeilenGeändert && eigenerStand) {
         beleg.zeilen = Änderung.ZeilenSicherung;
         Speicherangaben angaben = AktuelleSpeicherangaben();
         angaben.eingabenGeändert = false;
         const Belegspeicherung e = BelegSpeichern(beleg, angaben);
         if (!e.gespeichert()) throw jet::JetError(e.fehlerNr, e.fehlertext);
     }
+    // The kept lines come back marked as posted; the other workstation's are not.
     if (Änderung.VerbuchungZurückgenommen)
-        (void)BelegVerbuchen(beleg, false, &Änderung.StornoZahlung, &Änderung.StornoExport, true);
+        (void)BelegVerbuchen(beleg, false, &Änderung.StornoZahlung, &Änderung.StornoExport, eigenerStand);
     Änderung = {};
 }
 

@@ -36,7 +36,9 @@ void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, Beleg& beleg);
 void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, Beleg& beleg);
 // After the edit was dropped: puts the kept lines back with their marks and
 // posts them again when the change reversed the posting; `beleg` then holds
-// the stored transaction. Throws JetError when the lines cannot be put back.
+// the stored transaction. When another workstation saved the transaction
+// meanwhile, its lines stay and are what is posted again. Throws JetError when
+// the lines cannot be put back.
 void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg);
 
 // Posts the printed transactions (bookmarks of `Vorgang`) that are not posted yet.

@@ -40,12 +40,23 @@ void textSetzen(QVariantMap& kopf, const jet::Recordset& satz, const QString& fe
     kopf.insert(feld, wert.left(int(satz.Fields()[feld].Size())));
 }
 
+// The row sought on the table's key: a query naming the number would be prepared afresh for every document.
+jet::Recordset kopfSuchen(qint32 nummer) {
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+    satz.setIndex(QStringLiteral("PrimaryKey"));
+    satz.Seek(QStringLiteral("="), {nummer});
+    return satz;
+}
+
+bool wieGeladen(const jet::Recordset& satz, const Beleg& beleg) {
+    for (auto it = beleg.geladen.cbegin(); it != beleg.geladen.cend(); ++it)
+        if (satz.value(it.key()) != it.value()) return false;
+    return true;
+}
+
 // The stored row of a changed document is still the one that was loaded.
 void unverändertPrüfen(const jet::Recordset& satz, const Beleg& beleg) {
-    for (auto it = beleg.geladen.cbegin(); it != beleg.geladen.cend(); ++it)
-        if (satz.value(it.key()) != it.value())
-            throw jet::JetError(3197, QStringLiteral("Der Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
-                                                     "geändert. Bitte laden Sie ihn neu."));
+    if (!wieGeladen(satz, beleg)) throw jet::JetError(3197, BelegGeändertText());
 }
 
 void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
@@ -55,10 +66,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
         HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (?)"), jet::dbFailOnError, {nummer});
         beleg.kopf.insert(kNummer, nummer);
     }
-    // The row sought on the table's key: a query naming the number would be prepared afresh for every document.
-    jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-    satz.setIndex(QStringLiteral("PrimaryKey"));
-    satz.Seek(QStringLiteral("="), {beleg.Nummer()});
+    jet::Recordset satz = kopfSuchen(beleg.Nummer());
     if (satz.NoMatch()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
     if (!beleg.geladen.isEmpty()) unverändertPrüfen(satz, beleg);
     if (neu && a.identNrNachVariofeld4) beleg.kopf.insert(QStringLiteral("Variofeld4"), beleg.IdentNr());
@@ -153,6 +161,15 @@ std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& ident
             .arg(jet::sql::quoted(vorgangsart), jet::sql::quoted(identNr)),
         jet::dbOpenForwardOnly);
     return belegAus(kopf);
+}
+
+bool BelegWieGeladen(const Beleg& beleg) {
+    const jet::Recordset satz = kopfSuchen(beleg.Nummer());
+    return !satz.NoMatch() && wieGeladen(satz, beleg);
+}
+
+QString BelegGeändertText() {
+    return QStringLiteral("Der Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert. Bitte laden Sie ihn neu.");
 }
 
 Speicherangaben AktuelleSpeicherangaben() {

@@ -24,6 +24,13 @@ bool BelegNeuLesen(Beleg& beleg);
 // Vorgang the caller holds open, stands on (none: false).
 bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf);
 
+// False when the stored header is no longer the one `beleg` holds as loaded:
+// another workstation saved or deleted the document meanwhile. Throws JetError
+// when it cannot be read.
+bool BelegWieGeladen(const Beleg& beleg);
+// What a user is told when that happened.
+QString BelegGeändertText();
+
 // Who saves, and what a save writes besides the value.
 struct Speicherangaben {
     QString benutzer;             // Benutzername of a new document

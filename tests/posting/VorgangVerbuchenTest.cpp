@@ -350,6 +350,49 @@ TEST_F(Verbuchen, AChangeReversesAndSavingOrCancellingPostsAgain)
     EXPECT_EQ(d->shown().size(), 4u) << "the export question of each reversal, nothing else";
 }
 
+// Under optimistic locking another workstation saves the invoice while this
+// one still changes it; cancelling here must not put the kept lines back over
+// that save, and a posting reversed here comes back on the lines it saved.
+TEST_F(Verbuchen, CancellingAChangeKeepsWhatAnotherWorkstationSavedMeanwhile)
+{
+    for (bool gebucht : {false, true}) {
+        SCOPED_TRACE(gebucht ? "posted" : "not posted");
+        const int nr = rechnung("R", gebucht ? "R-2" : "R-1");
+        if (gebucht) verbuchen({nr});
+        const QString n = QString::number(nr);
+        Beleg beleg = *BelegLaden(nr);
+        VerbuchteÄnderung änderung;
+        ÄnderungBeginnen(änderung, beleg);
+        // A line changed here, stored as the line grid stores it.
+        sql("UPDATE Vorgangszeilen SET Liefermenge = 5 WHERE VorgangNr = ? AND ZeilenNr = 3", {nr});
+        änderung.ZeilenGeändert = true;
+        {
+            jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+            andere.Execute("UPDATE Vorgang SET Betreff = 'anderer Platz' WHERE Nummer = " + n, jet::dbFailOnError);
+            andere.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, "
+                           "GesamtPreisNetto, UStSchlüssel, ZeileVerbucht) VALUES (" + n + ", 4, 'A', 'T2', 1, 0, 1, False)",
+                           jet::dbFailOnError);
+            andere.Close();
+        }
+        const QString gespeicherteZeilen =
+            "SELECT ZeilenNr, ArtikelNr, Liefermenge FROM Vorgangszeilen WHERE VorgangNr = " + n + " ORDER BY ZeilenNr";
+        const std::string gespeichert = zeilen(gespeicherteZeilen).join(" / ").toStdString();
+        ASSERT_EQ(zeilen(gespeicherteZeilen).size(), 4);
+
+        ÄnderungVerworfen(änderung, beleg);
+        EXPECT_EQ(zeilen(gespeicherteZeilen).join(" / ").toStdString(), gespeichert)
+            << "the other workstation's save was undone";
+        EXPECT_EQ(wert("SELECT Betreff FROM Vorgang WHERE Nummer = " + n), "anderer Platz");
+        EXPECT_EQ(wert("SELECT Verbucht FROM Vorgang WHERE Nummer = " + n), gebucht ? "true" : "false");
+        EXPECT_EQ(wert("SELECT Count(*) FROM Rechnungsbuch WHERE VorgangNr = " + n), gebucht ? "1" : "0");
+        if (gebucht) {
+            EXPECT_EQ(wert("SELECT Count(*) FROM Vorgangszeilen WHERE Zeilenart = 'A' AND NOT ZeileVerbucht AND VorgangNr = " + n),
+                      "0") << "the saved lines are posted again";
+        }
+    }
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+}
+
 TEST_F(Verbuchen, PrintedTransactionsArePostedOnce)
 {
     const int rechnungNr = rechnung("R", "R-1");

@@ -338,7 +338,10 @@ private:
     void TDBGrid2_PostEvent(int nachricht);
     void TDBGrid2_Error(int fehler, int* antwort);
     void TDBGrid2_OnAddNew();
-    void TDBGrid2_BeforeUpdate();
+    void TDBGrid2_BeforeUpdate(bool& Cancel);
+    // False, with the message shown, when another workstation saved the transaction
+    // in edit meanwhile: a line written now would land beside totals that leave it out.
+    bool ZeilenSchreibbar();
     void ZeilenStatushilfeZeigen();
     void ZeilenLayoutSpeichern();
     void ZeileBewegen(bool nachOben);

@@ -19,6 +19,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/VorgangDropDowns.h"
 #include "transactions/Zellpruefung.h"
@@ -92,7 +93,10 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     });
     connect(TDBGrid2, &G::AfterColUpdate, this, &Vorgangsmaske::TDBGrid2_AfterColUpdate);
     connect(TDBGrid2, &G::OnAddNew, this, &Vorgangsmaske::TDBGrid2_OnAddNew);
-    connect(TDBGrid2, &G::BeforeUpdate, this, [this](bool*) { TDBGrid2_BeforeUpdate(); });
+    connect(TDBGrid2, &G::BeforeUpdate, this, [this](bool* abbruch) { TDBGrid2_BeforeUpdate(*abbruch); });
+    connect(TDBGrid2, &G::BeforeDelete, this, [this](bool* abbruch) {
+        if (EreignisseAktiv && !ZeilenSchreibbar()) *abbruch = true;
+    });
     // The line import totals once when its last row is stored.
     connect(TDBGrid2, &G::AfterUpdate, this, [this] {
         ZeilenGeändert = true;
@@ -291,8 +295,12 @@ void Vorgangsmaske::TDBGrid2_OnAddNew() {
     TDBGrid2->setColumnValue(Spalte("Provision"), int(*neu.Provision));
 }
 
-void Vorgangsmaske::TDBGrid2_BeforeUpdate() {
+void Vorgangsmaske::TDBGrid2_BeforeUpdate(bool& Cancel) {
     if (!EreignisseAktiv || !VorgangInBearbeitung) return;
+    if (!ZeilenSchreibbar()) {
+        Cancel = true;
+        return;
+    }
     // The row being written, which is no longer the current one when the cursor left it.
     grid::GridModel* modell = TDBGrid2->model();
     const qint64 zeile = modell->editRow();
@@ -301,6 +309,19 @@ void Vorgangsmaske::TDBGrid2_BeforeUpdate() {
     if (zeile == modell->addNewRow()) modell->setCellValue(zeile, Spalte("ZeilenNr"), NächsteZeilenNr());
     if (XPDesignPrüfung && modell->value(zeile, Spalte("ArtikelNr")).isNull())
         modell->setCellValue(zeile, Spalte("ArtikelNr"), QString(""));
+}
+
+bool Vorgangsmaske::ZeilenSchreibbar() {
+    if (!VorgangInBearbeitung) return true;
+    try {
+        if (BelegWieGeladen(BelegInArbeit)) return true;
+    } catch (const std::exception& fehler) {
+        // The write itself then meets what kept the header from being read.
+        Protokollieren("ZeilenSchreibbar", fehler);
+        return true;
+    }
+    dialogs::message(jet::errorMessage("Fehler bei der Bearbeitung der Einzelzeilen!", 3197, BelegGeändertText()));
+    return false;
 }
 
 int Vorgangsmaske::NächsteZeilenNr() const {

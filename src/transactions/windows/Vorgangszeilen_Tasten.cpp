@@ -201,6 +201,7 @@ void Vorgangsmaske::ZeilenRTFTextBearbeiten(QString& Text) {
 }
 
 void Vorgangsmaske::ZeileEinfügen(std::int16_t ZeilenNr) {
+    if (!ZeilenSchreibbar()) return;
     try {
         zarfin::ZeileEinfügen(HauptDatenbank, Kopfwert("Nummer").toInt(), ZeilenNr, Kopfwert("VorgabeUSt"),
                               Kopfwert("VorgabeProvision"));
@@ -375,6 +376,7 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
 }
 
 void Vorgangsmaske::ZeileBewegen(bool nachOben) {
+    if (!ZeilenSchreibbar()) return;
     if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
     ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr");
     VorgangBerechnen(false);

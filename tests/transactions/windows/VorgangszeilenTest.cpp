@@ -9,6 +9,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
 #include "platform/report/windows/RtfEditor.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
@@ -553,6 +554,39 @@ TEST_F(Zeilenbefehle, AbbruchDerÄnderungGibtDieZeilenZurückWieSieWaren) {
     EXPECT_EQ(gespeicherteZeilen(felder), vorher);
     EXPECT_EQ(w.TDBGrid2->model()->recordCount(), 5);
     EXPECT_DOUBLE_EQ(w.Data1Vorgang.value("GesamtNetto").toDouble(), 0) << "the stored header stays as it was";
+}
+
+// Under optimistic locking another workstation saves the transaction while its
+// lines are changed here: a line typed, deleted, inserted or moved here after
+// that is refused with a message, and cancelling leaves that save as it is.
+TEST_F(Zeilenbefehle, NachDemSpeichernAnAnderemArbeitsplatzWirdHierKeineZeileMehrGeschrieben) {
+    SperrModus = 3;
+    Vorgangsmaske& w = fünfZeilen();
+    {
+        jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+        andere.Execute("UPDATE Vorgang SET Betreff = 'anderer Platz' WHERE Nummer = 1", jet::dbFailOnError);
+        andere.Execute("UPDATE Vorgangszeilen SET Liefermenge = 3 WHERE VorgangNr = 1 AND ZeilenNr = 5", jet::dbFailOnError);
+        andere.Close();
+    }
+    const QString felder = "ZeilenNr, Bezeichnung, Liefermenge";
+    const QStringList gespeichert = gespeicherteZeilen(felder);
+
+    w.TDBGrid2->setCurrentRow(0);
+    zelle("Liefermenge");
+    tippen("7");
+    EXPECT_EQ(w.TDBGrid2->update(), grid::Outcome::Cancelled);
+    w.TDBGrid2->cancelUpdate();
+    w.TDBGrid2->setCurrentRow(1);
+    for (Qt::Key taste : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Up})
+        QTest::keyClick(sicht(), taste, Qt::ControlModifier);
+    EXPECT_EQ(gespeicherteZeilen(felder), gespeichert);
+    EXPECT_EQ(d->texts().filter("Nr: 3197").size(), 4) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(d->showed("an einem anderen Arbeitsplatz geändert"));
+
+    w.ActiveBar21_ToolClick("Schließen");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_EQ(gespeicherteZeilen(felder), gespeichert) << "cancelling put the lines back over the other save";
+    EXPECT_EQ(w.Data1Vorgang.value("Betreff").toString(), "anderer Platz");
 }
 
 TEST_F(Zeilenbefehle, StrgUndUmschaltEnterBrechenNurDieBezeichnungUm) {
