@@ -1,11 +1,7 @@
 #include "statistics/windows/Umsatzstatistik.h"
 #include "statistics/windows/Umsatzvergleich.h"
 
-#include "core/ArbeitsplatzOptionen.h"
-#include "core/Ordner.h"
 #include "core/TextHilfen.h"
-#include "core/windows/Eingabefelder.h"
-#include "platform/bars/windows/BarView.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
@@ -14,18 +10,12 @@
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "statistics/UmsatzVorgaben.h"
-#include "statistics/windows/Arbeitsfenster.h"
 #include "ui/Befehlsregister.h"
-#include "ui/clsMenuBar.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -71,10 +61,7 @@ input::TDBNumber* Jahresfeld(QWidget* eltern, const QString& name, const QString
 
 } // namespace
 
-Umsatzstatistik::Umsatzstatistik(QWidget* parent) : QWidget(parent) {
-    setObjectName("Umsatzstatistik");
-    setWindowTitle("Umsatzstatistik");
-    C1Elastic1[0] = SymbolleistenHülle(this, hülle_);
+Umsatzstatistik::Umsatzstatistik(QWidget* parent) : StatistikFenster("Umsatzstatistik", kHilfeKontext, false, parent) {
     Aufbauen();
     SteuerelementeVerbinden();
 }
@@ -82,29 +69,15 @@ Umsatzstatistik::Umsatzstatistik(QWidget* parent) : QWidget(parent) {
 Umsatzstatistik::~Umsatzstatistik() = default;
 
 void Umsatzstatistik::Aufbauen() {
-    QWidget* fläche = C1Elastic1[0];
-    fläche->setObjectName("C1Elastic1_0");
-    auto* spalte = new QVBoxLayout(fläche);
-    TDBGrid1 = new grid::TDBGrid(fläche);
-    TDBGrid1->setObjectName("TDBGrid1");
+    QVBoxLayout* spalte = FlächeAufbauen("Datenbasis", 1, "Anzeigeform", 1);
     // The chart takes a range of columns chosen by their headings.
     TDBGrid1->setColumnSelection(true);
-    TDBGrid2 = new grid::TDBGrid(fläche);
+    TDBGrid2 = new grid::TDBGrid(C1Elastic1[0]);
     TDBGrid2->setObjectName("TDBGrid2");
     TDBGrid2->setVisible(false);
-    spalte->addWidget(TDBGrid1, 1);
-    spalte->addWidget(TDBGrid2, 1);
-
-    auto* unten = new QHBoxLayout;
-    spalte->addLayout(unten);
-    auto* basis = new QGroupBox("Datenbasis", fläche);
-    auto* form = new QGroupBox("Anzeigeform", fläche);
-    C1Elastic1[1] = basis;
-    C1Elastic1[2] = form;
-    basis->setObjectName("C1Elastic1_1");
-    form->setObjectName("C1Elastic1_2");
-    unten->addWidget(basis, 1);
-    unten->addWidget(form, 1);
+    spalte->insertWidget(1, TDBGrid2, 1);
+    QWidget* basis = C1Elastic1[1];
+    QWidget* form = C1Elastic1[2];
 
     const char* beschriftungen[7] = {"&Kunden (Vorgang)", "Kunden (&Rechnung)", "&Artikel", "Gruppierung",
                                      "Summierung", "Monatsgruppierung", "TopX-Umsatz"};
@@ -205,16 +178,7 @@ void Umsatzstatistik::Aufbauen() {
     f->addWidget(Vorjahr, 4, 3);
 }
 
-void Umsatzstatistik::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (geöffnet_) return;
-    geöffnet_ = true;
-    Form_Load();
-    Form_Activate();
-}
-
 void Umsatzstatistik::Form_Load() {
-    setWindowIcon(QIcon(GrafikOrdner + "Grafik32.ico"));
     const int jahr = QDate::currentDate().year();
     JahrVon->setValue(jahr - 1);
     JahrBis->setValue(jahr);
@@ -238,25 +202,7 @@ void Umsatzstatistik::Form_Load() {
     Option1[int(vorgaben.form) + 3]->setChecked(true);
     if (vorgaben.TopX) TopX->setValue(*vorgaben.TopX);
     else TopX->clearValue();
-
-    if (!VariableSchriftgröße) SchriftAnwenden(this);
-    MenüUmsatz = new clsMenuBar(this);
-    MenüUmsatz->theBar(kSymbolleistenDatei, kWerkzeuge, &ActiveBar21);
-    WerkzeugBand = ActiveBar21.band("mitb");
-    connect(&ActiveBar21, &bars::Bar::toolClick, this,
-            [this](const bars::Tool& tool) { ActiveBar21_ToolClick(tool.name); });
-    ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
-    ActiveBar21View->rebuild();
-    // The window sees every key before its controls.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-}
-
-void Umsatzstatistik::Form_Activate() {
-    // The MDI frame may report its activation before the window is shown and loaded.
-    if (Geladen || !geöffnet_) return;
-    UmsätzeErmitteln();
-    SymbolleisteFreigeben(false);
-    Geladen = true;
+    LadenAbschließen(kSymbolleistenDatei, kWerkzeuge);
 }
 
 Anzeigeform Umsatzstatistik::form() const {
@@ -326,7 +272,7 @@ void Umsatzstatistik::SteuerelementeVerbinden() {
         });
 }
 
-bool Umsatzstatistik::hatDatensätze() const {
+bool Umsatzstatistik::hatErgebnis() const {
     try {
         return Data1.isOpen() && Data1.RecordCount() > 0;
     } catch (const std::exception& fehler) {
@@ -334,12 +280,6 @@ bool Umsatzstatistik::hatDatensätze() const {
         return false;
     }
 }
-
-void Umsatzstatistik::SymbolleisteFreigeben(bool Alle) {
-    WerkzeugeFreigeben(WerkzeugBand, ActiveBar21View, hatDatensätze(), Alle);
-}
-
-bool Umsatzstatistik::Werkzeug(const QString& name) const { return WerkzeugFrei(WerkzeugBand, name); }
 
 void Umsatzstatistik::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (!Werkzeug(werkzeug)) return;
@@ -373,14 +313,6 @@ void Umsatzstatistik::SteuerelementeEinstellen() {
                     b == Datenbasis::KundenVorgang ? kArtikelBereich : kKundenBereich);
 }
 
-bool Umsatzstatistik::TasteGedrückt(QKeyEvent* taste) {
-    return StatistikTasteGedrückt(taste, kHilfeKontext, false, [this] { ActiveBar21_ToolClick("Schließen"); });
-}
-
-bool Umsatzstatistik::TasteLosgelassen(QKeyEvent* taste) {
-    return StatistikTasteLosgelassen(taste, this, [this] { UmsätzeErmitteln(); });
-}
-
 bool Umsatzstatistik::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type typ = event->type();
     if ((watched == NrVonBis || watched == NrVonBisArtikel) && typ == QEvent::FocusIn)
@@ -407,18 +339,7 @@ bool Umsatzstatistik::eventFilter(QObject* watched, QEvent* event) {
             if (!text.isEmpty()) haupt->Hilfe(text);
         }
     }
-    if (typ == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
-        (watched == C1Elastic1[0] || watched == C1Elastic1[1] || watched == C1Elastic1[2])) {
-        FensterFunktionenPopup();
-        return true;
-    }
-    if (typ == QEvent::KeyPress && TasteGedrückt(static_cast<QKeyEvent*>(event))) return true;
-    // A handled key stops here, so that it does not reach the parents' filters again.
-    if (typ == QEvent::KeyRelease) {
-        auto* taste = static_cast<QKeyEvent*>(event);
-        if (!taste->isAutoRepeat() && TasteLosgelassen(taste)) return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return StatistikFenster::eventFilter(watched, event);
 }
 
 void Umsatzstatistik::resizeEvent(QResizeEvent* event) {
@@ -426,22 +347,15 @@ void Umsatzstatistik::resizeEvent(QResizeEvent* event) {
     SpaltenbreitenAnpassen();
 }
 
-void Umsatzstatistik::closeEvent(QCloseEvent* event) {
-    if (!entladen_) {
-        if (!hatDatensätze()) SymbolleisteFreigeben(true);
-        entladen_ = true;
-        if (MenüUmsatz && !IconFensterFixierenAktuell && !IconFensterFixierenKomplett) MenüUmsatz->LayoutSpeichern();
-        UmsatzVorgaben vorgaben;
-        vorgaben.basis = basis();
-        vorgaben.form = form();
-        vorgaben.TopX.reset();
-        if (TopX->value()) vorgaben.TopX = int(*TopX->value());
-        if (!UmsatzVorgabenSchreiben(vorgaben))
-            errorlog::record(QStringLiteral("Umsatzstatistik.Form_Unload"), 0, "ZARFIN.INI nicht geschrieben");
-        ErgebnisSatz = jet::Recordset();
-        if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe("");
-    }
-    event->accept();
+void Umsatzstatistik::Entladen() {
+    UmsatzVorgaben vorgaben;
+    vorgaben.basis = basis();
+    vorgaben.form = form();
+    vorgaben.TopX.reset();
+    if (TopX->value()) vorgaben.TopX = int(*TopX->value());
+    if (!UmsatzVorgabenSchreiben(vorgaben))
+        errorlog::record(QStringLiteral("Umsatzstatistik.Form_Unload"), 0, "ZARFIN.INI nicht geschrieben");
+    ErgebnisSatz = jet::Recordset();
 }
 
 void StatistikBefehleRegistrieren() {

@@ -4,66 +4,48 @@
 // closes. One instance per call of the main window's command.
 #pragma once
 
-#include "platform/bars/Bar.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/Recordset.h"
 #include "statistics/GrafikDaten.h"
 #include "statistics/UmsatzAbfrage.h"
+#include "statistics/windows/Arbeitsfenster.h"
 
 #include <QVariant>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QMainWindow;
 class QRadioButton;
 
 namespace zarfin {
-class clsMenuBar;
-namespace bars {
-class BarView;
-}
-namespace grid {
-class TDBGrid;
-}
 namespace input {
 class TDBNumber;
 class TDBText;
 } // namespace input
 
-class Umsatzstatistik : public QWidget {
+class Umsatzstatistik : public StatistikFenster {
     Q_OBJECT
 public:
     explicit Umsatzstatistik(QWidget* parent = nullptr);
     ~Umsatzstatistik() override;
 
-    void Form_Load();
-    void Form_Activate();
+    void Form_Load() override;
     void UmsätzeErmitteln();
-    void SymbolleisteFreigeben(bool Alle);
-    void ActiveBar21_ToolClick(const QString& werkzeug);
-    void FensterFunktionenPopup();
+    void ActiveBar21_ToolClick(const QString& werkzeug) override;
     // The chart's value table as the toolbar's "Grafik" builds it.
     GrafikDaten GrafikDatenErmitteln();
 
     // The inputs as the statement reads them.
     UmsatzAuswahl Auswahl() const;
 
-    bool Geladen = false;
-    int Berechnungen = 0;  // computations so far
     QString NrBereichAlt;
     QString UmsatzSQL;
     jet::Recordset Data1;
     jet::Recordset ErgebnisSatz;
     jet::Currency GesamtSumme;
     grid::DatenArray VorjahresArray{0, 3, 0, 13};
-    bars::Bar ActiveBar21;
-    bars::Band* WerkzeugBand = nullptr;
 
-    QWidget* C1Elastic1[3] = {};
     QRadioButton* Option1[7] = {};
     QCheckBox* ArtikelalsMenge = nullptr;
     QCheckBox* ArtikelalsWarengruppe = nullptr;
@@ -81,12 +63,11 @@ public:
     input::TDBNumber* Vorjahr = nullptr;
     QComboBox* TDBCombo1 = nullptr;
     QComboBox* TDBCombo2 = nullptr;
-    grid::TDBGrid* TDBGrid1 = nullptr;
-    grid::TDBGrid* TDBGrid2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void Berechnen() override { UmsätzeErmitteln(); }
+    bool hatErgebnis() const override;
+    void Entladen() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,8 +75,6 @@ private:
     void Aufbauen();
     void SteuerelementeVerbinden();
     void Neuberechnen();
-    bool hatDatensätze() const;
-    bool Werkzeug(const QString& name) const;
     // The window's halves of the computation (Umsatzstatistik_Ergebnis.cpp).
     bool AbfrageÖffnen();
     void VorjahresTabelleZeigen();
@@ -108,18 +87,11 @@ private:
     void TabelleDrucken();
     void GrafikZeigen();
     void Exportieren();
-    bool TasteLosgelassen(QKeyEvent* taste);
-    bool TasteGedrückt(QKeyEvent* taste);
 
     Anzeigeform form() const;
     Datenbasis basis() const;
 
-    QMainWindow* hülle_ = nullptr;
-    bars::BarView* ActiveBar21View = nullptr;
-    clsMenuBar* MenüUmsatz = nullptr;
     QStringList ergebnisFelder_;
-    bool geöffnet_ = false;
-    bool entladen_ = false;
 };
 
 // Registers the main window's command "Umsatzstatistik".

@@ -4,9 +4,6 @@
 #include "exchange/windows/Datenexport.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
-#include "platform/bars/windows/BarView.h"
-#include "shell/windows/MDIForm1.h"
-#include "statistics/windows/Arbeitsfenster.h"
 #include "statistics/windows/Grafik1.h"
 #include "statistics/windows/Umsatzstatistik.h"
 #include "ui/windows/GridDrucken.h"
@@ -147,10 +144,6 @@ void Umsatzstatistik::Exportieren() {
     QWidget* fokus = QApplication::focusWidget();
     dialog.exec();
     if (fokus) fokus->setFocus();
-}
-
-void Umsatzstatistik::FensterFunktionenPopup() {
-    WerkzeugbandPopup(WerkzeugBand, ActiveBar21View, [this] { ActiveBar21_ToolClick("DruckenTabelle"); });
 }
 
 } // namespace zarfin

@@ -3,36 +3,26 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ini.h"
 #include "core/Nachschlagen.h"
-#include "core/Ordner.h"
 #include "core/TextHilfen.h"
-#include "core/windows/Eingabefelder.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
 #include "exchange/windows/Datenexport.h"
-#include "platform/bars/windows/BarView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/LogError.h"
 #include "platform/log/ErrorLog.h"
-#include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "statistics/VergleichGrafik.h"
 #include "statistics/VergleichVorgaben.h"
-#include "statistics/windows/Arbeitsfenster.h"
 #include "statistics/windows/Grafik1.h"
-#include "ui/clsMenuBar.h"
 #include "ui/windows/GridDrucken.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -55,10 +45,7 @@ constexpr qint64 kVergleichMarkiert = 0x008080;
 
 } // namespace
 
-Umsatzvergleich::Umsatzvergleich(QWidget* parent) : QWidget(parent) {
-    setObjectName("Umsatzvergleich");
-    setWindowTitle("Umsatzvergleich");
-    C1Elastic1[0] = SymbolleistenHülle(this, hülle_);
+Umsatzvergleich::Umsatzvergleich(QWidget* parent) : StatistikFenster("Umsatzvergleich", kVergleichHilfeKontext, true, parent) {
     Aufbauen();
     SteuerelementeVerbinden();
 }
@@ -66,22 +53,9 @@ Umsatzvergleich::Umsatzvergleich(QWidget* parent) : QWidget(parent) {
 Umsatzvergleich::~Umsatzvergleich() = default;
 
 void Umsatzvergleich::Aufbauen() {
-    QWidget* fläche = C1Elastic1[0];
-    fläche->setObjectName("C1Elastic1_0");
-    auto* spalte = new QVBoxLayout(fläche);
-    TDBGrid1 = new grid::TDBGrid(fläche);
-    TDBGrid1->setObjectName("TDBGrid1");
-    spalte->addWidget(TDBGrid1, 1);
-    auto* unten = new QHBoxLayout;
-    spalte->addLayout(unten);
-    auto* kunden = new QGroupBox("Kundendaten", fläche);
-    auto* artikel = new QGroupBox("Artikeldaten", fläche);
-    kunden->setObjectName("C1Elastic1_1");
-    artikel->setObjectName("C1Elastic1_2");
-    C1Elastic1[1] = kunden;
-    C1Elastic1[2] = artikel;
-    unten->addWidget(kunden, 1);
-    unten->addWidget(artikel, 3);
+    FlächeAufbauen("Kundendaten", 1, "Artikeldaten", 3);
+    QWidget* kunden = C1Elastic1[1];
+    QWidget* artikel = C1Elastic1[2];
 
     const char* texte[4] = {"&Einzelkunden", "&Nur Gesamtsumme", "&Artikel hintereinander", "&Monate hintereinander"};
     const char* tips[4] = {"Umsatz nach Vorgängen (RG + GS)", "Umsatz nach Rechnungsbuch", "Gruppiert nach Einzeldaten",
@@ -132,16 +106,7 @@ void Umsatzvergleich::Aufbauen() {
     a->setColumnStretch(8, 1);
 }
 
-void Umsatzvergleich::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (geöffnet_) return;
-    geöffnet_ = true;
-    Form_Load();
-    Form_Activate();
-}
-
 void Umsatzvergleich::Form_Load() {
-    setWindowIcon(QIcon(GrafikOrdner + "Grafik32.ico"));
     Vorjahr[0]->setValue(QDate::currentDate().year());
     Option1[0]->setChecked(true);
     Option1[2]->setChecked(true);
@@ -170,22 +135,7 @@ void Umsatzvergleich::Form_Load() {
     TDBGrid2->setColumnSet(artikel);
     TDBGrid2->setArray(&ArtikelArray);
     TDBGrid2->setFixedHeight(TDBGrid2->sizeHint().height());
-
-    if (!VariableSchriftgröße) SchriftAnwenden(this);
-    MenüVergleich = new clsMenuBar(this);
-    MenüVergleich->theBar(kVergleichLeistenDatei, kVergleichWerkzeuge, &ActiveBar21);
-    WerkzeugBand = ActiveBar21.band("mitb");
-    connect(&ActiveBar21, &bars::Bar::toolClick, this,
-            [this](const bars::Tool& tool) { ActiveBar21_ToolClick(tool.name); });
-    ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
-    ActiveBar21View->rebuild();
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-}
-
-void Umsatzvergleich::Form_Activate() {
-    if (Geladen || !geöffnet_) return;
-    VergleichBerechnen();
-    Geladen = true;
+    LadenAbschließen(kVergleichLeistenDatei, kVergleichWerkzeuge);
 }
 
 VergleichEingaben Umsatzvergleich::Eingaben() const {
@@ -354,11 +304,9 @@ void Umsatzvergleich::ErgebnisZeigen() {
     TDBGrid1->clearSelectedRows();
 }
 
-void Umsatzvergleich::SymbolleisteFreigeben(bool Alle) {
-    WerkzeugeFreigeben(WerkzeugBand, ActiveBar21View, Ergebnis.Tabelle.Count(1) > 0, Alle);
-}
+bool Umsatzvergleich::hatErgebnis() const { return Ergebnis.Tabelle.Count(1) > 0; }
 
-bool Umsatzvergleich::Werkzeug(const QString& name) const { return WerkzeugFrei(WerkzeugBand, name); }
+bool Umsatzvergleich::AlleWerkzeugeBeimSchließen() const { return Ergebnis.Tabelle.Count(1) < 2; }
 
 void Umsatzvergleich::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (!Werkzeug(werkzeug)) return;
@@ -391,18 +339,6 @@ void Umsatzvergleich::Exportieren() {
     dialog.exec();
 }
 
-void Umsatzvergleich::FensterFunktionenPopup() {
-    WerkzeugbandPopup(WerkzeugBand, ActiveBar21View, [this] { ActiveBar21_ToolClick("DruckenTabelle"); });
-}
-
-bool Umsatzvergleich::TasteGedrückt(QKeyEvent* taste) {
-    return StatistikTasteGedrückt(taste, kVergleichHilfeKontext, true, [this] { ActiveBar21_ToolClick("Schließen"); });
-}
-
-bool Umsatzvergleich::TasteLosgelassen(QKeyEvent* taste) {
-    return StatistikTasteLosgelassen(taste, this, [this] { VergleichBerechnen(); });
-}
-
 bool Umsatzvergleich::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type typ = event->type();
     if (typ == QEvent::FocusIn) {
@@ -422,37 +358,20 @@ bool Umsatzvergleich::eventFilter(QObject* watched, QEvent* event) {
             if (!text.isEmpty()) haupt->Hilfe(text);
         }
     }
-    if (typ == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
-        (watched == C1Elastic1[0] || watched == C1Elastic1[1] || watched == C1Elastic1[2])) {
-        FensterFunktionenPopup();
-        return true;
-    }
-    if (typ == QEvent::KeyPress && TasteGedrückt(static_cast<QKeyEvent*>(event))) return true;
-    if (typ == QEvent::KeyRelease) {
-        auto* taste = static_cast<QKeyEvent*>(event);
-        if (!taste->isAutoRepeat() && TasteLosgelassen(taste)) return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return StatistikFenster::eventFilter(watched, event);
 }
 
-void Umsatzvergleich::closeEvent(QCloseEvent* event) {
-    if (!entladen_ && geöffnet_) {
-        entladen_ = true;
-        if (Ergebnis.Tabelle.Count(1) < 2) SymbolleisteFreigeben(true);
-        if (MenüVergleich) MenüVergleich->LayoutSpeichern();
-        TDBGrid2->update();
-        VergleichVorgaben v;
-        v.NurGesamtsumme = Option1[1]->isChecked();
-        v.MonateHintereinander = Option1[3]->isChecked();
-        v.Vorjahre = Vorjahr[1]->value() ? QString::number(qint64(*Vorjahr[1]->value())) : QString();
-        for (int i = 0; i < 9; ++i) v.Artikel[std::size_t(i)] = WertAlsText(ArtikelArray.Value(0, i + 1));
-        v.ArtikelalsMenge = ArtikelalsMenge->isChecked();
-        v.Spaltensummen = Spaltensummen->isChecked();
-        if (!VergleichVorgabenSchreiben(v))
-            errorlog::record(QStringLiteral("Umsatzvergleich.Form_Unload"), 0, "Vorgaben nicht gespeichert");
-        if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe("");
-    }
-    event->accept();
+void Umsatzvergleich::Entladen() {
+    TDBGrid2->update();
+    VergleichVorgaben v;
+    v.NurGesamtsumme = Option1[1]->isChecked();
+    v.MonateHintereinander = Option1[3]->isChecked();
+    v.Vorjahre = Vorjahr[1]->value() ? QString::number(qint64(*Vorjahr[1]->value())) : QString();
+    for (int i = 0; i < 9; ++i) v.Artikel[std::size_t(i)] = WertAlsText(ArtikelArray.Value(0, i + 1));
+    v.ArtikelalsMenge = ArtikelalsMenge->isChecked();
+    v.Spaltensummen = Spaltensummen->isChecked();
+    if (!VergleichVorgabenSchreiben(v))
+        errorlog::record(QStringLiteral("Umsatzvergleich.Form_Unload"), 0, "Vorgaben nicht gespeichert");
 }
 
 } // namespace zarfin

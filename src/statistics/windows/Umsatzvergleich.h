@@ -7,42 +7,28 @@
 #pragma once
 
 #include "core/Suchkriterien.h"
-#include "platform/bars/Bar.h"
 #include "platform/grid/DatenArray.h"
 #include "statistics/GrafikDaten.h"
 #include "statistics/VergleichBerechnen.h"
-
-#include <QWidget>
+#include "statistics/windows/Arbeitsfenster.h"
 
 class QCheckBox;
-class QGroupBox;
-class QMainWindow;
 class QRadioButton;
 
 namespace zarfin {
-class clsMenuBar;
-namespace bars {
-class BarView;
-}
-namespace grid {
-class TDBGrid;
-}
 namespace input {
 class TDBNumber;
 }
 
-class Umsatzvergleich : public QWidget {
+class Umsatzvergleich : public StatistikFenster {
     Q_OBJECT
 public:
     explicit Umsatzvergleich(QWidget* parent = nullptr);
     ~Umsatzvergleich() override;
 
-    void Form_Load();
-    void Form_Activate();
+    void Form_Load() override;
     void VergleichBerechnen();
-    void SymbolleisteFreigeben(bool Alle);
-    void ActiveBar21_ToolClick(const QString& werkzeug);
-    void FensterFunktionenPopup();
+    void ActiveBar21_ToolClick(const QString& werkzeug) override;
     // The customer search (tool "Suchen").
     void KundenSuchen();
     // The article selection list for the current article cell (F4, F5).
@@ -52,26 +38,21 @@ public:
 
     VergleichEingaben Eingaben() const;
 
-    bool Geladen = false;
-    int Berechnungen = 0;
     grid::DatenArray ArtikelArray{0, 0, 1, 9};
     VergleichErgebnis Ergebnis;
     SuchZustand Suchzustand;
     QStringList KundenListe;
-    bars::Bar ActiveBar21;
-    bars::Band* WerkzeugBand = nullptr;
 
-    QWidget* C1Elastic1[3] = {};
     QRadioButton* Option1[4] = {};
     input::TDBNumber* Vorjahr[2] = {};
     QCheckBox* ArtikelalsMenge = nullptr;
     QCheckBox* Spaltensummen = nullptr;
-    grid::TDBGrid* TDBGrid1 = nullptr;
-    grid::TDBGrid* TDBGrid2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void Berechnen() override { VergleichBerechnen(); }
+    bool hatErgebnis() const override;
+    bool AlleWerkzeugeBeimSchließen() const override;
+    void Entladen() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,16 +61,7 @@ private:
     void Neuberechnen();
     void ErgebnisZeigen();
     bool ArtikelPrüfen(int spalte);
-    bool Werkzeug(const QString& name) const;
-    bool TasteGedrückt(QKeyEvent* taste);
-    bool TasteLosgelassen(QKeyEvent* taste);
     void Exportieren();
-
-    QMainWindow* hülle_ = nullptr;
-    bars::BarView* ActiveBar21View = nullptr;
-    clsMenuBar* MenüVergleich = nullptr;
-    bool geöffnet_ = false;
-    bool entladen_ = false;
 };
 
 } // namespace zarfin
