@@ -41,6 +41,9 @@ bool ArbeitsfensterZeigen(QWidget* fenster, std::function<void()> aktiviert) {
     }
     fenster->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
+    // A window closing itself (its tool "Schließen", Esc) takes its frame along;
+    // queued, so that a frame being deleted is not closed.
+    QObject::connect(fenster, &QObject::destroyed, rahmen, &QMdiSubWindow::close, Qt::QueuedConnection);
     QObject::connect(haupt->mdiArea(), &QMdiArea::subWindowActivated, fenster,
                      [rahmen, aktiviert = std::move(aktiviert)](QMdiSubWindow* aktiv) {
                          if (aktiv == rahmen) aktiviert();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -336,6 +337,27 @@ TEST_F(Befehle, AMaximizedWorkWindowLoadsNearlyAtTheSizeOfTheArea) {
     EXPECT_GT(fenster->geladen, haupt.mdiArea()->viewport()->width() * 3 / 4);
     KindFensterMaximiert = vorher;
     haupt.mdiArea()->closeAllSubWindows();
+}
+
+// A work window's own "Schließen" closes the window, not only what it holds.
+TEST_F(Befehle, AWorkWindowClosingItselfTakesItsFrameAlong) {
+    haupt.show();
+    for (const bool maximiert : {false, true}) {
+        const bool vorher = KindFensterMaximiert;
+        KindFensterMaximiert = maximiert;
+        QPointer<QWidget> fenster = new QWidget;
+        ASSERT_TRUE(ArbeitsfensterZeigen(fenster, [] {}));
+        KindFensterMaximiert = vorher;
+        ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+        fenster->close();
+        for (int i = 0; i < 2; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+        }
+        EXPECT_TRUE(fenster.isNull());
+        EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty()) << "maximized " << maximiert;
+        haupt.mdiArea()->closeAllSubWindows();
+    }
 }
 
 using Firmenbefehle = test::OffeneFirma;
