@@ -5,6 +5,7 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/ZahlenFormate.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
 #include "exchange/ArtikelzugangImport.h"
@@ -250,9 +251,8 @@ void ImpArtZugang::done(int result) {
 void ImpArtZugang::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_F1: HilfeAufrufen(HilfeThema); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(event);
+    default:
+        if (!EnterAlsTab(this, event)) QDialog::keyPressEvent(event);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "exchange/Datanorm3Import.h"
@@ -170,9 +171,8 @@ void ImpDatanorm3::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F1: HilfeAufrufen(HilfeThema); return;
     // Escape stops a run, never closes the window.
     case Qt::Key_Escape: return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(event);
+    default:
+        if (!EnterAlsTab(this, event)) QDialog::keyPressEvent(event);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
@@ -211,9 +212,8 @@ void ImpDatanorm5::done(int result) {
 void ImpDatanorm5::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_F1: HilfeAufrufen(HilfeThema); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(event);
+    default:
+        if (!EnterAlsTab(this, event)) QDialog::keyPressEvent(event);
     }
 }
 

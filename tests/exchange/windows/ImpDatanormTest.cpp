@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace zarfin {
 namespace {
@@ -131,6 +132,24 @@ TEST_F(DatanormDialoge, Datanorm3RunShowsItsCountsAndKeepsTheChoices) {
         dialog.commask[0]->click();
     }
     EXPECT_EQ(EinstellungLesen("ImportDatanorm"), ordner + ";0;1");
+}
+
+TEST_F(DatanormDialoge, EnterMovesOnInsteadOfStartingTheImport) {
+    QString satz(128, u' ');
+    satz.replace(0, 1, "A");
+    satz.replace(2, 4, "4711");
+    dir.write("lieferung/DATANORM", system::fromUnicode(satz + "\r\n", system::CodePage::Oem850) + "\x1a");
+    EinstellungSchreiben("ImportDatanorm", ordner + ";1;1");
+    ImpDatanorm3 dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.Check1->setFocus();
+    QTest::keyClick(dialog.Check1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.Check1->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(artikel(), 0);
 }
 
 } // namespace
