@@ -116,6 +116,21 @@ TEST_F(Sonderlisten, JedeUnterlisteZeigtIhreZeilenEinmal) {
     }
 }
 
+TEST_F(Sonderlisten, SeriennummernabgangNachArtikelMitSeinemKunden) {
+    // Lines with a serial number on two customers' documents, by article; out: a text line with
+    // one, an empty and a missing number, and a line whose document has no customer.
+    sql("INSERT INTO Artikel (Nummer, Suchname) VALUES ('050', 'Kies')");
+    sql("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (2, 'R', 'R-2', 'L2')");
+    sql("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (3, 'R', 'R-3', 'X9')");
+    for (const char* z : {"2, 1, 'A', '300', 'S-3'", "2, 2, 'T', '050', 'S-4'", "2, 3, 'A', '050', 'S-5'", "2, 4, 'A', '200', Null",
+                          "3, 1, 'A', '200', 'S-6'"})
+        sql(QString("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, SerienNr) VALUES (%1)").arg(z));
+    const StammTabellenZustand z = liste(300, 5);
+    EXPECT_EQ(zeilen(z, "SerienNr"), (QStringList{"S-5", "S-1", "S-3"}));
+    EXPECT_EQ(zeilen(z, "Kunden.Suchname"), (QStringList{"Zweiter", "Dach", "Zweiter"}));
+    EXPECT_EQ(zeilen(z, "Artikel.Suchname"), (QStringList{"Kies", "Ziegel", "Sand"}));
+}
+
 TEST_F(Sonderlisten, TitelKontextOrdnungUndNummernfeld) {
     StammTabellenZustand z = ListeDaten(300, ListenOptionen{});
     z.FilterBedingung = "(Artikel.Nummer = '1')";

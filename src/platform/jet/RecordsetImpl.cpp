@@ -172,16 +172,43 @@ std::optional<Source> firstSource(const QString& from) {
     return s;
 }
 
-// The tables of a FROM clause in order: the first, then each one a JOIN brings in.
-std::vector<Source> sourcesOf(const QString& from) {
+// The starts of the items a FROM clause lists, split at its commas outside quotes and parentheses.
+QList<qsizetype> listedItems(const QString& from) {
+    QList<qsizetype> starts{4};
+    int depth = 0;
+    for (qsizetype i = 4; i < from.size(); ++i) {
+        const QChar c = from[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const QChar close = c == '[' ? QChar(']') : c;
+            const qsizetype j = from.indexOf(close, i + 1);
+            if (j < 0) break;
+            i = j;
+        } else if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (c == ',' && depth == 0) starts.append(i + 1);
+    }
+    return starts;
+}
+
+// The tables of a FROM clause in order: the first, each one a JOIN brings in, then the
+// others it lists. `listed` tells whether each item listed after the first is a table.
+std::vector<Source> sourcesOf(const QString& from, bool* listed = nullptr) {
     std::vector<Source> sources;
-    if (std::optional<Source> first = firstSource(from)) sources.push_back(*first);
-    static const QRegularExpression join(QStringLiteral("\\bJOIN\\s+"), QRegularExpression::CaseInsensitiveOption);
-    for (QRegularExpressionMatchIterator it = join.globalMatch(from); it.hasNext();) {
-        const std::optional<Source> s = firstSource("FROM " + from.mid(it.next().capturedEnd()));
+    const auto add = [&](const std::optional<Source>& s) {
         if (s && std::none_of(sources.begin(), sources.end(), [&](const Source& o) { return sameName(o.alias, s->alias); }))
             sources.push_back(*s);
+    };
+    add(firstSource(from));
+    static const QRegularExpression join(QStringLiteral("\\bJOIN\\s+"), QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator it = join.globalMatch(from); it.hasNext();)
+        add(firstSource("FROM " + from.mid(it.next().capturedEnd())));
+    bool tables = true;
+    for (const qsizetype start : listedItems(from).mid(1)) {
+        const std::optional<Source> s = firstSource("FROM " + from.mid(start));
+        tables &= s.has_value();
+        add(s);
     }
+    if (listed) *listed = tables;
     return sources;
 }
 
@@ -389,7 +416,8 @@ bool RecordsetImpl::keyOnTable() {
     findSql_.clear();
     std::optional<Clauses> parts = clausesOf(keySql_);
     if (!parts || aggregates(parts->list)) return false;
-    const std::vector<Source> sources = sourcesOf(parts->from);
+    bool listedTables = false;
+    const std::vector<Source> sources = sourcesOf(parts->from, &listedTables);
     if (keyCandidate_ >= sources.size()) return false;
     const Source* first = &sources[keyCandidate_];
     auto catalog = db->catalogFor(first->schema);
@@ -418,9 +446,10 @@ bool RecordsetImpl::keyOnTable() {
                               + quoteId(first->alias) + rest.mid(parts->from.size());
         // Otherwise the statement with its join stays.
         if (Statement::compiles(db->db(), alone)) keysetSql_ = alone;
-    } else if (keyCandidate_ == 0 && sources.size() > 1) {
+    } else if (keyCandidate_ == 0 && sources.size() > 1 && listedTables) {
         // The keys of every table of the join in the same read: where the first table
-        // repeats, the next one that it shows once keys it without a second read.
+        // repeats, the next one that it shows once keys it without a second read. A row
+        // read by them is the one the condition chose only where each listed table is keyed.
         QStringList keys;
         for (const Source& s : sources) keys << quoteId(s.alias) + ".rowid";
         const QString all = keysetOf(keys.join(", "));

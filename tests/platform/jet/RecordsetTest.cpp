@@ -250,6 +250,10 @@ TEST_F(JoinTest, JoinOnItsFirstTableListsOrdersFiltersAndComputes) {
         {"SELECT TOP 1 Auftrag.Nr, Kunden.Name, Betrag * 2 AS Doppelt FROM Auftrag, Kunden WHERE Kunden.KdNr = Auftrag.KdNr "
          "AND Kunden.Name LIKE 'm*' ORDER BY Auftrag.Nr DESC",
          {"4|Meier|40"}, true},
+        // A table listed beside a join and tied to it only by the condition: each row shows the customer it chose.
+        {"SELECT a.Nr, Kunden.Name, b.Betrag * 2 AS Doppelt FROM Auftrag AS a, Kunden, Auftrag AS c INNER JOIN Auftrag AS b "
+         "ON b.Nr = c.Nr WHERE a.Nr = b.Nr AND Kunden.KdNr = a.KdNr ORDER BY a.Nr",
+         {"1|Meier|199", "2|Abel|20", "3|Müller|10", "4|Meier|40"}, true},
         // Customer 2 stands twice for its two orders: the rows are kept as the join gives them.
         {"SELECT Kunden.Name, Auftrag.Betrag AS Doppelt, Kunden.KdNr AS Nr FROM Kunden LEFT JOIN Auftrag ON Kunden.KdNr = Auftrag.KdNr "
          "ORDER BY Kunden.KdNr, Betrag",
