@@ -47,6 +47,7 @@ void tabelleAnlegen(jet::Database& firma, const jet::TableDef& muster) {
             for (const jet::Field& feld : index.Fields()) kopie.Fields().Append(kopie.CreateField(feld.Name()));
             kopie.setClustered(index.Clustered());
             kopie.setIgnoreNulls(index.IgnoreNulls());
+            kopie.setCondition(index.Condition());
             kopie.setPrimary(index.Primary());
             kopie.setRequired(index.Required());
             kopie.setUnique(index.Unique());

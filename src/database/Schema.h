@@ -36,6 +36,7 @@ struct IndexSpec {
     QStringList fields{}; // in key order
     bool primary = false;
     bool unique = false;
+    QString condition{}; // Jet condition of the rows the index holds; empty for all
 };
 
 struct TableSpec {

@@ -12,6 +12,7 @@ jet::Index createIndex(const jet::TableDef& table, const IndexSpec& spec)
         index.Fields().Append(index.CreateField(field));
     index.setUnique(spec.unique);
     index.setPrimary(spec.primary);
+    index.setCondition(spec.condition);
     return index;
 }
 

@@ -119,9 +119,13 @@ TableSpec vorgangszeilen()
                        // Version-9 step.
                        plain("ZeileVerbucht", JetType::Boolean)},
             // ArtikelVorgang holds what an article's lists and the backorders of all articles ask
-            // of a line, so they read no line rows.
+            // of a line, so they read no line rows. Seriennummer holds only the few lines with a
+            // serial number, in the order of their list: the list reads neither the others nor rows.
             .indexes = {index("Einzelvorgang", {"VorgangNr", "ZeilenNr"}), index("ArtikelNr", {"ArtikelNr"}),
-                        index("ArtikelVorgang", {"ArtikelNr", "Zeilenart", "VorgangNr", "Bestellmenge", "Liefermenge"})}};
+                        index("ArtikelVorgang", {"ArtikelNr", "Zeilenart", "VorgangNr", "Bestellmenge", "Liefermenge"}),
+                        {.name = "Seriennummer",
+                         .fields = {"ArtikelNr", "Zeilenart", "VorgangNr", "SerienNr"},
+                         .condition = "Len(SerienNr) > 0"}}};
 }
 
 } // namespace zarfin::database::tables

@@ -282,6 +282,7 @@ TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
     {
         jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
         db.TableDefs()["Vorgang"].Indexes().Delete("IdentNr");
+        db.TableDefs()["Vorgangszeilen"].Indexes().Delete("Seriennummer");
         db.Close();
     }
     // A current structure version: the upgrade itself is skipped.
@@ -289,6 +290,7 @@ TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
     DatenbankÖffnen(false);
     ASSERT_TRUE(HauptDatenbank.isOpen());
     EXPECT_EQ(indexe(), (QStringList{"IdentNr", "KundenNr", "PrimaryKey", "Vorgangsart"}));
+    EXPECT_EQ(HauptDatenbank.TableDefs()["Vorgangszeilen"].Indexes()["Seriennummer"].Condition(), "Len(SerienNr) > 0");
     DatenbankSchließen();
     DatenbankÖffnen(false);
     EXPECT_EQ(indexe().size(), 4) << "nothing added twice";

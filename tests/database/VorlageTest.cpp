@@ -47,6 +47,7 @@ TEST_F(Vorlage, HoldsEveryTableOfTheCatalogueWithItsFieldsIndexesAndRelations)
             EXPECT_EQ(fields, i.fields) << qPrintable(spec.name + "." + i.name);
             EXPECT_EQ(index.Primary(), i.primary) << qPrintable(spec.name + "." + i.name);
             EXPECT_EQ(index.Unique(), i.unique) << qPrintable(spec.name + "." + i.name);
+            EXPECT_EQ(index.Condition(), i.condition) << qPrintable(spec.name + "." + i.name);
         }
     }
     ASSERT_EQ(db.Relations().Count(), companySchema().relations.size());

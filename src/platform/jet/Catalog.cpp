@@ -3,10 +3,12 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/Sqlite.h"
+#include "platform/jet/sql/JetSql.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -84,6 +86,13 @@ IndexPtr TableData::index(const QString& n) const {
     for (const auto& i : indexes)
         if (sameName(i->name, n)) return i;
     return nullptr;
+}
+
+bool IndexData::conditionNames(const QString& field) const {
+    if (condition.isEmpty()) return false;
+    const QRegularExpression word("(?<![\\w])" + QRegularExpression::escape(field) + "(?![\\w])",
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return word.match(condition).hasMatch();
 }
 
 IndexPtr TableData::primaryIndex() const {
@@ -174,6 +183,7 @@ void Catalog::load() {
                     i->ignoreNulls = io["ignoreNulls"].toBool();
                     i->foreign = io["foreign"].toBool();
                     i->clustered = io["clustered"].toBool();
+                    i->condition = io["condition"].toString();
                     i->table = t;
                     t->indexes.append(i);
                 }
@@ -243,10 +253,13 @@ void Catalog::saveTable(const TablePtr& t) {
     if (!t->attached()) {
         o["fields"] = fieldsToJson(t->fields);
         QJsonArray indexes;
-        for (const auto& i : t->indexes)
-            indexes.append(QJsonObject{{"name", i->name}, {"fields", fieldsToJson(i->fields)}, {"primary", i->primary},
-                                       {"unique", i->unique}, {"required", i->required}, {"ignoreNulls", i->ignoreNulls},
-                                       {"foreign", i->foreign}, {"clustered", i->clustered}});
+        for (const auto& i : t->indexes) {
+            QJsonObject io{{"name", i->name}, {"fields", fieldsToJson(i->fields)}, {"primary", i->primary}, {"unique", i->unique},
+                           {"required", i->required}, {"ignoreNulls", i->ignoreNulls}, {"foreign", i->foreign},
+                           {"clustered", i->clustered}};
+            if (!i->condition.isEmpty()) io["condition"] = i->condition;
+            indexes.append(io);
+        }
         o["indexes"] = indexes;
     }
     Statement s(db_, QStringLiteral("INSERT OR REPLACE INTO %1 (kind, id, definition) VALUES ('table', ?, ?)").arg(qualified(kCatalogTable)));
@@ -325,8 +338,11 @@ void Catalog::createIndexes(const TablePtr& t) {
                 }))
                 continue;
         }
-        exec(db_, QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                      .arg((i->unique || i->primary) ? "UNIQUE " : "", qualified(indexName(t, i)), quoteId(t->storedName), columns.join(", ")));
+        // Written as a statement's condition writes it, so that SQLite sees the statement's term implies it.
+        const QString where = i->condition.isEmpty() ? QString() : " WHERE " + sql::translateCondition(i->condition);
+        exec(db_, QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
+                      .arg((i->unique || i->primary) ? "UNIQUE " : "", qualified(indexName(t, i)), quoteId(t->storedName),
+                           columns.join(", "), where));
     }
 }
 
@@ -544,9 +560,11 @@ void Catalog::dropField(const TablePtr& t, const QString& name) {
     ensureWritable();
     FieldPtr f = t->field(name);
     if (!f) raise(kNoSuchItem, name);
-    for (const auto& i : t->indexes)
+    for (const auto& i : t->indexes) {
+        if (i->conditionNames(f->name)) raise(kFieldInIndex, f->name);
         for (const auto& x : i->fields)
             if (sameName(x->name, f->name)) raise(kFieldInIndex, f->name);
+    }
     for (const auto& r : relationsOf(t->name))
         for (const auto& x : r->fields)
             if ((sameName(r->table, t->name) && sameName(x->name, f->name)) || (sameName(r->foreignTable, t->name) && sameName(x->foreignName, f->name)))
@@ -578,6 +596,8 @@ void Catalog::dropField(const TablePtr& t, const QString& name) {
 void Catalog::renameField(const TablePtr& t, const FieldPtr& f, const QString& newName) {
     ensureWritable();
     if (FieldPtr other = t->field(newName); other && other != f) raise(kFieldExists, newName);
+    for (const auto& i : t->indexes)
+        if (i->conditionNames(f->name)) raise(kFieldInIndex, f->name);
     QList<RelationPtr> related = relationsOf(t->name);
     QString oldName = f->name;
     Savepoint sp(db_);

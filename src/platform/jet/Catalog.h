@@ -37,7 +37,12 @@ struct IndexData {
     QString name;
     QList<FieldPtr> fields;  // attributes & dbDescending per field
     bool primary = false, unique = false, required = false, ignoreNulls = false, foreign = false, clustered = false;
+    // The rows the index holds, a Jet condition on the table's fields; empty for all.
+    QString condition;
     std::weak_ptr<TableData> table;
+
+    // Whether the condition names the field: the field then can be neither dropped nor renamed.
+    bool conditionNames(const QString& field) const;
 };
 using IndexPtr = std::shared_ptr<IndexData>;
 

@@ -156,6 +156,11 @@ bool Index::Required() const { return d_->required || d_->primary; }
 void Index::setRequired(bool on) { setIndexProperty(d_, d_->required, on); }
 bool Index::IgnoreNulls() const { return d_->ignoreNulls; }
 void Index::setIgnoreNulls(bool on) { setIndexProperty(d_, d_->ignoreNulls, on); }
+QString Index::Condition() const { return d_->condition; }
+void Index::setCondition(const QString& condition) {
+    if (catalogOf(d_->table.lock())) raise(kInvalidOperation);
+    d_->condition = condition;
+}
 bool Index::Foreign() const { return d_->foreign; }
 bool Index::Clustered() const { return d_->clustered; }
 void Index::setClustered(bool on) { setIndexProperty(d_, d_->clustered, on); }

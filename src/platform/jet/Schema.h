@@ -129,6 +129,11 @@ public:
     void setRequired(bool on);
     bool IgnoreNulls() const;
     void setIgnoreNulls(bool on);
+    // The rows the index holds: a Jet condition on the table's own fields, empty for all
+    // rows. Our own property: a statement whose condition has the same term reads the
+    // index instead of every row. Set before the index is appended.
+    QString Condition() const;
+    void setCondition(const QString& condition);
     bool Foreign() const;
     bool Clustered() const;
     void setClustered(bool on);

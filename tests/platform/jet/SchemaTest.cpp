@@ -1,5 +1,7 @@
 #include "JetFixture.h"
 
+#include "platform/jet/sql/JetSql.h"
+
 #include <QFile>
 #include <QThread>
 #include <sqlite3.h>
@@ -231,6 +233,50 @@ TEST_F(SchemaTest, DeletingAndRenamingObjects) {
     EXPECT_EQ(db.TableDefs()[0].Name(), "Kunden_Alt");
     EXPECT_EQ(db.TableDefs()[0].Indexes().Count(), 1);
     EXPECT_EQ(db.Relations().Count(), 0);
+}
+
+// An index may hold only the rows that meet a condition: a statement with the same term reads
+// it instead of every row, the condition stays with the file, and its field stays as it is.
+TEST_F(SchemaTest, AnIndexWithAConditionServesTheStatementsWithItsTerm) {
+    {
+        Database db = create();
+        addKundenSchema(db);
+        TableDef kunden = db.TableDefs()["Kunden"];
+        const auto index = [&](const QString& name, const QString& condition) {
+            Index i = kunden.CreateIndex(name);
+            i.Fields().Append(i.CreateField("Name"));
+            i.setCondition(condition);
+            kunden.Indexes().Append(i);
+        };
+        index("MitOrt", "Len(Ort) > 0");
+        EXPECT_EQ(errorOf([&] { index("Falsch", "Len(Ort) >"); }), 3075);
+        EXPECT_FALSE(kunden.Indexes().Contains("Falsch"));
+        EXPECT_EQ(errorOf([&] { kunden.Fields().Delete("Ort"); }), kFieldInIndex);
+        EXPECT_EQ(errorOf([&] { kunden.Fields()["Ort"].setName("Stadt"); }), kFieldInIndex);
+        for (const char* k : {"'1', 'Meier', 'Kiel'", "'2', 'Abel', ''", "'3', 'Zander', Null", "'4', 'Brand', 'Ulm'"})
+            db.Execute(QString("INSERT INTO Kunden (KdNr, Name, Ort) VALUES (%1)").arg(k), dbFailOnError);
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    EXPECT_EQ(db.TableDefs()["Kunden"].Indexes()["MitOrt"].Condition(), "Len(Ort) > 0");
+    const QString liste = "SELECT Name FROM Kunden WHERE Kunden.Name <> 'x' AND Len(Kunden.Ort) > 0 ORDER BY Name";
+    QStringList namen;
+    for (Recordset rs = db.OpenRecordset(liste, dbOpenForwardOnly); !rs.Eof(); rs.MoveNext()) namen << rs.value("Name").toString();
+    EXPECT_EQ(namen, (QStringList{"Brand", "Meier"}));
+
+    struct KeinKontext : sql::Context {
+        QString attach(const QString&) override { return {}; }
+        QVariantList firstColumn(const QString&) override { return {}; }
+    } keiner;
+    sqlite3* roh = nullptr;
+    sqlite3_open(QFile::encodeName(dir.file("FIRMA.MDB")).constData(), &roh);
+    sql::registerFunctions(roh);
+    sqlite3_stmt* plan = nullptr;
+    sqlite3_prepare_v2(roh, ("EXPLAIN QUERY PLAN " + sql::translate(liste, keiner).sql).toUtf8().constData(), -1, &plan, nullptr);
+    QString schritte;
+    while (sqlite3_step(plan) == SQLITE_ROW) schritte += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
+    sqlite3_close(roh);
+    EXPECT_TRUE(schritte.contains("_MitOrt")) << qPrintable(schritte);
 }
 
 TEST_F(SchemaTest, RelationsCascadeOrRefuse) {

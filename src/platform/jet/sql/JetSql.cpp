@@ -908,6 +908,13 @@ Translation translateDelete(Parser& parser, Emitter& emitter) {
     return t;
 }
 
+// For a condition on one table's own fields, which needs nothing from the database.
+class NoContext : public Context {
+public:
+    QString attach(const QString&) override { untranslatable(QStringLiteral("IN")); }
+    QVariantList firstColumn(const QString&) override { untranslatable(QStringLiteral("*")); }
+};
+
 Translation translateUncached(const QString& jetSql, Context& context, bool& cacheable) {
     Parser parser(jetSql);
     Emitter emitter(context);
@@ -970,6 +977,14 @@ Translation translate(const QString& jetSql, Context& context) {
         cache.insert(jetSql, t);
     }
     return t;
+}
+
+QString translateCondition(const QString& jetCondition) {
+    Parser parser(jetCondition);
+    const NodePtr condition = parser.parseCondition();
+    NoContext none;
+    Emitter emitter(none);
+    return emitter.expr(condition);
 }
 
 } // namespace zarfin::jet::sql

@@ -127,6 +127,12 @@ struct Translation {
 // columns without AS are named Expr1000, Expr1001, ... as Jet names them.
 Translation translate(const QString& jetSql, Context& context);
 
+// A condition on the fields of one table, as the WHERE of a translated
+// statement writes it: an index holding only the rows that meet it serves a
+// statement whose condition has the same term. Throws as translate() does;
+// a condition that would need facts from the database is refused (3075).
+QString translateCondition(const QString& jetCondition);
+
 // The most operands one call of jet_concat takes (SQLite allows 127 arguments).
 inline constexpr int kMostConcatOperands = 100;
 

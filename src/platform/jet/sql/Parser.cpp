@@ -109,6 +109,12 @@ SelectPtr Parser::parseSelectStatement() {
     return select;
 }
 
+NodePtr Parser::parseCondition() {
+    NodePtr condition = parseExpr();
+    expectEnd();
+    return condition;
+}
+
 SelectPtr Parser::parseSelect() {
     SelectPtr first = parseSelectCore();
     while (acceptWord("UNION")) {

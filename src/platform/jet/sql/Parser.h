@@ -16,6 +16,8 @@ public:
     QString statementWord() const;
 
     SelectPtr parseSelectStatement();
+    // A condition standing alone, as an index's condition is written.
+    NodePtr parseCondition();
     Transform parseTransform();
     Insert parseInsert();
     Update parseUpdate();
