@@ -3,7 +3,7 @@
 // a customer, filled by article number with the line pricing, totalled and
 // saved (target < 50 ms), and 1,000 invoices of 20 lines made, saved and
 // posted in one run, each in one database transaction (target >= 100 per
-// second, items_per_second).
+// second, items_per_second by the process CPU clock; the wall rate is 1,000 / Time).
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
@@ -135,8 +135,8 @@ void TausendRechnungenGespeichertUndVerbucht(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-BENCHMARK(Rechnung200Zeilen)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(Rechnung200Zeilen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/LogError.h"
+#include "platform/jet/PageCache.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/StatementPool.h"
@@ -19,6 +20,14 @@
 #include <sys/stat.h>
 
 namespace zarfin::jet::detail {
+
+namespace {
+
+// Before main, so that it comes before the first connection of the process,
+// also before the raw ones of the bulk fills in tests and benchmarks.
+[[maybe_unused]] const bool pageCacheInstalled = installPageCache();
+
+} // namespace
 
 QByteArray DatabaseImpl::checkHeader(const QString& path) {
     QFileInfo info(path);

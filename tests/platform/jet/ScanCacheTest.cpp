@@ -1,4 +1,5 @@
 #include "platform/jet/Sqlite.h"
+#include "CacheUse.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,12 +10,7 @@
 namespace zarfin::jet::detail {
 namespace {
 
-// The bytes the connection's page cache holds.
-int cacheBytes(sqlite3* db) {
-    int used = 0, highest = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    return used;
-}
+using test::cacheBytes;
 
 // A statement that searches an index keeps the pages read before; one that reads a
 // table or an index in full, or groups, runs with the small cache, which drops them.
