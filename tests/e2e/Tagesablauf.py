@@ -134,8 +134,11 @@ def stammsatz_anlegen(titel, werte, haken=(), kunde=False):
     gui.find("push button", "Speichern<F9>", root=w, showing=True)
     for name, text in werte:
         eingabe(w, name, text)
+    # A box a new record has ticked already stays ticked.
     for name in haken:
-        gui.click(gui.find("check box", name, root=w, showing=True))
+        kasten = gui.find("check box", name, root=w, showing=True)
+        if not gui._states(kasten).contains(gui.Atspi.StateType.CHECKED):
+            gui.click(kasten)
     gui.click(knopf(w, "Speichern<F9>"))
     knopf(w, "Neu<F9>")
     keine_meldung()
@@ -286,8 +289,8 @@ def tag(quelle, arbeit):
         stammsatz_anlegen("Artikel bearbeiten", [("Suchname", suchname), ("Bezeichnung", text), ("VK-Netto", preis),
                                                  ("USt", satz), ("Bestand", bestand), ("Mengeneinheit", "Stk")])
     gui.close_window(fenster("Artikel bearbeiten"))
-    prüfen(wert(a, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse3 = '12345 Musterstadt'") == 1,
-           "der Kunde fehlt")
+    prüfen(wert(a, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse3 = '12345 Musterstadt' "
+                   "AND UStPflichtig") == 1, "der umsatzsteuerpflichtige Kunde fehlt")
     prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Preis || ':' || UStSchlüssel AS x "
                    "FROM Artikel ORDER BY Nummer)") ==
            "1:100.0:1 2:50.0:2", "die Artikel fehlen")

@@ -171,6 +171,10 @@ public:
     void Command1_Click(int Index);
     // A value of the transaction's header; the header inputs write into its row.
     QVariant Kopfwert(const QString& feld) const;
+    // The default VAT ("VorgabeUSt") or commission key ("VorgabeProvision") of
+    // new lines: while editing, what its header input shows, where the customer
+    // take-over puts it before saving takes it into the value.
+    QVariant Zeilenvorgabe(const QString& feld) const;
     // Document operations (Vorgangsmaske_Umwandeln.cpp): the shown transaction
     // copied or converted (Zielart 1 to 6 in "RNALGB") and then shown; the
     // overview moved onto a transaction; a delivery note or the lines of

@@ -116,6 +116,11 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     connect(TDBGrid2, &G::ColResize, this, [this](int) { TDBGrid2->postMessage(2); });
 }
 
+QVariant Vorgangsmaske::Zeilenvorgabe(const QString& feld) const {
+    if (!VorgangInBearbeitung) return Kopfwert(feld);
+    return MskZahl[feld == u"VorgabeUSt" ? 11 : 10]->variantValue();
+}
+
 QVariant Vorgangsmaske::Kopfwert(const QString& feld) const {
     if (VorgangInBearbeitung) return BelegInArbeit.kopf.value(feld);
     try {
@@ -233,8 +238,8 @@ Zeilenumfeld Vorgangsmaske::Umfeld() {
     u.einstellungen = AktuelleBerechnungseinstellungen();
     // Imported rows are article lines, whose amounts do not depend on the lines before them.
     if (!ZeilenImportLäuft) u.gespeicherte = GespeicherteZeilen(nullptr);
-    u.VorgabeUSt = std::int16_t(LeerZuNull(Kopfwert("VorgabeUSt")).toInt());
-    u.VorgabeProvision = std::int16_t(LeerZuNull(Kopfwert("VorgabeProvision")).toInt());
+    u.VorgabeUSt = std::int16_t(LeerZuNull(Zeilenvorgabe("VorgabeUSt")).toInt());
+    u.VorgabeProvision = std::int16_t(LeerZuNull(Zeilenvorgabe("VorgabeProvision")).toInt());
     u.texte = VorgabeZeilentexte;
     u.EKMittel = GewinnMitEKMittelAktiv;
     u.WarengruppeAlsSerienNr = ZeilenSpaltenVorgabeSonder;
@@ -289,7 +294,7 @@ void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
 void Vorgangsmaske::TDBGrid2_OnAddNew() {
     if (ZeilenImportLäuft) return;
     Vorgangszeile neu;
-    NeueZeileVorbelegen(neu, Kopfwert("VorgabeUSt"), Kopfwert("VorgabeProvision"));
+    NeueZeileVorbelegen(neu, Zeilenvorgabe("VorgabeUSt"), Zeilenvorgabe("VorgabeProvision"));
     TDBGrid2->setColumnValue(Spalte("ZeilenNr"), NächsteZeilenNr());
     TDBGrid2->setColumnValue(Spalte("UStSchlüssel"), int(*neu.UStSchlüssel));
     TDBGrid2->setColumnValue(Spalte("Provision"), int(*neu.Provision));

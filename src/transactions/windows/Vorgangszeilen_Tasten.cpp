@@ -203,8 +203,8 @@ void Vorgangsmaske::ZeilenRTFTextBearbeiten(QString& Text) {
 void Vorgangsmaske::ZeileEinfügen(std::int16_t ZeilenNr) {
     if (!ZeilenSchreibbar()) return;
     try {
-        zarfin::ZeileEinfügen(HauptDatenbank, Kopfwert("Nummer").toInt(), ZeilenNr, Kopfwert("VorgabeUSt"),
-                              Kopfwert("VorgabeProvision"));
+        zarfin::ZeileEinfügen(HauptDatenbank, Kopfwert("Nummer").toInt(), ZeilenNr, Zeilenvorgabe("VorgabeUSt"),
+                              Zeilenvorgabe("VorgabeProvision"));
         Data2.Requery();
     } catch (const std::exception& fehler) {
         Protokollieren("ZeileEinfügen", fehler);

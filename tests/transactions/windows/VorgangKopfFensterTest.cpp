@@ -399,5 +399,34 @@ TEST_F(Getippt, GanzeRechnungZeigtNachDemWiederöffnenDieselbenBeträge) {
     EXPECT_TRUE(d->texts().isEmpty()) << d->texts().join('|').toStdString();
 }
 
+// A customer who owes no VAT: the header's default key shows 0 as soon as he is
+// chosen, and the lines typed after that carry it, so the invoice charges no VAT.
+TEST_F(Getippt, ZeilenEinesKundenOhneUmsatzsteuerTragenSchlüssel0) {
+    ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig) VALUES ('K4', 'Export AG', False)");
+    Vorgangsmaske& w = öffnen();
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    tippen("Rechnung");
+    w.KundenNr->editor()->setFocus();
+    tippen("K4");
+    EXPECT_EQ(w.MskZahl[11]->value(), 0);
+    neueZeile('a');
+    tippen("A1");
+    zelle("Liefermenge", "4");
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+
+    jet::Recordset zeile = HauptDatenbank.OpenRecordset("SELECT UStSchlüssel, GesamtPreisBrutto FROM Vorgangszeilen "
+                                                        "WHERE ArtikelNr = 'A1'", jet::dbOpenSnapshot);
+    EXPECT_EQ(zeile.value(0).toInt(), 0);
+    EXPECT_DOUBLE_EQ(zeile.value(1).toDouble(), 50);
+    jet::Recordset kopf = gespeichert("KundenNr = 'K4'");
+    EXPECT_DOUBLE_EQ(kopf.value("GesamtUSt").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(kopf.value("GesamtBrutto").toDouble(), 50);
+    EXPECT_EQ(kopf.value("VorgabeUSt").toInt(), 0);
+}
+
 } // namespace
 } // namespace zarfin

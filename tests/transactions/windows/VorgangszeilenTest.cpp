@@ -8,6 +8,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/windows/TDBDropDown.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/report/windows/RtfEditor.h"
@@ -72,8 +73,8 @@ struct Zeilengrid : test::OffeneFirma {
         EXPECT_TRUE(w.VorgangInBearbeitung);
         w.BelegInArbeit.kopf.insert("Vorgangsart", "R");
         w.BelegInArbeit.kopf.insert("KundenNr", "K1");
-        w.BelegInArbeit.kopf.insert("VorgabeUSt", vorgabeUSt);
-        w.BelegInArbeit.kopf.insert("VorgabeProvision", vorgabeProvision);
+        w.MskZahl[11]->setVariantValue(vorgabeUSt);
+        w.MskZahl[10]->setVariantValue(vorgabeProvision);
         w.TDBGrid2->view()->setFocus();
         return w;
     }
