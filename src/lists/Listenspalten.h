@@ -21,9 +21,10 @@ bool BearbeitbareListenart(int art);
 bool ListenartMitSummen(int art);
 
 // Applies the settings of the kind to `spalten`; W is the grid width in twips,
-// `formate` the shared number formats, `zebra` alternating row colours.
-void ListenSpaltenEinstellen(grid::ColumnSet& spalten, int art, double W, const std::array<QString, 7>& formate,
-                             bool zebra);
+// `betragsbreite` the least width of its amount columns in twips, `formate` the
+// shared number formats, `zebra` alternating row colours.
+void ListenSpaltenEinstellen(grid::ColumnSet& spalten, int art, double W, int betragsbreite,
+                             const std::array<QString, 7>& formate, bool zebra);
 
 // Colours of the 16-colour palette the list grid uses.
 inline constexpr qint64 kMarkiertFarbe = 0x008080; // cyan: marked rows

@@ -6,6 +6,8 @@
 #include "platform/jet/Constants.h"
 #include "ui/GridGrundeinstellungBlock.h"
 
+#include <algorithm>
+
 namespace zarfin {
 
 GrundeinstellungsWerte AktuelleGrundeinstellungsWerte() {
@@ -180,6 +182,9 @@ grid::ColumnSet GridGrundeinstellung(qint16 StammTabelle, const grid::ColumnSet&
     if (grid::Column* c = SortFeld.isEmpty() ? nullptr : s.column(SortFeld); c && s.style(sortStil)) c->headingStyle = sortStil;
     grundeinstellung::Block block(s, Breite, Werte);
     BlockAusführen(StammTabelle, block);
+    // The parts of the width the blocks give leave too little room for larger amounts.
+    for (grid::Column& c : s.columns)
+        if (Feldtyp(Felder, c.dataField) == jet::dbCurrency) c.width = std::max(c.width, Werte.Betragsbreite);
     return s;
 }
 

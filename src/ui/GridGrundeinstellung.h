@@ -36,6 +36,8 @@ struct GrundeinstellungsWerte {
     bool ProvisionKontrollListe = false;
     qint16 ZeilenSpaltenVorgabe = 1;
     bool ZeilenSpaltenVorgabeSonder = false;
+    // Twips a money column needs for a German amount in the grid's font; 0: no least width.
+    int Betragsbreite = 0;
 };
 GrundeinstellungsWerte AktuelleGrundeinstellungsWerte();
 
@@ -51,7 +53,8 @@ QString SichtbareFelder(qint16 StammTabelle, bool AlleSpaltenZeigen, const Grund
 // The columns of `Spalten` with the default settings of `StammTabelle`: visibility
 // by the visible-field list, formats and alignment by field type, the sort
 // indicator of `SortFeld` (when its heading style exists) and the code's own
-// settings. A setting whose column is missing is skipped; no column is added.
+// settings; a money column is at least `Werte.Betragsbreite` wide. A setting
+// whose column is missing is skipped; no column is added.
 grid::ColumnSet GridGrundeinstellung(qint16 StammTabelle, const grid::ColumnSet& Spalten, const QList<FeldTyp>& Felder,
                                      const QString& SortFeld, const QString& SortRichtung, bool AlleSpaltenZeigen,
                                      double Breite, const GrundeinstellungsWerte& Werte);

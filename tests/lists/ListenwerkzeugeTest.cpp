@@ -165,9 +165,11 @@ TEST(Provisionsliste, SchalterWählenAnweisungUndTitel) {
 TEST(Listenspalten, BreitenPositionenUndFußzeilen) {
     grid::ColumnSet spalten = grid::plainColumns({"LfdNr", "Verbucht", "Veränderung", "Nummer", "SerienNr", "Suchname"});
     const std::array<QString, 7> formate{"#,##0.00", "#,##0", "#,##0.00", "#,##0.000", "", "", ""};
-    ListenSpaltenEinstellen(spalten, 500, 10000, formate, true);
+    // One hundredth of the width would show no amount: such columns take the least width given.
+    ListenSpaltenEinstellen(spalten, 500, 10000, 1400, formate, true);
     EXPECT_FALSE(spalten.column("LfdNr")->visible);
-    EXPECT_EQ(spalten.column("Veränderung")->width, 100);
+    EXPECT_EQ(spalten.column("Veränderung")->width, 1400);
+    EXPECT_EQ(spalten.column("SerienNr")->width, 2000);
     EXPECT_EQ(spalten.column("Veränderung")->numberFormat, "#,##0.000");
     EXPECT_EQ(spalten.column("Nummer")->defaultValue, "Artikelzugang.Nummer");
     QStringList folge;
@@ -176,9 +178,13 @@ TEST(Listenspalten, BreitenPositionenUndFußzeilen) {
     EXPECT_TRUE(spalten.multiSelect);
     EXPECT_FALSE(spalten.columnFooters);
 
-    grid::ColumnSet journal = grid::plainColumns({"Rest", "Zahlung"});
-    ListenSpaltenEinstellen(journal, 201, 10000, formate, false);
-    EXPECT_EQ(journal.column("Rest")->width, 1200);
+    grid::ColumnSet journal = grid::plainColumns({"Rest", "Zahlung", "KundenNr"});
+    ListenSpaltenEinstellen(journal, 201, 10000, 1400, formate, false);
+    EXPECT_EQ(journal.column("Rest")->width, 1400);
+    EXPECT_EQ(journal.column("Zahlung")->width, 1400);
+    EXPECT_EQ(journal.column("KundenNr")->width, 1000);
+    ListenSpaltenEinstellen(journal, 201, 20000, 1400, formate, false);
+    EXPECT_EQ(journal.column("Rest")->width, 2400);
     EXPECT_TRUE(journal.columnFooters);
     EXPECT_EQ(journal.column("Zahlung")->footerBackColor, kFußzeileFarbe);
     EXPECT_EQ(journal.style(grid::styles::HighlightRow)->backColor, kMarkiertFarbe);

@@ -113,6 +113,31 @@ TEST(GridGrundeinstellungTest, ArticlesShowPricesAndQuantitiesInTheirFormats) {
         << "missing quantity fields are skipped";
 }
 
+// Blocks give columns parts of the grid's width (the dunning list's "Offen" one hundredth):
+// a money column is never narrower than an amount, others keep their width.
+TEST(GridGrundeinstellungTest, MoneyColumnsAreWideEnoughForAnAmount) {
+    GrundeinstellungsWerte w = Werte();
+    w.Betragsbreite = 1500;
+    const struct {
+        qint16 code;
+        QList<FeldTyp> felder;
+    } fälle[] = {
+        {601, {{"KundenNr", jet::dbText}, {"Rest", jet::dbCurrency}, {"Rechnungsbuch.Mahnstufe", jet::dbInteger}}},
+        {201, {{"IdentNr", jet::dbText}, {"Rest", jet::dbCurrency}, {"Zahlung", jet::dbCurrency}}},
+        {1000, {{"ArtikelNr", jet::dbText}, {"EinzelPreisNetto", jet::dbCurrency}, {"GesamtPreisNetto", jet::dbCurrency}}},
+        {5, {{"IdentNr", jet::dbText}, {"GesamtBrutto", jet::dbCurrency}, {"Rest", jet::dbCurrency}}},
+        {2, {{"OPKontoNr", jet::dbText}, {"OPBetrag", jet::dbCurrency}, {"KreditLimit", jet::dbCurrency}}},
+    };
+    for (const auto& f : fälle) {
+        const grid::ColumnSet s = Grundeinstellung(f.code, f.felder, w, false, 5000);
+        for (const grid::Column& c : s.columns) {
+            const bool geld = c.dataField != f.felder.first().Name && c.dataField != "Rechnungsbuch.Mahnstufe";
+            if (geld) EXPECT_GE(c.width, 1500) << f.code << " " << c.dataField.toStdString();
+            else EXPECT_LT(c.width, 1500) << f.code << " " << c.dataField.toStdString();
+        }
+    }
+}
+
 TEST(GridGrundeinstellungTest, AccountKindsAndTextKindsShowTheirTexts) {
     const grid::ColumnSet personen = Grundeinstellung(2, {{"OPKontoNr", jet::dbText}, {"OPKontoArt", jet::dbText}});
     EXPECT_TRUE(personen.columns[1].translate);

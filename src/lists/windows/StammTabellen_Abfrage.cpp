@@ -114,10 +114,11 @@ void StammTabellen::GridEinrichten(bool ohneLayout) {
                              z.SortRichtung, true, z.Aktiviert);
     }
     const double breite = twipsBreite(TDBGrid1);
+    const int betrag = Betragsbreite(TDBGrid1);
     const int art = z.Listenart;
-    TDBGrid1->changeColumns([art, breite](grid::ColumnSet& spalten) {
+    TDBGrid1->changeColumns([art, breite, betrag](grid::ColumnSet& spalten) {
         spalten.allowUpdate = spalten.allowAddNew = spalten.allowDelete = false;
-        ListenSpaltenEinstellen(spalten, art, breite, ZahlenFormate, !OhneZebramuster);
+        ListenSpaltenEinstellen(spalten, art, breite, betrag, ZahlenFormate, !OhneZebramuster);
     });
     TDBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridNegativRot(TDBGrid1);

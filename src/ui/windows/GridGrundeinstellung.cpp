@@ -12,6 +12,12 @@ namespace {
 constexpr int kTwipsProPixel = 15;
 }
 
+int Betragsbreite(const grid::TDBGrid* GridObjekt) {
+    // The cell's margins on both sides and a little air.
+    constexpr int kRandPixel = 12;
+    return (GridObjekt->fontMetrics().horizontalAdvance(QStringLiteral("-1.234.567,89")) + kRandPixel) * kTwipsProPixel;
+}
+
 void GridGrundeinstellung(qint16 StammTabelle, const jet::Recordset& RecSet, grid::TDBGrid* GridObjekt,
                           const QString& SortFeld, const QString& SortRichtung, bool AlleSpaltenZeigen,
                           bool WährendAufbauAusblenden) {
@@ -26,9 +32,10 @@ void GridGrundeinstellung(qint16 StammTabelle, const jet::Recordset& RecSet, gri
     for (QWidget* w : fenster)
         if (w->layout()) w->layout()->activate();
     if (WährendAufbauAusblenden) GridObjekt->setVisible(false);
+    GrundeinstellungsWerte werte = AktuelleGrundeinstellungsWerte();
+    werte.Betragsbreite = Betragsbreite(GridObjekt);
     GridObjekt->setColumnSet(GridGrundeinstellung(StammTabelle, GridObjekt->columnSet(), felder, SortFeld, SortRichtung,
-                                                  AlleSpaltenZeigen, double(GridObjekt->width()) * kTwipsProPixel,
-                                                  AktuelleGrundeinstellungsWerte()));
+                                                  AlleSpaltenZeigen, double(GridObjekt->width()) * kTwipsProPixel, werte));
     if (WährendAufbauAusblenden) GridObjekt->setVisible(true);
 }
 

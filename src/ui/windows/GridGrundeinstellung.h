@@ -17,4 +17,8 @@ void GridGrundeinstellung(qint16 StammTabelle, const jet::Recordset& RecSet, gri
                           const QString& SortFeld, const QString& SortRichtung, bool AlleSpaltenZeigen,
                           bool WährendAufbauAusblenden);
 
+// Twips a money column of the grid needs to show a German amount ("-1.234.567,89")
+// and a footer sum of that size in the grid's font.
+int Betragsbreite(const grid::TDBGrid* GridObjekt);
+
 } // namespace zarfin
