@@ -104,9 +104,10 @@ QString themeIconName(const QString& iconName) {
 QString themeIconFile(const QString& iconName, int size) {
     const QString name = themeIconName(iconName);
     if (name.isEmpty() || !themeRegistered()) return {};
-    // The theme keeps icons by context and size; small sizes first for 16.
+    // The theme keeps icons by context and size; small sizes first for 16. Some
+    // application icons exist at 48 only; the pictures are scalable.
     static const char* const contexts[] = {"actions", "mimetypes", "places", "status", "apps", "preferences", "categories"};
-    const QList<int> sizes = size <= 16 ? QList<int>{16, 22, 24, 32, 64} : QList<int>{32, 22, 24, 64, 16};
+    const QList<int> sizes = size <= 16 ? QList<int>{16, 22, 24, 32, 48, 64} : QList<int>{32, 22, 24, 48, 64, 16};
     for (int s : sizes)
         for (const char* context : contexts) {
             const QString path = QStringLiteral(":%1/%2/%3/%4.svg").arg(QString::fromUtf8(ThemeRoot), QString::fromUtf8(context)).arg(s).arg(name);

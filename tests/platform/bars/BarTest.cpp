@@ -145,6 +145,9 @@ TEST(Band, IconFilesMatchWithoutRegardToCaseElseComeFromTheTheme) {
     EXPECT_EQ(iconFile(dir.file("Grafik") + "\\", "Vorgang", "16.ICO"), dir.file("Grafik/vorgang16.ico"));
     EXPECT_EQ(iconFile(dir.file("Grafik"), "Vorgang", "32.ICO"), ":/icons/breeze/actions/32/document-edit.svg");
     EXPECT_EQ(iconFile(dir.file("Grafik"), "dateiSPEICHERN", "16.ico"), ":/icons/breeze/actions/16/document-save.svg");
+    // The calculator exists in the theme at 48 pixels only.
+    for (const char* grösse : {"16.ICO", "32.ICO"})
+        EXPECT_EQ(iconFile(dir.file("Grafik"), "Rechner", grösse), ":/icons/breeze/apps/48/accessories-calculator.svg");
     EXPECT_TRUE(iconFile(dir.file("Grafik"), "KeinSolchesSymbol", "16.ICO").isEmpty());
     EXPECT_TRUE(iconFile(dir.file("Grafik"), "", "16.ICO").isEmpty());
 }
