@@ -163,6 +163,15 @@ void datsuche::showEvent(QShowEvent* ereignis) {
         s.columns[VonSpalte].width = breite / 5;
         s.columns[BisSpalte].width = breite / 100;
     });
+    // The user types what to search for: the input of the page shown, not the field list.
+    switch (ui->VSIndexTab1->currentIndex()) {
+    case 0:
+        ui->Text1->setFocus();
+        ui->Text1->selectAll();
+        break;
+    case 1: ui->TDBGrid1->view()->setFocus(); break;
+    default: ui->Text2->setFocus(); break;
+    }
 }
 
 void datsuche::done(int ergebnis) {

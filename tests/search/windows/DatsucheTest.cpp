@@ -53,6 +53,8 @@ protected:
 
 TEST_F(DatsucheTest, VolltextBereichSqlUndAusschalten) {
     EXPECT_EQ(suchen([](datsuche& d) {
+                  // The search text takes the typing, not the field list.
+                  EXPECT_EQ(d.focusWidget(), teil<QLineEdit>(d, "Text1"));
                   auto* felder = teil<QListWidget>(d, "List1");
                   felder->setCurrentItem(felder->findItems("Suchname", Qt::MatchExactly).first());
                   teil<QLineEdit>(d, "Text1")->setText("sch");
@@ -84,6 +86,7 @@ TEST_F(DatsucheTest, VolltextBereichSqlUndAusschalten) {
     EXPECT_EQ(suchen([](datsuche& d) {
                   auto* grid = teil<grid::TDBGrid>(d, "TDBGrid1");
                   EXPECT_EQ(teil<QTabWidget>(d, "VSIndexTab1")->currentIndex(), 1);
+                  EXPECT_TRUE(grid->isAncestorOf(d.focusWidget()));
                   bool gefunden = false;
                   for (qint64 r = 0; r < grid->model()->rowCount(); ++r)
                       gefunden = gefunden || grid->model()->value(r, 2).toString() == "20,5";
