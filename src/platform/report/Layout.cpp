@@ -171,7 +171,7 @@ void PageBuilder::startPage() {
         if (condition(compiled_[i])) drawObject(o, compiled_[i], {});
     }
     if (table_) {
-        cursor_ = table_->rect.top();
+        cursor_ = docPage_ > 1 && table_->followTop > 0 ? table_->followTop : table_->rect.top();
         drawTableHeader();
         rowsStart_ = cursor_;
     }

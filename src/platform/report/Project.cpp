@@ -113,6 +113,7 @@ QString projectText(const Project& p) {
         case LayoutObject::Table:
             t += "Schrift=" + schrift(o.font) + "\nKopfschrift=" + schrift(o.headFont) + "\n";
             if (!o.separators) t += "Trennlinien=0\n";
+            if (o.followTop > 0) t += "ObenFolgeseiten=" + zahl(o.followTop) + "\n";
             for (int i = 0; i < o.columns.size(); ++i) {
                 const Column& c = o.columns[i];
                 t += "Spalte" + QString::number(i + 1) + "=" + c.title + "|" + zahl(c.width) + "|" + ausrichtung(c.align) +
@@ -192,6 +193,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
             o.skipEmptyLines = a.wert("LeereZeilenWeglassen") == "1";
             o.afterTable = a.wert("NachTabelle") == "1";
             o.separators = a.wert("Trennlinien", "1") != "0";
+            o.followTop = qMax(0.0, a.wert("ObenFolgeseiten").toDouble());
             if (!a.wert("Stärke").isEmpty()) o.lineWidth = a.wert("Stärke").toDouble();
             if (!a.wert("Füllung").isEmpty()) o.fill = QColor(a.wert("Füllung"));
             if (o.type == LayoutObject::Picture) o.lines = QStringList{a.wert("Bild")};

@@ -52,6 +52,9 @@ struct LayoutObject {
     QList<Column> columns;
     FontSpec headFont;
     bool separators = true;
+    // mm: the table's top on a document's later pages, where the first page's
+    // head is not printed; 0: the same top as on the first page.
+    double followTop = 0;
 };
 
 struct LabelSheet {

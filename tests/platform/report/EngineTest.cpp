@@ -103,6 +103,38 @@ TEST_F(Druck, ZipArchivDasNichtGeschriebenWerdenKannIstFehlgeschlagen) {
     EXPECT_TRUE(QFileInfo::exists(dir.file("liste.pdf")));
 }
 
+// A letter's later pages lack the first page's head: its table may start higher there.
+TEST_F(Druck, TabelleBeginntAufFolgeseitenAnIhrerEigenenHöhe) {
+    Project p = artikelliste();
+    p.objects[1].rect = {20, 140, 170, 130};
+    p.objects[1].followTop = 30;
+    ASSERT_TRUE(writeProject(p, dir.file("ARTIKEL.LST")));
+    ASSERT_EQ(readProject(dir.file("ARTIKEL.LST"))->table()->followTop, 30);
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, dir.file("ARTIKEL.LST"), 0x800, 0, nullptr, "R"), 0);
+    LlPrintSetOption(job, 13, 2);
+    LlPrint(job);
+    ASSERT_GE(liste(120), 3);
+    ASSERT_EQ(LlPrintEnd(job, 0), 0);
+    const auto vorschau = readPreviewFile(dir.file("ARTIKEL.LL"));
+    ASSERT_TRUE(vorschau);
+    // Per page: the rows and the top of the heading "Nummer".
+    QList<int> zeilen;
+    QList<double> kopf;
+    for (const Page& seite : vorschau->pages) {
+        int n = 0;
+        for (const DrawOp& op : seite.ops) {
+            n += op.text.startsWith("A0");
+            if (op.text == "Nummer") kopf << op.rect.top() / unitsPerMm;
+        }
+        zeilen << n;
+    }
+    ASSERT_EQ(kopf.size(), zeilen.size());
+    EXPECT_GT(kopf[0], 140);
+    EXPECT_LT(kopf[1], 40);
+    EXPECT_LT(kopf[2], 40);
+    EXPECT_GT(zeilen[1], zeilen[0] * 3 / 2) << "the later page uses the room above the first page's table";
+}
+
 TEST_F(Druck, VorschaudateiHältDieSeitenUndWirdGelöscht) {
     const QString datei = dir.file("ARTIKEL.LST");
     ASSERT_TRUE(writeProject(artikelliste(), datei));

@@ -7,6 +7,7 @@
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +27,11 @@ TEST_F(Fenster, DesignerLegtFehlendesProjektAnUndDerNächsteDruckZeigtDasObjekt)
         report::Designer designer(art, datei, ui->definitionen);
         designer.show();
         EXPECT_TRUE(designer.findChild<QListWidget*>("Variablen")->findItems("Suchname", Qt::MatchExactly).size() == 1);
+        // The new list's table starts higher on later pages.
+        designer.select(0);
+        designer.findChild<QDoubleSpinBox*>("ObenFolgeseiten")->setValue(25);
         designer.addObject(report::LayoutObject::Text);
+        EXPECT_FALSE(designer.findChild<QDoubleSpinBox*>("ObenFolgeseiten")->isEnabled());
         designer.findChild<QPlainTextEdit*>("Ausdrücke")->setPlainText("\"Neu im Designer\"");
         // Each article a letter of its own.
         designer.findChild<QLineEdit*>("Gruppenwechsel")->setText("Nummer");
@@ -51,6 +56,7 @@ TEST_F(Fenster, DesignerLegtFehlendesProjektAnUndDerNächsteDruckZeigtDasObjekt)
     ASSERT_TRUE(projekt);
     EXPECT_EQ(projekt->objects.back().rect.topLeft(), QPointF(50, 120));
     EXPECT_EQ(projekt->groupBreak, "Nummer");
+    EXPECT_EQ(projekt->table()->followTop, 25);
 
     DruckAusgabeParameter.Designmodus = false;
     ui->designerAktion = nullptr;

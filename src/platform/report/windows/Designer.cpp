@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/report/Layout.h"
 
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -131,6 +132,16 @@ Designer::Designer(int kind, QString file, const QList<Definition>& definitions,
     bedingung_ = new QLineEdit(rechts);
     bedingung_->setObjectName("Bedingung");
     form->addRow("Bedingung:", bedingung_);
+    folgeOben_ = new QDoubleSpinBox(rechts);
+    folgeOben_->setObjectName("ObenFolgeseiten");
+    folgeOben_->setAccessibleName("Tabelle ab Seite 2 oben");
+    folgeOben_->setRange(0, project_.page.height());
+    folgeOben_->setDecimals(1);
+    folgeOben_->setSuffix(" mm");
+    folgeOben_->setSpecialValueText("wie auf Seite 1");
+    folgeOben_->setToolTip("Wo die Tabelle auf den Folgeseiten eines Drucks beginnt, auf denen der Kopf der ersten "
+                           "Seite fehlt; sie endet unten wie auf Seite 1.");
+    form->addRow("Tabelle ab Seite 2 oben:", folgeOben_);
     fehler_ = new QLabel(rechts);
     fehler_->setObjectName("Fehler");
     fehler_->setStyleSheet("color: #a00000");
@@ -158,6 +169,7 @@ Designer::Designer(int kind, QString file, const QList<Definition>& definitions,
     });
     connect(zeilen_, &QPlainTextEdit::textChanged, this, &Designer::storeSelected);
     connect(bedingung_, &QLineEdit::textChanged, this, &Designer::storeSelected);
+    connect(folgeOben_, &QDoubleSpinBox::valueChanged, this, &Designer::storeSelected);
     connect(beschreibung_, &QLineEdit::textChanged, this, [this](const QString& t) {
         project_.description = t;
         modified_ = true;
@@ -184,6 +196,9 @@ void Designer::loadSelected() {
     const bool da = selected_ >= 0;
     zeilen_->setEnabled(da);
     bedingung_->setEnabled(da);
+    const bool tabelle = da && project_.objects[selected_].type == LayoutObject::Table;
+    folgeOben_->setEnabled(tabelle);
+    folgeOben_->setValue(tabelle ? project_.objects[selected_].followTop : 0);
     if (!da) {
         zeilen_->clear();
         bedingung_->clear();
@@ -197,8 +212,12 @@ void Designer::loadSelected() {
 void Designer::storeSelected() {
     if (loading_ || selected_ < 0) return;
     LayoutObject& o = project_.objects[selected_];
-    if (o.type == LayoutObject::Table) o.columns = spaltenLesen(zeilen_->toPlainText());
-    else o.lines = zeilen_->toPlainText().split('\n');
+    if (o.type == LayoutObject::Table) {
+        o.columns = spaltenLesen(zeilen_->toPlainText());
+        o.followTop = folgeOben_->value();
+    } else {
+        o.lines = zeilen_->toPlainText().split('\n');
+    }
     o.condition = bedingung_->text();
     changed();
 }

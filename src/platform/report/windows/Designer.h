@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -56,6 +57,7 @@ private:
     QListWidget* namen_;
     QPlainTextEdit* zeilen_;
     QLineEdit* bedingung_;
+    QDoubleSpinBox* folgeOben_;
     QLineEdit* beschreibung_;
     QLabel* fehler_;
 };
