@@ -41,6 +41,15 @@ struct DatanormDialoge : test::OffeneFirma {
         for (int i = 0; i < liste->count(); ++i) namen << liste->item(i)->text();
         return namen;
     }
+    // A Datanorm 3 file of one new article, 4711 "Kabel", and the stored choice of that kind.
+    void datanorm3Kabel() const {
+        QString satz(128, u' ');
+        satz.replace(0, 1, "A");
+        satz.replace(2, 4, "4711");
+        satz.replace(19, 6, "Kabel ");
+        dir.write("lieferung/DATANORM", system::fromUnicode(satz + "\r\n", system::CodePage::Oem850) + "\x1a");
+        EinstellungSchreiben("ImportDatanorm", ordner + ";1;1");
+    }
     static qint64 artikel() {
         return HauptDatenbank.OpenRecordset("SELECT Nummer FROM Artikel", jet::dbOpenSnapshot).RecordCount();
     }
@@ -110,12 +119,7 @@ TEST_F(DatanormDialoge, ThreeTickedFilesGiveThreeStatisticsInListOrder) {
 }
 
 TEST_F(DatanormDialoge, Datanorm3RunShowsItsCountsAndKeepsTheChoices) {
-    QString satz(128, u' ');
-    satz.replace(0, 1, "A");
-    satz.replace(2, 4, "4711");
-    satz.replace(19, 6, "Kabel ");
-    dir.write("lieferung/DATANORM", system::fromUnicode(satz + "\r\n", system::CodePage::Oem850) + "\x1a");
-    EinstellungSchreiben("ImportDatanorm", ordner + ";1;1");
+    datanorm3Kabel();
     {
         ImpDatanorm3 dialog;
         dialog.show();
@@ -135,11 +139,7 @@ TEST_F(DatanormDialoge, Datanorm3RunShowsItsCountsAndKeepsTheChoices) {
 }
 
 TEST_F(DatanormDialoge, EnterMovesOnInsteadOfStartingTheImport) {
-    QString satz(128, u' ');
-    satz.replace(0, 1, "A");
-    satz.replace(2, 4, "4711");
-    dir.write("lieferung/DATANORM", system::fromUnicode(satz + "\r\n", system::CodePage::Oem850) + "\x1a");
-    EinstellungSchreiben("ImportDatanorm", ordner + ";1;1");
+    datanorm3Kabel();
     ImpDatanorm3 dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
