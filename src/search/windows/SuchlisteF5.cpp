@@ -6,7 +6,6 @@
 #include "core/NavigatorTipps.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
-#include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
@@ -24,6 +23,7 @@
 #include "ui/windows/GridGrundeinstellung.h"
 #include "ui/windows/GridLayout.h"
 #include "ui/windows/clsGrid.h"
+#include "ui/windows/clsTDBCombo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -106,15 +106,12 @@ SuchlisteF5::SuchlisteF5(QWidget* parent) : QDialog(parent) {
             TDBCombo1->CloseCombo();
             GespeicherteAbfrageGewählt();
             *verbraucht = true;
-        } else if (taste == Qt::Key_Down && !TDBCombo1->IsOpen() && TDBCombo1->BoundText().toString().isEmpty()) {
-            TDBCombo1->OpenCombo();
-            *verbraucht = true;
         } else if (taste == Qt::Key_Escape && !TDBCombo1->IsOpen()) {
             AuswahlBeenden(false);
             *verbraucht = true;
         }
     });
-    EnterAlsTabFür(TDBCombo1->editor(), [this] { return TDBCombo1->IsOpen(); });
+    DropDownTastenEinrichten(TDBCombo1);
 }
 
 SuchlisteF5::~SuchlisteF5() = default;

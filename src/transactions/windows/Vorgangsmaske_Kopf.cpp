@@ -5,7 +5,6 @@
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
-#include "core/windows/EnterAlsTab.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -208,13 +207,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
         MskCB[i] = new grid::TDBCombo;
         MskCB[i]->setObjectName("MskCB_" + QString::number(i));
         connect(MskCB[i], &grid::TDBCombo::ItemChange, this, [this, i] { MskCB_ItemChange(i); });
-        // Down on a closed list without a value opens it; Enter moves on unless the list is open.
-        connect(MskCB[i], &grid::TDBCombo::KeyDown, this, [this, i](int taste, bool* verbraucht) {
-            if (taste != Qt::Key_Down || MskCB[i]->IsOpen() || !MskCB[i]->BoundText().toString().isEmpty()) return;
-            MskCB[i]->OpenCombo();
-            *verbraucht = true;
-        });
-        EnterAlsTabFür(MskCB[i]->editor(), [combo = MskCB[i]] { return combo->IsOpen(); });
+        DropDownTastenEinrichten(MskCB[i]);
         connect(MskCB[i], &grid::TDBCombo::KeyUp, this, [this, i](int) {
             if (MskCB[i]->text().trimmed().isEmpty()) MskCB[i]->setBoundText({});
         });

@@ -21,6 +21,15 @@
 
 namespace zarfin {
 
+void DropDownTastenEinrichten(grid::TDBCombo* combo) {
+    QObject::connect(combo, &grid::TDBCombo::KeyDown, combo, [combo](int taste, bool* verbraucht) {
+        if (taste != Qt::Key_Down || *verbraucht || combo->IsOpen() || !combo->BoundText().toString().isEmpty()) return;
+        combo->OpenCombo();
+        *verbraucht = true;
+    });
+    EnterAlsTabFür(combo->editor(), [combo] { return combo->IsOpen(); });
+}
+
 clsTDBCombo::clsTDBCombo(QObject* parent) : QObject(parent) {}
 
 void clsTDBCombo::Öffnen() {
@@ -59,8 +68,7 @@ void clsTDBCombo::theCombo(const QString& mSQL, QString& mSortFeld, QString& mSo
             combo_->CloseCombo();
             combo_->OpenCombo();
         });
-        connect(mCombo, &TDBCombo::KeyDown, this, &clsTDBCombo::TasteUnten);
-        EnterAlsTabFür(mCombo->editor(), [mCombo] { return mCombo->IsOpen(); });
+        DropDownTastenEinrichten(mCombo);
         connect(mCombo, &TDBCombo::KeyUp, this, &clsTDBCombo::TasteLos);
         connect(mCombo, &TDBCombo::GotFocus, this, [this] {
             if (!hilfsText_.isEmpty()) EingabefeldFokus(combo_, hilfsText_);
@@ -120,13 +128,6 @@ void clsTDBCombo::KopfKlick(int spalte) {
     if (!wert_.toString().isEmpty()) {
         combo_->setBoundText(wert_);
         combo_->OpenCombo();
-    }
-}
-
-void clsTDBCombo::TasteUnten(int taste, bool* verbraucht) {
-    if (taste == Qt::Key_Down && !combo_->IsOpen() && combo_->BoundText().toString().isEmpty()) {
-        combo_->OpenCombo();
-        *verbraucht = true;
     }
 }
 

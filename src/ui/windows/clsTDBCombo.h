@@ -17,6 +17,10 @@ namespace grid {
 class TDBCombo;
 }
 
+// The keys the program's drop-down lists share: Down on a closed list without
+// a value opens it, Enter on a closed list moves on as Tab does.
+void DropDownTastenEinrichten(grid::TDBCombo* combo);
+
 class clsTDBCombo : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +44,6 @@ private:
     void Öffnen();
     void Breite();
     void KopfKlick(int spalte);
-    void TasteUnten(int taste, bool* verbraucht);
     void TasteLos(int taste);
     void MausLos(Qt::MouseButton taste);
 
