@@ -39,8 +39,8 @@ void Füllen(sqlite3* roh) {
                          {{"Nummer", ArtikelNr},
                           {"Suchname", bench::ArtikelSuchname},
                           {"Preis", bench::ArtikelPreis},
-                          {"EK", [](int i) -> Wert { return (i % 1000) / 20.0; }},
-                          {"Bestand", [](int i) -> Wert { return double(i % 50); }}});
+                          {"EK", bench::ArtikelEK},
+                          {"Bestand", bench::ArtikelBestand}});
     const char arten[] = "RNALGB";
     bench::BelegeFüllen(
         roh, {.anzahl = kVorgänge,

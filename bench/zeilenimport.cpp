@@ -35,7 +35,6 @@ constexpr int kDateizeilen = 10000;
 constexpr int kGetippt = 500;
 
 using bench::Fest;
-using bench::Wert;
 
 void Füllen(sqlite3* roh) {
     bench::TabelleFüllen(roh, "Artikel", kArtikel,
@@ -43,8 +42,8 @@ void Füllen(sqlite3* roh) {
                           {"Bezeichnung", bench::ArtikelSuchname},
                           {"Suchname", bench::ArtikelSuchname},
                           {"Preis", bench::ArtikelPreis},
-                          {"EK", [](int i) -> Wert { return (i % 1000) / 20.0; }},
-                          {"Bestand", [](int i) -> Wert { return double(i % 50); }},
+                          {"EK", bench::ArtikelEK},
+                          {"Bestand", bench::ArtikelBestand},
                           {"UStSchlüssel", Fest(qint64(1))},
                           {"Lagerartikel", Fest(qint64(0))},
                           {"StücklisteBenutzen", Fest(qint64(0))}});

@@ -29,9 +29,11 @@ inline std::function<Wert(int)> Fest(const Wert& wert) {
     return [wert](int) { return wert; };
 }
 
-// The articles' search names and prices the benchmarks share.
+// The articles' search names, prices, purchase prices and stock the benchmarks share.
 inline Wert ArtikelSuchname(int i) { return "Artikel " + QByteArray::number(i % 9973); }
 inline Wert ArtikelPreis(int i) { return (i % 1000) / 10.0 + 1; }
+inline Wert ArtikelEK(int i) { return (i % 1000) / 20.0; }
+inline Wert ArtikelBestand(int i) { return double(i % 50); }
 
 // A date as the engine stores it.
 inline QByteArray Datum(const QDate& tag) { return tag.toString("yyyy-MM-dd 00:00:00").toUtf8(); }
