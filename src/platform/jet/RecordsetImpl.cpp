@@ -529,13 +529,15 @@ void RecordsetImpl::buildKeyset() {
     if (k.materialized) {
         ScanCache klein(db->db(), querySql_);
         Statement s = Statement::reused(db->db(), querySql_);
-        while (s.step()) {
+        if (!s.step()) return;
+        const HeldConnection held(db->db());
+        do {
             QVariantList row;
             row.reserve(fields.size());
             for (int i = 0; i < fields.size(); ++i) row.append(s.value(i, fields[i]->type));
             k.keys.push_back(qint64(k.rows.size()));
             k.rows.push_back(std::move(row));
-        }
+        } while (s.step());
         return;
     }
     const QString sql = keysetSql_ + tableOrder();
@@ -555,10 +557,7 @@ void RecordsetImpl::buildKeyset() {
     std::vector<char> furtherKeyed(further.size(), 1);
     for (auto& keys : further) keys.reserve(k.keys.capacity());
     {
-        // The connection's mutex held once for the whole read instead of taken again by every call.
-        sqlite3_mutex* mutex = sqlite3_db_mutex(db->db());
-        sqlite3_mutex_enter(mutex);
-        const std::unique_ptr<sqlite3_mutex, void (*)(sqlite3_mutex*)> held(mutex, sqlite3_mutex_leave);
+        const HeldConnection held(db->db());
         while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
             keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
             k.keys.push_back(sqlite3_column_int64(h, 0));

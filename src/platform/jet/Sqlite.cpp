@@ -56,6 +56,10 @@ ScanCache::~ScanCache() {
     if (db_) sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
 }
 
+HeldConnection::HeldConnection(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+
+HeldConnection::~HeldConnection() { sqlite3_mutex_leave(mutex_); }
+
 Statement::Statement(sqlite3* db, const QString& sql, bool keep) : db_(db), reused_(keep) { prepare(sql.toUtf8()); }
 
 Statement Statement::reused(sqlite3* db, const QString& sql) {

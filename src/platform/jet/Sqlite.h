@@ -8,6 +8,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 namespace zarfin::jet::detail {
 
@@ -39,6 +40,20 @@ public:
 private:
     void shrink(sqlite3* db);
     sqlite3* db_ = nullptr;
+};
+
+// The connection's mutex held for a whole read instead of taken again by every
+// call. Not before the read's first step: that step may start a read lease,
+// whose watchdog takes the lease lock before the connection's mutex.
+class HeldConnection {
+public:
+    explicit HeldConnection(sqlite3* db);
+    ~HeldConnection();
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
 };
 
 class Statement {
