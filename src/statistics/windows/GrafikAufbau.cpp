@@ -5,7 +5,6 @@
 #include "statistics/windows/GrafikKreise.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCandlestickSeries>
@@ -171,12 +170,17 @@ struct Aufbau {
             beschriftung().anhängen({s, QPointF(i, w.at(i)), wertText(w.at(i)), Qt::AlignTop, textFarbe(), std::abs(w.at(i))});
     }
 
-    QBarCategoryAxis* kategorieAchse(Qt::Alignment lage) {
-        auto* achse = new QBarCategoryAxis;
-        achse->append(eindeutig(t.kategorien));
+    QCategoryAxis* kategorieAchse(Qt::Alignment lage) {
+        auto* achse = new QCategoryAxis;
         achse->setLabelsVisible(z.Label);
         achse->setLabelsFont(schrift);
         chart.addAxis(achse, lage);
+        const bool waagerecht = lage & (Qt::AlignTop | Qt::AlignBottom);
+        const auto verteilen = [achse, texte = eindeutig(t.kategorien), waagerecht](const QRectF& fläche) {
+            KategorienVerteilen(*achse, texte, waagerecht, waagerecht ? fläche.width() : fläche.height());
+        };
+        verteilen(chart.plotArea());
+        QObject::connect(&chart, &QChart::plotAreaChanged, achse, verteilen);
         return achse;
     }
     QValueAxis* wertAchse(Qt::Alignment lage) {
@@ -389,6 +393,30 @@ struct Aufbau {
 
 } // namespace
 
+void KategorienVerteilen(QCategoryAxis& achse, const QStringList& texte, bool waagerecht, double länge) {
+    const auto n = texte.size();
+    const QFontMetricsF maß(achse.labelsFont());
+    // Qt gives each label the axis length shared by all labels and one more, less its padding on both sides.
+    const auto platz = [&](qsizetype k) { return länge / double(n / k + 1) - 12; };
+    double breitester = 0;
+    for (const QString& text : texte) breitester = std::max(breitester, maß.horizontalAdvance(text));
+    // Side by side while all fit (or before the plot has a size); else one line of height each.
+    const bool alle = länge <= 0 || (waagerecht ? breitester : maß.height()) <= platz(1);
+    const bool aufrecht = waagerecht && !alle;
+    qsizetype k = 1;
+    while (!alle && k < n && maß.height() > platz(k)) k += 2;
+    const QStringList vorher = achse.categoriesLabels();
+    if (achse.labelsAngle() == (aufrecht ? -90 : 0) && vorher.size() == n / k &&
+        (vorher.isEmpty() || vorher.first() == texte.value((k - 1) / 2)))
+        return;
+    for (const QString& text : vorher) achse.remove(text);
+    achse.setLabelsAngle(aufrecht ? -90 : 0);
+    achse.setRange(-0.5, double(n) - 0.5);
+    achse.setStartValue(-0.5);
+    // Groups of k categories (k odd), each labelled by its middle one, so that a label stands under its category.
+    for (qsizetype g = 0; (g + 1) * k <= n; ++g) achse.append(texte.at(g * k + (k - 1) / 2), double((g + 1) * k) - 0.5);
+}
+
 QStringList GrafikWertbeschriftungen(const QChart& chart) {
     if (const GrafikKreise* kreise = GrafikKreiseVon(chart)) {
         QStringList texte = kreise->Beschriftungen;
@@ -459,9 +487,10 @@ std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZe
     case Radar: a.polar(true); break;
     default: break;
     }
-    // Round steps on the value axes (the range of the values alone gives steps like 794).
+    // Round steps on the value axes (the range of the values alone gives steps like 794); categories keep theirs.
     for (QAbstractAxis* achse : chart->axes())
-        if (auto* werte = qobject_cast<QValueAxis*>(achse)) werte->applyNiceNumbers();
+        if (auto* werte = qobject_cast<QValueAxis*>(achse); werte && !qobject_cast<QCategoryAxis*>(achse))
+            werte->applyNiceNumbers();
     return chart;
 }
 

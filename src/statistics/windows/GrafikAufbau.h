@@ -13,6 +13,7 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
+class QCategoryAxis;
 class QChart;
 QT_END_NAMESPACE
 
@@ -29,6 +30,11 @@ struct GrafikZeichnung {
 };
 
 std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZeichnung& z);
+// Labels the categories of an axis as far as they fit along `länge` pixels of
+// the plot: all side by side; else every k-th (k odd) upright on a horizontal
+// axis, one line high on a vertical one. The charts call it again whenever the
+// plot changes its size.
+void KategorienVerteilen(QCategoryAxis& achse, const QStringList& texte, bool waagerecht, double länge);
 // The value labels drawn over a chart from GrafikErstellen, in drawing order.
 QStringList GrafikWertbeschriftungen(const QChart& chart);
 

@@ -2,6 +2,7 @@
 // draws as, the switches and the category list, what is kept per title and
 // for all charts, and the options dialog's OK, cancel and reset.
 #include "core/Ini.h"
+#include "core/TextHilfen.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "statistics/windows/Grafik1.h"
 #include "statistics/windows/GrafikAufbau.h"
@@ -9,13 +10,16 @@
 #include "statistics/windows/OptionenGrafik.h"
 #include "support/OffeneFirma.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QLineSeries>
@@ -65,9 +69,10 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     EXPECT_EQ(s->barSets().at(1)->label(), "A2");
     ASSERT_EQ(s->barSets().at(1)->count(), 3);
     EXPECT_EQ(s->barSets().at(1)->at(2), 32);
-    auto* achse = qobject_cast<QBarCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0));
+    auto* achse = qobject_cast<QCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(achse, nullptr);
-    EXPECT_EQ(achse->categories(), QStringList({"Januar", "Februar", "März"}));
+    EXPECT_EQ(achse->categoriesLabels(), QStringList({"Januar", "Februar", "März"}));
+    EXPECT_EQ(achse->labelsAngle(), 0);
     EXPECT_TRUE(achse->labelsVisible());
     EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"11,00", "12,00", "21,00", "22,00", "31,00", "32,00"}));
     EXPECT_TRUE(chart()->legend()->isVisible());
@@ -78,7 +83,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     s = säulen();
     EXPECT_EQ(s->barSets().at(1)->label(), "");
     EXPECT_EQ(s->barSets().at(1)->at(2), 32);
-    EXPECT_FALSE(qobject_cast<QBarCategoryAxis*>(chart()->axes(Qt::Horizontal).value(0))->labelsVisible());
+    EXPECT_FALSE(chart()->axes(Qt::Horizontal).value(0)->labelsVisible());
     EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).isEmpty());
     EXPECT_FALSE(chart()->legend()->isVisible());
     EXPECT_FALSE(w.Combo1[0]->isVisible());
@@ -120,6 +125,43 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     for (int y = 0; y < bild.height(); ++y)
         for (int x = 0; x < bild.width(); ++x) anzahl += bild.pixel(x, y) == märz;
     EXPECT_GT(anzahl, bild.width() * bild.height() / 20);
+}
+
+TEST_F(Grafik, ManyCategoriesShowTheLabelsThatFitInFull) {
+    GrafikDaten d;
+    d.Werte.assign(109, std::vector<QVariant>(3));
+    d.Werte[0][1] = "A1";
+    d.Werte[0][2] = "A2";
+    QStringList kategorien;
+    for (int r = 1; r <= 108; ++r) {
+        kategorien << QStringLiteral("%1 2024 1000%2").arg(Monatsname((r - 1) / 9 + 1)).arg((r - 1) % 9);
+        d.Werte[r][0] = kategorien.last();
+        d.Werte[r][1] = d.Werte[r][2] = float(r);
+    }
+    d.SpeicherTitelText = d.Titel = "Viele";
+    // The axis labels the chart shows: none cut to "...", each a whole category.
+    const auto gezeigt = [&] {
+        QCoreApplication::processEvents();
+        QStringList texte;
+        for (QGraphicsItem* item : chart()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible() && item->parentItem() != nullptr) {
+                const QString t = text->toPlainText().remove(QChar(0x200B));
+                EXPECT_FALSE(t.endsWith("...")) << t.toStdString();
+                if (kategorien.contains(t)) texte << t;
+            }
+        return texte;
+    };
+    for (int stil : {1, 3, 11}) {
+        SCOPED_TRACE(stil);
+        Grafik1& w = öffnen(d);
+        w.Combo1[1]->setCurrentIndex(stil);
+        w.GrafikAufbauen();
+        const qsizetype normal = gezeigt().size();
+        EXPECT_GT(normal, 5);
+        EXPECT_LT(normal, 108);
+        w.resize(1800, 1200);
+        EXPECT_GT(gezeigt().size(), normal);
+    }
 }
 
 TEST_F(Grafik, OneCategoryAloneFromTheList) {
