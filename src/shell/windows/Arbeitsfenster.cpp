@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarfin {
 
@@ -49,8 +51,16 @@ bool ArbeitsfensterZeigen(QWidget* fenster, std::function<void()> aktiviert) {
                          if (aktiv == rahmen) aktiviert();
                      });
     FensterGeladen(fenster);
-    // Also the size a maximized window returns to when the user restores it.
-    rahmen->resize(haupt->mdiArea()->viewport()->size() * 0.9);
+    // Also the size and place a maximized window returns to when the user restores it.
+    QMdiArea* fläche = haupt->mdiArea();
+    rahmen->resize(fläche->viewport()->size() * 0.9);
+    // Qt puts a window that finds no free room at the area's far corner, nearly all of it outside:
+    // each further one goes a title bar's height down and right of the one before, inside the area.
+    const int schritt = std::max(1, rahmen->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, rahmen));
+    const QSize spielraum = fläche->viewport()->size() - rahmen->size();
+    const int stufen = std::max(0, std::min(spielraum.width(), spielraum.height())) / schritt + 1;
+    const int stufe = int(fläche->subWindowList().size() - 1) % stufen;
+    rahmen->move(stufe * schritt, stufe * schritt);
     if (KindFensterMaximiert) rahmen->showMaximized();
     else rahmen->show();
     fenster->setFocus(Qt::OtherFocusReason);

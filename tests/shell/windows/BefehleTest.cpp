@@ -360,6 +360,31 @@ TEST_F(Befehle, AWorkWindowClosingItselfTakesItsFrameAlong) {
     }
 }
 
+TEST_F(Befehle, FurtherWorkWindowsCascadeInsideTheAreaWhenRestored) {
+    const bool vorher = KindFensterMaximiert;
+    haupt.resize(1000, 700);
+    haupt.show();
+    FensterGeladen(&haupt);
+    for (bool maximiert : {true, false}) {
+        SCOPED_TRACE(maximiert);
+        KindFensterMaximiert = maximiert;
+        for (int i = 0; i < 6; ++i) ASSERT_TRUE(ArbeitsfensterZeigen(new QWidget, [] {}));
+        QCoreApplication::processEvents();
+        const QRect fläche = haupt.mdiArea()->viewport()->rect();
+        QList<QPoint> orte;
+        for (QMdiSubWindow* rahmen : haupt.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+            rahmen->showNormal();
+            EXPECT_TRUE(fläche.contains(rahmen->geometry())) << rahmen->geometry().x() << "," << rahmen->geometry().y();
+            orte << rahmen->pos();
+        }
+        EXPECT_NE(orte.at(0), orte.at(1));
+        EXPECT_NE(orte.at(1), orte.at(2));
+        haupt.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    KindFensterMaximiert = vorher;
+}
+
 using Firmenbefehle = test::OffeneFirma;
 
 TEST_F(Firmenbefehle, TheOptionsPasswordComesBeforeTheGeneralSettings) {
