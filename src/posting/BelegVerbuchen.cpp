@@ -12,16 +12,17 @@ namespace zarfin {
 Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung, bool* exportiert, bool MitVerbuchtenZeilen) {
     jet::Currency rgBuchZahlung = zahlung ? *zahlung : jet::Currency();
     bool rgBuchExport = exportiert && *exportiert;
-    jet::Recordset satz = HauptDatenbank.OpenRecordset(
-        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenDynaset);
-    const Ergebnis verbucht = VorgangVerbuchen(satz, {}, Storno || MitVerbuchtenZeilen, Storno, rgBuchZahlung, rgBuchExport);
+    jet::Recordset satz = BelegKopfSuchen(beleg.Nummer());
+    // A document no longer stored has nothing to post.
+    if (satz.NoMatch()) return Ergebnis::erledigt();
+    const Ergebnis verbucht =
+        VorgangVerbuchen(satz, {satz.Bookmark()}, Storno || MitVerbuchtenZeilen, Storno, rgBuchZahlung, rgBuchExport);
     if (!verbucht.istErledigt()) return verbucht;
     if (zahlung) *zahlung = rgBuchZahlung;
     if (exportiert) *exportiert = rgBuchExport;
-    // The posting wrote the row through a clone: the header is read afresh
-    // through this recordset, whose statements are prepared already.
-    satz.Requery();
-    BelegNeuLesen(beleg, satz);
+    // The posting wrote the row through a clone: sought again, it is read afresh.
+    satz.Seek(QStringLiteral("="), {beleg.Nummer()});
+    if (!satz.NoMatch()) BelegNeuLesen(beleg, satz);
     return verbucht;
 }
 

@@ -40,14 +40,6 @@ void textSetzen(QVariantMap& kopf, const jet::Recordset& satz, const QString& fe
     kopf.insert(feld, wert.left(int(satz.Fields()[feld].Size())));
 }
 
-// The row sought on the table's key: a query naming the number would be prepared afresh for every document.
-jet::Recordset kopfSuchen(qint32 nummer) {
-    jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-    satz.setIndex(QStringLiteral("PrimaryKey"));
-    satz.Seek(QStringLiteral("="), {nummer});
-    return satz;
-}
-
 bool wieGeladen(const jet::Recordset& satz, const Beleg& beleg) {
     for (auto it = beleg.geladen.cbegin(); it != beleg.geladen.cend(); ++it)
         if (satz.value(it.key()) != it.value()) return false;
@@ -66,7 +58,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
         HauptDatenbank.Execute(QStringLiteral("INSERT INTO Vorgang (Nummer) VALUES (?)"), jet::dbFailOnError, {nummer});
         beleg.kopf.insert(kNummer, nummer);
     }
-    jet::Recordset satz = kopfSuchen(beleg.Nummer());
+    jet::Recordset satz = BelegKopfSuchen(beleg.Nummer());
     if (satz.NoMatch()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
     if (!beleg.geladen.isEmpty()) unverändertPrüfen(satz, beleg);
     if (neu && a.identNrNachVariofeld4) beleg.kopf.insert(QStringLiteral("Variofeld4"), beleg.IdentNr());
@@ -136,6 +128,14 @@ void schreiben(Beleg& beleg, const Speicherangaben& angaben, Belegspeicherung& e
 
 } // namespace
 
+jet::Recordset BelegKopfSuchen(qint32 nummer) {
+    // Sought on the table's key: a query naming the number would be prepared afresh for every document.
+    jet::Recordset satz = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+    satz.setIndex(QStringLiteral("PrimaryKey"));
+    satz.Seek(QStringLiteral("="), {nummer});
+    return satz;
+}
+
 std::optional<Beleg> BelegLaden(qint32 nummer) {
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(nummer),
                                                        jet::dbOpenForwardOnly);
@@ -164,7 +164,7 @@ std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& ident
 }
 
 bool BelegWieGeladen(const Beleg& beleg) {
-    const jet::Recordset satz = kopfSuchen(beleg.Nummer());
+    const jet::Recordset satz = BelegKopfSuchen(beleg.Nummer());
     return !satz.NoMatch() && wieGeladen(satz, beleg);
 }
 

@@ -16,6 +16,9 @@ namespace zarfin {
 // none when there is none. Throws JetError when it cannot be read.
 std::optional<Beleg> BelegLaden(qint32 nummer);
 std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& identNr);
+// The table Vorgang on its key, standing on the document with the key
+// `nummer`; NoMatch when there is none.
+jet::Recordset BelegKopfSuchen(qint32 nummer);
 // The saved document's header and lines as stored now (after a posting),
 // keeping the customer's values it holds; false, the value unchanged, when it
 // is no longer stored. Throws JetError when it cannot be read.

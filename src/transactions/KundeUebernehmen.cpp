@@ -2,6 +2,9 @@
 
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
+#include "database/DatenbankZustand.h"
+#include "database/HauptDatenbank.h"
+#include "database/KundeFinden.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -45,12 +48,21 @@ QVariant zahlungsfeld(const QVariantMap& kunde, int index) {
 
 std::optional<QVariantMap> KundeLesen(jet::Database& db, const QString& kundenNr) {
     if (kundenNr.isEmpty()) return std::nullopt;
+    const auto felder = [](const jet::Recordset& satz) {
+        QVariantMap kunde;
+        int i = 0;
+        for (const jet::Field& feld : satz.Fields()) kunde.insert(feld.Name(), satz.value(i++));
+        return kunde;
+    };
+    // The shared customer table answers on its key at once; a query would be
+    // prepared afresh for every number. Not while it is being edited, nor
+    // while the customers are attached and would be searched row by row.
+    if (&db == &HauptDatenbank && KundenSatz.isOpen() && !KundenVerknüpft && KundenSatz.EditMode() == jet::dbEditNone)
+        return KundeFinden(kundenNr) ? std::optional(felder(KundenSatz)) : std::nullopt;
     jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = " + jet::sql::quoted(kundenNr),
                                            jet::dbOpenForwardOnly);
     if (satz.Eof()) return std::nullopt;
-    QVariantMap kunde;
-    for (const jet::Field& feld : satz.Fields()) kunde.insert(feld.Name(), feld.Value());
-    return kunde;
+    return felder(satz);
 }
 
 QString SuchnameBeschriftung(const QString& text, const QString& listenwert, const QString& suchname) {

@@ -2,6 +2,8 @@
 // pricing, and the defaults taken into the header by kind.
 #include "core/Einstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/Recordset.h"
 #include "support/OffeneFirma.h"
 #include "transactions/KundeUebernehmen.h"
 
@@ -106,6 +108,21 @@ TEST_F(KundeÜbernehmen, BeschriftungUndFormwerte) {
     EXPECT_EQ(SuchnameBeschriftung("O'Neil", "O'Neil", "Suche O'Neil"), "Suche O'Neil");
     EXPECT_EQ(SuchnameBeschriftung("999", "", ""), "<nicht gespeichert>");
     EXPECT_EQ(SuchnameBeschriftung("", "", ""), "<keine Angabe>");
+}
+
+// Reading a customer goes through the shared customer table, but never drops
+// an edit that is open on it.
+TEST_F(KundeÜbernehmen, LesenLässtEineBearbeitungDesGemeinsamenKundensatzesStehen) {
+    kunde("K1");
+    kunde("K2");
+    ASSERT_TRUE(KundenSatz.isOpen());
+    KundenSatz.Seek("=", {"K1"});
+    KundenSatz.Edit();
+    KundenSatz.setValue("Suchname", "geändert");
+    EXPECT_EQ(KundeLesen(HauptDatenbank, "K2")->value("Suchname").toString(), "Suche K2");
+    ASSERT_EQ(KundenSatz.EditMode(), jet::dbEditInProgress);
+    KundenSatz.Update();
+    EXPECT_EQ(KundeLesen(HauptDatenbank, "K1")->value("Suchname").toString(), "geändert");
 }
 
 TEST_F(KundeÜbernehmen, ProvisionDesVertreters) {

@@ -502,7 +502,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::clone() const {
     r->keyset_ = keyset_;
     r->index_ = index_;
     r->indexFields_ = indexFields_;
-    r->pos_ = r->count() > 0 ? 0 : -1;
+    // A table whose keys are unread stands on its first row as when opened: its
+    // keys are read when a position is first asked for, not for the clone.
+    r->pos_ = keyset_->unread || r->count() > 0 ? 0 : -1;
     return r;
 }
 

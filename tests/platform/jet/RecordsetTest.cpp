@@ -520,6 +520,27 @@ TEST_F(RecordsetTest, BookmarkOfARowAddedBySqlHoldsInAClone) {
     EXPECT_EQ(copy.value("Name").toString(), "Neu");
 }
 
+// A clone of a table whose keys are still unread (posting clones the table it
+// was handed after a seek) stands on the first row in the index's order, walks
+// every row, and a row it changes is what the original reads on its next seek.
+TEST_F(RecordsetTest, CloneOfATableNotReadYetStandsOnItsFirstRowAndWalksAllRows) {
+    Recordset rs = db.OpenRecordset("Kunden");
+    rs.setIndex("NameOrt");
+    rs.Seek("=", {"Schulz"});
+    Recordset copy = rs.Clone();
+    QStringList namen;
+    for (; !copy.Eof(); copy.MoveNext()) namen << copy.value("Name").toString();
+    EXPECT_EQ(namen, QStringList({"Abel", "Meier", "Müller", "Schulz", "Zander"}));
+    copy.setBookmark(rs.Bookmark());
+    copy.Edit();
+    copy.setValue("Ort", "Trier");
+    copy.Update();
+    rs.Seek("=", {"Schulz"});
+    EXPECT_EQ(rs.value("Ort").toString(), "Trier");
+    Recordset leer = db.OpenRecordset("Auftrag");
+    EXPECT_TRUE(leer.Clone().Eof());
+}
+
 // Stored dates come back as the local date and time they were written as, in a zone with summer time.
 TEST_F(RecordsetTest, DatesReadBackAsStored) {
     const QByteArray zone = qgetenv("TZ");
