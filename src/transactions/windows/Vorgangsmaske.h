@@ -222,6 +222,10 @@ public:
     // pessimistic locking that locks it against other workstations.
     jet::Recordset Data1;
     jet::Recordset Data1Vorgang;
+    // A new transaction's row, held in edit under optimistic locking too, where
+    // Data1Vorgang takes no lock: another program of this user on this computer
+    // would take the unlocked row for one a crash left unsaved, and delete it.
+    jet::Recordset NeuerVorgangGehalten;
     // The transaction being edited: the header inputs, the customer take-over,
     // the totals and the Vario table write into it, and saving stores it.
     Beleg BelegInArbeit;

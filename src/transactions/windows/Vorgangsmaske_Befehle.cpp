@@ -113,6 +113,7 @@ void Vorgangsmaske::BearbeitungVerwerfen() {
     EreignisseAktiv = false;
     TDBGrid2->cancelUpdate();
     tool->enabled = false;
+    NeuerVorgangGehalten.Close();
     try {
         Data1Vorgang.CancelUpdate();
         if (VorgangNeu) {
@@ -213,6 +214,12 @@ void Vorgangsmaske::Neu() {
             // locking; the value is edited and saved.
             Data1Vorgang.Seek("=", {nummer});
             Data1Vorgang.Edit();
+            if (SperrModus != 2) {
+                NeuerVorgangGehalten = HauptDatenbank.OpenRecordset("Vorgang", jet::dbOpenTable, 0, jet::dbPessimistic);
+                NeuerVorgangGehalten.setIndex("PrimaryKey");
+                NeuerVorgangGehalten.Seek("=", {nummer});
+                NeuerVorgangGehalten.Edit();
+            }
             BelegZumBearbeitenLaden(nummer);
             KopfAnzeigen();
             KundenNr->setText({});
@@ -222,6 +229,7 @@ void Vorgangsmaske::Neu() {
             KopfBeiBeginn = KopfAusEingaben();
         } catch (const std::exception& fehler) {
             ok = Fehlermeldung("Fehler beim Ändern des neuen Datensatzes!", fehler);
+            NeuerVorgangGehalten.Close();
             try {
                 VorgangLöschen(HauptDatenbank, nummer);
             } catch (const std::exception& f) {

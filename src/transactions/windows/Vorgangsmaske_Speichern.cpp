@@ -67,6 +67,7 @@ void Vorgangsmaske::Speichern() {
         return;
     }
     // The edit of the row ends: its lock goes, the value was stored.
+    NeuerVorgangGehalten.Close();
     try {
         Data1Vorgang.CancelUpdate();
     } catch (const std::exception& fehler) {

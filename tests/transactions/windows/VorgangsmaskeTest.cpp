@@ -6,10 +6,12 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
+#include "core/SystemAbfragen.h"
 #include "core/windows/FensterPosition.h"
 #include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -19,11 +21,13 @@
 #include "shell/Programmstart.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/FreieWerkzeuge.h"
 #include "support/OffeneFirma.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
 #include "transactions/Provisionsaufruf.h"
+#include "transactions/VorgangDaten.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
@@ -203,6 +207,35 @@ TEST_F(Fenster, NeuVergibtEineFrischeNummerUndAbbruchNimmtSieZurück) {
     EXPECT_FALSE(w.WerkzeugBand->tool("Kopieren")->visible);
     EXPECT_TRUE(w.WerkzeugBand->tool("Umwandeln")->visible);
     EXPECT_TRUE(w.C1Tab1->isTabEnabled(0));
+}
+
+// "Neu" stores the row at once. Another program of this user on this computer
+// (its own session on the file) must not take it for one a crash left unsaved,
+// under either locking; saving gives the row free.
+TEST_F(Fenster, EinNeuerVorgangIstFürEinAnderesProgrammKeinLiegengebliebener) {
+    for (std::int16_t sperre : {2, 3}) {
+        SCOPED_TRACE(sperre);
+        SperrModus = sperre;
+        Vorgangsmaske& w = öffnen();
+        w.ActiveBar21_ToolClick("Neu");
+        ASSERT_TRUE(w.VorgangInBearbeitung);
+        const int nummer = w.BelegInArbeit.Nummer();
+        jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+        EXPECT_EQ(UngespeicherteVorgängeEntfernen(andere, {{}, ComputerName(), WindowsBenutzername(), {}}), 0);
+        EXPECT_EQ(anzahl("Nummer = " + QString::number(nummer)), 1);
+
+        w.MskCB[1]->setBoundText("N");
+        w.ActiveBar21_ToolClick("Neu");
+        ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('\n').toStdString();
+        jet::Recordset danach = andere.OpenRecordset("Vorgang", jet::dbOpenTable, 0, jet::dbPessimistic);
+        danach.setIndex("PrimaryKey");
+        danach.Seek("=", {nummer});
+        EXPECT_NO_THROW(danach.Edit()) << "the saved row is still held";
+        danach.Close();
+        andere.Close();
+        f.reset();
+    }
+    test::ErwarteteFehlerprotokollEinträge(2); // the held row is noted each time
 }
 
 TEST_F(Fenster, ÄndernEinesAnAnderemArbeitsplatzGesperrtenVorgangsMeldetDieSperre) {
