@@ -1,10 +1,10 @@
 // Loading, activating and closing the master-data window, and its command in
 // the main window.
 #include "masterdata/windows/MaskeAllgemein.h"
-#include "platform/dialogs/Dialogs.h"
 #include "masterdata/windows/Detailgrids.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/windows/BearbeitungBeenden.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
@@ -220,19 +220,10 @@ void MaskeAllgemein::closeEvent(QCloseEvent* event) {
 
 bool MaskeAllgemein::BearbeitungBeenden() {
     if (!BearbeitungsModus || GestaltenModus) return true;
-    // Nothing to ask about: a record "Neu" stored at once is not left behind empty.
-    if (!EingabenGetippt()) {
-        Abbrechen();
-        return !BearbeitungsModus;
-    }
-    const dialogs::Answer antwort = dialogs::askYesNoCancel(
-        "Der Datensatz wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?", dialogs::Answer::Yes,
-        windowTitle());
-    if (antwort == dialogs::Answer::Cancel) return false;
-    if (antwort == dialogs::Answer::Yes) Speichern();
-    else Abbrechen();
-    // A save that was refused keeps the window open with what was typed.
-    return !BearbeitungsModus;
+    return zarfin::BearbeitungBeenden("Der Datensatz wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?",
+                                      windowTitle(),
+                                      {EingabenGetippt(), [this] { Speichern(); }, [this] { Abbrechen(); },
+                                       [this] { return BearbeitungsModus; }});
 }
 
 void MaskeAllgemein::Form_QueryUnload() {

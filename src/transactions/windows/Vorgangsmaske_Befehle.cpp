@@ -3,6 +3,7 @@
 // without its work announces that it is not available) and the window's own keys.
 #include "core/RechtPrüfen.h"
 #include "core/SystemAbfragen.h"
+#include "core/windows/BearbeitungBeenden.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
@@ -160,19 +161,10 @@ bool Vorgangsmaske::EingabenGetippt() {
 
 bool Vorgangsmaske::BearbeitungBeenden() {
     if (!VorgangInBearbeitung) return true;
-    // Nothing to ask about: a transaction "Neu" stored at once is not left behind empty.
-    if (!EingabenGetippt()) {
-        BearbeitungVerwerfen();
-        return !VorgangInBearbeitung;
-    }
-    const dialogs::Answer antwort = dialogs::askYesNoCancel(
-        "Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?", dialogs::Answer::Yes,
-        windowTitle());
-    if (antwort == dialogs::Answer::Cancel) return false;
-    if (antwort == dialogs::Answer::Yes) Neu();
-    else BearbeitungVerwerfen();
-    // A save that was refused keeps the window open with what was typed.
-    return !VorgangInBearbeitung;
+    return zarfin::BearbeitungBeenden("Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?",
+                                      windowTitle(),
+                                      {EingabenGetippt(), [this] { Neu(); }, [this] { BearbeitungVerwerfen(); },
+                                       [this] { return VorgangInBearbeitung; }});
 }
 
 void Vorgangsmaske::BelegZumBearbeitenLaden(qint32 nummer) {
