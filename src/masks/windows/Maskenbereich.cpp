@@ -8,6 +8,7 @@
 #include "core/Preise.h"
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
+#include "core/windows/EnterAlsTab.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/bars/Band.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -135,9 +136,7 @@ Maskenbereich::Maskenbereich(MaskenFensterZustand& zustand, QWidget* parent)
     connect(tab_, &pages::TabStrip::GotFocus, this, [] {
         if (StatushilfeZiel) StatushilfeZiel(QStringLiteral("Auswahl der Karteiseite"));
     });
-    connect(tab_, &pages::TabStrip::KeyPress, this, [](int key, bool* consumed) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) *consumed = TabulatorWeiter() == 0;
-    });
+    EnterAlsTabFür(tab_);
     connect(tab_, &pages::TabStrip::MouseUp, this, [this](Qt::MouseButton button, const QPoint&) {
         if (button == Qt::RightButton) emit RechtsklickAufSeite(tab_->currentTab() + 1);
     });
