@@ -116,17 +116,9 @@ private:
     qint64 letzte_ = -1;
 };
 
-// The fields' positions: the rows are read by position, not by name.
-QList<int> feldPositionen(const jet::Recordset& satz, const QStringList& namen) {
-    QList<int> positionen;
-    for (const QString& name : namen) positionen << satz.Fields()[name].OrdinalPosition();
-    return positionen;
-}
-
 void zeilenLesen(jet::Database& db, const VergleichEingaben& e, VergleichErgebnis& r, Kundenzeilen& zeilen) {
     try {
-        jet::Recordset satz = db.OpenRecordset(VergleichKundenSQL(e, r), jet::dbOpenDynaset, jet::dbReadOnly);
-        satz.ScanColumns(feldPositionen(satz, {"KundenNr", "Suchname"}), [&](const QVariantList& w) {
+        db.ScanQuery(VergleichKundenSQL(e, r), {"KundenNr", "Suchname"}, [&](const QVariantList& w) {
             const qint64 zeile = r.Tabelle.UpperBound(1) + 1;
             const QString nummer = WertAlsText(w.at(0));
             r.Tabelle.InsertRows(zeile);
@@ -160,14 +152,13 @@ std::vector<Currency> umsätzeLesen(jet::Database& db, const VergleichEingaben& 
         geschrieben[size_t(zeile)] = 1;
     };
     try {
-        jet::Recordset satz = db.OpenRecordset(VergleichUmsatzSQL(e, r), jet::dbOpenDynaset, jet::dbReadOnly);
         QStringList felder = {"ArtikelNr", "Jahr", "Monat", "Umsatz"};
         if (!e.NurGesamtsumme) felder.prepend("KundenNr");
         const int erstes = e.NurGesamtsumme ? 0 : 1;
         // The column of each article number as the statement spells it: few, so a list.
         QList<std::pair<QString, int>> artikelVon;
         qint64 zeile = 0;
-        satz.ScanColumns(feldPositionen(satz, felder), [&](const QVariantList& w) {
+        db.ScanQuery(VergleichUmsatzSQL(e, r), felder, [&](const QVariantList& w) {
             if (!e.NurGesamtsumme) {
                 zeile = zeilen.zeile(WertAlsText(w.at(0)));
                 if (zeile < 0) return;

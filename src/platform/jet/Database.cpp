@@ -1,5 +1,6 @@
 #include "platform/jet/Database.h"
 
+#include "platform/jet/Constants.h"
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/RecordsetImpl.h"
@@ -26,6 +27,14 @@ qint64 Database::RecordsAffected() const { return impl().recordsAffected; }
 Recordset Database::OpenRecordset(const QString& source, int type, int options, int lockEdit) {
     impl(); // a closed or never opened database raises 3420, as every other call does
     return Recordset(RecordsetImpl::open(d_, source, type, options, lockEdit));
+}
+
+void Database::ScanQuery(const QString& sql, const QStringList& fields, const std::function<void(const QVariantList&)>& row) {
+    impl();
+    const std::shared_ptr<RecordsetImpl> r = RecordsetImpl::open(d_, sql, dbOpenForwardOnly, dbReadOnly, 0, false);
+    QList<int> columns;
+    for (const QString& field : fields) columns << r->column(field);
+    r->scan(columns, row);
 }
 
 Collection<TableDef> Database::TableDefs() const {

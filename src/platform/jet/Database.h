@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace zarfin::jet {
@@ -31,6 +32,10 @@ public:
 
     // source: a table name or a Jet SELECT. type 0 takes a table recordset for a local table, else a dynaset.
     Recordset OpenRecordset(const QString& source, int type = 0, int options = 0, int lockEdit = 0);
+
+    // The named fields of every row of a Jet SELECT, read in one pass and handed on
+    // without keeping the rows: a long grouped result costs no copy of each row.
+    void ScanQuery(const QString& sql, const QStringList& fields, const std::function<void(const QVariantList&)>& row);
 
     Collection<TableDef> TableDefs() const;
     Collection<Relation> Relations() const;

@@ -265,7 +265,7 @@ bool distinctKeys(const std::vector<qint64>& keys, qint64 largest) {
 } // namespace
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
-                                                   int options, int lockEdit) {
+                                                   int options, int lockEdit, bool readRows) {
     auto r = std::make_shared<RecordsetImpl>();
     r->db = db;
     r->source_ = source;
@@ -391,7 +391,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(const std::shared_ptr<Databas
     // A join keyed on its first table (each of its rows at most once, as the many
     // side of a one-to-many join) writes that table's fields, as Jet did.
     r->updatable = !readOnly && (type == dbOpenTable || (type == dbOpenDynaset && !r->keyset_->materialized));
-    if (type == dbOpenTable) {
+    if (type == dbOpenTable || (!readRows && r->keyset_->materialized)) {
         // Opening and Seek need no keys: they are read when a position is first asked for.
         r->keyset_->unread = true;
         r->pos_ = 0;
@@ -1121,6 +1121,15 @@ void RecordsetImpl::scan(const QList<int>& columns, const std::function<void(con
     for (int c : columns)
         if (c < 0 || c >= fields.size()) raise(kNoSuchItem, QString::number(c));
     QVariantList values(columns.size());
+    if (keyset_->materialized && keyset_->unread) {
+        ScanCache klein(db->db(), querySql_);
+        Statement s = Statement::reused(db->db(), querySql_);
+        while (s.step()) {
+            for (qsizetype i = 0; i < columns.size(); ++i) values[i] = s.value(columns[i], fields[columns[i]]->type);
+            row(values);
+        }
+        return;
+    }
     if (keyset_->materialized) {
         for (qint64 key : keyset_->keys) {
             const QVariantList stored = crosstab_ ? keyset_->pivot.row(size_t(key)) : keyset_->rows[size_t(key)];

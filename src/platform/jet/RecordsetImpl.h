@@ -40,8 +40,10 @@ struct Keyset {
 
 class RecordsetImpl : public std::enable_shared_from_this<RecordsetImpl> {
 public:
+    // Without `readRows` a query's rows are left for the first position asked for or a scan,
+    // which then steps the statement itself instead of reading the rows into memory first.
     static std::shared_ptr<RecordsetImpl> open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
-                                               int options, int lockEdit);
+                                               int options, int lockEdit, bool readRows = true);
     std::shared_ptr<RecordsetImpl> clone() const;
     // A recordset dropped in an edit gives its record back like Close does.
     ~RecordsetImpl() { close(); }

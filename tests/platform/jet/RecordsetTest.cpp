@@ -366,6 +366,35 @@ TEST_F(JoinTest, ScanReadsTheChosenColumnsOfEveryRow) {
     EXPECT_EQ(errorOf([&] { rs.ScanColumns({1}, [](const QVariantList&) {}); }), 11) << "division by zero";
 }
 
+// A query scan hands on the named fields of every row without a recordset to keep them;
+// what the statement or a name gets wrong is raised by the scan itself.
+TEST_F(JoinTest, QueryScanReadsTheNamedFieldsOfEveryRow) {
+    struct Case {
+        const char* sql;
+        QStringList fields;
+        QStringList rows; // sorted
+    } cases[] = {
+        {"SELECT KdNr, sum(Betrag) AS Summe FROM Auftrag GROUP BY KdNr", {"Summe", "kdnr"}, {"10|4", "119.5|2", "5|1"}},
+        {"SELECT Auftrag.Nr, Kunden.Name FROM Auftrag INNER JOIN Kunden ON Kunden.KdNr = Auftrag.KdNr WHERE Betrag > 15",
+         {"Name"}, {"Meier", "Meier"}},
+        {"SELECT Name FROM Kunden WHERE KdNr = 'x'", {"Name"}, {}},
+    };
+    for (const auto& c : cases) {
+        QStringList rows;
+        db.ScanQuery(c.sql, c.fields, [&rows](const QVariantList& values) {
+            QStringList row;
+            for (const QVariant& v : values) row << v.toString();
+            rows << row.join('|');
+        });
+        rows.sort();
+        EXPECT_EQ(rows, c.rows) << c.sql;
+    }
+    const auto nichts = [](const QVariantList&) {};
+    EXPECT_EQ(errorOf([&] { db.ScanQuery("SELECT Name FROM Kunden", {"Ort2"}, nichts); }), kNoSuchItem);
+    EXPECT_EQ(errorOf([&] { db.ScanQuery("SELECT Betrag / 0 AS Kaputt FROM Auftrag", {"Kaputt"}, nichts); }), 11);
+    EXPECT_EQ(errorOf([&] { db.ScanQuery("SELECT Name FROM Nirgends", {"Name"}, nichts); }), kNoSuchTable);
+}
+
 // A table recordset reads its keys when a position is first needed: until then Seek
 // and the current row work without them, and a row added meanwhile counts once.
 TEST_F(RecordsetTest, TableRecordsetReadsItsKeysWhenAPositionIsNeeded) {
