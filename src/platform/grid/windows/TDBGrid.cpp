@@ -154,6 +154,9 @@ TDBGrid::TDBGrid(QWidget* parent)
     caption_->setAlignment(Qt::AlignCenter);
     caption_->hide();
     filterStrip_->setObjectName("Filterzeile");
+    // The filter row reads as a row of cells under a heading-coloured band, not as a blank strip.
+    filterStrip_->setAutoFillBackground(true);
+    filterStrip_->setBackgroundRole(QPalette::Button);
     footerStrip_->setObjectName("Fusszeile");
     filterStrip_->hide();
     footerStrip_->hide();
@@ -322,6 +325,7 @@ void TDBGrid::restoreCurrent() {
 
 void TDBGrid::setColumnSet(const ColumnSet& columns) {
     model_->setColumnSet(columns);
+    springWidth_ = width();
     applyColumns();
 }
 
@@ -415,6 +419,9 @@ void TDBGrid::rebuildStrips() {
     for (int c = int(filters_.size()); c < set.columns.size(); ++c) {
         auto* edit = new QLineEdit(filterStrip_);
         edit->setFrame(false);
+        edit->setPlaceholderText(QStringLiteral("Filter"));
+        edit->setStyleSheet(QStringLiteral("QLineEdit { border: 0; border-right: 1px solid palette(mid); "
+                                           "border-bottom: 1px solid palette(mid); }"));
         connect(edit, &QLineEdit::textEdited, this, [this, c] {
             // The cell typed into is the current one, also while the window has no focus.
             view_->inFilter = true;
@@ -484,7 +491,10 @@ int TDBGrid::lastVisiblePosition() const {
 
 void TDBGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (columnSet().springMode && event->oldSize().width() > 0 && event->oldSize().width() != width()) springColumns(event->oldSize().width());
+    // A grid resized while hidden learns of it on showing, without its old size:
+    // the columns spring from the width they were set for.
+    if (columnSet().springMode && springWidth_ > 0 && springWidth_ != width()) springColumns(springWidth_);
+    springWidth_ = width();
     placeStrips();
 }
 

@@ -264,6 +264,7 @@ private:
     QString errorText_;
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
+    int springWidth_ = 0;      // the grid width the column widths were set for
     bool filterEditing_ = false;  // the focused filter cell is being edited (not just entered)
     Marquee marquee_ = Marquee::FloatingEditor;
     QHash<QString, QPointer<TDBDropDown>> dropDowns_;  // by data field in lower case

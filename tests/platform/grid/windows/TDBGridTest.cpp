@@ -126,6 +126,16 @@ TEST_F(TDBGridTest, SpringModeStretchesTheColumnsWithTheGridAndTheRightColumnFil
     grid.resize(800, 400);
     QCoreApplication::processEvents();
     EXPECT_NEAR(header->sectionSize(0), before, 2) << "and shrinks back";
+
+    // Set up and resized while hidden (on a page not shown yet), it springs when shown.
+    grid.hide();
+    ColumnSet neu = grid.columnSet();
+    for (Column& c : neu.columns) c.width = 1500;
+    grid.setColumnSet(neu);
+    grid.resize(1200, 400);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(header->sectionSize(0), 100 * 13 / 10);
 }
 
 TEST_F(TDBGridTest, DesignModeSelectsAColumnByItsHeading) {
