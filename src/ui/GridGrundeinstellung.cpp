@@ -183,8 +183,10 @@ grid::ColumnSet GridGrundeinstellung(qint16 StammTabelle, const grid::ColumnSet&
     grundeinstellung::Block block(s, Breite, Werte);
     BlockAusführen(StammTabelle, block);
     // The parts of the width the blocks give leave too little room for larger amounts.
-    for (grid::Column& c : s.columns)
-        if (Feldtyp(Felder, c.dataField) == jet::dbCurrency) c.width = std::max(c.width, Werte.Betragsbreite);
+    // Columns that spring with the grid keep their parts: they follow its width when shown.
+    if (!s.springMode)
+        for (grid::Column& c : s.columns)
+            if (Feldtyp(Felder, c.dataField) == jet::dbCurrency) c.width = std::max(c.width, Werte.Betragsbreite);
     return s;
 }
 

@@ -124,7 +124,6 @@ TEST(GridGrundeinstellungTest, MoneyColumnsAreWideEnoughForAnAmount) {
     } fälle[] = {
         {601, {{"KundenNr", jet::dbText}, {"Rest", jet::dbCurrency}, {"Rechnungsbuch.Mahnstufe", jet::dbInteger}}},
         {201, {{"IdentNr", jet::dbText}, {"Rest", jet::dbCurrency}, {"Zahlung", jet::dbCurrency}}},
-        {1000, {{"ArtikelNr", jet::dbText}, {"EinzelPreisNetto", jet::dbCurrency}, {"GesamtPreisNetto", jet::dbCurrency}}},
         {5, {{"IdentNr", jet::dbText}, {"GesamtBrutto", jet::dbCurrency}, {"Rest", jet::dbCurrency}}},
         {2, {{"OPKontoNr", jet::dbText}, {"OPBetrag", jet::dbCurrency}, {"KreditLimit", jet::dbCurrency}}},
     };
