@@ -59,6 +59,8 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     TDBGrid2 = new grid::TDBGrid(seite);
     TDBGrid2->setObjectName("TDBGrid2");
     TDBGrid2->view()->setAccessibleName(QStringLiteral("Einzelpositionen"));
+    // Enter takes the cell and moves one column to the right, at the row's end on to the next row.
+    TDBGrid2->setEnterMovesOn(true);
     bereich->addWidget(TDBGrid2, 1);
     auto* knöpfe = new QVBoxLayout;
     bereich->addLayout(knöpfe);

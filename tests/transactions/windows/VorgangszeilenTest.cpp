@@ -287,6 +287,12 @@ TEST_F(Zeilengrid, ArtikelnummerOhneZeilenartPerReturnUndMausauswahlAusDerListe)
     EXPECT_EQ(wert("ArtikelNr"), "A1");
     EXPECT_EQ(wert("Bezeichnung"), "Schraube");
     EXPECT_DOUBLE_EQ(wert("EinzelPreisNetto").toDouble(), 10);
+    // Enter moves on one column to the right, as the user types a line from left to right.
+    EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Bezeichnung"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Bestellmenge"));
+    EXPECT_EQ(wert("Bezeichnung"), "Schraube");
     speichern();
 
     neueZeile('a');

@@ -110,6 +110,8 @@ void TDBCombo::typed() {
     const QString entry = edit_->text().trimmed();
     if (entry.isEmpty()) return;
     qint64 row = rowOf(listField_.isEmpty() ? boundColumn_ : listField_, entry);
+    // The value itself typed (the letter "R" of "Rechnung") finds its row too.
+    if (row < 0 && !listField_.isEmpty()) row = rowOf(boundColumn_, entry);
     if (row >= 0) chooseRow(row);
     else if (LimitToList) emit NotInList(entry);
 }

@@ -955,6 +955,14 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         if (watched == view_ && editKey(key->key(), key->modifiers())) return true;
         if ((watched == view_ || cell == cellEditor()) && dropDownKey(key->key(), key->modifiers())) return true;
         if (cell && filters_.contains(cell) && filterKey(cell, key)) return true;
+        if (enterMovesOn_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) &&
+            (watched == view_ || cell == cellEditor()) && !view_->inFilter && !dropDownOpen()) {
+            // The way Tab goes: the cell's text is taken and the next cell's editor opens.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &tab);
+            return true;
+        }
         if (watched == view_ && !key->text().isEmpty() && key->text()[0].unicode() >= 32) emit KeyPress(key->text()[0].unicode());
     }
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -153,6 +153,9 @@ public:
     enum class Marquee { FloatingEditor, SolidCellBorder, DottedCellBorder, DottedRowBorder, NoMarquee };
     Marquee marqueeStyle() const { return marquee_; }
     void setMarqueeStyle(Marquee style);
+    // Enter that no handler took moves on to the next cell as Tab does (taking what
+    // was typed), at a row's end to the start of the next row; off: the grid ignores it.
+    void setEnterMovesOn(bool on) { enterMovesOn_ = on; }
 
     // Drop-down lists of columns, by data field (nullptr removes one). A column
     // with a list shows a button in its current cell; F4, Alt+Down or the button
@@ -265,6 +268,7 @@ private:
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     int springWidth_ = 0;      // the grid width the column widths were set for
+    bool enterMovesOn_ = false;
     bool filterEditing_ = false;  // the focused filter cell is being edited (not just entered)
     Marquee marquee_ = Marquee::FloatingEditor;
     QHash<QString, QPointer<TDBDropDown>> dropDowns_;  // by data field in lower case

@@ -1,0 +1,36 @@
+#include "platform/grid/windows/TDBCombo.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zarfin::grid {
+namespace {
+
+// A typed entry takes the row that shows it or, failing that, the row whose
+// value it is; anything else stays as typed without a value.
+TEST(TDBCombo, TypedTextOrValueChoosesItsRow) {
+    TDBCombo combo;
+    combo.setItems({"Vorgangsart", "Kürzel"}, {{"Rechnung", "R"}, {"Angebot", "N"}, {"Auftrag", "A"}});
+    combo.setBoundColumn("Kürzel");
+    combo.setListField("Vorgangsart");
+    combo.show();
+    QSignalSpy gewechselt(&combo, &TDBCombo::ItemChange);
+    const struct {
+        const char* getippt;
+        const char* wert;
+        const char* text;
+    } fälle[] = {{"angebot", "N", "Angebot"}, {"r", "R", "Rechnung"}, {"A", "A", "Auftrag"}, {"X", "", "X"}};
+    for (const auto& f : fälle) {
+        combo.setBoundText({});
+        combo.editor()->setText(QString::fromUtf8(f.getippt));
+        emit combo.editor()->editingFinished();
+        EXPECT_EQ(combo.BoundText().toString(), QString::fromUtf8(f.wert)) << f.getippt;
+        EXPECT_EQ(combo.text(), QString::fromUtf8(f.text)) << f.getippt;
+    }
+    EXPECT_EQ(gewechselt.count(), 3);
+}
+
+} // namespace
+} // namespace zarfin::grid
