@@ -5,6 +5,7 @@
 #include "core/ZahlenFormate.h"
 #include "database/HauptDatenbank.h"
 #include "lists/Listenspalten.h"
+#include "lists/Sortierungstext.h"
 #include "lists/windows/StammTabellen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -55,7 +56,14 @@ void StammTabellen::ListeAbfragen() {
         if (neueSpalten) GridEinrichten(ohneLayout);
         GridSortMarken();
         // A long order list is cut at the button's width; the whole caption is its accessible text.
-        const QStringList zeilen = ErweiterteSortierungNachLauf(z).split("\r\n");
+        // The order shows by the columns' headings, not by the statement's field names.
+        QStringList zeilen = ErweiterteSortierungNachLauf(z).split("\r\n");
+        if (!z.ZusatzSortierung.isEmpty()) zeilen.last() = SortierungLesbar(z.ZusatzSortierung, [this](const QString& feld) {
+            const grid::ColumnSet& spalten = TDBGrid1->columnSet();
+            const grid::Column* c = spalten.column(feld);
+            if (!c && feld.contains('.')) c = spalten.column(feld.mid(feld.indexOf('.') + 1));
+            return c ? c->caption : QString();
+        });
         QStringList gekürzt;
         for (const QString& zeile : zeilen)
             gekürzt << SortErweiterung->fontMetrics().elidedText(zeile, Qt::ElideRight, SortErweiterung->maximumWidth() - 16);
