@@ -68,7 +68,19 @@ constexpr Eintrag kBeschriftungen[] = {
     {"ArtikelNr", "Artikel-Nr"}, {"SerienNr", "Serien-Nr"}, {"Bestellmenge", "Bestellmenge"},
     {"Liefermenge", "Liefermenge"}, {"EinzelPreisNetto", "Einzelpreis netto"}, {"EinzelPreisBrutto", "Einzelpreis brutto"},
     {"GesamtPreisNetto", "Gesamtpreis netto"}, {"GesamtPreisBrutto", "Gesamtpreis brutto"}, {"Rabatt", "Rabatt %"},
-    {"OrderNr", "Order-Nr"}, {"LfdNr", "Lfd. Nr"},
+    {"OrderNr", "Order-Nr"}, {"LfdNr", "Lfd. Nr"}, {"TolvuExport", "Als Lastschrift exportiert"},
+    {"RabattVorhanden", "Rabatt vorhanden"}, {"ArtikelPreisNormalVK", "Normal-VK"},
+    {"ABUmwandelnInRG", "Auftrag in Rechnung umwandeln"}, {"SystemComputerName", "Arbeitsplatz"},
+    {"SystemAnwenderName", "Anwender"}, {"SystemAktuelleZeit", "Erfasst am"},
+    {"FormulartexteLfdNr", "Formulartexte-Nr"}, {"LSEinfügung", "Lieferschein eingefügt"}, {"EbeneNr", "Ebene"},
+    {"ArtikelEinzelGewicht", "Einzelgewicht"}, {"ArtikelGesamtGewicht", "Gesamtgewicht"},
+    {"ZeileVerbucht", "Zeile verbucht"},
+    // The sums per VAT key.
+    {"Brutto0", "Brutto bei USt-Schlüssel 0"}, {"Netto0", "Netto bei USt-Schlüssel 0"}, {"USt0", "USt bei USt-Schlüssel 0"},
+    {"Brutto1", "Brutto bei USt-Schlüssel 1"}, {"Netto1", "Netto bei USt-Schlüssel 1"}, {"USt1", "USt bei USt-Schlüssel 1"},
+    {"Brutto2", "Brutto bei USt-Schlüssel 2"}, {"Netto2", "Netto bei USt-Schlüssel 2"}, {"USt2", "USt bei USt-Schlüssel 2"},
+    {"Brutto3", "Brutto bei USt-Schlüssel 3"}, {"Netto3", "Netto bei USt-Schlüssel 3"}, {"USt3", "USt bei USt-Schlüssel 3"},
+    {"Brutto4", "Brutto bei USt-Schlüssel 4"}, {"Netto4", "Netto bei USt-Schlüssel 4"}, {"USt4", "USt bei USt-Schlüssel 4"},
 };
 
 const QHash<QString, QString>& tabelle() {

@@ -1,5 +1,8 @@
 // Captions users read for the company tables' fields.
 #include "database/Feldbeschriftungen.h"
+#include "database/SchemaTables.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,21 @@ TEST(Feldbeschriftungen, FieldsAreNamedAsUsersKnowThem) {
         EXPECT_EQ(zarfin::Feldbeschriftung(QString::fromUtf8(f.tabelle), QString::fromUtf8(f.feld)),
                   QString::fromUtf8(f.beschriftung))
             << f.tabelle << "." << f.feld;
+}
+
+// The search dialog lists every field of a table by its caption: a field named
+// in joined words ("TolvuExport", "Netto2") needs one the user reads.
+TEST(Feldbeschriftungen, EveryFieldOfTheSearchedTablesHasACaption) {
+    using namespace zarfin::database;
+    using namespace zarfin::database::tables;
+    const QRegularExpression zusammengesetzt(QStringLiteral("[a-zäöüß][A-Z0-9]|^[A-Z]{2,}[a-z]"));
+    QStringList ohne;
+    for (const TableSpec& t : {kunden(), artikel(), textbausteine(), vorgang(), vorgangszeilen(), rechnungsbuch()})
+        for (const auto& f : t.fields) {
+            const QString titel = zarfin::Feldbeschriftung(t.name, f.name);
+            if (titel == f.name && zusammengesetzt.match(f.name).hasMatch()) ohne << t.name + "." + f.name;
+        }
+    EXPECT_TRUE(ohne.isEmpty()) << ohne.join(", ").toStdString();
 }
 
 } // namespace
