@@ -45,13 +45,13 @@ Spaltensummen SpaltensummenErmitteln(jet::Recordset& ergebnis) {
         s.summe << Currency();
         if (UmsatzZahlenfeld(felder[i].Type())) zahlen << i;
     }
-    if (ergebnis.RecordCount() == 0) return s;
-    for (ergebnis.MoveFirst(); !ergebnis.Eof(); ergebnis.MoveNext())
-        for (int i : zahlen) {
-            const Currency wert = Currency::fromVariant(ergebnis.value(i));
-            s.summe[i] += wert;
+    ergebnis.ScanColumns(zahlen, [&](const QVariantList& werte) {
+        for (qsizetype k = 0; k < zahlen.size(); ++k) {
+            const Currency wert = Currency::fromVariant(werte[k]);
+            s.summe[zahlen[k]] += wert;
             s.gesamt += wert;
         }
+    });
     return s;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
 #include <sqlite3.h>
 
 namespace zarfin::jet::detail {
@@ -151,7 +152,11 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
     std::vector<GroupKey> keys(size_t(x.keys));
     PivotRows& rows = out.rows;
     sqlite3_stmt* c = cells.handle();
-    while (cells.step()) {
+    if (!cells.step()) return out;
+    // The first steps come before the connection is held for the rest (see HeldConnection).
+    bool headingRead = !x.headingRows.isEmpty() && headingRows.step();
+    const HeldConnection held(h);
+    do {
         bool newRow = rows.size() == 0;
         for (int k = 0; k < x.keys; ++k)
             newRow = keys[size_t(k)].next(c, k) || newRow;
@@ -175,7 +180,8 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
         }
         if (newRow) {
             const Statement& source = x.headingRows.isEmpty() ? cells : headingRows;
-            if (!x.headingRows.isEmpty() && !headingRows.step()) raise(kGenericError, QStringLiteral("Kreuztabelle"));
+            if (!x.headingRows.isEmpty() && !std::exchange(headingRead, false) && !headingRows.step())
+                raise(kGenericError, QStringLiteral("Kreuztabelle"));
             for (int i = 0; i < x.headings; ++i) rows.headingValues.push_back(source.value(x.keys + i, out.headings[i]->type));
             rows.firstCell.push_back(rows.cells.size());
         }
@@ -184,7 +190,7 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
         if (value.isNull()) continue;
         rows.cells.emplace_back(column, std::move(value));
         rows.firstCell.back() = rows.cells.size();
-    }
+    } while (cells.step());
     return out;
 }
 
@@ -273,6 +279,14 @@ QVariantList PivotRows::row(std::size_t r) const {
     values.resize(width);
     for (std::size_t i = firstCell[r]; i < firstCell[r + 1]; ++i) values[headings + cells[i].first] = cells[i].second;
     return values;
+}
+
+void PivotRows::values(std::size_t r, const QList<int>& fields, QVariantList& values) const {
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        values[i] = fields[i] < headings ? headingValues[r * std::size_t(headings) + std::size_t(fields[i])] : QVariant();
+    for (std::size_t k = firstCell[r]; k < firstCell[r + 1]; ++k)
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i] == headings + cells[k].first) values[i] = cells[k].second;
 }
 
 } // namespace zarfin::jet::detail

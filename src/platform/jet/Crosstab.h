@@ -31,6 +31,8 @@ struct PivotRows {
     std::size_t size() const { return firstCell.size() - 1; }
     // Row r in full: its headings, then a value or Null per column.
     QVariantList row(std::size_t r) const;
+    // The given fields of row r into `values`, as many as fields are given.
+    void values(std::size_t r, const QList<int>& fields, QVariantList& values) const;
 };
 
 struct PivotTable {

@@ -1132,8 +1132,12 @@ void RecordsetImpl::scan(const QList<int>& columns, const std::function<void(con
     }
     if (keyset_->materialized) {
         for (qint64 key : keyset_->keys) {
-            const QVariantList stored = crosstab_ ? keyset_->pivot.row(size_t(key)) : keyset_->rows[size_t(key)];
-            for (qsizetype i = 0; i < columns.size(); ++i) values[i] = stored[columns[i]];
+            if (crosstab_) {
+                keyset_->pivot.values(size_t(key), columns, values);
+            } else {
+                const QVariantList& stored = keyset_->rows[size_t(key)];
+                for (qsizetype i = 0; i < columns.size(); ++i) values[i] = stored[columns[i]];
+            }
             row(values);
         }
         return;

@@ -233,8 +233,16 @@ void Statement::bindAs(int index, const QVariant& v, int jetType) {
 
 qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
+const char* Statement::utf8(int column) const {
+    // A stored text is read as it is (the engine's files are UTF-8): as text it
+    // would be copied to end it with a zero, which a value from a record lacks.
+    const void* p = sqlite3_column_type(stmt_, column) == SQLITE_TEXT ? sqlite3_column_blob(stmt_, column)
+                                                                       : sqlite3_column_text(stmt_, column);
+    return static_cast<const char*>(p);
+}
+
 QString Statement::text(int column) const {
-    auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const char* p = utf8(column);
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
@@ -270,7 +278,7 @@ QVariant Statement::value(int column, int jetType) const {
     case dbSingle:
     case dbDouble: return QVariant(sqlite3_column_double(stmt_, column));
     case dbDate: {
-        const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        const char* raw = utf8(column);
         if (qint64 packed = packedDateTime(raw, sqlite3_column_bytes(stmt_, column)); packed >= 0) {
             if (auto known = dates_.constFind(packed); known != dates_.cend()) return *known;
             QDate d(int(packed / 10000000000), int(packed / 100000000 % 100), int(packed / 1000000 % 100));

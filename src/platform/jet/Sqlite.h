@@ -102,6 +102,8 @@ public:
 private:
     void prepare(const QByteArray& utf8);
     void release();
+    // A column's bytes as UTF-8, not ended by a zero; null for Null.
+    const char* utf8(int column) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;

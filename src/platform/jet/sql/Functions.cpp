@@ -36,8 +36,10 @@ void fail(sqlite3_context* ctx, int number) {
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
 std::string_view utf8(sqlite3_value* v) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
+    // A stored text is taken as it is (the engine's files are UTF-8): asking for
+    // it as text would copy a value read from a record to end it with a zero.
+    const void* bytes = sqlite3_value_type(v) == SQLITE_TEXT ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+    return bytes ? std::string_view(static_cast<const char*>(bytes), size_t(sqlite3_value_bytes(v))) : std::string_view();
 }
 
 QString text(sqlite3_value* v) {
@@ -198,8 +200,17 @@ void jetAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
     const int t0 = sqlite3_value_type(argv[0]), t1 = sqlite3_value_type(argv[1]);
-    if (t0 == SQLITE_TEXT && t1 == SQLITE_TEXT)
-        return resultText(ctx, text(argv[0]) + text(argv[1]));
+    if (t0 == SQLITE_TEXT && t1 == SQLITE_TEXT) {
+        // Joined as stored: a row heading of a grouping joins texts once per group.
+        const std::string_view a = utf8(argv[0]), b = utf8(argv[1]);
+        // One byte more: SQLite gives no memory for nothing, and two empty texts join to one.
+        char* joined = static_cast<char*>(sqlite3_malloc64(a.size() + b.size() + 1));
+        if (!joined)
+            return fail(ctx, kOutOfMemory);
+        std::copy(a.begin(), a.end(), joined);
+        std::copy(b.begin(), b.end(), joined + a.size());
+        return sqlite3_result_text64(ctx, joined, a.size() + b.size(), sqlite3_free, SQLITE_UTF8);
+    }
     if (t0 == SQLITE_INTEGER && t1 == SQLITE_INTEGER) {
         sqlite3_int64 sum;
         if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum))
@@ -527,8 +538,8 @@ void jetFormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 int storedDatePart(sqlite3_value* v, int start, int length) {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return -1;
-    const auto* t = sqlite3_value_text(v);
-    if (sqlite3_value_bytes(v) < 10)
+    const std::string_view t = utf8(v);
+    if (t.size() < 10)
         return -1;
     for (int i = 0; i < 10; ++i)
         if ((i == 4 || i == 7) ? t[i] != '-' : (t[i] < '0' || t[i] > '9'))
@@ -537,6 +548,12 @@ int storedDatePart(sqlite3_value* v, int start, int length) {
     for (int i = start; i < start + length; ++i)
         part = part * 10 + (t[i] - '0');
     return part;
+}
+
+// Whether a value is a date in the stored form, whose parts a translated
+// statement reads from the text.
+void jetStoredDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, storedDatePart(argv[0], 0, 0) >= 0);
 }
 
 void jetYear(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -824,7 +841,7 @@ const ScalarSpec kScalars[] = {
     {"jet_datevalue", 1, 1, guarded<jetDateValue>, true}, {"jet_int", 1, 1, guarded<jetInt>, true},
     {"jet_fix", 1, 1, guarded<jetFix>, true}, {"jet_sgn", 1, 1, guarded<jetSgn>, true},
     {"jet_round", 1, 2, guarded<jetRound>, true}, {"jet_format", 1, 2, guarded<jetFormatFunction>, true},
-    {"jet_year", 1, 1, guarded<jetYear>, true}, {"jet_month", 1, 1, guarded<jetMonth>, true},
+    {"jet_storeddate", 1, 1, guarded<jetStoredDate>, true}, {"jet_year", 1, 1, guarded<jetYear>, true}, {"jet_month", 1, 1, guarded<jetMonth>, true},
     {"jet_day", 1, 1, guarded<jetDay>, true}, {"jet_hour", 1, 1, guarded<jetHour>, true},
     {"jet_minute", 1, 1, guarded<jetMinute>, true}, {"jet_second", 1, 1, guarded<jetSecond>, true},
     {"jet_weekday", 1, 2, guarded<jetWeekdayFunction>, true}, {"jet_date", 0, 0, guarded<jetToday>, false},

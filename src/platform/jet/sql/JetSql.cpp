@@ -54,6 +54,13 @@ bool isBoolean(const Node& node) {
     }
 }
 
+// Date parts are whole numbers: Jet's Integer.
+bool isDatePart(const Node& node) {
+    static const QSet<QString> parts = {u"year"_qs, u"month"_qs, u"day"_qs, u"weekday"_qs,
+                                        u"hour"_qs, u"minute"_qs, u"second"_qs, u"datepart"_qs};
+    return node.type == Node::Call && parts.contains(node.text.toLower());
+}
+
 bool isAggregateName(const QString& lower) {
     static const QSet<QString> names = {u"sum"_qs, u"count"_qs, u"avg"_qs, u"min"_qs, u"max"_qs, u"first"_qs,
                                         u"last"_qs, u"stdev"_qs, u"stdevp"_qs, u"var"_qs, u"varp"_qs};
@@ -247,6 +254,7 @@ public:
 
     QString core(const Select& select, QString& tail);
     QString orderBy(const std::vector<OrderItem>& order);
+    QString sortKey(const NodePtr& node);
 
     QHash<QString, JetType> computedTypes; // of the outermost select's columns, see Translation
     QStringList itemNames;                 // the outermost select's column names, as written
@@ -454,12 +462,18 @@ QString Emitter::fromItem(const FromItem& item) {
     return text;
 }
 
+// An expression grouped or sorted by: texts compare like Jet's. A column has
+// its declared collation, and a date part is a number, which sorts the same
+// without one (a grouping of it stays a grouping of whole numbers).
+QString Emitter::sortKey(const NodePtr& node) {
+    const bool collated = node->type != Node::Column && !isDatePart(*node);
+    return collated ? expr(node) + kCollate : expr(node);
+}
+
 QString Emitter::orderBy(const std::vector<OrderItem>& order) {
     QStringList items;
     for (const OrderItem& item : order) {
-        QString text = expr(item.expr);
-        if (item.expr->type != Node::Column && item.expr->type != Node::Literal)
-            text += kCollate;
+        const QString text = item.expr->type == Node::Literal ? expr(item.expr) : sortKey(item.expr);
         items << (item.descending ? text + u" DESC"_qs : text);
     }
     return items.join(u", "_qs);
@@ -483,7 +497,7 @@ QString Emitter::core(const Select& s, QString& tail) {
         tail += u" WHERE "_qs + expr(s.where);
     QStringList groups;
     for (const NodePtr& group : s.groupBy)
-        groups << (group->type == Node::Column ? expr(group) : expr(group) + kCollate);
+        groups << sortKey(group);
     bool aggregated = !s.groupBy.empty() || s.having;
     for (const SelectItem& item : s.items)
         aggregated = aggregated || hasAggregate(item.expr);
@@ -645,13 +659,6 @@ Translation translateSelect(Parser& parser, Emitter& emitter) {
     return t;
 }
 
-// Date parts are whole numbers: Jet's Integer.
-bool isDatePart(const Node& node) {
-    static const QSet<QString> parts = {u"year"_qs, u"month"_qs, u"day"_qs, u"weekday"_qs,
-                                        u"hour"_qs, u"minute"_qs, u"second"_qs, u"datepart"_qs};
-    return node.type == Node::Call && parts.contains(node.text.toLower());
-}
-
 // TRANSFORM a SELECT h FROM ... GROUP BY k PIVOT p [IN (...)]: one pass grouped
 // by k and p that the engine pivots (see Crosstab), instead of a pass for the
 // column values and one aggregate per column.
@@ -679,7 +686,7 @@ Translation translateTransform(Parser& parser, Emitter& emitter) {
     if (!s.orderBy.empty())
         order << emitter.orderBy(s.orderBy);
     for (const NodePtr& group : s.groupBy)
-        order << (group->type == Node::Column ? emitter.expr(group) : emitter.expr(group) + kCollate);
+        order << emitter.sortKey(group);
     const QString orderBy = u" ORDER BY "_qs + order.join(u", "_qs);
 
     QString tail;
@@ -701,7 +708,9 @@ Translation translateTransform(Parser& parser, Emitter& emitter) {
     if (!transform.pivotValues.empty()) {
         crosstab.listed = true;
         const QString pivot = column;
-        column = u"CASE"_qs;
+        // The pivot is computed once per row and compared with each listed value.
+        column = u"CASE "_qs + emitter.sortKey(transform.pivot);
+        QString nullColumn;
         for (size_t i = 0; i < transform.pivotValues.size(); ++i) {
             const Node& v = *transform.pivotValues[i];
             if (v.type != Node::Literal)
@@ -711,14 +720,17 @@ Translation translateTransform(Parser& parser, Emitter& emitter) {
                 name = name.mid(1, name.size() - 2).replace(u"''"_qs, u"'"_qs);
             const bool null = v.text == u"NULL"_qs;
             crosstab.listedColumns << (null ? u"<>"_qs : name);
-            column += (null ? u" WHEN "_qs + pivot + u" IS NULL"_qs : u" WHEN "_qs + pivot + u" = "_qs + v.text + kCollate)
-                + u" THEN "_qs + QString::number(i);
+            if (null)
+                nullColumn = QString::number(i);
+            else
+                column += u" WHEN "_qs + v.text + u" THEN "_qs + QString::number(i);
         }
         column += u" END"_qs;
+        if (!nullColumn.isEmpty())
+            column = u"(CASE WHEN "_qs + pivot + u" IS NULL THEN "_qs + nullColumn + u" ELSE "_qs + column + u" END)"_qs;
     }
     // Ordered as grouped (the pivot last), SQLite sorts the cells once for both.
-    const QString cellsOrder = orderBy + u", "_qs
-        + (transform.pivot->type == Node::Column ? emitter.expr(transform.pivot) : emitter.expr(transform.pivot) + kCollate);
+    const QString cellsOrder = orderBy + u", "_qs + emitter.sortKey(transform.pivot);
     crosstab.cells = text + u", "_qs + column + u" AS \"jet_column\", "_qs + emitter.expr(transform.aggregate)
         + u" AS \"jet_value\""_qs + tail + cellsOrder;
 

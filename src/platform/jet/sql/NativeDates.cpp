@@ -12,7 +12,7 @@ namespace {
 
 // The text the engine stores for a date; anything else is read by the jet_* function.
 QString storedDate(const QString& column, const QString& native, const QString& fallback) {
-    return QStringLiteral("(CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN %2 ELSE %3 END)")
+    return QStringLiteral("(CASE WHEN jet_storeddate(%1) THEN %2 ELSE %3 END)")
         .arg(column, native, fallback);
 }
 

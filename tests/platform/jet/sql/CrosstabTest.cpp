@@ -90,6 +90,10 @@ TEST_F(CrosstabTest, AnInListGivesItsColumnsInItsOrder) {
     EXPECT_EQ(table(u"TRANSFORM Sum(GesamtNetto) SELECT KundenNr FROM Vorgang WHERE Nummer < 5 GROUP BY KundenNr "
                     "PIVOT Vorgangsart IN ('G', 'X')"_qs),
               (QStringList{u"KundenNr|G|X"_qs, u"K1|<null>|<null>"_qs, u"K2|-50|<null>"_qs}));
+    // Null in the list takes the cells without a value.
+    EXPECT_EQ(table(u"TRANSFORM Sum(GesamtNetto) SELECT KundenNr FROM Vorgang WHERE Nummer <> 5 GROUP BY KundenNr "
+                    "PIVOT Format(Vorgangsdatum, 'yyyy') IN (Null, '2024')"_qs),
+              (QStringList{u"KundenNr|<>|2024"_qs, u"K1|<null>|200"_qs, u"K2|<null>|25"_qs, u"K3|7|<null>"_qs}));
 }
 
 TEST_F(CrosstabTest, FoundColumnsAreSortedAsText) {

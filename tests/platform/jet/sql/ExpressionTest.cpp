@@ -25,7 +25,7 @@ struct Case {
 TEST_F(ExpressionTest, Operators) {
     const Case cases[] = {
         {"'a' & Null & 'b'", "ab"}, {"Null & Null", "<null>"}, {"1.5 & 'x'", "1,5x"},
-        {"'a' + Null", "<null>"}, {"'1' + '2'", "12"}, {"1 + 2", "3"}, {"'2' + 3", "5"},
+        {"'a' + Null", "<null>"}, {"'1' + '2'", "12"}, {"'' + ''", ""}, {"'Mü' + 'ß'", "Müß"}, {"1 + 2", "3"}, {"'2' + 3", "5"},
         {"#02-28-2024# + 1", "2024-02-29 00:00:00"}, {"#03-01-2024# - #02-28-2024#", "2"},
         {"#03-01-2024# - 1", "2024-02-29 00:00:00"}, {"7 Mod 3", "1"}, {"-7 Mod 3", "-1"},
         {"7.5 Mod 2", "0"}, {"7 \\ 2", "3"}, {"2 ^ 10", "1024"}, {"-2 ^ 2", "-4"}, {"7 / 2", "3.5"},
@@ -124,7 +124,7 @@ TEST_F(ExpressionTest, DatePartsOfAColumnGiveWhatTheFunctionsGive) {
     for (const char* pattern : patterns) {
         const QString literal = quoted(QString::fromUtf8(pattern));
         const QString jet = u"SELECT Format(d, "_qs + literal + u") FROM Daten ORDER BY Nr"_qs;
-        EXPECT_TRUE(translate(jet, *this).sql.contains(u" GLOB "_qs)) << pattern;
+        EXPECT_TRUE(translate(jet, *this).sql.contains(u"jet_storeddate("_qs)) << pattern;
         QStringList expected;
         for (const QVariant& v : firstColumn(u"SELECT jet_format(d, "_qs + literal + u") FROM Daten ORDER BY Nr"_qs))
             expected << (v.isNull() ? u"<null>"_qs : v.toString());
@@ -140,8 +140,8 @@ TEST_F(ExpressionTest, DatePartsOfAColumnGiveWhatTheFunctionsGive) {
         EXPECT_EQ(rows(u"SELECT "_qs + QString::fromUtf8(p.function) + u"(d) FROM Daten ORDER BY Nr"_qs).join(u' '),
                   QString::fromUtf8(p.expected)) << p.function;
     // Times and the locale's separators stay with the function.
-    EXPECT_FALSE(translate(u"SELECT Format(d, 'hh:nn') FROM Daten"_qs, *this).sql.contains(u" GLOB "_qs));
-    EXPECT_FALSE(translate(u"SELECT Format(d, 'dd/mm/yyyy') FROM Daten"_qs, *this).sql.contains(u" GLOB "_qs));
+    EXPECT_FALSE(translate(u"SELECT Format(d, 'hh:nn') FROM Daten"_qs, *this).sql.contains(u"jet_storeddate("_qs));
+    EXPECT_FALSE(translate(u"SELECT Format(d, 'dd/mm/yyyy') FROM Daten"_qs, *this).sql.contains(u"jet_storeddate("_qs));
 }
 
 TEST_F(ExpressionTest, LikePatterns) {
