@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <optional>
+
 namespace zarfin::verbuchung {
 namespace {
 
@@ -99,8 +101,11 @@ void journalStornieren(Verbuchung& v)
     if (!hatZahlungen(lfdNr)) zeile.Delete();
 }
 
-// The row a reversal kept for its payments, else a new one.
-void journalzeileÖffnen(Verbuchung& v)
+// The row a reversal kept for its payments, with its payment sum as it stands
+// now, else a new one (none). The row's own sum also holds when the posting
+// comes without the reversal's (the changing program ended before it posted
+// again, another workstation posts) and counts payments booked on it meanwhile.
+std::optional<jet::Currency> journalzeileÖffnen(Verbuchung& v)
 {
     jet::Recordset behalten = HauptDatenbank.OpenRecordset(
         "SELECT LfdNr FROM Rechnungsbuch WHERE VorgangNr = " +
@@ -108,17 +113,18 @@ void journalzeileÖffnen(Verbuchung& v)
         jet::dbOpenSnapshot);
     if (behalten.Eof()) {
         v.rechnungsbuch.AddNew();
-        return;
+        return std::nullopt;
     }
     v.rechnungsbuch.Seek("=", {behalten.value("LfdNr")});
     v.rechnungsbuch.Edit();
+    return jet::Currency::fromVariant(v.rechnungsbuch.value("Zahlung"));
 }
 
 void journalBuchen(Verbuchung& v)
 {
     const jet::Recordset& vg = *v.vorgang;
     jet::Recordset& rb = v.rechnungsbuch;
-    journalzeileÖffnen(v);
+    const std::optional<jet::Currency> gezahlt = journalzeileÖffnen(v);
     rb.setValue("VorgangNr", vg.value("Nummer"));
     rb.setValue("KundenNr", vg.value("KundenNr"));
     rb.setValue("IdentNr", vg.value("IdentNr"));
@@ -129,7 +135,9 @@ void journalBuchen(Verbuchung& v)
     rb.setValue("FälligDatum", tag.isValid() ? QVariant(tag.addDays(vg.value("VorgabeFaelligTage").toInt()))
                                              : QVariant());
     const jet::Currency brutto = betrag(vg, "GesamtBrutto");
-    const jet::Currency zahlung = *v.RgBuchZahlung != jet::Currency() ? *v.RgBuchZahlung : betrag(vg, "Anzahlung");
+    const jet::Currency zahlung = gezahlt                                  ? *gezahlt
+                                  : *v.RgBuchZahlung != jet::Currency() ? *v.RgBuchZahlung
+                                                                        : betrag(vg, "Anzahlung");
     rb.setValue("GesamtBrutto", vg.value("GesamtBrutto"));
     rb.setValue("GesamtNetto", betrag(vg, "GesamtNetto").toDouble());
     rb.setValue("Zahlung", zahlung.toDouble());

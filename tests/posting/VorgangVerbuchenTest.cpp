@@ -247,6 +247,27 @@ TEST_F(Verbuchen, ChangeKeepsThePayments)
     EXPECT_EQ(wert("SELECT Count(*) FROM Buchungszeilen WHERE RgBuchNr = " + QString::fromStdString(lfdNr)), "5");
 }
 
+// A change reverses a paid invoice, which keeps its journal row for the
+// payments, and its program ends before posting it again; a payment is booked
+// on the kept row meanwhile. The next posting, from wherever it comes and so
+// without the reversal's sum, keeps every payment in Zahlung and Rest.
+TEST_F(Verbuchen, APostingAfterAnUnfinishedChangeKeepsThePayments)
+{
+    const int nr = rechnung("R", "R-3");
+    verbuchen({nr});
+    const std::string lfdNr = wert("SELECT LfdNr FROM Rechnungsbuch");
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag) VALUES (?, #06-01-2026#, 30)", {std::stoi(lfdNr)});
+    sql("UPDATE Rechnungsbuch SET Zahlung = 50, Rest = 122.5");
+    verbuchen({nr}, true);
+    ASSERT_EQ(wert("SELECT Verbucht FROM Vorgang"), "false");
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag) VALUES (?, #06-02-2026#, 10)", {std::stoi(lfdNr)});
+    sql("UPDATE Rechnungsbuch SET Zahlung = 60");
+
+    verbuchen({nr});
+    EXPECT_EQ(wert("SELECT LfdNr, Zahlung, Rest FROM Rechnungsbuch"), lfdNr + "|60|112.5");
+    EXPECT_EQ(wert("SELECT Count(*) FROM Zahlungen"), "2");
+}
+
 TEST_F(Verbuchen, ExportedRowAsksWhetherToResetItsStatus)
 {
     const int nr = rechnung();
