@@ -4,7 +4,8 @@
 // (200,000 lines for the comparison). The computation as the window runs it
 // (both statements, rows per customer, the sums) against the two grouped
 // statements written by hand for SQLite on a raw connection, each row stepped.
-// Target: within 1.5x of the hand-written pair; the peak memory is reported.
+// Target: within 1.5x of the hand-written pair; the peak memory while filling the
+// table is reported beside the resident memory before it.
 #include "core/ZahlenFormate.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
@@ -82,6 +83,7 @@ void Vergleich(benchmark::State& state) {
     jet::Database& db = datenbank();
     ZahlenformateEinrichten();
     const VergleichEingaben e = eingaben();
+    bench::SpitzenspeicherNeuBeginnen();
     const double vorher = bench::SpitzenspeicherMb();
     for (auto _ : state) {
         const VergleichErgebnis r = VergleichBerechnen(db, e, kJahr);
@@ -90,7 +92,7 @@ void Vergleich(benchmark::State& state) {
         state.counters["columns"] = double(r.Tabelle.Count(2));
     }
     state.counters["peak_rss_MB"] = bench::SpitzenspeicherMb();
-    state.counters["peak_before_MB"] = vorher;
+    state.counters["rss_before_MB"] = vorher;
 }
 
 #define BEDINGUNGEN                                                                                                    \
@@ -132,7 +134,8 @@ void VonHand(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Vergleich)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
-BENCHMARK(VonHand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+// CPU by the process clock, wall beside it; five runs for median and spread.
+BENCHMARK(Vergleich)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->MeasureProcessCPUTime()->ReportAggregatesOnly();
+BENCHMARK(VonHand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->MeasureProcessCPUTime()->ReportAggregatesOnly();
 
 int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -29,6 +30,15 @@ inline double SpitzenspeicherMb() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return double(r.ru_maxrss) / 1024;
+}
+
+// Starts the peak over at the present resident memory (Linux), so that the
+// peak after a step is that step's own and not the filling's before it.
+inline void SpitzenspeicherNeuBeginnen() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 // Sets the iteration's manual time and the counter "cpu_ms"; gives the wall seconds.
