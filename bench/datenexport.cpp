@@ -12,11 +12,11 @@
 #include "platform/jet/Constants.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace zarfin;
 
@@ -24,36 +24,31 @@ namespace {
 
 constexpr int kArtikel = 1000000;
 
+using bench::Wert;
+
 void Füllen(sqlite3* roh) {
-    bench::Ausführen(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, Bestand) VALUES (?, ?, ?, ?, ?)", kArtikel,
-                     [](sqlite3_stmt* s, int i) {
-                         bench::TextBinden(s, 1, QString::number(1000000 + i));
-                         bench::TextBinden(s, 2, QStringLiteral("Schraube %1").arg(i % 9973));
-                         bench::TextBinden(s, 3, QStringLiteral("Sechskantschraube M%1 verzinkt, \"DIN 933\"").arg(i % 24));
-                         sqlite3_bind_double(s, 4, (i % 1000) / 10.0);
-                         sqlite3_bind_int(s, 5, i % 50);
-                     });
+    bench::TabelleFüllen(
+        roh, "Artikel", kArtikel,
+        {{"Nummer", [](int i) -> Wert { return QString::number(1000000 + i); }},
+         {"Suchname", [](int i) -> Wert { return QStringLiteral("Schraube %1").arg(i % 9973); }},
+         {"Bezeichnung", [](int i) -> Wert { return QStringLiteral("Sechskantschraube M%1 verzinkt, \"DIN 933\"").arg(i % 24); }},
+         {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0; }},
+         {"Bestand", [](int i) -> Wert { return qint64(i % 50); }}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;
-
-double cpuSekunden() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
 
 void zeiten(benchmark::State& state, const QElapsedTimer& uhr, double cpuVorher, qint64 zeilen) {
     const double sekunden = uhr.nsecsElapsed() / 1e9;
     state.SetIterationTime(sekunden);
     state.counters["Zeilen/s"] = zeilen / sekunden;
-    state.counters["CPU_s"] = cpuSekunden() - cpuVorher;
+    state.counters["CPU_s"] = bench::CpuSekunden() - cpuVorher;
 }
 
 void TextSeite(benchmark::State& state) {
     for (auto _ : state) {
         jet::Recordset satz = HauptDatenbank.OpenRecordset("SELECT Nummer, Suchname, Bezeichnung, Preis, Bestand FROM Artikel", jet::dbOpenSnapshot);
-        const double cpu = cpuSekunden();
+        const double cpu = bench::CpuSekunden();
         QElapsedTimer uhr;
         uhr.start();
         if (TextExportSchreiben(satz, firma().dir.filePath("artikel.txt"), {})) state.SkipWithError("Text export failed");
@@ -66,7 +61,7 @@ void Xlsx100000(benchmark::State& state) {
     const QList<JetExportFeld> felder = JetExportFelder(HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot));
     for (auto _ : state) {
         const double vorher = bench::SpitzenspeicherMb();
-        const double cpu = cpuSekunden();
+        const double cpu = bench::CpuSekunden();
         QElapsedTimer uhr;
         uhr.start();
         if (JetExportDurchführen(JetExportFormat::Excel, sql, firma().dir.filePath("EXPORT.XLSX"), felder)) state.SkipWithError("xlsx export failed");
@@ -88,7 +83,7 @@ void Zugangsvorschau(benchmark::State& state) {
     o.MengenSpalte = 2;
     o.SerienSpalte = 3;
     for (auto _ : state) {
-        const double cpu = cpuSekunden();
+        const double cpu = bench::CpuSekunden();
         QElapsedTimer uhr;
         uhr.start();
         const ZugangLeseErgebnis e = ZugangsdateiLesen(o);

@@ -16,6 +16,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/grid/LayoutFile.h"
 #include "support/Benchfirma.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,60 +36,38 @@ constexpr int kKunden = 100000;
 constexpr int kVorgänge = 100000;
 constexpr int kZeilenJeVorgang = 20;
 
-void text(sqlite3_stmt* s, int i, const QByteArray& t) {
-    sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-}
-
-void schritt(sqlite3_stmt* s) {
-    sqlite3_step(s);
-    sqlite3_reset(s);
-}
+using bench::Fest;
+using bench::Wert;
 
 void Füllen(sqlite3* roh) {
-    sqlite3_stmt* artikel = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, Bestand) VALUES (?, ?, ?, ?, ?)",
-                       -1, &artikel, nullptr);
-    for (int i = 0; i < kArtikel; ++i) {
-        text(artikel, 1, QByteArray::number(100000 + i));
-        text(artikel, 2, "Schraube" + QByteArray::number(i % 9973));
-        text(artikel, 3, "Artikel " + QByteArray::number(i) + " verzinkt");
-        sqlite3_bind_double(artikel, 4, (i % 1000) / 10.0);
-        sqlite3_bind_int(artikel, 5, i % 50);
-        schritt(artikel);
-    }
-    sqlite3_finalize(artikel);
-    sqlite3_stmt* kunden = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Kunden (OPKontoNr, Suchname, Adresse1, OPKontoArt) VALUES (?, ?, ?, 'K')", -1,
-                       &kunden, nullptr);
-    for (int i = 0; i < kKunden; ++i) {
-        text(kunden, 1, QByteArray::number(10000 + i));
-        text(kunden, 2, "Kunde" + QByteArray::number(i));
-        text(kunden, 3, "Firma Nummer " + QByteArray::number(i));
-        schritt(kunden);
-    }
-    sqlite3_finalize(kunden);
-    sqlite3_stmt* kopf = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (?, 'R', ?, ?)", -1, &kopf,
-                       nullptr);
-    sqlite3_stmt* zeile = nullptr;
-    sqlite3_prepare_v2(roh,
-                       "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
-                       "EinzelPreisNetto, GesamtPreisNetto) VALUES (?, ?, 'A', ?, 'Schraube verzinkt', 2, 1.5, 3)",
-                       -1, &zeile, nullptr);
-    for (int v = 1; v <= kVorgänge; ++v) {
-        sqlite3_bind_int(kopf, 1, v);
-        text(kopf, 2, "R-" + QByteArray::number(v));
-        text(kopf, 3, QByteArray::number(10000 + v % kKunden));
-        schritt(kopf);
-        for (int z = 1; z <= kZeilenJeVorgang; ++z) {
-            sqlite3_bind_int(zeile, 1, v);
-            sqlite3_bind_int(zeile, 2, z);
-            text(zeile, 3, QByteArray::number(100000 + (v * 31 + z) % kArtikel));
-            schritt(zeile);
-        }
-    }
-    sqlite3_finalize(kopf);
-    sqlite3_finalize(zeile);
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", bench::ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return "Schraube" + QByteArray::number(i % 9973); }},
+                          {"Bezeichnung", [](int i) -> Wert { return "Artikel " + QByteArray::number(i) + " verzinkt"; }},
+                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0; }},
+                          {"Bestand", [](int i) -> Wert { return qint64(i % 50); }}});
+    bench::TabelleFüllen(roh, "Kunden", kKunden,
+                         {{"OPKontoNr", bench::KundenNr},
+                          {"Suchname", [](int i) -> Wert { return "Kunde" + QByteArray::number(i); }},
+                          {"Adresse1", [](int i) -> Wert { return "Firma Nummer " + QByteArray::number(i); }},
+                          {"OPKontoArt", Fest(QByteArray("K"))}});
+    // Transaction v = i + 1 of customer v; its line z of article v * 31 + z.
+    bench::BelegeFüllen(
+        roh, {.anzahl = kVorgänge,
+              .zeilenJe = kZeilenJeVorgang,
+              .kopf = {{"Vorgangsart", Fest(QByteArray("R"))},
+                       {"IdentNr", [](int i) -> Wert { return "R-" + QByteArray::number(i + 1); }},
+                       {"KundenNr", [](int i) -> Wert { return bench::KundenNr((i + 1) % kKunden); }}},
+              .zeilen = {{"ArtikelNr",
+                          [](int i) -> Wert {
+                              const int v = i / kZeilenJeVorgang + 1, z = i % kZeilenJeVorgang + 1;
+                              return bench::ArtikelNr((v * 31 + z) % kArtikel);
+                          }},
+                         {"Bezeichnung", Fest(QByteArray("Schraube verzinkt"))},
+                         {"Liefermenge", Fest(2.0)},
+                         {"EinzelPreisNetto", Fest(1.5)},
+                         {"GesamtPreisNetto", Fest(3.0)}},
+              .buch = {}});
 }
 
 auto& firma = bench::Firma<Füllen>::instanz;

@@ -17,6 +17,7 @@
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/JetSql.h"
 #include "support/Benchfirma.h"
+#include "support/Tabellenfüllung.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,23 +33,15 @@ namespace {
 constexpr int kArtikel = 1000000;
 constexpr int kErsterBildschirm = 40;
 
+using bench::Wert;
+
 void ArtikelFüllen(sqlite3* roh) {
-    sqlite3_stmt* einfügen = nullptr;
-    sqlite3_prepare_v2(roh, "INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis) VALUES (?, ?, ?, ?)", -1, &einfügen,
-                       nullptr);
-    const char* namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
-    for (int i = 0; i < kArtikel; ++i) {
-        const QByteArray nr = QByteArray::number(100000 + i);
-        const QByteArray such = (QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973)).toUtf8();
-        const QByteArray bez = QStringLiteral("Artikel %1 verzinkt").arg(i).toUtf8();
-        sqlite3_bind_text(einfügen, 1, nr.constData(), int(nr.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(einfügen, 2, such.constData(), int(such.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(einfügen, 3, bez.constData(), int(bez.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(einfügen, 4, (i % 1000) / 10.0);
-        sqlite3_step(einfügen);
-        sqlite3_reset(einfügen);
-    }
-    sqlite3_finalize(einfügen);
+    static const char* const namen[] = {"Schraube", "Mutter", "Dübel", "Winkel", "Scheibe", "Bolzen", "Nagel", "Haken"};
+    bench::TabelleFüllen(roh, "Artikel", kArtikel,
+                         {{"Nummer", bench::ArtikelNr},
+                          {"Suchname", [](int i) -> Wert { return QString::fromUtf8(namen[i % 8]) + QString::number(i % 9973); }},
+                          {"Bezeichnung", [](int i) -> Wert { return QStringLiteral("Artikel %1 verzinkt").arg(i); }},
+                          {"Preis", [](int i) -> Wert { return (i % 1000) / 10.0; }}});
 }
 
 auto& firma = bench::Firma<ArtikelFüllen>::instanz;
