@@ -71,11 +71,16 @@ void NachTypEinstellen(grid::Column& c, int typ, const GrundeinstellungsWerte& w
     }
 }
 
-// The master tables and the transaction lists head their columns with the fields' captions.
+// The master tables, the transaction lists, the dunning list and the customers'
+// special lists head their columns with the fields' captions ("Kunden-Nr", not "OPKontoNr").
 QString Beschriftungstabelle(qint16 code) {
     switch (code) {
     case 1: return QStringLiteral("Artikel");
-    case 2: return QStringLiteral("Kunden");
+    case 2:
+    case 702:
+    case 703:
+    case 704: return QStringLiteral("Kunden");
+    case 601: return QStringLiteral("Rechnungsbuch");
     case 4: return QStringLiteral("Textbausteine");
     case 3:
     case 5:

@@ -154,16 +154,16 @@ TEST(GridGrundeinstellungListenTest, DiscountListsTakeWidthsFromOneReadingOfTheG
 TEST(GridGrundeinstellungListenTest, DunningAddressAndContactLists) {
     Prüfen({
         {601, {"LfdNr", "Rest", "Rechnungsbuch.Mahnstufe", "FälligDatum", "IdentNr", "Kunden.Mahnstufe", "Suchname", "KundenNr", "Name1"},
-         {"KundenNr~1", "Suchname~1", "Kunden-|Mahnstufe~1", "IdentNr", "Fällig", "Mahn-|stufe", "Offen"}},
+         {"Kunden-Nr~1", "Suchname~1", "Kunden-|Mahnstufe~1", "Beleg-Nr", "Fällig", "Mahn-|stufe", "Offen"}},
         {700, {"Kunden.OPKontoNr", "Suchname", "Anschrift", "Bemerkung", "Rechnungsanschrift.OPKontoNr"},
          {"KundenNr", "Suchname", "Anschrift", "Bemerkung"}},
         {701, {"Kunden.OPKontoNr", "Suchname", "Anschrift", "Bemerkung", "Lieferanschrift.OPKontoNr"},
          {"KundenNr", "Suchname", "Anschrift", "Bemerkung"}},
-        {702, {"OPKontoNr", "Suchname", "FiBuKonto"}, {"OPKontoNr", "Suchname", "FiBuKonto"}},
-        {703, {"OPKontoNr", "Suchname", "Feld1"}, {"OPKontoNr~1", "Suchname~1", "Feld1"}},
+        {702, {"OPKontoNr", "Suchname", "FiBuKonto"}, {"Kunden-Nr", "Suchname", "FiBu-Konto"}},
+        {703, {"OPKontoNr", "Suchname", "Feld1"}, {"Kunden-Nr~1", "Suchname~1", "Feld1"}},
         {704, {"OPKontoNr", "Suchname", "LfdNr", "KundenNr", "Verfasser", "Datum", "Wiedervorlage", "Kategorie", "Kurzhinweis", "Text",
                "Vorschau"},
-         {"OPKontoNr~1", "Suchname~1", "Verfasser~1", "Datum", "Wiedervorlage", "Kategorie~1", "Kurzhinweis", "Text"}},
+         {"Kunden-Nr~1", "Suchname~1", "Verfasser~1", "Datum", "Wiedervorlage", "Kategorie~1", "Kurzhinweis", "Text"}},
     });
     const grid::ColumnSet mahn = Grundeinstellung(601, Textfelder({"Kunden.Mahnstufe", "Rechnungsbuch.Mahnstufe", "Rest"}));
     EXPECT_EQ(mahn.headLines, 2);
