@@ -285,6 +285,10 @@ private:
     bool hatDatensätze() const;
     bool Werkzeug(const QString& name) const;
     void FokusZurück();
+    // After the transaction `vorgang` (a bookmark of Data1Vorgang) was changed through
+    // another cursor: the overview reads its rows again and stays on its row, the
+    // header and lines show the transaction again.
+    void NachÄnderungNeuAnzeigen(const QByteArray& vorgang);
     void Schließen();
     void Neu();
     // The stored transaction into BelegInArbeit; throws JetError when it is gone.

@@ -95,6 +95,22 @@ void Vorgangsmaske::FokusZurück() {
     else TDBGrid1->view()->setFocus();
 }
 
+void Vorgangsmaske::NachÄnderungNeuAnzeigen(const QByteArray& vorgang) {
+    const QByteArray übersicht = TDBGrid1->bookmark();
+    TDBGrid1->reload();
+    if (!übersicht.isEmpty()) TDBGrid1->setBookmark(übersicht);
+    try {
+        Data1Vorgang.setBookmark(vorgang);
+    } catch (const jet::JetError& fehler) {
+        // Deleted meanwhile on another workstation: the header shows where the overview stands.
+        jet::logError(QStringLiteral("Vorgangsmaske.NachÄnderungNeuAnzeigen"), fehler);
+        Data1_Reposition();
+        return;
+    }
+    KopfAnzeigen();
+    VorgangszeilenLaden();
+}
+
 void Vorgangsmaske::Schließen() {
     if (!VorgangInBearbeitung) {
         if (auto* rahmen = qobject_cast<QMdiSubWindow*>(parentWidget())) rahmen->close();

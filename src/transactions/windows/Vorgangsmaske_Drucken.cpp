@@ -14,6 +14,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "posting/VerbuchteAenderung.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/Vorgangsausgabe.h"
@@ -109,10 +110,15 @@ void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
     DruckFolgeausgaben(druck, hauptReport);
     // Nothing is posted that did not reach its destination.
     if (verbuchen && ergebnis == Ausgabeergebnis::Erledigt) {
+        // The window stays on the printed transaction, whose header then shows "Verbucht".
+        QByteArray vorgang;
+        try {
+            vorgang = Data1Vorgang.Bookmark();
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("Vorgangsmaske.VorgangDrucken"), fehler);
+        }
         GedruckteVorgängeVerbuchen(Data1Vorgang, ZuVerbuchendeVorgänge(druck));
-        KopfAnzeigen();
-        VorgangszeilenLaden();
-        TDBGrid1->reload();
+        NachÄnderungNeuAnzeigen(vorgang);
     }
     FokusZurück();
 }

@@ -35,15 +35,9 @@ void Vorgangsmaske::ERechnungAufrufen() {
         BefehlAufrufen<ERgErgebnis>(ERgBefehl, ERgAufruf{font().toString(), Data1Vorgang, kunde.BTX, 3, kunde.Suchname});
     if (!ergebnis) return NichtVerfügbar(QString(WerkzeugBand->tool(QStringLiteral("ERg"))->caption).remove(u'&'));
     if (ergebnis->Verbuchen) {
-        // Exactly the transaction the dialog was opened for.
-        const QByteArray übersicht = TDBGrid1->bookmark();
+        // Exactly the transaction the dialog was opened for; its header then shows "Verbucht".
         GedruckteVorgängeVerbuchen(Data1Vorgang, {vorgang});
-        // The overview stays on the transaction, and its header shows "Verbucht".
-        TDBGrid1->reload();
-        TDBGrid1->setBookmark(übersicht);
-        Data1Vorgang.setBookmark(vorgang);
-        KopfAnzeigen();
-        VorgangszeilenLaden();
+        NachÄnderungNeuAnzeigen(vorgang);
     }
     FokusZurück();
 }

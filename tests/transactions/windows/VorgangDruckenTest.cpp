@@ -196,6 +196,24 @@ TEST_F(Drucken, RechnungAlsVorschauAufDemDruckerUndAlsPdf) {
     EXPECT_EQ(zeile(" auf 9,00"), "7 % USt auf 9,00 EUR: 0,63 EUR") << text.toStdString();
 }
 
+// Posting after the print leaves the window on the printed transaction, which
+// then shows "Verbucht", also when it is not the overview's first row.
+TEST_F(Drucken, NachDemVerbuchenBleibtDasFensterAufDemGedrucktenVorgang) {
+    UmsatzVerbuchungAktiv = true;
+    DruckVerbuchungAktiv = false;
+    rechnungErfassen();
+    rechnungErfassen();
+    f->TDBGrid1->setCurrentRow(1);
+    QApplication::processEvents();
+    const QVariant nummer = f->Data1Vorgang.value("Nummer");
+    const QByteArray zeile = f->TDBGrid1->bookmark();
+    ASSERT_FALSE(f->MskCheck1->isChecked());
+    drucken(0, true);
+    EXPECT_EQ(f->TDBGrid1->bookmark(), zeile);
+    EXPECT_EQ(f->Data1Vorgang.value("Nummer"), nummer);
+    EXPECT_TRUE(f->MskCheck1->isChecked());
+}
+
 // Where the company posts after any output, a preview or a PDF with the post box
 // ticked posts; an e-invoice this version cannot write is refused with a word,
 // and neither a file is written nor anything posted.
