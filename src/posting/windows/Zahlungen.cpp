@@ -24,6 +24,7 @@
 #include "platform/jet/Recordset.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "shell/windows/HilfeAufrufen.h"
+#include "ui/windows/GridGrundeinstellung.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarfin {
 namespace {
@@ -75,9 +77,10 @@ grid::Column spalte(const QString& titel, int breite, bool sichtbar = true)
     return c;
 }
 
-grid::Column betragsspalte(const QString& titel, const QString& format)
+// `mindestens`: the twips a German amount needs in the grid's font.
+grid::Column betragsspalte(const QString& titel, const QString& format, int mindestens)
 {
-    grid::Column c = spalte(titel, 1300);
+    grid::Column c = spalte(titel, std::max(1300, mindestens));
     c.numberFormat = format;
     c.alignment = grid::AlignRight;
     c.redNegatives = true;
@@ -261,9 +264,10 @@ void Zahlungen::spaltenEinrichten() {
     eingabe.extendRightColumn = true;
     eingabe.headLines = 2;
     // Every column fits a window of 800 pixels; the last one takes the rest.
+    const int betrag = Betragsbreite(TDBGrid1[0]);
     eingabe.columns = {spalte("Kunde", 2600), spalte("Rechnung-Nr", 1300), spalte("fällig", 1150),
-                       betragsspalte("Offen", betragsformat), markenspalte("komplett\r\nausbuchen", 1100),
-                       betragsspalte("Zahlung", zahlungsformat), betragsspalte("Rest", zahlungsformat),
+                       betragsspalte("Offen", betragsformat, betrag), markenspalte("komplett\r\nausbuchen", 1100),
+                       betragsspalte("Zahlung", zahlungsformat, betrag), betragsspalte("Rest", zahlungsformat, betrag),
                        markenspalte("Rest\r\nausbuchen", 900), spalte("KundenNr", 0, false), spalte("LfdNr", 0, false)};
     eingabe.columns[ZahlungSp].locked = false;
     for (grid::Column& c : eingabe.columns) c.footerBackColor = 0xFFFF00;
@@ -275,8 +279,9 @@ void Zahlungen::spaltenEinrichten() {
     liste.columnFooters = true;
     liste.extendRightColumn = true;
     liste.columns = {spalte("Kunde", 2600), spalte("Rechnung-Nr", 2000), spalte("vom", 1150), spalte("fällig", 1150),
-                     betragsspalte("Gesamt", betragsformat), betragsspalte("Zahlung", zahlungsformat),
-                     betragsspalte("Rest", zahlungsformat), spalte("Zahlungen.LfdNr", 0, false), spalte("Rgbuch.LfdNr", 0, false)};
+                     betragsspalte("Gesamt", betragsformat, betrag), betragsspalte("Zahlung", zahlungsformat, betrag),
+                     betragsspalte("Rest", zahlungsformat, betrag), spalte("Zahlungen.LfdNr", 0, false),
+                     spalte("Rgbuch.LfdNr", 0, false)};
     for (grid::Column& c : liste.columns) c.footerBackColor = 0xFFFF00;
     liste.ensureStyle(kZahlungszeile);
     TDBGrid1[1]->setColumnSet(liste);

@@ -13,6 +13,7 @@
 #include "posting/windows/Zahlungen.h"
 #include "shell/windows/MDIForm1.h"
 #include "ui/Befehlsregister.h"
+#include "ui/windows/GridGrundeinstellung.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -88,6 +89,9 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     EXPECT_EQ(spalte(0, Zahlungen::Kunde).value(0), "K1 Meier");
     EXPECT_EQ(fußzeile(0, Zahlungen::Offen), "270,00");
     EXPECT_FALSE(w->Command1[1]->isEnabled());
+    // The amount columns show a German amount whole.
+    for (int betrag : {int(Zahlungen::Offen), int(Zahlungen::ZahlungSp), int(Zahlungen::RestSp)})
+        EXPECT_GE(w->TDBGrid1[0]->columnSet().columns[betrag].width, Betragsbreite(w->TDBGrid1[0])) << betrag;
 
     eingeben(0, Zahlungen::ZahlungSp, "60");
     EXPECT_EQ(w->Einträge()[0].Rest.toString(), "40");
