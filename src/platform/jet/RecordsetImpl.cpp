@@ -5,6 +5,7 @@
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
+#include "platform/jet/VectorState.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QtEndian>
@@ -552,6 +553,7 @@ void RecordsetImpl::buildKeyset() {
     Statement s = Statement::reused(db->db(), sql);
     sqlite3_stmt* h = s.handle();
     readLease::beforeStatement(db->db(), h);
+    clearUpperVectorState();
     int rc;
     bool keyed = true;
     // The keys of the join's other tables, read beside the first's, and whether none is missing.

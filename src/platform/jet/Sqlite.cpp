@@ -5,6 +5,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/StatementPool.h"
+#include "platform/jet/VectorState.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -18,6 +19,7 @@ QString quoteText(const QString& text) { return '\'' + QString(text).replace('\'
 
 void exec(sqlite3* db, const QString& sql) {
     readLease::end(db);
+    clearUpperVectorState();
     int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
@@ -110,7 +112,10 @@ void Statement::release() {
 }
 
 bool Statement::step() {
-    if (!sqlite3_stmt_busy(stmt_)) readLease::beforeStatement(db_, stmt_);
+    if (!sqlite3_stmt_busy(stmt_)) {
+        readLease::beforeStatement(db_, stmt_);
+        clearUpperVectorState();
+    }
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
