@@ -180,6 +180,7 @@ private:
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     long job = LLJobHandle;
 
+    void ausgeben();
     bool vorbereiten();
     void sortierungenDefinieren();
     void definitionen();
@@ -652,6 +653,23 @@ Ausgabeergebnis Ausgabe::ausführen() {
         return Ausgabeergebnis::Fehlgeschlagen;
     }
     exportVorlage_ = p.ExportDateiname;
+    try {
+        ausgeben();
+    } catch (const std::exception& e) {
+        // A record gone meanwhile (deleted at another workstation) or a read that
+        // failed: the output stops and says so, the job is ended below.
+        jet::logError(QStringLiteral("ReportAusgeben"), e);
+        fehler_ = true;
+        LlPrintAbort(job);
+        dialogs::message(jet::errorMessage("Fehler bei der Ausgabe der Daten!", e, "\r\r"));
+    }
+    ende();
+    if (fehler_) return Ausgabeergebnis::Fehlgeschlagen;
+    if (design_ || abgebrochen_) return Ausgabeergebnis::Abgebrochen;
+    return beendet_ ? Ausgabeergebnis::Erledigt : Ausgabeergebnis::Fehlgeschlagen;
+}
+
+void Ausgabe::ausgeben() {
     bool weiterMachen = vorbereiten();
     if (weiterMachen) {
         sortierungenDefinieren();
@@ -676,10 +694,6 @@ Ausgabeergebnis Ausgabe::ausführen() {
         }
         if (weiterMachen) druckBeenden();
     }
-    ende();
-    if (fehler_) return Ausgabeergebnis::Fehlgeschlagen;
-    if (design_ || abgebrochen_) return Ausgabeergebnis::Abgebrochen;
-    return beendet_ ? Ausgabeergebnis::Erledigt : Ausgabeergebnis::Fehlgeschlagen;
 }
 
 } // namespace

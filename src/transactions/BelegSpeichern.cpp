@@ -59,7 +59,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
         beleg.kopf.insert(kNummer, nummer);
     }
     jet::Recordset satz = BelegKopfSuchen(beleg.Nummer());
-    if (satz.NoMatch()) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+    if (satz.NoMatch()) throw jet::JetError(3167, VorgangFehltText());
     if (!beleg.geladen.isEmpty()) unverändertPrüfen(satz, beleg);
     if (neu && a.identNrNachVariofeld4) beleg.kopf.insert(QStringLiteral("Variofeld4"), beleg.IdentNr());
     if (a.eingabenGeändert) {
@@ -113,7 +113,7 @@ void markenSchreiben(const Beleg& beleg) {
         if (HauptDatenbank.RecordsAffected() == 0)
             throw jet::JetError(3197, m.nurWennOffen ? QStringLiteral("Der Vorgang wurde inzwischen an einem anderen "
                                                                       "Arbeitsplatz übernommen.")
-                                                     : QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+                                                     : VorgangFehltText());
     }
 }
 
@@ -167,6 +167,8 @@ bool BelegWieGeladen(const Beleg& beleg) {
     const jet::Recordset satz = BelegKopfSuchen(beleg.Nummer());
     return !satz.NoMatch() && wieGeladen(satz, beleg);
 }
+
+QString VorgangFehltText() { return QStringLiteral("Der Vorgang ist nicht mehr vorhanden."); }
 
 QString BelegGeändertText() {
     return QStringLiteral("Der Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert. Bitte laden Sie ihn neu.");

@@ -31,8 +31,9 @@ bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf);
 // another workstation saved or deleted the document meanwhile. Throws JetError
 // when it cannot be read.
 bool BelegWieGeladen(const Beleg& beleg);
-// What a user is told when that happened.
+// What a user is told when that happened, and when the document is gone.
 QString BelegGeändertText();
+QString VorgangFehltText();
 
 // Who saves, and what a save writes besides the value.
 struct Speicherangaben {

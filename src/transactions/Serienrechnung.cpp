@@ -37,7 +37,7 @@ Rechnungslauf SerienrechnungenErzeugen(const QList<QString>& kunden, const Serie
     }
     if (!vorlage) {
         lauf.meldung = jet::errorMessage(QStringLiteral("Fehler beim Lesen des Kopier-Vorgangs!"), 0,
-                                         QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+                                         VorgangFehltText());
         return lauf;
     }
     const QString schlüssel = "LetzteIdentNr" + vorlage->Vorgangsart() + ":";

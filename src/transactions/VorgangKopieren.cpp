@@ -46,7 +46,7 @@ Vorgangsanlage anlegen(const Anlage& a) {
     std::optional<Beleg> quelle;
     try {
         quelle = BelegLaden(a.quelle);
-        if (!quelle) throw jet::JetError(3021, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+        if (!quelle) throw jet::JetError(3021, VorgangFehltText());
     } catch (const std::exception& fehler) {
         return {0, Vorgangsfehler(a.kopie ? erzeugen : kennzeichnung, fehler)};
     }

@@ -186,7 +186,7 @@ bool Vorgangsmaske::BearbeitungBeenden() {
 void Vorgangsmaske::BelegZumBearbeitenLaden(qint32 nummer) {
     std::optional<Beleg> beleg = BelegLaden(nummer);
     // Deleted on another workstation between the overview and the edit.
-    if (!beleg) throw jet::JetError(3167, QStringLiteral("Der Vorgang ist nicht mehr vorhanden."));
+    if (!beleg) throw jet::JetError(3167, VorgangFehltText());
     BelegInArbeit = std::move(*beleg);
 }
 
@@ -256,7 +256,11 @@ void Vorgangsmaske::Neu() {
 void Vorgangsmaske::Ändern() {
     if (!RechtPrüfen(47)) return;
     Data1_Reposition();
-    if (!hatDatensätze() || Data1Vorgang.NoMatch()) return;
+    if (!hatDatensätze()) return;
+    if (Data1Vorgang.NoMatch()) {
+        Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", jet::JetError(3167, VorgangFehltText()));
+        return;
+    }
     if (VorgangSperreAktiv && Data1Vorgang.value("Verbucht").toBool()) {
         dialogs::message("Die Änderung eines verbuchten Vorgangs\rist durch die allgemeinen Einstellungen gesperrt!\r\r"
                          "Eine Änderung ist daher nicht möglich.");

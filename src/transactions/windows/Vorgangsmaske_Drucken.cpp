@@ -21,6 +21,7 @@
 #include "reports/windows/DruckLL.h"
 #include "reports/DruckdialogVorgang.h"
 #include "shell/windows/Aufrufe.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/Druckkundenpruefung.h"
 #include "transactions/Etikettenabfrage.h"
 #include "ui/Befehlsregister.h"
@@ -66,6 +67,11 @@ void Vorgangsmaske::VorgangDrucken() {
         VorgangszeilenLaden();
     } else {
         if (!Data1Vorgang.isOpen() || Data1Vorgang.Eof() || Data1Vorgang.Bof()) return FokusZurück();
+        // The overview still lists one that another workstation deleted.
+        if (Data1Vorgang.NoMatch()) {
+            dialogs::message(VorgangFehltText());
+            return FokusZurück();
+        }
         const QString kunde = KundenNr->text().trimmed();
         if (!kunde.isEmpty()) {
             p.KundenSuchname.clear();

@@ -10,12 +10,14 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Workspace.h"
 #include "platform/report/Engine.h"
 #include "platform/report/windows/PrinterOutput.h"
 #include "reports/ReportDruckmodul.h"
 #include "reports/windows/DruckLLVorgang.h"
 #include "reports/windows/ReportBefehle.h"
 #include "shell/Druckjob.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
@@ -217,6 +219,42 @@ TEST_F(Drucken, NachDemVerbuchenBleibtDasFensterAufDemGedrucktenVorgang) {
 // Where the company posts after any output, a preview or a PDF with the post box
 // ticked posts; an e-invoice this version cannot write is refused with a word,
 // and neither a file is written nor anything posted.
+// The overview still lists a transaction another workstation deleted: printing
+// it says so and prints nothing (the program ended on an invalid bookmark), and
+// changing it says so too instead of doing nothing.
+TEST_F(Drucken, EinAnAnderemArbeitsplatzGelöschterVorgangWirdWederGedrucktNochGeändert) {
+    const auto löschen = [this] {
+        jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+        andere.Execute("DELETE FROM Vorgangszeilen", jet::dbFailOnError);
+        andere.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
+        andere.Close();
+    };
+    rechnungErfassen();
+    löschen();
+    f->Data1_Reposition();
+    f->ActiveBar21_ToolClick("Drucken");
+    EXPECT_TRUE(d->showed("Der Vorgang ist nicht mehr vorhanden.")) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown().size(), 1u) << "no print dialog";
+    EXPECT_TRUE(ui->vorschauSeiten.isEmpty());
+    d->clear();
+    f->ActiveBar21_ToolClick("Ändern");
+    EXPECT_TRUE(d->showed("Fehler beim Versuch, die Daten zu ändern!")) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->showed("Nr: 3167"));
+    EXPECT_FALSE(f->VorgangInBearbeitung);
+
+    // Deleted while the print dialog is open: the output stops and says so.
+    rechnungErfassen();
+    test::WennModal<DruckLLVorgang>([&](DruckLLVorgang* fenster) {
+        löschen();
+        fenster->findChild<QRadioButton*>("Art_0")->click();
+        fenster->findChild<QPushButton*>("commask_1")->click();
+    });
+    f->ActiveBar21_ToolClick("Drucken");
+    EXPECT_TRUE(d->showed("Fehler bei der Ausgabe der Daten!")) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(ui->vorschauSeiten.isEmpty());
+    test::ErwarteteFehlerprotokollEinträge(1);
+}
+
 TEST_F(Drucken, VerbuchenNachVorschauOderPdfUndKeineERechnungOhneXml) {
     UmsatzVerbuchungAktiv = BestandsVerbuchungAktiv = true;
     DruckVerbuchungAktiv = false;
