@@ -232,6 +232,10 @@ private:
     void Suchen();
     bool hatDatensätze() const;
     bool WerkzeugBereit(const QString& name) const;
+    // False, with the message shown, when the list's current record was deleted
+    // at another workstation: a command on it would fail or act on the record
+    // shown before.
+    bool DatensatzNochVorhanden();
     // Commands (MaskeAllgemein_Befehle.cpp).
     void NeuBefehl();
     void Speichern();

@@ -10,6 +10,8 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/LogError.h"
 #include "shell/windows/MDIForm1.h"
 #include "ui/windows/GridDatensatzHilfen.h"
 
@@ -78,6 +80,8 @@ void MaskeAllgemein::ActiveBar21_ToolClick(const QString& werkzeug) {
         Löschen();
     } else if (werkzeug == u"Suchen") {
         Suchen();
+    } else if (!DatensatzNochVorhanden()) {
+        return;
     } else if (werkzeug == u"Drucken") {
         KarteDrucken();
     } else if (werkzeug == u"Briefe") {
@@ -88,6 +92,26 @@ void MaskeAllgemein::ActiveBar21_ToolClick(const QString& werkzeug) {
                    .contains(werkzeug)) {
         Sprung(werkzeug);
     }
+}
+
+bool MaskeAllgemein::DatensatzNochVorhanden() {
+    try {
+        // Moving by none reads the record afresh.
+        if (Data1.isOpen() && !Data1.Eof() && !Data1.Bof()) {
+            Data1.Move(0);
+            (void)Data1.value(Schlüsselfeld);
+        }
+        return true;
+    } catch (const jet::JetError& fehler) {
+        // Any other failure is the command's to meet and report.
+        if (fehler.number() != jet::kRecordDeleted) {
+            jet::logError(QStringLiteral("MaskeAllgemein.DatensatzNochVorhanden"), fehler);
+            return true;
+        }
+    }
+    dialogs::message("Der Datensatz ist nicht mehr vorhanden: er wurde inzwischen an einem anderen Arbeitsplatz "
+                     "gelöscht.");
+    return false;
 }
 
 void MaskeAllgemein::TelefonWählen() {

@@ -420,6 +420,29 @@ TEST_F(Befehle, EveryCommandActsOrIsRefusedByItsRight) {
     }
 }
 
+// The list still shows a record another workstation deleted: a command on it
+// says so instead of ending the program (the card print read the deleted
+// record) or acting on the record shown before (the history of another article).
+TEST_F(Befehle, CommandsOnARecordDeletedAtAnotherWorkstationSaySo) {
+    StammdatenProtokollAktiv = true;
+    for (const char* werkzeug : {"Drucken", "Kopie", "Historie", "PreisInfo", "Protokoll"}) {
+        SCOPED_TRACE(werkzeug);
+        MaskeAllgemein& w = öffnen(1);
+        w.Data1.MoveLast();
+        w.Data1_Reposition();
+        ASSERT_EQ(schlüssel(), "00043");
+        jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+        andere.Execute("DELETE FROM Artikel WHERE Nummer = '00043'", jet::dbFailOnError);
+        andere.Close();
+        d->clear();
+        w.ActiveBar21_ToolClick(werkzeug);
+        EXPECT_TRUE(d->showed("an einem anderen Arbeitsplatz gelöscht")) << d->texts().join('\n').toStdString();
+        EXPECT_EQ(d->shown().size(), 1u);
+        f.reset();
+        ausführen("INSERT INTO Artikel (Nummer, Suchname) VALUES ('00043', 'Mutter')");
+    }
+}
+
 // "Protokoll" hands the viewer the list, the shown key and kind; a record the
 // viewer added back is in the list afterwards.
 TEST_F(Befehle, ProtokollHandsTheViewerTheListAndReReadsItAfterAnUndo) {
