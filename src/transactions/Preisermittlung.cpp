@@ -31,18 +31,24 @@ struct Artikeldaten {
 
 bool wahr(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
+// `feld` gives the value of an article field by name.
+template <class Feld>
+Artikeldaten artikeldaten(const Feld& feld) {
+    Artikeldaten a;
+    a.preis = Currency::fromVariant(feld(QStringLiteral("Preis")));
+    const QVariant benutzen = feld(QStringLiteral("StücklisteBenutzen"));
+    a.stücklisteBenutzen = benutzen.isNull() || benutzen.toInt() != 0;
+    a.stücklisteEinsetzen = wahr(feld(QStringLiteral("StücklisteEinsetzen")));
+    a.ohneKundenRabatt = wahr(feld(QStringLiteral("OhneKundenRabatt")));
+    a.lieferantenNrArtikel = WertAlsText(feld(QStringLiteral("LieferantenNrArtikel")));
+    return a;
+}
+
 std::optional<Artikeldaten> artikelLesen(const QString& nummer) {
     try {
         ArtikelSatz.Seek(QStringLiteral("="), {nummer});
         if (ArtikelSatz.NoMatch()) return std::nullopt;
-        Artikeldaten a;
-        a.preis = Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis")));
-        const QVariant benutzen = ArtikelSatz.value(QStringLiteral("StücklisteBenutzen"));
-        a.stücklisteBenutzen = benutzen.isNull() || benutzen.toInt() != 0;
-        a.stücklisteEinsetzen = wahr(ArtikelSatz.value(QStringLiteral("StücklisteEinsetzen")));
-        a.ohneKundenRabatt = wahr(ArtikelSatz.value(QStringLiteral("OhneKundenRabatt")));
-        a.lieferantenNrArtikel = WertAlsText(ArtikelSatz.value(QStringLiteral("LieferantenNrArtikel")));
-        return a;
+        return artikeldaten([](const QString& name) { return ArtikelSatz.value(name); });
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("ArtikelpreisErmitteln"), fehler);
         return std::nullopt;
@@ -137,8 +143,9 @@ void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& w�
 }
 
 void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
-                           int preisdezimalstellen) {
-    const std::optional<Artikeldaten> artikel = artikelLesen(zeile.ArtikelNr);
+                           int preisdezimalstellen, const QVariantMap* gelesen) {
+    const std::optional<Artikeldaten> artikel =
+        gelesen ? artikeldaten([gelesen](const QString& name) { return gelesen->value(name); }) : artikelLesen(zeile.ArtikelNr);
     if (!artikel) return;
     const QString& nummer = zeile.ArtikelNr;
     const bool bestellung = kontext.Vorgangsart.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;

@@ -9,6 +9,7 @@
 #include "transactions/Vorgangszeile.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <cstdint>
 #include <optional>
 
@@ -49,8 +50,10 @@ void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& w�
 // or applied before) is kept on a later pass; Rabatt is cleared when the price
 // carries no discount. A line whose article is unknown, or whose every source
 // gives 0, keeps its unit price. The caller renews the amounts afterwards.
+// `artikel`: the article's row as the caller has just read it (its fields by
+// name); without it the row is read here.
 void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
-                           int preisdezimalstellen);
+                           int preisdezimalstellen, const QVariantMap* artikel = nullptr);
 
 // Price and purchase sum of an article's bill of material for the quantity; no
 // value when it has no components or a step failed. `komponententext`, when

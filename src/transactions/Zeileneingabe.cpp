@@ -29,10 +29,11 @@ void betragspass(Vorgangszeile& z, Zeilenspalte spalte, const Zeilenumfeld& u) {
     ZeileBerechnen(z, spalte, u.gespeicherte, u.einstellungen);
 }
 
-void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kontext) {
+// `artikel`: the article's row as the pass has just read it, which the pricing then reads no second time.
+void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kontext, const QVariantMap* artikel = nullptr) {
     const QString art = ZeilenartGroß(z);
     if (art == Zeilenarten::Artikel) {
-        ArtikelpreisErmitteln(z, kontext, u.einstellungen.BruttoModus, u.einstellungen.Preisdezimalstellen);
+        ArtikelpreisErmitteln(z, kontext, u.einstellungen.BruttoModus, u.einstellungen.Preisdezimalstellen, artikel);
         betragspass(z, Zeilenspalte::EinzelPreis, u);
     } else if (art == Zeilenarten::Text || art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
         betragspass(z, Zeilenspalte::Liefermenge, u);
@@ -113,10 +114,11 @@ void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     if (ZeilenartGroß(z) != Zeilenarten::Artikel) {
         z.Bezeichnung = zeile->value("Text").toString();
         z.RTFText = zeile->value("RTFText").toString();
+        mengenpass(z, u, u.preis);
     } else {
         artikelÜbernehmen(z, *zeile, u);
+        mengenpass(z, u, u.preis, liste == Zeilenliste::Artikel ? &*zeile : nullptr);
     }
-    mengenpass(z, u, u.preis);
 }
 
 } // namespace

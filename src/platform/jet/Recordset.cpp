@@ -77,6 +77,11 @@ Collection<Field> Recordset::Fields() const {
     };
     s.append = [](const Field&) { raise(kInvalidOperation); };
     s.remove = [](const QString&) { raise(kInvalidOperation); };
+    s.find = [d](const QString& name) -> std::optional<Field> {
+        const int i = d->findColumn(name);
+        if (i < 0) return std::nullopt;
+        return FieldAccess::field(d->fields[i], d, i);
+    };
     return Collection<Field>(s);
 }
 

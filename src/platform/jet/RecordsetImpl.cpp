@@ -657,9 +657,22 @@ void RecordsetImpl::refreshIfStale() {
 }
 
 int RecordsetImpl::column(const QString& field) const {
+    const int c = findColumn(field);
+    if (c < 0) raise(kNoSuchItem, field);
+    return c;
+}
+
+int RecordsetImpl::findColumn(const QString& field) const {
+    // Callers name fields as the table spells them: that is found without
+    // comparing every name of a wide table; another spelling is sought.
+    if (columnsBySpelling_.size() != fields.size()) {
+        columnsBySpelling_.clear();
+        for (int i = int(fields.size()) - 1; i >= 0; --i) columnsBySpelling_.insert(fields[i]->name, i);
+    }
+    if (const auto it = columnsBySpelling_.constFind(field); it != columnsBySpelling_.cend()) return *it;
     for (int i = 0; i < fields.size(); ++i)
         if (sameName(fields[i]->name, field)) return i;
-    raise(kNoSuchItem, field);
+    return -1;
 }
 
 bool RecordsetImpl::bof() const { return pendingKey_ < 0 && (count() == 0 || pos_ < 0); }

@@ -56,6 +56,7 @@ public:
     QList<FieldPtr> fields;
 
     int column(const QString& field) const;  // 3265 when missing
+    int findColumn(const QString& field) const;  // -1 when missing
     QVariant value(int column);
     void setValue(int column, const QVariant& value);
 
@@ -160,6 +161,8 @@ private:
 
     QString index_;
     QList<FieldPtr> indexFields_;
+    // The column of each field name as spelt in `fields`.
+    mutable QHash<QString, int> columnsBySpelling_;
 
     int editMode_ = 0;
     QVariantList buffer_, original_;

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zarfin::jet {
 
@@ -30,6 +31,8 @@ public:
         std::function<QList<T>()> items;
         std::function<void(const T&)> append;
         std::function<void(const QString&)> remove;
+        // The item of a name without building all items (none: not there); optional.
+        std::function<std::optional<T>(const QString&)> find;
     };
     explicit Collection(Source source) : source_(std::move(source)) {}
 
@@ -63,6 +66,10 @@ T Collection<T>::operator[](int index) const {
 
 template <class T>
 T Collection<T>::operator[](const QString& name) const {
+    if (source_.find) {
+        if (std::optional<T> item = source_.find(name)) return *item;
+        raiseNoSuchItem(name);
+    }
     for (const T& item : source_.items())
         if (sameObjectName(item.Name(), name)) return item;
     raiseNoSuchItem(name);
@@ -70,6 +77,7 @@ T Collection<T>::operator[](const QString& name) const {
 
 template <class T>
 bool Collection<T>::Contains(const QString& name) const {
+    if (source_.find) return source_.find(name).has_value();
     for (const T& item : source_.items())
         if (sameObjectName(item.Name(), name)) return true;
     return false;

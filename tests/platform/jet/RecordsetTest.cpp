@@ -51,6 +51,27 @@ TEST_F(RecordsetTest, TableRecordsetSeeksOnItsIndex) {
     EXPECT_EQ(rs.AbsolutePosition(), 0) << "a new row takes its place in the index";
 }
 
+// A field is found by its name in any letter case, through values and the
+// field list alike; a name the recordset lacks is error 3265 everywhere.
+TEST_F(RecordsetTest, FieldsAreFoundByNameInAnyLetterCase) {
+    Recordset rs = db.OpenRecordset("Kunden");
+    rs.setIndex("PrimaryKey");
+    rs.Seek("=", {"4"});
+    for (const char* name : {"Name", "NAME", "name", "nAmE"}) {
+        EXPECT_EQ(rs.value(name).toString(), "Abel") << name;
+        EXPECT_TRUE(rs.Fields().Contains(name)) << name;
+        EXPECT_EQ(rs.Fields()[name].Name(), "Name") << name;
+    }
+    EXPECT_FALSE(rs.Fields().Contains("Vorname"));
+    EXPECT_EQ(errorOf([&] { rs.value("Vorname"); }), kNoSuchItem);
+    EXPECT_EQ(errorOf([&] { rs.Fields()["Vorname"]; }), kNoSuchItem);
+    rs.Edit();
+    rs.setValue("ORT", "Husum");
+    rs.Update();
+    rs.Seek("=", {"4"});
+    EXPECT_EQ(rs.value("Ort").toString(), "Husum");
+}
+
 TEST_F(RecordsetTest, DynasetMovesAndCountsOverAQuery) {
     Recordset rs = db.OpenRecordset("SELECT KdNr, Name AS Kunde, Umsatz FROM Kunden WHERE KdNr <> '3' ORDER BY Name", dbOpenDynaset);
     EXPECT_TRUE(rs.Updatable());
