@@ -54,18 +54,18 @@ struct GroupKey {
     double real = 0;
     QByteArray bytes;
 
-    // Takes the column's value; whether it starts another group.
-    bool next(sqlite3_stmt* h, int column) {
-        const int type = sqlite3_column_type(h, column);
-        if (type == SQLITE_INTEGER) return take(type, sqlite3_column_int64(h, column), 0);
-        if (type == SQLITE_FLOAT) return take(type, 0, sqlite3_column_double(h, column));
+    // Takes the key's value; whether it starts another group.
+    bool next(sqlite3_value* v) {
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_INTEGER) return take(type, sqlite3_value_int64(v), 0);
+        if (type == SQLITE_FLOAT) return take(type, 0, sqlite3_value_double(v));
         if (type == SQLITE_NULL) {
             const bool changed = storage != SQLITE_NULL;
             storage = SQLITE_NULL;
             return changed;
         }
-        const char* data = static_cast<const char*>(sqlite3_column_blob(h, column));
-        const std::string_view value(data, size_t(sqlite3_column_bytes(h, column)));
+        const char* data = static_cast<const char*>(sqlite3_value_blob(v));
+        const std::string_view value(data, size_t(sqlite3_value_bytes(v)));
         const std::string_view last(bytes.constData(), size_t(bytes.size()));
         bool same = storage == type && value == last;
         if (!same && storage == SQLITE_TEXT && type == SQLITE_TEXT) same = sql::jetCompare(value, last) == 0;
@@ -92,29 +92,28 @@ private:
 };
 
 // The name of a found column: the value as text, "<>" for Null.
-QString columnName(sqlite3_stmt* h, int column) {
-    switch (sqlite3_column_type(h, column)) {
+QString columnName(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return QStringLiteral("<>");
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(h, column));
-    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(h, column), 'g', 15);
-    default:
-        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(h, column)), sqlite3_column_bytes(h, column));
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return QString::number(sqlite3_value_double(v), 'g', 15);
+    default: return QString::fromUtf8(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     }
 }
 
-// A column's value as stored, with its storage class first, in `buffer`.
-const QByteArray& storedValue(sqlite3_stmt* h, int column, QByteArray& buffer) {
-    const int type = sqlite3_column_type(h, column);
+// A value as stored, with its storage class first, in `buffer`.
+const QByteArray& storedValue(sqlite3_value* v, QByteArray& buffer) {
+    const int type = sqlite3_value_type(v);
     buffer.resize(1);
     buffer[0] = char(type);
     if (type == SQLITE_INTEGER) {
-        const qint64 whole = sqlite3_column_int64(h, column);
+        const qint64 whole = sqlite3_value_int64(v);
         buffer.append(reinterpret_cast<const char*>(&whole), sizeof whole);
     } else if (type == SQLITE_FLOAT) {
-        const double real = sqlite3_column_double(h, column);
+        const double real = sqlite3_value_double(v);
         buffer.append(reinterpret_cast<const char*>(&real), sizeof real);
     } else if (type != SQLITE_NULL) {
-        buffer.append(static_cast<const char*>(sqlite3_column_blob(h, column)), sqlite3_column_bytes(h, column));
+        buffer.append(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     }
     return buffer;
 }
@@ -155,24 +154,27 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
     if (!cells.step()) return out;
     // The first steps come before the connection is held for the rest (see HeldConnection).
     bool headingRead = !x.headingRows.isEmpty() && headingRows.step();
+    // Held, the row's values are read as they are; each column call would take
+    // the connection's mutex again.
     const HeldConnection held(h);
     do {
         bool newRow = rows.size() == 0;
         for (int k = 0; k < x.keys; ++k)
-            newRow = keys[size_t(k)].next(c, k) || newRow;
+            newRow = keys[size_t(k)].next(sqlite3_column_value(c, k)) || newRow;
+        sqlite3_value* pivot = sqlite3_column_value(c, columnAt);
         int column;
         if (x.listed) {
-            column = sqlite3_column_type(c, columnAt) == SQLITE_NULL ? -1  // a value the list does not name
-                                                                     : sqlite3_column_int(c, columnAt);
-        } else if (const auto seen = seenValues.constFind(storedValue(c, columnAt, probe)); seen != seenValues.constEnd()) {
+            column = sqlite3_value_type(pivot) == SQLITE_NULL ? -1  // a value the list does not name
+                                                               : sqlite3_value_int(pivot);
+        } else if (const auto seen = seenValues.constFind(storedValue(pivot, probe)); seen != seenValues.constEnd()) {
             column = *seen;
         } else {
-            const QString name = columnName(c, columnAt);
+            const QString name = columnName(pivot);
             const QString folded = name.toCaseFolded();
             auto known = foundNumbers.constFind(folded);
             if (known == foundNumbers.constEnd()) {
                 known = foundNumbers.insert(folded, int(out.found.size()));
-                if (sqlite3_column_type(c, columnAt) == SQLITE_NULL) out.nullColumn = int(out.found.size());
+                if (sqlite3_value_type(pivot) == SQLITE_NULL) out.nullColumn = int(out.found.size());
                 out.found << name;
             }
             column = *known;

@@ -64,8 +64,17 @@ Currency Currency::fromInteger(qint64 whole) { return fromUnits(narrow(Wide(whol
 
 Currency Currency::fromDouble(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 9.2e14) raise(kOverflow);
-    // Six decimals keep what the double was meant to be and drop binary noise;
-    // written without a string allocation, as totals convert every line.
+    // Six decimals keep what the double was meant to be and drop binary noise.
+    // Below 2^45 millionths the product is off by at most 1/256 of one: away
+    // from a half it rounds to the same millionth as the exact value does.
+    const double scaled = value * 1e6;
+    if (std::fabs(scaled) < 0x1p45) {
+        const double below = std::floor(scaled);
+        const double fraction = scaled - below;
+        if (std::fabs(fraction - 0.5) > 1.0 / 64)
+            return fromUnits(narrow(divideRounded(Wide(below) + (fraction > 0.5 ? 1 : 0), 100, true)));
+    }
+    // Written without a string allocation, as totals convert every line.
     char text[48];
     const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
     Wide millionths = 0;

@@ -1,7 +1,10 @@
 #include "platform/jet/Currency.h"
 #include "platform/jet/JetError.h"
 
+#include <charconv>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace zarfin::jet {
 namespace {
@@ -13,6 +16,19 @@ TEST(CurrencyTest, ConversionsRoundHalfToEven) {
     } cases[] = {{1.00005, 10000}, {1.00015, 10002}, {-1.00015, -10002}, {0.1 + 0.2, 3000}, {2.5, 25000}, {1234.56789, 12345679},
                  {3.0 / 128, 234}, {-0.0, 0}, {9e14, 9000000000000000000}};
     for (const auto& c : cases) EXPECT_EQ(Currency::fromDouble(c.value).units(), c.units) << c.value;
+    // Any double converts as its exact value rounded to six decimals and then to
+    // four: amounts of all sizes, binary fractions and values a hair from a half millionth.
+    std::mt19937_64 zufall(68);
+    for (int i = 0; i < 200000; ++i) {
+        const double größe = std::pow(10.0, double(zufall() % 16) - 4);
+        double value = double(qint64(zufall() % 2000001) - 1000000) / 1000000 * größe;
+        if (i % 3 == 1) value = std::ldexp(double(qint64(zufall() % 4096) - 2048), -int(zufall() % 24));
+        if (i % 3 == 2) value = std::nextafter((double(qint64(zufall() % 20000001) - 10000000) + 0.5) / 1e6, zufall() % 2 ? 1e300 : -1e300);
+        char text[64];
+        const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+        ASSERT_EQ(Currency::fromDouble(value).units(), Currency::fromString(QString::fromLatin1(text, end - text)).units())
+            << std::string_view(text, size_t(end - text));
+    }
     struct Text {
         const char* text;
         qint64 units;

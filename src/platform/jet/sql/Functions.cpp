@@ -7,6 +7,7 @@
 #include "platform/jet/sql/JetText.h"
 
 #include <QLocale>
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <new>
@@ -201,15 +202,20 @@ void jetAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_null(ctx);
     const int t0 = sqlite3_value_type(argv[0]), t1 = sqlite3_value_type(argv[1]);
     if (t0 == SQLITE_TEXT && t1 == SQLITE_TEXT) {
-        // Joined as stored: a row heading of a grouping joins texts once per group.
+        // Joined as stored, a short text in place: a row heading of a grouping
+        // joins texts for every group, and SQLite copies the result into the
+        // memory its last result had.
         const std::string_view a = utf8(argv[0]), b = utf8(argv[1]);
-        // One byte more: SQLite gives no memory for nothing, and two empty texts join to one.
-        char* joined = static_cast<char*>(sqlite3_malloc64(a.size() + b.size() + 1));
-        if (!joined)
-            return fail(ctx, kOutOfMemory);
+        std::array<char, 256> shortText;
+        std::string longText;
+        char* joined = shortText.data();
+        if (a.size() + b.size() > shortText.size()) {
+            longText.resize(a.size() + b.size());
+            joined = longText.data();
+        }
         std::copy(a.begin(), a.end(), joined);
         std::copy(b.begin(), b.end(), joined + a.size());
-        return sqlite3_result_text64(ctx, joined, a.size() + b.size(), sqlite3_free, SQLITE_UTF8);
+        return sqlite3_result_text64(ctx, joined, a.size() + b.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     if (t0 == SQLITE_INTEGER && t1 == SQLITE_INTEGER) {
         sqlite3_int64 sum;
