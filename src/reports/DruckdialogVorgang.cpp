@@ -32,6 +32,14 @@ QStringList VorgangReportdateienEinträge() {
         {QStringLiteral("*.LST"), QStringLiteral("*.CRD"), QStringLiteral("*.LBL")});
 }
 
+QString VorgangReportVorgabe(const QString& kontext) {
+    const QString gespeichert = EinstellungLesen(QStringLiteral("VorgabeRPT") + kontext).toUpper();
+    if (!gespeichert.isEmpty()) return gespeichert;
+    // The shipped forms VGFORM1 to VGFORM5 in the order of these kinds; the "." keeps VGFORM1 from VGFORM10.
+    const qsizetype form = kontext.isEmpty() ? -1 : QStringLiteral("RNALG").indexOf(kontext[0]);
+    return form < 0 ? QString() : QStringLiteral("VGFORM%1.").arg(form + 1);
+}
+
 void DruckdialogVorgangVorbereiten(const QString& kontext) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.ReportDatei = p.ExportDateiname = p.ExportFormat = p.ExportOrdner = QString();

@@ -44,6 +44,12 @@ struct DruckdialogVorgangWahl {
 // "VGFORM*.LST", then "*.CRD", then "*.LBL" as "file : description [printers]".
 QStringList VorgangReportdateienEinträge();
 
+// The report the dialog of the context (kind letter + "VGDruck" ...) chooses
+// first, in upper case, as a beginning of a file name: the stored one, else the
+// shipped form of the transaction's kind ("VGFORM4." for a delivery note), so
+// that a new company does not print its delivery notes on the invoice form.
+QString VorgangReportVorgabe(const QString& kontext);
+
 // Resets the print settings for a transaction print of the context.
 void DruckdialogVorgangVorbereiten(const QString& kontext);
 // The stored choices of the context (report names in upper case), with the

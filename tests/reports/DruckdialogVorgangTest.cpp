@@ -187,6 +187,17 @@ TEST_F(VorgangDruckdialog, ReportlisteNeuerNameUndAbbruch) {
     EXPECT_TRUE(p.ExportDateiname.isEmpty());
 }
 
+// Until a report is stored for a kind, the shipped form of the kind comes first.
+TEST_F(VorgangDruckdialog, OhneGespeicherteWahlKommtDasFormularDerVorgangsart) {
+    EinstellungSchreiben("VorgabeRPTNVGDruck", "VgForm7.LST");
+    const struct {
+        const char* kontext;
+        const char* vorgabe;
+    } fälle[] = {{"LVGDruck", "VGFORM4."}, {"RVGDruckBankeinzug", "VGFORM1."}, {"GVGDruck", "VGFORM5."},
+                 {"BVGDruck", ""}, {"NVGDruck", "VGFORM7.LST"}, {"", ""}};
+    for (const auto& f : fälle) EXPECT_EQ(VorgangReportVorgabe(f.kontext), f.vorgabe) << f.kontext;
+}
+
 TEST_F(VorgangDruckdialog, DateiartTauschtNurEineDreistelligeEndung) {
     const struct { const char* name; const char* endung; const char* ergebnis; } fälle[] = {
         {"Rg.PDF", "XLS", "Rg.XLS"}, {"Rg.xls", "PDF", "Rg.PDF"}, {"Rg", "XLS", "Rg"},

@@ -581,8 +581,7 @@ void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QF
         DruckLLVorgang fenster(Anzeigefont, besitzer);
         fenster.VorgangSetzen(Vorgang);
         fenster.RahmenTitelSetzen(QStringLiteral("&Reportdateien  (Dateimaske: VGForm*.)"));
-        fenster.EinträgeSetzen(VorgangReportdateienEinträge(),
-                               EinstellungLesen(QStringLiteral("VorgabeRPT") + Druckkontext).toUpper());
+        fenster.EinträgeSetzen(VorgangReportdateienEinträge(), VorgangReportVorgabe(Druckkontext));
         fenster.WahlSetzen(DruckdialogVorgangWahlLesen(Druckkontext));
         fenster.exec();
         abgebrochen = fenster.Druckabbruch();
