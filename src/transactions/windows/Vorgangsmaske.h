@@ -171,6 +171,9 @@ public:
     void Command1_Click(int Index);
     // A value of the transaction's header; the header inputs write into its row.
     QVariant Kopfwert(const QString& feld) const;
+    // False when the transaction shown was deleted at another workstation since:
+    // its header row is read afresh.
+    bool VorgangNochVorhanden();
     // The default VAT ("VorgabeUSt") or commission key ("VorgabeProvision") of
     // new lines: while editing, what its header input shows, where the customer
     // take-over puts it before saving takes it into the value.

@@ -257,7 +257,7 @@ void Vorgangsmaske::Ändern() {
     if (!RechtPrüfen(47)) return;
     Data1_Reposition();
     if (!hatDatensätze()) return;
-    if (Data1Vorgang.NoMatch()) {
+    if (!VorgangNochVorhanden()) {
         Fehlermeldung("Fehler beim Versuch, die Daten zu ändern!", jet::JetError(3167, VorgangFehltText()));
         return;
     }

@@ -68,7 +68,7 @@ void Vorgangsmaske::VorgangDrucken() {
     } else {
         if (!Data1Vorgang.isOpen() || Data1Vorgang.Eof() || Data1Vorgang.Bof()) return FokusZurück();
         // The overview still lists one that another workstation deleted.
-        if (Data1Vorgang.NoMatch()) {
+        if (!VorgangNochVorhanden()) {
             dialogs::message(VorgangFehltText());
             return FokusZurück();
         }

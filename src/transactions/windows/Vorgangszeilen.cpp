@@ -17,6 +17,7 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/LogError.h"
 #include "shell/Programmstart.h"
 #include "transactions/BelegSpeichern.h"
@@ -116,6 +117,20 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     // The layout is stored once the grid has finished the move or resize.
     for (auto signal : {&G::ColMove, &G::RowResize}) connect(TDBGrid2, signal, this, [this] { TDBGrid2->postMessage(2); });
     connect(TDBGrid2, &G::ColResize, this, [this](int) { TDBGrid2->postMessage(2); });
+}
+
+bool Vorgangsmaske::VorgangNochVorhanden() {
+    if (Data1Vorgang.NoMatch()) return false;
+    try {
+        // Sought again by its key, the row is looked up afresh.
+        Data1Vorgang.Seek("=", {Data1Vorgang.value("Nummer")});
+        return !Data1Vorgang.NoMatch();
+    } catch (const jet::JetError& fehler) {
+        if (fehler.number() == jet::kRecordDeleted) return false;
+        // Any other failure is the command's to meet and report.
+        Protokollieren("VorgangNochVorhanden", fehler);
+    }
+    return true;
 }
 
 QVariant Vorgangsmaske::Zeilenvorgabe(const QString& feld) const {

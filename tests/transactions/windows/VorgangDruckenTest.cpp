@@ -219,7 +219,7 @@ TEST_F(Drucken, NachDemVerbuchenBleibtDasFensterAufDemGedrucktenVorgang) {
 // Where the company posts after any output, a preview or a PDF with the post box
 // ticked posts; an e-invoice this version cannot write is refused with a word,
 // and neither a file is written nor anything posted.
-// The overview still lists a transaction another workstation deleted: printing
+// The window still shows a transaction another workstation deleted: printing
 // it says so and prints nothing (the program ended on an invalid bookmark), and
 // changing it says so too instead of doing nothing.
 TEST_F(Drucken, EinAnAnderemArbeitsplatzGelöschterVorgangWirdWederGedrucktNochGeändert) {
@@ -231,7 +231,6 @@ TEST_F(Drucken, EinAnAnderemArbeitsplatzGelöschterVorgangWirdWederGedrucktNochG
     };
     rechnungErfassen();
     löschen();
-    f->Data1_Reposition();
     f->ActiveBar21_ToolClick("Drucken");
     EXPECT_TRUE(d->showed("Der Vorgang ist nicht mehr vorhanden.")) << d->texts().join('|').toStdString();
     EXPECT_EQ(d->shown().size(), 1u) << "no print dialog";
