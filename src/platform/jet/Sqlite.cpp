@@ -112,10 +112,9 @@ void Statement::release() {
 }
 
 bool Statement::step() {
-    if (!sqlite3_stmt_busy(stmt_)) {
-        readLease::beforeStatement(db_, stmt_);
-        clearUpperVectorState();
-    }
+    if (!sqlite3_stmt_busy(stmt_)) readLease::beforeStatement(db_, stmt_);
+    // Each step: reading a row's values between two steps may hash.
+    clearUpperVectorState();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

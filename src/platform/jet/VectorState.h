@@ -7,7 +7,8 @@
 namespace zarfin::jet::detail {
 
 // Clears the upper halves of the vector registers where the processor has them.
-// Called before SQLite runs a statement: the SQLite code that follows uses none.
+// Called before SQLite runs a statement or steps it on: the SQLite code that follows
+// uses none.
 void clearUpperVectorState();
 
 } // namespace zarfin::jet::detail

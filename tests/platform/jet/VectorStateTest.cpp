@@ -32,7 +32,8 @@ int lookup() {
     return hash.value("SELECT 2");
 }
 
-// After Qt's hash has left the upper halves in use, a statement still runs with them clear.
+// After Qt's hash has left the upper halves in use, a statement still runs with them clear,
+// also on the rows it steps to after a lookup between two steps.
 TEST(VectorState, AStatementRunsWithTheUpperHalvesClear) {
     if (!inUseReadable()) GTEST_SKIP() << "the processor does not tell the registers in use";
     sqlite3* db = nullptr;
@@ -41,7 +42,10 @@ TEST(VectorState, AStatementRunsWithTheUpperHalvesClear) {
     sqlite3_create_function_v2(db, "upper_in_use", 0, SQLITE_UTF8, nullptr, upperInUseFunction, nullptr, nullptr, nullptr);
     lookup();
     if (!upperInUse()) GTEST_SKIP() << "the hash leaves the registers clear on this processor";
-    Statement s(db, "SELECT upper_in_use()");
+    Statement s(db, "SELECT upper_in_use() FROM (SELECT 1 UNION ALL SELECT 2)");
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.int64(0), 0);
+    lookup();
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.int64(0), 0);
 }
