@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <utility>
 #include <sqlite3.h>
 
 namespace zarfin::jet::detail {
@@ -153,7 +152,7 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
     sqlite3_stmt* c = cells.handle();
     if (!cells.step()) return out;
     // The first steps come before the connection is held for the rest (see HeldConnection).
-    bool headingRead = !x.headingRows.isEmpty() && headingRows.step();
+    if (!x.headingRows.isEmpty() && !headingRows.step()) raise(kGenericError, QStringLiteral("Kreuztabelle"));
     // Held, the row's values are read as they are; each column call would take
     // the connection's mutex again.
     const HeldConnection held(h);
@@ -182,7 +181,7 @@ Cells readCells(DatabaseImpl& db, const sql::Translation& t) {
         }
         if (newRow) {
             const Statement& source = x.headingRows.isEmpty() ? cells : headingRows;
-            if (!x.headingRows.isEmpty() && !std::exchange(headingRead, false) && !headingRows.step())
+            if (!x.headingRows.isEmpty() && rows.size() > 0 && !headingRows.step())
                 raise(kGenericError, QStringLiteral("Kreuztabelle"));
             for (int i = 0; i < x.headings; ++i) rows.headingValues.push_back(source.value(x.keys + i, out.headings[i]->type));
             rows.firstCell.push_back(rows.cells.size());
