@@ -140,6 +140,19 @@ void TDBCombo::CloseCombo() { list_->hide(); }
 bool TDBCombo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::FocusIn) emit GotFocus();
     if (watched == list_ && event->type() == QEvent::Hide) emit Close();
+    // Keys in the open list that its rows leave alone: Enter takes the row the arrows went to, Esc closes.
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseRow(list_->currentRow());
+            CloseCombo();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            CloseCombo();
+            return true;
+        }
+    }
     if (watched == edit_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyRelease) {

@@ -30,6 +30,21 @@ TEST(TDBCombo, TypedTextOrValueChoosesItsRow) {
         EXPECT_EQ(combo.text(), QString::fromUtf8(f.text)) << f.getippt;
     }
     EXPECT_EQ(gewechselt.count(), 3);
+
+    // In the open list the arrows choose a row and Enter takes it; Esc closes without a change.
+    combo.OpenCombo();
+    ASSERT_TRUE(combo.IsOpen());
+    QTest::keyClick(combo.list()->view(), Qt::Key_Down);
+    combo.list()->setCurrentRow(1);
+    QTest::keyClick(combo.list()->view(), Qt::Key_Return);
+    EXPECT_FALSE(combo.IsOpen());
+    EXPECT_EQ(combo.BoundText().toString(), "N");
+    EXPECT_EQ(combo.text(), "Angebot");
+    combo.OpenCombo();
+    combo.list()->setCurrentRow(2);
+    QTest::keyClick(combo.list()->view(), Qt::Key_Escape);
+    EXPECT_FALSE(combo.IsOpen());
+    EXPECT_EQ(combo.BoundText().toString(), "N");
 }
 
 } // namespace
