@@ -325,7 +325,8 @@ void TDBGrid::restoreCurrent() {
 
 void TDBGrid::setColumnSet(const ColumnSet& columns) {
     model_->setColumnSet(columns);
-    springWidth_ = width();
+    // A grid never laid out has no width of its own yet to spring from.
+    springWidth_ = testAttribute(Qt::WA_Resized) ? width() : 0;
     applyColumns();
 }
 

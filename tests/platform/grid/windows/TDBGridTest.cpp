@@ -138,6 +138,24 @@ TEST_F(TDBGridTest, SpringModeStretchesTheColumnsWithTheGridAndTheRightColumnFil
     EXPECT_GT(header->sectionSize(0), 100 * 13 / 10);
 }
 
+// A layout set before the grid was ever laid out (a window that opens on the
+// page holding it) keeps its widths when shown: the grid's first width is no
+// base to spring from, which showed three columns at many times their width.
+TEST_F(TDBGridTest, SpringModeKeepsALayoutSetBeforeTheGridWasLaidOut) {
+    QWidget fenster;
+    auto* raster = new TDBGrid(&fenster);
+    raster->setRecordset(rs);
+    ColumnSet layout = raster->columnSet();
+    layout.springMode = layout.extendRightColumn = true;
+    for (Column& c : layout.columns) c.width = 1500;
+    raster->setColumnSet(layout);
+    (new QVBoxLayout(&fenster))->addWidget(raster);
+    fenster.resize(1200, 400);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_NEAR(raster->view()->horizontalHeader()->sectionSize(0), 100, 2);
+}
+
 TEST_F(TDBGridTest, DesignModeSelectsAColumnByItsHeading) {
     QHeaderView* header = grid.view()->horizontalHeader();
     auto clickHeading = [&](int column) {
