@@ -120,13 +120,18 @@ void Rechnung200Zeilen(benchmark::State& state) {
     }
 }
 
+// Argument 0: saved and posted in one database transaction (the batch path);
+// 1: saved, then posted in a transaction of its own, as the window does.
 void TausendRechnungenGespeichertUndVerbucht(benchmark::State& state) {
     öffnen();
     BestandsVerbuchungAktiv = UmsatzVerbuchungAktiv = true;
+    const bool getrennt = state.range(0) == 1;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             Beleg beleg = rechnung(kZeilenJeVorgang);
-            if (!BelegSpeichernUndVerbuchen(beleg).gespeichert()) {
+            const bool fertig = getrennt ? BelegSpeichern(beleg).gespeichert() && BelegVerbuchen(beleg, false).istErledigt()
+                                         : BelegSpeichernUndVerbuchen(beleg).gespeichert();
+            if (!fertig) {
                 state.SkipWithError("not saved or posted");
                 return;
             }
@@ -136,7 +141,7 @@ void TausendRechnungenGespeichertUndVerbucht(benchmark::State& state) {
 }
 
 BENCHMARK(Rechnung200Zeilen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 
