@@ -141,9 +141,4 @@ StammTabellenZustand ListeDaten(int art, const ListenOptionen& optionen) {
     return z;
 }
 
-QString ListenTitelAnzeige(const QString& titel) {
-    static const QString ohneR = QStringLiteral("Povisions");
-    return titel.startsWith(ohneR) ? QStringLiteral("Provisions") + titel.mid(ohneR.size()) : titel;
-}
-
 } // namespace zarfin

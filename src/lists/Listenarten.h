@@ -78,9 +78,4 @@ QString JournalSQL(bool mitUSt, const std::array<float, 5>& sätze);
 // Applies a kind to a fresh state (the property `daten`).
 StammTabellenZustand ListeDaten(int art, const ListenOptionen& optionen);
 
-// The list title as the caption and the printed lists show it. The commission
-// lists' title lacks the "r" of "Provision"; it keeps naming their layouts,
-// settings and toolbar files, the user reads the word spelt right.
-QString ListenTitelAnzeige(const QString& titel);
-
 } // namespace zarfin

@@ -105,7 +105,7 @@ void StammTabellen::showEvent(QShowEvent* event) {
 
 void StammTabellen::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setWindowTitle(ListenTitelAnzeige(z.ListenTitel));
+    setWindowTitle(z.ListenTitel);
     setWindowIcon(QIcon(GrafikOrdner + z.Symbolname + "32.ico"));
     PanelEinrichten();
     if (const auto& haken = ListenartHakenVon(z.Listenart).PanelEinrichten) haken(*this);

@@ -92,7 +92,7 @@ bool StammTabellen::ListeÖffnen() {
     ZeileVerlassen(kAktionLesezeichen);
     Data1 = satz;
     GridNeuBinden({});
-    if (GridNeuSort) GridNeuSort->theGridRs(Data1, ListenTitelAnzeige(z.ListenTitel));
+    if (GridNeuSort) GridNeuSort->theGridRs(Data1, z.ListenTitel);
     return true;
 }
 
@@ -141,10 +141,10 @@ void StammTabellen::GridEinrichten(bool ohneLayout) {
         TDBGrid1->changeColumns([](grid::ColumnSet& spalten) { spalten.ensureStyle("Gemahnt").foreColor = 0x0000FF; });
     if (!GridNeuSort) {
         GridNeuSort = new clsGrid(this);
-        GridNeuSort->theGrid(TDBGrid1, Data1, z.SortFeld, z.SortRichtung, ListenTitelAnzeige(z.ListenTitel), z.Hilfetext);
+        GridNeuSort->theGrid(TDBGrid1, Data1, z.SortFeld, z.SortRichtung, z.ListenTitel, z.Hilfetext);
         connect(GridNeuSort, &clsGrid::GridNeuSortieren, this, &StammTabellen::GridNeuSortieren);
     }
-    GridNeuSort->theGridRs(Data1, ListenTitelAnzeige(z.ListenTitel));
+    GridNeuSort->theGridRs(Data1, z.ListenTitel);
 }
 
 void StammTabellen::GridSortMarken() {

@@ -321,7 +321,7 @@ void StammTabellen::ProvisionSchalter_Click(bool kontrolle) {
     const Provisionsansicht a = ProvisionsansichtFür(Vertreter2->isChecked(), ProvisionKontrolle->isChecked());
     if (kontrolle) {
         z.ListenTitel = a.ListenTitel;
-        setWindowTitle(ListenTitelAnzeige(z.ListenTitel));
+        setWindowTitle(z.ListenTitel);
     }
     z.GrundSQL = a.GrundSQL;
     z.Druckkontext = a.Druckkontext;

@@ -90,7 +90,7 @@ void StammTabellen::ActiveBar21_ToolClick(const QString& werkzeug) {
     else if (werkzeug == kExportBelvan) ExportBelvan();
     else if (werkzeug == u"Import" && z.Listenart == 500) ZugangImportieren();
     else if (werkzeug == u"Löschen" && z.Listenart == 201) JournalLöschen();
-    else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, ListenTitelAnzeige(z.ListenTitel));
+    else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, z.ListenTitel);
     else if (werkzeug == u"EMail") EMailSchreiben();
     else if (QStringList{"PreisInfo", "Historie", "Rechnung", "Zahlungen", "Kontakte"}.contains(werkzeug)) {
         VerwandtesFenster(werkzeug);

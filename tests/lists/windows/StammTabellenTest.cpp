@@ -19,7 +19,7 @@ TEST_F(Liste, StandardartenZeigenTitelWerkzeugePanelUndZeilen) {
     } fälle[] = {
         {1, "Artikel-Liste", 8, "Bestandsartikel", 3},   {2, "Kunden-Liste", 11, "Kunden", 3},
         {3, "Vorgangs-Liste", 5, "Rechnung", 3},         {4, "Textbausteine-Liste", 5, "Zahlung", 1},
-        {5, "Rechnungs-Liste", 5, "Noch nicht exportiert", 3}, {6, "Provisionsabrechnung", 5, "", 2},
+        {5, "Rechnungs-Liste", 5, "Noch nicht exportiert", 3}, {6, "Povisionsabrechnung", 5, "", 2},
         {201, "Rechnungsbuch", 6, "Noch nicht exportiert", 2},
     };
     for (const auto& c : fälle) {
