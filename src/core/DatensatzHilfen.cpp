@@ -109,6 +109,13 @@ std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz,
     return summen;
 }
 
+QVariantMap DatensatzWerte(const jet::Recordset& satz) {
+    QVariantMap werte;
+    int i = 0;
+    for (const jet::Field& feld : satz.Fields()) werte.insert(feld.Name(), satz.value(i++));
+    return werte;
+}
+
 QString DatensatzText(const QString& vorlage, const jet::Recordset& satz) {
     try {
         if (!vorlage.isEmpty())

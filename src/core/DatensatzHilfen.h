@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -34,6 +35,9 @@ std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz,
 // "{" without a later "}" ends the replacing. "<crlf>" becomes CR LF. Without a
 // template, every field's value except pictures, each followed by CR LF.
 QString DatensatzText(const QString& vorlage, const jet::Recordset& satz);
+
+// The current record's fields by name.
+QVariantMap DatensatzWerte(const jet::Recordset& satz);
 
 // Makes the record count exact and leaves the recordset on its first record.
 void DatensätzeZählen(jet::Recordset& satz);

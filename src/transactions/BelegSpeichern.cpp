@@ -1,6 +1,7 @@
 #include "transactions/BelegSpeichern.h"
 
 #include "core/Benutzer.h"
+#include "core/DatensatzHilfen.h"
 #include "core/NaechsteNummern.h"
 #include "core/SystemAbfragen.h"
 #include "database/HauptDatenbank.h"
@@ -26,8 +27,7 @@ const QString kNummer = QStringLiteral("Nummer");
 std::optional<Beleg> belegAus(jet::Recordset& kopf, const KundenFormwerte* kunde = nullptr) {
     if (kopf.Eof()) return std::nullopt;
     Beleg beleg;
-    int i = 0;
-    for (const jet::Field& feld : kopf.Fields()) beleg.kopf.insert(feld.Name(), kopf.value(i++));
+    beleg.kopf = DatensatzWerte(kopf);
     beleg.geladen = beleg.kopf;
     jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(beleg.Nummer()), jet::dbOpenForwardOnly);
     const Zeilenleser leser(zeilen);
@@ -79,8 +79,7 @@ void kopfSchreiben(Beleg& beleg, const Speicherangaben& a) {
     satz.Update();
     // The header as the engine stored it (dates to the second, amounts to four
     // decimals), read afresh, so that the next save compares like with like.
-    i = 0;
-    for (const jet::Field& feld : satz.Fields()) beleg.kopf.insert(feld.Name(), satz.value(i++));
+    beleg.kopf.insert(DatensatzWerte(satz));
 }
 
 void zeilenSchreiben(Beleg& beleg) {

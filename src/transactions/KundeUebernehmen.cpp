@@ -1,5 +1,6 @@
 #include "transactions/KundeUebernehmen.h"
 
+#include "core/DatensatzHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
 #include "database/DatenbankZustand.h"
@@ -48,21 +49,15 @@ QVariant zahlungsfeld(const QVariantMap& kunde, int index) {
 
 std::optional<QVariantMap> KundeLesen(jet::Database& db, const QString& kundenNr) {
     if (kundenNr.isEmpty()) return std::nullopt;
-    const auto felder = [](const jet::Recordset& satz) {
-        QVariantMap kunde;
-        int i = 0;
-        for (const jet::Field& feld : satz.Fields()) kunde.insert(feld.Name(), satz.value(i++));
-        return kunde;
-    };
     // The shared customer table answers on its key at once; a query would be
     // prepared afresh for every number. Not while it is being edited, nor
     // while the customers are attached and would be searched row by row.
     if (&db == &HauptDatenbank && KundenSatz.isOpen() && !KundenVerknüpft && KundenSatz.EditMode() == jet::dbEditNone)
-        return KundeFinden(kundenNr) ? std::optional(felder(KundenSatz)) : std::nullopt;
+        return KundeFinden(kundenNr) ? std::optional(DatensatzWerte(KundenSatz)) : std::nullopt;
     jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = " + jet::sql::quoted(kundenNr),
                                            jet::dbOpenForwardOnly);
     if (satz.Eof()) return std::nullopt;
-    return felder(satz);
+    return DatensatzWerte(satz);
 }
 
 QString SuchnameBeschriftung(const QString& text, const QString& listenwert, const QString& suchname) {

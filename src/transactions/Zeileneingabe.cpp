@@ -1,5 +1,6 @@
 #include "transactions/Zeileneingabe.h"
 
+#include "core/DatensatzHilfen.h"
 #include "core/TextHilfen.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
@@ -145,23 +146,17 @@ QString AnschriftenAbfrage(bool Rechnungsanschrift, const QString& KontoNr) {
 }
 
 std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer) {
-    const auto felder = [](const jet::Recordset& rs) {
-        QVariantMap zeile;
-        int i = 0;
-        for (const jet::Field& feld : rs.Fields()) zeile.insert(feld.Name(), rs.value(i++));
-        return zeile;
-    };
     try {
         // The table kept open on its key answers at once; a query would be
         // prepared afresh for every number.
         jet::Recordset& satz = liste == Zeilenliste::Artikel ? ArtikelSatz : TextbausteineSatz;
         if (satz.isOpen()) {
             satz.Seek(QStringLiteral("="), {nummer});
-            return satz.NoMatch() ? std::nullopt : std::optional(felder(satz));
+            return satz.NoMatch() ? std::nullopt : std::optional(DatensatzWerte(satz));
         }
         jet::Recordset rs =
             HauptDatenbank.OpenRecordset(ListenAbfrage(liste) + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
-        return rs.Eof() ? std::nullopt : std::optional(felder(rs));
+        return rs.Eof() ? std::nullopt : std::optional(DatensatzWerte(rs));
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("ListenzeileLesen"), fehler);
         return std::nullopt;

@@ -2,6 +2,7 @@
 // tabs, showing the current row, the customer's take-over, the computed
 // displays, and writing the changed inputs back into the row being saved.
 #include "database/Feldbeschriftungen.h"
+#include "core/DatensatzHilfen.h"
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
@@ -388,8 +389,7 @@ void Vorgangsmaske::KopfAnzeigen() {
     if (VorgangInBearbeitung) satz = BelegInArbeit.kopf;
     else if (Data1Vorgang.isOpen() && !Data1Vorgang.NoMatch() && !Data1Vorgang.Eof() && !Data1Vorgang.Bof()) {
         try {
-            int i = 0;
-            for (const jet::Field& feld : Data1Vorgang.Fields()) satz.insert(feld.Name(), Data1Vorgang.value(i++));
+            satz = DatensatzWerte(Data1Vorgang);
         } catch (const std::exception& fehler) {
             jet::logError(QStringLiteral("Vorgangsmaske.KopfAnzeigen"), fehler);
         }
