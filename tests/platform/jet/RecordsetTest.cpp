@@ -15,6 +15,16 @@ protected:
         for (const auto& r : rows) db.Execute("INSERT INTO Kunden (KdNr, Name, Ort, Umsatz) VALUES (?, ?, ?, 10)", 0, {r[0], r[1], r[2]});
         ws().CommitTrans();
     }
+    // The customers on their primary key, a customer "0" added in front while the keys are unread.
+    Recordset mitKundeNull() {
+        Recordset rs = db.OpenRecordset("Kunden");
+        rs.setIndex("PrimaryKey");
+        rs.AddNew();
+        rs.setValue("KdNr", "0");
+        rs.setValue("Name", "Null");
+        rs.Update();
+        return rs;
+    }
     Database db;
 };
 
@@ -429,12 +439,7 @@ TEST_F(RecordsetTest, TableRecordsetReadsItsKeysWhenAPositionIsNeeded) {
     EXPECT_EQ(gesucht.value("Name").toString(), "Zander");
     EXPECT_EQ(gesucht.RecordCount(), 6);
 
-    Recordset neu = db.OpenRecordset("Kunden");
-    neu.setIndex("PrimaryKey");
-    neu.AddNew();
-    neu.setValue("KdNr", "0");
-    neu.setValue("Name", "Null");
-    neu.Update();
+    Recordset neu = mitKundeNull();
     EXPECT_EQ(neu.RecordCount(), 7);
     EXPECT_EQ(neu.value("KdNr").toString(), "1") << "the row current before AddNew stays current";
 
@@ -449,12 +454,7 @@ TEST_F(RecordsetTest, TableRecordsetReadsItsKeysWhenAPositionIsNeeded) {
 // journal row, is reached by its bookmark and takes its place in the index;
 // the row current before stays current, and an empty table stays without one.
 TEST_F(RecordsetTest, RowAppendedToAnUnreadTableIsReachedByItsBookmark) {
-    Recordset rs = db.OpenRecordset("Kunden");
-    rs.setIndex("PrimaryKey");
-    rs.AddNew();
-    rs.setValue("KdNr", "0");
-    rs.setValue("Name", "Null");
-    rs.Update();
+    Recordset rs = mitKundeNull();
     EXPECT_EQ(rs.value("KdNr").toString(), "1");
     rs.setBookmark(rs.LastModified());
     EXPECT_EQ(rs.value("Name").toString(), "Null");
