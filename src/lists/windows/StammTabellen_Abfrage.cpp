@@ -33,6 +33,14 @@ namespace {
 // Twips per pixel of the screen the grid is on.
 double twipsBreite(const QWidget* w) { return w->width() * 1440.0 / std::max(1, w->logicalDpiX()); }
 
+// The column of a statement's field; "Tabelle.Feld" also finds the column named by the field alone.
+template <class Spalten>
+auto* spalteVonFeld(Spalten& spalten, const QString& feld) {
+    auto* c = spalten.column(feld);
+    if (!c && feld.contains('.')) c = spalten.column(feld.mid(feld.indexOf('.') + 1));
+    return c;
+}
+
 } // namespace
 
 void StammTabellen::ListeAbfragen() {
@@ -59,9 +67,7 @@ void StammTabellen::ListeAbfragen() {
         // The order shows by the columns' headings, not by the statement's field names.
         QStringList zeilen = ErweiterteSortierungNachLauf(z).split("\r\n");
         if (!z.ZusatzSortierung.isEmpty()) zeilen.last() = SortierungLesbar(z.ZusatzSortierung, [this](const QString& feld) {
-            const grid::ColumnSet& spalten = TDBGrid1->columnSet();
-            const grid::Column* c = spalten.column(feld);
-            if (!c && feld.contains('.')) c = spalten.column(feld.mid(feld.indexOf('.') + 1));
+            const grid::Column* c = spalteVonFeld(TDBGrid1->columnSet(), feld);
             return c ? c->caption : QString();
         });
         QStringList gekürzt;
@@ -155,8 +161,7 @@ void StammTabellen::GridSortMarken() {
         if (erweitert) return;
         spalten.ensureStyle(grid::styles::Ascending, grid::styles::Heading);
         spalten.ensureStyle(grid::styles::Descending, grid::styles::Heading);
-        grid::Column* c = spalten.column(z.SortFeld);
-        if (!c && z.SortFeld.contains('.')) c = spalten.column(z.SortFeld.mid(z.SortFeld.indexOf('.') + 1));
+        grid::Column* c = spalteVonFeld(spalten, z.SortFeld);
         if (!c) return;
         c->headingStyle = z.SortRichtung == u"ASC" ? grid::styles::Ascending : grid::styles::Descending;
         gefunden = c->tableTag.isEmpty() ? c->dataField : c->tableTag + "." + c->dataField;
