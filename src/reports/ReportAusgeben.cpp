@@ -595,7 +595,7 @@ bool Ausgabe::kopienDurchgang() {
     for (;;) {
         if (amEnde() || LlPrintGetCurrentPage(job) > LlPrintGetOption(job, 6)) break;
         // A list's page head shows the row that begins the page, the first one too.
-        if (listenmodus_ && !amEnde()) satzDefinieren();
+        if (listenmodus_) satzDefinieren();
         if (listenmodus_ && abbruch(LlPrint(job))) return false;
         if (!datensatzSchleife()) return false;
         if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;
