@@ -79,14 +79,13 @@ protected:
     // The panels' popup and the keys; a window's own filter hands on to it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QMainWindow* hülle_ = nullptr;
-    bars::BarView* ActiveBar21View = nullptr;
-    bool geöffnet_ = false;
-
 private:
     bool TasteGedrückt(QKeyEvent* taste);
     bool TasteLosgelassen(QKeyEvent* taste);
 
+    QMainWindow* hülle_ = nullptr;
+    bars::BarView* ActiveBar21View = nullptr;
+    bool geöffnet_ = false;
     clsMenuBar* menü_ = nullptr;
     const int hilfeKontext_;
     const bool enterAufSchalter_;
