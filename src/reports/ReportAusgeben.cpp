@@ -24,6 +24,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -187,6 +188,7 @@ private:
     bool druckStarten();
     bool zielUndKopien();
     bool neuSortieren();
+    void briefeZusammenfassen();
     bool kopienDurchgang();
     bool datensatzSchleife();
     void satzDefinieren();
@@ -216,7 +218,7 @@ private:
     Recordset& quelle_;
     int art_;
     bool nurAuswahl_;
-    const QList<QByteArray>& auswahl_;
+    QList<QByteArray> auswahl_;
     bool design_;
     QString datei_;
     long ziel_;
@@ -422,6 +424,33 @@ bool Ausgabe::neuSortieren() {
         return false;
     }
     return true;
+}
+
+// A list that begins a new letter at each change of a value prints each
+// value's rows together, the values in the order they first come, so that no
+// value gets two letters whatever order the rows are handed over in.
+void Ausgabe::briefeZusammenfassen() {
+    QString wert;
+    if (!listenmodus_ || grid_ || !kopie_.isOpen() || LlPrintGetGroupValueA(job, wert) != 1) return;
+    QList<QByteArray> marken;
+    if (nurAuswahl_) marken = auswahl_.mid(1);
+    else if (!kopie_.Bof() || !kopie_.Eof())
+        for (kopie_.MoveFirst(); !kopie_.Eof(); kopie_.MoveNext()) marken << kopie_.Bookmark();
+    QStringList werte;
+    QHash<QString, QList<QByteArray>> jeWert;
+    for (const QByteArray& marke : std::as_const(marken)) {
+        kopie_.setBookmark(marke);
+        personenDefinieren();
+        HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Druck);
+        LlPrintGetGroupValueA(job, wert);
+        if (!jeWert.contains(wert)) werte << wert;
+        jeWert[wert] << marke;
+    }
+    QList<QByteArray> folge{QByteArray()};
+    for (const QString& w : std::as_const(werte)) folge += jeWert.value(w);
+    if (folge.mid(1) == marken) return;
+    nurAuswahl_ = true;
+    auswahl_ = folge;
 }
 
 void Ausgabe::weiter() {
@@ -675,6 +704,7 @@ void Ausgabe::ausgeben() {
         sortierungenDefinieren();
         definitionen();
         weiterMachen = druckStarten() && zielUndKopien() && neuSortieren();
+        if (weiterMachen) briefeZusammenfassen();
     }
     if (weiterMachen) {
         bilderDesFensters_ = p.GrafikAusFormular && !aufrufer_.BildFeld.isEmpty() &&

@@ -542,6 +542,14 @@ int LlPrintGetSortOrderA(long job, QString& buffer) {
     return 0;
 }
 
+int LlPrintGetGroupValueA(long job, QString& buffer) {
+    Job* j = jobOf(job);
+    if (!j || !j->builder) return result::KeinDruck;
+    const std::optional<QString> wert = j->builder->groupValue();
+    buffer = wert.value_or(QString());
+    return wert ? 1 : 0;
+}
+
 int LlPrintGetCurrentPage(long job) {
     Job* j = jobOf(job);
     if (!j || !j->builder) return result::KeinDruck;

@@ -126,6 +126,9 @@ void setMailAccount(long job, const mail::Account& account);
 Ergebnis exportFailure(long job);
 int LlPrintOptionsDialogTitleA(long job, QWidget* owner, const QString& title, const QString& text);
 int LlPrintGetSortOrderA(long job, QString& buffer);
+// The value that decides the letter of the row defined last: 1 and the value
+// when the project begins a new letter at each change of it, else 0.
+int LlPrintGetGroupValueA(long job, QString& buffer);
 int LlPrintGetCurrentPage(long job);
 int LlPrintSetBoxTextA(long job, const QString& text, int percent);
 int LlPrint(long job);

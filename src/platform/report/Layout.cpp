@@ -289,18 +289,22 @@ void PageBuilder::rememberRow() {
         if (std::optional<Value> v = scope_.lookup(name)) lastRow_->values.insert(name, std::move(*v));
 }
 
+std::optional<QString> PageBuilder::groupValue() const {
+    if (groupBreak_.empty()) return std::nullopt;
+    return groupBreak_.evaluate(scope_).toText();
+}
+
 int PageBuilder::printFields() {
     if (!table_) return -28;
-    if (!groupBreak_.empty()) {
-        const QString wert = groupBreak_.evaluate(scope_).toText();
-        if (groupValue_ && *groupValue_ != wert) {
+    if (const std::optional<QString> wert = groupValue()) {
+        if (groupValue_ && *groupValue_ != *wert) {
             active_ = lastRow_.get();
             const int ende = printFieldsEnd();
             if (ende != 0) return ende;
             active_ = &scope_;
             resetDocument();
         }
-        groupValue_ = wert;
+        groupValue_ = *wert;
     }
     if (!pageOpen_ || newDocument_) startPage();
     if (pageFull_) return -998;

@@ -42,6 +42,9 @@ public:
     int printFieldsEnd();
     void resetDocument();
 
+    // The break's value for the row handed over; none when the project has no break.
+    std::optional<QString> groupValue() const;
+
     int pageCount() const { return int(pages_.pages.size()); }
     int documentPage() const { return docPage_; }
     QHash<QString, double>& sums() { return sums_; }

@@ -60,6 +60,24 @@ struct Mahnlistenfenster : Liste {
         Liste::TearDown();
     }
     static QStringList werte(const QString& abfrage) { return Abfragezeilen(abfrage); }
+    // The dunning list with a second customer's row R-4 of the rest given, its
+    // letters going to the PDF "liste.pdf"; the letters of one print run.
+    StammTabellen& mahnbriefliste(double restK2) {
+        sql(QString("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, Rest, GesamtBrutto, Mahnstufe, "
+                    "Mahnsperre, VorgangsDatum, FälligDatum, Währung) VALUES (3, 'K2', 'R-4', False, %1, %1, 0, False, "
+                    "Date(), Date(), 'EUR')")
+                .arg(restK2));
+        ziel = 8;
+        mail = false;
+        projekt = "KundenMahnung1.LST";
+        return öffnen(601);
+    }
+    QStringList mahnbriefe() {
+        QFile::remove(dir.file("liste.pdf"));
+        f->ActiveBar21_ToolClick("Drucken");
+        EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+        return PdfText(dir.file("liste.pdf")).split('\f', Qt::SkipEmptyParts);
+    }
     static QStringList stufen() { return werte("SELECT Mahnstufe FROM Rechnungsbuch ORDER BY VorgangNr"); }
 };
 
@@ -183,19 +201,9 @@ TEST_F(Mahnlistenfenster, MahnbriefeJeKundeMitDerGebührDerStufe) {
     EinstellungSchreiben("MahnwesenMahngebührStufe1:", "5");
     sql("UPDATE Kunden SET Adresse1 = 'Dachdeckerei Kurz' WHERE OPKontoNr = 'K1'");
     sql("UPDATE Kunden SET Adresse1 = 'Zimmerei Lang' WHERE OPKontoNr = 'K2'");
-    sql("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, Gutschrift, Rest, GesamtBrutto, Mahnstufe, Mahnsperre, "
-        "VorgangsDatum, FälligDatum, Währung) VALUES (3, 'K2', 'R-4', False, 20, 20, 0, False, Date(), Date(), 'EUR')");
-    StammTabellen& w = öffnen(601);
-    ASSERT_EQ(w.Data1.RecordCount(), 3);
-    ziel = 8;
-    mail = false;
-    projekt = "KundenMahnung1.LST";
-    w.ActiveBar21_ToolClick("Drucken");
-    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
-
-    const QString pdf = dir.file("liste.pdf");
-    ASSERT_EQ(PdfSeiten(pdf), 2);
-    const QStringList briefe = PdfText(pdf).split('\f');
+    ASSERT_EQ(mahnbriefliste(20).Data1.RecordCount(), 3);
+    const QStringList briefe = mahnbriefe();
+    ASSERT_EQ(briefe.size(), 2);
     for (const char* t : {"Dachdeckerei Kurz", "1. Mahnung", "R-1", "G-1", "-4,00 €", "6,00 €", "Mahngebühr 1. Mahnung: 5,00 €",
                           "Zu zahlender Gesamtbetrag: 11,00 €"})
         EXPECT_TRUE(briefe[0].contains(QString::fromUtf8(t))) << t << "\n" << briefe[0].toStdString();
@@ -203,6 +211,37 @@ TEST_F(Mahnlistenfenster, MahnbriefeJeKundeMitDerGebührDerStufe) {
         EXPECT_TRUE(briefe[1].contains(QString::fromUtf8(t))) << t << "\n" << briefe[1].toStdString();
     EXPECT_FALSE(briefe[0].contains("Zimmerei"));
     EXPECT_FALSE(briefe[1].contains("Dachdeckerei"));
+}
+
+// Rows of one customer apart from each other, marked so or listed so by
+// another order, still give that customer one letter with all its rows.
+TEST_F(Mahnlistenfenster, EinBriefJeKundeAuchWennSeineZeilenGetrenntKommen) {
+    StammTabellen& w = mahnbriefliste(5);
+    ASSERT_EQ(w.Data1.RecordCount(), 3);
+
+    // Marked K1, K2, K1: K1's letter holds both its rows, in the order marked.
+    w.SelektivDruck->setChecked(true);
+    for (int zeile : {0, 2, 1}) {
+        w.TDBGrid1->setCurrentRow(zeile);
+        w.TDBGrid1->addSelectedRow(w.TDBGrid1->bookmark());
+    }
+    QStringList b = mahnbriefe();
+    ASSERT_EQ(b.size(), 2) << b.join("\n----\n").toStdString();
+    EXPECT_TRUE(b[0].contains("R-1") && b[0].contains("G-1") && b[0].contains("6,00 €")) << b[0].toStdString();
+    EXPECT_TRUE(b[1].contains("R-4") && !b[1].contains("R-1")) << b[1].toStdString();
+
+    // The whole list ordered by the rest: G-1 (K1), R-4 (K2), R-1 (K1).
+    w.SelektivDruck->setChecked(false);
+    w.z.SortFeld = "Rechnungsbuch.Rest";
+    w.z.SortRichtung = "ASC";
+    w.z.ZusatzSortierungAktiv = false;
+    w.ListeAbfragen();
+    ASSERT_EQ(w.Data1.value("IdentNr").toString(), "G-1");
+    b = mahnbriefe();
+    ASSERT_EQ(b.size(), 2) << b.join("\n----\n").toStdString();
+    EXPECT_TRUE(b[0].contains("G-1") && b[0].contains("R-1") && b[0].contains("6,00 €")) << b[0].toStdString();
+    EXPECT_TRUE(b[1].contains("R-4") && b[1].contains("5,00 €")) << b[1].toStdString();
+    EXPECT_LT(b[0].indexOf("G-1"), b[0].indexOf("R-1"));
 }
 
 TEST_F(Mahnlistenfenster, SerienmailAnDieGedrucktenAdressen) {
