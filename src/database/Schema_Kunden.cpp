@@ -27,7 +27,7 @@ TableSpec kunden()
         plain("Liefersperre", JetType::Boolean),
         plain("Mahnsperre", JetType::Boolean),
         plain("Vertreter", JetType::Boolean),
-        plain("Mahnstufe", JetType::Integer),
+        plain("Mahnstufe", JetType::Integer, "0"),
         plain("OPBetrag", JetType::Currency),
         plain("KreditLimit", JetType::Currency),
         plain("Umsatz", JetType::Currency),

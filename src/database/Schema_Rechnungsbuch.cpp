@@ -19,7 +19,7 @@ TableSpec rechnungsbuch()
                        plain("Zahlung", JetType::Currency),
                        plain("Rest", JetType::Currency),
                        plain("Export", JetType::Boolean),
-                       plain("Mahnstufe", JetType::Integer),
+                       plain("Mahnstufe", JetType::Integer, "0"),
                        plain("Mahnsperre", JetType::Boolean),
                        text("UStIdNr", 20),
                        // Currency step.

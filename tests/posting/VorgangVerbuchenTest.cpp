@@ -142,11 +142,11 @@ TEST_F(Verbuchen, InvoiceReachesEveryTableAndReversalRestoresIt)
               QStringList({"SET|8|2|207", "SN|0|1|107", "T1|16|0|7", "T2|3|0|7"}));
     EXPECT_EQ(wert("SELECT KundenNr, Format(Abgang, 'yyyy-mm-dd'), Format(Zugang, 'yyyy-mm-dd') FROM SerienNummern"),
               "K1|2026-05-20|2026-01-02");
-    // Revenue from the lines' net, open amount from the total gross less the down payment.
+    // Revenue from the lines' net, open amount from the total gross less the down payment; not dunned yet: level 0.
     EXPECT_EQ(wert("SELECT Umsatz, OPBetrag FROM Kunden"), "1300|315");
     EXPECT_EQ(wert("SELECT VorgangNr, KundenNr, IdentNr, Gutschrift, Format(FälligDatum, 'yyyy-mm-dd'), GesamtNetto, "
-                   "GesamtBrutto, Zahlung, Rest, Export, UStIdNr, Währung FROM Rechnungsbuch"),
-              (QString::number(nr) + "|K1|R-1|false|2026-06-03|150|172.5|20|152.5|false|DE123|USD").toStdString());
+                   "GesamtBrutto, Zahlung, Rest, Export, UStIdNr, Währung, Mahnstufe FROM Rechnungsbuch"),
+              (QString::number(nr) + "|K1|R-1|false|2026-06-03|150|172.5|20|152.5|false|DE123|USD|0").toStdString());
     EXPECT_EQ(zeilen("SELECT Konto, Soll, Haben, Buchungstext FROM Buchungszeilen ORDER BY LfdNr"),
               QStringList({"F100|172.5|0|Rechnung Nr: R-1", "U190|0|19|Rechnung Nr: R-1",
                            "U70|0|3.5|Rechnung Nr: R-1", "E800|0|100|Rechnung Nr: R-1",

@@ -143,7 +143,7 @@ TEST_F(Mahnlistenfenster, AbgleichNachFrage) {
     StammTabellen& w = öffnen(601);
     d->answer(dialogs::Answer::No);
     w.ActiveBar21_ToolClick("Mahnabgleich");
-    EXPECT_EQ(werte("SELECT Mahnstufe FROM Kunden WHERE OPKontoNr = 'K1'"), QStringList{""});
+    EXPECT_EQ(werte("SELECT Mahnstufe FROM Kunden WHERE OPKontoNr = 'K1'"), QStringList{"0"});
     d->answer(dialogs::Answer::Yes);
     w.ActiveBar21_ToolClick("Mahnabgleich");
     ASSERT_EQ(d->shown().size(), 2u);
