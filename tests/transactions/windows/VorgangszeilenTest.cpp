@@ -16,6 +16,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 #include "transactions/Beleg.h"
+#include "transactions/Belegfaelle.h"
 #include "transactions/Kalkulationsaufruf.h"
 #include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -374,6 +375,54 @@ TEST_F(Zeilengrid, VorgabenAusDemPopupMitSpaltenUndZeilenfarben) {
     EXPECT_TRUE(einträge[10].endsWith(";1")) << "the preset in force is ticked";
     w.close();
     EXPECT_EQ(ZeilenSpaltenVorgabe, 7);
+}
+
+// The document cases typed into the grid as a user types them: the window shows
+// and saves the totals the document value computes for the same lines.
+struct Belegfallgrid : Zeilengrid {
+    void SetUp() override {
+        OffeneFirma::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        AktuelleHauptwährung = "EUR";
+        test::BelegStammdatenAnlegen();
+    }
+};
+
+TEST_F(Belegfallgrid, GetippteFälleZeigenUndSpeichernDieSummenDesBelegs) {
+    for (const test::Belegfall& fall : test::Belegfälle()) {
+        SCOPED_TRACE(fall.name);
+        Vorgangsmaske& w = neueRechnung();
+        for (const test::Belegfallzeile& z : fall.zeilen) {
+            neueZeile(z.zeilenart[0]);
+            if (*z.zeilenart == 'A') tippen(z.eingabe);
+            if (*z.zeilenart == 'T') {
+                zelle("Bezeichnung");
+                tippen(z.eingabe);
+            } else {
+                zelle("Liefermenge");
+                tippen(QString::number(z.menge));
+            }
+            speichern();
+        }
+        EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), fall.netto);
+        EXPECT_DOUBLE_EQ(w.Summen.GesamtUSt.toDouble(), fall.ust);
+        EXPECT_DOUBLE_EQ(w.Summen.Netto[1].toDouble(), fall.netto1);
+        EXPECT_DOUBLE_EQ(w.Summen.Netto[2].toDouble(), fall.netto2);
+        EXPECT_DOUBLE_EQ(w.MskZahl[1]->value().value_or(0), fall.brutto);
+
+        w.ActiveBar21_ToolClick("Neu");
+        ASSERT_FALSE(w.VorgangInBearbeitung);
+        const QString nummer = w.Data1Vorgang.value("Nummer").toString();
+        jet::Recordset kopf = HauptDatenbank.OpenRecordset(
+            "SELECT GesamtNetto, GesamtUSt, GesamtBrutto, Rest FROM Vorgang WHERE Nummer = " + nummer, jet::dbOpenSnapshot);
+        EXPECT_DOUBLE_EQ(kopf.value("GesamtNetto").toDouble(), fall.netto);
+        EXPECT_DOUBLE_EQ(kopf.value("GesamtUSt").toDouble(), fall.ust);
+        EXPECT_DOUBLE_EQ(kopf.value("GesamtBrutto").toDouble(), fall.brutto);
+        EXPECT_DOUBLE_EQ(kopf.value("Rest").toDouble(), fall.brutto);
+        EXPECT_EQ(gespeicherteZeilen("Zeilenart").size(), qsizetype(fall.zeilen.size()));
+        EXPECT_EQ(w.MskZahl[1]->text(), QLocale().toString(fall.brutto, 'f', 2));
+        f.reset();
+    }
 }
 
 struct Zeilenbefehle : Zeilengrid {
