@@ -10,6 +10,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
@@ -17,6 +18,8 @@
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/ZeilenUebernahme.h"
 #include "transactions/Zeileneingabe.h"
+
+#include <utility>
 
 namespace zarfin {
 
@@ -198,7 +201,11 @@ Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
         const QString marke = beleg.IdentNr();
         const bool automatisch = marke == IdentNrAutomatisch;
         if (automatisch || marke == IdentNrAutomatischA) {
+            bool erster = true;
             const QString nummer = NächsteIdentNr(beleg.Vorgangsart(), automatisch, [&](const QString& gezogen) {
+                // A draw repeated after a refused commit starts again from the
+                // value as given: the first attempt's number and lines were rolled back.
+                if (!std::exchange(erster, false)) beleg = vorher;
                 beleg.kopf.insert(QStringLiteral("IdentNr"), gezogen);
                 schreiben(beleg, angaben, e);
             });
@@ -220,6 +227,7 @@ Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
             transaktion.commit();
         }
     } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("BelegSpeichern"), fehler);
         beleg = vorher;
         SpeicherfehlerSetzen(e, fehler);
         return e;

@@ -6,6 +6,7 @@
 #include "core/Einstellungen.h"
 #include "platform/jet/Schema.h"
 #include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "transactions/VorgangKopieren.h"
 
 using namespace zarfin;
@@ -164,6 +165,7 @@ TEST_F(VorgangKopierenTest, FehlerBeimZeileneinfügenLässtWederVorgangNochNumme
     artikelzeile(5, 2, "13", 1, 1, 20, {{"Bezeichnung", "kaputt"}});
     EinstellungSchreiben("LetzteIdentNrR:", "41");
     einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.Bezeichnung = 'kaputt'");
+    ErwarteteFehlerprotokollEinträge(2);
 
     bool negieren = false;
     const Vorgangsanlage neu = VorgangUmwandeln(5, negieren, 1, Berechnungseinstellungen{});

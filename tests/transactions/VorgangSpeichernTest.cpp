@@ -9,6 +9,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "support/Arbeitsplätze.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
@@ -128,6 +129,7 @@ TEST_F(VorgangSpeichern, FehlgeschlagenesSpeichernLässtZählerUndMarkeStehen) {
     Beleg vorgang = neuerVorgang("R");
     // Another workstation deleted the row meanwhile.
     HauptDatenbank.Execute("DELETE FROM Vorgang WHERE Nummer = " + QString::number(vorgang.Nummer()));
+    ErwarteteFehlerprotokollEinträge(1);
     const Belegspeicherung e = BelegSpeichern(vorgang, angaben());
     EXPECT_EQ(e.ergebnis, Speicherergebnis::Fehlgeschlagen);
     EXPECT_EQ(e.fehlerNr, 3167);

@@ -5,6 +5,8 @@
 #include "Belegfirma.h"
 
 #include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/SlowCommits.h"
 #include "transactions/BelegSpeichern.h"
 
 #include <QDate>
@@ -140,6 +142,7 @@ TEST_F(Belegwert, VonAndererSeiteGeändertWirdNichtÜberschrieben) {
     ASSERT_TRUE(BelegSpeichern(beleg).gespeichert());
     HauptDatenbank.Execute("UPDATE Vorgang SET Betreff = 'von Berta' WHERE Nummer = 1");
     beleg.kopf.insert("Betreff", "von Anna");
+    ErwarteteFehlerprotokollEinträge(1);
     const Belegspeicherung e = BelegSpeichern(beleg);
     EXPECT_EQ(e.ergebnis, Speicherergebnis::Fehlgeschlagen);
     EXPECT_EQ(e.fehlerNr, 3197);
@@ -150,6 +153,7 @@ TEST_F(Belegwert, VonAndererSeiteGeändertWirdNichtÜberschrieben) {
 TEST_F(Belegwert, FehlerBeimZeilenspeichernLässtWederKopfNochNummer) {
     EinstellungSchreiben("LetzteIdentNrR:", "41");
     einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.Bezeichnung = 'kaputt'");
+    ErwarteteFehlerprotokollEinträge(1);
     Beleg beleg = getippt(Belegfälle()[0], "R");
     TextzeileAnfügen(beleg, "kaputt");
     const Beleg vorher = beleg;
@@ -169,6 +173,23 @@ TEST_F(Belegwert, FehlerBeimZeilenspeichernLässtWederKopfNochNummer) {
     EXPECT_EQ(beleg.IdentNr(), "42");
 }
 
+TEST_F(Belegwert, EinVerweigerterAbschlussWirdMitDemWertVorDemVersuchWiederholt) {
+    refuseCommits(0);
+    DatenbankSchließen();
+    DatenbankÖffnen(false);
+    Beleg beleg = getippt(Belegfälle()[0], "R");
+    // The engine refuses the first commit and rolls it back; the draw tries again.
+    refuseCommits(1);
+    ErwarteteFehlerprotokollEinträge(1);
+    const Belegspeicherung e = BelegSpeichern(beleg);
+    EXPECT_TRUE(e.gespeichert()) << e.fehlerNr << " " << e.fehlertext.toStdString();
+    EXPECT_EQ(beleg.Nummer(), 1);
+    EXPECT_EQ(beleg.IdentNr(), "1");
+    EXPECT_EQ(zeilen("SELECT Nummer, IdentNr FROM Vorgang"), QStringList{"1|1"});
+    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = 1"), 3);
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "1");
+}
+
 TEST_F(Belegwert, ÜbernommenerLieferscheinScheitertAnDerMarke) {
     Beleg schein = getippt(Belegfälle()[1], "L");
     ASSERT_TRUE(BelegSpeichern(schein).gespeichert());
@@ -176,6 +197,7 @@ TEST_F(Belegwert, ÜbernommenerLieferscheinScheitertAnDerMarke) {
     rechnung.marken.push_back({schein.Nummer(), "LSEinfügung", true});
     // Another workstation took the note into an invoice meanwhile.
     HauptDatenbank.Execute("UPDATE Vorgang SET LSEinfügung = True WHERE Nummer = " + QString::number(schein.Nummer()));
+    ErwarteteFehlerprotokollEinträge(1);
     const Belegspeicherung e = BelegSpeichern(rechnung);
     EXPECT_EQ(e.stufe, Speicherstufe::Marken);
     EXPECT_EQ(e.fehlerNr, 3197);

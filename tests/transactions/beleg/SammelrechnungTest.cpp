@@ -6,6 +6,7 @@
 
 #include "database/FirmenEinstellungen.h"
 #include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
 #include "transactions/VorgangBerechnenRecSet.h"
@@ -119,6 +120,7 @@ TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
     const qint32 b = schein("K2", {2026, 12, 2}, {"A19"});
     const qint32 c = schein("K9", {2026, 12, 3}, {"kaputt"});
     einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.Bezeichnung = 'kaputt' AND NEW.VorgangNr <> " + QString::number(c));
+    ErwarteteFehlerprotokollEinträge(1);
     const int zeilenVorher = anzahl("Vorgangszeilen");
 
     const Rechnungslauf lauf = SammelrechnungenErzeugen({a, b, c}, angaben());

@@ -4,6 +4,7 @@
 #include "Belegfirma.h"
 
 #include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Serienrechnung.h"
 
@@ -83,6 +84,7 @@ TEST_F(Serienrechnung, FehlendeVorlageSchreibtNichts) {
 
 TEST_F(Serienrechnung, FehlerBeimDrittenVonFünfKundenLässtNichtsZurück) {
     einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.VorgangNr = " + QString::number(vorlage + 3));
+    ErwarteteFehlerprotokollEinträge(1);
     const Rechnungslauf lauf = SerienrechnungenErzeugen({"K1", "K2", "K3", "K4", "K5"}, {vorlage, {}, "x"});
     EXPECT_TRUE(lauf.rechnungen.isEmpty());
     EXPECT_TRUE(lauf.meldung.startsWith("Fehler beim Speichern der Einzelzeilen einer neuen Serien-Rechnung!\rNr: "))

@@ -5,6 +5,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "transactions/Belege.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
@@ -52,6 +53,7 @@ TEST_F(Umwandeln, RechnungWirdGutschriftUndDasFensterZeigtSie) {
     // Lines of a fourth transaction fail to be written. Set before the window
     // opens: its open recordsets keep a writer off the file.
     test::einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.VorgangNr > 3");
+    test::ErwarteteFehlerprotokollEinträge(1);
     Vorgangsmaske& w = öffnen(1);
     bool negieren = false;
     w.VorgangUmwandeln(negieren, 5);
