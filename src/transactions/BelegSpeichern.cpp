@@ -139,15 +139,9 @@ jet::Recordset BelegKopfSuchen(qint32 nummer) {
 }
 
 std::optional<Beleg> BelegLaden(qint32 nummer) {
-    jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(nummer),
-                                                       jet::dbOpenForwardOnly);
+    jet::Recordset kopf = BelegKopfSuchen(nummer);
+    if (kopf.NoMatch()) return std::nullopt;
     return belegAus(kopf);
-}
-
-bool BelegNeuLesen(Beleg& beleg) {
-    jet::Recordset kopf = HauptDatenbank.OpenRecordset(
-        QStringLiteral("SELECT * FROM Vorgang WHERE Nummer = %1").arg(beleg.Nummer()), jet::dbOpenForwardOnly);
-    return BelegNeuLesen(beleg, kopf);
 }
 
 bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf) {

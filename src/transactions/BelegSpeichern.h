@@ -19,12 +19,10 @@ std::optional<Beleg> BelegLaden(const QString& vorgangsart, const QString& ident
 // The table Vorgang on its key, standing on the document with the key
 // `nummer`; NoMatch when there is none.
 jet::Recordset BelegKopfSuchen(qint32 nummer);
-// The saved document's header and lines as stored now (after a posting),
-// keeping the customer's values it holds; false, the value unchanged, when it
-// is no longer stored. Throws JetError when it cannot be read.
-bool BelegNeuLesen(Beleg& beleg);
-// The same with the header read from the row that `kopf`, a recordset of
-// Vorgang the caller holds open, stands on (none: false).
+// The saved document's header, read from the row that `kopf`, a recordset of
+// Vorgang the caller holds open, stands on, and its lines as stored now (after
+// a posting), keeping the customer's values it holds; false, the value
+// unchanged, when `kopf` stands on no row. Throws JetError when it cannot be read.
 bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf);
 
 // False when the stored header is no longer the one `beleg` holds as loaded:
