@@ -4,8 +4,6 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
-#include <QLocale>
-
 namespace zarfin {
 
 std::optional<QUrl> WebadresseUrl(const QString& text) {
@@ -24,17 +22,6 @@ std::optional<QUrl> EmailUrl(const QString& adresse) {
     url.setScheme("mailto");
     url.setPath(a);
     return url;
-}
-
-QString DatumsbereichMeldung(const QDate& min, const QDate& max) {
-    return "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: " + KurzesDatum(min) +
-           "\rMaximalwert: " + KurzesDatum(max) + "\r\rBitte korrigieren Sie die Eingabe!";
-}
-
-QString WertebereichMeldung(double min, double max) {
-    const QLocale l;
-    return "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: " + l.toString(min, 'g', 15) +
-           "\rMaximalwert: " + l.toString(max, 'g', 15) + "\r\rBitte korrigieren Sie die Eingabe!";
 }
 
 QStringList TelefonEinträge(const jet::Recordset& satz) {

@@ -1,9 +1,8 @@
 // What the input controls of the master-data window compute without a widget:
-// the addresses the web and e-mail buttons open, the range messages of date and
-// number inputs, the phone entries of an account and the caption of a picture.
+// the addresses the web and e-mail buttons open, the phone entries of an account
+// and the caption of a picture.
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -20,11 +19,6 @@ std::optional<QUrl> WebadresseUrl(const QString& text);
 
 // "mailto:" with the address; no value for an empty address.
 std::optional<QUrl> EmailUrl(const QString& adresse);
-
-// The six-line message of a date input outside its range.
-QString DatumsbereichMeldung(const QDate& min, const QDate& max);
-// The message of a number input outside its limits.
-QString WertebereichMeldung(double min, double max);
 
 // "Telefon1: ..." and "Telefon2: ..." for the filled phone fields of the
 // current record.

@@ -1,5 +1,5 @@
-// What the input events compute: the addresses the buttons open, the range
-// messages, the phone entries and the picture captions.
+// What the input events compute: the addresses the buttons open, the phone
+// entries and the picture captions.
 #include "masterdata/Eingabeereignisse.h"
 #include "support/OffeneFirma.h"
 
@@ -26,15 +26,6 @@ TEST(WebadresseUrl, OnlyHttpAndHttps) {
     }
     EXPECT_EQ(EmailUrl(" info@example.de ")->toString(), "mailto:info@example.de");
     EXPECT_FALSE(EmailUrl(" "));
-}
-
-TEST(Bereichsmeldungen, LinesSeparatedByCarriageReturns) {
-    EXPECT_EQ(DatumsbereichMeldung(QDate(2000, 1, 1), QDate(2030, 12, 31)),
-              "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 01.01.2000\rMaximalwert: "
-              "31.12.2030\r\rBitte korrigieren Sie die Eingabe!");
-    EXPECT_EQ(WertebereichMeldung(-1.5, 100),
-              "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: -1,5\rMaximalwert: 100\r\rBitte "
-              "korrigieren Sie die Eingabe!");
 }
 
 TEST(Bildtitel, ByKind) {

@@ -9,6 +9,7 @@
 #include "masterdata/Stammliste.h"
 #include "platform/jet/LogError.h"
 #include "database/FirmenEinstellungen.h"
+#include "core/Bereichsmeldungen.h"
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/Preisblock.h"
 #include "masterdata/windows/Detailgrids.h"

@@ -32,7 +32,8 @@ void WerkzeugbandPopup(bars::Band* band, bars::BarView* ansicht, const std::func
 // result. Loaded when first shown and computed on its first activation; the
 // keys F1 help, F2 calculator, F11 next window, Ctrl+R computing again, Esc
 // closing and Enter in an input, list or option (and, where the window says
-// so, a check box) moving on; a right click on a panel opens the popup.
+// so, a check box) moving on; a right click on a panel opens the popup; a
+// number typed outside its limits is refused with the range message.
 // Closing shows every tool when the window wants it, lets the window keep its
 // inputs, stores the toolbar's layout and empties the status help.
 class StatistikFenster : public QWidget {
