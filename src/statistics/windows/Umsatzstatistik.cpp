@@ -54,8 +54,8 @@ input::TDBNumber* Jahresfeld(QWidget* eltern, const QString& name, const QString
     feld->setRange(1900, 9999);
     feld->setDisplayFormat("0");
     feld->setEditFormat("0");
-    // Four digits stay readable in a narrow panel.
-    feld->setMinimumWidth(feld->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+    // Four digits stay readable in a narrow panel and do not stretch in a wide one.
+    feld->setFixedWidth(feld->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
     return feld;
 }
 
@@ -116,21 +116,29 @@ void Umsatzstatistik::Aufbauen() {
     auto* bisJahr = new QLabel(basis);
     Beschriften(vonJahr, JahrVon, "\\2&Von Jahr");
     Beschriften(bisJahr, JahrBis, "\\2&Bis Jahr");
+    // Two columns: the options and the first range's label, then per row what
+    // stands beside them, so that no label widens another row and the panel fits
+    // the program's normal size.
+    auto* zweiterBereich = new QHBoxLayout;
+    zweiterBereich->addWidget(NrVonBisArtikelBeschriftung);
+    zweiterBereich->addWidget(NrVonBisArtikel, 1);
+    auto* artikelSchalter = new QVBoxLayout;
+    artikelSchalter->addWidget(ArtikelalsMenge);
+    artikelSchalter->addWidget(ArtikelalsWarengruppe);
+    auto* bereichUndJahre = new QHBoxLayout;
+    bereichUndJahre->addWidget(NrVonBis, 1);
+    bereichUndJahre->addWidget(vonJahr);
+    bereichUndJahre->addWidget(JahrVon);
+    bereichUndJahre->addWidget(bisJahr);
+    bereichUndJahre->addWidget(JahrBis);
     b->addWidget(Option1[0], 0, 0);
-    b->addWidget(NrVonBisArtikelBeschriftung, 0, 1);
-    b->addWidget(NrVonBisArtikel, 0, 2, 1, 3);
+    b->addLayout(zweiterBereich, 0, 1);
     b->addWidget(Option1[1], 1, 0);
     b->addWidget(Option1[2], 2, 0);
-    b->addWidget(ArtikelalsMenge, 2, 1, 1, 2);
-    b->addWidget(ArtikelalsWarengruppe, 2, 3, 1, 2);
+    b->addLayout(artikelSchalter, 2, 1);
     b->addWidget(NrVonBisBeschriftung, 3, 0);
-    b->addWidget(NrVonBis, 3, 1, 1, 2);
-    auto* jahre = new QHBoxLayout;
-    jahre->addWidget(vonJahr);
-    jahre->addWidget(JahrVon);
-    jahre->addWidget(bisJahr);
-    jahre->addWidget(JahrBis);
-    b->addLayout(jahre, 3, 3, 1, 2);
+    b->addLayout(bereichUndJahre, 3, 1);
+    b->setColumnStretch(1, 1);
 
     auto* f = new QGridLayout(form);
     TDBCombo2 = new QComboBox(form);
@@ -157,8 +165,10 @@ void Umsatzstatistik::Aufbauen() {
     Vorjahr = Jahresfeld(form, "Vorjahr", "Welches Jahr soll mit dem Vorjahr verglichen werden");
     auto* vorjahr = new QLabel(form);
     Beschriften(vorjahr, Vorjahr, "\\2Jahr");
-    for (QWidget* w : {static_cast<QWidget*>(TDBCombo1), static_cast<QWidget*>(TDBCombo2), static_cast<QWidget*>(TopX)})
-        w->setAccessibleName(w->objectName());
+    TDBCombo1->setAccessibleName(TDBCombo1->objectName());
+    TDBCombo2->setAccessibleName(TDBCombo2->objectName());
+    // The count has no label of its own; a refused entry names it by its option.
+    TopX->setAccessibleName(Option1[6]->text());
     f->addWidget(Option1[3], 0, 0);
     f->addWidget(TDBCombo2, 0, 1);
     f->addWidget(Option1[4], 1, 0);
@@ -176,6 +186,8 @@ void Umsatzstatistik::Aufbauen() {
     f->addLayout(vergleich, 4, 1);
     f->addWidget(vorjahr, 4, 2);
     f->addWidget(Vorjahr, 4, 3);
+    // The inputs keep their size in a wider window; the room stays at the right.
+    f->setColumnStretch(4, 1);
 }
 
 void Umsatzstatistik::Form_Load() {
@@ -190,6 +202,8 @@ void Umsatzstatistik::Form_Load() {
     for (int q = 1; q <= 4; ++q) TDBCombo1->addItem(QString::number(q) + ". Quartal");
     for (int h = 1; h <= 2; ++h) TDBCombo1->addItem(QString::number(h) + ". Halbjahr");
     TDBCombo1->setCurrentIndex(0);
+    // "1. Halbjahr" and "September" show whole in a narrow panel.
+    TDBCombo1->setMinimumWidth(TDBCombo1->sizeHint().width());
     TDBCombo2->addItems({"Jährlich", "Quartalsweise", "Monatlich", "Wöchentlich", "Täglich"});
     TDBCombo2->setCurrentIndex(0);
     VorjahresGridEinrichten();

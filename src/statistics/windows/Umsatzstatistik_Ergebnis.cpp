@@ -15,11 +15,15 @@
 #include "platform/jet/LogError.h"
 #include "statistics/Umsatztabelle.h"
 #include "statistics/windows/Umsatzstatistik.h"
+#include "ui/windows/GridGrundeinstellung.h"
 #include "ui/windows/GridLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace zarfin {
 
@@ -38,6 +42,16 @@ grid::Column Rechenspalte(const QString& titel, qint64 farbe = grid::kNoColour) 
     c.backColor = farbe;
     c.redNegatives = true;
     return c;
+}
+
+// A column is never narrower than its heading, nor an amount column than a German
+// amount: the grid's share of the width would cut daily periods ("2024/Mon-Tag:03-15")
+// and large sums in a small window; the grid then scrolls instead.
+int Mindestbreite(const grid::TDBGrid* grid, const grid::Column& spalte) {
+    constexpr int kRandPixel = 12;
+    const QFontMetrics köpfe(grid->view()->horizontalHeader()->font());
+    const int breite = (köpfe.horizontalAdvance(spalte.caption) + kRandPixel) * kTwipsProPixel;
+    return spalte.numberFormat.isEmpty() ? breite : std::max(breite, Betragsbreite(grid));
 }
 
 int monat(const QString& feld) {
@@ -205,6 +219,8 @@ void Umsatzstatistik::ErgebnisGridZeigen() {
     TDBGrid1->setRecordset(Data1);
     GridNegativRot(TDBGrid1);
     TDBGrid1->setFixedColumns(f == Anzeigeform::TopX ? 0 : 1);
+    // A new result starts at its first column, not where the last one was scrolled to.
+    TDBGrid1->view()->horizontalScrollBar()->setValue(0);
     TDBGrid1->model()->setFormatText(
         [this](int spalte, const QVariant& wert, const QVariantList& werte) { return ZelleFormatieren(spalte, wert, werte); });
     SpaltenbreitenAnpassen();
@@ -226,12 +242,14 @@ void Umsatzstatistik::SpaltenbreitenAnpassen() {
     const int erste = f == Anzeigeform::TopX ? breite / 3 : f == Anzeigeform::Summierung ? breite / 14 : breite / 5;
     TDBGrid1->changeColumns([&](grid::ColumnSet& s) {
         for (int i = 0; i < s.columns.size(); ++i) {
-            if (i == 0) s.columns[i].width = erste;
-            else if (f != Anzeigeform::TopX) s.columns[i].width = breite / k;
+            grid::Column& c = s.columns[i];
+            if (i == 0) c.width = std::max(erste, Mindestbreite(TDBGrid1, c));
+            else if (f != Anzeigeform::TopX) c.width = std::max(breite / k, Mindestbreite(TDBGrid1, c));
         }
     });
     TDBGrid2->changeColumns([&](grid::ColumnSet& s) {
-        for (int i = 0; i < s.columns.size(); ++i) s.columns[i].width = i == 0 ? breite / 9 : breite / 8;
+        for (int i = 0; i < s.columns.size(); ++i)
+            s.columns[i].width = std::max(i == 0 ? breite / 9 : breite / 8, Mindestbreite(TDBGrid2, s.columns[i]));
     });
 }
 

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace zarfin {
@@ -90,12 +92,43 @@ TEST_F(Statistik, InputsAreEnabledAndLabelledByFormAndBasis) {
     EXPECT_EQ(w.NrVonBis->property("Tag").toString(), "\\2Von - Bis KundenNr");
 }
 
-TEST_F(Statistik, ARefusedYearIsNamedByItsLabel) {
+TEST_F(Statistik, RefusedNumbersSayWhyAndKeepTheValue) {
     Umsatzstatistik& w = öffnen();
     w.Option1[5]->click();
     w.JahrMonatsgruppierung->setText("20x5");
     EXPECT_FALSE(w.JahrMonatsgruppierung->commit());
     EXPECT_TRUE(d->showed("Das Feld \u201EJahr\u201C nimmt nur Ziffern")) << d->texts().join('\n').toStdString();
+    // The count has no label: its option names it.
+    w.Option1[6]->click();
+    w.TopX->setText("x");
+    EXPECT_FALSE(w.TopX->commit());
+    EXPECT_TRUE(d->showed("Das Feld \u201ETopX-Umsatz\u201C nimmt nur Ziffern")) << d->texts().join('\n').toStdString();
+    // Outside the limits: the message gives them, the value stays and nothing is computed.
+    for (auto [feld, text] : {std::pair{w.TopX, "1000"}, std::pair{w.JahrBis, "1899"}}) {
+        const int vorher = w.Berechnungen;
+        const std::optional<double> wert = feld->value();
+        d->clear();
+        feld->setText(text);
+        EXPECT_FALSE(feld->commit());
+        EXPECT_TRUE(d->showed("Die Werteingabe ist außerhalb des zugelassenen Bereichs!")) << text;
+        EXPECT_EQ(feld->value(), wert);
+        EXPECT_EQ(w.Berechnungen, vorher);
+    }
+}
+
+TEST_F(Statistik, FitsTheProgramsNormalSizeWithItsEntriesWhole) {
+    Umsatzstatistik& w = öffnen();
+    // A work window in the main window at its normal size of 960 pixels.
+    w.resize(940, 600);
+    auto* fläche = w.findChild<QScrollArea*>("Arbeitsfläche");
+    ASSERT_NE(fläche, nullptr);
+    for (int basis : {0, 1, 2}) {
+        w.Option1[basis]->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(fläche->horizontalScrollBar()->isVisible()) << basis;
+    }
+    EXPECT_GE(w.TDBCombo1->width(), w.TDBCombo1->sizeHint().width());
+    EXPECT_GT(w.TDBCombo1->width(), w.TDBCombo1->fontMetrics().horizontalAdvance("1. Halbjahr"));
 }
 
 TEST_F(Statistik, EachTriggerComputesOnceAndRangesOnlyWhenChanged) {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QImage>
 #include <QPrintPreviewDialog>
@@ -177,6 +178,22 @@ TEST_F(Statistik, ColumnsFollowTheWidthAndScrollTipsNameTheRow) {
     EXPECT_EQ(breiten().first(), breite() / 3);
     EXPECT_EQ(breiten().at(1), umsatz);
     EXPECT_EQ(w.TDBGrid1->scrollTip(1), "Kunde: K2 Zimmerei");
+
+    // In a small window a daily heading and an amount keep their width and the
+    // grid scrolls; a new result starts at its first column.
+    w.Option1[3]->click();
+    w.TDBCombo2->setCurrentIndex(4);
+    w.resize(500, 700);
+    const QFontMetrics köpfe(w.TDBGrid1->view()->horizontalHeader()->font());
+    for (const grid::Column& c : w.TDBGrid1->columnSet().columns.mid(1)) {
+        EXPECT_GT(c.width, köpfe.horizontalAdvance(c.caption) * 15) << c.caption.toStdString();
+        EXPECT_GT(c.width, w.TDBGrid1->fontMetrics().horizontalAdvance("-1.234.567,89") * 15) << c.caption.toStdString();
+    }
+    QScrollBar* rollen = w.TDBGrid1->view()->horizontalScrollBar();
+    rollen->setValue(rollen->maximum());
+    ASSERT_GT(rollen->value(), 0);
+    w.TDBCombo2->setCurrentIndex(2);
+    EXPECT_EQ(rollen->value(), 0);
 }
 
 TEST_F(Statistik, ChartOfAColumnRangeTakesThoseColumns) {
