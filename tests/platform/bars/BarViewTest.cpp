@@ -3,11 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -107,4 +110,32 @@ TEST(BarView, HostedWidgetStaysInItsToolAcrossRebuildsAndHasNoShortcut) {
     bar.band("mitb")->tool("Einstellungen")->visible = false;
     view.rebuild();
     EXPECT_FALSE(schalter->isVisible());
+}
+
+// A work window's toolbar inside a frame: the tool's key and its caption's
+// mnemonic are the same key, which must click the tool once, not neither.
+TEST(BarView, KeyThatIsAlsoTheCaptionsMnemonicClicksTheTool) {
+    QWidget rahmen;
+    auto* hülle = new QMainWindow(&rahmen);
+    hülle->setWindowFlags(Qt::Widget);
+    (new QVBoxLayout(&rahmen))->addWidget(hülle);
+    auto* feld = new QLineEdit(hülle);
+    hülle->setCentralWidget(feld);
+    Bar bar;
+    BarView view(bar, *hülle);
+    Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
+    Tool& grafik = leiste.add(1, "Grafik");
+    grafik.caption = "&Grafik";
+    grafik.shortcuts = {"Alt+G"};
+    view.rebuild();
+    std::vector<QString> clicks;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t.name); });
+    rahmen.show();
+    rahmen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rahmen));
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_G, Qt::AltModifier);
+    QTest::qWait(300);
+    ASSERT_EQ(int(clicks.size()), 1);
+    EXPECT_EQ(clicks[0], "Grafik");
 }

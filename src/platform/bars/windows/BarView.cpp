@@ -263,6 +263,9 @@ void BarView::rebuild() {
                     action->setText(t.description.isEmpty() ? t.name : t.description);
                 tb->addAction(action);
                 if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
+                    // The window holds the tool's keys; a mnemonic that is one of them would
+                    // make the key ambiguous, and Qt then runs neither.
+                    if (keys(t).contains(QKeySequence::mnemonic(t.caption))) button->setShortcut(QKeySequence());
                     button->setToolButtonStyle(buttonStyle(t));
                     if (t.captionPosition == CaptionLeft) button->setLayoutDirection(Qt::RightToLeft);
                 }
