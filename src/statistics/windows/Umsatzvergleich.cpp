@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -42,6 +43,9 @@ const QString kArtikelHilfe = QStringLiteral("Auswahl, wie die Artikelspalten an
 constexpr int kVergleichHilfeKontext = 380;
 constexpr qint64 kVergleichFußFarbe = 0xFFFF00;
 constexpr qint64 kVergleichMarkiert = 0x008080;
+constexpr qint64 kVergleichBlau = 0x0000FF;
+constexpr int kTwipsJePixel = 15;
+constexpr int kKundenBreiteHöchstens = 420;  // pixels
 
 } // namespace
 
@@ -53,7 +57,7 @@ Umsatzvergleich::Umsatzvergleich(QWidget* parent) : StatistikFenster("Umsatzverg
 Umsatzvergleich::~Umsatzvergleich() = default;
 
 void Umsatzvergleich::Aufbauen() {
-    FlächeAufbauen("Kundendaten", 1, "Artikeldaten", 3);
+    FlächeAufbauen("Kundendaten", 0, "Artikeldaten", 1);
     QWidget* kunden = C1Elastic1[1];
     QWidget* artikel = C1Elastic1[2];
 
@@ -83,7 +87,7 @@ void Umsatzvergleich::Aufbauen() {
         Vorjahr[i]->setToolTip(QString::fromUtf8(jahrTips[i]));
         Vorjahr[i]->setDisplayFormat("0");
         Vorjahr[i]->setEditFormat("0");
-        Vorjahr[i]->setMinimumWidth(Vorjahr[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+        Vorjahr[i]->setFixedWidth(Vorjahr[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         beschriftung[i] = new QLabel(QString::fromUtf8(jahrTexte[i]), artikel);
         beschriftung[i]->setBuddy(Vorjahr[i]);
     }
@@ -94,16 +98,21 @@ void Umsatzvergleich::Aufbauen() {
     TDBGrid2 = new grid::TDBGrid(artikel);
     TDBGrid2->setObjectName("TDBGrid2");
     TDBGrid2->setAccessibleName("Zu vergleichende Artikel");
+    // Two lines of inputs above the article row, so that the window fits a screen of 1,000 pixels.
     a->addWidget(Option1[2], 0, 0);
     a->addWidget(Option1[3], 0, 1);
-    a->addWidget(beschriftung[0], 0, 2);
-    a->addWidget(Vorjahr[0], 0, 3);
-    a->addWidget(beschriftung[1], 0, 4);
-    a->addWidget(Vorjahr[1], 0, 5);
-    a->addWidget(ArtikelalsMenge, 0, 6);
-    a->addWidget(Spaltensummen, 0, 7);
-    a->addWidget(TDBGrid2, 1, 0, 1, 8);
-    a->setColumnStretch(8, 1);
+    a->addWidget(ArtikelalsMenge, 0, 2);
+    a->addWidget(Spaltensummen, 0, 3);
+    auto* jahre = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        jahre->addWidget(beschriftung[i]);
+        jahre->addWidget(Vorjahr[i]);
+        jahre->addSpacing(12);
+    }
+    jahre->addStretch(1);
+    a->addLayout(jahre, 1, 0, 1, 4);
+    a->addWidget(TDBGrid2, 2, 0, 1, 5);
+    a->setColumnStretch(4, 1);
 }
 
 void Umsatzvergleich::Form_Load() {
@@ -122,10 +131,11 @@ void Umsatzvergleich::Form_Load() {
     Spaltensummen->setChecked(v.Spaltensummen);
 
     grid::ColumnSet artikel;
+    const int artikelBreite = (TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("9. ArtikelNr")) + 16) * kTwipsJePixel;
     for (int i = 1; i <= 9; ++i) {
         grid::Column c;
         c.caption = QString::number(i) + ". ArtikelNr";
-        c.width = 1100;
+        c.width = artikelBreite;
         c.button = true;  // opens the article list, as F4/F5 do
         artikel.columns << c;
     }
@@ -272,6 +282,12 @@ void Umsatzvergleich::VergleichBerechnen() {
 }
 
 void Umsatzvergleich::ErgebnisZeigen() {
+    // The customer column as wide as its longest label, within bounds.
+    const QFontMetrics maß = TDBGrid1->fontMetrics();
+    int kundenBreite = 2800;
+    for (qint64 z = 0; z < Ergebnis.Tabelle.Count(1) && kundenBreite < kKundenBreiteHöchstens * kTwipsJePixel; ++z)
+        kundenBreite = std::max(kundenBreite, (maß.horizontalAdvance(WertAlsText(Ergebnis.Tabelle.Value(z, 0))) + 16) * kTwipsJePixel);
+    kundenBreite = std::min(kundenBreite, kKundenBreiteHöchstens * kTwipsJePixel);
     grid::ColumnSet s;
     s.caption = Ergebnis.Titel;
     s.headLines = 2;
@@ -289,9 +305,11 @@ void Umsatzvergleich::ErgebnisZeigen() {
             c.numberFormat = Ergebnis.Zahlenformat;
             c.alignment = grid::AlignRight;
             c.backColor = v.Farbe;
+            // Black figures on the year sums' blue could hardly be read.
+            if (v.Farbe == kVergleichBlau) c.foreColor = 0xFFFFFF;
             c.redNegatives = true;
         } else {
-            c.width = 2800;
+            c.width = kundenBreite;
         }
         c.footerBackColor = kVergleichFußFarbe;
         c.footerText = Ergebnis.Fußtexte.value(i);
@@ -315,9 +333,13 @@ void Umsatzvergleich::ActiveBar21_ToolClick(const QString& werkzeug) {
         close();
         return;
     }
+    if (werkzeug == u"Grafik") {
+        // The new chart stays in front: focusing a control here would bring this window back over it.
+        GrafikAnzeigen(GrafikDatenErmitteln());
+        return;
+    }
     if (werkzeug == u"Suchen") KundenSuchen();
     else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, windowTitle());
-    else if (werkzeug == u"Grafik") GrafikAnzeigen(GrafikDatenErmitteln());
     else if (werkzeug == u"Export") Exportieren();
     if (fokus) fokus->setFocus();
 }

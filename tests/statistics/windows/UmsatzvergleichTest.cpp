@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -248,6 +250,8 @@ TEST_F(Vergleich, EachCommandOpensAWindowAndGrafikOpensAChart) {
     EinstellungSchreiben("UmsatzvergleichVorgaben", "1;0;0;A1");
     MDIForm1 haupt;
     haupt.show();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
     StatistikBefehleRegistrieren();
     ASSERT_TRUE(BefehlAusführen("Umsatzvergleich", {}));
     ASSERT_TRUE(BefehlAusführen("Umsatzvergleich", {}));
@@ -255,9 +259,12 @@ TEST_F(Vergleich, EachCommandOpensAWindowAndGrafikOpensAChart) {
     ASSERT_EQ(vergleiche.size(), 2);
     Umsatzvergleich* w = vergleiche.first();
     EXPECT_EQ(w->Berechnungen, 1);
+    w->TDBGrid1->setFocus();
     w->ActiveBar21_ToolClick("Grafik");
     const QList<Grafik1*> grafiken = fenster<Grafik1>();
     ASSERT_EQ(grafiken.size(), 1);
+    ASSERT_NE(haupt.mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(haupt.mdiArea()->activeSubWindow()->widget(), grafiken.first()) << "the chart opens in front";
     EXPECT_EQ(grafiken.first()->windowTitle(), QStringLiteral("Grafik: Umsatzvergleich Kundensummen %1").arg(J));
     EXPECT_EQ(grafiken.first()->Werte.Werte.size(), 13u);
     EXPECT_EQ(grafiken.first()->Werte.Werte[3][1].toFloat(), 100.0f);
