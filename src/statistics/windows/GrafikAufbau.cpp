@@ -3,6 +3,7 @@
 #include "core/ZahlenFormate.h"
 #include "platform/format/Format.h"
 #include "statistics/windows/GrafikKreise.h"
+#include "statistics/windows/GrafikLegende.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -487,6 +488,7 @@ std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZe
     case Radar: a.polar(true); break;
     default: break;
     }
+    if (z.Legende && !GrafikKreiseVon(*chart)) LegendeAnhängen(*chart);
     // Round steps on the value axes (the range of the values alone gives steps like 794); categories keep theirs.
     for (QAbstractAxis* achse : chart->axes())
         if (auto* werte = qobject_cast<QValueAxis*>(achse); werte && !qobject_cast<QCategoryAxis*>(achse))

@@ -1,5 +1,7 @@
 #include "statistics/windows/GrafikKreise.h"
 
+#include "statistics/windows/GrafikLegende.h"
+
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
@@ -79,38 +81,12 @@ private:
         return best;
     }
 
-    // The legend at the top of the plot, its entries in lines as wide as the plot; gives the top left for the pies.
+    // The legend at the top of the plot; gives the top for the pies.
     double legendeZeichnen(QPainter* maler, const QRectF& fläche) const {
-        const QFontMetricsF maß(k_.Legendenschrift);
-        const double zeile = maß.height(), marke = zeile * 0.6, abstand = zeile;
-        QList<QList<int>> zeilen(1);
-        QList<double> breiten(1, 0.0);
-        for (int i = 0; i < k_.Kategorien.size(); ++i) {
-            const double breite = marke + 4 + maß.horizontalAdvance(k_.Kategorien.at(i));
-            const double mit = breiten.last() + (zeilen.last().isEmpty() ? 0.0 : abstand) + breite;
-            if (!zeilen.last().isEmpty() && mit > fläche.width()) {
-                zeilen.append(QList<int>());
-                breiten.append(0.0);
-            }
-            breiten.last() += (zeilen.last().isEmpty() ? 0.0 : abstand) + breite;
-            zeilen.last().append(i);
-        }
-        maler->setFont(k_.Legendenschrift);
-        double y = fläche.top();
-        for (int z = 0; z < zeilen.size(); ++z, y += zeile) {
-            double x = fläche.center().x() - std::min(breiten.at(z), fläche.width()) / 2;
-            for (int i : zeilen.at(z)) {
-                maler->setPen(Qt::NoPen);
-                maler->setBrush(k_.Pinsel.value(i));
-                maler->drawRect(QRectF(x, y + (zeile - marke) / 2, marke, marke));
-                x += marke + 4;
-                const double breite = maß.horizontalAdvance(k_.Kategorien.at(i));
-                maler->setPen(chart_.titleBrush().color());
-                maler->drawText(QRectF(x, y, breite, zeile), Qt::AlignLeft | Qt::AlignVCenter, k_.Kategorien.at(i));
-                x += breite + abstand;
-            }
-        }
-        return y + zeile / 2;
+        QList<LegendenEintrag> einträge;
+        for (int i = 0; i < k_.Kategorien.size(); ++i) einträge << LegendenEintrag{k_.Kategorien.at(i), k_.Pinsel.value(i)};
+        const double unten = LegendeZeichnen(maler, fläche, einträge, k_.Legendenschrift, chart_.titleBrush().color());
+        return unten + QFontMetricsF(k_.Legendenschrift).height() / 2;
     }
 
     // Slices clockwise from twelve o'clock as Qt draws a pie, each labelled outside its middle

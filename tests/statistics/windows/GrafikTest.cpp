@@ -7,6 +7,7 @@
 #include "statistics/windows/Grafik1.h"
 #include "statistics/windows/GrafikAufbau.h"
 #include "statistics/windows/GrafikKreise.h"
+#include "statistics/windows/GrafikLegende.h"
 #include "statistics/windows/OptionenGrafik.h"
 #include "support/OffeneFirma.h"
 
@@ -75,7 +76,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     EXPECT_EQ(achse->labelsAngle(), 0);
     EXPECT_TRUE(achse->labelsVisible());
     EXPECT_EQ(GrafikWertbeschriftungen(*chart()), QStringList({"11,00", "12,00", "21,00", "22,00", "31,00", "32,00"}));
-    EXPECT_TRUE(chart()->legend()->isVisible());
+    EXPECT_EQ(GrafikLegendentexte(*chart()), QStringList({"A1", "A2"}));
 
     w.SchalterLabel->click();
     w.SchalterWertanzeige->click();
@@ -85,7 +86,7 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     EXPECT_EQ(s->barSets().at(1)->at(2), 32);
     EXPECT_FALSE(chart()->axes(Qt::Horizontal).value(0)->labelsVisible());
     EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).isEmpty());
-    EXPECT_FALSE(chart()->legend()->isVisible());
+    EXPECT_TRUE(GrafikLegendentexte(*chart()).isEmpty());
     EXPECT_FALSE(w.Combo1[0]->isVisible());
 
     // Every style draws something from the table.
@@ -161,6 +162,32 @@ TEST_F(Grafik, ManyCategoriesShowTheLabelsThatFitInFull) {
         EXPECT_LT(normal, 108);
         w.resize(1800, 1200);
         EXPECT_GT(gezeigt().size(), normal);
+    }
+}
+
+TEST_F(Grafik, FiftySeriesAreNamedInFullBelowThePlot) {
+    GrafikDaten d;
+    d.Werte.assign(13, std::vector<QVariant>(51));
+    for (int j = 1; j <= 50; ++j) d.Werte[0][std::size_t(j)] = QStringLiteral("%1 Kunde %2 GmbH & Co. KG").arg(10000 + j).arg(j);
+    for (int r = 1; r <= 12; ++r) {
+        d.Werte[std::size_t(r)][0] = Monatsname(r);
+        for (int j = 1; j <= 50; ++j) d.Werte[std::size_t(r)][std::size_t(j)] = float(r * j);
+    }
+    d.SpeicherTitelText = d.Titel = "Viele Kunden";
+    for (int stil : {1, 3, 5}) {
+        SCOPED_TRACE(stil);
+        Grafik1& w = öffnen(d);
+        w.Combo1[1]->setCurrentIndex(stil);
+        w.GrafikAufbauen();
+        QCoreApplication::processEvents();
+        const QStringList texte = GrafikLegendentexte(*chart());
+        ASSERT_EQ(texte.size(), 50);
+        EXPECT_EQ(texte.at(49), "10050 Kunde 50 GmbH & Co. KG");
+        // The names take several lines under the plot, which keeps room of its own.
+        const double höhe = LegendenHöhe({{texte.at(0), {}}}, chart()->legend()->font(), 1000);
+        EXPECT_GE(chart()->margins().bottom(), 3 * höhe);
+        EXPECT_GT(chart()->plotArea().height(), chart()->size().height() / 3);
+        EXPECT_LT(chart()->plotArea().bottom() + 2 * höhe, chart()->size().height());
     }
 }
 
