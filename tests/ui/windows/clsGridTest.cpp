@@ -234,6 +234,21 @@ TEST_F(ClsGridTest, CornerClickSelectsAllAskingEveryTenThousandRows) {
     EXPECT_EQ(dialoge->shown().size(), 3u);
 }
 
+// Marking several rows one by one on their record selectors; only the corner marks all.
+TEST_F(ClsGridTest, RecordSelectorClicksMarkTheirRowsInTheOrderClicked) {
+    Liste liste(db);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste.grid));
+    QHeaderView* selektoren = liste.grid.view()->verticalHeader();
+    for (int zeile : {2, 0}) {
+        QTest::mouseClick(selektoren->viewport(), Qt::LeftButton, {},
+                          QPoint(selektoren->width() / 2,
+                                 selektoren->sectionViewportPosition(zeile) + selektoren->sectionSize(zeile) / 2));
+        QCoreApplication::processEvents();
+    }
+    grid::RowSource* zeilen = liste.grid.model()->source();
+    EXPECT_EQ(liste.grid.selectedBookmarks(), (QList<QByteArray>{zeilen->bookmark(2), zeilen->bookmark(0)}));
+}
+
 TEST_F(ClsGridTest, LetterSearchJumpsToTheNextMatchingRow) {
     Liste liste(db);
     liste.grid.setCurrentRow(0);

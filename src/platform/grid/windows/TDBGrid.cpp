@@ -618,8 +618,9 @@ bool TDBGrid::isSelected(qint64 row) const {
 int TDBGrid::pointRow(const QPoint& point) const {
     for (GridView* v : {fixedView_, view_}) {
         if (v == fixedView_ && fixedColumns_ == 0) continue;
+        // Level with the rows: a row's record selector too.
         QPoint p = v->viewport()->mapFrom(this, point);
-        if (v->viewport()->rect().contains(p)) return v->rowAt(p.y());
+        if (p.y() >= 0 && p.y() < v->viewport()->height()) return v->rowAt(p.y());
     }
     return -1;
 }

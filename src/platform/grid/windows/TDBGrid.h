@@ -95,7 +95,8 @@ public:
     void addSelectedRow(const QByteArray& bookmark);
     bool isSelected(qint64 row) const;
 
-    // Points in grid coordinates: data row and column under them, -1 outside.
+    // Points in grid coordinates: data row and column under them, -1 outside
+    // (a record selector lies in its row and in no column).
     int pointRow(const QPoint& point) const;
     int pointColumn(const QPoint& point) const;
     // The tip of a cell by the codes above (column -1 selector, row -1 heading, -6 footer).
