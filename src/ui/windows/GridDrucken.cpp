@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -49,66 +50,101 @@ Seitenaufbau SeitenaufbauVon(const QPrinter& drucker) {
 
 } // namespace
 
+QList<QList<int>> Druckstreifen(const QList<int>& Breiten, int Feste, int Seitenbreite) {
+    Feste = std::clamp(Feste, 0, int(Breiten.size()));
+    QList<int> fest;
+    int festBreite = 0;
+    for (int i = 0; i < Feste; ++i) {
+        fest.append(i);
+        festBreite += Breiten[i];
+    }
+    QList<QList<int>> streifen;
+    QList<int> aktuell = fest;
+    int breite = festBreite;
+    for (int i = Feste; i < Breiten.size(); ++i) {
+        if (aktuell.size() > fest.size() && breite + Breiten[i] > Seitenbreite) {
+            streifen.append(aktuell);
+            aktuell = fest;
+            breite = festBreite;
+        }
+        aktuell.append(i);
+        breite += Breiten[i];
+    }
+    if (aktuell.size() > fest.size() || streifen.isEmpty()) streifen.append(aktuell);
+    return streifen;
+}
+
 int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportdatum) {
     QPainter p(Gerät);
     if (!p.isActive()) return 0;
     const grid::ColumnSet& spalten = Grid->columnSet();
     const grid::GridModel* model = Grid->model();
-    QList<int> sichtbar;
-    double summe = 0;
-    for (int c : spalten.displayOrder())
-        if (spalten.columns[c].visible) {
-            sichtbar.append(c);
-            summe += spalten.columns[c].width;
-        }
     const QRect seite = p.viewport();
-    const double dpi = Gerät->logicalDpiX();
-    const double maß = std::min(dpi / 1440.0, summe > 0 ? seite.width() / summe : 1.0);
+    const double maß = Gerät->logicalDpiX() / 1440.0;
+    QList<int> sichtbar;
+    QList<int> breiten;
+    int feste = 0;
+    const QList<int> folge = spalten.displayOrder();
+    for (int i = 0; i < folge.size(); ++i) {
+        const grid::Column& c = spalten.columns[folge[i]];
+        if (!c.visible) continue;
+        sichtbar.append(folge[i]);
+        breiten.append(int(c.width * maß));
+        if (i < Grid->fixedColumns()) ++feste;
+    }
     QFont schrift = Grid->font();
     schrift.setPointSizeF(std::max(6.0, schrift.pointSizeF()));
     p.setFont(schrift);
-    const int zeile = p.fontMetrics().height() + int(dpi / 48);
+    const int zeile = p.fontMetrics().height() + int(Gerät->logicalDpiX() / 48);
     const QString rechts = Reportdatum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" Seite:");
 
-    int seiten = 1;
-    auto kopf = [&](int y) {
-        p.drawText(QRect(0, y, seite.width(), zeile), Qt::AlignLeft | Qt::AlignVCenter, Titel);
-        p.drawText(QRect(0, y, seite.width(), zeile), Qt::AlignRight | Qt::AlignVCenter, rechts + QString::number(seiten));
-        y += zeile * 3 / 2;
-        QFont fett = schrift;
-        fett.setBold(true);
-        p.setFont(fett);
-        int x = 0;
-        for (int c : sichtbar) {
-            int w = int(spalten.columns[c].width * maß);
-            QString titel = spalten.columns[c].caption;
-            titel.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-            p.drawText(QRect(x + 2, y, w - 4, zeile), Qt::AlignLeft | Qt::AlignVCenter, titel);
-            x += w;
-        }
-        p.setFont(schrift);
-        p.drawLine(0, y + zeile, x, y + zeile);
-        return y + zeile + zeile / 4;
-    };
-    int y = kopf(0);
-    for (qint64 r = 0; r < model->recordCount(); ++r) {
-        if (y + zeile > seite.height()) {
-            Gerät->newPage();
+    int seiten = 0;
+    // The columns go across at the width the grid shows them; what does not fit
+    // beside them follows on further pages, with the fixed pane's columns again.
+    // Narrowed to the page, amounts would lose their leading digits.
+    for (const QList<int>& streifen : Druckstreifen(breiten, feste, seite.width())) {
+        int streifenBreite = 0;
+        for (int i : streifen) streifenBreite += breiten[i];
+        // Only a single column wider than the page is narrowed to it.
+        const double faktor = streifenBreite > seite.width() ? double(seite.width()) / streifenBreite : 1.0;
+        auto breite = [&](int i) { return int(breiten[i] * faktor); };
+        auto kopf = [&] {
+            if (seiten > 0) Gerät->newPage();
             ++seiten;
-            y = kopf(0);
+            int y = 0;
+            p.drawText(QRect(0, y, seite.width(), zeile), Qt::AlignLeft | Qt::AlignVCenter, Titel);
+            p.drawText(QRect(0, y, seite.width(), zeile), Qt::AlignRight | Qt::AlignVCenter, rechts + QString::number(seiten));
+            y += zeile * 3 / 2;
+            QFont fett = schrift;
+            fett.setBold(true);
+            p.setFont(fett);
+            int x = 0;
+            for (int i : streifen) {
+                QString titel = spalten.columns[sichtbar[i]].caption;
+                titel.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+                p.drawText(QRect(x + 2, y, breite(i) - 4, zeile), Qt::AlignLeft | Qt::AlignVCenter, titel);
+                x += breite(i);
+            }
+            p.setFont(schrift);
+            p.drawLine(0, y + zeile, x, y + zeile);
+            return y + zeile + zeile / 4;
+        };
+        int y = kopf();
+        for (qint64 r = 0; r < model->recordCount(); ++r) {
+            if (y + zeile > seite.height()) y = kopf();
+            int x = 0;
+            for (int i : streifen) {
+                const int c = sichtbar[i];
+                QModelIndex index = model->index(r, c);
+                int ausrichtung = model->data(index, Qt::TextAlignmentRole).toInt();
+                QVariant farbe = model->data(index, grid::ForeColorRole);
+                p.setPen(farbe.isValid() ? QColor::fromRgb(QRgb(farbe.toLongLong())) : QColor(Qt::black));
+                p.drawText(QRect(x + 2, y, breite(i) - 4, zeile), Qt::Alignment(ausrichtung), model->displayText(r, c));
+                x += breite(i);
+            }
+            p.setPen(Qt::black);
+            y += zeile;
         }
-        int x = 0;
-        for (int c : sichtbar) {
-            int w = int(spalten.columns[c].width * maß);
-            QModelIndex i = model->index(r, c);
-            int ausrichtung = model->data(i, Qt::TextAlignmentRole).toInt();
-            QVariant farbe = model->data(i, grid::ForeColorRole);
-            p.setPen(farbe.isValid() ? QColor::fromRgb(QRgb(farbe.toLongLong())) : QColor(Qt::black));
-            p.drawText(QRect(x + 2, y, w - 4, zeile), Qt::Alignment(ausrichtung), model->displayText(r, c));
-            x += w;
-        }
-        p.setPen(Qt::black);
-        y += zeile;
     }
     return seiten;
 }

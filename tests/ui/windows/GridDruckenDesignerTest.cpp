@@ -59,6 +59,41 @@ TEST_F(GridDruckenTest, PrintsVisiblePagesToPdfWithTheHeader) {
     EXPECT_GT(QFileInfo(dir.file("Tabelle.pdf")).size(), 1000);
 }
 
+TEST(Druckstreifen, ColumnsThatDoNotFitFollowOnFurtherPagesAfterTheFixedOnes) {
+    struct Fall {
+        QList<int> breiten;
+        int feste;
+        QList<QList<int>> streifen;
+    } fälle[] = {
+        {{30, 30, 30}, 0, {{0, 1, 2}}},
+        {{30, 30, 30, 30}, 0, {{0, 1, 2}, {3}}},
+        {{40, 30, 30, 30, 30}, 1, {{0, 1, 2}, {0, 3, 4}}},
+        // A column wider than the page stands alone (printing narrows it).
+        {{40, 150, 30}, 1, {{0, 1}, {0, 2}}},
+        {{}, 0, {{}}},
+        {{40}, 1, {{0}}},
+    };
+    for (const Fall& f : fälle) EXPECT_EQ(Druckstreifen(f.breiten, f.feste, 100), f.streifen) << f.breiten.size();
+}
+
+TEST_F(GridDruckenTest, AWideGridPrintsItsColumnsAtTheirWidthOnFurtherPages) {
+    grid.setFixedColumns(1);
+    const int seiten = [&] {
+        QPdfWriter pdf(dir.file("Schmal.pdf"));
+        return GridSeitenDrucken(&pdf, &grid, "Kunden", QDate(2026, 12, 11));
+    }();
+    grid.changeColumns([](grid::ColumnSet& s) {
+        for (grid::Column& c : s.columns) c.width = 3000;
+    });
+    QPdfWriter pdf(dir.file("Breit.pdf"));
+    const int breit = GridSeitenDrucken(&pdf, &grid, "Kunden", QDate(2026, 12, 11));
+    int sichtbar = 0;
+    for (const grid::Column& c : grid.columnSet().columns) sichtbar += c.visible;
+    // An A4 page takes the fixed column and two of 3000 twips beside it.
+    ASSERT_GT(sichtbar, 3);
+    EXPECT_EQ(breit, seiten * (sichtbar / 2)) << sichtbar;
+}
+
 TEST_F(GridDruckenTest, PreviewCarriesTheTitleAndThePageSetUpIsStored) {
     IniSchreiben("Window State", "TabellenDruckSeitenaufbau", "1440;720;1440;720;2;A4");
     QString titel;
