@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -227,6 +229,24 @@ TEST_F(Statistik, OpensFromTheMainMenuCommandWithItsFirstComputation) {
     EXPECT_EQ(w->TDBCombo2->currentText(), "Jährlich");
     EXPECT_EQ(w->windowTitle(), "Kunden-Umsatz nach Vorgängen");
     EXPECT_EQ(w->Data1.RecordCount(), 2);
+}
+
+TEST_F(Statistik, F11ActivatesTheNextWindow) {
+    MDIForm1 haupt;
+    haupt.show();
+    StatistikBefehleRegistrieren();
+    ASSERT_TRUE(BefehlAusführen("Umsatzstatistik", {}));
+    ASSERT_TRUE(BefehlAusführen("Umsatzstatistik", {}));
+    QList<Umsatzstatistik*> fenster;
+    for (QMdiSubWindow* rahmen : haupt.mdiArea()->subWindowList())
+        if (auto* w = qobject_cast<Umsatzstatistik*>(rahmen->widget())) fenster << w;
+    ASSERT_EQ(fenster.size(), 2);
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    fenster[0]->JahrVon->setFocus();
+    taste(fenster[0]->JahrVon, Qt::Key_F11);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(fenster[1]->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(Statistik, PopupHidesAndShowsTheToolbar) {
