@@ -68,17 +68,20 @@ VergleichsFuß VergleichsFußZeile(Currency vorjahr, Currency jahr) {
     return fuß;
 }
 
-void VorjahresTabelleFüllen(grid::DatenArray& t, jet::Recordset& ergebnis, int vorjahr) {
+void VorjahresTabelleFüllen(grid::DatenArray& t, jet::Recordset& ergebnis, std::optional<int> vorjahr) {
     t.Clear();
-    if (ergebnis.RecordCount() > 0)
+    if (vorjahr && ergebnis.RecordCount() > 0)
         for (ergebnis.MoveFirst(); !ergebnis.Eof(); ergebnis.MoveNext()) {
             const int jahr = ergebnis.value(0).toInt();
-            const int zeile = jahr == vorjahr - 1 ? 0 : jahr == vorjahr ? 1 : -1;
+            const int zeile = jahr == *vorjahr - 1 ? 0 : jahr == *vorjahr ? 1 : -1;
             if (zeile < 0) continue;
             for (int m = 1; m <= 12 && m < ergebnis.Fields().Count(); ++m) t.setValue(zeile, m, ergebnis.value(m));
         }
-    t.setValue(0, 0, vorjahr - 1);
-    t.setValue(1, 0, vorjahr);
+    // Without a year the two year rows stay unlabelled.
+    if (vorjahr) {
+        t.setValue(0, 0, *vorjahr - 1);
+        t.setValue(1, 0, *vorjahr);
+    }
     t.setValue(2, 0, QStringLiteral("Änderung"));
     t.setValue(3, 0, QStringLiteral("in %"));
     Currency summe[2];

@@ -46,7 +46,7 @@ VergleichsFuß VergleichsFußZeile(jet::Currency vorjahr, jet::Currency jahr);
 
 // Fills the 4 × 14 table (rows: year − 1, year, "Änderung", "in %"; columns:
 // label, twelve months, total) from a yearly result with fields Jahr, "1".."12".
-void VorjahresTabelleFüllen(grid::DatenArray& tabelle, jet::Recordset& ergebnis, int vorjahr);
+void VorjahresTabelleFüllen(grid::DatenArray& tabelle, jet::Recordset& ergebnis, std::optional<int> vorjahr);
 
 // The text of a computed cell by its column caption, from the row's values and
 // the result's field names; nullopt where the cell keeps what the grid passed.

@@ -98,6 +98,10 @@ TEST_F(Umsatztabelle, PreviousYearTableWithoutEarlierSalesHasNoPercentages) {
     VorjahresTabelleFüllen(t, rs, 2024);
     EXPECT_EQ(zeilen(t).join("\n").toStdString(), QStringList({"2023|||||||||||||", "2024|||||70||||||||70", "Änderung|||||70||||||||70",
                                       "in %|||||||||||||"}).join("\n").toStdString());
+    // Without a year nothing is compared and the year rows have no label.
+    VorjahresTabelleFüllen(t, rs, std::nullopt);
+    EXPECT_EQ(zeilen(t).join("\n").toStdString(), QStringList({"|||||||||||||", "|||||||||||||", "Änderung|||||||||||||",
+                                      "in %|||||||||||||"}).join("\n").toStdString());
 }
 
 TEST_F(Umsatztabelle, ComputedCellsByTheirCaption) {

@@ -231,11 +231,13 @@ Datenbasis Umsatzstatistik::basis() const {
     return Datenbasis::KundenVorgang;
 }
 
+std::optional<int> Umsatzstatistik::Ganzzahl(const input::TDBNumber* feld) {
+    if (!feld->value()) return std::nullopt;
+    return int(*feld->value());
+}
+
 UmsatzAuswahl Umsatzstatistik::Auswahl() const {
-    auto jahr = [](const input::TDBNumber* feld) -> std::optional<int> {
-        if (!feld->value()) return std::nullopt;
-        return int(*feld->value());
-    };
+    auto jahr = &Umsatzstatistik::Ganzzahl;
     UmsatzAuswahl a;
     a.basis = basis();
     a.form = form();

@@ -90,6 +90,8 @@ private:
 
     Anzeigeform form() const;
     Datenbasis basis() const;
+    // A number input's value as a whole number; none while it is empty.
+    static std::optional<int> Ganzzahl(const input::TDBNumber* feld);
 
     QStringList ergebnisFelder_;
 };

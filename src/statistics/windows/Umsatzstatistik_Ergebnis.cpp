@@ -102,7 +102,7 @@ void Umsatzstatistik::VorjahresTabelleZeigen() {
     TDBGrid1->setVisible(false);
     TDBGrid2->setVisible(true);
     const QString titel = TDBGrid1->columnSet().caption + " mit Vorjahresvergleich";
-    VorjahresTabelleFüllen(VorjahresArray, ErgebnisSatz, int(Vorjahr->value().value_or(0)));
+    VorjahresTabelleFüllen(VorjahresArray, ErgebnisSatz, Ganzzahl(Vorjahr));
     const bool ohneMonate = SummierungohneMonatswerte->isChecked();
     TDBGrid2->changeColumns([&](grid::ColumnSet& s) {
         s.caption = titel;
@@ -170,7 +170,7 @@ void Umsatzstatistik::ErgebnisGridZeigen() {
             }
         }
         if (f == Anzeigeform::Gruppierung && vergleich) {
-            const int jahr = int(Vorjahr->value().value_or(0));
+            const int jahr = Ganzzahl(Vorjahr).value_or(0);
             const QString zeitraum = TDBCombo1->currentText();
             for (int j : {jahr, jahr - 1})
                 if (grid::Column* c = s.column(QString::number(j))) c->caption = zeitraum + " " + QString::number(j);
@@ -229,9 +229,8 @@ void Umsatzstatistik::ErgebnisGridZeigen() {
 QString Umsatzstatistik::ZelleFormatieren(int spalte, const QVariant& wert, const QVariantList& werte) const {
     const QList<grid::Column>& spalten = TDBGrid1->columnSet().columns;
     if (spalte < 0 || spalte >= spalten.size()) return wert.toString();
-    std::optional<int> jahr;
-    if (Vorjahr->value()) jahr = int(*Vorjahr->value());
-    return UmsatzZelle(spalten.at(spalte).caption, werte, ergebnisFelder_, GesamtSumme, jahr).value_or(wert.toString());
+    return UmsatzZelle(spalten.at(spalte).caption, werte, ergebnisFelder_, GesamtSumme, Ganzzahl(Vorjahr))
+        .value_or(wert.toString());
 }
 
 void Umsatzstatistik::SpaltenbreitenAnpassen() {
