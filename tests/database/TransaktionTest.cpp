@@ -71,21 +71,26 @@ TEST_F(TransaktionTest, TheGuardWaitsForAnotherWriterInsteadOfFailingAfterItsRea
     sqlite3* andere = nullptr;
     ASSERT_EQ(sqlite3_open_v2(dir.file("FIRMA.MDB").toUtf8().constData(), &andere, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
+    // The other workstation's commit waits for our guard's brief read locks
+    // while it retries, as the program's own connections do.
+    sqlite3_busy_timeout(andere, 5000);
     ASSERT_EQ(sqlite3_exec(andere, "BEGIN IMMEDIATE; INSERT INTO Zeilen (Nr) VALUES (2)", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    std::thread festschreiben([andere] {
+    int festgeschrieben = SQLITE_ERROR;
+    std::thread festschreiben([andere, &festgeschrieben] {
         QThread::msleep(300);
-        sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr);
+        festgeschrieben = sqlite3_exec(andere, "COMMIT", nullptr, nullptr, nullptr);
     });
     QElapsedTimer uhr;
     uhr.start();
-    {
+    EXPECT_NO_THROW({
         database::Transaktion transaktion;
         schreiben(10 + int(zeilen().size()));
         transaktion.commit();
-    }
+    });
     festschreiben.join();
     sqlite3_close(andere);
+    EXPECT_EQ(festgeschrieben, SQLITE_OK);
     EXPECT_GE(uhr.elapsed(), 250);
     EXPECT_EQ(zeilen(), (QList<int>{1, 2, 12})) << "it read after the other's commit";
 }
