@@ -71,12 +71,13 @@ void NachTypEinstellen(grid::Column& c, int typ, const GrundeinstellungsWerte& w
     }
 }
 
-// The master tables, the transaction lists, the dunning list and the customers'
-// special lists head their columns with the fields' captions ("Kunden-Nr", not "OPKontoNr").
+// The master tables, the transaction lists, the serial letters' and dunning lists and the
+// customers' special lists head their columns with the fields' captions ("Kunden-Nr", not "OPKontoNr").
 QString Beschriftungstabelle(qint16 code) {
     switch (code) {
     case 1: return QStringLiteral("Artikel");
     case 2:
+    case 600:
     case 702:
     case 703:
     case 704: return QStringLiteral("Kunden");

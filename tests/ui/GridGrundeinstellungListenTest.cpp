@@ -155,6 +155,7 @@ TEST(GridGrundeinstellungListenTest, DunningAddressAndContactLists) {
     Prüfen({
         {601, {"LfdNr", "Rest", "Rechnungsbuch.Mahnstufe", "FälligDatum", "IdentNr", "Kunden.Mahnstufe", "Suchname", "KundenNr", "Name1"},
          {"Kunden-Nr~1", "Suchname~1", "Kunden-|Mahnstufe~1", "Beleg-Nr", "Fällig", "Mahn-|stufe", "Offen"}},
+        {600, {"OPKontoNr", "OPKontoArt", "Suchname", "Adresse1"}, {"Kunden-Nr", "Art", "Suchname", "Adresse 1"}},
         {700, {"Kunden.OPKontoNr", "Suchname", "Anschrift", "Bemerkung", "Rechnungsanschrift.OPKontoNr"},
          {"KundenNr", "Suchname", "Anschrift", "Bemerkung"}},
         {701, {"Kunden.OPKontoNr", "Suchname", "Anschrift", "Bemerkung", "Lieferanschrift.OPKontoNr"},
