@@ -12,6 +12,7 @@
 #include "platform/jet/Currency.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
@@ -211,7 +212,11 @@ private:
         else
             dialogs::message(ReportFehlertext(code));
     }
-    bool amEnde() const { return grid_ ? zähler_ >= anzahl_ : !kopie_.isOpen() || kopie_.Eof(); }
+    bool amEnde() const {
+        return grid_ ? zähler_ >= anzahl_ : nurAuswahl_ ? zähler_ >= auswahl_.size() : !kopie_.isOpen() || kopie_.Eof();
+    }
+    bool zeileGelöscht() const;
+    void aufZeile();
     void weiter();
 
     const ReportGrid* grid_;
@@ -440,6 +445,7 @@ void Ausgabe::briefeZusammenfassen() {
     QHash<QString, QList<QByteArray>> jeWert;
     for (const QByteArray& marke : std::as_const(marken)) {
         kopie_.setBookmark(marke);
+        if (zeileGelöscht()) continue;
         personenDefinieren();
         HauptdatenquelleDefinieren(job, kopie_, art_, Durchgang::Druck);
         LlPrintGetGroupValueA(job, wert);
@@ -453,14 +459,37 @@ void Ausgabe::briefeZusammenfassen() {
     auswahl_ = folge;
 }
 
+// A row another workstation deleted since the list was read is left out: its
+// fields would print with the values of the row before. A document stops instead.
+bool Ausgabe::zeileGelöscht() const {
+    if (vorgangsmodus_) return false;
+    try {
+        kopie_.value(0);
+        return false;
+    } catch (const JetError& e) {
+        if (e.number() != kRecordDeleted) throw;
+        return true;
+    }
+}
+
+// Onto the row to print: the selection's entry `zähler_` or the current row,
+// passing over rows deleted meanwhile.
+void Ausgabe::aufZeile() {
+    if (nurAuswahl_) {
+        for (; zähler_ < auswahl_.size(); ++zähler_) {
+            kopie_.setBookmark(auswahl_[zähler_]);
+            if (!zeileGelöscht()) return;
+        }
+    } else {
+        while (!kopie_.Eof() && zeileGelöscht()) kopie_.MoveNext();
+    }
+}
+
 void Ausgabe::weiter() {
     ++zähler_;
     if (grid_) return;
-    if (nurAuswahl_) {
-        if (zähler_ < auswahl_.size()) kopie_.setBookmark(auswahl_[zähler_]);
-    } else {
-        kopie_.MoveNext();
-    }
+    if (!nurAuswahl_) kopie_.MoveNext();
+    aufZeile();
 }
 
 bool Ausgabe::exportDateiname() {
@@ -597,7 +626,6 @@ bool Ausgabe::datensatzSchleife() {
         weiter();
         // Labels and cards of a grid hold all its rows in one document.
         if (grid_ && !listenmodus_) zähler_ = int(anzahl_);
-        if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;
     }
     return true;
 }
@@ -609,13 +637,14 @@ bool Ausgabe::kopienDurchgang() {
         anzahl_ = grid_->Daten ? grid_->Daten->UpperBound(1) + 1 : 0;
     } else if (nurAuswahl_) {
         anzahl_ = auswahl_.size() - 1;
-        if (anzahl_ > 0) kopie_.setBookmark(auswahl_[1]);
+        if (anzahl_ > 0) aufZeile();
         if (anzahl_ > 0 && vorgangsmodus_ && wirksamesZiel_ == 8 && !exportDateiname()) return false;
     } else {
         if (!kopie_.Eof() || !kopie_.Bof()) {
             kopie_.MoveLast();
             anzahl_ = kopie_.RecordCount();
             kopie_.MoveFirst();
+            aufZeile();
         }
     }
     if (p.SerienMail && !grid_ && kopie_.isOpen()) SerienMailEmpfängerSetzen(job, kopie_, nurAuswahl_, auswahl_);
@@ -627,7 +656,6 @@ bool Ausgabe::kopienDurchgang() {
         if (listenmodus_) satzDefinieren();
         if (listenmodus_ && abbruch(LlPrint(job))) return false;
         if (!datensatzSchleife()) return false;
-        if (nurAuswahl_ && !grid_ && zähler_ >= auswahl_.size()) break;
         if (grid_ && zähler_ >= anzahl_) break;
         if (letztes_ == 0) continue;
         if (letztes_ < 0) melden(letztes_);

@@ -244,6 +244,33 @@ TEST_F(Mahnlistenfenster, EinBriefJeKundeAuchWennSeineZeilenGetrenntKommen) {
     EXPECT_LT(b[0].indexOf("G-1"), b[0].indexOf("R-1"));
 }
 
+// An invoice another workstation deleted after the list was read is left out
+// of the letters, whole or marked: it does not print as the row before again.
+TEST_F(Mahnlistenfenster, EineAnderswoGelöschteRechnungFehltImBrief) {
+    StammTabellen& w = mahnbriefliste(20);
+    ASSERT_EQ(w.Data1.value("IdentNr").toString(), "R-1");
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(firma);
+    andere.Execute("DELETE FROM Rechnungsbuch WHERE IdentNr = 'R-1'", jet::dbFailOnError);
+    andere.Close();
+
+    QStringList b = mahnbriefe();
+    ASSERT_EQ(b.size(), 2) << b.join("\n----\n").toStdString();
+    EXPECT_FALSE(b[0].contains("R-1")) << b[0].toStdString();
+    EXPECT_EQ(b[0].count("G-1"), 1) << b[0].toStdString();
+    EXPECT_TRUE(b[0].contains("Zu zahlender Gesamtbetrag: -4,00 €")) << b[0].toStdString();
+
+    // Marked: the deleted row and K2's.
+    w.SelektivDruck->setChecked(true);
+    for (int zeile : {0, 2}) {
+        w.TDBGrid1->setCurrentRow(zeile);
+        w.TDBGrid1->addSelectedRow(w.TDBGrid1->bookmark());
+    }
+    ASSERT_EQ(w.TDBGrid1->selectedCount(), 2);
+    b = mahnbriefe();
+    ASSERT_EQ(b.size(), 1) << b.join("\n----\n").toStdString();
+    EXPECT_TRUE(b[0].contains("R-4") && !b[0].contains("R-1")) << b[0].toStdString();
+}
+
 TEST_F(Mahnlistenfenster, SerienmailAnDieGedrucktenAdressen) {
     qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
     SmtpEmpfang server(dir.file("smtp"));
