@@ -9,7 +9,8 @@ namespace {
 QVariant grafikWert(const grid::DatenArray& t, qint64 zeile, int spalte) {
     bool ok = false;
     const double d = NzWert(t.Value(zeile, spalte)).toDouble(&ok);
-    return QVariant(float(ok ? d : 0.0));
+    // Double, not single precision: large sums keep their cents in the chart's labels.
+    return QVariant(ok ? d : 0.0);
 }
 
 void grafikTabelle(GrafikDaten& d, qsizetype perioden, qsizetype reihen) {

@@ -17,19 +17,20 @@ namespace zarfin {
 
 namespace {
 
-// A cell's text as the chart's single-precision number; empty when it is none.
+// A cell's text as the chart's number; empty when it is none. Kept in double
+// precision: in single precision the chart labelled 1.047.033,90 as 1.047.033,88.
 QVariant Zahl(QString text, bool ohneProzent) {
     if (ohneProzent) text.remove('%');
     bool ok = false;
     const double wert = QLocale().toDouble(text.trimmed(), &ok);
-    return ok ? QVariant(float(wert)) : QVariant();
+    return ok ? QVariant(wert) : QVariant();
 }
 
 QVariant Zahl(const QVariant& wert) {
     if (wert.typeId() == QMetaType::QString) return Zahl(wert.toString(), false);
     bool ok = false;
     const double zahl = wert.toDouble(&ok);
-    return ok && !wert.isNull() ? QVariant(float(zahl)) : QVariant();
+    return ok && !wert.isNull() ? QVariant(zahl) : QVariant();
 }
 
 } // namespace

@@ -119,6 +119,15 @@ TEST_F(Statistik, ChartTakesSelectedRowsUpToTheLimit) {
     EXPECT_TRUE(d->shown().empty()) << d->texts().join(" | ").toStdString();
 }
 
+TEST_F(Statistik, ChartKeepsTheCentsOfLargeSums) {
+    buchen(6, "R", "K2", J, 6, "1047033.9");
+    Umsatzstatistik& w = öffnen();
+    w.Option1[5]->click();
+    const GrafikDaten g = w.GrafikDatenErmitteln();
+    ASSERT_EQ(g.Werte[0][2].toString(), "K2 Zimmerei");
+    EXPECT_EQ(g.Werte[6][2].toDouble(), 1047033.9);
+}
+
 TEST_F(Statistik, SummationWithComparisonFillsThePreviousYearTable) {
     Umsatzstatistik& w = öffnen();
     w.Option1[4]->click();
