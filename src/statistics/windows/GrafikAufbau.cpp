@@ -147,6 +147,39 @@ private:
     std::vector<Text> texte_;
 };
 
+// Bubbles, each a circle of its own size at its point, the larger ones below.
+class Blasenbild : public QGraphicsItem {
+public:
+    struct Blase {
+        QAbstractSeries* serie;
+        QPointF wert;
+        double durchmesser;
+        QColor farbe;
+    };
+
+    explicit Blasenbild(QChart& chart) : QGraphicsItem(&chart), chart_(chart) { setZValue(500); }
+    void anhängen(Blase b) { blasen_.push_back(b); }
+    QRectF boundingRect() const override { return chart_.rect(); }
+    void paint(QPainter* maler, const QStyleOptionGraphicsItem*, QWidget*) override {
+        std::vector<const Blase*> folge;
+        for (const Blase& b : blasen_) folge.push_back(&b);
+        std::stable_sort(folge.begin(), folge.end(), [](const Blase* a, const Blase* b) { return a->durchmesser > b->durchmesser; });
+        maler->save();
+        maler->setClipRect(chart_.plotArea());
+        maler->setRenderHint(QPainter::Antialiasing);
+        maler->setPen(QPen(Qt::white, 1));
+        for (const Blase* b : folge) {
+            maler->setBrush(b->farbe);
+            maler->drawEllipse(chart_.mapToPosition(b->wert, b->serie), b->durchmesser / 2, b->durchmesser / 2);
+        }
+        maler->restore();
+    }
+
+private:
+    QChart& chart_;
+    std::vector<Blase> blasen_;
+};
+
 struct Aufbau {
     QChart& chart;
     const Tabelle& t;
@@ -273,7 +306,10 @@ struct Aufbau {
         for (int j = 0; j < t.reihen.size(); ++j) {
             if (fläche) {
                 auto* oben = static_cast<QLineSeries*>(punkte(new QLineSeries, j, stufen));
-                auto* a = new QAreaSeries(oben);
+                // The area lies between the values and zero, not the axis' lower end.
+                auto* null = new QLineSeries;
+                for (const QPointF& p : oben->points()) null->append(p.x(), 0);
+                auto* a = new QAreaSeries(oben, null);
                 a->setName(t.reihen.at(j));
                 a->setOpacity(0.75);
                 anhängen(a, x, y);
@@ -292,12 +328,16 @@ struct Aufbau {
         double größter = 0;
         for (const QList<double>& w : t.werte)
             for (double v : w) größter = std::max(größter, std::abs(v));
+        // Qt 6.4 draws points of a size of their own away from their place: the bubbles are drawn
+        // by one item over the series, whose own points stay too small to be seen.
+        auto* bild = new Blasenbild(chart);
         for (int j = 0; j < t.reihen.size(); ++j) {
             auto* s = static_cast<QScatterSeries*>(punkte(new QScatterSeries, j, false));
-            for (int i = 0; i < s->count(); ++i)
-                s->setPointConfiguration(i, QXYSeries::PointConfiguration::Size,
-                                         größter > 0 ? 8.0 + 32.0 * std::abs(t.werte.at(j).at(i)) / größter : 8.0);
+            s->setMarkerSize(1);
             anhängen(s, x, y);
+            for (int i = 0; i < s->count(); ++i)
+                bild->anhängen({s, s->at(i), größter > 0 ? 8.0 + 32.0 * std::abs(t.werte.at(j).at(i)) / größter : 8.0,
+                                s->color()});
             punktWerte(s, j);
         }
         wertBereich(y);
@@ -311,9 +351,16 @@ struct Aufbau {
                 hoch = std::max(hoch, w.at(i));
                 tief = std::min(tief, w.at(i));
             }
-            s->append(new QCandlestickSet(t.werte.first().at(i), hoch, tief, t.werte.last().at(i)));
+            s->append(new QCandlestickSet(t.werte.first().at(i), hoch, tief, t.werte.last().at(i), double(i)));
         }
-        anhängen(s, kategorieAchse(Qt::AlignBottom), wertAchse(Qt::AlignLeft));
+        // Qt places candles only along a value axis, by their time stamps: a hidden one under
+        // the category axis, which keeps the labels, holds them at their categories.
+        kategorieAchse(Qt::AlignBottom);
+        auto* lage = new QValueAxis;
+        lage->setRange(-0.5, double(t.kategorien.size()) - 0.5);
+        lage->setVisible(false);
+        chart.addAxis(lage, Qt::AlignBottom);
+        anhängen(s, lage, wertAchse(Qt::AlignLeft));
     }
     // One pie per series. Every pie colours a category alike, so the legend
     // names the categories once; a slice's label is its category and value.
@@ -360,8 +407,6 @@ struct Aufbau {
             s->setName(t.reihen.at(j));
             s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
             s->setMarkerSize(24);
-            s->setPointLabelsVisible(z.Werte);
-            s->setPointLabelsFormat(QStringLiteral("@yPoint"));
             for (int i = 0; i < t.kategorien.size(); ++i) {
                 s->append(i, j);
                 const double anteil = groß > klein ? (t.werte.at(j).at(i) - klein) / (groß - klein) : 0.0;
@@ -369,6 +414,12 @@ struct Aufbau {
                                          QColor::fromHsvF(float(0.66 * (1.0 - anteil)), 0.8f, 0.95f));
             }
             anhängen(s, x, y);
+            // Each cell's value on it (Qt's own point labels would name the row).
+            if (z.Werte)
+                for (int i = 0; i < t.kategorien.size(); ++i) {
+                    const double w = t.werte.at(j).at(i);
+                    beschriftung().anhängen({s, QPointF(i, j), wertText(w), Qt::AlignCenter, textFarbe(), std::abs(w)});
+                }
         }
     }
     void polar(bool geschlossen) {

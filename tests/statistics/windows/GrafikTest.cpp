@@ -13,6 +13,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCandlestickSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -25,6 +26,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QTimer>
 
 namespace zarfin {
@@ -189,6 +191,41 @@ TEST_F(Grafik, FiftySeriesAreNamedInFullBelowThePlot) {
         EXPECT_GT(chart()->plotArea().height(), chart()->size().height() / 3);
         EXPECT_LT(chart()->plotArea().bottom() + 2 * höhe, chart()->size().height());
     }
+}
+
+// Bubbles, candles and the colour grid, which Qt draws in other ways than the
+// rest: each point drawn at its place, each cell labelled with its value.
+TEST_F(Grafik, BubblesCandlesAndColourGridShowTheValuesWhereTheyBelong) {
+    Grafik1& w = öffnen(tabelle());
+    const auto zeichnen = [&](int stil) {
+        w.Combo1[1]->setCurrentIndex(stil);
+        w.GrafikAufbauen();
+        QCoreApplication::processEvents();
+        return w.VtChart1->grab().toImage();
+    };
+    const auto stelle = [&](QAbstractSeries* s, QPointF wert) { return w.VtChart1->mapFromScene(chart()->mapToPosition(wert, s)); };
+
+    QImage bild = zeichnen(19);
+    auto* blasen = qobject_cast<QScatterSeries*>(chart()->series().at(0));
+    ASSERT_NE(blasen, nullptr);
+    // Below the middle of A1's bubble in März (31), clear of its label above.
+    EXPECT_EQ(bild.pixelColor(stelle(blasen, {2, 31}) + QPoint(0, 8)), blasen->color());
+
+    bild = zeichnen(20);
+    auto* kerzen = qobject_cast<QCandlestickSeries*>(chart()->series().at(0));
+    ASSERT_NE(kerzen, nullptr);
+    ASSERT_EQ(kerzen->count(), 3);
+    // Each category's candle runs from its first series' value (opening) to its last (close).
+    const QColor hintergrund = bild.pixelColor(stelle(kerzen, {0, 25}));
+    for (int i = 0; i < 3; ++i) {
+        const QColor körper = bild.pixelColor(stelle(kerzen, {double(i), i * 10 + 11.5}));
+        EXPECT_NE(körper, hintergrund) << i;
+        EXPECT_NEAR(körper.hue(), kerzen->increasingColor().hue(), 4) << i;
+    }
+
+    zeichnen(23);
+    EXPECT_EQ(GrafikWertbeschriftungen(*chart()).size(), 6);
+    EXPECT_TRUE(GrafikWertbeschriftungen(*chart()).contains("32,00"));
 }
 
 TEST_F(Grafik, OneCategoryAloneFromTheList) {
