@@ -541,8 +541,9 @@ std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZe
     }
     if (z.Legende && !GrafikKreiseVon(*chart)) LegendeAnhängen(*chart);
     // Round steps on the value axes (the range of the values alone gives steps like 794); categories keep theirs.
+    // (The candles' hidden axis keeps its range: it lines them up with the categories.)
     for (QAbstractAxis* achse : chart->axes())
-        if (auto* werte = qobject_cast<QValueAxis*>(achse); werte && !qobject_cast<QCategoryAxis*>(achse))
+        if (auto* werte = qobject_cast<QValueAxis*>(achse); werte && werte->isVisible() && !qobject_cast<QCategoryAxis*>(achse))
             werte->applyNiceNumbers();
     return chart;
 }

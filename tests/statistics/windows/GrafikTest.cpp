@@ -217,7 +217,10 @@ TEST_F(Grafik, BubblesCandlesAndColourGridShowTheValuesWhereTheyBelong) {
     ASSERT_EQ(kerzen->count(), 3);
     // Each category's candle runs from its first series' value (opening) to its last (close).
     const QColor hintergrund = bild.pixelColor(stelle(kerzen, {0, 25}));
+    const QRectF plot = chart()->plotArea();
     for (int i = 0; i < 3; ++i) {
+        // Under its category's label, the middle of a third of the plot.
+        EXPECT_NEAR(chart()->mapToPosition({double(i), 0}, kerzen).x(), plot.left() + (i + 0.5) * plot.width() / 3, 2) << i;
         const QColor körper = bild.pixelColor(stelle(kerzen, {double(i), i * 10 + 11.5}));
         EXPECT_NE(körper, hintergrund) << i;
         EXPECT_NEAR(körper.hue(), kerzen->increasingColor().hue(), 4) << i;
