@@ -69,6 +69,9 @@ QVBoxLayout* StatistikFenster::FlächeAufbauen(const QString& links, int linksAn
     auto* spalte = new QVBoxLayout(fläche);
     TDBGrid1 = new grid::TDBGrid(fläche);
     TDBGrid1->setObjectName("TDBGrid1");
+    // The window given the focus when it opens passes it to the table: the window itself
+    // lies outside the toolbar's frame, so the tools' keys and the window's own would not reach it.
+    setFocusProxy(TDBGrid1);
     spalte->addWidget(TDBGrid1, 1);
     auto* unten = new QHBoxLayout;
     spalte->addLayout(unten);

@@ -75,6 +75,8 @@ Grafik1::Grafik1(QWidget* parent) : QWidget(parent) {
     VtChart1->setObjectName("VtChart1");
     VtChart1->setRenderHint(QPainter::Antialiasing);
     spalte->addWidget(VtChart1);
+    // The focus the opened window gets goes to the chart, inside the toolbar's frame, where the tools' keys work.
+    setFocusProxy(VtChart1);
     SchalterAufbauen();
 }
 

@@ -19,6 +19,7 @@
 #include "support/OffeneFirma.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -257,14 +258,20 @@ TEST_F(Vergleich, EachCommandOpensAWindowAndGrafikOpensAChart) {
     ASSERT_TRUE(BefehlAusführen("Umsatzvergleich", {}));
     const QList<Umsatzvergleich*> vergleiche = fenster<Umsatzvergleich>();
     ASSERT_EQ(vergleiche.size(), 2);
-    Umsatzvergleich* w = vergleiche.first();
-    EXPECT_EQ(w->Berechnungen, 1);
-    w->TDBGrid1->setFocus();
-    w->ActiveBar21_ToolClick("Grafik");
+    EXPECT_EQ(vergleiche.first()->Berechnungen, 1);
+    // The window opened last has the keys at once: its tools' keys open the chart.
+    auto* w = qobject_cast<Umsatzvergleich*>(haupt.mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->TDBGrid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    QCoreApplication::processEvents();
     const QList<Grafik1*> grafiken = fenster<Grafik1>();
     ASSERT_EQ(grafiken.size(), 1);
     ASSERT_NE(haupt.mdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(haupt.mdiArea()->activeSubWindow()->widget(), grafiken.first()) << "the chart opens in front";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(grafiken.first()->VtChart1)) << "where its tools' keys work";
     EXPECT_EQ(grafiken.first()->windowTitle(), QStringLiteral("Grafik: Umsatzvergleich Kundensummen %1").arg(J));
     EXPECT_EQ(grafiken.first()->Werte.Werte.size(), 13u);
     EXPECT_EQ(grafiken.first()->Werte.Werte[3][1].toFloat(), 100.0f);
