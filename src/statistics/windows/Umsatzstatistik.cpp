@@ -237,7 +237,6 @@ std::optional<int> Umsatzstatistik::Ganzzahl(const input::TDBNumber* feld) {
 }
 
 UmsatzAuswahl Umsatzstatistik::Auswahl() const {
-    auto jahr = &Umsatzstatistik::Ganzzahl;
     UmsatzAuswahl a;
     a.basis = basis();
     a.form = form();
@@ -245,14 +244,14 @@ UmsatzAuswahl Umsatzstatistik::Auswahl() const {
     a.ArtikelalsWarengruppe = ArtikelalsWarengruppe->isChecked();
     a.NrVonBis = NrVonBis->text();
     a.NrVonBisArtikel = NrVonBisArtikel->text();
-    a.JahrVon = jahr(JahrVon);
-    a.JahrBis = jahr(JahrBis);
+    a.JahrVon = Ganzzahl(JahrVon);
+    a.JahrBis = Ganzzahl(JahrBis);
     a.Vorjahresvergleich = Vorjahresvergleich->isChecked();
-    a.Vorjahr = jahr(Vorjahr);
+    a.Vorjahr = Ganzzahl(Vorjahr);
     a.Zeitraum = TDBCombo1->currentIndex();
     a.Periode = TDBCombo2->currentIndex();
-    a.JahrMonatsgruppierung = jahr(JahrMonatsgruppierung);
-    a.TopX = jahr(TopX);
+    a.JahrMonatsgruppierung = Ganzzahl(JahrMonatsgruppierung);
+    a.TopX = Ganzzahl(TopX);
     return a;
 }
 
@@ -367,8 +366,7 @@ void Umsatzstatistik::Entladen() {
     UmsatzVorgaben vorgaben;
     vorgaben.basis = basis();
     vorgaben.form = form();
-    vorgaben.TopX.reset();
-    if (TopX->value()) vorgaben.TopX = int(*TopX->value());
+    vorgaben.TopX = Ganzzahl(TopX);
     if (!UmsatzVorgabenSchreiben(vorgaben))
         errorlog::record(QStringLiteral("Umsatzstatistik.Form_Unload"), 0, "ZARFIN.INI nicht geschrieben");
     ErgebnisSatz = jet::Recordset();
