@@ -146,7 +146,8 @@ bool StatistikFenster::TasteGedrückt(QKeyEvent* taste) {
         HilfeAufrufen(HilfeThema, hilfeKontext_);
         return true;
     }
-    if (k == Qt::Key_Escape) {
+    // Esc in an open drop-down list closes the list, not the window.
+    if (k == Qt::Key_Escape && !QApplication::activePopupWidget()) {
         ActiveBar21_ToolClick("Schließen");
         return true;
     }

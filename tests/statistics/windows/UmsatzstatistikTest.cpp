@@ -198,6 +198,16 @@ TEST_F(Statistik, KeysHelpCalculatorEnterAndEsc) {
     QTest::qWait(10);
     EXPECT_EQ(QApplication::focusWidget(), w.Vorjahresvergleich);
 
+    // Esc in an open list closes only the list.
+    w.Option1[3]->click();
+    w.Vorjahresvergleich->click();
+    w.TDBCombo1->showPopup();
+    QWidget* liste = QApplication::activePopupWidget();
+    ASSERT_NE(liste, nullptr);
+    taste(liste, Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(w.isVisible());
+
     taste(w.Vorjahresvergleich, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
