@@ -283,6 +283,12 @@ TEST_F(Mahnlistenfenster, SerienmailAnDieGedrucktenAdressen) {
     sql("UPDATE Kunden SET BTX = 'vertrieb@example.com' WHERE OPKontoNr = 'V1'");
 
     StammTabellen& w = öffnen(600);
+    EXPECT_EQ(einträge(w.Combo1[0]),
+              (QStringList{"Alle", "Kunden", "Lieferanten", "Kunden + Lieferanten", "Vertreter", "Sonstiges"}));
+    EXPECT_EQ(einträge(w.Combo1[1]), (QStringList{"Alle", "Hitliste Umsatz", "Hitliste Umsatzdatum", "Mahnliste",
+                                                  "Mahnsperre", "Liefersperre"}));
+    EXPECT_EQ(w.Combo1[0]->currentIndex() + w.Combo1[1]->currentIndex(), 0);
+    EXPECT_TRUE(w.SerienEmail->isVisibleTo(&w));
     w.SerienEmail->click();
     ASSERT_EQ(w.Data1.RecordCount(), 2);
     ziel = 8;

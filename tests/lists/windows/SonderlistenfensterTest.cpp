@@ -7,8 +7,10 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "support/Abfragezeilen.h"
+#include "support/ModalAntwort.h"
 #include "ui/Befehlsregister.h"
 
+#include <QPrintPreviewDialog>
 #include <QRadioButton>
 
 namespace zarfin::test {
@@ -34,6 +36,7 @@ struct Sonderlistenfenster : Liste {
 };
 
 TEST_F(Sonderlistenfenster, ArtikellistenWechselnIhreUnterliste) {
+    SuchanfrageSpeichern("Artikel", "Nur Mörtel", "Artikel.Nummer = '200'");
     StammTabellen& w = öffnen(300);
     EXPECT_EQ(einträge(w.Combo1[0]).size(), 11);
     EXPECT_EQ(w.Combo1[0]->currentText(), "Artikel-Lieferantenliste");
@@ -49,7 +52,11 @@ TEST_F(Sonderlistenfenster, ArtikellistenWechselnIhreUnterliste) {
     w.z.LetzteSuche.suchsql = "Artikel.Suchname = 'Ziegel'";
     w.z.FilterBedingung = "(Artikel.Nummer = '100')";
     w.NrVonBis->setText("100");
+    ASSERT_EQ(w.NrSuchvorlage->count(), 2);
+    w.NrSuchvorlage->setCurrentIndex(1);
+    emit w.NrSuchvorlage->activated(1);
     wählen(0, 2);
+    EXPECT_EQ(w.NrSuchvorlage->currentIndex(), 0);
     EXPECT_EQ(w.windowTitle(), "Mengenpreise");
     EXPECT_EQ(w.z.ListenTitel, "Artikel-Sonderliste2");
     EXPECT_EQ(w.z.Druckkontext, "SonderlisteG3Artikel");
@@ -137,6 +144,21 @@ TEST_F(Sonderlistenfenster, KundenlistenMitKontaktenNeuesteZuerst) {
     wählen(0, 1);
     EXPECT_EQ(w.Data1.RecordCount(), 1);
     EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+}
+
+// "DruckenTabelle" puts the grid into a print preview titled with the list.
+TEST_F(Sonderlistenfenster, TabellendruckZeigtDasGrid) {
+    StammTabellen& w = öffnen(700);
+    wählen(0, 1);
+    ASSERT_EQ(w.Data1.RecordCount(), 1);
+    QString titel;
+    WennModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* vorschau) {
+        titel = vorschau->windowTitle();
+        vorschau->close();
+    });
+    w.ActiveBar21_ToolClick("DruckenTabelle");
+    EXPECT_EQ(titel, w.z.ListenTitel);
+    EXPECT_EQ(titel, "Kunden-Sonderliste1");
 }
 
 } // namespace
