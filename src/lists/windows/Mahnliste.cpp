@@ -98,8 +98,10 @@ void MahnlisteEinrichten() {
     haken.NachDruck = anheben;
     haken.Entladen = [vorher = haken.Entladen](StammTabellen& w) {
         if (vorher) vorher(w);
-        if (input::TDBNumber* frist = fristEingabe(w); frist && frist->value())
-            IniSchreiben(kAbschnitt, kFrist, qRound(*frist->value()));
+        // A term still being typed when the window closes counts too.
+        input::TDBNumber* frist = fristEingabe(w);
+        if (frist) frist->commit();
+        if (frist && frist->value()) IniSchreiben(kAbschnitt, kFrist, qRound(*frist->value()));
     };
     ListenartHakenSetzen(601, haken);
 }

@@ -96,8 +96,11 @@ TEST_F(Mahnlistenfenster, PanelVomMenüUndFürEinenKunden) {
     EXPECT_EQ(w.VonBisDatum[1]->value(), QDate::currentDate());
     EXPECT_EQ(w.VonBisDatum[1]->property("Tag").toString(), "\\2Bis-Fälligdatum");
     EXPECT_EQ(w.Data1.RecordCount(), 2);
-    // A term typed here is the next list's term, also after a restart.
-    frist->setValue(30.0);
+    // A term typed here is the next list's term, also after a restart, also
+    // when the window closes while it is being typed.
+    frist->setFocus();
+    frist->selectAll();
+    QTest::keyClicks(frist, "30");
     w.close();
     EXPECT_EQ(IniLesen("Window State", "MahnungZahlungsfrist", ""), "30");
     DruckAusgabeParameter.Zahlungsfrist = 0;
