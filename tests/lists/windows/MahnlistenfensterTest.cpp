@@ -172,6 +172,16 @@ TEST_F(Mahnlistenfenster, DruckErhöhtNurNachFertigerAusgabe) {
     EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
     EXPECT_EQ(stufen(), (QStringList{"1", "0", "0"}));
 
+    // Failed (the report file is missing): the error only, nothing raised.
+    ziel = 2;
+    projekt = "Fehlt.LST";
+    w.ActiveBar21_ToolClick("Drucken");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.contains("Die Reportdatei wurde nicht gefunden.")) << d->shown()[0].text.toStdString();
+    EXPECT_EQ(stufen(), (QStringList{"1", "0", "0"}));
+    d->clear();
+    projekt = "KundenListe1.LST";
+
     // A preview counts; "Nein" changes nothing.
     ziel = 2;
     d->answer(dialogs::Answer::No);
