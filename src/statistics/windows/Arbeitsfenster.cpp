@@ -146,8 +146,7 @@ bool StatistikFenster::TasteGedrückt(QKeyEvent* taste) {
         HilfeAufrufen(HilfeThema, hilfeKontext_);
         return true;
     }
-    // Esc in an open drop-down list closes the list, not the window.
-    if (k == Qt::Key_Escape && !QApplication::activePopupWidget()) {
+    if (k == Qt::Key_Escape) {
         ActiveBar21_ToolClick("Schließen");
         return true;
     }
@@ -184,6 +183,10 @@ bool StatistikFenster::eventFilter(QObject* watched, QEvent* event) {
         FensterFunktionenPopup();
         return true;
     }
+    // Keys in an open drop-down list are the list's: Esc there closes the list (which
+    // has hidden itself by the time the key reaches us), not the window.
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window()->windowType() == Qt::Popup) return QWidget::eventFilter(watched, event);
     if (typ == QEvent::KeyPress && TasteGedrückt(static_cast<QKeyEvent*>(event))) return true;
     // A handled key stops here, so that it does not reach the parents' filters again.
     if (typ == QEvent::KeyRelease) {

@@ -204,7 +204,7 @@ TEST_F(Statistik, KeysHelpCalculatorEnterAndEsc) {
     w.TDBCombo1->showPopup();
     QWidget* liste = QApplication::activePopupWidget();
     ASSERT_NE(liste, nullptr);
-    taste(liste, Qt::Key_Escape);
+    taste(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_TRUE(w.isVisible());
 
