@@ -109,6 +109,39 @@ TEST(Vergleich, ColumnLayoutOfBothOrders) {
             }
 }
 
+// A few columns worked out by hand, two articles A1 and B2 over 2023 and 2024.
+TEST(Vergleich, ColumnNumbersWorkedOutByHand) {
+    struct Fall {
+        bool monate;
+        int spalte;
+        A art;
+        const char* titel;
+    } fälle[] = {
+        {false, 1, A::Artikel, "Januar 2023\r\nA1"},
+        {false, 45, A::Artikel, "März 2024\r\nB2"},
+        {false, 46, A::Monatssumme, "März 2024\r\nSumme"},
+        {false, 74, A::Jahressumme, "Jahressumme\r\n2024"},
+        {false, 75, A::AlleJahre, "Jahressummen\r\nAlle Jahre"},
+        {true, 42, A::Artikel, "März 2024\r\nB2"},
+        {true, 52, A::ArtikelJahressumme, "Jahressumme 2024\r\nB2"},
+        {true, 53, A::AlleJahre, "Jahressummen\r\nAlle Jahre"},
+    };
+    for (const Fall& f : fälle) {
+        VergleichEingaben e = eingaben({"A1", "B2"}, 2024, 1);
+        e.MonateHintereinander = f.monate;
+        const VergleichErgebnis r = VergleichAufbauen(e, 2030);
+        SCOPED_TRACE(f.spalte);
+        EXPECT_EQ(r.Spalten.size(), f.monate ? 54 : 76);
+        EXPECT_EQ(r.Spalten.at(f.spalte).Art, f.art);
+        EXPECT_EQ(r.Spalten.at(f.spalte).Titel, QString::fromUtf8(f.titel));
+    }
+    EXPECT_EQ(VergleichArtikelSpalte(false, 2, 1, 3, 1), 45);
+    EXPECT_EQ(VergleichMonatssummeSpalte(2, 1, 3), 46);
+    EXPECT_EQ(VergleichJahressummeSpalte(2, 1), 74);
+    EXPECT_EQ(VergleichArtikelSpalte(true, 2, 1, 3, 1), 42);
+    EXPECT_EQ(VergleichArtikelJahressummeSpalte(2, 1, 1), 52);
+}
+
 TEST(Vergleich, NegativesShowWithMinusAndOnlyZeroIsBlank) {
     ZahlenformateEinrichten();
     const QString format = VergleichZahlenformat(false);

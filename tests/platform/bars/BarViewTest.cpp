@@ -139,3 +139,34 @@ TEST(BarView, KeyThatIsAlsoTheCaptionsMnemonicClicksTheTool) {
     ASSERT_EQ(int(clicks.size()), 1);
     EXPECT_EQ(clicks[0], "Grafik");
 }
+
+// A work window inside the main window: its tool's key is also the main menu's
+// mnemonic (Alt+D, "&Datei"). The window with the focus has the key.
+TEST(BarView, WorkWindowsKeyWinsOverTheMainMenusMnemonic) {
+    QMainWindow haupt;
+    QMenu* datei = haupt.menuBar()->addMenu("&Datei");
+    datei->addAction("Ende");
+    auto* rahmen = new QWidget(&haupt);
+    haupt.setCentralWidget(rahmen);
+    auto* hülle = new QMainWindow(rahmen);
+    hülle->setWindowFlags(Qt::Widget);
+    (new QVBoxLayout(rahmen))->addWidget(hülle);
+    auto* feld = new QLineEdit(hülle);
+    hülle->setCentralWidget(feld);
+    Bar bar;
+    BarView view(bar, *hülle);
+    Tool& drucken = bar.addBand("mitb", BandKind::Toolbar).add(1, "Drucken");
+    drucken.caption = "&Drucken";
+    drucken.shortcuts = {"Alt+D"};
+    view.rebuild();
+    std::vector<QString> clicks;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t.name); });
+    haupt.show();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    feld->setFocus();
+    QTest::keyClick(feld, Qt::Key_D, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(clicks, std::vector<QString>{"Drucken"});
+    EXPECT_FALSE(datei->isVisible());
+}

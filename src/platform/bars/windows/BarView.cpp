@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -103,6 +104,27 @@ BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), w
 // A tool's description goes into the first status panel instead of the status
 // bar's own message, which would be drawn over the panels.
 bool BarView::eventFilter(QObject* watched, QEvent* event) {
+    // Inside another window a tool's key may also be that window's (its menu's Alt+D for "&Datei"):
+    // Qt then runs neither. The focus is in this window, so the key is claimed for its tool before
+    // shortcuts are looked up, and runs the tool when it arrives.
+    // The key press that follows is kept from the focus widget, as a shortcut's is.
+    if (event->type() == QEvent::KeyPress && geklaut_) {
+        const bool dieselbe = static_cast<QKeyEvent*>(event)->keyCombination() == *geklaut_;
+        geklaut_.reset();
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (dieselbe) return true;
+    }
+    if (watched == &window_ && event->type() == QEvent::ShortcutOverride) {
+        auto* taste = static_cast<QKeyEvent*>(event);
+        const auto tool = eigeneTasten_.constFind(QKeySequence(taste->keyCombination()));
+        if (tool == eigeneTasten_.cend()) return false;
+        taste->accept();
+        geklaut_ = taste->keyCombination();
+        QCoreApplication::instance()->installEventFilter(this);
+        QMetaObject::invokeMethod(&bar_, [this, band = tool->first, i = tool->second] { bar_.clickTool(band, i); },
+                                  Qt::QueuedConnection);
+        return true;
+    }
     if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
     for (Band* band : bar_.bands()) {
         if (band->kind != BandKind::Status || band->tools.empty()) continue;
@@ -312,6 +334,7 @@ void BarView::rebuild() {
 void BarView::installShortcuts() {
     for (QAction* a : std::as_const(shortcuts_)) delete a;
     shortcuts_.clear();
+    eigeneTasten_.clear();
     QSet<QKeySequence> taken;
     for (Band* band : bar_.bands()) {
         if (band->kind == BandKind::Status) continue;
@@ -330,6 +353,7 @@ void BarView::installShortcuts() {
                         Qt::QueuedConnection);
                 window_.addAction(action);
                 shortcuts_ << action;
+                if (!window_.isWindow()) eigeneTasten_.insert(key, {name, i});
             }
         }
     }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -57,6 +59,9 @@ private:
     QList<QPointer<QToolBar>> toolBars_;
     QPointer<QStatusBar> statusBar_;
     QList<QAction*> shortcuts_;
+    // Inside another window: each key with the band and position of its tool.
+    QHash<QKeySequence, std::pair<QString, int>> eigeneTasten_;
+    std::optional<QKeyCombination> geklaut_;  // a key taken for a tool, until its key press has passed
     QHash<QString, QPointer<QWidget>> hosted_;
 };
 
