@@ -112,61 +112,46 @@ TEST(BarView, HostedWidgetStaysInItsToolAcrossRebuildsAndHasNoShortcut) {
     EXPECT_FALSE(schalter->isVisible());
 }
 
-// A work window's toolbar inside a frame: the tool's key and its caption's
-// mnemonic are the same key, which must click the tool once, not neither.
-TEST(BarView, KeyThatIsAlsoTheCaptionsMnemonicClicksTheTool) {
-    QWidget rahmen;
-    auto* hülle = new QMainWindow(&rahmen);
-    hülle->setWindowFlags(Qt::Widget);
-    (new QVBoxLayout(&rahmen))->addWidget(hülle);
-    auto* feld = new QLineEdit(hülle);
-    hülle->setCentralWidget(feld);
-    Bar bar;
-    BarView view(bar, *hülle);
-    Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
-    Tool& grafik = leiste.add(1, "Grafik");
-    grafik.caption = "&Grafik";
-    grafik.shortcuts = {"Alt+G"};
-    view.rebuild();
-    std::vector<QString> clicks;
-    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t.name); });
-    rahmen.show();
-    rahmen.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&rahmen));
-    feld->setFocus();
-    QTest::keyClick(feld, Qt::Key_G, Qt::AltModifier);
-    QTest::qWait(300);
-    ASSERT_EQ(int(clicks.size()), 1);
-    EXPECT_EQ(clicks[0], "Grafik");
-}
-
-// A work window inside the main window: its tool's key is also the main menu's
-// mnemonic (Alt+D, "&Datei"). The window with the focus has the key.
-TEST(BarView, WorkWindowsKeyWinsOverTheMainMenusMnemonic) {
-    QMainWindow haupt;
-    QMenu* datei = haupt.menuBar()->addMenu("&Datei");
-    datei->addAction("Ende");
-    auto* rahmen = new QWidget(&haupt);
-    haupt.setCentralWidget(rahmen);
-    auto* hülle = new QMainWindow(rahmen);
-    hülle->setWindowFlags(Qt::Widget);
-    (new QVBoxLayout(rahmen))->addWidget(hülle);
-    auto* feld = new QLineEdit(hülle);
-    hülle->setCentralWidget(feld);
-    Bar bar;
-    BarView view(bar, *hülle);
-    Tool& drucken = bar.addBand("mitb", BandKind::Toolbar).add(1, "Drucken");
-    drucken.caption = "&Drucken";
-    drucken.shortcuts = {"Alt+D"};
-    view.rebuild();
-    std::vector<QString> clicks;
-    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t.name); });
-    haupt.show();
-    haupt.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-    feld->setFocus();
-    QTest::keyClick(feld, Qt::Key_D, Qt::AltModifier);
-    QTest::qWait(300);
-    EXPECT_EQ(clicks, std::vector<QString>{"Drucken"});
-    EXPECT_FALSE(datei->isVisible());
+// A work window's toolbar inside the main window: a tool's key clicks the
+// tool once, also where the key is its caption's mnemonic and the main menu's.
+TEST(BarView, WorkWindowsToolKeyClicksItsToolOnce) {
+    const struct {
+        const char* werkzeug;
+        const char* titel;
+        const char* taste;
+        Qt::Key key;
+        bool hauptmenü;  // with a main menu "&Datei"
+    } fälle[] = {
+        {"Grafik", "&Grafik", "Alt+G", Qt::Key_G, false},
+        {"Drucken", "&Drucken", "Alt+D", Qt::Key_D, true},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.werkzeug);
+        QMainWindow haupt;
+        QMenu* datei = f.hauptmenü ? haupt.menuBar()->addMenu("&Datei") : nullptr;
+        if (datei) datei->addAction("Ende");
+        auto* rahmen = new QWidget(&haupt);
+        haupt.setCentralWidget(rahmen);
+        auto* hülle = new QMainWindow(rahmen);
+        hülle->setWindowFlags(Qt::Widget);
+        (new QVBoxLayout(rahmen))->addWidget(hülle);
+        auto* feld = new QLineEdit(hülle);
+        hülle->setCentralWidget(feld);
+        Bar bar;
+        BarView view(bar, *hülle);
+        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, f.werkzeug);
+        tool.caption = f.titel;
+        tool.shortcuts = {f.taste};
+        view.rebuild();
+        std::vector<QString> clicks;
+        QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks.push_back(t.name); });
+        haupt.show();
+        haupt.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        feld->setFocus();
+        QTest::keyClick(feld, f.key, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_EQ(clicks, std::vector<QString>{f.werkzeug});
+        EXPECT_TRUE(!datei || !datei->isVisible());
+    }
 }
