@@ -213,7 +213,8 @@ private:
             dialogs::message(ReportFehlertext(code));
     }
     bool amEnde() const {
-        return grid_ ? zähler_ >= anzahl_ : nurAuswahl_ ? zähler_ >= auswahl_.size() : !kopie_.isOpen() || kopie_.Eof();
+        if (grid_) return zähler_ >= anzahl_;
+        return !kopie_.isOpen() || (nurAuswahl_ ? zähler_ >= auswahl_.size() : kopie_.Eof());
     }
     bool zeileGelöscht() const;
     void aufZeile();
