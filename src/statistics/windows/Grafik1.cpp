@@ -39,6 +39,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace zarfin {
 
@@ -282,13 +283,19 @@ bool Grafik1::eventFilter(QObject* watched, QEvent* event) {
         HilfeAufrufen(HilfeThema, kGrafikHilfeKontext);
         return true;
     }
+    // Esc closes the window when it is let go, unless an open drop-down list took
+    // the press: the list closes on it, and the release then comes to the window.
+    if (typ == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const auto* w = qobject_cast<QWidget*>(watched);
+        escapeImFenster_ = !(w && w->window()->windowType() == Qt::Popup);
+    }
     if (typ == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         const int taste = static_cast<QKeyEvent*>(event)->key();
         if (taste == Qt::Key_F11) {
             NächstesFensterAktivieren(this);
             return true;
         }
-        if (taste == Qt::Key_Escape) {
+        if (taste == Qt::Key_Escape && std::exchange(escapeImFenster_, false)) {
             close();
             return true;
         }

@@ -68,6 +68,7 @@ private:
     GrafikVorgaben angewandt_;  // backdrop and view of the last first drawing
     bool geöffnet_ = false;
     bool entladen_ = false;
+    bool escapeImFenster_ = false;  // the last Esc was pressed in the window, not in a list
 };
 
 // Opens a new chart window in the main window for the table.

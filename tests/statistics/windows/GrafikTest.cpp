@@ -18,10 +18,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QTest>
 #include <QImage>
 #include <QLegend>
 #include <QLineSeries>
@@ -128,6 +130,20 @@ TEST_F(Grafik, TableDrawsCategoriesBySeriesWithLabelsAndValues) {
     for (int y = 0; y < bild.height(); ++y)
         for (int x = 0; x < bild.width(); ++x) anzahl += bild.pixel(x, y) == märz;
     EXPECT_GT(anzahl, bild.width() * bild.height() / 20);
+}
+
+TEST_F(Grafik, EscClosesTheWindowButInAnOpenListOnlyTheList) {
+    Grafik1& w = öffnen(tabelle());
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Combo1[1]->setFocus();
+    w.Combo1[1]->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(w.Combo1[1], Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(Grafik, ManyCategoriesShowTheLabelsThatFitInFull) {
