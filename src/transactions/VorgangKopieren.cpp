@@ -3,6 +3,7 @@
 #include "core/SystemAbfragen.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangSpeichern.h"
@@ -48,6 +49,7 @@ Vorgangsanlage anlegen(const Anlage& a) {
         quelle = BelegLaden(a.quelle);
         if (!quelle) throw jet::JetError(3021, VorgangFehltText());
     } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("VorgangKopieren"), fehler);
         return {0, Vorgangsfehler(a.kopie ? erzeugen : kennzeichnung, fehler)};
     }
     const QString zielart = a.kopie ? quelle->Vorgangsart().toUpper() : a.zielart;

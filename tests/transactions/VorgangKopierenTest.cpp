@@ -184,6 +184,7 @@ TEST_F(VorgangKopierenTest, FehlerBeimZeileneinfügenLässtWederVorgangNochNumme
 }
 
 TEST_F(VorgangKopierenTest, VerschwundenerVorgangMeldetDieErsteStufe) {
+    ErwarteteFehlerprotokollEinträge(2);
     bool negieren = false;
     EXPECT_TRUE(VorgangUmwandeln(9, negieren, 1, Berechnungseinstellungen{})
                     .meldung.startsWith("Fehler bei der Kennzeichnung des umzuwandelnden Vorgangs!\rNr: 3021"));
