@@ -3,6 +3,7 @@
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/LogError.h"
 #include "posting/VorgangVerbuchen.h"
@@ -13,8 +14,12 @@ Ergebnis BelegVerbuchen(Beleg& beleg, bool Storno, jet::Currency* zahlung, bool*
     jet::Currency rgBuchZahlung = zahlung ? *zahlung : jet::Currency();
     bool rgBuchExport = exportiert && *exportiert;
     jet::Recordset satz = BelegKopfSuchen(beleg.Nummer());
-    // A document no longer stored has nothing to post.
-    if (satz.NoMatch()) return Ergebnis::erledigt();
+    // Deleted meanwhile at another workstation: nothing was posted, which is no success.
+    if (satz.NoMatch()) {
+        const jet::JetError fehlt(3167, VorgangFehltText());
+        jet::logError(QStringLiteral("BelegVerbuchen"), fehlt);
+        return Ergebnis::fehlgeschlagen(fehlt.description());
+    }
     const Ergebnis verbucht =
         VorgangVerbuchen(satz, {satz.Bookmark()}, Storno || MitVerbuchtenZeilen, Storno, rgBuchZahlung, rgBuchExport);
     if (!verbucht.istErledigt()) return verbucht;

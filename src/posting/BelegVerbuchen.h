@@ -11,7 +11,8 @@ namespace zarfin {
 
 // Posts the saved document, or with `Storno` reverses its posting (its posted
 // lines included). The value then holds what is stored (Verbucht, the lines'
-// ZeileVerbucht). A failure was reported and changed nothing. A reversal keeps
+// ZeileVerbucht). A failure was reported and changed nothing; a document no
+// longer stored fails with VorgangFehltText, logged, not shown. A reversal keeps
 // the journal row's payment sum and export flag in `zahlung` and `exportiert`,
 // for a posting that follows to take over. `MitVerbuchtenZeilen` posts lines
 // already marked as posted too (lines put back after a reversal).

@@ -67,6 +67,20 @@ TEST_F(Tagesablauf, AngebotBisRechnungVerbuchtUndZurückgenommen) {
     EXPECT_EQ(stand(), vorher);
 }
 
+TEST_F(Tagesablauf, GelöschterBelegIstNichtVerbucht) {
+    Beleg rechnung = getippt(Belegfälle()[0], "R");
+    ASSERT_TRUE(BelegSpeichern(rechnung).gespeichert());
+    // Another workstation deleted it meanwhile.
+    HauptDatenbank.Execute("DELETE FROM Vorgang WHERE Nummer = " + QString::number(rechnung.Nummer()));
+    ErwarteteFehlerprotokollEinträge(1);
+    const Ergebnis e = BelegVerbuchen(rechnung, false);
+    EXPECT_TRUE(e.istFehlgeschlagen());
+    EXPECT_EQ(e.meldung(), VorgangFehltText());
+    EXPECT_EQ(anzahl("Rechnungsbuch"), 0);
+    EXPECT_EQ(zeilen("SELECT Bestand FROM Artikel ORDER BY Nummer"), (QStringList{"10", "50"}));
+    EXPECT_TRUE(d->shown().empty());
+}
+
 TEST_F(Tagesablauf, GespeichertUndVerbuchtInEinemZugOderGarNicht) {
     Beleg erste = getippt(Belegfälle()[0], "R");
     ASSERT_TRUE(BelegSpeichernUndVerbuchen(erste).gespeichert());
