@@ -72,6 +72,14 @@ Tabelle tabelleLesen(const GrafikDaten& d, const GrafikZeichnung& z) {
     return t;
 }
 
+// Series colours apart from one another: ten hues, each round of ten a shade darker.
+// Qt's theme has five and pales the rest until they hardly show on white.
+QColor reihenFarbe(int j) {
+    static const QRgb farben[10] = {0x4E79A7, 0xF28E2B, 0xE15759, 0x76B7B2, 0x59A14F,
+                                    0xEDC948, 0xB07AA1, 0xFF9DA7, 0x9C755F, 0x7F7F7F};
+    return QColor::fromRgb(farben[j % 10]).darker(100 + 20 * (j / 10));
+}
+
 bool ist3D(int stil) { return GrafikStile().value(stil).startsWith(QLatin1String("3D")); }
 
 // The depth shade: a gradient across each bar, its direction from the rotation,
@@ -234,10 +242,19 @@ struct Aufbau {
             }
         if (achse) achse->setRange(klein, groß > klein ? groß : klein + 1);
     }
-    void anhängen(QAbstractSeries* s, QAbstractAxis* x, QAbstractAxis* y) {
+    // `reihe`: the series' place, which gives its colour.
+    void anhängen(QAbstractSeries* s, QAbstractAxis* x, QAbstractAxis* y, int reihe = -1) {
         chart.addSeries(s);
         if (x) s->attachAxis(x);
         if (y) s->attachAxis(y);
+        if (reihe >= 0) {
+            if (auto* fläche = qobject_cast<QAreaSeries*>(s)) {
+                fläche->setColor(reihenFarbe(reihe));
+                fläche->setBorderColor(reihenFarbe(reihe));
+            } else if (auto* punkte = qobject_cast<QXYSeries*>(s)) {
+                punkte->setColor(reihenFarbe(reihe));
+            }
+        }
         // The 3D lines' depth as their width; the pen is the theme's only once the series is in the chart.
         if (auto* linie = qobject_cast<QXYSeries*>(s); linie && ist3D(z.Stil)) {
             QPen stift = linie->pen();
@@ -254,7 +271,9 @@ struct Aufbau {
         QAbstractAxis* k = kategorieAchse(waagerecht ? Qt::AlignLeft : Qt::AlignBottom);
         QAbstractAxis* w = wertAchse(waagerecht ? Qt::AlignBottom : Qt::AlignLeft);
         anhängen(serie, waagerecht ? w : k, waagerecht ? k : w);
-        for (QBarSet* set : serie->barSets()) {
+        for (int j = 0; j < serie->count(); ++j) {
+            QBarSet* set = serie->barSets().at(j);
+            set->setColor(reihenFarbe(j));
             // The theme's white border alone would show of a bar narrower than a pixel.
             set->setBorderColor(set->color());
             if (ist3D(z.Stil)) set->setBrush(tiefe(set->color(), z.Vorgaben));
@@ -312,11 +331,11 @@ struct Aufbau {
                 auto* a = new QAreaSeries(oben, null);
                 a->setName(t.reihen.at(j));
                 a->setOpacity(0.75);
-                anhängen(a, x, y);
+                anhängen(a, x, y, j);
                 punktWerte(a, j);
             } else {
                 QXYSeries* s = punkte(streuung ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries, j, stufen);
-                anhängen(s, x, y);
+                anhängen(s, x, y, j);
                 punktWerte(s, j);
             }
         }
@@ -334,7 +353,7 @@ struct Aufbau {
         for (int j = 0; j < t.reihen.size(); ++j) {
             auto* s = static_cast<QScatterSeries*>(punkte(new QScatterSeries, j, false));
             s->setMarkerSize(1);
-            anhängen(s, x, y);
+            anhängen(s, x, y, j);
             for (int i = 0; i < s->count(); ++i)
                 bild->anhängen({s, s->at(i), größter > 0 ? 8.0 + 32.0 * std::abs(t.werte.at(j).at(i)) / größter : 8.0,
                                 s->color()});
@@ -437,7 +456,7 @@ struct Aufbau {
         for (int j = 0; j < t.reihen.size(); ++j) {
             QXYSeries* s = punkte(geschlossen ? static_cast<QXYSeries*>(new QLineSeries) : new QScatterSeries, j, false);
             if (geschlossen && !t.werte.at(j).isEmpty()) s->append(double(t.kategorien.size()), t.werte.at(j).first());
-            anhängen(s, winkel, radius);
+            anhängen(s, winkel, radius, j);
             punktWerte(s, j);
         }
     }
@@ -521,7 +540,7 @@ std::unique_ptr<QChart> GrafikErstellen(const GrafikDaten& daten, const GrafikZe
         } else {
             a.säulen(new QBarSeries, C - 1, false);
             QXYSeries* linie = a.punkte(new QLineSeries, C - 1, false);
-            a.anhängen(linie, chart->axes(Qt::Horizontal).value(0), chart->axes(Qt::Vertical).value(0));
+            a.anhängen(linie, chart->axes(Qt::Horizontal).value(0), chart->axes(Qt::Vertical).value(0), C - 1);
             a.punktWerte(linie, C - 1);
             a.wertBereich(chart->axes(Qt::Vertical).value(0));
         }

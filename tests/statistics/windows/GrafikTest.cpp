@@ -29,6 +29,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSet>
 #include <QTimer>
 
 namespace zarfin {
@@ -192,7 +193,7 @@ TEST_F(Grafik, FiftySeriesAreNamedInFullBelowThePlot) {
         for (int j = 1; j <= 50; ++j) d.Werte[std::size_t(r)][std::size_t(j)] = float(r * j);
     }
     d.SpeicherTitelText = d.Titel = "Viele Kunden";
-    for (int stil : {1, 3, 5}) {
+    for (int stil : {3, 5, 1}) {
         SCOPED_TRACE(stil);
         Grafik1& w = öffnen(d);
         w.Combo1[1]->setCurrentIndex(stil);
@@ -207,6 +208,13 @@ TEST_F(Grafik, FiftySeriesAreNamedInFullBelowThePlot) {
         EXPECT_GT(chart()->plotArea().height(), chart()->size().height() / 3);
         EXPECT_LT(chart()->plotArea().bottom() + 2 * höhe, chart()->size().height());
     }
+    // Each series in a colour of its own that shows on white.
+    QSet<QRgb> farben;
+    for (QBarSet* set : säulen()->barSets()) {
+        farben.insert(set->color().rgb());
+        EXPECT_LT(set->color().lightness(), 210) << set->label().toStdString();
+    }
+    EXPECT_EQ(farben.size(), 50);
 }
 
 // Bubbles, candles and the colour grid, which Qt draws in other ways than the
