@@ -118,14 +118,20 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
             QFont fett = schrift;
             fett.setBold(true);
             p.setFont(fett);
+            // A heading of two lines (month and article) prints as two, as the grid shows it:
+            // joined in one line, its second half was cut off by the column's width.
+            int zeilen = 1;
+            for (int i : streifen)
+                zeilen = std::max(zeilen, int(spalten.columns[sichtbar[i]].caption.split(QStringLiteral("\r\n")).size()));
             int x = 0;
             for (int i : streifen) {
-                QString titel = spalten.columns[sichtbar[i]].caption;
-                titel.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-                p.drawText(QRect(x + 2, y, breite(i) - 4, zeile), Qt::AlignLeft | Qt::AlignVCenter, titel);
+                const QStringList titel = spalten.columns[sichtbar[i]].caption.split(QStringLiteral("\r\n"));
+                for (int k = 0; k < titel.size(); ++k)
+                    p.drawText(QRect(x + 2, y + k * zeile, breite(i) - 4, zeile), Qt::AlignLeft | Qt::AlignVCenter, titel.at(k));
                 x += breite(i);
             }
             p.setFont(schrift);
+            y += (zeilen - 1) * zeile;
             p.drawLine(0, y + zeile, x, y + zeile);
             return y + zeile + zeile / 4;
         };

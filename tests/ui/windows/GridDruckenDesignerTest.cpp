@@ -3,6 +3,7 @@
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "support/GridTabellen.h"
+#include "support/PdfPrüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "ui/windows/GridDrucken.h"
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -57,6 +59,29 @@ TEST_F(GridDruckenTest, PrintsVisiblePagesToPdfWithTheHeader) {
     const int seiten = GridSeitenDrucken(&pdf, &grid, "Rechnungsliste", QDate(2026, 12, 11));
     EXPECT_GT(seiten, 1) << "305 rows need more than one page";
     EXPECT_GT(QFileInfo(dir.file("Tabelle.pdf")).size(), 1000);
+}
+
+TEST_F(GridDruckenTest, AHeadingOfTwoLinesPrintsBothInANarrowColumn) {
+    grid.changeColumns([](grid::ColumnSet& s) {
+        s.columns[1].caption = "Januar 2024\r\nA003";
+        s.columns[1].width = 1100;
+    });
+    {
+        QPdfWriter pdf(dir.file("Kopf.pdf"));
+        ASSERT_EQ(GridSeitenDrucken(&pdf, &grid, "Vergleich", QDate(2026, 12, 11)), 1);
+    }
+    // Each word with its place on the page: the article stands below the month, in its column.
+    const QString wörter = test::Werkzeugausgabe("pdftotext", {"-bbox", dir.file("Kopf.pdf"), "-"});
+    const auto lage = [&](const QString& wort) {
+        const QRegularExpressionMatch m = QRegularExpression(
+            "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>" + wort + "</word>").match(wörter);
+        return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF(-1, -1);
+    };
+    const QPointF monat = lage("Januar"), artikel = lage("A003");
+    ASSERT_GE(monat.y(), 0) << wörter.toStdString();
+    ASSERT_GE(artikel.y(), 0) << wörter.toStdString();
+    EXPECT_GT(artikel.y(), monat.y() + 5);
+    EXPECT_NEAR(artikel.x(), monat.x(), 1);
 }
 
 TEST(Druckstreifen, ColumnsThatDoNotFitFollowOnFurtherPagesAfterTheFixedOnes) {
