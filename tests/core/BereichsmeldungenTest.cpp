@@ -13,6 +13,9 @@ TEST(Bereichsmeldungen, LinesSeparatedByCarriageReturns) {
     EXPECT_EQ(WertebereichMeldung(-1.5, 100),
               "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: -1,5\rMaximalwert: 100\r\rBitte "
               "korrigieren Sie die Eingabe!");
+    EXPECT_EQ(WertebereichMeldung(1900, 2100),
+              "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 1900\rMaximalwert: 2100\r\rBitte "
+              "korrigieren Sie die Eingabe!");
 }
 
 } // namespace
