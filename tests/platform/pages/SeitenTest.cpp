@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace zarfin::pages;
@@ -175,6 +177,34 @@ TEST(TabStrip, EachTabShowsItsPageAndAChangeIsReported) {
     tabs.setCaption("A");
     EXPECT_EQ(tabs.currentTab(), 0);
     for (auto& s : seiten) s.setParent(nullptr);
+}
+
+TEST(TabStrip, AltWithATitlesAccessKeyChoosesTheTabAndTypesNothing) {
+    QWidget fenster;
+    auto* tabs = new TabStrip(&fenster);
+    (new QVBoxLayout(&fenster))->addWidget(tabs);
+    tabs->setCaption("&1-Allgemeines|&2-Tel/Bank|Ohne");
+    QLineEdit* felder[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* seite = new QWidget;
+        felder[i] = new QLineEdit(seite);
+        tabs->setPage(i, seite);
+    }
+    fenster.resize(500, 300);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    felder[0]->setFocus();
+    QTest::keyClick(felder[0], Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentTab(), 1);
+    EXPECT_TRUE(felder[0]->text().isEmpty());
+    EXPECT_TRUE(felder[1]->hasFocus());
+    // A new caption brings its own keys; the old ones no longer choose a tab.
+    tabs->setCaption("&A|&B|&C");
+    QTest::keyClick(felder[1], Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentTab(), 0);
+    QTest::keyClick(felder[0], Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentTab(), 0);
 }
 
 } // namespace

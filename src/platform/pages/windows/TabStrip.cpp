@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <cmath>
@@ -16,6 +17,13 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
 void TabStrip::setCaption(const QString& titles) {
     titles_ = titles.split('|');
     pages_.resize(titles_.size());
+    for (int id : std::as_const(accessKeys_))
+        if (id) releaseShortcut(id);
+    accessKeys_.clear();
+    for (const QString& title : std::as_const(titles_)) {
+        const QKeySequence key = QKeySequence::mnemonic(title);
+        accessKeys_.append(key.isEmpty() ? 0 : grabShortcut(key));
+    }
     if (current_ >= tabCount()) current_ = std::max(0, tabCount() - 1);
     layoutPages();
     update();
@@ -184,6 +192,23 @@ void TabStrip::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Left) setCurrentTab(current_ - 1);
     else if (event->key() == Qt::Key_Right) setCurrentTab(current_ + 1);
     else QWidget::keyPressEvent(event);
+}
+
+bool TabStrip::event(QEvent* event) {
+    if (event->type() != QEvent::Shortcut) return QWidget::event(event);
+    const int tab = int(accessKeys_.indexOf(static_cast<QShortcutEvent*>(event)->shortcutId()));
+    if (tab < 0) return QWidget::event(event);
+    setCurrentTab(tab);
+    // Into the chosen page, so that typing goes on there and not in a hidden field.
+    if (QWidget* p = page(tab)) {
+        for (QWidget* w = p->nextInFocusChain(); w != p; w = w->nextInFocusChain()) {
+            if (p->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::ShortcutFocusReason);
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace zarfin::pages

@@ -1,6 +1,7 @@
 // The tab strip: tabs from a caption of "|"-joined titles, in one row or, with
 // multi-row tabs on, in rows of a given number of tabs; each tab shows one page
-// widget in the client area below the tabs.
+// widget in the client area below the tabs. A title's "&" marks its access key
+// (Alt with that letter chooses the tab).
 #pragma once
 
 #include <QList>
@@ -54,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     int rowHeight() const;
@@ -64,6 +66,7 @@ private:
 
     QStringList titles_;
     QList<QPointer<QWidget>> pages_;
+    QList<int> accessKeys_; // shortcut id of each tab's access key, 0 for none
     bool multiRow_ = false;
     int perRow_ = 0;
     int current_ = 0;
