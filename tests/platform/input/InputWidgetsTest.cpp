@@ -317,6 +317,26 @@ TEST(TDBMask, LookupTableAndBlanks) {
     EXPECT_EQ(iban->text(), "DE8X 91");
 }
 
+TEST(TDBMask, AClickBehindTheTypedCharactersTypesOnAfterThem) {
+    QWidget w;
+    auto* iban = new TDBMask(&w);
+    iban->setLookup("A-Z,0-9", true);
+    iban->setAllowSpace(false);
+    iban->setMask("???? ???? ???? ???? ???? ???? ???? ???? ??");
+    iban->resize(300, 25);
+    w.show();
+    QTest::mouseClick(iban, Qt::LeftButton, {}, QPoint(150, 12));
+    QTest::keyClicks(iban, "DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(iban->text().trimmed(), "DE89 3704 0044 0532 0130 00");
+    QTest::mouseClick(iban, Qt::LeftButton, {}, QPoint(290, 12));
+    QTest::keyClicks(iban, "12");
+    EXPECT_EQ(iban->text().trimmed(), "DE89 3704 0044 0532 0130 0012");
+    // A click among the typed characters stays where it is.
+    QTest::mouseClick(iban, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_GT(iban->cursorPosition(), 0);
+    EXPECT_LT(iban->cursorPosition(), 5);
+}
+
 TEST(OptionSet, ValueIsTheChosenButtonsValue) {
     OptionSet set;
     set.addOption("Z&ahlung", "A");

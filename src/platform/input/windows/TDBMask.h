@@ -21,6 +21,7 @@ public:
 
 protected:
     bool handleKey(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString mask_;
