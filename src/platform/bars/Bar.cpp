@@ -1,14 +1,36 @@
 #include "platform/bars/Bar.h"
 
+#include <array>
+#include <optional>
+
 namespace zarfin::bars {
 
 namespace {
 // The control's own texts until a window sets its own.
 const std::map<int, QString>& defaultTexts() {
-    static const std::map<int, QString> texts = {{0, "Anpassen"},   {10, "Zurücksetzen"},
-                                                 {22, "Schließen"}, {41, "Weitere Schaltflächen"},
-                                                 {43, "Strg+"},     {44, "Umschalt+"}};
+    static const std::map<int, QString> texts = {
+        {0, "Anpassen"},  {10, "Zurücksetzen"}, {22, "Schließen"},  {41, "Weitere Schaltflächen"},
+        {43, "Strg+"},    {44, "Umschalt+"},    {46, "Minimieren"}, {47, "Wiederherstellen"},
+        {48, "Schließen"}};
     return texts;
+}
+
+// The system menu's tools in their order; the separator sits between maximize and close.
+struct WindowTool {
+    const char* name;
+    WindowCommand command;
+};
+constexpr std::array<WindowTool, 6> windowTools = {{{"SysWiederherstellen", WindowCommand::Restore},
+                                                    {"SysVerschieben", WindowCommand::Move},
+                                                    {"SysGrößeÄndern", WindowCommand::Size},
+                                                    {"SysMinimieren", WindowCommand::Minimize},
+                                                    {"SysMaximieren", WindowCommand::Maximize},
+                                                    {"SysSchließen", WindowCommand::Close}}};
+
+std::optional<WindowCommand> windowCommandOf(const QString& toolName) {
+    for (const WindowTool& t : windowTools)
+        if (toolName == QString::fromUtf8(t.name)) return t.command;
+    return std::nullopt;
 }
 } // namespace
 
@@ -113,14 +135,35 @@ void Bar::fillSystemPopup(const QString& name, const QString& target) {
         }
         popup->add(0, "").kind = ToolKind::Separator;
         popup->add(0, ToolResetBand).caption = text(10);
+    } else if (name == WindowMenu) {
+        const bool normal = !windowMinimized_ && !windowMaximized_;
+        const std::array<std::pair<QString, bool>, 6> entries = {{{text(47), !normal},
+                                                                  {"Verschieben", normal},
+                                                                  {"Größe ändern", normal},
+                                                                  {text(46), !windowMinimized_},
+                                                                  {"Maximieren", !windowMaximized_},
+                                                                  {text(48), true}}};
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i == 5) popup->add(0, "").kind = ToolKind::Separator;
+            Tool& t = popup->add(0, QString::fromUtf8(windowTools[i].name));
+            t.caption = entries[i].first;
+            t.enabled = entries[i].second;
+        }
+        popup->tools.back().shortcuts = {"Control+F4"};
     }
 }
 
 bool Bar::openBand(const QString& name, const QString& target) {
-    if (name == SysCustomize || name == AllToolsPopup) fillSystemPopup(name, target);
+    if (name == SysCustomize || name == AllToolsPopup || name == WindowMenu) fillSystemPopup(name, target);
     bool cancel = false;
     emit bandOpen(name, cancel);
     return !cancel;
+}
+
+bool Bar::openWindowMenu(bool minimized, bool maximized) {
+    windowMinimized_ = minimized;
+    windowMaximized_ = maximized;
+    return openBand(WindowMenu);
 }
 
 void Bar::closeBand(const QString& name) {
@@ -152,6 +195,8 @@ void Bar::clickTool(const QString& bandName, int position) {
             t->checked = shown->visible;
             emit layoutChanged();
         }
+    } else if (const auto command = windowCommandOf(clicked.name)) {
+        emit windowCommand(*command);
     } else {
         emit toolClick(clicked);
     }

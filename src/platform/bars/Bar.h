@@ -18,6 +18,12 @@ namespace zarfin::bars {
 inline const QString SysCustomize = QStringLiteral("SysCustomize");
 inline const QString AllToolsPopup = QStringLiteral("DDpopupAllToolsDD");
 inline const QString MoreToolsPopup = QStringLiteral("popupMoreTools");
+// The system menu of a work window: restore, move, size, minimize, maximize, a
+// separator and close, at positions 0 to 6.
+inline const QString WindowMenu = QStringLiteral("SysMDI");
+
+// What the system menu's tools do to the work window; the view carries it out.
+enum class WindowCommand { Restore, Move, Size, Minimize, Maximize, Close };
 
 // Tools the control puts into its own popups and handles itself.
 inline const QString ToolCustomize = QStringLiteral("SysAnpassen");
@@ -64,6 +70,8 @@ public:
     // Called by the view. openBand fills the control's own popups and lets the
     // window cancel or adapt the opening; target is the band the popup is about.
     bool openBand(const QString& name, const QString& target = {});
+    // Opens the system menu of a work window in that state; its tools are enabled as the state allows.
+    bool openWindowMenu(bool minimized, bool maximized);
     void closeBand(const QString& name);
     // A click on a tool; the control's own tools are handled here.
     void clickTool(const QString& bandName, int position);
@@ -84,6 +92,7 @@ signals:
     void whatsThisModeChanged(bool on);
     void bandOpen(const QString& band, bool& cancel);
     void bandClose(const QString& band);
+    void windowCommand(zarfin::bars::WindowCommand command);
     void reset(const QString& band);
     void customizeBegin();
     void customizeEnd(bool modified);
@@ -100,6 +109,8 @@ private:
     std::map<int, QString> texts_;
     std::map<QString, Band> originals_;
     QString popupTarget_;
+    bool windowMinimized_ = false;
+    bool windowMaximized_ = false;
     bool whatsThisMode_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/FensterPosition.h"
+#include "platform/bars/windows/BarView.h"
 #include "shell/windows/MDIForm1.h"
 
 #include <QMainWindow>
@@ -43,6 +44,7 @@ bool ArbeitsfensterZeigen(QWidget* fenster, std::function<void()> aktiviert) {
     }
     fenster->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* rahmen = haupt->mdiArea()->addSubWindow(fenster);
+    haupt->ActiveBar21View->windowMenu(rahmen);
     // A window closing itself (its tool "Schließen", Esc) takes its frame along;
     // queued, so that a frame being deleted is not closed.
     QObject::connect(fenster, &QObject::destroyed, rahmen, &QMdiSubWindow::close, Qt::QueuedConnection);

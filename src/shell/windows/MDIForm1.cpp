@@ -78,8 +78,22 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
         if (QMdiSubWindow* aktiv = mdiArea_->activeSubWindow()) aktiv->close();
     };
     connect(schließen, &QShortcut::activated, this, aktivesSchließen);
-    // The sub-window's own menu names the key too, which makes it ambiguous.
+    // A sub-window with Qt's own menu names the key too, which makes it ambiguous.
     connect(schließen, &QShortcut::activatedAmbiguously, this, aktivesSchließen);
+    // Ctrl+F6 is the system menu's "Nächstes Fenster", through the dispatcher as its click.
+    auto* nächstes = new QShortcut(QKeySequence("Ctrl+F6"), this);
+    connect(nächstes, &QShortcut::activated, this, [this] {
+        if (mdiArea_->subWindowList().size() < 2) return;
+        bars::Tool werkzeug;
+        werkzeug.id = 8003;
+        werkzeug.name = "Nächstes Fenster";
+        ActiveBar21_ToolClick(werkzeug);
+    });
+    // Alt+Minus opens the active work window's system menu.
+    auto* systemmenü = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus), this);
+    connect(systemmenü, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* aktiv = mdiArea_->activeSubWindow()) aktiv->showSystemMenu();
+    });
     // Work windows are found and cycled after the main window.
     HauptfensterGeladen(this);
 

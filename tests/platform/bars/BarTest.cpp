@@ -99,6 +99,45 @@ TEST(Bar, CustomisePopupShowsAndHidesToolsAndResetsBands) {
     EXPECT_TRUE(bar.band("mitb")->tool("Löschen")->visible);
 }
 
+// The work window's system menu offers what its state allows; its own tools become
+// commands on the window, a tool a window added is a click like any other.
+TEST(Bar, WindowMenuFollowsTheWindowStateAndTurnsClicksIntoCommands) {
+    Bar bar;
+    struct Fall {
+        bool minimized, maximized;
+        std::vector<bool> enabled; // positions 0..4 and 6
+    };
+    for (const Fall& f : {Fall{false, false, {false, true, true, true, true, true}},
+                          Fall{false, true, {true, false, false, true, false, true}},
+                          Fall{true, false, {true, false, false, false, true, true}}}) {
+        SCOPED_TRACE(QString("min %1 max %2").arg(f.minimized).arg(f.maximized).toStdString());
+        ASSERT_TRUE(bar.openWindowMenu(f.minimized, f.maximized));
+        Band* menu = bar.band(WindowMenu);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->count(), 7);
+        EXPECT_EQ(menu->toolAt(5)->kind, ToolKind::Separator);
+        std::vector<bool> enabled;
+        for (int i : {0, 1, 2, 3, 4, 6})
+            enabled.push_back(menu->toolAt(i)->enabled);
+        EXPECT_EQ(enabled, f.enabled);
+    }
+    Band* menu = bar.band(WindowMenu);
+    EXPECT_EQ(menu->toolAt(6)->caption, "Schließen");
+    EXPECT_EQ(menu->toolAt(6)->shortcuts, QStringList{"Control+F4"});
+
+    QList<WindowCommand> commands;
+    QObject::connect(&bar, &Bar::windowCommand, [&commands](WindowCommand c) { commands << c; });
+    QStringList clicks;
+    QObject::connect(&bar, &Bar::toolClick, [&clicks](const Tool& t) { clicks << t.name; });
+    menu->add(8003, "Nächstes Fenster");
+    for (int i : {0, 1, 3, 4, 5, 6, 7})
+        bar.clickTool(WindowMenu, i);
+    // Last opened for a minimized window: move and minimize are off, the separator does nothing.
+    EXPECT_EQ(commands,
+              (QList<WindowCommand>{WindowCommand::Restore, WindowCommand::Maximize, WindowCommand::Close}));
+    EXPECT_EQ(clicks, QStringList{"Nächstes Fenster"});
+}
+
 TEST(Bar, WindowsCancelPopupsAndSeeTheirToolClicks) {
     Bar bar;
     sample(bar);

@@ -93,6 +93,7 @@ BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), w
     connect(&bar_, &Bar::layoutChanged, this, &BarView::rebuild);
     connect(&bar_, &Bar::bandChanged, this, &BarView::updateStatus);
     connect(&bar_, &Bar::customizeRequested, this, &BarView::customize);
+    connect(&bar_, &Bar::windowCommand, this, &BarView::windowCommand);
     // The help pointer shows that the next click asks for a tool's help.
     connect(&bar_, &Bar::whatsThisModeChanged, this, [this](bool on) {
         if (on) window_.setCursor(Qt::WhatsThisCursor);
@@ -337,7 +338,8 @@ void BarView::installShortcuts() {
     eigeneTasten_.clear();
     QSet<QKeySequence> taken;
     for (Band* band : bar_.bands()) {
-        if (band->kind == BandKind::Status) continue;
+        // The system menu's keys are the main window's own (close, next window).
+        if (band->kind == BandKind::Status || band->name == WindowMenu) continue;
         const QString name = band->name;
         for (int i = 0; i < band->count(); ++i) {
             const Tool& t = band->tools[size_t(i)];
@@ -395,6 +397,64 @@ void BarView::systemPopup(const QString& targetBand, QPoint globalPos) {
     menu.exec(globalPos);
     QCoreApplication::sendPostedEvents(&bar_, QEvent::MetaCall);
     bar_.closeBand(SysCustomize);
+}
+
+namespace {
+// Qt's own entries that start moving and sizing by keyboard, kept when its menu goes.
+const QString kQtMove = QStringLiteral("QtVerschieben");
+const QString kQtSize = QStringLiteral("QtGrößeÄndern");
+} // namespace
+
+void BarView::windowMenu(QMdiSubWindow* window) {
+    auto* menu = new QMenu(window);
+    menu->setObjectName(WindowMenu);
+    menu->setToolTipsVisible(true);
+    // Qt's menu holds restore, move and size first; only its own entries can start moving
+    // and sizing, so those two stay, unseen, with the new menu.
+    if (QMenu* qtMenu = window->systemMenu(); qtMenu && qtMenu->actions().size() > 2) {
+        const QList<QAction*> qt = qtMenu->actions();
+        qt[1]->setObjectName(kQtMove);
+        qt[2]->setObjectName(kQtSize);
+        qt[1]->setParent(menu);
+        qt[2]->setParent(menu);
+    }
+    window->setSystemMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, window] {
+        menu->clear();
+        menuWindow_ = window;
+        const Qt::WindowStates state = window->windowState();
+        if (bar_.openWindowMenu(state.testFlag(Qt::WindowMinimized), state.testFlag(Qt::WindowMaximized)))
+            fillMenu(menu, WindowMenu, 1);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] { bar_.closeBand(WindowMenu); });
+}
+
+void BarView::windowCommand(WindowCommand command) {
+    QMdiSubWindow* window = menuWindow_;
+    if (!window) return;
+    auto qtAction = [window](const QString& name) {
+        if (auto* action = window->findChild<QAction*>(name)) action->trigger();
+    };
+    switch (command) {
+    case WindowCommand::Restore:
+        window->showNormal();
+        break;
+    case WindowCommand::Move:
+        qtAction(kQtMove);
+        break;
+    case WindowCommand::Size:
+        qtAction(kQtSize);
+        break;
+    case WindowCommand::Minimize:
+        window->showMinimized();
+        break;
+    case WindowCommand::Maximize:
+        window->showMaximized();
+        break;
+    case WindowCommand::Close:
+        window->close();
+        break;
+    }
 }
 
 QToolBar* BarView::toolBar(const QString& bandName) const {

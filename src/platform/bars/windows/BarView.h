@@ -13,6 +13,7 @@
 
 class QAction;
 class QMainWindow;
+class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -22,6 +23,7 @@ namespace zarfin::bars {
 
 class Bar;
 struct Tool;
+enum class WindowCommand;
 
 class BarView : public QObject {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     void popup(const QString& bandName, std::optional<QPoint> globalPos = std::nullopt);
     // Opens the control's customise popup for a band, as a right click on it does.
     void systemPopup(const QString& targetBand, QPoint globalPos);
+    // Gives a work window of the MDI area the bar's system menu in place of Qt's own;
+    // its tools act on that window.
+    void windowMenu(QMdiSubWindow* window);
 
     QToolBar* toolBar(const QString& bandName) const;
     // The widget a tool of kind Control shows in its toolbar; the view keeps it
@@ -53,6 +58,7 @@ private:
     QMenu* buildMenu(const QString& bandName, QWidget* parent, int depth);
     void fillMenu(QMenu* menu, const QString& bandName, int depth);
     void customize();
+    void windowCommand(WindowCommand command);
 
     Bar& bar_;
     QMainWindow& window_;
@@ -63,6 +69,7 @@ private:
     QHash<QKeySequence, std::pair<QString, int>> eigeneTasten_;
     std::optional<QKeyCombination> geklaut_;  // a key taken for a tool, until its key press has passed
     QHash<QString, QPointer<QWidget>> hosted_;
+    QPointer<QMdiSubWindow> menuWindow_; // the work window whose system menu was opened last
 };
 
 } // namespace zarfin::bars
