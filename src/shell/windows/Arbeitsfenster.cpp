@@ -65,7 +65,9 @@ bool ArbeitsfensterZeigen(QWidget* fenster, std::function<void()> aktiviert) {
     rahmen->move(stufe * schritt, stufe * schritt);
     if (KindFensterMaximiert) rahmen->showMaximized();
     else rahmen->show();
-    fenster->setFocus(Qt::OtherFocusReason);
+    // Where the window put the focus while it loaded (its list, its first input), else on the window.
+    QWidget* fokus = fenster->focusWidget();
+    (fokus ? fokus : fenster)->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -339,6 +339,29 @@ TEST_F(Befehle, AMaximizedWorkWindowLoadsNearlyAtTheSizeOfTheArea) {
     haupt.mdiArea()->closeAllSubWindows();
 }
 
+namespace {
+// A work window that focuses its list when it is first shown, where windows load.
+struct Listenfenster : QWidget {
+    QLineEdit* liste = new QLineEdit(this);
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        liste->setFocus();
+    }
+};
+} // namespace
+
+// Keys typed right after opening reach the control the window chose while loading.
+TEST_F(Befehle, AWorkWindowKeepsTheFocusItGaveWhileLoading) {
+    haupt.show();
+    haupt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    auto* fenster = new Listenfenster;
+    ASSERT_TRUE(ArbeitsfensterZeigen(fenster, [] {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), fenster->liste);
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
 // A work window's own "Schließen" closes the window, not only what it holds.
 TEST_F(Befehle, AWorkWindowClosingItselfTakesItsFrameAlong) {
     haupt.show();
