@@ -56,6 +56,19 @@ TEST_F(Journalliste, F7TakesTheRestAndTheButtonBooksRowAndCustomer) {
     EXPECT_TRUE(d->shown().empty());
 }
 
+// Typed as a user types: the amount, Enter to the button, Enter books.
+TEST_F(Journalliste, EnterAfterTheAmountAndOnTheButtonBooks) {
+    StammTabellen& w = öffnen(201);
+    zuR1(w);
+    w.Zahlung->setFocus();
+    QTest::keyClicks(w.Zahlung, "4");
+    QTest::keyClick(w.Zahlung, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.ZahlungBuchen);
+    QTest::keyClick(w.ZahlungBuchen, Qt::Key_Return);
+    EXPECT_EQ(wert("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE IdentNr = 'R-1'"), "4|6");
+}
+
 TEST_F(Journalliste, LeavingARowWithAnAmountAsksAndBoundInputsSaveNull) {
     StammTabellen& w = öffnen(201);
     zuR1(w);
