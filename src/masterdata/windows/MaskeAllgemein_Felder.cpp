@@ -18,7 +18,11 @@ namespace {
 void wertZeigen(QWidget* w, const QVariant& wert) {
     if (auto* zahl = qobject_cast<input::TDBNumber*>(w)) zahl->setVariantValue(wert);
     else if (auto* datum = qobject_cast<input::TDBDate*>(w)) datum->setVariantValue(wert);
-    else if (auto* text = qobject_cast<QLineEdit*>(w)) text->setText(WertAlsText(wert));
+    else if (auto* text = qobject_cast<QLineEdit*>(w)) {
+        text->setText(WertAlsText(wert));
+        // A value wider than its input shows its start, as it is read.
+        text->setCursorPosition(0);
+    }
     else if (auto* mehrzeilig = qobject_cast<QPlainTextEdit*>(w)) mehrzeilig->setPlainText(WertAlsText(wert));
     else if (auto* schalter = qobject_cast<QCheckBox*>(w)) schalter->setChecked(!wert.isNull() && wert.toDouble() != 0);
     else if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) combo->setBoundText(wert);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -80,6 +81,24 @@ TEST_F(Ansicht, ListHeadingsNameTheFieldsByTheirGermanCaptions) {
     EXPECT_TRUE(s.contains("Kunden-Nr")) << s.join(", ").toStdString();
     EXPECT_TRUE(s.contains("Kreditlimit"));
     EXPECT_FALSE(s.contains("OPKontoNr"));
+}
+
+// A value wider than its input shows its start, not its end: an IBAN read "04 0044 0532 …".
+TEST_F(Ansicht, AValueWiderThanItsInputShowsFromItsStart) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Adresse1, BankIBAN) VALUES ('1', 'LANG', ?, "
+                           "'DE89370400440532013000')",
+                           jet::dbFailOnError, {QStringLiteral("Bäckerei O'Brien & Söhne ").repeated(2).trimmed()});
+    öffnen(2);
+    ASSERT_EQ(f->Data1.value("OPKontoNr").toString(), "1");
+    int gefunden = 0;
+    for (QLineEdit* e : f->Maskenfläche->findChildren<QLineEdit*>()) {
+        const QString feld = e->property("DataField").toString();
+        if (feld != "Adresse1" && feld != "BankIBAN") continue;
+        ++gefunden;
+        EXPECT_FALSE(e->text().isEmpty()) << qPrintable(feld);
+        EXPECT_EQ(e->cursorPosition(), 0) << qPrintable(feld);
+    }
+    EXPECT_EQ(gefunden, 2);
 }
 
 TEST_F(Ansicht, TheStatusBandNamesTheSearchThatNarrowsTheList) {
