@@ -483,9 +483,11 @@ void ERg::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 bool ERg::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // After the grid's own resize, which shares a change of width among the columns.
     if (ereignis->type() == QEvent::Resize)
         for (int i = 0; i < 5; ++i)
-            if (objekt == TDBGrid1[std::size_t(i)]) spaltenbreitenSetzen(i);
+            if (objekt == TDBGrid1[std::size_t(i)])
+                QMetaObject::invokeMethod(this, [this, i] { spaltenbreitenSetzen(i); }, Qt::QueuedConnection);
     if (objekt == ERgOrdner && ereignis->type() == QEvent::MouseButtonDblClick) {
         if (ERgOrdner->isEnabled()) Command1_Click(2);
         return true;

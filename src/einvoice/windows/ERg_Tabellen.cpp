@@ -114,7 +114,8 @@ void ERg::spaltenbreitenSetzen(int index) {
     grid::TDBGrid* g = TDBGrid1[std::size_t(index)];
     // The grid less its frame and record selectors; a hidden grid's view has no width yet.
     const int breite = g->width() - 30;
-    if (breitenGesetzt_[std::size_t(index)] || breite < 50) return;
+    // Not before the grid has its columns: a resize while the dialog is built would use up the only setting.
+    if (breitenGesetzt_[std::size_t(index)] || breite < 50 || g->columnSet().columns.isEmpty()) return;
     breitenGesetzt_[std::size_t(index)] = true;
     g->changeColumns([&](grid::ColumnSet& set) {
         for (int s = 0; s < set.columns.size() && s < 5; ++s)

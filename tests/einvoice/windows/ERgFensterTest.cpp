@@ -130,6 +130,20 @@ TEST_F(ERgFenster, NurEinstellungen) {
     EXPECT_EQ(IniLesen("Einstellungen E-Rechnung", "EMailmitDialog", "-"), "-");
 }
 
+// The sender grid's names are read in full: "Variable" takes its share of the
+// width at the first showing and keeps it when the dialog grows.
+TEST_F(ERgFenster, VariablenspalteBehältIhrenAnteil) {
+    ERg& w = öffnen(0, 0);
+    auto* ansicht = w.TDBGrid1[0]->findChild<QTableView*>();
+    for (const QSize größe : {QSize(900, 650), QSize(1500, 1100)}) {
+        w.resize(größe);
+        QCoreApplication::processEvents();
+        const double anteil = double(ansicht->columnWidth(0)) / ansicht->width();
+        EXPECT_GT(anteil, 0.4) << größe.width();
+        EXPECT_LT(anteil, 0.5) << größe.width();
+    }
+}
+
 // Every grid edit is stored at once; the unit table when its grid is left or
 // the check page is entered, which also runs the check.
 TEST_F(ERgFenster, TabellenSpeichernSofort) {
