@@ -4,6 +4,7 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
@@ -157,20 +158,29 @@ void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibau
 }
 
 void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schreibauftrag& auftrag) {
-    const QString schlüssel = auftrag.neuerDatensatz ? QString() : WertAlsText(auftrag.alterSchlüssel);
+    // The comparison with what the edit read and the write share one transaction: nobody writes in between.
+    database::Transaktion transaktion;
+    const bool neu = auftrag.alterSchlüssel.isNull();
     jet::Recordset satz = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3")
                                                .arg(jet::sql::name(auftrag.tabelle), jet::sql::name(auftrag.schlüsselfeld),
-                                                    jet::sql::quoted(schlüssel)),
+                                                    jet::sql::quoted(neu ? QString() : WertAlsText(auftrag.alterSchlüssel))),
                                            jet::dbOpenDynaset);
-    if (auftrag.neuerDatensatz) {
+    if (neu) {
         satz.AddNew();
     } else {
         if (satz.Eof()) throw jet::JetError(3021, QStringLiteral("Der Datensatz ist nicht mehr vorhanden."));
         satz.Edit();
+        if (auftrag.stand)
+            for (qsizetype i = 0; i < auftrag.stand->felder.size(); ++i)
+                if (const QString& feld = auftrag.stand->felder[i];
+                    satz.Fields().Contains(feld) && satz.value(feld) != auftrag.stand->werte.value(i))
+                    jet::raise(jet::kDataChanged);
     }
+    const auto felder = satz.Fields();
     for (auto it = werte.cbegin(); it != werte.cend(); ++it)
-        if (satz.Fields().Contains(it.key())) satz.setValue(it.key(), it.value());
+        if (felder.Contains(it.key())) satz.setValue(it.key(), it.value());
     StammsatzSchreiben(db, satz, auftrag);
+    transaktion.commit();
 }
 
 void StammsatzLöschen(jet::Database& db, jet::Recordset& satz, const Löschauftrag& auftrag) {

@@ -49,13 +49,17 @@ struct Schreibauftrag {
     bool neuerDatensatz = false;
     bool kundenVerknüpft = false;
     const Protokollwerte* änderung = nullptr;
+    // The record as the edit read it: one stored meanwhile with other values
+    // was changed at another workstation (optimistic locking).
+    const Protokollwerte* stand = nullptr;
 };
 void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibauftrag& auftrag);
 
 // The same for a record given as values: `werte` (fields by name; fields the
 // table lacks are passed over) go into the record whose key is
-// `auftrag.alterSchlüssel`, or into a new one. Throws JetError (3021 when the
-// record is gone) with nothing stored.
+// `auftrag.alterSchlüssel`, or into a new one when that is Null. Throws
+// JetError (3021 when the record is gone, 3197 when it differs from
+// `auftrag.stand`) with nothing stored.
 void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schreibauftrag& auftrag);
 
 // Deletes the current record of `satz` with its dependent rows and, with

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace zarfin {
 
+// The text as edited in the engine's RTF editor, starting from Inhalt; none when cancelled.
+std::optional<QString> RTFTextEditieren(const QString& Inhalt, QWidget* Fenster);
+
 // Inhalt is the current text and is emptied on return. With InBearbeitung the
 // record is already being edited: the text goes into that edit, which its
 // window saves. The edited text when it was stored; none when the editor was

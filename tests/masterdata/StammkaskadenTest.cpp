@@ -129,6 +129,35 @@ TEST_F(Kaskade, AFailureInTheMiddleOfTheCascadeLeavesEverythingAsItWas) {
     EXPECT_EQ(anzahl("Erlöskonten", "KundenNr = 'K2'"), 1);
 }
 
+// By values: the record found by its old key takes the values and carries its
+// key; a record changed since the edit read it, or one gone, stores nothing.
+TEST_F(Kaskade, ValuesGoIntoTheRecordByItsKeyUnlessItChangedSinceTheEditReadIt) {
+    kundeMitAllem();
+    const Protokollwerte stand = ProtokollwerteLesen(kunde("K1"));
+    ausführen("UPDATE Kunden SET Adresse2 = 'Anderswo' WHERE OPKontoNr = 'K1'");
+    const QVariantMap werte{{"OPKontoNr", "K2"}, {"Suchname", "Zwei"}, {"KeinFeld", 1}};
+    Schreibauftrag auftrag{2, "Kunden", "OPKontoNr", "K1", false, false, nullptr, &stand};
+    try {
+        StammsatzSpeichern(HauptDatenbank, werte, auftrag);
+        FAIL() << "a record changed meanwhile must refuse the save";
+    } catch (const jet::JetError& fehler) {
+        EXPECT_EQ(fehler.number(), 3197);
+    }
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND Suchname = 'Eins' AND Adresse2 = 'Anderswo'"), 1);
+    EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K1'"), 1);
+
+    auftrag.stand = nullptr;
+    StammsatzSpeichern(HauptDatenbank, werte, auftrag);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K2' AND Suchname = 'Zwei' AND Adresse2 = 'Anderswo'"), 1);
+    for (auto& t : kTräger) EXPECT_EQ(anzahl(t[0], QString(t[1]) + " = 'K2'"), 1) << t[0] << "." << t[1];
+    try {
+        StammsatzSpeichern(HauptDatenbank, werte, auftrag);
+        FAIL() << "K1 is gone";
+    } catch (const jet::JetError& fehler) {
+        EXPECT_EQ(fehler.number(), 3021);
+    }
+}
+
 TEST_F(Kaskade, DeletingRemovesTheDependentsAndWritesTheAuditRows) {
     kundeMitAllem();
     const QDateTime zeit(QDate(2026, 3, 4), QTime(5, 6, 7));

@@ -254,7 +254,11 @@ private:
     // Saving (MaskeAllgemein_Speichern.cpp).
     bool Data1Aktualisieren(bool änderungProtokollieren);
     void EingabenVorbereiten(bool neuerSatz);
-    void EingabenSchreiben();
+    // The values the save stores: what differs from the record as the edit
+    // read it, the prepared values, and the changed inputs.
+    QVariantMap Eingabewerte() const;
+    // "Geändert_durch" and "Geändert_am" of a save now.
+    QVariantMap Änderungsvermerk() const;
     // The inputs' values when the edit began, and whether anything differs now
     // (inputs or detail rows).
     void EingabenMerken();
@@ -262,9 +266,10 @@ private:
     // The list reads its rows again and stands on `zeichen`, in the recordset and the grid.
     void ListeNeuLesen(const QByteArray& zeichen);
     // A write of fields in browse mode, as an edit would write them: the change
-    // right, the stamp and the audit row of the change; false when refused,
-    // failed, or `setzen` found nothing to write.
-    bool DirektSchreiben(const std::function<bool()>& setzen);
+    // right, the record's lock while `setzen` gathers the values, the stamp and
+    // the audit row of the change; false when refused, failed, or `setzen`
+    // found nothing to write.
+    bool DirektSchreiben(const std::function<bool(QVariantMap&)>& setzen);
     void TastenvorschauEinrichten();
 
     // The window's filter on the application's events; it goes before the window does.
@@ -280,8 +285,12 @@ private:
     int EingabehilfePosition = 0;
     jet::Recordset EingabehilfeSatz;
     bool entladen_ = false;
-    // The mark of inputs that the preparation wrote itself.
+    // The inputs that the preparation wrote itself, and their values.
     QSet<QWidget*> vorbereitet_;
+    QVariantMap vorbereiteteWerte_;
+    // The record as the edit read it; the list recordset's edit holds its lock
+    // and takes what editors of the window write, the save stores by values.
+    Protokollwerte stand_;
     QHash<QWidget*, QVariant> eingabenBeiBeginn_;
     bool änderungProtokollieren_ = false;
     int fehlerNummer_ = 0;

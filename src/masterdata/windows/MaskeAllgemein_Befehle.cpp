@@ -217,6 +217,9 @@ void MaskeAllgemein::NeuAnlegen() {
         return;
     }
     angezeigt_ = Data1.Bookmark();
+    stand_ = ProtokollwerteLesen(Data1);
+    vorbereitet_.clear();
+    vorbereiteteWerte_.clear();
     if (NeuAlsKopie) {
         try {
             const auto felder = Data1.Fields();
@@ -270,11 +273,14 @@ void MaskeAllgemein::Ändern() {
     }
     // The inputs show the record as the edit has just read it: what another
     // workstation saved meanwhile is not written back with old values.
+    stand_ = ProtokollwerteLesen(Data1);
+    vorbereitet_.clear();
+    vorbereiteteWerte_.clear();
     GebundeneEingabenLaden();
     BearbeitungsModusSetzen(false, false);
     EingabenMerken();
     ErsteEingabeFokussieren();
-    if (StammdatenProtokollAktiv) ProtokollFeldwerte = ProtokollwerteLesen(Data1);
+    if (StammdatenProtokollAktiv) ProtokollFeldwerte = stand_;
 }
 
 void MaskeAllgemein::Löschen() {

@@ -255,8 +255,8 @@ void MaskeAllgemein::Grafikmenü(bool ausDatei) {
     GrafikdateiMenü(pfad, Maskenfläche->MskGrafikDatei(), *titel, this);
     // The record takes the path at once, as an edit would store it; while it is edited, it is saved with it.
     if (BearbeitungsModus || pfad == vorher) return;
-    DirektSchreiben([this, &pfad] {
-        Data1.setValue("GrafikDatei", pfad.isEmpty() ? QVariant() : QVariant(pfad));
+    DirektSchreiben([&pfad](QVariantMap& werte) {
+        werte.insert("GrafikDatei", pfad.isEmpty() ? QVariant() : QVariant(pfad));
         return true;
     });
 }

@@ -16,6 +16,7 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -107,11 +108,19 @@ void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
             return;
         }
     BearbeitungsModus = false;
+    QByteArray zeichen;
     try {
-        EingabenSchreiben();
-        Schreibauftrag auftrag{StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, AktuellerSchlüssel,
-                               NeuerDatensatz, KundenVerknüpft, änderungProtokollieren_ ? &ProtokollFeldwerte : nullptr};
-        StammsatzSchreiben(HauptDatenbank, Data1, auftrag);
+        zeichen = Data1.Bookmark();
+        // Under optimistic locking the record must still be as the edit read it.
+        Schreibauftrag auftrag{StammArtFenster,
+                               TabellenDefinition.Name(),
+                               Schlüsselfeld,
+                               AktuellerSchlüssel,
+                               NeuerDatensatz,
+                               KundenVerknüpft,
+                               änderungProtokollieren_ ? &ProtokollFeldwerte : nullptr,
+                               SperrModus == jet::dbPessimistic ? nullptr : &stand_};
+        StammsatzSpeichern(HauptDatenbank, Eingabewerte(), auftrag);
     } catch (const jet::JetError& fehler) {
         BearbeitungsModus = true;
         fehlerNummer_ = fehler.number();
@@ -124,10 +133,10 @@ void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
     }
     BearbeitungsModus = true;
     vorbereitet_.clear();
-    // The list shows the stored row, also one just added, and the key as stored.
-    QByteArray zeichen;
+    vorbereiteteWerte_.clear();
+    // The edit ends with its lock; the list shows the stored row, also one just added, and the key as stored.
     try {
-        zeichen = Data1.Bookmark();
+        Data1.CancelUpdate();
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.Data1_Validate"), fehler);
     }
@@ -170,13 +179,10 @@ bool MaskeAllgemein::Data1Aktualisieren(bool änderungProtokollieren) {
 }
 
 void MaskeAllgemein::EingabenVorbereiten(bool neuerSatz) {
-    // A field the table lacks, or a value it refuses, leaves the field as it was.
+    vorbereitet_.clear();
+    vorbereiteteWerte_.clear();
     const auto setzen = [this](QWidget* w, const QVariant& wert) {
-        try {
-            Data1.setValue(feldVon(w), wert);
-        } catch (const jet::JetError& fehler) {
-            jet::logError(QStringLiteral("MaskeAllgemein.EingabenVorbereiten"), fehler);
-        }
+        vorbereiteteWerte_.insert(feldVon(w), wert);
         vorbereitet_.insert(w);
     };
     const auto geändert = [this](QWidget* w) {
@@ -219,18 +225,23 @@ void MaskeAllgemein::EingabenVorbereiten(bool neuerSatz) {
                     setzen(combo, v.wert);
             if (neuerSatz) vorbereitet_.insert(combo);
         }
-    try {
-        Data1.setValue("Geändert_durch", WindowsBenutzername().left(int(Data1.Fields()["Geändert_durch"].Size())));
-        Data1.setValue("Geändert_am", QDateTime::currentDateTime());
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("MaskeAllgemein.Änderungsvermerk"), fehler);
-    }
+    vorbereiteteWerte_.insert(Änderungsvermerk());
     if (StammArtFenster == 2)
         for (const QString& warnung : BankWarnungen(EingabetextLesen("BankIBAN"), EingabetextLesen("BankBIC")))
             dialogs::message(warnung);
 }
 
-void MaskeAllgemein::EingabenSchreiben() {
+QVariantMap MaskeAllgemein::Eingabewerte() const {
+    QVariantMap werte;
+    try {
+        // What the window's editors wrote into the edit: a copy's values, the long text, the bank data, the graphic.
+        for (qsizetype i = 0; i < stand_.felder.size(); ++i)
+            if (const QVariant wert = Data1.value(stand_.felder[i]); wert != stand_.werte.value(i))
+                werte.insert(stand_.felder[i], wert);
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Eingabewerte"), fehler);
+    }
+    werte.insert(vorbereiteteWerte_);
     for (QWidget* w : Maskenfläche->findChildren<QWidget*>()) {
         const QString feld = feldVon(w);
         if (feld.isEmpty() || vorbereitet_.contains(w)) continue;
@@ -239,36 +250,52 @@ void MaskeAllgemein::EingabenSchreiben() {
             const QVariant wert = eingabewert(w);
             if (gleich(wert, Data1.value(feld))) continue;
             // An emptied text stores Null, as the table's fields take no empty text.
-            Data1.setValue(feld, leer(wert) && wert.typeId() != QMetaType::Bool ? QVariant() : wert);
+            werte.insert(feld, leer(wert) && wert.typeId() != QMetaType::Bool ? QVariant() : wert);
         } catch (const jet::JetError& fehler) {
-            jet::logError(QStringLiteral("MaskeAllgemein.EingabenSchreiben"), fehler);
+            jet::logError(QStringLiteral("MaskeAllgemein.Eingabewerte"), fehler);
         }
     }
+    return werte;
 }
 
-bool MaskeAllgemein::DirektSchreiben(const std::function<bool()>& setzen) {
-    if (!RechtPrüfen(StammBefehlsRecht(StammArtFenster, "Ändern"))) return false;
+QVariantMap MaskeAllgemein::Änderungsvermerk() const {
+    QVariantMap vermerk{{"Geändert_am", QDateTime::currentDateTime()}};
     try {
-        const Protokollwerte vorher = ProtokollwerteLesen(Data1);
+        vermerk.insert("Geändert_durch", WindowsBenutzername().left(int(Data1.Fields()["Geändert_durch"].Size())));
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("MaskeAllgemein.Änderungsvermerk"), fehler);
+    }
+    return vermerk;
+}
+
+bool MaskeAllgemein::DirektSchreiben(const std::function<bool(QVariantMap&)>& setzen) {
+    if (!RechtPrüfen(StammBefehlsRecht(StammArtFenster, "Ändern"))) return false;
+    // The record stays locked while the values are gathered: a record held elsewhere is refused before any dialog.
+    const auto freigeben = [this] {
+        try {
+            if (Data1.EditMode() != jet::dbEditNone) Data1.CancelUpdate();
+        } catch (const jet::JetError& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.DirektSchreiben"), fehler);
+        }
+    };
+    try {
         Data1.Edit();
-        if (!setzen()) {
-            Data1.CancelUpdate();
+        const Protokollwerte vorher = ProtokollwerteLesen(Data1);
+        QVariantMap werte;
+        if (!setzen(werte)) {
+            freigeben();
             return false;
         }
-        Data1.setValue("Geändert_durch", WindowsBenutzername().left(int(Data1.Fields()["Geändert_durch"].Size())));
-        Data1.setValue("Geändert_am", QDateTime::currentDateTime());
-        StammsatzSchreiben(HauptDatenbank, Data1,
+        werte.insert(Änderungsvermerk());
+        StammsatzSpeichern(HauptDatenbank, werte,
                            {StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, AktuellerSchlüssel, false,
                             KundenVerknüpft, StammdatenProtokollAktiv ? &vorher : nullptr});
     } catch (const jet::JetError& fehler) {
-        try {
-            if (Data1.EditMode() != jet::dbEditNone) Data1.CancelUpdate();
-        } catch (const jet::JetError& abbruch) {
-            jet::logError(QStringLiteral("MaskeAllgemein.DirektSchreiben"), abbruch);
-        }
+        freigeben();
         Fehlerbericht("Fehler beim Versuch, die Daten zu ändern!", true, fehler);
         return false;
     }
+    freigeben();
     ListeNeuLesen(Data1.Bookmark());
     Data1_Reposition();
     return true;

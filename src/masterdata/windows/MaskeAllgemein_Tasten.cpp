@@ -171,10 +171,11 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
             RTFTextBearbeiten(text, Data1, this, true);
         } else {
             // Stored as an edit stores it: with the change right, the stamp and the audit row.
-            DirektSchreiben([this, &text] {
-                const QString vorher = text;
-                RTFTextBearbeiten(text, Data1, this, true);
-                return WertAlsText(Data1.value("RTFText")) != vorher;
+            DirektSchreiben([this, &text](QVariantMap& werte) {
+                const std::optional<QString> neu = RTFTextEditieren(text, this);
+                if (!neu || *neu == text) return false;
+                werte.insert("RTFText", *neu);
+                return true;
             });
         }
         fokusZurück();
@@ -219,26 +220,25 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
         }
         QString bic, iban, hinweis;
         if (!IbanUmrechnungAufrufen(blz, konto, bic, iban, hinweis)) {
-            // A field the table lacks is left out.
-            const auto setzen = [&] {
-                const std::pair<const char*, QString> felder[] = {{"BankBIC", bic},
-                                                                  {"BankIBAN", iban},
-                                                                  {"IBANKonvertierHinweis", hinweis},
-                                                                  {"BankBLZ", blz},
-                                                                  {"BankKontoNr", konto}};
-                for (const auto& [feld, wert] : felder)
-                    if (Data1.Fields().Contains(QString::fromUtf8(feld))) Data1.setValue(QString::fromUtf8(feld), wert);
-                return true;
-            };
+            const QVariantMap bank{{"BankBIC", bic},
+                                   {"BankIBAN", iban},
+                                   {"IBANKonvertierHinweis", hinweis},
+                                   {"BankBLZ", blz},
+                                   {"BankKontoNr", konto}};
             if (BearbeitungsModus) {
+                // Into the edit, which the save stores; a field the table lacks is left out.
                 try {
-                    setzen();
+                    for (auto it = bank.cbegin(); it != bank.cend(); ++it)
+                        if (Data1.Fields().Contains(it.key())) Data1.setValue(it.key(), it.value());
                 } catch (const jet::JetError& fehler) {
                     jet::logError(QStringLiteral("MaskeAllgemein.IBAN"), fehler);
                 }
                 GebundeneEingabenLaden();
             } else {
-                DirektSchreiben(setzen);
+                DirektSchreiben([&bank](QVariantMap& werte) {
+                    werte.insert(bank);
+                    return true;
+                });
             }
         }
         fokusZurück();

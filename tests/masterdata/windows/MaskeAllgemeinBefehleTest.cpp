@@ -177,8 +177,10 @@ TEST_F(Befehle, SavingWarnsOfBankDataAndCarriesAKeyChangeIntoTheDependents) {
     EXPECT_TRUE(d->showed("Fehler beim Speichern der Daten!")) << d->texts().join('\n').toStdString();
     EXPECT_TRUE(d->showed("Nr: 3022"));
     EXPECT_FALSE(d->showed("Fehler beim Speichern des neuen Datensatzes!")) << "one box tells the engine's refusal";
-    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1'"), 1);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankBIC Is Null"), 1);
     EXPECT_EQ(anzahl("Kontakte", "KundenNr = 'K1'"), 1);
+    EXPECT_EQ(eingabe("OPKontoNr")->text(), "K2");
+    EXPECT_EQ(eingabe("BankBIC")->text(), "COBADEFFX");
     // The warning comes before the write and does not stop it; the empty IBAN is not checked.
     EXPECT_TRUE(d->showed("Es wurden Fehler beim Prüfen der BIC festgestellt!\rDie BIC besteht aus 8 oder 11 Zeichen."));
     EXPECT_FALSE(d->showed("IBAN"));
@@ -246,6 +248,9 @@ TEST_F(Befehle, ASecondWorkstationNeverWritesBackWhatItReadBeforeTheFirstSaved) 
     w.ActiveBar21_ToolClick("Neu");
     EXPECT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
     EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND Suchname = 'Vom ersten Platz' AND Adresse2 = 'Zweiter Platz 2'"), 1);
+    // The save has given the record free.
+    EXPECT_NO_THROW(fremd.Edit());
+    fremd.CancelUpdate();
     andere.Close();
 }
 
@@ -544,6 +549,17 @@ TEST_F(Befehle, IbanDerivationInBrowseModeNeedsTheChangeRightAndStampsTheRecord)
               1);
     EXPECT_EQ(anzahl("ProtokollKunden", "OPKontoNr = 'K1' AND BankIBAN Is Null"), 1);
     EXPECT_FALSE(w.BearbeitungsModus);
+
+    // While the record is edited the derived bank data go into the inputs and are stored with the save.
+    ausführen("UPDATE Kunden SET BankBLZ = '10020030', BankKontoNr = '1234567890' WHERE OPKontoNr = 'K1'");
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    taste(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, eingabe("Suchname"));
+    EXPECT_EQ(w.EingabetextLesen("BankIBAN"), "DE89100200301234567890");
+    EXPECT_EQ(anzahl("Kunden", "BankIBAN = 'DE89100200301234567890'"), 0);
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankIBAN = 'DE89100200301234567890'"), 1);
     IbanUmrechnungsDialogSetzen({});
 }
 
