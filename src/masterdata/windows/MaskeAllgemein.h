@@ -257,6 +257,9 @@ private:
     // The values the save stores: what differs from the record as the edit
     // read it, the prepared values, and the changed inputs.
     QVariantMap Eingabewerte() const;
+    // The key of the record in edit as the edit read it, taken as the current
+    // key: another workstation may have changed it since the list showed it.
+    const QVariant& SchlüsselNachEdit();
     // "Geändert_durch" and "Geändert_am" of a save now.
     QVariantMap Änderungsvermerk() const;
     // The inputs' values when the edit began, and whether anything differs now

@@ -274,6 +274,7 @@ void MaskeAllgemein::Ändern() {
     // The inputs show the record as the edit has just read it: what another
     // workstation saved meanwhile is not written back with old values.
     stand_ = ProtokollwerteLesen(Data1);
+    SchlüsselNachEdit();
     vorbereitet_.clear();
     vorbereiteteWerte_.clear();
     GebundeneEingabenLaden();

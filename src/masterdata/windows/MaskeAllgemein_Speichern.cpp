@@ -258,6 +258,11 @@ QVariantMap MaskeAllgemein::Eingabewerte() const {
     return werte;
 }
 
+const QVariant& MaskeAllgemein::SchlüsselNachEdit() {
+    if (const QVariant gelesen = Data1.value(Schlüsselfeld); !gelesen.isNull()) AktuellerSchlüssel = gelesen;
+    return AktuellerSchlüssel;
+}
+
 QVariantMap MaskeAllgemein::Änderungsvermerk() const {
     QVariantMap vermerk{{"Geändert_am", QDateTime::currentDateTime()}};
     try {
@@ -288,7 +293,7 @@ bool MaskeAllgemein::DirektSchreiben(const std::function<bool(QVariantMap&)>& se
         }
         werte.insert(Änderungsvermerk());
         StammsatzSpeichern(HauptDatenbank, werte,
-                           {StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, AktuellerSchlüssel, false,
+                           {StammArtFenster, TabellenDefinition.Name(), Schlüsselfeld, SchlüsselNachEdit(), false,
                             KundenVerknüpft, StammdatenProtokollAktiv ? &vorher : nullptr});
     } catch (const jet::JetError& fehler) {
         freigeben();

@@ -225,7 +225,8 @@ TEST_F(Befehle, ChangingOrDeletingARecordLockedElsewhereIsRefusedAndKeepsEveryth
 }
 
 // After the lock message the window browses; changing it later starts from what
-// the other workstation saved, so nothing it read before is written back.
+// the other workstation saved, so nothing it read before is written back, and
+// the save finds the record under the key the other one gave it.
 TEST_F(Befehle, ASecondWorkstationNeverWritesBackWhatItReadBeforeTheFirstSaved) {
     MaskeAllgemein& w = öffnen(2);
     ASSERT_EQ(schlüssel(), "K1");
@@ -235,6 +236,7 @@ TEST_F(Befehle, ASecondWorkstationNeverWritesBackWhatItReadBeforeTheFirstSaved) 
                                                 jet::dbPessimistic);
     fremd.Edit();
     fremd.setValue("Suchname", "Vom ersten Platz");
+    fremd.setValue("OPKontoNr", "K2");
     w.ActiveBar21_ToolClick("Ändern");
     EXPECT_FALSE(w.BearbeitungsModus);
     EXPECT_TRUE(d->showed("Nr: 3260"));
@@ -247,7 +249,8 @@ TEST_F(Befehle, ASecondWorkstationNeverWritesBackWhatItReadBeforeTheFirstSaved) 
     tippen("Adresse2", "Zweiter Platz 2");
     w.ActiveBar21_ToolClick("Neu");
     EXPECT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
-    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND Suchname = 'Vom ersten Platz' AND Adresse2 = 'Zweiter Platz 2'"), 1);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K2' AND Suchname = 'Vom ersten Platz' AND Adresse2 = 'Zweiter Platz 2'"), 1);
+    EXPECT_EQ(w.AktuellerSchlüssel.toString(), "K2");
     // The save has given the record free.
     EXPECT_NO_THROW(fremd.Edit());
     fremd.CancelUpdate();
