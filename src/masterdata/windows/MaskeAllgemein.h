@@ -206,7 +206,8 @@ private:
     void SteuerelementeVerbinden();
     void Navigieren(int teil, int schritt);
     void NavigatorAnzeigen();
-    void GebundeneEingabenLaden();
+    // All bound inputs, or only those of `nurFelder`.
+    void GebundeneEingabenLaden(const QStringList& nurFelder = {});
     void EingabenVerbinden();
     void GestalterVerbinden();
     void GestaltenUmgeschaltet(bool an);

@@ -33,11 +33,11 @@ void wertZeigen(QWidget* w, const QVariant& wert) {
 
 } // namespace
 
-void MaskeAllgemein::GebundeneEingabenLaden() {
+void MaskeAllgemein::GebundeneEingabenLaden(const QStringList& nurFelder) {
     const bool daten = hatDatensätze();
     for (QWidget* w : Maskenfläche->findChildren<QWidget*>()) {
         const QString feld = w->property("DataField").toString();
-        if (feld.isEmpty()) continue;
+        if (feld.isEmpty() || (!nurFelder.isEmpty() && !nurFelder.contains(feld, Qt::CaseInsensitive))) continue;
         QVariant wert;
         try {
             if (daten && Data1.Fields().Contains(feld)) wert = Data1.value(feld);

@@ -233,7 +233,8 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
                 } catch (const jet::JetError& fehler) {
                     jet::logError(QStringLiteral("MaskeAllgemein.IBAN"), fehler);
                 }
-                GebundeneEingabenLaden();
+                // Only the bank inputs: what the user typed elsewhere stays in the mask.
+                GebundeneEingabenLaden(bank.keys());
             } else {
                 DirektSchreiben([&bank](QVariantMap& werte) {
                     werte.insert(bank);

@@ -557,12 +557,15 @@ TEST_F(Befehle, IbanDerivationInBrowseModeNeedsTheChangeRightAndStampsTheRecord)
     ausführen("UPDATE Kunden SET BankBLZ = '10020030', BankKontoNr = '1234567890' WHERE OPKontoNr = 'K1'");
     w.ActiveBar21_ToolClick("Ändern");
     ASSERT_TRUE(w.BearbeitungsModus);
+    tippen("Suchname", "Eins & Söhne");
     taste(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, eingabe("Suchname"));
     EXPECT_EQ(w.EingabetextLesen("BankIBAN"), "DE89100200301234567890");
+    EXPECT_EQ(eingabe("Suchname")->text(), "Eins & Söhne") << "what was typed before stays";
     EXPECT_EQ(anzahl("Kunden", "BankIBAN = 'DE89100200301234567890'"), 0);
     w.ActiveBar21_ToolClick("Neu");
     EXPECT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
-    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankIBAN = 'DE89100200301234567890'"), 1);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankIBAN = 'DE89100200301234567890' AND Suchname = 'Eins & Söhne'"),
+              1);
     IbanUmrechnungsDialogSetzen({});
 }
 
