@@ -197,7 +197,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     setUpFixedPane();
 
     QHeaderView* header = view_->horizontalHeader();
-    connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int, int) {
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int oldSize, int size) {
         if (applying_) return;
         // The right column stretched over the rest of the row keeps its own width.
         if (header->stretchLastSection() && !userSizing_ && logical == header->logicalIndex(lastVisiblePosition())) {
@@ -206,6 +206,8 @@ TDBGrid::TDBGrid(QWidget* parent)
         }
         syncFromHeader();
         placeStrips();
+        // The header widening a column set narrower than its least width is no resize by the user.
+        if (!userSizing_ && size == header->minimumSectionSize() && oldSize < size) return;
         emit ColResize(logical);
     });
     connect(header, &QHeaderView::sectionMoved, this, [this](int, int, int) {

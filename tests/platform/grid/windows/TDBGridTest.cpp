@@ -138,6 +138,24 @@ TEST_F(TDBGridTest, SpringModeStretchesTheColumnsWithTheGridAndTheRightColumnFil
     EXPECT_GT(header->sectionSize(0), 100 * 13 / 10);
 }
 
+// A column set narrower than the heading allows (a share of a small grid) is
+// widened by the header when it lays out: no resize by the user, so no layout
+// is stored (the line grid stored its first small widths for every later start).
+TEST_F(TDBGridTest, AColumnWidenedToTheHeadingsLeastWidthIsNoResizeByTheUser) {
+    QSignalSpy resized(&grid, &TDBGrid::ColResize);
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const int least = header->minimumSectionSize();
+    grid.changeColumns([&](ColumnSet& s) { s.columns[1].width = least * 15; });
+    // A larger font raises the least width; the header widens the narrower columns to it.
+    header->setMinimumSectionSize(least + 6);
+    EXPECT_EQ(header->sectionSize(1), least + 6);
+    EXPECT_EQ(resized.count(), 0);
+    EXPECT_EQ(grid.columnSet().columns[1].width, (least + 6) * 15) << "the set keeps what is shown";
+    // A resize to some other width is the user's.
+    header->resizeSection(1, 200);
+    EXPECT_EQ(resized.count(), 1);
+}
+
 // A layout set before the grid was ever laid out (a window that opens on the
 // page holding it) keeps its widths when shown: the grid's first width is no
 // base to spring from, which showed three columns at many times their width.
