@@ -165,6 +165,7 @@ void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schre
                                                .arg(jet::sql::name(auftrag.tabelle), jet::sql::name(auftrag.schlüsselfeld),
                                                     jet::sql::quoted(neu ? QString() : WertAlsText(auftrag.alterSchlüssel))),
                                            jet::dbOpenDynaset);
+    const auto felder = satz.Fields();
     if (neu) {
         satz.AddNew();
     } else {
@@ -173,10 +174,9 @@ void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schre
         if (auftrag.stand)
             for (qsizetype i = 0; i < auftrag.stand->felder.size(); ++i)
                 if (const QString& feld = auftrag.stand->felder[i];
-                    satz.Fields().Contains(feld) && satz.value(feld) != auftrag.stand->werte.value(i))
+                    felder.Contains(feld) && satz.value(feld) != auftrag.stand->werte.value(i))
                     jet::raise(jet::kDataChanged);
     }
-    const auto felder = satz.Fields();
     for (auto it = werte.cbegin(); it != werte.cend(); ++it)
         if (felder.Contains(it.key())) satz.setValue(it.key(), it.value());
     StammsatzSchreiben(db, satz, auftrag);
