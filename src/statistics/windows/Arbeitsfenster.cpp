@@ -54,6 +54,11 @@ void WerkzeugbandPopup(bars::Band* band, bars::BarView* ansicht, const std::func
     }
 }
 
+bool InOffenerListe(const QObject* empfänger) {
+    const auto* w = qobject_cast<const QWidget*>(empfänger);
+    return w && w->window()->windowType() == Qt::Popup;
+}
+
 StatistikFenster::StatistikFenster(const QString& name, int hilfeKontext, bool enterAufSchalter, QWidget* parent)
     : QWidget(parent), hilfeKontext_(hilfeKontext), enterAufSchalter_(enterAufSchalter) {
     setObjectName(name);
@@ -185,8 +190,7 @@ bool StatistikFenster::eventFilter(QObject* watched, QEvent* event) {
     }
     // Keys in an open drop-down list are the list's: Esc there closes the list (which
     // has hidden itself by the time the key reaches us), not the window.
-    const auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window()->windowType() == Qt::Popup) return QWidget::eventFilter(watched, event);
+    if (InOffenerListe(watched)) return QWidget::eventFilter(watched, event);
     if (typ == QEvent::KeyPress && TasteGedrückt(static_cast<QKeyEvent*>(event))) return true;
     // A handled key stops here, so that it does not reach the parents' filters again.
     if (typ == QEvent::KeyRelease) {

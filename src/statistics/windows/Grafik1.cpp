@@ -285,10 +285,8 @@ bool Grafik1::eventFilter(QObject* watched, QEvent* event) {
     }
     // Esc closes the window when it is let go, unless an open drop-down list took
     // the press: the list closes on it, and the release then comes to the window.
-    if (typ == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        const auto* w = qobject_cast<QWidget*>(watched);
-        escapeImFenster_ = !(w && w->window()->windowType() == Qt::Popup);
-    }
+    if (typ == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        escapeImFenster_ = !InOffenerListe(watched);
     if (typ == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         const int taste = static_cast<QKeyEvent*>(event)->key();
         if (taste == Qt::Key_F11) {
