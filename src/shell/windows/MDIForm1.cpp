@@ -17,6 +17,7 @@
 #include "shell/Statushilfe.h"
 #include "shell/windows/DatensicherungKomponente.h"
 #include "shell/windows/HilfeAufrufen.h"
+#include "shell/windows/PopupEscapeFilter.h"
 #include "shell/windows/Werkzeugfenster.h"
 #include "ui/clsMenuBar.h"
 #include "ui/windows/Fensterfortschritt.h"
@@ -89,6 +90,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
         werkzeug.name = "Nächstes Fenster";
         ActiveBar21_ToolClick(werkzeug);
     });
+    // Esc that closes a menu or list leaves the window under it open.
+    qApp->installEventFilter(new PopupEscapeFilter(this));
     // Alt+Minus opens the active work window's system menu.
     auto* systemmenü = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus), this);
     connect(systemmenü, &QShortcut::activated, this, [this] {

@@ -30,6 +30,14 @@ struct Variofeldeingabe : QLineEdit {
     }
 };
 
+// An input of a work window that closes it when Esc is let go, as the program's windows do.
+struct SchließtBeiEscape : QLineEdit {
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) window()->close();
+        else QLineEdit::keyReleaseEvent(e);
+    }
+};
+
 class Systemmenü : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,4 +122,20 @@ TEST_F(Systemmenü, CtrlF6CyclesTheWorkWindowsAndCtrlF4ClosesExceptInAVarioField
     QTest::keyClick(kunden, Qt::Key_F4, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 2) << "the Vario field keeps the key";
+}
+
+TEST_F(Systemmenü, EscClosesTheOpenMenuAndLeavesTheWindowUnderIt) {
+    QLineEdit* eingabe = öffnen("Kunden", new SchließtBeiEscape);
+    QTest::keyClick(eingabe, Qt::Key_Minus, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu);
+    QTest::keyPress(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1) << "the release of the menu's Esc closed the window";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty()) << "Esc in the window closes it";
 }
