@@ -5,14 +5,10 @@
 
 namespace zarfin {
 
-namespace {
-
-bool inPopup(QObject* watched) {
-    const auto* widget = qobject_cast<QWidget*>(watched);
+bool InOffenerListe(const QObject* empfänger) {
+    const auto* widget = qobject_cast<const QWidget*>(empfänger);
     return widget && widget->window()->windowType() == Qt::Popup;
 }
-
-} // namespace
 
 bool PopupEscapeFilter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -20,10 +16,10 @@ bool PopupEscapeFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape || key->isAutoRepeat()) return false;
     if (type == QEvent::KeyPress) {
-        popupTookPress_ = inPopup(watched);
+        popupTookPress_ = InOffenerListe(watched);
         return false;
     }
-    if (!popupTookPress_ || inPopup(watched)) return false;
+    if (!popupTookPress_ || InOffenerListe(watched)) return false;
     popupTookPress_ = false;
     return true;
 }

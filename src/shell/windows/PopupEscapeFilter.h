@@ -7,6 +7,9 @@
 
 namespace zarfin {
 
+// Whether an event's receiver lies in an open menu or drop-down list, whose keys are its own.
+bool InOffenerListe(const QObject* empfänger);
+
 class PopupEscapeFilter : public QObject {
 public:
     using QObject::QObject;

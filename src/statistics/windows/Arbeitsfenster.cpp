@@ -15,6 +15,7 @@
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/PopupEscapeFilter.h"
 #include "shell/windows/Rechner.h"
 #include "ui/clsMenuBar.h"
 
@@ -52,11 +53,6 @@ void WerkzeugbandPopup(bars::Band* band, bars::BarView* ansicht, const std::func
         band->visible = !band->visible;
         if (ansicht) ansicht->rebuild();
     }
-}
-
-bool InOffenerListe(const QObject* empfänger) {
-    const auto* w = qobject_cast<const QWidget*>(empfänger);
-    return w && w->window()->windowType() == Qt::Popup;
 }
 
 StatistikFenster::StatistikFenster(const QString& name, int hilfeKontext, bool enterAufSchalter, QWidget* parent)

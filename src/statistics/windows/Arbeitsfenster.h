@@ -27,9 +27,6 @@ QCheckBox* StatistikSchalter(QWidget* eltern, const QString& name, const QString
 // The popup at the mouse: "Drucken" runs `drucken`, "Symbolleiste ausblenden" toggles the band.
 void WerkzeugbandPopup(bars::Band* band, bars::BarView* ansicht, const std::function<void()>& drucken);
 
-// Whether an event's receiver lies in an open drop-down list, whose keys are its own.
-bool InOffenerListe(const QObject* empfänger);
-
 // A statistics window: the result grid TDBGrid1 above two option panels, under
 // the toolbar band "mitb" whose tools other than "Schließen" are enabled by the
 // result. Loaded when first shown and computed on its first activation; the

@@ -21,6 +21,7 @@
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/PopupEscapeFilter.h"
 #include "statistics/GrafikDruck.h"
 #include "statistics/windows/Arbeitsfenster.h"
 #include "statistics/windows/GrafikAufbau.h"
