@@ -83,6 +83,9 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
     const double maß = Gerät->logicalDpiX() / 1440.0;
     QList<int> sichtbar;
     QList<int> breiten;
+    // A heading of two lines (month and article) prints as two, as the grid shows it:
+    // joined in one line, its second half was cut off by the column's width.
+    QList<QStringList> überschriften;
     int feste = 0;
     const QList<int> folge = spalten.displayOrder();
     for (int i = 0; i < folge.size(); ++i) {
@@ -90,6 +93,7 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
         if (!c.visible) continue;
         sichtbar.append(folge[i]);
         breiten.append(int(c.width * maß));
+        überschriften.append(c.caption.split(QStringLiteral("\r\n")));
         if (i < Grid->fixedColumns()) ++feste;
     }
     QFont schrift = Grid->font();
@@ -118,14 +122,11 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
             QFont fett = schrift;
             fett.setBold(true);
             p.setFont(fett);
-            // A heading of two lines (month and article) prints as two, as the grid shows it:
-            // joined in one line, its second half was cut off by the column's width.
             int zeilen = 1;
-            for (int i : streifen)
-                zeilen = std::max(zeilen, int(spalten.columns[sichtbar[i]].caption.split(QStringLiteral("\r\n")).size()));
             int x = 0;
             for (int i : streifen) {
-                const QStringList titel = spalten.columns[sichtbar[i]].caption.split(QStringLiteral("\r\n"));
+                const QStringList& titel = überschriften[i];
+                zeilen = std::max(zeilen, int(titel.size()));
                 for (int k = 0; k < titel.size(); ++k)
                     p.drawText(QRect(x + 2, y + k * zeile, breite(i) - 4, zeile), Qt::AlignLeft | Qt::AlignVCenter, titel.at(k));
                 x += breite(i);
