@@ -99,9 +99,10 @@ void MahnlisteEinrichten() {
     haken.Entladen = [vorher = haken.Entladen](StammTabellen& w) {
         if (vorher) vorher(w);
         // A term still being typed when the window closes counts too.
-        input::TDBNumber* frist = fristEingabe(w);
-        if (frist) frist->commit();
-        if (frist && frist->value()) IniSchreiben(kAbschnitt, kFrist, qRound(*frist->value()));
+        if (input::TDBNumber* frist = fristEingabe(w)) {
+            frist->commit();
+            if (frist->value()) IniSchreiben(kAbschnitt, kFrist, qRound(*frist->value()));
+        }
     };
     ListenartHakenSetzen(601, haken);
 }

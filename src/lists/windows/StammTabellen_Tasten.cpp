@@ -99,8 +99,8 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
     }
     if (const auto& haken = ListenartHakenVon(z.Listenart).Taste; haken && haken(*this, taste, umschalt)) return true;
     // Enter presses a focused button, as Space does ("Zahlung verbuchen" after the amount).
-    if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && qobject_cast<QPushButton*>(fokus)) {
-        static_cast<QPushButton*>(fokus)->click();
+    if (auto* knopf = qobject_cast<QPushButton*>(fokus); knopf && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
+        knopf->click();
         return true;
     }
     // Enter moves on like Tab in inputs, drop-down lists and option buttons.
