@@ -112,14 +112,14 @@ void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     // The list that found the number says what it is: a number from the article
     // list on a line without kind makes it an article line.
     if (liste == Zeilenliste::Artikel && z.Zeilenart.trimmed().isEmpty()) z.Zeilenart = Zeilenarten::Artikel;
-    if (ZeilenartGroß(z) != Zeilenarten::Artikel) {
+    const bool artikel = ZeilenartGroß(z) == Zeilenarten::Artikel;
+    if (artikel) {
+        artikelÜbernehmen(z, *zeile, u);
+    } else {
         z.Bezeichnung = zeile->value("Text").toString();
         z.RTFText = zeile->value("RTFText").toString();
-        mengenpass(z, u, u.preis);
-    } else {
-        artikelÜbernehmen(z, *zeile, u);
-        mengenpass(z, u, u.preis, liste == Zeilenliste::Artikel ? &*zeile : nullptr);
     }
+    mengenpass(z, u, u.preis, artikel && liste == Zeilenliste::Artikel ? &*zeile : nullptr);
 }
 
 } // namespace
