@@ -177,10 +177,15 @@ void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schre
                     felder.Contains(feld) && satz.value(feld) != auftrag.stand->werte.value(i))
                     jet::raise(jet::kDataChanged);
     }
-    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
-        if (felder.Contains(it.key())) satz.setValue(it.key(), it.value());
+    VorhandeneFelderSetzen(satz, werte);
     StammsatzSchreiben(db, satz, auftrag);
     transaktion.commit();
+}
+
+void VorhandeneFelderSetzen(jet::Recordset& satz, const QVariantMap& werte) {
+    const auto felder = satz.Fields();
+    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+        if (felder.Contains(it.key())) satz.setValue(it.key(), it.value());
 }
 
 void StammsatzLöschen(jet::Database& db, jet::Recordset& satz, const Löschauftrag& auftrag) {

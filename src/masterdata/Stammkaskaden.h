@@ -62,6 +62,10 @@ void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibau
 // `auftrag.stand`) with nothing stored.
 void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schreibauftrag& auftrag);
 
+// `werte` (fields by name) into the record `satz` holds in edit; fields the
+// table lacks are passed over.
+void VorhandeneFelderSetzen(jet::Recordset& satz, const QVariantMap& werte);
+
 // Deletes the current record of `satz` with its dependent rows and, with
 // `löschung`, writes the deletion audit row and dates the record's earlier audit
 // rows, all in one transaction. On failure it throws and every row stays.

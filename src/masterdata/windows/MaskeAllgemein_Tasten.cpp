@@ -226,10 +226,9 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
                                    {"BankBLZ", blz},
                                    {"BankKontoNr", konto}};
             if (BearbeitungsModus) {
-                // Into the edit, which the save stores; a field the table lacks is left out.
+                // Into the edit, which the save stores.
                 try {
-                    for (auto it = bank.cbegin(); it != bank.cend(); ++it)
-                        if (Data1.Fields().Contains(it.key())) Data1.setValue(it.key(), it.value());
+                    VorhandeneFelderSetzen(Data1, bank);
                 } catch (const jet::JetError& fehler) {
                     jet::logError(QStringLiteral("MaskeAllgemein.IBAN"), fehler);
                 }
