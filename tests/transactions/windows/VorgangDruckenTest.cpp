@@ -216,9 +216,6 @@ TEST_F(Drucken, NachDemVerbuchenBleibtDasFensterAufDemGedrucktenVorgang) {
     EXPECT_TRUE(f->MskCheck1->isChecked());
 }
 
-// Where the company posts after any output, a preview or a PDF with the post box
-// ticked posts; an e-invoice this version cannot write is refused with a word,
-// and neither a file is written nor anything posted.
 // The window still shows a transaction another workstation deleted: printing
 // it says so and prints nothing (the program ended on an invalid bookmark), and
 // changing it says so too instead of doing nothing.
@@ -254,6 +251,9 @@ TEST_F(Drucken, EinAnAnderemArbeitsplatzGelöschterVorgangWirdWederGedrucktNochG
     test::ErwarteteFehlerprotokollEinträge(1);
 }
 
+// Where the company posts after any output, a preview or a PDF with the post box
+// ticked posts; an e-invoice this version cannot write is refused with a word,
+// and neither a file is written nor anything posted.
 TEST_F(Drucken, VerbuchenNachVorschauOderPdfUndKeineERechnungOhneXml) {
     UmsatzVerbuchungAktiv = BestandsVerbuchungAktiv = true;
     DruckVerbuchungAktiv = false;
