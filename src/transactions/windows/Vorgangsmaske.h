@@ -346,8 +346,12 @@ private:
     QString SpaltenFeld(int spalte) const;
     Vorgangszeile ZeileImGrid() const;
     void ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeile& nachher);
+    // Both throw when a stored line cannot be read: a partial list would let a
+    // save or a pass drop the lines it missed.
     Zeilenumfeld Umfeld();
     std::vector<Vorgangszeile> GespeicherteZeilen(std::vector<QByteArray>* lesezeichen) const;
+    // Whether more than `anzahl` lines are stored; true when they cannot be read.
+    bool ZeilenAnzahlÜber(std::size_t anzahl) const;
     void TDBGrid2_RowColChange();
     void TDBGrid2_MouseUp(Qt::MouseButton knopf, const QPoint& punkt);
     void TDBGrid2_PostEvent(int nachricht);

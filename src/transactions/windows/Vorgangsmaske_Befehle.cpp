@@ -117,12 +117,21 @@ void Vorgangsmaske::Schließen() {
         else close();
         return;
     }
-    if (VorgangNeu && GespeicherteZeilen(nullptr).size() > 3 &&
-        !dialogs::askYesNo("Soll die Bearbeitung abgebrochen werden?")) {
+    if (VorgangNeu && ZeilenAnzahlÜber(3) && !dialogs::askYesNo("Soll die Bearbeitung abgebrochen werden?")) {
         TDBGrid2->view()->setFocus();
         return;
     }
     BearbeitungVerwerfen();
+}
+
+bool Vorgangsmaske::ZeilenAnzahlÜber(std::size_t anzahl) const {
+    try {
+        return GespeicherteZeilen(nullptr).size() > anzahl;
+    } catch (const std::exception& fehler) {
+        // Lines that cannot be counted may be many: the user is asked.
+        Protokollieren("ZeilenAnzahlÜber", fehler);
+        return true;
+    }
 }
 
 void Vorgangsmaske::BearbeitungVerwerfen() {
@@ -170,7 +179,7 @@ std::optional<QVariantMap> Vorgangsmaske::KopfAusEingaben() {
 
 bool Vorgangsmaske::EingabenGetippt() {
     if (TDBGrid2->DataChanged() || VarioEditorOffen() || ZeilenGeändert || EingabeOffen(this)) return true;
-    if (VorgangNeu && !GespeicherteZeilen(nullptr).empty()) return true;
+    if (VorgangNeu && ZeilenAnzahlÜber(0)) return true;
     const std::optional<QVariantMap> kopf = KopfAusEingaben();
     return !kopf || !KopfBeiBeginn || *kopf != *KopfBeiBeginn;
 }

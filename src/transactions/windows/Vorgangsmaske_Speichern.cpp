@@ -46,11 +46,13 @@ void Vorgangsmaske::Speichern() {
     angaben.ersteSpeicherung = VorgangNeu;
     try {
         angaben.eingabenGeändert = KopfInDatensatz();
+        // Saving rewrites every line: a line that cannot be read back stops it.
+        BelegInArbeit.zeilen = GespeicherteZeilen(nullptr);
     } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.Speichern"), fehler);
         Fehlermeldung("Fehler beim Speichern des neuen Datensatzes!", fehler);
         return;
     }
-    BelegInArbeit.zeilen = GespeicherteZeilen(nullptr);
     const Belegspeicherung ergebnis = BelegSpeichern(BelegInArbeit, angaben);
     switch (ergebnis.ergebnis) {
     case Speicherergebnis::Gespeichert: break;

@@ -44,6 +44,7 @@ namespace zarfin {
 namespace {
 
 const QString Layoutname = QStringLiteral("Vorgangszeilen");
+const QString ZeilenFehlerText = QStringLiteral("Fehler bei der Bearbeitung der Einzelzeilen!");
 
 } // namespace
 
@@ -225,17 +226,13 @@ void Vorgangsmaske::ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeil
 
 std::vector<Vorgangszeile> Vorgangsmaske::GespeicherteZeilen(std::vector<QByteArray>* lesezeichen) const {
     std::vector<Vorgangszeile> zeilen;
-    try {
-        if (!Data2.isOpen()) return zeilen;
-        jet::Recordset rs = Data2.Clone();
-        const Zeilenleser leser(rs);
-        if (rs.RecordCount() == 0) return zeilen;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            zeilen.push_back(leser.lesen(rs));
-            if (lesezeichen) lesezeichen->push_back(rs.Bookmark());
-        }
-    } catch (const std::exception& fehler) {
-        Protokollieren("GespeicherteZeilen", fehler);
+    if (!Data2.isOpen()) return zeilen;
+    jet::Recordset rs = Data2.Clone();
+    const Zeilenleser leser(rs);
+    if (rs.RecordCount() == 0) return zeilen;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        zeilen.push_back(leser.lesen(rs));
+        if (lesezeichen) lesezeichen->push_back(rs.Bookmark());
     }
     return zeilen;
 }
@@ -301,7 +298,15 @@ void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
     const QString feld = SpaltenFeld(ColIndex);
     const Vorgangszeile vorher = ZeileImGrid();
     Vorgangszeile zeile = vorher;
-    const bool geändert = ZeileNachSpalte(zeile, feld, ArtikelNrListe, Umfeld());
+    bool geändert = false;
+    try {
+        geändert = ZeileNachSpalte(zeile, feld, ArtikelNrListe, Umfeld());
+    } catch (const std::exception& fehler) {
+        // The row stays as typed: its pass would have read too few lines.
+        Protokollieren("TDBGrid2_AfterColUpdate", fehler);
+        dialogs::message(jet::errorMessage(ZeilenFehlerText, fehler));
+        return;
+    }
     EreignisseAktiv = false;
     ZeileInsGrid(vorher, zeile);
     EreignisseAktiv = true;
@@ -342,7 +347,7 @@ bool Vorgangsmaske::ZeilenSchreibbar() {
         Protokollieren("ZeilenSchreibbar", fehler);
         return true;
     }
-    dialogs::message(jet::errorMessage("Fehler bei der Bearbeitung der Einzelzeilen!", 3197, BelegGeändertText()));
+    dialogs::message(jet::errorMessage(ZeilenFehlerText, 3197, BelegGeändertText()));
     return false;
 }
 
@@ -417,7 +422,7 @@ void Vorgangsmaske::TDBGrid2_Error(int fehler, int* antwort) {
     if (fehler == grid::kDataErrorDeleteSelection) return;
     // Every data error is shown: a silenced one would lose the typed row unseen.
     *antwort = 0;
-    dialogs::message(jet::errorMessage("Fehler bei der Bearbeitung der Einzelzeilen!", fehler, TDBGrid2->errorText()));
+    dialogs::message(jet::errorMessage(ZeilenFehlerText, fehler, TDBGrid2->errorText()));
     TDBGrid2->view()->setFocus();
     TDBGrid2->setCurrentColumn(TDBGrid2->currentColumn());
 }
@@ -525,7 +530,13 @@ void Vorgangsmaske::TDBGrid2_PostEvent(int nachricht) {
             return;
         }
         std::vector<QByteArray> lesezeichen;
-        GespeicherteZeilen(&lesezeichen);
+        try {
+            GespeicherteZeilen(&lesezeichen);
+        } catch (const std::exception& fehler) {
+            Protokollieren("TDBGrid2_PostEvent", fehler);
+            dialogs::message(jet::errorMessage(ZeilenFehlerText, fehler));
+            return;
+        }
         for (const QByteArray& zeichen : lesezeichen) TDBGrid2->addSelectedRow(zeichen);
     }
 }

@@ -21,7 +21,13 @@ namespace zarfin {
 void Vorgangsmaske::Kalkulieren() {
     if (!VorgangInBearbeitung) return;
     if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
-    BelegInArbeit.zeilen = GespeicherteZeilen(nullptr);
+    try {
+        BelegInArbeit.zeilen = GespeicherteZeilen(nullptr);
+    } catch (const std::exception& fehler) {
+        Protokollieren("Kalkulieren", fehler);
+        dialogs::message(jet::errorMessage(QStringLiteral("Fehler beim Aktualisieren der Einzelzeilen!"), fehler));
+        return;
+    }
     if (BelegInArbeit.zeilen.empty()) return;
     const QString befehl = KalkulationKleinAktiv ? KalkulationBefehl : KalkulationsblattBefehl;
     const std::optional<Kalkulationsergebnis> ergebnis =

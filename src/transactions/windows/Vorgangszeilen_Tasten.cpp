@@ -211,9 +211,14 @@ void Vorgangsmaske::ZeileEinfügen(std::int16_t ZeilenNr) {
     }
     const int spalte = TDBGrid2->currentColumn();
     TDBGrid2->setRecordset(Data2);
-    const std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(nullptr);
-    for (std::size_t i = 0; i < zeilen.size(); ++i)
-        if (zeilen[i].ZeilenNr == ZeilenNr) TDBGrid2->setCurrentRow(qint64(i));
+    try {
+        const std::vector<Vorgangszeile> zeilen = GespeicherteZeilen(nullptr);
+        for (std::size_t i = 0; i < zeilen.size(); ++i)
+            if (zeilen[i].ZeilenNr == ZeilenNr) TDBGrid2->setCurrentRow(qint64(i));
+    } catch (const std::exception& fehler) {
+        // The line is stored; only the cursor stays where it was.
+        Protokollieren("ZeileEinfügen", fehler);
+    }
     TDBGrid2->setCurrentColumn(spalte);
     ZeilenGeändert = true;
 }

@@ -14,6 +14,7 @@
 #include "platform/report/windows/RtfEditor.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Lesefehler.h"
 #include "support/OffeneFirma.h"
 #include "transactions/Beleg.h"
 #include "transactions/Belegfaelle.h"
@@ -643,6 +644,57 @@ TEST_F(Zeilenbefehle, NachDemSpeichernAnAnderemArbeitsplatzWirdHierKeineZeileMeh
     EXPECT_FALSE(w.VorgangInBearbeitung);
     EXPECT_EQ(gespeicherteZeilen(felder), gespeichert) << "cancelling put the lines back over the other save";
     EXPECT_EQ(w.Data1Vorgang.value("Betreff").toString(), "anderer Platz");
+}
+
+struct Lesefehlergrid : Zeilenbefehle {
+    test::Lesefehler lesefehler;
+};
+
+// Saving and "Kalkulieren" read the lines back from the table. A read that
+// fails on the first line or part way refuses the command with the engine's
+// message: no line is deleted or rewritten, and the transaction stays in edit.
+TEST_F(Lesefehlergrid, EinScheiternderLesevorgangLässtDieZeilenWieSieSind) {
+    Vorgangsmaske& w = fünfZeilen();
+    int kalkuliert = 0;
+    for (const QString& befehl : {KalkulationBefehl, KalkulationsblattBefehl})
+        BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(befehl, [&](const Kalkulationsaufruf& a) {
+            ++kalkuliert;
+            for (Vorgangszeile& zeile : a.beleg->zeilen) zeile.EinzelPreisNetto = 1;
+            return Kalkulationsergebnis{false};
+        });
+    const QString felder = "ZeilenNr, Zeilenart, Bezeichnung, Liefermenge, EinzelPreisNetto, GesamtPreisNetto";
+    const QStringList vorher = gespeicherteZeilen(felder);
+    struct Fall {
+        const char* werkzeug;
+        int gelungen;
+        const char* meldung;
+    };
+    const Fall fälle[] = {{"Neu", 0, "Fehler beim Speichern des neuen Datensatzes!\r\rNr: "},
+                          {"Neu", 2, "Fehler beim Speichern des neuen Datensatzes!\r\rNr: "},
+                          {"Kalkulieren", 0, "Fehler beim Aktualisieren der Einzelzeilen!\rNr: "},
+                          {"Kalkulieren", 3, "Fehler beim Aktualisieren der Einzelzeilen!\rNr: "}};
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(std::string(fall.werkzeug) + " after " + std::to_string(fall.gelungen) + " lines");
+        d->clear();
+        lesefehler.scheitertNach("Vorgangszeilen", fall.gelungen);
+        w.ActiveBar21_ToolClick(fall.werkzeug);
+        EXPECT_TRUE(lesefehler.eingetreten());
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_TRUE(d->shown()[0].text.startsWith(fall.meldung)) << d->shown()[0].text.toStdString();
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        EXPECT_EQ(gespeicherteZeilen(felder), vorher);
+    }
+    test::ErwarteteFehlerprotokollEinträge(4);
+    EXPECT_EQ(kalkuliert, 0) << "the sheet never saw part of the lines";
+
+    // Once the lines can be read, the save keeps all of them.
+    d->clear();
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_EQ(gespeicherteZeilen(felder), vorher);
+    for (const QString& befehl : {KalkulationBefehl, KalkulationsblattBefehl})
+        BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(befehl, {});
 }
 
 TEST_F(Zeilenbefehle, StrgUndUmschaltEnterBrechenNurDieBezeichnungUm) {
