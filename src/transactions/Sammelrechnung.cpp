@@ -9,6 +9,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
@@ -64,6 +65,8 @@ Beleg Sammelrechnungskopf(const QVariant& kundenNr, const Sammelangaben& angaben
     k.insert("Währungseinheit", 1);
     k.insert("Währungkurs", 1);
     const std::optional<QVariantMap> kunde = KundeLesen(HauptDatenbank, WertAlsText(kundenNr));
+    // The totals take the customer's shipping terms.
+    r.kunde = KundenFormwerteLesen(kunde);
     if (!kunde) return r;
     k.insert("VorgabeUSt", kunde->value("UStPflichtig").toBool() ? LeerZuNull(vorgabeUSt) : QVariant(0));
     k.insert("VorgabeFaelligTage", SammelKundeOderVorgabe(*kunde, "VorgabeFaelligTage", vorgaben.fälligTage));
@@ -99,6 +102,13 @@ QString SammelStufenMeldung(Speicherstufe stufe) {
 }
 
 void SammelrechnungSpeichern(Beleg& rechnung, Rechnungslauf& lauf) {
+    // Totalled here, so that the run leaves complete invoices or none.
+    try {
+        BelegBerechnen(rechnung);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("SammelrechnungSpeichern"), fehler);
+        throw Rechnungslaufabbruch{jet::errorMessage(SammelStufenMeldung(Speicherstufe::Kopf), fehler)};
+    }
     Speicherangaben angaben;
     angaben.eingabenGeändert = false;
     const Belegspeicherung e = BelegSpeichern(rechnung, angaben);

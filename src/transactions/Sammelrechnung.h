@@ -1,8 +1,8 @@
 // Collective invoices: one invoice per customer from the open delivery notes a
 // user chose, each note brought in by a text line that names it and followed
-// by copies of its lines, the notes marked as taken over. The whole run is one
-// database transaction; the caller recalculates the new invoices' totals
-// (VorgängeNeuBerechnen) and offers to print them.
+// by copies of its lines, each invoice totalled with its customer's shipping
+// terms, the notes marked as taken over. The whole run is one database
+// transaction; a window only shows the new invoices and offers to print them.
 #pragma once
 
 #include <QDate>

@@ -69,37 +69,4 @@ void VorgangssummenSchreiben(jet::Recordset& kopf, const Vorgangssummen& s) {
     for (const auto& [feld, wert] : Summenfelder(s)) kopf.setValue(feld, wert);
 }
 
-int VorgängeNeuBerechnen(const QList<qint32>& nummern, const Berechnungseinstellungen& einstellungen) {
-    int berechnet = 0;
-    jet::Recordset kopf;
-    try {
-        kopf = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-        kopf.setIndex(QStringLiteral("PrimaryKey"));
-    } catch (const jet::JetError& fehler) {
-        jet::logError(QStringLiteral("VorgängeNeuBerechnen"), fehler);
-        return 0;
-    }
-    for (const qint32 nummer : nummern) {
-        try {
-            kopf.Seek(QStringLiteral("="), {nummer});
-            if (kopf.NoMatch()) continue;
-            jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
-                QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(nummer),
-                jet::dbOpenDynaset);
-            const Versandangaben versand = VersandangabenLesen(kopf);
-            const Vorgangssummen summen = VorgangBerechnenRecSet(zeilen, versand, einstellungen);
-            zeilen.Close();
-            kopf.Edit();
-            VorgangssummenSchreiben(kopf, summen);
-            kopf.Update();
-            ++berechnet;
-        } catch (const jet::JetError& fehler) {
-            jet::logError(QStringLiteral("VorgängeNeuBerechnen"), fehler);
-            if (kopf.EditMode() != jet::dbEditNone) kopf.CancelUpdate();
-        }
-    }
-    kopf.Close();
-    return berechnet;
-}
-
 } // namespace zarfin

@@ -1,10 +1,8 @@
 // The totals pass over stored lines, without the line grid: for operations that
-// write lines by code (insertion of delivery notes, collective invoices).
+// write lines by code (insertion of delivery notes, pricing anew).
 #pragma once
 
 #include "transactions/VorgangBerechnen.h"
-
-#include <QList>
 
 namespace zarfin::jet {
 class Recordset;
@@ -30,11 +28,5 @@ Versandangaben VersandangabenLesen(const jet::Recordset& kopf);
 
 // Writes the totals into the header record, which the caller has put in edit.
 void VorgangssummenSchreiben(jet::Recordset& kopf, const Vorgangssummen& summen);
-
-// Recalculates stored transactions, as collective invoicing needs after it has
-// created them: for each number the lines, the header totals with the shipping
-// terms of that transaction's customer, the header saved. Returns how many were
-// recalculated; a transaction that fails is skipped (the error is logged).
-int VorgängeNeuBerechnen(const QList<qint32>& nummern, const Berechnungseinstellungen& einstellungen);
 
 } // namespace zarfin

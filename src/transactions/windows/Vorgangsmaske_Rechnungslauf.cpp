@@ -1,12 +1,11 @@
 // The tools "SammelRg" and "SerienRg": the collective or serial invoice dialog,
-// the new invoices (collective ones totalled first) shown in the overview, and
+// the new invoices (complete as the run stored them) shown in the overview, and
 // the offer to print them as one selection.
 #include "database/FirmenEinstellungen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
 #include "reports/Vorgangsausgabe.h"
-#include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/windows/SammelRechnung.h"
 #include "transactions/windows/SerienRechnung.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -20,7 +19,6 @@ void Vorgangsmaske::SammelRgAufruf() {
         dialog.exec();
         if (!dialog.SammelRgErzeugt(nummern)) return FokusZurück();
     }
-    VorgängeNeuBerechnen(nummern, AktuelleBerechnungseinstellungen());
     ErzeugteRechnungenDrucken(nummern, QStringLiteral(" erzeugten Sammel-Rechnungen ausgedruckt werden?"));
 }
 

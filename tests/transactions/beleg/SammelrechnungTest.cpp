@@ -1,7 +1,7 @@
 // Collective invoices from delivery notes: grouping by customer, the header's
 // customer fields and defaults, text lines and copied lines numbered without
-// gaps, the notes marked, and a failure that leaves nothing behind; the list's
-// query from filter row and ranges.
+// gaps, the invoices totalled, the notes marked, and a failure that leaves
+// nothing behind; the list's query from filter row and ranges.
 #include "Belegfirma.h"
 
 #include "database/FirmenEinstellungen.h"
@@ -9,7 +9,6 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
-#include "transactions/VorgangBerechnenRecSet.h"
 
 #include <QDate>
 
@@ -99,11 +98,23 @@ TEST_F(Sammelrechnung, EineRechnungJeKundeMitTextzeilenUndKopiertenZeilen) {
         EXPECT_TRUE(kopf(n, "VertreterNr").isNull() || kopf(n, "VertreterNr").toString().isEmpty()) << n;
     }
     EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'L' AND LSEinfügung"), 5);
-    EXPECT_EQ(kopf(höchste + 2, "GesamtNetto").toDouble(), 0.0) << "the run writes no totals";
 
-    // The caller stores the recalculated totals.
-    EXPECT_EQ(VorgängeNeuBerechnen(lauf.rechnungen, AktuelleBerechnungseinstellungen()), 4);
-    EXPECT_DOUBLE_EQ(kopf(höchste + 2, "GesamtNetto").toDouble(), 225.0);
+    // No window totals them afterwards: each invoice holds per VAT key the sum of its lines.
+    for (const qint32 n : lauf.rechnungen) {
+        SCOPED_TRACE(n);
+        double gesamt = 0;
+        for (int schlüssel = 0; schlüssel <= 4; ++schlüssel) {
+            const double netto = wert(QString("SELECT Sum(GesamtPreisNetto) FROM Vorgangszeilen WHERE VorgangNr = %1 "
+                                              "AND UStSchlüssel = %2").arg(n).arg(schlüssel)).toDouble();
+            EXPECT_DOUBLE_EQ(wert(QString("SELECT Netto%1 FROM Vorgang WHERE Nummer = %2").arg(schlüssel).arg(n)).toDouble(),
+                             netto) << "VAT key " << schlüssel;
+            gesamt += netto;
+        }
+        EXPECT_DOUBLE_EQ(kopf(n, "GesamtNetto").toDouble(), gesamt);
+    }
+    EXPECT_EQ(zeilen("SELECT Netto1, USt1, Netto2, USt2, GesamtNetto, GesamtBrutto, Rest FROM Vorgang WHERE Nummer = " +
+                     QString::number(höchste + 2)),
+              QStringList({"200|38|25|1.75|225|264.75|264.75"}));
 }
 
 TEST_F(Sammelrechnung, ÜbernommeneOderAndereVorgängeBleibenDraußen) {
@@ -132,6 +143,23 @@ TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
     EXPECT_EQ(anzahl("Vorgang", "LSEinfügung"), 0);
     EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "100");
     EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+}
+
+// Totals beyond the currency's range stop the run like a failed store.
+TEST_F(Sammelrechnung, FehlerBeimSummierenLässtNichtsZurück) {
+    const qint32 a = schein("K1", {2026, 12, 1}, {"A7"});
+    const qint32 b = schein("K2", {2026, 12, 2}, {"A19", "A19"});
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET GesamtPreisNetto = 6E14, GesamtPreisBrutto = 6E14 WHERE VorgangNr = " +
+                           QString::number(b));
+    ErwarteteFehlerprotokollEinträge(1);
+
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({a, b}, angaben());
+    EXPECT_TRUE(lauf.rechnungen.isEmpty());
+    EXPECT_TRUE(lauf.meldung.startsWith("Fehler beim Erzeugen der neuen Sammel-Rechnungsdaten!\rNr: "))
+        << lauf.meldung.toStdString();
+    EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'R'"), 0);
+    EXPECT_EQ(anzahl("Vorgang", "LSEinfügung"), 0);
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "100");
 }
 
 TEST(Sammelrechnungstext, PlatzhalterInJederSchreibweiseUndBetreff) {
