@@ -77,8 +77,8 @@ Eingabeprüfung DtaEingabenPrüfen(const DtaEingaben& e) {
     return p;
 }
 
-LastschriftErgebnis DtaExportAusführen(jet::Database& zahlungsdatenbank, jet::Recordset& daten, const DtaEingaben& e,
-                                       const QString& kundenNummer) {
+LastschriftErgebnis DtaExportAusführen(jet::Database& zahlungsdatenbank, const LastschriftRechnung& rechnung,
+                                       const DtaEingaben& e, const QString& kundenNummer) {
     if (e.blzPrüfen) {
         const LastschriftErgebnis prüfung =
             BankverbindungPrüfen(zahlungsdatenbank, QStringLiteral("PrimaryKey"), e.blz,
@@ -100,8 +100,8 @@ LastschriftErgebnis DtaExportAusführen(jet::Database& zahlungsdatenbank, jet::R
         {"ZahlungGesamt", betrag.toDouble()},
     };
     auftrag.betrag = betrag;
-    const LastschriftErgebnis ergebnis = LastschriftSchreiben(zahlungsdatenbank, daten, RechnungLesen(daten), auftrag,
-                                                              e.verwendungszweck, Zahlungsprogramm::Tolvu);
+    const LastschriftErgebnis ergebnis =
+        LastschriftSchreiben(zahlungsdatenbank, rechnung, auftrag, e.verwendungszweck, Zahlungsprogramm::Tolvu);
     if (ergebnis.übertragen && e.bankSpeichern) bankdatenSpeichern(e, kundenNummer);
     return ergebnis;
 }

@@ -47,7 +47,7 @@ Eingabeprüfung DtaEingabenPrüfen(const DtaEingaben& eingaben);
 // The run behind "&Export durchführen": bank-code check, the order, the
 // invoice's mark, and with "Bankangaben speichern" the customer's bank data
 // (the holder as both name lines, so nothing of a long name is lost).
-LastschriftErgebnis DtaExportAusführen(jet::Database& zahlungsdatenbank, jet::Recordset& daten,
+LastschriftErgebnis DtaExportAusführen(jet::Database& zahlungsdatenbank, const LastschriftRechnung& rechnung,
                                        const DtaEingaben& eingaben, const QString& kundenNummer);
 
 } // namespace zarfin

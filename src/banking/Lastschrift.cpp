@@ -4,7 +4,10 @@
 #include "database/HauptDatenbank.h"
 #include "database/KundeFinden.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "transactions/BelegSpeichern.h"
 
 namespace zarfin {
 namespace {
@@ -14,9 +17,11 @@ const QString kErlaubtDta = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789
 
 } // namespace
 
-LastschriftRechnung RechnungLesen(const jet::Recordset& daten) {
+LastschriftRechnung RechnungLesen(qint32 nummer) {
     LastschriftRechnung rechnung;
-    if (!daten.isOpen() || daten.Eof() || daten.Bof()) return rechnung;
+    const jet::Recordset daten = BelegKopfSuchen(nummer);
+    if (daten.NoMatch()) return rechnung;
+    rechnung.nummer = nummer;
     rechnung.identNr = daten.value("IdentNr");
     rechnung.vorgangsDatum = daten.value("VorgangsDatum");
     const QVariant brutto = daten.value("GesamtBrutto");
@@ -39,8 +44,11 @@ QString VerwendungszweckBilden(const QString& vorlage, const LastschriftRechnung
     return bereinigt.left(27);
 }
 
-Ergebnis RechnungKennzeichnen(jet::Recordset& daten) {
+Ergebnis RechnungKennzeichnen(qint32 nummer) {
+    jet::Recordset daten;
     try {
+        daten = BelegKopfSuchen(nummer);
+        if (daten.NoMatch()) throw jet::JetError(jet::kRecordDeleted, VorgangFehltText());
         daten.Edit();
         daten.setValue("TolvuExport", true);
         daten.Update();
@@ -49,7 +57,7 @@ Ergebnis RechnungKennzeichnen(jet::Recordset& daten) {
         const QString schritt = QStringLiteral("Fehler bei der Kennzeichnung der Rechnung als exportierte Zahlung!");
         jet::logError(schritt, fehler);
         try {
-            if (daten.EditMode() != jet::dbEditNone) daten.CancelUpdate();
+            if (daten.isOpen() && daten.EditMode() != jet::dbEditNone) daten.CancelUpdate();
         } catch (const std::exception& abbruch) {
             jet::logError(QStringLiteral("Kennzeichnung zurücknehmen"), abbruch);
         }
@@ -93,9 +101,8 @@ LastschriftErgebnis BankverbindungPrüfen(jet::Database& datenbank, const QStrin
     return ergebnis;
 }
 
-LastschriftErgebnis LastschriftSchreiben(jet::Database& datenbank, jet::Recordset& daten,
-                                         const LastschriftRechnung& rechnung, Zahlungsauftrag auftrag,
-                                         const QString& vorlage, Zahlungsprogramm programm) {
+LastschriftErgebnis LastschriftSchreiben(jet::Database& datenbank, const LastschriftRechnung& rechnung,
+                                         Zahlungsauftrag auftrag, const QString& vorlage, Zahlungsprogramm programm) {
     LastschriftErgebnis ergebnis;
     ergebnis.verwendungszweck = VerwendungszweckBilden(vorlage, rechnung, programm);
     auftrag.verwendungszweck = ergebnis.verwendungszweck;
@@ -106,7 +113,7 @@ LastschriftErgebnis LastschriftSchreiben(jet::Database& datenbank, jet::Recordse
     }
     ergebnis.übertragen = true;
     ergebnis.zahlungNr = geschrieben.zahlungNr;
-    ergebnis.ergebnis = RechnungKennzeichnen(daten);
+    ergebnis.ergebnis = RechnungKennzeichnen(rechnung.nummer);
     return ergebnis;
 }
 

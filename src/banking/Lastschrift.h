@@ -21,15 +21,17 @@ namespace zarfin {
 inline const QString kVerwendungszweckSchlüssel = QStringLiteral("DTADirektVerwendungszweck");
 inline const QString kVerwendungszweckVorgabe = QStringLiteral("Rg {Vorgang.IdentNr} vom {Vorgang.VorgangsDatum}");
 
-// The invoice as the exports read it from the transaction's row.
+// The invoice as the exports read it from its row in Vorgang.
 struct LastschriftRechnung {
+    qint32 nummer = 0; // 0 for none
     QVariant identNr{};
     QVariant vorgangsDatum{};
     std::optional<jet::Currency> gesamtBrutto{}; // none when Null
     QString kundenNr{};                          // empty when Null
 };
-// Reads the current row; a recordset without one gives an empty invoice.
-LastschriftRechnung RechnungLesen(const jet::Recordset& daten);
+// The invoice with the key `nummer`; an empty one when it is not stored.
+// Throws JetError when it cannot be read.
+LastschriftRechnung RechnungLesen(qint32 nummer);
 
 // The one purpose line of an order: "{Vorgang.IdentNr}" and
 // "{Vorgang.VorgangsDatum}" (dd.mm.yy) replaced in any letter case, every
@@ -62,8 +64,9 @@ struct LastschriftErgebnis {
     QString meldung() const { return ergebnis.grund(); }
 };
 
-// Sets TolvuExport on the invoice's row; failed with the message when it could not.
-Ergebnis RechnungKennzeichnen(jet::Recordset& daten);
+// Sets TolvuExport on the invoice's row; failed with the message when it could
+// not (the row gone or locked elsewhere).
+Ergebnis RechnungKennzeichnen(qint32 nummer);
 
 // The text cut to the size of the customer field it goes into, so that a long
 // holder's name is stored as far as the field takes it instead of not at all.
@@ -82,8 +85,7 @@ LastschriftErgebnis BankverbindungPrüfen(jet::Database& datenbank, const QStrin
 
 // The order of `auftrag` (its fields and amount) with the purpose line built
 // from `vorlage`, then the invoice's mark once the order is committed.
-LastschriftErgebnis LastschriftSchreiben(jet::Database& datenbank, jet::Recordset& daten,
-                                         const LastschriftRechnung& rechnung, Zahlungsauftrag auftrag,
-                                         const QString& vorlage, Zahlungsprogramm programm);
+LastschriftErgebnis LastschriftSchreiben(jet::Database& datenbank, const LastschriftRechnung& rechnung,
+                                         Zahlungsauftrag auftrag, const QString& vorlage, Zahlungsprogramm programm);
 
 } // namespace zarfin

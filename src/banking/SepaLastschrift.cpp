@@ -190,7 +190,7 @@ Eingabeprüfung SepaEingabenPrüfen(const SepaEingaben& e, const QDate& heute) {
     return p;
 }
 
-LastschriftErgebnis SepaExportAusführen(jet::Database& zahlungsdatenbank, jet::Recordset& daten,
+LastschriftErgebnis SepaExportAusführen(jet::Database& zahlungsdatenbank, const LastschriftRechnung& rechnung,
                                         const SepaEingaben& e, const QString& kundenNummer) {
     if (e.bicPrüfen) {
         const LastschriftErgebnis prüfung = BankverbindungPrüfen(
@@ -218,9 +218,8 @@ LastschriftErgebnis SepaExportAusführen(jet::Database& zahlungsdatenbank, jet::
         {"OPKontoNr", kundenNummer},
     };
     auftrag.betrag = betrag;
-    const LastschriftRechnung rechnung = RechnungLesen(daten);
     const LastschriftErgebnis ergebnis =
-        LastschriftSchreiben(zahlungsdatenbank, daten, rechnung, auftrag, e.verwendungszweck, Zahlungsprogramm::Pelmox);
+        LastschriftSchreiben(zahlungsdatenbank, rechnung, auftrag, e.verwendungszweck, Zahlungsprogramm::Pelmox);
     if (ergebnis.übertragen && (e.bankSpeichern || e.referenzSpeichern || e.referenzHistorie))
         kundeAktualisieren(e, kundenNummer, rechnung, ergebnis.verwendungszweck);
     return ergebnis;

@@ -101,7 +101,7 @@ Eingabeprüfung SepaEingabenPrüfen(const SepaEingaben& eingaben, const QDate& h
 
 // The run behind "&Export durchführen": BIC check, the order, the invoice's
 // mark, the customer updates the check boxes ask for.
-LastschriftErgebnis SepaExportAusführen(jet::Database& zahlungsdatenbank, jet::Recordset& daten,
+LastschriftErgebnis SepaExportAusführen(jet::Database& zahlungsdatenbank, const LastschriftRechnung& rechnung,
                                         const SepaEingaben& eingaben, const QString& kundenNummer);
 
 } // namespace zarfin

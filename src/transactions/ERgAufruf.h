@@ -4,8 +4,6 @@
 // The plain command "ERg" with argument 0 opens the dialog for its settings only.
 #pragma once
 
-#include "platform/jet/Recordset.h"
-
 #include <QString>
 #include <cstdint>
 
@@ -15,7 +13,7 @@ inline const QString ERgBefehl = QStringLiteral("ERg");
 
 struct ERgAufruf {
     QString Schrift;          // the caller's font (QFont::toString); empty: the window's own
-    jet::Recordset Vorgang;   // standing on the transaction; the dialog works on a clone
+    qint32 Vorgang = 0;       // Nummer of the transaction; the dialog reads it itself
     QString Email;            // the recipient the dialog proposes
     std::int16_t Art = 3;     // 0 settings only, else a transaction
     QString KundenSuchname;   // for "{Kunden.Suchname}" in the file name

@@ -20,7 +20,7 @@ TEST_F(LastschriftFirma, DtaLoadSplitsTheHolderAndKeepsItsSettings) {
     EXPECT_EQ(einstellungen.textschlüssel, "05000");
     EXPECT_TRUE(einstellungen.blzPrüfen);
     EXPECT_FALSE(einstellungen.bankSpeichern);
-    const DtaEingaben e = DtaVorbelegen(einstellungen, RechnungLesen(daten));
+    const DtaEingaben e = DtaVorbelegen(einstellungen, RechnungLesen(rechnung));
     EXPECT_EQ(e.name1, "Erika Mustermann-Gabler von");
     EXPECT_EQ(e.name2, " der Heide");
     EXPECT_EQ(e.blz, "37040044");
@@ -95,7 +95,7 @@ TEST_F(LastschriftFirma, DtaRunWritesItsRowsAndStoresTheWholeHolder) {
     e.name2 = kLangerName.mid(27);
     e.verwendungszweck = "Rechnung (Kopie): {Vorgang.IdentNr}";
     e.bankSpeichern = true;
-    const LastschriftErgebnis ergebnis = DtaExportAusführen(db, daten, e, "10004");
+    const LastschriftErgebnis ergebnis = DtaExportAusführen(db, RechnungLesen(rechnung), e, "10004");
     ASSERT_TRUE(ergebnis.erledigt()) << ergebnis.meldung().toStdString();
     EXPECT_EQ(zeilen(db, "Zahlungen"),
               QStringList({"ZahlungNr=1;AbsenderNr=3;Art=L;Währung=true;Name1=Erika Mustermann-Gabler von;"
@@ -111,7 +111,7 @@ TEST_F(LastschriftFirma, DtaRunWritesItsRowsAndStoresTheWholeHolder) {
 
     // A bank code the directory lacks: nothing written, focus to the bank code.
     e.blz = "50010517";
-    const LastschriftErgebnis fehlt = DtaExportAusführen(db, daten, e, "10004");
+    const LastschriftErgebnis fehlt = DtaExportAusführen(db, RechnungLesen(rechnung), e, "10004");
     EXPECT_EQ(fehlt.meldung(), "Die angegebene BLZ 50010517 ist nicht vorhanden!");
     EXPECT_TRUE(fehlt.fokusBank);
     EXPECT_EQ(zeilen(db, "Zahlungen").size(), 1);
@@ -119,7 +119,7 @@ TEST_F(LastschriftFirma, DtaRunWritesItsRowsAndStoresTheWholeHolder) {
 
     test::ErwarteteFehlerprotokollEinträge(1);
     jet::Database keine;
-    EXPECT_TRUE(DtaExportAusführen(keine, daten, e, "10004").meldung().startsWith("Fehler bei der BLZ-Prüfung!\r\r"));
+    EXPECT_TRUE(DtaExportAusführen(keine, RechnungLesen(rechnung), e, "10004").meldung().startsWith("Fehler bei der BLZ-Prüfung!\r\r"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@ struct LastschriftFirma : OffeneFirma {
     QString pelmox;
     QString tolvu;
     jet::Recordset daten;
+    qint32 rechnung = 0; // the invoice's Nummer
 
     void SetUp() override {
         OffeneFirma::SetUp();
@@ -39,6 +40,7 @@ struct LastschriftFirma : OffeneFirma {
                                "VALUES ('R', '4711', #03/03/2024#, 119.5, '10004')",
                                jet::dbFailOnError);
         daten = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+        rechnung = daten.value("Nummer").toInt();
     }
 
     void TearDown() override {

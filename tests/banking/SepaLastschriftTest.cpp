@@ -127,7 +127,7 @@ TEST_F(LastschriftFirma, LoadTakesInvoiceCustomerAndSettings) {
     EXPECT_EQ(einstellungen.absenderNummer, 0);
 
     jet::Database keine;
-    const SepaEingaben e = SepaVorbelegen(einstellungen, RechnungLesen(daten), keine, QDate(2026, 12, 14));
+    const SepaEingaben e = SepaVorbelegen(einstellungen, RechnungLesen(rechnung), keine, QDate(2026, 12, 14));
     EXPECT_EQ(e.name, "Erika Mustermann");
     EXPECT_EQ(e.iban, "DE89370400440532013000");
     EXPECT_EQ(e.bic, "COBADEFF");
@@ -141,7 +141,7 @@ TEST_F(LastschriftFirma, LoadTakesInvoiceCustomerAndSettings) {
     // An unknown customer leaves bank and mandate empty, the date today, row 1.
     HauptDatenbank.Execute("UPDATE Vorgang SET KundenNr = '99999'", jet::dbFailOnError);
     daten.Requery();
-    const SepaEingaben leer = SepaVorbelegen(einstellungen, RechnungLesen(daten), keine, QDate(2026, 12, 14));
+    const SepaEingaben leer = SepaVorbelegen(einstellungen, RechnungLesen(rechnung), keine, QDate(2026, 12, 14));
     EXPECT_EQ(leer.name, "");
     EXPECT_EQ(leer.mandatReferenz, "");
     EXPECT_EQ(leer.mandatDatum, QDate(2026, 12, 14));
@@ -203,10 +203,10 @@ TEST_F(LastschriftFirma, AnEmptyReferenceIsBuiltFromTheTemplate) {
     SepaEinstellungen einstellungen;
     einstellungen.schablone = "SEPA-{kunden.OPKONTONR}-{Kunden.Telefon1}";
     jet::Database keine;
-    EXPECT_EQ(SepaVorbelegen(einstellungen, RechnungLesen(daten), keine, QDate(2026, 12, 14)).mandatReferenz,
+    EXPECT_EQ(SepaVorbelegen(einstellungen, RechnungLesen(rechnung), keine, QDate(2026, 12, 14)).mandatReferenz,
               "SEPA-10004-{Kunden.Telefon1}");
     einstellungen.schablone = "{Kunden.BankEmpfaenger} {Kunden.BankEmpfaenger} {Kunden.OPKontoNr}";
-    EXPECT_EQ(SepaVorbelegen(einstellungen, RechnungLesen(daten), keine, QDate(2026, 12, 14)).mandatReferenz,
+    EXPECT_EQ(SepaVorbelegen(einstellungen, RechnungLesen(rechnung), keine, QDate(2026, 12, 14)).mandatReferenz,
               "Erika Mustermann Erika Mustermann 1");
 }
 
@@ -276,7 +276,7 @@ TEST_F(LastschriftFirma, TheRunWritesOrderAndPurposeLineLinkedAndMarksTheInvoice
     jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pelmox);
     SepaEingaben e = gültigeEingaben();
     e.textschlüssel = "SEPA1";
-    const LastschriftErgebnis ergebnis = SepaExportAusführen(db, daten, e, "10004");
+    const LastschriftErgebnis ergebnis = SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004");
     EXPECT_TRUE(ergebnis.erledigt()) << ergebnis.meldung().toStdString();
     EXPECT_TRUE(ergebnis.übertragen);
     EXPECT_EQ(ergebnis.zahlungNr, 2);
@@ -296,7 +296,7 @@ TEST_F(LastschriftFirma, TheRunWritesOrderAndPurposeLineLinkedAndMarksTheInvoice
 
     // The order the run wrote is the first debit the next load finds.
     e.mandatArt = 1;
-    ASSERT_TRUE(SepaExportAusführen(db, daten, e, "10004").erledigt());
+    ASSERT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004").erledigt());
     EXPECT_EQ(MandatZeileBeimLaden("5-Mehrfach-Einzug Automatisch (Basis)", db, "10004", "MAND-0009"), 2);
     db.Close();
 }
@@ -305,12 +305,12 @@ TEST_F(LastschriftFirma, TheBicIsCheckedInThePaymentProgramsDirectory) {
     jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pelmox);
     SepaEingaben e = gültigeEingaben();
     e.bic = "COBADEFF"; // looked up as COBADEFFXXX, written as entered
-    EXPECT_TRUE(SepaExportAusführen(db, daten, e, "10004").erledigt());
+    EXPECT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004").erledigt());
     EXPECT_TRUE(zeilen(db, "Zahlungen").value(0).contains(";BIC=COBADEFF;"));
 
     for (const QString bic : {"COBADEFFXYZ", ""}) {
         e.bic = bic;
-        const LastschriftErgebnis ergebnis = SepaExportAusführen(db, daten, e, "10004");
+        const LastschriftErgebnis ergebnis = SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004");
         EXPECT_EQ(ergebnis.meldung(), "Die angegebene BIC " + bic + " ist in der internen\r"
                                     "BIC-Datenbank von Pelmox nicht vorhanden!\rBitte korrigieren Sie die Eingabe.");
         EXPECT_TRUE(ergebnis.fokusBank);
@@ -318,7 +318,7 @@ TEST_F(LastschriftFirma, TheBicIsCheckedInThePaymentProgramsDirectory) {
     }
     // Unchecked, an empty BIC is written empty.
     e.bicPrüfen = false;
-    EXPECT_TRUE(SepaExportAusführen(db, daten, e, "10004").erledigt());
+    EXPECT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004").erledigt());
     EXPECT_EQ(zeilen(db, "Zahlungen").size(), 2);
     EXPECT_TRUE(zeilen(db, "Zahlungen").value(1).contains(";BIC=;"));
     db.Close();
@@ -328,13 +328,13 @@ TEST_F(LastschriftFirma, TheBicIsCheckedInThePaymentProgramsDirectory) {
     db = jet::DBEngine::Workspaces(0).OpenDatabase(pelmox);
     db.TableDefs().Delete("Bankverbindung");
     e.bicPrüfen = true;
-    EXPECT_TRUE(SepaExportAusführen(db, daten, e, "10004").meldung().startsWith("Fehler bei der BIC-Prüfung!\r\rFehler: "));
+    EXPECT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004").meldung().startsWith("Fehler bei der BIC-Prüfung!\r\rFehler: "));
     EXPECT_EQ(zeilen(db, "Zahlungen").size(), 2);
     db.Close();
     jet::Database keine;
-    EXPECT_TRUE(SepaExportAusführen(keine, daten, e, "10004").meldung().startsWith("Fehler bei der BIC-Prüfung!"));
+    EXPECT_TRUE(SepaExportAusführen(keine, RechnungLesen(rechnung), e, "10004").meldung().startsWith("Fehler bei der BIC-Prüfung!"));
     e.bicPrüfen = false;
-    const QString ohne = SepaExportAusführen(keine, daten, e, "10004").meldung();
+    const QString ohne = SepaExportAusführen(keine, RechnungLesen(rechnung), e, "10004").meldung();
     EXPECT_TRUE(ohne.startsWith("Fehler beim Öffnen der Zahlungsdaten in Pelmox!\r\rFehler: 3420\rBeschreibung: "))
         << ohne.toStdString();
 }
@@ -344,7 +344,7 @@ TEST_F(LastschriftFirma, AFailedPurposeLineLeavesNeitherRow) {
     jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pelmox);
     db.TableDefs()["Verwendungszweck"].Fields().Delete("Zahlungsbetrag");
     test::ErwarteteFehlerprotokollEinträge(1);
-    const LastschriftErgebnis ergebnis = SepaExportAusführen(db, daten, gültigeEingaben(), "10004");
+    const LastschriftErgebnis ergebnis = SepaExportAusführen(db, RechnungLesen(rechnung), gültigeEingaben(), "10004");
     EXPECT_TRUE(ergebnis.meldung().startsWith("Fehler beim Speichern der Verwendungszweckdaten in Pelmox!\r\rFehler: 3265"))
         << ergebnis.meldung().toStdString();
     EXPECT_FALSE(ergebnis.übertragen);
@@ -357,9 +357,11 @@ TEST_F(LastschriftFirma, AFailedPurposeLineLeavesNeitherRow) {
 
 TEST_F(LastschriftFirma, AFailedMarkKeepsTheCommittedOrderAndSaysSo) {
     jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pelmox);
-    jet::Recordset nurLesen = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
+    // The invoice was deleted on another workstation after the dialog read it.
+    const LastschriftRechnung gelesen = RechnungLesen(rechnung);
+    HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
     test::ErwarteteFehlerprotokollEinträge(1);
-    const LastschriftErgebnis ergebnis = SepaExportAusführen(db, nurLesen, gültigeEingaben(), "10004");
+    const LastschriftErgebnis ergebnis = SepaExportAusführen(db, gelesen, gültigeEingaben(), "10004");
     EXPECT_TRUE(ergebnis.übertragen);
     EXPECT_TRUE(ergebnis.meldung().startsWith("Fehler bei der Kennzeichnung der Rechnung als exportierte Zahlung!\r\r"
                                             "Fehler: "));
@@ -390,7 +392,7 @@ TEST_F(LastschriftFirma, TheCustomerIsAdvancedByMandateKindWithItsHistory) {
         SepaEingaben e = gültigeEingaben();
         e.mandatArt = f.zeile;
         e.referenzSpeichern = true;
-        ASSERT_TRUE(SepaExportAusführen(db, daten, e, "10004").erledigt());
+        ASSERT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004").erledigt());
         ASSERT_TRUE(KundeFinden("10004"));
         EXPECT_EQ(KundenSatz.value("SEPALastschriftMandatArt").toString(), f.art) << f.zeile;
         const QVariant datum = KundenSatz.value("SEPALastschriftMandatDatum");
@@ -406,7 +408,7 @@ TEST_F(LastschriftFirma, TheCustomerIsAdvancedByMandateKindWithItsHistory) {
     e.bankSpeichern = true;
     e.referenzHistorie = true;
     e.verwendungszweck = "Rechnung Nr. {Vorgang.IdentNr} vom {Vorgang.VorgangsDatum}";
-    ASSERT_TRUE(SepaExportAusführen(db, daten, e, "10004").erledigt());
+    ASSERT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "10004").erledigt());
     ASSERT_TRUE(KundeFinden("10004"));
     EXPECT_EQ(KundenSatz.value("BankEmpfaenger").toString(), "Erika Musterfrau" + QString(34, u'x'));
     EXPECT_EQ(KundenSatz.value("BankBIC").toString(), "");
@@ -417,7 +419,7 @@ TEST_F(LastschriftFirma, TheCustomerIsAdvancedByMandateKindWithItsHistory) {
     EXPECT_TRUE(zeilen(db, "Verwendungszweck").last().contains("Verwendungszweck=Rechnung Nr. 4711 vom 03.03;"));
 
     // A customer that is not found changes nothing and says nothing.
-    EXPECT_TRUE(SepaExportAusführen(db, daten, e, "99999").erledigt());
+    EXPECT_TRUE(SepaExportAusführen(db, RechnungLesen(rechnung), e, "99999").erledigt());
     EXPECT_EQ(zeilen(HauptDatenbank, "KundenVario").size(), 1);
     db.Close();
 }

@@ -22,12 +22,12 @@ void BankBefehleRegistrieren() {
     BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, [](const Lastschriftaufruf& aufruf) {
         if (aufruf.sepa) {
             DTADirektExportSEPA fenster(QApplication::activeWindow());
-            fenster.daten(aufruf.daten);
+            fenster.daten(aufruf.vorgang);
             fenster.exec();
             return fenster.exportiert();
         }
         DTADirektExport fenster(QApplication::activeWindow());
-        fenster.daten(aufruf.daten);
+        fenster.daten(aufruf.vorgang);
         fenster.exec();
         return fenster.exportiert();
     });

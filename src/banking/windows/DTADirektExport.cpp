@@ -70,7 +70,7 @@ QList<QWidget*> DTADirektExport::prüffelder() const { return eingabefelder(); }
 Eingabeprüfung DTADirektExport::prüfen() const { return DtaEingabenPrüfen(Eingaben()); }
 
 LastschriftErgebnis DTADirektExport::ausführen() {
-    return DtaExportAusführen(ZahlungsDatenbank, daten_, Eingaben(), KundenNummer);
+    return DtaExportAusführen(ZahlungsDatenbank, rechnung_, Eingaben(), KundenNummer);
 }
 
 QWidget* DTADirektExport::bankfeld() const { return MskText[3]; }

@@ -118,7 +118,7 @@ QList<QWidget*> DTADirektExportSEPA::prüffelder() const {
 Eingabeprüfung DTADirektExportSEPA::prüfen() const { return SepaEingabenPrüfen(Eingaben(), heute()); }
 
 LastschriftErgebnis DTADirektExportSEPA::ausführen() {
-    return SepaExportAusführen(ZahlungsDatenbank, daten_, Eingaben(), KundenNummer);
+    return SepaExportAusführen(ZahlungsDatenbank, rechnung_, Eingaben(), KundenNummer);
 }
 
 QWidget* DTADirektExportSEPA::bankfeld() const { return MskText[3]; }

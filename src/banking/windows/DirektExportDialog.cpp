@@ -112,17 +112,16 @@ void DirektExportDialog::prüfenBeiÄnderung(QWidget* feld) {
         connect(zeile, &QLineEdit::textChanged, this, [this] { EingabenPrüfen(false); });
 }
 
-void DirektExportDialog::daten(const jet::Recordset& satz) {
-    try {
-        daten_ = satz.Clone();
-        daten_.setBookmark(satz.Bookmark());
-    } catch (const std::exception& fehler) {
-        jet::logIgnored(QStringLiteral("Rechnung für den Lastschrift-Export"), fehler);
-    }
+void DirektExportDialog::daten(qint32 vorgang) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const LastschriftRechnung rechnung = RechnungLesen(daten_);
-    KundenNummer = rechnung.kundenNr;
-    eingabenLaden(rechnung);
+    try {
+        rechnung_ = RechnungLesen(vorgang);
+    } catch (const std::exception& fehler) {
+        // Without the invoice the amount stays empty and the export is not enabled.
+        jet::logError(QStringLiteral("Rechnung für den Lastschrift-Export"), fehler);
+    }
+    KundenNummer = rechnung_.kundenNr;
+    eingabenLaden(rechnung_);
     SchriftAnwenden(this);
     FensterPosition(this, false, false, 70);
     QApplication::restoreOverrideCursor();
@@ -225,7 +224,6 @@ void DirektExportDialog::done(int ergebnis) {
     if (!geschlossen_) {
         geschlossen_ = true;
         if (ZahlungsDatenbank.isOpen()) ZahlungsDatenbank.Close();
-        daten_.Close();
         einstellungenSchreiben();
         FensterPosition(this, true);
     }

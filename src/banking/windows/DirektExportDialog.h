@@ -24,9 +24,8 @@ class DirektExportDialog : public QDialog {
 public:
     ~DirektExportDialog() override;
 
-    // The invoice: the caller's transaction recordset, of which the dialog keeps
-    // a clone on the current row. The dialog loads its inputs here.
-    void daten(const jet::Recordset& satz);
+    // The invoice by its key, read here; the dialog loads its inputs from it.
+    void daten(qint32 vorgang);
     // True once an order was committed in the payment database.
     bool exportiert() const { return übertragen_; }
     // The date the checks take as today.
@@ -70,7 +69,7 @@ protected:
     void done(int ergebnis) override;
 
     Zahlungsprogramm programm_;
-    jet::Recordset daten_;
+    LastschriftRechnung rechnung_;
     jet::Database ZahlungsDatenbank;
     QString ZahlungsDatenbankPfad;
     int AbsenderNummer = 0;

@@ -6,17 +6,15 @@
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "correspondence/EMailKonto.h"
-#include "database/HauptDatenbank.h"
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/ERgEinstellungen.h"
 #include "platform/bars/Band.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/jet/Constants.h"
-#include "platform/jet/Database.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/windows/OpenDocument.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/HilfeAufrufen.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/ERgAufruf.h"
 #include "ui/Befehlsregister.h"
 
@@ -327,17 +325,16 @@ QString ERg::msktext(int index) const {
     return zeile(index)->text();
 }
 
-void ERg::ERgAufruf(const QFont& Ft_, const jet::Recordset& mRS, const QString& myEmail_, std::int16_t myArt_,
+void ERg::ERgAufruf(const QFont& Ft_, qint32 vorgang, const QString& myEmail_, std::int16_t myArt_,
                     const QString& KundenSuchname) {
     Ft = Ft_;
     myEmail = myEmail_;
     myArt = myArt_;
     kundenSuchname_ = KundenSuchname;
     try {
-        if (mRS.isOpen()) {
-            VorgangKlon = mRS.Clone();
-            if (!mRS.Eof() && !mRS.Bof()) VorgangKlon.setBookmark(mRS.Bookmark());
-        }
+        jet::Recordset satz = BelegKopfSuchen(vorgang);
+        // The settings alone need no transaction: the table gives the placeholders their fields.
+        if (!satz.NoMatch() || myArt == 0) VorgangKlon = satz;
     } catch (const std::exception& fehler) {
         // Without the transaction every read of it gives nothing.
         jet::logError(QStringLiteral("ERg.ERgAufruf"), fehler);
@@ -526,13 +523,6 @@ void ERechnungBefehleRegistrieren() {
     });
     // The general settings' "Einstellungen E-Rechnung": the settings only.
     BefehlRegistrieren(ERgBefehl, [](const Befehlsaufruf& aufruf) {
-        jet::Recordset vorgang;
-        try {
-            vorgang = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-        } catch (const std::exception& fehler) {
-            // The settings need no transaction; the placeholders stay without one.
-            jet::logError(QStringLiteral("ERg"), fehler);
-        }
         ERg fenster(QApplication::activeWindow());
         QFont schrift = fenster.font();
         if (!BildschirmSchrift.name.isEmpty()) {
@@ -540,7 +530,7 @@ void ERechnungBefehleRegistrieren() {
             if (BildschirmSchrift.punkte > 0) schrift.setPointSizeF(BildschirmSchrift.punkte);
             schrift.setBold(BildschirmSchrift.fett);
         }
-        fenster.ERgAufruf(schrift, vorgang, QString(), std::int16_t(aufruf.argument), QString());
+        fenster.ERgAufruf(schrift, 0, QString(), std::int16_t(aufruf.argument), QString());
         fenster.exec();
     });
 }

@@ -42,7 +42,8 @@ public:
     ~ERg() override;
 
     // Set before the window is shown.
-    void ERgAufruf(const QFont& Ft, const jet::Recordset& mRS, const QString& myEmail, std::int16_t myArt,
+    // `vorgang` is the transaction's Nummer (0 with `myArt` 0, the settings alone).
+    void ERgAufruf(const QFont& Ft, qint32 vorgang, const QString& myEmail, std::int16_t myArt,
                    const QString& KundenSuchname);
     // Whether the transaction is to be posted: only after "&Ausgabe" made the
     // file in this opening with "Vorgang verbuchen" ticked.

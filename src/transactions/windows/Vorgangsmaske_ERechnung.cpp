@@ -32,7 +32,7 @@ void Vorgangsmaske::ERechnungAufrufen() {
     p.KundenSuchname = kunde.Suchname;
     const QByteArray vorgang = Data1Vorgang.Bookmark();
     const std::optional<ERgErgebnis> ergebnis =
-        BefehlAufrufen<ERgErgebnis>(ERgBefehl, ERgAufruf{font().toString(), Data1Vorgang, kunde.BTX, 3, kunde.Suchname});
+        BefehlAufrufen<ERgErgebnis>(ERgBefehl, ERgAufruf{font().toString(), Kopfwert("Nummer").toInt(), kunde.BTX, 3, kunde.Suchname});
     if (!ergebnis) return NichtVerfügbar(QString(WerkzeugBand->tool(QStringLiteral("ERg"))->caption).remove(u'&'));
     if (ergebnis->Verbuchen) {
         // Exactly the transaction the dialog was opened for; its header then shows "Verbucht".

@@ -16,10 +16,10 @@ void Vorgangsmaske::LastschriftExportieren(bool nachfragen) {
     const bool sepa = SEPAVerwendenStattDTA;
     if (!LastschriftExportFreigeben(WertAlsText(Kopfwert("Vorgangsart")), Kopfwert("TolvuExport"), sepa, nachfragen))
         return;
-    if (!BefehlAufrufen<bool>(LastschriftBefehl, Lastschriftaufruf{Data1Vorgang, sepa}))
+    if (!BefehlAufrufen<bool>(LastschriftBefehl, Lastschriftaufruf{Kopfwert("Nummer").toInt(), sepa}))
         return NichtVerfügbar(sepa ? "SEPA-Export" : "DTA-Export");
-    // The dialog marked the invoice through its own cursor: the list and the
-    // header read the row again, on the same transaction.
+    // The dialog marked the invoice on its own: the list and the header read
+    // the row again, on the same transaction.
     const QByteArray zeile = TDBGrid1->bookmark();
     TDBGrid1->reload();
     if (!zeile.isEmpty()) TDBGrid1->setBookmark(zeile);

@@ -13,6 +13,7 @@
 #include "platform/input/windows/TDBMask.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "ui/Befehlsregister.h"
 
@@ -47,7 +48,7 @@ struct Dialog : test::LastschriftFirma {
     DTADirektExportSEPA& öffnen(const QDate& heute = QDate(2026, 12, 14)) {
         w = std::make_unique<DTADirektExportSEPA>();
         w->setHeute([heute] { return heute; });
-        w->daten(daten);
+        w->daten(rechnung);
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -227,8 +228,8 @@ TEST_F(Dialog, AnUnknownBicKeepsTheDialogOpenWithTheFocusOnIt) {
 }
 
 TEST_F(Dialog, AfterAFailedMarkTheCommittedOrderCannotBeWrittenTwice) {
-    // The invoice cannot be edited through a read-only cursor.
-    daten = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
+    // The invoice's row refuses the mark, as a row locked elsewhere would.
+    test::ändernScheitertBei(firma, "Vorgang", "NEW.TolvuExport");
     test::ErwarteteFehlerprotokollEinträge(1);
     DTADirektExportSEPA& f = öffnen();
     QTest::mouseClick(f.Command1[1], Qt::LeftButton);
@@ -250,7 +251,7 @@ TEST_F(Dialog, TheDtaDialogSplitsTheHolderAndExportsToTolvu) {
     HauptDatenbank.Execute("UPDATE Kunden SET BankEmpfaenger = 'Erika Mustermann-Gabler von der Heide'",
                            jet::dbFailOnError);
     DTADirektExport f;
-    f.daten(daten);
+    f.daten(rechnung);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), "Export nach Tolvu");
@@ -285,7 +286,7 @@ TEST_F(Dialog, TheCommandOpensTheDialogOfTheRoute) {
         EXPECT_EQ(fenster->windowTitle(), "Export nach Pelmox");
         fenster->Command1[1]->click();
     });
-    EXPECT_EQ(BefehlAufrufen<bool>(LastschriftBefehl, Lastschriftaufruf{daten, true}), std::optional<bool>(true));
+    EXPECT_EQ(BefehlAufrufen<bool>(LastschriftBefehl, Lastschriftaufruf{rechnung, true}), std::optional<bool>(true));
     BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
 }
 

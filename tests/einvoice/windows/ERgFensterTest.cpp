@@ -38,18 +38,14 @@ namespace {
 
 struct ERgFenster : EinvoiceFirma {
     std::unique_ptr<ERg> f;
-    jet::Recordset vorgang;
     QStringList geöffnet;
     QList<QStringList> gestartet;
 
     void TearDown() override {
         f.reset();
-        vorgang = {};
         EinvoiceFirma::TearDown();
     }
     ERg& öffnen(qint32 nummer, std::int16_t art = 3, const QString& email = {}) {
-        vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
-                                               jet::dbOpenDynaset);
         f = std::make_unique<ERg>();
         f->ShellSetzen(
             [this](const QString& ziel) {
@@ -60,7 +56,7 @@ struct ERgFenster : EinvoiceFirma {
                 gestartet << (QStringList{programm, ordner} + argumente);
                 return true;
             });
-        f->ERgAufruf(f->font(), vorgang, email, art, QStringLiteral("Bau/Meier"));
+        f->ERgAufruf(f->font(), nummer, email, art, QStringLiteral("Bau/Meier"));
         f->resize(900, 650);
         f->show();
         return *f;

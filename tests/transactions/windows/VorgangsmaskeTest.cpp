@@ -551,7 +551,7 @@ TEST_F(Fenster, ERechnungFürRechnungenUndVerbuchenDanach) {
     QList<Aufruf> aufrufe;
     bool verbuchen = false;
     BefehlRegistrieren<ERgErgebnis, ERgAufruf>(ERgBefehl, [&](const ERgAufruf& a) {
-        aufrufe.append({a.Vorgang.value("Nummer").toInt(), a.Email, a.KundenSuchname, a.Art});
+        aufrufe.append({a.Vorgang, a.Email, a.KundenSuchname, a.Art});
         return ERgErgebnis{verbuchen};
     });
     Vorgangsmaske& w = öffnen();
@@ -598,7 +598,7 @@ TEST_F(Fenster, KundenZeigtDenKundenDesVorgangs) {
 TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) {
     QList<QPair<int, bool>> aufrufe;
     BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, [&](const Lastschriftaufruf& aufruf) {
-        const int nummer = aufruf.daten.value("Nummer").toInt();
+        const int nummer = aufruf.vorgang;
         aufrufe.append({nummer, aufruf.sepa});
         HauptDatenbank.Execute("UPDATE Vorgang SET TolvuExport = True WHERE Nummer = ?", jet::dbFailOnError, {nummer});
         return true;
