@@ -334,7 +334,7 @@ void ERg::ERgAufruf(const QFont& Ft_, qint32 vorgang, const QString& myEmail_, s
     try {
         jet::Recordset satz = BelegKopfSuchen(vorgang);
         // The settings alone need no transaction: the table gives the placeholders their fields.
-        if (!satz.NoMatch() || myArt == 0) VorgangKlon = satz;
+        if (!satz.NoMatch() || myArt == 0) VorgangSatz = satz;
     } catch (const std::exception& fehler) {
         // Without the transaction every read of it gives nothing.
         jet::logError(QStringLiteral("ERg.ERgAufruf"), fehler);
@@ -359,8 +359,8 @@ void ERg::laden() {
     if (vorgang) {
         auto feld = [this](const char* name) {
             try {
-                return VorgangKlon.isOpen() && !VorgangKlon.Eof() && !VorgangKlon.Bof()
-                           ? WertAlsText(VorgangKlon.value(QString::fromLatin1(name)))
+                return VorgangSatz.isOpen() && !VorgangSatz.Eof() && !VorgangSatz.Bof()
+                           ? WertAlsText(VorgangSatz.value(QString::fromLatin1(name)))
                            : QString();
             } catch (const std::exception& fehler) {
                 jet::logError(QStringLiteral("ERg.laden"), fehler);
@@ -458,7 +458,7 @@ void ERg::entladen() {
     if (EinheitenGeändert) einheitenSpeichern();
     ERgEinstellungenSchreiben(werte(), myArt != 0, windowTitle());
     FensterPosition(this, true);
-    VorgangKlon = {};
+    VorgangSatz = {};
 }
 
 void ERg::closeEvent(QCloseEvent* ereignis) {

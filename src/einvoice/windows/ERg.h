@@ -140,7 +140,7 @@ private:
     bool generieren(const QString& ordner, const QString& name, QString& pfad, QString* grund = nullptr);
 
     QFont Ft;
-    jet::Recordset VorgangKlon;
+    jet::Recordset VorgangSatz;
     QString myEmail;
     std::int16_t myArt = 3;
     QString kundenSuchname_;

@@ -97,12 +97,12 @@ void ERg::C1Tab1_Switch(int seite) {
 }
 
 void ERg::prüfungAktualisieren() {
-    ERechnungDatenPruefen(Pruefungstabelle, VorgangKlon);
+    ERechnungDatenPruefen(Pruefungstabelle, VorgangSatz);
     TDBGrid1[4]->setArray(&Pruefungstabelle);
 }
 
 bool ERg::generieren(const QString& ordner, const QString& name, QString& pfad, QString* grund) {
-    const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangKlon, ERgFormat->currentIndex(), kundenSuchname_);
+    const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_);
     pfad = e.Pfad;
     if (e.Ergebnis.fehlgeschlagen()) {
         errorlog::record(QStringLiteral("ERg"), 0, e.Ergebnis.Meldung);
@@ -122,7 +122,7 @@ void ERg::ausgeben() {
     if (Check2->isChecked()) {
         mailSenden(pfad);
     } else if (Check5->isChecked()) {
-        dialogs::message(ERgErzeugtHinweis(pfad, vorgangsfeld(VorgangKlon, "IdentNr")), dialogs::Icon::Information,
+        dialogs::message(ERgErzeugtHinweis(pfad, vorgangsfeld(VorgangSatz, "IdentNr")), dialogs::Icon::Information,
                          dialogs::programTitle() + " / E-Rechnung erzeugen");
     }
     // The mail's outcome changes neither: the file is made.
@@ -134,7 +134,7 @@ void ERg::ausgeben() {
 void ERg::mailSenden(const QString& pfad) {
     const bool sonderzeichen = SonderzeichenUmwandeln->isChecked();
     const EMailNachricht mail =
-        ERgMailBauen(msktext(0), msktext(1), msktext(2), Leerzeichenersetzen->isChecked(), pfad, VorgangKlon);
+        ERgMailBauen(msktext(0), msktext(1), msktext(2), Leerzeichenersetzen->isChecked(), pfad, VorgangSatz);
     Ergebnis ergebnis = Ergebnis::erledigt();
     if (Option1[0]->isChecked()) {
         ergebnis = MailtoAufrufen(ERgMailtoLink(mail, sonderzeichen), öffnen_);
@@ -164,11 +164,11 @@ void ERg::vorschau() {
 }
 
 void ERg::prüfungDrucken() {
-    GridDrucken(TDBGrid1[4], "Prüfungen E-Rechnung für IdentNr: " + vorgangsfeld(VorgangKlon, "IdentNr"));
+    GridDrucken(TDBGrid1[4], "Prüfungen E-Rechnung für IdentNr: " + vorgangsfeld(VorgangSatz, "IdentNr"));
 }
 
 void ERg::prüfungSpeichern() {
-    const QString pfad = PrüfungstabellePfad(vorgangsfeld(VorgangKlon, "IdentNr"));
+    const QString pfad = PrüfungstabellePfad(vorgangsfeld(VorgangSatz, "IdentNr"));
     const Ergebnis ergebnis = PrüfungstabelleSpeichern(Pruefungstabelle, pfad);
     if (ergebnis.istFehlgeschlagen()) {
         dialogs::message(ergebnis.meldung(), dialogs::Icon::Warning);
@@ -257,8 +257,8 @@ void ERg::variableEinfügen(int index, bool allgemein) {
     } else {
         // The file name offers the transaction's text fields, the mail its fields and the customer's.
         const bool mail = index != 3;
-        StammdatenVariableEinfuegen(VorgangKlon.isOpen() ? &VorgangKlon : nullptr, mail, variable, !mail, true,
-                                    !VorgangKlon.isOpen());
+        StammdatenVariableEinfuegen(VorgangSatz.isOpen() ? &VorgangSatz : nullptr, mail, variable, !mail, true,
+                                    !VorgangSatz.isOpen());
     }
     QWidget* eingabe = Msktext[std::size_t(index)];
     eingabe->setFocus();

@@ -191,8 +191,8 @@ void ERg::TDBGrid1_KeyDown(int index, int taste, bool* verbraucht) {
 void ERg::variableInZelle(int index, bool mitKunden, bool nurText, bool ohneSatz) {
     grid::TDBGrid* g = TDBGrid1[std::size_t(index)];
     QString variable;
-    StammdatenVariableEinfuegen(VorgangKlon.isOpen() ? &VorgangKlon : nullptr, mitKunden, variable, nurText, false,
-                                ohneSatz || !VorgangKlon.isOpen());
+    StammdatenVariableEinfuegen(VorgangSatz.isOpen() ? &VorgangSatz : nullptr, mitKunden, variable, nurText, false,
+                                ohneSatz || !VorgangSatz.isOpen());
     g->view()->setFocus();
     // Only the editable column takes it; the others are locked.
     if (variable.isEmpty() || g->columnSet().columns.value(g->currentColumn()).locked) return;
