@@ -659,7 +659,7 @@ TEST_F(Lesefehlergrid, EinScheiternderLesevorgangLässtDieZeilenWieSieSind) {
     for (const QString& befehl : {KalkulationBefehl, KalkulationsblattBefehl})
         BefehlRegistrieren<Kalkulationsergebnis, Kalkulationsaufruf>(befehl, [&](const Kalkulationsaufruf& a) {
             ++kalkuliert;
-            for (Vorgangszeile& zeile : a.beleg->zeilen) zeile.EinzelPreisNetto = 1;
+            for (Vorgangszeile& zeile : a.beleg->zeilen) zeile.EinzelPreisNetto = *zeile.EinzelPreisNetto * 2;
             return Kalkulationsergebnis{false};
         });
     const QString felder = "ZeilenNr, Zeilenart, Bezeichnung, Liefermenge, EinzelPreisNetto, GesamtPreisNetto";
@@ -679,10 +679,10 @@ TEST_F(Lesefehlergrid, EinScheiternderLesevorgangLässtDieZeilenWieSieSind) {
         lesefehler.scheitertNach("Vorgangszeilen", fall.gelungen);
         w.ActiveBar21_ToolClick(fall.werkzeug);
         EXPECT_TRUE(lesefehler.eingetreten());
+        EXPECT_EQ(gespeicherteZeilen(felder), vorher);
+        ASSERT_TRUE(w.VorgangInBearbeitung);
         ASSERT_EQ(d->shown().size(), 1u);
         EXPECT_TRUE(d->shown()[0].text.startsWith(fall.meldung)) << d->shown()[0].text.toStdString();
-        EXPECT_TRUE(w.VorgangInBearbeitung);
-        EXPECT_EQ(gespeicherteZeilen(felder), vorher);
     }
     test::ErwarteteFehlerprotokollEinträge(4);
     EXPECT_EQ(kalkuliert, 0) << "the sheet never saw part of the lines";
