@@ -12,6 +12,19 @@
 
 namespace zarfin::grid {
 
+namespace {
+
+// A row heading lays out a section for every row at each new list, a million
+// for the full article list: the hidden pane's heading follows no rows.
+void followRows(QTableView* pane, QAbstractItemModel* model, QItemSelectionModel* selection, bool shown) {
+    QHeaderView* rows = pane->verticalHeader();
+    if (shown == (rows->model() == model)) return;
+    rows->setModel(shown ? model : nullptr);
+    if (shown) rows->setSelectionModel(selection);
+}
+
+} // namespace
+
 void TDBGrid::setUpFixedPane() {
     fixedView_->setObjectName("FesteSpalten");
     fixedView_->setModel(model_);
@@ -27,6 +40,7 @@ void TDBGrid::setUpFixedPane() {
     fixedView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fixedView_->verticalHeader()->setDefaultSectionSize(view_->verticalHeader()->defaultSectionSize());
     fixedView_->verticalHeader()->setMinimumWidth(view_->verticalHeader()->minimumWidth());
+    followRows(fixedView_, model_, view_->selectionModel(), false);
     QHeaderView* header = fixedView_->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
@@ -61,6 +75,7 @@ QTableView* TDBGrid::fixedView() const { return fixedView_; }
 
 void TDBGrid::setFixedColumns(int count) {
     fixedColumns_ = std::max(0, count);
+    followRows(fixedView_, model_, view_->selectionModel(), fixedColumns_ > 0);
     fixedBox_->setVisible(fixedColumns_ > 0);
     applyColumns();
     if (fixedColumns_ > 0) fixedView_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());

@@ -211,9 +211,11 @@ TEST_F(TDBGridTest, AFixedPaneKeepsItsColumnWhileTheOthersScrollInStep) {
         s.columns[1].footerText = "Summe";
         s.columns[0].footerText = "fest";
     });
+    QTableView* fixed = grid.fixedView();
+    EXPECT_EQ(fixed->verticalHeader()->count(), 0) << "the hidden pane lays out no rows";
     grid.setFixedColumns(1);
     QCoreApplication::processEvents();
-    QTableView* fixed = grid.fixedView();
+    EXPECT_EQ(fixed->verticalHeader()->count(), grid.view()->verticalHeader()->count());
     QHeaderView* fixedHeader = fixed->horizontalHeader();
     QHeaderView* header = grid.view()->horizontalHeader();
     ASSERT_TRUE(fixed->isVisible());
@@ -247,6 +249,7 @@ TEST_F(TDBGridTest, AFixedPaneKeepsItsColumnWhileTheOthersScrollInStep) {
 
     grid.setFixedColumns(0);
     EXPECT_FALSE(fixed->isVisible());
+    EXPECT_EQ(fixed->verticalHeader()->count(), 0);
     EXPECT_FALSE(header->isSectionHidden(0));
     EXPECT_TRUE(grid.view()->verticalHeader()->isVisible());
 }
