@@ -310,7 +310,9 @@ void Ausgabe::definitionen() {
     if (vorgangsmodus_ && art_ == Liste) {
         VertreterVariablenDefinieren(job, Durchgang::Muster);
         try {
-            zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen", dbOpenDynaset, dbReadOnly);
+            // The definitions take the fields, never a value: no row is read (every line's key took
+            // two thirds of a document's print on a large file).
+            zeilen_ = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgangszeilen WHERE False", dbOpenDynaset, dbReadOnly);
             ZeilenfelderDefinieren(job, Durchgang::Muster, zeilen_, zeilendaten_);
             zeilen_.Close();
         } catch (const std::exception& fehler) {
@@ -325,7 +327,7 @@ void Ausgabe::definitionen() {
     } else if (p.VorgangKundenFelder) {
         try {
             Recordset kunden =
-                HauptDatenbank.OpenRecordset("SELECT * FROM Kunden", dbOpenDynaset, dbReadOnly);
+                HauptDatenbank.OpenRecordset("SELECT * FROM Kunden WHERE False", dbOpenDynaset, dbReadOnly);
             VorgangKundenfelderDefinieren(job, Durchgang::Muster, kunden);
             kunden.Close();
         } catch (const std::exception& fehler) {
