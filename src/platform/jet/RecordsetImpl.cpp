@@ -563,8 +563,10 @@ void RecordsetImpl::buildKeyset() {
     {
         const HeldConnection held(db->db());
         while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
-            keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
-            k.keys.push_back(sqlite3_column_int64(h, 0));
+            // Null reads as 0; only then is its type asked (every call takes the connection's mutex).
+            const qint64 key = sqlite3_column_int64(h, 0);
+            if (key == 0) keyed &= sqlite3_column_type(h, 0) != SQLITE_NULL;
+            k.keys.push_back(key);
             for (size_t c = 0; c < further.size(); ++c) {
                 const bool found = sqlite3_column_type(h, int(c) + 1) != SQLITE_NULL;
                 furtherKeyed[c] &= found;
