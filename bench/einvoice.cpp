@@ -3,17 +3,27 @@
 // invoice of 1,000 lines as XRechnung with article notes, file included (must
 // stay below 100 ms), the completeness check of one invoice (below 50 ms), the
 // e-invoice dialog opened and closed for an invoice (below 300 ms) and its
-// "&Ausgabe" of a 1,000-line invoice under a templated name (below 300 ms).
+// "&Ausgabe" of a 1,000-line invoice under a templated name (below 300 ms),
+// and a 200-line invoice printed as PDF/A-3 with its XML embedded, as the
+// transaction window exports it (nine pages, below 100 ms).
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnung.h"
+#include "einvoice/ERechnungEinrichten.h"
 #include "einvoice/ERgAusgabe.h"
 #include "einvoice/windows/ERg.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportAusgeben.h"
+#include "reports/ReportDruckmodul.h"
+#include "shell/Druckjob.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
+
+#include <QDir>
 
 
 namespace {
@@ -21,6 +31,8 @@ namespace {
 using namespace zarfin;
 
 constexpr int kArtikel = 1'000'000, kKunden = 100'000, kRechnungen = 2'000, kZeilen = 1'000;
+// After the large ones: the invoice printed as PDF.
+constexpr int kDruckRechnung = kRechnungen + 1, kDruckZeilen = 200;
 
 using bench::Ausführen;
 using bench::TextBinden;
@@ -52,7 +64,7 @@ void füllen(sqlite3* db) {
               "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, Lieferdatum, Zahlung, Währung, "
               "VorgabeUSt, Netto1, USt1, GesamtNetto, GesamtUSt, GesamtBrutto) VALUES (?, 'R', ?, ?, '2026-11-16 00:00:00', "
               "'2026-11-13 00:00:00', 'Zahlbar per Überweisung', 'EUR', 1, 12500, 2375, 12500, 2375, 14875)",
-              kRechnungen, [](sqlite3_stmt* s, int i) {
+              kRechnungen + 1, [](sqlite3_stmt* s, int i) {
                   sqlite3_bind_int(s, 1, i + 1);
                   TextBinden(s, 2, QStringLiteral("2026-%1").arg(i + 1));
                   TextBinden(s, 3, QString::number(10000 + i * 37 % kKunden));
@@ -64,6 +76,15 @@ void füllen(sqlite3* db) {
                   sqlite3_bind_int(s, 1, i / kZeilen + 1);
                   sqlite3_bind_int(s, 2, i % kZeilen + 1);
                   TextBinden(s, 3, QStringLiteral("A%1").arg(i * 7919 % kArtikel, 7, 10, QChar('0')));
+                  TextBinden(s, 4, QStringLiteral("Schraube M%1 <verzinkt> & geölt").arg(i % 12));
+              });
+    Ausführen(db,
+              "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
+              "Mengeneinheit, UStSchlüssel, EinzelPreisNetto, GesamtPreisNetto) VALUES (?, ?, 'A', ?, ?, 5, 'Stück', 1, 12.5, 62.5)",
+              kDruckZeilen, [](sqlite3_stmt* s, int i) {
+                  sqlite3_bind_int(s, 1, kDruckRechnung);
+                  sqlite3_bind_int(s, 2, i + 1);
+                  TextBinden(s, 3, QStringLiteral("A%1").arg(i * 4999 % kArtikel, 7, 10, QChar('0')));
                   TextBinden(s, 4, QStringLiteral("Schraube M%1 <verzinkt> & geölt").arg(i % 12));
               });
 }
@@ -119,12 +140,49 @@ void BM_Ausgabe1000Zeilen(benchmark::State& state) {
 }
 BENCHMARK(BM_Ausgabe1000Zeilen)->Unit(benchmark::kMillisecond);
 
+// The invoice form over the 200-line invoice exported as the transaction window
+// does: PDF/A-3 with the XML embedded; cpu_ms is the process's CPU time.
+void BM_PdfA3Rechnung200Zeilen(benchmark::State& state) {
+    const QString aus = Firma::instanz().dir.filePath("pdf");
+    QDir().mkpath(aus);
+    for (auto _ : state) {
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+            "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(kDruckRechnung), jet::dbOpenDynaset);
+        const QList<QByteArray> auswahl{QByteArray(), vorgang.Bookmark()};
+        TDruckAusgabeParameter& p = DruckAusgabeParameter;
+        p.Vorgangsmodus = p.SortierungFest = p.ERechnung = true;
+        p.ReportDatei = ReportOrdner + "VGFORM1.LST";
+        p.AusgabeZiel = 8;
+        p.ReportProjektArt = 2;
+        p.KopienAnzahl = 1;
+        p.ExportFormat = "PDF";
+        p.ExportOrdner = aus + "/";
+        p.ExportDateiname = "RE_{Vorgang.IdentNr}.pdf";
+        AusgabeVariablen variablen{AusgabeVariable{}};
+        Ausgabeergebnis e = Ausgabeergebnis::Fehlgeschlagen;
+        bench::Messen(state, [&] {
+            e = ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+                               variablen, p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
+        });
+        if (e != Ausgabeergebnis::Erledigt) state.SkipWithError("not printed");
+    }
+    state.counters["kB"] = double(QFileInfo(aus + "/RE_2026-" + QString::number(kDruckRechnung) + ".pdf").size()) / 1024;
+}
+BENCHMARK(BM_PdfA3Rechnung200Zeilen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly()->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
     return zarfin::bench::FensterBenchmarks(argc, argv, [] {
+        const QString standardreports = QCoreApplication::applicationDirPath() + "/../src/app/Standardreports";
         Firma::instanz();
+        zarfin::ReportOrdner = Firma::instanz().dir.path() + "/";
         zarfin::DatenbankÖffnen(false);
-        return zarfin::HauptDatenbank.isOpen();
+        zarfin::ERechnungEinrichten();
+        zarfin::ERechnungVersion = "2.1 EN 16931";
+        zarfin::DruckmodulEinsetzen(std::make_unique<zarfin::ReportDruckmodul>(
+            qEnvironmentVariable("ZARFIN_STANDARDREPORTS", standardreports)));
+        zarfin::DruckjobÖffnen();
+        return zarfin::HauptDatenbank.isOpen() && zarfin::LLJobHandle > 0;
     });
 }
