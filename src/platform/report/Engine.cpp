@@ -298,9 +298,11 @@ int exportieren(Job& j, const RenderedPages& pages) {
                                         par.value("PDF.ZUGFeRDConformanceLevel"), par.value("PDF.ZUGFeRDVersion")};
             // An e-invoice travels in PDF/A-3 whatever level the options name.
             if (!t.xml.isEmpty() && pdfaPart(eigenschaften.conformance) != 3) eigenschaften.conformance = "pdfa3b";
-            if (!writePdf(t.seiten, t.pfad, PdfInfo{eigenschaften.title, pdfaPart(eigenschaften.conformance) > 0}))
-                return result::Export;
-            const Ergebnis fertig = finishPdf(t.pfad, eigenschaften);
+            // A folder that cannot take the file is the engine's export error, as for the other formats.
+            if (!QFileInfo(QFileInfo(t.pfad).absolutePath()).isWritable()) return result::Export;
+            const QByteArray plain = pdfBytes(t.seiten, PdfInfo{eigenschaften.title, pdfaPart(eigenschaften.conformance) > 0});
+            if (plain.isEmpty()) return result::Export;
+            const Ergebnis fertig = finishPdf(plain, t.pfad, eigenschaften);
             if (!fertig.istErledigt()) {
                 j.exportFailure = fertig;
                 return result::ExportFehlgeschlagen;

@@ -1,5 +1,6 @@
 #include "platform/report/Pages.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QPageSize>
 #include <QPainter>
@@ -125,11 +126,12 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     painter.restore();
 }
 
-bool writePdf(const RenderedPages& pages, const QString& path, const PdfInfo& info) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+QByteArray pdfBytes(const RenderedPages& pages, const PdfInfo& info) {
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&f);
+        QPdfWriter pdf(&puffer);
         pdf.setCreator(QStringLiteral("Zarfin"));
         pdf.setTitle(info.title);
         if (info.pdfa) pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
@@ -137,7 +139,7 @@ bool writePdf(const RenderedPages& pages, const QString& path, const PdfInfo& in
         pdf.setPageSize(QPageSize(pages.pageMm, QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&pdf)) return false;
+        if (!painter.begin(&pdf)) return {};
         const double dotsPerMm = pdf.resolution() / 25.4;
         for (qsizetype i = 0; i < pages.pages.size(); ++i) {
             if (i > 0) pdf.newPage();
@@ -145,7 +147,7 @@ bool writePdf(const RenderedPages& pages, const QString& path, const PdfInfo& in
         }
         painter.end();
     }
-    return f.commit();
+    return bytes;
 }
 
 } // namespace zarfin::report

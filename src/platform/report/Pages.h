@@ -3,6 +3,7 @@
 // anywhere) and the PDF written from them.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -54,7 +55,8 @@ struct PdfInfo {
     QString title;
     bool pdfa = false;   // no transparency, as PDF/A-1 demands
 };
-bool writePdf(const RenderedPages& pages, const QString& path, const PdfInfo& info = {});
+// The pages as a PDF file's bytes; empty when they cannot be drawn.
+QByteArray pdfBytes(const RenderedPages& pages, const PdfInfo& info = {});
 
 // Draws one page onto a painter whose device has `dotsPerMm` pixels per millimetre.
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm);

@@ -152,7 +152,15 @@ int pdfaPart(const QString& conformance) {
     return teil >= 1 && teil <= 3 && (l == 'a' || l == 'b' || l == 'u') && !(teil == 1 && l == 'u') ? teil : 0;
 }
 
-Ergebnis finishPdf(const QString& path, const PdfProperties& p) {
+namespace {
+
+Ergebnis dateiSchreiben(const QString& path, const char* daten, qint64 länge) {
+    QSaveFile ziel(path);
+    if (ziel.open(QIODevice::WriteOnly) && ziel.write(daten, länge) == länge && ziel.commit()) return Ergebnis::erledigt();
+    return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
+}
+
+Ergebnis fertigstellen(const QByteArray& plain, const QString& path, const PdfProperties& p) {
     const int teil = pdfaPart(p.conformance);
     const bool rechnung = teil == 3 && !p.zugferdName.isEmpty();
     QByteArray profil;
@@ -164,7 +172,7 @@ Ergebnis finishPdf(const QString& path, const PdfProperties& p) {
     }
     try {
         QPDF pdf;
-        pdf.processFile(QFile::encodeName(path).constData());
+        pdf.processMemoryFile(QFile::encodeName(path).constData(), plain.constData(), size_t(plain.size()));
         QPDFObjectHandle root = pdf.getRoot();
         const QDateTime jetzt = QDateTime::currentDateTime();
         const QString datum = pdfDatum(jetzt);
@@ -190,24 +198,29 @@ Ergebnis finishPdf(const QString& path, const PdfProperties& p) {
         if (teil > 0) ausgabeAbsicht(pdf, root, profil);
         if (rechnung) rechnungEinbetten(pdf, root, p, datum);
 
-        QSaveFile ziel(path);
-        if (!ziel.open(QIODevice::WriteOnly))
-            return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
         QPDFWriter w(pdf);
         w.setOutputMemory();
         w.setObjectStreamMode(qpdf_o_disable);
         w.forcePDFVersion(utf8(pdfVersion(p.conformance)));
         w.write();
         const std::shared_ptr<Buffer> puffer = w.getBufferSharedPointer();
-        if (ziel.write(reinterpret_cast<const char*>(puffer->getBuffer()), qint64(puffer->getSize())) !=
-                qint64(puffer->getSize()) ||
-            !ziel.commit())
-            return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
+        return dateiSchreiben(path, reinterpret_cast<const char*>(puffer->getBuffer()), qint64(puffer->getSize()));
     } catch (const std::exception& e) {
         return Ergebnis::fehlgeschlagen("Die PDF-Datei " + path + " kann nicht fertiggestellt werden.",
                                         QString::fromLocal8Bit(e.what()));
     }
-    return Ergebnis::erledigt();
+}
+
+} // namespace
+
+// The plain PDF lies only in memory: one file written and synced instead of
+// two, the second read back from the first.
+Ergebnis finishPdf(const QByteArray& plain, const QString& path, const PdfProperties& p) {
+    const Ergebnis fertig = fertigstellen(plain, path, p);
+    if (fertig.istErledigt()) return fertig;
+    // Not even the plain PDF can be written: that is the reason to give.
+    if (const Ergebnis roh = dateiSchreiben(path, plain.constData(), plain.size()); !roh.istErledigt()) return roh;
+    return fertig;
 }
 
 } // namespace zarfin::report

@@ -25,8 +25,9 @@ struct PdfProperties {
 // The PDF/A part (1 to 3) of a conformance value; 0 for plain PDF.
 int pdfaPart(const QString& conformance);
 
-// Rewrites the file in place through a temporary file. On failure the file
-// stays as it was; the outcome says why in German, with qpdf's text as detail.
-Ergebnis finishPdf(const QString& path, const PdfProperties& properties);
+// Writes the PDF `plain` with those additions to `path` through a temporary
+// file. When it cannot be finished, `plain` is written as it came; the outcome
+// says why in German, with qpdf's text as detail.
+Ergebnis finishPdf(const QByteArray& plain, const QString& path, const PdfProperties& properties);
 
 } // namespace zarfin::report

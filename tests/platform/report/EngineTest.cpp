@@ -288,12 +288,12 @@ TEST_F(Druck, GruppenwechselBeginntJeKundeEinenBrief) {
 namespace zarfin::report {
 namespace {
 
-// A file qpdf cannot read: the finishing fails with a German reason, qpdf's own
-// text as detail, and the file as it was.
+// A PDF qpdf cannot read: the finishing fails with a German reason, qpdf's own
+// text as detail, and the file holds the PDF as it came.
 TEST(PdfFertigstellen, FehlerMitDeutschemGrundUndQpdfText) {
     test::TempDir dir;
-    const QString datei = dir.write("kaputt.pdf", "kein PDF");
-    const Ergebnis ergebnis = finishPdf(datei, PdfProperties{"Rechnung", {}, {}, "pdf17", {}, {}, {}, {}});
+    const QString datei = dir.file("kaputt.pdf");
+    const Ergebnis ergebnis = finishPdf("kein PDF", datei, PdfProperties{"Rechnung", {}, {}, "pdf17", {}, {}, {}, {}});
     ASSERT_TRUE(ergebnis.istFehlgeschlagen());
     EXPECT_EQ(ergebnis.grund(), "Die PDF-Datei " + datei + " kann nicht fertiggestellt werden.");
     EXPECT_FALSE(ergebnis.detail().isEmpty());
