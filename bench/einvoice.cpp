@@ -12,12 +12,11 @@
 #include "einvoice/ERechnung.h"
 #include "einvoice/ERechnungEinrichten.h"
 #include "einvoice/ERgAusgabe.h"
+#include "einvoice/muster/Musterrechnungen.h"
 #include "einvoice/windows/ERg.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
-#include "reports/DruckAusgabeParameter.h"
-#include "reports/ReportAusgeben.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
 #include "support/Benchfirma.h"
@@ -143,30 +142,14 @@ BENCHMARK(BM_Ausgabe1000Zeilen)->Unit(benchmark::kMillisecond);
 // The invoice form over the 200-line invoice exported as the transaction window
 // does: PDF/A-3 with the XML embedded; cpu_ms is the process's CPU time.
 void BM_PdfA3Rechnung200Zeilen(benchmark::State& state) {
-    const QString aus = Firma::instanz().dir.filePath("pdf");
+    const QString aus = Firma::instanz().dir.filePath("pdf") + "/";
     QDir().mkpath(aus);
     for (auto _ : state) {
-        jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
-            "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(kDruckRechnung), jet::dbOpenDynaset);
-        const QList<QByteArray> auswahl{QByteArray(), vorgang.Bookmark()};
-        TDruckAusgabeParameter& p = DruckAusgabeParameter;
-        p.Vorgangsmodus = p.SortierungFest = p.ERechnung = true;
-        p.ReportDatei = ReportOrdner + "VGFORM1.LST";
-        p.AusgabeZiel = 8;
-        p.ReportProjektArt = 2;
-        p.KopienAnzahl = 1;
-        p.ExportFormat = "PDF";
-        p.ExportOrdner = aus + "/";
-        p.ExportDateiname = "RE_{Vorgang.IdentNr}.pdf";
-        AusgabeVariablen variablen{AusgabeVariable{}};
-        Ausgabeergebnis e = Ausgabeergebnis::Fehlgeschlagen;
-        bench::Messen(state, [&] {
-            e = ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
-                               variablen, p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
-        });
-        if (e != Ausgabeergebnis::Erledigt) state.SkipWithError("not printed");
+        bool gedruckt = false;
+        bench::Messen(state, [&] { gedruckt = RechnungAlsPdfAusgeben(kDruckRechnung, aus, "RE_{Vorgang.IdentNr}.pdf"); });
+        if (!gedruckt) state.SkipWithError("not printed");
     }
-    state.counters["kB"] = double(QFileInfo(aus + "/RE_2026-" + QString::number(kDruckRechnung) + ".pdf").size()) / 1024;
+    state.counters["kB"] = double(QFileInfo(aus + "RE_2026-" + QString::number(kDruckRechnung) + ".pdf").size()) / 1024;
 }
 BENCHMARK(BM_PdfA3Rechnung200Zeilen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly()->UseManualTime();
 

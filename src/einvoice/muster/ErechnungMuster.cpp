@@ -22,8 +22,6 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/GermanLocale.h"
-#include "reports/DruckAusgabeParameter.h"
-#include "reports/ReportAusgeben.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
 
@@ -60,27 +58,6 @@ public:
 QString standardreports() {
     const QString nebenan = QCoreApplication::applicationDirPath() + "/Standardreports";
     return QFileInfo::exists(nebenan) ? nebenan : QCoreApplication::applicationDirPath() + "/../app/Standardreports";
-}
-
-bool pdfAusgeben(qint32 nummer, const QString& ordner, const QString& datei) {
-    jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
-        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer), jet::dbOpenDynaset, jet::dbReadOnly);
-    TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    p.Vorgangsmodus = p.SortierungFest = p.ERechnung = true;
-    p.ReportDatei = ReportOrdner + "VGFORM1.LST";
-    p.AusgabeZiel = 8;
-    p.ReportProjektArt = 2;
-    p.KopienAnzahl = 1;
-    p.ExportFormat = "PDF";
-    p.ExportOrdner = ordner;
-    p.ExportDateiname = datei;
-    AusgabeVariablen variablen{AusgabeVariable{}};
-    const QList<QByteArray> auswahl{QByteArray(), vorgang.Bookmark()};
-    const Ausgabeergebnis ergebnis =
-        ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
-                       variablen, p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
-    vorgang.Close();
-    return ergebnis == Ausgabeergebnis::Erledigt;
 }
 
 } // namespace
@@ -136,7 +113,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::printf("%s\t%s\n", qPrintable(ausgabe + name + ".xml"), qPrintable(profil.Prüfprofil));
-            if (pdf && !pdfAusgeben(fall.Nummer, ausgabe, name + ".pdf")) {
+            if (pdf && !RechnungAlsPdfAusgeben(fall.Nummer, ausgabe, name + ".pdf")) {
                 std::fprintf(stderr, "%s: die PDF-Ausgabe ist fehlgeschlagen.\n", qPrintable(name));
                 gut = false;
             }

@@ -1,6 +1,7 @@
 #include "einvoice/muster/Musterrechnungen.h"
 
 #include "core/Einstellungen.h"
+#include "core/Ordner.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
@@ -11,6 +12,8 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportAusgeben.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/VorgangDaten.h"
@@ -375,6 +378,27 @@ const QList<Musterprofil>& Musterprofile() {
         {ERechnungsprofil::EN16931, "2.1_EN_16931", "en16931"},
         {ERechnungsprofil::XRechnung30, "2.1_XRECHNUNG_3.0", "xrechnung"}};
     return profile;
+}
+
+bool RechnungAlsPdfAusgeben(qint32 nummer, const QString& ordner, const QString& datei) {
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer), jet::dbOpenDynaset, jet::dbReadOnly);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.Vorgangsmodus = p.SortierungFest = p.ERechnung = true;
+    p.ReportDatei = ReportOrdner + "VGFORM1.LST";
+    p.AusgabeZiel = 8;
+    p.ReportProjektArt = 2;
+    p.KopienAnzahl = 1;
+    p.ExportFormat = "PDF";
+    p.ExportOrdner = ordner;
+    p.ExportDateiname = datei;
+    AusgabeVariablen variablen{AusgabeVariable{}};
+    const QList<QByteArray> auswahl{QByteArray(), vorgang.Bookmark()};
+    const Ausgabeergebnis ergebnis =
+        ReportAusgeben(vorgang, p.ReportProjektArt, true, auswahl, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
+                       variablen, p.KopienAnzahl, ReportAufrufer{nullptr, "Vorgänge", {}}, nullptr, {});
+    vorgang.Close();
+    return ergebnis == Ausgabeergebnis::Erledigt;
 }
 
 } // namespace zarfin

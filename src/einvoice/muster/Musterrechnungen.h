@@ -36,6 +36,10 @@ private:
     QList<QPair<QString, QString>> vorher_;
 };
 
+// Exports document `nummer` with the invoice form of the report folder as the
+// transaction window does: PDF/A-3 with its XML, named `datei` in `ordner`.
+bool RechnungAlsPdfAusgeben(qint32 nummer, const QString& ordner, const QString& datei);
+
 // The four profiles with the stem they get in file names and the judge
 // profile of the official validation script.
 struct Musterprofil {
