@@ -118,9 +118,9 @@ BENCHMARK(BM_Pruefung)->Unit(benchmark::kMillisecond);
 void BM_DialogOeffnen(benchmark::State& state) {
     int nummer = 0;
     for (auto _ : state) {
-        const jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
         ERg fenster;
-        fenster.ERgAufruf(fenster.font(), vorgang, QStringLiteral("einkauf@example.de"), 3, QStringLiteral("Kunde"));
+        fenster.ERgAufruf(fenster.font(), nummer++ % kRechnungen + 1, QStringLiteral("einkauf@example.de"), 3,
+                          QStringLiteral("Kunde"));
         fenster.show();
         fenster.close();
     }
