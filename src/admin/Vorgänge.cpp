@@ -96,9 +96,7 @@ void VorgängeSpeichern(const VorgängeWerte& w, Speicherschritt schritt) {
             *s.variable = it->second;
             if (s.einstellung) EinstellungSchreiben(QString::fromUtf8(s.einstellung), SchalterText(it->second));
             // The e-invoice preparation has no control here; OK writes it again beside the payment export.
-            if (s.index == 49)
-                EinstellungSchreiben(QStringLiteral("ZUGFeRDDatenAufbereiten"),
-                                     ZUGFeRDDatenAufbereitenAktiv ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
+            if (s.index == 49) ERechnungAufbereitenSetzen(ZUGFeRDDatenAufbereitenAktiv);
         }
         if (schritt == Speicherschritt::Schalter) {
             SonderpreisBemerkungModus = std::int16_t(listenIndex(w.sonderpreisBemerkung, 3));
@@ -117,6 +115,11 @@ void VorgängeSpeichern(const VorgängeWerte& w, Speicherschritt schritt) {
         break;
     default: break;
     }
+}
+
+void ERechnungAufbereitenSetzen(bool an) {
+    ZUGFeRDDatenAufbereitenAktiv = an;
+    EinstellungSchreiben(QStringLiteral("ZUGFeRDDatenAufbereiten"), an ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
 }
 
 } // namespace zarfin

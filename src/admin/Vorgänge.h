@@ -46,4 +46,8 @@ VorgängeWerte VorgängeLaden();
 // only here, so "Abbruch" keeps the table in use.
 void VorgängeSpeichern(const VorgängeWerte& werte, Speicherschritt schritt);
 
+// The e-invoice preparation switch ("ZUGFeRDDatenAufbereiten"), which has no
+// control: sets its variable and writes it as the opening reads it back.
+void ERechnungAufbereitenSetzen(bool an);
+
 } // namespace zarfin

@@ -2,6 +2,7 @@
 
 #include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
+#include "database/Vorlage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
@@ -28,7 +29,8 @@ void fehlerMelden(int nummer, const QString& beschreibung)
                      dialogs::Icon::None);
 }
 
-// Empties every table but the form texts and the engine's own.
+// Empties every table but the form texts and the engine's own; the settings
+// start as in the template.
 void leeren(jet::Database& db)
 {
     for (const jet::TableDef& table : db.TableDefs()) {
@@ -36,6 +38,7 @@ void leeren(jet::Database& db)
             continue;
         db.Execute("DELETE * FROM " + jet::sql::name(table.Name()), jet::dbFailOnError);
     }
+    database::StarteinstellungenSchreiben(db);
 }
 
 } // namespace

@@ -4,10 +4,20 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/jet/sql/Quoting.h"
 
 #include <QFile>
 
 namespace zarfin::database {
+
+void StarteinstellungenSchreiben(jet::Database& db)
+{
+    static const std::pair<const char*, const char*> einstellungen[] = {{"ZUGFeRDDatenAufbereiten", "1"}};
+    for (const auto& [schlüssel, wert] : einstellungen)
+        db.Execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (" + jet::sql::quoted(QString::fromUtf8(schlüssel)) +
+                       ", " + jet::sql::quoted(QString::fromUtf8(wert)) + ")",
+                   jet::dbFailOnError);
+}
 
 void VorlageSchreiben(const QString& pfad)
 {
@@ -22,6 +32,7 @@ void VorlageSchreiben(const QString& pfad)
         formulartexte.setValue("LfdNr", 1);
         formulartexte.Update();
         formulartexte.Close();
+        StarteinstellungenSchreiben(db);
         db.Close();
     }
     if ((QFile::exists(pfad) && !QFile::remove(pfad)) || !QFile::rename(entwurf, pfad))

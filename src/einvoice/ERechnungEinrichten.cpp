@@ -2,6 +2,7 @@
 
 #include "database/FirmenEinstellungen.h"
 #include "einvoice/ERechnung.h"
+#include "einvoice/ERechnungAufbereitung.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/log/ErrorLog.h"
 #include "reports/ERechnungAnschluss.h"
@@ -15,16 +16,25 @@ void melden(const QString& schritt, const QString& meldung) {
     dialogs::message(meldung);
 }
 
-// Each PDF holds one document, so every document gets its own XML.
+// Each PDF holds one document, so every document gets its own XML. An
+// e-invoice was asked for: a PDF without its XML is never written.
 ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     ERechnungsantwort antwort;
-    const ERechnungsergebnis xml = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, true, ERechnungVersion);
-    if (xml.fehlgeschlagen()) {
-        melden(QStringLiteral("ZUGFeRDXmlErzeugen"), xml.Meldung);
+    // Left off by the user, who has read why: the output stops.
+    if (!ERechnungAufbereitungSicherstellen()) {
         antwort.Fehlgeschlagen = true;
         return antwort;
     }
-    if (auftrag.PdfPfad.isEmpty() || xml.art != ERechnungsergebnis::Art::Geschrieben) return antwort;
+    const ERechnungsergebnis xml = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, true, ERechnungVersion);
+    if (xml.art != ERechnungsergebnis::Art::Geschrieben) {
+        melden(QStringLiteral("ZUGFeRDXmlErzeugen"),
+               ERechnungFehlerText(xml.Meldung.isEmpty() ? QStringLiteral("Die E-Rechnung (ZUGFeRD-XML-Datei) wurde nicht erzeugt.")
+                                                         : xml.Meldung,
+                                   auftrag.Vorgang));
+        antwort.Fehlgeschlagen = true;
+        return antwort;
+    }
+    if (auftrag.PdfPfad.isEmpty()) return antwort;
     const ERechnungsergebnis kopie = ERechnungXmlKopieren(auftrag.XmlPfad, auftrag.PdfPfad);
     if (kopie.fehlgeschlagen()) melden(QStringLiteral("ERechnungXmlKopieren"), kopie.Meldung);
     else antwort.Kopie = ERechnungXmlZiel(auftrag.PdfPfad);

@@ -55,6 +55,32 @@ TEST_F(EinstellungsSeiten, TransactionSwitchesReachVariablesRowsAndTheIniOnlyAtT
     EXPECT_EQ(UmsatzVerbuchungAktiv, vorher.schalter.at(3));
 }
 
+// A new company prepares e-invoice data from the start, and every word the
+// switch may be stored in (the settings write "Wahr"/"Falsch") reads back at
+// the next opening as what it says.
+TEST_F(EinstellungsSeiten, ERechnungAufbereitenIstInNeuerFirmaAnUndLiestSichZurück) {
+    EXPECT_TRUE(ZUGFeRDDatenAufbereitenAktiv);
+    EXPECT_EQ(EinstellungAlsBoolean(EinstellungLesen("ZUGFeRDDatenAufbereiten")), true);
+
+    const std::pair<const char*, bool> fälle[] = {{"Falsch", false}, {"Wahr", true}, {"0", false},
+                                                 {"1", true},       {"False", false}, {"True", true},
+                                                 {"-1", true},      {" wahr ", true}};
+    for (const auto& [text, erwartet] : fälle) {
+        ASSERT_TRUE(EinstellungSchreiben("ZUGFeRDDatenAufbereiten", QString::fromUtf8(text)));
+        DatenbankSchließen();
+        ZUGFeRDDatenAufbereitenAktiv = !erwartet;
+        test::FirmaÖffnen(dir.path(), firma);
+        EXPECT_EQ(ZUGFeRDDatenAufbereitenAktiv, erwartet) << text;
+    }
+    for (const bool an : {false, true}) {
+        ERechnungAufbereitenSetzen(an);
+        DatenbankSchließen();
+        ZUGFeRDDatenAufbereitenAktiv = !an;
+        test::FirmaÖffnen(dir.path(), firma);
+        EXPECT_EQ(ZUGFeRDDatenAufbereitenAktiv, an);
+    }
+}
+
 TEST_F(EinstellungsSeiten, ListChoicesOutOfRangeLoadAsNoneOrFirst) {
     const std::tuple<const char*, int, const char*> fälle[] = {
         {"2", 2, "2"}, {"7", -1, "-1"}, {"x", -1, "-1"}, {"", 0, "0"}};

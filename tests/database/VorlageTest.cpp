@@ -62,13 +62,15 @@ TEST_F(Vorlage, HoldsEveryTableOfTheCatalogueWithItsFieldsIndexesAndRelations)
     }
 }
 
-TEST_F(Vorlage, HoldsOneFormTextRowAndNothingElse)
+TEST_F(Vorlage, HoldsOneFormTextRowTheStartSettingsAndNothingElse)
 {
     jet::Database db = öffnen(vorlage);
     EXPECT_EQ(wert(db, "SELECT Count(*) FROM Formulartexte").toInt(), 1);
     EXPECT_EQ(wert(db, "SELECT LfdNr FROM Formulartexte").toInt(), 1);
+    EXPECT_EQ(wert(db, "SELECT Count(*) FROM Einstellungen").toInt(), 1);
+    EXPECT_EQ(wert(db, "SELECT Wert FROM Einstellungen WHERE Einstellung = 'ZUGFeRDDatenAufbereiten'").toString(), "1");
     for (const database::TableSpec& spec : companySchema().tables) {
-        if (spec.name != "Formulartexte") {
+        if (spec.name != "Formulartexte" && spec.name != "Einstellungen") {
             EXPECT_EQ(wert(db, "SELECT Count(*) FROM " + spec.name).toInt(), 0) << qPrintable(spec.name);
         }
     }
@@ -115,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(NeueDatenbank, KeepsOnlyTheFormTextsOfTheTemplate)
+TEST_F(NeueDatenbank, KeepsOnlyTheFormTextsOfTheTemplateAndStartsWithTheStartSettings)
 {
     {
         jet::Database db = öffnen(vorlage);
@@ -135,7 +137,8 @@ TEST_F(NeueDatenbank, KeepsOnlyTheFormTextsOfTheTemplate)
     jet::Database db = öffnen(neu);
     EXPECT_EQ(wert(db, "SELECT Count(*) FROM Formulartexte").toInt(), 2);
     EXPECT_EQ(wert(db, "SELECT SteuerNr FROM Formulartexte WHERE LfdNr = 2").toString(), "12/345");
-    EXPECT_EQ(wert(db, "SELECT Count(*) FROM Einstellungen").toInt(), 0);
+    EXPECT_EQ(wert(db, "SELECT Count(*) FROM Einstellungen").toInt(), 1) << "the template's rows replaced by the start settings";
+    EXPECT_EQ(wert(db, "SELECT Wert FROM Einstellungen WHERE Einstellung = 'ZUGFeRDDatenAufbereiten'").toString(), "1");
     EXPECT_EQ(wert(db, "SELECT Count(*) FROM Kunden").toInt(), 0);
     EXPECT_EQ(wert(db, "SELECT Count(*) FROM Sonderpreise").toInt(), 0);
     EXPECT_EQ(schemaText(db), schemaText(öffnen(vorlage)));

@@ -11,6 +11,7 @@
 #include "correspondence/windows/Auswahlhilfen.h"
 #include "correspondence/windows/EMailPruefung.h"
 #include "database/DatenbankZustand.h"
+#include "einvoice/ERechnungAufbereitung.h"
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/ERgAusgabe.h"
 #include "einvoice/ERgEinstellungen.h"
@@ -102,12 +103,14 @@ void ERg::prüfungAktualisieren() {
 }
 
 bool ERg::generieren(const QString& ordner, const QString& name, QString& pfad, QString* grund) {
+    if (!ERechnungAufbereitungSicherstellen()) {
+        if (grund) *grund = ERechnungAusgeschaltetText();
+        return false;
+    }
     const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_);
     pfad = e.Pfad;
-    if (e.Ergebnis.fehlgeschlagen()) {
-        errorlog::record(QStringLiteral("ERg"), 0, e.Ergebnis.Meldung);
-        if (grund) *grund = e.Ergebnis.Meldung;
-    }
+    if (!e.erzeugt && grund) *grund = ERechnungFehlerText(e.Ergebnis.Meldung, VorgangSatz);
+    if (e.Ergebnis.fehlgeschlagen()) errorlog::record(QStringLiteral("ERg"), 0, e.Ergebnis.Meldung);
     return e.erzeugt;
 }
 

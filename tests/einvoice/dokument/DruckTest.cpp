@@ -2,6 +2,7 @@
 // runs it: every document of an export gets its own PDF/A-3 with its own XML.
 #include "einvoice/firma/EinvoiceFirma.h"
 
+#include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -101,17 +102,31 @@ TEST_F(Druck, ZweiRechnungenJeEigeneXml) {
     EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
 }
 
-// Switched off: a plain PDF export, no XML anywhere, no copy.
-TEST_F(Druck, AusgeschaltetKeineXml) {
+// Switched off, an e-invoice export asks to switch the preparation on: "No"
+// writes nothing at all (no plain PDF under the e-invoice's name), "Yes" keeps
+// the switch on as the settings dialog stores it and writes PDFs with their XML.
+TEST_F(Druck, AusgeschaltetFragtUndGibtNieEinfachesPdfAus) {
     ZUGFeRDDatenAufbereitenAktiv = false;
-    ASSERT_EQ(exportieren({"versand", "kreditkarte"}, true), Ausgabeergebnis::Erledigt);
-    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    d->answer(dialogs::Answer::No);
+    EXPECT_EQ(exportieren({"versand", "kreditkarte"}, true), Ausgabeergebnis::Fehlgeschlagen);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].kind, "question");
+    EXPECT_TRUE(d->showed("\"ZUGFeRDDatenAufbereiten\""));
     const QDir aus(dir.file("aus"));
-    EXPECT_FALSE(aus.entryList({"*.pdf"}, QDir::Files).isEmpty());
-    EXPECT_TRUE(aus.entryList({"*.XML", "*.xml"}, QDir::Files).isEmpty());
-    for (const QString& pdf : aus.entryList({"*.pdf"}, QDir::Files))
-        EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", aus.filePath(pdf)}).contains("0 embedded files"));
+    EXPECT_TRUE(aus.entryList(QDir::Files).isEmpty()) << aus.entryList(QDir::Files).join(',').toStdString();
+    EXPECT_FALSE(ZUGFeRDDatenAufbereitenAktiv);
     EXPECT_TRUE(xmlDateien().isEmpty());
+
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    ASSERT_EQ(exportieren({"versand", "kreditkarte"}), Ausgabeergebnis::Erledigt);
+    EXPECT_EQ(d->shown().size(), 1u) << "asked once for the whole run";
+    EXPECT_TRUE(ZUGFeRDDatenAufbereitenAktiv);
+    EXPECT_EQ(EinstellungAlsBoolean(EinstellungLesen("ZUGFeRDDatenAufbereiten")), true);
+    const QStringList pdfs = aus.entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 2);
+    for (const QString& pdf : pdfs)
+        EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", aus.filePath(pdf)}).contains("1: factur-x.xml")) << pdf.toStdString();
 }
 
 // An XML that cannot be written stops the output as failed, with the reason.

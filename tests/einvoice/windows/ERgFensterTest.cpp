@@ -223,11 +223,27 @@ TEST_F(ERgFenster, AusgabeOhneDateiBleibtOffen) {
     ZUGFeRDDatenAufbereitenAktiv = false;
     ERg& w = öffnen(fall.Nummer);
     w.ERgOrdner->setText(dir.path() + "/");
+    zeile(3)->setText("Rg_{Vorgang.Nummer}");
+    const QString datei = dir.path() + "/Rg_" + QString::number(fall.Nummer) + ".xml";
     w.Check1->setChecked(true);
+    d->answer(dialogs::Answer::No);
     w.Command1_Click(1);
-    EXPECT_TRUE(d->showed("Fehler beim Erzeugen der Datei"));
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[0].kind, "question");
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Fehler beim Erzeugen der Datei\r\r"));
+    EXPECT_TRUE(d->shown()[1].text.contains("\"ZUGFeRDDatenAufbereiten\"")) << "the cause is named";
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.NachAusgabeVerbuchen());
+    EXPECT_FALSE(QFile::exists(datei));
+
+    // Switched on from the question, the same command writes the file.
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    w.Check5->setChecked(false);
+    w.Command1_Click(1);
+    EXPECT_TRUE(ZUGFeRDDatenAufbereitenAktiv);
+    EXPECT_TRUE(QFile::exists(datei));
+    EXPECT_TRUE(w.NachAusgabeVerbuchen());
 }
 
 TEST_F(ERgFenster, VorschauImViewerUndAufräumen) {
