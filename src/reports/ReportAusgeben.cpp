@@ -1,9 +1,11 @@
 #include "reports/ReportAusgeben.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiGeschrieben.h"
 #include "core/Ordner.h"
 #include "core/Suchkriterien.h"
 #include "core/TextHilfen.h"
+#include "database/DatenbankDienste.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/ReportOutcome.h"
@@ -179,6 +181,7 @@ public:
     Ausgabeergebnis ausführen();
 
 private:
+    QString dateiText() const; // which file an export wrote
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     long job = LLJobHandle;
 
@@ -723,10 +726,20 @@ Ausgabeergebnis Ausgabe::ausführen() {
         LlPrintAbort(job);
         dialogs::message(jet::errorMessage("Fehler bei der Ausgabe der Daten!", e, "\r\r"));
     }
+    const QString geschrieben = wirksamesZiel_ == 8 ? dateiText() : QString();
     ende();
     if (fehler_) return Ausgabeergebnis::Fehlgeschlagen;
     if (design_ || abgebrochen_) return Ausgabeergebnis::Abgebrochen;
-    return beendet_ ? Ausgabeergebnis::Erledigt : Ausgabeergebnis::Fehlgeschlagen;
+    if (!beendet_) return Ausgabeergebnis::Fehlgeschlagen;
+    // A file output ends with a word of where it went.
+    if (!geschrieben.isEmpty()) HilfeZeigen(geschrieben);
+    return Ausgabeergebnis::Erledigt;
+}
+
+QString Ausgabe::dateiText() const {
+    if (exportVorlage_.contains('{')) return DateienGeschriebenText(p.ExportOrdner);
+    const QString datei = p.ZipArchiv ? DateinameOhneEndung(p.ExportDateiname) + ".Zip" : p.ExportDateiname;
+    return DateiGeschriebenText(p.ExportOrdner + datei);
 }
 
 void Ausgabe::ausgeben() {

@@ -1,9 +1,11 @@
 #include "exchange/windows/Datenexport.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/RechtPrüfen.h"
+#include "database/DatenbankDienste.h"
 #include "database/DatenbankZustand.h"
 #include "exchange/Datenexport.h"
 #include "exchange/JetExport.h"
@@ -13,7 +15,6 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "shell/windows/HilfeAufrufen.h"
-#include "shell/windows/MDIForm1.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -32,10 +33,6 @@ namespace zarfin {
 
 namespace {
 constexpr long kRechtExport = 68;
-
-void status(const QString& text) {
-    if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe(text);
-}
 } // namespace
 
 Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
@@ -154,7 +151,7 @@ void Datenexport::auswählen() {
 void Datenexport::ok() {
     const QString ziel = ExportZielpfad(Text1->text(), DatenbankPfad);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    status("Bitte warten! Export wird erzeugt...");
+    HilfeZeigen("Bitte warten! Export wird erzeugt...");
     std::optional<ExportFehler> fehler;
     if (VideoSoftIndexTab1->currentIndex() == 0) {
         TextExportOptionen optionen;
@@ -176,7 +173,7 @@ void Datenexport::ok() {
         }
     }
     QApplication::restoreOverrideCursor();
-    status(QString());
+    HilfeZeigen(fehler ? QString() : DateiGeschriebenText(ziel));
     if (fehler) dialogs::message(ExportFehlerText(*fehler));
     accept();
 }

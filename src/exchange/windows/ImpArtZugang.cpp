@@ -9,6 +9,7 @@
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
 #include "exchange/ArtikelzugangImport.h"
+#include "platform/bars/Band.h"
 #include "platform/bars/IconTheme.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/ColumnSet.h"

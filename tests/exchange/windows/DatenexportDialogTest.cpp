@@ -3,6 +3,8 @@
 // and grid mode.
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
+#include "database/DatenbankDienste.h"
+#include "database/DatenbankZustand.h"
 #include "exchange/windows/Datenexport.h"
 #include "platform/jet/Constants.h"
 #include "platform/grid/ColumnSet.h"
@@ -27,6 +29,8 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Meier')", jet::dbFailOnError);
     EinstellungSchreiben("ExportUmsatzstatistik", "stat.txt");
     jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
+    QStringList status;
+    const auto vorher = std::exchange(Dienste().hilfeSetzen, [&](const QString& text) { status << text; });
     {
         Datenexport dialog;
         dialog.SpeicherKontext("Umsatzstatistik");
@@ -43,7 +47,10 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
         dialog.Commask[1]->click();
         EXPECT_FALSE(dialog.isVisible());
     }
+    Dienste().hilfeSetzen = vorher;
     EXPECT_EQ(DateiLesen(dir.file("kunden.txt")), "OPKontoNr;Suchname\r\n\"K1\";\"Meier\"\r\n");
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last(), "Datei geschrieben: " + OrdnerVonPfad(DatenbankPfad) + "kunden.txt") << "the user learns where it went";
     EXPECT_EQ(EinstellungLesen("ExportUmsatzstatistik"), "kunden.txt");
     EXPECT_TRUE(d->shown().empty());
 
