@@ -226,6 +226,114 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
 } // namespace
 } // namespace zarfin::test
 
+#include "core/Einstellungen.h"
+#include "database/DatenbankDienste.h"
+
+namespace zarfin::test {
+namespace {
+
+// What a German invoice must state, on the invoice and on the credit note:
+// the agreed payment terms with the discount for early payment, and the
+// seller's bank account with IBAN and BIC beside the bank's name. The file
+// written is named in the status.
+TEST_F(Druck, RechnungUndGutschriftMitZahlungsbedingungenUndBankverbindung) {
+    EinstellungSchreiben("ZUGFeRDVariableIBAN", "DE02120300000000202051");
+    EinstellungSchreiben("ZUGFeRDVariableBIC", "BYLADEM1001");
+    HauptDatenbank.Execute("UPDATE Formulartexte SET Bank1 = 'Sparkasse Musterstadt' WHERE LfdNr = 1", jet::dbFailOnError);
+    const struct { const char* art; const char* projekt; const char* titel; } fälle[] = {
+        {"R", "VGFORM1.LST", "Rechnung"}, {"G", "VGFORM5.LST", "Gutschrift"}};
+    for (const auto& fall : fälle) {
+        HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
+        HauptDatenbank.Execute(QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, VorgangsDatum, GesamtNetto, "
+                                       "GesamtUSt, GesamtBrutto, Netto0, Netto1, USt1, Netto2, USt2, Netto3, Netto4, "
+                                       "VorgabeFaelligTage, SktoTage1, SktoProzent1) VALUES (7, '%1', 'X-1', #01-31-2024#, "
+                                       "200, 26, 226, 0, 100, 19, 100, 7, 0, 0, 14, 7, 2)")
+                                   .arg(fall.art),
+                               jet::dbFailOnError);
+        for (int i = 1; i <= 2; ++i)
+            HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
+                                   "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) VALUES (7, ?, 'A', ?, ?, "
+                                   "1, 100, 100, ?)",
+                                   jet::dbFailOnError, {i, QString("A%1").arg(i), "Zeile " + QString::number(i), i});
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+        QStringList status;
+        const auto vorher = std::exchange(Dienste().hilfeSetzen, [&](const QString& text) { status << text; });
+        const Ausgabeergebnis ergebnis =
+            vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/", "aus.pdf", "PDF", fall.projekt);
+        Dienste().hilfeSetzen = vorher;
+        vorgang.Close();
+        ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << fall.projekt;
+        EXPECT_EQ(status, QStringList{"Datei geschrieben: " + dir.path() + "/aus.pdf"});
+        const QString text = PdfText(pdf()).simplified();
+        for (const char* teil : {"Zahlbar innerhalb von 14 Tagen netto ohne Abzug",
+                                 "Bei Zahlung innerhalb von 7 Tagen 2 % Skonto", "Sparkasse Musterstadt",
+                                 "IBAN: DE02120300000000202051", "BIC: BYLADEM1001"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << fall.projekt << ": " << teil << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(fall.titel));
+    }
+}
+
+} // namespace
+} // namespace zarfin::test
+
+#include "reports/DruckdialogListe.h"
+
+namespace zarfin::test {
+namespace {
+
+// Every print button opens the print dialog with a default project to choose;
+// the cards print the current record, the lists their rows.
+TEST_F(Druck, JederDruckknopfBietetEinenStandardreport) {
+    const struct { const char* kontext; int art; } knöpfe[] = {
+        {"ProvisionListe", 2}, {"Provision2Liste", 2}, {"ProvisionVertreter1Kontrolle", 2},
+        {"ProvisionVertreter2Kontrolle", 2}, {"KundenKarte", 3}, {"ArtikelKarte", 3}, {"TextKarte", 3},
+        {"KundenBrief", 3}, {"KundenListe", 2}, {"ArtikelListe", 2}, {"KundenMahnung", 2}, {"Zahlungsliste", 2},
+        {"VorgangListe", 2}, {"TextListe", 2}, {"RgBuchListe", 2}};
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    for (const auto& knopf : knöpfe) {
+        p.AlleProjektArten = false;
+        p.ProjektArtNeu = knopf.art;
+        const QStringList angeboten = ReportdateienEinträge(knopf.kontext);
+        ASSERT_FALSE(angeboten.isEmpty()) << knopf.kontext;
+        const auto projekt = report::readProject(ReportOrdner + EintragDateiname(angeboten[0]));
+        EXPECT_TRUE(projekt.has_value()) << knopf.kontext;
+    }
+
+    kundenAnlegen();
+    HauptDatenbank.Execute("UPDATE Kunden SET Telefon1 = '0711 12345', BankName = 'Volksbank', BankIBAN = "
+                           "'DE89370400440532013000' WHERE OPKontoNr = '10002'",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Suchname, Text) VALUES ('T1', 'GRUSS', 'Frohe Festtage!')",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, "
+                           "GesamtBrutto) VALUES (7, 'R', 'R-7', '10001', #01-31-2024#, 100, 119)",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, IdentNr, VorgangsDatum, GesamtBrutto, Zahlung, "
+                           "Rest) VALUES (7, '10001', 'R-7', #01-31-2024#, 119, 19, 100)",
+                           jet::dbFailOnError);
+    const struct { const char* sql; const char* projekt; long art; QStringList teile; } ausgaben[] = {
+        {"SELECT * FROM Kunden WHERE OPKontoNr = '10002'", "KundenKarte1.CRD", 3,
+         {"Kunde 10002 – SCHMIDT", "Schmidt, Anna", "54321 Beispielheim", "0711 12345", "Volksbank",
+          "IBAN: DE89370400440532013000"}},
+        {"SELECT * FROM Textbausteine", "TextKarte1.CRD", 3, {"Textbaustein T1 – GRUSS", "Frohe Festtage!"}},
+        {"SELECT Vorgang.*, Kunden.Suchname FROM Vorgang LEFT JOIN Kunden ON Kunden.OPKontoNr = Vorgang.KundenNr",
+         "VorgangListe1.LST", 2, {"Vorgangsliste", "R-7", "Rechnung", "31.01.2024", "MÜLLER", "100,00", "119,00"}},
+        {"SELECT * FROM Textbausteine", "TextListe1.LST", 2, {"Textbausteine", "T1", "GRUSS", "Frohe Festtage!"}},
+        {"SELECT Rechnungsbuch.*, Kunden.Suchname FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontoNr = "
+         "Rechnungsbuch.KundenNr",
+         "RgBuchListe1.LST", 2, {"Rechnungsbuch", "R-7", "MÜLLER", "119,00", "19,00", "100,00"}}};
+    for (const auto& karte : ausgaben) {
+        QFile::remove(pdf());
+        ASSERT_EQ(drucken(karte.sql, karte.projekt, 8, karte.art), Ausgabeergebnis::Erledigt) << karte.projekt;
+        EXPECT_EQ(PdfSeiten(pdf()), 1);
+        const QString text = PdfText(pdf());
+        for (const QString& teil : karte.teile) EXPECT_TRUE(text.contains(teil)) << teil.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zarfin::test
+
 #include "platform/grid/DatenArray.h"
 
 namespace zarfin::test {
