@@ -1,6 +1,7 @@
 // The shipped letter card "KundenBrief1.CRD": offered to the letter print and
 // printed for the current account as the master-data window prints it, with
-// the address, the company's letter texts and the rich text as plain text.
+// the address, the company's letter texts and the rich text as plain text,
+// ending with the closing the letter's text gives.
 #include "ReportFirma.h"
 #include "core/Einstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -23,7 +24,7 @@ TEST_F(KundenBrief, TheShippedLetterPrintsTheCurrentAccountWithTheLetterTexts) {
                            jet::dbFailOnError,
                            {QString("Ihre Anfrage vom 1. Dezember"), QString("vielen Dank für Ihre Anfrage."),
                             QString("{\\rtf1\\ansi Wir bieten Ihnen {\\b zwei} Modelle an.\\par}"),
-                            QString("Wir freuen uns auf Ihre Antwort.")});
+                            QString("Wir freuen uns auf Ihre Antwort.\r\n\r\nMit freundlichen Grüßen")});
     EinstellungSchreiben("ZUGFeRDVariableName", "Beispiel Handel GmbH");
 
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
@@ -48,6 +49,7 @@ TEST_F(KundenBrief, TheShippedLetterPrintsTheCurrentAccountWithTheLetterTexts) {
                              "Wir bieten Ihnen zwei Modelle an.", "Wir freuen uns auf Ihre Antwort.",
                              "Mit freundlichen Grüßen"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QString::fromUtf8("Mit freundlichen Grüßen")), 1) << "the closing is the letter's own";
     EXPECT_FALSE(text.contains("Schmidt")) << "only the current account";
     EXPECT_FALSE(text.contains("rtf1"));
 }
