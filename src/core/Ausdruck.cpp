@@ -17,6 +17,7 @@ std::optional<double> AusdruckBerechnen(const QString& ausdruck) {
         if (!std::isfinite(wert)) return std::nullopt;
         return wert;
     } catch (const mu::Parser::exception_type&) {
+        // A formula still being typed or mistyped has no value: callers keep what stands.
         return std::nullopt;
     }
 }

@@ -55,7 +55,9 @@ bool intact(const QString& path) {
         if (!check.step() || check.text(0) != "ok") return false;
         std::make_shared<Catalog>(c.db(), "main", false)->load();
         return true;
-    } catch (const JetError&) {
+    } catch (const JetError& fehler) {
+        // Not intact is the answer: the repair that follows reads the file as damaged.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         return false;
     }
 }
@@ -100,7 +102,9 @@ bool readableAfter(Statement& probe, qint64 after) {
     try {
         probe.step();
         return true;
-    } catch (const JetError&) {
+    } catch (const JetError& fehler) {
+        // Unreadable here: the caller steps past the damaged stretch.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         return false;
     }
 }
@@ -152,7 +156,9 @@ void indexedRowids(sqlite3* db, const QString& name, std::set<qint64>& rowids) {
         Statement list(db, "SELECT name FROM pragma_index_list(?, 'main')");
         list.bindText(1, name);
         while (list.step()) indexes.append(list.text(0));
-    } catch (const JetError&) {
+    } catch (const JetError& fehler) {
+        // Without the list of indexes no index can name further rows.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         return;
     }
     for (const QString& index : indexes) {
@@ -197,8 +203,10 @@ RepairReport::Table copyRows(sqlite3* db, const QString& name) {
     bool whole = true;
     try {
         exec(db, copy);
-    } catch (const JetError&) {
-        whole = false;  // the failed statement is undone; go row by row
+    } catch (const JetError& fehler) {
+        // The failed statement is undone; go row by row.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
+        whole = false;
     }
     if (whole) {
         rows.saved = sqlite3_changes64(db);
@@ -215,8 +223,10 @@ RepairReport::Table copyRows(sqlite3* db, const QString& name) {
     std::set<qint64> rowids;
     try {
         rows.uncounted = !reachableRowids(db, "main." + quoteId(name), rowids);
-    } catch (const JetError&) {
-        rows.uncounted = true;  // a table without rowids: only an index can name its rows
+    } catch (const JetError& fehler) {
+        // A table without rowids: only an index can name its rows.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
+        rows.uncounted = true;
     }
     indexedRowids(db, name, rowids);
     Statement one(db, copy + " WHERE rowid = ?");
@@ -226,7 +236,9 @@ RepairReport::Table copyRows(sqlite3* db, const QString& name) {
         try {
             one.step();
             (sqlite3_changes64(db) == 1 ? rows.saved : rows.lost) += 1;
-        } catch (const JetError&) {
+        } catch (const JetError& fehler) {
+            // The row is counted lost in the report the user reads.
+            logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
             ++rows.lost;
         }
     }
@@ -262,8 +274,10 @@ bool mendTableEntries(sqlite3* db, const QList<SchemaEntry>& entries) {
     auto catalog = std::make_shared<Catalog>(db, "main", false);
     try {
         catalog->load();
-    } catch (const JetError&) {
-        return false;  // without a catalogue nothing can be mended
+    } catch (const JetError& fehler) {
+        // Without a catalogue nothing can be mended.
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
+        return false;
     }
     bool mended = false;
     for (const auto& e : entries) {

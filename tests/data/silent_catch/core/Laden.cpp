@@ -10,3 +10,23 @@ void laden() {
         // Nothing to do.
     }
 }
+
+bool lesbar() {
+    try {
+        lesen();
+    } catch (const JetError&) {
+        return false;
+    }
+    try {
+        lesen();
+    } catch (const JetError& e) {
+        return false;
+    }
+    try {
+        lesen();
+    } catch (const JetError&) {
+        // Unreadable is the answer.
+        return false;
+    }
+    return true;
+}
