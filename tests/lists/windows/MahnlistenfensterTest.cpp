@@ -319,5 +319,26 @@ TEST_F(Mahnlistenfenster, SerienmailAnDieGedrucktenAdressen) {
     EXPECT_EQ(kontext, "KundenBrief");
 }
 
+// The commission statement prints through its default project: one letter per
+// agent with the invoices and credit notes and their totals.
+TEST_F(Mahnlistenfenster, ProvisionsabrechnungDrucktJeVertreterMitSummen) {
+    sql("UPDATE Vorgang SET GesamtNetto = 100 WHERE IdentNr = 'R-1'");
+    sql("UPDATE Vorgang SET GesamtNetto = -50 WHERE IdentNr = 'G-1'");
+    ziel = 8;
+    mail = false;
+    projekt = "ProvisionListe1.LST";
+    StammTabellen& w = öffnen(6);
+    w.ActiveBar21_ToolClick("Drucken");
+    EXPECT_EQ(kontext, "ProvisionListe");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    const QStringList seiten = PdfText(dir.file("liste.pdf")).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(seiten.size(), 1);
+    const QString text = seiten[0].simplified();
+    for (const char* teil : {"Provisionsabrechnung", "Vertreter", "V1", "R-1", "Rechnung", "G-1", "Gutschrift",
+                             "K1 Dach", "10,00", "-5,00", "Summe", "50,00", "5,00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("A-1")) << "orders are not in the statement";
+}
+
 } // namespace
 } // namespace zarfin::test
