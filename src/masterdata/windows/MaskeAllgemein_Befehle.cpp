@@ -243,7 +243,7 @@ void MaskeAllgemein::NeuAnlegen() {
             const std::pair<bool, int> leeren[] = {
                 {s.HatZahlungskonditionen, 1}, {s.HatVersandkonditionen, 2}, {s.HatWarnhinweisVorgangNeu, 5}};
             for (auto [hat, index] : leeren)
-                if (grid::TDBCombo* combo = Maskenfläche->MskCB(index); hat && combo) combo->setBoundText(QVariant());
+                if (grid::TDBCombo* combo = Maskenfläche->MskCB(index); hat && combo) combo->showValue(QVariant());
         }
     }
     EingabenMerken();

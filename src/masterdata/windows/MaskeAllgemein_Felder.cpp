@@ -25,7 +25,7 @@ void wertZeigen(QWidget* w, const QVariant& wert) {
     }
     else if (auto* mehrzeilig = qobject_cast<QPlainTextEdit*>(w)) mehrzeilig->setPlainText(WertAlsText(wert));
     else if (auto* schalter = qobject_cast<QCheckBox*>(w)) schalter->setChecked(!wert.isNull() && wert.toDouble() != 0);
-    else if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) combo->setBoundText(wert);
+    else if (auto* combo = qobject_cast<grid::TDBCombo*>(w)) combo->showValue(wert);
     else if (auto* optionen = qobject_cast<input::OptionSet*>(w)) optionen->setValue(wert);
     else return;
     w->setProperty("DataChanged", false);

@@ -227,7 +227,7 @@ void MaskeAllgemein::ComboKürzen(grid::TDBCombo* combo) {
         return;
     }
     const QString gebunden = combo->BoundText().toString();
-    if (gebunden.size() > größe) combo->setBoundText(AufFeldgrößeKürzen(gebunden, größe));
+    if (gebunden.size() > größe) combo->showValue(AufFeldgrößeKürzen(gebunden, größe));
     else if (gebunden.isEmpty() && combo->text().size() > größe) combo->setText(AufFeldgrößeKürzen(combo->text(), größe));
 }
 

@@ -120,7 +120,10 @@ void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
                                KundenVerknüpft,
                                änderungProtokollieren_ ? &ProtokollFeldwerte : nullptr,
                                SperrModus == jet::dbPessimistic ? nullptr : &stand_};
-        StammsatzSpeichern(HauptDatenbank, Eingabewerte(), auftrag);
+        // Whatever filled the edit (inputs, a copy, the bank data), what is written carries the stamp.
+        QVariantMap werte = Eingabewerte();
+        if (!werte.isEmpty() || NeuerDatensatz) werte.insert(Änderungsvermerk());
+        StammsatzSpeichern(HauptDatenbank, werte, auftrag);
     } catch (const jet::JetError& fehler) {
         BearbeitungsModus = true;
         fehlerNummer_ = fehler.number();
@@ -225,7 +228,6 @@ void MaskeAllgemein::EingabenVorbereiten(bool neuerSatz) {
                     setzen(combo, v.wert);
             if (neuerSatz) vorbereitet_.insert(combo);
         }
-    vorbereiteteWerte_.insert(Änderungsvermerk());
     if (StammArtFenster == 2)
         for (const QString& warnung : BankWarnungen(EingabetextLesen("BankIBAN"), EingabetextLesen("BankBIC")))
             dialogs::message(warnung);

@@ -11,6 +11,8 @@
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "masks/windows/Maskenbereich.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Workspace.h"
@@ -530,6 +532,71 @@ TEST_F(Befehle, KeysActInBrowseModeOnly) {
     taste(Qt::Key_Escape, Qt::NoModifier, eingabe("Suchname"));
     EXPECT_FALSE(w.BearbeitungsModus);
     EXPECT_EQ(d->pendingReplies(), 0u);
+}
+
+// A combo shows the shown record's own value, Null as empty, whatever record
+// came before: browsing, after "Neu", a copy and "Abbruch"; what it shows is stored.
+TEST_F(Befehle, ACombosValueIsAlwaysTheShownRecordsOwn) {
+    const QString einmalig = "1-Einmaliger Einzug (Basis)";
+    ausführen("UPDATE Kunden SET SEPALastschriftMandatArt = '" + einmalig + "' WHERE OPKontoNr = 'K1'");
+    ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, SEPALastschriftMandatArt) VALUES ('K5', 'Fünf', 'alte Art')");
+    MaskeAllgemein& w = öffnen(2);
+    grid::TDBCombo* art = w.Maskenfläche->MskCB(6);
+    ASSERT_TRUE(art);
+    const auto gehe = [&w](int zeile) {
+        w.TDBGrid1->setCurrentRow(zeile);
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(art->text(), einmalig);
+    gehe(2);
+    ASSERT_EQ(schlüssel(), "K5");
+    EXPECT_EQ(art->text(), "alte Art") << "a value the list lacks shows as it is";
+    gehe(1);
+    ASSERT_EQ(schlüssel(), "K3");
+    EXPECT_EQ(art->text(), "");
+    EXPECT_TRUE(art->BoundText().isNull());
+    gehe(0);
+    ASSERT_EQ(art->text(), einmalig);
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(art->text(), "") << "a new record starts without the value shown before";
+    w.ActiveBar21_ToolClick("Schließen");
+    ASSERT_FALSE(w.BearbeitungsModus);
+    EXPECT_EQ(art->text(), einmalig);
+    // A copy shows and stores the copied value; a new record stores what it shows.
+    taste(Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(w.BearbeitungsModus);
+    EXPECT_EQ(art->text(), einmalig);
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(anzahl("Kunden", "SEPALastschriftMandatArt = '" + einmalig + "'"), 2);
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    const QString nummer = w.AktuellerSchlüssel.toString();
+    EXPECT_EQ(art->text(), "");
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = '" + nummer + "' AND SEPALastschriftMandatArt Is Null"), 1);
+}
+
+// Every save stamps the record, also one whose only change came from the
+// bank-data derivation, which leaves the inputs as the edit holds them.
+TEST_F(Befehle, SavingAfterTheBankDataDerivationStampsTheRecord) {
+    IbanUmrechnungsDialogSetzen([](const QString& blz, const QString& konto) {
+        return std::optional<IbanUmrechnung>(IbanUmrechnung{"COBADEFFXXX", "DE89" + blz + konto, "0 - ok"});
+    });
+    ausführen("UPDATE Kunden SET BankBLZ = '37040044', BankKontoNr = '0532013000', Geändert_am = #01-02-2020#, "
+              "Geändert_durch = 'Früher' WHERE OPKontoNr = 'K1'");
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    taste(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, eingabe("Suchname"));
+    ASSERT_EQ(w.EingabetextLesen("BankIBAN"), "DE89370400440532013000");
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_FALSE(w.BearbeitungsModus) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankIBAN = 'DE89370400440532013000' AND Geändert_am > #01-02-2020# "
+                               "AND Geändert_durch <> 'Früher'"),
+              1);
+    IbanUmrechnungsDialogSetzen({});
 }
 
 TEST_F(Befehle, IbanDerivationInBrowseModeNeedsTheChangeRightAndStampsTheRecord) {

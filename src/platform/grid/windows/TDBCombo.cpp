@@ -102,6 +102,17 @@ void TDBCombo::setBoundText(const QVariant& value) {
     if (row >= 0) chooseRow(row);
 }
 
+void TDBCombo::showValue(const QVariant& value) {
+    const QString text = value.isNull() ? QString() : value.toString();
+    const qint64 row = text.isEmpty() ? -1 : rowOf(boundColumn_.isEmpty() ? listField_ : boundColumn_, value);
+    if (row >= 0) {
+        chooseRow(row);
+        return;
+    }
+    boundText_ = text.isEmpty() ? QVariant() : value;
+    edit_->setText(text);
+}
+
 void TDBCombo::setBookmark(const QByteArray& bookmark) {
     if (list_->model()->source()) chooseRow(list_->model()->source()->rowOf(bookmark));
 }

@@ -40,6 +40,10 @@ public:
     // The bound column's value of the current row; "" (Null) selects none.
     QVariant BoundText() const { return boundText_; }
     void setBoundText(const QVariant& value);
+    // A record's value, whatever was shown before: its row when the list
+    // holds it (by the bound column, else by the list field), else the value
+    // itself; Null shows empty.
+    void showValue(const QVariant& value);
     void setBookmark(const QByteArray& bookmark);
     QByteArray bookmark() const { return list_->bookmark(); }
 

@@ -47,5 +47,37 @@ TEST(TDBCombo, TypedTextOrValueChoosesItsRow) {
     EXPECT_EQ(combo.BoundText().toString(), "N");
 }
 
+// A record's value replaces whatever the combo showed before: its row, the
+// value itself when no row holds it, nothing for Null or an empty text.
+TEST(TDBCombo, ShowValueShowsTheRecordsOwnValueWhateverCameBefore) {
+    TDBCombo combo;
+    combo.setItems({"Vorgangsart", "Kürzel"}, {{"Rechnung", "R"}, {"Angebot", "N"}});
+    combo.setBoundColumn("Kürzel");
+    combo.setListField("Vorgangsart");
+    TDBCombo einspaltig;
+    einspaltig.setItems({"Art"}, {{"ohne"}, {"1-Einmaliger Einzug"}});
+    einspaltig.setBoundColumn("Art");
+    einspaltig.setListField("Art");
+    const struct {
+        TDBCombo* combo;
+        QVariant wert;
+        const char* text;
+        QVariant gebunden;
+    } fälle[] = {{&combo, "N", "Angebot", "N"},
+                 {&combo, QVariant(), "", QVariant()},
+                 {&combo, "r", "Rechnung", "R"},
+                 {&combo, "X", "X", "X"},
+                 {&combo, "", "", QVariant()},
+                 {&einspaltig, "1-Einmaliger Einzug", "1-Einmaliger Einzug", "1-Einmaliger Einzug"},
+                 {&einspaltig, QVariant(), "", QVariant()}};
+    for (const auto& f : fälle) {
+        f.combo->showValue("R");
+        f.combo->showValue("1-Einmaliger Einzug");
+        f.combo->showValue(f.wert);
+        EXPECT_EQ(f.combo->text(), QString::fromUtf8(f.text)) << f.wert.toString().toStdString();
+        EXPECT_EQ(f.combo->BoundText(), f.gebunden) << f.wert.toString().toStdString();
+    }
+}
+
 } // namespace
 } // namespace zarfin::grid
