@@ -21,6 +21,8 @@ inline const QString kVorgangsarten = QStringLiteral("RNALGB");
 
 // The entries of the status filter, index 0 to 13.
 QStringList StatusFilterEinträge();
+// The status filter's entry "WV-Datum Heute": the transactions due today.
+inline constexpr int StatusWVDatumHeute = 6;
 
 // The filter sources in the state the window holds them.
 struct ÜbersichtZustand {

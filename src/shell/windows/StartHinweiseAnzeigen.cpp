@@ -27,7 +27,7 @@ void StartHinweiseAnzeigen() {
                               "Möchten Sie die Vorgänge anzeigen lassen?",
                               true, ProgrammTitel)) {
             hilfe("Wiedervorlage wird geladen...");
-            NichtVerfügbar("Bearbeiten");
+            if (!BefehlAusführen("Wiedervorlage", {})) NichtVerfügbar("Bearbeiten");
         }
         hilfe("Kunden-Wiedervorlage wird überprüft...");
         if (AbfrageHatZeilen(WiedervorlageKontakteSQL(heute))) {

@@ -22,6 +22,7 @@
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangDaten.h"
+#include "transactions/VorgangUebersicht.h"
 #include "transactions/Vorgangsaufruf.h"
 #include "transactions/VorgangWerkzeuge.h"
 #include "ui/Befehlsregister.h"
@@ -278,6 +279,14 @@ void VorgangBefehleRegistrieren() {
     BefehlRegistrieren<bool, Vorgangsaufruf>(VorgangsmaskeBefehl, [](const Vorgangsaufruf& aufruf) {
         Vorgangsmaske* fenster = fensterÖffnen();
         return fenster && fenster->VorgangZeigen(aufruf.nummer);
+    });
+    // The start-up announcement: the overview on the transactions due today.
+    BefehlRegistrieren("Wiedervorlage", [](const Befehlsaufruf&) {
+        Vorgangsmaske* fenster = fensterÖffnen();
+        // A transaction being edited keeps the overview as it is.
+        if (!fenster || fenster->VorgangInBearbeitung) return;
+        fenster->Combo1[1]->setCurrentIndex(StatusWVDatumHeute);
+        fenster->ÜbersichtAbfragen();
     });
     // The article information hands back the back orders the user marked.
     BefehlRegistrieren("RückständeÜbernehmen", [](const Befehlsaufruf& aufruf) {

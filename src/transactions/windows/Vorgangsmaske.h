@@ -384,7 +384,7 @@ private:
     bool entladen_ = false;
 };
 
-// Registers the main window's command "Vorgangsmaske".
+// Registers the main window's command "Vorgangsmaske" and the start-up's "Wiedervorlage".
 void VorgangBefehleRegistrieren();
 
 } // namespace zarfin

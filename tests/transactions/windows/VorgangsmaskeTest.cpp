@@ -21,6 +21,7 @@
 #include "shell/Programmstart.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/StartHinweiseAnzeigen.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FreieWerkzeuge.h"
 #include "support/OffeneFirma.h"
@@ -691,6 +692,43 @@ TEST_F(Fenster, HauptmenüÖffnetDasFensterEinmal) {
     ASSERT_TRUE(fenster);
     EXPECT_EQ(fenster->Data1.RecordCount(), 3);
     EXPECT_TRUE(d->shown().empty());
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
+// The start-up announcement of today's follow-ups: No opens nothing; Yes opens
+// the one transaction window, maximised as set, listing just what is due today.
+TEST_F(Fenster, StartHinweisZeigtDieHeuteFälligenVorgänge) {
+    const QDate heute = QDate::currentDate();
+    HauptDatenbank.Execute("UPDATE Vorgang SET WVDatum = ? WHERE Nummer = 1", jet::dbFailOnError, {heute});
+    HauptDatenbank.Execute("UPDATE Vorgang SET WVDatum = ? WHERE Nummer = 3", jet::dbFailOnError, {heute.addDays(1)});
+    WVPrüfen = true;
+    GeburtstagPrüfenProgStart = false;
+    KindFensterMaximiert = true;
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    VorgangBefehleRegistrieren();
+
+    d->answer(dialogs::Answer::No);
+    StartHinweiseAnzeigen();
+    EXPECT_TRUE(d->showed("Es wurden Vorgänge mit dem heutigen Wiedervorlage-Termin festgestellt!"));
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
+
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    StartHinweiseAnzeigen();
+    EXPECT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* rahmen = haupt.mdiArea()->subWindowList().first();
+    EXPECT_TRUE(rahmen->isMaximized());
+    auto* w = qobject_cast<Vorgangsmaske*>(rahmen->widget());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Combo1[1]->currentText(), "WV-Datum Heute");
+    jet::Recordset liste = w->Data1.Clone();
+    ASSERT_EQ(liste.RecordCount(), 1);
+    EXPECT_EQ(liste.value("IdentNr").toString(), "R-2");
+    EXPECT_EQ(haupt.Hilfe(), "Bereit");
     haupt.mdiArea()->closeAllSubWindows();
 }
 
