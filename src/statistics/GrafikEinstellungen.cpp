@@ -31,12 +31,14 @@ int schalterZahl(const QString& feld) {
 } // namespace
 
 const QStringList& GrafikStile() {
+    // The index is the style's code; a name starts with "3D" or "2D" by its look.
     static const QStringList stile{
-        "3D Bar",         "2D Bar",        "3D Line",          "2D Line",          "3D Area",     "2D Area",
-        "3D Step",        "2D Step",       "3D Combination",   "2D Combination",   "3D Horizontal Bar",
-        "2D Horizontal Bar", "3D Clustered Bar", "3D Pie",     "2D Pie",           "2D Doughnut", "2D XY",
-        "2D Polar",       "2D Radar",      "2D Bubble",        "2D Hi-Lo",         "2D Gantt",    "3D Gantt",
-        "3D Surface",     "2D Contour",    "3D Scatter",       "3D XYZ"};
+        "3D-Säulen",      "2D-Säulen",      "3D-Linien",           "2D-Linien",      "3D-Flächen",
+        "2D-Flächen",     "3D-Stufen",      "2D-Stufen",           "3D-Kombination", "2D-Kombination",
+        "3D-Balken",      "2D-Balken",      "3D-Säulen gruppiert", "3D-Kreis",       "2D-Kreis",
+        "2D-Ring",        "2D-Punkte (XY)", "2D-Polar",            "2D-Netz",        "2D-Blasen",
+        "2D-Hoch-Tief",   "2D-Gantt",       "3D-Gantt",            "3D-Oberfläche",  "2D-Höhenlinien",
+        "3D-Punkte",      "3D-XYZ"};
     return stile;
 }
 

@@ -2,6 +2,7 @@
 // style and switches per storage title, including what a reader must refuse.
 #include "statistics/GrafikEinstellungen.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace zarfin {
@@ -36,9 +37,27 @@ TEST(GrafikEinstellungen, VorgabenDefaultsShortAndUnreadableFields) {
     EXPECT_EQ(GrafikVorgabenText(zurück), "65280;12,5;300;Wahr;255");
 }
 
+// The style list speaks German, one name per style; the chart takes a style
+// for three-dimensional by its name's "3D".
+TEST(GrafikEinstellungen, StyleNamesAreGermanAndKeepTheirDimension) {
+    const QRegularExpression englisch(
+        "Bar|Line|Area|Step|Combination|Horizontal|Clustered|Pie|Doughnut|Radar|Bubble|Hi-Lo|Surface|Contour|Scatter");
+    QList<int> räumlich;
+    for (int i = 0; i < GrafikStile().size(); ++i) {
+        const QString& name = GrafikStile().at(i);
+        EXPECT_FALSE(name.contains(englisch)) << name.toStdString();
+        EXPECT_EQ(GrafikStile().count(name), 1) << name.toStdString();
+        if (name.startsWith("3D")) räumlich << i;
+        else EXPECT_TRUE(name.startsWith("2D")) << name.toStdString();
+    }
+    EXPECT_EQ(räumlich, (QList<int>{0, 2, 4, 6, 8, 10, 12, 13, 22, 23, 25, 26}));
+    EXPECT_EQ(GrafikStile().at(0), "3D-Säulen");
+    EXPECT_EQ(GrafikStile().at(14), "2D-Kreis");
+}
+
 TEST(GrafikEinstellungen, ViewPerTitleKeepsWhatTheListsRefuse) {
     ASSERT_EQ(GrafikStile().size(), 27);
-    EXPECT_EQ(GrafikStile().at(26), "3D XYZ");
+    EXPECT_EQ(GrafikStile().at(26), "3D-XYZ");
     struct Fall {
         QString text;
         QString ansicht;

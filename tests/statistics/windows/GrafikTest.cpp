@@ -279,7 +279,7 @@ TEST_F(Grafik, StyleAndSwitchesPerTitleAndVorgabenForAll) {
     IniSchreiben("Grafik1", "Titel B", "27;1;0;1");
     Grafik1& a = öffnen(tabelle("Titel A"));
     EXPECT_EQ(a.Combo1[1]->currentIndex(), 26);
-    EXPECT_EQ(a.Combo1[1]->currentText(), "3D XYZ");
+    EXPECT_EQ(a.Combo1[1]->currentText(), "3D-XYZ");
     EXPECT_FALSE(a.SchalterWertanzeige->isChecked());
     EXPECT_TRUE(a.SchalterLabel->isChecked());
     EXPECT_FALSE(a.SchalterLegend->isChecked());
