@@ -53,6 +53,9 @@ void preiskorrekturEinrichten(StammTabellen& w) {
     prozent->setToolTip(QStringLiteral("Mit welchem Prozentsatz sollen die Preise geändert werden"));
     ZahlfeldEinrichten(prozent, -1, QStringLiteral("###,##0.00##%"));
     prozent->setEditFormat(QStringLiteral("###,##0.00##%"));
+    // Connected after the number input's own status help, which shows the tool tip.
+    QObject::connect(prozent, &input::InputLine::focusEntered, &w,
+                     [&w] { w.Hilfe(QStringLiteral("Prozentuale Änderung eingeben")); });
     w.AnStelleVon(w.VonBisDatum[0], prozent, QStringLiteral("\\2&Prozentsatz"));
     auto* basen = new QWidget;
     auto* zeile = new QHBoxLayout(basen);

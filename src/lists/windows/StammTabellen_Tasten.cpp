@@ -158,9 +158,12 @@ bool StammTabellen::eventFilter(QObject* watched, QEvent* event) {
         else if (w == RgFällig) Hilfe("Fälligkeitsdatum eingeben");
         else if (w == Mahnsperre) Hilfe("Mahnsperre ein/ausschalten");
         else if (w == Mahnstufe) Hilfe("Mahnstufe eingeben");
-        else if (w == SelektivDruck) Hilfe(QString(SelektivDruck->text()).remove('&') + " ein/aus");
+        else if (w == SelektivDruck || w == MahnstufeErhöhen)
+            Hilfe(QString(static_cast<QAbstractButton*>(w)->text()).remove('&') + " ein/aus");
         else if (w == ProvisionKontrolle || w == SerienEmail) Hilfe(w->toolTip() + " ein/aus");
         else if (w == Vertreter2) Hilfe(Vertreter2->toolTip());
+        // The price correction's base, made by its list kind.
+        else if (w->objectName().startsWith(u"PreisBasis_")) Hilfe("Änderung auf basierend auf VK oder EK auswählen");
         else if (w == TDBGrid1->view()) Hilfe(z.Hilfetext);
     }
     if (typ == QEvent::FocusOut && (watched == NrVonBis || watched == VonBisDatum[0] || watched == VonBisDatum[1]))

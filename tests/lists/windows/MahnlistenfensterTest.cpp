@@ -4,6 +4,7 @@
 // level raise after a completed output, and the serial letters' serial mail.
 #include "Listenfenster.h"
 #include "ReportFirma.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/Ini.h"
 #include "platform/input/windows/TDBDate.h"
 #include "correspondence/EMailKonto.h"
@@ -90,6 +91,11 @@ TEST_F(Mahnlistenfenster, PanelVomMenüUndFürEinenKunden) {
     EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 20);
     EXPECT_TRUE(w.MahnstufeErhöhen->isVisibleTo(&w));
     EXPECT_TRUE(w.MahnstufeErhöhen->isChecked());
+    QString status;
+    StatushilfeZiel = [&status](const QString& text) { status = text; };
+    w.MahnstufeErhöhen->setFocus();
+    StatushilfeZiel = {};
+    EXPECT_EQ(status, "Mahnstufe erhöhen ein/aus");
     EXPECT_EQ(einträge(w.Combo1[0]), (QStringList{"Alle", "Ohne Gutschriften"}));
     EXPECT_FALSE(w.Combo1[1]->isVisibleTo(&w));
     EXPECT_FALSE(w.VonBisDatum[0]->value().has_value());

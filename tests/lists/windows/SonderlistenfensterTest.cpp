@@ -2,6 +2,7 @@
 // supplier discounts typed in the range input, the price correction with its
 // percentage, base, question and count, and the customer lists.
 #include "Listenfenster.h"
+#include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/bars/Band.h"
 #include "platform/input/windows/TDBDate.h"
@@ -100,7 +101,14 @@ TEST_F(Sonderlistenfenster, PreiskorrekturNachFrageMitZählung) {
     EXPECT_FALSE(w.VonBisDatum[0]->isVisibleTo(&w));
     EXPECT_EQ(w.Data1.RecordCount(), 3);
     EXPECT_FALSE(frei("PreisKorrektur"));
+    QStringList status;
+    StatushilfeZiel = [&status](const QString& text) { status << text; };
+    ek->setFocus();
     prozent->setFocus();
+    StatushilfeZiel = {};
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.first(), "Änderung auf basierend auf VK oder EK auswählen");
+    EXPECT_EQ(status.last(), "Prozentuale Änderung eingeben") << "what the status line keeps";
     QTest::keyClicks(prozent, "10");
     EXPECT_TRUE(frei("PreisKorrektur"));
 
