@@ -315,7 +315,7 @@ TEST_F(Drucken, DieStandardrechnungZeigtDieAngabenEinerRechnung) {
     for (const char* teil : {"[Firmenname fehlt: bitte in den Absenderangaben der E-Rechnung eintragen]",
                              "[Anschrift fehlt: bitte in den Absenderangaben der E-Rechnung eintragen]",
                              "[Steuernummer oder USt-IdNr. fehlt: bitte in den Formulartexten eintragen]",
-                             "[Bankverbindung fehlt: bitte in den Formulartexten (Bank1) eintragen]"})
+                             "[Bankverbindung fehlt: bitte IBAN und BIC in den Absenderangaben der E-Rechnung eintragen]"})
         EXPECT_TRUE(ohne.simplified().contains(QString::fromUtf8(teil))) << teil << "\n" << ohne.toStdString();
 
     for (const auto& [name, wert] : {std::pair{"Name", "Werkzeug Schmidt GmbH"}, {"Adresse1", "Industriestraße 7"},
