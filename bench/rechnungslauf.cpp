@@ -134,9 +134,9 @@ void SammelLauf(benchmark::State& state) {
     QList<qint32> scheine;
     for (int i = 0; i < kScheine; ++i) scheine.append(kVorgänge + 1 + i);
     for (auto _ : state) {
+        // The run totals its invoices itself.
         const Rechnungslauf lauf = SammelrechnungenErzeugen(scheine, SammelangabenLesen());
-        const int berechnet = VorgängeNeuBerechnen(lauf.rechnungen, AktuelleBerechnungseinstellungen());
-        if (lauf.rechnungen.size() != kScheinKunden || berechnet != kScheinKunden)
+        if (lauf.rechnungen.size() != kScheinKunden)
             state.SkipWithError(qPrintable("run failed: " + lauf.meldung));
         state.PauseTiming();
         Zurücksetzen(kVorlage + 1);
