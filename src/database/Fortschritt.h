@@ -15,6 +15,12 @@ public:
     virtual void melden(const QString& text = {}) = 0;
     // True once the user asked to stop; a loop that can stop ends at its next check.
     virtual bool abbruchGewünscht() { return false; }
+    // How far the work has come: `erledigt` of `gesamt` (records, bytes read);
+    // a window shows it as a share in its progress bar.
+    virtual void anteil(qint64 erledigt, qint64 gesamt) {
+        (void)erledigt;
+        (void)gesamt;
+    }
 };
 
 // Shows nothing and never stops: for work that no window watches.

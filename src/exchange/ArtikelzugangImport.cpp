@@ -71,11 +71,19 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
         e.GeleseneZeilen = scanner.LineNumber();
         const QString nummer = feldDerSpalte(scanner, artikel);
         ArtikelSatz.Seek("=", {nummer});
-        if (ArtikelSatz.NoMatch()) continue;
+        if (ArtikelSatz.NoMatch()) {
+            e.Übergangen.abgewiesen(e.GeleseneZeilen, QStringLiteral("Artikel „%1“ ist nicht gespeichert").arg(nummer));
+            continue;
+        }
         // Not a number under the regional rules counts as 0: the line is left out.
         bool zahl = false;
-        const float veränderung = locale.toFloat(feldDerSpalte(scanner, menge).trimmed(), &zahl);
-        if (!zahl || veränderung == 0) continue;
+        const QString mengeText = feldDerSpalte(scanner, menge).trimmed();
+        const float veränderung = locale.toFloat(mengeText, &zahl);
+        if (!zahl || veränderung == 0) {
+            e.Übergangen.abgewiesen(e.GeleseneZeilen, QStringLiteral("Artikel %1: die Veränderung „%2“ ist keine Zahl außer 0")
+                                                          .arg(nummer, mengeText));
+            continue;
+        }
         const qint64 r = e.Vorschaudaten.UpperBound(1) + 1;
         e.Vorschaudaten.InsertRows(r);
         e.Vorschaudaten.setValue(r, 0, nummer);
@@ -92,8 +100,9 @@ QString ZugangVorschauTitel(const ZugangLeseErgebnis& e) {
     return QStringLiteral("Aktuell eingelesene Datenzeilen (%1 von %2)").arg(e.Vorschaudaten.Count(1)).arg(e.GeleseneZeilen);
 }
 
-ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten) {
+ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten, const Importbilanz& gelesen) {
     ZugangImportErgebnis e;
+    e.Bilanz = gelesen;
     jet::Recordset tabelle = HauptDatenbank.OpenRecordset(QStringLiteral("Artikelzugang"), jet::dbOpenTable);
     for (qint64 r = daten.LowerBound(1); r <= daten.UpperBound(1); ++r) {
         ++e.Zeilen;
@@ -106,9 +115,12 @@ ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten) {
             tabelle.setValue(QStringLiteral("Verbucht"), false);
             tabelle.Update();
             ++e.OhneFehler;
+            e.Bilanz.übernommen();
         } catch (const jet::JetError& fehler) {
             jet::logError(QStringLiteral("ImpArtZugang.Importieren"), fehler);
             if (tabelle.EditMode() != jet::dbEditNone) tabelle.CancelUpdate();
+            e.Bilanz.abgewiesen(r - daten.LowerBound(1) + 1, QStringLiteral("Vorschauzeile mit Artikel %1: %2")
+                                                                  .arg(daten.Value(r, 0).toString(), fehler.description()));
         }
     }
     tabelle.Close();
@@ -116,7 +128,8 @@ ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten) {
 }
 
 QString ZugangImportMeldung(const ZugangImportErgebnis& e) {
-    return QStringLiteral("Importierte Datenzeile:  %1\rDavon ohne Fehler: %2").arg(e.Zeilen).arg(e.OhneFehler);
+    return QStringLiteral("Importierte Datenzeile:  %1\rDavon ohne Fehler: %2\r\r").arg(e.Zeilen).arg(e.OhneFehler) +
+           e.Bilanz.Meldung(QStringLiteral("Zeile"));
 }
 
 } // namespace zarfin

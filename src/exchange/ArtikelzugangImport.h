@@ -5,6 +5,7 @@
 // rows, each row on its own (no transaction).
 #pragma once
 
+#include "core/Importbilanz.h"
 #include "platform/grid/DatenArray.h"
 
 #include <QString>
@@ -41,6 +42,8 @@ struct ZugangLeseErgebnis {
     std::optional<QStringList> Spalten;
     qint64 GeleseneZeilen = 0; // the name line included
     QString Status;
+    // The lines left out, by line number and why: no stored article, a change that is no number other than 0.
+    Importbilanz Übergangen{QStringLiteral("Artikelzugang")};
 };
 
 // An empty preview with its column types declared.
@@ -54,12 +57,16 @@ QString ZugangVorschauTitel(const ZugangLeseErgebnis& ergebnis);
 struct ZugangImportErgebnis {
     qint64 Zeilen = 0;
     qint64 OhneFehler = 0;
+    // The rows taken and refused: those the reading left out (`gelesen`) and
+    // those whose update failed, by preview row.
+    Importbilanz Bilanz;
 };
 // Adds one unposted row per preview row; a row whose update fails is logged
 // and not counted as without error, and the import goes on.
-ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& Vorschaudaten);
+ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& Vorschaudaten, const Importbilanz& gelesen = {});
 
-// The closing message of the import.
+// The closing message of the import: the counts, then what was taken and
+// refused with the first reasons.
 QString ZugangImportMeldung(const ZugangImportErgebnis& ergebnis);
 
 } // namespace zarfin

@@ -54,8 +54,6 @@ void artikelSchreiben(Satzschritte& s, const QString& satz) {
     if (!dn3Leer(preisSpalten)) s.setzen(ArtikelSatz, "Preis", dn3Preis(preisSpalten));
     schreibenWennNichtLeer(s, "Warengruppe", DatanormSpalten(satz, 118, 120));
 }
-
-int halbeZurGeraden(double wert) { return int(std::nearbyint(wert)); }
 } // namespace
 
 std::optional<Datanorm3Einstellung> Datanorm3EinstellungLesen() {
@@ -108,9 +106,11 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
         database::Transaktion transaktion;
         Satzschritte s(QStringLiteral("Datanorm3"));
         bool weiter = true;
+        qint64 satzNr = 0;
         while (weiter && !datei.atEnd()) {
             const QByteArray bytes = datei.read(kSatzlänge);
             if (bytes.isEmpty()) break;
+            ++satzNr;
             const QString satz = satzText(bytes);
             const QChar art = satz.isEmpty() ? QChar() : satz[0];
             QStringList einträge;
@@ -142,6 +142,8 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                 const QString nummer = DatanormSpalten(eintrag, 3, 17).trimmed();
                 const bool gefunden = s.suchen(ArtikelSatz, nummer);
                 ++(gefunden ? e.Geänderte : e.Neue);
+                const qint64 verweigertVorher = s.Verweigert();
+                bool gespeichert = false;
                 if (s.öffnen(ArtikelSatz, gefunden)) {
                     if (art == u'A') {
                         artikelSchreiben(s, eintrag);
@@ -153,30 +155,42 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                         const QString preisSpalten = DatanormSpalten(eintrag, 19, 26);
                         if (!dn3Leer(preisSpalten)) s.setzen(ArtikelSatz, preisAlsEK ? "EK" : "Preis", dn3Preis(preisSpalten));
                     }
-                    s.speichern(ArtikelSatz);
+                    gespeichert = s.speichern(ArtikelSatz);
+                }
+                const QString artikel = QStringLiteral("Artikel %1: ").arg(nummer);
+                if (!gespeichert) {
+                    --(gefunden ? e.Geänderte : e.Neue);
+                    e.Bilanz.abgewiesen(satzNr, artikel + s.LetzterFehlertext());
+                } else {
+                    e.Bilanz.übernommen();
+                    if (s.Verweigert() > verweigertVorher)
+                        e.Bilanz.vermerkt(satzNr, artikel + QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzterFehlertext());
                 }
                 ++e.Verarbeitet;
                 if (anzeige.Verarbeitet) anzeige.Verarbeitet(e.Verarbeitet);
-                if (anzahl > 0 && anzeige.Prozent) {
-                    const qint64 gesamt = art == u'P' ? 3 * anzahl : anzahl;
-                    anzeige.Prozent(halbeZurGeraden(100.0 - double(gesamt - e.Verarbeitet) * 100.0 / double(gesamt)));
-                }
             }
+            // By the records read, which every kind of record moves alike.
+            fortschritt.anteil(satzNr, anzahl);
             if (e.Verarbeitet % 200 == 0) fortschritt.melden();
             if (fortschritt.abbruchGewünscht()) weiter = false;
         }
         transaktion.commit();
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("ImpDatanorm3.Importieren"), fehler);
-        dialogs::message(jet::errorMessage(QStringLiteral("Die Datanorm-Daten konnten nicht gespeichert werden!"), fehler),
-                         dialogs::Icon::Critical);
+        e.Fehlermeldung = jet::errorMessage(QStringLiteral("Die Datanorm-Daten konnten nicht gespeichert werden!"), fehler);
         e.Neue = e.Geänderte = 0;
+        e.Bilanz = Importbilanz(QStringLiteral("Datanorm3"));
     }
     return e;
 }
 
 QString Datanorm3Zählung(const Datanorm3Ergebnis& e) {
     return QStringLiteral("Neue Artikel: %1   Geänderte Artikel: %2").arg(e.Neue).arg(e.Geänderte);
+}
+
+QString Datanorm3Meldung(const Datanorm3Ergebnis& e) {
+    if (!e.Fehlermeldung.isEmpty()) return e.Fehlermeldung;
+    return QStringLiteral("Datanorm 3-Import: ") + e.Bilanz.Meldung();
 }
 
 } // namespace zarfin

@@ -2,8 +2,11 @@
 // (price records P) of 130-byte OEM records in a folder, written into `Artikel`
 // in one transaction that is committed also when the run stops early (Escape,
 // a wrong customer number, a failed read). Each entry updates the article of
-// its number or adds it; a step the database refuses is logged and skipped.
+// its number or adds it; a step the database refuses is logged and skipped,
+// and the run's result names each refused entry by its record.
 #pragma once
+
+#include "core/Importbilanz.h"
 
 #include <QString>
 #include <functional>
@@ -39,7 +42,6 @@ QString Datanorm3Kopf(const QString& satz);
 // Where the run shows its state; each may stay empty.
 struct Datanorm3Anzeige {
     std::function<void(const QString&)> Status;    // the status panel's text
-    std::function<void(int)> Prozent;              // its progress value
     std::function<void(const QString&)> Label1;    // "Kunden-Nr: ..."
     std::function<void(const QString&)> Label2;    // the header of a V record
     std::function<void(qint64)> Verarbeitet;       // entries processed so far
@@ -47,13 +49,20 @@ struct Datanorm3Anzeige {
 
 struct Datanorm3Ergebnis {
     qint64 Datensätze = -1; // records in the file; -1 when it could not be opened
-    qint64 Neue = 0;
+    qint64 Neue = 0;        // stored entries
     qint64 Geänderte = 0;
     qint64 Verarbeitet = 0;
+    // Entries taken and refused, by record number; empty after a failed commit.
+    Importbilanz Bilanz{QStringLiteral("Datanorm3")};
+    // Why nothing was stored: the run's engine error; "" when it committed.
+    QString Fehlermeldung;
 };
+// The message that ends a run: the failure, or what was taken and refused.
+QString Datanorm3Meldung(const Datanorm3Ergebnis& ergebnis);
 
 // Reads the file and writes its entries; prices of P records go to `EK`
-// with `preisAlsEK`. Escape (the Fortschritt's stop) ends after the record in hand.
+// with `preisAlsEK`. The share of the file read goes to the Fortschritt after
+// each record; Escape (its stop) ends after the record in hand.
 Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, const Datanorm3Anzeige& anzeige,
                                        Fortschritt& fortschritt);
 

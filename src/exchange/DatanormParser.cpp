@@ -73,6 +73,7 @@ void DatanormParser::RunBeginnen() { datanorm4_ = false; }
 void DatanormParser::Begin() {
     if (Prozent) Prozent(0);
     zähler_ = {};
+    bilanz_ = Importbilanz(QStringLiteral("Datanorm"));
     letztesTextkennzeichen_ = -1;
     letzteEinsetzArtikelNr_.clear();
     // Each file says its own version: a Datanorm 5 file after a Datanorm 4 one
@@ -107,6 +108,10 @@ void DatanormParser::Scan(LineScanner& scanner, Fortschritt& fortschritt) {
         else
             endSatz(z);
     }
+    if (z.Verweigert() > 0)
+        bilanz_.abgewiesen(scanner.LineNumber(), QStringLiteral("Satzart %1: %2").arg(art, z.LetzterFehlertext()));
+    else if (QStringList{"A", "D", "T", "B", "P"}.contains(art) || (art == u"E" && datanorm4_))
+        bilanz_.übernommen();
     Zeilenende(z.LetzterFehler(), scanner, fortschritt);
 }
 
@@ -143,7 +148,7 @@ void DatanormParser::End(const QString& dateiname) const {
                              .arg(zähler_.NeueTextbausteine)
                              .arg(zähler_.GeänderteTextbausteine)
                              .arg(zähler_.GelöschteTextbausteine);
-    dialogs::message(text, dialogs::Icon::Information);
+    dialogs::message(text + QStringLiteral("\r\r") + bilanz_.Meldung(QStringLiteral("Zeile")), dialogs::Icon::Information);
 }
 
 jet::Currency DatanormParser::Preisumrechnung(const QString& feld) const {

@@ -7,6 +7,7 @@
 // skipped, the line goes on. The state lives as long as the import dialog.
 #pragma once
 
+#include "core/Importbilanz.h"
 #include "platform/jet/Currency.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ public:
     // current line and stops the scanner (action 2) where the file is refused.
     void Begin();
     void Scan(LineScanner& scanner, Fortschritt& fortschritt);
-    // The statistics box of the file.
+    // The statistics box of the file, with the records taken and refused.
     void End(const QString& dateiname) const;
 
     // After every line: `letzterFehler` is the engine error of the line's last
@@ -67,6 +68,8 @@ public:
     jet::Currency Preisumrechnung(const QString& feld) const;
 
     const DatanormZähler& Zähler() const { return zähler_; }
+    // The file's data records taken, and those a refused step spoiled, by line.
+    const Importbilanz& Bilanz() const { return bilanz_; }
     bool Datanorm4Datei() const { return datanorm4_; }
     bool WährungUmrechnen() const { return umrechnen_; }
     double UmrechnungDivisor() const { return divisor_; }
@@ -90,6 +93,7 @@ private:
 
     QString titel_;
     DatanormZähler zähler_;
+    Importbilanz bilanz_;
     bool datanorm4_ = false;
     bool umrechnen_ = false;
     double divisor_ = 1;

@@ -2,7 +2,6 @@
 
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
@@ -20,6 +19,7 @@ QString ImportErgebnisMeldung(const ImportErgebnis& e) {
                                "da ein Datenfeld als eindeutiger Index definiert ist\r"
                                "und die Speicherung daher verhindert wurde.")
                     .arg(e.Doppelt);
+    if (const QString gründe = e.Bilanz.Begründungen(); !gründe.isEmpty()) text += QStringLiteral("\r\r") + gründe;
     return text;
 }
 
@@ -49,8 +49,12 @@ bool Importziel::finden(const QString& suchfeld, const QVariant& wert) {
 
 void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
                             const std::function<void(jet::Recordset&, bool)>& schreiben, ImportErgebnis& e) {
+    const qint64 satz = ++gelesen_;
     const bool vorhanden = suchwert && finden(suchfeld, *suchwert);
-    if (suchwert && !vorhanden && nurVorhandene) return;
+    if (suchwert && !vorhanden && nurVorhandene) {
+        e.Bilanz.abgewiesen(satz, QStringLiteral("kein vorhandener Datensatz mit %1 = „%2“").arg(suchfeld, suchwert->toString()));
+        return;
+    }
     if (vorhanden)
         satz_.Edit();
     else
@@ -62,9 +66,11 @@ void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVaria
         if (fehler.number() != jet::kDuplicateKey) throw;
         satz_.CancelUpdate();
         ++e.Doppelt;
+        e.Bilanz.abgewiesen(satz, QStringLiteral("doppelter Wert in einem eindeutigen Index"));
         return;
     }
     ++(vorhanden ? e.Geändert : e.Neu);
+    e.Bilanz.übernommen();
 }
 
 ImportErgebnis ImportDurchführen(const QString& zieltabelle,
@@ -78,11 +84,12 @@ ImportErgebnis ImportDurchführen(const QString& zieltabelle,
         transaktion.commit();
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("AllgImp.Import"), fehler);
-        dialogs::message(jet::errorMessage(QStringLiteral("Beim Import ist ein Fehler aufgetreten!"), fehler));
-        return {};
+        ImportErgebnis fehlgeschlagen;
+        fehlgeschlagen.Meldung = jet::errorMessage(QStringLiteral("Beim Import ist ein Fehler aufgetreten!"), fehler);
+        return fehlgeschlagen;
     }
     e.Erledigt = true;
-    dialogs::message(ImportErgebnisMeldung(e));
+    e.Meldung = ImportErgebnisMeldung(e);
     return e;
 }
 

@@ -4,6 +4,7 @@
 // messages that end a run.
 #pragma once
 
+#include "core/Importbilanz.h"
 #include "platform/jet/Recordset.h"
 
 #include <QString>
@@ -20,6 +21,11 @@ struct ImportErgebnis {
     qint64 Neu = 0;
     qint64 Geändert = 0;
     qint64 Doppelt = 0;
+    // Source records taken and refused (a duplicate key, no row to change), by record number.
+    Importbilanz Bilanz{QStringLiteral("AllgImp")};
+    // What the window tells when the run ends: the counts with the first
+    // refusals, or the failure after which nothing was stored.
+    QString Meldung;
 };
 
 QString ImportErgebnisMeldung(const ImportErgebnis& ergebnis);
@@ -41,7 +47,8 @@ public:
     // changed, else (or when none holds it) a new row is added, unless
     // `nurVorhandene`; `schreiben` fills the row (true: an existing one). The
     // row is stored and counted; one a unique index refuses (3022) is dropped
-    // and counted as a duplicate.
+    // and counted as a duplicate. Each call is the next source record; a
+    // duplicate and a record without a row to change are refused by its number.
     void Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
                     const std::function<void(jet::Recordset& satz, bool vorhanden)>& schreiben, ImportErgebnis& ergebnis);
     jet::Recordset& Satz() { return satz_; }
@@ -53,12 +60,13 @@ private:
     bool finden(const QString& suchfeld, const QVariant& wert);
     jet::Recordset satz_;
     bool dynaset_ = false;
+    qint64 gelesen_ = 0;
 };
 
 // One run: the transaction, the target table and `lauf` over them, then the
-// commit and the counts shown. Any failure rolls every row back, is logged and
-// shown ("Beim Import ist ein Fehler aufgetreten!" with its number and text)
-// and gives an unfinished result.
+// commit and the counts in the result's message. Any failure rolls every row
+// back, is logged and gives an unfinished result whose message is "Beim Import
+// ist ein Fehler aufgetreten!" with its number and text. Shows nothing.
 ImportErgebnis ImportDurchführen(const QString& zieltabelle,
                                  const std::function<void(Importziel& ziel, ImportErgebnis& ergebnis)>& lauf);
 

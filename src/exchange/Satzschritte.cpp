@@ -22,9 +22,10 @@ void Satzschritte::setzen(jet::Recordset& satz, const QString& feld, const QVari
     schritt("Feld", [&] { satz.setValue(feld, wert); });
 }
 
-void Satzschritte::speichern(jet::Recordset& satz) {
-    if (!schritt("Speichern", [&] { satz.Update(); }) && satz.EditMode() != jet::dbEditNone)
-        schritt("Verwerfen", [&] { satz.CancelUpdate(); });
+bool Satzschritte::speichern(jet::Recordset& satz) {
+    if (schritt("Speichern", [&] { satz.Update(); })) return true;
+    if (satz.EditMode() != jet::dbEditNone) schritt("Verwerfen", [&] { satz.CancelUpdate(); });
+    return false;
 }
 
 } // namespace zarfin

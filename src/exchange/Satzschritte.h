@@ -21,6 +21,9 @@ public:
 
     // 0 while no step was refused.
     int LetzterFehler() const { return letzterFehler_; }
+    // The engine's text of the last refused step, and how many were refused so far.
+    const QString& LetzterFehlertext() const { return letzterFehlertext_; }
+    qint64 Verweigert() const { return verweigert_; }
 
     template <class Schritt> bool schritt(const char* name, Schritt&& ausführen) {
         try {
@@ -28,10 +31,13 @@ public:
             return true;
         } catch (const jet::JetError& fehler) {
             letzterFehler_ = fehler.number();
+            letzterFehlertext_ = fehler.description();
             jet::logIgnored(bereich_ + u'.' + QString::fromUtf8(name), fehler);
         } catch (const std::exception& fehler) {
+            letzterFehlertext_ = QString::fromUtf8(fehler.what());
             jet::logIgnored(bereich_ + u'.' + QString::fromUtf8(name), fehler);
         }
+        ++verweigert_;
         return false;
     }
 
@@ -40,12 +46,14 @@ public:
     // Opens the found row for change, else a new one.
     bool öffnen(jet::Recordset& satz, bool gefunden);
     void setzen(jet::Recordset& satz, const QString& feld, const QVariant& wert);
-    // Saves; a refused save leaves the recordset out of edit mode.
-    void speichern(jet::Recordset& satz);
+    // Saves; a refused save leaves the recordset out of edit mode and gives false.
+    bool speichern(jet::Recordset& satz);
 
 private:
     QString bereich_;
     int letzterFehler_ = 0;
+    QString letzterFehlertext_;
+    qint64 verweigert_ = 0;
 };
 
 } // namespace zarfin

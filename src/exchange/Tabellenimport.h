@@ -23,8 +23,9 @@ struct TabellenImportAuftrag : ImportAuftrag {
 // CR LF) become CR LF, then a text is cut to `textgröße` characters when above 0.
 QVariant TabellenImportWert(QVariant wert, bool memo, int textgröße);
 
-// Runs the import and shows its result or its error; without a source (it was
-// closed when another could not be opened) the run fails like the engine's.
+// Runs the import; its message holds the result or the error for the window
+// to show. Without a source (it was closed when another could not be opened)
+// the run fails like the engine's.
 ImportErgebnis TabelleImportieren(const TabellenImportAuftrag& auftrag, const Importquelle* quelle);
 
 } // namespace zarfin

@@ -3,7 +3,6 @@
 #include "core/DateiHilfen.h"
 #include "exchange/Importdefinition.h"
 #include "exchange/LineScanner.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/Errors.h"
@@ -130,8 +129,9 @@ QStringList TextdateiFeldnamen(const QString& datei) {
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
     // A file that cannot be read is said so; the wizard stays open.
     if (QFile datei(DateisystemPfad(a.Datei)); !datei.open(QIODevice::ReadOnly)) {
-        dialogs::message(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei), dialogs::Icon::Critical);
-        return {};
+        ImportErgebnis e;
+        e.Meldung = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei);
+        return e;
     }
     const bool mitVorhanden = !a.ZuweisungenVorhanden.isEmpty();
     return ImportDurchführen(a.Zieltabelle, [&](Importziel& ziel, ImportErgebnis& e) {

@@ -30,7 +30,7 @@ std::optional<QVariant> ImportWert(const QString& text, int feldtyp, long feldgr
 // has no readable or a blank first line.
 QStringList TextdateiFeldnamen(const QString& datei);
 
-// Runs the import and shows its result or its error.
+// Runs the import; its message holds the result or the error, for the window to show.
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& auftrag);
 
 } // namespace zarfin

@@ -42,6 +42,10 @@ TEST_F(Artikelzugang, PreviewKeepsKnownArticlesWithAQuantity) {
     EXPECT_EQ(zeilen(e.Vorschaudaten), (QList<QVariantList>{{"A1", "Schraube", "S1", -3.0f}, {"A2", "Mutter", "", 2.5f}, {"A1", "Schraube", "S;2", 1.0f}}));
     EXPECT_EQ(ZugangVorschauTitel(e), "Aktuell eingelesene Datenzeilen (3 von 7)");
     EXPECT_EQ(e.Vorschaudaten.ColumnType(0), grid::DatenArray::Text);
+    // Each line left out is named with its reason.
+    EXPECT_EQ(e.Übergangen.Begründungen("Zeile"), "Zeile 4: Artikel „FEHLT“ ist nicht gespeichert\r"
+                                                  "Zeile 5: Artikel A1: die Veränderung „0“ ist keine Zahl außer 0\r"
+                                                  "Zeile 6: Artikel A2: die Veränderung „abc“ ist keine Zahl außer 0");
 
     // Without a serial column the serials stay empty; without the names line
     // the lists offer "Spalte 1" to "Spalte 99" and the first line is data.
@@ -91,11 +95,16 @@ TEST_F(Artikelzugang, ImportAddsUnpostedRowsEachOnItsOwn) {
     vorschau.InsertRows(r);
     vorschau.setValue(r, 0, QString(30, u'X'));
     vorschau.setValue(r, 3, 1.0f);
-    const ZugangImportErgebnis e = ZugangImportieren(vorschau);
+    const ZugangImportErgebnis e = ZugangImportieren(vorschau, ZugangsdateiLesen(optionen()).Übergangen);
     EXPECT_EQ(e.Zeilen, 4);
     EXPECT_EQ(e.OhneFehler, 3);
     test::ErwarteteFehlerprotokollEinträge(1);
-    EXPECT_EQ(ZugangImportMeldung(e), "Importierte Datenzeile:  4\rDavon ohne Fehler: 3");
+    // The message names the lines the reading left out and the row the table refused.
+    const QString meldung = ZugangImportMeldung(e);
+    EXPECT_TRUE(meldung.startsWith("Importierte Datenzeile:  4\rDavon ohne Fehler: 3\r\r"
+                                   "3 Datensätze übernommen, 4 abgewiesen.\r\rZeile 4: Artikel „FEHLT“ ist nicht gespeichert\r"))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains("\rZeile 4: Vorschauzeile mit Artikel " + QString(30, u'X') + ": ")) << meldung.toStdString();
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Nummer, SerienNr, Veränderung, Verbucht FROM Artikelzugang ORDER BY LfdNr", jet::dbOpenSnapshot);
     QList<QVariantList> geschrieben;
     for (; !rs.Eof(); rs.MoveNext()) geschrieben << QVariantList{rs.value(0), rs.value(1), rs.value(2), rs.value(3)};

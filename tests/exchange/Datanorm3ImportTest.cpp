@@ -8,9 +8,11 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/CodePage.h"
+#include "support/Einfuegesperre.h"
 #include "support/OffeneFirma.h"
 
 #include <QDir>
+#include <algorithm>
 #include <map>
 
 namespace zarfin {
@@ -130,6 +132,38 @@ TEST_F(Datanorm3, PriceRecordsHaveUpToThreeEntries) {
     e = lauf(drei);
     EXPECT_EQ(artikel("P2", "Preis").toDouble(), 2);
     EXPECT_EQ(e.Geänderte, 3);
+}
+
+// The share goes by the records read: a price file of one entry per record
+// ends at the whole file, as a main file does.
+TEST_F(Datanorm3, ProgressFollowsTheFileToItsEnd) {
+    struct Anteile : Fortschritt {
+        QList<qint64> prozent;
+        void melden(const QString&) override {}
+        void anteil(qint64 erledigt, qint64 gesamt) override { prozent << erledigt * 100 / gesamt; }
+    };
+    QByteArray preise;
+    for (const char* nummer : {"P1", "P2", "P3"}) preise += satz({{1, "P"}, {3, nummer}, {19, "00000100"}});
+    for (const QByteArray& inhalt : {preise, kopf() + a("4711", "Kabel", "", "0", "00000100")}) {
+        Anteile f;
+        lauf(inhalt, false, f);
+        ASSERT_FALSE(f.prozent.isEmpty());
+        EXPECT_TRUE(std::is_sorted(f.prozent.begin(), f.prozent.end()));
+        EXPECT_EQ(f.prozent.last(), 100);
+    }
+}
+
+// A refused save is named by its record in the result; the others are taken.
+TEST_F(Datanorm3, RefusedEntriesAreNamedByRecord) {
+    test::einfügenScheitertBei(firma, "Artikel", "NEW.Nummer = '4712'");
+    const Datanorm3Ergebnis e = lauf(kopf() + a("4711", "Kabel", "", "0", "00000100") + a("4712", "Dose", "", "0", ""));
+    EXPECT_EQ(e.Neue, 1) << "the refused entry is no new article";
+    EXPECT_EQ(e.Bilanz.Übernommen(), 1);
+    EXPECT_EQ(e.Bilanz.Abgewiesen(), 1);
+    EXPECT_TRUE(Datanorm3Meldung(e).startsWith("Datanorm 3-Import: 1 Datensatz übernommen, 1 abgewiesen.\r\r"
+                                               "Satz 3: Artikel 4712: "))
+        << Datanorm3Meldung(e).toStdString();
+    EXPECT_EQ(artikel("4711", "Nummer"), "4711");
 }
 
 TEST_F(Datanorm3, CustomerCheckAndEscapeEndTheRunAndKeepWhatCameBefore) {

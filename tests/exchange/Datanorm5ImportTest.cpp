@@ -9,6 +9,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/CodePage.h"
+#include "support/Einfuegesperre.h"
 #include "support/OffeneFirma.h"
 
 #include <QDir>
@@ -101,9 +102,22 @@ TEST_F(Datanorm5Lauf, EachFileIsCommittedAndEndsWithItsStatistics) {
     ASSERT_EQ(statistiken.size(), 3);
     EXPECT_EQ(statistiken[0], "Statusanzeige Import Datanorm 4.0/5.0\r\rDateiname: DATANORM.001\r\rNeue Artikel: 2\r"
                               "Geänderte Artikel: 0\rGelöschte Artikel: 0\rGeänderte Artikelpreise: 0\r"
-                              "Neue Textbausteine: 0\rGeänderte Textbausteine: 0\rGelöschte Textbausteine: 0");
+                              "Neue Textbausteine: 0\rGeänderte Textbausteine: 0\rGelöschte Textbausteine: 0\r\r"
+                              "2 Datensätze übernommen, 0 abgewiesen.");
     EXPECT_TRUE(statistiken[1].contains("Dateiname: DATANORM.002\r\rNeue Artikel: 0\r"));
     EXPECT_TRUE(statistiken[2].contains("Dateiname: DATANORM.003\r\rNeue Artikel: 1\r"));
+}
+
+// A record whose article the table refuses is named by its line in the file's box.
+TEST_F(Datanorm5Lauf, RefusedRecordsAreNamedInTheStatistics) {
+    test::einfügenScheitertBei(firma, "Artikel", "NEW.Nummer = '2'");
+    const QString a = dir.write("DATANORM.001", oemDatei({"V;050;A;20240131;EUR;Sortiment", "A;N;1;Rührer", "A;N;2;Topf"}));
+    d->answer(Answer::Yes);
+    DatanormDateienImportieren({a}, parser, OhneFortschritt());
+    EXPECT_EQ(parser.Bilanz().Übernommen(), 1);
+    ASSERT_EQ(parser.Bilanz().Gründe().size(), 1);
+    EXPECT_EQ(parser.Bilanz().Gründe()[0].first, 3);
+    EXPECT_TRUE(d->showed("\r\r1 Datensatz übernommen, 1 abgewiesen.\r\rZeile 3: Satzart A: "));
 }
 
 } // namespace

@@ -59,10 +59,16 @@ TEST_F(Tabellenlauf, ADbaseTableBecomesNewArticles) {
     EXPECT_EQ(artikel("1", "Bezeichnung"), "Zeile 1\r\nZeile 2");
     EXPECT_EQ(artikel("2", "Bezeichnung"), "schon\r\nrichtig\rgemischt");
     EXPECT_TRUE(artikel("2", "letzterUmsatz").isNull());
-    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 3");
+    EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 3");
 
-    // Again without existing-row assignments: every row is a duplicate.
-    EXPECT_EQ(TabelleImportieren(auftrag, q.get()).Doppelt, 3);
+    // Again without existing-row assignments: every row is a duplicate, each named.
+    const ImportErgebnis wieder = TabelleImportieren(auftrag, q.get());
+    EXPECT_EQ(wieder.Doppelt, 3);
+    EXPECT_EQ(wieder.Bilanz.Abgewiesen(), 3);
+    EXPECT_TRUE(wieder.Meldung.endsWith("Satz 1: doppelter Wert in einem eindeutigen Index\r"
+                                        "Satz 2: doppelter Wert in einem eindeutigen Index\r"
+                                        "Satz 3: doppelter Wert in einem eindeutigen Index"))
+        << wieder.Meldung.toStdString();
     EXPECT_EQ(anzahl(), 3);
 }
 
@@ -87,7 +93,7 @@ TEST_F(Tabellenlauf, ExistingRowsFromAnotherCompanyFile) {
     EXPECT_EQ(artikel("A", "Preis").toDouble(), 5);
     EXPECT_EQ(artikel("B", "Suchname"), "Neu B");
     EXPECT_EQ(artikel("B", "Lagerartikel"), false);
-    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 1\rVorhandene Datensätze geändert: 1");
+    EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 1\rVorhandene Datensätze geändert: 1");
 
     // Existing-row assignments only: a row not found is passed over.
     HauptDatenbank.Execute("DELETE FROM Artikel WHERE Nummer = 'B'", jet::dbFailOnError);
@@ -100,21 +106,24 @@ TEST_F(Tabellenlauf, FailuresWriteNothingAndTheRunCanBeRepeated) {
     const std::unique_ptr<Importquelle> q = DbaseQuelle(test::testData("dbase/ARTIKEL.DBF"));
     // A field the source lacks fails the preparation.
     auftrag.ZuweisungenNeu << "Suchname = FEHLT";
-    EXPECT_FALSE(TabelleImportieren(auftrag, q.get()).Erledigt);
-    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3265\rBeschreibung: "));
+    ImportErgebnis e = TabelleImportieren(auftrag, q.get());
+    EXPECT_FALSE(e.Erledigt);
+    EXPECT_TRUE(e.Meldung.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3265\rBeschreibung: "));
     EXPECT_EQ(anzahl(), 0);
 
     // The second row has no date for the required number: the first row goes too.
     auftrag.ZuweisungenNeu.removeLast();
     auftrag.ZuweisungenNeu[0] = "Nummer = DATUM";
-    EXPECT_FALSE(TabelleImportieren(auftrag, q.get()).Erledigt);
-    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3314\r"));
+    e = TabelleImportieren(auftrag, q.get());
+    EXPECT_FALSE(e.Erledigt);
+    EXPECT_TRUE(e.Meldung.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3314\r"));
     EXPECT_EQ(anzahl(), 0);
 
     // No source open any more.
     auftrag.ZuweisungenNeu[0] = "Nummer = NR";
-    EXPECT_FALSE(TabelleImportieren(auftrag, nullptr).Erledigt);
-    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3420\r"));
+    e = TabelleImportieren(auftrag, nullptr);
+    EXPECT_FALSE(e.Erledigt);
+    EXPECT_TRUE(e.Meldung.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: 3420\r"));
     test::ErwarteteFehlerprotokollEinträge(3);
 
     EXPECT_EQ(TabelleImportieren(auftrag, q.get()).Neu, 3);

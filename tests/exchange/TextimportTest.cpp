@@ -71,9 +71,13 @@ TEST_F(Textlauf, NewRowsAndDuplicatesWithoutExistingAssignments) {
     EXPECT_EQ(artikel("1", "Suchname"), "Eins");
     EXPECT_EQ(artikel("1", "Preis").toDouble(), 1.5);
     EXPECT_EQ(artikel("2", "Suchname"), "Zwei; zwo");
-    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 2\r\r1 doppelte Datensätze wurden nicht importiert\r"
-                                      "da ein Datenfeld als eindeutiger Index definiert ist\r"
-                                      "und die Speicherung daher verhindert wurde.");
+    // The refused record is named by its number and reason; the run shows nothing itself.
+    EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 2\r\r1 doppelte Datensätze wurden nicht importiert\r"
+                         "da ein Datenfeld als eindeutiger Index definiert ist\r"
+                         "und die Speicherung daher verhindert wurde.\r\r"
+                         "Satz 3: doppelter Wert in einem eindeutigen Index");
+    EXPECT_EQ(e.Bilanz.Übernommen(), 2);
+    EXPECT_TRUE(d->shown().empty());
 }
 
 TEST_F(Textlauf, ExistingRowsAreFoundByTheIndexAndChangedByTheirOwnAssignments) {
@@ -88,13 +92,16 @@ TEST_F(Textlauf, ExistingRowsAreFoundByTheIndexAndChangedByTheirOwnAssignments) 
     // An unknown source field reads the whole line.
     EXPECT_EQ(artikel("1", "Bezeichnung"), "1;Neu;7,25");
     EXPECT_EQ(artikel("3", "Preis").toDouble(), 4);
-    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 1\rVorhandene Datensätze geändert: 2");
+    EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 1\rVorhandene Datensätze geändert: 2");
 
-    // With existing-row assignments only, a line whose row is missing is passed over.
+    // With existing-row assignments only, a line whose row is missing is passed over, and said.
     auftrag.ZuweisungenNeu.clear();
-    datei("9;Neun;9\r\n");
-    EXPECT_TRUE(TextdateiImportieren(auftrag).Erledigt);
+    datei("1;Eins;2\r\n9;Neun;9\r\n");
+    const ImportErgebnis nurVorhandene = TextdateiImportieren(auftrag);
+    EXPECT_TRUE(nurVorhandene.Erledigt);
     EXPECT_EQ(artikel("9", "Nummer"), "<fehlt>");
+    EXPECT_EQ(nurVorhandene.Meldung, "Neue Datensätze importiert: 0\rVorhandene Datensätze geändert: 1\r\r"
+                                     "Satz 2: kein vorhandener Datensatz mit Nr = „9“");
 }
 
 // A table attached from another file has no index to seek on: its rows are
@@ -132,22 +139,23 @@ TEST_F(Textlauf, ExistingRowsOfAnAttachedTableAreFoundByCriterion) {
 TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {
     auftrag.ZuweisungenNeu << "Lagerartikel = Lager";
     datei("1;Eins;1;ja\r\n2;Zwei;2;\r\n");
-    EXPECT_FALSE(TextdateiImportieren(auftrag).Erledigt);
+    const ImportErgebnis fehler = TextdateiImportieren(auftrag);
+    EXPECT_FALSE(fehler.Erledigt);
     EXPECT_EQ(anzahl(), 0);
-    EXPECT_TRUE(d->shown().back().text.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: "));
+    EXPECT_TRUE(fehler.Meldung.startsWith("Beim Import ist ein Fehler aufgetreten!\rNr: "));
     test::ErwarteteFehlerprotokollEinträge(1);
 
-    d->clear();
     auftrag.Datei = dir.file("fehlt.csv");
-    EXPECT_FALSE(TextdateiImportieren(auftrag).Erledigt);
-    ASSERT_EQ(d->shown().size(), 1u);
-    EXPECT_EQ(d->shown()[0].text, "Die Datei " + auftrag.Datei + " kann nicht gelesen werden.");
+    const ImportErgebnis fehlt = TextdateiImportieren(auftrag);
+    EXPECT_FALSE(fehlt.Erledigt);
+    EXPECT_EQ(fehlt.Meldung, "Die Datei " + auftrag.Datei + " kann nicht gelesen werden.");
 
     // Only the names line: nothing to import.
-    d->clear();
     datei("");
-    EXPECT_TRUE(TextdateiImportieren(auftrag).Erledigt);
-    EXPECT_EQ(d->shown().back().text, "Neue Datensätze importiert: 0");
+    const ImportErgebnis leer = TextdateiImportieren(auftrag);
+    EXPECT_TRUE(leer.Erledigt);
+    EXPECT_EQ(leer.Meldung, "Neue Datensätze importiert: 0");
+    EXPECT_TRUE(d->shown().empty()) << "the runs show nothing; the wizard does";
 }
 
 } // namespace

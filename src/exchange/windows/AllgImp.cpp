@@ -5,6 +5,7 @@
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
+#include "database/Feldbeschriftungen.h"
 #include "database/HauptDatenbank.h"
 #include "exchange/Importdefinition.h"
 #include "exchange/Importquelle.h"
@@ -289,9 +290,13 @@ void AllgImp::zieltabelleGewählt() {
     const QString tabelle = gewählterEintrag(List1[0]);
     if (tabelle.isEmpty() || !ziel_) return;
     try {
+        // The user reads the field's caption; the assignment takes its name.
         for (const Quellfeld& feld : ziel_->Felder(tabelle)) {
-            List2[0]->addItem(feld.Name);
-            List2[2]->addItem(feld.Name);
+            for (QListWidget* liste : {List2[0], List2[2]}) {
+                auto* eintrag = new QListWidgetItem(Feldbeschriftung(tabelle, feld.Name), liste);
+                eintrag->setData(Qt::UserRole, feld.Name);
+                eintrag->setToolTip(feld.Name);
+            }
         }
         List2[4]->addItems(ziel_->Indizes(tabelle));
     } catch (const std::exception& fehler) {
@@ -338,7 +343,8 @@ void AllgImp::zuweisungHinzufügen(int seite) {
             liste->setCurrentRow(0);
         else
             knopf->setEnabled(false);
-        return eintrag->text();
+        const QVariant name = eintrag->data(Qt::UserRole);
+        return name.isValid() ? name.toString() : eintrag->text();
     };
     const QString zielfeld = nehmen(ziel);
     const QString quellfeld = nehmen(quelle);
@@ -435,6 +441,7 @@ void AllgImp::importieren() {
     }
     HilfeZeigen(QString());
     QApplication::restoreOverrideCursor();
+    dialogs::message(ergebnis.Meldung, ergebnis.Erledigt ? dialogs::Icon::None : dialogs::Icon::Critical);
     Erledigt = ergebnis.Erledigt;
     if (Erledigt) accept();
 }

@@ -190,6 +190,7 @@ void ImpArtZugang::ZugangsdateiLesen() {
     }
     const QString titel = ZugangVorschauTitel(e);
     vorschaudaten_ = std::move(e.Vorschaudaten);
+    übergangen_ = e.Übergangen;
     TDBGrid1->setArray(&vorschaudaten_);
     TDBGrid1->changeColumns([&titel](grid::ColumnSet& s) { s.caption = titel; });
     Command1[1]->setEnabled(vorschaudaten_.Count(1) > 0);
@@ -226,7 +227,7 @@ void ImpArtZugang::importieren() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ZugangImportErgebnis ergebnis;
     try {
-        ergebnis = ZugangImportieren(vorschaudaten_);
+        ergebnis = ZugangImportieren(vorschaudaten_, übergangen_);
     } catch (const jet::JetError& fehler) {
         // The table could not be opened: nothing was added.
         jet::logError(QStringLiteral("ImpArtZugang.Importieren"), fehler);

@@ -4,6 +4,7 @@
 // modally through ArtZugangAufruf and refreshes itself afterwards.
 #pragma once
 
+#include "core/Importbilanz.h"
 #include "platform/grid/DatenArray.h"
 
 #include <QDialog>
@@ -54,6 +55,8 @@ private:
     void spaltenbreiten();
 
     grid::DatenArray vorschaudaten_;
+    // The lines the last reading left out, told with the import's result.
+    Importbilanz übergangen_;
     bool lesenBereit_ = false;
     bool aktiviert_ = false;
     QString dateinameBeimEintritt_;

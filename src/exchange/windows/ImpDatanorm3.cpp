@@ -7,6 +7,7 @@
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankDienste.h"
 #include "exchange/Datanorm3Import.h"
+#include "platform/dialogs/Dialogs.h"
 #include "search/windows/Statushilfen.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "ui/windows/Fensterfortschritt.h"
@@ -142,22 +143,26 @@ void ImpDatanorm3::importieren() {
     bedienbar(false);
     Datanorm3Anzeige anzeige;
     anzeige.Status = [this](const QString& text) { VSElastic4->setText(text); };
-    anzeige.Prozent = [this](int prozent) { Fortschrittsbalken->setValue(prozent); };
     anzeige.Label1 = [this](const QString& text) { C1Label1->setText(text); };
     anzeige.Label2 = [this](const QString& text) { C1Label2->setText(text); };
     anzeige.Verarbeitet = [this](qint64 n) { C1Label3->setText(QString::number(n)); };
     Datanorm3Ergebnis ergebnis;
+    Fortschrittsbalken->setValue(0);
     {
         Fensterfortschritt fortschritt(Fensterfortschritt::Abbruch::Escape);
+        fortschritt.balken(Fortschrittsbalken);
         fortschritt.melden();
         ergebnis = Datanorm3Importieren(datanormDatei_, Check1->isChecked(), anzeige, fortschritt);
     }
     HilfeZeigen(QString());
-    Fortschrittsbalken->setValue(0);
+    // The bar keeps the share reached, so that a short run is seen to have finished.
     VSElastic4->setText(Datanorm3Zählung(ergebnis));
     QApplication::restoreOverrideCursor();
     bedienbar(true);
     commask[0]->setFocus();
+    if (ergebnis.Datensätze >= 0)
+        dialogs::message(Datanorm3Meldung(ergebnis),
+                         ergebnis.Fehlermeldung.isEmpty() ? dialogs::Icon::Information : dialogs::Icon::Critical);
 }
 
 void ImpDatanorm3::done(int result) {

@@ -4,6 +4,8 @@
 #include "platform/system/windows/EventPump.h"
 
 #include <QAbstractButton>
+#include <QProgressBar>
+#include <algorithm>
 
 namespace zarfin {
 
@@ -28,6 +30,15 @@ void Fensterfortschritt::melden(const QString& text) {
 bool Fensterfortschritt::abbruchGewünscht() {
     if (erlaubt_ != Abbruch::Keiner || knopf_) pausieren(false);
     return abbruch_;
+}
+
+void Fensterfortschritt::anteil(qint64 erledigt, qint64 gesamt) {
+    if (!balken_ || gesamt <= 0) return;
+    const int prozent = int(std::clamp<qint64>(erledigt * 100 / gesamt, 0, 100));
+    if (prozent == balken_->value()) return;
+    balken_->setValue(prozent);
+    // A short run would end before the next pause paints it.
+    balken_->repaint();
 }
 
 void Fensterfortschritt::abbruchKnopf(QAbstractButton* knopf) {

@@ -7,7 +7,8 @@
 // unless the window passes its own) and repaints; meanwhile all user input is
 // dropped, except Escape where the run offers cancelling and clicks on the
 // window's own stop button. Reports may come per record: the pause to repaint
-// happens at most every few hundredths of a second. When the object goes, the
+// happens at most every few hundredths of a second. A share reported with
+// anteil shows in the window's progress bar. When the object goes, the
 // input that came since the last pause is dropped too.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QProgressBar;
 
 namespace zarfin {
 
@@ -34,6 +36,11 @@ public:
 
     void melden(const QString& text = {}) override;
     bool abbruchGewünscht() override;
+    // Shown in the bar given with `balken`, repainted at each whole per cent.
+    void anteil(qint64 erledigt, qint64 gesamt) override;
+
+    // The window's progress bar (range 0 to 100) that shows the share.
+    void balken(QProgressBar* balken) { balken_ = balken; }
 
     // A button of the window that stops the run: its clicks get through, and a
     // click asks to stop.
@@ -47,6 +54,7 @@ private:
     Abbruch erlaubt_;
     Anzeige anzeige_;
     QPointer<QAbstractButton> knopf_;
+    QPointer<QProgressBar> balken_;
     QMetaObject::Connection knopfVerbindung_;
     QElapsedTimer seitPause_;
     QString offenerText_;

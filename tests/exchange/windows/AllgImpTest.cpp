@@ -107,6 +107,10 @@ TEST_F(Assistent, TextHeaderAssignmentsPagesAndKeys) {
     EXPECT_EQ(d->shown().back().text, ProgrammOrdner);
     EXPECT_EQ(einträge(w.List1[1]), QStringList{"Artikel"});
     for (int i : {1, 3, 5}) EXPECT_EQ(einträge(w.List2[i]), (QStringList{"Nummer", "Suchname", "Preis"})) << i;
+    // The target's fields by the captions users know them by, the name in the tip.
+    EXPECT_TRUE(einträge(w.List2[0]).contains("VK-Preis"));
+    EXPECT_FALSE(einträge(w.List2[0]).contains("Preis"));
+    EXPECT_EQ(w.List2[0]->findItems("Artikel-Nr", Qt::MatchExactly).value(0)->toolTip(), "Nummer");
     EXPECT_EQ(seiten(w), (std::vector<bool>{true, true, true, false, false}));
     EXPECT_TRUE(w.commask[3]->isEnabled());
 
@@ -121,23 +125,23 @@ TEST_F(Assistent, TextHeaderAssignmentsPagesAndKeys) {
     EXPECT_EQ(w.VideoSoftIndexTab1->currentIndex(), 2);
 
     // An assignment for existing rows alone opens pages 3 and 4, not Weiter.
-    zuweisen(w, 2, "Preis", "Preis");
-    EXPECT_EQ(einträge(w.List3[1]), QStringList{"Preis = Preis"});
+    zuweisen(w, 2, "VK-Preis", "Preis");
+    EXPECT_EQ(einträge(w.List3[1]), QStringList{"Preis = Preis"}) << "the stored assignment names the field";
     EXPECT_EQ(seiten(w), (std::vector<bool>{true, true, true, true, true}));
     EXPECT_FALSE(w.commask[3]->isEnabled());
     EXPECT_TRUE(w.List2[4]->isEnabled());
-    EXPECT_EQ(gewählt(w.List2[2]), "Nummer");
+    EXPECT_EQ(gewählt(w.List2[2]), "Artikel-Nr");
 
     // Both fields leave their lists and the first remaining ones are chosen.
     QTest::keyClick(w.commask[4], Qt::Key_Space);
-    zuweisen(w, 1, "Nummer", "Nummer");
+    zuweisen(w, 1, "Artikel-Nr", "Nummer");
     EXPECT_EQ(einträge(w.List3[0]), QStringList{"Nummer = Nummer"});
-    EXPECT_FALSE(einträge(w.List2[0]).contains("Nummer"));
+    EXPECT_FALSE(einträge(w.List2[0]).contains("Artikel-Nr"));
     EXPECT_EQ(einträge(w.List2[1]), (QStringList{"Suchname", "Preis"}));
     EXPECT_EQ(gewählt(w.List2[1]), "Suchname");
     EXPECT_TRUE(w.commask[3]->isEnabled());
     zuweisen(w, 1, "Suchname", "Suchname");
-    zuweisen(w, 1, "Preis", "Preis");
+    zuweisen(w, 1, "VK-Preis", "Preis");
     EXPECT_TRUE(w.List2[1]->count() == 0);
     EXPECT_FALSE(w.commask[2]->isEnabled()) << "the emptied list disables its button";
 
@@ -202,9 +206,9 @@ TEST_F(Assistent, ADbaseRunAFailedRunStaysAndDeletingByName) {
     quelle(w, test::testData("dbase/ARTIKEL.DBF"));
     EXPECT_EQ(einträge(w.List1[1]), QStringList{"ARTIKEL"});
     EXPECT_EQ(einträge(w.List2[1]).first(), "NR");
-    zuweisen(w, 1, "Nummer", "NR");
+    zuweisen(w, 1, "Artikel-Nr", "NR");
     zuweisen(w, 1, "Suchname", "TEXT");
-    zuweisen(w, 1, "Provision", "NOTIZ");
+    zuweisen(w, 1, "Provisionsschlüssel", "NOTIZ");
     w.VideoSoftIndexTab1->setCurrentIndex(4);
     QTest::mouseClick(w.commask[7], Qt::LeftButton);
     EXPECT_FALSE(w.Erledigt);

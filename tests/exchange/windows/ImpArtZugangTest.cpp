@@ -93,7 +93,10 @@ TEST_F(ZugangDialog, ImportAsksThenAddsTheShownRows) {
     dialog.Command1[1]->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(zugänge(), 2);
-    EXPECT_EQ(d->shown().back().text, "Importierte Datenzeile:  2\rDavon ohne Fehler: 2");
+    EXPECT_EQ(d->shown().back().text, "Importierte Datenzeile:  2\rDavon ohne Fehler: 2\r\r"
+                                      "2 Datensätze übernommen, 1 abgewiesen.\r\r"
+                                      "Zeile 3: Artikel „4712“ ist nicht gespeichert")
+        << "the line the preview left out is named";
     EXPECT_EQ(dialog.C1Elastic2->text(), "Importvorgang beendet");
 }
 

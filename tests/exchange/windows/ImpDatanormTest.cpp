@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -136,6 +137,29 @@ TEST_F(DatanormDialoge, Datanorm3RunShowsItsCountsAndKeepsTheChoices) {
         dialog.commask[0]->click();
     }
     EXPECT_EQ(EinstellungLesen("ImportDatanorm"), ordner + ";0;1");
+}
+
+// The bar moves with the records through to the end of a price file whose
+// records carry one entry each, and keeps its end when the run is over.
+TEST_F(DatanormDialoge, Datanorm3ProgressReachesTheEnd) {
+    QByteArray preise;
+    for (const char* nummer : {"P1", "P2", "P3", "P4"}) {
+        QString satz(128, u' ');
+        satz.replace(0, 1, "P");
+        satz.replace(2, 2, nummer);
+        satz.replace(18, 8, "00000100");
+        preise += system::fromUnicode(satz + "\r\n", system::CodePage::Oem850);
+    }
+    dir.write("lieferung/DATPREIS", preise + "\x1a");
+    EinstellungSchreiben("ImportDatanorm", ordner + ";0;0");
+    ImpDatanorm3 dialog;
+    dialog.show();
+    QList<int> werte;
+    QObject::connect(dialog.Fortschrittsbalken, &QProgressBar::valueChanged, [&werte](int wert) { werte << wert; });
+    dialog.commask[1]->click();
+    EXPECT_EQ(werte, (QList<int>{25, 50, 75, 100}));
+    EXPECT_EQ(dialog.Fortschrittsbalken->value(), 100);
+    EXPECT_TRUE(d->showed("Datanorm 3-Import: 4 Datensätze übernommen, 0 abgewiesen."));
 }
 
 TEST_F(DatanormDialoge, EnterMovesOnInsteadOfStartingTheImport) {
