@@ -169,6 +169,8 @@ std::size_t ArtikelzeilenAnfügen(Beleg& beleg, const std::vector<Artikelpositio
     for (const Artikelposition& p : positionen) {
         const std::size_t index = zeileAnfügen(beleg, Zeilenarten::Artikel);
         zelleSetzen(beleg, index, QStringLiteral("ArtikelNr"), p.artikelNr);
+        if (!p.orderNr.isEmpty()) ZeilenfeldSetzen(beleg.zeilen[index], QStringLiteral("OrderNr"), p.orderNr);
+        if (p.bestellmenge) zelleSetzen(beleg, index, QStringLiteral("Bestellmenge"), *p.bestellmenge);
         zelleSetzen(beleg, index, QStringLiteral("Liefermenge"), p.menge);
     }
     BelegBerechnen(beleg);

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
 namespace zarfin {
@@ -96,6 +97,10 @@ std::size_t ArtikelzeileAnfügen(Beleg& beleg, const QString& artikelNr, double 
 struct Artikelposition {
     QString artikelNr;
     double menge = 0;
+    // Set as given, without a pass.
+    QString orderNr;
+    // Typed before the delivered quantity, when given.
+    std::optional<double> bestellmenge;
 };
 std::size_t ArtikelzeilenAnfügen(Beleg& beleg, const std::vector<Artikelposition>& positionen);
 std::size_t TextzeileAnfügen(Beleg& beleg, const QString& text);

@@ -35,15 +35,38 @@ QString mengeText(const QVariant& wert) {
 
 } // namespace
 
-ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner) {
+ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner, bool Überschrift) {
     ZeilenImportDatei datei;
     if (Pfad.isEmpty() || Trenner.isEmpty()) return datei;
-    const QStringList zeilen = DateiLesen(DateisystemPfad(Pfad)).split(QStringLiteral("\r\n"));
-    if (zeilen.size() < 2) return datei;
+    QStringList zeilen = DateiLesen(DateisystemPfad(Pfad)).split(QStringLiteral("\r\n"));
+    if (zeilen.size() < (Überschrift ? 2 : 1)) return datei;
     datei.leer = false;
-    datei.Spalten = zeilen.first().split(Trenner);
-    for (qsizetype i = 1; i < zeilen.size(); ++i) datei.Zeilen << angepasst(zeilen[i].split(Trenner), datei.Spalten.size());
+    if (Überschrift) {
+        datei.Spalten = zeilen.takeFirst().split(Trenner);
+    } else {
+        qsizetype breite = 0;
+        for (const QString& zeile : zeilen) breite = std::max(breite, zeile.split(Trenner).size());
+        for (qsizetype i = 1; i <= breite; ++i) datei.Spalten << QStringLiteral("Spalte %1").arg(i);
+    }
+    for (const QString& zeile : zeilen) datei.Zeilen << angepasst(zeile.split(Trenner), datei.Spalten.size());
     return datei;
+}
+
+bool ZeilenImportÜberschriftVermutet(const QString& Pfad, const QString& Trenner) {
+    const QStringList anfang = ZeilenImportDateianfang(Pfad, 1);
+    if (anfang.isEmpty() || Trenner.isEmpty()) return true;
+    static const QRegularExpression zahl(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    for (const QString& feld : anfang.first().split(Trenner))
+        if (zahl.match(feld).hasMatch()) return false;
+    return true;
+}
+
+QStringList ZeilenImportDateianfang(const QString& Pfad, int Anzahl) {
+    if (Pfad.isEmpty()) return {};
+    QStringList zeilen = DateiLesen(DateisystemPfad(Pfad)).split(QStringLiteral("\r\n"));
+    if (zeilen.size() > Anzahl) zeilen.resize(Anzahl);
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();
+    return zeilen;
 }
 
 int ImportSpalteSuchen(const QStringList& Spalten, const QString& Name) {
@@ -70,10 +93,10 @@ bool ZeilenImportZuordnungSpeichern(const QString& Pfad, const std::array<QStrin
     return EinstellungSchreiben(ZeilenImportZuordnungSchlüssel(Pfad), QStringList(Namen.begin(), Namen.end()).join(u';'));
 }
 
-ZeilenImportSpaltenlisten ZeilenImportSpaltenLaden(const QString& Pfad, const QString& Trenner) {
+ZeilenImportSpaltenlisten ZeilenImportSpaltenLaden(const QString& Pfad, const QString& Trenner, bool Überschrift) {
     ZeilenImportSpaltenlisten listen;
     if (Pfad.isEmpty() || !QFileInfo(DateisystemPfad(Pfad)).isFile()) return listen;
-    const ZeilenImportDatei datei = ZeilenImportDateiLesen(Pfad, Trenner);
+    const ZeilenImportDatei datei = ZeilenImportDateiLesen(Pfad, Trenner, Überschrift);
     if (datei.brauchbar()) listen.Spalten = datei.Spalten;
     const std::array<QString, ImportZielAnzahl> namen = ZeilenImportZuordnungLesen(Pfad);
     for (std::size_t i = 0; i < namen.size(); ++i) listen.Auswahl[i] = ImportSpalteSuchen(listen.Spalten, namen[i]) + 1;
@@ -94,7 +117,7 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
         v.Meldung = v.Info = QStringLiteral("Die Datei für den Artikelimport ist nicht vorhanden!");
         return v;
     }
-    const ZeilenImportDatei datei = ZeilenImportDateiLesen(Wahl.Datei, Wahl.Trenner);
+    const ZeilenImportDatei datei = ZeilenImportDateiLesen(Wahl.Datei, Wahl.Trenner, Wahl.Überschrift);
     if (!datei.brauchbar()) return v;
     v.Spalten = datei.Spalten;
     std::array<int, ImportZielAnzahl> spalte{};
@@ -126,11 +149,16 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     if (spalte[ZielArtikelNr] >= 0) {
         for (const QStringList& zeile : datei.Zeilen) {
             const QString artikel = feld(zeile, spalte[ZielArtikelNr]);
-            if (artikel.isEmpty()) continue;
-            if (kundenSelektion && feld(zeile, spalte[ZielKundenNr]).compare(Wahl.KundenNr, Qt::CaseInsensitive) != 0)
+            if (artikel.isEmpty()) {
+                if (!zeile.join(QString()).isEmpty()) ++v.ohneArtikelNr;
                 continue;
-            if (artikelTest && !artikel.startsWith(Wahl.ArtikelBeginn, Qt::CaseInsensitive)) continue;
-            if (orderTest && !feld(zeile, spalte[ZielOrderNr]).startsWith(Wahl.OrderBeginn, Qt::CaseInsensitive)) continue;
+            }
+            if ((kundenSelektion && feld(zeile, spalte[ZielKundenNr]).compare(Wahl.KundenNr, Qt::CaseInsensitive) != 0) ||
+                (artikelTest && !artikel.startsWith(Wahl.ArtikelBeginn, Qt::CaseInsensitive)) ||
+                (orderTest && !feld(zeile, spalte[ZielOrderNr]).startsWith(Wahl.OrderBeginn, Qt::CaseInsensitive))) {
+                ++v.nichtAusgewählt;
+                continue;
+            }
             v.Dateizeilen << zeile;
             v.Rückzeilen += artikel + Wahl.Trenner + feld(zeile, spalte[ZielOrderNr]) + Wahl.Trenner +
                             feld(zeile, spalte[ZielLiefermenge]);
@@ -163,6 +191,9 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     v.Info = "Anzahl Artikel in Importdatei: " + QString::number(v.Dateizeilen.size()) +
              "\rdavon sind gespeicherte Artikel: " + QString::number(v.gefunden);
     if (v.fehlend > 0) v.Info += "\rfehlende Artikel: " + QString::number(v.fehlend);
+    if (Wahl.Überschrift) v.Info += QStringLiteral("\rZeile 1 als Spaltenüberschriften übergangen");
+    if (v.ohneArtikelNr > 0) v.Info += QStringLiteral("\rübergangen ohne Artikel-Nr.: %1").arg(v.ohneArtikelNr);
+    if (v.nichtAusgewählt > 0) v.Info += QStringLiteral("\rnicht in der Selektion: %1").arg(v.nichtAusgewählt);
     v.InfoFarbe = v.fehlend > 0 ? ZeilenImportVorschau::Farbe::Rot : ZeilenImportVorschau::Farbe::Grün;
     v.ImportMöglich = !v.Dateizeilen.isEmpty();
     return v;

@@ -1,6 +1,6 @@
 // Article lines from a separated text file into the open transaction, and its
 // article lines out to a file the import reads back: the file as read (code
-// page 1252, CR LF lines, a header of column names, no quoting, values
+// page 1252, CR LF lines, a header of column names or none, no quoting, values
 // untrimmed), the five targets located by the last header column of their
 // name, the mapping stored per file name, the row selection, the preview
 // beside the stored articles with its counts and messages, and the rows handed
@@ -27,14 +27,21 @@ enum ImportZiel { ZielArtikelNr = 0, ZielLiefermenge, ZielBestellmenge, ZielKund
 inline constexpr int ImportZielAnzahl = 5;
 
 struct ZeilenImportDatei {
-    QStringList Spalten;          // the header's names
+    QStringList Spalten;          // the header's names, or "Spalte 1" ... for a file without one
     QList<QStringList> Zeilen;    // the data lines, each fitted to the header
-    // At least two lines and two header fields.
+    // At least one data line and two columns.
     bool brauchbar() const { return Spalten.size() >= 2 && !leer; }
-    bool leer = true;             // fewer than two lines
+    bool leer = true;             // no data line
 };
 // Reads the file whole (no limit on lines or fields); a missing file reads empty.
-ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner);
+// With `Überschrift` line 1 names the columns; without, every line is data and
+// the columns are named "Spalte 1" to "Spalte n" by the widest line.
+ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner, bool Überschrift = true);
+// Whether line 1 looks like column headings: none of its fields is a number
+// (a data line carries at least its quantity as one).
+bool ZeilenImportÜberschriftVermutet(const QString& Pfad, const QString& Trenner);
+// The file's first lines as they stand, for the dialog to show.
+QStringList ZeilenImportDateianfang(const QString& Pfad, int Anzahl = 3);
 
 // The last column whose name equals `Name` (any case); -1 for an empty name or none.
 int ImportSpalteSuchen(const QStringList& Spalten, const QString& Name);
@@ -53,7 +60,7 @@ struct ZeilenImportSpaltenlisten {
     QStringList Spalten;
     std::array<int, ImportZielAnzahl> Auswahl{};
 };
-ZeilenImportSpaltenlisten ZeilenImportSpaltenLaden(const QString& Pfad, const QString& Trenner);
+ZeilenImportSpaltenlisten ZeilenImportSpaltenLaden(const QString& Pfad, const QString& Trenner, bool Überschrift = true);
 
 // The separator of the stored list entry: "1" is ",", anything else ";".
 QString ZeilenImportTrenner(const QString& Eintrag);
@@ -61,6 +68,7 @@ QString ZeilenImportTrenner(const QString& Eintrag);
 struct ZeilenImportWahl {
     QString Datei;
     QString Trenner = QStringLiteral(";");
+    bool Überschrift = true;                       // line 1 names the columns
     std::array<QString, ImportZielAnzahl> Spalten; // chosen names, "" for none
     bool KundenSelektion = false;
     QString KundenNr;                              // the transaction's customer
@@ -78,8 +86,11 @@ struct ZeilenImportVorschau {
     QList<QStringList> Dateizeilen;
     QList<ArtikelVorschau> Artikel;  // row k belongs to Dateizeilen[k]
     int gefunden = 0, fehlend = 0;
+    // Lines not taken: data lines without an article number (blank lines not
+    // counted) and lines the selection leaves out.
+    int ohneArtikelNr = 0, nichtAusgewählt = 0;
     QString Meldung;        // the message box to show first, "" for none
-    QString Info;           // the info panel's text
+    QString Info;           // the info panel's text, which also says what was skipped
     enum class Farbe { Schaltfläche, Rot, Grün } InfoFarbe = Farbe::Schaltfläche;
     bool ImportMöglich = false;
     QString Rückzeilen;     // the rows handed to the transaction window

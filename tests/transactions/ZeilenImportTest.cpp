@@ -1,4 +1,4 @@
-// The line import and export without the dialog: columns from the header, the
+// The line import and export without the dialog: columns from the header or numbered, the
 // mapping per file name, the selections, rows fitted to the header, the rows
 // handed back, counts and messages, quantities read back, and the export bytes.
 #include "Vorgangsdatenbank.h"
@@ -103,7 +103,8 @@ TEST_F(ZeilenImport, VorschauUndRückzeilen) {
     EXPECT_EQ(v.Artikel[0].Suchname, "SCHRAUBE");
     EXPECT_EQ(v.Artikel[0].Bestand.toDouble(), 12);
     EXPECT_EQ(v.Artikel[1].Nummer, "<Artikel fehlt>");
-    EXPECT_EQ(v.Info, "Anzahl Artikel in Importdatei: 3\rdavon sind gespeicherte Artikel: 1\rfehlende Artikel: 2");
+    EXPECT_EQ(v.Info, "Anzahl Artikel in Importdatei: 3\rdavon sind gespeicherte Artikel: 1\rfehlende Artikel: 2\r"
+                      "Zeile 1 als Spaltenüberschriften übergangen");
     EXPECT_EQ(v.InfoFarbe, ZeilenImportVorschau::Farbe::Rot);
     EXPECT_TRUE(v.ImportMöglich) << "missing articles warn, they do not block";
     EXPECT_TRUE(v.Meldung.isEmpty());
@@ -113,9 +114,47 @@ TEST_F(ZeilenImport, VorschauUndRückzeilen) {
     EXPECT_EQ(ZeilenImportVorschauAufbauen(w).Rückzeilen, "4711;;2;\r\n4712;O-1;1,5;\r\n4713;O-2;3;4\r\n");
 
     const ZeilenImportVorschau kopf = ZeilenImportVorschauAufbauen(wahl(datei("ArtikelNr;Menge\r\n")));
-    EXPECT_EQ(kopf.Info, "Anzahl Artikel in Importdatei: 0\rdavon sind gespeicherte Artikel: 0");
+    EXPECT_EQ(kopf.Info, "Anzahl Artikel in Importdatei: 0\rdavon sind gespeicherte Artikel: 0\r"
+                         "Zeile 1 als Spaltenüberschriften übergangen");
     EXPECT_EQ(kopf.InfoFarbe, ZeilenImportVorschau::Farbe::Grün);
     EXPECT_FALSE(kopf.ImportMöglich);
+}
+
+// A file without a header line: its first line is an article like the others,
+// the columns are numbered, and what the preview leaves out is said.
+TEST_F(ZeilenImport, DateiOhneÜberschrift) {
+    artikel("4711", "9.5");
+    const QString ohne = datei("4711;2;K1\r\n;5;K1\r\n4712;1,5;K2\r\n");
+    EXPECT_FALSE(ZeilenImportÜberschriftVermutet(ohne, ";"));
+    EXPECT_EQ(ZeilenImportDateianfang(ohne, 2), (QStringList{"4711;2;K1", ";5;K1"}));
+    const ZeilenImportDatei d = ZeilenImportDateiLesen(ohne, ";", false);
+    EXPECT_EQ(d.Spalten, (QStringList{"Spalte 1", "Spalte 2", "Spalte 3"}));
+    EXPECT_EQ(d.Zeilen.size(), 4) << "every line is data, the empty rest after the last CR LF too";
+    EXPECT_EQ(ZeilenImportSpaltenLaden(ohne, ";", false).Spalten.size(), 3);
+
+    ZeilenImportWahl w = wahl(ohne, "Spalte 1", "Spalte 2");
+    w.Überschrift = false;
+    w.Spalten[ZielKundenNr] = "Spalte 3";
+    w.KundenSelektion = true;
+    w.KundenNr = "K1";
+    const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+    EXPECT_EQ(v.Rückzeilen, "4711;;2\r\n") << "the first article is kept";
+    EXPECT_EQ(v.Info, "Anzahl Artikel in Importdatei: 1\rdavon sind gespeicherte Artikel: 1\r"
+                      "übergangen ohne Artikel-Nr.: 1\rnicht in der Selektion: 1");
+
+    // Read as headed, the same file loses its first article: the preview says so.
+    w.Überschrift = true;
+    w.Spalten = {"4711", "2", "", "K1", ""};
+    EXPECT_TRUE(ZeilenImportVorschauAufbauen(w).Info.endsWith("Zeile 1 als Spaltenüberschriften übergangen\r"
+                                                              "übergangen ohne Artikel-Nr.: 1\rnicht in der Selektion: 1"));
+
+    const struct {
+        const char* erste;
+        bool überschrift;
+    } fälle[] = {{"ArtikelNr;Menge", true}, {"Art;Menge;Kunde 7", true}, {"A1;3", false},
+                 {"A1;2,5", false},         {"A1; -1 ", false},        {"", true}};
+    for (const auto& f : fälle)
+        EXPECT_EQ(ZeilenImportÜberschriftVermutet(datei(QByteArray(f.erste) + "\r\nA2;1\r\n"), ";"), f.überschrift) << f.erste;
 }
 
 TEST_F(ZeilenImport, Selektionen) {

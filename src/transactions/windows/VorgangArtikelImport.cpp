@@ -98,6 +98,7 @@ VorgangArtikelImport::VorgangArtikelImport(const QFont& AnzeigeFont, const QStri
     ExportDateiAktuell->setText(exportDatei_.isEmpty() ? kKeineExportdatei : exportDatei_);
     Check1->setText(Check1->text() + u' ' + kdnr_);
     Check1->setChecked(EinstellungLesen(QStringLiteral("VorgArtikelImportKdNrSelektion")) == u"1");
+    dateianfangZeigen();
     ImportSpaltenLaden();
     hinweiseSetzen();
     FensterPosition(this, false, false, 90);
@@ -117,8 +118,18 @@ void VorgangArtikelImport::aufbauen() {
     ImportDateiAktuell = pfadAnzeige(QStringLiteral("ImportDateiAktuell"),
                                      QStringLiteral("Aus dieser Datei werden die Artikeldaten eingelesen"));
     ImportDateiAktuell->installEventFilter(this);
-    auto* importZeile = new QHBoxLayout(importGruppe);
+    auto* importSpalte = new QVBoxLayout(importGruppe);
+    auto* importZeile = new QHBoxLayout;
+    importSpalte->addLayout(importZeile);
     importZeile->addWidget(ImportDateiAktuell, 1);
+    Dateianfang = benannt(new QLabel, QStringLiteral("Dateianfang"), QStringLiteral("Anfang der Importdatei"));
+    Dateianfang->setTextFormat(Qt::PlainText);
+    Dateianfang->setFrameShape(QFrame::StyledPanel);
+    Dateianfang->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    importSpalte->addWidget(Dateianfang);
+    Überschrift = benannt(new QCheckBox(QStringLiteral("erste Zeile enthält Spaltenüberschriften")),
+                          QStringLiteral("Ueberschrift"), QStringLiteral("erste Zeile enthält Spaltenüberschriften"));
+    importSpalte->addWidget(Überschrift);
 
     auto* zuordnung = new QGroupBox(QStringLiteral("Spaltenzuordnungen aus Importdatei / Optionale Suchangaben"));
     auto* raster = new QGridLayout(zuordnung);
@@ -166,6 +177,14 @@ void VorgangArtikelImport::aufbauen() {
     raster->setColumnStretch(2, 1);
     connect(Feldtrenner, &QComboBox::currentIndexChanged, this, [this] { ausgewählt(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { ausgewählt(); });
+    // The column names change with the choice: the lists are refilled first.
+    connect(Überschrift, &QCheckBox::toggled, this, [this] {
+        if (!bereit_) return;
+        bereit_ = false;
+        ImportSpaltenLaden();
+        bereit_ = true;
+        ImportVorschauAufbauen();
+    });
 
     const std::array<const char*, 2> gridTitel = {"Daten aus Importdatei", "Gespeicherte Artikeldaten"};
     auto* vorschau = new QHBoxLayout;
@@ -274,7 +293,8 @@ QString VorgangArtikelImport::AuswahlImportSpalten(int mIndex) const {
 }
 
 void VorgangArtikelImport::ImportSpaltenLaden() {
-    const ZeilenImportSpaltenlisten listen = ZeilenImportSpaltenLaden(importDatei_, AuswahlImportFeldtrenner());
+    const ZeilenImportSpaltenlisten listen =
+        ZeilenImportSpaltenLaden(importDatei_, AuswahlImportFeldtrenner(), Überschrift->isChecked());
     for (int i = 0; i < ImportZielAnzahl; ++i) {
         QComboBox* liste = ImportSpalte[std::size_t(i)];
         liste->clear();
@@ -282,6 +302,13 @@ void VorgangArtikelImport::ImportSpaltenLaden() {
         liste->addItems(listen.Spalten);
         liste->setCurrentIndex(listen.Auswahl[std::size_t(i)]);
     }
+}
+
+void VorgangArtikelImport::dateianfangZeigen() {
+    const QStringList anfang = ZeilenImportDateianfang(importDatei_);
+    Dateianfang->setText(anfang.isEmpty() ? QString() : QStringLiteral("Dateianfang:\n") + anfang.join(u'\n'));
+    Dateianfang->setVisible(!anfang.isEmpty());
+    Überschrift->setChecked(ZeilenImportÜberschriftVermutet(importDatei_, AuswahlImportFeldtrenner()));
 }
 
 void VorgangArtikelImport::ausgewählt() {
@@ -303,6 +330,7 @@ void VorgangArtikelImport::ImportVorschauAufbauen() {
     ZeilenImportWahl wahl;
     wahl.Datei = importDatei_;
     wahl.Trenner = AuswahlImportFeldtrenner();
+    wahl.Überschrift = Überschrift->isChecked();
     for (int i = 0; i < ImportZielAnzahl; ++i) wahl.Spalten[std::size_t(i)] = AuswahlImportSpalten(i);
     wahl.KundenSelektion = Check1->isChecked();
     wahl.KundenNr = kdnr_;
@@ -392,6 +420,7 @@ void VorgangArtikelImport::ImportdateiWählen() {
     importDatei_ = *datei;
     ImportDateiAktuell->setText(importDatei_);
     bereit_ = false;
+    dateianfangZeigen();
     ImportSpaltenLaden();
     bereit_ = true;
     ImportVorschauAufbauen();

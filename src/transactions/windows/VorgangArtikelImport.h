@@ -56,6 +56,10 @@ public:
     QGroupBox* ExportGruppe = nullptr;
     QComboBox* Feldtrenner = nullptr;
     QCheckBox* Check1 = nullptr;
+    // "erste Zeile enthält Spaltenüberschriften": set by the file's first line
+    // when the file is chosen; the user may change it.
+    QCheckBox* Überschrift = nullptr;
+    QLabel* Dateianfang = nullptr; // the file's first lines
     std::array<QComboBox*, 5> ImportSpalte{};
     std::array<QLineEdit*, 2> MskText{};
     std::array<grid::TDBGrid*, 2> TDBGrid1{};
@@ -76,6 +80,8 @@ private:
     // The other grid follows the current row of grid `index`.
     void zeileAbgleichen(int index);
     void infoFarbe(const QColor& farbe);
+    // The heading choice by the file's first line, and that line shown.
+    void dateianfangZeigen();
 
     QString kdnr_;
     jet::Recordset zeilen_;

@@ -188,10 +188,11 @@ public:
     void LieferscheineEinfügen(bool Lieferscheinmodus);
     // "Kalkulieren": the pricing dialog or sheet over the stored lines, then the lines priced again.
     void Kalkulieren();
-    // "ArtikelImport": the line in edit stored, the import dialog, then its rows typed into the lines.
+    // "ArtikelImport": the line in edit stored, the import dialog, then its rows taken into the lines.
     void ArtikelImport();
-    // The rows the import dialog hands back, each typed cell by cell into a new
-    // line at the end with the column update after each cell, then stored.
+    // The rows the import dialog hands back, appended as article lines of the
+    // transaction's value, priced as typed ones and stored together; then the
+    // lines shown, the totals, and a message of what was taken and noted.
     void ZeilenImportieren(const QString& Rückzeilen, const QString& Trenner);
 
     jet::Recordset Data2;

@@ -13,6 +13,7 @@
 #include "platform/jet/Constants.h"
 #include "support/Abfragezeilen.h"
 #include "support/Einfuegesperre.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "transactions/ZeilenImport.h"
@@ -92,6 +93,7 @@ struct ArtikelImportFenster : test::OffeneFirma {
         f->BelegInArbeit.kopf.insert("VorgabeUSt", 1);
         f->KundenNr->setText("K1");
         f->KundePreisgruppe = 2;
+        f->BelegInArbeit.kunde.preisgruppe = 2;
         return *f;
     }
     int vorgang() const { return f->Kopfwert("Nummer").toInt(); }
@@ -126,7 +128,10 @@ TEST_F(ArtikelImportFenster, VorschauSpaltenZuordnungUndEinstellungen) {
         wählen(dialog.ImportSpalte[0], "Art");
         EXPECT_FALSE(dialog.commask[1]->isEnabled());
         wählen(dialog.ImportSpalte[1], "Menge");
-        EXPECT_EQ(dialog.Info->text(), "Anzahl Artikel in Importdatei: 3\ndavon sind gespeicherte Artikel: 2\nfehlende Artikel: 1");
+        EXPECT_EQ(dialog.Info->text(), "Anzahl Artikel in Importdatei: 3\ndavon sind gespeicherte Artikel: 2\nfehlende Artikel: 1\n"
+                                       "Zeile 1 als Spaltenüberschriften übergangen");
+        EXPECT_TRUE(dialog.Überschrift->isChecked()) << "a first line without numbers names the columns";
+        EXPECT_EQ(dialog.Dateianfang->text(), "Dateianfang:\nArt;Menge;Kunde;Best\nA1;2;K1;3\nX9;1;K1;");
         EXPECT_EQ(dialog.Info->palette().color(QPalette::Window), QColor(255, 0, 0));
         EXPECT_TRUE(dialog.commask[1]->isEnabled()) << "a missing article warns, it does not block";
         EXPECT_EQ(dialog.AktionRückzeilen(), "A1;;2\r\nX9;;1\r\nA2;;4\r\n");
@@ -246,9 +251,9 @@ TEST_F(ArtikelImportFenster, ExportSchreibtDieArtikelzeilenUndVerstecktDenDialog
     EXPECT_TRUE(dialog.AktionAbbruch()) << "an export imports nothing";
 }
 
-// Rows typed into a new invoice after a stored line: article data, special and
+// Rows taken into a new invoice after a stored line: article data, special and
 // group prices as typed, the order number and the ordered quantity only where mapped.
-TEST_F(ArtikelImportFenster, ImportTipptDieZeilenInDasRaster) {
+TEST_F(ArtikelImportFenster, ImportÜbernimmtDieZeilenAlsArtikelzeilen) {
     const QString pfad = datei("import.csv", "Nr;Menge;Order\r\nS1;2,5;O-1\r\nA2;4;\r\n;9;leer\r\nO'Neil;1;O-3\r\n");
     ASSERT_TRUE(ZeilenImportZuordnungSpeichern(pfad, {"Nr", "Menge", "", "", "Order"}));
     EinstellungSchreiben("VorgArtikelImportDatei", pfad);
@@ -286,7 +291,45 @@ TEST_F(ArtikelImportFenster, ImportTipptDieZeilenInDasRaster) {
     EXPECT_EQ(w.TDBGrid2->currentRow(), w.TDBGrid2->model()->rowCount() - 1) << "on the empty new line";
     EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Zeilenart"));
     EXPECT_FALSE(w.TDBGrid2->DataChanged());
-    EXPECT_EQ(w.ZeilenDropDowns[0]->MskDrop->currentValue("Nummer"), "O'Neil") << "found through the quoting helper";
+    EXPECT_EQ(d->shown().back().text, "Artikel-Import: 3 Datensätze übernommen, 0 abgewiesen.");
+}
+
+// A file without a header line: the dialog shows its first lines, reads the
+// first line as an article and numbers the columns; the user may say otherwise.
+TEST_F(ArtikelImportFenster, DateiOhneÜberschriftBehältDenErstenArtikel) {
+    const QString pfad = datei("ohne.csv", "A1;2\r\nA2;4\r\n");
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern(pfad, {"Spalte 1", "Spalte 2", "", "", ""}));
+    EinstellungSchreiben("VorgArtikelImportDatei", pfad);
+    Vorgangsmaske& w = neueRechnung();
+    test::WennModal<VorgangArtikelImport>([](VorgangArtikelImport* dialog) {
+        EXPECT_EQ(dialog->Dateianfang->text(), "Dateianfang:\nA1;2\nA2;4");
+        EXPECT_FALSE(dialog->Überschrift->isChecked());
+        EXPECT_EQ(dialog->AktionRückzeilen(), "A1;;2\r\nA2;;4\r\n");
+        // Taken as headings the first article goes, and the panel says so.
+        dialog->Überschrift->click();
+        EXPECT_EQ(dialog->ImportSpalte[0]->itemText(1), "A1");
+        wählen(dialog->ImportSpalte[0], "A1");
+        wählen(dialog->ImportSpalte[1], "2");
+        EXPECT_EQ(dialog->AktionRückzeilen(), "A2;;4\r\n");
+        EXPECT_TRUE(dialog->Info->text().endsWith("Zeile 1 als Spaltenüberschriften übergangen"));
+        dialog->Überschrift->click();
+        EXPECT_EQ(dialog->AuswahlImportSpalten(0), "Spalte 1") << "the stored mapping comes back";
+        dialog->commask[1]->click();
+    });
+    w.ActiveBar21_ToolClick("ArtikelImport");
+    EXPECT_EQ(gespeicherteZeilen(vorgang(), "ZeilenNr, ArtikelNr, Liefermenge"), "1|A1|2 / 2|A2|4");
+}
+
+// A write that fails leaves the stored lines as they were and the document in edit.
+TEST_F(ArtikelImportFenster, EinFehlerBeimAnhängenWirdGemeldet) {
+    test::einfügenScheitertBei(firma, "Vorgangszeilen", "NEW.ArtikelNr = 'A2'");
+    Vorgangsmaske& w = neueRechnung();
+    w.ZeilenImportieren("A1;;2\r\nA2;;4\r\n", ";");
+    EXPECT_TRUE(d->showed("Fehler beim Einfügen der Einzelzeilen!"));
+    EXPECT_FALSE(d->showed("Artikel-Import:"));
+    EXPECT_EQ(gespeicherteZeilen(vorgang(), "ArtikelNr"), "");
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    test::ErwarteteFehlerprotokollEinträge(1);
 }
 
 TEST_F(ArtikelImportFenster, EineNichtSpeicherbareZeileLässtDenDialogZu) {
