@@ -59,7 +59,7 @@ struct ZugangImportErgebnis {
     qint64 OhneFehler = 0;
     // The rows taken and refused: those the reading left out (`gelesen`) and
     // those whose update failed, by preview row.
-    Importbilanz Bilanz;
+    Importbilanz Bilanz{};
 };
 // Adds one unposted row per preview row; a row whose update fails is logged
 // and not counted as without error, and the import goes on.

@@ -169,8 +169,8 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                 ++e.Verarbeitet;
                 if (anzeige.Verarbeitet) anzeige.Verarbeitet(e.Verarbeitet);
             }
-            // By the records read, which every kind of record moves alike.
-            fortschritt.anteil(satzNr, anzahl);
+            // By the records read, which every kind of record moves alike; the end-of-file byte is none.
+            fortschritt.anteil(std::min(satzNr, anzahl), anzahl);
             if (e.Verarbeitet % 200 == 0) fortschritt.melden();
             if (fortschritt.abbruchGewünscht()) weiter = false;
         }

@@ -55,7 +55,7 @@ struct Datanorm3Ergebnis {
     // Entries taken and refused, by record number; empty after a failed commit.
     Importbilanz Bilanz{QStringLiteral("Datanorm3")};
     // Why nothing was stored: the run's engine error; "" when it committed.
-    QString Fehlermeldung;
+    QString Fehlermeldung{};
 };
 // The message that ends a run: the failure, or what was taken and refused.
 QString Datanorm3Meldung(const Datanorm3Ergebnis& ergebnis);

@@ -25,7 +25,7 @@ struct ImportErgebnis {
     Importbilanz Bilanz{QStringLiteral("AllgImp")};
     // What the window tells when the run ends: the counts with the first
     // refusals, or the failure after which nothing was stored.
-    QString Meldung;
+    QString Meldung{};
 };
 
 QString ImportErgebnisMeldung(const ImportErgebnis& ergebnis);

@@ -98,9 +98,9 @@ struct Artikelposition {
     QString artikelNr;
     double menge = 0;
     // Set as given, without a pass.
-    QString orderNr;
+    QString orderNr{};
     // Typed before the delivered quantity, when given.
-    std::optional<double> bestellmenge;
+    std::optional<double> bestellmenge{};
 };
 std::size_t ArtikelzeilenAnfügen(Beleg& beleg, const std::vector<Artikelposition>& positionen);
 std::size_t TextzeileAnfügen(Beleg& beleg, const QString& text);
