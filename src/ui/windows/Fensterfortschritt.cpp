@@ -4,7 +4,6 @@
 #include "platform/system/windows/EventPump.h"
 
 #include <QAbstractButton>
-#include <QProgressBar>
 #include <algorithm>
 
 namespace zarfin {

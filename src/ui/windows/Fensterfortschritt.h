@@ -17,10 +17,10 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <functional>
 
 class QAbstractButton;
-class QProgressBar;
 
 namespace zarfin {
 
