@@ -308,6 +308,20 @@ def tag(quelle, arbeit):
     zeile_tippen(tabelle, 0, "1", "2")
     gui.press("Down")
     zeile_tippen(tabelle, 1, "2", "3")
+    schritt("Der Rechner aus einer offenen Zelle, mit Esc und mit Abbruch geschlossen")
+    for schließen in ("Escape", "Abbruch"):
+        gui.click(zelle(tabelle, 0, "Liefer menge"))
+        gui.type_text("2")
+        gui.press("F2")
+        prüfen(meldung()["title"] == "Rechner", "der Rechner öffnet nicht")
+        if schließen == "Escape":
+            gui.press("Escape")
+            gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the calculator to close")
+        else:
+            gui.dismiss("Abbruch")
+        prüfen(gui.program_running(), "Absturz nach dem Rechner (%s)" % schließen)
+    gui.press("Tab")
+    gui.settle()
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
     prüfen(getippt == [("A", "1", "Schraube M4", "200,00"), ("A", "2", "Fachbuch Zerspanung", "150,00")],
            "Zeilen des Angebots: %r" % getippt)

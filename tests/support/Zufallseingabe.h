@@ -1,16 +1,19 @@
 // Seeded random user input for robustness runs of a window: the keys a user
-// presses (Tab, Shift+Tab, arrows, Return, Esc, F3 to F9, Alt+Down, Ctrl+Ins,
-// Ctrl+Del, letters, digits) and clicks on the cells of its tables, a fixed
-// number of events from a fixed seed, so that a failing run replays. Every
-// question is answered "No" or "Cancel", and windows and popups the events
-// open are closed again from their own event loop. Header only: include it in
-// test executables that link Qt Widgets and Qt Test.
+// presses (Tab, Shift+Tab, arrows, Return, Esc, F2 to F9, Alt+Down, Ctrl+Ins,
+// Ctrl+Del, Ctrl+Shift+I, letters, digits) and clicks on the cells of its
+// tables, a fixed number of events from a fixed seed, so that a failing run
+// replays. Every question is answered "No" or "Cancel". A window an event
+// opens is answered from its own event loop as a user would, with Esc or
+// Return, and closed when it is still open at the next turn; popups are closed.
+// Header only: include it in test executables that link Qt Widgets and Qt Test.
 #pragma once
 
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
@@ -54,14 +57,20 @@ public:
 
 class Zufallseingabe {
 public:
-    explicit Zufallseingabe(quint32 saat) : zufall_(saat) {
-        // A window or popup an event opened runs its own loop; it is closed from there.
+    explicit Zufallseingabe(quint32 saat) : zufall_(saat), antworten_(saat) {
+        // A window or popup an event opened runs its own loop; it is answered from there.
         schließer_.setInterval(15);
-        QObject::connect(&schließer_, &QTimer::timeout, [] {
+        QObject::connect(&schließer_, &QTimer::timeout, [this] {
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-                else modal->close();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (modal != beantwortet_) {
+                beantwortet_ = modal;
+                antworten(modal);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
             }
         });
         schließer_.start();
@@ -87,7 +96,8 @@ private:
         static const std::pair<int, Qt::KeyboardModifiers> besondere[] = {
             {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Tab, Qt::ShiftModifier},    {Qt::Key_Left, Qt::NoModifier},
             {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Up, Qt::NoModifier},        {Qt::Key_Down, Qt::NoModifier},
-            {Qt::Key_Return, Qt::NoModifier},    {Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_F3, Qt::NoModifier},
+            {Qt::Key_Return, Qt::NoModifier},    {Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_F2, Qt::NoModifier},
+            {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier},                     {Qt::Key_F3, Qt::NoModifier},
             {Qt::Key_F4, Qt::NoModifier},        {Qt::Key_F5, Qt::NoModifier},        {Qt::Key_F6, Qt::NoModifier},
             {Qt::Key_F7, Qt::NoModifier},        {Qt::Key_F8, Qt::NoModifier},        {Qt::Key_F9, Qt::NoModifier},
             {Qt::Key_Down, Qt::AltModifier},     {Qt::Key_Insert, Qt::ControlModifier},
@@ -121,7 +131,20 @@ private:
         QTest::mouseClick(sicht->viewport(), Qt::LeftButton, {}, zelle.center());
     }
 
+    // Esc or Return at the window's focused control, posted: whatever it opens
+    // then runs in a loop of its own, where this timer answers it in turn.
+    void antworten(QWidget* modal) {
+        QWidget* ziel = QApplication::focusWidget();
+        if (!ziel || !modal->isAncestorOf(ziel)) ziel = modal;
+        const Qt::Key taste = antworten_.bounded(2) == 0 ? Qt::Key_Escape : Qt::Key_Return;
+        const QString text = taste == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(27));
+        QApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyPress, taste, Qt::NoModifier, text));
+        QApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, taste, Qt::NoModifier, text));
+    }
+
     QRandomGenerator zufall_;
+    QRandomGenerator antworten_;
+    QPointer<QWidget> beantwortet_;
     QTimer schließer_;
     QString letztes_;
 };

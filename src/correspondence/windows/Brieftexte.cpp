@@ -5,6 +5,7 @@
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "correspondence/Brieftexte.h"
 #include "database/HauptDatenbank.h"
@@ -276,11 +277,11 @@ QString Brieftexte::Statushilfe(const QWidget* w) const {
 }
 
 void Brieftexte::rechnerZeigen() {
-    QWidget* fokus = QApplication::focusWidget();
+    const FokusMerken fokus;
     Rechner rechner(this);
-    rechner.Übernahme(qobject_cast<input::TDBText*>(fokus) != nullptr);
+    rechner.Übernahme(qobject_cast<input::TDBText*>(fokus.widget()) != nullptr);
     rechner.exec();
-    if (fokus) fokus->setFocus();
+    fokus.zurückgeben();
 }
 
 void Brieftexte::daten(const QFont& schrift) {
@@ -389,7 +390,7 @@ void Brieftexte::VorlageZuweisen() {
 }
 
 void Brieftexte::BriefRTFBearbeiten(int ziel) {
-    QWidget* aktiv = focusWidget();
+    const FokusMerken aktiv(focusWidget());
     if (ziel == 1) {
         if (aufNeuerZeile() || TDBGrid1->model()->recordCount() == 0) return;
         const QByteArray zeile = TDBGrid1->bookmark();
@@ -405,7 +406,7 @@ void Brieftexte::BriefRTFBearbeiten(int ziel) {
         if (const std::optional<QString> neu = RTFTextBearbeiten(inhalt, texte_, this, false, feld))
             rtfZeigen(RichTextBox1[ziel], *neu);
     }
-    if (aktiv) aktiv->setFocus();
+    aktiv.zurückgeben();
 }
 
 void Brieftexte::Schaltfläche(const QString& spalte) {
@@ -442,7 +443,7 @@ void Brieftexte::markierteLöschen() {
 }
 
 void Brieftexte::textbausteinWählen(int index) {
-    QWidget* aktiv = focusWidget();
+    const FokusMerken aktiv(focusWidget());
     try {
         jet::Recordset bausteine = TextbausteineÖffnen(HauptDatenbank, index);
         if (bausteine.Eof()) {
@@ -469,7 +470,7 @@ void Brieftexte::textbausteinWählen(int index) {
         jet::logError(QStringLiteral("Brieftexte.Textbaustein"), fehler);
         dialogs::message(jet::errorMessage("Fehler bei der Datenermittlung!", fehler, "\r\r", "Fehler: "));
     }
-    if (aktiv) aktiv->setFocus();
+    aktiv.zurückgeben();
 }
 
 bool Brieftexte::TexteSichern() {

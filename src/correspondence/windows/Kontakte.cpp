@@ -6,6 +6,7 @@
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterHilfen.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Grafikpopups.h"
 #include "correspondence/Kontaktjournal.h"
 #include "database/DatenbankZustand.h"
@@ -336,7 +337,7 @@ void Kontakte::vorschau() { HistorieVorschauAnzeigen(vorschauInhalt_, vorschauDa
 
 void Kontakte::drucken() {
     if (!Sichern()) return;
-    QWidget* aktiv = focusWidget();
+    const FokusMerken aktiv(focusWidget());
     const int wahl = PopupAuswahl(Command1[0]->text(), {"&Einzelkontakt drucken;;;1", "&Alle angezeigten Kontakte ausdrucken",
                                                         QString(), "Abbruch;Ende", QString()});
     if (wahl == 1 || wahl == 2) {
@@ -359,7 +360,7 @@ void Kontakte::drucken() {
         } while (p.Designmodus);
         p.KundenVariablen = false;
     }
-    if (aktiv) aktiv->setFocus();
+    aktiv.zurückgeben();
 }
 
 void Kontakte::datumGeändert(int feld) {

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -45,7 +46,8 @@ auto* spalteVonFeld(Spalten& spalten, const QString& feld) {
 
 void StammTabellen::ListeAbfragen() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QWidget* aktiv = z.Aktiviert ? QApplication::focusWidget() : nullptr;
+    // The grid's cell editor may be gone once the list is built anew.
+    const QPointer<QWidget> aktiv(z.Aktiviert ? QApplication::focusWidget() : nullptr);
     if (const auto& haken = ListenartHakenVon(z.Listenart).VorAbfrage) haken(*this);
     if (z.Sonderliste && !z.Tabellenname.isEmpty()) SuchvorlagenLaden();
     const bool neueSpalten = !z.Aktiviert || z.Sonderliste;

@@ -6,6 +6,7 @@
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "lists/Auswahlpanel.h"
 #include "lists/windows/StammTabellen.h"
@@ -56,15 +57,15 @@ void StammTabellen::SuchlisteF5() {
 }
 
 bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
-    QWidget* fokus = QApplication::focusWidget();
+    const FokusMerken fokus;
     const bool strg = umschalt & Qt::ControlModifier;
     switch (taste) {
     case Qt::Key_F1: HilfeAufrufen(HilfeThema, z.Hilfekontext); return true;
     case Qt::Key_F2: {
         Rechner rechner(this);
-        rechner.Übernahme(qobject_cast<input::TDBNumber*>(fokus) != nullptr);
+        rechner.Übernahme(qobject_cast<input::TDBNumber*>(fokus.widget()) != nullptr);
         rechner.exec();
-        if (fokus) fokus->setFocus();
+        fokus.zurückgeben();
         return true;
     }
     case Qt::Key_F5:
@@ -83,7 +84,7 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
             return true;
         }
         RTFTextBearbeiten(text, Data1, this, false);
-        if (fokus) fokus->setFocus();
+        fokus.zurückgeben();
         return true;
     }
     case Qt::Key_Escape: ActiveBar21_ToolClick("Schließen"); return true;
@@ -98,16 +99,17 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
         return true;
     }
     if (const auto& haken = ListenartHakenVon(z.Listenart).Taste; haken && haken(*this, taste, umschalt)) return true;
+    QWidget* feld = fokus.widget();
     // Enter presses a focused button, as Space does ("Zahlung verbuchen" after the amount).
-    if (auto* knopf = qobject_cast<QPushButton*>(fokus); knopf && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
+    if (auto* knopf = qobject_cast<QPushButton*>(feld); knopf && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
         knopf->click();
         return true;
     }
     // Enter moves on like Tab in inputs, drop-down lists and option buttons.
-    if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && fokus &&
-        (qobject_cast<input::InputLine*>(fokus) || qobject_cast<QComboBox*>(fokus) ||
-         qobject_cast<QRadioButton*>(fokus)) &&
-        fokus != NrSuchvorlage) {
+    if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && feld &&
+        (qobject_cast<input::InputLine*>(feld) || qobject_cast<QComboBox*>(feld) ||
+         qobject_cast<QRadioButton*>(feld)) &&
+        feld != NrSuchvorlage) {
         TabulatorWeiter();
         return true;
     }

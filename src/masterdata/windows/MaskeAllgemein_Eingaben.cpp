@@ -4,6 +4,7 @@
 // which buttons and inputs work in browse mode.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammliste.h"
@@ -70,13 +71,13 @@ void MaskeAllgemein::EingabenVerbinden() {
 }
 
 void MaskeAllgemein::Rechnen(QWidget* ziel, bool übernahme, bool ersetzen) {
+    const FokusMerken fokus(ziel);
     Rechner rechner(this);
     rechner.Übernahme(übernahme);
     rechner.exec();
     // The result is typed into the input once the calculator is gone.
-    if (!ziel) return;
-    ziel->setFocus();
-    if (auto* zeile = qobject_cast<QLineEdit*>(ziel); zeile && ersetzen) zeile->selectAll();
+    fokus.zurückgeben();
+    if (auto* zeile = qobject_cast<QLineEdit*>(fokus.widget()); zeile && ersetzen) zeile->selectAll();
 }
 
 void MaskeAllgemein::MskZahl_Change(int index) {

@@ -3,6 +3,7 @@
 // the other commands when the key is released.
 #include "core/TextHilfen.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/Iban.h"
 #include "masterdata/Stammregeln.h"
@@ -104,14 +105,12 @@ void MaskeAllgemein::Form_KeyPress(int& KeyAscii) {
 
 void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
     const bool strg = Shift & kStrg, umschalt = Shift & kShift;
-    QWidget* fokus = QApplication::focusWidget();
-    const auto fokusZurück = [fokus] {
-        if (fokus) fokus->setFocus();
-    };
+    const FokusMerken fokus;
+    const auto fokusZurück = [&fokus] { fokus.zurückgeben(); };
     switch (KeyCode) {
     case kF1: KeyCode = 0; return;
     case kF2:
-        Rechnen(fokus, BearbeitungsModus, false);
+        Rechnen(fokus.widget(), BearbeitungsModus, false);
         KeyCode = 0;
         return;
     case kF5: {
@@ -138,8 +137,9 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
         return;
     }
     case kF6: {
-        if (!BearbeitungsModus || !fokus || fokus->property("DataField").toString().isEmpty()) return;
-        FeldwertAuswählen(*fokus, Data1);
+        QWidget* feld = fokus.widget();
+        if (!BearbeitungsModus || !feld || feld->property("DataField").toString().isEmpty()) return;
+        FeldwertAuswählen(*feld, Data1);
         fokusZurück();
         KeyCode = 0;
         return;

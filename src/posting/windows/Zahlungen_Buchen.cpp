@@ -1,6 +1,7 @@
 // What the user does with the payment window's lists: the editing rules of
 // the entries, the heading actions, the lump-sum spread, booking, deleting a
 // payment and the two prints of the payments list.
+#include "core/windows/FokusMerken.h"
 #include "posting/windows/Zahlungen.h"
 
 #include "core/ZahlenFormate.h"
@@ -140,7 +141,7 @@ void Zahlungen::Reportdruck() {
         quelle.Typen << GridSpaltentyp(daten_[1].ColumnType(c));
         quelle.Zahlenformate << spalten.columns[c].numberFormat;
     }
-    QWidget* aktiv = focusWidget();
+    const FokusMerken aktiv(focusWidget());
     do {
         p.AlleProjektArten = false;
         p.ProjektArtNeu = 2;
@@ -156,7 +157,7 @@ void Zahlungen::Reportdruck() {
         ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
                        p.KopienAnzahl, {this, windowTitle(), {}}, &quelle, QString());
     } while (p.Designmodus);
-    if (aktiv) aktiv->setFocus();
+    aktiv.zurückgeben();
 }
 
 } // namespace zarfin

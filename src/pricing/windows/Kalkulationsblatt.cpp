@@ -3,6 +3,7 @@
 #include "core/Ordner.h"
 #include "core/ZahlenFormate.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "platform/bars/Band.h"
 #include "platform/format/Format.h"
 #include "platform/grid/ColumnSet.h"
@@ -323,7 +324,7 @@ void Kalkulationsblatt::Übernehmen() {
 }
 
 void Kalkulationsblatt::Drucken() {
-    QWidget* fokus = focusWidget();
+    const FokusMerken fokus(focusWidget());
     TDBGrid1[1]->update();
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     do {
@@ -339,7 +340,7 @@ void Kalkulationsblatt::Drucken() {
         ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
                        p.KopienAnzahl, {this, windowTitle(), {}}, &liste, QString());
     } while (p.Designmodus);
-    if (fokus) fokus->setFocus();
+    fokus.zurückgeben();
 }
 
 void Kalkulationsblatt::keyPressEvent(QKeyEvent* ereignis) {

@@ -1,3 +1,4 @@
+#include "core/windows/FokusMerken.h"
 #include "statistics/windows/Arbeitsfenster.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -162,11 +163,11 @@ bool StatistikFenster::TasteGedrückt(QKeyEvent* taste) {
 bool StatistikFenster::TasteLosgelassen(QKeyEvent* taste) {
     const int k = taste->key();
     if (k == Qt::Key_F2) {
-        QWidget* fokus = QApplication::focusWidget();
+        const FokusMerken fokus;
         Rechner rechner(this);
         rechner.Übernahme(false);
         rechner.exec();
-        if (fokus) fokus->setFocus();
+        fokus.zurückgeben();
     } else if (k == Qt::Key_F11) {
         NächstesFensterAktivieren(this);
     } else if (k == Qt::Key_R && taste->modifiers().testFlag(Qt::ControlModifier)) {

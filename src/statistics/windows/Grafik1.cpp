@@ -5,6 +5,7 @@
 #include "core/Ini.h"
 #include "core/Ordner.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "correspondence/Textvariablen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/bars/windows/BarView.h"
@@ -228,7 +229,7 @@ void Grafik1::Optionen() {
 }
 
 void Grafik1::Drucken() {
-    QWidget* fokus = QApplication::focusWidget();
+    const FokusMerken fokus;
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     do {
         p.AlleProjektArten = false;
@@ -258,7 +259,7 @@ void Grafik1::Drucken() {
         report::releasePicture(bild);
     } while (p.Designmodus);
     if (MDIForm1* haupt = MDIForm1::Instanz()) haupt->Hilfe("");
-    if (fokus) fokus->setFocus();
+    fokus.zurückgeben();
 }
 
 void Grafik1::FensterFunktionenPopup() {

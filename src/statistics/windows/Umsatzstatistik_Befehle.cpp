@@ -1,6 +1,7 @@
 // The sales statistics window's toolbar commands and popup: printing the
 // visible table, the chart hand-over, the export of the statement's rows.
 #include "core/Ini.h"
+#include "core/windows/FokusMerken.h"
 #include "exchange/windows/Datenexport.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
@@ -142,9 +143,9 @@ void Umsatzstatistik::Exportieren() {
         return;
     }
     dialog.JetFormateVerfügbar(false);
-    QWidget* fokus = QApplication::focusWidget();
+    const FokusMerken fokus;
     dialog.exec();
-    if (fokus) fokus->setFocus();
+    fokus.zurückgeben();
 }
 
 } // namespace zarfin

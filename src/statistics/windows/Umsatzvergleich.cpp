@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/Nachschlagen.h"
 #include "core/TextHilfen.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
 #include "exchange/windows/Datenexport.h"
@@ -328,7 +329,7 @@ bool Umsatzvergleich::AlleWerkzeugeBeimSchließen() const { return Ergebnis.Tabe
 
 void Umsatzvergleich::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (!Werkzeug(werkzeug)) return;
-    QWidget* fokus = QApplication::focusWidget();
+    const FokusMerken fokus;
     if (werkzeug == u"Schließen") {
         close();
         return;
@@ -341,7 +342,7 @@ void Umsatzvergleich::ActiveBar21_ToolClick(const QString& werkzeug) {
     if (werkzeug == u"Suchen") KundenSuchen();
     else if (werkzeug == u"DruckenTabelle") GridDrucken(TDBGrid1, windowTitle());
     else if (werkzeug == u"Export") Exportieren();
-    if (fokus) fokus->setFocus();
+    fokus.zurückgeben();
 }
 
 GrafikDaten Umsatzvergleich::GrafikDatenErmitteln() const {

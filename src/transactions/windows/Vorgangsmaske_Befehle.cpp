@@ -6,6 +6,7 @@
 #include "core/windows/BearbeitungBeenden.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
@@ -382,8 +383,9 @@ void Vorgangsmaske::Neuabfrage() {
 }
 
 bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool losgelassen) {
-    QWidget* fokus = QApplication::focusWidget();
-    const bool gridFokus = fokus && fokus->parentWidget() && qobject_cast<grid::TDBGrid*>(fokus->parentWidget());
+    const FokusMerken fokus;
+    const bool gridFokus = fokus.widget() && fokus.widget()->parentWidget() &&
+                           qobject_cast<grid::TDBGrid*>(fokus.widget()->parentWidget());
     const VorgangTastenLage lage{VorgangInBearbeitung, hatDatensätze(), gridFokus, false};
     const VorgangTastenAktion aktion =
         VorgangTaste(taste, mod & Qt::ShiftModifier, mod & Qt::ControlModifier, losgelassen, lage);
@@ -395,7 +397,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
         Rechner rechner(this);
         rechner.Übernahme(VorgangInBearbeitung);
         rechner.exec();
-        if (fokus) fokus->setFocus();
+        fokus.zurückgeben();
         break;
     }
     case A::Suchliste: {

@@ -1,6 +1,7 @@
 // The header of the transaction window: its inputs on the pages and below the
 // tabs, showing the current row, the customer's take-over, the computed
 // displays, and writing the changed inputs back into the row being saved.
+#include "core/windows/FokusMerken.h"
 #include "database/Feldbeschriftungen.h"
 #include "core/DatensatzHilfen.h"
 #include "core/Preise.h"
@@ -476,9 +477,9 @@ void Vorgangsmaske::KundeÜbernehmen(bool KundeGeändert) {
     const KundenVorgaben v =
         KundenVorgabenErmitteln(*kunde, MskCB[1]->BoundText().toString(), vorgabeUSt, AktuelleHauptwährung);
     if (!v.warnhinweis.isEmpty()) {
-        QWidget* fokus = QApplication::focusWidget();
+        const FokusMerken fokus;
         dialogs::message(v.warnhinweis, dialogs::Icon::Warning, "Warnhinweis neuer Vorgang");
-        if (fokus) fokus->setFocus();
+        fokus.zurückgeben();
     }
     MskZahl[11]->setValue(v.vorgabeUSt);
     if (v.betreff) KopfTextSetzen(2, *v.betreff);

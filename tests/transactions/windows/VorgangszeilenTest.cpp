@@ -12,9 +12,11 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/report/windows/RtfEditor.h"
+#include "shell/windows/Rechner.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Lesefehler.h"
+#include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "transactions/Beleg.h"
 #include "transactions/Belegfaelle.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -272,6 +275,31 @@ TEST_F(Zeilengrid, F4ÖffnetDieListeDerZeilenartUndDerGewählteArtikelWirdBerech
     EXPECT_FALSE(texte->IsOpen());
     EXPECT_TRUE(w.VorgangInBearbeitung);
     EXPECT_TRUE(wert("ArtikelNr").toString().isEmpty());
+}
+
+// F2 in a line's open cell shows the calculator over the grid, which closes
+// the cell's editor meanwhile; Esc and "Abbruch" give the focus back to the
+// grid, and the line stays in edit.
+TEST_F(Zeilengrid, RechnerAusEinerOffenenZelleGibtDenFokusDemGridZurück) {
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    for (const bool perEsc : {true, false}) {
+        SCOPED_TRACE(perEsc ? "Esc" : "Abbruch");
+        QTest::keyClick(QApplication::focusWidget(), 'A');
+        QWidget* editor = w.TDBGrid2->cellEditor();
+        ASSERT_TRUE(editor);
+        bool gezeigt = false;
+        test::WennModal<Rechner>([&gezeigt, perEsc](Rechner* rechner) {
+            gezeigt = true;
+            if (perEsc) QTest::keyClick(rechner->Text1, Qt::Key_Escape);
+            else rechner->commask[0]->click();
+        });
+        QTest::keyClick(editor, Qt::Key_F2);
+        ASSERT_TRUE(gezeigt);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        EXPECT_TRUE(w.TDBGrid2->isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 // An article number typed into a line without kind and confirmed by Return

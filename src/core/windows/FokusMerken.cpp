@@ -1,0 +1,23 @@
+#include "core/windows/FokusMerken.h"
+
+#include <QApplication>
+
+namespace zarfin {
+
+FokusMerken::FokusMerken() : FokusMerken(QApplication::focusWidget()) {}
+
+FokusMerken::FokusMerken(QWidget* fokus) : fokus_(fokus), halter_(fokus ? fokus->parentWidget() : nullptr) {}
+
+void FokusMerken::zurückgeben() const {
+    if (fokus_) {
+        fokus_->setFocus();
+        return;
+    }
+    for (QWidget* w = halter_; w; w = w->parentWidget())
+        if (w->focusPolicy() != Qt::NoFocus || w->focusProxy()) {
+            w->setFocus();
+            return;
+        }
+}
+
+} // namespace zarfin
