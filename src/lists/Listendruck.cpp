@@ -90,7 +90,10 @@ QString ListendruckVorbereiten(TDruckAusgabeParameter& p, int art, const Listend
     case 600:
         p.ProjektArtNeu = 3;
         p.AlleProjektArten = false;
-        if (v.adresse) p.MailAdresseVorgabe = *v.adresse;
+        if (v.adresse) {
+            p.MailAdresseVorgabe = *v.adresse;
+            p.MailFürKunde = true;
+        }
         p.SerienMail = v.serienEmail;
         return v.serienEmail ? QStringLiteral("KundenEMail") : QStringLiteral("KundenBrief");
     case 601:

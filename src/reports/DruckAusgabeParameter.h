@@ -33,6 +33,9 @@ struct TDruckAusgabeParameter {
     bool MailVersand = false;
     QString MailAn;
     QString MailAdresseVorgabe;
+    // The output is one customer's: the address is MailAdresseVorgabe, also when
+    // empty, and the stored subject and text hold only for that same address.
+    bool MailFürKunde = false;
     QString MailBetreff;
     QString MailText;
     bool SerienMail = false;

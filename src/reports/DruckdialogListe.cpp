@@ -126,8 +126,8 @@ DruckdialogWahl DruckdialogWahlLesen(const QString& kontext) {
     w.Ziel = zahlOk && ziel >= 0 && ziel <= 4 ? ziel : 0;
     if (wahlZahl(teile[1]) > 1) w.Kopien = teile[1];
     w.Exportdatei = teile[2];
-    w.EMailAdresse = DruckAusgabeParameter.MailAdresseVorgabe.isEmpty() ? teile[3]
-                                                                        : DruckAusgabeParameter.MailAdresseVorgabe;
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    w.EMailAdresse = p.MailFürKunde || !p.MailAdresseVorgabe.isEmpty() ? p.MailAdresseVorgabe : teile[3];
     if (wahlZahl(teile[4]) >= 0) w.EmailAusgabe = wahlZahl(teile[4]) != 0;
     const QStringList formate = {QStringLiteral("PDF"), QStringLiteral("XML"), QStringLiteral("RTF"), QStringLiteral("XLS")};
     if (formate.contains(teile[6])) w.Format = int(formate.indexOf(teile[6]));
@@ -135,8 +135,11 @@ DruckdialogWahl DruckdialogWahlLesen(const QString& kontext) {
     QStringList mail = EinstellungLesen(QStringLiteral("VorgabeRPTEmailEinstellungen") + kontext, {}, true)
                            .split(QChar(255));
     mail.resize(2);
-    w.EMailBetreff = mail[0];
-    w.EMailText = mail[1];
+    // What was written to one customer is not offered to another.
+    if (!p.MailFürKunde || (!teile[3].isEmpty() && teile[3].compare(w.EMailAdresse, Qt::CaseInsensitive) == 0)) {
+        w.EMailBetreff = mail[0];
+        w.EMailText = mail[1];
+    }
     return w;
 }
 
@@ -192,7 +195,7 @@ void DruckdialogVorbereiten() {
 void DruckdialogAbbrechen() {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.Vorgangsmodus = p.SortierungFest = p.GrafikAusFormular = p.MailVersand = p.SerienMail = false;
-    p.VorgangKundenFelder = p.InHistorieSpeichern = p.KundenVariablen = false;
+    p.VorgangKundenFelder = p.InHistorieSpeichern = p.KundenVariablen = p.MailFürKunde = false;
     p.ExportDateiname = p.ExportFormat = p.ExportOrdner = QString();
     p.MailAn = p.MailBetreff = p.MailText = p.MailAdresseVorgabe = QString();
 }

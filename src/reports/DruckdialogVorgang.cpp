@@ -85,6 +85,7 @@ DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext) {
 void DruckdialogVorgangAbbrechen() {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.Vorgangsmodus = p.SortierungFest = p.GrafikAusFormular = p.MailVersand = p.VorgangKundenFelder = false;
+    p.MailFürKunde = false;
     p.DPDAusgabe = p.ZusatzPDF = false;
     p.ExportDateiname = p.ExportFormat = p.ExportOrdner = QString();
     p.MailAn = p.MailBetreff = p.MailText = p.MailAdresseVorgabe = QString();

@@ -774,7 +774,7 @@ void Ausgabe::ausgeben() {
 
 void ProAufrufFelderLöschen(TDruckAusgabeParameter& p) {
     p.GrafikAusFormular = p.Vorgangsmodus = p.SortierungFest = p.FeldnamenMitTabelle = false;
-    p.MailVersand = p.SerienMail = p.VorgangKundenFelder = p.HistorienVorschau = false;
+    p.MailVersand = p.SerienMail = p.VorgangKundenFelder = p.HistorienVorschau = p.MailFürKunde = false;
     p.KundenVariablen = p.KundenFelder = p.ERechnung = p.XmlBeiPDFExport = p.XmlBeiMailPDF = false;
     for (QString* t : {&p.ExportDateiname, &p.ExportFormat, &p.ExportOrdner, &p.MailAn, &p.MailBetreff, &p.MailText,
                        &p.MailAdresseVorgabe, &p.ERechnungXmlPfad})

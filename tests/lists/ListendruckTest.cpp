@@ -113,11 +113,18 @@ TEST(Listendruck, VorgabenJeArt) {
     EXPECT_EQ(p.ProjektArtNeu, 3);
     EXPECT_FALSE(p.AlleProjektArten);
     EXPECT_EQ(p.MailAdresseVorgabe, "a@example.com");
+    EXPECT_TRUE(p.MailFürKunde);
     EXPECT_FALSE(p.SerienMail);
+    // One customer without an address: none is offered, not the last one stored.
+    p = {};
+    ListendruckVorbereiten(p, 600, {.adresse = ""});
+    EXPECT_TRUE(p.MailFürKunde);
+    EXPECT_TRUE(p.MailAdresseVorgabe.isEmpty());
     p = {};
     EXPECT_EQ(ListendruckVorbereiten(p, 600, {.serienEmail = true}), "KundenEMail");
     EXPECT_TRUE(p.SerienMail);
     EXPECT_TRUE(p.MailAdresseVorgabe.isEmpty());
+    EXPECT_FALSE(p.MailFürKunde);
 }
 
 using Mahnvariablen = test::OffeneFirma;

@@ -112,6 +112,37 @@ TEST_F(Druckdialog, GespeicherteWahlLesen) {
     EXPECT_EQ(DruckdialogWahlLesen("KundenListe").EMailAdresse, "neu@b.de");
 }
 
+// A print for one customer offers that customer's address or none, and the
+// stored subject and text only when they were written to that same address.
+TEST_F(Druckdialog, MailfelderKommenVomKundenDesDrucks) {
+    EinstellungSchreiben("VorgabeRPTEinstellungenVGDruckR", "3,1,,alt@b.de,1,,PDF,0");
+    EinstellungSchreiben("VorgabeRPTEmailEinstellungenVGDruckR", QString("Rechnung 7 an Alt") + QChar(255) + "Hallo Alt",
+                         true);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    const struct {
+        bool fürKunde;
+        QString adresse, erwartet, betreff, text;
+    } fälle[] = {
+        {true, "", "", "", ""},
+        {true, "neu@b.de", "neu@b.de", "", ""},
+        {true, "ALT@b.de", "ALT@b.de", "Rechnung 7 an Alt", "Hallo Alt"},
+        {false, "", "alt@b.de", "Rechnung 7 an Alt", "Hallo Alt"},
+    };
+    for (const auto& f : fälle) {
+        p.MailFürKunde = f.fürKunde;
+        p.MailAdresseVorgabe = f.adresse;
+        const DruckdialogWahl w = DruckdialogWahlLesen("VGDruckR");
+        EXPECT_EQ(w.EMailAdresse, f.erwartet) << f.adresse.toStdString();
+        EXPECT_EQ(w.EMailBetreff, f.betreff) << f.adresse.toStdString();
+        EXPECT_EQ(w.EMailText, f.text) << f.adresse.toStdString();
+    }
+    ProAufrufFelderLöschen(p);
+    EXPECT_FALSE(p.MailFürKunde);
+    p.MailFürKunde = true;
+    DruckdialogAbbrechen();
+    EXPECT_FALSE(p.MailFürKunde);
+}
+
 TEST_F(Druckdialog, BestätigteWahlWirdZuDruckeinstellungen) {
     const QString ordner = dir.path() + "/";
     const struct {

@@ -72,6 +72,9 @@ void Vorgangsmaske::VorgangDrucken() {
             dialogs::message(VorgangFehltText());
             return FokusZurück();
         }
+        // The document's customer, or none, is the mail's recipient.
+        p.MailFürKunde = true;
+        p.MailAdresseVorgabe.clear();
         const QString kunde = KundenNr->text().trimmed();
         if (!kunde.isEmpty()) {
             p.KundenSuchname.clear();

@@ -200,6 +200,27 @@ TEST_F(Drucken, RechnungAlsVorschauAufDemDruckerUndAlsPdf) {
 
 // Posting after the print leaves the window on the printed transaction, which
 // then shows "Verbucht", also when it is not the overview's first row.
+// The dialog's mail fields belong to the document's customer: the address of
+// the last print, and the subject written for it, are not offered to another.
+TEST_F(Drucken, DieMailfelderKommenVomKundenDesVorgangs) {
+    rechnungErfassen();
+    EinstellungSchreiben("VorgabeRPTEinstellungenRVGDruck", "3,1,,alt@example.de,1,,PDF,0");
+    EinstellungSchreiben("VorgabeRPTEmailEinstellungenRVGDruck", QString("Rechnung an Alt") + QChar(255) + "Hallo Alt",
+                         true);
+    for (const QString adresse : {"", "mueller@example.de"}) {
+        ausführen("UPDATE Kunden SET BTX = " + (adresse.isEmpty() ? QString("Null") : "'" + adresse + "'"));
+        QString gezeigt = "?", betreff = "?";
+        test::WennModal<DruckLLVorgang>([&gezeigt, &betreff](DruckLLVorgang* fenster) {
+            gezeigt = fenster->findChild<QLineEdit*>("EMailAdresse")->text();
+            betreff = fenster->findChild<QLineEdit*>("EMailBetreff")->text();
+            fenster->findChild<QPushButton*>("commask_0")->click();
+        });
+        f->ActiveBar21_ToolClick("Drucken");
+        EXPECT_EQ(gezeigt, adresse);
+        EXPECT_EQ(betreff, "");
+    }
+}
+
 TEST_F(Drucken, NachDemVerbuchenBleibtDasFensterAufDemGedrucktenVorgang) {
     UmsatzVerbuchungAktiv = true;
     DruckVerbuchungAktiv = false;
