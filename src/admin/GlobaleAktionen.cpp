@@ -10,6 +10,9 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
+
+#include <QRegularExpression>
 
 namespace zarfin {
 
@@ -113,6 +116,79 @@ QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const
     QString text = zuweisungen;
     if (!text.isEmpty()) text += QStringLiteral(", \r\n");
     return text + feld + QStringLiteral(" = ") + wert;
+}
+
+namespace {
+
+bool zahl(const QString& t) {
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+// A value the engine reads as more than plain text.
+bool ausdruck(const QString& t, const QStringList& felder) {
+    if (t.compare(QStringLiteral("Null"), Qt::CaseInsensitive) == 0) return true;
+    if (t.size() >= 2 && t.front() == u'#' && t.back() == u'#') return true;
+    if (t.contains(u'\'') || t.contains(u'"')) return true;
+    static const QRegularExpression wort(QStringLiteral("[\\p{L}\\p{N}_]+"));
+    for (auto treffer = wort.globalMatch(t); treffer.hasNext();)
+        if (felder.contains(treffer.next().captured(), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// The list split at the commas between assignments: none inside quotes,
+// brackets or parentheses.
+QStringList zuweisungenTeilen(const QString& zuweisungen) {
+    QStringList teile;
+    QString teil;
+    QChar anführung;
+    int tiefe = 0;
+    for (const QChar c : zuweisungen) {
+        if (!anführung.isNull()) {
+            if (c == anführung) anführung = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            anführung = c;
+        } else if (c == u'(' || c == u'[') {
+            ++tiefe;
+        } else if ((c == u')' || c == u']') && tiefe > 0) {
+            --tiefe;
+        } else if (c == u',' && tiefe == 0) {
+            teile << teil;
+            teil.clear();
+            continue;
+        }
+        teil += c;
+    }
+    teile << teil;
+    return teile;
+}
+
+} // namespace
+
+QString Textwert(const QString& wert, const QStringList& felder) {
+    const QString t = wert.trimmed();
+    return t.isEmpty() || ausdruck(t, felder) ? wert : jet::sql::quoted(t);
+}
+
+std::optional<Zuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
+                                                   const QStringList& felder) {
+    for (const QString& teil : zuweisungenTeilen(zuweisungen)) {
+        const qsizetype gleich = teil.indexOf(u'=');
+        if (gleich < 0) continue;
+        QString feld = teil.left(gleich).trimmed();
+        if (feld.startsWith(u'[') && feld.endsWith(u']')) feld = feld.mid(1, feld.size() - 2);
+        const QString wert = teil.mid(gleich + 1).trimmed();
+        if (textfelder.contains(feld, Qt::CaseInsensitive) && !wert.isEmpty() && !zahl(wert) && !ausdruck(wert, felder))
+            return Zuweisung{feld, wert};
+    }
+    return std::nullopt;
+}
+
+QString TextOhneAnführungszeichenMeldung(const Zuweisung& zuweisung) {
+    return QStringLiteral("Der Wert für das Textfeld %1 steht nicht in Anführungszeichen: %2\r\r"
+                          "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\r%1 = %3")
+        .arg(zuweisung.feld, zuweisung.wert, jet::sql::quoted(zuweisung.wert));
 }
 
 QList<GespeicherteAnweisung> GespeicherteAnweisungenLesen(jet::Database& db) {

@@ -58,6 +58,22 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
 // Appends "feld = wert" to the assignment list, after ", " and CR LF when it is not empty.
 QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const QString& wert);
 
+// A value for a text field as the engine reads it: a plain text (or number)
+// goes quoted; a quoted text, Null, a #date# and an expression naming one of
+// the row's `felder` or holding quotes stay as written.
+QString Textwert(const QString& wert, const QStringList& felder);
+
+// The first assignment of a written list that gives one of `textfelder` a
+// plain text without quotes, which the engine cannot read; none when every
+// value can be read. A number stays allowed.
+struct Zuweisung {
+    QString feld, wert;
+};
+std::optional<Zuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
+                                                   const QStringList& felder);
+// What the user is told about it before anything runs.
+QString TextOhneAnführungszeichenMeldung(const Zuweisung& zuweisung);
+
 // Assignment lists saved under a name as company settings "GlobalesÄndern-" + name.
 inline const QString kGespeicherteAnweisungPräfix = QStringLiteral("GlobalesÄndern-");
 struct GespeicherteAnweisung {

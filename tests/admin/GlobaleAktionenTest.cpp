@@ -59,6 +59,36 @@ TEST_F(Global, StatementsAndQuestionsAreBuiltAsTheUserWroteThem) {
               "Ändern von Daten aus der Tabelle: Artikel\rAnzahl der zu ändernden Datensätze: 1\r\rMöchten Sie die Änderung jetzt durchführen?");
 }
 
+// A text field's plain value goes quoted; what the engine reads as more than
+// text stays as written. A written list names its first plain text.
+TEST_F(Global, PlainTextForATextFieldIsQuotedOrNamed) {
+    const QStringList felder{"Nummer", "Suchname", "Preis"};
+    const struct {
+        const char* wert;
+        const char* gequotet;
+        bool genannt; // as a typed "Suchname = wert"
+    } fälle[] = {
+        {"Müller GmbH", "'Müller GmbH'", true},  {"Müller's", "'Müller''s'", true},
+        {"4711", "'4711'", false},               {"'Neu'", "'Neu'", false},
+        {"\"Neu\"", "\"Neu\"", false},          {"null", "null", false},
+        {"Nummer & '-alt'", "Nummer & '-alt'", false}, {"UCase(suchname)", "UCase(suchname)", false},
+        {"#12-24-2026#", "#12-24-2026#", false},   {"", "", false},
+    };
+    for (const auto& f : fälle) {
+        const QString wert = QString::fromUtf8(f.wert);
+        EXPECT_EQ(Textwert(wert, felder), QString::fromUtf8(f.gequotet)) << f.wert;
+        const std::optional<Zuweisung> z = TextOhneAnführungszeichen("Preis = 2, \r\n[Suchname] = " + wert, {"Suchname"}, felder);
+        EXPECT_EQ(z.has_value(), f.genannt) << f.wert;
+        if (z) EXPECT_EQ(z->feld + "|" + z->wert, "Suchname|" + wert);
+    }
+    // Commas inside quotes and parentheses do not split an assignment; a number field takes any expression.
+    EXPECT_FALSE(TextOhneAnführungszeichen("Suchname = 'a, b', Preis = Round(Preis, 2)", {"Suchname"}, felder));
+    EXPECT_FALSE(TextOhneAnführungszeichen("Preis = abc", {"Suchname"}, felder));
+    EXPECT_EQ(TextOhneAnführungszeichenMeldung({"Ort", "Berlin"}),
+              "Der Wert für das Textfeld Ort steht nicht in Anführungszeichen: Berlin\r\r"
+              "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\rOrt = 'Berlin'");
+}
+
 TEST_F(Global, OneStatementChangesAllMatchingRowsOrNone) {
     EXPECT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Artikel", "Nummer LIKE 'A*'",
                                       ÄnderungAnweisung("Artikel", "Preis = Preis * 2", "Nummer LIKE 'A*'")),

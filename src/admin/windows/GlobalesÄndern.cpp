@@ -106,13 +106,22 @@ void GlobalesÄndern::TabelleGewählt() {
     Text2->clear();
     Combo2->clear();
     try {
-        for (const jet::Field& feld : HauptDatenbank.TableDefs()[Tabelle()].Fields()) Combo2->addItem(feld.Name());
+        // Each field with whether it holds text, whose plain values the engine reads only quoted.
+        for (const jet::Field& feld : HauptDatenbank.TableDefs()[Tabelle()].Fields())
+            Combo2->addItem(feld.Name(), feld.Type() == jet::dbText || feld.Type() == jet::dbMemo);
     } catch (const jet::JetError& fehler) {
         // The preview that follows tells the user what is wrong with the table.
         jet::logError(QStringLiteral("GlobalesÄndern ") + Tabelle(), fehler);
     }
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
     GlobaleAktion::TabelleGewählt();
+}
+
+QStringList GlobalesÄndern::Felder(bool nurText) const {
+    QStringList felder;
+    for (int i = 0; i < Combo2->count(); ++i)
+        if (!nurText || Combo2->itemData(i).toBool()) felder << Combo2->itemText(i);
+    return felder;
 }
 
 void GlobalesÄndern::AnweisungGewählt(int eintrag) {
@@ -122,13 +131,19 @@ void GlobalesÄndern::AnweisungGewählt(int eintrag) {
 }
 
 void GlobalesÄndern::ZuweisungHinzufügen() {
-    Text3->setPlainText(ZuweisungAnfügen(Aktionsanweisung(), Combo2->currentText(), Text2->text()));
+    const QString wert = Combo2->currentData().toBool() ? Textwert(Text2->text(), Felder(false)) : Text2->text();
+    Text3->setPlainText(ZuweisungAnfügen(Aktionsanweisung(), Combo2->currentText(), wert));
     Text2->clear();
     Combo2->setFocus();
 }
 
 void GlobalesÄndern::Ausführen() {
     if (Anzahl() == 0 || Aktionsanweisung().isEmpty()) return;
+    if (const std::optional<Zuweisung> text = TextOhneAnführungszeichen(Aktionsanweisung(), Felder(true), Felder(false))) {
+        dialogs::message(TextOhneAnführungszeichenMeldung(*text));
+        Text3->setFocus();
+        return;
+    }
     if (!dialogs::askYesNo(GlobaleFrage(art_, Tabelle(), Anzahl()), false)) return;
     if (AnweisungAusführen(ÄnderungAnweisung(Tabelle(), Aktionsanweisung(), Bedingung()), QStringLiteral("Daten werden geändert: ")))
         return;

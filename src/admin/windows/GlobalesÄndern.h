@@ -31,6 +31,8 @@ protected:
 private:
     void ZuweisungHinzufügen();
     void AnweisungGewählt(int eintrag);
+    // The table's fields, or only those that hold text.
+    QStringList Felder(bool nurText) const;
 };
 
 } // namespace zarfin

@@ -177,6 +177,32 @@ TEST_F(Globalfenster, AStatementTheEngineRefusesChangesNothing) {
     EXPECT_EQ(w.Text3->toPlainText(), "Preis = abc");
 }
 
+// A plain text added for a text field goes in quoted and runs; one written
+// without quotes is named before the question, and nothing runs.
+TEST_F(Globalfenster, TextValuesAreQuotedWhenAddedAndNamedWhenWrittenWithout) {
+    GlobalesÄndern w;
+    w.show();
+    tabelle(w, "Artikel");
+    w.Text3->setPlainText("Preis = 1, Suchname = Müller GmbH");
+    d->answer(dialogs::Answer::Yes);
+    w.commask[1]->click();
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown().back().text, "Der Wert für das Textfeld Suchname steht nicht in Anführungszeichen: Müller GmbH\r\r"
+                                      "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\r"
+                                      "Suchname = 'Müller GmbH'");
+    EXPECT_EQ(Abfragewerte("SELECT Sum(Preis) FROM Artikel"), "30");
+    w.Text3->clear();
+    for (const auto& [feld, wert] : {std::pair{"Suchname", "Müller's GmbH"}, std::pair{"Preis", "Preis + 1"}}) {
+        w.Combo2->setCurrentText(feld);
+        w.Text2->setText(QString::fromUtf8(wert));
+        w.commask[3]->click();
+    }
+    EXPECT_EQ(w.Aktionsanweisung(), "Suchname = 'Müller''s GmbH', \r\nPreis = Preis + 1");
+    w.commask[1]->click();
+    EXPECT_EQ(d->shown().back().text, "Die Änderung wurde erfolgreich durchgeführt");
+    EXPECT_EQ(Abfragewerte("SELECT DISTINCT Suchname FROM Artikel"), "Müller's GmbH");
+}
+
 TEST_F(Globalfenster, SavedStatementsAreListedFromTheNextOpening) {
     {
         GlobalesÄndern w;
