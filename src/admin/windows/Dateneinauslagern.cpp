@@ -32,14 +32,6 @@ namespace zarfin {
 namespace {
 constexpr int kAuslagernHilfeKontext = 189;
 const QString kAbschnitt = QStringLiteral("Daten auslagern");
-
-template <class T>
-T* auslagerungsfeld(T* w, const QString& name, const QString& tipp = {}) {
-    w->setObjectName(name);
-    w->setAccessibleName(name);
-    if (!tipp.isEmpty()) w->setToolTip(tipp);
-    return w;
-}
 } // namespace
 
 Dateneinauslagern::Dateneinauslagern(QWidget* parent) : QDialog(parent) {
@@ -50,11 +42,11 @@ Dateneinauslagern::Dateneinauslagern(QWidget* parent) : QDialog(parent) {
     auto* oben = new QGroupBox(QStringLiteral("Welche Daten sollen bearbeitet werden:"));
     const char* daten[] = {"Keine Daten", "Vorgänge", "Kontakte"};
     for (int i = 0; i < 3; ++i)
-        Option1[std::size_t(i)] = auslagerungsfeld(new QRadioButton(QString::fromUtf8(daten[i])), QStringLiteral("Option1_%1").arg(i));
+        Option1[std::size_t(i)] = Bezeichnet(new QRadioButton(QString::fromUtf8(daten[i])), QStringLiteral("Option1_%1").arg(i));
     Option1[0]->setChecked(true);
-    Combo1 = auslagerungsfeld(new QComboBox, QStringLiteral("Combo1"), QStringLiteral("Vorgangsart wählen"));
+    Combo1 = Bezeichnet(new QComboBox, QStringLiteral("Combo1"), QStringLiteral("Vorgangsart wählen"));
     for (int i = 0; i < 2; ++i) {
-        VonBisDatum[std::size_t(i)] = auslagerungsfeld(new input::TDBDate, QStringLiteral("VonBisDatum_%1").arg(i),
+        VonBisDatum[std::size_t(i)] = Bezeichnet(new input::TDBDate, QStringLiteral("VonBisDatum_%1").arg(i),
                                                        i == 0 ? QStringLiteral("Von-Datum") : QStringLiteral("Bis-Datum"));
         DatumsfeldEinrichten(VonBisDatum[std::size_t(i)]);
         VonBisDatum[std::size_t(i)]->setValue(QDate::currentDate());
@@ -67,23 +59,23 @@ Dateneinauslagern::Dateneinauslagern(QWidget* parent) : QDialog(parent) {
     wahl->addWidget(VonBisDatum[0], 0, 2);
     wahl->addWidget(VonBisDatum[1], 1, 2);
     wahl->setColumnStretch(3, 1);
-    Vorschau = auslagerungsfeld(new QGroupBox(VorschauTitel), QStringLiteral("Vorschau"));
-    TDBGrid1 = auslagerungsfeld(new grid::TDBGrid, QStringLiteral("TDBGrid1"));
+    Vorschau = Bezeichnet(new QGroupBox(VorschauTitel), QStringLiteral("Vorschau"));
+    TDBGrid1 = Bezeichnet(new grid::TDBGrid, QStringLiteral("TDBGrid1"), VorschauTitel);
     (new QVBoxLayout(Vorschau))->addWidget(TDBGrid1);
     auto* obenSpalte = new QVBoxLayout(oben);
     obenSpalte->addLayout(wahl);
     obenSpalte->addWidget(Vorschau, 1);
 
     auto* unten = new QGroupBox(QStringLiteral("Welche Aktion soll durchgeführt werden:"));
-    Option2[0] = auslagerungsfeld(new QRadioButton(QStringLiteral("Keine Aktion")), QStringLiteral("Option2_0"));
-    Option2[1] = auslagerungsfeld(new QRadioButton(QStringLiteral("Auslagern in externe Datenbank (Zarfin-Datenbank --> externe Datenbank)")),
+    Option2[0] = Bezeichnet(new QRadioButton(QStringLiteral("Keine Aktion")), QStringLiteral("Option2_0"));
+    Option2[1] = Bezeichnet(new QRadioButton(QStringLiteral("Auslagern in externe Datenbank (Zarfin-Datenbank --> externe Datenbank)")),
                                   QStringLiteral("Option2_1"));
-    Option2[2] = auslagerungsfeld(new QRadioButton(QStringLiteral("Einstellen in Zarfin-Datenbank (externe Datenbank --> Zarfin-Datenbank) ")),
+    Option2[2] = Bezeichnet(new QRadioButton(QStringLiteral("Einstellen in Zarfin-Datenbank (externe Datenbank --> Zarfin-Datenbank) ")),
                                   QStringLiteral("Option2_2"));
     Option2[0]->setChecked(true);
-    Check1[0] = auslagerungsfeld(new QCheckBox(QStringLiteral("nach Auslagern Daten in der Zarfin-Datenbank löschen")),
+    Check1[0] = Bezeichnet(new QCheckBox(QStringLiteral("nach Auslagern Daten in der Zarfin-Datenbank löschen")),
                                  QStringLiteral("Check1_0"));
-    Check1[1] = auslagerungsfeld(new QCheckBox(QStringLiteral("nach Einstellen Daten in der externen Datenbank löschen")),
+    Check1[1] = Bezeichnet(new QCheckBox(QStringLiteral("nach Einstellen Daten in der externen Datenbank löschen")),
                                  QStringLiteral("Check1_1"));
     auto* aktionen = new QGridLayout(unten);
     aktionen->setColumnMinimumWidth(0, 24);
@@ -93,8 +85,8 @@ Dateneinauslagern::Dateneinauslagern(QWidget* parent) : QDialog(parent) {
     aktionen->addWidget(Option2[2], 3, 0, 1, 2);
     aktionen->addWidget(Check1[1], 4, 1);
 
-    commask[1] = auslagerungsfeld(new QPushButton(AktionsText(Auslagerungsrichtung::Keine)), QStringLiteral("commask_1"));
-    commask[0] = auslagerungsfeld(new QPushButton(QStringLiteral("Schließen")), QStringLiteral("commask_0"));
+    commask[1] = Bezeichnet(new QPushButton(AktionsText(Auslagerungsrichtung::Keine)), QStringLiteral("commask_1"));
+    commask[0] = Bezeichnet(new QPushButton(QStringLiteral("Schließen")), QStringLiteral("commask_0"));
     commask[1]->setEnabled(false);
     for (QPushButton* k : commask) k->setAutoDefault(false);
     auto* knöpfe = new QHBoxLayout;

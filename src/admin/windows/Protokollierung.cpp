@@ -59,7 +59,8 @@ Protokollierung::Protokollierung(ProtokollAufruf& aufruf, QWidget* parent)
     if (QFont schrift; !aufruf.Schrift.isEmpty() && schrift.fromString(aufruf.Schrift)) setFont(schrift);
 
     C1Tab1 = new QTabWidget;
-    Benennen(C1Tab1, QStringLiteral("C1Tab1"));
+    C1Tab1->setObjectName(QStringLiteral("C1Tab1"));
+    C1Tab1->setAccessibleName(QStringLiteral("Protokollseiten"));
     for (int i = 0; i < 3; ++i) {
         TDBGrid1[std::size_t(i)] = new grid::TDBGrid;
         Benennen(TDBGrid1[std::size_t(i)], QString::fromUtf8(kGridTitel[i]));

@@ -40,14 +40,6 @@ namespace zarfin {
 
 namespace {
 constexpr int kWährungHilfeKontext = 800;
-
-template <class T>
-T* währungsfeld(T* w, const QString& name, const QString& tipp = {}) {
-    w->setObjectName(name);
-    w->setAccessibleName(name);
-    if (!tipp.isEmpty()) w->setToolTip(tipp);
-    return w;
-}
 } // namespace
 
 WährungEinstellen::WährungEinstellen(QWidget* parent) : QDialog(parent) {
@@ -56,13 +48,13 @@ WährungEinstellen::WährungEinstellen(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
     WechselkurseLaden();
 
-    TDBGrid1 = währungsfeld(new grid::TDBGrid, QStringLiteral("TDBGrid1"), QStringLiteral("Vorhandene Wechselkurse"));
+    TDBGrid1 = Bezeichnet(new grid::TDBGrid, QStringLiteral("TDBGrid1"), QStringLiteral("Vorhandene Wechselkurse"));
     auto* gridRahmen = new QGroupBox(QStringLiteral("Vorhandene Wechselkurse"));
     (new QVBoxLayout(gridRahmen))->addWidget(TDBGrid1);
 
-    C1Label1 = währungsfeld(new QLabel(AktuelleHauptwährung), QStringLiteral("C1Label1"));
+    C1Label1 = Bezeichnet(new QLabel(AktuelleHauptwährung), QStringLiteral("C1Label1"));
     C1Label1->setFrameShape(QFrame::StyledPanel);
-    C1Label2 = währungsfeld(new QLabel(QStringLiteral("Hinweis! Die Umrechnung erfolgt für die Kunden- u. Artikel-Umsätze "
+    C1Label2 = Bezeichnet(new QLabel(QStringLiteral("Hinweis! Die Umrechnung erfolgt für die Kunden- u. Artikel-Umsätze "
                                                       "sowie die Artikelpreise anhand des einzutragenden Kurses als Divisor "
                                                       "oder Multiplikator.\n\nNicht verbuchte Vorgänge sollten vor einer "
                                                       "Umstellung verbucht werden!")),
@@ -70,16 +62,16 @@ WährungEinstellen::WährungEinstellen(QWidget* parent) : QDialog(parent) {
     C1Label2->setWordWrap(true);
 
     auto* VSElastic2 = new QGroupBox(QStringLiteral("Hauptwährung"));
-    Text1 = währungsfeld(new QLineEdit, QStringLiteral("Text1"), QStringLiteral("Neue Hauptwährung"));
+    Text1 = Bezeichnet(new QLineEdit, QStringLiteral("Text1"), QStringLiteral("Neue Hauptwährung"));
     Text1->setMaxLength(5);
-    MskZahl = währungsfeld(new input::TDBNumber, QStringLiteral("MskZahl"),
+    MskZahl = Bezeichnet(new input::TDBNumber, QStringLiteral("MskZahl"),
                            QStringLiteral("Umrechnungskurs für die neue Hauptwährung"));
     ZahlfeldEinrichten(MskZahl, 0);
     MskZahl->setDisplayFormat(QStringLiteral("###,##0.00000000"));
     MskZahl->setEditFormat(QStringLiteral("###,##0.00000000"));
     MskZahl->setValue(0);
-    Option1[0] = währungsfeld(new QRadioButton(QStringLiteral("als Divisor")), QStringLiteral("Option1_0"));
-    Option1[1] = währungsfeld(new QRadioButton(QStringLiteral("als Multiplikator")), QStringLiteral("Option1_1"));
+    Option1[0] = Bezeichnet(new QRadioButton(QStringLiteral("als Divisor")), QStringLiteral("Option1_0"));
+    Option1[1] = Bezeichnet(new QRadioButton(QStringLiteral("als Multiplikator")), QStringLiteral("Option1_1"));
     Option1[0]->setChecked(true);
     auto* raster = new QGridLayout(VSElastic2);
     raster->addWidget(new QLabel(QStringLiteral("Aktuell:")), 0, 0);
@@ -95,14 +87,14 @@ WährungEinstellen::WährungEinstellen(QWidget* parent) : QDialog(parent) {
     raster->addWidget(Option1[0], 3, 1);
     raster->addWidget(Option1[1], 4, 1);
 
-    VSElastic4 = währungsfeld(new QGroupBox, QStringLiteral("VSElastic4"));
-    Fortschrittsbalken = währungsfeld(new QProgressBar, QStringLiteral("Fortschritt"));
+    VSElastic4 = Bezeichnet(new QGroupBox, QStringLiteral("VSElastic4"));
+    Fortschrittsbalken = Bezeichnet(new QProgressBar, QStringLiteral("Fortschritt"), QStringLiteral("Fortschritt"));
     Fortschrittsbalken->setRange(0, 100);
     (new QVBoxLayout(VSElastic4))->addWidget(Fortschrittsbalken);
     VSElastic4->hide();
 
-    commask[0] = währungsfeld(new QPushButton(QStringLiteral("Schließen")), QStringLiteral("commask_0"));
-    commask[1] = währungsfeld(new QPushButton(QStringLiteral("Auf neue Hauptwährung umstellen")), QStringLiteral("commask_1"));
+    commask[0] = Bezeichnet(new QPushButton(QStringLiteral("Schließen")), QStringLiteral("commask_0"));
+    commask[1] = Bezeichnet(new QPushButton(QStringLiteral("Auf neue Hauptwährung umstellen")), QStringLiteral("commask_1"));
     commask[1]->setEnabled(false);
     for (QPushButton* k : commask) k->setAutoDefault(false);
 

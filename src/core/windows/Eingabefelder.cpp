@@ -8,6 +8,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -99,6 +100,13 @@ void Benennen(QWidget* feld, const QString& name, const QString& tipp) {
     feld->setObjectName(name);
     feld->setAccessibleName(name);
     if (!tipp.isEmpty()) feld->setToolTip(tipp);
+}
+
+void Bezeichnen(QWidget* feld, const QString& objektname, const QString& tipp) {
+    feld->setObjectName(objektname);
+    if (tipp.isEmpty()) return;
+    feld->setToolTip(tipp);
+    if (!qobject_cast<QAbstractButton*>(feld)) feld->setAccessibleName(tipp);
 }
 
 int TabulatorWeiter() {

@@ -51,6 +51,17 @@ void EingabefeldFokus(QWidget* feld, const QString& Hilfetext);
 // gives it its tool tip when there is one.
 void Benennen(QWidget* feld, const QString& name, const QString& tipp = {});
 
+// Names a control for code and layouts (object name only) and gives it its tool
+// tip. Assistive tools read what the screen shows, never the object name: a
+// button reads its text; any other control its tool tip until its window names
+// it by its label.
+void Bezeichnen(QWidget* feld, const QString& objektname, const QString& tipp = {});
+template <class T>
+T* Bezeichnet(T* feld, const QString& objektname, const QString& tipp = {}) {
+    Bezeichnen(feld, objektname, tipp);
+    return feld;
+}
+
 // Moves the focus on as the Tab key does; always 0, so that a key handler that
 // replaces Enter by the result swallows the Enter.
 int TabulatorWeiter();

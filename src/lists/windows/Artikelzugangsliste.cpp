@@ -92,14 +92,6 @@ private:
     QString schließenText_;
 };
 
-template <class T>
-T* zugangsfeld(T* w, const QString& name, const QString& tipp) {
-    w->setObjectName(name);
-    w->setAccessibleName(name);
-    w->setToolTip(tipp);
-    return w;
-}
-
 void Zugangsfelder::einrichten() {
     QComboBox* status = w_.Combo1[0];
     status->addItems({QStringLiteral("Noch nicht verbucht"), QStringLiteral("Verbuchte Zugänge")});
@@ -107,12 +99,12 @@ void Zugangsfelder::einrichten() {
     status->setCurrentIndex(1);
     w_.Combo1[1]->addItems({QStringLiteral("Mit Serien-Nr"), QStringLiteral("Zugang"), QStringLiteral("Abgang")});
 
-    ArtikelNrSerienNr = zugangsfeld(new input::TDBText, QStringLiteral("ArtikelNrSerienNr"),
+    ArtikelNrSerienNr = Bezeichnet(new input::TDBText, QStringLiteral("ArtikelNrSerienNr"),
                                 QStringLiteral("Serien-Nr für den Artrikelzugang"));
     if (const int länge = ZugangSerienNrLänge(); länge > 0) ArtikelNrSerienNr->setMaxLength(länge);
     w_.AnStelleVon(w_.NrVonBis, ArtikelNrSerienNr, QStringLiteral("\\2Serien-Nr"));
 
-    ArtikelNrÄnderung = zugangsfeld(new input::TDBNumber, QStringLiteral("ArtikelNrÄnderung"),
+    ArtikelNrÄnderung = Bezeichnet(new input::TDBNumber, QStringLiteral("ArtikelNrÄnderung"),
                                 QStringLiteral("Bestandsänderung für den Artikel (+/-)"));
     ZahlfeldEinrichten(ArtikelNrÄnderung, 3);
     w_.AnStelleVon(w_.VonBisDatum[0], ArtikelNrÄnderung, QStringLiteral("\\2&Veränderung"));
@@ -121,9 +113,9 @@ void Zugangsfelder::einrichten() {
     auto* knöpfe = new QWidget;
     auto* reihe = new QHBoxLayout(knöpfe);
     reihe->setContentsMargins(0, 0, 0, 0);
-    ArtikelCommand[0] = zugangsfeld(new QPushButton(kZugangNeu), QStringLiteral("ArtikelCommand_0"),
+    ArtikelCommand[0] = Bezeichnet(new QPushButton(kZugangNeu), QStringLiteral("ArtikelCommand_0"),
                                 QStringLiteral("Neuen Artikelzugang eingeben"));
-    ArtikelCommand[1] = zugangsfeld(new QPushButton(QStringLiteral("Löschen")), QStringLiteral("ArtikelCommand_1"),
+    ArtikelCommand[1] = Bezeichnet(new QPushButton(QStringLiteral("Löschen")), QStringLiteral("ArtikelCommand_1"),
                                 QStringLiteral("Markierte Artikelzugangszeilen löschen"));
     // Wide enough for either caption of the two modes.
     for (QPushButton* k : ArtikelCommand) {
@@ -143,7 +135,7 @@ void Zugangsfelder::einrichten() {
     w_.z.Druckkontext = QStringLiteral("ArtikelZugang");
     w_.C1Elastic2->setTitle(w_.C1Elastic2->title() + QStringLiteral(" / Eingabe der Zugangsdaten"));
 
-    ArtikelNr = zugangsfeld(new grid::TDBCombo, QStringLiteral("ArtikelNr"), QStringLiteral("Artikel-Nr für den Zugang"));
+    ArtikelNr = Bezeichnet(new grid::TDBCombo, QStringLiteral("ArtikelNr"), QStringLiteral("Artikel-Nr für den Zugang"));
     w_.AnStelleVon(w_.NrSuchvorlage, ArtikelNr, QStringLiteral("\\2Artikel-&Nr"));
     connect(ArtikelNr, &grid::TDBCombo::ItemChange, this, [this] {
         gewählteNummer_ = ArtikelNr->BoundText().toString();

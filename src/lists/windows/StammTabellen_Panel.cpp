@@ -20,6 +20,7 @@
 #include "search/windows/Sortierung.h"
 #include "transactions/VorgangOptionen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
 #include <QCheckBox>
@@ -35,18 +36,21 @@ namespace zarfin {
 namespace {
 const QString kKeineSuchanfrage = QStringLiteral("Keine Suchanfrage ausgewählt");
 
-template <class T>
-T* benannt(T* w, const QString& name, const QString& tipp = {}) {
-    w->setObjectName(name);
-    w->setAccessibleName(name);
-    if (!tipp.isEmpty()) w->setToolTip(tipp);
-    return w;
+
+// An input is read out by its label: the tag without the position code and the
+// shortcut mark. A button keeps its own text; a blank label names nothing.
+void nachBeschriftungBenennen(QWidget* eingabe, const QString& tag) {
+    const QString text = tag.mid(2).remove(u'&').trimmed();
+    if (!text.isEmpty() && !qobject_cast<QAbstractButton*>(eingabe)) eingabe->setAccessibleName(text);
 }
 } // namespace
 
 void StammTabellen::Beschriften(QWidget* eingabe, const QString& tag) {
     eingabe->setProperty("Tag", tag);
-    if (QLabel* label = beschriftungen_.value(eingabe)) label->setText(tag.mid(2));
+    if (QLabel* label = beschriftungen_.value(eingabe)) {
+        label->setText(tag.mid(2));
+        nachBeschriftungBenennen(eingabe, tag);
+    }
 }
 
 // A control with its label above it, in a box that hides with it.
@@ -61,6 +65,7 @@ QWidget* StammTabellen::Gruppieren(QWidget* eingabe, const QString& tag) {
     spalte->addWidget(eingabe);
     eingabe->setParent(box);
     beschriftungen_.insert(eingabe, label);
+    nachBeschriftungBenennen(eingabe, tag);
     gruppen_.insert(eingabe, box);
     eingabe->setProperty("Tag", tag);
     return box;
@@ -90,7 +95,7 @@ bool StammTabellen::PanelSichtbar(QWidget* eingabe) const {
 void StammTabellen::PanelAufbauen() {
     auto* fläche = new QVBoxLayout(C1Elastic1);
     fläche->setContentsMargins(4, 4, 4, 4);
-    C1Elastic2 = benannt(new QGroupBox("Allgemeine Optionen", C1Elastic1), "C1Elastic2");
+    C1Elastic2 = Bezeichnet(new QGroupBox("Allgemeine Optionen", C1Elastic1), "C1Elastic2");
     fläche->addWidget(C1Elastic2);
     auto* zeilen = new QVBoxLayout(C1Elastic2);
     // Two rows of choices, so that a window of ordinary width shows them whole.
@@ -109,21 +114,21 @@ void StammTabellen::PanelAufbauen() {
         zeile->addWidget(Gruppieren(eingabe, tag), streckung);
     };
 
-    Combo1[0] = benannt(new QComboBox, "Combo1_0", "Allgemeine Selektion auswählen");
-    Combo1[1] = benannt(new QComboBox, "Combo1_1", "Spezielle Selektion auswählen");
-    Combo1[2] = benannt(new QComboBox, "Combo1_2");
+    Combo1[0] = Bezeichnet(new QComboBox, "Combo1_0", "Allgemeine Selektion auswählen");
+    Combo1[1] = Bezeichnet(new QComboBox, "Combo1_1", "Spezielle Selektion auswählen");
+    Combo1[2] = Bezeichnet(new QComboBox, "Combo1_2");
     gruppe(oben, Combo1[0], "\\2&Allg. Selektion", 2);
     gruppe(oben, Combo1[1], "\\2Spe&zielle Selektion", 2);
     gruppe(oben, Combo1[2], "\\2&Währung");
-    NrVonBis = benannt(new input::TDBText, "NrVonBis", "Von-Bis-Selektion");
+    NrVonBis = Bezeichnet(new input::TDBText, "NrVonBis", "Von-Bis-Selektion");
     gruppe(oben, NrVonBis, "\\2&Von - Bis ArtikelNr", 2);
-    VonBisDatum[0] = benannt(new input::TDBDate, "VonBisDatum_0");
-    VonBisDatum[1] = benannt(new input::TDBDate, "VonBisDatum_1");
+    VonBisDatum[0] = Bezeichnet(new input::TDBDate, "VonBisDatum_0");
+    VonBisDatum[1] = Bezeichnet(new input::TDBDate, "VonBisDatum_1");
     for (input::TDBDate* datum : VonBisDatum)
         datum->setMinimumWidth(datum->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
     gruppe(mitte, VonBisDatum[0], "\\2Von-Datum");
     gruppe(mitte, VonBisDatum[1], "\\2Bis-Datum");
-    NrSuchvorlage = benannt(new QComboBox, "NrSuchvorlage", "Aufruf einer gespeicherten Suchanfrage");
+    NrSuchvorlage = Bezeichnet(new QComboBox, "NrSuchvorlage", "Aufruf einer gespeicherten Suchanfrage");
     gruppe(mitte, NrSuchvorlage, "\\2&Gespeicherte Suchanfrage", 2);
     NrSuchvorlage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     NrSuchvorlage->setMinimumContentsLength(int(kKeineSuchanfrage.size()));
@@ -132,15 +137,15 @@ void StammTabellen::PanelAufbauen() {
     auto* schalterSpalte = new QVBoxLayout(schalter);
     schalterSpalte->setContentsMargins(0, 0, 0, 0);
     schalterSpalte->setSpacing(0);
-    Vertreter2 = benannt(new QCheckBox("für 2. Vertreter", schalter), "Vertreter2",
+    Vertreter2 = Bezeichnet(new QCheckBox("für 2. Vertreter", schalter), "Vertreter2",
                          "Die Auswertung auf eventuell vorhandene Angaben für einen 2. Vertreter ausführen");
-    ProvisionKontrolle = benannt(new QCheckBox("Kontroll-Liste", schalter), "ProvisionKontrolle",
+    ProvisionKontrolle = Bezeichnet(new QCheckBox("Kontroll-Liste", schalter), "ProvisionKontrolle",
                                  "Kontroll-Liste mit Einzelprovisonen anzeigen");
     // The serial-letter list's switch stands in the number-range row, above "Selektiv-Druck".
-    SerienEmail = benannt(new QCheckBox("Serien-Email", schalter), "SerienEmail", "Serien-Email per BCC durchführen");
-    SelektivDruck = benannt(new QCheckBox("&Selektiv-Druck", schalter), "SelektivDruck",
+    SerienEmail = Bezeichnet(new QCheckBox("Serien-Email", schalter), "SerienEmail", "Serien-Email per BCC durchführen");
+    SelektivDruck = Bezeichnet(new QCheckBox("&Selektiv-Druck", schalter), "SelektivDruck",
                             "Umschalten zwischen Einzel- u. Seriendruck");
-    MahnstufeErhöhen = benannt(new QCheckBox("Mahnstufe erhöhen", schalter), "MahnstufeErhöhen",
+    MahnstufeErhöhen = Bezeichnet(new QCheckBox("Mahnstufe erhöhen", schalter), "MahnstufeErhöhen",
                                "Nach Drucken die Mahnstufen bei Kunden u. Rechnungen erhöhen");
     for (QWidget* w : {static_cast<QWidget*>(Vertreter2), static_cast<QWidget*>(ProvisionKontrolle),
                        static_cast<QWidget*>(SerienEmail), static_cast<QWidget*>(SelektivDruck),
@@ -151,28 +156,30 @@ void StammTabellen::PanelAufbauen() {
     SerienEmail->hide();
     MahnstufeErhöhen->hide();
     mitte->addWidget(schalter);
-    SortErweiterung = benannt(new QPushButton(C1Elastic2), "SortErweiterung",
+    SortErweiterung = Bezeichnet(new QPushButton(C1Elastic2), "SortErweiterung",
                               "Erweiterte Sortierung Ein/Aus durch Links-Click, festlegen durch Rechts-Click");
     SortErweiterung->setText("Erweiterte Sortierung: Aus\n<nicht festgelegt>");
     SortErweiterung->setMaximumWidth(SortErweiterung->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 24);
     mitte->addWidget(SortErweiterung);
     mitte->addStretch(1);
 
-    RgFällig = benannt(new input::TDBDate, "RgFällig", "Fälligkeitsdatum");
+    RgFällig = Bezeichnet(new input::TDBDate, "RgFällig", "Fälligkeitsdatum");
     gruppe(unten, RgFällig, "\\2Fällig");
-    Mahnsperre = benannt(new QCheckBox("Mahnsperre"), "Mahnsperre", "Diese Rechnung nicht anmahnen ein/aus");
+    Mahnsperre = Bezeichnet(new QCheckBox("Mahnsperre"), "Mahnsperre", "Diese Rechnung nicht anmahnen ein/aus");
     gruppe(unten, Mahnsperre, "\\2 ");
-    Mahnstufe = benannt(new input::TDBNumber, "Mahnstufe", "Aktuelle Mahnstufe");
+    Mahnstufe = Bezeichnet(new input::TDBNumber, "Mahnstufe", "Aktuelle Mahnstufe");
     gruppe(unten, Mahnstufe, "\\2&Mahnstufe");
-    Zahlung = benannt(new input::TDBNumber, "Zahlung", "Aktuelle Zahlung für diese Rechnung");
+    Zahlung = Bezeichnet(new input::TDBNumber, "Zahlung", "Aktuelle Zahlung für diese Rechnung");
     gruppe(unten, Zahlung, "\\2&Zahlung");
-    ZahlungBuchen = benannt(new QPushButton("Zahlung verbuchen"), "ZahlungBuchen", "Aktuelle Zahlung verbuchen");
+    ZahlungBuchen = Bezeichnet(new QPushButton("Zahlung verbuchen"), "ZahlungBuchen", "Aktuelle Zahlung verbuchen");
     gruppe(unten, ZahlungBuchen, "\\2 ");
     unten->addStretch(3);
 
-    TDBGrid1 = benannt(new grid::TDBGrid(C1Elastic1), "TDBGrid1");
+    TDBGrid1 = Bezeichnet(new grid::TDBGrid(C1Elastic1), "TDBGrid1");
+    TDBGrid1->setAccessibleName("Liste");
     fläche->addWidget(TDBGrid1, 1);
-    SSDBData1 = benannt(new input::RecordNavigator(C1Elastic1), "SSDBData1");
+    SSDBData1 = Bezeichnet(new input::RecordNavigator(C1Elastic1), "SSDBData1");
+    SSDBData1->setAccessibleName("Datensatznavigator");
     fläche->addWidget(SSDBData1);
 }
 

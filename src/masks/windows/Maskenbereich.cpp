@@ -9,6 +9,7 @@
 #include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/EnterAlsTab.h"
+#include "database/Feldbeschriftungen.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/bars/Band.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -316,11 +317,13 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
     w->setProperty("TabIndex", s.TabIndex);
     w->setToolTip(s.ToolTip);
     if (!s.DataField.isEmpty() || s.Art == Steuerelement::MskCB) w->setProperty("DataField", s.DataField);
-    // Assistive tools read an input by the caption the page draws for it, else its field.
-    // A button with a picture only is read by its tool tip.
+    // Assistive tools read an input by the caption the page draws for it, else by
+    // its field's German caption. A button with a picture only is read by its tool tip.
+    const int art = zustand_.Maske.StammArt;
+    const QString tabelle = art == 1 ? QStringLiteral("Artikel") : art == 4 ? QStringLiteral("Textbausteine") : QStringLiteral("Kunden");
     const QString name = QString(!s.Tag.isEmpty()       ? s.Tag
                                  : !s.Caption.isEmpty() ? s.Caption
-                                 : !s.DataField.isEmpty() ? s.DataField
+                                 : !s.DataField.isEmpty() ? Feldbeschriftung(tabelle, s.DataField)
                                                           : s.ToolTip)
                              .remove('&');
     w->setAccessibleName(name);

@@ -36,7 +36,6 @@ namespace zarfin {
 QCheckBox* StatistikSchalter(QWidget* eltern, const QString& name, const QString& text, const QString& tip) {
     auto* box = new QCheckBox(text, eltern);
     box->setObjectName(name);
-    box->setAccessibleName(name);
     box->setToolTip(tip);
     return box;
 }

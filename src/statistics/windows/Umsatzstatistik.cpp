@@ -44,12 +44,12 @@ void Beschriften(QLabel* beschriftung, QWidget* feld, const QString& tag) {
     QString text = tag;
     if (text.startsWith(QStringLiteral("\\2"))) text = text.mid(2);
     beschriftung->setText(text);
+    feld->setAccessibleName(QString(text).remove(u'&'));
 }
 
 input::TDBNumber* Jahresfeld(QWidget* eltern, const QString& name, const QString& tip) {
     auto* feld = new input::TDBNumber(eltern);
     feld->setObjectName(name);
-    feld->setAccessibleName(name);
     feld->setToolTip(tip);
     feld->setRange(1900, 9999);
     feld->setDisplayFormat("0");
@@ -87,7 +87,6 @@ void Umsatzstatistik::Aufbauen() {
     for (int i = 0; i < 7; ++i) {
         Option1[i] = new QRadioButton(QString::fromUtf8(beschriftungen[i]), i <= 2 ? basis : form);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Option1[i]->setAccessibleName(Option1[i]->objectName());
         Option1[i]->setToolTip(QString::fromUtf8(tips[i]));
     }
 
@@ -99,7 +98,6 @@ void Umsatzstatistik::Aufbauen() {
     for (input::TDBText* feld : {NrVonBis, NrVonBisArtikel}) {
         // The ranges give way first when the window is narrow.
         feld->setMinimumWidth(60);
-        feld->setAccessibleName(feld->objectName());
         feld->setToolTip(kBereichHilfe);
     }
     NrVonBisBeschriftung = new QLabel(basis);
@@ -165,8 +163,8 @@ void Umsatzstatistik::Aufbauen() {
     Vorjahr = Jahresfeld(form, "Vorjahr", "Welches Jahr soll mit dem Vorjahr verglichen werden");
     auto* vorjahr = new QLabel(form);
     Beschriften(vorjahr, Vorjahr, "\\2Jahr");
-    TDBCombo1->setAccessibleName(TDBCombo1->objectName());
-    TDBCombo2->setAccessibleName(TDBCombo2->objectName());
+    // The grouping form has no label of its own; it is read by its tip.
+    TDBCombo2->setAccessibleName(TDBCombo2->toolTip());
     // The count has no label of its own; a refused entry names it by its option.
     TopX->setAccessibleName(Option1[6]->text());
     f->addWidget(Option1[3], 0, 0);

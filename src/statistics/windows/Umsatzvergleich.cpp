@@ -68,7 +68,6 @@ void Umsatzvergleich::Aufbauen() {
     for (int i = 0; i < 4; ++i) {
         Option1[i] = new QRadioButton(QString::fromUtf8(texte[i]), i < 2 ? kunden : artikel);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        Option1[i]->setAccessibleName(Option1[i]->objectName());
         Option1[i]->setToolTip(QString::fromUtf8(tips[i]));
     }
     auto* k = new QVBoxLayout(kunden);

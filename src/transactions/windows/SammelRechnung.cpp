@@ -1,6 +1,7 @@
 #include "transactions/windows/SammelRechnung.h"
 
 #include "core/windows/EnterAlsTab.h"
+#include "database/Feldbeschriftungen.h"
 #include "transactions/windows/Rechnungslaufdialog.h"
 
 #include "core/ArbeitsplatzOptionen.h"
@@ -116,9 +117,10 @@ SammelRechnung::SammelRechnung(QWidget* parent) : QDialog(parent), bereiche_(0, 
         reject();
     });
 
-    // The ranges: field, from, to and the field's type, the type kept out of sight.
+    // The ranges: field (by its caption), from, to and the field's type, the type kept out of sight.
     for (int zeile = 0; zeile < SammelbereichAnzahl; ++zeile) {
-        bereiche_.setValue(zeile, BereichSuchfeld, SammelbereichName(Sammelbereich(zeile)));
+        bereiche_.setValue(zeile, BereichSuchfeld,
+                           Feldbeschriftung(QStringLiteral("Vorgang"), SammelbereichName(Sammelbereich(zeile))));
         bereiche_.setValue(zeile, BereichFeldType, SammelbereichFeldtyp(Sammelbereich(zeile)));
     }
     grid::ColumnSet bereichsspalten = grid::plainColumns({"0", "1", "2", "3"});
