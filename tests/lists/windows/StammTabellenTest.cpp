@@ -3,6 +3,11 @@
 // codes, the single kinds, the birthday and dunning calls; a failing saved query;
 // choices and ranges down to an empty list.
 #include "lists/windows/Listenfenster.h"
+#include "platform/input/windows/TDBDate.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
 
 namespace zarfin {
 namespace {
@@ -30,6 +35,23 @@ TEST_F(Liste, StandardartenZeigenTitelWerkzeugePanelUndZeilen) {
         EXPECT_EQ(w.Data1.RecordCount(), c.zeilen) << c.art << w.z.ListenSQL.toStdString();
         EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
         w.close();
+    }
+}
+
+// Assistive tools read the panel's controls by what the screen shows: an
+// input by its label, a switch by its text, never by its object name.
+TEST_F(Liste, PanelWirdMitDenGezeigtenBeschriftungenVorgelesen) {
+    StammTabellen& w = öffnen(3);
+    const std::pair<QWidget*, const char*> fälle[] = {
+        {w.VonBisDatum[0], "Von-Datum"},        {w.VonBisDatum[1], "Bis-Datum"},
+        {w.Combo1[0], "Allg. Selektion"},       {w.NrSuchvorlage, "Gespeicherte Suchanfrage"},
+        {w.ProvisionKontrolle, "Kontroll-Liste"}, {w.SerienEmail, "Serien-Email"},
+        {w.SelektivDruck, "Selektiv-Druck"},     {w.Combo1[2], "Währung"},
+    };
+    for (const auto& [eingabe, name] : fälle) {
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(eingabe);
+        ASSERT_TRUE(zugang) << name;
+        EXPECT_EQ(zugang->text(QAccessible::Name), QString::fromUtf8(name)) << eingabe->objectName().toStdString();
     }
 }
 

@@ -59,6 +59,9 @@ TEST_F(Rechnungslauf, SammelDialogKnopfregelInBeidenArtenUndLeereListe) {
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(dialog.TDBGrid1->columnSet().caption, "Vorhandene Lieferscheine: 2") << "taken over is not listed";
+    QStringList bereiche;
+    for (int zeile = 0; zeile < 3; ++zeile) bereiche << dialog.TDBGrid2->model()->index(zeile, 0).data().toString();
+    EXPECT_EQ(bereiche, (QStringList{"Kunden-Nr", "Beleg-Nr", "Datum"})) << "the ranges name their fields by caption";
     EXPECT_TRUE(dialog.commask[1]->isEnabled());
     // The button follows once the grid's posted message is handled.
     dialog.Option1[1]->click();
