@@ -171,7 +171,7 @@ QString Textwert(const QString& wert, const QStringList& felder) {
     return t.isEmpty() || ausdruck(t, felder) ? wert : jet::sql::quoted(t);
 }
 
-std::optional<Zuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
+std::optional<Textzuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
                                                    const QStringList& felder) {
     for (const QString& teil : zuweisungenTeilen(zuweisungen)) {
         const qsizetype gleich = teil.indexOf(u'=');
@@ -180,12 +180,12 @@ std::optional<Zuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, 
         if (feld.startsWith(u'[') && feld.endsWith(u']')) feld = feld.mid(1, feld.size() - 2);
         const QString wert = teil.mid(gleich + 1).trimmed();
         if (textfelder.contains(feld, Qt::CaseInsensitive) && !wert.isEmpty() && !zahl(wert) && !ausdruck(wert, felder))
-            return Zuweisung{feld, wert};
+            return Textzuweisung{feld, wert};
     }
     return std::nullopt;
 }
 
-QString TextOhneAnführungszeichenMeldung(const Zuweisung& zuweisung) {
+QString TextOhneAnführungszeichenMeldung(const Textzuweisung& zuweisung) {
     return QStringLiteral("Der Wert für das Textfeld %1 steht nicht in Anführungszeichen: %2\r\r"
                           "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\r%1 = %3")
         .arg(zuweisung.feld, zuweisung.wert, jet::sql::quoted(zuweisung.wert));

@@ -66,13 +66,13 @@ QString Textwert(const QString& wert, const QStringList& felder);
 // The first assignment of a written list that gives one of `textfelder` a
 // plain text without quotes, which the engine cannot read; none when every
 // value can be read. A number stays allowed.
-struct Zuweisung {
+struct Textzuweisung {
     QString feld, wert;
 };
-std::optional<Zuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
+std::optional<Textzuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
                                                    const QStringList& felder);
 // What the user is told about it before anything runs.
-QString TextOhneAnführungszeichenMeldung(const Zuweisung& zuweisung);
+QString TextOhneAnführungszeichenMeldung(const Textzuweisung& zuweisung);
 
 // Assignment lists saved under a name as company settings "GlobalesÄndern-" + name.
 inline const QString kGespeicherteAnweisungPräfix = QStringLiteral("GlobalesÄndern-");

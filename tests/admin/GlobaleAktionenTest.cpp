@@ -77,7 +77,7 @@ TEST_F(Global, PlainTextForATextFieldIsQuotedOrNamed) {
     for (const auto& f : fälle) {
         const QString wert = QString::fromUtf8(f.wert);
         EXPECT_EQ(Textwert(wert, felder), QString::fromUtf8(f.gequotet)) << f.wert;
-        const std::optional<Zuweisung> z = TextOhneAnführungszeichen("Preis = 2, \r\n[Suchname] = " + wert, {"Suchname"}, felder);
+        const std::optional<Textzuweisung> z = TextOhneAnführungszeichen("Preis = 2, \r\n[Suchname] = " + wert, {"Suchname"}, felder);
         EXPECT_EQ(z.has_value(), f.genannt) << f.wert;
         if (z) EXPECT_EQ(z->feld + "|" + z->wert, "Suchname|" + wert);
     }

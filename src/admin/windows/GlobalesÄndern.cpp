@@ -139,7 +139,7 @@ void GlobalesÄndern::ZuweisungHinzufügen() {
 
 void GlobalesÄndern::Ausführen() {
     if (Anzahl() == 0 || Aktionsanweisung().isEmpty()) return;
-    if (const std::optional<Zuweisung> text = TextOhneAnführungszeichen(Aktionsanweisung(), Felder(true), Felder(false))) {
+    if (const std::optional<Textzuweisung> text = TextOhneAnführungszeichen(Aktionsanweisung(), Felder(true), Felder(false))) {
         dialogs::message(TextOhneAnführungszeichenMeldung(*text));
         Text3->setFocus();
         return;
