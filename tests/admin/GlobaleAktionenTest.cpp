@@ -79,7 +79,9 @@ TEST_F(Global, PlainTextForATextFieldIsQuotedOrNamed) {
         EXPECT_EQ(Textwert(wert, felder), QString::fromUtf8(f.gequotet)) << f.wert;
         const std::optional<Textzuweisung> z = TextOhneAnführungszeichen("Preis = 2, \r\n[Suchname] = " + wert, {"Suchname"}, felder);
         EXPECT_EQ(z.has_value(), f.genannt) << f.wert;
-        if (z) EXPECT_EQ(z->feld + "|" + z->wert, "Suchname|" + wert);
+        if (z) {
+            EXPECT_EQ(z->feld + "|" + z->wert, "Suchname|" + wert);
+        }
     }
     // Commas inside quotes and parentheses do not split an assignment; a number field takes any expression.
     EXPECT_FALSE(TextOhneAnführungszeichen("Suchname = 'a, b', Preis = Round(Preis, 2)", {"Suchname"}, felder));
