@@ -130,7 +130,7 @@ bool zahl(const QString& t) {
 bool ausdruck(const QString& t, const QStringList& felder) {
     if (t.compare(QStringLiteral("Null"), Qt::CaseInsensitive) == 0) return true;
     if (t.size() >= 2 && t.front() == u'#' && t.back() == u'#') return true;
-    if (t.contains(u'\'') || t.contains(u'"')) return true;
+    if (t.size() >= 2 && (t.front() == u'\'' || t.front() == u'"') && t.back() == t.front()) return true;
     static const QRegularExpression wort(QStringLiteral("[\\p{L}\\p{N}_]+"));
     for (auto treffer = wort.globalMatch(t); treffer.hasNext();)
         if (felder.contains(treffer.next().captured(), Qt::CaseInsensitive)) return true;

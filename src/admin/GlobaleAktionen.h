@@ -59,8 +59,8 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
 QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const QString& wert);
 
 // A value for a text field as the engine reads it: a plain text (or number)
-// goes quoted; a quoted text, Null, a #date# and an expression naming one of
-// the row's `felder` or holding quotes stay as written.
+// goes quoted, apostrophes doubled; a quoted text, Null, a #date# and an
+// expression naming one of the row's `felder` stay as written.
 QString Textwert(const QString& wert, const QStringList& felder);
 
 // The first assignment of a written list that gives one of `textfelder` a

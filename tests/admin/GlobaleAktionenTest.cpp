@@ -72,6 +72,7 @@ TEST_F(Global, PlainTextForATextFieldIsQuotedOrNamed) {
         {"4711", "'4711'", false},               {"'Neu'", "'Neu'", false},
         {"\"Neu\"", "\"Neu\"", false},          {"null", "null", false},
         {"Nummer & '-alt'", "Nummer & '-alt'", false}, {"UCase(suchname)", "UCase(suchname)", false},
+        {"Müller's GmbH", "'Müller''s GmbH'", true},
         {"#12-24-2026#", "#12-24-2026#", false},   {"", "", false},
     };
     for (const auto& f : fälle) {
