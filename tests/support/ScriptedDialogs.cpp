@@ -64,8 +64,11 @@ std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QSt
     return chosen;
 }
 
-std::optional<QString> ScriptedDialogs::folder(const QString& title, const QString& startPath) {
-    return takeText("folder", title, startPath);
+std::optional<QString> ScriptedDialogs::folder(const QString& title, const QString& startPath,
+                                               const QString& description) {
+    const std::optional<QString> chosen = takeText("folder", title, startPath);
+    shown_.back().description = description;
+    return chosen;
 }
 
 std::optional<std::uint32_t> ScriptedDialogs::colour(const QString& title, std::uint32_t) {

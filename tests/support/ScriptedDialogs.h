@@ -15,6 +15,7 @@ struct ShownDialog {
     QString title;
     QString text; // a font choice: the font offered, "family size"
     bool confirmOverwrite = false; // saveFile: the file dialog asks itself about an existing file
+    QString description = {};      // folder: what the dialog says the folder is for
 };
 
 class ScriptedDialogs final : public dialogs::Dialogs {
@@ -45,7 +46,8 @@ public:
                                     const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& startPath,
                                     const QString& filter, bool confirmOverwrite = true) override;
-    std::optional<QString> folder(const QString& title, const QString& startPath) override;
+    std::optional<QString> folder(const QString& title, const QString& startPath,
+                                  const QString& description = {}) override;
     std::optional<std::uint32_t> colour(const QString& title, std::uint32_t initial) override;
     std::optional<dialogs::FontChoice> font(const QString& title, const dialogs::FontChoice& initial) override;
 

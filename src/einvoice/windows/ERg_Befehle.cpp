@@ -215,8 +215,10 @@ void ERg::einstellungenKopieren() {
 }
 
 void ERg::ordnerWählen() {
+    const QString alt = ERgOrdner->text();
     const std::optional<QString> ordner = dialogs::current().folder(
-        QStringLiteral("Speicherordner E-Rg einstellen"), DateisystemPfad(ERgOrdner->text()));
+        QStringLiteral("Speicherordner E-Rg einstellen"), DateisystemPfad(alt),
+        QStringLiteral("Speicherordner für E-Rechnungen wählen\r\nAlte Einstellung: ") + alt);
     if (ordner && !ordner->isEmpty()) ERgOrdner->setText(PfadMitSchrägstrich(*ordner));
     Command1[2]->setFocus();
 }

@@ -43,7 +43,9 @@ public:
     // confirmOverwrite false: the caller asks its own question about an existing file.
     virtual std::optional<QString> saveFile(const QString& title, const QString& startPath,
                                             const QString& filter, bool confirmOverwrite = true) = 0;
-    virtual std::optional<QString> folder(const QString& title, const QString& startPath) = 0;
+    // description: what the folder is for and what was set before, shown in the dialog.
+    virtual std::optional<QString> folder(const QString& title, const QString& startPath,
+                                          const QString& description = {}) = 0;
     // Colours as 0xRRGGBB.
     virtual std::optional<std::uint32_t> colour(const QString& title, std::uint32_t initial) = 0;
     virtual std::optional<FontChoice> font(const QString& title, const FontChoice& initial) = 0;

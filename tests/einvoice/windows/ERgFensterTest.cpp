@@ -116,6 +116,18 @@ TEST_F(ERgFenster, NurEinstellungen) {
     EXPECT_FALSE(w.Command1[1]->isVisible());
     EXPECT_FALSE(w.Check1->isVisible());
     EXPECT_FALSE(w.Check5->isVisible());
+    // The folder choice says what it is for and which folder is set; cancelling keeps that one.
+    const QString ordner = w.ERgOrdner->text();
+    d->clear();
+    d->answerText(std::nullopt);
+    w.Command1_Click(2);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].title, "Speicherordner E-Rg einstellen");
+    EXPECT_EQ(d->shown()[0].description, "Speicherordner für E-Rechnungen wählen\r\nAlte Einstellung: " + ordner);
+    EXPECT_EQ(w.ERgOrdner->text(), ordner);
+    d->answerText(dir.file("ERg"));
+    w.Command1_Click(2);
+    EXPECT_EQ(w.ERgOrdner->text(), dir.file("ERg") + "/");
     zeile(3)->setText("neu");
     w.Check4->setChecked(false);
     w.ArtikelFreitext->setCurrentText("Variofeld3");

@@ -1,10 +1,14 @@
 #include "platform/dialogs/windows/QtDialogs.h"
 
+#include "platform/dialogs/windows/FileDialogLocale.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -67,26 +71,47 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
     return value;
 }
 
+namespace {
+// The one path the user chose; none when cancelled.
+std::optional<QString> chosen(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList paths = dialog.selectedFiles();
+    if (paths.isEmpty() || paths.first().isEmpty()) return std::nullopt;
+    return paths.first();
+}
+} // namespace
+
 std::optional<QString> QtDialogs::openFile(const QString& title, const QString& startPath,
                                            const QString& filter) {
-    QString path = QFileDialog::getOpenFileName(parent(), title, startPath, filter);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    QFileDialog dialog(parent(), title, startPath, filter);
+    useProgramLocale(dialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
 }
 
 std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& startPath,
                                            const QString& filter, bool confirmOverwrite) {
-    QString path = QFileDialog::getSaveFileName(
-        parent(), title, startPath, filter, nullptr,
-        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    QFileDialog dialog(parent(), title, startPath, filter);
+    useProgramLocale(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    return chosen(dialog);
 }
 
-std::optional<QString> QtDialogs::folder(const QString& title, const QString& startPath) {
-    QString path = QFileDialog::getExistingDirectory(parent(), title, startPath);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+std::optional<QString> QtDialogs::folder(const QString& title, const QString& startPath, const QString& description) {
+    QFileDialog dialog(parent(), title, startPath);
+    useProgramLocale(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!description.isEmpty()) {
+        // Below the dialog's own rows, across all its columns.
+        auto* text = new QLabel(QString(description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), &dialog);
+        text->setObjectName(QStringLiteral("description"));
+        text->setWordWrap(true);
+        if (auto* raster = qobject_cast<QGridLayout*>(dialog.layout()))
+            raster->addWidget(text, raster->rowCount(), 0, 1, raster->columnCount());
+    }
+    return chosen(dialog);
 }
 
 std::optional<std::uint32_t> QtDialogs::colour(const QString& title, std::uint32_t initial) {

@@ -17,7 +17,8 @@ public:
                                     const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& startPath,
                                     const QString& filter, bool confirmOverwrite = true) override;
-    std::optional<QString> folder(const QString& title, const QString& startPath) override;
+    std::optional<QString> folder(const QString& title, const QString& startPath,
+                                  const QString& description = {}) override;
     std::optional<std::uint32_t> colour(const QString& title, std::uint32_t initial) override;
     std::optional<FontChoice> font(const QString& title, const FontChoice& initial) override;
 
