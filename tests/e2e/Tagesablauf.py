@@ -178,16 +178,18 @@ def umwandeln(v, taste, art):
     keine_meldung()
 
 
-def drucken_als_pdf(v, datei):
-    """"Drucken": the file destination, PDF, the file name, "Vorgang verbuchen" ticked, OK."""
+def drucken_als_pdf(v, datei, art="PDF", verbuchen=True):
+    """"Drucken": the file destination, the file kind, the file name, "Vorgang verbuchen" ticked (when asked), OK."""
     gui.click(knopf(v, "Drucken"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
     gui.click(gui.find("radio button", "Datei", root=d))
-    gui.click(gui.find("radio button", "PDF", root=d))
+    gui.click(gui.find("radio button", art, root=d))
     eingabe(d, "Datei", datei)
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
-    prüfen(gui._states(haken).contains(gui.Atspi.StateType.ENABLED), "Verbuchen ist bei Dateiausgabe gesperrt")
-    if not gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
+    prüfen(not verbuchen or gui._states(haken).contains(gui.Atspi.StateType.ENABLED),
+           "Verbuchen ist bei Dateiausgabe gesperrt")
+    zustand = gui._states(haken)
+    if verbuchen != zustand.contains(gui.Atspi.StateType.CHECKED) and zustand.contains(gui.Atspi.StateType.ENABLED):
         gui.click(haken)
     gui.click(gui.find("push button", "OK", root=d))
     gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
@@ -355,6 +357,12 @@ def tag(quelle, arbeit):
                  "19 % USt auf 200,00 EUR: 38,00 EUR", "7 % USt auf 150,00 EUR: 10,50 EUR",
                  "Gesamtbetrag: 398,50 EUR"):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
+
+    schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
+    zugferd = os.path.join(arbeit, "Rechnung-ZUGFeRD.pdf")
+    drucken_als_pdf(v, zugferd, art="ZUGFeRD", verbuchen=False)
+    anhänge = subprocess.run(["pdfdetach", "-list", zugferd], capture_output=True, text=True, timeout=30).stdout
+    prüfen("factur-x.xml" in anhänge, "das ZUGFeRD-PDF trägt keine XML-Datei: %r" % anhänge)
     gui.close_window(v)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")

@@ -17,7 +17,12 @@
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Workspace.h"
 #include "shell/Befehlstabelle.h"
+#include "reports/DruckAusgabeParameter.h"
+#include "reports/ReportDruckmodul.h"
+#include "shell/Druckjob.h"
 #include "support/OffeneFirma.h"
+#include "support/PdfPrüfung.h"
+#include "support/Standardreports.h"
 #include "ui/Befehlsregister.h"
 
 #include <QApplication>
@@ -634,6 +639,41 @@ TEST_F(Befehle, IbanDerivationInBrowseModeNeedsTheChangeRightAndStampsTheRecord)
     EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND BankIBAN = 'DE89100200301234567890' AND Suchname = 'Eins & Söhne'"),
               1);
     IbanUmrechnungsDialogSetzen({});
+}
+
+// "Briefe" for the customer shown: the letter carries that customer's address
+// and number, as the serial letter of a list does.
+TEST_F(Befehle, BriefAnDenGezeigtenKundenTrägtSeineAnschriftUndNummer) {
+    ausführen("UPDATE Kunden SET Adresse1 = 'Drei & Co', Adresse2 = 'Lindenweg 4', Adresse3 = '12345 Musterstadt', "
+              "Briefanrede = 'Sehr geehrter Herr Drei,' WHERE OPKontoNr = 'K3'");
+    ReportOrdner = dir.path() + "/";
+    DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(test::testStandardreports()));
+    DruckjobÖffnen();
+    BefehlRegistrieren("Brieftexte", [](const Befehlsaufruf&) { DruckAusgabeParameter.DialogAktion = 1; });
+    BefehlRegistrieren("DruckdialogListe", [this](const Befehlsaufruf&) {
+        TDruckAusgabeParameter& p = DruckAusgabeParameter;
+        p.DialogAktion = 1;
+        p.ReportDatei = ReportOrdner + "KundenBrief1.CRD";
+        p.ReportProjektArt = 3;
+        p.AusgabeZiel = 8;
+        p.KopienAnzahl = 1;
+        p.ExportFormat = "PDF";
+        p.ExportOrdner = dir.path() + "/";
+        p.ExportDateiname = "brief.pdf";
+    });
+    MaskeAllgemein& w = öffnen(2);
+    w.Data1.MoveLast();
+    w.Data1_Reposition();
+    ASSERT_EQ(schlüssel(), "K3");
+    w.ActiveBar21_ToolClick("Briefe");
+    BefehlRegistrieren("Brieftexte", {});
+    BefehlRegistrieren("DruckdialogListe", {});
+    DruckjobSchließen();
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    const QString text = test::PdfText(dir.file("brief.pdf")).simplified();
+    for (const char* teil : {"Drei & Co", "Lindenweg 4", "12345 Musterstadt", "Kundennummer:", "K3", "Sehr geehrter Herr Drei,"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Eins")) << "only the customer shown";
 }
 
 } // namespace
