@@ -38,7 +38,7 @@ struct JaDialoge : dialogs::Dialogs {
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> saveFile(const QString&, const QString&, const QString&, bool) override { return {}; }
-    std::optional<QString> folder(const QString&, const QString&) override { return {}; }
+    std::optional<QString> folder(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<std::uint32_t> colour(const QString&, std::uint32_t) override { return {}; }
     std::optional<dialogs::FontChoice> font(const QString&, const dialogs::FontChoice&) override { return {}; }
 };

@@ -19,7 +19,7 @@ public:
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> saveFile(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> folder(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<std::uint32_t> colour(const QString&, std::uint32_t) override { return std::nullopt; }
     std::optional<dialogs::FontChoice> font(const QString&, const dialogs::FontChoice&) override { return std::nullopt; }
 
