@@ -281,8 +281,8 @@ def tag(quelle, arbeit):
     wieder_starten(a)
     erster = gui._s["app_pid"]
     gui.click(gui.find("push button", "Kunden"))
-    stammsatz_anlegen("Kunden bearbeiten", [("Suchname", "Müller"), ("Adresse1", "Müller & Söhne GmbH"),
-                                            ("Adresse2", "Hauptstraße 5"), ("Adresse3", "12345 Musterstadt")],
+    stammsatz_anlegen("Kunden bearbeiten", [("Suchname", "Müller"), ("Adresse 1", "Müller & Söhne GmbH"),
+                                            ("Adresse 2", "Hauptstraße 5"), ("Adresse 3", "12345 Musterstadt")],
                       haken=["UStPflichtig"], kunde=True)
     gui.close_window(fenster("Kunden bearbeiten"))
     gui.click(gui.find("push button", "Artikel"))
@@ -373,7 +373,7 @@ def tag(quelle, arbeit):
     w2 = kunde_öffnen()
     gui.click(knopf(w2, "Ändern"))
     knopf(w2, "Speichern<F9>")
-    eingabe(w2, "Adresse4", "z. Hd. Frau Müller")
+    eingabe(w2, "Adresse 4", "z. Hd. Frau Müller")
     steuern(erster)
     w1 = kunde_öffnen()
     gui.click(knopf(w1, "Ändern"))
@@ -388,9 +388,9 @@ def tag(quelle, arbeit):
     steuern(erster)
     gui.click(knopf(w1, "Ändern"))
     knopf(w1, "Speichern<F9>")
-    prüfen(gui.text(gui.find("text", "Adresse4", root=w1)) == "z. Hd. Frau Müller",
+    prüfen(gui.text(gui.find("text", "Adresse 4", root=w1)) == "z. Hd. Frau Müller",
            "die Änderung des anderen Platzes fehlt")
-    eingabe(w1, "Adresse5", "Tor 3")
+    eingabe(w1, "Adresse 5", "Tor 3")
     gui.click(knopf(w1, "Speichern<F9>"))
     knopf(w1, "Neu<F9>")
     keine_meldung()

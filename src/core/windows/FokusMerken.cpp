@@ -9,7 +9,8 @@ FokusMerken::FokusMerken() : FokusMerken(QApplication::focusWidget()) {}
 FokusMerken::FokusMerken(QWidget* fokus) : fokus_(fokus), halter_(fokus ? fokus->parentWidget() : nullptr) {}
 
 void FokusMerken::zurückgeben() const {
-    if (fokus_) {
+    // A closed cell editor may still exist, hidden, until its deferred deletion.
+    if (fokus_ && fokus_->isVisible()) {
         fokus_->setFocus();
         return;
     }

@@ -1,5 +1,5 @@
 // The focus before a modal window or a command, given back afterwards. The
-// widget that had it may be gone by then: a grid closes its cell editor when
+// widget that had it may be gone or hidden by then: a grid closes its cell editor when
 // a window opens over it. Then the control that held the editor takes the
 // focus, and when that is gone too, nothing does.
 #pragma once

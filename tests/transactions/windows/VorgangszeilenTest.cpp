@@ -296,7 +296,9 @@ TEST_F(Zeilengrid, RechnerAusEinerOffenenZelleGibtDenFokusDemGridZurück) {
         });
         QTest::keyClick(editor, Qt::Key_F2);
         ASSERT_TRUE(gezeigt);
-        QApplication::processEvents();
+        // The window is active again once the dialog has gone.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         EXPECT_TRUE(w.VorgangInBearbeitung);
         EXPECT_TRUE(w.TDBGrid2->isAncestorOf(QApplication::focusWidget()));
     }
