@@ -44,6 +44,7 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster("Druc
     auto* listenSpalte = new QVBoxLayout(VideoSoftElastic2);
     auto* listenBeschriftung = new QLabel(QStringLiteral("&Reportdatei"), this);
     listenBeschriftung->setBuddy(List1);
+    List1->setAccessibleName(QStringLiteral("Reportdatei"));
     listenSpalte->addWidget(listenBeschriftung);
     listenSpalte->addWidget(List1);
 
@@ -96,6 +97,10 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster("Druc
     commask[4] = Knopf(this, 4, "...", "Dateiauswahldialog aufrufen");
     commask[5] = Knopf(this, 5, "...", "EMail aus Kundensuchliste eintragen");
     commask[6] = Knopf(this, 6, "...", "EMail-Text einblenden zur Bearbeitung");
+    // The inputs are read by the captions the form lays out beside them.
+    for (const auto& [feld, name] : {std::pair<QWidget*, const char*>{Exportdatei, "Datei"}, {EMailAdresse, "EMail"},
+                                     {EMailBetreff, "Betreff"}, {EMailText, "Text"}})
+        feld->setAccessibleName(QString::fromUtf8(name));
     auto* dateiFormular = new QFormLayout;
     dateiFormular->addRow(QStringLiteral("Datei"), Zeile(Exportdatei, commask[4]));
     auto* haken = new QHBoxLayout;
