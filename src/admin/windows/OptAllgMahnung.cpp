@@ -160,8 +160,8 @@ void OptAllgMahnung::ortZeigen(int ort) {
 void OptAllgMahnung::ortWählen(int ort) {
     // The choice starts at the folder in force, also after an earlier choice.
     const std::optional<QString> gewählt = dialogs::current().folder(
-        QStringLiteral("Speicherort %1 wählen (Alte Einstellung: %2)").arg(SpeicherortBereich(ort), SpeicherortAlt[ort]),
-        SpeicherortAlt[ort]);
+        QStringLiteral("Speicherort %1 wählen").arg(SpeicherortBereich(ort)), SpeicherortAlt[ort],
+        QStringLiteral("Alte Einstellung: ") + SpeicherortAlt[ort]);
     if (!gewählt || gewählt->isEmpty()) return;
     SpeicherortNeu[ort] = PfadMitSchrägstrich(*gewählt);
     ortZeigen(ort);

@@ -230,5 +230,23 @@ TEST_F(Seite, EnterReachesThePageControlsBeforeTheButtons) {
     f.reject();
 }
 
+// The storage folder's choice names the area in its title and says in its
+// description which folder was set before; the frame then shows old and new.
+TEST_F(Seite, TheStorageFolderChoiceSaysWhichFolderWasSetBefore) {
+    OptAllg f(haupt.get());
+    QLabel* ort = kind<QLabel>(f, "Speicherort_0");
+    ASSERT_NE(ort, nullptr);
+    const QString alt = ort->text();
+    d->answerText(QStringLiteral("/neu/ordner"));
+    kind<QPushButton>(f, "Command1_4")->click();
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].kind, "folder");
+    EXPECT_FALSE(d->shown()[0].title.contains("Alte Einstellung")) << d->shown()[0].title.toStdString();
+    EXPECT_TRUE(d->shown()[0].title.startsWith("Speicherort ")) << d->shown()[0].title.toStdString();
+    EXPECT_EQ(d->shown()[0].description, "Alte Einstellung: " + alt);
+    EXPECT_EQ(ort->text(), "Alt: " + alt + "\nNeu: /neu/ordner/");
+    f.reject();
+}
+
 } // namespace
 } // namespace zarfin::test
