@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/JournalVfs.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/PageCache.h"
 #include "platform/jet/ReadLease.h"
@@ -39,14 +40,26 @@ QByteArray DatabaseImpl::checkHeader(const QString& path) {
     return header;
 }
 
+namespace {
+
+// A journal beside the file that a cut-off transaction left to roll back. One
+// kept between transactions starts with zeros, one left to roll back with its
+// header: SQLite tells them apart the same way.
+bool hasHotJournal(const QString& path) {
+    QFile journal(path + "-journal");
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.read(&first, 1) == 1 && first != 0;
+}
+
+} // namespace
+
 bool DatabaseImpl::isWhole(const QString& path, const QByteArray& header) {
     auto bytes = reinterpret_cast<const uchar*>(header.constData());
     quint32 pageSize = qFromBigEndian<quint16>(bytes + 16);
     if (pageSize == 1) pageSize = 65536;
     quint32 pages = qFromBigEndian<quint32>(bytes + 28);
     bool countValid = qFromBigEndian<quint32>(bytes + 24) == qFromBigEndian<quint32>(bytes + 92);
-    bool hotJournal = QFileInfo::exists(path + "-journal");
-    return !pages || !countValid || hotJournal || qint64(pages) * pageSize <= QFileInfo(path).size();
+    return !pages || !countValid || hasHotJournal(path) || qint64(pages) * pageSize <= QFileInfo(path).size();
 }
 
 void DatabaseImpl::checkFile(const QString& path) {
@@ -133,7 +146,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     d->locks_ = std::make_unique<LockFile>(d->path_, exclusive);
     // A shared connection is serialized: the read lease's watchdog commits on it.
     int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exclusive ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);
-    int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, journalVfs());
     try {
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
         statementPool::enable(d->db_);
@@ -143,7 +156,10 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         sqlite3_busy_handler(d->db_, busyWait, nullptr);
         exec(d->db_, "PRAGMA cache_size = -" + QString::number(kCacheKiB));
         exec(d->db_, "SELECT count(*) FROM sqlite_master");
-        if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = DELETE");
+        // The journal stays between transactions, its header zeroed and synced at
+        // each commit: no file made and removed per commit, and the commit is
+        // durable as soon as it returns. Closing removes it again.
+        if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = PERSIST");
         // Nobody else may open the file: keep SQLite's file lock instead of taking it per statement.
         if (exclusive) exec(d->db_, "PRAGMA locking_mode = EXCLUSIVE");
         else readLease::enable(d->db_);
@@ -190,6 +206,9 @@ void DatabaseImpl::close() {
     if (db_) {
         readLease::disable(db_);
         statementPool::disable(db_);
+        // Back to a journal per transaction, which removes the kept one while no
+        // other session writes; one that does keeps or makes its own.
+        if (!readOnly_) sqlite3_exec(db_, "PRAGMA main.journal_mode = DELETE", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;

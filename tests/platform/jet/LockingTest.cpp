@@ -115,6 +115,38 @@ TEST_F(LockingTest, TheLastSessionToCloseRemovesTheLockFile) {
     EXPECT_EQ(errorOf([&] { ws().OpenDatabase(path); }), kExclusive) << "a new lock file is created and honoured";
 }
 
+// The rollback journal stays between transactions with its header zeroed, so
+// that nobody takes it for one to roll back, and goes with the last session.
+TEST_F(LockingTest, TheJournalIsKeptBetweenCommitsAndGoesWithTheLastSession) {
+    const QString journal = path + "-journal";
+    auto hot = [&] {
+        QFile f(journal);
+        return f.open(QIODevice::ReadOnly) && f.read(1) != QByteArray(1, '\0');
+    };
+    Helper other(path);
+    ASSERT_EQ(other.ask("open shared"), "ok");
+    Database mine = ws().OpenDatabase(path);
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        ws().BeginTrans();
+        mine.Execute(QStringLiteral("INSERT INTO Kunden (KdNr, Name) VALUES ('m%1', 'Meins')").arg(runde));
+        ws().CommitTrans();
+        ASSERT_TRUE(QFile::exists(journal));
+        EXPECT_FALSE(hot());
+        ASSERT_EQ(other.ask("insert 1"), "ok") << "the other process writes through the kept journal";
+        EXPECT_FALSE(hot());
+        ASSERT_EQ(other.ask("sql DELETE FROM Kunden WHERE KdNr = 'n0'"), "ok");
+    }
+    EXPECT_EQ(mine.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 3) << "each sees the other's commits";
+    mine.Close();
+    ASSERT_EQ(other.ask("close"), "ok");
+    EXPECT_FALSE(QFile::exists(journal));
+    Database exklusiv = ws().OpenDatabase(path, true);
+    exklusiv.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('x', 'Allein')");
+    exklusiv.Close();
+    EXPECT_FALSE(QFile::exists(journal)) << "nor after an exclusive session";
+}
+
 TEST_F(LockingTest, PessimisticEditLocksTheRecordUntilUpdateOrDeath) {
     Helper other(path);
     ASSERT_EQ(other.ask("open shared"), "ok");
@@ -531,6 +563,8 @@ TEST(LockHelper, DISABLED_Run) {
             } else if (verb == "draw") {
                 std::cout << "@@" << draw(ws, db, argument.toInt()).toStdString() << std::endl;
                 continue;
+            } else if (verb == "sql") {
+                db.Execute(argument);
             } else if (verb == "insert") {
                 for (int i = 0; i < argument.toInt(); ++i)
                     db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES (?, 'Neu')", 0, {QStringLiteral("n%1").arg(i)});
