@@ -3,12 +3,14 @@
 // a customer, filled by article number with the line pricing, totalled and
 // saved (target < 50 ms), and 1,000 invoices of 20 lines made, saved and
 // posted in one run, each in one database transaction (target >= 100 per
-// second, items_per_second by the process CPU clock; the wall rate is 1,000 / Time).
+// wall second: items_per_second by the wall clock, Time the wall time of the
+// 1,000, and cpu_ms the process CPU time per invoice beside it).
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
 #include "posting/BelegVerbuchen.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangDaten.h"
 
@@ -126,6 +128,7 @@ void TausendRechnungenGespeichertUndVerbucht(benchmark::State& state) {
     öffnen();
     BestandsVerbuchungAktiv = UmsatzVerbuchungAktiv = true;
     const bool getrennt = state.range(0) == 1;
+    const double cpu = bench::CpuSekunden();
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             Beleg beleg = rechnung(kZeilenJeVorgang);
@@ -138,10 +141,11 @@ void TausendRechnungenGespeichertUndVerbucht(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["cpu_ms"] = (bench::CpuSekunden() - cpu) * 1000 / double(state.iterations() * 1000);
 }
 
 BENCHMARK(Rechnung200Zeilen)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(TausendRechnungenGespeichertUndVerbucht)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 
