@@ -22,18 +22,6 @@ bool nullsatzKategorie(const QString& kategorie) {
 
 } // namespace
 
-const std::array<UStKategorie, 6>& UStKategorien() {
-    static const std::array<UStKategorie, 6> kategorien{{
-        {"S", "Standardsatz (S)"},
-        {"E", "Steuerbefreit (E)"},
-        {"Z", "Nullsteuer-Waren (Z)"},
-        {"G", "Export außerhalb der EU (G)"},
-        {"K", "Innergemeinschaftliche Lieferung (K)"},
-        {"AE", "Reverse Charge (AE)"},
-    }};
-    return kategorien;
-}
-
 QString UStSchlüsselText(int schlüssel) {
     if (schlüssel == 0) return QStringLiteral("0 - Vorgabe Auslandskunden");
     if (schlüssel == 1) return QStringLiteral("1 - Vorgabe Normalkunden");

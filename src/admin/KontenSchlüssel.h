@@ -4,6 +4,7 @@
 #pragma once
 
 #include "admin/OptAllgSchritte.h"
+#include "core/UStKategorien.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,12 +16,6 @@ namespace zarfin {
 inline constexpr int UStSchlüsselAnzahl = 5;
 inline constexpr int ProvisionsSchlüsselAnzahl = 200;
 
-// The six e-invoice tax categories: the code stored and the text shown.
-struct UStKategorie {
-    const char* code;
-    const char* text;
-};
-const std::array<UStKategorie, 6>& UStKategorien();
 // "0 - Vorgabe Auslandskunden", "1 - Vorgabe Normalkunden", "2 - Weiterer Steuersatz", ...
 QString UStSchlüsselText(int schlüssel);
 

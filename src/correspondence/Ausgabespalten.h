@@ -11,11 +11,26 @@
 #include <QStringList>
 #include <optional>
 
+class QWidget;
+
 namespace zarfin::grid {
 class DatenArray;
 }
 
 namespace zarfin {
+
+// The layout editor "Aufbau Einzelzeilen EMail-Versand" as the typed command
+// "Einzelzeilen" of the settings and print windows: the window whose font it
+// shows, and the layout text to edit, empty for the company's stored layout.
+struct EinzelzeilenAufruf {
+    QWidget* besitzer = nullptr;
+    QString Definition;
+};
+struct EinzelzeilenErgebnis {
+    bool abgebrochen = true;
+    QString Text; // the edited layout text
+};
+inline const QString EinzelzeilenBefehl = QStringLiteral("Einzelzeilen");
 
 enum AusgabeSpalte { SpalteAusgabefeld = 0, SpaltePosition = 1, SpalteLänge = 2, SpalteAusrichtung = 3, SpalteFormat = 4 };
 

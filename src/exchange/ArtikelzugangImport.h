@@ -12,7 +12,19 @@
 #include <QStringList>
 #include <optional>
 
+class QFont;
+class QWidget;
+
 namespace zarfin {
+
+// The import dialog as the typed command "ArtikelzugangImport" that the
+// stock-receipt list runs with its window and its grid's font; true once the
+// dialog was shown.
+inline const QString ArtikelzugangImportBefehl = QStringLiteral("ArtikelzugangImport");
+struct ArtikelzugangImportAufruf {
+    QWidget* besitzer = nullptr;
+    const QFont* Schrift = nullptr;
+};
 
 // The stored choices, keys "ImpArtZugang" + the control's label.
 inline const QString kImpArtZugang = QStringLiteral("ImpArtZugang");

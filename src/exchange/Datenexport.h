@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace zarfin {
 namespace jet {
 class Recordset;
@@ -15,7 +17,23 @@ class Recordset;
 namespace grid {
 class DatenArray;
 struct ColumnSet;
+class TDBGrid;
 } // namespace grid
+
+// The export dialog as the typed command "Datenexport" of the list, history
+// and statistics windows: the context that selects the remembered file name,
+// and either the SQL behind the list with a recordset of it (which the dialog
+// closes) or a grid; the page "Jet-Formate" as the caller decides, else by the
+// dialog's own rule. True when the user confirmed.
+inline const QString DatenexportBefehl = QStringLiteral("Datenexport");
+struct DatenexportAufruf {
+    QWidget* besitzer = nullptr;
+    QString Kontext;
+    QString SQL;
+    const jet::Recordset* Zeilen = nullptr;
+    grid::TDBGrid* Grid = nullptr;
+    std::optional<bool> JetFormate;
+};
 
 struct TextExportOptionen {
     bool Feldnamen = true;          // a first line of field names

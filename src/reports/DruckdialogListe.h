@@ -8,7 +8,20 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace zarfin {
+
+// The list print dialog as the typed command "DruckdialogListe" that other
+// areas' windows run: the print context and the window it belongs to (whose
+// font it shows) in, true when cancelled; the caller sets AlleProjektArten,
+// ProjektArtNeu and its other switches first, and the confirmed choices are
+// in DruckAusgabeParameter.
+inline const QString DruckdialogListeBefehl = QStringLiteral("DruckdialogListe");
+struct DruckdialogListeAufruf {
+    QString Druckkontext;
+    QWidget* besitzer = nullptr;
+};
 
 // The controls of the dialog that the settings line and the e-mail line keep.
 struct DruckdialogWahl {

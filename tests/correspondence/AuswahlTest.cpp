@@ -1,8 +1,8 @@
-#include "correspondence/EMailAuswahl.h"
-#include "correspondence/Variablenauswahl.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "support/OffeneFirma.h"
+#include "ui/EMailAuswahl.h"
+#include "ui/Variablenauswahl.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
-#include "search/Sortierauswahl.h"
+#include "ui/Sortierauswahl.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,12 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Nachschlagen.h"
 #include "core/windows/Grafikpopups.h"
-#include "correspondence/windows/OptionenEinzelzeilen.h"
+#include "correspondence/Ausgabespalten.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "shell/windows/Aufrufe.h"
+#include "ui/Befehlsregister.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -145,12 +147,11 @@ void OptAllgFormulartexte::zeilenaufbauBearbeiten() {
     TabelleÜbernehmen(Texte);
     const qint64 zeile = Texte->currentRow();
     const QString text = FormulartextTabelle.Value(zeile, Text).toString();
-    OptionenEinzelzeilen editor(fenster_);
-    editor.AufrufParameter(fenster_->font(), text);
-    editor.exec();
-    QString neu;
-    if (!editor.pAbbruch(neu)) {
-        FormulartextTabelle.setValue(zeile, Text, neu);
+    const std::optional<EinzelzeilenErgebnis> editor =
+        BefehlAufrufen<EinzelzeilenErgebnis>(EinzelzeilenBefehl, EinzelzeilenAufruf{fenster_, text});
+    if (!editor) NichtVerfügbar(QStringLiteral("Einzelzeilen"));
+    if (editor && !editor->abgebrochen) {
+        FormulartextTabelle.setValue(zeile, Text, editor->Text);
         Texte->reload();
         Texte->setCurrentRow(zeile);
     }

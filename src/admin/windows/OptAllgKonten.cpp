@@ -1,10 +1,10 @@
 #include "admin/windows/OptAllgKonten.h"
 
-#include "admin/OptAllgStatushilfe.h"
 #include "admin/OptAllgSeiten.h"
+#include "admin/OptAllgStatushilfe.h"
 #include "admin/windows/OptAllgTabelle.h"
-#include "admin/windows/UStKategorieListe.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "ui/windows/UStKategorieListe.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -8,10 +8,9 @@
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "core/windows/FensterPosition.h"
+#include "correspondence/Ausgabespalten.h"
 #include "correspondence/EMailKonto.h"
 #include "correspondence/EmailAufruf.h"
-#include "correspondence/windows/Auswahlhilfen.h"
-#include "correspondence/windows/EMailPruefung.h"
 #include "correspondence/windows/OptionenEinzelzeilen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/bars/Band.h"
@@ -21,6 +20,8 @@
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "ui/Befehlsregister.h"
+#include "ui/windows/Auswahlhilfen.h"
+#include "ui/windows/EMailPruefung.h"
 #include "ui/windows/Fensterfortschritt.h"
 
 #include <QAction>
@@ -563,6 +564,16 @@ void KorrespondenzBefehleRegistrieren() {
         fenster.exec();
         return true;
     });
+    BefehlRegistrieren<EinzelzeilenErgebnis, EinzelzeilenAufruf>(
+        EinzelzeilenBefehl, [](const EinzelzeilenAufruf& aufruf) {
+            OptionenEinzelzeilen editor(aufruf.besitzer);
+            editor.AufrufParameter(aufruf.besitzer ? aufruf.besitzer->font() : QApplication::font(),
+                                   aufruf.Definition);
+            editor.exec();
+            EinzelzeilenErgebnis ergebnis;
+            ergebnis.abgebrochen = editor.pAbbruch(ergebnis.Text);
+            return ergebnis;
+        });
     KontakteBefehlRegistrieren();
     BrieftexteBefehlRegistrieren();
 }

@@ -100,8 +100,9 @@ private:
     std::unique_ptr<mail::Mailmodul> modul_;
 };
 
-// Registers the typed command "EmailVersand" (EmailAufruf in, true once closed),
-// the contact journal "Kontakte" and the letter texts "Brieftexte".
+// Registers the typed commands "EmailVersand" (EmailAufruf in, true once closed)
+// and "Einzelzeilen" (the line layout editor), the contact journal "Kontakte" and
+// the letter texts "Brieftexte".
 void KorrespondenzBefehleRegistrieren();
 
 } // namespace zarfin

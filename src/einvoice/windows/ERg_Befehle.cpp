@@ -8,8 +8,6 @@
 #include "core/DateiHilfen.h"
 #include "core/Nachschlagen.h"
 #include "core/TextHilfen.h"
-#include "correspondence/windows/Auswahlhilfen.h"
-#include "correspondence/windows/EMailPruefung.h"
 #include "database/DatenbankZustand.h"
 #include "einvoice/ERechnungAufbereitung.h"
 #include "einvoice/ERechnungEinstellungen.h"
@@ -21,6 +19,8 @@
 #include "platform/log/ErrorLog.h"
 #include "shell/windows/Aufrufe.h"
 #include "ui/Befehlsregister.h"
+#include "ui/windows/Auswahlhilfen.h"
+#include "ui/windows/EMailPruefung.h"
 #include "ui/windows/GridDrucken.h"
 
 #include <QCheckBox>

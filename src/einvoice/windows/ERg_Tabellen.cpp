@@ -4,14 +4,14 @@
 #include "einvoice/windows/ERg.h"
 
 #include "admin/KontenSchlüssel.h"
-#include "admin/windows/UStKategorieListe.h"
 #include "core/ArbeitsplatzOptionen.h"
-#include "correspondence/windows/Auswahlhilfen.h"
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/ERgEinstellungen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "ui/windows/Auswahlhilfen.h"
 #include "ui/windows/GridZelleBetreten.h"
+#include "ui/windows/UStKategorieListe.h"
 
 #include <QLineEdit>
 #include <QTableView>

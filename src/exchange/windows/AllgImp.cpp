@@ -13,8 +13,8 @@
 #include "exchange/Textimport.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/LogError.h"
-#include "search/windows/Statushilfen.h"
 #include "shell/windows/HilfeAufrufen.h"
+#include "ui/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,8 @@
 
 namespace zarfin {
 
-// Registers the general import "AllgImp" and the Datanorm imports "ImpDatanorm3" and "ImpDatanorm5".
+// Registers the general import "AllgImp", the Datanorm imports "ImpDatanorm3" and
+// "ImpDatanorm5", and the typed commands "Datenexport" and "ArtikelzugangImport".
 void AustauschBefehleRegistrieren();
 
 } // namespace zarfin

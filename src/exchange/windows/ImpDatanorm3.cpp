@@ -8,9 +8,9 @@
 #include "database/DatenbankDienste.h"
 #include "exchange/Datanorm3Import.h"
 #include "platform/dialogs/Dialogs.h"
-#include "search/windows/Statushilfen.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "ui/windows/Fensterfortschritt.h"
+#include "ui/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>

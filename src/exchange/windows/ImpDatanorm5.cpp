@@ -9,9 +9,9 @@
 #include "database/FirmenEinstellungen.h"
 #include "exchange/Datanorm5Import.h"
 #include "exchange/DatanormParser.h"
-#include "search/windows/Statushilfen.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "ui/windows/Fensterfortschritt.h"
+#include "ui/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>

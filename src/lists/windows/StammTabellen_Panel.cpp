@@ -17,8 +17,8 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
-#include "search/windows/Sortierung.h"
 #include "transactions/VorgangOptionen.h"
+#include "ui/windows/Sortierung.h"
 
 #include <QAbstractButton>
 #include <QApplication>

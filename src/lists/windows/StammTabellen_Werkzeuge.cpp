@@ -9,8 +9,8 @@
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "correspondence/EmailAufruf.h"
-#include "exchange/windows/Datenexport.h"
-#include "exchange/windows/ImpArtZugang.h"
+#include "exchange/ArtikelzugangImport.h"
+#include "exchange/Datenexport.h"
 #include "lists/Listenwerkzeuge.h"
 #include "lists/windows/StammTabellen.h"
 #include "platform/bars/windows/BarView.h"
@@ -116,25 +116,25 @@ void StammTabellen::Suchen() {
 }
 
 void StammTabellen::Exportieren() {
-    Datenexport dialog(this);
-    dialog.SpeicherKontext(z.ListenTitel);
+    jet::Recordset zeilen;
     try {
-        jet::Recordset zeilen = Data1.Clone();
+        zeilen = Data1.Clone();
         if (zeilen.RecordCount() > 0) zeilen.MoveFirst();
-        dialog.rsdaten(z.ListenSQL, zeilen);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("StammTabellen.Export"), fehler);
         return;
     }
     // The invoice list and the bill-of-material sub-list offer only the page "Text".
-    dialog.JetFormateVerfügbar(!(z.Listenart == 5 || (z.Listenart == 300 && Combo1[0]->currentIndex() == 4)));
-    dialog.exec();
+    const bool jetFormate = !(z.Listenart == 5 || (z.Listenart == 300 && Combo1[0]->currentIndex() == 4));
+    if (!BefehlAufrufen<bool>(DatenexportBefehl, DatenexportAufruf{this, z.ListenTitel, z.ListenSQL, &zeilen,
+                                                                   nullptr, jetFormate}))
+        NichtVerfügbar(QStringLiteral("Export"));
 }
 
 void StammTabellen::ZugangImportieren() {
-    ImpArtZugang dialog(this);
-    dialog.ArtZugangAufruf(C1Elastic1->font(), 0);
-    dialog.exec();
+    const QFont schrift = C1Elastic1->font();
+    if (!BefehlAufrufen<bool>(ArtikelzugangImportBefehl, ArtikelzugangImportAufruf{this, &schrift}))
+        NichtVerfügbar(QStringLiteral("Import"));
     ListeAktualisieren();
 }
 

@@ -7,7 +7,7 @@
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
-#include "exchange/windows/Datenexport.h"
+#include "exchange/Datenexport.h"
 #include "platform/bars/windows/BarView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -18,6 +18,7 @@
 #include "platform/jet/LogError.h"
 #include "shell/Befehlstabelle.h"
 #include "shell/windows/Arbeitsfenster.h"
+#include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
 #include "transactions/VorgangOptionen.h"
 #include "transactions/Vorgangsaufruf.h"
@@ -304,18 +305,19 @@ void KdHistorie::ActiveBar21_ToolClick(const QString& werkzeug) {
 }
 
 void KdHistorie::Exportieren() {
-    Datenexport dialog(this);
-    dialog.SpeicherKontext(HistorieArt == ArtikelHistorie ? "ArtikelHistorie" : "KundenHistorie");
+    jet::Recordset zeilen;
     try {
         // The export writes from the clone's current row: all rows of the history.
-        jet::Recordset zeilen = Data1.Clone();
+        zeilen = Data1.Clone();
         zeilen.MoveFirst();
-        dialog.rsdaten(HistorieSQL, zeilen);
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("KdHistorie.Export"), fehler);
         return;
     }
-    dialog.exec();
+    const QString kontext = HistorieArt == ArtikelHistorie ? "ArtikelHistorie" : "KundenHistorie";
+    if (!BefehlAufrufen<bool>(DatenexportBefehl,
+                              DatenexportAufruf{this, kontext, HistorieSQL, &zeilen, nullptr, std::nullopt}))
+        NichtVerfügbar(QStringLiteral("Export"));
 }
 
 void KdHistorie::Suchen() {

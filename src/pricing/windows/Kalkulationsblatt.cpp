@@ -13,10 +13,12 @@
 #include "platform/jet/Recordset.h"
 #include "pricing/Kalkulationsdruck.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/DruckdialogListe.h"
 #include "reports/ReportAusgeben.h"
-#include "reports/windows/DruckLL.h"
+#include "shell/windows/Aufrufe.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "transactions/VorgangBerechnen.h"
+#include "ui/Befehlsregister.h"
 #include "ui/windows/GridDrucken.h"
 #include "ui/windows/GridLayout.h"
 
@@ -331,9 +333,10 @@ void Kalkulationsblatt::Drucken() {
         AusgabeVariablen variablen = KalkulationsVariablen(vorgangNr_, blatt);
         p.AlleProjektArten = false;
         p.ProjektArtNeu = 2;
-        bool abgebrochen = true;
-        DruckdialogListe(QStringLiteral("VGKalkulation"), abgebrochen, font(), this);
-        if (abgebrochen) break;
+        const std::optional<bool> abgebrochen = BefehlAufrufen<bool>(
+            DruckdialogListeBefehl, DruckdialogListeAufruf{QStringLiteral("VGKalkulation"), this});
+        if (!abgebrochen) NichtVerfügbar(QStringLiteral("Drucken"));
+        if (!abgebrochen || *abgebrochen) break;
         // The sheet's line table is the list's source.
         const ReportGrid liste = KalkulationsReportGrid(blatt, ZahlenFormate);
         jet::Recordset keine;

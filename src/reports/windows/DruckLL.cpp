@@ -8,7 +8,7 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/Druckfenster.h"
 #include "reports/windows/OptionenPDF.h"
-#include "search/windows/Statushilfen.h"
+#include "ui/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>

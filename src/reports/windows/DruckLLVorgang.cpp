@@ -4,15 +4,17 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/Hinweisnotiz.h"
-#include "correspondence/windows/Auswahlhilfen.h"
-#include "correspondence/windows/OptionenEinzelzeilen.h"
+#include "correspondence/Ausgabespalten.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DPDDateiDialog.h"
 #include "reports/windows/Druckfenster.h"
 #include "reports/windows/OptionenPDF.h"
-#include "search/windows/Statushilfen.h"
+#include "shell/windows/Aufrufe.h"
+#include "ui/Befehlsregister.h"
+#include "ui/windows/Auswahlhilfen.h"
+#include "ui/windows/Statushilfen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -529,9 +531,8 @@ bool DruckLLVorgang::taste(QObject* objekt, int code) {
         return true;
     }
     if (code == Qt::Key_F7 && objekt == EMailText) {
-        OptionenEinzelzeilen editor(this);
-        editor.AufrufParameter(font(), QString());
-        editor.exec();
+        if (!BefehlAufrufen<EinzelzeilenErgebnis>(EinzelzeilenBefehl, EinzelzeilenAufruf{this, QString()}))
+            NichtVerfügbar(QStringLiteral("Einzelzeilen"));
         EMailText->setFocus();
         return true;
     }

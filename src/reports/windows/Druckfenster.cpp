@@ -4,12 +4,12 @@
 #include "core/Ordner.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Grafikpopups.h"
-#include "correspondence/windows/Auswahlhilfen.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
+#include "ui/windows/Auswahlhilfen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

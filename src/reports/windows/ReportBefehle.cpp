@@ -14,6 +14,14 @@ void ReportBefehleRegistrieren() {
         bool abgebrochen = true;
         DruckdialogListe(aufruf.text, abgebrochen, QApplication::font(), QApplication::activeWindow());
     });
+    BefehlRegistrieren<bool, DruckdialogListeAufruf>(
+        DruckdialogListeBefehl, [](const DruckdialogListeAufruf& aufruf) {
+            bool abgebrochen = true;
+            DruckdialogListe(aufruf.Druckkontext, abgebrochen,
+                             aufruf.besitzer ? aufruf.besitzer->font() : QApplication::font(),
+                             aufruf.besitzer);
+            return abgebrochen;
+        });
     BefehlRegistrieren<DruckdialogVorgangErgebnis, DruckdialogVorgangAufruf>(
         DruckdialogVorgangBefehl, [](const DruckdialogVorgangAufruf& aufruf) {
             QWidget* besitzer = QApplication::activeWindow();

@@ -12,7 +12,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "search/Suchbedingung.h"
-#include "search/windows/Statushilfen.h"
+#include "ui/windows/Statushilfen.h"
 #include "ui_datsuche.h"
 
 #include <QApplication>

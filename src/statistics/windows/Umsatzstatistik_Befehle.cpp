@@ -2,11 +2,13 @@
 // visible table, the chart hand-over, the export of the statement's rows.
 #include "core/Ini.h"
 #include "core/windows/FokusMerken.h"
-#include "exchange/windows/Datenexport.h"
+#include "exchange/Datenexport.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
+#include "shell/windows/Aufrufe.h"
 #include "statistics/windows/Grafik1.h"
 #include "statistics/windows/Umsatzstatistik.h"
+#include "ui/Befehlsregister.h"
 #include "ui/windows/GridDrucken.h"
 
 #include <QApplication>
@@ -132,19 +134,18 @@ void Umsatzstatistik::GrafikZeigen() {
 }
 
 void Umsatzstatistik::Exportieren() {
-    Datenexport dialog(this);
-    dialog.SpeicherKontext("Umsatzstatistik");
+    jet::Recordset zeilen;
     try {
-        jet::Recordset zeilen = Data1.Clone();
+        zeilen = Data1.Clone();
         zeilen.MoveFirst();
-        dialog.rsdaten(UmsatzSQL, zeilen);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Umsatzstatistik.Export"), fehler);
         return;
     }
-    dialog.JetFormateVerfügbar(false);
     const FokusMerken fokus;
-    dialog.exec();
+    if (!BefehlAufrufen<bool>(DatenexportBefehl, DatenexportAufruf{this, QStringLiteral("Umsatzstatistik"),
+                                                                   UmsatzSQL, &zeilen, nullptr, false}))
+        NichtVerfügbar(QStringLiteral("Export"));
     fokus.zurückgeben();
 }
 

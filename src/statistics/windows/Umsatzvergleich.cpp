@@ -7,17 +7,19 @@
 #include "core/windows/FokusMerken.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/HauptDatenbank.h"
-#include "exchange/windows/Datenexport.h"
+#include "exchange/Datenexport.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/LogError.h"
 #include "platform/log/ErrorLog.h"
+#include "shell/windows/Aufrufe.h"
 #include "shell/windows/MDIForm1.h"
 #include "statistics/VergleichGrafik.h"
 #include "statistics/VergleichVorgaben.h"
 #include "statistics/windows/Grafik1.h"
+#include "ui/Befehlsregister.h"
 #include "ui/windows/GridDrucken.h"
 
 #include <QApplication>
@@ -355,10 +357,10 @@ GrafikDaten Umsatzvergleich::GrafikDatenErmitteln() const {
 }
 
 void Umsatzvergleich::Exportieren() {
-    Datenexport dialog(this);
-    dialog.SpeicherKontext("Umsatzvergleich");
-    dialog.GridDaten(TDBGrid1);
-    dialog.exec();
+    if (!BefehlAufrufen<bool>(DatenexportBefehl,
+                              DatenexportAufruf{this, QStringLiteral("Umsatzvergleich"), QString(), nullptr,
+                                                TDBGrid1, std::nullopt}))
+        NichtVerfügbar(QStringLiteral("Export"));
 }
 
 bool Umsatzvergleich::eventFilter(QObject* watched, QEvent* event) {

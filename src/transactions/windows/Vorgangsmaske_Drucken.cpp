@@ -17,9 +17,8 @@
 #include "platform/jet/LogError.h"
 #include "posting/VerbuchteAenderung.h"
 #include "reports/DruckAusgabeParameter.h"
-#include "reports/Vorgangsausgabe.h"
-#include "reports/windows/DruckLL.h"
 #include "reports/DruckdialogVorgang.h"
+#include "reports/Vorgangsausgabe.h"
 #include "shell/windows/Aufrufe.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Druckkundenpruefung.h"
@@ -162,9 +161,10 @@ void Vorgangsmaske::ArtikelEtikettenDrucken() {
         p.AlleProjektArten = false;
         p.ProjektArtNeu = 1;
         p.FeldnamenMitTabelle = true;
-        bool abgebrochen = true;
-        DruckdialogListe("VGArtikelEtikettDruck", abgebrochen, font(), this);
-        if (abgebrochen) break;
+        const std::optional<bool> abgebrochen = BefehlAufrufen<bool>(
+            DruckdialogListeBefehl, DruckdialogListeAufruf{QStringLiteral("VGArtikelEtikettDruck"), this});
+        if (!abgebrochen) NichtVerfügbar(QStringLiteral("Drucken"));
+        if (!abgebrochen || *abgebrochen) break;
         AusgabeVariablen keine;
         ReportAusgeben(etiketten, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
                        keine, p.KopienAnzahl, {this, windowTitle(), {}}, nullptr, QString());

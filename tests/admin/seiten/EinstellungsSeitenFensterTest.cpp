@@ -7,10 +7,11 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
-#include "core/Ordner.h"
-#include "core/windows/Grafikpopups.h"
 #include "core/NaechsteNummern.h"
+#include "core/Ordner.h"
 #include "core/Preise.h"
+#include "core/windows/Grafikpopups.h"
+#include "correspondence/windows/EmailVersand.h"
 #include "correspondence/windows/OptionenEinzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -300,6 +301,7 @@ TEST_F(Seiten, NavigatorColoursAreChosenFromTheMenuAndTakenAtOk) {
 }
 
 TEST_F(Seiten, F7OnTheLineLayoutRowEditsItsTextInTheEditor) {
+    KorrespondenzBefehleRegistrieren();
     const QString aufbau = "{Liefermenge|30|8|rechts|} {Bezeichnung|1|25|links|}";
     QString offen;
     // Runs once the editor is up: notes which window is modal and presses one of its buttons.

@@ -1,5 +1,5 @@
+#include "ui/windows/Auswahlhilfen.h"
 #include "core/windows/Suchdialoge.h"
-#include "correspondence/windows/Auswahlhilfen.h"
 #include "database/HauptDatenbank.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"

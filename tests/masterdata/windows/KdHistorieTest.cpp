@@ -1,11 +1,12 @@
 // The history window driven offscreen: views, sums and tool states, the
 // article history's reduced choices, a failing saved query, the stored view,
 // the double click into the transaction window, and the export of the rows.
+#include "masterdata/windows/KdHistorie.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/windows/FensterPosition.h"
+#include "exchange/windows/AustauschBefehle.h"
 #include "exchange/windows/Datenexport.h"
-#include "masterdata/windows/KdHistorie.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "search/Suchanfragen.h"
@@ -144,6 +145,7 @@ TEST_F(Historie, DoubleClickOpensTheTransactionOrSaysTheWindowIsMissing) {
 }
 
 TEST_F(Historie, ExportWritesEveryRowOfTheViewUnderTheHistorysContext) {
+    AustauschBefehleRegistrieren();
     KdHistorie& w = öffnen(KundenHistorie, "K1");
     w.Option1[1]->click();
     w.TDBGrid1->setCurrentRow(1);

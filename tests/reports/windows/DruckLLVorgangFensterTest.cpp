@@ -3,6 +3,7 @@
 #include "core/Einstellungen.h"
 #include "core/windows/Grafikpopups.h"
 #include "core/windows/Suchdialoge.h"
+#include "correspondence/windows/EmailVersand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/input/windows/TDBText.h"
@@ -200,6 +201,7 @@ TEST_F(DruckLLVorgangFenster, DialogZeigtUndSpeichertDieWahlDesKontexts) {
 }
 
 TEST_F(DruckLLVorgangFenster, AuswahlhilfenFüllenDateinamenUndMail) {
+    KorrespondenzBefehleRegistrieren();
     MDIForm1 haupt;
     HauptDatenbank.Execute("INSERT INTO Vorgang (Vorgangsart, IdentNr) VALUES ('R', 'RE-1')");
     HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Textart, Text) VALUES ('M1', 'E', "

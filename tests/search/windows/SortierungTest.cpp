@@ -2,7 +2,7 @@
 
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
-#include "search/windows/Sortierung.h"
+#include "ui/windows/Sortierung.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -3,9 +3,10 @@
 // the related windows with their rights, F5, Ctrl+R, the popup and Escape;
 // the serial-letter list's "Serien-Email" and its mail through the composer.
 #include "core/DateiHilfen.h"
-#include "correspondence/EmailAufruf.h"
 #include "core/windows/Eingabefelder.h"
+#include "correspondence/EmailAufruf.h"
 #include "correspondence/windows/EmailVersand.h"
+#include "exchange/windows/AustauschBefehle.h"
 #include "exchange/windows/Datenexport.h"
 #include "lists/windows/Listenfenster.h"
 #include "shell/windows/Arbeitsfenster.h"
@@ -237,6 +238,7 @@ TEST_F(Liste, TastenUndPopup) {
 }
 
 TEST_F(Liste, ExportNimmtAlleZeilenUndDieRechnungslisteNurText) {
+    AustauschBefehleRegistrieren();
     StammTabellen& w = öffnen(5);
     bool jetFormate = true;
     QTimer::singleShot(0, [&] {

@@ -1,6 +1,7 @@
 // The sales statistics' result table driven offscreen: column sets, captions,
 // footers, fixed pane and computed cells per display form, the previous-year
 // table, the chart's value table, the query error and the export.
+#include "exchange/windows/AustauschBefehle.h"
 #include "exchange/windows/Datenexport.h"
 #include "platform/jet/Workspace.h"
 #include "shell/windows/MDIForm1.h"
@@ -251,6 +252,7 @@ TEST_F(Statistik, PrintShowsTheVisibleGridInAPreviewUnderTheWindowCaption) {
 }
 
 TEST_F(Statistik, ExportHandsOverTheStatementWithPageOneOff) {
+    AustauschBefehleRegistrieren();
     Umsatzstatistik& w = öffnen();
     bool seiteEins = true;
     QString kontext;

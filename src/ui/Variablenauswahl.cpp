@@ -1,4 +1,4 @@
-#include "correspondence/Variablenauswahl.h"
+#include "ui/Variablenauswahl.h"
 
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"

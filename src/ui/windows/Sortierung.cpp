@@ -1,7 +1,7 @@
-#include "search/windows/Sortierung.h"
+#include "ui/windows/Sortierung.h"
 
 #include "core/windows/FensterPosition.h"
-#include "search/windows/Statushilfen.h"
+#include "ui/windows/Statushilfen.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/jet/Recordset.h"
-#include "search/Sortierauswahl.h"
+#include "ui/Sortierauswahl.h"
 
 #include <QDialog>
 #include <optional>

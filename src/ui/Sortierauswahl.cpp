@@ -1,4 +1,4 @@
-#include "search/Sortierauswahl.h"
+#include "ui/Sortierauswahl.h"
 
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"

@@ -1,4 +1,4 @@
-#include "search/windows/Statushilfen.h"
+#include "ui/windows/Statushilfen.h"
 
 #include "database/DatenbankDienste.h"
 

@@ -1,6 +1,6 @@
-#include "admin/windows/UStKategorieListe.h"
+#include "ui/windows/UStKategorieListe.h"
 
-#include "admin/KontenSchlüssel.h"
+#include "core/UStKategorien.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/grid/windows/TDBDropDown.h"
 

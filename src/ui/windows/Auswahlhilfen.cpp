@@ -1,10 +1,10 @@
-#include "correspondence/windows/Auswahlhilfen.h"
+#include "ui/windows/Auswahlhilfen.h"
 
-#include "correspondence/EMailAuswahl.h"
-#include "correspondence/Variablenauswahl.h"
 #include "core/windows/Grafikpopups.h"
 #include "core/windows/Suchdialoge.h"
 #include "platform/jet/LogError.h"
+#include "ui/EMailAuswahl.h"
+#include "ui/Variablenauswahl.h"
 
 namespace zarfin {
 namespace {

@@ -1,4 +1,4 @@
-#include "correspondence/EMailAuswahl.h"
+#include "ui/EMailAuswahl.h"
 
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"

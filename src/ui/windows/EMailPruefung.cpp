@@ -1,4 +1,4 @@
-#include "correspondence/windows/EMailPruefung.h"
+#include "ui/windows/EMailPruefung.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

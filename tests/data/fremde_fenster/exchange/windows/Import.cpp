@@ -1,0 +1,1 @@
+#include "masks/windows/Maskenbereich.h"

@@ -1,0 +1,2 @@
+#include "masks/windows/Maskenbereich.h"
+#include "platform/grid/windows/TDBGrid.h"
