@@ -47,10 +47,10 @@ target_precompile_headers(zarfin_pch_test_widgets PRIVATE ${ZARFIN_PCH_WIDGETS} 
 
 # The Qt headers are parsed once per batch of files instead of once per file.
 # Names in a file's anonymous namespace must therefore differ within a folder.
-# The batch files include their sources relative to src/ (CMake's own unity
+# The batch files include their sources relative to `basis` (CMake's own unity
 # files name them by absolute path), so that the compiler cache serves a
 # checkout in any folder. A batch file is rewritten only when its list changes.
-function(zarfin_unity_batches target)
+function(zarfin_unity_batches target basis)
   set(cpps ${ARGN})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   set_source_files_properties(${cpps} PROPERTIES HEADER_FILE_ONLY ON)
@@ -59,7 +59,7 @@ function(zarfin_unity_batches target)
   set(content "")
   list(LENGTH cpps remaining)
   foreach(source IN LISTS cpps)
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
+    file(RELATIVE_PATH relative ${basis} ${source})
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR count "${count} + 1")
     math(EXPR remaining "${remaining} - 1")
@@ -74,6 +74,20 @@ function(zarfin_unity_batches target)
   endforeach()
 endfunction()
 
+# Moc for a target only when one of its files declares a meta-object: every
+# moc file is one more compile with a precompiled header, even an empty one.
+# The files are read when CMake configures, so the first Q_OBJECT in a target
+# needs a fresh configure (`cmake build`).
+function(zarfin_automoc target)
+  foreach(datei IN LISTS ARGN)
+    file(STRINGS ${datei} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(meta)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # zarfin_library(<target> <folder> [DEPS ...] [PCH_WIDGETS])
 # Logic targets link Qt Core (and what DEPS name), never Widgets.
 function(zarfin_library target folder)
@@ -82,8 +96,9 @@ function(zarfin_library target folder)
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   add_library(${target} STATIC ${sources})
+  zarfin_automoc(${target} ${sources})
   if(ZARFIN_UNITY)
-    zarfin_unity_batches(${target} ${sources})
+    zarfin_unity_batches(${target} ${CMAKE_SOURCE_DIR}/src ${sources})
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core ${A_DEPS})
@@ -130,19 +145,47 @@ if(NOT ZARFIN_SHARED)
 endif()
 set(ZARFIN_SHARED "${ZARFIN_SHARED}" CACHE PATH "The team's shared folder with the official examples and judges")
 
+# Test code compiles at -O1: the program's libraries keep -O2, and the tests'
+# own code, mostly expanded test macros, then takes a third less time to compile.
+set(zarfin_test_optimierung $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+target_compile_options(zarfin_pch_test_core PRIVATE ${zarfin_test_optimierung})
+target_compile_options(zarfin_pch_test_widgets PRIVATE ${zarfin_test_optimierung})
+
 # zarfin_test(<label> <folder> [WIDGETS] [SHARDS <n> | TEILE part...] [LABELS ...]
-# DEPS ...): one test executable for a folder under tests/, labelled for
-# `ctest -L <label>` and the further LABELS. With SHARDS, CTest runs it as n
-# processes (<label>_1 ... <label>_n), each taking every n-th test (GoogleTest's
-# sharding); with TEILE, as one process per part (<label>_<part>), each taking
-# the test cases whose names contain the part. Either way `ctest -j` keeps
-# every core busy without linking the folder's tests several times.
+# [ALLEIN file...] DEPS ...): one test executable for a folder under tests/,
+# labelled for `ctest -L <label>` and the further LABELS. With SHARDS, CTest
+# runs it as n processes (<label>_1 ... <label>_n), each taking every n-th test
+# (GoogleTest's sharding); with TEILE, as one process per part
+# (<label>_<part>), each taking the test cases whose names contain the part.
+# Either way `ctest -j` keeps every core busy without linking the folder's tests
+# several times. The files compile in batches like a library's; ALLEIN names
+# those that keep a compile of their own because a name in their anonymous
+# namespace is also used by another file of the folder, and a file with a
+# Q_OBJECT of its own (which includes its moc file) compiles alone as well.
 function(zarfin_test label folder)
-  cmake_parse_arguments(A "WIDGETS" "SHARDS" "DEPS;LABELS;TEILE" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "SHARDS" "DEPS;LABELS;TEILE;ALLEIN" ${ARGN})
   set(labels ${label} ${A_LABELS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   set(exe test_${label})
   add_executable(${exe} ${sources})
+  zarfin_automoc(${exe} ${sources})
+  if(ZARFIN_UNITY)
+    set(batched "")
+    foreach(source IN LISTS sources)
+      get_filename_component(name ${source} NAME)
+      file(STRINGS ${source} meta REGEX "Q_OBJECT" LIMIT_COUNT 1)
+      if(NOT meta AND NOT name IN_LIST A_ALLEIN)
+        list(APPEND batched ${source})
+      endif()
+    endforeach()
+    # Named from the top ("tests/..."), so that no file of src/ stands in.
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR})
+    zarfin_unity_batches(${exe} ${CMAKE_SOURCE_DIR} ${batched})
+    # A fixture in a file's anonymous namespace is the base of its tests; GCC
+    # warns about that only when the file is included, as in a batch.
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
+  target_compile_options(${exe} PRIVATE ${zarfin_test_optimierung})
   if(A_WIDGETS)
     target_link_libraries(${exe} PRIVATE zarfin_test_main_widgets)
     target_precompile_headers(${exe} REUSE_FROM zarfin_pch_test_widgets)
