@@ -1,13 +1,11 @@
 #include "transactions/Betragsrundung.h"
+#include "Zeilen.h"
 
 #include <gtest/gtest.h>
 
 using namespace zarfin;
+using namespace zarfin::test;
 using jet::Currency;
-
-namespace {
-Currency geld(const char* text) { return Currency::fromString(QString::fromLatin1(text)); }
-} // namespace
 
 TEST(BetragRunden05, EachSideOfEveryBoundaryOnBothSidesOfZero) {
     const struct {

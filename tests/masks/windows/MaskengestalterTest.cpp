@@ -35,7 +35,7 @@ protected:
         MaskeLaden(m);
         zustand->Tabellendefinition = Stammfelder(tabellen.value(stammArt));
         fenster = std::make_unique<QWidget>();
-        bereich = new Maskenbereich(*zustand, fenster.get());
+        bereich = new zarfin::Maskenbereich(*zustand, fenster.get());
         bereich->resize(1000, 700);
         fenster->resize(1000, 700);
         fenster->show();
@@ -51,7 +51,7 @@ protected:
 
     std::unique_ptr<MaskenFensterZustand> zustand;
     std::unique_ptr<QWidget> fenster;
-    Maskenbereich* bereich = nullptr;
+    zarfin::Maskenbereich* bereich = nullptr;
     Maskengestalter* gestalter = nullptr;
     QList<int> wahlen;
     QStringList angeboten;

@@ -11,6 +11,7 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "shell/windows/MDIForm1.h"
 #include "statistics/windows/Grafik1.h"
+#include "statistics/windows/StatistikFenster.h"
 #include "statistics/windows/Umsatzstatistik.h"
 #include "statistics/windows/Umsatzvergleich.h"
 #include "ui/Befehlsregister.h"
@@ -31,7 +32,7 @@
 namespace zarfin {
 namespace {
 
-const int J = QDate::currentDate().year();
+using test::J;
 
 struct Vergleich : test::OffeneFirma {
     std::unique_ptr<Umsatzvergleich> f;
