@@ -145,9 +145,11 @@ if(NOT ZARFIN_SHARED)
 endif()
 set(ZARFIN_SHARED "${ZARFIN_SHARED}" CACHE PATH "The team's shared folder with the official examples and judges")
 
-# Test code compiles at -O1: the program's libraries keep -O2, and the tests'
-# own code, mostly expanded test macros, then takes a third less time to compile.
-set(zarfin_test_optimierung $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+# Test code compiles at -O1 and without debug information: the program's
+# libraries keep -O2 -g1, and the tests' own code, mostly expanded test macros,
+# then takes a third less time to compile; its precompiled headers and objects
+# shrink, and with them the kernel time of copying them in and out.
+set(zarfin_test_optimierung $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo,Release>:-g0>)
 target_compile_options(zarfin_pch_test_core PRIVATE ${zarfin_test_optimierung})
 target_compile_options(zarfin_pch_test_widgets PRIVATE ${zarfin_test_optimierung})
 
