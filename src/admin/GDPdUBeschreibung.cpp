@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -266,9 +265,10 @@ void dateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
 } // namespace
 
 QByteArray GDPdUDtd() {
-    QFile datei(QStringLiteral(":/admin/gdpdu-01-09-2004.dtd"));
-    datei.open(QIODevice::ReadOnly);
-    return datei.readAll();
+    static const char bytes[] = {
+#include "admin/GDPdUDtd.inc"
+    };
+    return QByteArray(bytes, sizeof bytes);
 }
 
 Ergebnis GDPdUBeschreibungSchreiben(const QString& datenbank, const QString& ordner, const GDPdUZeitraum& zeitraum,
