@@ -1,12 +1,16 @@
 #include "platform/jet/JournalVfs.h"
 
+#include <cstddef>
+#include <algorithm>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace zarfin::jet::detail {
 
@@ -35,9 +39,123 @@ bool isKnown(const char* path, const std::optional<FileId>& id) {
     return it != known.end() && it->second == *id;
 }
 
-int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
-    if (!journal) return base->xOpen(base, name, file, flags, outFlags);
+// The journal's file functions, apart from the other files' of this layer.
+namespace gathering {
+
+// Beyond this, pending journal bytes go to the file before more are taken.
+constexpr std::size_t kPendingLimit = std::size_t(1) << 20;
+// The most one write of the file below takes: it writes no more than 128 KiB at once.
+constexpr std::size_t kSlice = 65536;
+
+// A journal opened for writing. SQLite writes each page it journals in three
+// small writes (number, content, checksum); they are gathered here and reach
+// the file as one write at the next sync or any other use of the file. The
+// pager syncs the journal before it writes a page of the database (our
+// connections never run with synchronous = OFF), so a gathered byte never
+// lags behind the database change it protects.
+struct Journal {
+    sqlite3_file file;
+    sqlite3_file* inner;
+    std::vector<char> pending;
+    sqlite3_int64 pendingAt = 0;
+};
+
+constexpr std::size_t kInnerOffset = (sizeof(Journal) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+Journal& journal(sqlite3_file* f) { return *reinterpret_cast<Journal*>(f); }
+
+int flush(Journal& j) {
+    if (j.pending.empty()) return SQLITE_OK;
+    for (std::size_t done = 0; done < j.pending.size(); done += kSlice) {
+        const int amount = int(std::min(kSlice, j.pending.size() - done));
+        const int rc = j.inner->pMethods->xWrite(j.inner, j.pending.data() + done, amount, j.pendingAt + sqlite3_int64(done));
+        // A failed write keeps the bytes: the sync that follows fails too, and nothing relies on them.
+        if (rc != SQLITE_OK) return rc;
+    }
+    j.pending.clear();
+    return SQLITE_OK;
+}
+
+int close(sqlite3_file* f) {
+    Journal& j = journal(f);
+    const int flushed = flush(j);
+    const int closed = j.inner->pMethods->xClose(j.inner);
+    j.~Journal();
+    return flushed != SQLITE_OK ? flushed : closed;
+}
+
+int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+    Journal& j = journal(f);
+    if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.inner->pMethods->xRead(j.inner, data, amount, offset);
+}
+
+int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    Journal& j = journal(f);
+    if (!j.pending.empty() && offset != j.pendingAt + sqlite3_int64(j.pending.size()))
+        if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    if (j.pending.empty()) j.pendingAt = offset;
+    const char* bytes = static_cast<const char*>(data);
+    j.pending.insert(j.pending.end(), bytes, bytes + amount);
+    return j.pending.size() >= kPendingLimit ? flush(j) : SQLITE_OK;
+}
+
+int truncate(sqlite3_file* f, sqlite3_int64 size) {
+    Journal& j = journal(f);
+    if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.inner->pMethods->xTruncate(j.inner, size);
+}
+
+int sync(sqlite3_file* f, int flags) {
+    Journal& j = journal(f);
+    if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.inner->pMethods->xSync(j.inner, flags);
+}
+
+int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+    Journal& j = journal(f);
+    if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.inner->pMethods->xFileSize(j.inner, size);
+}
+
+int lock(sqlite3_file* f, int level) { return journal(f).inner->pMethods->xLock(journal(f).inner, level); }
+int unlock(sqlite3_file* f, int level) { return journal(f).inner->pMethods->xUnlock(journal(f).inner, level); }
+int checkReservedLock(sqlite3_file* f, int* out) {
+    return journal(f).inner->pMethods->xCheckReservedLock(journal(f).inner, out);
+}
+
+int fileControl(sqlite3_file* f, int op, void* arg) {
+    Journal& j = journal(f);
+    if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.inner->pMethods->xFileControl(j.inner, op, arg);
+}
+
+int sectorSize(sqlite3_file* f) { return journal(f).inner->pMethods->xSectorSize(journal(f).inner); }
+int deviceCharacteristics(sqlite3_file* f) {
+    return journal(f).inner->pMethods->xDeviceCharacteristics(journal(f).inner);
+}
+
+sqlite3_io_methods methods() {
+    sqlite3_io_methods m{};
+    m.iVersion = 1;
+    m.xClose = close;
+    m.xRead = read;
+    m.xWrite = write;
+    m.xTruncate = truncate;
+    m.xSync = sync;
+    m.xFileSize = fileSize;
+    m.xLock = lock;
+    m.xUnlock = unlock;
+    m.xCheckReservedLock = checkReservedLock;
+    m.xFileControl = fileControl;
+    m.xSectorSize = sectorSize;
+    m.xDeviceCharacteristics = deviceCharacteristics;
+    return m;
+}
+
+} // namespace gathering
+
+int openJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     if (const auto before = fileId(name); isKnown(name, before)) {
         if (base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags) == SQLITE_OK) {
             // Still the same file after the opening: its name is on disk.
@@ -55,6 +173,25 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     return rc;
 }
 
+int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
+    if (!journal) return base->xOpen(base, name, file, flags, outFlags);
+    using namespace gathering;
+    static const sqlite3_io_methods journalMethods = methods();
+    auto* j = new (file) Journal{};
+    j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
+    j->inner->pMethods = nullptr;
+    const int rc = openJournal(name, j->inner, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (j->inner->pMethods) j->inner->pMethods->xClose(j->inner);
+        j->~Journal();
+        file->pMethods = nullptr;
+        return rc;
+    }
+    file->pMethods = &journalMethods;
+    return SQLITE_OK;
+}
+
 } // namespace
 
 const char* journalVfs() {
@@ -63,6 +200,7 @@ const char* journalVfs() {
         base = sqlite3_vfs_find(nullptr);
         layer = *base;
         layer.zName = "zarfin";
+        layer.szOsFile = int(gathering::kInnerOffset) + base->szOsFile;
         layer.xOpen = open;
         sqlite3_vfs_register(&layer, 0);
     });

@@ -12,11 +12,14 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace zarfin::jet::test {
 namespace {
@@ -395,46 +398,90 @@ TEST_F(LockingTest, ACrashDuringACommitAcrossAttachedFilesLeavesBothAlike) {
     EXPECT_GT(after, 0) << "a crash after it keeps both";
 }
 
+// A crash at any write or sync of a commit that changes many pages leaves the
+// file as before or as after it: the journal is on the disk before the file changes.
+TEST_F(LockingTest, ACrashDuringACommitLeavesTheFileAsBeforeOrAfter) {
+    constexpr int kRows = 2000;
+    int before = 0, after = 0;
+    for (int event = 1;; ++event) {
+        SCOPED_TRACE(event);
+        QString answer;
+        {
+            Helper other(path);
+            ASSERT_EQ(other.ask("open shared"), "ok");
+            ASSERT_EQ(other.ask("begin"), "ok");
+            ASSERT_EQ(other.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
+            ASSERT_EQ(other.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
+            answer = other.ask("commit");
+        }
+        Database db = ws().OpenDatabase(path);
+        const int rows = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+        ASSERT_TRUE(rows == 0 || rows == kRows) << rows << " rows";
+        db.Execute("DELETE FROM Kunden WHERE KdNr <> '1'");
+        db.Close();
+        if (answer == "ok") {
+            EXPECT_EQ(rows, kRows);
+            break;
+        }
+        ASSERT_EQ(answer, "") << "the helper died in the commit";
+        ++(rows ? after : before);
+        ASSERT_LT(event, 200);
+    }
+    EXPECT_GT(before, 0) << "a crash before the commit point rolls back";
+    EXPECT_GT(after, 0) << "a crash after it keeps the rows";
+}
+
 // A file system that kills the process at its n-th write, sync, truncation or
-// deletion once a super-journal was opened: a crash inside a commit across files.
+// deletion of any file once a super-journal was opened (a crash inside a commit
+// across files), or, told "plain", of any commit.
 namespace crash {
 
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs shim;
-const sqlite3_io_methods* realMethods = nullptr;
-sqlite3_io_methods methods;
 int killAt = 0, events = 0;
 bool superJournal = false;
+// Counts the events of any commit, not only of one across files.
+bool plain = false;
+
+// The file functions of one kind of file (database, journal), with a killing write, sync and truncation.
+struct Wrapped {
+    sqlite3_io_methods methods;
+    const sqlite3_io_methods* real;
+};
+std::vector<std::unique_ptr<Wrapped>> kinds;
+
+const sqlite3_io_methods* realOf(sqlite3_file* f) { return reinterpret_cast<const Wrapped*>(f->pMethods)->real; }
 
 void event() {
-    if (superJournal && killAt > 0 && ++events == killAt) ::kill(::getpid(), SIGKILL);
+    if ((superJournal || plain) && killAt > 0 && ++events == killAt) ::kill(::getpid(), SIGKILL);
 }
 
 int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     event();
-    return realMethods->xWrite(f, data, amount, offset);
+    return realOf(f)->xWrite(f, data, amount, offset);
 }
 int sync(sqlite3_file* f, int flags) {
     event();
-    return realMethods->xSync(f, flags);
+    return realOf(f)->xSync(f, flags);
 }
 int truncate(sqlite3_file* f, sqlite3_int64 size) {
     event();
-    return realMethods->xTruncate(f, size);
+    return realOf(f)->xTruncate(f, size);
 }
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     const int rc = real->xOpen(real, name, f, flags, outFlags);
     if (rc == SQLITE_OK && (flags & SQLITE_OPEN_SUPER_JOURNAL)) superJournal = true;
-    if (rc == SQLITE_OK && f->pMethods && (!realMethods || f->pMethods == realMethods)) {
-        if (!realMethods) {
-            realMethods = f->pMethods;
-            methods = *realMethods;
-            methods.xWrite = write;
-            methods.xSync = sync;
-            methods.xTruncate = truncate;
+    if (rc == SQLITE_OK && f->pMethods) {
+        auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k->real == f->pMethods; });
+        if (kind == kinds.end()) {
+            auto wrapped = std::make_unique<Wrapped>(Wrapped{*f->pMethods, f->pMethods});
+            wrapped->methods.xWrite = write;
+            wrapped->methods.xSync = sync;
+            wrapped->methods.xTruncate = truncate;
+            kind = kinds.insert(kinds.end(), std::move(wrapped));
         }
-        f->pMethods = &methods;
+        f->pMethods = &(*kind)->methods;
     }
     return rc;
 }
@@ -550,8 +597,12 @@ TEST(LockHelper, DISABLED_Run) {
                 rs.setValue("Name", argument);
                 rs.Update();
             } else if (verb == "begin") ws.BeginTrans();
-            else if (verb == "crash") crash::killAt = argument.toInt();
-            else if (verb == "write") {
+            else if (verb == "commit") ws.CommitTrans();
+            else if (verb == "crash") {
+                // "crash <event> [plain]"
+                crash::killAt = argument.section(' ', 0, 0).toInt();
+                crash::plain = argument.section(' ', 1, 1) == "plain";
+            } else if (verb == "write") {
                 ws.BeginTrans();
                 db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Zweiter')");
                 db.Execute("INSERT INTO Konten (OPKontoNr) VALUES (10000)");
