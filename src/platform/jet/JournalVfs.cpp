@@ -42,7 +42,7 @@ bool isKnown(const char* path, const std::optional<FileId>& id) {
 // The journal's file functions, apart from the other files' of this layer.
 namespace gathering {
 
-// Beyond this, pending journal bytes go to the file before more are taken.
+// What a journal gathers at most before it writes.
 constexpr std::size_t kPendingLimit = std::size_t(1) << 20;
 // The most one write of the file below takes: it writes no more than 128 KiB at once.
 constexpr std::size_t kSlice = 65536;
@@ -59,6 +59,10 @@ struct Journal {
     std::vector<char> pending;
     sqlite3_int64 pendingAt = 0;
 };
+
+// The gathering buffer of the journal last closed on this thread, for the next:
+// no allocation and no fresh memory pages per transaction.
+thread_local std::vector<char> spare;
 
 constexpr std::size_t kInnerOffset = (sizeof(Journal) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
 
@@ -80,6 +84,8 @@ int close(sqlite3_file* f) {
     Journal& j = journal(f);
     const int flushed = flush(j);
     const int closed = j.inner->pMethods->xClose(j.inner);
+    j.pending.clear();
+    spare = std::move(j.pending);
     j.~Journal();
     return flushed != SQLITE_OK ? flushed : closed;
 }
@@ -92,12 +98,13 @@ int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
 
 int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     Journal& j = journal(f);
-    if (!j.pending.empty() && offset != j.pendingAt + sqlite3_int64(j.pending.size()))
+    const bool follows = offset == j.pendingAt + sqlite3_int64(j.pending.size());
+    if (!j.pending.empty() && (!follows || j.pending.size() + std::size_t(amount) > j.pending.capacity()))
         if (const int rc = flush(j); rc != SQLITE_OK) return rc;
     if (j.pending.empty()) j.pendingAt = offset;
     const char* bytes = static_cast<const char*>(data);
     j.pending.insert(j.pending.end(), bytes, bytes + amount);
-    return j.pending.size() >= kPendingLimit ? flush(j) : SQLITE_OK;
+    return SQLITE_OK;
 }
 
 int truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -179,6 +186,8 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     using namespace gathering;
     static const sqlite3_io_methods journalMethods = methods();
     auto* j = new (file) Journal{};
+    j->pending = std::exchange(spare, {});
+    j->pending.reserve(kPendingLimit);
     j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
     j->inner->pMethods = nullptr;
     const int rc = openJournal(name, j->inner, flags, outFlags);
