@@ -1,7 +1,9 @@
 #include "platform/jet/JournalVfs.h"
 
-#include <cstddef>
+#include "platform/jet/LogError.h"
+
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -142,23 +144,13 @@ int deviceCharacteristics(sqlite3_file* f) {
     return journal(f).inner->pMethods->xDeviceCharacteristics(journal(f).inner);
 }
 
-sqlite3_io_methods methods() {
-    sqlite3_io_methods m{};
-    m.iVersion = 1;
-    m.xClose = close;
-    m.xRead = read;
-    m.xWrite = write;
-    m.xTruncate = truncate;
-    m.xSync = sync;
-    m.xFileSize = fileSize;
-    m.xLock = lock;
-    m.xUnlock = unlock;
-    m.xCheckReservedLock = checkReservedLock;
-    m.xFileControl = fileControl;
-    m.xSectorSize = sectorSize;
-    m.xDeviceCharacteristics = deviceCharacteristics;
-    return m;
-}
+// Version 1: a journal is never mapped into memory nor shared through one.
+const sqlite3_io_methods methods{.iVersion = 1, .xClose = close, .xRead = read, .xWrite = write, .xTruncate = truncate,
+                                 .xSync = sync, .xFileSize = fileSize, .xLock = lock, .xUnlock = unlock,
+                                 .xCheckReservedLock = checkReservedLock, .xFileControl = fileControl,
+                                 .xSectorSize = sectorSize, .xDeviceCharacteristics = deviceCharacteristics,
+                                 .xShmMap = nullptr, .xShmLock = nullptr, .xShmBarrier = nullptr, .xShmUnmap = nullptr,
+                                 .xFetch = nullptr, .xUnfetch = nullptr};
 
 } // namespace gathering
 
@@ -184,10 +176,16 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
     if (!journal) return base->xOpen(base, name, file, flags, outFlags);
     using namespace gathering;
-    static const sqlite3_io_methods journalMethods = methods();
     auto* j = new (file) Journal{};
     j->pending = std::exchange(spare, {});
-    j->pending.reserve(kPendingLimit);
+    try {
+        j->pending.reserve(kPendingLimit);
+    } catch (const std::bad_alloc& fehler) {
+        logError(QStringLiteral("JournalVfs.open"), fehler);
+        j->~Journal();
+        file->pMethods = nullptr;
+        return SQLITE_NOMEM;
+    }
     j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
     j->inner->pMethods = nullptr;
     const int rc = openJournal(name, j->inner, flags, outFlags);
@@ -197,7 +195,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         file->pMethods = nullptr;
         return rc;
     }
-    file->pMethods = &journalMethods;
+    file->pMethods = &methods;
     return SQLITE_OK;
 }
 

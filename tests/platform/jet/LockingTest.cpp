@@ -14,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sqlite3.h>
@@ -82,6 +83,30 @@ protected:
         addKundenSchema(db);
         db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Meier')");
         db.Close();
+    }
+    // Runs `commit` in a new helper that is killed at its n-th write, sync or
+    // deletion, n = 1, 2, ..., until a commit completes; `committed` looks at the
+    // file after each run. A crash before the commit point and one after it must both occur.
+    void crashAtEachEvent(const std::function<QString(Helper&, int)>& commit, const std::function<bool()>& committed) {
+        int before = 0, after = 0;
+        for (int event = 1;; ++event) {
+            SCOPED_TRACE(event);
+            QString answer;
+            {
+                Helper other(path);
+                answer = commit(other, event);
+            }
+            const bool written = committed();
+            if (answer == "ok") {
+                EXPECT_TRUE(written);
+                break;
+            }
+            ASSERT_EQ(answer, "") << "the helper died in the commit";
+            ++(written ? after : before);
+            ASSERT_LT(event, 200);
+        }
+        EXPECT_GT(before, 0) << "a crash before the commit point rolls back";
+        EXPECT_GT(after, 0) << "a crash after it keeps the commit";
     }
     QString path;
 };
@@ -377,58 +402,39 @@ TEST_F(LockingTest, ACrashDuringACommitAcrossAttachedFilesLeavesBothAlike) {
         db.Close();
         return std::pair(kunden, konten);
     };
-    int before = 0, after = 0;
-    for (int event = 1;; ++event) {
-        SCOPED_TRACE(event);
-        Helper other(path);
-        ASSERT_EQ(other.ask("open shared"), "ok");
-        ASSERT_EQ(other.ask(QStringLiteral("crash %1").arg(event)), "ok");
-        const QString answer = other.ask("write both");
-        const auto [kunden, konten] = written();
-        EXPECT_EQ(kunden, konten) << "one file committed without the other";
-        if (answer == "ok") {
-            EXPECT_EQ(kunden, 1);
-            break;
-        }
-        ASSERT_EQ(answer, "") << "the helper died in the commit";
-        ++(kunden ? after : before);
-        ASSERT_LT(event, 200);
-    }
-    EXPECT_GT(before, 0) << "a crash before the commit point rolls both back";
-    EXPECT_GT(after, 0) << "a crash after it keeps both";
+    crashAtEachEvent(
+        [](Helper& other, int event) {
+            EXPECT_EQ(other.ask("open shared"), "ok");
+            EXPECT_EQ(other.ask(QStringLiteral("crash %1").arg(event)), "ok");
+            return other.ask("write both");
+        },
+        [&] {
+            const auto [kunden, konten] = written();
+            EXPECT_EQ(kunden, konten) << "one file committed without the other";
+            return kunden == 1;
+        });
 }
 
 // A crash at any write or sync of a commit that changes many pages leaves the
 // file as before or as after it: the journal is on the disk before the file changes.
 TEST_F(LockingTest, ACrashDuringACommitLeavesTheFileAsBeforeOrAfter) {
     constexpr int kRows = 2000;
-    int before = 0, after = 0;
-    for (int event = 1;; ++event) {
-        SCOPED_TRACE(event);
-        QString answer;
-        {
-            Helper other(path);
-            ASSERT_EQ(other.ask("open shared"), "ok");
-            ASSERT_EQ(other.ask("begin"), "ok");
-            ASSERT_EQ(other.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
-            ASSERT_EQ(other.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
-            answer = other.ask("commit");
-        }
-        Database db = ws().OpenDatabase(path);
-        const int rows = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
-        ASSERT_TRUE(rows == 0 || rows == kRows) << rows << " rows";
-        db.Execute("DELETE FROM Kunden WHERE KdNr <> '1'");
-        db.Close();
-        if (answer == "ok") {
-            EXPECT_EQ(rows, kRows);
-            break;
-        }
-        ASSERT_EQ(answer, "") << "the helper died in the commit";
-        ++(rows ? after : before);
-        ASSERT_LT(event, 200);
-    }
-    EXPECT_GT(before, 0) << "a crash before the commit point rolls back";
-    EXPECT_GT(after, 0) << "a crash after it keeps the rows";
+    crashAtEachEvent(
+        [](Helper& other, int event) {
+            EXPECT_EQ(other.ask("open shared"), "ok");
+            EXPECT_EQ(other.ask("begin"), "ok");
+            EXPECT_EQ(other.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
+            EXPECT_EQ(other.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
+            return other.ask("commit");
+        },
+        [&] {
+            Database db = ws().OpenDatabase(path);
+            const int rows = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+            EXPECT_TRUE(rows == 0 || rows == kRows) << rows << " rows";
+            db.Execute("DELETE FROM Kunden WHERE KdNr <> '1'");
+            db.Close();
+            return rows == kRows;
+        });
 }
 
 // A file system that kills the process at its n-th write, sync, truncation or
