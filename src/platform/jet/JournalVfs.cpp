@@ -62,9 +62,13 @@ struct Journal {
     sqlite3_int64 pendingAt = 0;
 };
 
-// The gathering buffer of the journal last closed on this thread, for the next:
-// no allocation and no fresh memory pages per transaction.
-thread_local std::vector<char> spare;
+// The gathering buffer of the journal last closed, for the next: no allocation
+// and no fresh memory pages per transaction. Guarded by `mutex`; never destroyed,
+// since a connection may still close while the program's statics go.
+std::vector<char>& spare() {
+    static auto* kept = new std::vector<char>;
+    return *kept;
+}
 
 constexpr std::size_t kInnerOffset = (sizeof(Journal) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
 
@@ -87,7 +91,10 @@ int close(sqlite3_file* f) {
     const int flushed = flush(j);
     const int closed = j.inner->pMethods->xClose(j.inner);
     j.pending.clear();
-    spare = std::move(j.pending);
+    {
+        std::lock_guard lock(mutex);
+        spare() = std::move(j.pending);
+    }
     j.~Journal();
     return flushed != SQLITE_OK ? flushed : closed;
 }
@@ -177,7 +184,10 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     if (!journal) return base->xOpen(base, name, file, flags, outFlags);
     using namespace gathering;
     auto* j = new (file) Journal{};
-    j->pending = std::exchange(spare, {});
+    {
+        std::lock_guard lock(mutex);
+        j->pending = std::exchange(spare(), {});
+    }
     try {
         j->pending.reserve(kPendingLimit);
     } catch (const std::bad_alloc& fehler) {
