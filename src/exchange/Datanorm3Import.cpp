@@ -141,7 +141,6 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                 // Numbers are stored trimmed, so the key is looked up trimmed.
                 const QString nummer = DatanormSpalten(eintrag, 3, 17).trimmed();
                 const bool gefunden = s.suchen(ArtikelSatz, nummer);
-                ++(gefunden ? e.Geänderte : e.Neue);
                 const qint64 verweigertVorher = s.Verweigert();
                 bool gespeichert = false;
                 if (s.öffnen(ArtikelSatz, gefunden)) {
@@ -159,9 +158,9 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                 }
                 const QString artikel = QStringLiteral("Artikel %1: ").arg(nummer);
                 if (!gespeichert) {
-                    --(gefunden ? e.Geänderte : e.Neue);
                     e.Bilanz.abgewiesen(satzNr, artikel + s.LetzterFehlertext());
                 } else {
+                    ++(gefunden ? e.Geänderte : e.Neue);
                     e.Bilanz.übernommen();
                     if (s.Verweigert() > verweigertVorher)
                         e.Bilanz.vermerkt(satzNr, artikel + QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzterFehlertext());

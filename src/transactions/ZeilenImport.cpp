@@ -52,11 +52,10 @@ ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Tre
     return datei;
 }
 
-bool ZeilenImportÜberschriftVermutet(const QString& Pfad, const QString& Trenner) {
-    const QStringList anfang = ZeilenImportDateianfang(Pfad, 1);
-    if (anfang.isEmpty() || Trenner.isEmpty()) return true;
+bool ZeilenImportÜberschriftVermutet(const QString& ersteZeile, const QString& Trenner) {
+    if (Trenner.isEmpty()) return true;
     static const QRegularExpression zahl(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    for (const QString& feld : anfang.first().split(Trenner))
+    for (const QString& feld : ersteZeile.split(Trenner))
         if (zahl.match(feld).hasMatch()) return false;
     return true;
 }

@@ -37,9 +37,9 @@ struct ZeilenImportDatei {
 // With `Überschrift` line 1 names the columns; without, every line is data and
 // the columns are named "Spalte 1" to "Spalte n" by the widest line.
 ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner, bool Überschrift = true);
-// Whether line 1 looks like column headings: none of its fields is a number
-// (a data line carries at least its quantity as one).
-bool ZeilenImportÜberschriftVermutet(const QString& Pfad, const QString& Trenner);
+// Whether `ersteZeile`, line 1 of the file, looks like column headings: none
+// of its fields is a number (a data line carries at least its quantity as one).
+bool ZeilenImportÜberschriftVermutet(const QString& ersteZeile, const QString& Trenner);
 // The file's first lines as they stand, for the dialog to show.
 QStringList ZeilenImportDateianfang(const QString& Pfad, int Anzahl = 3);
 

@@ -125,7 +125,7 @@ TEST_F(ZeilenImport, VorschauUndRückzeilen) {
 TEST_F(ZeilenImport, DateiOhneÜberschrift) {
     artikel("4711", "9.5");
     const QString ohne = datei("4711;2;K1\r\n;5;K1\r\n4712;1,5;K2\r\n");
-    EXPECT_FALSE(ZeilenImportÜberschriftVermutet(ohne, ";"));
+    EXPECT_FALSE(ZeilenImportÜberschriftVermutet(ZeilenImportDateianfang(ohne, 1).value(0), ";"));
     EXPECT_EQ(ZeilenImportDateianfang(ohne, 2), (QStringList{"4711;2;K1", ";5;K1"}));
     const ZeilenImportDatei d = ZeilenImportDateiLesen(ohne, ";", false);
     EXPECT_EQ(d.Spalten, (QStringList{"Spalte 1", "Spalte 2", "Spalte 3"}));
@@ -154,7 +154,9 @@ TEST_F(ZeilenImport, DateiOhneÜberschrift) {
     } fälle[] = {{"ArtikelNr;Menge", true}, {"Art;Menge;Kunde 7", true}, {"A1;3", false},
                  {"A1;2,5", false},         {"A1; -1 ", false},        {"", true}};
     for (const auto& f : fälle)
-        EXPECT_EQ(ZeilenImportÜberschriftVermutet(datei(QByteArray(f.erste) + "\r\nA2;1\r\n"), ";"), f.überschrift) << f.erste;
+        EXPECT_EQ(ZeilenImportÜberschriftVermutet(ZeilenImportDateianfang(datei(QByteArray(f.erste) + "\r\nA2;1\r\n"), 1).value(0), ";"),
+                  f.überschrift)
+            << f.erste;
 }
 
 TEST_F(ZeilenImport, Selektionen) {

@@ -308,7 +308,7 @@ void VorgangArtikelImport::dateianfangZeigen() {
     const QStringList anfang = ZeilenImportDateianfang(importDatei_);
     Dateianfang->setText(anfang.isEmpty() ? QString() : QStringLiteral("Dateianfang:\n") + anfang.join(u'\n'));
     Dateianfang->setVisible(!anfang.isEmpty());
-    Überschrift->setChecked(ZeilenImportÜberschriftVermutet(importDatei_, AuswahlImportFeldtrenner()));
+    Überschrift->setChecked(ZeilenImportÜberschriftVermutet(anfang.value(0), AuswahlImportFeldtrenner()));
 }
 
 void VorgangArtikelImport::ausgewählt() {
