@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 
 namespace zarfin {
 
@@ -23,6 +24,15 @@ constexpr int kUngültigeAnweisung = 3129;
 void dateiLöschen(const QString& pfad) {
     if (DateiVorhanden(pfad)) QFile::remove(DateisystemPfad(pfad));
 }
+
+QString vorgabeDateiname(JetExportFormat format) {
+    switch (format) {
+    case JetExportFormat::Excel: return QStringLiteral("EXPORT.XLSX");
+    case JetExportFormat::Html: return QStringLiteral("EXPORT.HTML");
+    case JetExportFormat::Text: break;
+    }
+    return QStringLiteral("EXPORT.TXT");
+}
 } // namespace
 
 QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz) {
@@ -32,13 +42,17 @@ QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz) {
     return felder;
 }
 
-QString JetExportDateiname(JetExportFormat format) {
-    switch (format) {
-    case JetExportFormat::Excel: return QStringLiteral("EXPORT.XLSX");
-    case JetExportFormat::Html: return QStringLiteral("EXPORT.HTML");
-    case JetExportFormat::Text: break;
-    }
-    return QStringLiteral("EXPORT.TXT");
+QString JetExportDateiname(JetExportFormat format, const QString& bisher) {
+    const QString vorgabe = vorgabeDateiname(format);
+    const auto istVorgabe = [&](const QString& name) { return bisher.compare(name, Qt::CaseInsensitive) == 0; };
+    if (bisher.isEmpty() || istVorgabe(ExportDateiVorgabe) || istVorgabe(vorgabeDateiname(JetExportFormat::Text)) ||
+        istVorgabe(vorgabeDateiname(JetExportFormat::Excel)) || istVorgabe(vorgabeDateiname(JetExportFormat::Html)))
+        return vorgabe;
+    const qsizetype name = std::max(bisher.lastIndexOf(u'/'), bisher.lastIndexOf(u'\\')) + 1;
+    const qsizetype punkt = bisher.lastIndexOf(u'.');
+    const QString alt = punkt > name ? bisher.mid(punkt + 1) : QString();
+    const QString endung = vorgabe.mid(vorgabe.lastIndexOf(u'.'));
+    return bisher.left(punkt > name ? punkt : bisher.size()) + (!alt.isEmpty() && alt.isUpper() ? endung : endung.toLower());
 }
 
 bool JetExportHatFrom(const QString& ExportSQL) { return ExportSQL.contains(QStringLiteral("FROM"), Qt::CaseInsensitive); }

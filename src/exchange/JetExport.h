@@ -25,8 +25,10 @@ struct JetExportFeld {
 // The recordset's fields in order, OLE-object fields left out.
 QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz);
 
-// The file name the format proposes.
-QString JetExportDateiname(JetExportFormat format);
+// The file name after choosing the format: a file the user chose keeps its
+// folder and name and takes the format's extension; without one (empty, or
+// still a default name) the format's default name.
+QString JetExportDateiname(JetExportFormat format, const QString& bisher);
 
 // The statement has a "FROM", before which the INTO goes.
 bool JetExportHatFrom(const QString& ExportSQL);

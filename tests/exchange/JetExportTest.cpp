@@ -42,7 +42,28 @@ TEST(JetExportAnweisung, HeadAndTailSplitAtTheFirstFrom) {
     EXPECT_FALSE(JetExportMöglich("SELECT 1"));
     EXPECT_FALSE(JetExportMöglich("TRANSFORM Sum(x) SELECT a FROM t GROUP BY a PIVOT b"));
     EXPECT_TRUE(JetExportMöglich("SELECT a FROM t"));
-    EXPECT_EQ(JetExportDateiname(JetExportFormat::Excel), "EXPORT.XLSX");
+}
+
+// A chosen file keeps its folder and name under another format; only while
+// none is chosen does the format's default name stand in.
+TEST(JetExportDateiname, AChosenFileKeepsItsFolderAndNameAndTakesTheFormatsExtension) {
+    const struct {
+        JetExportFormat format;
+        const char* bisher;
+        const char* neu;
+    } fälle[] = {
+        {JetExportFormat::Excel, "/home/anna/kundenliste.xlsx", "/home/anna/kundenliste.xlsx"},
+        {JetExportFormat::Html, "/home/anna/kundenliste.xlsx", "/home/anna/kundenliste.html"},
+        {JetExportFormat::Text, "C:\\Daten\\LISTE.HTML", "C:\\Daten\\LISTE.TXT"},
+        {JetExportFormat::Excel, "kunden", "kunden.xlsx"},
+        {JetExportFormat::Excel, "/srv/daten.2026/liste", "/srv/daten.2026/liste.xlsx"},
+        {JetExportFormat::Excel, "", "EXPORT.XLSX"},
+        {JetExportFormat::Excel, "Export.txt", "EXPORT.XLSX"},
+        {JetExportFormat::Html, "EXPORT.XLSX", "EXPORT.HTML"},
+        {JetExportFormat::Text, "export.html", "EXPORT.TXT"},
+    };
+    for (const auto& f : fälle)
+        EXPECT_EQ(JetExportDateiname(f.format, QString::fromUtf8(f.bisher)), QString::fromUtf8(f.neu)) << f.bisher;
 }
 
 struct JetExport : test::OffeneFirma {

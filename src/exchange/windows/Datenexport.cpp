@@ -82,7 +82,7 @@ Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
         Option1[std::size_t(i)]->setObjectName("Option1_" + QString::number(i));
         jetRaster->addWidget(Option1[std::size_t(i)]);
         connect(Option1[std::size_t(i)], &QRadioButton::clicked, this,
-                [this, i] { Text1->setText(JetExportDateiname(JetExportFormat(i))); });
+                [this, i] { Text1->setText(JetExportDateiname(JetExportFormat(i), Text1->text())); });
     }
     Option1[0]->setChecked(true);
     VideoSoftIndexTab1->addTab(text, "Text");

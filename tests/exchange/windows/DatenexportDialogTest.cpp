@@ -14,6 +14,7 @@
 #include "support/OffeneFirma.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,17 +104,28 @@ TEST_F(Exportdialog, JetPageWritesTheChosenFormatAndReportsEngineErrors) {
         dialog.SpeicherKontext("Kunden-Liste");
         dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
         dialog.show();
-        dialog.Text1->setText("/anderswo/alt.txt");
         dialog.VideoSoftIndexTab1->setCurrentIndex(1);
         dialog.Option1[1]->click();
         EXPECT_EQ(dialog.Option1[1]->text(), "Excel (.XLSX)");
-        EXPECT_EQ(dialog.Text1->text(), "EXPORT.XLSX");
+        EXPECT_EQ(dialog.Text1->text(), "EXPORT.XLSX") << "no file chosen yet";
+        // The file chosen through "Auswählen...", then the format: the chosen file is written.
+        const QString gewählt = dir.file("anderswo/kundenliste.xlsx");
+        ASSERT_TRUE(QDir().mkpath(dir.file("anderswo")));
+        d->answerText(gewählt);
+        dialog.Commask[2]->click();
+        EXPECT_EQ(dialog.Text1->text(), gewählt);
+        dialog.Option1[0]->click();
+        dialog.Option1[1]->click();
+        EXPECT_EQ(dialog.Text1->text(), gewählt);
         dialog.Commask[1]->click();
         EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(DateiBytesLesen(gewählt).startsWith("PK"));
+        EXPECT_FALSE(QFile::exists(dir.file("EXPORT.XLSX")));
+        EXPECT_EQ(EinstellungLesen("ExportKunden-Liste"), gewählt);
     }
-    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
-    EXPECT_TRUE(DateiBytesLesen(dir.file("EXPORT.XLSX")).startsWith("PK"));
-    EXPECT_EQ(EinstellungLesen("ExportKunden-Liste"), "EXPORT.XLSX");
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].kind, "saveFile");
+    d->clear();
 
     Datenexport fehler;
     fehler.rsdaten("SELECT OPKontoNr FROM Fehlt", kunden.Clone());
