@@ -19,6 +19,8 @@ const QString kAbschnitt = QStringLiteral("Window State");
 const QString kSchlüssel = QStringLiteral("TabellenDruckSeitenaufbau");
 
 constexpr double kTwipsProPunkt = 20.0;
+// The smallest print size a table is shrunk to, in points.
+constexpr double kKleinsteSchrift = 6.0;
 
 void SeitenaufbauAnwenden(QPrinter& drucker, const Seitenaufbau& s) {
     QPageLayout layout = drucker.pageLayout();
@@ -97,27 +99,36 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
         if (i < Grid->fixedColumns()) ++feste;
     }
     QFont schrift = Grid->font();
-    schrift.setPointSizeF(std::max(6.0, schrift.pointSizeF()));
+    schrift.setPointSizeF(std::max(kKleinsteSchrift, schrift.pointSizeF()));
     p.setFont(schrift);
+
+    // The columns are made smaller together, text and all, until they fit the
+    // page, but not below a readable print; what still does not fit beside
+    // them follows on further pages, with the fixed pane's columns again.
+    int gesamt = 0;
+    for (int b : breiten) gesamt += b;
+    const double kleinster = kKleinsteSchrift / schrift.pointSizeF();
+    const double maßstab = gesamt > seite.width() ? std::max(kleinster, double(seite.width()) / gesamt) : 1.0;
+    p.scale(maßstab, maßstab);
+    const int seitenBreite = int(seite.width() / maßstab);
+    const int seitenHöhe = int(seite.height() / maßstab);
     const int zeile = p.fontMetrics().height() + int(Gerät->logicalDpiX() / 48);
     const QString rechts = Reportdatum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" Seite:");
+    const bool summen = spalten.columnFooters;
 
     int seiten = 0;
-    // The columns go across at the width the grid shows them; what does not fit
-    // beside them follows on further pages, with the fixed pane's columns again.
-    // Narrowed to the page, amounts would lose their leading digits.
-    for (const QList<int>& streifen : Druckstreifen(breiten, feste, seite.width())) {
+    for (const QList<int>& streifen : Druckstreifen(breiten, feste, seitenBreite)) {
         int streifenBreite = 0;
         for (int i : streifen) streifenBreite += breiten[i];
         // Only a single column wider than the page is narrowed to it.
-        const double faktor = streifenBreite > seite.width() ? double(seite.width()) / streifenBreite : 1.0;
+        const double faktor = streifenBreite > seitenBreite ? double(seitenBreite) / streifenBreite : 1.0;
         auto breite = [&](int i) { return int(breiten[i] * faktor); };
         auto kopf = [&] {
             if (seiten > 0) Gerät->newPage();
             ++seiten;
             int y = 0;
-            p.drawText(QRect(0, y, seite.width(), zeile), Qt::AlignLeft | Qt::AlignVCenter, Titel);
-            p.drawText(QRect(0, y, seite.width(), zeile), Qt::AlignRight | Qt::AlignVCenter, rechts + QString::number(seiten));
+            p.drawText(QRect(0, y, seitenBreite, zeile), Qt::AlignLeft | Qt::AlignVCenter, Titel);
+            p.drawText(QRect(0, y, seitenBreite, zeile), Qt::AlignRight | Qt::AlignVCenter, rechts + QString::number(seiten));
             y += zeile * 3 / 2;
             QFont fett = schrift;
             fett.setBold(true);
@@ -138,7 +149,7 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
         };
         int y = kopf();
         for (qint64 r = 0; r < model->recordCount(); ++r) {
-            if (y + zeile > seite.height()) y = kopf();
+            if (y + zeile > seitenHöhe) y = kopf();
             int x = 0;
             for (int i : streifen) {
                 const int c = sichtbar[i];
@@ -151,6 +162,22 @@ int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, cons
             }
             p.setPen(Qt::black);
             y += zeile;
+        }
+        // The column sums below the rows, as the grid shows them in its footer.
+        if (summen) {
+            if (y + zeile + zeile / 4 > seitenHöhe) y = kopf();
+            int x = 0;
+            for (int i : streifen) x += breite(i);
+            p.drawLine(0, y, x, y);
+            y += zeile / 4;
+            x = 0;
+            for (int i : streifen) {
+                const grid::Column& c = spalten.columns[sichtbar[i]];
+                // Left only in a left-aligned column, as in the grid's footer.
+                const Qt::Alignment ausrichtung = (c.alignment == grid::AlignLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+                p.drawText(QRect(x + 2, y, breite(i) - 4, zeile), ausrichtung, c.footerText);
+                x += breite(i);
+            }
         }
     }
     return seiten;

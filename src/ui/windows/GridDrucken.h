@@ -26,8 +26,10 @@ void GridDrucken(grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportd
 // page holds at least one further column, however wide.
 QList<QList<int>> Druckstreifen(const QList<int>& Breiten, int Feste, int Seitenbreite);
 
-// Prints the grid's rows onto the device's pages, the columns that do not fit
-// beside each other on further pages; returns the number of pages.
+// Prints the grid's rows onto the device's pages, and below them the column sums
+// when the grid shows them: a grid wider than the page is shrunk to its width as
+// far as it stays readable, the columns that still do not fit beside each other
+// follow on further pages; returns the number of pages.
 int GridSeitenDrucken(QPagedPaintDevice* Gerät, const grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportdatum);
 
 // Gives the preview's buttons and menus their German texts.

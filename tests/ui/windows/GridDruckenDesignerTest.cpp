@@ -101,22 +101,38 @@ TEST(Druckstreifen, ColumnsThatDoNotFitFollowOnFurtherPagesAfterTheFixedOnes) {
     for (const Fall& f : fälle) EXPECT_EQ(Druckstreifen(f.breiten, f.feste, 100), f.streifen) << f.breiten.size();
 }
 
-TEST_F(GridDruckenTest, AWideGridPrintsItsColumnsAtTheirWidthOnFurtherPages) {
-    grid.setFixedColumns(1);
-    const int seiten = [&] {
-        QPdfWriter pdf(dir.file("Schmal.pdf"));
-        return GridSeitenDrucken(&pdf, &grid, "Kunden", QDate(2026, 12, 11));
-    }();
-    grid.changeColumns([](grid::ColumnSet& s) {
-        for (grid::Column& c : s.columns) c.width = 3000;
+// A grid a little wider than the page prints on it whole, shrunk, with the sums
+// of its footer and every digit of its amounts; one far wider goes on across
+// further pages, but on fewer than at the grid's own widths.
+TEST_F(GridDruckenTest, AGridWiderThanThePageIsShrunkToItAndPrintsItsSums) {
+    const auto drucken = [&](const QString& datei, double breiteZurSeite) {
+        QPdfWriter pdf(dir.file(datei));
+        const double seite = pdf.pageLayout().paintRect(QPageLayout::Point).width() * 20;
+        grid.changeColumns([&](grid::ColumnSet& s) {
+            int sichtbar = 0;
+            for (const grid::Column& c : s.columns) sichtbar += c.visible;
+            for (grid::Column& c : s.columns) c.width = int(seite * breiteZurSeite / sichtbar);
+        });
+        return GridSeitenDrucken(&pdf, &grid, "Provisionsabrechnung", QDate(2026, 12, 11));
+    };
+    QStringList überschriften;
+    grid.changeColumns([&](grid::ColumnSet& s) {
+        for (const grid::Column& c : s.columns)
+            if (c.visible) überschriften << c.caption;
+        s.columnFooters = true;
+        s.columns[s.indexOf("OPBetrag")].footerText = "114,50";
     });
-    QPdfWriter pdf(dir.file("Breit.pdf"));
-    const int breit = GridSeitenDrucken(&pdf, &grid, "Kunden", QDate(2026, 12, 11));
-    int sichtbar = 0;
-    for (const grid::Column& c : grid.columnSet().columns) sichtbar += c.visible;
-    // An A4 page takes the fixed column and two of 3000 twips beside it.
-    ASSERT_GT(sichtbar, 3);
-    EXPECT_EQ(breit, seiten * (sichtbar / 2)) << sichtbar;
+    ASSERT_GT(überschriften.size(), 3);
+    ASSERT_EQ(drucken("Summen.pdf", 1.15), 1);
+    const QString text = test::PdfText(dir.file("Summen.pdf"));
+    for (const QString& teil : überschriften + QStringList{"114,50", "-12,5", "1000", "O'Brien Ltd"})
+        EXPECT_TRUE(text.contains(teil)) << teil.toStdString() << "\n" << text.toStdString();
+
+    grid.setFixedColumns(1);
+    const int breit = drucken("Breit.pdf", 0.5 * überschriften.size());
+    EXPECT_GT(breit, 1);
+    EXPECT_LT(breit, int(überschriften.size()) - 1) << "at its own widths one column beside the fixed one per page";
+    EXPECT_TRUE(test::PdfText(dir.file("Breit.pdf")).contains("114,50"));
 }
 
 TEST_F(GridDruckenTest, PreviewCarriesTheTitleAndThePageSetUpIsStored) {
