@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -66,6 +68,36 @@ TEST(QtDialogs, FileDialogsShowDatesSizesAndHeadingsInGerman) {
     });
     EXPECT_EQ(seam.saveFile("Speichern unter", dir.file("Neu.pdf"), "PDF-Dateien (*.pdf)"), std::nullopt);
     EXPECT_EQ(gesehen, QStringList{"15.12.2026 10:30"});
+}
+
+// Date, size and type read whole at the size the dialog opens with: each
+// column as wide as its texts, and all of them beside each other in the list.
+TEST(QtDialogs, FileDialogsOpenWideEnoughToReadDateSizeAndType) {
+    test::TempDir dir;
+    // Qt's dialog restores the column widths it saved last time; this one starts without them.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    dir.write("Umsätze Dezember 2026.csv", QByteArray(258048, 'x'));
+    QDir(dir.path()).mkdir("Auswertungen");
+    const auto lesbar = [](QFileDialog&, QTreeView& liste, const QModelIndex&) {
+        // What a column's texts need (QTreeView keeps this measure protected).
+        const auto nötig = [&](int c) { return static_cast<QAbstractItemView&>(liste).sizeHintForColumn(c); };
+        const auto passt = [&] {
+            for (int c = 1; c <= 3; ++c)
+                if (liste.header()->sectionSize(c) < nötig(c)) return false;
+            return liste.header()->length() <= liste.viewport()->width();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(passt, 2000))
+            << liste.header()->sectionSize(1) << "/" << nötig(1) << " " << liste.header()->sectionSize(2) << "/" << nötig(2)
+            << " " << liste.header()->sectionSize(3) << "/" << nötig(3) << " " << liste.header()->length() << "/"
+            << liste.viewport()->width();
+    };
+    dialogs::QtDialogs seam;
+    imDialog("Umsätze Dezember 2026.csv", lesbar);
+    seam.openFile("Datei öffnen", dir.path(), "*.*");
+    imDialog("Umsätze Dezember 2026.csv", lesbar);
+    seam.saveFile("Exportdatei auswählen", dir.file("EXPORT.TXT"), "*.*");
+    imDialog("Auswertungen", lesbar);
+    seam.folder("Ordner wählen", dir.path());
 }
 
 TEST(QtDialogs, FolderDialogSaysWhatTheFolderIsFor) {

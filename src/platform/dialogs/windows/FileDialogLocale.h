@@ -18,7 +18,8 @@ public:
 };
 
 // Qt's own dialog (the same on every desktop, in Qt's German translation) with
-// that model.
+// that model, opened large enough, and with its columns wide enough, that a
+// German date, size and type read whole.
 void useProgramLocale(QFileDialog& dialog);
 
 } // namespace zarfin::dialogs
