@@ -3,6 +3,8 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "database/HauptDatenbank.h"
+#include "lists/Listendruck.h"
+#include "lists/Provisionsliste.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/report/Project.h"
@@ -300,8 +302,9 @@ TEST_F(Druck, JederDruckknopfBietetEinenStandardreport) {
     }
 
     kundenAnlegen();
+    // No open amount stored: the card prints 0,00.
     HauptDatenbank.Execute("UPDATE Kunden SET Telefon1 = '0711 12345', BankName = 'Volksbank', BankIBAN = "
-                           "'DE89370400440532013000' WHERE OPKontoNr = '10002'",
+                           "'DE89370400440532013000', OPBetrag = Null WHERE OPKontoNr = '10002'",
                            jet::dbFailOnError);
     HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Suchname, Text) VALUES ('T1', 'GRUSS', 'Frohe Festtage!')",
                            jet::dbFailOnError);
@@ -314,7 +317,7 @@ TEST_F(Druck, JederDruckknopfBietetEinenStandardreport) {
     const struct { const char* sql; const char* projekt; long art; QStringList teile; } ausgaben[] = {
         {"SELECT * FROM Kunden WHERE OPKontoNr = '10002'", "KundenKarte1.CRD", 3,
          {"Kunde 10002 – SCHMIDT", "Schmidt, Anna", "54321 Beispielheim", "0711 12345", "Volksbank",
-          "IBAN: DE89370400440532013000"}},
+          "IBAN: DE89370400440532013000", "0,00 EUR"}},
         {"SELECT * FROM Textbausteine", "TextKarte1.CRD", 3, {"Textbaustein T1 – GRUSS", "Frohe Festtage!"}},
         {"SELECT Vorgang.*, Kunden.Suchname FROM Vorgang LEFT JOIN Kunden ON Kunden.OPKontoNr = Vorgang.KundenNr",
          "VorgangListe1.LST", 2, {"Vorgangsliste", "R-7", "Rechnung", "31.01.2024", "MÜLLER", "100,00", "119,00"}},
@@ -328,6 +331,29 @@ TEST_F(Druck, JederDruckknopfBietetEinenStandardreport) {
         EXPECT_EQ(PdfSeiten(pdf()), 1);
         const QString text = PdfText(pdf());
         for (const QString& teil : karte.teile) EXPECT_TRUE(text.contains(teil)) << teil.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// The commission control lists as the list window prints them: one row per
+// line, the customer's search name in the column "Kunde".
+TEST_F(Druck, ProvisionskontrolleNenntDenKundenJederZeile) {
+    kundenAnlegen();
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VertreterNr, VertreterNr2, "
+                           "GesamtProvision, GesamtProvision2, VorgangsDatum) VALUES (7, 'R', 'R-7', '10001', '10003', "
+                           "'10003', 5, 3, #01-31-2024#)",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
+                           "GesamtPreisNetto, Provision, Provision2) VALUES (7, 1, 'A', 'A1', 'Dübel', 100, 5, 3)",
+                           jet::dbFailOnError);
+    for (const bool vertreter2 : {false, true}) {
+        const Provisionsansicht ansicht = ProvisionsansichtFür(vertreter2, true);
+        ListendruckVorbereiten(DruckAusgabeParameter, 6, Listendruckvorgabe{.provisionKontrolle = true});
+        const QString projekt = ansicht.Druckkontext + "1.LST";
+        QFile::remove(pdf());
+        ASSERT_EQ(drucken(ansicht.GrundSQL + " WHERE " + ansicht.FestBedingung, projekt, 8), Ausgabeergebnis::Erledigt);
+        const QString text = PdfText(pdf());
+        for (const char* teil : {"R-7", "Dübel", "MÜLLER"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << projekt.toStdString() << ": " << teil << "\n" << text.toStdString();
     }
 }
 
