@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A user's day with Zarfin, driven through its accessibility tree under a
 virtual display (gui.py): the first start in an empty program folder, a customer
-and two articles (19 % and 7 %) entered in the master-data windows, a quote typed
+and two articles (19 % and 7 %) entered in the master-data windows, the customer
+list exported to an Excel file of the user's choosing, a quote typed
 line by line by article number, converted to order confirmation, delivery note
 and invoice, the invoice printed to a PDF file with posting ticked; then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
@@ -17,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 # The shared driver; ctest names its folder. Like the other tests of the shared
 # folder, the day is skipped (77) on a machine without it; the skip shows in
@@ -258,6 +260,34 @@ def pdf_text(datei):
     return subprocess.run(["pdftotext", "-layout", datei, "-"], capture_output=True, text=True, timeout=30).stdout
 
 
+def liste_exportieren(ordner, arbeit):
+    """The customer list exported from the list window: the file name typed into
+    the export dialog's input as a user does, then the format "Excel (.XLSX)";
+    the workbook lands in the file typed, not as EXPORT.XLSX in the program folder."""
+    schritt("Die Kunden-Liste als Excel-Datei in den gewählten Ordner")
+    gui.click_menu("Stammdaten", "Kunden-Listen")
+    w = fenster("Kunden-Liste")
+    gui.click(knopf(w, "Export"))
+    d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
+                     what="the export dialog")[-1]
+    ziel = os.path.join(arbeit, "Auswertungen", "kundenliste.xlsx")
+    os.makedirs(os.path.dirname(ziel))
+    feld = eingabe(d, "Export erfolgt in diese Datei:", ziel)
+    gui.click(gui.find("page tab", "Jet-Formate", root=d))
+    gui.click(gui.find("radio button", "Excel (.XLSX)", root=d, showing=True))
+    prüfen(gui.text(feld) == ziel, "die Formatwahl verwirft die gewählte Datei: %r" % gui.text(feld))
+    gui.click(knopf(d, "OK"))
+    gui.wait_for(lambda: os.path.exists(ziel) and not gui.find_all("dialog", "Datenexport"), WARTEN,
+                 what="the workbook " + ziel)
+    keine_meldung()
+    prüfen(not os.path.exists(os.path.join(ordner, "EXPORT.XLSX")), "der Export landet im Programmordner")
+    if os.path.exists(ziel):
+        with zipfile.ZipFile(ziel) as mappe:
+            inhalt = " ".join(mappe.read(n).decode("utf-8", "replace") for n in mappe.namelist() if n.endswith(".xml"))
+        prüfen("Müller" in inhalt, "der Kunde fehlt in der Exportdatei")
+    gui.close_window(w)
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -296,6 +326,7 @@ def tag(quelle, arbeit):
     prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Preis || ':' || UStSchlüssel AS x "
                    "FROM Artikel ORDER BY Nummer)") ==
            "1:100.0:1 2:50.0:2", "die Artikel fehlen")
+    liste_exportieren(a, arbeit)
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))
