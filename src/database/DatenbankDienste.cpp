@@ -17,4 +17,8 @@ void HilfeZeigen(const QString& text) {
     if (Dienste().hilfeSetzen) Dienste().hilfeSetzen(text);
 }
 
+void HilfeHalten(const QString& text) {
+    if (Dienste().hilfeHalten) Dienste().hilfeHalten(text);
+}
+
 } // namespace zarfin

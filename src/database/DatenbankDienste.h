@@ -41,6 +41,9 @@ struct DatenbankDienste {
     // The main window's status help text.
     std::function<void(const QString& text)> hilfeSetzen;
     std::function<QString()> hilfeLesen;
+    // A status text that stays until the user's next key or mouse press: the
+    // focus help of the window that gets the focus back does not replace it.
+    std::function<void(const QString& text)> hilfeHalten;
     // Where the opening and its backup let the main window paint between steps.
     Fortschritt* fortschritt = nullptr;
 };
@@ -53,6 +56,8 @@ inline const bool datenbankDiensteAngemeldet = system::registerStateReset(Datenb
 
 // Shows a text as the main window's status help, when a window is there.
 void HilfeZeigen(const QString& text);
+// Shows a text as the main window's status help until the user's next input.
+void HilfeHalten(const QString& text);
 
 // The installed progress display, or one that shows nothing.
 Fortschritt& DatenbankFortschritt();

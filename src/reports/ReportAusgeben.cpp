@@ -732,7 +732,7 @@ Ausgabeergebnis Ausgabe::ausführen() {
     if (design_ || abgebrochen_) return Ausgabeergebnis::Abgebrochen;
     if (!beendet_) return Ausgabeergebnis::Fehlgeschlagen;
     // A file output ends with a word of where it went.
-    if (!geschrieben.isEmpty()) HilfeZeigen(geschrieben);
+    if (!geschrieben.isEmpty()) HilfeHalten(geschrieben);
     return Ausgabeergebnis::Erledigt;
 }
 

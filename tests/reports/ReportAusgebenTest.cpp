@@ -259,10 +259,10 @@ TEST_F(Druck, RechnungUndGutschriftMitZahlungsbedingungenUndBankverbindung) {
                                    jet::dbFailOnError, {i, QString("A%1").arg(i), "Zeile " + QString::number(i), i});
         jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
         QStringList status;
-        const auto vorher = std::exchange(Dienste().hilfeSetzen, [&](const QString& text) { status << text; });
+        const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });
         const Ausgabeergebnis ergebnis =
             vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/", "aus.pdf", "PDF", fall.projekt);
-        Dienste().hilfeSetzen = vorher;
+        Dienste().hilfeHalten = vorher;
         vorgang.Close();
         ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << fall.projekt;
         EXPECT_EQ(status, QStringList{"Datei geschrieben: " + dir.path() + "/aus.pdf"});

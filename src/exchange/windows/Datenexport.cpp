@@ -173,7 +173,8 @@ void Datenexport::ok() {
         }
     }
     QApplication::restoreOverrideCursor();
-    HilfeZeigen(fehler ? QString() : DateiGeschriebenText(ziel));
+    if (fehler) HilfeZeigen(QString());
+    else HilfeHalten(DateiGeschriebenText(ziel));
     if (fehler) dialogs::message(ExportFehlerText(*fehler));
     accept();
 }

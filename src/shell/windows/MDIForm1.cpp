@@ -115,6 +115,9 @@ void MDIForm1::DiensteEinrichten() {
         if (MDIForm1* h = Instanz()) h->Hilfe(text);
     };
     d.hilfeLesen = [] { return Instanz() ? Instanz()->Hilfe() : QString(); };
+    d.hilfeHalten = [](const QString& text) {
+        if (MDIForm1* h = Instanz()) h->HilfeHalten(text);
+    };
     d.menüsSchalten = [](bool geöffnet) {
         if (MDIForm1* h = Instanz()) {
             MenüsFreigeben(h->ActiveBar21, geöffnet);
@@ -251,7 +254,25 @@ void MDIForm1::ToolbarGrundeinstellung(bool NurIconAnzeige) {
 }
 
 void MDIForm1::Hilfe(const QString& text) {
+    if (!hilfeGehalten_) HilfeSetzen(ActiveBar21, text);
+}
+
+void MDIForm1::HilfeHalten(const QString& text) {
     HilfeSetzen(ActiveBar21, text);
+    if (!hilfeGehalten_) qApp->installEventFilter(this);
+    hilfeGehalten_ = true;
+}
+
+// The held text gives way at the user's next key or mouse press, not at the
+// focus and activation changes that follow the output in the same event.
+bool MDIForm1::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type typ = e->type();
+    if (hilfeGehalten_ && e->spontaneous() &&
+        (typ == QEvent::KeyPress || typ == QEvent::MouseButtonPress || typ == QEvent::MouseButtonDblClick)) {
+        hilfeGehalten_ = false;
+        qApp->removeEventFilter(this);
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 QString MDIForm1::Hilfe() {

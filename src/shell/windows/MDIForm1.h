@@ -29,6 +29,9 @@ public:
     // The status text; setting an empty text shows "Bereit".
     void Hilfe(const QString& text);
     QString Hilfe();
+    // A status text that no other status text replaces before the user's next
+    // key or mouse press (a written file's name after an output).
+    void HilfeHalten(const QString& text);
 
     // Shows the entries ("text;icon;disabled;checked") as a popup and returns the
     // clicked entry's number + 1, or VorgabeAuswahl + 1 when nothing was clicked.
@@ -64,6 +67,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void MDIForm_Load();
@@ -88,6 +92,7 @@ private:
     QMdiArea* mdiArea_;
     int mPopupAuswahl = -1;
     bool entladen_ = false;
+    bool hilfeGehalten_ = false;
 };
 
 // Registers the commands of the main window and of the shell's windows with the

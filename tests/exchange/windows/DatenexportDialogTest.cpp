@@ -31,7 +31,7 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
     EinstellungSchreiben("ExportUmsatzstatistik", "stat.txt");
     jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
     QStringList status;
-    const auto vorher = std::exchange(Dienste().hilfeSetzen, [&](const QString& text) { status << text; });
+    const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });
     {
         Datenexport dialog;
         dialog.SpeicherKontext("Umsatzstatistik");
@@ -48,7 +48,7 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
         dialog.Commask[1]->click();
         EXPECT_FALSE(dialog.isVisible());
     }
-    Dienste().hilfeSetzen = vorher;
+    Dienste().hilfeHalten = vorher;
     EXPECT_EQ(DateiLesen(dir.file("kunden.txt")), "OPKontoNr;Suchname\r\n\"K1\";\"Meier\"\r\n");
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), "Datei geschrieben: " + OrdnerVonPfad(DatenbankPfad) + "kunden.txt") << "the user learns where it went";

@@ -1,4 +1,5 @@
 #include "shell/windows/MDIForm1.h"
+#include "database/DatenbankDienste.h"
 #include "platform/bars/Bar.h"
 #include "shell/DatenbankAnzeige.h"
 #include "platform/system/windows/EventPump.h"
@@ -37,6 +38,22 @@ TEST(MDIForm1, StatusHelpDropsAccessKeysAndShowsBereitWhenEmpty) {
     EXPECT_EQ(haupt.Hilfe(), "Volltextsuche (F8)");
     haupt.Hilfe("");
     EXPECT_EQ(haupt.Hilfe(), "Bereit");
+}
+
+// After an output to a file the status names the file; the focus help and the
+// activation of the window that gets the focus back come in the same event and
+// must not replace it. The user's next key press lets the help speak again.
+TEST(MDIForm1, TheWrittenFileStaysInTheStatusUntilTheUsersNextInput) {
+    MDIForm1 haupt;
+    haupt.show();
+    HilfeHalten("Datei geschrieben: /tmp/Rechnung_7.PDF");
+    HilfeZeigen("Übersicht: Doppelklick oder Enter öffnet den Vorgang");
+    QEvent aktiviert(QEvent::WindowActivate);
+    QApplication::sendEvent(&haupt, &aktiviert);
+    EXPECT_EQ(haupt.Hilfe(), "Datei geschrieben: /tmp/Rechnung_7.PDF");
+    QTest::keyClick(&haupt, Qt::Key_Down);
+    HilfeZeigen("Suchname eingeben");
+    EXPECT_EQ(haupt.Hilfe(), "Suchname eingeben");
 }
 
 TEST(MDIForm1, PopupReturnsTheEntryPlusOne) {
