@@ -172,7 +172,8 @@ void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
     if (p.MailText.size() > 1) {
         QString text = mailTextErsetzen(p.MailText, Vorgang);
         if (IniLesen("EMail", "EMailmitSonderzeichenUmwandeln", "0") == "1") text = MailtoTextKodieren(text, true);
-        if (IniLesen("EMail", "EMailmitLeerzeichenErsetzen", "1") == "1") text.replace(' ', QChar(160));
+        // The engine sends by SMTP: the no-break spaces that the option puts into a
+        // mail program's call would reach the reader as they are.
         setzen(job, "Export.Mail.Body", text);
         const int feld = IniLesen("EMail", "EMailDateianhangArtikeldaten", "0").toInt();
         if (feld > 0)

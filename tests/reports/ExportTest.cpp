@@ -212,8 +212,8 @@ TEST_F(Export, FormateUndZipArchiv) {
 }
 
 // The export goes out through the workstation's SMTP server with subject,
-// text (blanks as no-break spaces) and the PDF; the password is stored
-// encrypted only.
+// text (its blanks as typed, whatever the mail program's blank option says)
+// and the PDF; the password is stored encrypted only.
 TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
     SmtpEmpfang server(dir.file("smtp"));
@@ -237,14 +237,14 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     p.MailVersand = true;
     p.MailAn = "kunde@example.com";
     p.MailBetreff = "Ihre Rechnung {Vorgang.IdentNr}";
-    p.MailText = "Anbei die Rechnung.";
+    p.MailText = "Sehr geehrte Damen und Herren, anbei die Rechnung {Vorgang.IdentNr}.";
     rechnungenExportieren(1, dir.path() + "/", "Rechnung.pdf");
     EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
     const auto nachrichten = server.nachrichten();
     ASSERT_EQ(nachrichten.size(), 1);
     EXPECT_EQ(nachrichten[0].empfänger, QStringList{"kunde@example.com"});
     EXPECT_EQ(nachrichten[0].betreff, "Ihre Rechnung R-1");
-    EXPECT_EQ(nachrichten[0].text.trimmed(), QString("Anbei die Rechnung.").replace(' ', QChar(160)));
+    EXPECT_EQ(nachrichten[0].text.trimmed(), "Sehr geehrte Damen und Herren, anbei die Rechnung R-1.");
     ASSERT_EQ(nachrichten[0].anhänge.size(), 2);
     EXPECT_TRUE(nachrichten[0].anhänge[0].endsWith("/Rechnung.pdf"));
     EXPECT_EQ(inhalt(nachrichten[0].anhänge[0]), inhalt(dir.file("Rechnung.pdf")));
