@@ -129,6 +129,8 @@ DruckdialogWahl DruckdialogWahlLesen(const QString& kontext) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
     w.EMailAdresse = p.MailFürKunde || !p.MailAdresseVorgabe.isEmpty() ? p.MailAdresseVorgabe : teile[3];
     if (wahlZahl(teile[4]) >= 0) w.EmailAusgabe = wahlZahl(teile[4]) != 0;
+    // A customer without an address gets no mail that was meant for the last one.
+    if (p.MailFürKunde && w.EMailAdresse.isEmpty()) w.EmailAusgabe = false;
     const QStringList formate = {QStringLiteral("PDF"), QStringLiteral("XML"), QStringLiteral("RTF"), QStringLiteral("XLS")};
     if (formate.contains(teile[6])) w.Format = int(formate.indexOf(teile[6]));
     if (!teile[7].isEmpty()) w.Ziparchiv = wahlZahl(teile[7]) != 0;

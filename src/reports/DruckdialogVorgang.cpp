@@ -5,6 +5,8 @@
 #include "database/FirmenEinstellungen.h"
 #include "reports/DruckAusgabeParameter.h"
 
+#include <algorithm>
+
 namespace zarfin {
 namespace {
 
@@ -53,9 +55,10 @@ void DruckdialogVorgangVorbereiten(const QString& kontext) {
     p.DPDKontext = kontext;
 }
 
-DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext) {
+DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext, const QString& Belegname) {
     DruckdialogVorgangWahl w;
     w.Grund = DruckdialogWahlLesen(kontext);
+    w.Grund.Exportdatei = BelegExportdatei(w.Grund.Exportdatei, Belegname);
     // This dialog stores its own file types in the settings line.
     const QString format = TextZerlegen(EinstellungLesen(QStringLiteral("VorgabeRPTEinstellungen") + kontext,
                                                          QStringLiteral("0,1")),
@@ -146,6 +149,18 @@ void DruckdialogVorgangÜbernehmen(const QString& kontext, const QString& eintra
     p.Verbuchen = wahl.Verbuchen && VerbuchenBeiZiel(g.Ziel);
     // The parcel-service window may have changed them while the dialog was open.
     paketdienstLesen(kontext);
+}
+
+QString BelegExportdatei(const QString& gespeichert, const QString& Belegname) {
+    if (Belegname.isEmpty() || gespeichert.isEmpty() || gespeichert.contains(QLatin1Char('{'))) return gespeichert;
+    const qsizetype trenner = std::max({gespeichert.lastIndexOf(QLatin1Char('\\')), gespeichert.lastIndexOf(QLatin1Char('/')),
+                                        gespeichert.lastIndexOf(QLatin1Char(':'))});
+    const QString datei = gespeichert.mid(trenner + 1);
+    const qsizetype punkt = datei.lastIndexOf(QLatin1Char('.'));
+    QString name = Belegname;
+    // A document number may hold what a file name cannot.
+    for (const char zeichen : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'}) name.replace(QLatin1Char(zeichen), QLatin1Char('_'));
+    return gespeichert.left(trenner + 1) + name + (punkt < 0 ? QString() : datei.mid(punkt));
 }
 
 QString ExportdateiEndungTauschen(const QString& name, const QString& endung) {

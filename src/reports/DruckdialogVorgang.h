@@ -22,6 +22,7 @@ inline const QString DruckdialogVorgangBefehl = QStringLiteral("DruckdialogVorga
 struct DruckdialogVorgangAufruf {
     QString Druckkontext;
     const jet::Recordset* Vorgang = nullptr;
+    QString Belegname; // kind and number of the one document printed ("Rechnung_4711"); empty for several
 };
 struct DruckdialogVorgangErgebnis {
     bool abgebrochen = true;
@@ -53,8 +54,15 @@ QString VorgangReportVorgabe(const QString& kontext);
 // Resets the print settings for a transaction print of the context.
 void DruckdialogVorgangVorbereiten(const QString& kontext);
 // The stored choices of the context (report names in upper case), with the
-// caller's preset address and the post box as the settings say.
-DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext);
+// caller's preset address and the post box as the settings say; the export
+// file is named after the document printed (BelegExportdatei).
+DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext, const QString& Belegname = {});
+// The export file offered for one document: a stored name with placeholders
+// stays (the print names each document by it); any other takes the document's
+// kind and number in the stored name's folder and with its extension, so that
+// the next customer is not offered the last one's file. Without a document or
+// a stored name the stored name stays.
+QString BelegExportdatei(const QString& gespeichert, const QString& Belegname);
 // What a cancelled dialog leaves: no export, mail, parcel-service file or PDF pending.
 void DruckdialogVorgangAbbrechen();
 // A confirmed dialog: the chosen entry and the closing button (1 OK, 2 change,

@@ -182,6 +182,8 @@ public:
 
 private:
     QString dateiText() const; // which file an export wrote
+    QString zieldatei() const;  // the file an export writes, when its name is known
+    bool zielErsetzen();
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     long job = LLJobHandle;
 
@@ -256,6 +258,7 @@ private:
     bool fehler_ = false;
     bool beendet_ = false;    // the engine ended the print without an error
     QString exportVorlage_;   // the export file name with its placeholders
+    QStringList ersetzenBestätigt_; // existing files the user let this call replace
     // transaction documents
     int seite_ = 1;
     Currency netto_, brutto_;
@@ -390,7 +393,11 @@ bool Ausgabe::zielUndKopien() {
             if (LlPrintGetOption(job, 3) != 0) wiederholungen_ = 0;
             else LlPrintSetOption(job, 0, 1);
         }
-        if (ziel_ == 8) ExportEinrichten(job);
+        if (ziel_ == 8) {
+            ExportEinrichten(job);
+            // A selection of transactions names its file only from its first document.
+            if (!(vorgangsmodus_ && nurAuswahl_) && !zielErsetzen()) return false;
+        }
         letztes_ = 0;
     } else {
         if (abbruch(LlPrintOptionsDialogTitleA(job, aufrufer_.Fenster, "Ausgabeeinstellungen",
@@ -500,8 +507,23 @@ void Ausgabe::weiter() {
 
 bool Ausgabe::exportDateiname() {
     p.ExportDateiname = exportVorlage_;
-    if (ExportDateinameSetzen(job, kopie_)) return true;
-    fehler_ = true;
+    if (!ExportDateinameSetzen(job, kopie_)) {
+        fehler_ = true;
+        return false;
+    }
+    return zielErsetzen();
+}
+
+// "Nein" to replacing an existing file ends the output before anything is written.
+bool Ausgabe::zielErsetzen() {
+    const QString ziel = zieldatei();
+    if (ziel.isEmpty() || ersetzenBestätigt_.contains(ziel)) return true;
+    if (ExportdateiErsetzen(ziel)) {
+        ersetzenBestätigt_ << ziel;
+        return true;
+    }
+    abgebrochen_ = true;
+    LlPrintAbort(job);
     return false;
 }
 
@@ -738,8 +760,15 @@ Ausgabeergebnis Ausgabe::ausführen() {
 
 QString Ausgabe::dateiText() const {
     if (exportVorlage_.contains('{')) return DateienGeschriebenText(p.ExportOrdner);
+    // Without a name the engine asked for the file; the user chose it there.
+    const QString datei = zieldatei();
+    return datei.isEmpty() ? QString() : DateiGeschriebenText(datei);
+}
+
+QString Ausgabe::zieldatei() const {
+    if (p.ExportDateiname.isEmpty() || p.ExportDateiname.contains('{')) return {};
     const QString datei = p.ZipArchiv ? DateinameOhneEndung(p.ExportDateiname) + ".Zip" : p.ExportDateiname;
-    return DateiGeschriebenText(p.ExportOrdner + datei);
+    return p.ExportOrdner + datei;
 }
 
 void Ausgabe::ausgeben() {

@@ -123,6 +123,35 @@ TEST_F(VorgangDruckdialog, WasGespeichertWirdUndWasNicht) {
     EXPECT_TRUE(zugferd.Grund.Ziparchiv);
 }
 
+// After customer 10001's invoice went to Rechnung1.pdf by mail, the dialog for
+// the next invoice offers that invoice's own file, and no mail to a customer
+// without an address. A name with placeholders names each document itself.
+TEST_F(VorgangDruckdialog, DateiUndMailKommenVomGedrucktenBeleg) {
+    const struct { const char* gespeichert; const char* beleg; const char* angeboten; } namen[] = {
+        {"Rechnung1.pdf", "Rechnung_10002", "Rechnung_10002.pdf"},
+        {"C:\\Export\\Rechnung1.PDF", "Rechnung_10002", "C:\\Export\\Rechnung_10002.PDF"},
+        {"Rechnung1", "Gutschrift_G/7", "Gutschrift_G_7"},
+        {"RE_{Vorgang.IdentNr}_{Kunden.Suchname}.pdf", "Rechnung_10002", "RE_{Vorgang.IdentNr}_{Kunden.Suchname}.pdf"},
+        {"Rechnung1.pdf", "", "Rechnung1.pdf"},
+        {"", "Rechnung_10002", ""}};
+    for (const auto& n : namen) EXPECT_EQ(BelegExportdatei(n.gespeichert, n.beleg), n.angeboten) << n.gespeichert;
+
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    EinstellungSchreiben("VorgabeRPTEinstellungenVGDruckR", "3,1,Rechnung1.pdf,kunde10001@example.com,1,,PDF,0");
+    p.MailFürKunde = true;
+    p.MailAdresseVorgabe.clear();
+    const DruckdialogWahl ohneAdresse = DruckdialogVorgangWahlLesen("VGDruckR", "Rechnung_10002").Grund;
+    EXPECT_EQ(ohneAdresse.Exportdatei, "Rechnung_10002.pdf");
+    EXPECT_EQ(ohneAdresse.EMailAdresse, "");
+    EXPECT_FALSE(ohneAdresse.EmailAusgabe);
+    p.MailAdresseVorgabe = "kunde10003@example.com";
+    const DruckdialogWahl mitAdresse = DruckdialogVorgangWahlLesen("VGDruckR", "Rechnung_10003").Grund;
+    EXPECT_EQ(mitAdresse.EMailAdresse, "kunde10003@example.com");
+    EXPECT_TRUE(mitAdresse.EmailAusgabe);
+    p.MailFürKunde = false;
+    p.MailAdresseVorgabe.clear();
+}
+
 TEST_F(VorgangDruckdialog, VerbuchenNurWennEsDieEinstellungenZulassen) {
     const struct {
         bool haken, umsatz, bestand, nurDrucker;

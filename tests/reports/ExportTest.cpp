@@ -211,6 +211,35 @@ TEST_F(Export, FormateUndZipArchiv) {
     EXPECT_EQ(einträge[0].name, "Rechnung.pdf");
 }
 
+// A print to a file that is already there asks first: "Nein" writes nothing
+// and keeps the other document's file, "Ja" replaces it.
+TEST_F(Export, VorhandeneDateiWirdNurNachFrageErsetzt) {
+    kundenAnlegen();
+    rechnungenAnlegen(2);
+    ASSERT_EQ(rechnungenExportieren(1, dir.path() + "/", "Rechnung1.pdf"), Ausgabeergebnis::Erledigt);
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    const QByteArray erste = inhalt(dir.file("Rechnung1.pdf"));
+    auto zweiteDrucken = [&] {
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 2", jet::dbOpenDynaset);
+        const Ausgabeergebnis ergebnis =
+            vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/", "Rechnung1.pdf", "PDF");
+        vorgang.Close();
+        return ergebnis;
+    };
+    const QString frage = "Die Datei " + dir.path() + "/Rechnung1.pdf existiert bereits. Ersetzen?";
+    dialoge->answer(dialogs::Answer::No);
+    EXPECT_EQ(zweiteDrucken(), Ausgabeergebnis::Abgebrochen);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, frage);
+    EXPECT_EQ(inhalt(dir.file("Rechnung1.pdf")), erste);
+
+    dialoge->clear();
+    dialoge->answer(dialogs::Answer::Yes);
+    EXPECT_EQ(zweiteDrucken(), Ausgabeergebnis::Erledigt);
+    EXPECT_EQ(dialoge->texts().filter("existiert bereits").size(), 1);
+    EXPECT_TRUE(PdfText(dir.file("Rechnung1.pdf")).contains("R-2"));
+}
+
 // The export goes out through the workstation's SMTP server with subject,
 // text (its blanks as typed, whatever the mail program's blank option says)
 // and the PDF; the password is stored encrypted only.

@@ -258,6 +258,7 @@ TEST_F(Druck, RechnungUndGutschriftMitZahlungsbedingungenUndBankverbindung) {
                                    "1, 100, 100, ?)",
                                    jet::dbFailOnError, {i, QString("A%1").arg(i), "Zeile " + QString::number(i), i});
         jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+        QFile::remove(pdf()); // each document is a print of its own, not a replacement
         QStringList status;
         const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });
         const Ausgabeergebnis ergebnis =

@@ -576,14 +576,14 @@ void DruckLLVorgang::statushilfenAnmelden() {
 }
 
 void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont,
-                        QWidget* besitzer, const jet::Recordset* Vorgang) {
+                        QWidget* besitzer, const jet::Recordset* Vorgang, const QString& Belegname) {
     DruckdialogVorgangVorbereiten(Druckkontext);
     {
         DruckLLVorgang fenster(Anzeigefont, besitzer);
         fenster.VorgangSetzen(Vorgang);
         fenster.RahmenTitelSetzen(QStringLiteral("&Reportdateien  (Dateimaske: VGForm*.)"));
         fenster.EinträgeSetzen(VorgangReportdateienEinträge(), VorgangReportVorgabe(Druckkontext));
-        fenster.WahlSetzen(DruckdialogVorgangWahlLesen(Druckkontext));
+        fenster.WahlSetzen(DruckdialogVorgangWahlLesen(Druckkontext, Belegname));
         fenster.exec();
         abgebrochen = fenster.Druckabbruch();
         if (abgebrochen)

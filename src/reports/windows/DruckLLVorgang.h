@@ -84,9 +84,11 @@ private:
 
 // The print dialog of transaction documents. The caller sets AlleProjektArten,
 // ProjektArtNeu and, when it knows the customer, MailAdresseVorgabe first, and
-// hands in its current transaction for the placeholders; it prints when
+// hands in its current transaction for the placeholders and, printing one
+// document, its kind and number for the file name; it prints when
 // `abgebrochen` comes back false.
 void DruckdialogVorgang(const QString& Druckkontext, bool& abgebrochen, const QFont& Anzeigefont,
-                        QWidget* besitzer = nullptr, const jet::Recordset* Vorgang = nullptr);
+                        QWidget* besitzer = nullptr, const jet::Recordset* Vorgang = nullptr,
+                        const QString& Belegname = {});
 
 } // namespace zarfin

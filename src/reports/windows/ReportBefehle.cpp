@@ -27,7 +27,8 @@ void ReportBefehleRegistrieren() {
             QWidget* besitzer = QApplication::activeWindow();
             DruckdialogVorgangErgebnis ergebnis;
             DruckdialogVorgang(aufruf.Druckkontext, ergebnis.abgebrochen,
-                               besitzer ? besitzer->font() : QApplication::font(), besitzer, aufruf.Vorgang);
+                               besitzer ? besitzer->font() : QApplication::font(), besitzer, aufruf.Vorgang,
+                               aufruf.Belegname);
             ergebnis.verbuchen = !ergebnis.abgebrochen && DruckAusgabeParameter.Verbuchen;
             return ergebnis;
         });

@@ -23,6 +23,7 @@
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Druckkundenpruefung.h"
 #include "transactions/Etikettenabfrage.h"
+#include "transactions/VorgangWerkzeuge.h"
 #include "ui/Befehlsregister.h"
 #include "ui/GridGrundeinstellung.h"
 
@@ -99,11 +100,15 @@ void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
     QString hauptReport;
     Ausgabeergebnis ergebnis = Ausgabeergebnis::Abgebrochen;
     bool verbuchen = false;
+    // One document names its file; several share the one the user gives.
+    const QString beleg = druck.Druckauswahl.size() == 2
+                              ? VorgangsartName(art) + QLatin1Char('_') + WertAlsText(Kopfwert("IdentNr"))
+                              : QString();
     do {
         p.AlleProjektArten = true;
         p.ProjektArtNeu = 2;
         const std::optional<DruckdialogVorgangErgebnis> dialog = BefehlAufrufen<DruckdialogVorgangErgebnis>(
-            DruckdialogVorgangBefehl, DruckdialogVorgangAufruf{kontext, &Data1Vorgang});
+            DruckdialogVorgangBefehl, DruckdialogVorgangAufruf{kontext, &Data1Vorgang, beleg});
         if (!dialog) NichtVerfügbar(QStringLiteral("Drucken"));
         if (!dialog || dialog->abgebrochen) return FokusZurück();
         verbuchen = dialog->verbuchen;
