@@ -6,6 +6,9 @@ list exported to an Excel file of the user's choosing, a quote typed
 line by line by article number, converted to order confirmation, delivery note
 and invoice, the invoice printed to a PDF file with posting ticked; then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
+Printing to the same file again asks before replacing it; after that print and
+after the transaction list's export the status still names the file a second
+later.
 A second program on the same company file meets the first one's lock and loses
 nothing; closing during an edit asks.
 
@@ -182,6 +185,14 @@ def umwandeln(v, taste, art):
 
 def drucken_als_pdf(v, datei, art="PDF", verbuchen=True):
     """"Drucken": the file destination, the file kind, the file name, "Vorgang verbuchen" ticked (when asked), OK."""
+    druckdialog_bestätigen(v, datei, art, verbuchen)
+    gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
+                 what="the PDF " + datei)
+    keine_meldung()
+
+
+def druckdialog_bestätigen(v, datei, art="PDF", verbuchen=True):
+    """The print dialog filled in for a file and confirmed with OK."""
     gui.click(knopf(v, "Drucken"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
     gui.click(gui.find("radio button", "Datei", root=d))
@@ -194,9 +205,54 @@ def drucken_als_pdf(v, datei, art="PDF", verbuchen=True):
     if verbuchen != zustand.contains(gui.Atspi.StateType.CHECKED) and zustand.contains(gui.Atspi.StateType.ENABLED):
         gui.click(haken)
     gui.click(gui.find("push button", "OK", root=d))
-    gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
-                 what="the PDF " + datei)
+
+
+def statustexte():
+    """The texts of the main window's status band."""
+    leiste = gui.find("status bar", root=gui.main_window())
+    return [t for t in (gui.text(o) for o, _ in gui._walk(leiste, 4)) if t]
+
+
+def datei_geschrieben_sichtbar(datei):
+    """The status names the written file and still does a second later, after the
+    focus has gone back to the window."""
+    gui.settle()
+    time.sleep(1)
+    texte = statustexte()
+    prüfen(any(t.startswith("Datei geschrieben: ") and t.endswith(os.path.basename(datei)) for t in texte),
+           "der Status nennt die geschriebene Datei nicht: %r" % texte)
+
+
+def datei_ersetzen_nur_nach_frage(v, pdf):
+    """A second print to the name of an existing file asks before replacing it;
+    afterwards the status names the file."""
+    schritt("Ein zweiter Druck in eine vorhandene Datei fragt vor dem Ersetzen")
+    vorher = os.path.getmtime(pdf)
+    druckdialog_bestätigen(v, pdf, verbuchen=False)
+    frage = meldung()
+    prüfen("existiert bereits. Ersetzen?" in frage["text"] and os.path.basename(pdf) in frage["text"],
+           "keine Frage vor dem Ersetzen: %r" % frage)
+    gui.dismiss("Ja")
+    gui.wait_for(lambda: os.path.getmtime(pdf) != vorher and not gui.find_all("dialog", "Druckausgabe"), 30,
+                 what="the PDF written again")
     keine_meldung()
+    datei_geschrieben_sichtbar(pdf)
+
+
+def liste_exportieren(arbeit):
+    """The transaction list exported to a text file; the status names the file."""
+    schritt("Die Vorgangsliste als Textdatei exportiert, der Status nennt die Datei")
+    gui.click_menu("Vorgang", "Liste")
+    liste = fenster("Vorgangs-Liste")
+    gui.click(knopf(liste, "Export"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datenexport"], WARTEN)[-1]
+    datei = os.path.join(arbeit, "Vorgangsliste.txt")
+    eingabe(d, "Export erfolgt in diese Datei:", datei)
+    gui.click(gui.find("push button", "OK", root=d))
+    gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Datenexport"), 30, what="the export " + datei)
+    keine_meldung()
+    datei_geschrieben_sichtbar(datei)
+    gui.close_window(liste)
 
 
 # ---------------------------------------------------------------- a second workstation
@@ -394,6 +450,8 @@ def tag(quelle, arbeit):
     drucken_als_pdf(v, zugferd, art="ZUGFeRD", verbuchen=False)
     anhänge = subprocess.run(["pdfdetach", "-list", zugferd], capture_output=True, text=True, timeout=30).stdout
     prüfen("factur-x.xml" in anhänge, "das ZUGFeRD-PDF trägt keine XML-Datei: %r" % anhänge)
+    datei_ersetzen_nur_nach_frage(v, pdf)
+    liste_exportieren(arbeit)
     gui.close_window(v)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
