@@ -36,7 +36,7 @@ bool gutschrift(const QString& code) {
 }
 bool karte(const QString& code) { return code == u"48" || code == u"54" || code == u"55"; }
 
-QString zahlungscode(const CiiKontext& K, const QString& zahlungstext) {
+QString zahlungscode(const ERechnungsdaten& daten, const QString& zahlungstext) {
     QString code;
     for (const Zahlungsart& art : zahlungsarten) {
         const QString wort = ZUGFeRDVariable(QStringLiteral("SuchwortZahlungsbedingung") + QString::fromUtf8(art.suchwort));
@@ -45,8 +45,8 @@ QString zahlungscode(const CiiKontext& K, const QString& zahlungstext) {
             break;
         }
     }
-    const Feldwerte& kunde = K.Daten.Kunde;
-    const QVariant export_ = K.Daten.Vorgang.wert("TolvuExport");
+    const Feldwerte& kunde = daten.Kunde;
+    const QVariant export_ = daten.Vorgang.wert("TolvuExport");
     if (!export_.isNull() && export_.toBool() && !ZUGFeRDVariable("SEPALastschriftGläubigerID").isEmpty() &&
         !kunde.text("SEPALastschriftMandatReferenz").isEmpty() && !kunde.text("BankIBAN").isEmpty())
         code = QStringLiteral("59");
@@ -195,11 +195,20 @@ QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QStr
 
 } // namespace
 
+QString CiiZahlungstext(const Feldwerte& Vorgang) {
+    const QString text = Vorgang.text("Zahlung");
+    return text.isEmpty() ? ZUGFeRDVariable("ZahlungsbedingungWennLeer") : text;
+}
+
+QString CiiZahlungscode(const ERechnungsdaten& Daten) {
+    const QString code = zahlungscode(Daten, CiiZahlungstext(Daten.Vorgang));
+    return code.isEmpty() ? QStringLiteral("58") : code;
+}
+
 QByteArray CiiAbrechnung(const CiiKontext& K) {
     const Feldwerte& v = K.Daten.Vorgang;
-    QString zahlungstext = v.text("Zahlung");
-    if (zahlungstext.isEmpty()) zahlungstext = ZUGFeRDVariable("ZahlungsbedingungWennLeer");
-    QString code = zahlungscode(K, zahlungstext);
+    const QString zahlungstext = CiiZahlungstext(v);
+    QString code = zahlungscode(K.Daten, zahlungstext);
     const bool lastschrift = code == u"59" || (K.En16931 && (code == u"31" || code == u"49"));
     const QString c = währung(v);
 

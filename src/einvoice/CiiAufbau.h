@@ -39,4 +39,9 @@ QByteArray CiiBetrag(jet::Currency Betrag);
 // The settlement element (payment, VAT breakdown, charges, terms, totals).
 QByteArray CiiAbrechnung(const CiiKontext& K);
 
+// The payment-means code of the document ("58" when nothing else applies).
+QString CiiZahlungscode(const ERechnungsdaten& Daten);
+// The payment text the code is chosen from: `Zahlung`, else the setting for an empty one.
+QString CiiZahlungstext(const Feldwerte& Vorgang);
+
 } // namespace zarfin

@@ -157,10 +157,13 @@ QByteArray kontext(const CiiKontext& K) {
     if (K.En16931)
         x += ZUGFeRDVariableElement("TestIndicator", "<ram:TestIndicator><udt:Indicator>",
                                     "</udt:Indicator></ram:TestIndicator>");
-    if (K.XRechnung)
-        x += ZUGFeRDKundenFeldElement(K.Daten.Kunde, "Geschäftsprozesstyp", {},
-                                      "<ram:BusinessProcessSpecifiedDocumentContextParameter><ram:ID>",
-                                      "</ram:ID></ram:BusinessProcessSpecifiedDocumentContextParameter>");
+    if (K.XRechnung) {
+        const QByteArray auf = "<ram:BusinessProcessSpecifiedDocumentContextParameter><ram:ID>",
+                         zu = "</ram:ID></ram:BusinessProcessSpecifiedDocumentContextParameter>";
+        const QByteArray prozess = ZUGFeRDKundenFeldElement(K.Daten.Kunde, "Geschäftsprozesstyp", {}, auf, zu);
+        // XRechnung requires a business process: without the customer's own, the process of plain invoicing.
+        x += prozess.isEmpty() ? auf + "urn:fdc:peppol.eu:2017:poacc:billing:01.0" + zu : prozess;
+    }
     const QByteArray id = richtlinie(K.Version);
     if (!id.isEmpty())
         x += "<ram:GuidelineSpecifiedDocumentContextParameter> <ram:ID>" + id +

@@ -19,7 +19,8 @@
 //   path (whole or not at all), otherwise it removes a file left there. Its
 //   outcome says which, or why it failed (a German text ready to show).
 // - ERechnungDatenPruefen lists what the settings, the customer and the units
-//   of the lines still lack; it blocks nothing.
+//   of the lines still lack, marking what the profile's official rules
+//   require; the callers write no e-invoice while a required item is missing.
 // - ERechnungXmlKopieren puts the XML beside a PDF under the PDF's name.
 // Nothing here shows a window; the caller shows the outcome's text.
 #pragma once
@@ -68,16 +69,21 @@ struct ERechnungsergebnis {
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,
                                       const QString& Version, QByteArray* XmlText = nullptr);
 
-// One row of the check: area, item, hint.
+// One row of the check: area, item, hint; `Pflicht` when the official rules
+// of the profile reject an e-invoice without the item.
 struct Prüfzeile {
     QString Bereich, Variable, Hinweis;
+    bool Pflicht = false;
     bool operator==(const Prüfzeile&) const = default;
 };
 // The rows for the transaction on which the recordset stands: its customer by
-// KundenNr, the units and VAT keys of its lines.
-QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang);
-// The same into the dialog's table (three text columns, no rows when complete).
-void ERechnungDatenPruefen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang);
+// KundenNr, the units and VAT keys of its lines, its payment means.
+QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QString& Version);
+// The same into the dialog's table (three text columns, no rows when complete);
+// the hint of a required row says so.
+void ERechnungDatenPruefen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang, const QString& Version);
+// Only the required rows: empty when the e-invoice of the profile is complete.
+QList<Prüfzeile> ERechnungPflichtangabenPrüfen(const jet::Recordset& Vorgang, const QString& Version);
 
 // The XML beside the PDF: the PDF's file name with ".PDF" replaced by ".XML"
 // (any case, in the name only) in the PDF's folder.

@@ -23,14 +23,33 @@ bool ERechnungAufbereitungSicherstellen() {
     return true;
 }
 
-QString ERechnungFehlerText(const QString& Meldung, const jet::Recordset& Vorgang) {
+namespace {
+
+QString zeile(const Prüfzeile& z) {
+    return "- " + z.Bereich + ": " + z.Variable + (z.Hinweis.isEmpty() ? QString() : " (" + z.Hinweis + ")");
+}
+
+} // namespace
+
+QString ERechnungFehlerText(const QString& Meldung, const jet::Recordset& Vorgang, const QString& Version) {
     QStringList text;
     if (!Meldung.isEmpty()) text << Meldung << QString();
-    const QList<Prüfzeile> zeilen = ERechnungDatenPrüfen(Vorgang);
+    const QList<Prüfzeile> zeilen = ERechnungDatenPrüfen(Vorgang, Version);
     if (zeilen.isEmpty()) return text.join(u'\r').trimmed();
     text << QStringLiteral("Laut Prüfung der E-Rechnungsdaten fehlt noch:");
-    for (const Prüfzeile& z : zeilen)
-        text << "- " + z.Bereich + ": " + z.Variable + (z.Hinweis.isEmpty() ? QString() : " (" + z.Hinweis + ")");
+    for (const Prüfzeile& z : zeilen) text << zeile(z);
+    return text.join(u'\r');
+}
+
+QString ERechnungPflichtText(const QList<Prüfzeile>& Fehlend, const QString& Version) {
+    QStringList text{"Die E-Rechnung im Format \"" + Version + "\" wird nicht erzeugt: ohne die folgenden "
+                     "Pflichtangaben weisen die amtlichen Prüfregeln sie zurück.",
+                     QString(), QStringLiteral("Es fehlen:")};
+    for (const Prüfzeile& z : Fehlend) text << zeile(z);
+    text << QString()
+         << QStringLiteral("Daten-Grundlagen: im Vorgangsfenster Schalter \"E-Rg\" (Fenster \"E-Rechnung verarbeiten\", "
+                           "Seite \"2-Daten-Grundlagen\") oder in den allgemeinen Einstellungen \"Einstellungen "
+                           "E-Rechnung\". Kundenmaske: Fenster \"Kunden bearbeiten\".");
     return text.join(u'\r');
 }
 

@@ -25,12 +25,30 @@ ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
         antwort.Fehlgeschlagen = true;
         return antwort;
     }
+    // An e-invoice the official rules reject is never embedded: the user, told
+    // what to enter where, prints without it or not at all.
+    if (const QList<Prüfzeile> fehlend = ERechnungPflichtangabenPrüfen(auftrag.Vorgang, ERechnungVersion);
+        !fehlend.isEmpty()) {
+        const ERechnungsergebnis alt = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, false, ERechnungVersion);
+        if (alt.fehlgeschlagen()) {
+            melden(QStringLiteral("ZUGFeRDXmlErzeugen"), alt.Meldung);
+            antwort.Fehlgeschlagen = true;
+        } else if (dialogs::askYesNo(ERechnungPflichtText(fehlend, ERechnungVersion) +
+                                         "\r\rSoll die Rechnung ohne E-Rechnung als PDF ausgegeben werden?\r"
+                                         "(Nein: es wird nichts ausgegeben.)",
+                                     false, dialogs::programTitle() + " / E-Rechnung")) {
+            antwort.OhneERechnung = true;
+        } else {
+            antwort.Abgebrochen = true;
+        }
+        return antwort;
+    }
     const ERechnungsergebnis xml = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, true, ERechnungVersion);
     if (xml.art != ERechnungsergebnis::Art::Geschrieben) {
         melden(QStringLiteral("ZUGFeRDXmlErzeugen"),
                ERechnungFehlerText(xml.Meldung.isEmpty() ? QStringLiteral("Die E-Rechnung (ZUGFeRD-XML-Datei) wurde nicht erzeugt.")
                                                          : xml.Meldung,
-                                   auftrag.Vorgang));
+                                   auftrag.Vorgang, ERechnungVersion));
         antwort.Fehlgeschlagen = true;
         return antwort;
     }

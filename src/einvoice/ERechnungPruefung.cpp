@@ -1,12 +1,15 @@
 // The completeness check of the e-invoice data: one row per empty or unmapped
 // item, in a fixed order, each naming where to enter it. Beside the documented
-// rows it reports what the official rules also reject: no seller name or
-// country, a buyer or seller country that is no ISO code, and a VAT key in use
-// without an e-invoice category.
+// rows it reports what the official rules also reject: no seller name, address
+// or country, a buyer or seller country that is no ISO code, and a VAT key in
+// use without an e-invoice category. A row is required when the rules of the
+// profile reject an e-invoice without it, for its VAT categories and payment means.
 #include "einvoice/ERechnung.h"
 
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Feldbeschriftungen.h"
+#include "einvoice/CiiAufbau.h"
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/KaeuferPartei.h"
 #include "platform/grid/DatenArray.h"
@@ -16,6 +19,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
+#include <QSet>
 #include <array>
 
 namespace zarfin {
@@ -92,15 +96,8 @@ bool einheitGedeckt(const QString& einheit, const ZUGFeRDEinheitenliste& liste) 
 
 } // namespace
 
-QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang) {
-    QList<Prüfzeile> zeilen;
-    for (const Absenderprüfung& p : absenderprüfungen)
-        if (ZUGFeRDVariable(QString::fromUtf8(p.name)).isEmpty())
-            zeilen.append({QString::fromUtf8(p.bereich), QString::fromUtf8(p.name),
-                           QString::fromUtf8(p.hinweis) + absender});
-    if (ZUGFeRDVariable("Name").isEmpty()) zeilen.append({"Absenderangaben", "Name", "Firmenname" + absender});
-    if (!IsoLandcode(ZUGFeRDVariable("Land"))) zeilen.append({"Absenderangaben", "Land", isoHinweis + absender});
-
+QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QString& Version) {
+    const bool xRechnung = Version == ERechnungsprofil::XRechnung30;
     const Feldwerte vorgang = Feldwerte::aus(Vorgang);
     Feldwerte kunde;
     Zeilenangaben angaben;
@@ -111,50 +108,118 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang) {
         // Without the customer or the lines their rows show what is missing.
         jet::logError(QStringLiteral("ERechnungDatenPrüfen"), fehler);
     }
+    QSet<QString> kategorien; // of the VAT keys in use
+    for (int k = 0; k < 5; ++k)
+        if (angaben.schlüssel[std::size_t(k)] ||
+            jet::Currency::fromVariant(vorgang.wert("Netto" + QString::number(k))) != jet::Currency())
+            kategorien << ZUGFeRDKategorien[std::size_t(k)].trimmed().toUpper();
+    const QString code = CiiZahlungscode({vorgang, {}, kunde});
+    const bool überweisung = code == u"58" || code == u"30";
+    const bool lastschrift = code == u"59" || code == u"31" || code == u"49";
+    const bool karte = code == u"48" || code == u"54" || code == u"55";
+
+    // What the rules of the profile require, by the item's name in its area.
+    const QSet<QString> absenderPflicht = [&] {
+        QSet<QString> p{"UStIdNr"};
+        if (kategorien.contains("E")) p << "HinweisSteuerbefreit";
+        if (kategorien.contains("G")) p << "HinweisSteuerbefreiterExport";
+        if (kategorien.contains("K")) p << "HinweisEGLieferung";
+        if (kategorien.contains("AE")) p << "HinweisReverseCharge";
+        if (überweisung) p << "IBAN";
+        if (lastschrift) p << "SEPALastschriftGläubigerID";
+        if (xRechnung) p << "Ansprechpartner" << "Telefon" << "EMail";
+        return p;
+    }();
+    const QSet<QString> empfängerPflicht = [&] {
+        QSet<QString> p{"Name", "Land"};
+        if (kategorien.contains("K") || kategorien.contains("AE")) p << "UStIdNr";
+        if (lastschrift) p << "BankIBAN" << "SEPALastschriftMandatReferenz";
+        if (xRechnung) p << "PLZ" << "Ort" << "EMail" << "Referenz";
+        if (xRechnung && karte) p << "KreditkartenNr";
+        return p;
+    }();
+
+    QList<Prüfzeile> zeilen;
+    for (const Absenderprüfung& p : absenderprüfungen) {
+        const QString name = QString::fromUtf8(p.name);
+        if (ZUGFeRDVariable(name).isEmpty())
+            zeilen.append({QString::fromUtf8(p.bereich), name, QString::fromUtf8(p.hinweis) + absender,
+                           absenderPflicht.contains(name)});
+    }
+    if (ZUGFeRDVariable("Name").isEmpty()) zeilen.append({"Absenderangaben", "Name", "Firmenname" + absender, true});
+    for (const char* teil : {"Adresse1", "PLZ", "Stadt"})
+        if (ZUGFeRDVariable(teil).isEmpty())
+            zeilen.append({"Absenderangaben", teil, "Anschrift" + absender, true});
+    if (!IsoLandcode(ZUGFeRDVariable("Land"))) zeilen.append({"Absenderangaben", "Land", isoHinweis + absender, true});
 
     const Käuferanschrift a = KäuferanschriftErmitteln(kunde);
     const QString adresshinweis = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     const std::pair<const char*, QString> teile[] = {{"Name", a.Name},   {"Adresse1", a.Adresse1}, {"Adresse2", a.Adresse2},
                                                     {"Land", a.Land},   {"PLZ", a.PLZ},           {"Ort", a.Ort}};
     for (const auto& [name, wert] : teile) {
-        if (wert.trimmed().isEmpty()) zeilen.append({"Empfängerangaben", name, adresshinweis});
+        const bool pflicht = empfängerPflicht.contains(QString::fromUtf8(name));
+        if (wert.trimmed().isEmpty()) zeilen.append({"Empfängerangaben", name, adresshinweis, pflicht});
         else if (QLatin1String(name) == "Land" && !IsoLandcode(wert.trimmed()))
-            zeilen.append({"Empfängerangaben", name, isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger});
+            zeilen.append({"Empfängerangaben", name,
+                           isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger, pflicht});
     }
+    // A mapped field that is empty is entered in the customer record, an item
+    // without a mapping first gets its customer field.
     const struct { const char* name; const char* vorgabe; const char* spalte; const char* hinweis; } zuordnungen[] = {
         {"Email", "BTX", "EMail", "EMail-Adresse"},
         {"UStIdNr", "UStIdNr", "UStIdNr", "UStIdNr"},
         {"Geschäftsprozesstyp", "", "Geschäftsprozesstyp", "Geschäftsprozesstyp"},
         {"Referenz", "", "Referenz", "Referenz"}};
-    for (const auto& z : zuordnungen)
-        if (ZUGFeRDKundenFeldWert(kunde, QString::fromUtf8(z.name), QString::fromUtf8(z.vorgabe), false).isEmpty())
-            zeilen.append({"Empfängerangaben", QString::fromUtf8(z.spalte), QString::fromUtf8(z.hinweis) + empfänger});
-    for (const char* feld : {"BankIBAN", "KreditkartenNr", "SEPALastschriftMandatReferenz"})
-        if (kunde.text(feld).isEmpty())
-            zeilen.append({"Empfängerangaben", feld, "Angaben je nach Zahlungsart" + kundenmaske});
+    for (const auto& z : zuordnungen) {
+        const QString name = QString::fromUtf8(z.name), spalte = QString::fromUtf8(z.spalte);
+        if (!ZUGFeRDKundenFeldWert(kunde, name, QString::fromUtf8(z.vorgabe), false).isEmpty()) continue;
+        const QString feld = ZUGFeRDKundenFeldname(name, QString::fromUtf8(z.vorgabe), false);
+        const bool pflicht = empfängerPflicht.contains(spalte);
+        const QString hinweis = !pflicht     ? empfänger
+                                : feld.isEmpty() ? ": Kundenfeld (z. B. {Kunden.Variofeld1}) als Alternativ-Datenfeld" +
+                                                       empfänger + ", den Wert" + kundenmaske
+                                                 : " im Feld \"" + Feldbeschriftung("Kunden", feld) + "\"" + kundenmaske;
+        zeilen.append({"Empfängerangaben", spalte, QString::fromUtf8(z.hinweis) + hinweis, pflicht});
+    }
+    for (const char* feld : {"BankIBAN", "KreditkartenNr", "SEPALastschriftMandatReferenz"}) {
+        const QString wert = kunde.text(feld);
+        // A card number is written by its last six digits only when it is longer.
+        const bool fehlt = wert.isEmpty() || (QLatin1String(feld) == "KreditkartenNr" && xRechnung && karte && wert.size() <= 6);
+        if (fehlt)
+            zeilen.append({"Empfängerangaben", feld, "Angaben je nach Zahlungsart" + kundenmaske,
+                           empfängerPflicht.contains(QString::fromUtf8(feld))});
+    }
 
     for (int k = 0; k < 5; ++k) {
         const bool netto = jet::Currency::fromVariant(vorgang.wert("Netto" + QString::number(k))) != jet::Currency();
         if ((angaben.schlüssel[std::size_t(k)] || netto) && ZUGFeRDKategorien[std::size_t(k)].trimmed().isEmpty())
             zeilen.append({"USt-Kategorien", "USt-Schlüssel " + QString::number(k),
-                           QStringLiteral("ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen")});
+                           QStringLiteral("ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen"), true});
     }
+    // The XRechnung rules only warn about a unit code outside the official list.
     const ZUGFeRDEinheitenliste liste = ZUGFeRDEinheitenListe();
     for (const QString& einheit : angaben.einheiten)
         if (!einheitGedeckt(einheit, liste))
-            zeilen.append({"Mengeneinheit / UnitCode", einheit, "Mengeneinheit" + einheitenOrt});
+            zeilen.append({"Mengeneinheit / UnitCode", einheit, "Mengeneinheit" + einheitenOrt, !xRechnung});
     return zeilen;
 }
 
-void ERechnungDatenPruefen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang) {
+QList<Prüfzeile> ERechnungPflichtangabenPrüfen(const jet::Recordset& Vorgang, const QString& Version) {
+    QList<Prüfzeile> pflicht;
+    for (const Prüfzeile& z : ERechnungDatenPrüfen(Vorgang, Version))
+        if (z.Pflicht) pflicht.append(z);
+    return pflicht;
+}
+
+void ERechnungDatenPruefen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang, const QString& Version) {
     Tabelle.ReDim(0, -1, 0, 2);
     for (int s = 0; s < 3; ++s) Tabelle.setColumnType(s, grid::DatenArray::Text);
-    for (const Prüfzeile& z : ERechnungDatenPrüfen(Vorgang)) {
+    for (const Prüfzeile& z : ERechnungDatenPrüfen(Vorgang, Version)) {
         const qint64 zeile = Tabelle.UpperBound(1) + 1;
         Tabelle.InsertRows(zeile);
         Tabelle.setValue(zeile, 0, z.Bereich);
         Tabelle.setValue(zeile, 1, z.Variable);
-        Tabelle.setValue(zeile, 2, z.Hinweis);
+        Tabelle.setValue(zeile, 2, z.Pflicht ? "PFLICHTANGABE für " + Version + ": " + z.Hinweis : z.Hinweis);
     }
 }
 

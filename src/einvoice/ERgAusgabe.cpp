@@ -64,7 +64,10 @@ ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::
     const QString gewählt = ERgProfil(Format);
     const QString profil = gewählt.isEmpty() ? ERechnungVersion : gewählt;
     ERgErzeugung e;
+    e.Profil = profil;
     e.Pfad = DateisystemPfad(ERgDateiname(Ordner, Name, Vorgang, profil, KundenSuchname));
+    e.Fehlend = ERechnungPflichtangabenPrüfen(Vorgang, profil);
+    if (!e.Fehlend.isEmpty()) return e;
     e.Ergebnis = ZUGFeRDXmlErzeugen(Vorgang, e.Pfad, true, profil);
     e.erzeugt = QFileInfo(e.Pfad).isFile();
     return e;

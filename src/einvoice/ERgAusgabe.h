@@ -33,8 +33,10 @@ QString ERgDateiname(const QString& Ordner, const QString& Name, const jet::Reco
 
 struct ERgErzeugung {
     QString Pfad;
+    QString Profil;
     ERechnungsergebnis Ergebnis;
-    bool erzeugt = false; // the file exists afterwards
+    QList<Prüfzeile> Fehlend; // what the profile requires and the data lack: no file is written
+    bool erzeugt = false;     // the file is complete for its profile and exists afterwards
 };
 // Writes the XML of the transaction (format index, or the company's profile
 // for none) under the templated name; an existing file is replaced.

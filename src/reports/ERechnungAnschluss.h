@@ -22,6 +22,8 @@ struct ERechnungsauftrag {
 
 struct ERechnungsantwort {
     bool Fehlgeschlagen = false; // the writer has told the user why; the output stops
+    bool Abgebrochen = false;    // the user chose to stop the output
+    bool OhneERechnung = false;  // the user, told why, prints this document without its e-invoice
     QString Kopie;               // the copy made beside the PDF; "" for none
 };
 

@@ -190,7 +190,7 @@ void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
         setzen(job, "Export.Mail.Subject", mailTextErsetzen(p.MailBetreff, Vorgang));
 }
 
-bool DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang) {
+DokumentERechnung DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
     setzen(job, "PDF.ZUGFeRDXmlPath", p.ERechnungXmlPfad);
     const ERechnungProfil profil = ERechnungProfilVon(ERechnungVersion);
@@ -199,13 +199,16 @@ bool DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang) {
     setzen(job, "PDF.ZUGFeRDVersion", profil.Version);
     setzen(job, "Export.Mail.AttachmentList", {});
     const ERechnungsschreiber& schreiben = ERechnungsschreiberAktuell();
-    if (!schreiben) return true;
+    if (!schreiben) return DokumentERechnung::Weiter;
     const bool kopie = p.XmlBeiMailPDF || p.XmlBeiPDFExport;
     const ERechnungsantwort antwort =
         schreiben({Vorgang, p.ERechnungXmlPfad, kopie ? OrdnerVonPfad(p.ExportOrdner) + p.ExportDateiname : QString()});
-    if (antwort.Fehlgeschlagen) return false;
+    if (antwort.Fehlgeschlagen) return DokumentERechnung::Fehlgeschlagen;
+    if (antwort.Abgebrochen) return DokumentERechnung::Abgebrochen;
+    // The PDF of this document carries no e-invoice.
+    if (antwort.OhneERechnung) setzen(job, "PDF.ZUGFeRDXmlPath", {});
     if (p.XmlBeiMailPDF && !antwort.Kopie.isEmpty()) setzen(job, "Export.Mail.AttachmentList", antwort.Kopie);
-    return true;
+    return DokumentERechnung::Weiter;
 }
 
 void ERechnungParameterLöschen(long job) {

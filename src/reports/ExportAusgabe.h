@@ -56,9 +56,10 @@ void DokumentMailSetzen(long job, const jet::Recordset& Vorgang);
 // The e-invoice of one transaction document: its XML file and profile for the
 // PDF/A-3 export, written by the e-invoice area's writer when one is installed,
 // with the copy beside the PDF that the print settings ask for (as the mail's
-// attachment for a mailed export). False when the writer failed: it has told
-// the user, and the output stops.
-bool DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang);
+// attachment for a mailed export). Fehlgeschlagen when the writer failed (it
+// has told the user) and Abgebrochen when the user stopped: the output stops.
+enum class DokumentERechnung { Weiter, Fehlgeschlagen, Abgebrochen };
+DokumentERechnung DokumentERechnungSetzen(long job, const jet::Recordset& Vorgang);
 
 // The end of every call: the e-invoice path is cleared and its working file removed.
 void ERechnungParameterLöschen(long job);

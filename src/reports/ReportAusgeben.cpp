@@ -554,9 +554,10 @@ bool Ausgabe::dokumentBeginnen() {
     // Each e-invoice goes into a PDF of its own, named after its document.
     if (p.ERechnung) {
         if (wirksamesZiel_ == 8 && nurAuswahl_ && !exportDateiname()) return false;
-        // A document without its e-invoice leaves no PDF behind.
-        if (!DokumentERechnungSetzen(job, kopie_)) {
-            fehler_ = true;
+        // A document without its e-invoice leaves no PDF behind, unless the user chose so.
+        const DokumentERechnung e = DokumentERechnungSetzen(job, kopie_);
+        if (e != DokumentERechnung::Weiter) {
+            (e == DokumentERechnung::Abgebrochen ? abgebrochen_ : fehler_) = true;
             LlPrintAbort(job);
             return false;
         }

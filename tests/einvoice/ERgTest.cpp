@@ -20,11 +20,9 @@
 #include "platform/jet/Recordset.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
-#include "support/GeteilteDaten.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace zarfin::test {
 namespace {
@@ -73,7 +71,6 @@ TEST_F(ERgLogik, DateinameAusVorlage) {
 // The file that "&Ausgabe" writes passes the official rules of its profile;
 // with the company's switch off nothing is made and an older file goes.
 TEST_F(ERgLogik, ErzeugteDateiBestehtDieAmtlichePrüfung) {
-    const QString validierung = geteilteDatei("validation/einvoice/validate.sh");
     musterAnlegen();
     const Musterrechnung& fall = muster.front();
     Mustereinstellungen einstellungen(fall);
@@ -85,11 +82,8 @@ TEST_F(ERgLogik, ErzeugteDateiBestehtDieAmtlichePrüfung) {
     EXPECT_EQ(e.Pfad, ordner + "Rg_" + QString::number(fall.Nummer) + ".xml");
     EXPECT_EQ(XmlWert(DateiBytesLesen(e.Pfad), "rsm:ExchangedDocumentContext/ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"),
               "urn:cen.eu:en16931:2017");
-    if (!validierung.isEmpty() && QFile::exists(validierung)) {
-        QProcess urteil;
-        urteil.start("bash", {validierung, e.Pfad, "en16931"});
-        ASSERT_TRUE(urteil.waitForFinished(300000));
-        EXPECT_EQ(urteil.exitCode(), 0) << urteil.readAllStandardOutput().toStdString();
+    if (const auto urteil = AmtlichUrteilen(e.Pfad, "en16931")) {
+        EXPECT_TRUE(urteil->bestanden) << urteil->ausgabe.toStdString();
     }
 
     ZUGFeRDDatenAufbereitenAktiv = false;

@@ -10,6 +10,10 @@
 #include "platform/jet/Recordset.h"
 
 #include <functional>
+#include <ostream>
+
+// Lists of rows read as lines in a failure.
+inline void PrintTo(const QStringList& zeilen, std::ostream* os) { *os << "\n" << zeilen.join('\n').toStdString(); }
 
 namespace zarfin::test {
 namespace {
@@ -21,15 +25,16 @@ const QString empfänger = " auf Daten-Grundlagen/Empfänger eintragen";
 const QString kundenmaske = " in Kundenmaske eintragen";
 const QString einheitenOrt = " als UnitCode eintragen auf Daten-Grundlagen/Positionen/ZUGFeRD-Ersatztexte eintragen";
 
-QList<Prüfzeile> prüfen(qint32 nummer) {
+QList<Prüfzeile> prüfen(qint32 nummer, const QString& version = "2.1 EN 16931") {
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
         "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer), jet::dbOpenSnapshot);
-    return ERechnungDatenPrüfen(vorgang);
+    return ERechnungDatenPrüfen(vorgang, version);
 }
 
+// A required row begins with "!".
 QStringList alsText(const QList<Prüfzeile>& zeilen) {
     QStringList t;
-    for (const Prüfzeile& z : zeilen) t << z.Bereich + " | " + z.Variable + " | " + z.Hinweis;
+    for (const Prüfzeile& z : zeilen) t << (z.Pflicht ? "!" : "") + z.Bereich + " | " + z.Variable + " | " + z.Hinweis;
     return t;
 }
 
@@ -52,11 +57,19 @@ TEST_F(Prüfung, LeereFirma) {
         {"SuchwortZahlungsbedingungKreditkarte", "Zahlungsbedingungen"}, {"Ansprechpartner", "Kommunikationsangaben"},
         {"Telefon", "Kommunikationsangaben"}, {"EMail", "Kommunikationsangaben"},
         {"Name", "Firmenname"}, {"Land", "Ländercode nach ISO 3166 (z. B. DE)"}};
-    for (const auto& [n, h] : sender) erwartet.append({"Absenderangaben", n, QString(h) + absender});
+    for (const auto& [n, h] : sender) {
+        const QString name = QString::fromUtf8(n);
+        erwartet.append({"Absenderangaben", name, QString(h) + absender,
+                         name == "UStIdNr" || name == "IBAN" || name == "Name" || name == "Land"});
+        if (name == "Name")
+            for (const char* teil : {"Adresse1", "PLZ", "Stadt"})
+                erwartet.append({"Absenderangaben", teil, "Anschrift" + absender, true});
+    }
     const QString adresse = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     erwartet.append({"Empfängerangaben", "Adresse1", adresse});
     erwartet.append({"Empfängerangaben", "Adresse2", adresse});
-    erwartet.append({"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger});
+    erwartet.append({"Empfängerangaben", "Land",
+                     "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger, true});
     erwartet.append({"Empfängerangaben", "PLZ", adresse});
     erwartet.append({"Empfängerangaben", "Ort", adresse});
     for (const auto& [n, h] : {std::pair{"EMail", "EMail-Adresse"}, {"UStIdNr", "UStIdNr"},
@@ -68,9 +81,61 @@ TEST_F(Prüfung, LeereFirma) {
 
     grid::DatenArray tabelle;
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
-    ERechnungDatenPruefen(tabelle, vorgang);
+    ERechnungDatenPruefen(tabelle, vorgang, "2.1 EN 16931");
     ASSERT_EQ(tabelle.Count(1), erwartet.size());
     EXPECT_EQ(tabelle.Value(0, 2), "Bei Steuerbefreiung" + absender);
+    EXPECT_EQ(tabelle.Value(10, 1), "IBAN");
+    EXPECT_EQ(tabelle.Value(10, 2), "PFLICHTANGABE für 2.1 EN 16931: Zahlungsangaben" + absender);
+}
+
+QStringList pflichtangaben(qint32 nummer, const QString& version) {
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer), jet::dbOpenSnapshot);
+    QStringList t;
+    for (const Prüfzeile& z : ERechnungPflichtangabenPrüfen(vorgang, version)) t << z.Variable + " | " + z.Hinweis;
+    return t;
+}
+
+// A new company: what each profile requires is named with where to enter it
+// (an XRechnung also needs the contact, the buyer's reference and e-mail);
+// with the data entered nothing is missing and the XML of each profile passes
+// the official rules.
+TEST_F(Prüfung, NeueFirmaPflichtangabenJeProfil) {
+    const qint32 nummer = neueRechnung();
+    const QStringList grundlagen{"UStIdNr | UStIdNr oder SteuerNr" + absender, "IBAN | Zahlungsangaben" + absender,
+                                 "Name | Firmenname" + absender,           "Adresse1 | Anschrift" + absender,
+                                 "PLZ | Anschrift" + absender,             "Stadt | Anschrift" + absender,
+                                 "Land | Ländercode nach ISO 3166 (z. B. DE)" + absender};
+    for (const char* version : {"2.0", "2.1", "2.1 EN 16931"}) EXPECT_EQ(pflichtangaben(nummer, version), grundlagen) << version;
+    QStringList xRechnung = grundlagen;
+    xRechnung.insert(2, "Ansprechpartner | Kommunikationsangaben" + absender);
+    xRechnung.insert(3, "Telefon | Kommunikationsangaben" + absender);
+    xRechnung.insert(4, "EMail | Kommunikationsangaben" + absender);
+    xRechnung << "EMail | EMail-Adresse im Feld \"E-Mail\"" + kundenmaske
+              << "Referenz | Referenz: Kundenfeld (z. B. {Kunden.Variofeld1}) als Alternativ-Datenfeld" + empfänger +
+                     ", den Wert" + kundenmaske;
+    EXPECT_EQ(pflichtangaben(nummer, "2.1 XRECHNUNG 3.0"), xRechnung);
+
+    for (const auto& [schlüssel, wert] : {std::pair{"Name", "Werkzeughandel Schmidt GmbH"}, {"Adresse1", "Industriestraße 7"},
+                                          {"PLZ", "80331"}, {"Stadt", "München"}, {"Land", "DE"},
+                                          {"UStIdNr", "DE123456789"}, {"IBAN", "DE02701500000000123456"},
+                                          {"BIC", "SSKMDEMMXXX"}, {"Ansprechpartner", "Erika Schmidt"},
+                                          {"Telefon", "+49 89 123456"}, {"EMail", "rechnung@schmidt-werkzeug.de"}})
+        EinstellungSchreiben("ZUGFeRDVariable" + QString::fromUtf8(schlüssel), QString::fromUtf8(wert));
+    EinstellungSchreiben("ZUGFeRDKundenFeldAlternativReferenz", "{Kunden.Variofeld1}");
+    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'einkauf@mueller.de', Variofeld1 = '04011000-12345-34'",
+                           jet::dbFailOnError);
+    ZUGFeRDDatenAufbereitenAktiv = true;
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
+    for (const auto& [version, prüfprofil] : {std::pair{"2.1", "factur-x-basic"}, {"2.1 EN 16931", "en16931"},
+                                              {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+        EXPECT_EQ(pflichtangaben(nummer, version), QStringList()) << version;
+        const QString datei = dir.file(QString::fromUtf8(prüfprofil) + ".xml");
+        ASSERT_EQ(ZUGFeRDXmlErzeugen(vorgang, datei, true, version).art, ERechnungsergebnis::Art::Geschrieben);
+        if (const auto urteil = AmtlichUrteilen(datei, prüfprofil)) {
+            EXPECT_TRUE(urteil->bestanden) << version << "\n" << urteil->ausgabe.toStdString();
+        }
+    }
 }
 
 struct Prüffall {
@@ -89,26 +154,26 @@ TEST_F(Prüfung, EinzelneLuecken) {
     };
     const Prüffall fälle[] = {
         {"nur SteuerNr", [](qint32) { EinstellungSchreiben("ZUGFeRDVariableUStIdNr", ""); },
-         {{"Absenderangaben", "UStIdNr", "UStIdNr oder SteuerNr" + absender}}},
+         {{"Absenderangaben", "UStIdNr", "UStIdNr oder SteuerNr" + absender, true}}},
         {"nur UStIdNr", [](qint32) { EinstellungSchreiben("ZUGFeRDVariableSteuerNr", ""); },
          {{"Absenderangaben", "SteuerNr", "UStIdNr oder SteuerNr" + absender}}},
         {"Einheiten", [&](qint32 n) {
              for (const char* e : {"Stück", "Palette", "STÜCK", "St", "XPP", "  ", "palette", "m²"}) zeileAnfügen(n, 50, e);
          },
-         {{"Mengeneinheit / UnitCode", "Palette", "Mengeneinheit" + einheitenOrt},
-          {"Mengeneinheit / UnitCode", "St", "Mengeneinheit" + einheitenOrt}}},
+         {{"Mengeneinheit / UnitCode", "Palette", "Mengeneinheit" + einheitenOrt, true},
+          {"Mengeneinheit / UnitCode", "St", "Mengeneinheit" + einheitenOrt, true}}},
         {"Schlüssel ohne Kategorie", [&](qint32 n) {
              ZUGFeRDKategorien[4] = "";
              zeileAnfügen(n, 50, "", 4);
              ZUGFeRDKategorien[3] = "";
          },
-         {{"USt-Kategorien", "USt-Schlüssel 4", "ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen"}}},
+         {{"USt-Kategorien", "USt-Schlüssel 4", "ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen", true}}},
         {"Land kein ISO-Code", [](qint32) {
              HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'Wien, 1010 Innere Stadt' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
              EinstellungSchreiben("ZUGFeRDVariableLand", "Deutschland");
          },
-         {{"Absenderangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE)" + absender},
-          {"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger}}},
+         {{"Absenderangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE)" + absender, true},
+          {"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger, true}}},
         {"EMail über Alternativfeld", [](qint32) {
              HauptDatenbank.Execute("UPDATE Kunden SET BTX = Null, Variofeld3 = 'a@b.de' WHERE OPKontoNr = '10001'",
                                     jet::dbFailOnError);
@@ -122,10 +187,10 @@ TEST_F(Prüfung, EinzelneLuecken) {
         {"Kunde fehlt", [](qint32 n) {
              HauptDatenbank.Execute("UPDATE Vorgang SET KundenNr = 'fehlt' WHERE Nummer = ?", jet::dbFailOnError, {n});
          },
-         {{"Empfängerangaben", "Name", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+         {{"Empfängerangaben", "Name", "Adresse in Kundenmaske oder Alternativfeld" + empfänger, true},
           {"Empfängerangaben", "Adresse1", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "Adresse2", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
-          {"Empfängerangaben", "Land", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "Land", "Adresse in Kundenmaske oder Alternativfeld" + empfänger, true},
           {"Empfängerangaben", "PLZ", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "Ort", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "EMail", "EMail-Adresse" + empfänger},

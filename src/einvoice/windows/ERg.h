@@ -137,7 +137,8 @@ private:
     void schließen();
     void variableEinfügen(int index, bool allgemein);
     void adresseWählen();
-    bool generieren(const QString& ordner, const QString& name, QString& pfad, QString* grund = nullptr);
+    // On failure `grund` says why; `unvollständig` when the profile's required data are missing.
+    bool generieren(const QString& ordner, const QString& name, QString& pfad, QString& grund, bool& unvollständig);
 
     QFont Ft;
     jet::Recordset VorgangSatz;

@@ -98,27 +98,36 @@ void ERg::C1Tab1_Switch(int seite) {
 }
 
 void ERg::prüfungAktualisieren() {
-    ERechnungDatenPruefen(Pruefungstabelle, VorgangSatz);
+    const QString profil = ERgProfil(ERgFormat->currentIndex());
+    ERechnungDatenPruefen(Pruefungstabelle, VorgangSatz, profil.isEmpty() ? ERechnungVersion : profil);
     TDBGrid1[4]->setArray(&Pruefungstabelle);
 }
 
-bool ERg::generieren(const QString& ordner, const QString& name, QString& pfad, QString* grund) {
+bool ERg::generieren(const QString& ordner, const QString& name, QString& pfad, QString& grund, bool& unvollständig) {
+    unvollständig = false;
     if (!ERechnungAufbereitungSicherstellen()) {
-        if (grund) *grund = ERechnungAusgeschaltetText();
+        grund = ERechnungAusgeschaltetText();
         return false;
     }
     const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_);
     pfad = e.Pfad;
-    if (!e.erzeugt && grund) *grund = ERechnungFehlerText(e.Ergebnis.Meldung, VorgangSatz);
+    if (!e.Fehlend.isEmpty()) {
+        unvollständig = true;
+        grund = ERechnungPflichtText(e.Fehlend, e.Profil);
+        return false;
+    }
+    if (!e.erzeugt) grund = ERechnungFehlerText(e.Ergebnis.Meldung, VorgangSatz, e.Profil);
     if (e.Ergebnis.fehlgeschlagen()) errorlog::record(QStringLiteral("ERg"), 0, e.Ergebnis.Meldung);
     return e.erzeugt;
 }
 
 void ERg::ausgeben() {
     QString pfad, grund;
-    if (!generieren(ERgOrdner->text(), msktext(3), pfad, &grund)) {
-        dialogs::message(grund.isEmpty() ? QStringLiteral("Fehler beim Erzeugen der Datei")
-                                         : "Fehler beim Erzeugen der Datei\r\r" + grund);
+    bool unvollständig = false;
+    if (!generieren(ERgOrdner->text(), msktext(3), pfad, grund, unvollständig)) {
+        if (unvollständig) dialogs::message(grund, dialogs::Icon::Warning);
+        else dialogs::message(grund.isEmpty() ? QStringLiteral("Fehler beim Erzeugen der Datei")
+                                              : "Fehler beim Erzeugen der Datei\r\r" + grund);
         Command1[0]->setFocus();
         return;
     }
@@ -150,8 +159,12 @@ void ERg::mailSenden(const QString& pfad) {
 }
 
 void ERg::vorschau() {
-    QString pfad;
-    if (!generieren(OrdnerVonPfad(DatenbankPfad), "Vorschau_" + msktext(3), pfad)) return;
+    QString pfad, grund;
+    bool unvollständig = false;
+    if (!generieren(OrdnerVonPfad(DatenbankPfad), "Vorschau_" + msktext(3), pfad, grund, unvollständig)) {
+        if (unvollständig) dialogs::message(grund, dialogs::Icon::Warning);
+        return;
+    }
     const QString viewer = msktext(4).trimmed();
     if (viewer.isEmpty()) {
         const int ergebnis = öffnen_(pfad);

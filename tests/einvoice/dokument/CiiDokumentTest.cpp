@@ -73,17 +73,21 @@ TEST_F(Cii, JedePositionGehtAuf) {
     EXPECT_GT(positionen, 100);
 }
 
-// The sample company is complete: the check finds nothing for any case.
+// The sample company is complete: the check finds nothing for any case, and
+// nothing any profile requires is missing.
 TEST_F(Cii, VollstaendigeMusterOhnePruefzeilen) {
     musterAnlegen();
     for (const Musterrechnung& m : muster) {
         const Mustereinstellungen einstellungen(m);
         jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
             "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(m.Nummer), jet::dbOpenSnapshot);
-        const QList<Prüfzeile> zeilen = ERechnungDatenPrüfen(vorgang);
-        QStringList text;
-        for (const Prüfzeile& z : zeilen) text << z.Bereich + "/" + z.Variable;
-        EXPECT_TRUE(zeilen.isEmpty()) << m.Name.toStdString() << ": " << text.join(", ").toStdString();
+        for (const Musterprofil& profil : Musterprofile()) {
+            const QList<Prüfzeile> zeilen = ERechnungDatenPrüfen(vorgang, profil.Version);
+            QStringList text;
+            for (const Prüfzeile& z : zeilen) text << z.Bereich + "/" + z.Variable;
+            EXPECT_TRUE(zeilen.isEmpty()) << m.Name.toStdString() << " " << profil.Version.toStdString() << ": "
+                                          << text.join(", ").toStdString();
+        }
     }
 }
 

@@ -11,9 +11,11 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "support/GeteilteDaten.h"
 #include "support/OffeneFirma.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -89,6 +91,30 @@ QByteArray EinvoiceFirma::xml(const QString& name, const QString& version) const
     const Musterrechnung& m = fall(name);
     const Mustereinstellungen einstellungen(m);
     return xml(m.Nummer, version);
+}
+
+qint32 EinvoiceFirma::neueRechnung() {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname, Adresse2, Adresse3, Adresse4) "
+                           "VALUES ('K1', 'Müller', 'Müller & Söhne GmbH', 'Hauptstraße 5', '12345 Musterstadt')",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, Lieferdatum, "
+                           "Netto1, USt1, GesamtNetto, GesamtUSt, GesamtBrutto) "
+                           "VALUES (1, 'R', 'R-1', 'K1', #12-14-2026#, #12-14-2026#, 100, 19, 100, 19, 119)",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
+                           "Liefermenge, Mengeneinheit, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) "
+                           "VALUES (1, 1, 'A', '1', 'Schraube M4', 1, 'Stück', 100, 100, 1)",
+                           jet::dbFailOnError);
+    return 1;
+}
+
+std::optional<AmtlichesUrteil> AmtlichUrteilen(const QString& Datei, const QString& Prüfprofil) {
+    const QString skript = geteilteDatei("validation/einvoice/validate.sh");
+    if (skript.isEmpty() || !QFile::exists(skript)) return std::nullopt;
+    QProcess urteil;
+    urteil.start("bash", {skript, Datei, Prüfprofil});
+    EXPECT_TRUE(urteil.waitForFinished(300000));
+    return AmtlichesUrteil{urteil.exitCode() == 0, QString::fromUtf8(urteil.readAllStandardOutput())};
 }
 
 QStringList XmlWerte(const QByteArray& xml, const QString& pfad) {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace zarfin::test {
 
@@ -28,7 +29,18 @@ struct EinvoiceFirma : ::testing::Test {
     // The document of a case in a profile, with the case's settings applied.
     QByteArray xml(const QString& name, const QString& version) const;
     QByteArray xml(qint32 nummer, const QString& version) const;
+    // In the fresh company: customer "K1" with a German address and no e-mail,
+    // invoice 1 ("R-1") with one line of 100.00 at the 19 % key; its number.
+    qint32 neueRechnung();
 };
+
+// The official judge of the shared folder (validate.sh) over one file with
+// one of its profiles; skipped (nullopt) on a machine without the folder.
+struct AmtlichesUrteil {
+    bool bestanden = false;
+    QString ausgabe;
+};
+std::optional<AmtlichesUrteil> AmtlichUrteilen(const QString& Datei, const QString& Prüfprofil);
 
 // The texts of the elements whose path ends with `pfad` ("ram:A/ram:B"), in
 // document order; an attribute as "ram:A/@unitCode".
