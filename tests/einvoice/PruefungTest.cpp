@@ -116,15 +116,7 @@ TEST_F(Prüfung, NeueFirmaPflichtangabenJeProfil) {
                      ", den Wert" + kundenmaske;
     EXPECT_EQ(pflichtangaben(nummer, "2.1 XRECHNUNG 3.0"), xRechnung);
 
-    for (const auto& [schlüssel, wert] : {std::pair{"Name", "Werkzeughandel Schmidt GmbH"}, {"Adresse1", "Industriestraße 7"},
-                                          {"PLZ", "80331"}, {"Stadt", "München"}, {"Land", "DE"},
-                                          {"UStIdNr", "DE123456789"}, {"IBAN", "DE02701500000000123456"},
-                                          {"BIC", "SSKMDEMMXXX"}, {"Ansprechpartner", "Erika Schmidt"},
-                                          {"Telefon", "+49 89 123456"}, {"EMail", "rechnung@schmidt-werkzeug.de"}})
-        EinstellungSchreiben("ZUGFeRDVariable" + QString::fromUtf8(schlüssel), QString::fromUtf8(wert));
-    EinstellungSchreiben("ZUGFeRDKundenFeldAlternativReferenz", "{Kunden.Variofeld1}");
-    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'einkauf@mueller.de', Variofeld1 = '04011000-12345-34'",
-                           jet::dbFailOnError);
+    pflichtangabenEintragen();
     ZUGFeRDDatenAufbereitenAktiv = true;
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
     for (const auto& [version, prüfprofil] : {std::pair{"2.1", "factur-x-basic"}, {"2.1 EN 16931", "en16931"},

@@ -55,6 +55,8 @@ grid::TDBGrid* ERg::tabelle(int index, QWidget* eltern, const QString& titel) {
     auto* g = new grid::TDBGrid(eltern);
     g->setObjectName(QStringLiteral("TDBGrid1_%1").arg(index));
     g->setAccessibleName(titel);
+    // The table itself is read and typed into by its title.
+    g->view()->setAccessibleName(titel);
     TDBGrid1[std::size_t(index)] = g;
     g->installEventFilter(this);
     connect(g, &grid::TDBGrid::AfterColUpdate, this, [this, index](int) { TDBGrid1_AfterColUpdate(index); });

@@ -7,6 +7,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnungEinrichten.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -25,6 +26,9 @@ namespace zarfin::test {
 namespace {
 
 struct Druck : EinvoiceFirma {
+    // The sample company; a fresh one without any e-invoice data when false.
+    virtual bool mitMustern() const { return true; }
+
     void SetUp() override {
         EinvoiceFirma::SetUp();
         ReportOrdner = dir.path() + "/";
@@ -32,7 +36,7 @@ struct Druck : EinvoiceFirma {
         DruckjobÖffnen();
         ASSERT_GT(LLJobHandle, 0);
         ERechnungEinrichten();
-        musterAnlegen();
+        if (mitMustern()) musterAnlegen();
         ERechnungVersion = "2.1 EN 16931";
         QDir().mkpath(dir.file("aus"));
     }
@@ -45,6 +49,9 @@ struct Druck : EinvoiceFirma {
     Ausgabeergebnis exportieren(const QStringList& fälle, bool xmlDaneben = false) {
         QStringList nummern;
         for (const QString& f : fälle) nummern << QString::number(fall(f).Nummer);
+        return nummernExportieren(nummern, xmlDaneben);
+    }
+    Ausgabeergebnis nummernExportieren(const QStringList& nummern, bool xmlDaneben) {
         jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
             "SELECT * FROM Vorgang WHERE Nummer IN (" + nummern.join(',') + ") ORDER BY Nummer", jet::dbOpenDynaset);
         QList<QByteArray> auswahl{QByteArray()};
@@ -139,6 +146,59 @@ TEST_F(Druck, SchreibfehlerIstFehlschlag) {
     EXPECT_TRUE(d->shown()[0].text.startsWith("Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden."));
     EXPECT_TRUE(QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files).isEmpty());
     ErwarteteFehlerprotokollEinträge(1);
+}
+
+struct NeueFirmaDruck : Druck {
+    bool mitMustern() const override { return false; }
+};
+
+// A new company without sender data: the e-invoice print names each missing
+// required item with where to enter it and embeds nothing; "No" writes
+// nothing, "Yes" a PDF without e-invoice. With the data entered the PDF of
+// each profile carries an XML that passes the official rules.
+TEST_F(NeueFirmaDruck, FehlendePflichtangabenWerdenGenannt) {
+    const QString nummer = QString::number(neueRechnung());
+    for (const char* version : {"2.1", "2.1 XRECHNUNG 3.0"}) {
+        ERechnungVersion = QString::fromUtf8(version);
+        d->clear();
+        d->answer(dialogs::Answer::No);
+        EXPECT_EQ(nummernExportieren({nummer}, false), Ausgabeergebnis::Abgebrochen) << version;
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+        EXPECT_EQ(d->shown()[0].kind, "question");
+        const QString text = d->shown()[0].text;
+        EXPECT_TRUE(text.startsWith("Die E-Rechnung im Format \"" + ERechnungVersion + "\" wird nicht erzeugt"))
+            << text.toStdString();
+        for (const char* teil : {"- Absenderangaben: Name (Firmenname auf Daten-Grundlagen/Absender eintragen)",
+                                 "- Absenderangaben: Land (Ländercode nach ISO 3166 (z. B. DE) auf Daten-Grundlagen/Absender eintragen)",
+                                 "- Absenderangaben: UStIdNr (UStIdNr oder SteuerNr auf Daten-Grundlagen/Absender eintragen)",
+                                 "- Absenderangaben: IBAN (Zahlungsangaben auf Daten-Grundlagen/Absender eintragen)",
+                                 "Schalter \"E-Rg\" (Fenster \"E-Rechnung verarbeiten\", Seite \"2-Daten-Grundlagen\")"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains("- Empfängerangaben: Referenz"), ERechnungVersion == "2.1 XRECHNUNG 3.0") << version;
+        EXPECT_EQ(text.contains("- Absenderangaben: Ansprechpartner"), ERechnungVersion == "2.1 XRECHNUNG 3.0") << version;
+        EXPECT_TRUE(QDir(dir.file("aus")).entryList(QDir::Files).isEmpty());
+    }
+
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    ASSERT_EQ(nummernExportieren({nummer}, true), Ausgabeergebnis::Erledigt);
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(QDir(dir.file("aus")).entryList(QDir::Files), QStringList{"RE_R-1.pdf"}) << "no XML beside it";
+    EXPECT_FALSE(Werkzeugausgabe("pdfdetach", {"-list", dir.file("aus/RE_R-1.pdf")}).contains("xml"));
+    QFile::remove(dir.file("aus/RE_R-1.pdf"));
+
+    pflichtangabenEintragen();
+    for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+        ERechnungVersion = QString::fromUtf8(version);
+        d->clear();
+        ASSERT_EQ(nummernExportieren({nummer}, true), Ausgabeergebnis::Erledigt) << version;
+        EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+        const QString xml = dir.file("aus/RE_R-1.XML");
+        EXPECT_EQ(anhang(dir.file("aus/RE_R-1.pdf")), dir.read("aus/RE_R-1.XML"));
+        if (const auto urteil = AmtlichUrteilen(xml, prüfprofil)) {
+            EXPECT_TRUE(urteil->bestanden) << version << "\n" << urteil->ausgabe.toStdString();
+        }
+    }
 }
 
 } // namespace

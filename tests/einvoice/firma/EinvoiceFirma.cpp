@@ -1,5 +1,6 @@
 #include "einvoice/firma/EinvoiceFirma.h"
 
+#include "core/Einstellungen.h"
 #include "core/KernDienste.h"
 #include "core/Ordner.h"
 #include "database/DatenbankNeuAnlegen.h"
@@ -106,6 +107,19 @@ qint32 EinvoiceFirma::neueRechnung() {
                            "VALUES (1, 1, 'A', '1', 'Schraube M4', 1, 'Stück', 100, 100, 1)",
                            jet::dbFailOnError);
     return 1;
+}
+
+void EinvoiceFirma::pflichtangabenEintragen() {
+    for (const auto& [schlüssel, wert] : {std::pair{"Name", "Werkzeughandel Schmidt GmbH"}, {"Adresse1", "Industriestraße 7"},
+                                          {"PLZ", "80331"}, {"Stadt", "München"}, {"Land", "DE"},
+                                          {"UStIdNr", "DE123456789"}, {"IBAN", "DE02701500000000123456"},
+                                          {"BIC", "SSKMDEMMXXX"}, {"Ansprechpartner", "Erika Schmidt"},
+                                          {"Telefon", "+49 89 123456"}, {"EMail", "rechnung@schmidt-werkzeug.de"}})
+        EinstellungSchreiben("ZUGFeRDVariable" + QString::fromUtf8(schlüssel), QString::fromUtf8(wert));
+    EinstellungSchreiben("ZUGFeRDKundenFeldAlternativReferenz", "{Kunden.Variofeld1}");
+    HauptDatenbank.Execute("UPDATE Kunden SET BTX = 'einkauf@mueller.de', Variofeld1 = '04011000-12345-34' "
+                           "WHERE OPKontoNr = 'K1'",
+                           jet::dbFailOnError);
 }
 
 std::optional<AmtlichesUrteil> AmtlichUrteilen(const QString& Datei, const QString& Prüfprofil) {

@@ -32,6 +32,9 @@ struct EinvoiceFirma : ::testing::Test {
     // In the fresh company: customer "K1" with a German address and no e-mail,
     // invoice 1 ("R-1") with one line of 100.00 at the 19 % key; its number.
     qint32 neueRechnung();
+    // What every profile requires, entered for the fresh company and "K1":
+    // seller, contact, account, the reference mapped to Variofeld1, the e-mail.
+    void pflichtangabenEintragen();
 };
 
 // The official judge of the shared folder (validate.sh) over one file with

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -256,6 +257,46 @@ TEST_F(ERgFenster, AusgabeOhneDateiBleibtOffen) {
     EXPECT_TRUE(ZUGFeRDDatenAufbereitenAktiv);
     EXPECT_TRUE(QFile::exists(datei));
     EXPECT_TRUE(w.NachAusgabeVerbuchen());
+}
+
+// A new company: "&Ausgabe" of an XRechnung writes nothing and never says
+// "erzeugt"; it names each missing required item with where to enter it and
+// stays open. The preview says the same and shows nothing. The check page
+// marks the rows the profile requires.
+TEST_F(ERgFenster, AusgabeOhnePflichtangabenNenntSie) {
+    const qint32 nummer = neueRechnung();
+    ERg& w = öffnen(nummer);
+    w.ERgOrdner->setText(dir.path() + "/");
+    zeile(3)->setText("Rg_{Vorgang.Nummer}");
+    w.ERgFormat->setCurrentIndex(3);
+    w.Check1->setChecked(true);
+    w.Command1_Click(1);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    const QString text = d->shown()[0].text;
+    EXPECT_TRUE(text.startsWith("Die E-Rechnung im Format \"2.1 XRECHNUNG 3.0\" wird nicht erzeugt")) << text.toStdString();
+    for (const char* teil : {"- Absenderangaben: Ansprechpartner (Kommunikationsangaben auf Daten-Grundlagen/Absender eintragen)",
+                             "- Empfängerangaben: EMail (EMail-Adresse im Feld \"E-Mail\" in Kundenmaske eintragen)",
+                             "- Empfängerangaben: Referenz (Referenz: Kundenfeld"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil;
+    EXPECT_FALSE(text.contains("wurde in dieser Datei erzeugt"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.NachAusgabeVerbuchen());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/Rg_1.xml"));
+
+    d->clear();
+    w.Command1_Click(6);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, text);
+    EXPECT_TRUE(geöffnet.isEmpty());
+
+    w.C1Tab1->setCurrentIndex(2);
+    QMap<QString, QString> hinweise;
+    for (qint64 z = 0; z < w.Pruefungstabelle.Count(1); ++z)
+        hinweise.insert(w.Pruefungstabelle.Value(z, 0).toString() + "/" + w.Pruefungstabelle.Value(z, 1).toString(),
+                        w.Pruefungstabelle.Value(z, 2).toString());
+    EXPECT_TRUE(hinweise.value("Empfängerangaben/Referenz").startsWith("PFLICHTANGABE für 2.1 XRECHNUNG 3.0: Referenz"));
+    EXPECT_TRUE(hinweise.value("Absenderangaben/Telefon").startsWith("PFLICHTANGABE für 2.1 XRECHNUNG 3.0: "));
+    EXPECT_EQ(hinweise.value("Absenderangaben/BIC"), "Zahlungsangaben auf Daten-Grundlagen/Absender eintragen");
 }
 
 TEST_F(ERgFenster, VorschauImViewerUndAufräumen) {
