@@ -8,7 +8,9 @@ and invoice, the invoice printed to a PDF file with posting ticked; then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
 Printing to the same file again asks before replacing it; after that print and
 after the transaction list's export the status still names the file a second
-later.
+later. The invoice as an XRechnung first meets what the new company still lacks, gets
+it entered where the message says and then passes the official rules; as a
+ZUGFeRD file it carries its e-invoice.
 A second program on the same company file meets the first one's lock and loses
 nothing; closing during an edit asks.
 
@@ -183,20 +185,33 @@ def umwandeln(v, taste, art):
     keine_meldung()
 
 
-def drucken_als_pdf(v, datei, art="PDF", verbuchen=True):
-    """"Drucken": the file destination, the file kind, the file name, "Vorgang verbuchen" ticked (when asked), OK."""
-    druckdialog_bestätigen(v, datei, art, verbuchen)
+def drucken_als_pdf(v, datei, art="PDF", verbuchen=True, profil=None):
+    """"Drucken" to a file, and the file written."""
+    druckdialog(v, datei, art, verbuchen, profil)
     gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
                  what="the PDF " + datei)
     keine_meldung()
 
 
-def druckdialog_bestätigen(v, datei, art="PDF", verbuchen=True):
-    """The print dialog filled in for a file and confirmed with OK."""
+def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None):
+    """"Drucken": the file destination, the file kind (and e-invoice profile), the file name, "Vorgang
+    verbuchen" ticked (when asked), OK."""
     gui.click(knopf(v, "Drucken"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
     gui.click(gui.find("radio button", "Datei", root=d))
     gui.click(gui.find("radio button", art, root=d))
+    if profil:
+        profile = ["2.0", "2.1", "2.1 EN 16931", "2.1 XRECHNUNG 3.0"]
+        # The list shows the chosen profile; it opens on a click, its entries walked by keys from the first.
+        liste = gui.wait_for(lambda: next((c for c in gui.find_all("combo box", root=d, showing=True)
+                                           if gui.text(c) in profile or c.get_name() in profile), None),
+                             WARTEN, what="the e-invoice profile list")
+        gui.click(liste)
+        time.sleep(0.5)
+        gui.press("Home", *["Down"] * profile.index(profil), "Return")
+        gui.settle()
+        gewählt = gui.text(liste)
+        prüfen(profil in (gewählt, liste.get_name()), "das Format %r lässt sich nicht wählen: %r" % (profil, gewählt))
     eingabe(d, "Datei", datei)
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
     prüfen(not verbuchen or gui._states(haken).contains(gui.Atspi.StateType.ENABLED),
@@ -228,7 +243,7 @@ def datei_ersetzen_nur_nach_frage(v, pdf):
     afterwards the status names the file."""
     schritt("Ein zweiter Druck in eine vorhandene Datei fragt vor dem Ersetzen")
     vorher = os.path.getmtime(pdf)
-    druckdialog_bestätigen(v, pdf, verbuchen=False)
+    druckdialog(v, pdf, verbuchen=False)
     frage = meldung()
     prüfen("existiert bereits. Ersetzen?" in frage["text"] and os.path.basename(pdf) in frage["text"],
            "keine Frage vor dem Ersetzen: %r" % frage)
@@ -239,7 +254,7 @@ def datei_ersetzen_nur_nach_frage(v, pdf):
     datei_geschrieben_sichtbar(pdf)
 
 
-def liste_exportieren(arbeit):
+def vorgangsliste_exportieren(arbeit):
     """The transaction list exported to a text file; the status names the file."""
     schritt("Die Vorgangsliste als Textdatei exportiert, der Status nennt die Datei")
     gui.click_menu("Vorgang", "Liste")
@@ -316,7 +331,7 @@ def pdf_text(datei):
     return subprocess.run(["pdftotext", "-layout", datei, "-"], capture_output=True, text=True, timeout=30).stdout
 
 
-def liste_exportieren(ordner, arbeit):
+def kundenliste_exportieren(ordner, arbeit):
     """The customer list exported from the list window: the file name typed into
     the export dialog's input as a user does, then the format "Excel (.XLSX)";
     the workbook lands in the file typed, not as EXPORT.XLSX in the program folder."""
@@ -342,6 +357,95 @@ def liste_exportieren(ordner, arbeit):
             inhalt = " ".join(mappe.read(n).decode("utf-8", "replace") for n in mappe.namelist() if n.endswith(".xml"))
         prüfen("Müller" in inhalt, "der Kunde fehlt in der Exportdatei")
     gui.close_window(w)
+
+
+# ---------------------------------------------------------------- an XRechnung in a new company
+
+def amtlich_prüfen(xml, profil):
+    """The official judge of the shared folder over one XML; its output, or None when it passes."""
+    skript = os.path.join(os.environ["ZARFIN_GUI"], os.pardir, os.pardir, "validation", "einvoice", "validate.sh")
+    urteil = subprocess.run(["bash", skript, xml, profil], capture_output=True, text=True, timeout=600)
+    return None if urteil.returncode == 0 else urteil.stdout[-3000:] + urteil.stderr[-1000:]
+
+
+def tabelle_eintragen(tabelle, name, spalte, text):
+    """Types into the cell of the row whose "Variable" is `name`, as a user does: click, type, Tab."""
+    zeile = [z["Variable"] for z in zeilen(tabelle)].index(name)
+    if not gui._showing(zelle(tabelle, zeile, spalte)):
+        # A row below the visible ones comes into view with the end of the table.
+        gui.press("ctrl+End")
+        gui.settle()
+    gui.click(zelle(tabelle, zeile, spalte))
+    gui.type_text(text)
+    gui.press("Tab")
+    gui.settle()
+
+
+def xrechnung_in_neuer_firma(v, a, arbeit):
+    """The invoice as an XRechnung while the new company lacks e-invoice data: the print names each
+    missing item with where to enter it and writes nothing on "Nein"; entered where the message says
+    (the "E-Rg" window's Daten-Grundlagen, the customer window), the PDF carries an XML that passes
+    the official rules."""
+    schritt("Eine XRechnung in der neuen Firma nennt, was fehlt und wo es einzutragen ist")
+    pdf = os.path.join(arbeit, "Rechnung-XRechnung.pdf")
+    druckdialog(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
+    frage = gui.wait_for(lambda: [b for b in gui.message_boxes() if "wird nicht erzeugt" in b["text"]], WARTEN,
+                         what="the message naming what is missing")[-1]
+    for teil in ('Format "2.1 XRECHNUNG 3.0"', "Absenderangaben: Land (", "Absenderangaben: Ansprechpartner (",
+                 "Absenderangaben: Telefon (", "Absenderangaben: EMail (", "Empfängerangaben: EMail (",
+                 "Empfängerangaben: Referenz (", "auf Daten-Grundlagen/Absender eintragen", 'Schalter "E-Rg"',
+                 "ohne E-Rechnung"):
+        prüfen(teil in frage["text"], "die Meldung nennt nicht %r: %r" % (teil, frage["text"]))
+    prüfen("Absenderangaben: Name (" not in frage["text"], "ein eingetragener Name wird gemeldet")
+    gui.dismiss("Nein")
+    gui.wait_for(lambda: not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the print dialog to close")
+    keine_meldung()
+    prüfen(not os.path.exists(pdf), "ohne die Angaben wurde dennoch ein PDF geschrieben")
+
+    schritt("Die fehlenden Angaben dort eingetragen, wo die Meldung sie nennt")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
+    absender = gui.find("table", "Absender (ZUGFeRD-Variablen)", root=erg, showing=True)
+    for name, text in (("Land", "DE"), ("Ansprechpartner", "Erika Schmidt"), ("Telefon", "+49 89 123456"),
+                       ("EMail", "rechnung@schmidt-werkzeug.de")):
+        tabelle_eintragen(absender, name, "Text", text)
+    gui.click(gui.find("page tab", "2-Empfänger", root=erg))
+    empfänger = gui.find("table", "Empfänger (Kundendaten)", root=erg, showing=True)
+    tabelle_eintragen(empfänger, "Referenz", "Alternativ-Datenfeld (Feldliste per F5)", "{Kunden.LieferantenKundenNr}")
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    prüfen(wert(a, "SELECT group_concat(Wert, '|') FROM (SELECT Wert FROM Einstellungen WHERE Einstellung IN "
+                   "('ZUGFeRDVariableLand', 'ZUGFeRDVariableAnsprechpartner', 'ZUGFeRDVariableTelefon', "
+                   "'ZUGFeRDVariableEMail', 'ZUGFeRDKundenFeldAlternativReferenz') ORDER BY Einstellung)") ==
+           "{Kunden.LieferantenKundenNr}|Erika Schmidt|rechnung@schmidt-werkzeug.de|DE|+49 89 123456",
+           "die Angaben der E-Rechnung sind nicht gespeichert")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    # The page "2-Tel/Bank" by its access key.
+    gui.press("alt+2")
+    eingabe(w, "Email", "einkauf@mueller.de")
+    eingabe(w, "Lief-KdNr", "04011000-12345-34")
+    gui.click(knopf(w, "Speichern<F9>"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(a, "SELECT BTX || '|' || LieferantenKundenNr FROM Kunden WHERE OPKontoNr = '1'") ==
+           "einkauf@mueller.de|04011000-12345-34", "die Angaben des Kunden sind nicht gespeichert")
+    gui.close_window(w)
+
+    schritt("Mit den Angaben trägt die XRechnung eine XML-Datei, die die amtliche Prüfung besteht")
+    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
+    anhänge = os.path.join(arbeit, "xrechnung")
+    os.makedirs(anhänge)
+    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
+    xml = os.path.join(anhänge, "xrechnung.xml")
+    prüfen(os.path.exists(xml), "das XRechnung-PDF trägt keine xrechnung.xml: %r" % os.listdir(anhänge))
+    if os.path.exists(xml):
+        urteil = amtlich_prüfen(xml, "xrechnung")
+        prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
 
 
 # ---------------------------------------------------------------- the day
@@ -375,14 +479,14 @@ def tag(quelle, arbeit):
     for nummer, (suchname, text, preis, satz, bestand) in enumerate(
             [("Schraube", "Schraube M4", "100", "1", "50"), ("Buch", "Fachbuch Zerspanung", "50", "2", "20")], 1):
         stammsatz_anlegen("Artikel bearbeiten", [("Suchname", suchname), ("Bezeichnung", text), ("VK-Netto", preis),
-                                                 ("USt", satz), ("Bestand", bestand), ("Mengeneinheit", "Stk")])
+                                                 ("USt", satz), ("Bestand", bestand), ("Mengeneinheit", "Stück")])
     gui.close_window(fenster("Artikel bearbeiten"))
     prüfen(wert(a, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse3 = '12345 Musterstadt' "
                    "AND UStPflichtig") == 1, "der umsatzsteuerpflichtige Kunde fehlt")
     prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Preis || ':' || UStSchlüssel AS x "
                    "FROM Artikel ORDER BY Nummer)") ==
            "1:100.0:1 2:50.0:2", "die Artikel fehlen")
-    liste_exportieren(a, arbeit)
+    kundenliste_exportieren(a, arbeit)
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))
@@ -445,13 +549,15 @@ def tag(quelle, arbeit):
                  "Gesamtbetrag: 398,50 EUR"):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
 
+    xrechnung_in_neuer_firma(v, a, arbeit)
+
     schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
     zugferd = os.path.join(arbeit, "Rechnung-ZUGFeRD.pdf")
-    drucken_als_pdf(v, zugferd, art="ZUGFeRD", verbuchen=False)
+    drucken_als_pdf(v, zugferd, art="ZUGFeRD", verbuchen=False, profil="2.1")
     anhänge = subprocess.run(["pdfdetach", "-list", zugferd], capture_output=True, text=True, timeout=30).stdout
     prüfen("factur-x.xml" in anhänge, "das ZUGFeRD-PDF trägt keine XML-Datei: %r" % anhänge)
     datei_ersetzen_nur_nach_frage(v, pdf)
-    liste_exportieren(arbeit)
+    vorgangsliste_exportieren(arbeit)
     gui.close_window(v)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
