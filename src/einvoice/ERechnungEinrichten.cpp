@@ -17,7 +17,8 @@ void melden(const QString& schritt, const QString& meldung) {
 }
 
 // Each PDF holds one document, so every document gets its own XML. An
-// e-invoice was asked for: a PDF without its XML is never written.
+// e-invoice was asked for: a PDF without its XML is written only when the
+// user, told why, chooses so.
 ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     ERechnungsantwort antwort;
     // Left off by the user, who has read why: the output stops.

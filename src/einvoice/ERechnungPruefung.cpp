@@ -142,9 +142,12 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
     QList<Prüfzeile> zeilen;
     for (const Absenderprüfung& p : absenderprüfungen) {
         const QString name = QString::fromUtf8(p.name);
-        if (ZUGFeRDVariable(name).isEmpty())
-            zeilen.append({QString::fromUtf8(p.bereich), name, QString::fromUtf8(p.hinweis) + absender,
-                           absenderPflicht.contains(name)});
+        if (!ZUGFeRDVariable(name).isEmpty()) continue;
+        const bool pflicht = absenderPflicht.contains(name);
+        // The rules identify the seller by the VAT ID: the tax number alone does not do.
+        const QString hinweis = pflicht && name == u"UStIdNr" ? QStringLiteral("UStIdNr (die SteuerNr allein genügt nicht)")
+                                                              : QString::fromUtf8(p.hinweis);
+        zeilen.append({QString::fromUtf8(p.bereich), name, hinweis + absender, pflicht});
     }
     if (ZUGFeRDVariable("Name").isEmpty()) zeilen.append({"Absenderangaben", "Name", "Firmenname" + absender, true});
     for (const char* teil : {"Adresse1", "PLZ", "Stadt"})

@@ -59,7 +59,8 @@ TEST_F(Prüfung, LeereFirma) {
         {"Name", "Firmenname"}, {"Land", "Ländercode nach ISO 3166 (z. B. DE)"}};
     for (const auto& [n, h] : sender) {
         const QString name = QString::fromUtf8(n);
-        erwartet.append({"Absenderangaben", name, QString(h) + absender,
+        erwartet.append({"Absenderangaben", name,
+                         (name == "UStIdNr" ? "UStIdNr (die SteuerNr allein genügt nicht)" : QString(h)) + absender,
                          name == "UStIdNr" || name == "IBAN" || name == "Name" || name == "Land"});
         if (name == "Name")
             for (const char* teil : {"Adresse1", "PLZ", "Stadt"})
@@ -102,7 +103,7 @@ QStringList pflichtangaben(qint32 nummer, const QString& version) {
 // the official rules.
 TEST_F(Prüfung, NeueFirmaPflichtangabenJeProfil) {
     const qint32 nummer = neueRechnung();
-    const QStringList grundlagen{"UStIdNr | UStIdNr oder SteuerNr" + absender, "IBAN | Zahlungsangaben" + absender,
+    const QStringList grundlagen{"UStIdNr | UStIdNr (die SteuerNr allein genügt nicht)" + absender, "IBAN | Zahlungsangaben" + absender,
                                  "Name | Firmenname" + absender,           "Adresse1 | Anschrift" + absender,
                                  "PLZ | Anschrift" + absender,             "Stadt | Anschrift" + absender,
                                  "Land | Ländercode nach ISO 3166 (z. B. DE)" + absender};
@@ -146,7 +147,7 @@ TEST_F(Prüfung, EinzelneLuecken) {
     };
     const Prüffall fälle[] = {
         {"nur SteuerNr", [](qint32) { EinstellungSchreiben("ZUGFeRDVariableUStIdNr", ""); },
-         {{"Absenderangaben", "UStIdNr", "UStIdNr oder SteuerNr" + absender, true}}},
+         {{"Absenderangaben", "UStIdNr", "UStIdNr (die SteuerNr allein genügt nicht)" + absender, true}}},
         {"nur UStIdNr", [](qint32) { EinstellungSchreiben("ZUGFeRDVariableSteuerNr", ""); },
          {{"Absenderangaben", "SteuerNr", "UStIdNr oder SteuerNr" + absender}}},
         {"Einheiten", [&](qint32 n) {
