@@ -30,11 +30,9 @@ const Zahlungsart zahlungsarten[] = {
     {"Kreditkarte_55", "55"},      {"ÜberweisungNichtSEPA_30", "30"},  {"EinzugNichtSEPA_31", "31"},
     {"EinzugNichtSEPA_49", "49"},  {"ZahlungaufBankkonto_42", "42"},   {"Dauerauftrag_57", "57"}};
 
-bool einzug(const QString& code) { return code == u"59" || code == u"31" || code == u"49"; }
 bool gutschrift(const QString& code) {
     return code == u"58" || code == u"10" || code == u"20" || code == u"30" || code == u"42" || code == u"57";
 }
-bool karte(const QString& code) { return code == u"48" || code == u"54" || code == u"55"; }
 
 QString zahlungscode(const ERechnungsdaten& daten, const QString& zahlungstext) {
     QString code;
@@ -75,7 +73,7 @@ QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QStrin
     const Feldwerte& kunde = K.Daten.Kunde;
     QByteArray x = "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>" + code.toLatin1() + "</ram:TypeCode>";
     if (K.En16931) x += ZUGFeRDFeldElement(K.Daten.Vorgang, "Zahlung", "<ram:Information>", "</ram:Information>");
-    if (einzug(code)) {
+    if (CiiEinzugscode(code)) {
         x += ZUGFeRDFeldElement(kunde, "BankIBAN", "<ram:PayerPartyDebtorFinancialAccount><ram:IBANID>",
                                 "</ram:IBANID></ram:PayerPartyDebtorFinancialAccount>");
     } else if (gutschrift(code)) {
@@ -84,7 +82,7 @@ QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QStrin
         if (K.En16931)
             x += ZUGFeRDTextElement(bic, "<ram:PayeeSpecifiedCreditorFinancialInstitution><ram:BICID>",
                                     "</ram:BICID></ram:PayeeSpecifiedCreditorFinancialInstitution>");
-    } else if (karte(code) && K.En16931) {
+    } else if (CiiKartencode(code) && K.En16931) {
         const QString nummer = kunde.text("KreditkartenNr");
         if (nummer.size() > 6)
             x += ZUGFeRDTextElement(nummer.right(6), "<ram:ApplicableTradeSettlementFinancialCard><ram:ID>",
@@ -195,6 +193,9 @@ QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QStr
 
 } // namespace
 
+bool CiiEinzugscode(const QString& Code) { return Code == u"59" || Code == u"31" || Code == u"49"; }
+bool CiiKartencode(const QString& Code) { return Code == u"48" || Code == u"54" || Code == u"55"; }
+
 QString CiiZahlungstext(const Feldwerte& Vorgang) {
     const QString text = Vorgang.text("Zahlung");
     return text.isEmpty() ? ZUGFeRDVariable("ZahlungsbedingungWennLeer") : text;
@@ -213,7 +214,7 @@ QByteArray CiiAbrechnung(const CiiKontext& K) {
     const QString c = währung(v);
 
     QByteArray x = "<ram:ApplicableHeaderTradeSettlement>";
-    if (einzug(code))
+    if (CiiEinzugscode(code))
         x += ZUGFeRDVariableElement("SEPALastschriftGläubigerID", "<ram:CreditorReferenceID>", "</ram:CreditorReferenceID>");
     x += ZUGFeRDTextElement(zahlungsreferenz(v), "<ram:PaymentReference>", "</ram:PaymentReference>");
     x += "<ram:InvoiceCurrencyCode>" + XmlZeichenUmwandeln(c) + "</ram:InvoiceCurrencyCode>";

@@ -39,6 +39,9 @@ QByteArray CiiBetrag(jet::Currency Betrag);
 // The settlement element (payment, VAT breakdown, charges, terms, totals).
 QByteArray CiiAbrechnung(const CiiKontext& K);
 
+// The debit codes ("59", "31", "49") and the card codes ("48", "54", "55").
+bool CiiEinzugscode(const QString& Code);
+bool CiiKartencode(const QString& Code);
 // The payment-means code of the document ("58" when nothing else applies).
 QString CiiZahlungscode(const ERechnungsdaten& Daten);
 // The payment text the code is chosen from: `Zahlung`, else the setting for an empty one.

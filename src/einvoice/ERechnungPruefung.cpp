@@ -115,8 +115,8 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
             kategorien << ZUGFeRDKategorien[std::size_t(k)].trimmed().toUpper();
     const QString code = CiiZahlungscode({vorgang, {}, kunde});
     const bool überweisung = code == u"58" || code == u"30";
-    const bool lastschrift = code == u"59" || code == u"31" || code == u"49";
-    const bool karte = code == u"48" || code == u"54" || code == u"55";
+    const bool lastschrift = CiiEinzugscode(code);
+    const bool karte = CiiKartencode(code);
 
     // What the rules of the profile require, by the item's name in its area.
     const QSet<QString> absenderPflicht = [&] {
