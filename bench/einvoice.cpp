@@ -110,7 +110,7 @@ void BM_Pruefung(benchmark::State& state) {
     int nummer = 0;
     for (auto _ : state) {
         jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
-        benchmark::DoNotOptimize(ERechnungDatenPrüfen(vorgang).size());
+        benchmark::DoNotOptimize(ERechnungDatenPrüfen(vorgang, ERechnungVersion).size());
     }
 }
 BENCHMARK(BM_Pruefung)->Unit(benchmark::kMillisecond);
