@@ -156,10 +156,17 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         sqlite3_busy_handler(d->db_, busyWait, nullptr);
         exec(d->db_, "PRAGMA cache_size = -" + QString::number(kCacheKiB));
         exec(d->db_, "SELECT count(*) FROM sqlite_master");
+        // The journal layer gathers a journal's writes until the pager syncs it.
+        exec(d->db_, "PRAGMA synchronous = FULL");
         // The journal stays between transactions, its header zeroed and synced at
         // each commit: no file made and removed per commit, and the commit is
-        // durable as soon as it returns. Closing removes it again.
-        if (!d->readOnly_) exec(d->db_, "PRAGMA journal_mode = PERSIST");
+        // durable as soon as it returns. Closing removes it again. What stays of
+        // one large transaction is cut back at its end. A journal that other
+        // users of the file could not open goes at each commit instead.
+        if (!d->readOnly_ && journalShareable(d->path_)) {
+            exec(d->db_, "PRAGMA journal_mode = PERSIST");
+            exec(d->db_, "PRAGMA journal_size_limit = " + QString::number(kKeptJournalLimit));
+        }
         // Nobody else may open the file: keep SQLite's file lock instead of taking it per statement.
         if (exclusive) exec(d->db_, "PRAGMA locking_mode = EXCLUSIVE");
         else readLease::enable(d->db_);
@@ -253,6 +260,13 @@ void DatabaseImpl::commitTransaction(int level) {
 void DatabaseImpl::rollbackTransaction(int level) {
     if (savepoints_.isEmpty() || savepoints_.last() != level) return;
     sqlite3* h = db();
+    // A commit that failed on a full disk or a write error was rolled back by
+    // the engine already, with every savepoint: nothing is left to undo.
+    if (sqlite3_get_autocommit(h)) {
+        savepoints_.removeLast();
+        if (savepoints_.isEmpty() && locks_) locks_->releaseHeldUnlocks();
+        return;
+    }
     const bool outermostLock = savepoints_.size() == 1 && writeLockFirst_;
     // Back to the savepoint, then ROLLBACK to drop the write lock: with nothing
     // left to undo it keeps the connection's other queries running, and unlike
@@ -318,6 +332,7 @@ QString DatabaseImpl::attach(const QString& file) {
     // One transaction commits the company file and its attached files as one only
     // through a super-journal, which takes a rollback journal in every file.
     if (!readOnly_) exec(db_, "PRAGMA " + schema + ".journal_mode = DELETE");
+    exec(db_, "PRAGMA " + schema + ".synchronous = FULL");
     attachments_.insert(canonical, {schema, opened});
     return schema;
 }

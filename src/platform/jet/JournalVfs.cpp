@@ -2,14 +2,21 @@
 
 #include "platform/jet/LogError.h"
 
+#include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <sqlite3.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,10 +30,12 @@ using FileId = std::pair<dev_t, ino_t>;
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs layer{};
 std::mutex mutex;
-// Journals this process opened as new files, so that their folder was synced
-// at their first sync (every transaction's end syncs a kept journal); by the
-// file, since a session elsewhere may remove a journal and make another.
+// Journals this process opened as new files and synced since, so that their
+// folder was synced with them (every transaction's end syncs a kept journal);
+// by the file, since a session elsewhere may remove a journal and make another.
 std::unordered_map<std::string, FileId> known;
+// Database files whose journal could not take the file's group and permission bits.
+std::set<FileId> unshared;
 
 std::optional<FileId> fileId(const char* path) {
     struct stat info {};
@@ -41,25 +50,65 @@ bool isKnown(const char* path, const std::optional<FileId>& id) {
     return it != known.end() && it->second == *id;
 }
 
+// The system calls of the file layer below, so that a test can fail them as it fails the layer's own.
+template <class Call>
+Call systemCall(const char* name) {
+    return reinterpret_cast<Call>(base->xGetSystemCall(base, name));
+}
+
+// Gives a file this process made the group and permission bits of the database
+// file: a journal belongs to whoever made it, and another user who shares the
+// file through its group could otherwise neither read nor roll it back
+// ("unable to open database file"). SQLite gives a journal the file's owner
+// only when it runs as root. False, with errno, where the file system refuses.
+bool shareLike(int fd, const struct stat& database) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    // Made by another session meanwhile, whose own layer gives it the group.
+    if (made.st_uid != ::geteuid()) return true;
+    if (made.st_gid != database.st_gid &&
+        systemCall<int (*)(int, uid_t, gid_t)>("fchown")(fd, uid_t(-1), database.st_gid) != 0)
+        return false;
+    // A change of group may clear bits; and the mask of the process may have left some out.
+    return systemCall<int (*)(int, mode_t)>("fchmod")(fd, database.st_mode & 07777) == 0;
+}
+
+void logUnshared(const QString& database, int error) {
+    logError(QStringLiteral("Journal ") + database,
+             std::system_error(error, std::generic_category(),
+                               "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
+                               "es wird nach jeder Transaktion gelöscht"));
+}
+
 // The journal's file functions, apart from the other files' of this layer.
 namespace gathering {
 
 // What a journal gathers at most before it writes.
 constexpr std::size_t kPendingLimit = std::size_t(1) << 20;
-// The most one write of the file below takes: it writes no more than 128 KiB at once.
+// The most one write of the file below takes. SQLite's unix file layer keeps
+// only the low 17 bits of a write's length, since SQLite itself never writes
+// more than a page: from 128 KiB on, a write would lose its upper bytes or,
+// at exactly 128 KiB, write nothing and report a full disk.
 constexpr std::size_t kSlice = 65536;
 
 // A journal opened for writing. SQLite writes each page it journals in three
 // small writes (number, content, checksum); they are gathered here and reach
 // the file as one write at the next sync or any other use of the file. The
-// pager syncs the journal before it writes a page of the database (our
-// connections never run with synchronous = OFF), so a gathered byte never
-// lags behind the database change it protects.
+// pager syncs the journal before it writes a page of the database, so a
+// gathered byte never lags behind the database change it protects: only while
+// no connection runs with synchronous = OFF, which is why every connection
+// sets FULL as it opens.
 struct Journal {
     sqlite3_file file;
     sqlite3_file* inner;
     std::vector<char> pending;
     sqlite3_int64 pendingAt = 0;
+    // The last write of the gathered bytes failed.
+    bool failed = false;
+    // SQLite keeps the name unchanged until the file is closed.
+    sqlite3_filename name = nullptr;
+    // A journal opened as a new file, until its first sync has synced its folder too.
+    std::optional<FileId> unsynced;
 };
 
 // The gathering buffer of the journal last closed, for the next: no allocation
@@ -79,16 +128,24 @@ int flush(Journal& j) {
     for (std::size_t done = 0; done < j.pending.size(); done += kSlice) {
         const int amount = int(std::min(kSlice, j.pending.size() - done));
         const int rc = j.inner->pMethods->xWrite(j.inner, j.pending.data() + done, amount, j.pendingAt + sqlite3_int64(done));
-        // A failed write keeps the bytes: the sync that follows fails too, and nothing relies on them.
-        if (rc != SQLITE_OK) return rc;
+        // The bytes stay for the rollback that follows, which reads them back
+        // while the file is still locked.
+        if (rc != SQLITE_OK) {
+            j.failed = true;
+            return rc;
+        }
     }
     j.pending.clear();
+    j.failed = false;
     return SQLITE_OK;
 }
 
 int close(sqlite3_file* f) {
     Journal& j = journal(f);
-    const int flushed = flush(j);
+    // A journal is closed once its transaction has ended, when the database's
+    // write lock may have gone: the bytes of a failed write, written now, could
+    // land in a journal that another session has begun meanwhile.
+    const int flushed = j.failed ? SQLITE_OK : flush(j);
     const int closed = j.inner->pMethods->xClose(j.inner);
     j.pending.clear();
     {
@@ -110,6 +167,8 @@ int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     const bool follows = offset == j.pendingAt + sqlite3_int64(j.pending.size());
     if (!j.pending.empty() && (!follows || j.pending.size() + std::size_t(amount) > j.pending.capacity()))
         if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    // More than the buffer holds goes straight through: gathering never allocates.
+    if (std::size_t(amount) > j.pending.capacity()) return j.inner->pMethods->xWrite(j.inner, data, amount, offset);
     if (j.pending.empty()) j.pendingAt = offset;
     const char* bytes = static_cast<const char*>(data);
     j.pending.insert(j.pending.end(), bytes, bytes + amount);
@@ -125,7 +184,18 @@ int truncate(sqlite3_file* f, sqlite3_int64 size) {
 int sync(sqlite3_file* f, int flags) {
     Journal& j = journal(f);
     if (const int rc = flush(j); rc != SQLITE_OK) return rc;
-    return j.inner->pMethods->xSync(j.inner, flags);
+    const int rc = j.inner->pMethods->xSync(j.inner, flags);
+    if (rc == SQLITE_OK && j.unsynced) {
+        try {
+            std::lock_guard lock(mutex);
+            known[j.name] = *j.unsynced;
+        } catch (const std::bad_alloc& fehler) {
+            // Not remembered: the next opening syncs the folder once more.
+            logError(QStringLiteral("JournalVfs.sync"), fehler);
+        }
+        j.unsynced.reset();
+    }
+    return rc;
 }
 
 int fileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -161,8 +231,16 @@ const sqlite3_io_methods methods{.iVersion = 1, .xClose = close, .xRead = read, 
 
 } // namespace gathering
 
-int openJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    if (const auto before = fileId(name); isKnown(name, before)) {
+// Opens the journal `name` into j.inner, without creating it when this process
+// made and synced it already; a journal it makes takes the database's group and bits.
+int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* outFlags) {
+    sqlite3_file* file = j.inner;
+    const auto before = fileId(name);
+    if (!before) {
+        // Gone since: a new file may take its number, and its name is not on disk until it is synced.
+        std::lock_guard lock(mutex);
+        known.erase(name);
+    } else if (isKnown(name, before)) {
         if (base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags) == SQLITE_OK) {
             // Still the same file after the opening: its name is on disk.
             if (fileId(name) == before) return SQLITE_OK;
@@ -171,12 +249,29 @@ int openJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* outFl
         }
     }
     const int rc = base->xOpen(base, name, file, flags, outFlags);
-    if (rc == SQLITE_OK)
-        if (const auto made = fileId(name)) {
+    if (rc != SQLITE_OK) return rc;
+    j.unsynced = fileId(name);
+    struct stat database {};
+    if (!before && j.unsynced && ::stat(sqlite3_filename_database(name), &database) == 0) {
+        const FileId id{database.st_dev, database.st_ino};
+        bool logged = false;
+        {
             std::lock_guard lock(mutex);
-            known[name] = *made;
+            logged = unshared.count(id) > 0;
         }
-    return rc;
+        const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+        const bool shared = fd >= 0 && shareLike(fd, database);
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (!shared && !logged) {
+            {
+                std::lock_guard lock(mutex);
+                unshared.insert(id);
+            }
+            logUnshared(QFile::decodeName(sqlite3_filename_database(name)), error);
+        }
+    }
+    return SQLITE_OK;
 }
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -184,21 +279,21 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     if (!journal) return base->xOpen(base, name, file, flags, outFlags);
     using namespace gathering;
     auto* j = new (file) Journal{};
-    {
-        std::lock_guard lock(mutex);
-        j->pending = std::exchange(spare(), {});
-    }
-    try {
-        j->pending.reserve(kPendingLimit);
-    } catch (const std::bad_alloc& fehler) {
-        logError(QStringLiteral("JournalVfs.open"), fehler);
-        j->~Journal();
-        file->pMethods = nullptr;
-        return SQLITE_NOMEM;
-    }
     j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
     j->inner->pMethods = nullptr;
-    const int rc = openJournal(name, j->inner, flags, outFlags);
+    j->name = name;
+    // No exception may pass through SQLite: out of memory is its own error here.
+    int rc = SQLITE_NOMEM;
+    try {
+        {
+            std::lock_guard lock(mutex);
+            j->pending = std::exchange(spare(), {});
+        }
+        j->pending.reserve(kPendingLimit);
+        rc = openJournal(*j, name, flags, outFlags);
+    } catch (const std::bad_alloc& fehler) {
+        logError(QStringLiteral("JournalVfs.open"), fehler);
+    }
     if (rc != SQLITE_OK) {
         if (j->inner->pMethods) j->inner->pMethods->xClose(j->inner);
         j->~Journal();
@@ -210,6 +305,29 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 }
 
 } // namespace
+
+bool journalShareable(const QString& database) {
+    journalVfs();
+    const QByteArray path = QFile::encodeName(database);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return true;
+    QByteArray probe = path + "-zugriff-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    // A folder nobody may write in: a journal's own opening reports it.
+    if (fd < 0) return true;
+    const bool shared = shareLike(fd, info);
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (!shared) {
+        {
+            std::lock_guard lock(mutex);
+            unshared.insert(FileId{info.st_dev, info.st_ino});
+        }
+        logUnshared(database, error);
+    }
+    return shared;
+}
 
 const char* journalVfs() {
     static std::once_flag once;

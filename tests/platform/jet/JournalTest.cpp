@@ -1,0 +1,214 @@
+// The rollback journal as our file layer keeps it: whom it belongs to, how it
+// is synced, what stays of it, and what a failed write leaves behind. Failures
+// come from SQLite's own table of system calls, replaced for one test.
+#include "JetFixture.h"
+#include "platform/jet/JournalVfs.h"
+#include "support/Fehlerprotokollprüfung.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarfin::jet::test {
+namespace {
+
+// Replaces one system call of SQLite's unix file layer while it lives.
+class SystemCall {
+public:
+    template <class Call>
+    SystemCall(const char* name, Call call) : name_(name) {
+        vfs()->xSetSystemCall(vfs(), name, reinterpret_cast<sqlite3_syscall_ptr>(call));
+    }
+    ~SystemCall() { vfs()->xSetSystemCall(vfs(), name_, nullptr); }
+    SystemCall(const SystemCall&) = delete;
+    SystemCall& operator=(const SystemCall&) = delete;
+
+private:
+    static sqlite3_vfs* vfs() { return sqlite3_vfs_find("unix"); }
+    const char* name_;
+};
+
+bool isJournal(int fd) {
+    char target[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    return n > 0 && std::string(target, std::size_t(n)).ends_with("-journal");
+}
+
+// The journal's next write fails once, as on a full disk; the writes of as
+// many bytes to the journal after it are counted.
+int journalWritesToFail = 0;
+size_t failedAmount = 0;
+int writtenAgain = 0;
+ssize_t failingPwrite(int fd, const void* data, size_t amount, off_t offset) {
+    if (journalWritesToFail > 0 && isJournal(fd)) {
+        --journalWritesToFail;
+        failedAmount = amount;
+        errno = ENOSPC;
+        return -1;
+    }
+    if (failedAmount > 0 && amount == failedAmount && isJournal(fd)) ++writtenAgain;
+    return ::pwrite64(fd, data, amount, offset);
+}
+
+int folderSyncs = 0;
+int countingOpenDirectory(const char* path, int* fd) {
+    ++folderSyncs;
+    *fd = ::open(path, O_RDONLY);
+    return *fd < 0 ? -1 : 0;
+}
+
+class JournalTest : public JetTest {
+protected:
+    void SetUp() override {
+        path = dir.file("FIRMA.MDB");
+        journal = path + "-journal";
+        Database db = create();
+        addKundenSchema(db);
+        db.Close();
+    }
+    void insert(Database& db, const QString& nr) {
+        db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES (?, 'Neu')", 0, {nr});
+    }
+    QString path, journal;
+};
+
+// Users who share a company file through its group (no setgid bit on the
+// folder) must be able to open the journal any of them made.
+TEST_F(JournalTest, AJournalTakesTheGroupAndModeOfItsFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the file a group of its own needs root";
+    constexpr gid_t kGruppe = 4242;
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), kGruppe), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+    // As any user but root, for whom SQLite gives a journal the file's owner itself.
+    const SystemCall notRoot("geteuid", +[]() -> uid_t { return 1000; });
+    Database db = ws().OpenDatabase(path);
+    ws().BeginTrans();
+    insert(db, "1");
+    ws().CommitTrans();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &info), 0);
+    EXPECT_EQ(info.st_gid, kGruppe);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    db.Close();
+}
+
+TEST_F(JournalTest, AJournalThatCannotTakeTheGroupGoesAtEachCommit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the file a group of its own needs root";
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), 4242), 0);
+    const SystemCall refused("fchown", +[](int, uid_t, gid_t) -> int {
+        errno = EPERM;
+        return -1;
+    });
+    zarfin::test::ErwarteteFehlerprotokollEinträge(1);
+    Database db = ws().OpenDatabase(path);
+    for (const char* nr : {"1", "2"}) {
+        ws().BeginTrans();
+        insert(db, nr);
+        ws().CommitTrans();
+        EXPECT_FALSE(QFile::exists(journal)) << nr;
+    }
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 2);
+    db.Close();
+}
+
+// The journal layer gathers writes until the pager syncs: safe only while no connection turns syncing off.
+TEST_F(JournalTest, EveryConnectionSyncsInFull) {
+    Database db = ws().OpenDatabase(path);
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM pragma_synchronous").value(0).toInt(), 2);
+    db.Close();
+}
+
+// What a journal gathered for a failed write is read back by the rollback, but
+// never written at the close: the database's write lock may have gone by then,
+// and the bytes could land in a journal that another session has begun.
+TEST_F(JournalTest, TheBytesOfAFailedJournalWriteNeverReachTheFileAtTheClose) {
+    Database db = ws().OpenDatabase(path);
+    insert(db, "0");
+    const SystemCall failing("pwrite64", failingPwrite);
+    ws().BeginTrans(true);
+    insert(db, "1");
+    // The disk is full for the commit's sync and the rollback's reading back; by the close it has room again.
+    journalWritesToFail = 2;
+    failedAmount = 0;
+    writtenAgain = 0;
+    EXPECT_EQ(errorOf([&] { ws().CommitTrans(); }), kDiskFull);
+    journalWritesToFail = 0;
+    errorOf([&] { ws().Rollback(); });
+    db.Close();
+    EXPECT_GT(failedAmount, 0u);
+    EXPECT_EQ(writtenAgain, 0);
+    Database again = ws().OpenDatabase(path);
+    EXPECT_EQ(again.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 1);
+    again.Close();
+}
+
+// A commit that fails on a write error is rolled back by the engine; the
+// caller's rollback then has nothing left to do and must not fail.
+TEST_F(JournalTest, TheRollbackAfterACommitTheEngineRolledBackSucceeds) {
+    Database db = ws().OpenDatabase(path);
+    const SystemCall failing("pwrite64", failingPwrite);
+    ws().BeginTrans(true);
+    ws().BeginTrans();
+    insert(db, "1");
+    ws().CommitTrans();
+    journalWritesToFail = 1;
+    EXPECT_EQ(errorOf([&] { ws().CommitTrans(); }), kDiskFull);
+    journalWritesToFail = 0;
+    EXPECT_EQ(errorOf([&] { ws().Rollback(); }), 0);
+    EXPECT_EQ(ws().TransactionLevel(), 0);
+    ws().BeginTrans();
+    insert(db, "2");
+    ws().CommitTrans();
+    EXPECT_EQ(db.OpenRecordset("SELECT KdNr FROM Kunden").value(0).toString(), "2");
+    db.Close();
+}
+
+// A new journal's name is on the disk once its folder was synced with its
+// first sync; a journal whose first sync never came is opened as new again.
+TEST_F(JournalTest, AJournalsFolderCountsAsSyncedOnlyAfterItsFirstSync) {
+    Database db = ws().OpenDatabase(path);
+    const SystemCall failing("pwrite64", failingPwrite);
+    const SystemCall counting("openDirectory", countingOpenDirectory);
+    ws().BeginTrans(true);
+    insert(db, "1");
+    // Neither the commit nor its rollback gets a byte or a sync into the new journal.
+    journalWritesToFail = 2;
+    EXPECT_EQ(errorOf([&] { ws().CommitTrans(); }), kDiskFull);
+    journalWritesToFail = 0;
+    errorOf([&] { ws().Rollback(); });
+    for (const int runde : {1, 2}) {
+        SCOPED_TRACE(runde);
+        folderSyncs = 0;
+        ws().BeginTrans();
+        insert(db, QString::number(runde + 1));
+        ws().CommitTrans();
+    }
+    db.Close();
+}
+
+// A kept journal does not stay as large as the session's largest transaction.
+TEST_F(JournalTest, AKeptJournalIsCutBackAfterALargeTransaction) {
+    Database db = ws().OpenDatabase(path);
+    TableDef notizen = db.CreateTableDef("Notizen");
+    notizen.Fields().Append(notizen.CreateField("Nr", dbLong));
+    notizen.Fields().Append(notizen.CreateField("Text", dbMemo));
+    db.TableDefs().Append(notizen);
+    const QString text(1000, u'x');
+    ws().BeginTrans();
+    for (int i = 0; i < 4000; ++i) db.Execute("INSERT INTO Notizen (Nr, Text) VALUES (?, ?)", 0, {i, text});
+    ws().CommitTrans();
+    ws().BeginTrans();
+    db.Execute("UPDATE Notizen SET Text = 'y' & Text");
+    ws().CommitTrans();
+    ASSERT_TRUE(QFile::exists(journal));
+    EXPECT_LE(QFile(journal).size(), detail::kKeptJournalLimit);
+    db.Close();
+}
+
+} // namespace
+} // namespace zarfin::jet::test
