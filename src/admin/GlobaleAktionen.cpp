@@ -3,6 +3,7 @@
 #include "core/DatensatzHilfen.h"
 #include "core/Einstellungen.h"
 #include "database/Transaktion.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/ErrorMessage.h"
@@ -12,7 +13,6 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 
-#include <QRegularExpression>
 
 namespace zarfin {
 
@@ -126,19 +126,36 @@ bool zahl(const QString& t) {
     return ok;
 }
 
-// A value the engine reads as more than plain text.
-bool ausdruck(const QString& t, const QStringList& felder) {
-    if (t.compare(QStringLiteral("Null"), Qt::CaseInsensitive) == 0) return true;
-    if (t.size() >= 2 && t.front() == u'#' && t.back() == u'#') return true;
-    if (t.size() >= 2 && (t.front() == u'\'' || t.front() == u'"') && t.back() == t.front()) return true;
-    static const QRegularExpression wort(QStringLiteral("[\\p{L}\\p{N}_]+"));
-    for (auto treffer = wort.globalMatch(t); treffer.hasNext();)
-        if (felder.contains(treffer.next().captured(), Qt::CaseInsensitive)) return true;
-    return false;
+// Whether the engine reads the value as an expression over the table's rows.
+bool ausdruck(jet::Database& db, const QString& tabelle, const QString& t) {
+    try {
+        db.OpenRecordset(QStringLiteral("SELECT (") + t + QStringLiteral(") FROM ") + tabelle + QStringLiteral(" WHERE 1 = 0"),
+                         jet::dbOpenSnapshot);
+        return true;
+    } catch (const jet::JetError& fehler) {
+        // Not an expression: the value is a text.
+        jet::logIgnored(QStringLiteral("Globales Ändern, Wert ") + t, fehler);
+        return false;
+    }
+}
+
+// One assignment of a written list: the field and the value as written.
+struct Zuweisung {
+    QString feld, wert;
+    qsizetype wertAb = -1; // where the value starts in its part; -1 without "="
+};
+
+Zuweisung zuweisung(const QString& teil) {
+    const qsizetype gleich = teil.indexOf(u'=');
+    if (gleich < 0) return {};
+    QString feld = teil.left(gleich).trimmed();
+    if (feld.startsWith(u'[') && feld.endsWith(u']')) feld = feld.mid(1, feld.size() - 2);
+    const QString wert = teil.mid(gleich + 1).trimmed();
+    return {feld, wert, wert.isEmpty() ? gleich + 1 : teil.indexOf(wert, gleich + 1)};
 }
 
 // The list split at the commas between assignments: none inside quotes,
-// brackets or parentheses.
+// brackets or parentheses. Joined with "," the parts give the list again.
 QStringList zuweisungenTeilen(const QString& zuweisungen) {
     QStringList teile;
     QString teil;
@@ -166,23 +183,49 @@ QStringList zuweisungenTeilen(const QString& zuweisungen) {
 
 } // namespace
 
-QString Textwert(const QString& wert, const QStringList& felder) {
+Wertart TextfeldWert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder) {
     const QString t = wert.trimmed();
-    return t.isEmpty() || ausdruck(t, felder) ? wert : jet::sql::quoted(t);
+    if (t.isEmpty()) return Wertart::Ausdruck;
+    if (felder.contains(t, Qt::CaseInsensitive)) return Wertart::Feldname;
+    return zahl(t) || !ausdruck(db, tabelle, t) ? Wertart::Text : Wertart::Ausdruck;
 }
 
-std::optional<Textzuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
+QString Textwert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder) {
+    return TextfeldWert(db, tabelle, wert, felder) == Wertart::Text ? jet::sql::quoted(wert.trimmed()) : wert;
+}
+
+std::optional<Textzuweisung> TextOhneAnführungszeichen(jet::Database& db, const QString& tabelle,
+                                                   const QString& zuweisungen, const QStringList& textfelder,
                                                    const QStringList& felder) {
     for (const QString& teil : zuweisungenTeilen(zuweisungen)) {
-        const qsizetype gleich = teil.indexOf(u'=');
-        if (gleich < 0) continue;
-        QString feld = teil.left(gleich).trimmed();
-        if (feld.startsWith(u'[') && feld.endsWith(u']')) feld = feld.mid(1, feld.size() - 2);
-        const QString wert = teil.mid(gleich + 1).trimmed();
-        if (textfelder.contains(feld, Qt::CaseInsensitive) && !wert.isEmpty() && !zahl(wert) && !ausdruck(wert, felder))
-            return Textzuweisung{feld, wert};
+        const Zuweisung z = zuweisung(teil);
+        if (z.wertAb < 0 || !textfelder.contains(z.feld, Qt::CaseInsensitive) || zahl(z.wert)) continue;
+        if (TextfeldWert(db, tabelle, z.wert, felder) == Wertart::Text) return Textzuweisung{z.feld, z.wert};
     }
     return std::nullopt;
+}
+
+QString FeldOderTextFrage(const QString& feldname) {
+    return QStringLiteral("Feld %1 oder Text \"%1\"?\r\r"
+                          "Ja: der Inhalt des Feldes %1 wird übernommen.\r"
+                          "Nein: der Text \"%1\" wird eingetragen.")
+        .arg(feldname);
+}
+
+std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
+                                       const QStringList& textfelder, const QStringList& felder) {
+    QStringList teile = zuweisungenTeilen(zuweisungen);
+    for (QString& teil : teile) {
+        const Zuweisung z = zuweisung(teil);
+        if (z.wertAb < 0 || !textfelder.contains(z.feld, Qt::CaseInsensitive) ||
+            TextfeldWert(db, tabelle, z.wert, felder) != Wertart::Feldname)
+            continue;
+        const dialogs::Answer antwort = dialogs::askYesNoCancel(FeldOderTextFrage(z.wert), dialogs::Answer::Cancel);
+        if (antwort == dialogs::Answer::Cancel) return std::nullopt;
+        const QString wert = antwort == dialogs::Answer::Yes ? u'[' + z.wert + u']' : jet::sql::quoted(z.wert);
+        teil.replace(z.wertAb, z.wert.size(), wert);
+    }
+    return teile.join(u',');
 }
 
 QString TextOhneAnführungszeichenMeldung(const Textzuweisung& zuweisung) {

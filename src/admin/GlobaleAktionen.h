@@ -58,21 +58,36 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
 // Appends "feld = wert" to the assignment list, after ", " and CR LF when it is not empty.
 QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const QString& wert);
 
-// A value for a text field as the engine reads it: a plain text (or number)
-// goes quoted, apostrophes doubled; a quoted text, Null, a #date# and an
-// expression naming one of the row's `felder` stay as written.
-QString Textwert(const QString& wert, const QStringList& felder);
+// How a value given to a text field of `tabelle` is read. What the engine reads
+// as an expression there (a quoted text, Null, a #date#, an expression over the
+// row's fields, a [bracketed] field) stays as written; a bare name of one of the
+// row's `felder` may mean the field or the text, and the user is asked before
+// the run; anything else, a plain number too, is a text.
+enum class Wertart { Text, Ausdruck, Feldname };
+Wertart TextfeldWert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder);
+
+// A value for a text field as the engine reads it: a text goes quoted,
+// apostrophes doubled; an expression and a bare field name stay as written.
+QString Textwert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder);
 
 // The first assignment of a written list that gives one of `textfelder` a
-// plain text without quotes, which the engine cannot read; none when every
-// value can be read. A number stays allowed.
+// text without quotes, which the engine cannot read; none when every value
+// can be read. A number stays allowed.
 struct Textzuweisung {
     QString feld, wert;
 };
-std::optional<Textzuweisung> TextOhneAnführungszeichen(const QString& zuweisungen, const QStringList& textfelder,
+std::optional<Textzuweisung> TextOhneAnführungszeichen(jet::Database& db, const QString& tabelle,
+                                                   const QString& zuweisungen, const QStringList& textfelder,
                                                    const QStringList& felder);
 // What the user is told about it before anything runs.
 QString TextOhneAnführungszeichenMeldung(const Textzuweisung& zuweisung);
+
+// The question about a bare field name given to a text field: Yes takes the field, No the text.
+QString FeldOderTextFrage(const QString& feldname);
+// Asks about each bare field name given to one of `textfelder` and writes the
+// answer into the list: [name] for the field, 'name' for the text. None when the user cancels.
+std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
+                                       const QStringList& textfelder, const QStringList& felder);
 
 // Assignment lists saved under a name as company settings "GlobalesÄndern-" + name.
 inline const QString kGespeicherteAnweisungPräfix = QStringLiteral("GlobalesÄndern-");

@@ -5,6 +5,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Schema.h"
+#include "platform/jet/sql/Quoting.h"
 #include "support/Abfragewerte.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FremdeSperre.h"
@@ -59,37 +60,68 @@ TEST_F(Global, StatementsAndQuestionsAreBuiltAsTheUserWroteThem) {
               "Ändern von Daten aus der Tabelle: Artikel\rAnzahl der zu ändernden Datensätze: 1\r\rMöchten Sie die Änderung jetzt durchführen?");
 }
 
-// A text field's plain value goes quoted; what the engine reads as more than
-// text stays as written. A written list names its first plain text.
-TEST_F(Global, PlainTextForATextFieldIsQuotedOrNamed) {
+// A text field's value goes quoted unless the engine reads it as an
+// expression; a bare field name may be either and is asked about before the
+// run. A written list names its first text without quotes.
+TEST_F(Global, TextOrExpressionForATextField) {
     const QStringList felder{"Nummer", "Suchname", "Preis"};
     const struct {
         const char* wert;
         const char* gequotet;
         bool genannt; // as a typed "Suchname = wert"
+        bool gefragt; // "Feld ... oder Text ...?"
     } fälle[] = {
-        {"Müller GmbH", "'Müller GmbH'", true},  {"Müller's", "'Müller''s'", true},
-        {"4711", "'4711'", false},               {"'Neu'", "'Neu'", false},
-        {"\"Neu\"", "\"Neu\"", false},          {"null", "null", false},
-        {"Nummer & '-alt'", "Nummer & '-alt'", false}, {"UCase(suchname)", "UCase(suchname)", false},
-        {"Müller's GmbH", "'Müller''s GmbH'", true},
-        {"#12-24-2026#", "#12-24-2026#", false},   {"", "", false},
+        {"Müller GmbH", "'Müller GmbH'", true, false},
+        {"Müller's", "'Müller''s'", true, false},
+        {"4711", "'4711'", false, false},
+        {"'Neu'", "'Neu'", false, false},
+        {"\"Neu\"", "\"Neu\"", false, false},
+        {"null", "null", false, false},
+        {"Nummer & '-alt'", "Nummer & '-alt'", false, false},
+        {"UCase(suchname)", "UCase(suchname)", false, false},
+        {"Müller's GmbH", "'Müller''s GmbH'", true, false},
+        {"#12-24-2026#", "#12-24-2026#", false, false},
+        {"", "", false, false},
+        {"Berlin", "'Berlin'", true, false},
+        // A text that holds a field name is a text, never a statement the engine refuses.
+        {"Nummer nur gegen Vorkasse", "'Nummer nur gegen Vorkasse'", true, false},
+        // A bare field name is never copied without a word.
+        {"Nummer", "Nummer", false, true},
+        {"suchname", "suchname", false, true},
+        {"[Nummer]", "[Nummer]", false, false},
     };
     for (const auto& f : fälle) {
         const QString wert = QString::fromUtf8(f.wert);
-        EXPECT_EQ(Textwert(wert, felder), QString::fromUtf8(f.gequotet)) << f.wert;
-        const std::optional<Textzuweisung> z = TextOhneAnführungszeichen("Preis = 2, \r\n[Suchname] = " + wert, {"Suchname"}, felder);
+        EXPECT_EQ(Textwert(HauptDatenbank, "Artikel", wert, felder), QString::fromUtf8(f.gequotet)) << f.wert;
+        const QString liste = "Preis = 2, \r\n[Suchname] = " + wert;
+        const std::optional<Textzuweisung> z = TextOhneAnführungszeichen(HauptDatenbank, "Artikel", liste, {"Suchname"}, felder);
         EXPECT_EQ(z.has_value(), f.genannt) << f.wert;
         if (z) {
             EXPECT_EQ(z->feld + "|" + z->wert, "Suchname|" + wert);
         }
+        d->clear();
+        if (f.gefragt) d->answer(dialogs::Answer::No);
+        const std::optional<QString> geklärt = FeldnamenKlären(HauptDatenbank, "Artikel", liste, {"Suchname"}, felder);
+        EXPECT_EQ(d->shown().size(), f.gefragt ? 1u : 0u) << f.wert;
+        EXPECT_EQ(geklärt, f.gefragt ? "Preis = 2, \r\n[Suchname] = " + jet::sql::quoted(wert) : liste) << f.wert;
     }
     // Commas inside quotes and parentheses do not split an assignment; a number field takes any expression.
-    EXPECT_FALSE(TextOhneAnführungszeichen("Suchname = 'a, b', Preis = Round(Preis, 2)", {"Suchname"}, felder));
-    EXPECT_FALSE(TextOhneAnführungszeichen("Preis = abc", {"Suchname"}, felder));
+    EXPECT_FALSE(TextOhneAnführungszeichen(HauptDatenbank, "Artikel", "Suchname = 'a, b', Preis = Round(Preis, 2)",
+                                           {"Suchname"}, felder));
+    EXPECT_FALSE(TextOhneAnführungszeichen(HauptDatenbank, "Artikel", "Preis = abc", {"Suchname"}, felder));
     EXPECT_EQ(TextOhneAnführungszeichenMeldung({"Ort", "Berlin"}),
               "Der Wert für das Textfeld Ort steht nicht in Anführungszeichen: Berlin\r\r"
               "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\rOrt = 'Berlin'");
+
+    // The field, the text or nothing at all, as the user answers.
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Artikel", "Suchname=Nummer", {"Suchname"}, felder), "Suchname=[Nummer]");
+    EXPECT_EQ(d->shown().back().text, "Feld Nummer oder Text \"Nummer\"?\r\r"
+                                      "Ja: der Inhalt des Feldes Nummer wird übernommen.\r"
+                                      "Nein: der Text \"Nummer\" wird eingetragen.");
+    d->answer(dialogs::Answer::Cancel);
+    EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Artikel", "Suchname = Nummer", {"Suchname"}, felder), std::nullopt);
 }
 
 TEST_F(Global, OneStatementChangesAllMatchingRowsOrNone) {

@@ -131,7 +131,8 @@ void GlobalesÄndern::AnweisungGewählt(int eintrag) {
 }
 
 void GlobalesÄndern::ZuweisungHinzufügen() {
-    const QString wert = Combo2->currentData().toBool() ? Textwert(Text2->text(), Felder(false)) : Text2->text();
+    const QString wert = Combo2->currentData().toBool() ? Textwert(HauptDatenbank, Tabelle(), Text2->text(), Felder(false))
+                                                        : Text2->text();
     Text3->setPlainText(ZuweisungAnfügen(Aktionsanweisung(), Combo2->currentText(), wert));
     Text2->clear();
     Combo2->setFocus();
@@ -139,11 +140,17 @@ void GlobalesÄndern::ZuweisungHinzufügen() {
 
 void GlobalesÄndern::Ausführen() {
     if (Anzahl() == 0 || Aktionsanweisung().isEmpty()) return;
-    if (const std::optional<Textzuweisung> text = TextOhneAnführungszeichen(Aktionsanweisung(), Felder(true), Felder(false))) {
+    if (const std::optional<Textzuweisung> text =
+            TextOhneAnführungszeichen(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder(true), Felder(false))) {
         dialogs::message(TextOhneAnführungszeichenMeldung(*text));
         Text3->setFocus();
         return;
     }
+    const std::optional<QString> geklärt =
+        FeldnamenKlären(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder(true), Felder(false));
+    if (!geklärt) return;
+    // The answers stay in the statement, where the user sees what runs.
+    if (*geklärt != Aktionsanweisung()) Text3->setPlainText(*geklärt);
     if (!dialogs::askYesNo(GlobaleFrage(art_, Tabelle(), Anzahl()), false)) return;
     if (AnweisungAusführen(ÄnderungAnweisung(Tabelle(), Aktionsanweisung(), Bedingung()), QStringLiteral("Daten werden geändert: ")))
         return;

@@ -2,6 +2,7 @@
 // its caption, conditions and search states kept per table, a refused
 // condition that keeps the action off, the questions, the assignment builder
 // and the saved statements.
+#include "admin/GlobaleAktionen.h"
 #include "admin/windows/GlobalesLöschen.h"
 #include "admin/windows/GlobalesÄndern.h"
 #include "core/windows/Suchdialoge.h"
@@ -201,6 +202,25 @@ TEST_F(Globalfenster, TextValuesAreQuotedWhenAddedAndNamedWhenWrittenWithout) {
     w.commask[1]->click();
     EXPECT_EQ(d->shown().back().text, "Die Änderung wurde erfolgreich durchgeführt");
     EXPECT_EQ(Abfragewerte("SELECT DISTINCT Suchname FROM Artikel"), "Müller's GmbH");
+}
+
+// A bare field name given to a text field is asked about before the run, and
+// the answer stays in the statement.
+TEST_F(Globalfenster, AFieldNameGivenToATextFieldIsAskedAboutBeforeTheRun) {
+    GlobalesÄndern w;
+    w.show();
+    tabelle(w, "Artikel");
+    w.Combo2->setCurrentText("Suchname");
+    w.Text2->setText("Nummer");
+    w.commask[3]->click();
+    EXPECT_EQ(w.Aktionsanweisung(), "Suchname = Nummer");
+    d->answer(dialogs::Answer::No);
+    d->answer(dialogs::Answer::Yes);
+    w.commask[1]->click();
+    ASSERT_FALSE(d->shown().empty());
+    EXPECT_EQ(d->shown().front().text, FeldOderTextFrage("Nummer"));
+    EXPECT_EQ(w.Aktionsanweisung(), "Suchname = 'Nummer'");
+    EXPECT_EQ(Abfragewerte("SELECT DISTINCT Suchname FROM Artikel"), "Nummer");
 }
 
 TEST_F(Globalfenster, SavedStatementsAreListedFromTheNextOpening) {
