@@ -448,6 +448,42 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
         prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
 
 
+def globales_ändern(ordner):
+    """Global change with a value that names a field: the question "Feld ... oder
+    Text ...?" comes before anything runs, and the answer "Nein" (the text) stands
+    quoted in the statement; the change itself is declined, no article changes."""
+    schritt("Globales Ändern: ein Wert, der ein Feld nennt, wird erfragt")
+    vorher = wert(ordner, "SELECT group_concat(Suchname, ' ') FROM Artikel")
+    gui.click_menu("Stammdaten", "Globales Ändern")
+    dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Globales Ändern"), None),
+                          WARTEN, what="the global change dialog")
+    gui.settle()
+    # The lists of tables and fields, named by what they show; chosen by typing, as a user can.
+    listen = gui.find_all(role="combo box", root=dialog, showing=True)[:2]
+    for liste, taste, text in zip(listen, ("alt+t", "alt+f"), ("Artikel", "Suchname")):
+        gui.press(taste)
+        gui.type_text(text)
+        gui.wait_for(lambda: liste.get_name() == text, WARTEN, what="%r in the list" % text)
+    eingabe(dialog, "ändern in", "Nummer")
+    gui.click(knopf(dialog, "Hinzufügen"))
+    anweisung = gui.find("text", "Aktionsanweisung", root=dialog)
+    prüfen(gui.text(anweisung) == "Suchname = Nummer", "Aktionsanweisung: %r" % gui.text(anweisung))
+    gui.click(knopf(dialog, "Änderung durchführen"))
+    gui.wait_for(lambda: len(gui.message_boxes()) >= 2, WARTEN, what="the question")
+    frage = meldung()
+    prüfen(frage["text"].startswith('Feld Nummer oder Text "Nummer"?'), "keine Frage nach Feld oder Text: %r" % frage)
+    # The question before the change follows at once, in place of this one.
+    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Nein"))
+    frage = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
+                         WARTEN, what="the question before the change")
+    prüfen(frage["text"].startswith("Ändern von Daten aus der Tabelle: Artikel"), "Frage vor der Änderung: %r" % frage)
+    gui.dismiss("Nein")
+    prüfen(gui.text(anweisung) == "Suchname = 'Nummer'", "die Antwort fehlt in der Anweisung: %r" % gui.text(anweisung))
+    gui.click(knopf(dialog, "Abbruch"))
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
+    prüfen(wert(ordner, "SELECT group_concat(Suchname, ' ') FROM Artikel") == vorher, "Artikel wurden geändert")
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -559,6 +595,8 @@ def tag(quelle, arbeit):
     datei_ersetzen_nur_nach_frage(v, pdf)
     vorgangsliste_exportieren(arbeit)
     gui.close_window(v)
+
+    globales_ändern(a)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
     b = os.path.join(arbeit, "Platz2")
