@@ -332,7 +332,6 @@ QString DatabaseImpl::attach(const QString& file) {
     // One transaction commits the company file and its attached files as one only
     // through a super-journal, which takes a rollback journal in every file.
     if (!readOnly_) exec(db_, "PRAGMA " + schema + ".journal_mode = DELETE");
-    exec(db_, "PRAGMA " + schema + ".synchronous = FULL");
     attachments_.insert(canonical, {schema, opened});
     return schema;
 }
