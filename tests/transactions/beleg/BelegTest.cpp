@@ -178,9 +178,9 @@ TEST_F(Belegwert, EinVerweigerterAbschlussWirdMitDemWertVorDemVersuchWiederholt)
     DatenbankSchließen();
     DatenbankÖffnen(false);
     Beleg beleg = getippt(Belegfälle()[0], "R");
-    // The engine refuses the first commit and rolls it back; the draw tries again.
+    // The engine refuses the first commit and rolls it back; the draw tries again,
+    // and the guard's rollback, with nothing left to undo, logs no error.
     refuseCommits(1);
-    ErwarteteFehlerprotokollEinträge(1);
     const Belegspeicherung e = BelegSpeichern(beleg);
     EXPECT_TRUE(e.gespeichert()) << e.fehlerNr << " " << e.fehlertext.toStdString();
     EXPECT_EQ(beleg.Nummer(), 1);
