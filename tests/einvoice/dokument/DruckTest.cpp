@@ -198,6 +198,8 @@ TEST_F(NeueFirmaDruck, FehlendePflichtangabenWerdenGenannt) {
         if (const auto urteil = AmtlichUrteilen(xml, prüfprofil)) {
             EXPECT_TRUE(urteil->bestanden) << version << "\n" << urteil->ausgabe.toStdString();
         }
+        // The next profile's print writes the same file, which would ask first.
+        QFile::remove(dir.file("aus/RE_R-1.pdf"));
     }
 }
 
