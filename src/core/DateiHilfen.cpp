@@ -2,6 +2,7 @@
 
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
+#include "core/Zeilenenden.h"
 #include "platform/system/CodePage.h"
 
 #include <QDir>
@@ -88,7 +89,9 @@ int TextdateiSchreiben(const QString& text, const QString& pfad) {
 
 void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen) {
     const QString text = DateiLesen(pfad);
-    if (!text.isEmpty()) zeilen = TextZerlegen(text, QStringLiteral("\r\n"));
+    if (text.isEmpty()) return;
+    zeilen.clear();
+    for (const QString& zeile : TextZeilen(text)) zeilen << OhneRandLeerzeichen(zeile);
 }
 
 bool DateiIstUtf8(const QString& pfad) {

@@ -38,7 +38,8 @@ bool DateiSchreiben(const QString& pfad, const QString& text);
 // The text in code page 1252 followed by CR LF. 0 on success, else the error
 // number: 76 the folder is missing, 75 the file cannot be created, 61 the write failed.
 int TextdateiSchreiben(const QString& text, const QString& pfad);
-// The lines of a CR LF text file; `zeilen` stays as it was when the file is missing or empty.
+// The lines of a text file (CR LF, LF or CR), each trimmed of blanks; `zeilen`
+// stays as it was when the file is missing or empty.
 void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen);
 
 // Whether bytes 3 to 5 of the file are one of the UTF-8 signatures of report

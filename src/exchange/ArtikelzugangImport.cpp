@@ -72,7 +72,9 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
         const QString nummer = feldDerSpalte(scanner, artikel);
         ArtikelSatz.Seek("=", {nummer});
         if (ArtikelSatz.NoMatch()) {
-            e.Übergangen.abgewiesen(e.GeleseneZeilen, QStringLiteral("Artikel „%1“ ist nicht gespeichert").arg(nummer));
+            e.Übergangen.abgewiesen(e.GeleseneZeilen,
+                                    QStringLiteral("Artikel „%1“ ist nicht gespeichert").arg(nummer),
+                                    QStringLiteral("Artikel nicht gespeichert"));
             continue;
         }
         // Not a number under the regional rules counts as 0: the line is left out.
@@ -81,7 +83,8 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
         const float veränderung = locale.toFloat(mengeText, &zahl);
         if (!zahl || veränderung == 0) {
             e.Übergangen.abgewiesen(e.GeleseneZeilen, QStringLiteral("Artikel %1: die Veränderung „%2“ ist keine Zahl außer 0")
-                                                          .arg(nummer, mengeText));
+                                                          .arg(nummer, mengeText),
+                                   QStringLiteral("Veränderung keine Zahl außer 0"));
             continue;
         }
         const qint64 r = e.Vorschaudaten.UpperBound(1) + 1;
@@ -120,7 +123,8 @@ ZugangImportErgebnis ZugangImportieren(const grid::DatenArray& daten, const Impo
             jet::logError(QStringLiteral("ImpArtZugang.Importieren"), fehler);
             if (tabelle.EditMode() != jet::dbEditNone) tabelle.CancelUpdate();
             e.Bilanz.abgewiesen(r - daten.LowerBound(1) + 1, QStringLiteral("Vorschauzeile mit Artikel %1: %2")
-                                                                  .arg(daten.Value(r, 0).toString(), fehler.description()));
+                                                                  .arg(daten.Value(r, 0).toString(), fehler.description()),
+                                fehler.description());
         }
     }
     tabelle.Close();

@@ -4,10 +4,12 @@
 #include "core/Einstellungen.h"
 #include "core/FührendeZahl.h"
 #include "core/TextHilfen.h"
+#include "core/Zeilenenden.h"
 #include "database/Fortschritt.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
 #include "exchange/DatanormParser.h"
+#include "exchange/LineScanner.h"
 #include "exchange/Satzschritte.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/ErrorMessage.h"
@@ -23,6 +25,7 @@ namespace zarfin {
 
 namespace {
 constexpr qint64 kSatzlänge = 130;
+constexpr qint64 kSatztext = 128;
 bool dn3Leer(const QString& text) { return text.trimmed().isEmpty(); }
 
 QString satzText(const QByteArray& bytes) { return system::toUnicode(system::oemToAnsi(bytes)); }
@@ -97,21 +100,26 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
     QFile datei(DateisystemPfad(pfad));
     if (pfad.isEmpty() || !datei.open(QIODevice::ReadOnly)) return e;
     // A final end-of-file byte is no record.
-    e.Datensätze = std::max<qint64>(0, (datei.size() - 1) / kSatzlänge);
+    // A record is 128 characters and its line end: CR LF, or a single LF or CR.
+    const qint64 ende = Zeilenendelänge(QByteArrayView(datei.read(kSatzlänge)), kSatztext);
+    e.Datensätze = std::max<qint64>(0, (datei.size() - 1) / (kSatztext + (ende > 0 ? ende : 2)));
     const qint64 anzahl = e.Datensätze;
     if (anzeige.Status)
         anzeige.Status(QStringLiteral("Status: %1 Datensätze inklusive vorhandener Kennsätze").arg(anzahl));
     fortschritt.melden(QStringLiteral("Bitte warten! Datanorm-Daten werden importiert..."));
     try {
         database::Transaktion transaktion;
-        Satzschritte s(QStringLiteral("Datanorm3"));
+        Satzschritte s;
         bool weiter = true;
         qint64 satzNr = 0;
-        while (weiter && !datei.atEnd()) {
-            const QByteArray bytes = datei.read(kSatzlänge);
-            if (bytes.isEmpty()) break;
+        // Read by lines: a record ends where its line ends, whichever end the file uses.
+        LineScanner zeilen;
+        zeilen.setFileName(DateisystemPfad(pfad));
+        while (weiter) {
+            zeilen.setAction(LineScanner::NächsteZeile);
+            if (zeilen.ErrorNumber() != 0 || zeilen.LineNumber() != satzNr + 1) break;
             ++satzNr;
-            const QString satz = satzText(bytes);
+            const QString satz = satzText(system::fromUnicode(zeilen.Line()));
             const QChar art = satz.isEmpty() ? QChar() : satz[0];
             QStringList einträge;
             if (art == u'V') {
@@ -158,12 +166,14 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                 }
                 const QString artikel = QStringLiteral("Artikel %1: ").arg(nummer);
                 if (!gespeichert) {
-                    e.Bilanz.abgewiesen(satzNr, artikel + s.LetzterFehlertext());
+                    e.Bilanz.abgewiesen(satzNr, artikel + s.LetzterFehlertext(), s.LetzteFehlerart());
                 } else {
                     ++(gefunden ? e.Geänderte : e.Neue);
                     e.Bilanz.übernommen();
                     if (s.Verweigert() > verweigertVorher)
-                        e.Bilanz.vermerkt(satzNr, artikel + QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzterFehlertext());
+                        e.Bilanz.vermerkt(satzNr,
+                                          artikel + QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzterFehlertext(),
+                                          QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzteFehlerart());
                 }
                 ++e.Verarbeitet;
                 if (anzeige.Verarbeitet) anzeige.Verarbeitet(e.Verarbeitet);
@@ -171,7 +181,10 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
             // By the records read, which every kind of record moves alike; the end-of-file byte is none.
             fortschritt.anteil(std::min(satzNr, anzahl), anzahl);
             if (e.Verarbeitet % 200 == 0) fortschritt.melden();
-            if (fortschritt.abbruchGewünscht()) weiter = false;
+            if (fortschritt.abbruchGewünscht()) {
+                weiter = false;
+                if (satzNr < anzahl) e.AbgebrochenNachSatz = satzNr;
+            }
         }
         transaktion.commit();
     } catch (const std::exception& fehler) {
@@ -189,6 +202,13 @@ QString Datanorm3Zählung(const Datanorm3Ergebnis& e) {
 
 QString Datanorm3Meldung(const Datanorm3Ergebnis& e) {
     if (!e.Fehlermeldung.isEmpty()) return e.Fehlermeldung;
+    if (e.AbgebrochenNachSatz > 0)
+        return QStringLiteral("Datanorm 3-Import abgebrochen nach Satz %1 von %2 (%3 nicht gelesen).\r"
+                              "Bis dahin gespeichert: ")
+                   .arg(e.AbgebrochenNachSatz)
+                   .arg(e.Datensätze)
+                   .arg(e.Datensätze - e.AbgebrochenNachSatz) +
+               e.Bilanz.Meldung();
     return QStringLiteral("Datanorm 3-Import: ") + e.Bilanz.Meldung();
 }
 

@@ -1,5 +1,6 @@
 // The Datanorm 3 import: one file DATANORM (main records A and B) or DATPREIS
-// (price records P) of 130-byte OEM records in a folder, written into `Artikel`
+// (price records P) of 128-character OEM records in a folder, each ending in
+// CR LF (or LF or CR, read alike), written into `Artikel`
 // in one transaction that is committed also when the run stops early (Escape,
 // a wrong customer number, a failed read). Each entry updates the article of
 // its number or adds it; a step the database refuses is logged and skipped,
@@ -52,12 +53,15 @@ struct Datanorm3Ergebnis {
     qint64 Neue = 0;        // stored entries
     qint64 Geänderte = 0;
     qint64 Verarbeitet = 0;
+    // The record after which Escape stopped the run; 0 when it read the file to its end.
+    qint64 AbgebrochenNachSatz = 0;
     // Entries taken and refused, by record number; empty after a failed commit.
     Importbilanz Bilanz{QStringLiteral("Datanorm3")};
     // Why nothing was stored: the run's engine error; "" when it committed.
     QString Fehlermeldung{};
 };
-// The message that ends a run: the failure, or what was taken and refused.
+// The message that ends a run: the failure, or what was taken and refused,
+// after a stop with the record it came after and how many were not read.
 QString Datanorm3Meldung(const Datanorm3Ergebnis& ergebnis);
 
 // Reads the file and writes its entries; prices of P records go to `EK`

@@ -59,11 +59,15 @@ QString DatanormPreisFormat(int dezimalstellen) {
 
 // The line in hand: its fields and its steps.
 struct DatanormParser::Zeile : Satzschritte {
-    explicit Zeile(LineScanner& s) : Satzschritte(QStringLiteral("Datanorm")), scanner(s) {}
+    explicit Zeile(LineScanner& s) : scanner(s) {}
     LineScanner& scanner;
 
     QString feld(int n) const { return scanner.Field(n); }
-    void anhalten() { scanner.setAction(LineScanner::Anhalten); }
+    void anhalten() {
+        scanner.setAction(LineScanner::Anhalten);
+        angehalten = true;
+    }
+    bool angehalten = false;
 };
 
 DatanormParser::DatanormParser(QString titel) : titel_(std::move(titel)) {}
@@ -76,6 +80,7 @@ void DatanormParser::Begin() {
     bilanz_ = Importbilanz(QStringLiteral("Datanorm"));
     letztesTextkennzeichen_ = -1;
     letzteEinsetzArtikelNr_.clear();
+    angehaltenNachZeile_ = 0;
     // Each file says its own version: a Datanorm 5 file after a Datanorm 4 one
     // must not be read with the Datanorm 4 positions.
     datanorm4_ = false;
@@ -109,9 +114,11 @@ void DatanormParser::Scan(LineScanner& scanner, Fortschritt& fortschritt) {
             endSatz(z);
     }
     if (z.Verweigert() > 0)
-        bilanz_.abgewiesen(scanner.LineNumber(), QStringLiteral("Satzart %1: %2").arg(art, z.LetzterFehlertext()));
+        bilanz_.abgewiesen(scanner.LineNumber(), QStringLiteral("Satzart %1: %2").arg(art, z.LetzterFehlertext()),
+                           QStringLiteral("Satzart %1: %2").arg(art, z.LetzteFehlerart()));
     else if (QStringList{"A", "D", "T", "B", "P"}.contains(art) || (art == u"E" && datanorm4_))
         bilanz_.übernommen();
+    if (z.angehalten) angehaltenNachZeile_ = scanner.LineNumber();
     Zeilenende(z.LetzterFehler(), scanner, fortschritt);
 }
 
@@ -128,6 +135,7 @@ void DatanormParser::Zeilenende(int letzterFehler, LineScanner& scanner, Fortsch
             "5. Für die Verarbeitung von größeren Datenmengen wären die Punkte 3. und 4.\r"
             "    für jede Importdatei zu wiederholen."));
         scanner.setAction(LineScanner::Anhalten);
+        angehaltenNachZeile_ = scanner.LineNumber();
         MaxLocksErhöhen = true;
         return;
     }
@@ -148,7 +156,13 @@ void DatanormParser::End(const QString& dateiname) const {
                              .arg(zähler_.NeueTextbausteine)
                              .arg(zähler_.GeänderteTextbausteine)
                              .arg(zähler_.GelöschteTextbausteine);
-    dialogs::message(text + QStringLiteral("\r\r") + bilanz_.Meldung(QStringLiteral("Zeile")), dialogs::Icon::Information);
+    const QString abbruch =
+        angehaltenNachZeile_ > 0
+            ? QStringLiteral("Der Import wurde nach Zeile %1 abgebrochen, die Zeilen danach wurden nicht gelesen.\r\r")
+                  .arg(angehaltenNachZeile_)
+            : QString();
+    dialogs::message(text + QStringLiteral("\r\r") + abbruch + bilanz_.Meldung(QStringLiteral("Zeile")),
+                     dialogs::Icon::Information);
 }
 
 jet::Currency DatanormParser::Preisumrechnung(const QString& feld) const {

@@ -56,7 +56,8 @@ public:
     // current line and stops the scanner (action 2) where the file is refused.
     void Begin();
     void Scan(LineScanner& scanner, Fortschritt& fortschritt);
-    // The statistics box of the file, with the records taken and refused.
+    // The statistics box of the file, with the records taken and refused and,
+    // when the file was stopped, the line after which.
     void End(const QString& dateiname) const;
 
     // After every line: `letzterFehler` is the engine error of the line's last
@@ -100,6 +101,9 @@ private:
     double faktor_ = 1;
     int letztesTextkennzeichen_ = -1;
     QString letzteEinsetzArtikelNr_;
+    // The line after which the file was stopped (a refused header, a wrong
+    // customer number, the lock limit); 0 while it is read to its end.
+    qint64 angehaltenNachZeile_ = 0;
 };
 
 } // namespace zarfin

@@ -11,6 +11,29 @@
 
 namespace zarfin {
 
+namespace {
+// A value of one record its field cannot take; caught by Übernehmen.
+struct Feldwertfehler {
+    QString grund, art;
+};
+
+bool wertFehler(int nummer) {
+    return nummer == jet::kTypeConversion || nummer == jet::kOverflow || nummer == jet::kNumericOverflow ||
+           nummer == jet::kFieldTooSmall;
+}
+} // namespace
+
+void ImportFeldSchreiben(const QString& feld, const QString& quellwert, const std::function<void()>& schreiben) {
+    try {
+        schreiben();
+    } catch (const jet::JetError& fehler) {
+        if (!wertFehler(fehler.number())) throw;
+        // Logged with the record by the result's Importbilanz.
+        throw Feldwertfehler{Importbilanz::Feldgrund(feld, quellwert, fehler.description()),
+                             Importbilanz::Feldart(feld, fehler.description())};
+    }
+}
+
 QString ImportErgebnisMeldung(const ImportErgebnis& e) {
     QString text = QStringLiteral("Neue Datensätze importiert: %1").arg(e.Neu);
     if (e.Geändert > 0) text += QStringLiteral("\rVorhandene Datensätze geändert: %1").arg(e.Geändert);
@@ -19,6 +42,9 @@ QString ImportErgebnisMeldung(const ImportErgebnis& e) {
                                "da ein Datenfeld als eindeutiger Index definiert ist\r"
                                "und die Speicherung daher verhindert wurde.")
                     .arg(e.Doppelt);
+    if (e.Ungültig > 0)
+        text += QStringLiteral("\r\r%1 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.")
+                    .arg(e.Ungültig);
     if (const QString gründe = e.Bilanz.Begründungen(); !gründe.isEmpty()) text += QStringLiteral("\r\r") + gründe;
     return text;
 }
@@ -52,14 +78,23 @@ void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVaria
     const qint64 satz = ++gelesen_;
     const bool vorhanden = suchwert && finden(suchfeld, *suchwert);
     if (suchwert && !vorhanden && nurVorhandene) {
-        e.Bilanz.abgewiesen(satz, QStringLiteral("kein vorhandener Datensatz mit %1 = „%2“").arg(suchfeld, suchwert->toString()));
+        e.Bilanz.abgewiesen(satz,
+                            QStringLiteral("kein vorhandener Datensatz mit %1 = „%2“").arg(suchfeld, suchwert->toString()),
+                            QStringLiteral("kein vorhandener Datensatz mit dem Suchwert"));
         return;
     }
     if (vorhanden)
         satz_.Edit();
     else
         satz_.AddNew();
-    schreiben(satz_, vorhanden);
+    try {
+        schreiben(satz_, vorhanden);
+    } catch (const Feldwertfehler& fehler) {
+        satz_.CancelUpdate();
+        ++e.Ungültig;
+        e.Bilanz.abgewiesen(satz, fehler.grund, fehler.art);
+        return;
+    }
     try {
         satz_.Update();
     } catch (const jet::JetError& fehler) {

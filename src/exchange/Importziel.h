@@ -1,7 +1,7 @@
 // What the two runs of the general import share: the target table (a table
 // recordset searched by index, or a dynaset searched by criterion for a table
-// attached from another file), the duplicate-key rule, the counts and the
-// messages that end a run.
+// attached from another file), the rules for a duplicate key and for a value
+// its field cannot take, the counts and the messages that end a run.
 #pragma once
 
 #include "core/Importbilanz.h"
@@ -21,7 +21,9 @@ struct ImportErgebnis {
     qint64 Neu = 0;
     qint64 Geändert = 0;
     qint64 Doppelt = 0;
-    // Source records taken and refused (a duplicate key, no row to change), by record number.
+    qint64 Ungültig = 0; // refused for a value its field cannot take
+    // Source records taken and refused (a duplicate key, a value its field
+    // cannot take, no row to change), by record number.
     Importbilanz Bilanz{QStringLiteral("AllgImp")};
     // What the window tells when the run ends: the counts with the first
     // refusals, or the failure after which nothing was stored.
@@ -39,6 +41,11 @@ struct ImportAuftrag {
     QString Suchfeld;                 // source field holding the search value
 };
 
+// Writes one value of a record through `schreiben`; a value that the field
+// cannot take (not convertible, out of range, too long) refuses the record,
+// naming the field and `quellwert`, in place of failing the whole run.
+void ImportFeldSchreiben(const QString& feld, const QString& quellwert, const std::function<void()>& schreiben);
+
 class Importziel {
 public:
     // The index the search seeks on; the criterion search needs none.
@@ -47,8 +54,9 @@ public:
     // changed, else (or when none holds it) a new row is added, unless
     // `nurVorhandene`; `schreiben` fills the row (true: an existing one). The
     // row is stored and counted; one a unique index refuses (3022) is dropped
-    // and counted as a duplicate. Each call is the next source record; a
-    // duplicate and a record without a row to change are refused by its number.
+    // and counted as a duplicate, one with a value its field cannot take
+    // (ImportFeldSchreiben) as invalid. Each call is the next source record;
+    // these and a record without a row to change are refused by its number.
     void Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
                     const std::function<void(jet::Recordset& satz, bool vorhanden)>& schreiben, ImportErgebnis& ergebnis);
     jet::Recordset& Satz() { return satz_; }

@@ -1,6 +1,7 @@
 #include "exchange/LineScanner.h"
 
 #include "core/DateiHilfen.h"
+#include "core/Zeilenenden.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/CodePage.h"
 
@@ -9,8 +10,8 @@
 
 namespace zarfin {
 
-// The open file with a read-ahead buffer; finds the line ends itself, since a
-// lone CR ends a line too.
+// The open file with a read-ahead buffer; its lines end as every text file's do
+// (Zeilenendelänge).
 class LineScanner::Datei {
 public:
     explicit Datei(const QString& pfad) : file_(pfad) {}
@@ -24,18 +25,17 @@ public:
     // at the end of the file or after a failed read.
     bool zeile(QByteArray& zeile, qint64& bytes) {
         for (;;) {
-            const char* anfang = puffer_.constData() + pos_;
-            const char* ende = puffer_.constData() + puffer_.size();
-            const char* stelle = std::find_if(anfang, ende, [](char c) { return c == '\r' || c == '\n'; });
-            if (stelle != ende) {
+            const QByteArrayView text(puffer_);
+            qsizetype stelle = pos_;
+            while (stelle < text.size() && Zeilenendelänge(text, stelle) == 0) ++stelle;
+            if (stelle < text.size()) {
                 // A CR at the buffer's end may be the first half of CR LF.
-                if (*stelle == '\r' && stelle + 1 == ende && !amEnde_) {
+                if (text[stelle] == '\r' && stelle + 1 == text.size() && !amEnde_) {
                     nachladen();
                     continue;
                 }
-                const qsizetype länge = stelle - anfang;
-                qsizetype schluss = 1;
-                if (*stelle == '\r' && stelle + 1 != ende && stelle[1] == '\n') schluss = 2;
+                const qsizetype länge = stelle - pos_;
+                const qsizetype schluss = Zeilenendelänge(text, stelle);
                 zeile = puffer_.mid(pos_, länge);
                 pos_ += länge + schluss;
                 bytes = länge + schluss;

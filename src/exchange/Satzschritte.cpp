@@ -1,7 +1,9 @@
 #include "exchange/Satzschritte.h"
 
+#include "core/Importbilanz.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/StoredValue.h"
 
 namespace zarfin {
 
@@ -19,7 +21,13 @@ bool Satzschritte::öffnen(jet::Recordset& satz, bool gefunden) {
 }
 
 void Satzschritte::setzen(jet::Recordset& satz, const QString& feld, const QVariant& wert) {
-    schritt("Feld", [&] { satz.setValue(feld, wert); });
+    if (schritt("Feld", [&] {
+            jet::checkStorable(wert, satz.Fields()[feld].Type());
+            satz.setValue(feld, wert);
+        }))
+        return;
+    letzterFehlertext_ = Importbilanz::Feldgrund(feld, wert.toString(), letzterFehlertext_);
+    letzteFehlerart_ = Importbilanz::Feldart(feld, letzteFehlerart_);
 }
 
 bool Satzschritte::speichern(jet::Recordset& satz) {

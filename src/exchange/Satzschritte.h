@@ -1,11 +1,11 @@
 // The steps of one imported record that the database may refuse (a look-up, a
 // field too small for its value, a save of a duplicate number): a refusal is
-// logged and skipped, the record goes on with its next step, and the engine
-// error of the last refused step is kept for the caller.
+// skipped, the record goes on with its next step, and the engine error of the
+// last refused step is kept for the caller, whose Importbilanz names and logs
+// it with the record (one log line per refusal would flood the log).
 #pragma once
 
 #include "platform/jet/JetError.h"
-#include "platform/jet/LogError.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,12 +17,13 @@ class Recordset;
 
 class Satzschritte {
 public:
-    explicit Satzschritte(QString bereich) : bereich_(std::move(bereich)) {}
-
     // 0 while no step was refused.
     int LetzterFehler() const { return letzterFehler_; }
-    // The engine's text of the last refused step, and how many were refused so far.
+    // The engine's text of the last refused step (for a field with its name and
+    // value), its kind (the step or the field, without the value), and how
+    // many were refused so far.
     const QString& LetzterFehlertext() const { return letzterFehlertext_; }
+    const QString& LetzteFehlerart() const { return letzteFehlerart_; }
     qint64 Verweigert() const { return verweigert_; }
 
     template <class Schritt> bool schritt(const char* name, Schritt&& ausführen) {
@@ -32,11 +33,10 @@ public:
         } catch (const jet::JetError& fehler) {
             letzterFehler_ = fehler.number();
             letzterFehlertext_ = fehler.description();
-            jet::logIgnored(bereich_ + u'.' + QString::fromUtf8(name), fehler);
         } catch (const std::exception& fehler) {
             letzterFehlertext_ = QString::fromUtf8(fehler.what());
-            jet::logIgnored(bereich_ + u'.' + QString::fromUtf8(name), fehler);
         }
+        letzteFehlerart_ = QString::fromUtf8(name) + QStringLiteral(": ") + letzterFehlertext_;
         ++verweigert_;
         return false;
     }
@@ -45,14 +45,15 @@ public:
     bool suchen(jet::Recordset& satz, const QString& nummer);
     // Opens the found row for change, else a new one.
     bool öffnen(jet::Recordset& satz, bool gefunden);
+    // A value the field cannot take is not set (the field keeps its value) and
+    // is named with the field.
     void setzen(jet::Recordset& satz, const QString& feld, const QVariant& wert);
     // Saves; a refused save leaves the recordset out of edit mode and gives false.
     bool speichern(jet::Recordset& satz);
 
 private:
-    QString bereich_;
     int letzterFehler_ = 0;
-    QString letzterFehlertext_;
+    QString letzterFehlertext_, letzteFehlerart_;
     qint64 verweigert_ = 0;
 };
 

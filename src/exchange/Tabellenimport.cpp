@@ -4,12 +4,14 @@
 #include "exchange/Importquelle.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/StoredValue.h"
 
 namespace zarfin {
 
 namespace {
 struct Spaltenzuweisung {
     QString ziel;
+    int zieltyp = 0;
     int spalte = 0;    // of the source row
     bool memo = false; // the source field is a memo
     int textgröße = 0; // characters of a text target, else 0
@@ -27,14 +29,20 @@ QList<Spaltenzuweisung> spaltenVorbereiten(const QStringList& zeilen, const QLis
         const Zuweisung z = ZuweisungLesen(zeile);
         const int s = quellspalte(quellfelder, z.Quellfeld);
         const jet::Field feld = ziel.Fields()[z.Zielfeld];
-        liste.append({z.Zielfeld, s, quellfelder[s].Typ == jet::dbMemo,
+        liste.append({z.Zielfeld, feld.Type(), s, quellfelder[s].Typ == jet::dbMemo,
                       feld.Type() == jet::dbText ? int(feld.Size()) : 0});
     }
     return liste;
 }
 
 void spaltenZuweisen(jet::Recordset& satz, const QList<Spaltenzuweisung>& zuweisungen, const QVariantList& werte) {
-    for (const Spaltenzuweisung& z : zuweisungen) satz.setValue(z.ziel, TabellenImportWert(werte[z.spalte], z.memo, z.textgröße));
+    for (const Spaltenzuweisung& z : zuweisungen) {
+        const QVariant wert = TabellenImportWert(werte[z.spalte], z.memo, z.textgröße);
+        ImportFeldSchreiben(z.ziel, werte[z.spalte].toString(), [&] {
+            jet::checkStorable(wert, z.zieltyp);
+            satz.setValue(z.ziel, wert);
+        });
+    }
 }
 } // namespace
 

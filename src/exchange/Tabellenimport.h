@@ -2,8 +2,9 @@
 // every source row becomes a new row of the target table, or changes the row
 // its search value finds when there are assignments for existing rows. Values
 // go over as the source types them, Text cut to the target's size and lone CRs
-// of memos made CR LF. One transaction: a duplicate key refuses only its row,
-// any other error (also in the preparation) rolls the whole run back.
+// of memos made CR LF. One transaction: a duplicate key or a value its field
+// cannot take refuses only its row, any other error (also in the preparation)
+// rolls the whole run back.
 #pragma once
 
 #include "exchange/Importziel.h"

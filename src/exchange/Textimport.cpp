@@ -8,6 +8,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
+#include "platform/jet/StoredValue.h"
 
 #include <QDate>
 #include <QFile>
@@ -67,8 +68,13 @@ QDate datum(const QString& text) {
 void zuweisen(jet::Recordset& satz, const QList<Feldzuweisung>& zuweisungen, const LineScanner& felder) {
     for (const Feldzuweisung& z : zuweisungen) {
         const jet::Field feld = satz.Fields()[z.ziel];
-        if (const std::optional<QVariant> wert = ImportWert(felder.Field(z.spalte), feld.Type(), feld.Size()))
-            satz.setValue(z.ziel, *wert);
+        const QString text = felder.Field(z.spalte);
+        ImportFeldSchreiben(z.ziel, text, [&] {
+            if (const std::optional<QVariant> wert = ImportWert(text, feld.Type(), feld.Size())) {
+                jet::checkStorable(*wert, feld.Type());
+                satz.setValue(z.ziel, *wert);
+            }
+        });
     }
 }
 } // namespace

@@ -2,7 +2,8 @@
 // its fields: every further line adds a row to the target table, or changes the
 // row the line's search value finds when there are assignments for existing
 // rows. Values are converted by the target field's type. One transaction: a
-// duplicate key refuses only its row, any other error rolls the whole run back.
+// duplicate key or a value its field cannot take refuses only its line, any
+// other error rolls the whole run back.
 #pragma once
 
 #include "exchange/Importziel.h"

@@ -3,6 +3,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
+#include "core/Zeilenenden.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
@@ -38,7 +39,7 @@ QString mengeText(const QVariant& wert) {
 ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner, bool Überschrift) {
     ZeilenImportDatei datei;
     if (Pfad.isEmpty() || Trenner.isEmpty()) return datei;
-    QStringList zeilen = DateiLesen(DateisystemPfad(Pfad)).split(QStringLiteral("\r\n"));
+    QStringList zeilen = TextZeilen(DateiLesen(DateisystemPfad(Pfad)));
     if (zeilen.size() < (Überschrift ? 2 : 1)) return datei;
     datei.leer = false;
     if (Überschrift) {
@@ -62,7 +63,7 @@ bool ZeilenImportÜberschriftVermutet(const QString& ersteZeile, const QString& 
 
 QStringList ZeilenImportDateianfang(const QString& Pfad, int Anzahl) {
     if (Pfad.isEmpty()) return {};
-    QStringList zeilen = DateiLesen(DateisystemPfad(Pfad)).split(QStringLiteral("\r\n"));
+    QStringList zeilen = TextZeilen(DateiLesen(DateisystemPfad(Pfad)));
     if (zeilen.size() > Anzahl) zeilen.resize(Anzahl);
     if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();
     return zeilen;
@@ -146,7 +147,10 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     const bool orderTest = !Wahl.OrderBeginn.isEmpty() && spalte[ZielOrderNr] >= 0;
 
     if (spalte[ZielArtikelNr] >= 0) {
+        // File line numbers count the header line too.
+        qint64 dateizeile = Wahl.Überschrift ? 1 : 0;
         for (const QStringList& zeile : datei.Zeilen) {
+            ++dateizeile;
             const QString artikel = feld(zeile, spalte[ZielArtikelNr]);
             if (artikel.isEmpty()) {
                 if (!zeile.join(QString()).isEmpty()) ++v.ohneArtikelNr;
@@ -159,6 +163,7 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
                 continue;
             }
             v.Dateizeilen << zeile;
+            v.Zeilennummern << dateizeile;
             v.Rückzeilen += artikel + Wahl.Trenner + feld(zeile, spalte[ZielOrderNr]) + Wahl.Trenner +
                             feld(zeile, spalte[ZielLiefermenge]);
             if (spalte[ZielBestellmenge] >= 0) v.Rückzeilen += Wahl.Trenner + feld(zeile, spalte[ZielBestellmenge]);
@@ -198,13 +203,16 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     return v;
 }
 
-QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner) {
+QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner,
+                                     const QList<qint64>& Dateizeilen) {
     QList<ImportZeile> zeilen;
     if (Trenner.isEmpty()) return zeilen;
-    for (const QString& teil : Rückzeilen.split(QStringLiteral("\r\n"))) {
-        const QStringList felder = teil.split(Trenner);
+    const QStringList teile = TextZeilen(Rückzeilen);
+    for (qsizetype k = 0; k < teile.size(); ++k) {
+        const QStringList felder = teile[k].split(Trenner);
         if (felder.value(0).isEmpty()) continue;
-        ImportZeile zeile{felder.value(0), felder.value(1), ImportMengeLesen(felder.value(2), Trenner), {}};
+        ImportZeile zeile{felder.value(0), felder.value(1), ImportMengeLesen(felder.value(2), Trenner), {},
+                          Dateizeilen.value(k, k + 1)};
         if (!felder.value(3).isEmpty()) zeile.Bestellmenge = ImportMengeLesen(felder.value(3), Trenner);
         zeilen << zeile;
     }

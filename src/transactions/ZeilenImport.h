@@ -1,6 +1,6 @@
 // Article lines from a separated text file into the open transaction, and its
 // article lines out to a file the import reads back: the file as read (code
-// page 1252, CR LF lines, a header of column names or none, no quoting, values
+// page 1252, lines ending in CR LF, LF or CR, a header of column names or none, no quoting, values
 // untrimmed), the five targets located by the last header column of their
 // name, the mapping stored per file name, the row selection, the preview
 // beside the stored articles with its counts and messages, and the rows handed
@@ -84,6 +84,7 @@ struct ArtikelVorschau {
 struct ZeilenImportVorschau {
     QStringList Spalten;
     QList<QStringList> Dateizeilen;
+    QList<qint64> Zeilennummern;     // the file line (from 1, the header counted) of each row
     QList<ArtikelVorschau> Artikel;  // row k belongs to Dateizeilen[k]
     int gefunden = 0, fehlend = 0;
     // Lines not taken: data lines without an article number (blank lines not
@@ -103,10 +104,13 @@ struct ImportZeile {
     QString ArtikelNr, OrderNr;
     double Liefermenge = 0;
     std::optional<double> Bestellmenge; // only from a fourth field that is not empty
+    qint64 Dateizeile = 0;              // where the row stood in the file, for the messages
 };
 // The handed rows (CR LF between rows, fields at the separator, missing fields
-// empty); rows without an article number are left out.
-QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner);
+// empty); rows without an article number are left out. Row k stood in file
+// line `Dateizeilen[k]`, or k + 1 when none is given.
+QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner,
+                                     const QList<qint64>& Dateizeilen = {});
 
 // A quantity of the handed rows: the leading number of the text; with ";" as
 // separator the file is the program's own German export, so "," is the decimal

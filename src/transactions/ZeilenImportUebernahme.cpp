@@ -19,7 +19,7 @@ bool artikelGespeichert(const QString& nummer) {
         ArtikelSatz.Seek("=", {nummer});
         return !ArtikelSatz.NoMatch();
     } catch (const std::exception& fehler) {
-        // Noted as missing; the line is stored all the same.
+        // Taken as missing; the line is refused.
         jet::logError(QStringLiteral("ZeilenImport.Artikel"), fehler);
         return false;
     }
@@ -43,22 +43,32 @@ Importbilanz ImportzeilenAnfügen(const Beleg& beleg, const QList<ImportZeile>& 
     Importbilanz bilanz(QStringLiteral("Artikel-Import"));
     Beleg neu = beleg;
     neu.zeilen.clear();
+    // A line without its article would have no description and no price: it is refused.
     std::vector<Artikelposition> positionen;
-    for (const ImportZeile& z : zeilen) positionen.push_back({z.ArtikelNr, z.Liefermenge, z.OrderNr, z.Bestellmenge});
+    QList<bool> gespeichert;
+    for (const ImportZeile& z : zeilen) {
+        gespeichert << artikelGespeichert(z.ArtikelNr);
+        if (gespeichert.last()) positionen.push_back({z.ArtikelNr, z.Liefermenge, z.OrderNr, z.Bestellmenge});
+    }
     ArtikelzeilenAnfügen(neu, positionen);
-    for (std::size_t i = 0; i < neu.zeilen.size(); ++i) {
-        const qint64 nr = qint64(i) + 1;
-        const QString artikel = neu.zeilen[i].ArtikelNr;
-        if (!artikelGespeichert(artikel)) {
-            bilanz.vermerkt(nr, QStringLiteral("Artikel %1 ist nicht gespeichert, die Zeile hat keine Artikeldaten").arg(artikel));
+    // The reasons in file order; line i of the new ones belongs to the i-th stored article.
+    std::size_t i = 0;
+    for (qsizetype k = 0; k < zeilen.size(); ++k) {
+        const ImportZeile& z = zeilen[k];
+        if (!gespeichert[k]) {
+            bilanz.abgewiesen(z.Dateizeile, QStringLiteral("Artikel %1 ist nicht gespeichert").arg(z.ArtikelNr),
+                              QStringLiteral("Artikel nicht gespeichert"));
             continue;
         }
         const double menge = neu.zeilen[i].Liefermenge.value_or(0);
-        if (const auto warnung = BestandPrüfen(Zeilenarten::Artikel, neu.Vorgangsart(), artikel, menge)) {
+        if (const auto warnung = BestandPrüfen(Zeilenarten::Artikel, neu.Vorgangsart(), z.ArtikelNr, menge)) {
             ZelleSetzen(neu, i, QStringLiteral("Liefermenge"), warnung->Menge);
-            bilanz.vermerkt(nr, QStringLiteral("Artikel %1: Lagerbestand kleiner als die Liefermenge %2, %3 eingesetzt")
-                                    .arg(artikel, format::generalNumber(menge), format::generalNumber(warnung->Menge)));
+            bilanz.vermerkt(z.Dateizeile,
+                            QStringLiteral("Artikel %1: Lagerbestand kleiner als die Liefermenge %2, %3 eingesetzt")
+                                .arg(z.ArtikelNr, format::generalNumber(menge), format::generalNumber(warnung->Menge)),
+                            QStringLiteral("Liefermenge auf den Lagerbestand gesetzt"));
         }
+        ++i;
     }
     int zeilenNr = ersteZeilenNr - 1;
     for (Vorgangszeile& z : neu.zeilen) {

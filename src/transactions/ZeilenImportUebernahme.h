@@ -1,6 +1,6 @@
 // The rows the line import hands back, taken into the transaction being edited
 // as a value: each row an article line priced as a typed one (the document's
-// ArtikelzeilenAnfügen), its delivered quantity held to the stock where stock
+// ArtikelzeilenAnfügen) when its article is stored, its delivered quantity held to the stock where stock
 // posting asks it, numbered after the stored lines and appended to them in one
 // database transaction. No window and no message: the caller shows the result.
 #pragma once
@@ -13,8 +13,9 @@ namespace zarfin {
 
 // `beleg` gives the header and customer the pricing reads; its lines are not
 // written. The new lines get ZeilenNr from `ersteZeilenNr` on and are stored
-// with the document's Nummer. The result counts the rows taken and notes, by
-// row and article, a missing article and a quantity cut to the stock. Throws
+// with the document's Nummer. A row whose article is not stored is refused;
+// the result counts the rows taken and refused and names, by file line and
+// article, each refusal and each quantity cut to the stock. Throws
 // the engine's error when the lines cannot be stored; nothing is stored then.
 Importbilanz ImportzeilenAnfügen(const Beleg& beleg, const QList<ImportZeile>& zeilen, int ersteZeilenNr);
 

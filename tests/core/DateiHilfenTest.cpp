@@ -1,5 +1,6 @@
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/Zeilenenden.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
@@ -94,4 +95,26 @@ TEST(DateiSchreiben, WritesAnsiTextExactlyAndReadsItBack) {
     EXPECT_EQ(zeilen, QStringList{"alt"});
     TextdateiZeilenLesen(dir.file("b.txt"), zeilen);
     EXPECT_EQ(zeilen, (QStringList{"abc", ""}));
+}
+
+// Text files end their lines with CR LF, LF or a lone CR, all alike, mixed too.
+TEST(Zeilenenden, CrLfLfAndCrEndALine) {
+    const struct {
+        const char* name;
+        QString text;
+        QStringList zeilen;
+    } fälle[] = {
+        {"CR LF", "A-100;2\r\nB-200;3\r\n", {"A-100;2", "B-200;3", ""}},
+        {"LF", "A-100;2\nB-200;3\n", {"A-100;2", "B-200;3", ""}},
+        {"CR", "A-100;2\rB-200;3\r", {"A-100;2", "B-200;3", ""}},
+        {"gemischt", "A\r\nB\nC\rD", {"A", "B", "C", "D"}},
+        {"LF CR ist zweimal", "A\n\rB", {"A", "", "B"}},
+        {"leere Zeilen", "\n\r\n", {"", "", ""}},
+        {"leer", "", {""}},
+    };
+    for (const auto& f : fälle) EXPECT_EQ(TextZeilen(f.text), f.zeilen) << f.name;
+    test::TempDir dir;
+    QStringList zeilen;
+    TextdateiZeilenLesen(dir.write("lf.txt", " eins \nzwei"), zeilen);
+    EXPECT_EQ(zeilen, (QStringList{"eins", "zwei"}));
 }

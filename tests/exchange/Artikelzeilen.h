@@ -1,8 +1,11 @@
-// What the general-import tests read back of the articles they wrote.
+// What the general-import tests read back of the articles they wrote, and a
+// second company file as their source.
 #pragma once
 
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Workspace.h"
 #include "platform/jet/Recordset.h"
 #include "support/OffeneFirma.h"
 
@@ -16,6 +19,14 @@ struct Artikelzeilen : OffeneFirma {
         return r.Eof() ? QVariant(QStringLiteral("<fehlt>")) : r.value(0);
     }
     static qint64 anzahl() { return HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenSnapshot).RecordCount(); }
+    // A second company file "ANDERE.MDB" holding the statements' rows.
+    QString andereFirma(const QStringList& anweisungen) {
+        const QString pfad = neu("ANDERE.MDB");
+        jet::Database db = HauptArbeitsbereich.OpenDatabase(pfad);
+        for (const QString& anweisung : anweisungen) db.Execute(anweisung);
+        db.Close();
+        return pfad;
+    }
 };
 
 } // namespace zarfin::test

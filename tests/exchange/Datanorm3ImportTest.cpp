@@ -166,6 +166,36 @@ TEST_F(Datanorm3, RefusedEntriesAreNamedByRecord) {
     EXPECT_EQ(artikel("4711", "Nummer"), "4711");
 }
 
+// Records ending in LF or CR alone are read as those ending in CR LF.
+TEST_F(Datanorm3, RecordsWithEveryLineEnd) {
+    for (const char* ende : {"\n", "\r"}) {
+        QByteArray inhalt =
+            kopf() + a("4711", "Kabel", "rot", "2", "00012345") + a("4712", "Dose", "", "0", "00000100");
+        inhalt.replace("\r\n", ende);
+        const Datanorm3Ergebnis e = lauf(inhalt);
+        EXPECT_EQ(e.Datensätze, 3) << QByteArray(ende).toHex().constData();
+        EXPECT_EQ(status, "Status: 3 Datensätze inklusive vorhandener Kennsätze");
+        EXPECT_TRUE(label2.startsWith("Datum: 150399\r"));
+        EXPECT_EQ(artikel("4711", "Bezeichnung"), "Kabel\r\nrot");
+        EXPECT_EQ(artikel("4711", "PreisproMenge").toDouble(), 100);
+        EXPECT_EQ(artikel("4712", "Preis").toDouble(), 1);
+        EXPECT_EQ(e.Bilanz.Übernommen(), 2);
+        HauptDatenbank.Execute("DELETE FROM Artikel", jet::dbFailOnError);
+    }
+}
+
+// A letter as price unit: the field keeps its value, the article is stored,
+// and the note names the field and the value.
+TEST_F(Datanorm3, AValueAFieldCannotTakeIsNamedWithItsField) {
+    const Datanorm3Ergebnis e = lauf(kopf() + a("4711", "Kabel", "", "x", "00000100"));
+    EXPECT_EQ(e.Neue, 1);
+    EXPECT_EQ(artikel("4711", "Preis").toDouble(), 1);
+    EXPECT_TRUE(artikel("4711", "PreisproMenge").isNull());
+    EXPECT_EQ(Datanorm3Meldung(e), "Datanorm 3-Import: 1 Datensatz übernommen, 0 abgewiesen.\r\r"
+                                   "Satz 2: Artikel 4711: ohne ein Feld gespeichert: "
+                                   "Feld PreisproMenge, Wert „x“: Datentypumwandlungsfehler.");
+}
+
 TEST_F(Datanorm3, CustomerCheckAndEscapeEndTheRunAndKeepWhatCameBefore) {
     const QByteArray k = satz({{1, "K"}, {3, "0000012345"}});
     d->answerText("12345");
@@ -185,6 +215,14 @@ TEST_F(Datanorm3, CustomerCheckAndEscapeEndTheRunAndKeepWhatCameBefore) {
     EXPECT_EQ(e.Verarbeitet, 2);
     EXPECT_EQ(artikel("5", "Nummer"), "5");
     EXPECT_EQ(artikel("6", "Nummer"), "<fehlt>");
+    // The message says that the run was stopped, where, and what was stored.
+    EXPECT_EQ(Datanorm3Meldung(e), "Datanorm 3-Import abgebrochen nach Satz 2 von 3 (1 nicht gelesen).\r"
+                                   "Bis dahin gespeichert: 2 Datensätze übernommen, 0 abgewiesen.");
+    // Escape after the last record stops nothing.
+    Stopper spät;
+    spät.nach = 3;
+    const QByteArray drei = a("7", "", "", "", "") + a("8", "", "", "", "") + a("9", "", "", "", "");
+    EXPECT_EQ(Datanorm3Meldung(lauf(drei, false, spät)), "Datanorm 3-Import: 3 Datensätze übernommen, 0 abgewiesen.");
 }
 
 TEST_F(Datanorm3, SettingKeepsFolderKindAndPriceChoice) {

@@ -106,6 +106,11 @@ TEST_F(Datanorm5Lauf, EachFileIsCommittedAndEndsWithItsStatistics) {
                               "2 Datensätze übernommen, 0 abgewiesen.");
     EXPECT_TRUE(statistiken[1].contains("Dateiname: DATANORM.002\r\rNeue Artikel: 0\r"));
     EXPECT_TRUE(statistiken[2].contains("Dateiname: DATANORM.003\r\rNeue Artikel: 1\r"));
+    // A stopped file says so, and after which line.
+    EXPECT_TRUE(statistiken[1].endsWith("\r\rDer Import wurde nach Zeile 1 abgebrochen, die Zeilen danach wurden "
+                                        "nicht gelesen.\r\r0 Datensätze übernommen, 0 abgewiesen."))
+        << statistiken[1].toStdString();
+    EXPECT_TRUE(statistiken[2].contains("\r\rDer Import wurde nach Zeile 3 abgebrochen"));
 }
 
 // A record whose article the table refuses is named by its line in the file's box.

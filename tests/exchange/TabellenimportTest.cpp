@@ -1,7 +1,8 @@
 // The table run of the general import: a dBASE III table into the articles
 // (memo line ends, text cut to size, typed values), existing rows found by the
-// index in another company file as source, duplicates, a preparation error
-// that writes nothing, a value the target refuses rolling back every row, and
+// index in another company file as source, duplicates and values the target
+// cannot take refused by row, a preparation error that writes nothing, a
+// missing required value rolling back every row, and
 // the same run again after a failure.
 #include "database/HauptDatenbank.h"
 #include "exchange/Artikelzeilen.h"
@@ -73,13 +74,9 @@ TEST_F(Tabellenlauf, ADbaseTableBecomesNewArticles) {
 }
 
 TEST_F(Tabellenlauf, ExistingRowsFromAnotherCompanyFile) {
-    const QString andere = neu("ANDERE.MDB");
-    {
-        jet::Database db = HauptArbeitsbereich.OpenDatabase(andere);
-        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis, Lagerartikel) VALUES ('A', 'Neu A', 5, True)");
-        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis, Lagerartikel) VALUES ('B', 'Neu B', 6, False)");
-        db.Close();
-    }
+    const QString andere = andereFirma(
+        {"INSERT INTO Artikel (Nummer, Suchname, Preis, Lagerartikel) VALUES ('A', 'Neu A', 5, True)",
+         "INSERT INTO Artikel (Nummer, Suchname, Preis, Lagerartikel) VALUES ('B', 'Neu B', 6, False)"});
     HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('A', 'Alt A', 1)", jet::dbFailOnError);
     auftrag.Quelltabelle = "Artikel";
     auftrag.ZuweisungenNeu = {"Nummer = Nummer", "Suchname = Suchname", "Lagerartikel = Lagerartikel"};
@@ -100,6 +97,38 @@ TEST_F(Tabellenlauf, ExistingRowsFromAnotherCompanyFile) {
     auftrag.ZuweisungenNeu.clear();
     EXPECT_TRUE(TabelleImportieren(auftrag, q.get()).Erledigt);
     EXPECT_EQ(artikel("B", "Nummer"), "<fehlt>");
+}
+
+// A source value its target field cannot take refuses its row, named with
+// the field and the value; the other rows are taken.
+TEST_F(Tabellenlauf, AValueThatDoesNotConvertRefusesItsRowOnly) {
+    const QString andere = andereFirma(
+        {"INSERT INTO Artikel (Nummer, Suchname) VALUES ('A', '12,5')",
+         "INSERT INTO Artikel (Nummer, Suchname) VALUES ('B', 'zwölf')",
+         "INSERT INTO Artikel (Nummer, Suchname) VALUES ('C', '3')"});
+    auftrag.Quelltabelle = "Artikel";
+    auftrag.ZuweisungenNeu = {"Nummer = Nummer", "Preis = Suchname"};
+    const std::unique_ptr<Importquelle> access = AccessQuelle(andere);
+    const ImportErgebnis e = TabelleImportieren(auftrag, access.get());
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(e.Neu, 2);
+    EXPECT_EQ(e.Ungültig, 1);
+    EXPECT_TRUE(e.Meldung.endsWith("1 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                                   "Satz 2: Feld Preis, Wert „zwölf“: Datentypumwandlungsfehler."))
+        << e.Meldung.toStdString();
+    EXPECT_EQ(artikel("A", "Preis").toDouble(), 12.5);
+    EXPECT_EQ(artikel("B", "Nummer"), "<fehlt>");
+
+    // The dBASE table's texts are no prices: each row is refused by itself.
+    auftrag.Quelltabelle = "ARTIKEL";
+    auftrag.ZuweisungenNeu = {"Nummer = NR", "Preis = TEXT"};
+    const std::unique_ptr<Importquelle> dbase = DbaseQuelle(test::testData("dbase/ARTIKEL.DBF"));
+    const ImportErgebnis d3 = TabelleImportieren(auftrag, dbase.get());
+    EXPECT_TRUE(d3.Erledigt);
+    EXPECT_EQ(d3.Ungültig, 3);
+    EXPECT_TRUE(d3.Meldung.contains("Satz 1: Feld Preis, Wert „Müller Straße“: Datentypumwandlungsfehler."))
+        << d3.Meldung.toStdString();
+    EXPECT_EQ(anzahl(), 2);
 }
 
 TEST_F(Tabellenlauf, FailuresWriteNothingAndTheRunCanBeRepeated) {

@@ -1,7 +1,8 @@
 // The text-file run of the general import on the article table: the value
 // conversion by field type, new and existing rows by index seek, duplicates
-// refused one by one, existing rows of an attached table by criterion, any
-// other error rolling back the run, the result message, an unknown source
+// and values their field cannot take refused one by one, existing rows of an
+// attached table by criterion, any other error rolling back the run, the
+// result message, every kind of line end, an unknown source
 // field and an unreadable file.
 #include "database/HauptDatenbank.h"
 #include "exchange/Artikelzeilen.h"
@@ -107,14 +108,10 @@ TEST_F(Textlauf, ExistingRowsAreFoundByTheIndexAndChangedByTheirOwnAssignments) 
 // A table attached from another file has no index to seek on: its rows are
 // found by a criterion, in which a value is quoted.
 TEST_F(Textlauf, ExistingRowsOfAnAttachedTableAreFoundByCriterion) {
-    const QString andere = neu("ANDERE.MDB");
-    {
-        jet::Database db = HauptArbeitsbereich.OpenDatabase(andere);
-        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('O''Neil', 'Alt', 1)");
-        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('x'' OR ''1''=''1', 'Alt', 2)");
-        db.Execute("INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('B', 'Alt B', 3)");
-        db.Close();
-    }
+    const QString andere = andereFirma(
+        {"INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('O''Neil', 'Alt', 1)",
+         "INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('x'' OR ''1''=''1', 'Alt', 2)",
+         "INSERT INTO Artikel (Nummer, Suchname, Preis) VALUES ('B', 'Alt B', 3)"});
     HauptDatenbank.TableDefs().Append(
         HauptDatenbank.CreateTableDef("Fremdartikel", jet::dbAttachedTable, "Artikel", ";DATABASE=" + andere));
     auftrag.Zieltabelle = "Fremdartikel";
@@ -136,8 +133,43 @@ TEST_F(Textlauf, ExistingRowsOfAnAttachedTableAreFoundByCriterion) {
     EXPECT_EQ(anzahl(), 0) << "the company's own articles are untouched";
 }
 
-TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {
+// Each line end a file may have: CR LF, LF (web shops, Linux tools) and CR.
+TEST_F(Textlauf, EveryLineEndEndsALine) {
+    for (const char* ende : {"\r\n", "\n", "\r"}) {
+        HauptDatenbank.Execute("DELETE FROM Artikel", jet::dbFailOnError);
+        const QByteArray e = ende;
+        auftrag.Datei =
+            dir.write("import.csv", "Nr;Text;VK;Lager" + e + "1;Eins;1" + e + "2;Zwei;2" + e + "3;Drei;3" + e);
+        const ImportErgebnis ergebnis = TextdateiImportieren(auftrag);
+        EXPECT_EQ(ergebnis.Meldung, "Neue Datensätze importiert: 3") << QByteArray(ende).toHex().constData();
+        EXPECT_EQ(artikel("3", "Suchname"), "Drei") << QByteArray(ende).toHex().constData();
+    }
+}
+
+// A value its field cannot take refuses its line, named with the field and
+// the value; the other lines are taken and the message counts both.
+TEST_F(Textlauf, AValueThatDoesNotConvertRefusesItsLineOnly) {
+    datei("1;Eins;1,50\r\n2;Zwei;zwölf\r\n3;Drei;3\r\n4;Vier;x1\r\n5;Fünf;5\r\n");
+    const ImportErgebnis e = TextdateiImportieren(auftrag);
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(e.Neu, 3);
+    EXPECT_EQ(e.Ungültig, 2);
+    EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 3\r\r"
+                         "2 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                         "Satz 2: Feld Preis, Wert „zwölf“: Datentypumwandlungsfehler.\r"
+                         "Satz 4: Feld Preis, Wert „x1“: Datentypumwandlungsfehler.");
+    EXPECT_EQ(anzahl(), 3);
+    EXPECT_EQ(artikel("2", "Nummer"), "<fehlt>") << "no half row of the refused line";
+    EXPECT_EQ(artikel("5", "Preis").toDouble(), 5);
+    // An empty text for a Yes/No field is no truth value: its line alone is refused.
     auftrag.ZuweisungenNeu << "Lagerartikel = Lager";
+    datei("6;Sechs;1;ja\r\n7;Sieben;2;\r\n");
+    EXPECT_EQ(TextdateiImportieren(auftrag).Neu, 1);
+    EXPECT_EQ(artikel("7", "Nummer"), "<fehlt>");
+}
+
+TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {
+    auftrag.ZuweisungenNeu << "GibtEsNicht = Lager";
     datei("1;Eins;1;ja\r\n2;Zwei;2;\r\n");
     const ImportErgebnis fehler = TextdateiImportieren(auftrag);
     EXPECT_FALSE(fehler.Erledigt);

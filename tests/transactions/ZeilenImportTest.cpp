@@ -120,6 +120,28 @@ TEST_F(ZeilenImport, VorschauUndRückzeilen) {
     EXPECT_FALSE(kopf.ImportMöglich);
 }
 
+// A file from a web shop or a Linux tool ends its lines in LF, an old Mac one
+// in CR: each line is a row all the same, numbered as the file counts it.
+TEST_F(ZeilenImport, JedesZeilenendeTrenntZeilen) {
+    const struct {
+        const char* name;
+        const char* ende;
+    } fälle[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const auto& f : fälle) {
+        const QByteArray e = f.ende;
+        const QString pfad = datei("ArtikelNr;Menge" + e + "A-100;2" + e + "B-200;3" + e + e + "A-100;1" + e);
+        EXPECT_EQ(ZeilenImportDateianfang(pfad, 2), (QStringList{"ArtikelNr;Menge", "A-100;2"})) << f.name;
+        const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(wahl(pfad));
+        EXPECT_EQ(v.Rückzeilen, "A-100;;2\r\nB-200;;3\r\nA-100;;1\r\n") << f.name;
+        EXPECT_EQ(v.Zeilennummern, (QList<qint64>{2, 3, 5})) << f.name << ": the header and the empty line count";
+        EXPECT_TRUE(v.Info.startsWith("Anzahl Artikel in Importdatei: 3\r")) << f.name;
+        const QList<ImportZeile> zeilen = ImportZeilenLesen(v.Rückzeilen, ";", v.Zeilennummern);
+        ASSERT_EQ(zeilen.size(), 3) << f.name;
+        EXPECT_EQ(zeilen[2].Dateizeile, 5) << f.name;
+        EXPECT_EQ(zeilen[2].Liefermenge, 1) << f.name;
+    }
+}
+
 // A file without a header line: its first line is an article like the others,
 // the columns are numbered, and what the preview leaves out is said.
 TEST_F(ZeilenImport, DateiOhneÜberschrift) {

@@ -5,6 +5,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/StatementPool.h"
+#include "platform/jet/StoredValue.h"
 #include "platform/jet/VectorState.h"
 
 #include <QDateTime>
@@ -208,32 +209,30 @@ bool toBoolean(const QVariant& v) {
 
 } // namespace
 
-void Statement::bindAs(int index, const QVariant& v, int jetType) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt_, index);
-        return;
-    }
+QVariant storedValue(const QVariant& v, int jetType) {
+    if (!v.isValid() || v.isNull()) return QVariant();
     switch (jetType) {
-    case dbBoolean: bindInt64(index, toBoolean(v) ? -1 : 0); return;
-    case dbByte: bindInt64(index, toInteger(v, 0, 255)); return;
-    case dbInteger: bindInt64(index, toInteger(v, -32768, 32767)); return;
-    case dbLong: bindInt64(index, toInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())); return;
-    case dbCurrency: sqlite3_bind_double(stmt_, index, Currency::fromVariant(v).toDouble()); return;
+    case dbBoolean: return qint64(toBoolean(v) ? -1 : 0);
+    case dbByte: return toInteger(v, 0, 255);
+    case dbInteger: return toInteger(v, -32768, 32767);
+    case dbLong: return toInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case dbCurrency: return Currency::fromVariant(v).toDouble();
     case dbSingle:
-    case dbDouble: sqlite3_bind_double(stmt_, index, toReal(v)); return;
+    case dbDouble: return toReal(v);
     case dbDate: {
         bool ok = false;
         QString iso = isoDateTime(v, &ok);
         if (!ok) raise(kTypeConversion);
-        bindText(index, iso);
-        return;
+        return iso;
     }
     case dbText:
     case dbMemo:
-    case dbGUID: bindText(index, v.toString()); return;
-    default: bind(index, v);
+    case dbGUID: return v.toString();
+    default: return v;
     }
 }
+
+void Statement::bindAs(int index, const QVariant& v, int jetType) { bind(index, storedValue(v, jetType)); }
 
 qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
@@ -426,3 +425,9 @@ QVariant defaultValue(const QString& jetDefault, int jetType) {
 }
 
 } // namespace zarfin::jet::detail
+
+namespace zarfin::jet {
+
+void checkStorable(const QVariant& value, int jetType) { detail::storedValue(value, jetType); }
+
+} // namespace zarfin::jet

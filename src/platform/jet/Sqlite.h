@@ -15,6 +15,10 @@ namespace zarfin::jet::detail {
 QString quoteId(const QString& name);   // "name" with inner quotes doubled
 QString quoteText(const QString& text); // 'text' with apostrophes doubled
 
+// The value a field of the Jet type stores (an integer, a real, a text or
+// Null); throws as checkStorable does.
+QVariant storedValue(const QVariant& value, int jetType);
+
 // Runs one or more statements without results; throws JetError.
 void exec(sqlite3* db, const QString& sql);
 

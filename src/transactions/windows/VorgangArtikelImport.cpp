@@ -387,6 +387,7 @@ void VorgangArtikelImport::ImportVorschauAufbauen() {
     if (v.InfoFarbe == Farbe::Rot) infoFarbe(QColor(255, 0, 0));
     else if (v.InfoFarbe == Farbe::Grün) infoFarbe(QColor(0, 255, 0));
     rückzeilen_ = v.Rückzeilen;
+    rückzeilenNummern_ = v.Zeilennummern;
     commask[1]->setEnabled(v.ImportMöglich);
 }
 

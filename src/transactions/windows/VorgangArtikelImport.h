@@ -39,6 +39,8 @@ public:
     // One row per taken file row: article number, order number, delivered
     // quantity and, when its column is assigned, ordered quantity; CR LF after each.
     QString AktionRückzeilen() const { return rückzeilen_; }
+    // The file line of each handed row, for the messages of the transaction window.
+    const QList<qint64>& AktionRückzeilenNummern() const { return rückzeilenNummern_; }
     QString AuswahlImportDatei() const { return importDatei_; }
     // The column name chosen for target 0 to 4, "" while the list shows its hint.
     QString AuswahlImportSpalten(int mIndex) const;
@@ -89,6 +91,7 @@ private:
     std::array<QString, 2> suchtextBeimEintritt_;
     grid::DatenArray dateiDaten_, artikelDaten_;
     QString rückzeilen_;
+    QList<qint64> rückzeilenNummern_;
     bool abbruch_ = true;
     bool bereit_ = false;
     bool aktiviert_ = false;

@@ -192,8 +192,9 @@ public:
     void ArtikelImport();
     // The rows the import dialog hands back, appended as article lines of the
     // transaction's value, priced as typed ones and stored together; then the
-    // lines shown, the totals, and a message of what was taken and noted.
-    void ZeilenImportieren(const QString& Rückzeilen, const QString& Trenner);
+    // lines shown, the totals, and a message of what was taken, refused and
+    // noted, by the file line of each row (`Dateizeilen`).
+    void ZeilenImportieren(const QString& Rückzeilen, const QString& Trenner, const QList<qint64>& Dateizeilen = {});
 
     jet::Recordset Data2;
     grid::TDBGrid* TDBGrid2 = nullptr;

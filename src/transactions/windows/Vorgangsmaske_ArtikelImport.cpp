@@ -1,7 +1,8 @@
 // The tool "ArtikelImport": the line in edit stored first, the import dialog,
 // and the rows it hands back taken into the transaction as article lines of
 // its value, priced as typed lines; the grid then shows the stored lines, the
-// totals follow once, and a message says what was taken and noted.
+// totals follow once, and a message says what was taken, refused and noted,
+// by the line of the file.
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -20,19 +21,22 @@ void Vorgangsmaske::ArtikelImport() {
     if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
     bool abbruch = true;
     QString trenner, rückzeilen;
+    QList<qint64> dateizeilen;
     {
         VorgangArtikelImport dialog(font(), KundenNr->text(), Data2, KopfText(1), this);
         dialog.exec();
         abbruch = dialog.AktionAbbruch();
         trenner = dialog.AuswahlImportFeldtrenner();
         rückzeilen = dialog.AktionRückzeilen();
+        dateizeilen = dialog.AktionRückzeilenNummern();
     }
     if (abbruch || rückzeilen.isEmpty()) return;
-    ZeilenImportieren(rückzeilen, trenner);
+    ZeilenImportieren(rückzeilen, trenner, dateizeilen);
 }
 
-void Vorgangsmaske::ZeilenImportieren(const QString& Rückzeilen, const QString& Trenner) {
-    const QList<ImportZeile> zeilen = ImportZeilenLesen(Rückzeilen, Trenner);
+void Vorgangsmaske::ZeilenImportieren(const QString& Rückzeilen, const QString& Trenner,
+                                      const QList<qint64>& Dateizeilen) {
+    const QList<ImportZeile> zeilen = ImportZeilenLesen(Rückzeilen, Trenner, Dateizeilen);
     if (zeilen.isEmpty() || !VorgangInBearbeitung) return;
     if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
     if (!ZeilenSchreibbar()) return;

@@ -206,9 +206,9 @@ TEST_F(Assistent, ADbaseRunAFailedRunStaysAndDeletingByName) {
     quelle(w, test::testData("dbase/ARTIKEL.DBF"));
     EXPECT_EQ(einträge(w.List1[1]), QStringList{"ARTIKEL"});
     EXPECT_EQ(einträge(w.List2[1]).first(), "NR");
-    zuweisen(w, 1, "Artikel-Nr", "NR");
+    // The second row has no date for the required number: the whole run fails.
+    zuweisen(w, 1, "Artikel-Nr", "DATUM");
     zuweisen(w, 1, "Suchname", "TEXT");
-    zuweisen(w, 1, "Provisionsschlüssel", "NOTIZ");
     w.VideoSoftIndexTab1->setCurrentIndex(4);
     QTest::mouseClick(w.commask[7], Qt::LeftButton);
     EXPECT_FALSE(w.Erledigt);

@@ -1,6 +1,7 @@
 // The line import's rows taken into a stored invoice as its value: priced as
-// typed lines, numbered after the stored lines and appended to them; a missing
-// article and a quantity held to the stock are noted by row; a failed write
+// typed lines, numbered after the stored lines and appended to them; a row of
+// a missing article refused and a quantity held to the stock noted, each by
+// its file line; a failed write
 // leaves the stored lines as they were.
 #include "Belegfirma.h"
 
@@ -31,16 +32,18 @@ struct ZeilenImportÜbernahme : Belegfirma {
 TEST_F(ZeilenImportÜbernahme, ZeilenWieGetipptAngehängtUndVermerkt) {
     const Beleg beleg = rechnung();
     BestandsVerbuchungAktiv = true;
-    const QList<ImportZeile> import = {{"A19", "O-1", 12, 15.0}, {"X9", "", 2, std::nullopt}, {"A7", "", 3, std::nullopt}};
+    // From a file with a header: the rows stood in lines 2 to 4.
+    const QList<ImportZeile> import = {{"A19", "O-1", 12, 15.0, 2}, {"X9", "", 2, std::nullopt, 3},
+                                       {"A7", "", 3, std::nullopt, 4}};
     const Importbilanz bilanz = ImportzeilenAnfügen(beleg, import, 2);
-    EXPECT_EQ(bilanz.Übernommen(), 3);
-    EXPECT_EQ(bilanz.Abgewiesen(), 0);
+    EXPECT_EQ(bilanz.Übernommen(), 2);
+    EXPECT_EQ(bilanz.Abgewiesen(), 1) << "a line without its article would have no description and no price";
     EXPECT_EQ(bilanz.Meldung("Zeile"),
-              "3 Datensätze übernommen, 0 abgewiesen.\r\r"
-              "Zeile 1: Artikel A19: Lagerbestand kleiner als die Liefermenge 12, 10 eingesetzt\r"
-              "Zeile 2: Artikel X9 ist nicht gespeichert, die Zeile hat keine Artikeldaten");
+              "2 Datensätze übernommen, 1 abgewiesen.\r\r"
+              "Zeile 2: Artikel A19: Lagerbestand kleiner als die Liefermenge 12, 10 eingesetzt\r"
+              "Zeile 3: Artikel X9 ist nicht gespeichert");
     EXPECT_EQ(gespeicherteZeilen(beleg), (QStringList{"1|A|A7|||1|12.5|12.5", "2|A|A19|O-1|15|10|100|1000",
-                                                      "3|A|X9|||2||", "4|A|A7|||3|12.5|37.5"}));
+                                                      "3|A|A7|||3|12.5|37.5"}));
 }
 
 TEST_F(ZeilenImportÜbernahme, EinFehlerBeimSchreibenLässtDieZeilenWieSieWaren) {

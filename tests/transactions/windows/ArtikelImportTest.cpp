@@ -294,6 +294,24 @@ TEST_F(ArtikelImportFenster, ImportÜbernimmtDieZeilenAlsArtikelzeilen) {
     EXPECT_EQ(d->shown().back().text, "Artikel-Import: 3 Datensätze übernommen, 0 abgewiesen.");
 }
 
+// A file with LF line ends, as web shops write them, gives every row; a row
+// whose article is not stored is refused, named by its line in the file.
+TEST_F(ArtikelImportFenster, LfDateiUndFehlenderArtikel) {
+    const QString pfad = datei("shop.csv", "Nr;Menge\nA1;2\nX-999;3\nA2;1\n");
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern(pfad, {"Nr", "Menge", "", "", ""}));
+    EinstellungSchreiben("VorgArtikelImportDatei", pfad);
+    Vorgangsmaske& w = neueRechnung();
+    test::WennModal<VorgangArtikelImport>([](VorgangArtikelImport* dialog) {
+        EXPECT_EQ(dialog->Info->text(), "Anzahl Artikel in Importdatei: 3\ndavon sind gespeicherte Artikel: 2\n"
+                                        "fehlende Artikel: 1\nZeile 1 als Spaltenüberschriften übergangen");
+        dialog->commask[1]->click();
+    });
+    w.ActiveBar21_ToolClick("ArtikelImport");
+    EXPECT_EQ(gespeicherteZeilen(vorgang(), "ZeilenNr, ArtikelNr, Liefermenge"), "1|A1|2 / 2|A2|1");
+    EXPECT_EQ(d->shown().back().text, "Artikel-Import: 2 Datensätze übernommen, 1 abgewiesen.\r\r"
+                                      "Zeile 3: Artikel X-999 ist nicht gespeichert");
+}
+
 // A file without a header line: the dialog shows its first lines, reads the
 // first line as an article and numbers the columns; the user may say otherwise.
 TEST_F(ArtikelImportFenster, DateiOhneÜberschriftBehältDenErstenArtikel) {

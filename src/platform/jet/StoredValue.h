@@ -1,0 +1,13 @@
+// Whether a value can go into a field before the save that would convert it,
+// so that a caller can name the field and the value that do not fit.
+#pragma once
+
+#include <QVariant>
+
+namespace zarfin::jet {
+
+// Throws the error that saving the value in a field of the Jet type raises
+// (3421 not convertible, 3349 out of range); Null and texts always fit.
+void checkStorable(const QVariant& value, int jetType);
+
+} // namespace zarfin::jet
