@@ -304,7 +304,8 @@ TEST_F(ArtikelImportFenster, LfDateiUndFehlenderArtikel) {
     test::WennModal<VorgangArtikelImport>([](VorgangArtikelImport* dialog) {
         EXPECT_EQ(dialog->Info->text(), "Anzahl Artikel in Importdatei: 3\ndavon sind gespeicherte Artikel: 2\n"
                                         "fehlende Artikel: 1\nZeile 1 als Spaltenüberschriften übergangen");
-        dialog->commask[1]->click();
+        // Without rows to take the dialog is left by "Abbruch", so that the test ends.
+        dialog->commask[dialog->commask[1]->isEnabled() ? 1 : 0]->click();
     });
     w.ActiveBar21_ToolClick("ArtikelImport");
     EXPECT_EQ(gespeicherteZeilen(vorgang(), "ZeilenNr, ArtikelNr, Liefermenge"), "1|A1|2 / 2|A2|1");
