@@ -484,6 +484,52 @@ def globales_ändern(ordner):
     prüfen(wert(ordner, "SELECT group_concat(Suchname, ' ') FROM Artikel") == vorher, "Artikel wurden geändert")
 
 
+def zeilenimport_vorbereiten(ordner, arbeit):
+    """A line-import file as a web shop writes it (LF line ends, one article not
+    stored) and its column mapping, stored while the program is closed."""
+    datei = os.path.join(arbeit, "shop.csv")
+    with open(datei, "wb") as f:
+        f.write(b"Nr;Menge\n1;2\nX-999;3\n2;1\n")
+    with firma(ordner) as db:
+        for schlüssel, text in (("VorgArtikelImportDatei", datei), ("VorgArtikelImportSpalten_shop.csv", "Nr;Menge;;;")):
+            db.execute("DELETE FROM Einstellungen WHERE Einstellung = ?", (schlüssel,))
+            db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (schlüssel, text))
+
+
+def zeilenimport(v, ordner):
+    """A new quotation filled by the line import from the LF file: all three rows
+    are seen, the two stored articles taken, the missing one refused by its line."""
+    schritt("Artikel-Import aus einer Datei mit LF-Zeilenenden, ein Artikel fehlt")
+    gui.click(knopf(v, "Neu<F9>"))
+    knopf(v, "Speichern<F9>")
+    eingabe(v, "Art", "Angebot")
+    gui.press("Tab")
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+    gui.settle()
+    gui.click(knopf(v, "Artikel-Import"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
+                     what="the line import dialog")[-1]
+    datei = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN,
+                         what="the preview")
+    artikel = zeilen(gui.find("table", "Gespeicherte Artikeldaten", root=d))
+    prüfen([z["Nr"] for z in datei] == ["1", "X-999", "2"] and
+           [z["Nummer"] for z in artikel] == ["1", "<Artikel fehlt>", "2"],
+           "Vorschau des Artikel-Imports: %r %r" % (datei, artikel))
+    gui.click(knopf(d, "Import durchführen"))
+    ergebnis = meldung()
+    text = ergebnis["text"].replace("\r", "\n")
+    prüfen("2 Datensätze übernommen, 1 abgewiesen." in text and "Zeile 3: Artikel X-999 ist nicht gespeichert" in text,
+           "Meldung des Artikel-Imports: %r" % ergebnis)
+    gui.dismiss()
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT group_concat(x, ' ') FROM (SELECT ArtikelNr || ':' || Liefermenge AS x "
+                        "FROM Vorgangszeilen WHERE VorgangNr = (SELECT Max(Nummer) FROM Vorgang) ORDER BY ZeilenNr)")
+           == "1:2.0 2:1.0", "Zeilen aus dem Artikel-Import")
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -502,6 +548,7 @@ def tag(quelle, arbeit):
                       "ZUGFeRDVariableAdresse1": "Industriestraße 7", "ZUGFeRDVariablePLZ": "80331",
                       "ZUGFeRDVariableStadt": "München", "ZUGFeRDVariableUStIdNr": "DE123456789",
                       "ZUGFeRDVariableIBAN": "DE02701500000000123456", "ZUGFeRDVariableBIC": "SSKMDEMMXXX"})
+    zeilenimport_vorbereiten(a, arbeit)
 
     schritt("Stammdaten: ein Kunde und zwei Artikel (19 % und 7 %)")
     wieder_starten(a)
@@ -594,6 +641,7 @@ def tag(quelle, arbeit):
     prüfen("factur-x.xml" in anhänge, "das ZUGFeRD-PDF trägt keine XML-Datei: %r" % anhänge)
     datei_ersetzen_nur_nach_frage(v, pdf)
     vorgangsliste_exportieren(arbeit)
+    zeilenimport(v, a)
     gui.close_window(v)
 
     globales_ändern(a)
