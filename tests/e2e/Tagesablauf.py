@@ -176,6 +176,16 @@ def einstellungen(ordner, werte):
         db.execute("UPDATE Formulartexte SET SteuerNr = ? WHERE LfdNr = 1", ("143/123/45678",))
 
 
+def neues_angebot(v):
+    """"Neu", the kind "Angebot" and the customer 1 typed into the header."""
+    gui.click(knopf(v, "Neu<F9>"))
+    knopf(v, "Speichern<F9>")
+    eingabe(v, "Art", "Angebot")
+    gui.press("Tab")
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+
+
 def umwandeln(v, taste, art):
     """"Umwandeln" and the kind's key in its menu; the window then shows the new transaction."""
     gui.click(knopf(v, "Umwandeln"))
@@ -500,12 +510,7 @@ def zeilenimport(v, ordner):
     """A new quotation filled by the line import from the LF file: all three rows
     are seen, the two stored articles taken, the missing one refused by its line."""
     schritt("Artikel-Import aus einer Datei mit LF-Zeilenenden, ein Artikel fehlt")
-    gui.click(knopf(v, "Neu<F9>"))
-    knopf(v, "Speichern<F9>")
-    eingabe(v, "Art", "Angebot")
-    gui.press("Tab")
-    eingabe(v, "Kunde", "1")
-    gui.press("Tab")
+    neues_angebot(v)
     gui.settle()
     gui.click(knopf(v, "Artikel-Import"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
@@ -574,12 +579,7 @@ def tag(quelle, arbeit):
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))
     v = fenster("Vorgänge bearbeiten", 30)
-    gui.click(knopf(v, "Neu<F9>"))
-    knopf(v, "Speichern<F9>")
-    eingabe(v, "Art", "Angebot")
-    gui.press("Tab")
-    eingabe(v, "Kunde", "1")
-    gui.press("Tab")
+    neues_angebot(v)
     tabelle = gui.find("table", "Einzelpositionen", root=v)
     zeile_tippen(tabelle, 0, "1", "2")
     gui.press("Down")
