@@ -96,6 +96,7 @@ void TDBCombo::chooseRow(qint64 row) {
 void TDBCombo::setBoundText(const QVariant& value) {
     if (value.toString().isEmpty()) {
         boundText_ = QVariant();
+        unhighlight();
         return;
     }
     qint64 row = rowOf(boundColumn_, value);
@@ -111,7 +112,11 @@ void TDBCombo::showValue(const QVariant& value) {
     }
     boundText_ = text.isEmpty() ? QVariant() : value;
     edit_->setText(text);
+    unhighlight();
 }
+
+// A value that no row holds leaves no row of an earlier value for Enter to take.
+void TDBCombo::unhighlight() { list_->view()->setCurrentIndex({}); }
 
 void TDBCombo::setBookmark(const QByteArray& bookmark) {
     if (list_->model()->source()) chooseRow(list_->model()->source()->rowOf(bookmark));

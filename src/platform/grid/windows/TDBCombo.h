@@ -72,6 +72,7 @@ protected:
 
 private:
     void chooseRow(qint64 row);
+    void unhighlight();
     void typed();
     qint64 rowOf(const QString& field, const QVariant& value) const;
 

@@ -48,7 +48,8 @@ TEST(TDBCombo, TypedTextOrValueChoosesItsRow) {
 }
 
 // A record's value replaces whatever the combo showed before: its row, the
-// value itself when no row holds it, nothing for Null or an empty text.
+// value itself when no row holds it, nothing for Null or an empty text. The
+// open list highlights the value's row only, so Enter never takes an earlier one.
 TEST(TDBCombo, ShowValueShowsTheRecordsOwnValueWhateverCameBefore) {
     TDBCombo combo;
     combo.setItems({"Vorgangsart", "Kürzel"}, {{"Rechnung", "R"}, {"Angebot", "N"}});
@@ -63,20 +64,31 @@ TEST(TDBCombo, ShowValueShowsTheRecordsOwnValueWhateverCameBefore) {
         QVariant wert;
         const char* text;
         QVariant gebunden;
-    } fälle[] = {{&combo, "N", "Angebot", "N"},
-                 {&combo, QVariant(), "", QVariant()},
-                 {&combo, "r", "Rechnung", "R"},
-                 {&combo, "X", "X", "X"},
-                 {&combo, "", "", QVariant()},
-                 {&einspaltig, "1-Einmaliger Einzug", "1-Einmaliger Einzug", "1-Einmaliger Einzug"},
-                 {&einspaltig, QVariant(), "", QVariant()}};
+        qint64 zeile;
+    } fälle[] = {{&combo, "N", "Angebot", "N", 1},
+                 {&combo, QVariant(), "", QVariant(), -1},
+                 {&combo, "r", "Rechnung", "R", 0},
+                 {&combo, "X", "X", "X", -1},
+                 {&combo, "", "", QVariant(), -1},
+                 {&einspaltig, "1-Einmaliger Einzug", "1-Einmaliger Einzug", "1-Einmaliger Einzug", 1},
+                 {&einspaltig, QVariant(), "", QVariant(), -1}};
     for (const auto& f : fälle) {
         f.combo->showValue("R");
         f.combo->showValue("1-Einmaliger Einzug");
         f.combo->showValue(f.wert);
         EXPECT_EQ(f.combo->text(), QString::fromUtf8(f.text)) << f.wert.toString().toStdString();
         EXPECT_EQ(f.combo->BoundText(), f.gebunden) << f.wert.toString().toStdString();
+        EXPECT_EQ(f.combo->list()->currentRow(), f.zeile) << f.wert.toString().toStdString();
     }
+
+    // A new record: Enter in the opened list takes nothing.
+    combo.showValue("N");
+    combo.setBoundText({});
+    EXPECT_EQ(combo.list()->currentRow(), -1);
+    combo.show();
+    combo.OpenCombo();
+    QTest::keyClick(combo.list()->view(), Qt::Key_Return);
+    EXPECT_EQ(combo.BoundText(), QVariant());
 }
 
 } // namespace
