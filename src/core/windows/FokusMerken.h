@@ -17,6 +17,8 @@ public:
 
     // The remembered widget while it exists, else null.
     QWidget* widget() const { return fokus_; }
+    // The widget that takes the focus back: the remembered one, or its holder.
+    QWidget* ziel() const;
     void zurückgeben() const;
 
 private:

@@ -50,7 +50,14 @@ Qt::KeyboardModifiers qtUmschalter(int umschalter) {
     return m;
 }
 
-void senden(const Tastenanschlag& t) {
+// The widget a key goes to: the application's focus, or the focus inside the
+// given window, which it has even while that window is not yet active again.
+QWidget* empfänger(const QPointer<QWidget>& fenster) {
+    if (fenster.isNull()) return QApplication::focusWidget();
+    return fenster->window()->focusWidget();
+}
+
+void senden(const Tastenanschlag& t, const QPointer<QWidget>& fenster = {}) {
     int key = qtTaste(t.taste);
     QString text;
     if (!t.zeichen.isNull()) {
@@ -65,7 +72,7 @@ void senden(const Tastenanschlag& t) {
     }
     const Qt::KeyboardModifiers modifiers = qtUmschalter(t.umschalter);
     for (int n = 0; n < t.anzahl; ++n) {
-        QPointer<QWidget> ziel = QApplication::focusWidget();
+        QPointer<QWidget> ziel = empfänger(fenster);
         if (!ziel) return;
         // Delivered at once, so the next key goes where this one left the focus.
         QKeyEvent drücken(QEvent::KeyPress, key, modifiers, text);
@@ -94,6 +101,17 @@ void ZeichenTasteSenden(const QString& zeichen, int umschalter, int anzahl) {
 
 void TextTippen(const QString& text, int umschalter) {
     for (const QChar z : text) ZeichenTasteSenden(QString(z), umschalter, 1);
+}
+
+void TextTippen(QWidget* fenster, const QString& text) {
+    const QPointer<QWidget> ziel(fenster);
+    for (const QChar z : text) {
+        // A key that closed the window leaves the rest untyped.
+        if (!ziel) return;
+        int umschalter = 0;
+        const int taste = TastencodeVonZeichen(QString(z), umschalter);
+        senden({taste, umschalter, 1, z}, ziel);
+    }
 }
 
 } // namespace zarfin

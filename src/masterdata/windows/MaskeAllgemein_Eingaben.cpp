@@ -72,7 +72,7 @@ void MaskeAllgemein::EingabenVerbinden() {
 
 void MaskeAllgemein::Rechnen(QWidget* ziel, bool übernahme, bool ersetzen) {
     const FokusMerken fokus(ziel);
-    Rechner rechner(this);
+    Rechner rechner(this, ziel);
     rechner.Übernahme(übernahme);
     rechner.exec();
     // The result is typed into the input once the calculator is gone.

@@ -37,7 +37,7 @@ QChar getippt(const QKeyEvent& taste) {
 
 } // namespace
 
-Rechner::Rechner(QWidget* parent) : QDialog(parent) {
+Rechner::Rechner(QWidget* parent, QWidget* ziel) : QDialog(parent), ziel_(ziel ? ziel : QApplication::focusWidget()) {
     setObjectName("Rechner");
     setWindowTitle(QStringLiteral("Rechner"));
     setWindowIcon(QIcon(bars::iconFile(GrafikOrdner, "Rechner", "32.ico")));
@@ -75,9 +75,12 @@ void Rechner::commask_Click(int Index) {
     switch (Index) {
     case 0: done(Rejected); break;
     case 1: {
-        // Typed once the window is gone, into the input the caller gives the focus back to.
-        const QString ergebnis = C1Label1->text();
-        QTimer::singleShot(0, qApp, [ergebnis] { TextTippen(ergebnis); });
+        // Typed once the window is gone, into the input that had the focus when it opened; a
+        // grid whose cell editor closed meanwhile takes the keys in its current cell.
+        QTimer::singleShot(0, qApp, [ergebnis = C1Label1->text(), ziel = ziel_] {
+            ziel.zurückgeben();
+            if (QWidget* feld = ziel.ziel()) TextTippen(feld, ergebnis);
+        });
         done(Accepted);
         break;
     }

@@ -2,6 +2,8 @@
 // while it is typed and can type the result into the caller's input.
 #pragma once
 
+#include "core/windows/FokusMerken.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +15,8 @@ namespace zarfin {
 class Rechner : public QDialog {
     Q_OBJECT
 public:
-    explicit Rechner(QWidget* parent = nullptr);
+    // `ziel` takes the result; by default the input that has the focus now.
+    explicit Rechner(QWidget* parent = nullptr, QWidget* ziel = nullptr);
 
     // Whether "Übernehmen" is offered: set when the caller has an input that takes the result.
     void Übernahme(bool an);
@@ -31,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    FokusMerken ziel_;
     bool Text1_KeyPress(QChar zeichen);
     void Text1_KeyUp();
 };
