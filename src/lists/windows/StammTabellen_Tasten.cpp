@@ -7,6 +7,7 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
+#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "lists/Auswahlpanel.h"
 #include "lists/windows/StammTabellen.h"
@@ -61,37 +62,40 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
     const bool strg = umschalt & Qt::ControlModifier;
     switch (taste) {
     case Qt::Key_F1: HilfeAufrufen(HilfeThema, z.Hilfekontext); return true;
-    case Qt::Key_F2: {
-        Rechner rechner(this);
-        rechner.Übernahme(qobject_cast<input::TDBNumber*>(fokus.widget()) != nullptr);
-        rechner.exec();
-        fokus.zurückgeben();
+    // The windows open after the key's event: not while a cell editor still receives it.
+    case Qt::Key_F2:
+        NachDerTaste(this, [this, fokus] {
+            Rechner rechner(this);
+            rechner.Übernahme(qobject_cast<input::TDBNumber*>(fokus.widget()) != nullptr);
+            rechner.exec();
+            fokus.zurückgeben();
+        });
         return true;
-    }
     case Qt::Key_F5:
         if (!hatDatensätze() || z.SchlüsselFeld.isEmpty()) return false;
-        SuchlisteF5();
+        NachDerTaste(this, [this] { SuchlisteF5(); });
         return true;
     case Qt::Key_F11: NächstesFensterAktivieren(this); return true;
-    case Qt::Key_F12: {
+    case Qt::Key_F12:
         if (z.Listenart != 1 && z.Listenart != 4) return false;
-        QString text;
-        try {
-            if (!hatDatensätze()) return true;
-            text = WertAlsText(Data1.value("RTFText"));
-        } catch (const std::exception& fehler) {
-            jet::logError(QStringLiteral("StammTabellen.F12"), fehler);
-            return true;
-        }
-        RTFTextBearbeiten(text, Data1, this, false);
-        fokus.zurückgeben();
+        NachDerTaste(this, [this, fokus] {
+            QString text;
+            try {
+                if (!hatDatensätze()) return;
+                text = WertAlsText(Data1.value("RTFText"));
+            } catch (const std::exception& fehler) {
+                jet::logError(QStringLiteral("StammTabellen.F12"), fehler);
+                return;
+            }
+            RTFTextBearbeiten(text, Data1, this, false);
+            fokus.zurückgeben();
+        });
         return true;
-    }
     case Qt::Key_Escape: ActiveBar21_ToolClick("Schließen"); return true;
     default: break;
     }
     if (strg && (umschalt & Qt::ShiftModifier) && taste == Qt::Key_K) {
-        ListenPopup();
+        NachDerTaste(this, [this] { ListenPopup(); });
         return true;
     }
     if (strg && taste == Qt::Key_R) {

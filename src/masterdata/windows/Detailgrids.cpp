@@ -3,6 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/NaechsteNummern.h"
+#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
@@ -363,18 +364,22 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
     case A::Weiter: fokusWeiter(grid); break;
     case A::Verwerfen: grid->cancelUpdate(); break;
     case A::Schließen:
-        // The cell editor's frame comes back before the edit of the record ends.
+        // The cell editor's frame comes back before the edit of the record ends, which may ask first.
         grid->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
-        emit BearbeitungAbbrechen();
+        NachDerTaste(this, [this] { emit BearbeitungAbbrechen(); });
         break;
     case A::ZeileLöschen:
         // Without a selection the grid deletes the current row alone.
         grid->clearSelectedRows();
         grid->deleteSelected();
         break;
-    case A::Nachschlagen: nachschlagen(slot, DropDownSpalten[std::size_t(slot)].value(feld), taste == Qt::Key_F3); break;
+    case A::Nachschlagen:
+        NachDerTaste(this, [this, slot, liste = DropDownSpalten[std::size_t(slot)].value(feld), f3 = taste == Qt::Key_F3] {
+            nachschlagen(slot, liste, f3);
+        });
+        break;
     case A::Zellenkopie: zellenkopie(slot); break;
-    case A::Zeilenkopie: zeilenKopieren(slot); break;
+    case A::Zeilenkopie: NachDerTaste(this, [this, slot] { zeilenKopieren(slot); }); break;
     case A::Keine: break;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/TextHilfen.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
+#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/Iban.h"
 #include "masterdata/Stammregeln.h"
@@ -53,6 +54,13 @@ private:
     MaskeAllgemein* fenster_;
 };
 
+// The open cell editor of a grid.
+bool offeneZelle(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* grid = qobject_cast<grid::TDBGrid*>(p)) return grid->cellEditor() == w;
+    return false;
+}
+
 } // namespace
 
 void MaskeAllgemein::TastenvorschauEinrichten() {
@@ -82,6 +90,14 @@ bool MaskeAllgemein::Tastenvorschau(QObject* watched, QEvent* event) {
         return code == 0;
     }
     if (code == 0) return false;
+    if (offeneZelle(w)) {
+        // Its command may open a window, which is not to happen while the cell editor still receives its key.
+        NachDerTaste(this, [this, code, umschalt] {
+            int taste = code;
+            Form_KeyUp(taste, umschalt);
+        });
+        return true;
+    }
     Form_KeyUp(code, umschalt);
     return code == 0;
 }

@@ -7,6 +7,7 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
+#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
@@ -393,31 +394,33 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
     switch (aktion) {
     case A::Hilfe: HilfeAufrufen(HilfeThema, kHilfeKontext); break;
     case A::Schließen: ActiveBar21_ToolClick("Schließen"); break;
-    case A::Rechner: {
-        Rechner rechner(this);
-        rechner.Übernahme(VorgangInBearbeitung);
-        rechner.exec();
-        fokus.zurückgeben();
+    case A::Rechner:
+        NachDerTaste(this, [this, fokus] {
+            Rechner rechner(this);
+            rechner.Übernahme(VorgangInBearbeitung);
+            rechner.exec();
+            fokus.zurückgeben();
+        });
         break;
-    }
-    case A::Suchliste: {
-        SuchlisteAnfrage anfrage;
-        anfrage.RecSet = Data1;
-        anfrage.Suchfeld = "Nummer";
-        anfrage.SQLText = ÜbersichtBasisSQL;
-        anfrage.ft = font();
-        anfrage.VorgabeSuchRec = Data1.value("Nummer");
-        anfrage.AufrufSuchVorgabe = ÜbersichtBedingung;
-        anfrage.Videofeld = "IdentNr";
-        anfrage.StammArt = 3;
-        if (const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage)) TDBGrid1->setBookmark(*zeichen);
-        TDBGrid1->view()->setFocus();
+    case A::Suchliste:
+        NachDerTaste(this, [this] {
+            SuchlisteAnfrage anfrage;
+            anfrage.RecSet = Data1;
+            anfrage.Suchfeld = "Nummer";
+            anfrage.SQLText = ÜbersichtBasisSQL;
+            anfrage.ft = font();
+            anfrage.VorgabeSuchRec = Data1.value("Nummer");
+            anfrage.AufrufSuchVorgabe = ÜbersichtBedingung;
+            anfrage.Videofeld = "IdentNr";
+            anfrage.StammArt = 3;
+            if (const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage)) TDBGrid1->setBookmark(*zeichen);
+            TDBGrid1->view()->setFocus();
+        });
         break;
-    }
-    case A::Lastschrift: LastschriftExportieren(true); break;
+    case A::Lastschrift: NachDerTaste(this, [this] { LastschriftExportieren(true); }); break;
     case A::Neu: ActiveBar21_ToolClick("Neu"); break;
     case A::NächstesFenster: NächstesFensterAktivieren(this); break;
-    case A::Kontextmenü: KontextmenüZeigen(false); break;
+    case A::Kontextmenü: NachDerTaste(this, [this] { KontextmenüZeigen(false); }); break;
     case A::Neuabfrage: Neuabfrage(); break;
     default: return false;
     }

@@ -3,6 +3,7 @@
 // buttons beside it.
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
+#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
@@ -127,7 +128,8 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         if (TDBGrid2->marqueeStyle() != grid::TDBGrid::Marquee::FloatingEditor) {
             TDBGrid2->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
         }
-        ActiveBar21_ToolClick("Schließen");
+        // Cancelling may ask first.
+        NachDerTaste(this, [this] { ActiveBar21_ToolClick("Schließen"); });
         verbraucht = true;
         return;
     case Qt::Key_Delete:
@@ -160,11 +162,11 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
     case Qt::Key_F3:
     case Qt::Key_F5:
         if (feld.compare("ArtikelNr", Qt::CaseInsensitive) == 0) {
-            NachschlagenInListe(taste == Qt::Key_F3);
+            NachDerTaste(this, [this, f3 = taste == Qt::Key_F3] { NachschlagenInListe(f3); });
             verbraucht = true;
         } else if (feld.compare("Provision", Qt::CaseInsensitive) == 0 ||
                    feld.compare("Provision2", Qt::CaseInsensitive) == 0) {
-            ProvisionsschlüsselWählen(spalte, taste == Qt::Key_F3);
+            NachDerTaste(this, [this, spalte, f3 = taste == Qt::Key_F3] { ProvisionsschlüsselWählen(spalte, f3); });
             verbraucht = true;
         }
         return;
@@ -173,7 +175,9 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         verbraucht = true;
         return;
     case Qt::Key_F7:
-        if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() == u"A") Command1_Click(4);
+        if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A") return;
+        NachDerTaste(this, [this] { Command1_Click(4); });
+        verbraucht = true;
         return;
     default: return;
     }
@@ -243,7 +247,8 @@ void Vorgangsmaske::NachschlagenInListe(bool f3) {
         if (!text.isEmpty() && caret > 0) suchtext = (editor ? editor->text() : text).left(caret);
     }
     TDBGrid2->closeDropDown();
-    TDBGrid2->setEditActive(false);
+    // What was typed is a search, not the cell's value: a cancelled list leaves the cell as it was.
+    TDBGrid2->discardEdit();
     SuchlisteAnfrage anfrage;
     const QString basis = ListenAbfrage(ArtikelNrListe);
     try {

@@ -180,6 +180,7 @@ TEST_F(Detailfenster, F7CopiesTheBillOfMaterialOfTheChosenArticle) {
     bool verbraucht = false;
     emit stückliste()->KeyDown(Qt::Key_F7, &verbraucht);
     EXPECT_TRUE(verbraucht);
+    QApplication::processEvents(); // the list opens once the key is done
     EXPECT_EQ(angeboten, "Kopie Stückliste / Nummer <> 'H''1'");
     EXPECT_EQ(f->Details->DataGrid[0].RecordCount(), 2);
     SuchlisteSetzen({});
@@ -201,7 +202,11 @@ TEST_F(Detailfenster, KeysLookUpCopyDiscardAndDeleteSupplierPrices) {
     öffnen(1);
     grid::TDBGrid* g = zeigen(1);
     f->BearbeitungsModusSetzen(false, false);
-    const auto taste = [g](int t, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(g->view(), Qt::Key(t), m); };
+    // A list a key opens comes once the key is done.
+    const auto taste = [g](int t, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(g->view(), Qt::Key(t), m);
+        QApplication::processEvents();
+    };
     const int lieferant = g->columnSet().indexOf("KundenNr");
 
     // F5 in the supplier column of the new row offers suppliers only and fills the cell.
@@ -348,6 +353,7 @@ TEST_F(Detailfenster, F3SearchesForTheTextLeftOfTheCaretOfAnOpenCellOnly) {
         }
         ASSERT_EQ(editor(g) != nullptr, fall.offen);
         QTest::keyClick(g->view(), Qt::Key_F3);
+        QApplication::processEvents();
         ASSERT_EQ(anfragen.size(), 1u);
         EXPECT_EQ(anfragen[0].F3SuchText, fall.suchtext);
         EXPECT_EQ(anfragen[0].VorgabeSuchRec.toString(), "L1");

@@ -114,12 +114,15 @@ TEST_F(RechnerFenster, EnterWrapsTheLineAndASecondEnterMovesOn) {
     EXPECT_EQ(rechner.focusWidget(), rechner.commask[0]);
 }
 
+// The result goes into the input that had the focus when the calculator opened.
 TEST_F(RechnerFenster, TakingOverTypesTheFormattedResultIntoTheCallersInput) {
     Eingabe eingabe;
-    tippen("1000,5*2");
+    Rechner geöffnet;
+    geöffnet.show();
+    QTest::keyClicks(geöffnet.Text1, "1000,5*2");
     bool geschlossen = false;
-    QObject::connect(&rechner, &QDialog::finished, [&] { geschlossen = true; });
-    rechner.commask_Click(1);
+    QObject::connect(&geöffnet, &QDialog::finished, [&] { geschlossen = true; });
+    geöffnet.commask_Click(1);
     EXPECT_TRUE(geschlossen);
     EXPECT_EQ(eingabe.nachDemSchließen(), "2.001,00");
 }

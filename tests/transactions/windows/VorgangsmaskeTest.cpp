@@ -32,6 +32,7 @@
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMdiArea>
@@ -438,6 +439,7 @@ TEST_F(Fenster, ProvisionsfensterSetzenSchlüsselUndVertreter) {
         });
     zeilen->setCurrentColumn(zweiter);
     QTest::keyClick(zeilen->view(), Qt::Key_F5);
+    QApplication::processEvents(); // the picker opens once the key is done
     BefehlRegistrieren<ProvisionsAuswahlergebnis, ProvisionsAuswahlaufruf>(ProvisionsAuswahlBefehl, {});
     EXPECT_EQ(gesucht, "");
     EXPECT_EQ(zeilen->columnValue(zweiter).toInt(), 7);
@@ -607,7 +609,9 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     SEPAVerwendenStattDTA = true;
     Vorgangsmaske& w = öffnen();
     aufNummer(w, 2);
+    // The export runs once the key is done.
     EXPECT_TRUE(w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true));
+    QApplication::processEvents();
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_EQ(d->shown()[0].text, "Der Export nach Pelmox ist nur für eine Rechnung möglich!");
     EXPECT_TRUE(aufrufe.isEmpty());
@@ -615,6 +619,7 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     d->clear();
     aufNummer(w, 1);
     w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
+    QApplication::processEvents();
     EXPECT_TRUE(d->shown().empty());
     EXPECT_EQ(aufrufe, (QList<QPair<int, bool>>{{1, true}}));
     EXPECT_TRUE(w.Kopfwert("TolvuExport").toBool());
@@ -629,6 +634,7 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     EXPECT_EQ(aufrufe.size(), 1);
     d->answer(dialogs::Answer::No);
     w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
+    QApplication::processEvents();
     EXPECT_EQ(aufrufe.size(), 2);
 
     // Without the SEPA option the messages name Tolvu and the DTA dialog opens.
@@ -636,6 +642,7 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     d->clear();
     d->answer(dialogs::Answer::No);
     w.TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
+    QApplication::processEvents();
     EXPECT_TRUE(d->showed("Die Rechnung ist bereits nach Tolvu exportiert worden!"));
     EXPECT_EQ(aufrufe.last(), (QPair<int, bool>{1, false}));
     aufNummer(w, 2);

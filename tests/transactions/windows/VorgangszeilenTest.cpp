@@ -18,6 +18,7 @@
 #include "support/Lesefehler.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
+#include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/Beleg.h"
 #include "transactions/Belegfaelle.h"
 #include "transactions/Kalkulationsaufruf.h"
@@ -29,6 +30,8 @@
 #include "ui/windows/GridLayout.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +101,11 @@ struct Zeilengrid : test::OffeneFirma {
         zelle("Zeilenart");
         QTest::keyClick(sicht(), art);
         QApplication::processEvents(); // the Tab the kind sends on
+    }
+    // The window active again, as after a modal window the window manager makes it.
+    void wiederAktiv() {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     // Stores the row in edit, as leaving it does.
     void speichern() { EXPECT_EQ(f->TDBGrid2->update(), grid::Outcome::Done); }
@@ -174,6 +182,7 @@ TEST_F(Zeilengrid, ZeilenAllerArtenMitBestandswarnungUndKopfsummen) {
     });
     neueZeile('A');
     QTest::keyClick(sicht(), Qt::Key_F5);
+    QApplication::processEvents(); // the list opens once the key is done
     EXPECT_EQ(wert("ArtikelNr"), "A2");
     EXPECT_EQ(wert("Bezeichnung"), "Mutter");
     EXPECT_EQ(wert("UStSchlüssel"), 2);
@@ -295,6 +304,7 @@ TEST_F(Zeilengrid, RechnerAusEinerOffenenZelleGibtDenFokusDemGridZurück) {
             else rechner->commask[0]->click();
         });
         QTest::keyClick(editor, Qt::Key_F2);
+        QApplication::processEvents(); // the calculator opens once the cell's key is done
         ASSERT_TRUE(gezeigt);
         // The window is active again once the dialog has gone.
         w.activateWindow();
@@ -302,6 +312,109 @@ TEST_F(Zeilengrid, RechnerAusEinerOffenenZelleGibtDenFokusDemGridZurück) {
         EXPECT_TRUE(w.VorgangInBearbeitung);
         EXPECT_TRUE(w.TDBGrid2->isAncestorOf(QApplication::focusWidget()));
     }
+}
+
+// A window opened by a key in an open cell (F7 the article information, F2 the
+// calculator, F5 the article list) comes once the cell's key is done: the cell
+// editor, closed meanwhile, is gone without taking the key along; the line and
+// the transaction stay in edit with what was typed.
+TEST_F(Zeilengrid, FensterAusEinerOffenenZelleÖffnenNachDerTaste) {
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    tippen("A1");
+    int infos = 0;
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, [&infos](const ArtikelInfoaufruf& a) {
+        EXPECT_EQ(a.ArtikelNr, "A1");
+        ++infos;
+        QDialog fenster;
+        test::WennModal<QDialog>([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        fenster.exec();
+        return ArtikelInfoergebnis{};
+    });
+    SuchlisteSetzen([](const SuchlisteAnfrage&) -> std::optional<QByteArray> { return std::nullopt; });
+    const struct {
+        Qt::Key taste;
+        int infos;
+    } fälle[] = {{Qt::Key_F7, 1}, {Qt::Key_F2, 1}, {Qt::Key_F5, 1}, {Qt::Key_F7, 2}};
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.taste);
+        wiederAktiv();
+        zelle("Liefermenge");
+        QTest::keyClick(sicht(), '4');
+        QPointer<QWidget> editor = w.TDBGrid2->cellEditor();
+        ASSERT_TRUE(editor);
+        if (f.taste == Qt::Key_F2)
+            test::WennModal<Rechner>([](Rechner* rechner) { QTest::keyClick(rechner->Text1, Qt::Key_Escape); });
+        QTest::keyClick(editor, f.taste);
+        QApplication::processEvents();
+        EXPECT_EQ(infos, f.infos);
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        EXPECT_EQ(wert("ArtikelNr"), "A1");
+        EXPECT_DOUBLE_EQ(wert("Liefermenge").toDouble(), 4);
+    }
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, {});
+    speichern();
+    EXPECT_EQ(gespeicherteZeilen("ArtikelNr, Liefermenge"), QStringList{"A1|4"});
+}
+
+// "Übernehmen" types the calculator's result into the input that had the focus
+// when it opened: a line's open cell, or a header input.
+TEST_F(Zeilengrid, RechnerErgebnisKommtInDieZelleOderDasFeldAusDemErGeöffnetWurde) {
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    tippen("A1");
+    const auto rechnen = [](QWidget* feld) {
+        test::WennModal<Rechner>([](Rechner* rechner) {
+            QTest::keyClicks(rechner->Text1, "3*4");
+            rechner->commask[1]->click();
+        });
+        QTest::keyClick(feld, Qt::Key_F2);
+        // The window comes back before the result is typed, as after any modal window.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    zelle("Liefermenge");
+    QTest::keyClick(sicht(), '7');
+    ASSERT_TRUE(w.TDBGrid2->cellEditor());
+    rechnen(w.TDBGrid2->cellEditor());
+    auto* zelle = qobject_cast<QLineEdit*>(w.TDBGrid2->cellEditor());
+    ASSERT_TRUE(zelle);
+    EXPECT_EQ(zelle->text(), "12,00");
+    speichern();
+    EXPECT_EQ(gespeicherteZeilen("ArtikelNr, Liefermenge"), QStringList{"A1|12"});
+
+    wiederAktiv();
+    auto* kopf = qobject_cast<QLineEdit*>(w.MskText[1]);
+    ASSERT_TRUE(kopf);
+    kopf->setFocus();
+    kopf->clear();
+    rechnen(kopf);
+    EXPECT_EQ(kopf->text(), "12,00");
+}
+
+// F5 on a search text typed into the article cell, the list cancelled: the
+// cell is as before, the text was only the search.
+TEST_F(Zeilengrid, AbgebrocheneArtikelsucheLässtDieZelleWieSieWar) {
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    tippen("A1");
+    QString vorgabe;
+    SuchlisteSetzen([&vorgabe](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        vorgabe = a.VorgabeSuchRec.toString();
+        return std::nullopt;
+    });
+    zelle("ArtikelNr");
+    QTest::keyClick(sicht(), 'A');
+    QTest::keyClicks(QApplication::focusWidget(), "KKU");
+    ASSERT_TRUE(w.TDBGrid2->cellEditor());
+    QTest::keyClick(w.TDBGrid2->cellEditor(), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(vorgabe, "A1");
+    EXPECT_FALSE(w.TDBGrid2->cellEditor());
+    EXPECT_EQ(wert("ArtikelNr"), "A1");
+    EXPECT_EQ(wert("Bezeichnung"), "Schraube");
+    speichern();
+    EXPECT_EQ(gespeicherteZeilen("ArtikelNr, Bezeichnung"), QStringList{"A1|Schraube"});
 }
 
 // An article number typed into a line without kind and confirmed by Return

@@ -775,6 +775,8 @@ void TDBGrid::setEditActive(bool on) {
     }
 }
 
+void TDBGrid::discardEdit() { view_->closeOpenEditor(false); }
+
 Outcome TDBGrid::deleteSelected() {
     if (selected_.size() > 1) {
         reportError(kDataErrorDeleteSelection, QStringLiteral("Es können nicht mehrere Zeilen auf einmal gelöscht werden."));

@@ -140,6 +140,8 @@ public:
     // The current cell's editor is open; in the filter row, the filter cell is being edited.
     bool editActive() const;
     void setEditActive(bool on);
+    // Closes the cell editor without taking what was typed into it.
+    void discardEdit();
     // Deletes the selected row, or the current one; several selected rows report
     // data error 6159 (the caller's Error handler may delete them itself).
     Outcome deleteSelected();

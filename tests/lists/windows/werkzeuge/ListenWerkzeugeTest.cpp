@@ -221,6 +221,7 @@ TEST_F(Liste, TastenUndPopup) {
     });
     w.TDBGrid1->view()->setFocus();
     QTest::keyClick(w.TDBGrid1->view(), Qt::Key_F5);
+    QApplication::processEvents(); // the list opens once the key is done
     ASSERT_TRUE(gewählt);
     EXPECT_EQ(w.Data1.value("OPKontoNr").toString(), "V1");
     SuchlisteSetzen({});
@@ -231,6 +232,7 @@ TEST_F(Liste, TastenUndPopup) {
 
     GridPopupAuswahlZiel = [](const QStringList& e, const QString&) { return e.size() == 4 ? 2 : 0; };
     QTest::keyClick(w.TDBGrid1->view(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
     EXPECT_FALSE(w.Werkzeugband->visible);
 
     QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Escape);
