@@ -20,6 +20,8 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
+#include "shell/windows/Rechner.h"
+#include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
 #include "support/Standardreports.h"
@@ -541,6 +543,31 @@ TEST_F(Befehle, KeysActInBrowseModeOnly) {
 
 // A combo shows the shown record's own value, Null as empty, whatever record
 // came before: browsing, after "Neu", a copy and "Abbruch"; what it shows is stored.
+// F2 in an input of a record in edit: "Übernehmen" types the calculator's
+// result into that input once the calculator has gone.
+TEST_F(Befehle, CalculatorResultGoesIntoTheInputItWasOpenedFrom) {
+    MaskeAllgemein& w = öffnen(2);
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    QLineEdit* telefon = eingabe("Telefon1");
+    ASSERT_TRUE(telefon);
+    for (int seite = 0; !telefon->isVisible() && seite < w.Maskenfläche->C1Tab1()->tabCount(); ++seite) {
+        w.Maskenfläche->C1Tab1()->setCurrentTab(seite);
+        emit w.Maskenfläche->C1Tab1()->Click();
+    }
+    ASSERT_TRUE(telefon->isVisible());
+    telefon->clear();
+    test::WennModal<Rechner>([](Rechner* rechner) {
+        QTest::keyClicks(rechner->Text1, "3*4");
+        rechner->commask[1]->click();
+    });
+    taste(Qt::Key_F2, Qt::NoModifier, telefon);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(telefon->text(), "12,00");
+    w.ActiveBar21_ToolClick("Schließen");
+}
+
 TEST_F(Befehle, ACombosValueIsAlwaysTheShownRecordsOwn) {
     const QString einmalig = "1-Einmaliger Einzug (Basis)";
     ausführen("UPDATE Kunden SET SEPALastschriftMandatArt = '" + einmalig + "' WHERE OPKontoNr = 'K1'");
