@@ -1,7 +1,7 @@
 // Seeded random user input for robustness runs of a window: the keys a user
 // presses (Tab, Shift+Tab, arrows, Return, Esc, F2 to F9, Alt+Down, Ctrl+Ins,
 // Ctrl+Del, Ctrl+Shift+I, letters, digits) and clicks on the cells of its
-// tables, a fixed number of events from a fixed seed, so that a failing run
+// tables, and function keys in cells being typed into, a fixed number of events from a fixed seed, so that a failing run
 // replays. Every question is answered "No" or "Cancel". A window an event
 // opens is answered from its own event loop as a user would, with Esc or
 // Return, and closed when it is still open at the next turn; popups are closed.
@@ -88,10 +88,51 @@ public:
         QApplication::processEvents();
     }
 
+    // A text typed key by key at the focused widget ("\t" is Tab), then a function
+    // key (F2 to F9, Ctrl+Shift+I) at what has the focus then: in a cell typed
+    // into, its open editor, where a key that opens a window hits hardest.
+    void tippenUndFunktionstaste(QWidget* fenster, const QString& text) {
+        for (const QChar c : text) {
+            QWidget* ziel = fokusIn(fenster);
+            const Qt::Key code = c == u'\t' ? Qt::Key_Tab : Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, ziel, code, c == u'\t' ? QString() : QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, ziel, code, c == u'\t' ? QString() : QString(c), Qt::NoModifier);
+            QApplication::processEvents();
+        }
+        static const std::pair<int, Qt::KeyboardModifiers> funktionstasten[] = {
+            {Qt::Key_F2, Qt::NoModifier}, {Qt::Key_F3, Qt::NoModifier}, {Qt::Key_F4, Qt::NoModifier},
+            {Qt::Key_F5, Qt::NoModifier}, {Qt::Key_F6, Qt::NoModifier}, {Qt::Key_F7, Qt::NoModifier},
+            {Qt::Key_F8, Qt::NoModifier}, {Qt::Key_F9, Qt::NoModifier}, {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier}};
+        const auto& [taste, mod] = funktionstasten[zufall_.bounded(int(std::size(funktionstasten)))];
+        QWidget* ziel = fokusIn(fenster);
+        letztes_ = QStringLiteral("%1 getippt, Taste %2 (%3) an %4")
+                       .arg(text, QString::number(taste), QString::number(int(mod)), ziel->metaObject()->className());
+        QTest::keyClick(ziel, Qt::Key(taste), mod);
+        QApplication::processEvents();
+    }
+
+    // A click on a random cell of the table.
+    void klick(QTableView* sicht) {
+        if (!sicht->isVisible() || !sicht->model() || sicht->model()->rowCount() == 0 ||
+            sicht->model()->columnCount() == 0)
+            return;
+        const int zeile = int(zufall_.bounded(sicht->model()->rowCount()));
+        const int spalte = int(zufall_.bounded(sicht->model()->columnCount()));
+        const QRect zelle = sicht->visualRect(sicht->model()->index(zeile, spalte));
+        letztes_ = QStringLiteral("Klick %1/%2 in %3").arg(zeile).arg(spalte).arg(sicht->objectName());
+        if (zelle.isEmpty() || !sicht->viewport()->rect().contains(zelle.center())) return;
+        QTest::mouseClick(sicht->viewport(), Qt::LeftButton, {}, zelle.center());
+    }
+
     // The last event, for the message of a failing run.
     QString letztes() const { return letztes_; }
 
 private:
+    static QWidget* fokusIn(QWidget* fenster) {
+        QWidget* ziel = QApplication::focusWidget();
+        return ziel && fenster->isAncestorOf(ziel) ? ziel : fenster;
+    }
+
     void taste(QWidget* fenster) {
         static const std::pair<int, Qt::KeyboardModifiers> besondere[] = {
             {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Tab, Qt::ShiftModifier},    {Qt::Key_Left, Qt::NoModifier},
@@ -103,8 +144,7 @@ private:
             {Qt::Key_Down, Qt::AltModifier},     {Qt::Key_Insert, Qt::ControlModifier},
             {Qt::Key_Delete, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier}};
         static const QString zeichen = QStringLiteral("atzsATZS+-,.0123456789abcdefghijklmnopqrstuvwxyzäöüß ");
-        QWidget* ziel = QApplication::focusWidget();
-        if (!ziel || !fenster->isAncestorOf(ziel)) ziel = fenster;
+        QWidget* ziel = fokusIn(fenster);
         if (zufall_.bounded(2) == 0) {
             const auto& [taste, mod] = besondere[zufall_.bounded(int(std::size(besondere)))];
             letztes_ = QStringLiteral("Taste %1 (%2) an %3").arg(taste).arg(int(mod)).arg(ziel->objectName());
@@ -117,18 +157,6 @@ private:
             QTest::sendKeyEvent(QTest::Press, ziel, code, QString(c), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, ziel, code, QString(c), Qt::NoModifier);
         }
-    }
-
-    void klick(QTableView* sicht) {
-        if (!sicht->isVisible() || !sicht->model() || sicht->model()->rowCount() == 0 ||
-            sicht->model()->columnCount() == 0)
-            return;
-        const int zeile = int(zufall_.bounded(sicht->model()->rowCount()));
-        const int spalte = int(zufall_.bounded(sicht->model()->columnCount()));
-        const QRect zelle = sicht->visualRect(sicht->model()->index(zeile, spalte));
-        letztes_ = QStringLiteral("Klick %1/%2 in %3").arg(zeile).arg(spalte).arg(sicht->objectName());
-        if (zelle.isEmpty() || !sicht->viewport()->rect().contains(zelle.center())) return;
-        QTest::mouseClick(sicht->viewport(), Qt::LeftButton, {}, zelle.center());
     }
 
     // Esc or Return at the window's focused control, posted: whatever it opens

@@ -1,10 +1,12 @@
 // The master-data window under seeded random keys and clicks: customers and
 // articles browsed, changed, created, copied and deleted as the keys happen to
-// say, in the list, the inputs and the detail grids. The window must survive
+// say, in the list, the inputs and the detail grids, with function keys in
+// the detail grids' open cells. The window must survive
 // every event (the sanitizer run reports any memory or undefined-behaviour
 // fault), and the company file must stay whole.
 #include "database/HauptDatenbank.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "support/OffeneFirma.h"
 #include "support/Zufallseingabe.h"
@@ -57,7 +59,16 @@ TEST_P(StammZufallseingabe, FensterÜberstehtZufälligeTastenUndKlicks) {
             for (QTableView* t : w->findChildren<QTableView*>())
                 if (t->isVisible() && t->isEnabled()) tabellen << t;
             const bool bearbeitet = w->BearbeitungsModus;
-            eingabe.ereignis(w.get(), tabellen);
+            QList<QTableView*> details;
+            for (grid::TDBGrid* g : w->findChildren<grid::TDBGrid*>())
+                if (g != w->TDBGrid1 && g->isVisible() && g->isEnabled()) details << g->view();
+            if (bearbeitet && !details.isEmpty() && i % 8 == 0) {
+                // A detail grid's cell typed into, and a function key in it while its editor is open.
+                eingabe.klick(details[(i / 8) % details.size()]);
+                eingabe.tippenUndFunktionstaste(w.get(), i % 16 == 0 ? "1" : "a");
+            } else {
+                eingabe.ereignis(w.get(), tabellen);
+            }
             if (!w->isVisible()) {
                 // Escape closes a browsing window; one in edit asks, and the answer here keeps it open.
                 ASSERT_FALSE(bearbeitet) << "closed during an edit after event " << i << ": "

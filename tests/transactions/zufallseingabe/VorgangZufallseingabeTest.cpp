@@ -1,6 +1,7 @@
 // The transaction window under seeded random keys and clicks: a new invoice in
 // edit, its line grid and header typed into, saved, changed and cancelled as
-// the keys happen to say. The window must survive every event (the sanitizer
+// the keys happen to say, article lines typed with function keys in their open
+// cells (the article information a window of its own). The window must survive every event (the sanitizer
 // run reports any memory or undefined-behaviour fault), and no line may be
 // left without its transaction.
 #include "database/FirmenEinstellungen.h"
@@ -9,8 +10,11 @@
 #include "platform/jet/Constants.h"
 #include "support/OffeneFirma.h"
 #include "support/Zufallseingabe.h"
+#include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/windows/Vorgangsmaske.h"
+#include "ui/Befehlsregister.h"
 
+#include <QDialog>
 #include <QTableView>
 
 namespace zarfin {
@@ -38,6 +42,11 @@ struct VorgangZufallseingabe : test::OffeneFirma {
 
 TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKlicks) {
     std::unique_ptr<dialogs::Dialogs> vorher = dialogs::install(std::make_unique<test::AblehnendeDialoge>());
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, [](const ArtikelInfoaufruf&) {
+        QDialog fenster;
+        fenster.exec();
+        return ArtikelInfoergebnis{};
+    });
     {
         std::unique_ptr<Vorgangsmaske> w;
         const auto öffnen = [&w] {
@@ -67,7 +76,16 @@ TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKli
             for (QTableView* t : w->findChildren<QTableView*>())
                 if (t->isVisible() && t->isEnabled()) tabellen << t;
             const bool bearbeitet = w->VorgangInBearbeitung;
-            eingabe.ereignis(w.get(), tabellen);
+            if (bearbeitet && i % 8 == 0) {
+                // An article line, and a function key in the cell after the article being typed into.
+                grid::TDBGrid* zeilen = w->TDBGrid2;
+                zeilen->view()->setFocus();
+                zeilen->setCurrentRow(zeilen->model()->rowCount() - 1);
+                zeilen->setCurrentColumn(zeilen->columnSet().indexOf("Zeilenart"));
+                eingabe.tippenUndFunktionstaste(w.get(), i % 16 == 0 ? "aA1\t3" : "aA2\t\t2");
+            } else {
+                eingabe.ereignis(w.get(), tabellen);
+            }
             if (!w->isVisible()) {
                 // Escape closes a browsing window; one in edit asks, and the answer here keeps it open.
                 ASSERT_FALSE(bearbeitet) << "closed during an edit after event " << i << ": "
@@ -78,6 +96,7 @@ TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKli
         if (w->VorgangInBearbeitung) w->BearbeitungVerwerfen();
         EXPECT_FALSE(w->VorgangInBearbeitung);
     }
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, {});
     dialogs::install(std::move(vorher));
     ASSERT_TRUE(HauptDatenbank.isOpen());
     EXPECT_EQ(anzahl("SELECT Count(*) FROM Vorgangszeilen WHERE VorgangNr NOT IN (SELECT Nummer FROM Vorgang)"), 0);
