@@ -3,7 +3,8 @@
 virtual display (gui.py): the first start in an empty program folder, a customer
 and two articles (19 % and 7 %) entered in the master-data windows, the customer
 list exported to an Excel file of the user's choosing, a quote typed
-line by line by article number, converted to order confirmation, delivery note
+line by line by article number, with windows opened by keys from its open cells,
+converted to order confirmation, delivery note
 and invoice, the invoice printed to a PDF file with posting ticked; then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
 Printing to the same file again asks before replacing it; after that print and
@@ -535,6 +536,57 @@ def zeilenimport(v, ordner):
            == "1:2.0 2:1.0", "Zeilen aus dem Artikel-Import")
 
 
+def fenster_aus_offener_zelle(v, tabelle):
+    """Windows that keys open from a cell being typed into, on the first line of
+    the quote (article 1, quantity 2): the calculator closed and its result taken
+    over, the article information (F7) closed three ways, the article list (F5)
+    on a search text cancelled. The program runs on, the quote stays in edit and
+    the line stays as it was."""
+    def erste_zeile():
+        z = zeilen(tabelle)[0]
+        return z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]
+
+    def aus_der_zelle(spalte, getippt, taste, titel, schließen=None):
+        """Typed into the cell, the key pressed, the window closed by Esc or its button."""
+        gui.click(zelle(tabelle, 0, spalte))
+        gui.type_text(getippt)
+        gui.press(taste)
+        prüfen(meldung()["title"] == titel, "%s öffnet nicht mit %s" % (titel, taste))
+        if schließen == "Escape":
+            gui.press("Escape")
+            gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="%s to close" % titel)
+        elif schließen:
+            gui.dismiss(schließen)
+        gui.settle()
+        prüfen(gui.program_running(), "Absturz nach %s (%s)" % (titel, schließen))
+        prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+               "der Vorgang ist nach %s (%s) nicht mehr in Bearbeitung" % (titel, schließen))
+
+    schritt("Der Rechner aus einer offenen Zelle, mit Esc und mit Abbruch geschlossen")
+    for schließen in ("Escape", "Abbruch"):
+        aus_der_zelle("Liefer menge", "2", "F2", "Rechner", schließen)
+
+    schritt("Das Ergebnis des Rechners kommt in die offene Zelle")
+    aus_der_zelle("Liefer menge", "7", "F2", "Rechner")
+    gui.type_text("1+1")
+    gui.dismiss("Übernehmen")
+    gui.settle()
+    gui.press("Tab")
+    gui.settle()
+    prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "das Ergebnis 2 fehlt in der Zelle: %r" % (erste_zeile(),))
+
+    schritt("Artikel-Info mit F7 aus einer offenen Zelle, mit Esc, Schließen und Daten übernehmen geschlossen")
+    for schließen in ("Escape", "Schließen", "Daten übernehmen"):
+        aus_der_zelle("Liefer menge", "2", "F7", "Artikel-Info", schließen)
+    gui.press("Tab")
+    gui.settle()
+    prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "die Zeile nach der Artikel-Info: %r" % (erste_zeile(),))
+
+    schritt("Die Artikelsuche mit F5 auf einem Suchtext, mit Esc abgebrochen, lässt die Zelle wie vorher")
+    aus_der_zelle("Artikel", "AKKU", "F5", "Suchliste Artikel", "Escape")
+    prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "die Zeile nach der abgebrochenen Suche: %r" % (erste_zeile(),))
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -584,18 +636,7 @@ def tag(quelle, arbeit):
     zeile_tippen(tabelle, 0, "1", "2")
     gui.press("Down")
     zeile_tippen(tabelle, 1, "2", "3")
-    schritt("Der Rechner aus einer offenen Zelle, mit Esc und mit Abbruch geschlossen")
-    for schließen in ("Escape", "Abbruch"):
-        gui.click(zelle(tabelle, 0, "Liefer menge"))
-        gui.type_text("2")
-        gui.press("F2")
-        prüfen(meldung()["title"] == "Rechner", "der Rechner öffnet nicht")
-        if schließen == "Escape":
-            gui.press("Escape")
-            gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the calculator to close")
-        else:
-            gui.dismiss("Abbruch")
-        prüfen(gui.program_running(), "Absturz nach dem Rechner (%s)" % schließen)
+    fenster_aus_offener_zelle(v, tabelle)
     gui.press("Tab")
     gui.settle()
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
