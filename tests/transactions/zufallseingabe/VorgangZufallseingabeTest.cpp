@@ -78,6 +78,8 @@ TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKli
             const bool bearbeitet = w->VorgangInBearbeitung;
             if (bearbeitet && i % 8 == 0) {
                 // An article line, and a function key in the cell after the article being typed into.
+                // The window active again after whatever window the last event opened.
+                QApplication::setActiveWindow(w.get());
                 grid::TDBGrid* zeilen = w->TDBGrid2;
                 zeilen->view()->setFocus();
                 zeilen->setCurrentRow(zeilen->model()->rowCount() - 1);
