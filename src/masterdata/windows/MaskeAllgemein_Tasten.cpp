@@ -231,6 +231,8 @@ void MaskeAllgemein::Form_KeyUp(int& KeyCode, int Shift) {
             blz = EingabetextLesen("BankBLZ");
             konto = EingabetextLesen("BankKontoNr");
         } else {
+            // Browsing an empty list has no record to derive from.
+            if (Data1.Bof() || Data1.Eof()) return;
             blz = WertAlsText(Data1.value("BankBLZ"));
             konto = WertAlsText(Data1.value("BankKontoNr"));
         }

@@ -6,8 +6,10 @@
 // fault), and the company file must stay whole.
 #include "database/HauptDatenbank.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "masks/windows/Maskenbereich.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
+#include "platform/pages/windows/TabStrip.h"
 #include "support/OffeneFirma.h"
 #include "support/Zufallseingabe.h"
 
@@ -60,10 +62,19 @@ TEST_P(StammZufallseingabe, FensterÜberstehtZufälligeTastenUndKlicks) {
                 if (t->isVisible() && t->isEnabled()) tabellen << t;
             const bool bearbeitet = w->BearbeitungsModus;
             QList<QTableView*> details;
-            for (grid::TDBGrid* g : w->findChildren<grid::TDBGrid*>())
-                if (g != w->TDBGrid1 && g->isVisible() && g->isEnabled()) details << g->view();
-            if (bearbeitet && !details.isEmpty() && i % 8 == 0) {
-                // A detail grid's cell typed into, and a function key in it while its editor is open.
+            if (bearbeitet && i % 8 == 0) {
+                // A page of the mask in turn; a detail grid on it is typed into.
+                pages::TabStrip* seiten = w->Maskenfläche->C1Tab1();
+                if (seiten && seiten->tabCount() > 0) {
+                    seiten->setCurrentTab((i / 8) % seiten->tabCount());
+                    emit seiten->Click();
+                }
+                for (grid::TDBGrid* g : w->findChildren<grid::TDBGrid*>())
+                    if (g != w->TDBGrid1 && g->isVisible() && g->isEnabled()) details << g->view();
+            }
+            if (!details.isEmpty()) {
+                // A cell typed into, and a function key in it while its editor is open.
+                QApplication::setActiveWindow(w.get());
                 eingabe.klick(details[(i / 8) % details.size()]);
                 eingabe.tippenUndFunktionstaste(w.get(), i % 16 == 0 ? "1" : "a");
             } else {

@@ -36,6 +36,18 @@ constexpr int kSelectorWidth = 12;
 
 QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
 
+// The focus is in an open cell of another grid. Taking it back would make that
+// cell give up what was typed, and two refused cells would take the focus from
+// each other for ever; the refused text here is given up instead.
+bool andereZelleOffen(const QAbstractItemView* eigene) {
+    const QWidget* fokus = QApplication::focusWidget();
+    for (const QWidget* w = fokus; w; w = w->parentWidget()) {
+        const auto* ansicht = qobject_cast<const QAbstractItemView*>(w);
+        if (ansicht) return ansicht != eigene && fokus != ansicht && fokus != ansicht->viewport();
+    }
+    return false;
+}
+
 } // namespace
 
 class GridDelegate : public QStyledItemDelegate {
@@ -244,7 +256,7 @@ TDBGrid::TDBGrid(QWidget* parent)
         const QModelIndex cell = model_->index(int(model_->editRow()), column);
         const QString typed = model_->value(cell.row(), column).toString();
         QMetaObject::invokeMethod(this, [this, cell, typed] {
-            if (!cell.isValid() || view_->editing()) return;
+            if (!cell.isValid() || view_->editing() || andereZelleOffen(view_)) return;
             view_->setCurrentIndex(cell);
             view_->edit(cell);
             if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(cell))) line->setText(typed);

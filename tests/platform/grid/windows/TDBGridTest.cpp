@@ -448,6 +448,42 @@ TEST_F(TDBGridTest, ARefusedCellStaysInEditingWithWhatWasTyped) {
     EXPECT_EQ(grid.columnValue(1).toString(), "Müller GmbH");
 }
 
+// Two grids with a refused cell each: the one that gets its cell back must not
+// take the focus from the other's open cell, which would be refused in turn and
+// take it back, without end.
+TEST_F(TDBGridTest, TwoRefusedCellsDoNotTakeTheFocusFromEachOther) {
+    QWidget fenster;
+    auto* layout = new QVBoxLayout(&fenster);
+    TDBGrid* grids[] = {new TDBGrid, new TDBGrid};
+    int verweigert = 0;
+    for (TDBGrid* g : grids) {
+        layout->addWidget(g);
+        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
+        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
+        // Past a bound the refusals end, so that the fault shows as a count, not a hang.
+        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g, &verweigert](int column, const QVariant&, bool* cancel) {
+            *cancel = g->columnValue(column).toString().isEmpty() && ++verweigert < 20;
+        });
+    }
+    fenster.resize(800, 600);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    for (TDBGrid* g : grids) {
+        g->setCurrentRow(0);
+        g->setCurrentColumn(1);
+        g->setEditActive(true);
+        auto* editor = qobject_cast<QLineEdit*>(g->view()->indexWidget(g->view()->currentIndex()));
+        ASSERT_TRUE(editor);
+        editor->clear();
+        editor->setFocus();
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_LT(verweigert, 3);
+    EXPECT_EQ(grids[0]->columnValue(1).toString(), "Müller GmbH") << "the refused text is given up, the stored one stays";
+}
+
 // Runs a handler when the watched widget loses the focus, as a window's lost-focus handler does.
 struct BeimVerlassen : QObject {
     std::function<void()> handler;
