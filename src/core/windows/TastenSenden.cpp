@@ -83,6 +83,12 @@ void senden(const Tastenanschlag& t, const QPointer<QWidget>& fenster = {}) {
     }
 }
 
+// A character's key, with the shift it needs.
+void zeichenSenden(QChar zeichen, int umschalter, int anzahl, const QPointer<QWidget>& fenster = {}) {
+    const int taste = TastencodeVonZeichen(QString(zeichen), umschalter);
+    senden({taste, umschalter, anzahl, zeichen}, fenster);
+}
+
 } // namespace
 
 void TastenSenden(const QString& tasten) {
@@ -95,8 +101,7 @@ void TasteSenden(int taste, int umschalter, int anzahl) {
 
 void ZeichenTasteSenden(const QString& zeichen, int umschalter, int anzahl) {
     if (zeichen.isEmpty() || anzahl < 1) return;
-    const int taste = TastencodeVonZeichen(zeichen, umschalter);
-    senden({taste, umschalter, anzahl, zeichen[0]});
+    zeichenSenden(zeichen[0], umschalter, anzahl);
 }
 
 void TextTippen(const QString& text, int umschalter) {
@@ -108,9 +113,7 @@ void TextTippen(QWidget* fenster, const QString& text) {
     for (const QChar z : text) {
         // A key that closed the window leaves the rest untyped.
         if (!ziel) return;
-        int umschalter = 0;
-        const int taste = TastencodeVonZeichen(QString(z), umschalter);
-        senden({taste, umschalter, 1, z}, ziel);
+        zeichenSenden(z, 0, 1, ziel);
     }
 }
 
