@@ -99,10 +99,13 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
     Datanorm3Ergebnis e;
     QFile datei(DateisystemPfad(pfad));
     if (pfad.isEmpty() || !datei.open(QIODevice::ReadOnly)) return e;
-    // A final end-of-file byte is no record.
     // A record is 128 characters and its line end: CR LF, or a single LF or CR.
     const qint64 ende = Zeilenendelänge(QByteArrayView(datei.read(kSatzlänge)), kSatztext);
-    e.Datensätze = std::max<qint64>(0, (datei.size() - 1) / (kSatztext + (ende > 0 ? ende : 2)));
+    const qint64 satzlänge = kSatztext + (ende > 0 ? ende : 2);
+    // A final end-of-file byte is no record; a last record without its line end is one.
+    qint64 länge = datei.size();
+    if (länge > 0 && datei.seek(länge - 1) && datei.read(1) == "\x1a") --länge;
+    e.Datensätze = (länge + satzlänge - 1) / satzlänge;
     const qint64 anzahl = e.Datensätze;
     if (anzeige.Status)
         anzeige.Status(QStringLiteral("Status: %1 Datensätze inklusive vorhandener Kennsätze").arg(anzahl));
@@ -171,9 +174,8 @@ Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, con
                     ++(gefunden ? e.Geänderte : e.Neue);
                     e.Bilanz.übernommen();
                     if (s.Verweigert() > verweigertVorher)
-                        e.Bilanz.vermerkt(satzNr,
-                                          artikel + QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzterFehlertext(),
-                                          QStringLiteral("ohne ein Feld gespeichert: ") + s.LetzteFehlerart());
+                        e.Bilanz.vermerkt(satzNr, artikel + OhneFeldGespeichert + s.LetzterFehlertext(),
+                                          OhneFeldGespeichert + s.LetzteFehlerart());
                 }
                 ++e.Verarbeitet;
                 if (anzeige.Verarbeitet) anzeige.Verarbeitet(e.Verarbeitet);

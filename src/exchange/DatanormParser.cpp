@@ -113,11 +113,15 @@ void DatanormParser::Scan(LineScanner& scanner, Fortschritt& fortschritt) {
         else
             endSatz(z);
     }
-    if (z.Verweigert() > 0)
-        bilanz_.abgewiesen(scanner.LineNumber(), QStringLiteral("Satzart %1: %2").arg(art, z.LetzterFehlertext()),
-                           QStringLiteral("Satzart %1: %2").arg(art, z.LetzteFehlerart()));
-    else if (QStringList{"A", "D", "T", "B", "P"}.contains(art) || (art == u"E" && datanorm4_))
+    const QString satzart = QStringLiteral("Satzart %1: ").arg(art);
+    if (z.Verweigert() > z.VerweigerteWerte()) {
+        bilanz_.abgewiesen(scanner.LineNumber(), satzart + z.LetzterFehlertext(), satzart + z.LetzteFehlerart());
+    } else if (QStringList{"A", "D", "T", "B", "P"}.contains(art) || (art == u"E" && datanorm4_)) {
         bilanz_.übernommen();
+        if (z.Verweigert() > 0)
+            bilanz_.vermerkt(scanner.LineNumber(), satzart + OhneFeldGespeichert + z.LetzterFehlertext(),
+                             satzart + OhneFeldGespeichert + z.LetzteFehlerart());
+    }
     if (z.angehalten) angehaltenNachZeile_ = scanner.LineNumber();
     Zeilenende(z.LetzterFehler(), scanner, fortschritt);
 }
@@ -369,7 +373,7 @@ void DatanormParser::artikelSatz(Zeile& z) {
         if (!z.suchen(TextbausteineSatz, langtextNr)) return std::nullopt;
         return TextbausteineSatz.value("Text").toString();
     };
-    z.schritt("Bezeichnung", [&] {
+    z.wertSchritt("Bezeichnung", [&] {
         const int m = letztesTextkennzeichen_;
         if (m == 0 || m == 4 || m == 5 || m == 6) {
             if (!kurztext1.isEmpty()) ArtikelSatz.setValue("Bezeichnung", kurztext1);
@@ -419,7 +423,7 @@ void DatanormParser::TextbausteinÜbernehmen(Zeile& z, bool ausTextSatz) {
             if (!z.öffnen(TextbausteineSatz, gefunden)) return;
             z.setzen(TextbausteineSatz, "Nummer", nummer);
             z.setzen(TextbausteineSatz, "Textart", QStringLiteral("T"));
-            z.schritt("Text", [&] { anhängen(TextbausteineSatz, "Text", text); });
+            z.wertSchritt("Text", [&] { anhängen(TextbausteineSatz, "Text", text); });
         } else {
             if (gefunden) z.schritt("Löschen", [] { TextbausteineSatz.Delete(); });
             if (kennzeichen == u"N")
@@ -454,7 +458,7 @@ void DatanormParser::textGruppe(Zeile& z, int gruppe) {
         if (gruppe == 1 && !DimTextSpeichern) TextbausteinÜbernehmen(z, false);
         if (kennzeichen == u"L" || text.isEmpty()) return;
         if (z.suchen(ArtikelSatz, artikelNr) && z.öffnen(ArtikelSatz, true)) {
-            if (modusErlaubt) z.schritt("Bezeichnung", [&] { anhängen(ArtikelSatz, "Bezeichnung", text); });
+            if (modusErlaubt) z.wertSchritt("Bezeichnung", [&] { anhängen(ArtikelSatz, "Bezeichnung", text); });
             z.speichern(ArtikelSatz);
         }
         weiter();
@@ -464,9 +468,9 @@ void DatanormParser::textGruppe(Zeile& z, int gruppe) {
         if (z.suchen(TextbausteineSatz, bausteinNr)) baustein = TextbausteineSatz.value("Text").toString();
         if (!baustein.isEmpty() && z.suchen(ArtikelSatz, artikelNr) && z.öffnen(ArtikelSatz, true)) {
             if (art == u"T" && modusErlaubt) {
-                z.schritt("Bezeichnung", [&] { anhängen(ArtikelSatz, "Bezeichnung", baustein); });
+                z.wertSchritt("Bezeichnung", [&] { anhängen(ArtikelSatz, "Bezeichnung", baustein); });
             } else if (art == u"E" && modusErlaubt) {
-                z.schritt("Einsetzen", [&] {
+                z.wertSchritt("Einsetzen", [&] {
                     QString arbeitstext = ArtikelSatz.value("Bezeichnung").toString();
                     // A second record for the same article fills the runs the first left open.
                     if (artikelNr != letzteEinsetzArtikelNr_) {

@@ -21,7 +21,7 @@ bool Satzschritte::öffnen(jet::Recordset& satz, bool gefunden) {
 }
 
 void Satzschritte::setzen(jet::Recordset& satz, const QString& feld, const QVariant& wert) {
-    if (schritt("Feld", [&] {
+    if (wertSchritt("Feld", [&] {
             jet::checkStorable(wert, satz.Fields()[feld].Type());
             satz.setValue(feld, wert);
         }))

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 namespace zarfin {
 namespace jet {
@@ -25,6 +26,8 @@ public:
     const QString& LetzterFehlertext() const { return letzterFehlertext_; }
     const QString& LetzteFehlerart() const { return letzteFehlerart_; }
     qint64 Verweigert() const { return verweigert_; }
+    // How many of them set a value only: the record was stored without it.
+    qint64 VerweigerteWerte() const { return verweigerteWerte_; }
 
     template <class Schritt> bool schritt(const char* name, Schritt&& ausführen) {
         try {
@@ -38,6 +41,12 @@ public:
         }
         letzteFehlerart_ = QString::fromUtf8(name) + QStringLiteral(": ") + letzterFehlertext_;
         ++verweigert_;
+        return false;
+    }
+    // A step that sets one value of the record.
+    template <class Schritt> bool wertSchritt(const char* name, Schritt&& ausführen) {
+        if (schritt(name, std::forward<Schritt>(ausführen))) return true;
+        ++verweigerteWerte_;
         return false;
     }
 
@@ -55,6 +64,10 @@ private:
     int letzterFehler_ = 0;
     QString letzterFehlertext_, letzteFehlerart_;
     qint64 verweigert_ = 0;
+    qint64 verweigerteWerte_ = 0;
 };
+
+// The note of a record stored without a value its field could not take.
+inline const QString OhneFeldGespeichert = QStringLiteral("ohne ein Feld gespeichert: ");
 
 } // namespace zarfin

@@ -81,13 +81,29 @@ TEST_F(Datanorm3, FindsTheFileAndShowsItsHeader) {
     EXPECT_EQ(DatanormDateiPrüfen(dir.file("dn"), false).Pfad, "");
 }
 
-TEST_F(Datanorm3, RecordCountLeavesTheEndOfFileByteOut) {
+// The count is of the records the file holds: an end-of-file byte is none,
+// and a file without one loses no record, nor does a last record without its line end.
+TEST_F(Datanorm3, RecordCountIsTheRecordsOfTheFile) {
     QByteArray hundert;
     for (int i = 0; i < 100; ++i) hundert += satz({{1, "Z"}});
-    lauf(hundert);
-    EXPECT_EQ(status, "Status: 100 Datensätze inklusive vorhandener Kennsätze");
-    Datanorm3Importieren(dir.write("DATPREIS", hundert), false, anzeige, OhneFortschritt());
-    EXPECT_EQ(status, "Status: 99 Datensätze inklusive vorhandener Kennsätze");
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+    } fälle[] = {
+        {"mit Dateiende-Byte", hundert + "\x1a"},
+        {"ohne Dateiende-Byte", hundert},
+        {"letzter Satz ohne Zeilenende", hundert.chopped(2)},
+        {"Zeilenende LF", QByteArray(hundert).replace("\r\n", "\n")},
+    };
+    for (const auto& f : fälle) {
+        Stopper escape;
+        escape.nach = 40;
+        const Datanorm3Ergebnis e = Datanorm3Importieren(dir.write("DATPREIS", f.inhalt), false, anzeige, escape);
+        EXPECT_EQ(status, "Status: 100 Datensätze inklusive vorhandener Kennsätze") << f.name;
+        EXPECT_EQ(Datanorm3Meldung(e), "Datanorm 3-Import abgebrochen nach Satz 40 von 100 (60 nicht gelesen).\r"
+                                       "Bis dahin gespeichert: 0 Datensätze übernommen, 0 abgewiesen.")
+            << f.name;
+    }
     EXPECT_EQ(Datanorm3Importieren(dir.file("fehlt"), false, anzeige, OhneFortschritt()).Datensätze, -1);
 }
 

@@ -201,6 +201,36 @@ TEST_F(Datanorm, RenumberingAndDeletionRecords) {
     EXPECT_EQ(parser.Zähler().GelöschteArtikel, 1);
 }
 
+// A record stored without a value its field cannot take counts as taken with a
+// note, as in Datanorm 3, whatever the version; only a record not stored is refused.
+TEST_F(Datanorm, ARecordStoredWithoutOneFieldIsTakenWithANote) {
+    const QString rolle = "Meter-Rolle"; // one character more than a unit holds
+    sql("INSERT INTO Artikel (Nummer) VALUES ('ALT')");
+    const struct {
+        bool dn4;
+        QString zeile, nummer, feld;
+    } fälle[] = {
+        {false, dn5A("N", "4711", {{6, rolle}}), "4711", "Mengeneinheit"},
+        {false, "B;A;ALT;" + QString(21, u'9'), "ALT", "Nummer"},
+        {true, felder({{1, "A"}, {2, "N"}, {3, "100"}, {4, "0"}, {5, "Schalter"}, {9, rolle}, {13, ""}}), "100",
+         "Mengeneinheit"},
+    };
+    qint64 n = 0;
+    for (const auto& f : fälle) {
+        if (f.dn4) dn4();
+        zeile(f.zeile);
+        ++n;
+        EXPECT_EQ(artikel(f.nummer, "Nummer"), f.nummer) << f.zeile.toStdString();
+        EXPECT_EQ(parser.Bilanz().Übernommen(), n) << f.zeile.toStdString();
+        EXPECT_EQ(parser.Bilanz().Abgewiesen(), 0) << f.zeile.toStdString();
+        EXPECT_EQ(parser.Bilanz().Vermerke(), n) << f.zeile.toStdString();
+        ASSERT_EQ(parser.Bilanz().Gründe().size(), n);
+        EXPECT_TRUE(parser.Bilanz().Gründe().back().second.startsWith(
+            "Satzart " + f.zeile.left(1) + ": ohne ein Feld gespeichert: Feld " + f.feld + ", Wert „"))
+            << parser.Bilanz().Gründe().back().second.toStdString();
+    }
+}
+
 TEST_F(Datanorm, TextBlocksOverSeveralLines) {
     // DN5 T: number 3, line 5, text 6.
     zeile("T;N;TB1;;1;Anschluss");
