@@ -184,6 +184,7 @@ private:
     QString dateiText() const; // which file an export wrote
     QString zieldatei() const;  // the file an export writes, when its name is known
     bool zielErsetzen();
+    bool namenJeBeleg() const { return vorgangsmodus_ && nurAuswahl_; } // placeholders filled per document
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     long job = LLJobHandle;
 
@@ -396,7 +397,7 @@ bool Ausgabe::zielUndKopien() {
         if (ziel_ == 8) {
             ExportEinrichten(job);
             // A selection of transactions names its file only from its first document.
-            if (!(vorgangsmodus_ && nurAuswahl_) && !zielErsetzen()) return false;
+            if (!namenJeBeleg() && !zielErsetzen()) return false;
         }
         letztes_ = 0;
     } else {
@@ -760,14 +761,15 @@ Ausgabeergebnis Ausgabe::ausführen() {
 }
 
 QString Ausgabe::dateiText() const {
-    if (exportVorlage_.contains('{')) return DateienGeschriebenText(p.ExportOrdner);
+    if (namenJeBeleg() && exportVorlage_.contains('{')) return DateienGeschriebenText(p.ExportOrdner);
     // Without a name the engine asked for the file; the user chose it there.
     const QString datei = zieldatei();
     return datei.isEmpty() ? QString() : DateiGeschriebenText(datei);
 }
 
+// A "{" left in the name is written as it stands.
 QString Ausgabe::zieldatei() const {
-    if (p.ExportDateiname.isEmpty() || p.ExportDateiname.contains('{')) return {};
+    if (p.ExportDateiname.isEmpty()) return {};
     const QString datei = p.ZipArchiv ? DateinameOhneEndung(p.ExportDateiname) + ".Zip" : p.ExportDateiname;
     return p.ExportOrdner + datei;
 }

@@ -1,7 +1,9 @@
 #include "ReportFirma.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/Ini.h"
 #include "core/Ordner.h"
+#include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
@@ -18,6 +20,8 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <functional>
+#include <utility>
 
 namespace zarfin::test {
 namespace {
@@ -238,6 +242,59 @@ TEST_F(Export, VorhandeneDateiWirdNurNachFrageErsetzt) {
     EXPECT_EQ(zweiteDrucken(), Ausgabeergebnis::Erledigt);
     EXPECT_EQ(dialoge->texts().filter("existiert bereits").size(), 1);
     EXPECT_TRUE(PdfText(dir.file("Rechnung1.pdf")).contains("R-2"));
+}
+
+// A name that still holds braces when the question is due is asked about as it
+// will be written: a list print writes it as it stands, a document print after
+// its placeholders (an unknown one stays). "Nein" keeps the file, "Ja" replaces
+// it and the status names it.
+TEST_F(Export, NamenMitKlammernWerdenVorDemErsetzenErfragt) {
+    kundenAnlegen();
+    rechnungenAnlegen(1);
+    artikelAnlegen(2);
+    const auto liste = [&] {
+        pdfAusgabeEinstellen("ArtikelListe1.LST", 2);
+        TDruckAusgabeParameter& p = DruckAusgabeParameter;
+        p.ExportDateiname = "Liste_{Jahr}.pdf";
+        jet::Recordset artikel = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
+        AusgabeVariablen variablen{AusgabeVariable{}};
+        const Ausgabeergebnis ergebnis = ReportAusgeben(artikel, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei,
+                                                        p.AusgabeZiel, variablen, p.KopienAnzahl, ReportAufrufer{}, nullptr, {});
+        artikel.Close();
+        return ergebnis;
+    };
+    const struct {
+        const char* fall;
+        std::function<Ausgabeergebnis()> drucken;
+        QString datei, status;
+    } fälle[] = {
+        {"Liste", liste, "Liste_{Jahr}.pdf", DateiGeschriebenText(dir.file("Liste_{Jahr}.pdf"))},
+        {"Beleg", [&] { return rechnungenExportieren(1, dir.path() + "/", "RE_{Vorgang.IdentNr}_{Kopie}.pdf"); },
+         "RE_R-1_{Kopie}.pdf", DateienGeschriebenText(dir.path() + "/")},
+    };
+    for (const auto& f : fälle) {
+        const QString pfad = dir.file(f.datei);
+        QFile alt(pfad);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write("alt");
+        alt.close();
+        dialoge->clear();
+        dialoge->answer(dialogs::Answer::No);
+        EXPECT_EQ(f.drucken(), Ausgabeergebnis::Abgebrochen) << f.fall;
+        ASSERT_EQ(dialoge->shown().size(), 1u) << f.fall;
+        EXPECT_EQ(dialoge->shown()[0].text, "Die Datei " + pfad + " existiert bereits. Ersetzen?") << f.fall;
+        EXPECT_EQ(inhalt(pfad), "alt") << f.fall;
+
+        dialoge->clear();
+        dialoge->answer(dialogs::Answer::Yes);
+        QStringList status;
+        const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });
+        EXPECT_EQ(f.drucken(), Ausgabeergebnis::Erledigt) << f.fall;
+        Dienste().hilfeHalten = vorher;
+        EXPECT_EQ(dialoge->shown().size(), 1u) << f.fall;
+        EXPECT_TRUE(inhalt(pfad).startsWith("%PDF")) << f.fall;
+        EXPECT_EQ(status, QStringList{f.status}) << f.fall;
+    }
 }
 
 // The export goes out through the workstation's SMTP server with subject,
