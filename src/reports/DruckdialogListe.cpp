@@ -115,7 +115,13 @@ int ReportVorauswahl(const QStringList& einträge, const QString& gespeicherterN
 
 QString EintragDateiname(const QString& eintrag) { return eintrag.section(QLatin1Char(':'), 0, 0).trimmed(); }
 
-DruckdialogWahl DruckdialogWahlLesen(const QString& kontext) {
+QString ErsteExportdatei(const QString& name) {
+    const QString ordner = OrdnerVonPfad(DatenbankPfad);
+    // The stored settings line splits at commas: a folder holding one would shift its fields.
+    return (ordner.contains(QLatin1Char(',')) ? QString() : ordner) + name + QStringLiteral(".pdf");
+}
+
+DruckdialogWahl DruckdialogWahlLesen(const QString& kontext, const QString& Name) {
     DruckdialogWahl w;
     QStringList teile = TextZerlegen(EinstellungLesen(QStringLiteral("VorgabeRPTEinstellungen") + kontext,
                                                       QStringLiteral("0,1")),
@@ -126,6 +132,7 @@ DruckdialogWahl DruckdialogWahlLesen(const QString& kontext) {
     w.Ziel = zahlOk && ziel >= 0 && ziel <= 4 ? ziel : 0;
     if (wahlZahl(teile[1]) > 1) w.Kopien = teile[1];
     w.Exportdatei = teile[2];
+    if (w.Exportdatei.isEmpty() && !Name.isEmpty()) w.Exportdatei = ErsteExportdatei(Name);
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
     w.EMailAdresse = p.MailFürKunde || !p.MailAdresseVorgabe.isEmpty() ? p.MailAdresseVorgabe : teile[3];
     if (wahlZahl(teile[4]) >= 0) w.EmailAusgabe = wahlZahl(teile[4]) != 0;
@@ -151,7 +158,10 @@ QString FormatEndung(int format) {
 }
 
 QString ExportdateiMitEndung(const QString& name, const QString& endung) {
-    const qsizetype punkt = name.indexOf(QLatin1Char('.'));
+    // A "." of the folder is no extension.
+    const qsizetype trenner = std::max({name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')),
+                                        name.lastIndexOf(QLatin1Char(':'))});
+    const qsizetype punkt = name.indexOf(QLatin1Char('.'), trenner + 1);
     return punkt < 0 ? name : name.left(punkt) + QLatin1Char('.') + endung;
 }
 

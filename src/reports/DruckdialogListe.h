@@ -48,11 +48,16 @@ int ReportVorauswahl(const QStringList& einträge, const QString& gespeicherterN
 // The file name of an entry: the part before its first ":", trimmed.
 QString EintragDateiname(const QString& eintrag);
 
-// The stored choices of the context, with the caller's preset address.
-DruckdialogWahl DruckdialogWahlLesen(const QString& kontext);
+// The stored choices of the context, with the caller's preset address; with no
+// export file stored, the output's `Name` is offered (ErsteExportdatei).
+DruckdialogWahl DruckdialogWahlLesen(const QString& kontext, const QString& Name = {});
+// The export file offered when none is stored: the name as a PDF in the
+// company's folder, where the data export writes and the file choice starts
+// (without a folder, so in the report folder, when the folder holds a comma).
+QString ErsteExportdatei(const QString& name);
 
-// The export file name after a format change: cut at its first "." and the
-// new extension put behind; a name without "." stays.
+// The export file name after a format change: its file name cut at its first
+// "." and the new extension put behind; a name without "." stays.
 QString ExportdateiMitEndung(const QString& name, const QString& endung);
 // The extension of a format option: "PDF", "XML", "RTF", "XLS".
 QString FormatEndung(int format);

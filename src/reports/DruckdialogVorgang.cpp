@@ -76,7 +76,7 @@ DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext, const
         EinstellungLesen(QStringLiteral("VorgabeRPTPDFZusatzausgabeEinstellungen") + kontext, {}, true)
             .split(',');
     w.PDFZusatzausgabe = pdf.value(0).trimmed().toInt() != 0;
-    w.PDFZusatzDatei = pdf.value(1);
+    w.PDFZusatzDatei = BelegExportdatei(pdf.value(1), Belegname);
     const int verbuchen =
         EinstellungLesen(QStringLiteral("VorgabeVGDruckVorgangverbuchen"), QStringLiteral("0")).toInt();
     w.Verbuchen = verbuchen == 1 ||
@@ -152,14 +152,15 @@ void DruckdialogVorgangÜbernehmen(const QString& kontext, const QString& eintra
 }
 
 QString BelegExportdatei(const QString& gespeichert, const QString& Belegname) {
-    if (Belegname.isEmpty() || gespeichert.isEmpty() || gespeichert.contains(QLatin1Char('{'))) return gespeichert;
+    if (Belegname.isEmpty() || gespeichert.contains(QLatin1Char('{'))) return gespeichert;
+    QString name = Belegname;
+    // A document number may hold what a file name cannot.
+    for (const char zeichen : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'}) name.replace(QLatin1Char(zeichen), QLatin1Char('_'));
+    if (gespeichert.isEmpty()) return ErsteExportdatei(name);
     const qsizetype trenner = std::max({gespeichert.lastIndexOf(QLatin1Char('\\')), gespeichert.lastIndexOf(QLatin1Char('/')),
                                         gespeichert.lastIndexOf(QLatin1Char(':'))});
     const QString datei = gespeichert.mid(trenner + 1);
     const qsizetype punkt = datei.lastIndexOf(QLatin1Char('.'));
-    QString name = Belegname;
-    // A document number may hold what a file name cannot.
-    for (const char zeichen : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'}) name.replace(QLatin1Char(zeichen), QLatin1Char('_'));
     return gespeichert.left(trenner + 1) + name + (punkt < 0 ? QString() : datei.mid(punkt));
 }
 

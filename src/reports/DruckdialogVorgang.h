@@ -55,13 +55,15 @@ QString VorgangReportVorgabe(const QString& kontext);
 void DruckdialogVorgangVorbereiten(const QString& kontext);
 // The stored choices of the context (report names in upper case), with the
 // caller's preset address and the post box as the settings say; the export
-// file is named after the document printed (BelegExportdatei).
+// file and the additional PDF are named after the document printed
+// (BelegExportdatei).
 DruckdialogVorgangWahl DruckdialogVorgangWahlLesen(const QString& kontext, const QString& Belegname = {});
 // The export file offered for one document: a stored name with placeholders
 // stays (the print names each document by it); any other takes the document's
 // kind and number in the stored name's folder and with its extension, so that
-// the next customer is not offered the last one's file. Without a document or
-// a stored name the stored name stays.
+// the next customer is not offered the last one's file; with none stored, as
+// the first file output's (ErsteExportdatei). Without a document the stored
+// name stays.
 QString BelegExportdatei(const QString& gespeichert, const QString& Belegname);
 // What a cancelled dialog leaves: no export, mail, parcel-service file or PDF pending.
 void DruckdialogVorgangAbbrechen();

@@ -1,11 +1,13 @@
 #include "ReportFirma.h"
 
 #include "core/Einstellungen.h"
+#include "core/Ordner.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
 
 #include <QFile>
 #include <QStringEncoder>
+#include <utility>
 
 namespace zarfin::test {
 namespace {
@@ -208,6 +210,46 @@ TEST_F(Druckdialog, BestätigteWahlWirdZuDruckeinstellungen) {
     EXPECT_EQ(zurück.EMailBetreff, "Preise");
     EXPECT_EQ(zurück.EMailText, "Anbei");
     EXPECT_TRUE(zurück.EmailAusgabe && zurück.Ziparchiv);
+}
+
+// The first file output of a list offers the list's own file as a PDF in the
+// company's folder, and the confirmed file goes there; a stored name stays. A
+// format change takes the extension of the file name, never of its folder.
+TEST_F(Druckdialog, ErsteDateiausgabeBietetDieListeImFirmenordnerAn) {
+    const QString ordner = dir.path() + "/";
+    ReportOrdner = ordner + "Reports/";
+    const struct {
+        QString zeile, angeboten;
+    } fälle[] = {
+        {"", ordner + "KundenListe.pdf"},
+        {"0,1,,,0,,,0", ordner + "KundenListe.pdf"},
+        {"3,1,Liste.pdf,,0,,PDF,0", "Liste.pdf"},
+    };
+    for (const auto& f : fälle) {
+        EinstellungSchreiben("VorgabeRPTEinstellungenKundenListe", f.zeile);
+        EXPECT_EQ(DruckdialogWahlLesen("KundenListe", "KundenListe").Exportdatei, f.angeboten) << f.zeile.toStdString();
+    }
+    EinstellungSchreiben("VorgabeRPTEinstellungenKundenListe", "");
+    DruckdialogWahl w = DruckdialogWahlLesen("KundenListe", "KundenListe");
+    w.Ziel = 3;
+    DruckdialogVorbereiten();
+    DruckdialogÜbernehmen("KundenListe", "KundenListe1.LST : Kunden", 1, w);
+    EXPECT_EQ(DruckAusgabeParameter.ExportOrdner, ordner);
+    EXPECT_EQ(DruckAusgabeParameter.ExportDateiname, "KundenListe.pdf");
+    // A comma would shift the fields of the stored settings line.
+    const QString pfad = std::exchange(DatenbankPfad, "/srv/Müller, Söhne/ZARFIN.MDB");
+    EXPECT_EQ(ErsteExportdatei("KundenListe"), "KundenListe.pdf");
+    DatenbankPfad = pfad;
+
+    const struct {
+        QString name, ergebnis;
+    } endungen[] = {
+        {"Liste.pdf", "Liste.XLS"},
+        {"Archiv.2024.pdf", "Archiv.XLS"},
+        {"/srv/firma.2024/Liste.pdf", "/srv/firma.2024/Liste.XLS"},
+        {"C:\\Daten.alt\\Liste", "C:\\Daten.alt\\Liste"},
+    };
+    for (const auto& e : endungen) EXPECT_EQ(ExportdateiMitEndung(e.name, "XLS"), e.ergebnis) << e.name.toStdString();
 }
 
 TEST_F(Druckdialog, NeuerReportBekommtDenErstenFreienNamen) {

@@ -132,8 +132,7 @@ TEST_F(VorgangDruckdialog, DateiUndMailKommenVomGedrucktenBeleg) {
         {"C:\\Export\\Rechnung1.PDF", "Rechnung_10002", "C:\\Export\\Rechnung_10002.PDF"},
         {"Rechnung1", "Gutschrift_G/7", "Gutschrift_G_7"},
         {"RE_{Vorgang.IdentNr}_{Kunden.Suchname}.pdf", "Rechnung_10002", "RE_{Vorgang.IdentNr}_{Kunden.Suchname}.pdf"},
-        {"Rechnung1.pdf", "", "Rechnung1.pdf"},
-        {"", "Rechnung_10002", ""}};
+        {"Rechnung1.pdf", "", "Rechnung1.pdf"}};
     for (const auto& n : namen) EXPECT_EQ(BelegExportdatei(n.gespeichert, n.beleg), n.angeboten) << n.gespeichert;
 
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
@@ -150,6 +149,39 @@ TEST_F(VorgangDruckdialog, DateiUndMailKommenVomGedrucktenBeleg) {
     EXPECT_TRUE(mitAdresse.EmailAusgabe);
     p.MailFürKunde = false;
     p.MailAdresseVorgabe.clear();
+}
+
+// The first print of a kind offers the document's own file as a PDF in the
+// company's folder, as its file and as its additional PDF, and the confirmed
+// file goes there, not to the report folder; several documents leave it open.
+TEST_F(VorgangDruckdialog, ErsterDruckBietetDenBelegImFirmenordnerAn) {
+    const QString ordner = dir.path() + "/";
+    ReportOrdner = ordner + "Reports/";
+    const struct {
+        const char* fall;
+        QString zeile, zusatz, beleg, datei, zusatzdatei;
+    } fälle[] = {
+        {"nichts gespeichert", "", "", "Rechnung_10002", ordner + "Rechnung_10002.pdf", ordner + "Rechnung_10002.pdf"},
+        {"zuletzt auf den Bildschirm", "0,1,,,0,,,0", "0,", "Gutschrift_G/7", ordner + "Gutschrift_G_7.pdf",
+         ordner + "Gutschrift_G_7.pdf"},
+        {"mehrere Belege", "", "", "", "", ""},
+        {"später", "3,1,Rechnung1.pdf,,0,,PDF,0", "1,C:\\Export\\Rg1.PDF", "Rechnung_10003", "Rechnung_10003.pdf",
+         "C:\\Export\\Rechnung_10003.PDF"},
+    };
+    for (const auto& f : fälle) {
+        EinstellungSchreiben("VorgabeRPTEinstellungenVGDruckR", f.zeile);
+        EinstellungSchreiben("VorgabeRPTPDFZusatzausgabeEinstellungenVGDruckR", f.zusatz, true);
+        const DruckdialogVorgangWahl w = DruckdialogVorgangWahlLesen("VGDruckR", f.beleg);
+        EXPECT_EQ(w.Grund.Exportdatei, f.datei) << f.fall;
+        EXPECT_EQ(w.PDFZusatzDatei, f.zusatzdatei) << f.fall;
+    }
+    EinstellungSchreiben("VorgabeRPTEinstellungenVGDruckR", "");
+    DruckdialogVorgangWahl w = DruckdialogVorgangWahlLesen("VGDruckR", "Rechnung_10002");
+    w.Grund.Ziel = 3;
+    DruckdialogVorgangVorbereiten("VGDruckR");
+    DruckdialogVorgangÜbernehmen("VGDruckR", "VGFORM1.LST : Rechnung [Standarddrucker]", 1, w);
+    EXPECT_EQ(DruckAusgabeParameter.ExportOrdner, ordner);
+    EXPECT_EQ(DruckAusgabeParameter.ExportDateiname, "Rechnung_10002.pdf");
 }
 
 TEST_F(VorgangDruckdialog, VerbuchenNurWennEsDieEinstellungenZulassen) {

@@ -368,7 +368,7 @@ void DruckdialogListe(const QString& Druckkontext, bool& abgebrochen, const QFon
         const QStringList einträge = ReportdateienEinträge(Druckkontext);
         fenster.EinträgeSetzen(
             einträge, ReportVorauswahl(einträge, EinstellungLesen(QStringLiteral("VorgabeRPT") + Druckkontext).toUpper()));
-        fenster.WahlSetzen(DruckdialogWahlLesen(Druckkontext));
+        fenster.WahlSetzen(DruckdialogWahlLesen(Druckkontext, Druckkontext));
         if (DruckAusgabeParameter.SerienMail) fenster.SerienMailSetzen();
         fenster.exec();
         abgebrochen = fenster.Druckabbruch();

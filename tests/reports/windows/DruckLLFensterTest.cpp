@@ -235,6 +235,8 @@ TEST_F(DruckLLFenster, DialogSpeichertDieWahlJeKontext) {
         titel = teil<QGroupBox>(fenster, "VideoSoftElastic2")->title();
         EXPECT_EQ(teil<QListWidget>(fenster, "List1")->currentItem()->text(), "KundenListe7.LST : Sieben [Standarddrucker]");
         EXPECT_EQ(teil<QLineEdit>(fenster, "Kopien")->text(), "4");
+        // No file stored: the list's own file in the company's folder.
+        EXPECT_EQ(teil<QLineEdit>(fenster, "Exportdatei")->text(), dir.file("KundenListe.pdf"));
         teil<QPushButton>(fenster, "commask_1")->click();
     });
     DruckdialogListe("KundenListe", abgebrochen, QFont{});
@@ -251,7 +253,8 @@ TEST_F(DruckLLFenster, DialogSpeichertDieWahlJeKontext) {
     EXPECT_TRUE(abgebrochen);
     EXPECT_FALSE(p.SerienMail);
     EXPECT_EQ(p.DialogAktion, 0);
-    EXPECT_EQ(EinstellungLesen("VorgabeRPTEinstellungenKundenListe"), "1,4,,,0,,,0");
+    // The offered file is what the dialog showed.
+    EXPECT_EQ(EinstellungLesen("VorgabeRPTEinstellungenKundenListe"), "1,4," + dir.file("KundenListe.pdf") + ",,0,,,0");
 }
 
 TEST_F(DruckLLFenster, AdresseUndTextbausteinAusDenListen) {
