@@ -46,7 +46,9 @@ ERgEinstellungen ERgEinstellungenLesen(const QString& Abschnitt) {
     const std::optional<int> format = ganzzahl(EinstellungLesen("ERgFormat", "1"));
     w.Format = format && *format >= 0 && *format <= 3 ? *format : -1;
     w.Speicherort = EinstellungLesen("ERgSpeicherort", OrdnerVonPfad(DatenbankPfad));
-    w.Dateiname = EinstellungLesen("ERgDateiname");
+    // Named after its document from the first output on, not ".xml"; the kind keeps an
+    // invoice and a credit note of one number apart.
+    w.Dateiname = EinstellungLesen("ERgDateiname", QStringLiteral("ERechnung_{Vorgang.Vorgangsart}{Vorgang.IdentNr}"));
     w.MitEMail = einstellungKästchen("ERgmitEMail", "0");
     w.WindowsFunktionen = TextAlsSchalter(IniLesen(Abschnitt, "EMailFunktionWindows", "-1")).value_or(true);
     w.MitDialog = iniKästchen(Abschnitt, "EMailmitDialog", "1");

@@ -59,6 +59,7 @@ TEST_F(ERgLogik, DateinameAusVorlage) {
         {"Rg.XML", "", "Rg.XML"},
         {"rg.xml", "", "rg.xml"},
         {"", "", ".xml"},
+        {"ERechnung_{Vorgang.Vorgangsart}{Vorgang.IdentNr}", "", "ERechnung_RR_815___x.xml"},
         {"{Unbekannt}", "", "{Unbekannt}.xml"},
     };
     for (const Fall& f : fälle)
@@ -146,6 +147,8 @@ TEST_F(ERgLogik, EinstellungenDesDialogsJeAufrufart) {
     const ERgEinstellungen leer = ERgEinstellungenLesen(ERgTitelVorgang);
     EXPECT_EQ(leer.Format, 1);
     EXPECT_EQ(leer.Speicherort, OrdnerVonPfad(DatenbankPfad));
+    // The first output is named after its document, as a print to a file is.
+    EXPECT_EQ(leer.Dateiname, "ERechnung_{Vorgang.Vorgangsart}{Vorgang.IdentNr}");
     EXPECT_TRUE(leer.Verbuchen && leer.ViewerMitDatei && leer.RabattRundung && leer.HinweisAnzeigen);
     EXPECT_FALSE(leer.MitEMail || leer.Sonderzeichen || leer.LetzteEMailSpeichern);
     EXPECT_TRUE(leer.WindowsFunktionen && leer.MitDialog && leer.Leerzeichen);
@@ -179,7 +182,7 @@ TEST_F(ERgLogik, EinstellungenDesDialogsJeAufrufart) {
     ERgEinstellungenSchreiben(w, false, ERgTitelEinstellungen);
     ERgEinstellungen danach = ERgEinstellungenLesen(ERgTitelVorgang);
     EXPECT_EQ(danach.Format, -1);
-    EXPECT_EQ(danach.Dateiname, "");
+    EXPECT_EQ(danach.Dateiname, leer.Dateiname);
     EXPECT_FALSE(danach.RabattRundung);
     EXPECT_EQ(danach.Freitextfeld, "Variofeld2");
     EXPECT_EQ(IniLesen(ERgTitelEinstellungen, "EMailmitSonderzeichenUmwandeln", "-"), "-");

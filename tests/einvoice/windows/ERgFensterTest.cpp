@@ -84,7 +84,7 @@ TEST_F(ERgFenster, AufrufFürEinenVorgangMitDenVorgaben) {
     EXPECT_EQ(w.ERgFormat->currentText(), "ZUGFeRD 2.1");
     EXPECT_EQ(w.ERgOrdner->text(), OrdnerVonPfad(DatenbankPfad));
     EXPECT_EQ(zeile(0)->text(), "kunde@example.com");
-    EXPECT_EQ(zeile(3)->text(), "");
+    EXPECT_EQ(zeile(3)->text(), "ERechnung_{Vorgang.Vorgangsart}{Vorgang.IdentNr}");
     for (QCheckBox* an : {w.Check1, w.Check3, w.Check4, w.Check5, w.MitEmailDialog, w.Leerzeichenersetzen})
         EXPECT_TRUE(an->isChecked()) << an->objectName().toStdString();
     for (QCheckBox* aus : {w.Check2, w.SonderzeichenUmwandeln, w.LetzteEMailSpeichern})
