@@ -5,7 +5,8 @@ and two articles (19 % and 7 %) entered in the master-data windows, the customer
 list exported to an Excel file of the user's choosing, a quote typed
 line by line by article number, with windows opened by keys from its open cells,
 converted to order confirmation, delivery note
-and invoice, the invoice printed to a PDF file with posting ticked; then the
+and invoice, the invoice printed to a PDF file with posting ticked (its first
+print offers the invoice's own file in the company folder); then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
 Printing to the same file again asks before replacing it; after that print and
 after the transaction list's export the status still names the file a second
@@ -196,17 +197,17 @@ def umwandeln(v, taste, art):
     keine_meldung()
 
 
-def drucken_als_pdf(v, datei, art="PDF", verbuchen=True, profil=None):
+def drucken_als_pdf(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None):
     """"Drucken" to a file, and the file written."""
-    druckdialog(v, datei, art, verbuchen, profil)
+    druckdialog(v, datei, art, verbuchen, profil, angeboten)
     gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
                  what="the PDF " + datei)
     keine_meldung()
 
 
-def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None):
-    """"Drucken": the file destination, the file kind (and e-invoice profile), the file name, "Vorgang
-    verbuchen" ticked (when asked), OK."""
+def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None):
+    """"Drucken": the file destination, the file kind (and e-invoice profile), the file name (after
+    checking the one offered, when given), "Vorgang verbuchen" ticked (when asked), OK."""
     gui.click(knopf(v, "Drucken"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
     gui.click(gui.find("radio button", "Datei", root=d))
@@ -223,6 +224,9 @@ def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None):
         gui.settle()
         gewählt = gui.text(liste)
         prüfen(profil in (gewählt, liste.get_name()), "das Format %r lässt sich nicht wählen: %r" % (profil, gewählt))
+    if angeboten:
+        offen = gui.text(gui.find("text", "Datei", root=d, showing=True))
+        prüfen(offen == angeboten, "angebotene Datei %r statt %r" % (offen, angeboten))
     eingabe(d, "Datei", datei)
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
     prüfen(not verbuchen or gui._states(haken).contains(gui.Atspi.StateType.ENABLED),
@@ -656,9 +660,10 @@ def tag(quelle, arbeit):
            "N:398.5 A:398.5 L:398.5 R:398.5", "die Umwandlungen fehlen")
     prüfen(wert(a, "SELECT Count(*) FROM Vorgang WHERE IdentNr = 'Automatisch'") == 0, "ungespeicherte Hülle")
 
-    schritt("Die Rechnung als PDF, dabei verbucht")
+    schritt("Die Rechnung als PDF, dabei verbucht; ihr erster Druck bietet ihre eigene Datei im Firmenordner an")
     pdf = os.path.join(arbeit, "Rechnung.pdf")
-    drucken_als_pdf(v, pdf)
+    rechnung = wert(a, "SELECT IdentNr FROM Vorgang WHERE Vorgangsart = 'R'")
+    drucken_als_pdf(v, pdf, angeboten=os.path.join(a, "Rechnung_%s.pdf" % rechnung))
     prüfen(wert(a, "SELECT Verbucht FROM Vorgang WHERE Vorgangsart = 'R'") == -1, "Rechnung nicht verbucht")
     prüfen(wert(a, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'") == 398.5, "offener Betrag des Kunden")
     prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Bestand AS x FROM Artikel ORDER BY Nummer)") == "1:48.0 2:17.0",
