@@ -20,6 +20,7 @@ bool Database::isOpen() const { return d_ && d_->isOpen(); }
 QString Database::Name() const { return impl().path(); }
 QString Database::Version() const { return impl().catalog().version(); }
 bool Database::Updatable() const { return !impl().readOnly(); }
+QString Database::ReadOnlyReason() const { return impl().readOnlyReason(); }
 
 void Database::Execute(const QString& sql, int options, const QVariantList& parameters) { impl().execute(sql, options, parameters); }
 qint64 Database::RecordsAffected() const { return impl().recordsAffected; }

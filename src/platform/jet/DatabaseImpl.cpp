@@ -143,7 +143,10 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     std::shared_ptr<DatabaseImpl> d(new DatabaseImpl);
     d->path_ = QFileInfo(path).absoluteFilePath();
     d->readOnly_ = readOnly || !QFileInfo(path).isWritable();
-    d->locks_ = std::make_unique<LockFile>(d->path_, exclusive);
+    d->locks_ = std::make_unique<LockFile>(d->path_, exclusive, d->readOnly_);
+    // Without the lock file nobody would see this session's record locks: it only reads, and says why.
+    d->readOnlyReason_ = d->locks_->refusal();
+    if (!d->readOnlyReason_.isEmpty()) d->readOnly_ = true;
     // A shared connection is serialized: the read lease's watchdog commits on it.
     int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exclusive ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);
     int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, journalVfs());

@@ -41,6 +41,7 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    const QString& readOnlyReason() const { return readOnlyReason_; }
     Catalog& catalog() const { return *catalog_; }
     const std::shared_ptr<Catalog>& catalogPtr() const { return catalog_; }
     LockFile* locks() const { return locks_.get(); }
@@ -78,6 +79,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
+    QString readOnlyReason_;
     std::shared_ptr<Catalog> catalog_;
     std::unique_ptr<LockFile> locks_;
     QList<int> savepoints_;

@@ -1,5 +1,6 @@
 #include "platform/jet/JournalVfs.h"
 
+#include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 
 #include <QFile>
@@ -9,8 +10,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <sqlite3.h>
 #include <set>
 #include <string>
@@ -50,35 +53,45 @@ bool isKnown(const char* path, const std::optional<FileId>& id) {
     return it != known.end() && it->second == *id;
 }
 
-// The system calls of the file layer below, so that a test can fail them as it fails the layer's own.
-template <class Call>
-Call systemCall(const char* name) {
-    return reinterpret_cast<Call>(base->xGetSystemCall(base, name));
+void logUnshared(const QString& database, const std::exception& why) {
+    logError(QStringLiteral("Journal ") + database, why);
 }
 
-// Gives a file this process made the group and permission bits of the database
-// file: a journal belongs to whoever made it, and another user who shares the
-// file through its group could otherwise neither read nor roll it back
-// ("unable to open database file"). SQLite gives a journal the file's owner
-// only when it runs as root. False, with errno, where the file system refuses.
-bool shareLike(int fd, const struct stat& database) {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) return false;
-    // Made by another session meanwhile, whose own layer gives it the group.
-    if (made.st_uid != ::geteuid()) return true;
-    if (made.st_gid != database.st_gid &&
-        systemCall<int (*)(int, uid_t, gid_t)>("fchown")(fd, uid_t(-1), database.st_gid) != 0)
-        return false;
-    // A change of group may clear bits; and the mask of the process may have left some out.
-    return systemCall<int (*)(int, mode_t)>("fchmod")(fd, database.st_mode & 07777) == 0;
+std::system_error unsharedError(int error) {
+    return std::system_error(error, std::generic_category(),
+                             "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
+                             "es wird nach jeder Transaktion gelöscht");
 }
 
-void logUnshared(const QString& database, int error) {
-    logError(QStringLiteral("Journal ") + database,
-             std::system_error(error, std::generic_category(),
-                               "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
-                               "es wird nach jeder Transaktion gelöscht"));
+// No C++ exception may cross SQLite's C frames: what a callback throws is logged
+// and becomes the error code `code` (out of memory its own). Called in a catch block.
+int caught(const char* step, int code) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+        return SQLITE_NOMEM;
+    } catch (const std::exception& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+    } catch (...) {
+        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
+    }
+    return code;
 }
+
+// A file function of SQLite's table, with whatever it throws caught.
+template <auto Function>
+struct Guarded;
+template <class... Arguments, int (*Function)(sqlite3_file*, Arguments...)>
+struct Guarded<Function> {
+    static int call(sqlite3_file* file, Arguments... arguments) noexcept {
+        try {
+            return Function(file, arguments...);
+        } catch (...) {
+            return caught("JournalVfs", SQLITE_IOERR);
+        }
+    }
+};
 
 // The journal's file functions, apart from the other files' of this layer.
 namespace gathering {
@@ -147,12 +160,11 @@ int close(sqlite3_file* f) {
     // land in a journal that another session has begun meanwhile.
     const int flushed = j.failed ? SQLITE_OK : flush(j);
     const int closed = j.inner->pMethods->xClose(j.inner);
+    // Gone whatever follows: SQLite never uses a file again that it has closed.
+    const std::unique_ptr<Journal, void (*)(Journal*)> gone(&j, [](Journal* p) { p->~Journal(); });
     j.pending.clear();
-    {
-        std::lock_guard lock(mutex);
-        spare() = std::move(j.pending);
-    }
-    j.~Journal();
+    std::lock_guard lock(mutex);
+    spare() = std::move(j.pending);
     return flushed != SQLITE_OK ? flushed : closed;
 }
 
@@ -189,9 +201,9 @@ int sync(sqlite3_file* f, int flags) {
         try {
             std::lock_guard lock(mutex);
             known[j.name] = *j.unsynced;
-        } catch (const std::bad_alloc& fehler) {
+        } catch (...) {
             // Not remembered: the next opening syncs the folder once more.
-            logError(QStringLiteral("JournalVfs.sync"), fehler);
+            caught("JournalVfs.sync", SQLITE_OK);
         }
         j.unsynced.reset();
     }
@@ -222,9 +234,12 @@ int deviceCharacteristics(sqlite3_file* f) {
 }
 
 // Version 1: a journal is never mapped into memory nor shared through one.
-const sqlite3_io_methods methods{.iVersion = 1, .xClose = close, .xRead = read, .xWrite = write, .xTruncate = truncate,
-                                 .xSync = sync, .xFileSize = fileSize, .xLock = lock, .xUnlock = unlock,
-                                 .xCheckReservedLock = checkReservedLock, .xFileControl = fileControl,
+// The functions that do more than hand a call on to the file below are guarded.
+const sqlite3_io_methods methods{.iVersion = 1, .xClose = Guarded<close>::call, .xRead = Guarded<read>::call,
+                                 .xWrite = Guarded<write>::call, .xTruncate = Guarded<truncate>::call,
+                                 .xSync = Guarded<sync>::call, .xFileSize = Guarded<fileSize>::call, .xLock = lock,
+                                 .xUnlock = unlock, .xCheckReservedLock = checkReservedLock,
+                                 .xFileControl = Guarded<fileControl>::call,
                                  .xSectorSize = sectorSize, .xDeviceCharacteristics = deviceCharacteristics,
                                  .xShmMap = nullptr, .xShmLock = nullptr, .xShmBarrier = nullptr, .xShmUnmap = nullptr,
                                  .xFetch = nullptr, .xUnfetch = nullptr};
@@ -260,7 +275,7 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
             logged = unshared.count(id) > 0;
         }
         const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-        const bool shared = fd >= 0 && shareLike(fd, database);
+        const bool shared = fd >= 0 && shareLike(fd, QByteArray(sqlite3_filename_database(name)), database);
         const int error = errno;
         if (fd >= 0) ::close(fd);
         if (!shared && !logged) {
@@ -268,7 +283,7 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
                 std::lock_guard lock(mutex);
                 unshared.insert(id);
             }
-            logUnshared(QFile::decodeName(sqlite3_filename_database(name)), error);
+            logUnshared(QFile::decodeName(sqlite3_filename_database(name)), unsharedError(error));
         }
     }
     return SQLITE_OK;
@@ -282,8 +297,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
     j->inner->pMethods = nullptr;
     j->name = name;
-    // No exception may pass through SQLite: out of memory is its own error here.
-    int rc = SQLITE_NOMEM;
+    int rc = SQLITE_CANTOPEN;
     try {
         {
             std::lock_guard lock(mutex);
@@ -291,8 +305,8 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         }
         j->pending.reserve(kPendingLimit);
         rc = openJournal(*j, name, flags, outFlags);
-    } catch (const std::bad_alloc& fehler) {
-        logError(QStringLiteral("JournalVfs.open"), fehler);
+    } catch (...) {
+        rc = caught("JournalVfs.open", SQLITE_CANTOPEN);
     }
     if (rc != SQLITE_OK) {
         if (j->inner->pMethods) j->inner->pMethods->xClose(j->inner);
@@ -311,11 +325,17 @@ bool journalShareable(const QString& database) {
     const QByteArray path = QFile::encodeName(database);
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return true;
+    if (const QString why = unshareableJournal(path, info); !why.isEmpty()) {
+        logUnshared(database, std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein "
+                                                  "Benutzer am Journal eines anderen scheitert: " + why).toStdString()));
+        return false;
+    }
+    // The file allows it; this user's file system may still refuse the group or the bits.
     QByteArray probe = path + "-zugriff-XXXXXX";
     const int fd = ::mkstemp(probe.data());
     // A folder nobody may write in: a journal's own opening reports it.
     if (fd < 0) return true;
-    const bool shared = shareLike(fd, info);
+    const bool shared = shareLike(fd, path, info);
     const int error = errno;
     ::close(fd);
     ::unlink(probe.constData());
@@ -324,7 +344,7 @@ bool journalShareable(const QString& database) {
             std::lock_guard lock(mutex);
             unshared.insert(FileId{info.st_dev, info.st_ino});
         }
-        logUnshared(database, error);
+        logUnshared(database, unsharedError(error));
     }
     return shared;
 }

@@ -5,8 +5,8 @@
 // name survives a power loss; for a kept journal whose name this process
 // has synced already, that is one disk flush per commit for nothing. And a
 // journal's many small writes of one transaction reach the file as one.
-// A journal this layer makes takes the database file's group and permission
-// bits, so that every user who shares the file may open its journal too.
+// A journal this layer makes takes the database file's access (FileAccess.h),
+// so that every user who shares the file may open its journal too.
 #pragma once
 
 class QString;
@@ -16,9 +16,9 @@ namespace zarfin::jet::detail {
 // The layer's name for sqlite3_open_v2, registered on first use.
 const char* journalVfs();
 
-// Whether a journal made by this process for `database` can take the file's
-// group and permission bits (tried on a file of its own beside it); logged when
-// not, and such a file keeps no journal between transactions.
+// Whether this process may keep a journal of `database` between transactions:
+// the file itself must allow it (the same answer for all its users), and a file
+// of this process's own beside it must take the file's access. Logged when not.
 bool journalShareable(const QString& database);
 
 // What a kept journal keeps of its largest transaction, in bytes.

@@ -1,6 +1,8 @@
 #include "platform/jet/LockFile.h"
 
 #include "platform/jet/Errors.h"
+#include "platform/jet/FileAccess.h"
+#include "platform/jet/LogError.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zarfin::jet::detail {
@@ -57,10 +60,75 @@ off_t recordOffset(const QString& table, qint64 rowid) {
 // A closing last session holds the gate exclusively only while it removes the file.
 constexpr int kGateTries = 10;
 
-int openLockFile(const QByteArray& path) {
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+// Gives the lock file the database's access; logged where the file system refuses,
+// since other users can then only read the database.
+void shareLockFile(int fd, const QByteArray& path, const QByteArray& database) {
+    struct stat info {};
+    if (::stat(database.constData(), &info) == 0 && shareLike(fd, database, info)) return;
+    logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
+             std::system_error(errno, std::generic_category(),
+                               "Die Sperrdatei kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten"));
+}
+
+// A new lock file is made under a name of its own and takes the lock file's name
+// only once it has the database's access, so nobody finds it half made; EEXIST
+// when another session made one first. A file system without hard links gets it
+// made in place.
+int makeLockFile(const QByteArray& path, const QByteArray& database) {
+    QByteArray temporary = path + ".XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    shareLockFile(fd, path, database);
+    const int linked = ::link(temporary.constData(), path.constData());
+    const int error = errno;
+    ::unlink(temporary.constData());
+    if (linked == 0) return fd;
+    ::close(fd);
+    if (error != EPERM && error != ENOTSUP) {
+        errno = error;
+        return -1;
+    }
+    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) shareLockFile(fd, path, database);
     return fd;
+}
+
+// The lock file for reading and writing, made where it is missing; -1 with errno
+// where neither can be. One that an older version left with the umask's bits gets
+// the database's access from its owner.
+int openForWriting(const QByteArray& path, const QByteArray& database) {
+    for (int attempt = 0; attempt < kGateTries; ++attempt) {
+        int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            shareLockFile(fd, path, database);
+            return fd;
+        }
+        if (errno != ENOENT) return -1;
+        fd = makeLockFile(path, database);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// What the user is told when the lock file cannot be written: which file, and what to change.
+QString refusalFor(const QByteArray& path, const QByteArray& database) {
+    const QString lockFile = QFile::decodeName(path);
+    QString change;
+    struct stat lock {}, file {};
+    if (::stat(path.constData(), &lock) == 0 && ::stat(database.constData(), &file) == 0)
+        change = QStringLiteral("Die Sperrdatei gehört %1, die Datenbank %2. Bitte geben Sie der Sperrdatei die "
+                                "Gruppe und die Rechte der Datenbank, oder löschen Sie sie, während niemand die "
+                                "Datenbank geöffnet hat. Öffnet der Eigentümer der Sperrdatei die Datenbank mit "
+                                "dieser Programmversion, erhält sie die Rechte von selbst.")
+                     .arg(ownerAndRights(lock), ownerAndRights(file));
+    else
+        change = QStringLiteral("Sie kann im Ordner\n%1\nnicht angelegt werden. Bitte geben Sie allen Benutzern der "
+                                "Datenbank das Recht, in diesem Ordner Dateien anzulegen und zu löschen.")
+                     .arg(QFileInfo(lockFile).absolutePath());
+    return QStringLiteral("Die Datenbank\n%1\nwird nur zum Lesen geöffnet: Ihre Sperrdatei\n%2\nkann nicht zum "
+                          "Schreiben geöffnet werden, und ohne sie könnten zwei Benutzer denselben Datensatz zugleich "
+                          "ändern.\n\n%3")
+        .arg(QFile::decodeName(database), lockFile, change);
 }
 
 // False once the last session has removed or replaced the file behind the descriptor.
@@ -77,10 +145,23 @@ QString LockFile::pathFor(const QString& databasePath) {
     return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
 }
 
-LockFile::LockFile(const QString& databasePath, bool exclusive) : path_(QFile::encodeName(pathFor(databasePath))) {
+LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly)
+    : path_(QFile::encodeName(pathFor(databasePath))) {
+    const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 1;; ++attempt) {
-        fd_ = openLockFile(path_);
-        if (fd_ < 0) return;  // a folder without write access: no locking, as a read-only share
+        fd_ = openForWriting(path_, database);
+        if (fd_ < 0) {
+            fd_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+            if (exclusive) {
+                const bool used = fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate);
+                if (fd_ >= 0) ::close(fd_);
+                fd_ = -1;
+                if (used) raise(kExclusive, databasePath);
+                return;
+            }
+            if (!readOnly) refusal_ = refusalFor(path_, database);
+            if (fd_ < 0) return;
+        }
         const bool locked = setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, kGate);
         const bool linked = stillLinked(fd_, path_);
         if (locked && linked) break;
@@ -192,8 +273,8 @@ void LockFile::releaseHeldUnlocks() {
 }
 
 bool LockFile::awaitTurn(const QString& databasePath, int milliseconds, int* descriptor) {
-    const int fd = *descriptor = openLockFile(QFile::encodeName(pathFor(databasePath)));
-    if (fd < 0) return true;  // a folder without write access: no queue, everyone just tries
+    const int fd = *descriptor = ::open(QFile::encodeName(pathFor(databasePath)).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true;  // a session without the lock file writes alone or not at all
     struct flock guard {};
     guard.l_type = F_WRLCK;
     guard.l_whence = SEEK_SET;

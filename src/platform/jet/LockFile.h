@@ -15,12 +15,18 @@ class LockFile {
 public:
     // Takes the session's gate and slot; throws JetError 3356 when the file is
     // held exclusively by another session, or (exclusive) is open elsewhere.
-    LockFile(const QString& databasePath, bool exclusive);
+    // A session that may write needs the lock file for writing: one that cannot
+    // have it holds only what a reader holds and tells why (`refusal`). Only an
+    // exclusive session runs without it, kept apart by SQLite's own lock.
+    LockFile(const QString& databasePath, bool exclusive, bool readOnly = false);
     ~LockFile();
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
     static QString pathFor(const QString& databasePath);
+    // Why a session that may write must only read: the lock file cannot be opened
+    // for writing; names it and what to change. Empty when it can.
+    const QString& refusal() const { return refusal_; }
     // True while any session has the database open.
     static bool inUse(const QString& databasePath);
 
@@ -41,7 +47,7 @@ public:
     void releaseHeldUnlocks();
 
     // First come, first served among all sessions of the database: takes a ticket
-    // on a descriptor of its own (*ticket; -1 where the folder allows no lock file)
+    // on a descriptor of its own (*ticket; -1 where the session runs without the lock file)
     // and waits until every ticket taken earlier was given back or its process died.
     // Closing the descriptor gives the ticket back. False when the time ran out first;
     // nothing is held then.
@@ -57,6 +63,7 @@ private:
 
     QByteArray path_;
     int fd_ = -1;
+    QString refusal_;
     std::unordered_map<off_t, RecordLock> recordLocks_;
     bool holding_ = false;
     bool mayCover_ = false;

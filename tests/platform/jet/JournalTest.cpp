@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zarfin::jet::test {
 namespace {
@@ -97,14 +99,17 @@ TEST_F(JournalTest, AJournalTakesTheGroupAndModeOfItsFile) {
     db.Close();
 }
 
-TEST_F(JournalTest, AJournalThatCannotTakeTheGroupGoesAtEachCommit) {
+// A group the maker is not in is given through an ACL entry; bits the file
+// system refuses cannot be given at all (a share that keeps its own).
+TEST_F(JournalTest, AJournalThatCannotTakeTheFilesAccessGoesAtEachCommit) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving the file a group of its own needs root";
     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), 4242), 0);
-    const SystemCall refused("fchown", +[](int, uid_t, gid_t) -> int {
+    const SystemCall refused("fchmod", +[](int, mode_t) -> int {
         errno = EPERM;
         return -1;
     });
-    zarfin::test::ErwarteteFehlerprotokollEinträge(1);
+    // The journal's and the lock file's.
+    zarfin::test::ErwarteteFehlerprotokollEinträge(2);
     Database db = ws().OpenDatabase(path);
     for (const char* nr : {"1", "2"}) {
         ws().BeginTrans();
@@ -181,13 +186,34 @@ TEST_F(JournalTest, AJournalsFolderCountsAsSyncedOnlyAfterItsFirstSync) {
     EXPECT_EQ(errorOf([&] { ws().CommitTrans(); }), kDiskFull);
     journalWritesToFail = 0;
     errorOf([&] { ws().Rollback(); });
-    for (const int runde : {1, 2}) {
+    for (const auto& [runde, syncs] : {std::pair{1, 1}, std::pair{2, 0}}) {
         SCOPED_TRACE(runde);
         folderSyncs = 0;
         ws().BeginTrans();
         insert(db, QString::number(runde + 1));
         ws().CommitTrans();
+        EXPECT_EQ(folderSyncs, syncs) << "the folder is synced with the journal's first sync, and then no more";
     }
+    db.Close();
+}
+
+// No C++ exception may cross SQLite's C frames: one thrown in the layer while it
+// opens a journal is logged, the statement fails with an error of the engine,
+// and the connection works on.
+TEST_F(JournalTest, WhatTheLayerThrowsBecomesAnErrorOfTheEngine) {
+    Database db = ws().OpenDatabase(path);
+    // So that SQLite, which mends bits the mask left out, does not call it itself.
+    const mode_t mask = ::umask(0);
+    {
+        const SystemCall throwing("fchmod", +[](int, mode_t) -> int { throw std::logic_error("geworfen"); });
+        zarfin::test::ErwarteteFehlerprotokollEinträge(1);
+        ws().BeginTrans();
+        EXPECT_EQ(errorOf([&] { insert(db, "1"); }), kCannotOpenFile);
+        ws().Rollback();
+    }
+    ::umask(mask);
+    insert(db, "2");
+    EXPECT_EQ(db.OpenRecordset("SELECT KdNr FROM Kunden").value(0).toString(), "2");
     db.Close();
 }
 
