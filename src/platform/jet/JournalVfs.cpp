@@ -53,14 +53,11 @@ bool isKnown(const char* path, const std::optional<FileId>& id) {
     return it != known.end() && it->second == *id;
 }
 
-void logUnshared(const QString& database, const std::exception& why) {
-    logError(QStringLiteral("Journal ") + database, why);
-}
-
-std::system_error unsharedError(int error) {
-    return std::system_error(error, std::generic_category(),
-                             "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
-                             "es wird nach jeder Transaktion gelöscht");
+void logUnshared(const QString& database, int error) {
+    logError(QStringLiteral("Journal ") + database,
+             std::system_error(error, std::generic_category(),
+                               "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
+                               "es wird nach jeder Transaktion gelöscht"));
 }
 
 // No C++ exception may cross SQLite's C frames: what a callback throws is logged
@@ -283,7 +280,7 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
                 std::lock_guard lock(mutex);
                 unshared.insert(id);
             }
-            logUnshared(QFile::decodeName(sqlite3_filename_database(name)), unsharedError(error));
+            logUnshared(QFile::decodeName(sqlite3_filename_database(name)), error);
         }
     }
     return SQLITE_OK;
@@ -326,8 +323,9 @@ bool journalShareable(const QString& database) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return true;
     if (const QString why = unshareableJournal(path, info); !why.isEmpty()) {
-        logUnshared(database, std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein "
-                                                  "Benutzer am Journal eines anderen scheitert: " + why).toStdString()));
+        logIgnored(QStringLiteral("Journal ") + database,
+                   std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein Benutzer am "
+                                       "Journal eines anderen scheitert: " + why).toStdString()));
         return false;
     }
     // The file allows it; this user's file system may still refuse the group or the bits.
@@ -344,7 +342,7 @@ bool journalShareable(const QString& database) {
             std::lock_guard lock(mutex);
             unshared.insert(FileId{info.st_dev, info.st_ino});
         }
-        logUnshared(database, unsharedError(error));
+        logUnshared(database, error);
     }
     return shared;
 }

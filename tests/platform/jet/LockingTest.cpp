@@ -1,8 +1,8 @@
 // Two real processes on one file: the test binary starts itself as a helper
 // (the disabled test below) and drives it line by line over stdin/stdout.
+#include "Helper.h"
 #include "JetFixture.h"
 #include "platform/jet/Turn.h"
-#include "support/Helferprozess.h"
 #include "support/SlowCommits.h"
 
 #include <QCoreApplication>
@@ -24,56 +24,6 @@
 
 namespace zarfin::jet::test {
 namespace {
-
-const char* kChildDatabase = "ZARFIN_JET_CHILD_DB";
-const char* kChildCommitDelay = "ZARFIN_JET_CHILD_COMMIT_DELAY";
-
-class Helper {
-public:
-    // commitDelay: milliseconds every commit of the helper takes longer, as on a slow share.
-    explicit Helper(const QString& database, int commitDelay = 0) {
-        QProcessEnvironment env = zarfin::test::HelferUmgebung();
-        env.insert(kChildDatabase, database);
-        env.insert(kChildCommitDelay, QString::number(commitDelay));
-        process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_filter=LockHelper.DISABLED_Run", "--gtest_also_run_disabled_tests"});
-        process_.waitForStarted();
-    }
-    ~Helper() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    // Sends one command and returns the helper's answer ("ok", "error 3260", ...).
-    QString ask(const QString& command) {
-        send(command);
-        return answer(15000);
-    }
-    // The answer of a long command sent earlier, split into its words.
-    QStringList result() { return answer(120000).split(' '); }
-    void send(const QString& command) {
-        process_.write((command + '\n').toUtf8());
-        process_.waitForBytesWritten();
-    }
-    // The next answer, or "" when none came within the time.
-    QString answer(int milliseconds) {
-        while (true) {
-            while (!process_.canReadLine())
-                if (!process_.waitForReadyRead(milliseconds)) return {};
-            QString line = QString::fromUtf8(process_.readLine()).trimmed();
-            if (line.startsWith("@@")) return line.mid(2);
-        }
-    }
-    void kill() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-private:
-    QProcess process_;
-};
 
 class LockingTest : public JetTest {
 protected:
@@ -578,6 +528,44 @@ QString draw(Workspace& ws, Database& db, int count) {
     return QStringLiteral("%1 %2").arg(longest).arg(numbers.join(','));
 }
 
+// Saves `count` invoices as the program does: in its turn and one transaction,
+// the next number from the first customer's Umsatz (a pessimistic edit) and the
+// invoice under it; a save that meets a lock tries again for up to five seconds.
+// Answers "<saved> <saves refused> <lock refusals met> <other error numbers or ->".
+QString save(Workspace& ws, Database& db, int count) {
+    Recordset counter = db.OpenRecordset("Kunden", dbOpenTable, 0, dbPessimistic);
+    counter.setIndex("PrimaryKey");
+    int saved = 0, refused = 0, locked = 0;
+    QStringList others;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        const Turn turn(db, 5000);
+        bool done = false;
+        while (turn && !done && waited.elapsed() < 5000) {
+            try {
+                ws.BeginTrans();
+                counter.Seek("=", {"1"});
+                counter.Edit();
+                const int number = counter.value("Umsatz").toInt() + 1;
+                counter.setValue("Umsatz", number);
+                counter.Update();
+                db.Execute("INSERT INTO Auftrag (KdNr, Betrag) VALUES ('1', ?)", 0, {number});
+                ws.CommitTrans();
+                done = true;
+            } catch (const JetError& e) {
+                if (counter.EditMode() != dbEditNone) counter.CancelUpdate();
+                if (ws.TransactionLevel() > 0) ws.Rollback();
+                if (e.number() == kRecordLocked) ++locked;
+                else others << QString::number(e.number());
+                QThread::msleep(2);
+            }
+        }
+        ++(done ? saved : refused);
+    }
+    return QStringLiteral("%1 %2 %3 %4").arg(saved).arg(refused).arg(locked).arg(others.isEmpty() ? "-" : others.join(','));
+}
+
 // The helper process: commands on stdin, answers "@@..." on stdout.
 TEST(LockHelper, DISABLED_Run) {
     QString path = QString::fromLocal8Bit(qgetenv(kChildDatabase));
@@ -619,6 +607,16 @@ TEST(LockHelper, DISABLED_Run) {
                 continue;
             } else if (verb == "draw") {
                 std::cout << "@@" << draw(ws, db, argument.toInt()).toStdString() << std::endl;
+                continue;
+            } else if (verb == "save") {
+                std::cout << "@@" << save(ws, db, argument.toInt()).toStdString() << std::endl;
+                continue;
+            } else if (verb == "count") {
+                const int rows = db.OpenRecordset("SELECT Count(*) FROM " + argument).value(0).toInt();
+                std::cout << "@@" << rows << std::endl;
+                continue;
+            } else if (verb == "updatable") {
+                std::cout << "@@" << (db.Updatable() ? "yes" : "no") << std::endl;
                 continue;
             } else if (verb == "sql") {
                 db.Execute(argument);

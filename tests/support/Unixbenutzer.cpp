@@ -1,0 +1,116 @@
+#include "support/Unixbenutzer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <algorithm>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarfin::test {
+
+namespace {
+
+const char* const kTeam = "zarfin_team";
+
+// The command's output when it failed, else empty.
+QString ausführen(const QString& befehl, const QStringList& argumente) {
+    QProcess prozess;
+    prozess.setProcessChannelMode(QProcess::MergedChannels);
+    prozess.start(befehl, argumente);
+    if (!prozess.waitForFinished(60000)) return befehl + QStringLiteral(": ") + prozess.errorString();
+    if (prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0) return {};
+    return befehl + QStringLiteral(": ") + QString::fromLocal8Bit(prozess.readAll()).trimmed();
+}
+
+std::optional<Unixbenutzer> lesen(const char* name) {
+    const passwd* eintrag = ::getpwnam(name);
+    if (!eintrag) return std::nullopt;
+    Unixbenutzer benutzer{QString::fromLatin1(name), eintrag->pw_uid, eintrag->pw_gid, {}};
+    int anzahl = 64;
+    benutzer.gruppen.resize(std::size_t(anzahl));
+    while (::getgrouplist(name, eintrag->pw_gid, benutzer.gruppen.data(), &anzahl) < 0)
+        benutzer.gruppen.resize(std::size_t(anzahl));
+    benutzer.gruppen.resize(std::size_t(anzahl));
+    return benutzer;
+}
+
+bool imTeam(const Unixbenutzer& benutzer, gid_t team) {
+    return std::find(benutzer.gruppen.begin(), benutzer.gruppen.end(), team) != benutzer.gruppen.end();
+}
+
+// Made when missing; a and b join the team where they are not in it.
+QString anlegen(const char* name, bool team) {
+    QStringList argumente{"--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin"};
+    if (team) argumente << "--groups" << QString::fromLatin1(kTeam);
+    if (!::getpwnam(name)) return ausführen("useradd", argumente << QString::fromLatin1(name));
+    const std::optional<Unixbenutzer> benutzer = lesen(name);
+    const group* gruppe = ::getgrnam(kTeam);
+    if (team && benutzer && gruppe && !imTeam(*benutzer, gruppe->gr_gid))
+        return ausführen("usermod", {"--append", "--groups", QString::fromLatin1(kTeam), QString::fromLatin1(name)});
+    return {};
+}
+
+} // namespace
+
+std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
+    if (::geteuid() != 0) {
+        *grund = QStringLiteral("Unix-Benutzer anlegen und annehmen kann nur root");
+        return std::nullopt;
+    }
+    // Test programs running side by side make them once.
+    QLockFile sperre(QDir::temp().filePath(QStringLiteral("zarfin-unixbenutzer.lock")));
+    sperre.lock();
+    QString fehler = ::getgrnam(kTeam) ? QString() : ausführen("groupadd", {QString::fromLatin1(kTeam)});
+    for (const auto& [name, team] : {std::pair{"zarfin_a", true}, std::pair{"zarfin_b", true}, std::pair{"zarfin_c", false}})
+        if (fehler.isEmpty()) fehler = anlegen(name, team);
+    const group* team = ::getgrnam(kTeam);
+    const auto a = lesen("zarfin_a"), b = lesen("zarfin_b"), c = lesen("zarfin_c");
+    if (fehler.isEmpty() && !(team && a && b && c))
+        fehler = QStringLiteral("die Benutzer zarfin_a, zarfin_b, zarfin_c oder die Gruppe zarfin_team fehlen");
+    if (fehler.isEmpty() && (!imTeam(*a, team->gr_gid) || !imTeam(*b, team->gr_gid) || imTeam(*c, team->gr_gid)))
+        fehler = QStringLiteral("zarfin_a und zarfin_b gehören nicht zu zarfin_team, oder zarfin_c gehört dazu");
+    if (!fehler.isEmpty()) {
+        *grund = fehler;
+        return std::nullopt;
+    }
+    return Benutzerkreis{*a, *b, *c, team->gr_gid};
+}
+
+void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske) {
+    if (::setgroups(benutzer.gruppen.size(), benutzer.gruppen.data()) != 0 || ::setgid(benutzer.gruppe) != 0 ||
+        ::setuid(benutzer.uid) != 0) {
+        static const char meldung[] = "Der Benutzer kann nicht angenommen werden\n";
+        [[maybe_unused]] const ssize_t geschrieben = ::write(STDERR_FILENO, meldung, sizeof meldung - 1);
+        ::_exit(127);
+    }
+    ::umask(maske);
+}
+
+AlsBenutzer::AlsBenutzer(const Unixbenutzer& benutzer, mode_t maske) {
+    gruppen_.resize(std::size_t(::getgroups(0, nullptr)));
+    gruppen_.resize(std::size_t(::getgroups(int(gruppen_.size()), gruppen_.data())));
+    // The saved ids stay root's, so that the destructor may take them back.
+    if (::setgroups(benutzer.gruppen.size(), benutzer.gruppen.data()) != 0 ||
+        ::setresgid(benutzer.gruppe, benutzer.gruppe, 0) != 0 || ::setresuid(benutzer.uid, benutzer.uid, 0) != 0)
+        qFatal("Der Benutzer %s kann nicht angenommen werden", qPrintable(benutzer.name));
+    maske_ = ::umask(maske);
+}
+
+AlsBenutzer::~AlsBenutzer() {
+    ::umask(maske_);
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(gruppen_.size(), gruppen_.data()) != 0)
+        qFatal("root kann nicht wieder angenommen werden");
+}
+
+GeteilterOrdner::GeteilterOrdner(const Benutzerkreis& kreis)
+    : ordner_(QDir::temp().filePath(QStringLiteral("zarfin-geteilt-XXXXXX"))) {
+    const QByteArray pfad = QFile::encodeName(ordner_.path());
+    if (::chown(pfad.constData(), 0, kreis.team) != 0 || ::chmod(pfad.constData(), 0770) != 0)
+        qFatal("Der geteilte Ordner %s kann nicht eingerichtet werden", pfad.constData());
+}
+
+} // namespace zarfin::test

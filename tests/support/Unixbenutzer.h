@@ -1,0 +1,60 @@
+// Real Unix users for tests of several users on one company file (the suite
+// runs as root in CI): zarfin_a and zarfin_b in the group zarfin_team,
+// zarfin_c outside it, each with a group of its own; made when missing.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace zarfin::test {
+
+struct Unixbenutzer {
+    QString name;
+    uid_t uid = 0;
+    gid_t gruppe = 0;             // its own group
+    std::vector<gid_t> gruppen;   // all its groups, its own included
+};
+
+struct Benutzerkreis {
+    Unixbenutzer a, b, c;
+    gid_t team = 0;
+};
+
+// The users and the group; none, with the reason in *grund, where this process
+// is not root or they cannot be made.
+std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund);
+
+// Takes on the user's ids, groups and umask; for a child process before it runs
+// the test program anew. Ends the process when the user cannot be taken on.
+void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske);
+
+// This process acts as `benutzer` with the umask `maske` while the object lives,
+// root again afterwards. Real ids too, so that access() judges as the user.
+class AlsBenutzer {
+public:
+    AlsBenutzer(const Unixbenutzer& benutzer, mode_t maske);
+    ~AlsBenutzer();
+    AlsBenutzer(const AlsBenutzer&) = delete;
+    AlsBenutzer& operator=(const AlsBenutzer&) = delete;
+
+private:
+    std::vector<gid_t> gruppen_;
+    mode_t maske_ = 0;
+};
+
+// A temporary folder under /tmp that the users reach (the test's own folder may
+// lie under one they cannot pass): root:zarfin_team with mode 0770 at first.
+class GeteilterOrdner {
+public:
+    explicit GeteilterOrdner(const Benutzerkreis& kreis);
+    QString pfad() const { return ordner_.path(); }
+    QString datei(const QString& name) const { return ordner_.filePath(name); }
+
+private:
+    QTemporaryDir ordner_;
+};
+
+} // namespace zarfin::test
