@@ -139,6 +139,9 @@ Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
         }
         if (ErweiterteSicherungAktiv) DatenbankSicherheitskopie();
         HauptDatenbank = HauptArbeitsbereich.OpenDatabase(DatenbankPfad, ExklusivÖffnen);
+        // A user who may write the file but not its lock file gets it read-only, and learns why.
+        if (const QString grund = HauptDatenbank.ReadOnlyReason(); !grund.isEmpty())
+            dialogs::message(grund, dialogs::Icon::Warning);
         grafikfeldErgänzen();
         lauf = {upgradeÜberspringen(), true};
         bool währungErfragen = false;

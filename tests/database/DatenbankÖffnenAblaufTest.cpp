@@ -9,8 +9,12 @@
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Unixbenutzer.h"
 
 #include <QFile>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -162,6 +166,44 @@ TEST_F(Öffnen, ExclusiveOpenRefusedWhileInUse) {
     EXPECT_TRUE(dialoge->shown()[0].text.startsWith(
         "Die aktuelle Datenbank konnte nicht im Exclusiv-Modus geöffnet werden!\n" + pfad + "\n\nNr: 3356\nBeschreibung: "));
     EXPECT_FALSE(HauptDatenbank.isOpen());
+}
+
+// A user who may write the company file but not the lock file that an older
+// version left beside it gets the file read-only, never without record locks,
+// and is told why: the lock file, whose it is, and what to change.
+TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
+    QString grund;
+    const auto benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const test::GeteilterOrdner ordner(*benutzer);
+    const QString firma = ordner.datei("FIRMA.MDB"), sperrdatei = ordner.datei("FIRMA.ldb");
+    ASSERT_TRUE(QFile::copy(pfad, firma));
+    ASSERT_TRUE(QFile(sperrdatei).open(QIODevice::WriteOnly));
+    for (const auto& [datei, gruppe, rechte] : {std::tuple{firma, benutzer->team, 0660}, std::tuple{sperrdatei, benutzer->a.gruppe, 0644}}) {
+        ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), benutzer->a.uid, gruppe), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(rechte)), 0);
+    }
+    DatenbankPfad = firma;
+    // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
+    test::ErwarteteFehlerprotokollEinträge(2);
+    {
+        const test::AlsBenutzer b(benutzer->b, 022);
+        DatenbankÖffnen(true);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
+        EXPECT_FALSE(HauptDatenbank.Updatable());
+        HauptDatenbank.Close();
+    }
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text,
+              "Die Datenbank\n" + firma + "\nwird nur zum Lesen geöffnet: Ihre Sperrdatei\n" + sperrdatei +
+                  "\nkann nicht zum Schreiben geöffnet werden, und ohne sie könnten zwei Benutzer denselben "
+                  "Datensatz zugleich ändern.\n\nDie Sperrdatei gehört dem Benutzer „zarfin_a“ und der Gruppe "
+                  "„zarfin_a“ mit den Rechten rw-r--r--, die Datenbank dem Benutzer „zarfin_a“ und der Gruppe "
+                  "„zarfin_team“ mit den Rechten rw-rw----. Bitte geben Sie der Sperrdatei die Gruppe und die "
+                  "Rechte der Datenbank, oder löschen Sie sie, während niemand die Datenbank geöffnet hat. Öffnet "
+                  "der Eigentümer der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
+                  "von selbst.");
+    EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
 }
 
 TEST_F(Öffnen, OldFormatNoLeavesNoneOpenAndKeepsThePath) {
