@@ -1,7 +1,8 @@
 // The sidecar lock file beside a database ("<name>.ldb"): open-file-description
 // byte-range locks tell who has the file open (shared or exclusive, one slot per
 // session) and hold record locks; the kernel drops them when a process dies.
-// The last session to close removes the file, as Jet does.
+// The last session to close removes the file, as Jet does. It takes the
+// database's access, so every user of the database can write it.
 #pragma once
 
 #include <QString>

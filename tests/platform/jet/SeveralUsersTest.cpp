@@ -199,12 +199,16 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
         EXPECT_EQ(b.ask("updatable"), "no");
         EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "error 3027");
     }
-    Helper a(path, users->a, 022), b(path, users->b, 022);
+    Helper a(path, users->a, 022);
     ASSERT_EQ(a.ask("open shared"), "ok");
+    struct stat mended {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &mended), 0);
+    EXPECT_EQ(mended.st_gid, users->team);
+    EXPECT_EQ(mended.st_mode & 0777, 0660u);
+    Helper b(path, users->b, 022);
     ASSERT_EQ(b.ask("open shared"), "ok");
     EXPECT_EQ(b.ask("updatable"), "yes");
-    ASSERT_EQ(a.ask("edit 2"), "ok");
-    EXPECT_EQ(b.ask("edit 2"), "error 3260");
+    EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
 }
 
 } // namespace
