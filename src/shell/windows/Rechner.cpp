@@ -6,6 +6,7 @@
 #include "core/windows/FensterPosition.h"
 #include "core/windows/TastenSenden.h"
 #include "platform/bars/Band.h"
+#include "platform/input/windows/TDBDate.h"
 #include "shell/Rechner.h"
 
 #include <QApplication>
@@ -69,7 +70,10 @@ Rechner::Rechner(QWidget* parent, QWidget* ziel) : QDialog(parent), ziel_(ziel ?
     FensterPosition(this, false);
 }
 
-void Rechner::Übernahme(bool an) { commask[1]->setEnabled(an); }
+void Rechner::Übernahme(bool an) {
+    // An amount is no date: a date input would only refuse the result.
+    commask[1]->setEnabled(an && !qobject_cast<input::TDBDate*>(ziel_.widget()));
+}
 
 void Rechner::commask_Click(int Index) {
     switch (Index) {

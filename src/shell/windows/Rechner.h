@@ -18,7 +18,8 @@ public:
     // `ziel` takes the result; by default the input that has the focus now.
     explicit Rechner(QWidget* parent = nullptr, QWidget* ziel = nullptr);
 
-    // Whether "Übernehmen" is offered: set when the caller has an input that takes the result.
+    // Whether "Übernehmen" is offered: set when the caller has an input that takes the result;
+    // never for a date input.
     void Übernahme(bool an);
 
     // 0 "Abbruch", 1 "Übernehmen", 2 "&Neu".

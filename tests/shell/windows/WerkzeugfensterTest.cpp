@@ -2,11 +2,18 @@
 
 #include "core/Ordner.h"
 #include "core/ZahlenFormate.h"
+#include "core/windows/Eingabefelder.h"
+#include "core/windows/FokusMerken.h"
 #include "core/windows/Grafikpopups.h"
 #include "core/windows/Suchdialoge.h"
 #include "platform/bars/windows/BarView.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "platform/input/windows/TDBDate.h"
+#include "platform/input/windows/TDBMask.h"
+#include "platform/input/windows/TDBNumber.h"
+#include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "shell/Rechner.h"
@@ -14,6 +21,7 @@
 #include "shell/windows/GrfAnz.h"
 #include "shell/windows/Rechner.h"
 #include "support/GridTabellen.h"
+#include "support/ModalAntwort.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -26,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -125,6 +134,81 @@ TEST_F(RechnerFenster, TakingOverTypesTheFormattedResultIntoTheCallersInput) {
     geöffnet.commask_Click(1);
     EXPECT_TRUE(geschlossen);
     EXPECT_EQ(eingabe.nachDemSchließen(), "2.001,00");
+}
+
+// The calculator opened from an input of each kind as the work windows open it:
+// "Übernehmen" types the result before the window manager gives the caller's
+// window back; once it is back and the input left, the input holds the result
+// (a number its value, in place of the one before). A date takes no amount.
+TEST(RechnerÜbernahme, TheResultArrivesInEveryKindOfInput) {
+    test::TempDir dir;
+    lokalerOrdnerIn(dir);
+    ZahlenformateEinrichten();
+    QWidget fenster;
+    auto* text = new input::TDBText;
+    TextfeldEinrichten(text, 0);
+    auto* zahl = new input::TDBNumber;
+    ZahlfeldEinrichten(zahl, 0);
+    auto* betrag = new input::TDBNumber;
+    ZahlfeldEinrichten(betrag, 0);
+    betrag->setValue(500);
+    auto* maske = new input::TDBMask;
+    maske->setMask("##,##");
+    auto* combo = new grid::TDBCombo;
+    combo->setItems({"Wert"}, {{"5,00"}});
+    auto* datum = new input::TDBDate;
+    DatumsfeldEinrichten(datum);
+    datum->setValue(QDate(2026, 12, 14));
+    auto* danach = new QLineEdit;
+    auto* spalte = new QVBoxLayout(&fenster);
+    for (QWidget* w : std::initializer_list<QWidget*>{text, zahl, betrag, maske, combo, datum, danach})
+        spalte->addWidget(w);
+    fenster.show();
+
+    const struct {
+        const char* art;
+        QWidget* feld;
+        bool angeboten;
+        std::string gezeigt;
+        std::function<QVariant()> wert;
+        QVariant erwartet;
+    } fälle[] = {
+        {"Text", text, true, "12,00", [text] { return QVariant(text->text()); }, "12,00"},
+        {"Zahl, leer", zahl, true, "12,00", [zahl] { return zahl->variantValue(); }, 12.0},
+        {"Zahl mit Wert", betrag, true, "12,00", [betrag] { return betrag->variantValue(); }, 12.0},
+        {"Maske", maske, true, "12,00", [maske] { return QVariant(maske->text()); }, "12,00"},
+        {"Kombination", combo->editor(), true, "12,00", [combo] { return QVariant(combo->text()); }, "12,00"},
+        {"Datum", datum, false, "14.12.2026", [datum] { return datum->variantValue(); }, QDate(2026, 12, 14)},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.art);
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        f.feld->setFocus();
+        QApplication::processEvents();
+        bool angeboten = false;
+        test::WennModal<Rechner>([&angeboten](Rechner* rechner) {
+            QTest::keyClicks(rechner->Text1, "3*4");
+            angeboten = rechner->commask[1]->isEnabled();
+            rechner->commask[angeboten ? 1 : 0]->click();
+        });
+        {
+            const FokusMerken fokus;
+            Rechner rechner(&fenster);
+            rechner.Übernahme(true);
+            rechner.exec();
+            fokus.zurückgeben();
+        }
+        QApplication::processEvents();
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        EXPECT_EQ(QApplication::focusWidget(), f.feld);
+        danach->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(angeboten, f.angeboten);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(f.feld)->text().toStdString(), f.gezeigt);
+        EXPECT_EQ(f.wert(), f.erwartet) << f.wert().toString().toStdString();
+    }
 }
 
 TEST(RechnerErgebnis, AmountsBeyondTheCurrencyRangeKeepTheLastResult) {

@@ -358,7 +358,8 @@ TEST_F(Zeilengrid, FensterAusEinerOffenenZelleÖffnenNachDerTaste) {
 }
 
 // "Übernehmen" types the calculator's result into the input that had the focus
-// when it opened: a line's open cell, or a header input.
+// when it opened: a line's open cell, a header text, or the down payment, which
+// keeps it when the window is active again and saves it.
 TEST_F(Zeilengrid, RechnerErgebnisKommtInDieZelleOderDasFeldAusDemErGeöffnetWurde) {
     Vorgangsmaske& w = neueRechnung();
     neueZeile('a');
@@ -390,6 +391,20 @@ TEST_F(Zeilengrid, RechnerErgebnisKommtInDieZelleOderDasFeldAusDemErGeöffnetWur
     kopf->clear();
     rechnen(kopf);
     EXPECT_EQ(kopf->text(), "12,00");
+
+    wiederAktiv();
+    input::TDBNumber* anzahlung = w.MskZahl[8];
+    anzahlung->setFocus();
+    rechnen(anzahlung);
+    wiederAktiv();
+    EXPECT_EQ(anzahlung->text(), "12,00");
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_FALSE(w.VorgangInBearbeitung);
+    const QString nummer = w.Data1Vorgang.value("Nummer").toString();
+    jet::Recordset gespeichert =
+        HauptDatenbank.OpenRecordset("SELECT Anzahlung FROM Vorgang WHERE Nummer = " + nummer, jet::dbOpenSnapshot);
+    EXPECT_DOUBLE_EQ(gespeichert.value("Anzahlung").toDouble(), 12);
+    EXPECT_EQ(anzahlung->text(), "12,00");
 }
 
 // F5 on a search text typed into the article cell, the list cancelled: the

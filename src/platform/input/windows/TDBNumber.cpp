@@ -90,8 +90,9 @@ QString TDBNumber::unit(const QString& format) const {
     return sample.mid(last).trimmed();
 }
 
-QString TDBNumber::shownText() const {
-    const bool editing = hasFocus();
+QString TDBNumber::shownText() const { return shownText(hasFocus()); }
+
+QString TDBNumber::shownText(bool editing) const {
     const QString& preferred = editing ? editFormat_ : displayFormat_;
     const QString& other = editing ? displayFormat_ : editFormat_;
     return format::formatNumber(value_, preferred.isEmpty() ? other : preferred, locale_, format::Percent::Unit);
@@ -100,7 +101,9 @@ QString TDBNumber::shownText() const {
 void TDBNumber::showValue() { setText(shownText()); }
 
 void TDBNumber::focusInEvent(QFocusEvent* event) {
-    showValue();
+    // Keys typed before the focus came back (the calculator's result, typed while
+    // the window was not active again) are the user's input, not yet taken over.
+    if (!isModified()) showValue();
     InputLine::focusInEvent(event);
 }
 
@@ -110,6 +113,12 @@ void TDBNumber::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TDBNumber::handleKey(QKeyEvent* event) {
+    // The first character typed before the focus arrives replaces the value, as
+    // typing after entering does, rather than joining the displayed text.
+    if (!hasFocus() && !isModified() && !event->text().isEmpty()) {
+        setText(shownText(true));
+        selectAll();
+    }
     // A refused value keeps the focus here.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return !commit();
     return false;

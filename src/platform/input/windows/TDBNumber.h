@@ -54,6 +54,7 @@ protected:
 private:
     // The value in the format that applies now: the edit format while focused, else the display format.
     QString shownText() const;
+    QString shownText(bool editing) const;
     void showValue();
     QString unit(const QString& format) const;
 
