@@ -122,6 +122,14 @@ bool EingabeOffen(const QWidget* fenster) {
     return zeile && fenster->isAncestorOf(zeile) && zeile->isModified();
 }
 
+bool EingabeÜbernehmen(const QWidget* fenster) {
+    QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !fenster->isAncestorOf(fokus)) return true;
+    if (auto* zahl = qobject_cast<input::TDBNumber*>(fokus)) return zahl->commit();
+    if (auto* datum = qobject_cast<input::TDBDate*>(fokus)) return datum->commit();
+    return true;
+}
+
 void DatenfelderSperren(QWidget* fenster, bool Sperren) {
     if (!fenster) return;
     for (QWidget* w : fenster->findChildren<QWidget*>())

@@ -77,6 +77,10 @@ void DatenfelderSperren(QWidget* fenster, bool Sperren);
 // The one-line input with the focus inside `fenster` holds text the user typed
 // that has not been taken over yet.
 bool EingabeOffen(const QWidget* fenster);
+// Takes over a number or date typed into the input with the focus inside
+// `fenster`, for a save that leaves it open (F9); false when the input refused
+// it and has told the user why.
+bool EingabeÜbernehmen(const QWidget* fenster);
 // A Windows OLE colour (system colours 0x800000nn included) as 0xBBGGRR;
 // 0 when it cannot be translated.
 long SystemfarbeUmrechnen(long farbe);

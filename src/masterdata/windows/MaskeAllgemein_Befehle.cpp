@@ -5,6 +5,7 @@
 #include "core/RechtPrüfen.h"
 #include "core/SystemAbfragen.h"
 #include "core/TextHilfen.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
@@ -94,6 +95,8 @@ void MaskeAllgemein::NeuBefehl() {
 }
 
 void MaskeAllgemein::Speichern() {
+    // A number or date typed and saved at once by key counts as entered; a refused one saves nothing.
+    if (!EingabeÜbernehmen(this)) return;
     // A detail row still in edit is written first; a refused one keeps the record in edit.
     if (!Details->OffeneZeilenSchreiben()) return;
     bool fehlt = false;

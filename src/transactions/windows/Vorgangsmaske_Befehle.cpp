@@ -17,8 +17,6 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/RecordNavigator.h"
-#include "platform/input/windows/TDBDate.h"
-#include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
@@ -204,8 +202,7 @@ void Vorgangsmaske::BelegZumBearbeitenLaden(qint32 nummer) {
 void Vorgangsmaske::Neu() {
     if (VorgangInBearbeitung) {
         // A number or date typed and saved at once by key counts as entered; one refused saves nothing.
-        if (auto* zahl = qobject_cast<input::TDBNumber*>(QApplication::focusWidget()); zahl && !zahl->commit()) return;
-        if (auto* datum = qobject_cast<input::TDBDate*>(QApplication::focusWidget()); datum && !datum->commit()) return;
+        if (!EingabeÜbernehmen(this)) return;
         // The line in edit is stored before the header.
         if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
         return Speichern();

@@ -541,33 +541,45 @@ TEST_F(Befehle, KeysActInBrowseModeOnly) {
     EXPECT_EQ(d->pendingReplies(), 0u);
 }
 
-// A combo shows the shown record's own value, Null as empty, whatever record
-// came before: browsing, after "Neu", a copy and "Abbruch"; what it shows is stored.
 // F2 in an input of a record in edit: "Übernehmen" types the calculator's
-// result into that input once the calculator has gone.
+// result into that input once the calculator has gone; a number keeps it when
+// the window is active again, and F9 at once saves what arrived.
 TEST_F(Befehle, CalculatorResultGoesIntoTheInputItWasOpenedFrom) {
     MaskeAllgemein& w = öffnen(2);
     w.ActiveBar21_ToolClick("Ändern");
     ASSERT_TRUE(w.BearbeitungsModus);
-    QLineEdit* telefon = eingabe("Telefon1");
-    ASSERT_TRUE(telefon);
-    for (int seite = 0; !telefon->isVisible() && seite < w.Maskenfläche->C1Tab1()->tabCount(); ++seite) {
-        w.Maskenfläche->C1Tab1()->setCurrentTab(seite);
-        emit w.Maskenfläche->C1Tab1()->Click();
+    for (const char* feld : {"Telefon1", "KreditLimit"}) {
+        SCOPED_TRACE(feld);
+        QLineEdit* eingabefeld = eingabe(feld);
+        ASSERT_TRUE(eingabefeld);
+        for (int seite = 0; !eingabefeld->isVisible() && seite < w.Maskenfläche->C1Tab1()->tabCount(); ++seite) {
+            w.Maskenfläche->C1Tab1()->setCurrentTab(seite);
+            emit w.Maskenfläche->C1Tab1()->Click();
+        }
+        ASSERT_TRUE(eingabefeld->isVisible());
+        test::WennModal<Rechner>([](Rechner* rechner) {
+            QTest::keyClicks(rechner->Text1, "3*4");
+            rechner->commask[1]->click();
+        });
+        taste(Qt::Key_F2, Qt::NoModifier, eingabefeld);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        // The window manager gives the window back after the result has been typed.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(eingabefeld->text(), "12,00");
     }
-    ASSERT_TRUE(telefon->isVisible());
-    telefon->clear();
-    test::WennModal<Rechner>([](Rechner* rechner) {
-        QTest::keyClicks(rechner->Text1, "3*4");
-        rechner->commask[1]->click();
-    });
-    taste(Qt::Key_F2, Qt::NoModifier, telefon);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_EQ(telefon->text(), "12,00");
-    w.ActiveBar21_ToolClick("Schließen");
+    const QString kunde = schlüssel();
+    w.ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(w.BearbeitungsModus);
+    jet::Recordset gespeichert = HauptDatenbank.OpenRecordset(
+        "SELECT Telefon1, KreditLimit FROM Kunden WHERE OPKontoNr = '" + kunde + "'", jet::dbOpenSnapshot);
+    EXPECT_EQ(gespeichert.value("Telefon1").toString(), "12,00");
+    EXPECT_DOUBLE_EQ(gespeichert.value("KreditLimit").toDouble(), 12);
 }
 
+// A combo shows the shown record's own value, Null as empty, whatever record
+// came before: browsing, after "Neu", a copy and "Abbruch"; what it shows is stored.
 TEST_F(Befehle, ACombosValueIsAlwaysTheShownRecordsOwn) {
     const QString einmalig = "1-Einmaliger Einzug (Basis)";
     ausführen("UPDATE Kunden SET SEPALastschriftMandatArt = '" + einmalig + "' WHERE OPKontoNr = 'K1'");
