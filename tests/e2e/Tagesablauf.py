@@ -591,6 +591,27 @@ def fenster_aus_offener_zelle(v, tabelle):
     prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "die Zeile nach der abgebrochenen Suche: %r" % (erste_zeile(),))
 
 
+def anzahlung_aus_dem_rechner(v, ordner):
+    """The stored quote changed: F2 from its number input "Anzahlung", "3*4" and
+    "Übernehmen"; the input shows the result, and F9 saves it."""
+    schritt("Das Ergebnis des Rechners kommt in die Anzahlung und wird mit F9 gespeichert")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    gui.click(gui.find("text", "Anzahlung", root=v, showing=True))
+    gui.press("F2")
+    prüfen(meldung()["title"] == "Rechner", "der Rechner öffnet nicht mit F2 aus der Anzahlung")
+    gui.type_text("3*4")
+    gui.dismiss("Übernehmen")
+    gui.settle()
+    anzahlung = gui.text(gui.find("text", "Anzahlung", root=v, showing=True))
+    prüfen(anzahlung == "12,00", "das Ergebnis 12,00 fehlt in der Anzahlung: %r" % anzahlung)
+    gui.press("F9")
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Anzahlung FROM Vorgang WHERE Nummer = (SELECT Max(Nummer) FROM Vorgang)") == 12,
+           "die Anzahlung 12 ist nicht gespeichert")
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -688,6 +709,7 @@ def tag(quelle, arbeit):
     datei_ersetzen_nur_nach_frage(v, pdf)
     vorgangsliste_exportieren(arbeit)
     zeilenimport(v, a)
+    anzahlung_aus_dem_rechner(v, a)
     gui.close_window(v)
 
     globales_ändern(a)
