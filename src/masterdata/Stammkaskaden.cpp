@@ -182,6 +182,15 @@ void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schre
     transaktion.commit();
 }
 
+bool StammsatzMitZeilenSpeichern(jet::Database& db, const std::function<bool()>& zeilenSchreiben,
+                                 const std::function<QVariantMap()>& werte, const Schreibauftrag& auftrag) {
+    database::Transaktion transaktion;
+    if (!zeilenSchreiben()) return false;
+    StammsatzSpeichern(db, werte(), auftrag);
+    transaktion.commit();
+    return true;
+}
+
 void VorhandeneFelderSetzen(jet::Recordset& satz, const QVariantMap& werte) {
     const auto felder = satz.Fields();
     for (auto it = werte.cbegin(); it != werte.cend(); ++it)

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
 namespace zarfin {
 namespace jet {
@@ -61,6 +62,15 @@ void StammsatzSchreiben(jet::Database& db, jet::Recordset& satz, const Schreibau
 // JetError (3021 when the record is gone, 3197 when it differs from
 // `auftrag.stand`) with nothing stored.
 void StammsatzSpeichern(jet::Database& db, const QVariantMap& werte, const Schreibauftrag& auftrag);
+
+// A record saved with the rows still open in its detail grids: `zeilenSchreiben`
+// writes those rows (false when one was refused), then the record takes
+// `werte()` as StammsatzSpeichern does (read after the rows: a bill of
+// material's price follows them). One transaction: a refused row or a failed
+// write leaves every table as it was. False when a row was refused; throws
+// JetError when a write failed.
+bool StammsatzMitZeilenSpeichern(jet::Database& db, const std::function<bool()>& zeilenSchreiben,
+                                 const std::function<QVariantMap()>& werte, const Schreibauftrag& auftrag);
 
 // `werte` (fields by name) into the record `satz` holds in edit; fields the
 // table lacks are passed over.

@@ -158,6 +158,32 @@ TEST_F(Kaskade, ValuesGoIntoTheRecordByItsKeyUnlessItChangedSinceTheEditReadIt) 
     }
 }
 
+// The rows still open in the detail grids go with the record or not at all:
+// a refused row or a record that cannot be written takes back the rows before.
+TEST_F(Kaskade, OpenRowsAndTheRecordAreStoredTogetherOrNotAtAll) {
+    kundeMitAllem();
+    const auto zeileSchreiben = [this](bool angenommen) {
+        return [this, angenommen] {
+            ausführen("INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES ('K1', 'A1', 9)");
+            return angenommen;
+        };
+    };
+    const auto werte = [] { return QVariantMap{{"Suchname", "Zwei"}}; };
+    Schreibauftrag auftrag{2, "Kunden", "OPKontoNr", "K1", false, false, nullptr};
+    EXPECT_FALSE(StammsatzMitZeilenSpeichern(HauptDatenbank, zeileSchreiben(false), werte, auftrag));
+    EXPECT_EQ(anzahl("Sonderpreise", "Preis = 9"), 0);
+    EXPECT_EQ(anzahl("Kunden", "Suchname = 'Eins'"), 1);
+
+    auftrag.alterSchlüssel = "K7";
+    EXPECT_THROW(StammsatzMitZeilenSpeichern(HauptDatenbank, zeileSchreiben(true), werte, auftrag), jet::JetError);
+    EXPECT_EQ(anzahl("Sonderpreise", "Preis = 9"), 0);
+
+    auftrag.alterSchlüssel = "K1";
+    EXPECT_TRUE(StammsatzMitZeilenSpeichern(HauptDatenbank, zeileSchreiben(true), werte, auftrag));
+    EXPECT_EQ(anzahl("Sonderpreise", "Preis = 9 AND OPKontoNr = 'K1'"), 1);
+    EXPECT_EQ(anzahl("Kunden", "OPKontoNr = 'K1' AND Suchname = 'Zwei'"), 1);
+}
+
 TEST_F(Kaskade, DeletingRemovesTheDependentsAndWritesTheAuditRows) {
     kundeMitAllem();
     const QDateTime zeit(QDate(2026, 3, 4), QTime(5, 6, 7));

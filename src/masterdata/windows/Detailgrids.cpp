@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace zarfin {
@@ -180,9 +181,9 @@ void Detailgrids::verbinden(int slot) {
     verbunden_[std::size_t(slot)] = true;
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
     // A refused write gets the usual database box instead of the grid's bare text.
-    connect(grid, &grid::TDBGrid::Error, this, [grid](int fehler, int* antwort) {
+    connect(grid, &grid::TDBGrid::Error, this, [this, grid](int fehler, int* antwort) {
         *antwort = 0;
-        dialogs::message(jet::errorMessage({}, fehler, grid->errorText(), "\n"));
+        melden(jet::errorMessage({}, fehler, grid->errorText(), "\n"));
     });
     connect(grid, &grid::TDBGrid::BeforeInsert, this, [this, slot](bool* abbrechen) {
         const jet::Recordset& zeilen = DataGrid[std::size_t(slot)];
@@ -222,23 +223,36 @@ bool Detailgrids::spalteUmwandeln(int slot, int spalte) {
     return true;
 }
 
-void Detailgrids::zeilePrüfen(int slot, bool* abbrechen) {
-    if (!FensterBereit || !bearbeitung_) return;
+bool Detailgrids::zeileGeprüft(int slot) {
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
-    grid::GridModel* modell = grid->model();
+    const grid::GridModel* modell = grid->model();
     const qint64 zeile = modell->editRow();
     const grid::ColumnSet& spalten = grid->columnSet();
     auto wert = [&](const QString& feld) {
         const int spalte = spalten.indexOf(feld);
         return spalte < 0 ? QVariant() : modell->value(zeile, spalte);
     };
-    if (const std::optional<DetailZeilenFehler> fehler = DetailZeilePrüfen(StammArt, slot, wert, schlüssel_)) {
-        dialogs::message(fehler->text);
-        if (const int spalte = spalten.indexOf(fehler->spalte); spalte >= 0) grid->setCurrentColumn(spalte);
+    const std::optional<DetailZeilenFehler> fehler = DetailZeilePrüfen(StammArt, slot, wert, schlüssel_);
+    if (!fehler) return true;
+    melden(fehler->text);
+    // A grid on another page than the one shown comes into view, as a required input does.
+    if (const int seite = zustand_.Sonderelemente.UntertabellenSeite[std::size_t(slot)]; seite >= 1 && fläche_.C1Tab1())
+        fläche_.C1Tab1()->setCurrentTab(seite - 1);
+    if (const int spalte = spalten.indexOf(fehler->spalte); spalte >= 0) grid->setCurrentColumn(spalte);
+    grid->setFocus();
+    return false;
+}
+
+void Detailgrids::zeilePrüfen(int slot, bool* abbrechen) {
+    if (!FensterBereit || !bearbeitung_) return;
+    if (!zeileGeprüft(slot)) {
         *abbrechen = true;
-        grid->setFocus();
         return;
     }
+    grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    grid::GridModel* modell = grid->model();
+    const qint64 zeile = modell->editRow();
+    const grid::ColumnSet& spalten = grid->columnSet();
     if (const int spalte = spalten.indexOf(DetailVerknüpfungsfeld(StammArt, slot)); spalte >= 0)
         modell->setCellValue(zeile, spalte, schlüssel_);
     // A new component goes to the end of the bill of material.
@@ -476,16 +490,69 @@ void Detailgrids::varioPopup(int slot) {
     grid->view()->setFocus();
 }
 
-bool Detailgrids::OffeneZeilenSchreiben() {
+bool Detailgrids::zeileOffen(int slot) const {
+    const grid::TDBGrid* grid = fläche_.MskGrid(slot);
+    return grid && verbunden_[std::size_t(slot)] && (grid->editActive() || grid->model()->editRow() >= 0);
+}
+
+void Detailgrids::melden(const QString& text) {
+    if (schreiben_) zurückgehalten_ = text;
+    else dialogs::message(text);
+}
+
+bool Detailgrids::OffeneZeilenPrüfen() {
+    // A save begins: what an earlier one wrote is not taken back by this one.
+    geschrieben_.clear();
     for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
+        if (!zeileOffen(slot)) continue;
         grid::TDBGrid* grid = fläche_.MskGrid(slot);
-        if (!grid || !verbunden_[std::size_t(slot)] || (!grid->editActive() && grid->model()->editRow() < 0)) continue;
+        // The text still in an open cell belongs to the row.
+        grid->setEditActive(false);
+        if (FensterBereit && bearbeitung_ && grid->model()->hasChanges() && !zeileGeprüft(slot)) return false;
+    }
+    return true;
+}
+
+bool Detailgrids::OffeneZeilenSchreiben() {
+    geschrieben_.clear();
+    zurückgehalten_.clear();
+    abgelehnt_ = -1;
+    const QScopedValueRollback<bool> schreiben(schreiben_, true);
+    for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
+        if (!zeileOffen(slot)) continue;
+        grid::TDBGrid* grid = fläche_.MskGrid(slot);
+        grid->setEditActive(false);
+        const grid::GridModel* modell = grid->model();
+        const qint64 zeile = modell->editRow();
+        if (zeile >= 0 && modell->hasChanges()) {
+            GeschriebeneZeile g{slot, zeile == modell->addNewRow() ? QByteArray() : modell->source()->bookmark(zeile), {}};
+            for (int spalte = 0; spalte < modell->columnCount(); ++spalte) g.werte << modell->value(zeile, spalte);
+            geschrieben_ << g;
+        }
         if (grid->update() != grid::Outcome::Done) {
-            grid->view()->setFocus();
+            abgelehnt_ = slot;
             return false;
         }
     }
     return true;
+}
+
+void Detailgrids::ZeilenZurücknehmen() {
+    for (const GeschriebeneZeile& g : std::as_const(geschrieben_)) {
+        grid::TDBGrid* grid = fläche_.MskGrid(g.slot);
+        // The rows as stored again; the one typed goes back into edit where it was.
+        öffnen(g.slot);
+        grid::GridModel* modell = grid->model();
+        const qint64 zeile = g.lesezeichen.isEmpty() ? modell->addNewRow() : modell->source()->rowOf(g.lesezeichen);
+        if (zeile < 0) continue;
+        for (int spalte = 0; spalte < g.werte.size() && spalte < modell->columnCount(); ++spalte)
+            if (modell->fieldOf(spalte) >= 0 && g.werte[spalte] != modell->value(zeile, spalte))
+                modell->setCellValue(zeile, spalte, g.werte[spalte]);
+        grid->setCurrentRow(zeile);
+    }
+    geschrieben_.clear();
+    if (grid::TDBGrid* grid = abgelehnt_ >= 0 ? fläche_.MskGrid(abgelehnt_) : nullptr) grid->view()->setFocus();
+    if (!zurückgehalten_.isEmpty()) dialogs::message(std::exchange(zurückgehalten_, QString()));
 }
 
 bool Detailgrids::ZeilenEingegeben(bool neuerDatensatz) const {

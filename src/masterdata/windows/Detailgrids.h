@@ -47,9 +47,16 @@ public:
     // Rows may be added, changed and deleted only in edit mode, never in the
     // customer's serial numbers.
     void ModusSetzen(bool Bearbeitungsmodus);
-    // Writes the row each grid holds in edit, typed text in an open cell
-    // included; false when a row was refused and stays in edit.
+    // Checks the row each grid holds in edit, typed text in an open cell
+    // included, before any is written: false when one is refused, which is told
+    // with its grid's page and cell shown.
+    bool OffeneZeilenPrüfen();
+    // Writes those rows inside the transaction that stores the record; false
+    // when one was refused. What tells why waits for ZeilenZurücknehmen.
     bool OffeneZeilenSchreiben();
+    // That transaction was rolled back: the rows it wrote are in edit again as
+    // typed, and a refusal is told.
+    void ZeilenZurücknehmen();
     // Something was entered in the grids during the edit: a row still in edit
     // or, for a new record, a row already written for it.
     bool ZeilenEingegeben(bool neuerDatensatz) const;
@@ -81,6 +88,11 @@ private:
     // type put back; false when the change is refused.
     bool spalteUmwandeln(int slot, int spalte);
     void zeilePrüfen(int slot, bool* abbrechen);
+    // The checks of the slot's row in edit; a refusal is told, its cell made current: false.
+    bool zeileGeprüft(int slot);
+    bool zeileOffen(int slot) const;
+    // Shown at once, or kept while the rows are written in the record's transaction.
+    void melden(const QString& text);
     void öffnen(int slot);
     void zeilenKopieren(int slot);
     DetailTastenAktion aktionFür(int slot, int taste, Qt::KeyboardModifiers umschalt) const;
@@ -95,6 +107,17 @@ private:
     Maskenbereich& fläche_;
     std::array<bool, DetailSlotAnzahl> verbunden_{};
     QVariant schlüssel_;
+    // The rows written in the record's transaction, as typed: by slot, the stored
+    // row's bookmark (empty for a new row) and the values of the grid's columns.
+    struct GeschriebeneZeile {
+        int slot;
+        QByteArray lesezeichen;
+        QVariantList werte;
+    };
+    QList<GeschriebeneZeile> geschrieben_;
+    bool schreiben_ = false;
+    QString zurückgehalten_;
+    int abgelehnt_ = -1;
     bool bearbeitung_ = false;
     bool entladen_ = false;
 };

@@ -97,8 +97,9 @@ void MaskeAllgemein::NeuBefehl() {
 void MaskeAllgemein::Speichern() {
     // A number or date typed and saved at once by key counts as entered; a refused one saves nothing.
     if (!EingabeÜbernehmen(this)) return;
-    // A detail row still in edit is written first; a refused one keeps the record in edit.
-    if (!Details->OffeneZeilenSchreiben()) return;
+    // Every detail row still in edit passes its checks before any is written;
+    // a refused one keeps the record in edit. The record's write stores them.
+    if (!Details->OffeneZeilenPrüfen()) return;
     bool fehlt = false;
     Maskenfläche->PflichtfelderPrüfen(fehlt);
     if (fehlt) return;

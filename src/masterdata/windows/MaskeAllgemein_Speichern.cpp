@@ -9,6 +9,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/Stammregeln.h"
+#include "masterdata/windows/Detailgrids.h"
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
@@ -120,11 +121,26 @@ void MaskeAllgemein::Data1_Validate(int& Action, bool& Save) {
                                KundenVerknüpft,
                                änderungProtokollieren_ ? &ProtokollFeldwerte : nullptr,
                                SperrModus == jet::dbPessimistic ? nullptr : &stand_};
-        // Whatever filled the edit (inputs, a copy, the bank data), what is written carries the stamp.
-        QVariantMap werte = Eingabewerte();
-        if (!werte.isEmpty() || NeuerDatensatz) werte.insert(Änderungsvermerk());
-        StammsatzSpeichern(HauptDatenbank, werte, auftrag);
+        // The detail rows still in edit and the record are stored together or not at all.
+        const bool geschrieben = StammsatzMitZeilenSpeichern(
+            HauptDatenbank, [this] { return Details->OffeneZeilenSchreiben(); },
+            [this] {
+                // Whatever filled the edit (inputs, a copy, the bank data), what is written carries the stamp.
+                QVariantMap werte = Eingabewerte();
+                if (!werte.isEmpty() || NeuerDatensatz) werte.insert(Änderungsvermerk());
+                return werte;
+            },
+            auftrag);
+        if (!geschrieben) {
+            // The row's refusal is told once the rows are back in edit.
+            Details->ZeilenZurücknehmen();
+            BearbeitungsModus = true;
+            Save = false;
+            Action = 0;
+            return;
+        }
     } catch (const jet::JetError& fehler) {
+        Details->ZeilenZurücknehmen();
         BearbeitungsModus = true;
         fehlerNummer_ = fehler.number();
         fehlerText_ = fehler.description();

@@ -63,6 +63,11 @@ struct Detailfenster : test::OffeneFirma {
         f->resize(1200, 800);
         f->show();
     }
+    // The window active, so that it has a focus to give.
+    void aktivieren() {
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    }
     // The slot's grid on the page that shows it.
     grid::TDBGrid* zeigen(int slot) {
         for (int tab = 0; tab < f->Maskenfläche->C1Tab1()->tabCount() && !f->Details->DetailGeladen[std::size_t(slot)]; ++tab)
@@ -80,6 +85,16 @@ struct Detailfenster : test::OffeneFirma {
     static QString wert(const QString& sql) {
         jet::Recordset r = HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot);
         return r.Eof() ? QString("(keine)") : r.Fields()[0].Value().toString();
+    }
+    // Every row of the statement, its values joined.
+    static QStringList inhalt(const QString& sql) {
+        QStringList zeilen;
+        for (jet::Recordset r = HauptDatenbank.OpenRecordset(sql, jet::dbOpenSnapshot); !r.Eof(); r.MoveNext()) {
+            QStringList werte;
+            for (int i = 0; i < r.Fields().Count(); ++i) werte << r.value(i).toString();
+            zeilen << werte.join('|');
+        }
+        return zeilen;
     }
 };
 
@@ -366,8 +381,7 @@ TEST_F(Detailfenster, F3SearchesForTheTextLeftOfTheCaretOfAnOpenCellOnly) {
 TEST_F(Detailfenster, EnterLeavesTheEmptyNewRowAndShiftEnterBreaksAnAddressLine) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
     öffnen(2);
-    QApplication::setActiveWindow(f.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    aktivieren();
     grid::TDBGrid* g = zeigen(1);
     f->BearbeitungsModusSetzen(false, false);
     zelle(g, g->model()->addNewRow(), "Anschrift");
@@ -415,6 +429,119 @@ TEST_F(Detailfenster, SavingTheRecordWritesTheRowLeftInEdit) {
     EXPECT_TRUE(f->BearbeitungsModus);
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_EQ(d->shown()[0].text, "Die Preisangabe fehlt noch!\r\rBitte ergänzen Sie die Eingabe!");
+}
+
+// One refused row refuses the whole save: none of the rows still in edit is
+// written, in a grid before or after it, for stored and new articles and
+// persons' accounts; "Abbruch" then leaves the stored rows as they were.
+TEST_F(Detailfenster, ARefusedSaveWritesNoDetailRow) {
+    struct Zelle {
+        const char* feld;
+        const char* text;
+    };
+    struct Fall {
+        int art;
+        bool neu;
+        int gültig;
+        std::vector<Zelle> gültigeZellen;
+        const char* tabelle;
+        const char* verknüpfung;
+        int abgelehnt;
+        std::vector<Zelle> abgelehnteZellen;
+        const char* meldung;
+        bool gespeicherteZeile = false; // the valid row is the grid's first stored one, changed
+    };
+    const std::vector<Zelle> ohneLieferantNr{{"Bemerkung", "ohne Nr"}};
+    const char* lieferantNr = "Die LieferantNr fehlt noch!";
+    const Fall fälle[] = {
+        {2, false, 0, {{"Nummer", "T"}, {"Preis", "9"}}, "Sonderpreise", "OPKontoNr", 7, ohneLieferantNr, lieferantNr},
+        {2, false, 1, {{"Anschrift", "Hof 1"}}, "Rechnungsanschrift", "OPKontoNr", 0, {{"Preis", "9"}},
+         "Die ArtikelNr fehlt noch!"},
+        {2, false, 2, {{"Anschrift", "Tor 2"}}, "Lieferanschrift", "OPKontoNr", 7, ohneLieferantNr, lieferantNr},
+        {2, true, 3, {{"Erlöskonto1", "8400"}}, "Erlöskonten", "KundenNr", 7, ohneLieferantNr, lieferantNr},
+        {2, false, 5, {{"Variofeld1", "blau"}}, "KundenVario", "KundenNr", 7, ohneLieferantNr, lieferantNr},
+        {2, true, 6, {{"Kurzhinweis", "Anruf"}}, "Kontakte", "KundenNr", 0, {{"Nummer", "X"}},
+         "Der gewählte Artikel ist leider nicht vorhanden!"},
+        {1, false, 0, {{"ArtikelNr", "Z"}, {"Menge", "1"}}, "Stückliste", "HauptArtikelNr", 1, {{"Preis", "3"}},
+         "Die KundenNr des Lieferanten fehlt noch!"},
+        {1, false, 0, {{"Menge", "5"}}, "Stückliste", "HauptArtikelNr", 4, {{"KundenNr", "L1"}},
+         "Die SerienNr fehlt noch!", true},
+        {1, true, 1, {{"KundenNr", "L1"}, {"Preis", "3"}}, "LieferantenPreise", "ArtikelNr", 4, {{"KundenNr", "L1"}},
+         "Die SerienNr fehlt noch!"},
+        {1, false, 2, {{"VonMenge", "1"}, {"BisMenge", "5"}, {"Preis", "2"}}, "Mengenpreise", "Nummer", 3,
+         {{"Preis", "2"}}, "Die Preisgruppe fehlt noch!"},
+        {1, true, 3, {{"Preisgruppe", "1"}, {"Preis", "2"}}, "Preisgruppen", "Nummer", 4, {{"KundenNr", "L1"}},
+         "Die SerienNr fehlt noch!"},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(std::string(fall.tabelle) + (fall.neu ? ", neu" : ""));
+        öffnen(fall.art);
+        aktivieren();
+        f->ActiveBar21_ToolClick(fall.neu ? "Neu" : "Ändern");
+        ASSERT_TRUE(f->BearbeitungsModus);
+        const QString schlüssel = f->AktuellerSchlüssel.toString();
+        const auto zeileTippen = [this](int slot, const std::vector<Zelle>& zellen, bool gespeichert) {
+            grid::TDBGrid* g = zeigen(slot);
+            grid::GridModel* m = g->model();
+            const int zeile = gespeichert ? 0 : int(m->addNewRow());
+            for (const Zelle& z : zellen) ASSERT_TRUE(m->setData(m->index(zeile, g->columnSet().indexOf(z.feld)), z.text)) << z.feld;
+        };
+        zeileTippen(fall.gültig, fall.gültigeZellen, fall.gespeicherteZeile);
+        zeileTippen(fall.abgelehnt, fall.abgelehnteZellen, false);
+        const QString zeilen = QString("SELECT * FROM %1 WHERE %2 = '%3'")
+                                   .arg(fall.tabelle, fall.verknüpfung, QString(schlüssel).replace("'", "''"));
+        const QStringList gespeichert = inhalt(zeilen);
+        d->clear();
+        f->ActiveBar21_ToolClick("Neu");
+        EXPECT_TRUE(f->BearbeitungsModus);
+        EXPECT_TRUE(d->showed(fall.meldung)) << d->texts().join(" | ").toStdString();
+        EXPECT_EQ(inhalt(zeilen), gespeichert);
+        // The refused row's grid has the focus on the cell that lacks its value.
+        EXPECT_TRUE(f->Maskenfläche->MskGrid(fall.abgelehnt)->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_GE(f->Maskenfläche->MskGrid(fall.gültig)->model()->editRow(), 0);
+        f->ActiveBar21_ToolClick("Schließen");
+        EXPECT_FALSE(f->BearbeitungsModus);
+        if (!fall.neu) EXPECT_EQ(inhalt(zeilen), gespeichert);
+    }
+}
+
+// A row the database refuses while the record is saved takes back the rows
+// written before it in the same save: both stay in edit as typed, and once the
+// refused one is corrected the next save stores them both with the record.
+TEST_F(Detailfenster, ARowTheDatabaseRefusesTakesBackTheRowsWrittenBeforeIt) {
+    HauptDatenbank.Execute("INSERT INTO LieferantenRabatte (OPKontoNr, LieferantenNrArtikel) VALUES ('L1', 'X')",
+                           jet::dbFailOnError);
+    öffnen(2);
+    aktivieren();
+    f->ActiveBar21_ToolClick("Ändern");
+    grid::TDBGrid* preise = zeigen(0);
+    grid::GridModel* p = preise->model();
+    const int preis = int(p->addNewRow());
+    p->setData(p->index(preis, preise->columnSet().indexOf("Nummer")), "T");
+    p->setData(p->index(preis, preise->columnSet().indexOf("Preis")), "9");
+    grid::TDBGrid* rabatte = zeigen(7);
+    grid::GridModel* r = rabatte->model();
+    const int rabatt = int(r->addNewRow());
+    const int nr = rabatte->columnSet().indexOf("LieferantenNrArtikel");
+    r->setData(r->index(rabatt, nr), "X");
+    d->clear();
+    f->ActiveBar21_ToolClick("Neu");
+    EXPECT_TRUE(f->BearbeitungsModus);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains("doppelte Werte")) << d->shown()[0].text.toStdString();
+    EXPECT_EQ(wert("SELECT Count(*) FROM Sonderpreise WHERE OPKontoNr = 'L1'"), "0");
+    ASSERT_EQ(p->editRow(), p->addNewRow());
+    EXPECT_EQ(p->value(p->editRow(), preise->columnSet().indexOf("Nummer")).toString(), "T");
+    ASSERT_EQ(r->editRow(), r->addNewRow());
+    EXPECT_EQ(r->value(r->editRow(), nr).toString(), "X");
+    EXPECT_TRUE(rabatte->isAncestorOf(QApplication::focusWidget()));
+
+    r->setData(r->index(r->editRow(), nr), "Y");
+    d->clear();
+    f->ActiveBar21_ToolClick("Neu");
+    EXPECT_FALSE(f->BearbeitungsModus) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(wert("SELECT Preis FROM Sonderpreise WHERE OPKontoNr = 'L1' AND Nummer = 'T'"), "9");
+    EXPECT_EQ(wert("SELECT Count(*) FROM LieferantenRabatte WHERE OPKontoNr = 'L1'"), "2");
 }
 
 // A row written in a detail grid of a new record counts as entered: closing
