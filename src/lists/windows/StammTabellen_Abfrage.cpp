@@ -2,6 +2,7 @@
 // as the list's recordset, the grid's columns on the first build and after a
 // sub-list change, the sort marks, the footer sums and the re-sort from the grid.
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/ListenZustand.h"
 #include "core/ZahlenFormate.h"
 #include "database/HauptDatenbank.h"
 #include "lists/Listenspalten.h"
@@ -21,6 +22,7 @@
 #include "ui/windows/clsGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +55,8 @@ void StammTabellen::ListeAbfragen() {
     const bool neueSpalten = !z.Aktiviert || z.Sonderliste;
     bool ohneLayout = false;
     if (neueSpalten) {
+        // The commission list's columns follow this window's box, not the box of a window closed since.
+        ProvisionKontrollListe = ProvisionKontrolle->isChecked();
         TDBGrid1->changeColumns([](grid::ColumnSet& spalten) { spalten.columns.clear(); });
         GridLayoutLaden(TDBGrid1, z.ListenTitel, z.SortFeld, z.SortRichtung, ohneLayout);
         TDBGrid1->setFont(C1Elastic1->font());

@@ -2,7 +2,6 @@
 // variables of the selection (fees and interest in the dunning list), the
 // marked rows of a selective print, the serial letters' address or serial
 // mail, and the letter texts from which the user may print.
-#include "core/ListenZustand.h"
 #include "lists/Listendruck.h"
 #include "lists/Sonderlisten.h"
 #include "lists/windows/StammTabellen.h"
@@ -38,7 +37,7 @@ void StammTabellen::Druckdurchlauf() {
     QList<QByteArray> marken;
     Ausgabeergebnis ergebnis = Ausgabeergebnis::Abgebrochen;
     do {
-        Listendruckvorgabe vorgabe{ProvisionKontrollListe, RechnungsbuchDruckMitKunden(), std::nullopt,
+        Listendruckvorgabe vorgabe{ProvisionKontrolle->isChecked(), RechnungsbuchDruckMitKunden(), std::nullopt,
                                    SerienEmail->isChecked()};
         if (z.Listenart == 600 && ((SelektivDruck->isChecked() && TDBGrid1->selectedCount() == 1) ||
                                    (hatDatensätze() && Data1.RecordCount() == 1)))

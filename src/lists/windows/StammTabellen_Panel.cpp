@@ -2,7 +2,6 @@
 // set-up, and what the choices, ranges, switches, the saved-query picker and
 // the extended-sort button do when the user works with them.
 #include "core/ArbeitsplatzOptionen.h"
-#include "core/ListenZustand.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
 #include "lists/Auswahlbedingungen.h"
@@ -320,10 +319,7 @@ void StammTabellen::BereichVerlassen(QWidget* eingabe) {
 
 void StammTabellen::ProvisionSchalter_Click(bool kontrolle) {
     if (!z.Aktiviert) return;
-    if (kontrolle) {
-        z.Sonderliste = true;
-        ProvisionKontrollListe = ProvisionKontrolle->isChecked();
-    }
+    if (kontrolle) z.Sonderliste = true;
     z.FilterBedingung.clear();
     const Provisionsansicht a = ProvisionsansichtFür(Vertreter2->isChecked(), ProvisionKontrolle->isChecked());
     if (kontrolle) {

@@ -8,6 +8,7 @@
 #include "correspondence/windows/EmailVersand.h"
 #include "exchange/windows/AustauschBefehle.h"
 #include "exchange/windows/Datenexport.h"
+#include "reports/DruckAusgabeParameter.h"
 #include "lists/windows/Listenfenster.h"
 #include "shell/windows/Arbeitsfenster.h"
 
@@ -62,6 +63,30 @@ TEST_F(Liste, ProvisionsschalterWechselnAnweisungTitelUndSpalten) {
     w.ProvisionKontrolle->click();
     EXPECT_FALSE(ProvisionKontrollListe);
     EXPECT_EQ(w.windowTitle(), "Povisionsabrechnung");
+}
+
+// A commission list opens with "Kontroll-Liste" unticked and shows, sums and
+// prints the statement, also after another window showed the control list.
+TEST_F(Liste, ProvisionslisteNachDerKontrollListeEinesGeschlossenenFensters) {
+    öffnen(6).ProvisionKontrolle->click();
+    ASSERT_TRUE(ProvisionKontrollListe);
+    f.reset();
+    StammTabellen& w = öffnen(6);
+    EXPECT_FALSE(w.ProvisionKontrolle->isChecked());
+    const grid::ColumnSet& spalten = w.TDBGrid1->columnSet();
+    for (const char* feld : {"Vorgang.VertreterNr", "Vorgang.VertreterNr2"}) {
+        const grid::Column* c = spalten.column(feld);
+        ASSERT_TRUE(c) << feld;
+        EXPECT_TRUE(c->visible) << feld;
+    }
+    EXPECT_EQ(spalten.column("GesamtProvision")->footerText, "5,00");
+    bool vorgangKundenFelder = false;
+    BefehlRegistrieren("DruckdialogListe", [&](const Befehlsaufruf&) {
+        vorgangKundenFelder = DruckAusgabeParameter.VorgangKundenFelder;
+    });
+    w.ActiveBar21_ToolClick("Drucken");
+    BefehlRegistrieren("DruckdialogListe", {});
+    EXPECT_TRUE(vorgangKundenFelder);
 }
 
 TEST_F(Liste, JournalLöschenMitRechtUndMarken) {
