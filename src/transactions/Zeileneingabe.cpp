@@ -105,10 +105,24 @@ void artikelÜbernehmen(Vorgangszeile& z, const QVariantMap& a, const Zeilenumfe
     if (u.Bestandsprüfung) u.Bestandsprüfung(z);
 }
 
+// The line may hold a number that names nothing stored; the user is told so,
+// and that the description and price of an earlier number stay.
+QString unbekannteNummer(const Vorgangszeile& z, Zeilenliste liste) {
+    if (liste == Zeilenliste::Textbausteine)
+        return QStringLiteral("Textbaustein %1 ist nicht gespeichert.").arg(z.ArtikelNr) +
+               (z.Bezeichnung.isEmpty() ? QString() : QStringLiteral(" Die Bezeichnung bleibt, wie sie war."));
+    const bool bleibt = !z.Bezeichnung.isEmpty() || z.EinzelPreisNetto || z.EinzelPreisBrutto;
+    return QStringLiteral("Artikel %1 ist nicht gespeichert.").arg(z.ArtikelNr) +
+           (bleibt ? QStringLiteral(" Bezeichnung und Preis bleiben vom vorigen Artikel.") : QString());
+}
+
 void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     z.Rabatt.reset();
     const std::optional<QVariantMap> zeile = u.Listenzeile ? u.Listenzeile(liste, z.ArtikelNr) : std::nullopt;
-    if (!zeile) return;
+    if (!zeile) {
+        if (u.NummerUnbekannt) u.NummerUnbekannt(unbekannteNummer(z, liste));
+        return;
+    }
     // The list that found the number says what it is: a number from the article
     // list on a line without kind makes it an article line.
     if (liste == Zeilenliste::Artikel && z.Zeilenart.trimmed().isEmpty()) z.Zeilenart = Zeilenarten::Artikel;

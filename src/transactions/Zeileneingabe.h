@@ -54,6 +54,9 @@ struct Zeilenumfeld {
     std::function<std::optional<QVariantMap>(Zeilenliste, const QString& nummer)> Listenzeile;
     // The stock check of the row's quantity; it may lower Liefermenge.
     std::function<void(Vorgangszeile&)> Bestandsprüfung;
+    // Told in words when the article cell's number names nothing in its list:
+    // the line keeps the number, and what stood in it stays.
+    std::function<void(const QString& hinweis)> NummerUnbekannt;
 };
 
 // Runs the pass of the column bound to `feld` (compared without regard to

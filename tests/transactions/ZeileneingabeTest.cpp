@@ -192,6 +192,45 @@ TEST_F(Zeileneingabe, UnbekannteNummerOderLeeresFeldÄndernNichts) {
     EXPECT_TRUE(geprüft.empty());
 }
 
+// A number that names nothing stored is told in words: the line keeps it, and
+// over an earlier number the description and price it brought stay.
+TEST_F(Zeileneingabe, UnbekannteNummerWirdGesagt) {
+    QStringList gesagt;
+    u.NummerUnbekannt = [&gesagt](const QString& text) { gesagt << text; };
+    struct Fall {
+        const char* art;
+        const char* vorher; // the number the line held before, "" for a new line
+        const char* nummer;
+        const char* hinweis;
+    };
+    const Fall fälle[] = {
+        {"A", "", "XYZ-999", "Artikel XYZ-999 ist nicht gespeichert."},
+        {"A", "A1", "XYZ-999", "Artikel XYZ-999 ist nicht gespeichert. Bezeichnung und Preis bleiben vom vorigen Artikel."},
+        {"A", "XYZ-999", "A2", ""},
+        {"T", "", "TB9", "Textbaustein TB9 ist nicht gespeichert."},
+        {"T", "TB'1", "TB9", "Textbaustein TB9 ist nicht gespeichert. Die Bezeichnung bleibt, wie sie war."},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(std::string(f.vorher) + " -> " + f.nummer);
+        Vorgangszeile z;
+        z.Zeilenart = f.art;
+        z.Liefermenge = 1;
+        const Zeilenliste liste = ZeilenlisteFür(z.Zeilenart);
+        z.ArtikelNr = f.vorher;
+        ZeileNachSpalte(z, "ArtikelNr", liste, u);
+        const Vorgangszeile vorher = z;
+        gesagt.clear();
+        z.ArtikelNr = f.nummer;
+        ZeileNachSpalte(z, "ArtikelNr", liste, u);
+        EXPECT_EQ(gesagt.join(" | "), f.hinweis);
+        if (*f.hinweis) {
+            EXPECT_EQ(z.ArtikelNr, f.nummer);
+            EXPECT_EQ(z.Bezeichnung, vorher.Bezeichnung);
+            EXPECT_EQ(z.EinzelPreisNetto, vorher.EinzelPreisNetto);
+        }
+    }
+}
+
 TEST_F(Zeileneingabe, TextbausteinAufTextzeile) {
     Vorgangszeile z;
     z.Zeilenart = "T";

@@ -266,6 +266,8 @@ Zeilenumfeld Vorgangsmaske::Umfeld() {
         z.Liefermenge = warnung->Menge;
         TDBGrid2->view()->setFocus();
     };
+    // The status help of the cell the cursor moves on to must not replace it.
+    u.NummerUnbekannt = [](const QString& hinweis) { HilfeHalten(hinweis); };
     return u;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/report/windows/RtfEditor.h"
+#include "shell/windows/MDIForm1.h"
 #include "shell/windows/Rechner.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
@@ -248,6 +249,31 @@ TEST_F(Zeilengrid, ZeileVerlassenPerPfeilOderKlickSchreibtSieEinmalVollständig)
     EXPECT_EQ(w.TDBGrid2->currentRow(), 1);
     EXPECT_EQ(gespeicherteZeilen("ZeilenNr, Zeilenart, ArtikelNr, Liefermenge"), (QStringList{"1|A|A1|3", "2|A||"}));
     summenGleich("after the click");
+}
+
+// A number that names no stored article is kept, and the status band says so;
+// the help of the cell the cursor moves on to does not replace it.
+TEST_F(Zeilengrid, UnbekannterArtikelWirdImStatusGenannt) {
+    MDIForm1 haupt;
+    haupt.show();
+    Vorgangsmaske& w = neueRechnung();
+    neueZeile('a');
+    tippen("XYZ-999");
+    EXPECT_EQ(w.TDBGrid2->currentColumn(), spalte("Bezeichnung"));
+    EXPECT_EQ(haupt.Hilfe(), "Artikel XYZ-999 ist nicht gespeichert.");
+    EXPECT_EQ(wert("ArtikelNr"), "XYZ-999");
+    EXPECT_TRUE(wert("Bezeichnung").toString().isEmpty());
+    speichern();
+
+    // Typed over a stored article, its description and price stay.
+    neueZeile('a');
+    tippen("A1");
+    ASSERT_EQ(wert("Bezeichnung"), "Schraube");
+    zelle("ArtikelNr");
+    tippen("XYZ-998");
+    EXPECT_EQ(haupt.Hilfe(), "Artikel XYZ-998 ist nicht gespeichert. Bezeichnung und Preis bleiben vom vorigen Artikel.");
+    EXPECT_EQ(wert("Bezeichnung"), "Schraube");
+    EXPECT_DOUBLE_EQ(wert("EinzelPreisNetto").toDouble(), 10);
 }
 
 TEST_F(Zeilengrid, F4ÖffnetDieListeDerZeilenartUndDerGewählteArtikelWirdBerechnet) {
