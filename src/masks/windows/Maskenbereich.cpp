@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <algorithm>
 
 namespace zarfin {
@@ -420,6 +421,8 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
             if (s.Textfarbe != 0) set.foreColor = SystemfarbeUmrechnen(s.Textfarbe);
             if (s.Hintergrundfarbe != 0) set.backColor = SystemfarbeUmrechnen(s.Hintergrundfarbe);
         });
+        // Its caption names the grid for a screen reader as well.
+        grid->view()->setAccessibleName(grid->columnSet().caption);
         tabStopSetzen(grid, s.TabStop);
         break;
     }
