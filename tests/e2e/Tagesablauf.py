@@ -374,6 +374,56 @@ def kundenliste_exportieren(ordner, arbeit):
     gui.close_window(w)
 
 
+def abgelehnte_kundenspeicherung(ordner):
+    """A refused save of the customer leaves no detail row: on page 3 a special
+    price for article 2 and a supplier discount without its number, F9 names the
+    missing number, "Abbruch" stores neither row."""
+    schritt("Eine abgelehnte Speicherung des Kunden hinterlässt keine Detailzeile")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+3")
+    preise = gui.find("table", "Artikel-Sonderpreise", root=w, showing=True)
+    rabatte = gui.find("table", "Lieferanten Rabatt", root=w, showing=True)
+    for tabelle, spalte, text in ((preise, "ArtikelNr", "2"), (preise, "Preis", "9,00"), (rabatte, "Bemerkung", "ohne Nr")):
+        gui.click(zelle(tabelle, 0, spalte))
+        gui.type_text(text)
+        gui.press("Tab")
+        gui.settle()
+    gui.press("F9")
+    prüfen("Die LieferantNr fehlt noch!" in meldung()["text"], "F9 nennt die fehlende LieferantNr nicht")
+    gui.dismiss()
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT (SELECT Count(*) FROM Sonderpreise) + (SELECT Count(*) FROM LieferantenRabatte)") == 0,
+           "die abgelehnte Speicherung hat Detailzeilen geschrieben")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def provisionsliste_nach_kontrollliste(ordner):
+    """The commission list opened again after its control list: the box is
+    unticked, the agents' columns show and the sum row holds the invoice's
+    commission (given to agent 1 in the company file)."""
+    schritt("Die Provisionsabrechnung nach ihrer Kontroll-Liste wieder geöffnet")
+    with firma(ordner) as db:
+        db.execute("UPDATE Vorgang SET VertreterNr = '1', GesamtProvision = 20 WHERE Vorgangsart = 'R'")
+    gui.click_menu("Vorgang", "Provisionsabrechnung")
+    gui.click(gui.find("check box", "Kontroll-Liste", root=fenster("Povisionsabrechnung"), showing=True))
+    gui.close_window(fenster("Povisionskontrolle"))
+    gui.click_menu("Vorgang", "Provisionsabrechnung")
+    w = fenster("Povisionsabrechnung")
+    kasten = gui.find("check box", "Kontroll-Liste", root=w, showing=True)
+    prüfen(not gui._states(kasten).contains(gui.Atspi.StateType.CHECKED), "die Kontroll-Liste ist noch angekreuzt")
+    rahmen = gui.find("filler", "Liste", root=w, showing=True)
+    köpfe = gui.table(gui.find("table", root=rahmen, showing=True))[0]
+    prüfen("1. Vertreter" in köpfe and "2. Vertreter" in köpfe, "die Vertreter-Spalten fehlen: %r" % köpfe[:10])
+    summen = [gui.text(o) for o, _ in gui._walk(rahmen, 3) if o.get_role_name() == "label"]
+    prüfen("20,00" in summen, "die Summenzeile ist leer: %r" % [t for t in summen if t])
+    gui.close_window(w)
+
+
 # ---------------------------------------------------------------- an XRechnung in a new company
 
 def amtlich_prüfen(xml, profil):
@@ -652,6 +702,7 @@ def tag(quelle, arbeit):
                    "FROM Artikel ORDER BY Nummer)") ==
            "1:100.0:1 2:50.0:2", "die Artikel fehlen")
     kundenliste_exportieren(a, arbeit)
+    abgelehnte_kundenspeicherung(a)
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))
@@ -711,6 +762,7 @@ def tag(quelle, arbeit):
     zeilenimport(v, a)
     anzahlung_aus_dem_rechner(v, a)
     gui.close_window(v)
+    provisionsliste_nach_kontrollliste(a)
 
     globales_ändern(a)
 
