@@ -235,9 +235,7 @@ bool Detailgrids::zeileGeprüft(int slot) {
     const std::optional<DetailZeilenFehler> fehler = DetailZeilePrüfen(StammArt, slot, wert, schlüssel_);
     if (!fehler) return true;
     melden(fehler->text);
-    // A grid on another page than the one shown comes into view, as a required input does.
-    if (const int seite = zustand_.Sonderelemente.UntertabellenSeite[std::size_t(slot)]; seite >= 1 && fläche_.C1Tab1())
-        fläche_.C1Tab1()->setCurrentTab(seite - 1);
+    seiteZeigen(slot);
     if (const int spalte = spalten.indexOf(fehler->spalte); spalte >= 0) grid->setCurrentColumn(spalte);
     grid->setFocus();
     return false;
@@ -490,6 +488,12 @@ void Detailgrids::varioPopup(int slot) {
     grid->view()->setFocus();
 }
 
+void Detailgrids::seiteZeigen(int slot) {
+    // A grid on another page than the one shown comes into view, as a required input does.
+    if (const int seite = zustand_.Sonderelemente.UntertabellenSeite[std::size_t(slot)]; seite >= 1 && fläche_.C1Tab1())
+        fläche_.C1Tab1()->setCurrentTab(seite - 1);
+}
+
 bool Detailgrids::zeileOffen(int slot) const {
     const grid::TDBGrid* grid = fläche_.MskGrid(slot);
     return grid && verbunden_[std::size_t(slot)] && (grid->editActive() || grid->model()->editRow() >= 0);
@@ -551,7 +555,10 @@ void Detailgrids::ZeilenZurücknehmen() {
         grid->setCurrentRow(zeile);
     }
     geschrieben_.clear();
-    if (grid::TDBGrid* grid = abgelehnt_ >= 0 ? fläche_.MskGrid(abgelehnt_) : nullptr) grid->view()->setFocus();
+    if (grid::TDBGrid* grid = abgelehnt_ >= 0 ? fläche_.MskGrid(abgelehnt_) : nullptr) {
+        seiteZeigen(abgelehnt_);
+        grid->view()->setFocus();
+    }
     if (!zurückgehalten_.isEmpty()) dialogs::message(std::exchange(zurückgehalten_, QString()));
 }
 

@@ -91,6 +91,7 @@ private:
     // The checks of the slot's row in edit; a refusal is told, its cell made current: false.
     bool zeileGeprüft(int slot);
     bool zeileOffen(int slot) const;
+    void seiteZeigen(int slot);
     // Shown at once, or kept while the rows are written in the record's transaction.
     void melden(const QString& text);
     void öffnen(int slot);

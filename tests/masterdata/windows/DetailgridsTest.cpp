@@ -486,8 +486,8 @@ TEST_F(Detailfenster, ARefusedSaveWritesNoDetailRow) {
             const int zeile = gespeichert ? 0 : int(m->addNewRow());
             for (const Zelle& z : zellen) ASSERT_TRUE(m->setData(m->index(zeile, g->columnSet().indexOf(z.feld)), z.text)) << z.feld;
         };
-        zeileTippen(fall.gültig, fall.gültigeZellen, fall.gespeicherteZeile);
         zeileTippen(fall.abgelehnt, fall.abgelehnteZellen, false);
+        zeileTippen(fall.gültig, fall.gültigeZellen, fall.gespeicherteZeile);
         const QString zeilen = QString("SELECT * FROM %1 WHERE %2 = '%3'")
                                    .arg(fall.tabelle, fall.verknüpfung, QString(schlüssel).replace("'", "''"));
         const QStringList gespeichert = inhalt(zeilen);
@@ -496,7 +496,9 @@ TEST_F(Detailfenster, ARefusedSaveWritesNoDetailRow) {
         EXPECT_TRUE(f->BearbeitungsModus);
         EXPECT_TRUE(d->showed(fall.meldung)) << d->texts().join(" | ").toStdString();
         EXPECT_EQ(inhalt(zeilen), gespeichert);
-        // The refused row's grid has the focus on the cell that lacks its value.
+        // The refused row's grid is shown and has the focus.
+        EXPECT_EQ(f->Maskenfläche->C1Tab1()->currentTab() + 1,
+                  f->Masken.Sonderelemente.UntertabellenSeite[std::size_t(fall.abgelehnt)]);
         EXPECT_TRUE(f->Maskenfläche->MskGrid(fall.abgelehnt)->isAncestorOf(QApplication::focusWidget()));
         EXPECT_GE(f->Maskenfläche->MskGrid(fall.gültig)->model()->editRow(), 0);
         f->ActiveBar21_ToolClick("Schließen");
