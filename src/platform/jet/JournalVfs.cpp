@@ -70,7 +70,7 @@ int caught(const char* step, int code) noexcept {
         return SQLITE_NOMEM;
     } catch (const std::exception& fehler) {
         logError(QString::fromLatin1(step), fehler);
-    } catch (...) {
+    } catch (...) {  // not a std::exception: logged without its text
         logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
     }
     return code;
@@ -84,7 +84,7 @@ struct Guarded<Function> {
     static int call(sqlite3_file* file, Arguments... arguments) noexcept {
         try {
             return Function(file, arguments...);
-        } catch (...) {
+        } catch (...) {  // logged by caught()
             return caught("JournalVfs", SQLITE_IOERR);
         }
     }
@@ -302,7 +302,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         }
         j->pending.reserve(kPendingLimit);
         rc = openJournal(*j, name, flags, outFlags);
-    } catch (...) {
+    } catch (...) {  // logged by caught()
         rc = caught("JournalVfs.open", SQLITE_CANTOPEN);
     }
     if (rc != SQLITE_OK) {

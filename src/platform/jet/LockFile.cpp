@@ -64,7 +64,12 @@ constexpr int kGateTries = 10;
 // since other users can then only read the database.
 void shareLockFile(int fd, const QByteArray& path, const QByteArray& database) {
     struct stat info {};
-    if (::stat(database.constData(), &info) == 0 && shareLike(fd, database, info)) return;
+    if (::stat(database.constData(), &info) != 0) {
+        // A database not made yet has no access to pass on: its maker makes both.
+        if (errno == ENOENT) return;
+    } else if (shareLike(fd, database, info)) {
+        return;
+    }
     logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
              std::system_error(errno, std::generic_category(),
                                "Die Sperrdatei kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten"));
