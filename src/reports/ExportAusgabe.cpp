@@ -19,7 +19,6 @@
 #include "reports/PdfOptionen.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace zarfin {
 
@@ -142,11 +141,6 @@ bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
     setzen(job, "Export.File", mitSchrägstrichen(name));
     p.ExportPfad = p.ExportOrdner + name;
     return true;
-}
-
-bool ExportdateiErsetzen(const QString& pfad) {
-    if (!QFileInfo::exists(DateisystemPfad(pfad))) return true;
-    return dialogs::askYesNo("Die Datei " + pfad + " existiert bereits. Ersetzen?", false);
 }
 
 void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurAuswahl, const QList<QByteArray>& Auswahl) {

@@ -42,10 +42,6 @@ void ExportEinrichten(long job);
 // folder; a name that still does shows a message and returns false.
 bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang);
 
-// Whether the export may write the file at the path: a file of that name is
-// replaced only when the user answers the question with "Ja".
-bool ExportdateiErsetzen(const QString& pfad);
-
 // The addresses (BTX) of every record to print, as blind copies of the one
 // exported file: the bookmarks of `Auswahl` from 1, or every record.
 void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurAuswahl, const QList<QByteArray>& Auswahl);

@@ -519,7 +519,7 @@ bool Ausgabe::exportDateiname() {
 bool Ausgabe::zielErsetzen() {
     const QString ziel = zieldatei();
     if (ziel.isEmpty() || ersetzenBestätigt_.contains(ziel)) return true;
-    if (ExportdateiErsetzen(ziel)) {
+    if (DateiErsetzenErlaubt(ziel)) {
         ersetzenBestätigt_ << ziel;
         return true;
     }

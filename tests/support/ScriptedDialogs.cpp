@@ -33,8 +33,9 @@ template <class T> T ScriptedDialogs::take(const ShownDialog& asked, T fallback)
 }
 
 Answer ScriptedDialogs::messageBox(const QString& text, const QString& title, dialogs::Buttons buttons,
-                                   dialogs::Icon, Answer) {
+                                   dialogs::Icon, Answer defaultAnswer) {
     ShownDialog asked{buttons == dialogs::Buttons::Ok ? "message" : "question", title, text};
+    asked.defaultAnswer = defaultAnswer;
     shown_.push_back(asked);
     if (buttons == dialogs::Buttons::Ok) return Answer::Ok;
     return take<Answer>(asked, buttons == dialogs::Buttons::YesNo ? Answer::No : Answer::Cancel);

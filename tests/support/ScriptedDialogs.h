@@ -16,6 +16,7 @@ struct ShownDialog {
     QString text; // a font choice: the font offered, "family size"
     bool confirmOverwrite = false; // saveFile: the file dialog asks itself about an existing file
     QString description = {};      // folder: what the dialog says the folder is for
+    dialogs::Answer defaultAnswer = dialogs::Answer::Ok; // message box: the button that Enter presses
 };
 
 class ScriptedDialogs final : public dialogs::Dialogs {
