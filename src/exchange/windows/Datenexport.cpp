@@ -143,13 +143,19 @@ void Datenexport::laden() {
 void Datenexport::auswählen() {
     const QString text = Text1->text();
     const QString start = text.contains(u'\\') || text.contains(u'/') ? OrdnerVonPfad(text) : OrdnerVonPfad(DatenbankPfad);
-    const std::optional<QString> datei =
-        dialogs::current().saveFile("Exportdatei auswählen", start + DateinameVonPfad(ExportZielpfad(text, DatenbankPfad)), "*.*");
+    // "OK" asks about an existing file, for the name as it then stands.
+    const std::optional<QString> datei = dialogs::current().saveFile(
+        "Exportdatei auswählen", start + DateinameVonPfad(ExportZielpfad(text, DatenbankPfad)), "*.*", false);
     if (datei && !datei->isEmpty()) Text1->setText(*datei);
 }
 
 void Datenexport::ok() {
     const QString ziel = ExportZielpfad(Text1->text(), DatenbankPfad);
+    // "Nein" keeps the file and the dialog, for another name.
+    if (!DateiErsetzenErlaubt(ziel)) {
+        Text1->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     HilfeZeigen("Bitte warten! Export wird erzeugt...");
     std::optional<ExportFehler> fehler;

@@ -125,6 +125,7 @@ TEST_F(Exportdialog, JetPageWritesTheChosenFormatAndReportsEngineErrors) {
     }
     ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
     EXPECT_EQ(d->shown()[0].kind, "saveFile");
+    EXPECT_FALSE(d->shown()[0].confirmOverwrite) << "\"OK\" asks, once";
     d->clear();
 
     Datenexport fehler;
@@ -138,6 +139,62 @@ TEST_F(Exportdialog, JetPageWritesTheChosenFormatAndReportsEngineErrors) {
     EXPECT_TRUE(d->shown()[0].text.startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: ")) << d->shown()[0].text.toStdString();
     EXPECT_TRUE(d->shown()[0].text.contains("\rBeschreibung: "));
     EXPECT_FALSE(QFile::exists(dir.file("EXPORT.HTML")));
+}
+
+// Every way the dialog writes replaces an existing file only after "Ja";
+// "Nein" writes nothing, tells nothing and keeps the dialog for another name.
+TEST_F(Exportdialog, AnExistingFileIsReplacedOnlyAfterYes) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Meier')", jet::dbFailOnError);
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
+    grid::DatenArray daten(0, 0, 0, 0);
+    daten.setValue(0, 0, "Meier");
+    grid::TDBGrid raster;
+    raster.setColumnSet(grid::plainColumns({"Kunde"}));
+    raster.setArray(&daten);
+    const struct {
+        const char* fall;
+        bool grid;
+        int format; // -1 the page "Text", else the engine's format
+        QByteArray anfang;
+    } fälle[] = {
+        {"Text", false, -1, "OPKontoNr;Suchname"},
+        {"Text aus dem Raster", true, -1, "Kunde\r\nMeier"},
+        {"Jet Text", false, 0, "\"OPKontoNr\""},
+        {"Jet Excel", false, 1, "PK"},
+        {"Jet HTML", false, 2, "<!DOCTYPE html>"},
+    };
+    QStringList status;
+    const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });
+    for (const auto& f : fälle) {
+        const QString name = QStringLiteral("ziel%1.dat").arg(f.format + 1) + (f.grid ? "g" : "");
+        const QString ziel = dir.write(name, "alt");
+        Datenexport dialog;
+        if (f.grid) dialog.GridDaten(&raster);
+        else dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+        dialog.show();
+        if (f.format >= 0) {
+            dialog.VideoSoftIndexTab1->setCurrentIndex(1);
+            dialog.Option1[std::size_t(f.format)]->click();
+        }
+        dialog.Text1->setText(name);
+        d->clear();
+        status.clear();
+        d->answer(dialogs::Answer::No);
+        dialog.Commask[1]->click();
+        EXPECT_TRUE(dialog.isVisible()) << f.fall;
+        EXPECT_EQ(DateiBytesLesen(ziel), "alt") << f.fall;
+        ASSERT_EQ(d->shown().size(), 1u) << f.fall << ": " << d->texts().join('|').toStdString();
+        EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " existiert bereits. Ersetzen?") << f.fall;
+        EXPECT_TRUE(status.isEmpty()) << f.fall;
+
+        d->answer(dialogs::Answer::Yes);
+        dialog.Commask[1]->click();
+        EXPECT_FALSE(dialog.isVisible()) << f.fall;
+        EXPECT_TRUE(DateiBytesLesen(ziel).startsWith(f.anfang)) << f.fall << ": " << DateiBytesLesen(ziel).left(40).toStdString();
+        EXPECT_EQ(d->shown().size(), 2u) << f.fall << ": " << d->texts().join('|').toStdString();
+        EXPECT_EQ(status.value(0), "Datei geschrieben: " + ziel) << f.fall;
+    }
+    Dienste().hilfeHalten = vorher;
 }
 
 // Grid mode writes the grid's array as shown.
