@@ -1,5 +1,6 @@
 #include "einvoice/ERgAusgabe.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/TextHilfen.h"
 #include "correspondence/Textvariablen.h"
@@ -60,7 +61,7 @@ QString ERgDateiname(const QString& Ordner, const QString& Name, const jet::Reco
 }
 
 ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::Recordset& Vorgang, int Format,
-                         const QString& KundenSuchname) {
+                         const QString& KundenSuchname, bool Vorschau) {
     const QString gewählt = ERgProfil(Format);
     const QString profil = gewählt.isEmpty() ? ERechnungVersion : gewählt;
     ERgErzeugung e;
@@ -68,6 +69,10 @@ ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::
     e.Pfad = DateisystemPfad(ERgDateiname(Ordner, Name, Vorgang, profil, KundenSuchname));
     e.Fehlend = ERechnungPflichtangabenPrüfen(Vorgang, profil);
     if (!e.Fehlend.isEmpty()) return e;
+    if (!Vorschau && !DateiErsetzenErlaubt(e.Pfad)) {
+        e.abgebrochen = true;
+        return e;
+    }
     e.Ergebnis = ZUGFeRDXmlErzeugen(Vorgang, e.Pfad, true, profil);
     e.erzeugt = QFileInfo(e.Pfad).isFile();
     return e;

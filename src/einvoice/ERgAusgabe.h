@@ -36,12 +36,14 @@ struct ERgErzeugung {
     QString Profil;
     ERechnungsergebnis Ergebnis;
     QList<Prüfzeile> Fehlend; // what the profile requires and the data lack: no file is written
+    bool abgebrochen = false; // the user kept the existing file: nothing is written
     bool erzeugt = false;     // the file is complete for its profile and exists afterwards
 };
 // Writes the XML of the transaction (format index, or the company's profile
-// for none) under the templated name; an existing file is replaced.
+// for none) under the templated name. An existing file of that name is
+// replaced only after the user's "Ja"; the preview's working file without a question.
 ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::Recordset& Vorgang, int Format,
-                         const QString& KundenSuchname);
+                         const QString& KundenSuchname, bool Vorschau = false);
 
 // The information after a generation (lines joined by CR).
 QString ERgErzeugtHinweis(const QString& Pfad, const QString& IdentNr);

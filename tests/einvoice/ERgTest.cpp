@@ -88,9 +88,45 @@ TEST_F(ERgLogik, ErzeugteDateiBestehtDieAmtlichePrüfung) {
     }
 
     ZUGFeRDDatenAufbereitenAktiv = false;
+    d->answer(dialogs::Answer::Yes);
     const ERgErzeugung aus = ERgErzeugen(ordner, "Rg_{Vorgang.Nummer}", vorgang, 2, QString());
     EXPECT_FALSE(aus.erzeugt);
     EXPECT_FALSE(QFile::exists(e.Pfad)) << "the file of the earlier generation is removed";
+}
+
+// A file of the name is replaced only after "Ja"; "Nein" writes nothing. The
+// preview's working file goes without a question.
+TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
+    musterAnlegen();
+    const Musterrechnung& fall = muster.front();
+    Mustereinstellungen einstellungen(fall);
+    const jet::Recordset vorgang = vorgangSatz(fall.Nummer);
+    const QString pfad = dir.file("Rg.xml");
+    const struct {
+        const char* fall;
+        bool vorschau;
+        std::optional<dialogs::Answer> antwort;
+        bool ersetzt;
+    } fälle[] = {
+        {"Nein", false, dialogs::Answer::No, false},
+        {"Ja", false, dialogs::Answer::Yes, true},
+        {"Vorschau", true, std::nullopt, true},
+    };
+    for (const auto& f : fälle) {
+        dir.write("Rg.xml", "alt");
+        d->clear();
+        if (f.antwort) d->answer(*f.antwort);
+        const ERgErzeugung e = ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), f.vorschau);
+        EXPECT_EQ(e.erzeugt, f.ersetzt) << f.fall;
+        EXPECT_EQ(e.abgebrochen, !f.ersetzt) << f.fall;
+        EXPECT_EQ(DateiBytesLesen(pfad) == "alt", !f.ersetzt) << f.fall;
+        if (f.antwort) {
+            ASSERT_EQ(d->shown().size(), 1u) << f.fall;
+            EXPECT_EQ(d->shown()[0].text, "Die Datei " + pfad + " existiert bereits. Ersetzen?");
+        } else {
+            EXPECT_TRUE(d->shown().empty()) << f.fall;
+        }
+    }
 }
 
 TEST_F(ERgLogik, PrüfungstabelleAlsCsv) {

@@ -137,8 +137,10 @@ private:
     void schließen();
     void variableEinfügen(int index, bool allgemein);
     void adresseWählen();
-    // On failure `grund` says why; `unvollständig` when the profile's required data are missing.
-    bool generieren(const QString& ordner, const QString& name, QString& pfad, QString& grund, bool& unvollständig);
+    // FehlendeAngaben: the profile's required data are missing; Abgebrochen:
+    // the user kept an existing file. `grund` says why when not Erzeugt.
+    enum class Erzeugung { Erzeugt, FehlendeAngaben, Fehlgeschlagen, Abgebrochen };
+    Erzeugung generieren(const QString& ordner, const QString& name, bool vorschau, QString& pfad, QString& grund);
 
     QFont Ft;
     jet::Recordset VorgangSatz;

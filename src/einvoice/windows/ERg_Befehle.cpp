@@ -103,31 +103,36 @@ void ERg::prüfungAktualisieren() {
     TDBGrid1[4]->setArray(&Pruefungstabelle);
 }
 
-bool ERg::generieren(const QString& ordner, const QString& name, QString& pfad, QString& grund, bool& unvollständig) {
-    unvollständig = false;
+ERg::Erzeugung ERg::generieren(const QString& ordner, const QString& name, bool vorschau, QString& pfad, QString& grund) {
     if (!ERechnungAufbereitungSicherstellen()) {
         grund = ERechnungAusgeschaltetText();
-        return false;
+        return Erzeugung::Fehlgeschlagen;
     }
-    const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_);
+    const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_, vorschau);
     pfad = e.Pfad;
+    if (e.abgebrochen) return Erzeugung::Abgebrochen;
     if (!e.Fehlend.isEmpty()) {
-        unvollständig = true;
         grund = ERechnungPflichtText(e.Fehlend, e.Profil);
-        return false;
+        return Erzeugung::FehlendeAngaben;
     }
     if (!e.erzeugt) grund = ERechnungFehlerText(e.Ergebnis.Meldung, VorgangSatz, e.Profil);
     if (e.Ergebnis.fehlgeschlagen()) errorlog::record(QStringLiteral("ERg"), 0, e.Ergebnis.Meldung);
-    return e.erzeugt;
+    return e.erzeugt ? Erzeugung::Erzeugt : Erzeugung::Fehlgeschlagen;
 }
 
 void ERg::ausgeben() {
     QString pfad, grund;
-    bool unvollständig = false;
-    if (!generieren(ERgOrdner->text(), msktext(3), pfad, grund, unvollständig)) {
-        if (unvollständig) dialogs::message(grund, dialogs::Icon::Warning);
-        else dialogs::message(grund.isEmpty() ? QStringLiteral("Fehler beim Erzeugen der Datei")
-                                              : "Fehler beim Erzeugen der Datei\r\r" + grund);
+    switch (generieren(ERgOrdner->text(), msktext(3), false, pfad, grund)) {
+    case Erzeugung::Erzeugt: break;
+    // The user's "Nein": the window stays for another name or folder.
+    case Erzeugung::Abgebrochen: return;
+    case Erzeugung::FehlendeAngaben:
+        dialogs::message(grund, dialogs::Icon::Warning);
+        Command1[0]->setFocus();
+        return;
+    case Erzeugung::Fehlgeschlagen:
+        dialogs::message(grund.isEmpty() ? QStringLiteral("Fehler beim Erzeugen der Datei")
+                                         : "Fehler beim Erzeugen der Datei\r\r" + grund);
         Command1[0]->setFocus();
         return;
     }
@@ -160,9 +165,9 @@ void ERg::mailSenden(const QString& pfad) {
 
 void ERg::vorschau() {
     QString pfad, grund;
-    bool unvollständig = false;
-    if (!generieren(OrdnerVonPfad(DatenbankPfad), "Vorschau_" + msktext(3), pfad, grund, unvollständig)) {
-        if (unvollständig) dialogs::message(grund, dialogs::Icon::Warning);
+    const Erzeugung erzeugung = generieren(OrdnerVonPfad(DatenbankPfad), "Vorschau_" + msktext(3), true, pfad, grund);
+    if (erzeugung != Erzeugung::Erzeugt) {
+        if (erzeugung == Erzeugung::FehlendeAngaben) dialogs::message(grund, dialogs::Icon::Warning);
         return;
     }
     const QString viewer = msktext(4).trimmed();

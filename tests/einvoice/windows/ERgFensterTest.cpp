@@ -231,6 +231,33 @@ TEST_F(ERgFenster, AusgabeSchreibtDieDateiUndVerbucht) {
     EXPECT_EQ(EinstellungLesen("ERgDateiname"), "Rg_{Vorgang.Nummer}_{Kunden.Suchname}");
 }
 
+// "Nein" to replacing the file: nothing written, nothing posted, no note, the
+// window stays for another name. "Ja" writes and posts.
+TEST_F(ERgFenster, AusgabeÜberVorhandeneDateiNurNachJa) {
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    ERg& w = öffnen(fall.Nummer);
+    w.ERgOrdner->setText(dir.path() + "/");
+    zeile(3)->setText("Rg_{Vorgang.Nummer}");
+    w.Check1->setChecked(true);
+    const QString datei = dir.write("Rg_" + QString::number(fall.Nummer) + ".xml", "alt");
+    d->answer(dialogs::Answer::No);
+    w.Command1_Click(1);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Die Datei " + datei + " existiert bereits. Ersetzen?");
+    EXPECT_EQ(DateiBytesLesen(datei), "alt");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.NachAusgabeVerbuchen());
+
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    w.Command1_Click(1);
+    EXPECT_TRUE(DateiBytesLesen(datei).startsWith("<?xml"));
+    EXPECT_TRUE(w.NachAusgabeVerbuchen());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(d->showed("Die E-Rechnung wurde in dieser Datei erzeugt: "));
+}
+
 TEST_F(ERgFenster, AusgabeOhneDateiBleibtOffen) {
     const Musterrechnung& fall = rechnung();
     ZUGFeRDDatenAufbereitenAktiv = false;
