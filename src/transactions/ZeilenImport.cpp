@@ -1,5 +1,6 @@
 #include "transactions/ZeilenImport.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
@@ -251,6 +252,7 @@ QString ZeilenExportDateiname(const QString& Pfad) {
 }
 
 Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text) {
+    if (!DateiErsetzenErlaubt(Pfad)) return Ergebnis::abgebrochen();
     if (DateiSchreiben(DateisystemPfad(Pfad), Text)) return Ergebnis::erledigt();
     return Ergebnis::fehlgeschlagen(QStringLiteral("Die Exportdatei konnte nicht gespeichert werden."), Pfad);
 }

@@ -9,12 +9,14 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "support/ScriptedDialogs.h"
 #include "transactions/ZeilenImport.h"
 
 namespace zarfin::test {
 namespace {
 
 struct ZeilenImport : Vorgangsdatenbank {
+    ScriptedDialogsScope d;
     void SetUp() override {
         Vorgangsdatenbank::SetUp();
         EinstellungenSatz = HauptDatenbank.OpenRecordset("Einstellungen", jet::dbOpenTable);
@@ -258,13 +260,31 @@ TEST_F(ZeilenImport, ExportUndRückweg) {
     EXPECT_EQ(ImportMengeLesen("", ";"), 0);
     EXPECT_EQ(ImportMengeLesen("3 Stück", ";"), 3);
 
-    // Written whole or not at all, replacing an older file; a failure is told.
-    const QString ziel = dir.write("ziel.csv", "alt");
+    // Written whole or not at all; a failure is told.
+    const QString ziel = dir.file("ziel.csv");
     ASSERT_TRUE(ZeilenExportSpeichern(ziel, text).istErledigt());
     EXPECT_EQ(DateiBytesLesen(ziel), text.toLatin1());
     EXPECT_TRUE(ZeilenExportSpeichern(dir.file("fehlt/ziel.csv"), text).istFehlgeschlagen());
     EXPECT_EQ(ZeilenExportDateiname("/d/export"), "/d/export.csv");
     EXPECT_EQ(ZeilenExportDateiname("/d/EXPORT.CSV"), "/d/EXPORT.CSV");
+    EXPECT_TRUE(d->shown().empty());
+}
+
+// An older export file is replaced only after "Ja"; "Nein" is the user's cancel.
+TEST_F(ZeilenImport, VorhandeneExportdateiNurNachFrageErsetzt) {
+    const QString ziel = dir.file("ziel.csv");
+    for (const auto antwort : {dialogs::Answer::No, dialogs::Answer::Yes}) {
+        dir.write("ziel.csv", "alt");
+        d->clear();
+        d->answer(antwort);
+        const Ergebnis ergebnis = ZeilenExportSpeichern(ziel, "neu");
+        const bool ja = antwort == dialogs::Answer::Yes;
+        EXPECT_EQ(ergebnis.istAbgebrochen(), !ja);
+        EXPECT_EQ(ergebnis.istErledigt(), ja);
+        EXPECT_EQ(DateiBytesLesen(ziel), ja ? "neu" : "alt");
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " existiert bereits. Ersetzen?");
+    }
 }
 
 } // namespace

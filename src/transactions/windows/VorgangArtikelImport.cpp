@@ -430,9 +430,10 @@ void VorgangArtikelImport::ImportdateiWählen() {
 
 void VorgangArtikelImport::ExportdateiWählen() {
     const QString start = OrdnerVonPfad(exportDatei_.isEmpty() ? DatenbankPfad : exportDatei_);
+    // "Exportieren" asks about an existing file, for the name with its ".csv".
     const std::optional<QString> datei =
         dialogs::current().saveFile(QStringLiteral("Artikelzeilen-Export in eine CSV-Datei, Auswahl der Exportdatei"),
-                                    start, QStringLiteral("Exportdateien (*.CSV *.csv)"));
+                                    start, QStringLiteral("Exportdateien (*.CSV *.csv)"), false);
     if (!datei || datei->isEmpty()) return;
     exportDatei_ = ZeilenExportDateiname(*datei);
     ExportDateiAktuell->setText(exportDatei_);
@@ -453,6 +454,8 @@ void VorgangArtikelImport::Exportieren() {
         ergebnis = Ergebnis::fehlgeschlagen(
             jet::errorMessage(QStringLiteral("Die Exportdatei konnte nicht gespeichert werden."), fehler, "\r"));
     }
+    // The user's "Nein" keeps the file and the window.
+    if (ergebnis.istAbgebrochen()) return;
     if (!ergebnis.istErledigt()) {
         dialogs::message(ergebnis.grund());
         commask[0]->setFocus();

@@ -236,13 +236,25 @@ TEST_F(ArtikelImportFenster, ExportSchreibtDieArtikelzeilenUndVerstecktDenDialog
     EXPECT_FALSE(d->showed("wurde gespeichert"));
     EXPECT_TRUE(dialog.isVisible());
 
+    // The name chosen without ".csv" names an older file: "Nein" keeps it and
+    // the dialog and says nothing else, "Ja" replaces it.
     d->clear();
-    const QString ziel = datei("aus.csv", "alte Datei, länger als die neue" + QByteArray(200, 'x'));
+    const QByteArray alt = "alte Datei, länger als die neue" + QByteArray(200, 'x');
+    const QString ziel = datei("aus.csv", alt);
     d->answerText(dir.file("aus"));
     dialog.commask[3]->click();
     EXPECT_EQ(d->shown()[0].title, "Artikelzeilen-Export in eine CSV-Datei, Auswahl der Exportdatei");
+    EXPECT_FALSE(d->shown()[0].confirmOverwrite) << "\"Exportieren\" asks, for the name with its \".csv\"";
     EXPECT_EQ(dialog.ExportDateiAktuell->text(), ziel) << ".csv appended";
     EXPECT_EQ(EinstellungLesen("VorgArtikelExportDatei"), ziel);
+    d->clear();
+    d->answer(dialogs::Answer::No);
+    dialog.commask[4]->click();
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " existiert bereits. Ersetzen?");
+    EXPECT_EQ(DateiBytesLesen(ziel), alt);
+    EXPECT_TRUE(dialog.isVisible());
+    d->answer(dialogs::Answer::Yes);
     dialog.commask[4]->click();
     EXPECT_TRUE(d->showed("Die Exportdatei wurde gespeichert."));
     EXPECT_EQ(DateiBytesLesen(ziel), QByteArray("ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge\r\n"
