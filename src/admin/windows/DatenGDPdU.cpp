@@ -4,6 +4,7 @@
 #include "admin/GDPdUDatenPrüfen.h"
 #include "admin/GDPdUDatenbankErzeugen.h"
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
 #include "core/windows/Eingabefelder.h"
@@ -183,8 +184,9 @@ void DatenGDPdU::keyPressEvent(QKeyEvent* ereignis) {
 void DatenGDPdU::DateiWählen() {
     const QString start = DatenbankPfad.isEmpty() ? ProgrammOrdner : DatenbankPfad;
     const QString ordner = start.left(start.size() - DateinameVonPfad(start).size());
+    // The run asks about an existing file, for the name with its placeholders filled.
     const std::optional<QString> gewählt = dialogs::current().saveFile(
-        QStringLiteral("Dateiname für die GDPdU-Daten"), ordner + AktuellerDateiname->text(), QString());
+        QStringLiteral("Dateiname für die GDPdU-Daten"), ordner + AktuellerDateiname->text(), QString(), false);
     if (gewählt && !gewählt->isEmpty()) AktuellerDateiname->setText(*gewählt);
 }
 
@@ -228,6 +230,7 @@ void DatenGDPdU::AktionenDurchführen() {
         dialogs::message(QStringLiteral("Es ist keine Zarfin-Datenbank geöffnet."), dialogs::Icon::Warning);
         return;
     }
+    if (!DateiErsetzenErlaubt(zieldatei)) return;
     const QString frage = "Folgende Aktionen werden in dieser Reihenfolge durchgeführt.\r"
                           "Vor den Aktionen erfolgt nochmals eine separate Abfrage:\r\r" +
                           liste +

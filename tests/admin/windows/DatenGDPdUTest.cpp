@@ -169,6 +169,7 @@ TEST_F(DatenGDPdUFenster, TheChosenFileKeepsItsPlaceholdersUntilTheRun) {
     f.DateiWählen();
     ASSERT_EQ(d->shown().back().kind, "saveFile");
     EXPECT_EQ(d->shown().back().title, "Dateiname für die GDPdU-Daten");
+    EXPECT_FALSE(d->shown().back().confirmOverwrite) << "the run asks, for the name with its placeholders filled";
     EXPECT_EQ(f.AktuellerDateiname->text(), dir.path() + "/usb/{Zarfin-Datenbank}_{Vondatum}.MDB");
     d->answerText(std::nullopt);
     f.DateiWählen();
@@ -178,6 +179,28 @@ TEST_F(DatenGDPdUFenster, TheChosenFileKeepsItsPlaceholdersUntilTheRun) {
     f.AktionenDurchführen();
     EXPECT_TRUE(fragen().last().contains("\rDatenbank: " + dir.path() + "/usb/ZARFIN_20240101.MDB\r"));
     EXPECT_EQ(f.AktuellerDateiname->text(), dir.path() + "/usb/{Zarfin-Datenbank}_{Vondatum}.MDB");
+}
+
+// An existing export file: "Nein" ends the run before any other question and
+// keeps the file; "Ja" lets the run replace it.
+TEST_F(DatenGDPdUFenster, AnExistingExportFileIsReplacedOnlyAfterYes) {
+    DatenGDPdU f;
+    jahr2024(f);
+    f.Check1[5]->setChecked(false);
+    const QString ziel = dir.write("ZARFIN_GDPdU_20240101_Bis_20241231.MDB", "alt");
+    d->answer(Answer::No);
+    f.AktionenDurchführen();
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " existiert bereits. Ersetzen?");
+    EXPECT_EQ(dir.read("ZARFIN_GDPdU_20240101_Bis_20241231.MDB"), "alt");
+
+    d->clear();
+    for (int i = 0; i < 3; ++i) d->answer(Answer::Yes);
+    f.AktionenDurchführen();
+    EXPECT_TRUE(d->showed("Erzeugen und komprimieren der GDPdU-Datenbank durchgeführt!")) << d->texts().join('|').toStdString();
+    EXPECT_NE(dir.read("ZARFIN_GDPdU_20240101_Bis_20241231.MDB"), "alt");
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    errorlog::clear();
 }
 
 TEST_F(DatenGDPdUFenster, EmptyOrReversedDatesAndTheCompanyFileAsTargetAreRefusedBeforeAnyQuestion) {
