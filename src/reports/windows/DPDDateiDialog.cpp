@@ -77,8 +77,9 @@ void DPDDatei::dateiWählen() {
     const QString name = Exportdatei->text();
     QString vorschlag = OrdnerVonPfad(DatenbankPfad);
     if (!name.isEmpty()) vorschlag = name.contains(".txt", Qt::CaseInsensitive) ? name : name + ".txt";
+    // The lines are appended to an existing file: there is nothing to replace.
     const auto gewählt = dialogs::current().saveFile(QStringLiteral("Dateiexport nach DPD"), vorschlag,
-                                                     QStringLiteral("Text-Dateien (*.txt)"));
+                                                     QStringLiteral("Text-Dateien (*.txt)"), false);
     if (gewählt) Exportdatei->setText(*gewählt);
 }
 

@@ -170,8 +170,9 @@ std::optional<QString> ExportdateiWählen(const QString& titel, const QString& b
         start = name.contains(QLatin1Char('.') + endung, Qt::CaseInsensitive)
                     ? name
                     : name + QLatin1Char('.') + endung;
+    // The output asks about an existing file, for the name as it will be written.
     return dialogs::current().saveFile(
-        titel, start, beschriftung + QStringLiteral("-Dateien (*.") + endung + QLatin1Char(')'));
+        titel, start, beschriftung + QStringLiteral("-Dateien (*.") + endung + QLatin1Char(')'), false);
 }
 
 } // namespace zarfin::druckfenster

@@ -95,6 +95,7 @@ TEST_F(DruckLLFenster, FormatwechselSetztDieEndungDerExportdatei) {
     ASSERT_EQ(dialoge->shown().size(), 2u);
     EXPECT_EQ(dialoge->shown()[0].title, "Dateiexport Excel-Format");
     EXPECT_EQ(dialoge->shown()[0].text, "Liste.XLS");
+    EXPECT_FALSE(dialoge->shown()[0].confirmOverwrite) << "the output asks, once, for the name as it is written";
 }
 
 TEST_F(DruckLLFenster, KnöpfeNachListeUndArbeitsplatz) {

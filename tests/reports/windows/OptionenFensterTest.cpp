@@ -76,6 +76,7 @@ TEST_F(OptionenFenster, DpdDateiWählenUndSpeichern) {
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].title, "Dateiexport nach DPD");
     EXPECT_EQ(dialoge->shown()[0].text, dir.file("dpd") + ".txt");
+    EXPECT_FALSE(dialoge->shown()[0].confirmOverwrite) << "the lines are appended: nothing to replace";
     f.findChild<QRadioButton*>("Option1_0")->setChecked(true);
     f.findChild<QPushButton*>("commask_1")->click();
     EXPECT_TRUE(p.DPDAusgabe);
