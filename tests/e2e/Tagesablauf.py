@@ -8,7 +8,8 @@ converted to order confirmation, delivery note
 and invoice, the invoice printed to a PDF file with posting ticked (its first
 print offers the invoice's own file in the company folder); then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
-Printing to the same file again asks before replacing it; after that print and
+Printing to the same file again, exporting the customer list again and the "E-Rg"
+window's output to an existing file ask before replacing it; after that print and
 after the transaction list's export the status still names the file a second
 later. The invoice as an XRechnung first meets what the new company still lacks, gets
 it entered where the message says and then passes the official rules; as a
@@ -115,6 +116,12 @@ def keine_meldung():
     prüfen(not boxen, "unerwartete Meldung: %r" % boxen)
     for _ in boxen:
         gui.dismiss()
+
+
+def hinweisbox(zeit=WARTEN):
+    """The newest message box, while a dialog under it stays open."""
+    return gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert"], zeit,
+                        what="a message box")[-1]
 
 
 def zelle(tabelle, zeile, spalte):
@@ -371,6 +378,27 @@ def kundenliste_exportieren(ordner, arbeit):
         with zipfile.ZipFile(ziel) as mappe:
             inhalt = " ".join(mappe.read(n).decode("utf-8", "replace") for n in mappe.namelist() if n.endswith(".xml"))
         prüfen("Müller" in inhalt, "der Kunde fehlt in der Exportdatei")
+
+    schritt("Ein zweiter Export unter demselben Namen fragt vor dem Ersetzen")
+    vorher = os.path.getmtime(ziel)
+    gui.click(knopf(w, "Export"))
+    d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
+                     what="the export dialog")[-1]
+    gui.click(gui.find("page tab", "Jet-Formate", root=d))
+    gui.click(gui.find("radio button", "Excel (.XLSX)", root=d, showing=True))
+    for antwort in ("Nein", "Ja"):
+        gui.click(knopf(d, "OK"))
+        frage = hinweisbox()
+        prüfen("Die Datei %s existiert bereits. Ersetzen?" % ziel in frage["text"], "keine Frage vor dem Ersetzen: %r" % frage)
+        gui.dismiss(antwort)
+        if antwort == "Nein":
+            gui.settle()
+            prüfen(os.path.getmtime(ziel) == vorher and gui.find_all("dialog", "Datenexport")
+                   and not [b for b in gui.message_boxes() if b["role"] == "alert"],
+                   "\"Nein\" schreibt oder meldet etwas oder schließt den Dialog")
+    gui.wait_for(lambda: os.path.getmtime(ziel) != vorher and not gui.find_all("dialog", "Datenexport"), WARTEN,
+                 what="the workbook written again")
+    keine_meldung()
     gui.close_window(w)
 
 
@@ -511,6 +539,44 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
     if os.path.exists(xml):
         urteil = amtlich_prüfen(xml, "xrechnung")
         prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+
+
+def erg_ausgabe_in_vorhandene_datei(v, a):
+    """The "E-Rg" window's output to the name of an existing file asks first: "Nein"
+    writes and tells nothing and leaves the window open, "Ja" writes the XML."""
+    schritt("Die Ausgabe des E-Rg-Fensters in eine vorhandene Datei fragt vor dem Ersetzen")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-ERg")
+    haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=erg)
+    if gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
+        gui.click(haken)
+    # The window stores into the company's folder unless told otherwise.
+    xml = os.path.join(a, "Rechnung-ERg.xml")
+    with open(xml, "w") as alt:
+        alt.write("alt")
+    for antwort in ("Nein", "Ja"):
+        gui.click(knopf(erg, "Ausgabe"))
+        frage = hinweisbox()
+        prüfen("Die Datei %s existiert bereits. Ersetzen?" % xml in frage["text"], "keine Frage vor dem Ersetzen: %r" % frage)
+        if antwort == "Ja":
+            # The note on the written file takes the question's place at once: no box count drops.
+            box = next(w for w in reversed(gui.toplevels()) if w.get_role_name() == "alert")
+            gui.click(next(b for b in gui.find_all("push button", root=box, showing=True)
+                           if (b.get_name() or "").replace("&", "") == "Ja"))
+        else:
+            gui.dismiss(antwort)
+            gui.settle()
+            prüfen(open(xml).read() == "alt" and not [b for b in gui.message_boxes() if b["role"] == "alert"] and
+                   [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"],
+                   "\"Nein\" schreibt oder meldet etwas oder schließt das Fenster")
+    hinweis = hinweisbox()
+    prüfen("Die E-Rechnung wurde in dieser Datei erzeugt" in hinweis["text"], "kein Hinweis nach \"Ja\": %r" % hinweis)
+    gui.dismiss()
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    prüfen(open(xml).read().startswith("<?xml"), "\"Ja\" ersetzt die Datei nicht")
 
 
 def globales_ändern(ordner):
@@ -751,6 +817,7 @@ def tag(quelle, arbeit):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
 
     xrechnung_in_neuer_firma(v, a, arbeit)
+    erg_ausgabe_in_vorhandene_datei(v, a)
 
     schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
     zugferd = os.path.join(arbeit, "Rechnung-ZUGFeRD.pdf")
