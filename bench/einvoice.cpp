@@ -19,6 +19,7 @@
 #include "platform/jet/Recordset.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
+#include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
 #include "support/Messen.h"
 
@@ -41,6 +42,9 @@ void füllen(sqlite3* db) {
         {"ZUGFeRDDatenAufbereiten", "1"},           {"ZUGFeRDVariableName", "Muster Handel GmbH"},
         {"ZUGFeRDVariableLand", "DE"},              {"ZUGFeRDVariableIBAN", "DE02120300000000202051"},
         {"ZUGFeRDVariableUStIdNr", "DE123456789"},  {"ERgArtikelzeilenFreitextFeld", "Bemerkung"},
+        {"ZUGFeRDVariableAdresse1", "Hafenstraße 3"}, {"ZUGFeRDVariablePLZ", "20457"},
+        {"ZUGFeRDVariableStadt", "Hamburg"},        {"ZUGFeRDVariableAnsprechpartner", "Anna Berg"},
+        {"ZUGFeRDVariableTelefon", "040 123456"},   {"ZUGFeRDVariableEMail", "rechnung@example.de"},
         {"ZUGFeRDKundenFeldAlternativReferenz", "{Kunden.Variofeld1}"}};
     Ausführen(db, "INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", int(std::size(einstellungen)),
               [&](sqlite3_stmt* s, int i) {
@@ -89,6 +93,10 @@ void füllen(sqlite3* db) {
 }
 
 using Firma = bench::Firma<füllen>;
+
+// Nobody sits there: each repetition replaces the files of the one before
+// ("Ja"), and the last message says why a print failed.
+bench::Benchdialoge* dialoge = nullptr;
 
 jet::Recordset rechnung(int nummer) {
     return HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer),
@@ -147,7 +155,7 @@ void BM_PdfA3Rechnung200Zeilen(benchmark::State& state) {
     for (auto _ : state) {
         bool gedruckt = false;
         bench::Messen(state, [&] { gedruckt = RechnungAlsPdfAusgeben(kDruckRechnung, aus, "RE_{Vorgang.IdentNr}.pdf"); });
-        if (!gedruckt) state.SkipWithError("not printed");
+        if (!gedruckt) state.SkipWithError(qPrintable("not printed: " + dialoge->letzte));
     }
     state.counters["kB"] = double(QFileInfo(aus + "RE_2026-" + QString::number(kDruckRechnung) + ".pdf").size()) / 1024;
 }
@@ -159,6 +167,8 @@ int main(int argc, char** argv) {
     return zarfin::bench::FensterBenchmarks(argc, argv, [] {
         const QString standardreports = QCoreApplication::applicationDirPath() + "/../src/app/Standardreports";
         Firma::instanz();
+        dialoge = new zarfin::bench::Benchdialoge(zarfin::dialogs::Answer::Yes);
+        zarfin::dialogs::install(std::unique_ptr<zarfin::dialogs::Dialogs>(dialoge));
         zarfin::ReportOrdner = Firma::instanz().dir.path() + "/";
         zarfin::DatenbankÖffnen(false);
         zarfin::ERechnungEinrichten();
