@@ -8,6 +8,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/system/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -148,13 +149,13 @@ void datenSchreiben(jet::Database& db, const Tabelle& t, const QString& pfad) {
         }
         puffer += QStringLiteral("\r\n");
         if (puffer.size() > 1 << 16) {
-            datei.write(TextInCodepage(puffer, 1252));
+            system::writeWhole(datei, TextInCodepage(puffer, 1252));
             puffer.clear();
         }
     });
     satz.Close();
-    datei.write(TextInCodepage(puffer, 1252));
-    if (!datei.commit())
+    system::writeWhole(datei, TextInCodepage(puffer, 1252));
+    if (!system::commitComplete(datei))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + datei.errorString()).toStdString());
 }
 
@@ -258,7 +259,8 @@ QByteArray indexXml(const QList<Tabelle>& tabellen, const QString& datenbank, co
 
 void dateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
     QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit())
+    if (!datei.open(QIODevice::WriteOnly) || !system::writeWhole(datei, inhalt) ||
+        !system::commitComplete(datei))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + datei.errorString()).toStdString());
 }
 

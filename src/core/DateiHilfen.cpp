@@ -4,6 +4,7 @@
 #include "core/TextHilfen.h"
 #include "core/Zeilenenden.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,19 +16,23 @@ namespace zarfin {
 namespace {
 bool istTrenner(QChar c) { return c == u'\\' || c == u'/'; }
 
-// Writes through a temporary file renamed over the old one; 0 or an error number.
-int schreibFehler(const QString& pfad, const QByteArray& bytes) {
+// Writes through a temporary file renamed over the old one; 0 or an error
+// number, with the system's reason in `grund` when given.
+int schreibFehler(const QString& pfad, const QByteArray& bytes, QString* grund = nullptr) {
     const QString ziel = DateisystemPfad(pfad);
-    if (!QFileInfo(ziel).dir().exists()) return 76;
-    QSaveFile datei(ziel);
-    if (!datei.open(QIODevice::WriteOnly)) return 75;
-    // A buffered write reports its failure only when it is flushed, and commit()
-    // would rename the cut file over the old one all the same.
-    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
-        datei.cancelWriting();
-        return 61;
+    const QFileInfo info(ziel);
+    if (!info.dir().exists()) {
+        if (grund) *grund = "Pfad nicht gefunden: " + info.path();
+        return 76;
     }
-    return datei.commit() ? 0 : 61;
+    QSaveFile datei(ziel);
+    const auto fehler = [&](int nummer) {
+        if (grund) *grund = datei.errorString();
+        return nummer;
+    };
+    if (!datei.open(QIODevice::WriteOnly)) return fehler(75);
+    if (!system::writeWhole(datei, bytes) || !system::commitComplete(datei)) return fehler(61);
+    return 0;
 }
 } // namespace
 
@@ -75,12 +80,14 @@ QByteArray DateiBytesLesen(const QString& pfad) {
     return datei.readAll();
 }
 
-bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes) { return schreibFehler(pfad, bytes) == 0; }
+bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* Grund) {
+    return schreibFehler(pfad, bytes, Grund) == 0;
+}
 
 QString DateiLesen(const QString& pfad) { return system::toUnicode(DateiBytesLesen(pfad)); }
 
-bool DateiSchreiben(const QString& pfad, const QString& text) {
-    return DateiBytesSchreiben(pfad, system::fromUnicode(text));
+bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund) {
+    return DateiBytesSchreiben(pfad, system::fromUnicode(text), Grund);
 }
 
 int TextdateiSchreiben(const QString& text, const QString& pfad) {

@@ -27,14 +27,15 @@ QString PfadMitSchrägstrich(const QString& pfad);
 // The whole file; empty when it is missing, empty or unreadable.
 QByteArray DateiBytesLesen(const QString& pfad);
 // Replaces the file by exactly these bytes. False when the write failed; the
-// previous file is then untouched.
-bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes);
+// previous file is then untouched, and `Grund` (when given) says why.
+bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* Grund = nullptr);
 
 // The whole file as text of code page 1252; "" when missing, empty or unreadable.
 QString DateiLesen(const QString& pfad);
 // Replaces the file by exactly the text's characters in code page 1252, nothing
-// added. False when the write failed; the previous file is then untouched.
-bool DateiSchreiben(const QString& pfad, const QString& text);
+// added. False when the write failed; the previous file is then untouched, and
+// `Grund` (when given) says why.
+bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund = nullptr);
 // The text in code page 1252 followed by CR LF. 0 on success, else the error
 // number: 76 the folder is missing, 75 the file cannot be created, 61 the write failed.
 int TextdateiSchreiben(const QString& text, const QString& pfad);

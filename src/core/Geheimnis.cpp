@@ -1,5 +1,7 @@
 #include "core/Geheimnis.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -26,8 +28,9 @@ QByteArray schlüssel() {
     QByteArray k(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(k.data()));
     QSaveFile neu(datei);
-    if (!neu.open(QIODevice::WriteOnly) || !neu.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        neu.write(k) != k.size() || !neu.commit())
+    if (!neu.open(QIODevice::WriteOnly) ||
+        !neu.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !system::writeWhole(neu, k) || !system::commitComplete(neu))
         return {};
     return k;
 }

@@ -10,6 +10,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/SaveFile.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -34,7 +35,9 @@ std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::
     QSaveFile ziel(DateisystemPfad(datei));
     if (!ziel.open(QIODevice::WriteOnly))
         return ExportFehler{kDateiNichtErstellt, "Datei kann nicht erstellt werden: " + ziel.errorString()};
-    const auto zeile = [&ziel, &trenner](const QStringList& felder) { ziel.write(system::fromUnicode(felder.join(trenner) + "\r\n")); };
+    const auto zeile = [&ziel, &trenner](const QStringList& felder) {
+        system::writeWhole(ziel, system::fromUnicode(felder.join(trenner) + "\r\n"));
+    };
     try {
         if (namen) zeile(*namen);
         zeilen(zeile);
@@ -42,7 +45,8 @@ std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::
         ziel.cancelWriting();
         return ExportFehler{fehler.number(), fehler.description()};
     }
-    if (!ziel.commit()) return ExportFehler{kSchreibfehler, "Schreibfehler: " + ziel.errorString()};
+    if (!system::commitComplete(ziel))
+        return ExportFehler{kSchreibfehler, "Schreibfehler: " + ziel.errorString()};
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Ordner.h"
 #include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/SaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -203,7 +204,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
     const QUrl dateiAdresse = neben(basis, angabe->datei);
     fehler = abrufen(dateiAdresse, [&](const QByteArray& teil) {
         prüfsumme.addData(teil);
-        return datei.write(teil) == teil.size();
+        return system::writeWhole(datei, teil);
     }, fortschritt);
     if (!fehler.isEmpty()) {
         melden("Das Update konnte nicht heruntergeladen werden:\r\r" + dateiAdresse.toDisplayString() +
@@ -219,7 +220,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
             dialogs::Icon::Critical);
         return;
     }
-    if (!datei.commit()) {
+    if (!system::commitComplete(datei)) {
         melden("Die Datei " + ziel + " kann nicht geschrieben werden:\r\r" + datei.errorString(),
                dialogs::Icon::Warning);
         return;

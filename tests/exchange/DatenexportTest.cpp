@@ -7,6 +7,7 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "support/OffeneFirma.h"
+#include "support/Schreibgrenze.h"
 
 #include <QLocale>
 
@@ -90,6 +91,18 @@ TEST_F(Textexport, PathAndFailure) {
     const std::optional<ExportFehler> fehler = TextExportSchreiben(kontakte, dir.file("fehlt/k.txt"), {});
     ASSERT_TRUE(fehler.has_value());
     EXPECT_TRUE(ExportFehlerText(*fehler).startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: 75\rBeschreibung: "));
+
+    // A disk that fills up: the write error, and the previous file as it was.
+    const QString alt = dir.write("k.txt", "alt");
+    jet::Recordset nochmal = satz("SELECT KundenNr FROM Kontakte");
+    std::optional<ExportFehler> voll;
+    {
+        test::Schreibgrenze vollePlatte(8);
+        voll = TextExportSchreiben(nochmal, alt, {});
+    }
+    ASSERT_TRUE(voll.has_value());
+    EXPECT_EQ(voll->nummer, 61);
+    EXPECT_EQ(DateiBytesLesen(alt), "alt");
 }
 
 } // namespace

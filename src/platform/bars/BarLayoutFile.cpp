@@ -1,6 +1,7 @@
 #include "platform/bars/BarLayoutFile.h"
 
 #include "platform/bars/Bar.h"
+#include "platform/system/SaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -63,8 +64,8 @@ QJsonArray toolsToJson(const Band& band) {
 bool writeJson(const QString& path, const QJsonObject& root) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(root).toJson());
-    return file.commit();
+    system::writeWhole(file, QJsonDocument(root).toJson());
+    return system::commitComplete(file);
 }
 
 std::optional<QJsonObject> readJson(const QString& path, const QString& format) {

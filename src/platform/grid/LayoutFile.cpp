@@ -1,5 +1,7 @@
 #include "platform/grid/LayoutFile.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -139,8 +141,8 @@ bool writeLayouts(const QString& file, const QJsonObject& layouts) {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QJsonObject root{{"format", kFormat}, {"version", 1}, {"layouts", layouts}};
-    f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return f.commit();
+    system::writeWhole(f, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return system::commitComplete(f);
 }
 
 // Runs `change` on the file's layouts under the file's lock and writes the result.

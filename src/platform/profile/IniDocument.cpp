@@ -1,6 +1,7 @@
 #include "platform/profile/IniDocument.h"
 
 #include "platform/system/CodePage.h"
+#include "platform/system/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -100,12 +101,12 @@ bool IniDocument::load(const QString& path) {
 bool IniDocument::save(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (utf8_) file.write(kSignatur);
+    if (utf8_) system::writeWhole(file, kSignatur);
     for (const Line& line : lines_) {
-        file.write(line.text);
-        file.write(line.end);
+        system::writeWhole(file, line.text);
+        system::writeWhole(file, line.end);
     }
-    return file.commit();
+    return system::commitComplete(file);
 }
 
 int IniDocument::findSection(const QString& section) const {

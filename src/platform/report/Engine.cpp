@@ -4,6 +4,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
+#include "platform/system/SaveFile.h"
 #include "platform/zip/Zip.h"
 
 #include <QFile>
@@ -68,8 +69,8 @@ QString printerOfProject(const QString& projectFile) {
 void setPrinterOfProject(const QString& projectFile, const QString& printer) {
     QSaveFile f(printerFileOf(projectFile));
     if (!f.open(QIODevice::WriteOnly)) return;
-    f.write("[Printer]\nDeviceName=" + printer.toUtf8() + "\n");
-    f.commit();
+    system::writeWhole(f, "[Printer]\nDeviceName=" + printer.toUtf8() + "\n");
+    system::commitComplete(f);
 }
 
 // ---- jobs ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/report/Export.h"
 
+#include "platform/system/SaveFile.h"
 #include "platform/tablefile/TableFile.h"
 
 #include <QSaveFile>
@@ -112,7 +113,7 @@ bool writeTextExport(const RenderedPages& pages, const QString& format, const QS
     QSaveFile datei(path);
     if (!datei.open(QIODevice::WriteOnly)) return false;
     if (f == "RTF") {
-        datei.write(rtf(pages));
+        system::writeWhole(datei, rtf(pages));
     } else {
         QXmlStreamWriter w(&datei);
         w.setAutoFormatting(true);
@@ -121,7 +122,7 @@ bool writeTextExport(const RenderedPages& pages, const QString& format, const QS
         w.writeEndDocument();
         if (w.hasError()) return false;
     }
-    return datei.commit();
+    return system::commitComplete(datei);
 }
 
 } // namespace zarfin::report

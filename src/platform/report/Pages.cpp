@@ -1,5 +1,7 @@
 #include "platform/report/Pages.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QPageSize>
@@ -27,7 +29,7 @@ bool writePreviewFile(const RenderedPages& pages, const QString& path) {
             if (o.kind == DrawOp::Image) s << o.image;
         }
     }
-    return s.status() == QDataStream::Ok && f.commit();
+    return s.status() == QDataStream::Ok && system::commitComplete(f);
 }
 
 std::optional<RenderedPages> readPreviewFile(const QString& path) {

@@ -1,5 +1,7 @@
 #include "platform/report/PdfConformance.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -156,7 +158,9 @@ namespace {
 
 Ergebnis dateiSchreiben(const QString& path, const char* daten, qint64 länge) {
     QSaveFile ziel(path);
-    if (ziel.open(QIODevice::WriteOnly) && ziel.write(daten, länge) == länge && ziel.commit()) return Ergebnis::erledigt();
+    if (ziel.open(QIODevice::WriteOnly) && system::writeWhole(ziel, QByteArray::fromRawData(daten, länge)) &&
+        system::commitComplete(ziel))
+        return Ergebnis::erledigt();
     return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/Project.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -227,9 +229,8 @@ std::optional<Project> readProject(const QString& path, QString* error) {
 bool writeProject(const Project& project, const QString& path) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write("\xEF\xBB\xBF");
-    f.write(projectText(project).toUtf8());
-    return f.commit();
+    system::writeWhole(f, "\xEF\xBB\xBF" + projectText(project).toUtf8());
+    return system::commitComplete(f);
 }
 
 } // namespace zarfin::report

@@ -1,6 +1,7 @@
 #include "platform/tablefile/TableFile.h"
 
 #include "platform/system/CodePage.h"
+#include "platform/system/SaveFile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -60,16 +61,18 @@ public:
     }
 
     bool finish() override {
-        if (!datei_.commit()) return fehler(datei_);
+        if (!system::commitComplete(datei_)) return fehler(datei_);
         QSaveFile schema(schema_);
         if (!schema.open(QIODevice::WriteOnly)) return fehler(schema);
-        schema.write(system::fromUnicode(schemaAbschnitt(QFileInfo(datei_.fileName()).fileName(), spalten_)));
-        return schema.commit() || fehler(schema);
+        const QString name = QFileInfo(datei_.fileName()).fileName();
+        system::writeWhole(schema, system::fromUnicode(schemaAbschnitt(name, spalten_)));
+        return system::commitComplete(schema) || fehler(schema);
     }
 
 private:
     bool zeile(const QString& text) {
-        return datei_.write(system::fromUnicode(text + QStringLiteral("\r\n"))) >= 0 || fehler(datei_);
+        return system::writeWhole(datei_, system::fromUnicode(text + QStringLiteral("\r\n"))) ||
+               fehler(datei_);
     }
     bool fehler(const QSaveFile& datei) {
         error_ = datei.fileName() + QStringLiteral(": ") + datei.errorString();

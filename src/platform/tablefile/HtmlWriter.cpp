@@ -1,5 +1,7 @@
 #include "platform/tablefile/TableFile.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -48,7 +50,7 @@ public:
     bool finish() override {
         w_.writeEndDocument();
         if (w_.hasError()) return fehler();
-        return datei_.commit() || fehler();
+        return system::commitComplete(datei_) || fehler();
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/system/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,9 +136,9 @@ ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t in
         zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
         if (got < 0) return damaged(archivePath, entry, zip_file_get_error(in.get()));
         if (got == 0) break;
-        if (out.write(buffer, got) != got) break;
+        if (!system::writeWhole(out, QByteArray::fromRawData(buffer, qsizetype(got)))) break;
     }
-    if (!out.commit())
+    if (!system::commitComplete(out))
         return failure(
             ZipCode::WriteFailed,
             QString("Die Datei %1 kann nicht geschrieben werden (%2).").arg(target, out.errorString()));

@@ -3,9 +3,11 @@
 // workbook unzipped (names row, numbers, a date, umlauts).
 #include "platform/tablefile/TableFile.h"
 #include "platform/zip/Zip.h"
+#include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -112,6 +114,35 @@ TEST(TableFile, XlsxWorkbook) {
     const bool ok = fehlt->begin(kSpalten) && fehlt->row(kZeilen[0]) && fehlt->finish();
     EXPECT_FALSE(ok);
     EXPECT_FALSE(QFile::exists(dir.file("fehlt/EXPORT.XLSX")));
+}
+
+// A disk that fills up while the rows are written: every writer fails and
+// leaves the old file (and the old "Schema.ini") as it was, with no temporary file.
+TEST(TableFile, AFullDiskKeepsTheOldFile) {
+    const struct {
+        const char* name;
+        std::unique_ptr<Writer> (*machen)(const QString&);
+    } fälle[] = {
+        {"EXPORT.TXT", [](const QString& p) { return delimitedTextWriter(p); }},
+        {"EXPORT.HTML", [](const QString& p) { return htmlWriter(p, "EXPORT"); }},
+        {"EXPORT.XLSX", [](const QString& p) { return xlsxWriter(p, "EXPORT.XLSX"); }},
+    };
+    for (const auto& f : fälle) {
+        test::TempDir dir;
+        dir.write(f.name, "alt");
+        dir.write("Schema.ini", "[alt.txt]\r\n");
+        auto w = f.machen(dir.file(f.name));
+        bool geschrieben = false;
+        {
+            test::Schreibgrenze vollePlatte(16);
+            geschrieben = w->begin(kSpalten) && w->row(kZeilen[0]) && w->row(kZeilen[1]) && w->finish();
+        }
+        EXPECT_FALSE(geschrieben) << f.name;
+        EXPECT_FALSE(w->errorString().isEmpty()) << f.name;
+        EXPECT_EQ(dir.read(f.name), "alt") << f.name;
+        EXPECT_EQ(dir.read("Schema.ini"), "[alt.txt]\r\n") << f.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << f.name;
+    }
 }
 
 TEST(TableFile, CellTexts) {
