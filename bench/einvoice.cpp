@@ -1,7 +1,7 @@
 // E-invoice at the design size (1,000,000 articles, 100,000 accounts,
 // 2,000,000 transaction lines in 2,000 invoices of 1,000 lines): writing one
-// invoice of 1,000 lines as XRechnung with article notes, file included (must
-// stay below 100 ms), the completeness check of one invoice (below 50 ms), the
+// invoice of 1,000 lines as XRechnung with article notes, the print routine's
+// working file included (must stay below 100 ms), the completeness check of one invoice (below 50 ms), the
 // e-invoice dialog opened and closed for an invoice (below 300 ms) and its
 // "&Ausgabe" of a 1,000-line invoice under a templated name (below 300 ms),
 // and a 200-line invoice printed as PDF/A-3 with its XML embedded, as the
@@ -108,7 +108,8 @@ void BM_Rechnung1000Zeilen(benchmark::State& state) {
     int nummer = 0;
     for (auto _ : state) {
         jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
-        const ERechnungsergebnis e = ZUGFeRDXmlErzeugen(vorgang, pfad, true, ERechnungsprofil::XRechnung30);
+        const ERechnungsergebnis e = ZUGFeRDXmlErzeugen(vorgang, pfad, true, ERechnungsprofil::XRechnung30, nullptr,
+                                                        ERechnungsdatei::Arbeitsdatei);
         if (e.art != ERechnungsergebnis::Art::Geschrieben) state.SkipWithError(e.Meldung.toUtf8().constData());
     }
 }

@@ -5,6 +5,7 @@
 // around the guideline's ID.
 #include "einvoice/CiiAufbau.h"
 
+#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
@@ -18,6 +19,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/system/SaveFile.h"
 
 #include <QFile>
 
@@ -266,6 +268,19 @@ ERechnungsergebnis entfernen(const QString& pfad) {
     return {};
 }
 
+// Written in place and removed when it fails: a file that the engine embeds at
+// once needs no flush to the disk, which would cost more than the writing.
+bool arbeitsdateiSchreiben(const QString& pfad, const QByteArray& text, QString& grund) {
+    QFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate) && system::writeWhole(datei, text) &&
+        system::flushWhole(datei))
+        return true;
+    grund = datei.errorString();
+    datei.close();
+    entfernen(pfad);
+    return false;
+}
+
 } // namespace
 
 int CiiSchlüsselVon(const Vorgangszeile& Zeile) {
@@ -302,8 +317,9 @@ QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Daten, const QString& Version) 
 }
 
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,
-                                      const QString& Version, QByteArray* XmlText) {
+                                      const QString& Version, QByteArray* XmlText, ERechnungsdatei Datei) {
     if (!Erzeugen || !ZUGFeRDDatenAufbereitenAktiv) return entfernen(XmlPfad);
+    const bool arbeitsdatei = Datei == ERechnungsdatei::Arbeitsdatei;
     ERechnungsdaten daten;
     daten.Vorgang = Feldwerte::aus(VorgangSatz);
     try {
@@ -311,22 +327,17 @@ ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const Q
         daten.Kunde = KundeLesen(daten.Vorgang.text("KundenNr"));
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("ZUGFeRDXmlErzeugen"), fehler);
-        entfernen(XmlPfad);
+        // The engine must not embed the invoice of an earlier run; the user's own file stays.
+        if (arbeitsdatei) entfernen(XmlPfad);
         return {ERechnungsergebnis::Art::Fehlgeschlagen,
                 jetFehler(QStringLiteral("Fehler beim Aufbereiten der ZUGFeRD-Daten für die Rechnungspositionen!"), fehler)};
     }
     const QByteArray text = ZUGFeRDXmlText(daten, Version);
-    // Written in place and removed when it fails: a file that the engine embeds
-    // at once needs no flush to the disk, which would cost more than the writing.
-    QFile datei(XmlPfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(text) != text.size() || !datei.flush()) {
-        const QString grund = datei.errorString();
-        datei.close();
-        entfernen(XmlPfad);
+    QString grund;
+    if (!(arbeitsdatei ? arbeitsdateiSchreiben(XmlPfad, text, grund) : DateiBytesSchreiben(XmlPfad, text, &grund)))
         return {ERechnungsergebnis::Art::Fehlgeschlagen,
                 "Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden.\rDatei: " + XmlPfad +
                     "\rBeschreibung: " + grund};
-    }
     if (XmlText) *XmlText = text;
     return {ERechnungsergebnis::Art::Geschrieben, {}};
 }

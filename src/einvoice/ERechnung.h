@@ -16,8 +16,10 @@
 //   charges or allowances, so that the sums add up.
 // - ZUGFeRDXmlErzeugen is the gate and the file: with the company switch
 //   "ZUGFeRDDatenAufbereiten" on and `Erzeugen` set it writes the file at the
-//   path (whole or not at all), otherwise it removes a file left there. Its
-//   outcome says which, or why it failed (a German text ready to show).
+//   path (whole or not at all), otherwise it removes a file left there. A
+//   failure leaves a file of the user's as it was, and no working file of
+//   the print routine. Its outcome says which, or why it failed (a German
+//   text ready to show).
 // - ERechnungDatenPruefen lists what the settings, the customer and the units
 //   of the lines still lack, marking what the profile's official rules
 //   require; the callers write no e-invoice while a required item is missing.
@@ -65,9 +67,15 @@ struct ERechnungsergebnis {
     bool fehlgeschlagen() const { return art == Art::Fehlgeschlagen; }
 };
 
+// What the file at the path is: the output a user asked for replaces an old
+// file only once it is complete; the print routine's working file, which the
+// engine embeds at once, is written in place without waiting for the disk.
+enum class ERechnungsdatei { Ausgabe, Arbeitsdatei };
+
 // `XmlText` (when given) receives the document that was written.
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,
-                                      const QString& Version, QByteArray* XmlText = nullptr);
+                                      const QString& Version, QByteArray* XmlText = nullptr,
+                                      ERechnungsdatei Datei = ERechnungsdatei::Ausgabe);
 
 // One row of the check: area, item, hint; `Pflicht` when the official rules
 // of the profile reject an e-invoice without the item.

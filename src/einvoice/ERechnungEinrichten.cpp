@@ -44,7 +44,8 @@ ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
         }
         return antwort;
     }
-    const ERechnungsergebnis xml = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, true, ERechnungVersion);
+    const ERechnungsergebnis xml = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, true, ERechnungVersion,
+                                                      nullptr, ERechnungsdatei::Arbeitsdatei);
     if (xml.art != ERechnungsergebnis::Art::Geschrieben) {
         melden(QStringLiteral("ZUGFeRDXmlErzeugen"),
                ERechnungFehlerText(xml.Meldung.isEmpty() ? QStringLiteral("Die E-Rechnung (ZUGFeRD-XML-Datei) wurde nicht erzeugt.")

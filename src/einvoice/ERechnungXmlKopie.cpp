@@ -5,8 +5,8 @@
 #include "core/DateiHilfen.h"
 #include "core/TextHilfen.h"
 #include "platform/jet/ErrorMessage.h"
+#include "shell/Dateioperationen.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace zarfin {
@@ -24,12 +24,12 @@ ERechnungsergebnis ERechnungXmlKopieren(const QString& Quelle, const QString& Pd
     const QString quelle = DateisystemPfad(Quelle), zielDatei = DateisystemPfad(ziel);
     // The PDF may lie in the folder of the XML under its name: the source is the copy.
     if (QFileInfo(quelle) == QFileInfo(zielDatei)) return {ERechnungsergebnis::Art::Geschrieben, {}};
-    if (QFile::exists(zielDatei)) QFile::remove(zielDatei);
-    QFile datei(quelle);
-    if (datei.copy(zielDatei)) return {ERechnungsergebnis::Art::Geschrieben, {}};
+    // A copy that fails keeps the XML an earlier export left there.
+    const std::optional<Dateifehler> fehler = DateiKopieren(quelle, zielDatei);
+    if (!fehler) return {ERechnungsergebnis::Art::Geschrieben, {}};
     return {ERechnungsergebnis::Art::Fehlgeschlagen,
             jet::errorMessage("Fehler beim Umkopieren der E-Rechnung (ZUGFeRD-XML-Datei) \rin das Zielverzeichnis der PDF-Ausgabe.",
-                              int(datei.error()), datei.errorString()) +
+                              fehler->nummer, fehler->text) +
                 "\rQuelldatei: " + Quelle + "\rZieldatei: " + ziel};
 }
 

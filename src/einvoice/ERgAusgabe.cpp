@@ -17,8 +17,6 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
 
-#include <QFileInfo>
-
 namespace zarfin {
 
 namespace {
@@ -74,7 +72,7 @@ ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::
         return e;
     }
     e.Ergebnis = ZUGFeRDXmlErzeugen(Vorgang, e.Pfad, true, profil);
-    e.erzeugt = QFileInfo(e.Pfad).isFile();
+    e.erzeugt = e.Ergebnis.art == ERechnungsergebnis::Art::Geschrieben;
     return e;
 }
 

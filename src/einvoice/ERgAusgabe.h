@@ -37,7 +37,7 @@ struct ERgErzeugung {
     ERechnungsergebnis Ergebnis;
     QList<Prüfzeile> Fehlend; // what the profile requires and the data lack: no file is written
     bool abgebrochen = false; // the user kept the existing file: nothing is written
-    bool erzeugt = false;     // the file is complete for its profile and exists afterwards
+    bool erzeugt = false;     // the file is complete for its profile; when not, an old file stays as it was
 };
 // Writes the XML of the transaction (format index, or the company's profile
 // for none) under the templated name. An existing file of that name is

@@ -20,6 +20,7 @@
 #include "platform/jet/Recordset.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Schreibgrenze.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,8 @@ TEST_F(ERgLogik, ErzeugteDateiBestehtDieAmtlichePrüfung) {
 }
 
 // A file of the name is replaced only after "Ja"; "Nein" writes nothing. The
-// preview's working file goes without a question.
+// preview's working file goes without a question. A write that fails on a
+// full disk keeps the old file, and the generation says so.
 TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
     musterAnlegen();
     const Musterrechnung& fall = muster.front();
@@ -106,19 +108,26 @@ TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
         const char* fall;
         bool vorschau;
         std::optional<dialogs::Answer> antwort;
+        bool vollePlatte;
         bool ersetzt;
     } fälle[] = {
-        {"Nein", false, dialogs::Answer::No, false},
-        {"Ja", false, dialogs::Answer::Yes, true},
-        {"Vorschau", true, std::nullopt, true},
+        {"Nein", false, dialogs::Answer::No, false, false},
+        {"Ja", false, dialogs::Answer::Yes, false, true},
+        {"Vorschau", true, std::nullopt, false, true},
+        {"Ja, volle Platte", false, dialogs::Answer::Yes, true, false},
+        {"Vorschau, volle Platte", true, std::nullopt, true, false},
     };
     for (const auto& f : fälle) {
         dir.write("Rg.xml", "alt");
         d->clear();
         if (f.antwort) d->answer(*f.antwort);
+        std::optional<Schreibgrenze> grenze;
+        if (f.vollePlatte) grenze.emplace(100);
         const ERgErzeugung e = ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), f.vorschau);
+        grenze.reset();
         EXPECT_EQ(e.erzeugt, f.ersetzt) << f.fall;
-        EXPECT_EQ(e.abgebrochen, !f.ersetzt) << f.fall;
+        EXPECT_EQ(e.abgebrochen, !f.ersetzt && !f.vollePlatte) << f.fall;
+        EXPECT_EQ(e.Ergebnis.fehlgeschlagen(), f.vollePlatte) << f.fall;
         EXPECT_EQ(DateiBytesLesen(pfad) == "alt", !f.ersetzt) << f.fall;
         if (f.antwort) {
             ASSERT_EQ(d->shown().size(), 1u) << f.fall;

@@ -1,4 +1,5 @@
 #include "einvoice/ERechnung.h"
+#include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -43,6 +44,18 @@ TEST(XmlKopie, KopierenErsetzenUndMelden) {
     EXPECT_EQ(zeilen[4], "Quelldatei: " + quelle);
     EXPECT_EQ(zeilen[5], "Zieldatei: " + dir.file("fehlt/Rechnung.XML"));
     EXPECT_EQ(dir.read("factur-x.xml"), "<neu/>");
+
+    // A disk that fills up during the copy: the XML of an earlier export stays.
+    const QString groß = dir.write("xrechnung.xml", QByteArray(1000, 'x'));
+    ERechnungsergebnis voll;
+    {
+        Schreibgrenze vollePlatte(100);
+        voll = ERechnungXmlKopieren(groß, dir.file("Rechnung.pdf"));
+    }
+    EXPECT_TRUE(voll.fehlgeschlagen());
+    EXPECT_TRUE(voll.Meldung.startsWith("Fehler beim Umkopieren der E-Rechnung")) << voll.Meldung.toStdString();
+    EXPECT_EQ(dir.read("Rechnung.XML"), "<neu/>");
+    EXPECT_EQ(QDir(dir.path()).entryList({"Rechnung*"}, QDir::Files), QStringList{"Rechnung.XML"});
 }
 
 } // namespace

@@ -4,20 +4,22 @@
 
 namespace zarfin::system {
 
-bool writeWhole(QSaveFile& file, const QByteArray& bytes) {
+bool writeWhole(QFileDevice& file, const QByteArray& bytes) {
     qint64 geschrieben = file.write(bytes);
     if (geschrieben >= 0 && geschrieben < bytes.size()) {
         const qint64 rest = file.write(bytes.constData() + geschrieben, bytes.size() - geschrieben);
         if (rest > 0) geschrieben += rest;
     }
     if (geschrieben == bytes.size()) return true;
-    if (file.error() == QFileDevice::NoError) file.cancelWriting();
+    if (auto* sicher = qobject_cast<QSaveFile*>(&file); sicher && file.error() == QFileDevice::NoError)
+        sicher->cancelWriting();
     return false;
 }
 
+bool flushWhole(QFileDevice& file) { return file.flush() || file.flush(); }
+
 bool commitComplete(QSaveFile& file) {
-    // A flush cut short names no reason; flushing the rest again does.
-    if (file.error() != QFileDevice::NoError || !(file.flush() || file.flush())) return false;
+    if (file.error() != QFileDevice::NoError || !flushWhole(file)) return false;
     return file.commit();
 }
 

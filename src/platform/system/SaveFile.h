@@ -1,18 +1,25 @@
-// Putting a QSaveFile in place only when all of it reached the file. Qt's
-// commit() renames whatever was written over the old file: a write cut short
-// by a full disk reports no error, and a failed write of the buffered rest is
-// noticed only in commit()'s own flush, too late to keep the old file.
+// Putting a file in place only when all of it was written. Qt's
+// QSaveFile::commit() renames whatever was written over the old file: a write
+// cut short by a full disk reports no error, and a failed write of the
+// buffered rest is noticed only in commit()'s own flush, too late to keep the
+// old file.
 #pragma once
 
 class QByteArray;
+class QFileDevice;
 class QSaveFile;
 
 namespace zarfin::system {
 
 // Writes all the bytes. A write cut short is tried once more, which either
-// completes it or gives the system's reason; false when the bytes are not all
-// written, and commitComplete() then keeps the old file.
-bool writeWhole(QSaveFile& file, const QByteArray& bytes);
+// completes it or gives the system's reason. False when the bytes are not all
+// written; a QSaveFile is then marked failed, so that commitComplete() keeps
+// the old file.
+bool writeWhole(QFileDevice& file, const QByteArray& bytes);
+
+// Hands the buffered rest to the file; a flush cut short is tried once more,
+// for the same reasons.
+bool flushWhole(QFileDevice& file);
 
 // Commits only a file whose every write and final flush succeeded; otherwise
 // false with the reason in errorString(), the old file untouched, and the

@@ -7,9 +7,13 @@
 #include "platform/jet/Currency.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/Lesefehler.h"
+#include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 namespace zarfin::test {
@@ -286,6 +290,45 @@ TEST_F(Cii, SchalterUndDatei) {
     e = ZUGFeRDXmlErzeugen(vorgang, dir.file("ordner.xml"), true, "2.1");
     EXPECT_TRUE(e.fehlgeschlagen());
     EXPECT_TRUE(e.Meldung.startsWith("Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden.")) << e.Meldung.toStdString();
+}
+
+// A write that fails, on a full disk or at reading the lines, leaves the
+// user's file as it was and no working file of the print routine, with the
+// message saying what failed.
+TEST_F(Cii, FehlgeschlagenesSchreibenLässtDieAlteDatei) {
+    Lesefehler lesefehler;
+    musterAnlegen();
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(fall("versand").Nummer), jet::dbOpenSnapshot);
+    const QString pfad = dir.file("factur-x.xml");
+    const auto schreiben = [&](ERechnungsdatei datei, bool vollePlatte) {
+        std::optional<Schreibgrenze> grenze;
+        if (vollePlatte) grenze.emplace(100);
+        return ZUGFeRDXmlErzeugen(vorgang, pfad, true, "2.1", nullptr, datei);
+    };
+    const QString schreibfehler = "Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden.\rDatei: " + pfad +
+                                  "\rBeschreibung: " + qt_error_string(EFBIG);
+    for (const ERechnungsdatei datei : {ERechnungsdatei::Ausgabe, ERechnungsdatei::Arbeitsdatei}) {
+        const bool arbeitsdatei = datei == ERechnungsdatei::Arbeitsdatei;
+        dir.write("factur-x.xml", "alt");
+        const ERechnungsergebnis e = schreiben(datei, true);
+        EXPECT_EQ(e.art, ERechnungsergebnis::Art::Fehlgeschlagen);
+        EXPECT_EQ(e.Meldung, schreibfehler) << e.Meldung.toStdString();
+        EXPECT_EQ(QFile::exists(pfad), !arbeitsdatei);
+        if (!arbeitsdatei) EXPECT_EQ(dir.read("factur-x.xml"), "alt");
+        EXPECT_EQ(QDir(dir.path()).entryList({"factur-x*"}, QDir::Files | QDir::Hidden).size(), arbeitsdatei ? 0 : 1);
+    }
+    for (const ERechnungsdatei datei : {ERechnungsdatei::Ausgabe, ERechnungsdatei::Arbeitsdatei}) {
+        const bool arbeitsdatei = datei == ERechnungsdatei::Arbeitsdatei;
+        dir.write("factur-x.xml", "alt");
+        lesefehler.scheitertNach("Vorgangszeilen", 0);
+        const ERechnungsergebnis e = schreiben(datei, false);
+        EXPECT_TRUE(e.Meldung.startsWith("Fehler beim Aufbereiten der ZUGFeRD-Daten für die Rechnungspositionen!\rNr: "))
+            << e.Meldung.toStdString();
+        EXPECT_EQ(QFile::exists(pfad), !arbeitsdatei);
+        if (!arbeitsdatei) EXPECT_EQ(dir.read("factur-x.xml"), "alt");
+    }
+    ErwarteteFehlerprotokollEinträge(2);
 }
 
 // A document whose customer is not found has an empty buyer, not the buyer of
