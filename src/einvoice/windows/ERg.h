@@ -141,6 +141,8 @@ private:
     // the user kept an existing file. `grund` says why when not Erzeugt.
     enum class Erzeugung { Erzeugt, FehlendeAngaben, Fehlgeschlagen, Abgebrochen };
     Erzeugung generieren(const QString& ordner, const QString& name, bool vorschau, QString& pfad, QString& grund);
+    // Tells why no file was written; the user's own "Nein" needs no message.
+    void nichtErzeugtMelden(Erzeugung erzeugung, const QString& grund);
 
     QFont Ft;
     jet::Recordset VorgangSatz;

@@ -120,20 +120,21 @@ ERg::Erzeugung ERg::generieren(const QString& ordner, const QString& name, bool 
     return e.erzeugt ? Erzeugung::Erzeugt : Erzeugung::Fehlgeschlagen;
 }
 
-void ERg::ausgeben() {
-    QString pfad, grund;
-    switch (generieren(ERgOrdner->text(), msktext(3), false, pfad, grund)) {
-    case Erzeugung::Erzeugt: break;
-    // The user's "Nein": the window stays for another name or folder.
-    case Erzeugung::Abgebrochen: return;
-    case Erzeugung::FehlendeAngaben:
+void ERg::nichtErzeugtMelden(Erzeugung erzeugung, const QString& grund) {
+    if (erzeugung == Erzeugung::FehlendeAngaben)
         dialogs::message(grund, dialogs::Icon::Warning);
-        Command1[0]->setFocus();
-        return;
-    case Erzeugung::Fehlgeschlagen:
+    else if (erzeugung == Erzeugung::Fehlgeschlagen)
         dialogs::message(grund.isEmpty() ? QStringLiteral("Fehler beim Erzeugen der Datei")
                                          : "Fehler beim Erzeugen der Datei\r\r" + grund);
-        Command1[0]->setFocus();
+}
+
+void ERg::ausgeben() {
+    QString pfad, grund;
+    const Erzeugung erzeugung = generieren(ERgOrdner->text(), msktext(3), false, pfad, grund);
+    if (erzeugung != Erzeugung::Erzeugt) {
+        nichtErzeugtMelden(erzeugung, grund);
+        // After the user's "Nein" the window stays as it is, for another name or folder.
+        if (erzeugung != Erzeugung::Abgebrochen) Command1[0]->setFocus();
         return;
     }
     if (Check2->isChecked()) {
@@ -167,7 +168,7 @@ void ERg::vorschau() {
     QString pfad, grund;
     const Erzeugung erzeugung = generieren(OrdnerVonPfad(DatenbankPfad), "Vorschau_" + msktext(3), true, pfad, grund);
     if (erzeugung != Erzeugung::Erzeugt) {
-        if (erzeugung == Erzeugung::FehlendeAngaben) dialogs::message(grund, dialogs::Icon::Warning);
+        nichtErzeugtMelden(erzeugung, grund);
         return;
     }
     const QString viewer = msktext(4).trimmed();

@@ -17,6 +17,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/SmtpEmpfang.h"
 #include "ui/windows/GridDrucken.h"
 
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -256,6 +258,38 @@ TEST_F(ERgFenster, AusgabeÜberVorhandeneDateiNurNachJa) {
     EXPECT_TRUE(w.NachAusgabeVerbuchen());
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(d->showed("Die E-Rechnung wurde in dieser Datei erzeugt: "));
+}
+
+// A target that cannot be written (a folder of the file's name): "&Ausgabe"
+// and the preview say what failed; nothing is posted or shown in the viewer,
+// and the window stays.
+TEST_F(ERgFenster, NichtSchreibbaresZielWirdGemeldet) {
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    ERg& w = öffnen(fall.Nummer);
+    w.ERgOrdner->setText(dir.path() + "/");
+    zeile(3)->setText("Rg_{Vorgang.Nummer}");
+    zeile(4)->setText("/usr/bin/xmlviewer");
+    w.Check1->setChecked(true);
+    const QString name = "Rg_" + QString::number(fall.Nummer) + ".xml";
+    const QString ziel = dir.path() + "/" + name, vorschau = OrdnerVonPfad(DatenbankPfad) + "Vorschau_" + name;
+    ASSERT_TRUE(QDir().mkpath(ziel) && QDir().mkpath(vorschau));
+    const QString fehler = "Fehler beim Erzeugen der Datei\r\rDie E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht "
+                           "geschrieben werden.\rDatei: ";
+    d->answer(dialogs::Answer::Yes);
+    w.Command1_Click(1);
+    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[1].text.startsWith(fehler + ziel + "\rBeschreibung: ")) << d->shown()[1].text.toStdString();
+    EXPECT_FALSE(w.NachAusgabeVerbuchen());
+    EXPECT_TRUE(w.isVisible());
+
+    d->clear();
+    w.Command1_Click(6);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith(fehler + vorschau + "\rBeschreibung: ")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(gestartet.isEmpty());
+    EXPECT_TRUE(QFileInfo(ziel).isDir() && QFileInfo(vorschau).isDir());
+    ErwarteteFehlerprotokollEinträge(2);
 }
 
 TEST_F(ERgFenster, AusgabeOhneDateiBleibtOffen) {
