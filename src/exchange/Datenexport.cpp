@@ -17,11 +17,6 @@
 
 namespace zarfin {
 
-namespace {
-// File errors as the program numbers them.
-constexpr int kDateiNichtErstellt = 75, kSchreibfehler = 61;
-} // namespace
-
 QString ExportWertQuotiert(const QString& wert) {
     return wert.contains(u'"') ? "'" + wert + "'" : "\"" + wert + "\"";
 }
@@ -34,7 +29,7 @@ std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::
                                                const std::function<void(const std::function<void(const QStringList&)>&)>& zeilen) {
     QSaveFile ziel(DateisystemPfad(datei));
     if (!ziel.open(QIODevice::WriteOnly))
-        return ExportFehler{kDateiNichtErstellt, "Datei kann nicht erstellt werden: " + ziel.errorString()};
+        return ExportFehler{ExportFehler::DateiNichtErstellt, "Datei kann nicht erstellt werden: " + ziel.errorString()};
     const auto zeile = [&ziel, &trenner](const QStringList& felder) {
         system::writeWhole(ziel, system::fromUnicode(felder.join(trenner) + "\r\n"));
     };
@@ -46,7 +41,7 @@ std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::
         return ExportFehler{fehler.number(), fehler.description()};
     }
     if (!system::commitComplete(ziel))
-        return ExportFehler{kSchreibfehler, "Schreibfehler: " + ziel.errorString()};
+        return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + ziel.errorString()};
     return std::nullopt;
 }
 

@@ -42,6 +42,8 @@ struct TextExportOptionen {
 };
 
 struct ExportFehler {
+    // File errors as the program numbers them.
+    static constexpr int DateiNichtErstellt = 75, Schreibfehler = 61;
     int nummer = 0;
     QString beschreibung;
 };

@@ -9,10 +9,15 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/log/ErrorLog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
 
 namespace zarfin {
 
@@ -20,9 +25,14 @@ namespace {
 // Jet's number for a statement it cannot run.
 constexpr int kUngültigeAnweisung = 3129;
 
-// A file that cannot be deleted is passed over: the engine then refuses to write over it.
-void dateiLöschen(const QString& pfad) {
-    if (DateiVorhanden(pfad)) QFile::remove(DateisystemPfad(pfad));
+// The engine's file beside the target: the folder of both is the same, so
+// that moving it over the old one is a rename.
+std::optional<ExportFehler> verschieben(const QString& von, const QString& nach) {
+    std::error_code fehler;
+    std::filesystem::rename(QFile::encodeName(von).toStdString(), QFile::encodeName(nach).toStdString(), fehler);
+    if (!fehler) return std::nullopt;
+    return ExportFehler{ExportFehler::Schreibfehler,
+                        "Schreibfehler: " + nach + ": " + QString::fromStdString(fehler.message())};
 }
 
 QString vorgabeDateiname(JetExportFormat format) {
@@ -81,18 +91,34 @@ std::optional<QString> JetExportAnweisung(JetExportFormat format, const QString&
 
 std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
                                                  const QList<JetExportFeld>& felder) {
-    const std::optional<QString> anweisung = JetExportAnweisung(format, ExportSQL, ziel, felder);
+    const QFileInfo zielDatei(DateisystemPfad(ziel));
+    // The engine never writes over a file: it writes into a fresh folder beside
+    // the target, under the target's own name (which names the sheet and the
+    // section of "Schema.ini"), and only a complete export replaces the old files.
+    QTemporaryDir entwurf(zielDatei.dir().filePath(QStringLiteral(".Export-XXXXXX")));
+    if (!entwurf.isValid())
+        return ExportFehler{ExportFehler::DateiNichtErstellt,
+                            "Datei kann nicht erstellt werden: " + zielDatei.filePath() + ": " + entwurf.errorString()};
+    const QString neu = entwurf.filePath(zielDatei.fileName());
+    const std::optional<QString> anweisung = JetExportAnweisung(format, ExportSQL, neu, felder);
     if (!anweisung) return ExportFehler{kUngültigeAnweisung, QStringLiteral("Die SQL-Anweisung enthält kein FROM.")};
-    dateiLöschen(ziel);
-    if (format != JetExportFormat::Excel) dateiLöschen(OrdnerVonPfad(ziel) + "Schema.ini");
     try {
         database::Transaktion transaktion;
         HauptDatenbank.Execute(*anweisung, jet::dbFailOnError);
         transaktion.commit();
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("Datenexport"), fehler);
-        return ExportFehler{fehler.number(), fehler.description()};
+        // The user knows the file by its own name, not by the folder it was made in.
+        return ExportFehler{fehler.number(), QString(fehler.description()).replace(entwurf.path(), zielDatei.path())};
     }
+    if (std::optional<ExportFehler> fehler = verschieben(neu, zielDatei.filePath())) return fehler;
+    if (format == JetExportFormat::Excel) return std::nullopt;
+    // The text file's description replaces the old one; an HTML page has none,
+    // and an old one there would describe another file.
+    const QString schema = zielDatei.dir().filePath(QStringLiteral("Schema.ini"));
+    if (format == JetExportFormat::Text) return verschieben(entwurf.filePath(QStringLiteral("Schema.ini")), schema);
+    if (QFile::exists(schema) && !QFile::remove(schema))
+        errorlog::record(QStringLiteral("Datenexport"), 0, "Die alte Datei bleibt: " + schema);
     return std::nullopt;
 }
 

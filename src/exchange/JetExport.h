@@ -40,8 +40,10 @@ bool JetExportMöglich(const QString& ExportSQL);
 std::optional<QString> JetExportAnweisung(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
                                           const QList<JetExportFeld>& felder);
 
-// Deletes the target (and "Schema.ini" beside a text or HTML file), then runs
-// the statement in a transaction; an engine error rolls it back.
+// Runs the statement in a transaction into a folder of its own beside the
+// target, then moves the file (and a text file's "Schema.ini") over the old
+// ones; after an HTML page an old "Schema.ini" goes. An engine error rolls the
+// transaction back; on any failure the old files stay as they were.
 std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
                                                  const QList<JetExportFeld>& felder);
 

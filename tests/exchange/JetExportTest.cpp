@@ -1,6 +1,6 @@
 // The export through the engine: the statement text per format, each file
-// written and read back, the files deleted first, and an engine error rolled
-// back with the export's message.
+// written and read back, the old files replaced only by a complete export, and
+// an engine error rolled back with the export's message.
 #include "exchange/JetExport.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
@@ -8,7 +8,9 @@
 #include "platform/zip/Zip.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
+#include "support/Schreibgrenze.h"
 
+#include <QDir>
 #include <QXmlStreamReader>
 
 namespace zarfin {
@@ -116,6 +118,54 @@ TEST_F(JetExport, ExcelWorkbookFromTheRebuiltHead) {
     // The sheet is named after the file.
     ASSERT_TRUE(zip::extractEntry(dir.file("EXPORT.XLSX"), "xl/workbook.xml", dir.path()).ok());
     EXPECT_TRUE(dir.read("xl/workbook.xml").contains("name=\"EXPORT.XLSX\""));
+}
+
+// An export that fails (the engine refuses the statement, the disk fills up,
+// a folder stands at the target's name) leaves the old file and the old
+// "Schema.ini" as they were and nothing of its own in the folder; the message
+// names the target.
+TEST_F(JetExport, AFailedExportKeepsTheOldFiles) {
+    const struct {
+        const char* fall;
+        JetExportFormat format;
+        const char* name;
+        bool vollePlatte;
+        bool ordner;
+        const char* sql;
+    } fälle[] = {
+        {"engine error", JetExportFormat::Text, "EXPORT.TXT", false, false, "SELECT Nummer FROM Fehlt"},
+        {"full disk, text", JetExportFormat::Text, "EXPORT.TXT", true, false, nullptr},
+        {"full disk, HTML", JetExportFormat::Html, "EXPORT.HTML", true, false, nullptr},
+        {"full disk, Excel", JetExportFormat::Excel, "EXPORT.XLSX", true, false, nullptr},
+        {"folder at the name", JetExportFormat::Html, "ORDNER.HTML", false, true, nullptr},
+    };
+    const QDir ordner(dir.path());
+    const auto exportdateien = [&] {
+        return ordner.entryList({"EXPORT*", "ORDNER*", "Schema.ini", ".Export*"},
+                                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const auto& f : fälle) {
+        const QString ziel = dir.file(f.name);
+        if (f.ordner) ASSERT_TRUE(ordner.mkpath(f.name));
+        else dir.write(f.name, "alt");
+        dir.write("Schema.ini", "[alt.txt]\r\n");
+        const QStringList vorher = exportdateien();
+        std::optional<ExportFehler> fehler;
+        {
+            std::optional<test::Schreibgrenze> grenze;
+            if (f.vollePlatte) grenze.emplace(16);
+            fehler = JetExportDurchführen(f.format, f.sql ? QString(f.sql) : sql, ziel, felder());
+        }
+        ASSERT_TRUE(fehler.has_value()) << f.fall;
+        EXPECT_TRUE(ExportFehlerText(*fehler).startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: ")) << f.fall;
+        if (f.fall != std::string("engine error"))
+            EXPECT_TRUE(fehler->beschreibung.contains(ziel)) << f.fall << ": " << fehler->beschreibung.toStdString();
+        EXPECT_EQ(QFileInfo(ziel).isDir(), f.ordner) << f.fall;
+        if (!f.ordner) EXPECT_EQ(dir.read(f.name), "alt") << f.fall;
+        EXPECT_EQ(dir.read("Schema.ini"), "[alt.txt]\r\n") << f.fall;
+        EXPECT_EQ(exportdateien(), vorher) << f.fall;
+    }
+    test::ErwarteteFehlerprotokollEinträge(4);
 }
 
 TEST_F(JetExport, EngineErrorRollsBackWithTheExportMessage) {

@@ -128,17 +128,20 @@ TEST_F(Exportdialog, JetPageWritesTheChosenFormatAndReportsEngineErrors) {
     EXPECT_FALSE(d->shown()[0].confirmOverwrite) << "\"OK\" asks, once";
     d->clear();
 
+    // An engine error after "Ja" to replacing: the message, and the old file as it was.
+    const QString alt = dir.write("EXPORT.HTML", "alt");
     Datenexport fehler;
     fehler.rsdaten("SELECT OPKontoNr FROM Fehlt", kunden.Clone());
     fehler.show();
     fehler.VideoSoftIndexTab1->setCurrentIndex(1);
     fehler.Option1[2]->click();
+    d->answer(dialogs::Answer::Yes);
     fehler.Commask[1]->click();
     test::ErwarteteFehlerprotokollEinträge(1);
-    ASSERT_EQ(d->shown().size(), 1u);
-    EXPECT_TRUE(d->shown()[0].text.startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: ")) << d->shown()[0].text.toStdString();
-    EXPECT_TRUE(d->shown()[0].text.contains("\rBeschreibung: "));
-    EXPECT_FALSE(QFile::exists(dir.file("EXPORT.HTML")));
+    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: 3078\rBeschreibung: "))
+        << d->shown()[1].text.toStdString();
+    EXPECT_EQ(DateiBytesLesen(alt), "alt");
 }
 
 // Every way the dialog writes replaces an existing file only after "Ja";
