@@ -46,8 +46,14 @@ void TextAnzeige::AnzeigetextÜbergeben(const QString& text) {
 
 void TextAnzeige::Speichern() {
     if (dateiname_.isEmpty()) return;
-    // Only a write that worked is confirmed; a failed one keeps the older file.
-    if (!DateiSchreiben(dateiname_, text_)) return;
+    // Only a write that worked is confirmed; a failed one keeps the older file and says why.
+    QString grund;
+    if (!DateiSchreiben(dateiname_, text_, &grund)) {
+        dialogs::message("Die Datei konnte nicht gespeichert werden.\r\n\r\nDateiname: " + dateiname_ +
+                             "\r\nBeschreibung: " + grund,
+                         dialogs::Icon::Warning, ProgrammTitel);
+        return;
+    }
     dialogs::message("Die Datei wurde gespeichert und steht zur Bearbeitung bereit.\r\n\r\nDateiname: " + dateiname_,
                      dialogs::Icon::None, ProgrammTitel);
 }

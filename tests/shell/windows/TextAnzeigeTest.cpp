@@ -4,6 +4,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -30,6 +32,29 @@ TEST(TextAnzeige, SavesTheTextAsHandedInAndConfirmsEachTime) {
     ohneDatei.AnzeigetextÜbergeben("x");
     ohneDatei.Speichern();
     EXPECT_EQ(d->shown().size(), 2u);
+}
+
+// A file that cannot be written (a folder stands at its name, or a file at its
+// folder's) is never confirmed: the message says what failed, the old stays.
+TEST(TextAnzeige, AFailedSaveIsToldNotConfirmed) {
+    test::TempDir dir;
+    test::ScriptedDialogsScope d;
+    ASSERT_TRUE(QDir().mkpath(dir.file("protokoll.txt")));
+    const QString unterDatei = dir.write("datei", "alt") + "/protokoll.txt";
+    for (const QString& pfad : {dir.file("protokoll.txt"), unterDatei}) {
+        d->clear();
+        TextAnzeige fenster;
+        fenster.AnzeigetextÜbergeben("Protokoll");
+        fenster.AnzeigeDateinamenÜbergeben(pfad);
+        fenster.Speichern();
+        ASSERT_EQ(d->shown().size(), 1u) << pfad.toStdString();
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei konnte nicht gespeichert werden.\r\n\r\nDateiname: " +
+                                                  pfad + "\r\nBeschreibung: "))
+            << d->shown()[0].text.toStdString();
+        EXPECT_FALSE(d->shown()[0].text.contains("steht zur Bearbeitung bereit"));
+    }
+    EXPECT_TRUE(QFileInfo(dir.file("protokoll.txt")).isDir());
+    EXPECT_EQ(dir.read("datei"), "alt");
 }
 
 TEST(about, ShowsWhetherPrintingIsPossible) {
