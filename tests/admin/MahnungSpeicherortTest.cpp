@@ -6,6 +6,7 @@
 #include "shell/Druckjob.h"
 #include "support/DruckmodulAufnahme.h"
 #include "support/OffeneFirma.h"
+#include "support/Schreibgrenze.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,15 @@ TEST_F(MahnungSpeicherort, CopyCountsTheCopiesNamesTheFailuresAndSkipsTheSameFol
     EXPECT_EQ(e.kopiert, 1);
     EXPECT_EQ(e.fehlgeschlagen, QStringList({"ZarfinTabellenLayout.GRD"}));
     EXPECT_TRUE(UmkopiertMeldung(e).contains("Nicht kopiert werden konnten:\rZarfinTabellenLayout.GRD"));
+
+    // A disk that fills up: the file already there stays as it was.
+    dir.write("alt/MaskeKunden.txt", QByteArray(1000, 'x'));
+    {
+        test::Schreibgrenze vollePlatte(100);
+        e = SpeicherortUmkopieren(3, alt, neu);
+    }
+    EXPECT_EQ(e.fehlgeschlagen, QStringList({"MaskeKunden.txt"}));
+    EXPECT_EQ(dir.read("neu/MaskeKunden.txt"), "x");
 
     e = SpeicherortUmkopieren(3, alt, alt);
     EXPECT_TRUE(e.gleicherOrdner);
