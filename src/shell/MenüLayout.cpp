@@ -85,12 +85,12 @@ void MenüLayoutLaden(Bar& bar) {
     if (DateiVorhanden(änderungsDatei())) loadChanges(bar, DateisystemPfad(änderungsDatei()));
 }
 
-void MenüLayoutSpeichern(Bar& bar) {
-    if (OhneMenüLayout || MenüLayoutNichtSpeichern) return;
-    entfernen(änderungsDatei());
-    entfernen(layoutDatei());
-    saveChanges(bar, DateisystemPfad(änderungsDatei()));
-    saveLayout(bar, DateisystemPfad(layoutDatei()));
+QString MenüLayoutSpeichern(Bar& bar) {
+    if (OhneMenüLayout || MenüLayoutNichtSpeichern) return {};
+    const QString änderungen = DateisystemPfad(änderungsDatei()), layout = DateisystemPfad(layoutDatei());
+    const bool änderungenGeschrieben = saveChanges(bar, änderungen);
+    if (!saveLayout(bar, layout)) return layout;
+    return änderungenGeschrieben ? QString() : änderungen;
 }
 
 void MenüLayoutAktualisieren(Bar& bar) {

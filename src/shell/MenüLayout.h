@@ -13,7 +13,9 @@ namespace zarfin {
 
 // "ZarfinMenu.cb2" and "ZarfinMenu.chg" in LokalerOrdner, unless OhneMenüLayout.
 void MenüLayoutLaden(bars::Bar& bar);
-void MenüLayoutSpeichern(bars::Bar& bar);
+// Each file is replaced only by a complete one. The path of a file that could
+// not be written ("" when all were, or none was due); the old one stays.
+QString MenüLayoutSpeichern(bars::Bar& bar);
 
 // Adds the tools an older saved layout lacks.
 void MenüLayoutAktualisieren(bars::Bar& bar);

@@ -5,6 +5,7 @@
 #include "platform/bars/BarLayoutFile.h"
 #include "shell/MenüStandardlayout.h"
 #include "shell/Programmstart.h"
+#include "support/Schreibgrenze.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -81,6 +82,28 @@ TEST_F(MenüLayoutTest, SavedLayoutComesBackAndTheUpgradeAddsNothingTwice) {
     EXPECT_EQ(zweite.band("mtbHauptleiste")->tool("miEnde")->caption, "Schluss");
     EXPECT_EQ(namen(zweite, "mi?"), namen(bar, "mi?"));
     EXPECT_EQ(namen(zweite, "miDatei"), namen(bar, "miDatei"));
+}
+
+// A disk that fills up at the end of a run: the files saved before stay as
+// they were, and the file that could not be written is named.
+TEST_F(MenüLayoutTest, AFailedSaveKeepsTheSavedLayout) {
+    Bar bar;
+    starten(bar);
+    bar.band("mtbHauptleiste")->tool("miEnde")->caption = "Schluss";
+    EXPECT_EQ(MenüLayoutSpeichern(bar), "");
+    const QByteArray layout = dir.read("ZarfinMenu.cb2"), änderungen = dir.read("ZarfinMenu.chg");
+    bar.band("mtbHauptleiste")->tool("miEnde")->caption = "Aus";
+    QString datei;
+    {
+        test::Schreibgrenze vollePlatte(100);
+        datei = MenüLayoutSpeichern(bar);
+    }
+    EXPECT_EQ(datei, dir.file("ZarfinMenu.cb2"));
+    EXPECT_EQ(dir.read("ZarfinMenu.cb2"), layout);
+    EXPECT_EQ(dir.read("ZarfinMenu.chg"), änderungen);
+    Bar zweite;
+    starten(zweite);
+    EXPECT_EQ(zweite.band("mtbHauptleiste")->tool("miEnde")->caption, "Schluss");
 }
 
 TEST_F(MenüLayoutTest, HelpToolsComeBackOnlyWhenTheCustomiseToolIsMissing) {

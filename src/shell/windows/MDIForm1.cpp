@@ -215,14 +215,19 @@ void MDIForm1::MDIForm_Unload() {
     entladen_ = true;
     DatenbankSchließen();
     DruckjobSchließen();
+    // The files of this workstation: one that cannot be written is named.
+    const auto nichtGespeichert = [](const QString& was, const QString& datei) {
+        dialogs::message("Die " + was + " dieses Arbeitsplatzes konnten nicht gespeichert werden, da die Datei\r\r" +
+                             datei + "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?).",
+                         dialogs::Icon::Warning, ProgrammTitel);
+    };
     if (!StartAbgebrochen) {
         if (!ArbeitsplatzOptionenSpeichern(Fensterzustand(), DatenbankPfad))
-            dialogs::message("Die Einstellungen dieses Arbeitsplatzes konnten nicht gespeichert werden, da die Datei\r\r" +
-                                 DateisystemPfad(IniDatei()) + "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?).",
-                             dialogs::Icon::Warning, ProgrammTitel);
+            nichtGespeichert(QStringLiteral("Einstellungen"), DateisystemPfad(IniDatei()));
         if (AutoSichernProgEnde) SicherungBeimBeenden();
     }
-    MenüLayoutSpeichern(ActiveBar21);
+    if (const QString datei = MenüLayoutSpeichern(ActiveBar21); !datei.isEmpty())
+        nichtGespeichert(QStringLiteral("Menüeinstellungen"), datei);
 }
 
 HauptfensterZustand MDIForm1::Fensterzustand() {
