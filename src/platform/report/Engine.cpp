@@ -1,6 +1,7 @@
 #include "platform/report/Engine.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
@@ -68,9 +69,10 @@ QString printerOfProject(const QString& projectFile) {
 
 void setPrinterOfProject(const QString& projectFile, const QString& printer) {
     QSaveFile f(printerFileOf(projectFile));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    system::writeWhole(f, "[Printer]\nDeviceName=" + printer.toUtf8() + "\n");
-    system::commitComplete(f);
+    // The print goes on; only the choice is not remembered for the next one.
+    if (!f.open(QIODevice::WriteOnly) || !system::writeWhole(f, "[Printer]\nDeviceName=" + printer.toUtf8() + "\n") ||
+        !system::commitComplete(f))
+        errorlog::record(QStringLiteral("setPrinterOfProject"), 0, f.fileName() + ": " + f.errorString());
 }
 
 // ---- jobs ---------------------------------------------------------------------

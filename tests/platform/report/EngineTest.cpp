@@ -1,10 +1,18 @@
+#include "platform/log/ErrorLog.h"
 #include "platform/report/Engine.h"
 #include "platform/report/PdfConformance.h"
 #include "platform/report/Project.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/PdfPrüfung.h"
+#include "support/Schreibgrenze.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace zarfin::report {
@@ -300,6 +308,42 @@ TEST(PdfFertigstellen, FehlerMitDeutschemGrundUndQpdfText) {
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "kein PDF");
+}
+
+// A disk that fills up while the finished PDF is written: the PDF of the run
+// before stays as it was, and the failure says why.
+TEST(PdfFertigstellen, VollePlatteLässtDieAlteDatei) {
+    test::TempDir dir;
+    QBuffer roh;
+    roh.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&roh);
+        QPainter maler(&pdf);
+        maler.drawText(100, 100, "Rechnung");
+    }
+    const QString datei = dir.write("Rechnung.pdf", "alt");
+    Ergebnis ergebnis = Ergebnis::erledigt();
+    {
+        test::Schreibgrenze vollePlatte(100);
+        ergebnis = finishPdf(roh.data(), datei, PdfProperties{"Rechnung", {}, {}, "pdf17", {}, {}, {}, {}});
+    }
+    ASSERT_TRUE(ergebnis.istFehlgeschlagen());
+    EXPECT_EQ(ergebnis.grund(), "Die Datei " + datei + " kann nicht geschrieben werden.");
+    EXPECT_EQ(ergebnis.detail(), qt_error_string(EFBIG));
+    EXPECT_EQ(dir.read("Rechnung.pdf"), "alt");
+}
+
+// The printer chosen for a project that cannot be remembered (a folder stands
+// at its printer file's name) is not silently lost: the log says so.
+TEST(Druckerdatei, EineNichtGeschriebeneWahlStehtImProtokoll) {
+    test::TempDir dir;
+    const QString projekt = dir.write("Liste.lst", "x");
+    ASSERT_TRUE(QDir().mkpath(printerFileOf(projekt)));
+    setPrinterOfProject(projekt, "Büro");
+    EXPECT_EQ(printerOfProject(projekt), "");
+    ASSERT_EQ(errorlog::entries().size(), 1);
+    EXPECT_TRUE(errorlog::entries()[0].text.startsWith(printerFileOf(projekt) + ": "));
+    test::ErwarteteFehlerprotokollEinträge(1);
 }
 
 } // namespace
