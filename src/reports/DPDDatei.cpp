@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/system/SaveFile.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QFile>
@@ -35,9 +36,14 @@ bool anfügen(const QString& pfad, const QString& zeile) {
     if (!sperre.tryLock(10000)) return false;
     QFile datei(pfad);
     const bool neu = !datei.exists();
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+    const qint64 vorher = datei.size();
     const QByteArray daten = TextInCodepage((neu ? DPDKopfzeile : QString()) + "\r\n" + zeile, 1252);
-    return datei.write(daten) == daten.size() && datei.flush();
+    if (system::writeWhole(datei, daten)) return true;
+    // Half a line would spoil the file for the parcel service's import.
+    if (neu) datei.remove();
+    else datei.resize(vorher);
+    return false;
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "platform/jet/Database.h"
 #include "reports/DPDDatei.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "support/Schreibgrenze.h"
+
+#include <QFileInfo>
 
 namespace zarfin::test {
 namespace {
@@ -78,6 +81,18 @@ TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
     p.DPDDateiPfad = dir.write("leer.txt", {});
     DPDDateiSchreiben(vorgang);
     EXPECT_EQ(dateiText(p.DPDDateiPfad), "\r\nNP;Müller GmbH;Hauptstr. 5;;;DE;12345;Musterstadt;1;R-1;0711 1;m@x.de");
+
+    // A disk that fills up during the line: said so, and no half line is left.
+    p.DPDDateiPfad = dir.write("voll.txt", DPDKopfzeile.toLatin1() + QByteArray(1000, ';'));
+    const QString vorher = dateiText(p.DPDDateiPfad);
+    {
+        test::Schreibgrenze vollePlatte(QFileInfo(p.DPDDateiPfad).size() + 10);
+        DPDDateiSchreiben(vorgang);
+    }
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("wurde nicht angefügt; die Datei bleibt, wie sie war."));
+    EXPECT_EQ(dateiText(p.DPDDateiPfad), vorher);
+    dialoge->clear();
 
     // A file that cannot be written: said so, nothing lost.
     QDir().mkpath(dir.file("ordner.txt"));
