@@ -8,10 +8,10 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
 
@@ -135,7 +135,7 @@ void werteVermessen(jet::Database& db, Tabelle& t) {
 }
 
 void datenSchreiben(jet::Database& db, const Tabelle& t, const QString& pfad) {
-    QSaveFile datei(pfad);
+    system::SharedSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht angelegt werden: " + datei.errorString()).toStdString());
     jet::Recordset satz =
@@ -257,7 +257,7 @@ QByteArray indexXml(const QList<Tabelle>& tabellen, const QString& datenbank, co
 }
 
 void dateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
+    system::SharedSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() || !datei.commit())
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + datei.errorString()).toStdString());
 }

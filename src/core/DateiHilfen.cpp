@@ -4,11 +4,11 @@
 #include "core/TextHilfen.h"
 #include "core/Zeilenenden.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zarfin {
 
@@ -19,7 +19,7 @@ bool istTrenner(QChar c) { return c == u'\\' || c == u'/'; }
 int schreibFehler(const QString& pfad, const QByteArray& bytes) {
     const QString ziel = DateisystemPfad(pfad);
     if (!QFileInfo(ziel).dir().exists()) return 76;
-    QSaveFile datei(ziel);
+    system::SharedSaveFile datei(ziel);
     if (!datei.open(QIODevice::WriteOnly)) return 75;
     // A buffered write reports its failure only when it is flushed, and commit()
     // would rename the cut file over the old one all the same.

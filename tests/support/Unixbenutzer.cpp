@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,25 @@ AlsBenutzer::~AlsBenutzer() {
     ::umask(maske_);
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(gruppen_.size(), gruppen_.data()) != 0)
         qFatal("root kann nicht wieder angenommen werden");
+}
+
+void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
+    const QByteArray name = QFile::encodeName(pfad);
+    if (::chown(name.constData(), eigner, gruppe) != 0 || ::chmod(name.constData(), rechte) != 0)
+        ADD_FAILURE() << name.constData() << " kann nicht zugewiesen werden";
+}
+
+std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad) {
+    AlsBenutzer als(benutzer, 022);
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll().toStdString() : "nicht lesbar";
+}
+
+bool SchreibenAls(const Unixbenutzer& benutzer, const QString& pfad, const std::string& text) {
+    AlsBenutzer als(benutzer, 022);
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           datei.write(text.data(), qint64(text.size())) == qint64(text.size()) && datei.flush();
 }
 
 GeteilterOrdner::GeteilterOrdner(const Benutzerkreis& kreis)

@@ -1,12 +1,12 @@
 #include "platform/bars/BarLayoutFile.h"
 
 #include "platform/bars/Bar.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace zarfin::bars {
 
@@ -61,7 +61,7 @@ QJsonArray toolsToJson(const Band& band) {
 }
 
 bool writeJson(const QString& path, const QJsonObject& root) {
-    QSaveFile file(path);
+    system::SharedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(root).toJson());
     return file.commit();

@@ -3,6 +3,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/FileAccess.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ QString refusalFor(const QByteArray& path, const QByteArray& database) {
                                 "Gruppe und die Rechte der Datenbank, oder löschen Sie sie, während niemand die "
                                 "Datenbank geöffnet hat. Öffnet der Eigentümer der Sperrdatei die Datenbank mit "
                                 "dieser Programmversion, erhält sie die Rechte von selbst.")
-                     .arg(ownerAndRights(lock), ownerAndRights(file));
+                     .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
     else
         change = QStringLiteral("Sie kann im Ordner\n%1\nnicht angelegt werden. Bitte geben Sie allen Benutzern der "
                                 "Datenbank das Recht, in diesem Ordner Dateien anzulegen und zu löschen.")

@@ -1,9 +1,9 @@
 #include "platform/profile/IniDocument.h"
 
 #include "platform/system/CodePage.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zarfin::profile {
 
@@ -98,7 +98,7 @@ bool IniDocument::load(const QString& path) {
 }
 
 bool IniDocument::save(const QString& path) const {
-    QSaveFile file(path);
+    system::SharedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (utf8_) file.write(kSignatur);
     for (const Line& line : lines_) {

@@ -4,12 +4,12 @@
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
+#include "platform/system/SharedSaveFile.h"
 #include "platform/zip/Zip.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 
 namespace zarfin::report {
 
@@ -66,7 +66,7 @@ QString printerOfProject(const QString& projectFile) {
 }
 
 void setPrinterOfProject(const QString& projectFile, const QString& printer) {
-    QSaveFile f(printerFileOf(projectFile));
+    system::SharedSaveFile f(printerFileOf(projectFile));
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write("[Printer]\nDeviceName=" + printer.toUtf8() + "\n");
     f.commit();

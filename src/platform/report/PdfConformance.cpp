@@ -1,9 +1,10 @@
 #include "platform/report/PdfConformance.h"
 
+#include "platform/system/SharedSaveFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <qpdf/Buffer.hh>
@@ -155,7 +156,7 @@ int pdfaPart(const QString& conformance) {
 namespace {
 
 Ergebnis dateiSchreiben(const QString& path, const char* daten, qint64 länge) {
-    QSaveFile ziel(path);
+    system::SharedSaveFile ziel(path);
     if (ziel.open(QIODevice::WriteOnly) && ziel.write(daten, länge) == länge && ziel.commit()) return Ergebnis::erledigt();
     return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
 }

@@ -1,7 +1,8 @@
 #include "platform/report/Project.h"
 
+#include "platform/system/SharedSaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 
 namespace zarfin::report {
@@ -225,7 +226,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
 }
 
 bool writeProject(const Project& project, const QString& path) {
-    QSaveFile f(path);
+    system::SharedSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write("\xEF\xBB\xBF");
     f.write(projectText(project).toUtf8());

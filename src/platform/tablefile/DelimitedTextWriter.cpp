@@ -1,9 +1,9 @@
 #include "platform/tablefile/TableFile.h"
 
 #include "platform/system/CodePage.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace zarfin::tablefile {
@@ -61,7 +61,7 @@ public:
 
     bool finish() override {
         if (!datei_.commit()) return fehler(datei_);
-        QSaveFile schema(schema_);
+        system::SharedSaveFile schema(schema_);
         if (!schema.open(QIODevice::WriteOnly)) return fehler(schema);
         schema.write(system::fromUnicode(schemaAbschnitt(QFileInfo(datei_.fileName()).fileName(), spalten_)));
         return schema.commit() || fehler(schema);
@@ -71,12 +71,12 @@ private:
     bool zeile(const QString& text) {
         return datei_.write(system::fromUnicode(text + QStringLiteral("\r\n"))) >= 0 || fehler(datei_);
     }
-    bool fehler(const QSaveFile& datei) {
+    bool fehler(const system::SharedSaveFile& datei) {
         error_ = datei.fileName() + QStringLiteral(": ") + datei.errorString();
         return false;
     }
 
-    QSaveFile datei_;
+    system::SharedSaveFile datei_;
     QString schema_;
     QList<Column> spalten_;
 };

@@ -1,6 +1,7 @@
 #include "platform/tablefile/TableFile.h"
 
-#include <QSaveFile>
+#include "platform/system/SharedSaveFile.h"
+
 #include <QXmlStreamWriter>
 
 namespace zarfin::tablefile {
@@ -57,7 +58,7 @@ private:
         return false;
     }
 
-    QSaveFile datei_;
+    system::SharedSaveFile datei_;
     QString titel_;
     QXmlStreamWriter w_;
     QList<Column> spalten_;

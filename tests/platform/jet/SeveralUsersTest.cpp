@@ -19,6 +19,7 @@ namespace zarfin::jet::test {
 namespace {
 
 using zarfin::test::Unixbenutzer;
+using zarfin::test::Zuweisen;
 
 class SeveralUsersTest : public JetTest {
 protected:
@@ -33,13 +34,8 @@ protected:
         db.Execute("INSERT INTO Kunden (KdNr, Name, Umsatz) VALUES ('1', 'Meier', 0)");
         db.Close();
     }
-    static void own(const QString& file, uid_t owner, gid_t group, mode_t mode) {
-        const QByteArray name = QFile::encodeName(file);
-        ASSERT_EQ(::chown(name.constData(), owner, group), 0);
-        ASSERT_EQ(::chmod(name.constData(), mode), 0);
-    }
     // The folder belongs to `owner` and the team.
-    void shareFolder(uid_t owner, mode_t mode) { own(folder->pfad(), owner, users->team, mode); }
+    void shareFolder(uid_t owner, mode_t mode) { Zuweisen(folder->pfad(), owner, users->team, mode); }
     // Back to the first customer alone, with no sales and no orders.
     void reset() {
         Database db = ws().OpenDatabase(path);
@@ -96,7 +92,7 @@ TEST_F(SeveralUsersTest, TwoUsersSaveAtOnceUnderAnyUmaskWithAndWithoutASetgidFol
         SCOPED_TRACE(name);
         reset();
         shareFolder(0, c.setgid ? 02770 : 0770);
-        own(path, users->a.uid, users->team, 0660);
+        Zuweisen(path, users->a.uid, users->team, 0660);
         Helper a(path, users->a, c.mask), b(path, users->b, c.mask);
         ASSERT_EQ(a.ask("open shared"), "ok");
         ASSERT_EQ(b.ask("open shared"), "ok");
@@ -142,7 +138,7 @@ TEST_F(SeveralUsersTest, TwoUsersSaveAtOnceUnderAnyUmaskWithAndWithoutASetgidFol
 // The lock one user takes with a pessimistic edit holds the other off until it is saved.
 TEST_F(SeveralUsersTest, ARecordEditedByOneUserIsRefusedToTheOtherUntilSaved) {
     shareFolder(0, 0770);
-    own(path, users->a.uid, users->team, 0660);
+    Zuweisen(path, users->a.uid, users->team, 0660);
     Helper a(path, users->a, 077), b(path, users->b, 077);
     ASSERT_EQ(a.ask("open shared"), "ok");
     ASSERT_EQ(b.ask("open shared"), "ok");
@@ -158,7 +154,7 @@ TEST_F(SeveralUsersTest, ARecordEditedByOneUserIsRefusedToTheOtherUntilSaved) {
 // be kept out of the lock file or a journal that the other made.
 TEST_F(SeveralUsersTest, TheOwnerOutsideTheGroupAndTheGroupWorkSideBySide) {
     shareFolder(users->c.uid, 0770);
-    own(path, users->c.uid, users->team, 0660);
+    Zuweisen(path, users->c.uid, users->team, 0660);
     using Order = std::vector<const Unixbenutzer*>;
     for (const Order& order : {Order{&users->b, &users->c, &users->a}, Order{&users->c, &users->a, &users->b}}) {
         SCOPED_TRACE(order.front()->name.toStdString() + " first");
@@ -170,7 +166,7 @@ TEST_F(SeveralUsersTest, TheOwnerOutsideTheGroupAndTheGroupWorkSideBySide) {
 // A second user reaches the file through an entry of its access ACL only.
 TEST_F(SeveralUsersTest, UsersOfAFileSharedByAnAclAloneWorkSideBySide) {
     shareFolder(0, 0770);
-    own(path, users->a.uid, users->a.gruppe, 0600);
+    Zuweisen(path, users->a.uid, users->a.gruppe, 0600);
     const QByteArray text = QStringLiteral("u::rw-,u:%1:rw-,g::---,m::rw-,o::---").arg(users->b.name).toLatin1();
     acl_t acl = acl_from_text(text.constData());
     ASSERT_NE(acl, nullptr);
@@ -189,10 +185,10 @@ TEST_F(SeveralUsersTest, UsersOfAFileSharedByAnAclAloneWorkSideBySide) {
 // lock file's owner mends it by opening the file.
 TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     shareFolder(0, 0770);
-    own(path, users->a.uid, users->team, 0660);
+    Zuweisen(path, users->a.uid, users->team, 0660);
     const QString lockFile = folder->datei("FIRMA.ldb");
     ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
-    own(lockFile, users->a.uid, users->a.gruppe, 0644);
+    Zuweisen(lockFile, users->a.uid, users->a.gruppe, 0644);
     {
         Helper b(path, users->b, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");
