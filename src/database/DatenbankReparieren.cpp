@@ -7,6 +7,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,12 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
             entfernen(pfade->arbeit);
             HilfeZeigen(datenbank + " wird komprimiert...");
             jet::DBEngine::CompactDatabase(datenbank, pfade->arbeit, kGebietsschema, jet::dbVersion30);
+            // The compacted file is its maker's: without the database's access it
+            // would shut the other users out, so the database stays as it is.
+            if (const QString fehler = system::shareFileLike(pfade->arbeit, datenbank); !fehler.isEmpty()) {
+                QFile::remove(pfade->arbeit);
+                throw jet::JetError(kDateizugriffsfehler, fehler);
+            }
             if (!KompaktierteDateiEinsetzen(datenbank, *pfade)) dateiFehler(datenbank);
             dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()) + reparatur);
         }

@@ -180,6 +180,27 @@ TEST_F(SeveralUsersTest, UsersOfAFileSharedByAnAclAloneWorkSideBySide) {
     }
 }
 
+// A damaged file that one user repairs is rebuilt into a new file of that user's,
+// which keeps the file's group and bits for the others.
+TEST_F(SeveralUsersTest, AFileRepairedByOneUserStaysTheOthers) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->b.uid, users->team, 0660);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 1));
+    }
+    {
+        zarfin::test::AlsBenutzer as(users->a, 077);
+        EXPECT_TRUE(DBEngine::RepairDatabase(path).rebuilt);
+    }
+    Helper b(path, users->b, 077);
+    ASSERT_EQ(b.ask("open shared"), "ok");
+    EXPECT_EQ(b.ask("updatable"), "yes");
+    EXPECT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
+    EXPECT_EQ(b.ask("count Kunden"), "2");
+}
+
 // A lock file that an older version left with the umask's bits keeps a user who
 // may write the file to reading it, never to writing without record locks; the
 // lock file's owner mends it by opening the file.
