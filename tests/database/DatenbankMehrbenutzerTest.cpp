@@ -29,10 +29,8 @@ class Mehrbenutzer : public test::Firmendatenbank {
 protected:
     void SetUp() override {
         test::Firmendatenbank::SetUp();
-        QString grund;
-        benutzer = test::UnixbenutzerEinrichten(&grund);
-        if (!benutzer) GTEST_SKIP() << grund.toStdString();
-        ordner.emplace(*benutzer);
+        test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+        if (IsSkipped()) return;
         geteilt = ordner->datei("FIRMA.MDB");
         test::FirmendatenbankAnlegen(geteilt);
         DatenbankPfad = geteilt;

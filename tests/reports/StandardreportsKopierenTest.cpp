@@ -14,11 +14,11 @@ namespace zarfin::test {
 namespace {
 
 TEST(StandardreportsKopieren, ReportsCopiedIntoAFolderItsGroupSharesAreTheGroups) {
-    QString grund;
-    const std::optional<Benutzerkreis> benutzer = UnixbenutzerEinrichten(&grund);
-    if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    const GeteilterOrdner ordner(*benutzer);
-    const QString vorlagen = ordner.datei("Standardreports"), reports = ordner.datei("Reports");
+    std::optional<Benutzerkreis> benutzer;
+    std::optional<GeteilterOrdner> ordner;
+    UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString vorlagen = ordner->datei("Standardreports"), reports = ordner->datei("Reports");
     ASSERT_TRUE(QDir().mkpath(vorlagen) && QDir().mkpath(reports));
     ASSERT_TRUE(QFile::copy(testStandardreports() + "/ArtikelListe1.LST", vorlagen + "/ArtikelListe1.LST"));
     Zuweisen(reports, 0, benutzer->team, 0770);

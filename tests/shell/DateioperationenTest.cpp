@@ -12,12 +12,12 @@ using namespace zarfin;
 
 // Here the file's owner is outside its group and reaches it only as the owner it was.
 TEST(DateiKopieren, AFileReplacedByOneUserStaysTheFileOfEveryUser) {
-    QString grund;
-    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
-    if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    const test::GeteilterOrdner ordner(*benutzer);
-    test::Zuweisen(ordner.pfad(), benutzer->c.uid, benutzer->team, 0770);
-    const QString quelle = ordner.datei("QUELLE.MDB"), ziel = ordner.datei("ZIEL.MDB");
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), benutzer->c.uid, benutzer->team, 0770);
+    const QString quelle = ordner->datei("QUELLE.MDB"), ziel = ordner->datei("ZIEL.MDB");
     for (const QString& datei : {quelle, ziel}) {
         QFile neu(datei);
         ASSERT_TRUE(neu.open(QIODevice::WriteOnly));

@@ -12,17 +12,17 @@
 using namespace zarfin;
 
 TEST(DatenbankWählen, TheCompanyMadeInAFolderItsGroupSharesIsTheGroups) {
-    QString grund;
-    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
-    if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    const test::GeteilterOrdner ordner(*benutzer);
-    database::VorlageSchreiben(ordner.datei("ZARF.MDB"));
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    database::VorlageSchreiben(ordner->datei("ZARF.MDB"));
     std::optional<QString> pfad;
     {
         test::AlsBenutzer als(benutzer->a, 022);
-        pfad = DatenbankWählen("", ordner.pfad() + "/");
+        pfad = DatenbankWählen("", ordner->pfad() + "/");
     }
-    ASSERT_EQ(pfad, ordner.datei("ZARFIN.MDB"));
+    ASSERT_EQ(pfad, ordner->datei("ZARFIN.MDB"));
     test::AlsBenutzer als(benutzer->b, 022);
     EXPECT_NO_THROW(test::EinstellungInDatei(*pfad, "Firma", "von b"));
 }

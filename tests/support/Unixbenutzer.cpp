@@ -81,6 +81,13 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
     return Benutzerkreis{*a, *b, *c, team->gr_gid};
 }
 
+void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::optional<GeteilterOrdner>& ordner) {
+    QString grund;
+    benutzer = UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    ordner.emplace(*benutzer);
+}
+
 void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske) {
     if (::setgroups(benutzer.gruppen.size(), benutzer.gruppen.data()) != 0 || ::setgid(benutzer.gruppe) != 0 ||
         ::setuid(benutzer.uid) != 0) {

@@ -28,6 +28,11 @@ struct Benutzerkreis {
 // is not root or they cannot be made.
 std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund);
 
+class GeteilterOrdner;
+// For a fixture's SetUp: the users and a folder they share, or the test skipped
+// with the reason (the caller then returns when IsSkipped()).
+void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::optional<GeteilterOrdner>& ordner);
+
 // Takes on the user's ids, groups and umask; for a child process before it runs
 // the test program anew. Ends the process when the user cannot be taken on.
 void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske);

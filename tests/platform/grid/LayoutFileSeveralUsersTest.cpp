@@ -25,10 +25,8 @@ const char* const kHelperLayoutFile = "ZARFIN_GRID_LAYOUT_FILE";
 class LayoutFileSeveralUsers : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString grund;
-        users = zarfin::test::UnixbenutzerEinrichten(&grund);
-        if (!users) GTEST_SKIP() << grund.toStdString();
-        folder.emplace(*users);
+        zarfin::test::UnixbenutzerOderÜberspringen(users, folder);
+        if (IsSkipped()) return;
         file = folder->datei(kLayoutFileName);
     }
     static bool add(const zarfin::test::Unixbenutzer& user, mode_t mask, const QString& path, const QString& name) {

@@ -24,10 +24,8 @@ using zarfin::test::Zuweisen;
 class SeveralUsersTest : public JetTest {
 protected:
     void SetUp() override {
-        QString grund;
-        users = zarfin::test::UnixbenutzerEinrichten(&grund);
-        if (!users) GTEST_SKIP() << grund.toStdString();
-        folder.emplace(*users);
+        zarfin::test::UnixbenutzerOderÜberspringen(users, folder);
+        if (IsSkipped()) return;
         path = folder->datei("FIRMA.MDB");
         Database db = ws().CreateDatabase(path);
         addKundenSchema(db);

@@ -91,12 +91,12 @@ TEST(ErrorLog, RotatesAtOneMebibyteKeepingOneOlderFile) {
 // Users of one workstation's folder (real Unix users; the suite runs as root in CI):
 // the log one of them starts, or starts anew at the size limit, takes every user's lines.
 TEST(ErrorLog, EveryUserOfTheFolderAppendsToTheLogWhoeverStartedIt) {
-    QString grund;
-    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
-    if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    const test::GeteilterOrdner ordner(*benutzer);
-    const QString datei = ordner.datei("Fehlerprotokoll.txt");
-    errorlog::setFolder([&] { return ordner.pfad(); });
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString datei = ordner->datei("Fehlerprotokoll.txt");
+    errorlog::setFolder([&] { return ordner->pfad(); });
     const auto eintragen = [&](const test::Unixbenutzer& wer) {
         test::AlsBenutzer als(wer, 077);
         errorlog::record("Schritt", 1, "von " + wer.name);

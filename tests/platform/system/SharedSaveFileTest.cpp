@@ -26,10 +26,8 @@ std::string maskName(mode_t mask) {
 class SharedSaveFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString grund;
-        users = zarfin::test::UnixbenutzerEinrichten(&grund);
-        if (!users) GTEST_SKIP() << grund.toStdString();
-        folder.emplace(*users);
+        zarfin::test::UnixbenutzerOderÜberspringen(users, folder);
+        if (IsSkipped()) return;
         path = folder->datei("ZarfinTabellenLayout.GRD");
     }
     void make(uid_t owner, gid_t group, mode_t mode) {

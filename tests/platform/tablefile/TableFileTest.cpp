@@ -134,11 +134,11 @@ TEST(TableFile, CellTexts) {
 // the suite runs as root in CI) stays theirs: here its owner is outside its group
 // and reaches it only as the owner it was.
 TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
-    QString grund;
-    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
-    if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    const test::GeteilterOrdner ordner(*benutzer);
-    test::Zuweisen(ordner.pfad(), benutzer->c.uid, benutzer->team, 0770);
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), benutzer->c.uid, benutzer->team, 0770);
     const struct {
         const char* datei;
         std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
@@ -146,12 +146,12 @@ TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
                  {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
                  {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
     for (const QString& datei : {"EXPORT.TXT", "Schema.ini", "EXPORT.HTM", "EXPORT.XLSX"}) {
-        ASSERT_TRUE(QFile(ordner.datei(datei)).open(QIODevice::WriteOnly));
-        test::Zuweisen(ordner.datei(datei), benutzer->c.uid, benutzer->team, 0660);
+        ASSERT_TRUE(QFile(ordner->datei(datei)).open(QIODevice::WriteOnly));
+        test::Zuweisen(ordner->datei(datei), benutzer->c.uid, benutzer->team, 0660);
     }
     for (const auto& art : arten) {
         SCOPED_TRACE(art.datei);
-        const QString pfad = ordner.datei(art.datei);
+        const QString pfad = ordner->datei(art.datei);
         const std::vector<const test::Unixbenutzer*> reihe = {&benutzer->a, &benutzer->b, &benutzer->c};
         for (std::size_t i = 0; i < reihe.size(); ++i) {
             {

@@ -142,19 +142,19 @@ TEST(Zip, ADamagedEntryChangesNoTargetFile) {
 // Files one user restores in place of shared ones stay shared: here each file's owner
 // is outside its group and reaches it only as the owner it was.
 TEST(Zip, FilesOneUserExtractsInPlaceOfSharedOnesStayTheFilesOfEveryUser) {
-    QString grund;
-    const std::optional<test::Benutzerkreis> users = test::UnixbenutzerEinrichten(&grund);
-    if (!users) GTEST_SKIP() << grund.toStdString();
-    const test::GeteilterOrdner folder(*users);
-    test::Zuweisen(folder.pfad(), users->c.uid, users->team, 0770);
-    const QString archive = folder.datei("S.ZIP");
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::Zuweisen(folder->pfad(), users->c.uid, users->team, 0770);
+    const QString archive = folder->datei("S.ZIP");
     test::TempDir dir;
     ASSERT_TRUE(createZip(archive, {{dir.write("a.txt", "neu a"), "a.txt"}, {dir.write("b.txt", "neu b"), "b.txt"}})
                     .ok());
     test::Zuweisen(archive, users->a.uid, users->a.gruppe, 0600);
     QList<ZipTarget> targets;
     for (const char* name : {"a.txt", "b.txt"}) {
-        QFile old(folder.datei(name));
+        QFile old(folder->datei(name));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         test::Zuweisen(old.fileName(), users->c.uid, users->team, 0660);
         targets.append({name, old.fileName()});
