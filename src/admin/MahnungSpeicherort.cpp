@@ -8,11 +8,10 @@
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "database/DatenbankZustand.h"
+#include "shell/Dateioperationen.h"
 #include "shell/Druckjob.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 namespace zarfin {
@@ -109,11 +108,9 @@ Umkopiert SpeicherortUmkopieren(int ort, const QString& von, const QString& nach
     for (const QString& maske : masken)
         for (const QString& datei : quelle.entryList({maske}, QDir::Files))
             if (!dateien.contains(datei)) dateien << datei;
+    // A file of the same name there is replaced, keeping its access for the other users.
     for (const QString& datei : dateien) {
-        const QString zielDatei = ziel.filePath(datei);
-        // QFile::copy does not overwrite; the old file goes first.
-        if (QFileInfo::exists(zielDatei)) QFile::remove(zielDatei);
-        if (QFile::copy(quelle.filePath(datei), zielDatei)) ++ergebnis.kopiert;
+        if (!DateiKopieren(quelle.filePath(datei), ziel.filePath(datei))) ++ergebnis.kopiert;
         else ergebnis.fehlgeschlagen << datei;
     }
     return ergebnis;
