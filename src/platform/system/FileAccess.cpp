@@ -79,15 +79,16 @@ bool setAcl(int fd, const QByteArray& referencePath, const struct stat& made, co
     return ok;
 }
 
-// A new file in a folder that its group may write in: every member may replace
-// the file there, so each gets what its maker gets. A default ACL of the folder
-// has given the file its access already; a maker outside the folder's group
-// keeps its own.
+// A new file in a folder that its group, and not everybody, may write in: every
+// member may replace the file there, so each gets what its maker gets. A folder
+// everybody writes in (/tmp) is nobody's group folder. A default ACL of the
+// folder has given the file its access already; a maker outside the folder's
+// group keeps its own.
 bool shareInFolder(int fd, const QByteArray& folderPath) {
     struct stat folder {};
     struct stat made {};
     if (::stat(folderPath.constData(), &folder) != 0 || ::fstat(fd, &made) != 0) return false;
-    if (!(folder.st_mode & S_IWGRP) || acl_extended_fd(fd) == 1) return true;
+    if (!(folder.st_mode & S_IWGRP) || (folder.st_mode & S_IWOTH) || acl_extended_fd(fd) == 1) return true;
     if (made.st_gid != folder.st_gid && ::fchown(fd, uid_t(-1), folder.st_gid) != 0) return errno == EPERM;
     const mode_t mode = (made.st_mode & 0707) | ((made.st_mode & 0600) >> 3);
     return ::fchmod(fd, mode) == 0;
