@@ -3,7 +3,6 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/NaechsteNummern.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
@@ -21,6 +20,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/pages/windows/TabStrip.h"
+#include "platform/system/AfterKey.h"
 #include "reports/GespeicherteVorschau.h"
 #include "shell/windows/MDIForm1.h"
 #include "ui/windows/GridDropDownListe.h"
@@ -378,7 +378,7 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
     case A::Schließen:
         // The cell editor's frame comes back before the edit of the record ends, which may ask first.
         grid->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
-        NachDerTaste(this, [this] { emit BearbeitungAbbrechen(); });
+        system::afterKey(this, taste, [this] { emit BearbeitungAbbrechen(); });
         break;
     case A::ZeileLöschen:
         // Without a selection the grid deletes the current row alone.
@@ -386,12 +386,12 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
         grid->deleteSelected();
         break;
     case A::Nachschlagen:
-        NachDerTaste(this, [this, slot, liste = DropDownSpalten[std::size_t(slot)].value(feld), f3 = taste == Qt::Key_F3] {
+        system::afterKey(this, taste, [this, slot, liste = DropDownSpalten[std::size_t(slot)].value(feld), f3 = taste == Qt::Key_F3] {
             nachschlagen(slot, liste, f3);
         });
         break;
     case A::Zellenkopie: zellenkopie(slot); break;
-    case A::Zeilenkopie: NachDerTaste(this, [this, slot] { zeilenKopieren(slot); }); break;
+    case A::Zeilenkopie: system::afterKey(this, taste, [this, slot] { zeilenKopieren(slot); }); break;
     case A::Keine: break;
     }
 }

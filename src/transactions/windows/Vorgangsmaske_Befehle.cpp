@@ -7,7 +7,6 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
@@ -21,6 +20,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/AfterKey.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/HilfeAufrufen.h"
@@ -392,7 +392,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
     case A::Hilfe: HilfeAufrufen(HilfeThema, kHilfeKontext); break;
     case A::Schließen: ActiveBar21_ToolClick("Schließen"); break;
     case A::Rechner:
-        NachDerTaste(this, [this, fokus] {
+        system::afterKey(this, taste, [this, fokus] {
             Rechner rechner(this);
             rechner.Übernahme(VorgangInBearbeitung);
             rechner.exec();
@@ -400,7 +400,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
         });
         break;
     case A::Suchliste:
-        NachDerTaste(this, [this] {
+        system::afterKey(this, taste, [this] {
             SuchlisteAnfrage anfrage;
             anfrage.RecSet = Data1;
             anfrage.Suchfeld = "Nummer";
@@ -414,10 +414,10 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
             TDBGrid1->view()->setFocus();
         });
         break;
-    case A::Lastschrift: NachDerTaste(this, [this] { LastschriftExportieren(true); }); break;
+    case A::Lastschrift: system::afterKey(this, taste, [this] { LastschriftExportieren(true); }); break;
     case A::Neu: ActiveBar21_ToolClick("Neu"); break;
     case A::NächstesFenster: NächstesFensterAktivieren(this); break;
-    case A::Kontextmenü: NachDerTaste(this, [this] { KontextmenüZeigen(false); }); break;
+    case A::Kontextmenü: system::afterKey(this, taste, [this] { KontextmenüZeigen(false); }); break;
     case A::Neuabfrage: Neuabfrage(); break;
     default: return false;
     }

@@ -3,7 +3,6 @@
 // buttons beside it.
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
@@ -15,6 +14,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/report/windows/RtfEditor.h"
+#include "platform/system/AfterKey.h"
 #include "shell/windows/Aufrufe.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/Provisionsaufruf.h"
@@ -129,7 +129,7 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
             TDBGrid2->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
         }
         // Cancelling may ask first.
-        NachDerTaste(this, [this] { ActiveBar21_ToolClick("Schließen"); });
+        system::afterKey(this, taste, [this] { ActiveBar21_ToolClick("Schließen"); });
         verbraucht = true;
         return;
     case Qt::Key_Delete:
@@ -162,11 +162,11 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
     case Qt::Key_F3:
     case Qt::Key_F5:
         if (feld.compare("ArtikelNr", Qt::CaseInsensitive) == 0) {
-            NachDerTaste(this, [this, f3 = taste == Qt::Key_F3] { NachschlagenInListe(f3); });
+            system::afterKey(this, taste, [this, f3 = taste == Qt::Key_F3] { NachschlagenInListe(f3); });
             verbraucht = true;
         } else if (feld.compare("Provision", Qt::CaseInsensitive) == 0 ||
                    feld.compare("Provision2", Qt::CaseInsensitive) == 0) {
-            NachDerTaste(this, [this, spalte, f3 = taste == Qt::Key_F3] { ProvisionsschlüsselWählen(spalte, f3); });
+            system::afterKey(this, taste, [this, spalte, f3 = taste == Qt::Key_F3] { ProvisionsschlüsselWählen(spalte, f3); });
             verbraucht = true;
         }
         return;
@@ -176,7 +176,7 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         return;
     case Qt::Key_F7:
         if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A") return;
-        NachDerTaste(this, [this] { Command1_Click(4); });
+        system::afterKey(this, taste, [this] { Command1_Click(4); });
         verbraucht = true;
         return;
     default: return;

@@ -18,6 +18,8 @@
 #include "platform/pages/windows/TabStrip.h"
 #include "platform/jet/Constants.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/Rechner.h"
+#include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "ui/windows/GridDropDownListe.h"
 
@@ -736,6 +738,43 @@ TEST_F(Detailfenster, TheArticleListOfTheDetailGridsSortsByItsHeadingsAndPutsThe
     jet::Recordset gespeichert =
         HauptDatenbank.OpenRecordset("SELECT Nummer FROM Sonderpreise WHERE OPKontoNr = 'L1'", jet::dbOpenSnapshot);
     EXPECT_EQ(gespeichert.value("Nummer").toString(), "H'1");
+}
+
+// A key pressed twice in a detail cell before the program gets to it acts
+// once: one list to copy rows from, one calculator; Esc twice ends the edit
+// and leaves the window open, where the second would have closed it.
+TEST_F(Detailfenster, ZweimalGedrückteTasteWirktEinmal) {
+    HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Preis) VALUES ('H''1', 'L1', 3)",
+                           jet::dbFailOnError);
+    int listen = 0;
+    SuchlisteSetzen([&listen](const SuchlisteAnfrage&) -> std::optional<QByteArray> {
+        ++listen;
+        return std::nullopt;
+    });
+    test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->ActiveBar21_ToolClick("Ändern");
+    const auto zweimal = [&](Qt::Key taste, bool getippt) {
+        QApplication::setActiveWindow(f.get());
+        zelle(g, 0, "Preis");
+        g->view()->setFocus();
+        if (getippt) QTest::keyClick(g->view(), '4');
+        QTest::keyClick(QApplication::focusWidget(), taste);
+        QTest::keyClick(QApplication::focusWidget(), taste);
+        QApplication::processEvents();
+        QTest::qWait(50); // the calculator is answered by its timer
+    };
+    zweimal(Qt::Key_F7, true);
+    EXPECT_EQ(listen, 1);
+    g->cancelUpdate();
+    zweimal(Qt::Key_F2, true);
+    EXPECT_EQ(rechner.anzahl(), 1);
+    g->cancelUpdate();
+    zweimal(Qt::Key_Escape, false);
+    EXPECT_FALSE(f->BearbeitungsModus);
+    EXPECT_TRUE(f->isVisible());
+    SuchlisteSetzen({});
 }
 
 } // namespace
