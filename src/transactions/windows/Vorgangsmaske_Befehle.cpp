@@ -203,8 +203,8 @@ void Vorgangsmaske::Neu() {
     if (VorgangInBearbeitung) {
         // A number or date typed and saved at once by key counts as entered; one refused saves nothing.
         if (!EingabeÜbernehmen(this)) return;
-        // The line in edit is stored before the header.
-        if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+        // The line in edit, with what its open cell holds, is stored before the header.
+        if (TDBGrid2->update() != grid::Outcome::Done) return;
         return Speichern();
     }
     if (!RechtPrüfen(46)) return;

@@ -205,7 +205,8 @@ void Vorgangsmaske::ZeilenRTFTextBearbeiten(QString& Text) {
 }
 
 void Vorgangsmaske::ZeileEinfügen(std::int16_t ZeilenNr) {
-    if (!ZeilenSchreibbar()) return;
+    // What was typed into the line goes in before the lines are read again.
+    if (!ZeilenSchreibbar() || TDBGrid2->update() != grid::Outcome::Done) return;
     try {
         zarfin::ZeileEinfügen(HauptDatenbank, Kopfwert("Nummer").toInt(), ZeilenNr, Zeilenvorgabe("VorgabeUSt"),
                               Zeilenvorgabe("VorgabeProvision"));
@@ -387,7 +388,7 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
 
 void Vorgangsmaske::ZeileBewegen(bool nachOben) {
     if (!ZeilenSchreibbar()) return;
-    if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+    if (TDBGrid2->update() != grid::Outcome::Done) return;
     ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr");
     VorgangBerechnen(false);
     ZeilenGeändert = true;
