@@ -43,6 +43,11 @@ QLineEdit* zellEditor(const grid::TDBGrid* grid) {
     return qobject_cast<QLineEdit*>(grid->view()->indexWidget(grid->view()->currentIndex()));
 }
 
+// F4 opens or closes the list of a column that has one.
+bool listenTaste(const grid::TDBGrid* grid, int taste) {
+    return taste == Qt::Key_F4 && grid->columnDropDown(grid->currentColumn());
+}
+
 QString spaltenFeld(const grid::TDBGrid* grid) {
     const int spalte = grid->currentColumn();
     return spalte >= 0 && spalte < grid->columnSet().columns.size() ? grid->columnSet().columns[spalte].dataField : QString();
@@ -194,6 +199,10 @@ void Detailgrids::verbinden(int slot) {
     });
     connect(grid, &grid::TDBGrid::BeforeUpdate, this, [this, slot](bool* abbrechen) { zeilePrüfen(slot, abbrechen); });
     connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int t, bool* verbraucht) { tasteGedrückt(slot, t, verbraucht); });
+    // A function key the cell takes is not the window's (Ctrl+F6 copies the cell above).
+    connect(grid, &grid::TDBGrid::ClaimKey, this, [this, slot, grid](int t, bool* nimmt) {
+        *nimmt = listenTaste(grid, t) || aktionFür(slot, t, grid->keyModifiers()) != DetailTastenAktion::Keine;
+    });
     connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] {
         statushilfe(slot);
         rahmenNachSpalte(slot);
@@ -347,7 +356,7 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
             QMetaObject::invokeMethod(grid, [grid] { grid->setEditActive(false); }, Qt::QueuedConnection);
         return;
     }
-    if (taste == Qt::Key_F4 && grid->columnDropDown(grid->currentColumn())) {
+    if (listenTaste(grid, taste)) {
         if (grid->dropDownOpen()) grid->closeDropDown();
         else grid->openDropDown();
         *verbraucht = true;

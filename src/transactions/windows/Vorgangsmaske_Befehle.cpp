@@ -382,8 +382,10 @@ void Vorgangsmaske::Neuabfrage() {
 
 bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool losgelassen) {
     const FokusMerken fokus;
-    const bool gridFokus = fokus.widget() && fokus.widget()->parentWidget() &&
-                           qobject_cast<grid::TDBGrid*>(fokus.widget()->parentWidget());
+    // A grid's open cell editor counts as the grid: Esc there is the grid's.
+    bool gridFokus = false;
+    for (QWidget* w = fokus.widget(); w && w != this && !gridFokus; w = w->parentWidget())
+        gridFokus = qobject_cast<grid::TDBGrid*>(w) || w == TDBGrid3;
     const VorgangTastenLage lage{VorgangInBearbeitung, hatDatensätze(), gridFokus, false};
     const VorgangTastenAktion aktion =
         VorgangTaste(taste, mod & Qt::ShiftModifier, mod & Qt::ControlModifier, losgelassen, lage);

@@ -157,8 +157,10 @@ TEST(BarView, WorkWindowsToolKeyClicksItsToolOnce) {
     }
 }
 
-// A tool's key pressed twice before the program gets to it runs the tool once.
-TEST(BarView, ToolKeyPressedTwiceRunsTheToolOnce) {
+// A tool's key acts while the tool is enabled and shown: hidden or disabled, the
+// key goes to the focused input (F3 in a grid cell while "Suchen" is hidden
+// during an edit). Pressed twice before the program gets to it, the tool runs once.
+TEST(BarView, ToolKeyActsOnceAndOnlyForAShownEnabledTool) {
     struct Tastenzähler : QObject {
         int gesehen = 0;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -172,8 +174,9 @@ TEST(BarView, ToolKeyPressedTwiceRunsTheToolOnce) {
         bool sichtbar, frei;
         int klicks, imFeld;
     } fälle[] = {
-        {"window, tool shown", false, true, true, 1, 0},
-        {"work window, tool shown", true, true, true, 1, 0},
+        {"window, tool shown", false, true, true, 1, 0},   {"window, tool hidden", false, false, true, 0, 2},
+        {"window, tool disabled", false, true, false, 0, 2}, {"work window, tool shown", true, true, true, 1, 0},
+        {"work window, tool hidden", true, false, true, 0, 2}, {"work window, tool disabled", true, true, false, 0, 2},
     };
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.name);

@@ -459,8 +459,8 @@ TEST_F(Zeilengrid, AbgebrocheneArtikelsucheLässtDieZelleWieSieWar) {
 }
 
 // A key pressed twice before the program gets to it opens its window once:
-// the article information, the calculator, the article list, and the question
-// before a new document with four lines is given up.
+// the article information, the calculator, the article list, the formatted
+// text, and the question before a new document with four lines is given up.
 TEST_F(Zeilengrid, ZweimalGedrückteTasteÖffnetIhrFensterEinmal) {
     Vorgangsmaske& w = neueRechnung();
     for (int i = 0; i < 4; ++i) {
@@ -481,6 +481,7 @@ TEST_F(Zeilengrid, ZweimalGedrückteTasteÖffnetIhrFensterEinmal) {
         return std::nullopt;
     });
     test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    test::JedesModal<report::RtfEditor> texte([](report::RtfEditor* e) { e->reject(); });
     const struct {
         const char* feld;
         Qt::Key taste;
@@ -489,6 +490,8 @@ TEST_F(Zeilengrid, ZweimalGedrückteTasteÖffnetIhrFensterEinmal) {
         {"Liefermenge", Qt::Key_F7, [&] { return infos; }},
         {"Liefermenge", Qt::Key_F2, [&] { return rechner.anzahl(); }},
         {"ArtikelNr", Qt::Key_F5, [&] { return suchen; }},
+        {"ArtikelNr", Qt::Key_F3, [&] { return suchen; }},
+        {"Liefermenge", Qt::Key_F12, [&] { return texte.anzahl(); }},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.taste);
@@ -780,14 +783,17 @@ TEST_F(Zeilenbefehle, KalkulierenBepreistDieZeilenNeuNurWennDieKalkulationÜbern
 TEST_F(Zeilenbefehle, F12BearbeitetDenFormatiertenTextDerZeile) {
     Vorgangsmaske& w = fünfZeilen();
     w.TDBGrid2->setCurrentRow(0);
+    // The editor opens once the key is done.
     const auto bearbeiten = [&](const std::function<void(QTextEdit*)>& tun, bool ok) {
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<report::RtfEditor*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(editor);
+        bool offen = false;
+        test::WennModal<report::RtfEditor>([&](report::RtfEditor* editor) {
+            offen = true;
             tun(editor->editor());
             ok ? editor->accept() : editor->reject();
         });
         QTest::keyClick(sicht(), Qt::Key_F12);
+        QApplication::processEvents();
+        EXPECT_TRUE(offen);
     };
     bearbeiten(
         [](QTextEdit* text) {

@@ -119,7 +119,14 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
         auto* taste = static_cast<QKeyEvent*>(event);
         const QKeySequence key(taste->keyCombination());
         const auto tool = toolKeys_.constFind(key);
-        if (tool == toolKeys_.cend() || window_.isWindow()) return false;
+        if (tool == toolKeys_.cend()) return false;
+        // A hidden or disabled tool does nothing, and its key is not taken from the focus
+        // widget either: F3 searches in a grid cell while "Suchen" is hidden during an edit.
+        Band* band = bar_.band(tool->band);
+        const Tool* t = band ? band->toolAt(tool->position) : nullptr;
+        const bool acts = t && t->enabled && t->visible;
+        tool->action->setEnabled(acts);
+        if (!acts || window_.isWindow()) return false;
         taste->accept();
         geklaut_ = taste->keyCombination();
         QCoreApplication::instance()->installEventFilter(this);
