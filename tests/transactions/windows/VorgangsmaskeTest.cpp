@@ -30,6 +30,7 @@
 #include "support/FreieWerkzeuge.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
+#include "support/PopupKlick.h"
 #include "support/Zellentaste.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
@@ -655,6 +656,27 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     aufNummer(w, 2);
     w.ActiveBar21_ToolClick("SEPAExport");
     EXPECT_TRUE(d->showed("Der Export nach Tolvu ist nur für eine Rechnung möglich!"));
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
+}
+
+// The context menu's export entry takes the road of the key F8, let go.
+TEST_F(Fenster, LastschriftexportAusDemKontextmenü) {
+    QList<int> aufrufe;
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, [&](const Lastschriftaufruf& aufruf) {
+        aufrufe.append(aufruf.vorgang);
+        return true;
+    });
+    SEPAVerwendenStattDTA = true;
+    MDIForm1 haupt;
+    Vorgangsmaske* fenster = vorgangsfenster(haupt);
+    ASSERT_TRUE(fenster);
+    aufNummer(*fenster, 1);
+    QStringList angeboten;
+    test::ImPopupWählen("Export nach Pelmox...", angeboten);
+    fenster->KontextmenüZeigen(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(angeboten.contains("Export nach Pelmox...")) << angeboten.join('|').toStdString();
+    EXPECT_EQ(aufrufe, QList<int>{1});
     BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
 }
 
