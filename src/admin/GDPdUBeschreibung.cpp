@@ -9,10 +9,10 @@
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
 
@@ -136,7 +136,7 @@ void werteVermessen(jet::Database& db, Tabelle& t) {
 }
 
 void datenSchreiben(jet::Database& db, const Tabelle& t, const QString& pfad) {
-    QSaveFile datei(pfad);
+    system::SharedSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht angelegt werden: " + datei.errorString()).toStdString());
     jet::Recordset satz =
@@ -258,7 +258,7 @@ QByteArray indexXml(const QList<Tabelle>& tabellen, const QString& datenbank, co
 }
 
 void dateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
+    system::SharedSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || !system::writeWhole(datei, inhalt) ||
         !system::commitComplete(datei))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + datei.errorString()).toStdString());

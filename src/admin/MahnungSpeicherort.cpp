@@ -108,10 +108,10 @@ Umkopiert SpeicherortUmkopieren(int ort, const QString& von, const QString& nach
     for (const QString& maske : masken)
         for (const QString& datei : quelle.entryList({maske}, QDir::Files))
             if (!dateien.contains(datei)) dateien << datei;
+    // A file of the same name there is replaced, keeping its access for the other users.
     for (const QString& datei : dateien) {
-        // A copy that fails leaves the file already there as it was.
-        if (DateiKopieren(quelle.filePath(datei), ziel.filePath(datei))) ergebnis.fehlgeschlagen << datei;
-        else ++ergebnis.kopiert;
+        if (!DateiKopieren(quelle.filePath(datei), ziel.filePath(datei))) ++ergebnis.kopiert;
+        else ergebnis.fehlgeschlagen << datei;
     }
     return ergebnis;
 }

@@ -5,11 +5,11 @@
 #include "core/Zeilenenden.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zarfin {
 
@@ -25,7 +25,7 @@ int schreibFehler(const QString& pfad, const QByteArray& bytes, QString* grund =
         if (grund) *grund = "Pfad nicht gefunden: " + info.path();
         return 76;
     }
-    QSaveFile datei(ziel);
+    system::SharedSaveFile datei(ziel);
     const auto fehler = [&](int nummer) {
         if (grund) *grund = datei.errorString();
         return nummer;

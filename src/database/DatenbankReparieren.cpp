@@ -3,10 +3,13 @@
 #include "database/DatenbankDienste.h"
 #include "database/Attempt.h"
 #include "database/DatenbankZustand.h"
+#include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,19 +83,33 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
         const QFileInfo info(datenbank);
         if (!info.isFile()) throw jet::JetError(kDateiNichtGefunden, "Datei nicht gefunden: " + datenbank);
         const qint64 alteGröße = info.size();
+        // From the repair until the compacted file bears the name, nobody else may
+        // open the file: a session that did would go on writing into the copy.
+        std::optional<jet::FileClaim> anspruch(std::in_place, datenbank);
         const QString reparatur = ReparaturMeldung(jet::DBEngine::RepairDatabase(datenbank));
         const auto pfade = ReparaturPfadeVon(datenbank);
-        if (!pfade) {
-            dialogs::message("Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + datenbank +
-                             reparatur);
-        } else {
+        if (pfade) {
             entfernen(pfade->kopie);
             entfernen(pfade->arbeit);
             HilfeZeigen(datenbank + " wird komprimiert...");
             jet::DBEngine::CompactDatabase(datenbank, pfade->arbeit, kGebietsschema, jet::dbVersion30);
+            // A long compaction lets the main window paint before the files move.
+            DatenbankFortschritt().melden();
+            // The compacted file is its maker's: without the database's access it
+            // would shut the other users out, so the database stays as it is.
+            if (const QString fehler = system::shareFileLike(pfade->arbeit, datenbank); !fehler.isEmpty()) {
+                QFile::remove(pfade->arbeit);
+                throw jet::JetError(kDateizugriffsfehler, fehler);
+            }
             if (!KompaktierteDateiEinsetzen(datenbank, *pfade)) dateiFehler(datenbank);
-            dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()) + reparatur);
         }
+        // The others need not wait for the user to read the message.
+        anspruch.reset();
+        if (!pfade)
+            dialogs::message("Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + datenbank +
+                             reparatur);
+        else
+            dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()) + reparatur);
     } catch (const jet::JetError& e) {
         fehler = e.number();
         if (beschreibung) *beschreibung = e.description();

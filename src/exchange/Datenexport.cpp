@@ -11,8 +11,8 @@
 #include "platform/jet/Schema.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace zarfin {
@@ -27,7 +27,7 @@ namespace {
 // its callback; the file replaces the old one only when all of it was written.
 std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::optional<QStringList>& namen, const QString& trenner,
                                                const std::function<void(const std::function<void(const QStringList&)>&)>& zeilen) {
-    QSaveFile ziel(DateisystemPfad(datei));
+    system::SharedSaveFile ziel(DateisystemPfad(datei));
     if (!ziel.open(QIODevice::WriteOnly))
         return ExportFehler{ExportFehler::DateiNichtErstellt, "Datei kann nicht erstellt werden: " + ziel.errorString()};
     const auto zeile = [&ziel, &trenner](const QStringList& felder) {

@@ -1,7 +1,9 @@
 #include "reports/ReportDruckmodul.h"
 
 #include "core/Ordner.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/report/Engine.h"
+#include "platform/system/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,9 @@ QStringList StandardreportsKopieren(const QString& vorlagen, const QString& repo
         if (!vorhanden && QFile::copy(datei.filePath(), ziel.filePath(datei.fileName()))) {
             QFile(ziel.filePath(datei.fileName())).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                                   QFile::ReadOther);
+            // A report folder that its group shares: every member may change the report.
+            if (const QString ungeteilt = system::shareNewFile(ziel.filePath(datei.fileName())); !ungeteilt.isEmpty())
+                errorlog::record(QStringLiteral("StandardreportsKopieren"), 0, ungeteilt);
             kopiert << datei.fileName();
         }
     }

@@ -6,6 +6,7 @@
 #include "database/DatenbankÖffnen.h"
 #include "database/Fortschritt.h"
 #include "platform/grid/DatenArray.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/LogError.h"
 
 #include <QDirIterator>
@@ -149,7 +150,7 @@ bool DateinamePasst(const QString& name, const QString& maske) {
     return t == m;
 }
 
-bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
+bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner, std::optional<jet::JetError>* Belegt) {
     static const char* const kTabellen[] = {"Kunden",        "Artikel",      "Vorgang",     "Vorgangszeilen",
                                             "Rechnungsbuch", "Preisgruppen", "Mengenpreise"};
     jet::Database db;
@@ -157,6 +158,11 @@ bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner) {
         // Read-only: opening for writing would stamp the engine's catalogue into
         // another program's database file that merely matches the mask.
         db = HauptArbeitsbereich.OpenDatabase(PfadMitSchrägstrich(Ordner) + Dateiname, false, true);
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("DateiSuche"), fehler);
+        if (Belegt && (fehler.number() == jet::kExclusive || fehler.number() == jet::kLocked))
+            *Belegt = fehler;
+        return false;
     } catch (const std::exception& fehler) {
         jet::logIgnored(QStringLiteral("DateiSuche"), fehler);
         // A file that matches the mask but opens as no database is simply none.

@@ -3,8 +3,11 @@
 // the hits by heading, and the switch to another database.
 #pragma once
 
+#include "platform/jet/JetError.h"
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace zarfin {
 class Fortschritt;
@@ -26,7 +29,10 @@ bool DateinamePasst(const QString& name, const QString& maske);
 
 // Opens the file shared and read-only through HauptArbeitsbereich and looks for
 // the seven tables of a company database (letter case ignored); closes it in every case.
-bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner);
+// A file another workstation holds cannot be looked into: `Belegt` then takes the
+// engine's refusal, where the caller passes one.
+bool FirmendatenbankPrüfen(const QString& Dateiname, const QString& Ordner,
+                           std::optional<jet::JetError>* Belegt = nullptr);
 
 // A file time as the date value the hit list shows: its UTC calendar fields,
 // milliseconds dropped.

@@ -3,6 +3,7 @@
 #include "core/DateiHilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/system/FileAccess.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -55,16 +56,22 @@ std::optional<Dateifehler> DateiUmbenennen(const QString& von, const QString& na
 
 std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel) {
     const std::filesystem::path zielPfad = dateipfad(ziel);
-    std::filesystem::path zwischen = zielPfad;
-    zwischen += ".kopie";
+    const QString zwischen = DateisystemPfad(ziel) + ".kopie";
+    const auto aufgeben = [&zwischen](const Dateifehler& fehler) {
+        std::error_code egal;
+        std::filesystem::remove(dateipfad(zwischen), egal);
+        return std::optional<Dateifehler>(fehler);
+    };
     std::error_code fehler;
-    std::filesystem::copy_file(dateipfad(quelle), zwischen, std::filesystem::copy_options::overwrite_existing,
+    std::filesystem::copy_file(dateipfad(quelle), dateipfad(zwischen), std::filesystem::copy_options::overwrite_existing,
                                fehler);
-    if (!fehler) std::filesystem::rename(zwischen, zielPfad, fehler);
-    if (!fehler) return std::nullopt;
-    std::error_code egal;
-    std::filesystem::remove(zwischen, egal);
-    return DateifehlerVon(fehler);
+    if (fehler) return aufgeben(DateifehlerVon(fehler));
+    // The copy is the copying user's; a file it replaces keeps its access for the other users.
+    if (const QString ungeteilt = system::shareFileLike(zwischen, DateisystemPfad(ziel)); !ungeteilt.isEmpty())
+        return aufgeben({70, ungeteilt});
+    std::filesystem::rename(dateipfad(zwischen), zielPfad, fehler);
+    if (fehler) return aufgeben(DateifehlerVon(fehler));
+    return std::nullopt;
 }
 
 } // namespace zarfin

@@ -114,9 +114,11 @@ void öffnen() {
     if (!gewählt || istAktuelleDatenbank(*gewählt)) return;
     // Read-only first: the opening would pack any file into a safety copy, offer a
     // repair and leave no database open.
-    if (!FirmendatenbankPrüfen(DateinameVonPfad(*gewählt), OrdnerVonPfad(*gewählt))) {
-        dialogs::message("Die Datei\r\r" + *gewählt +
-                             "\r\rist keine Zarfin-Datenbank und wird nicht geöffnet.",
+    std::optional<jet::JetError> belegt;
+    if (!FirmendatenbankPrüfen(DateinameVonPfad(*gewählt), OrdnerVonPfad(*gewählt), &belegt)) {
+        dialogs::message(belegt ? jet::errorMessage("Die Datei\r\r" + *gewählt + "\r\rkann nicht geöffnet werden.",
+                                                    *belegt, "\r\r")
+                                : "Die Datei\r\r" + *gewählt + "\r\rist keine Zarfin-Datenbank und wird nicht geöffnet.",
                          dialogs::Icon::Warning);
         return;
     }

@@ -3,6 +3,8 @@
 #include "core/DateiHilfen.h"
 #include "core/Ini.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "shell/Programmstart.h"
 
 #include <QFile>
@@ -31,9 +33,13 @@ std::optional<QString> DatenbankWählen(const QString& mdbSchalter, const QStrin
     const QString vorlage = startOrdner + "ZARF.MDB";
     if (!DateiVorhanden(pfad) && DateiVorhanden(vorlage)) {
         // A failed copy leaves no file: the opening then reports the missing database.
-        if (QFile::copy(DateisystemPfad(vorlage), DateisystemPfad(pfad)))
+        if (QFile::copy(DateisystemPfad(vorlage), DateisystemPfad(pfad))) {
             QFile::setPermissions(DateisystemPfad(pfad), QFile::ReadOwner | QFile::WriteOwner |
                                                               QFile::ReadGroup | QFile::ReadOther);
+            // A program folder that its group shares: the company is the group's.
+            if (const QString ungeteilt = system::shareNewFile(DateisystemPfad(pfad)); !ungeteilt.isEmpty())
+                errorlog::record(QStringLiteral("DatenbankWählen"), 0, ungeteilt);
+        }
     }
     return pfad;
 }

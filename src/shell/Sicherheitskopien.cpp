@@ -8,6 +8,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
 
@@ -111,6 +113,11 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
                 QString::number(int(entpackt.code)),
             dialogs::Icon::None);
     }
+    // The restored file is the restoring user's; the other users keep the access they had to the database.
+    if (QFileInfo::exists(DateisystemPfad(pfad)))
+        if (const QString fehler = system::shareFileLike(DateisystemPfad(pfad), DateisystemPfad(haltedatei));
+            !fehler.isEmpty())
+            errorlog::record(QStringLiteral("SicherheitskopieZurücksetzen"), 0, fehler);
     anspruch.reset();
     DatenbankÖffnen(true);
     return Rücksicherung::Erledigt;

@@ -5,11 +5,11 @@
 #include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <functional>
@@ -194,7 +194,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
     const QString ziel = ordner + "/" + angabe->datei;
     QDir().mkpath(ordner);
     // The file appears under its name only once its checksum has been verified.
-    QSaveFile datei(ziel);
+    system::SharedSaveFile datei(ziel);
     if (!datei.open(QIODevice::WriteOnly)) {
         melden("Die Datei " + ziel + " kann nicht angelegt werden:\r\r" + datei.errorString(),
                dialogs::Icon::Warning);

@@ -6,12 +6,17 @@
 #include "core/Ordner.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
+#include "database/Vorlage.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Schema.h"
 #include "support/Abfragewerte.h"
 #include "support/Einfuegesperre.h"
+#include "support/Einstellungsdatei.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
+#include "support/Unixbenutzer.h"
+
+#include <optional>
 
 namespace zarfin {
 namespace {
@@ -133,4 +138,23 @@ TEST_F(Archiv, AFailureOnTheLastRecordLeavesBothFilesUnchanged) {
 }
 
 } // namespace
+// The archive one user makes beside a company that its group shares is the
+// group's (real Unix users; the suite runs as root in CI).
+TEST(ArchivÖffnen, AnArchiveInAFolderItsGroupSharesIsTheGroups) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    database::VorlageSchreiben(ordner->datei("ZARF.MDB"));
+    const QString archivPfad = ordner->datei("FIRMA.EXTERN.BAK");
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        Archivöffnung a = ArchivÖffnen(ordner->datei("ZARF.MDB"), archivPfad, false);
+        ASSERT_TRUE(a.meldung.isEmpty()) << a.meldung.toStdString();
+        a.archiv.Close();
+    }
+    test::AlsBenutzer als(benutzer->b, 022);
+    EXPECT_NO_THROW(test::EinstellungInDatei(archivPfad, "Firma", "von b"));
+}
+
 } // namespace zarfin

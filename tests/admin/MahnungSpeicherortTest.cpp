@@ -7,9 +7,11 @@
 #include "support/DruckmodulAufnahme.h"
 #include "support/OffeneFirma.h"
 #include "support/Schreibgrenze.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace zarfin {
 namespace {
@@ -124,6 +126,30 @@ TEST_F(MahnungSpeicherort, CopyCountsTheCopiesNamesTheFailuresAndSkipsTheSameFol
     EXPECT_TRUE(e.gleicherOrdner);
     EXPECT_EQ(e.kopiert, 0);
     EXPECT_EQ(UmkopiertMeldung(SpeicherortUmkopieren(0, alt, neu)), "") << "nothing found, nothing shown";
+}
+
+// A shared folder's file that one user's copy replaces stays every user's (real
+// Unix users; the suite runs as root in CI).
+TEST(SpeicherortUmkopieren, AReplacedFileStaysTheFileOfEveryUser) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString alt = ordner->datei("alt/"), neu = ordner->datei("neu/"), layout = "ZarfinTabellenLayout.GRD";
+    ASSERT_TRUE(QDir().mkpath(alt) && QDir().mkpath(neu));
+    for (const QString& datei : {alt + layout, neu + layout}) {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datei.startsWith(alt) ? "neu" : "alt");
+    }
+    test::Zuweisen(neu, 0, benutzer->team, 0770);
+    test::Zuweisen(neu + layout, benutzer->b.uid, benutzer->team, 0660);
+    {
+        test::AlsBenutzer als(benutzer->a, 077);
+        EXPECT_EQ(SpeicherortUmkopieren(3, alt, neu).kopiert, 1);
+    }
+    EXPECT_EQ(test::LesenAls(benutzer->b, neu + layout), "neu");
+    EXPECT_TRUE(test::SchreibenAls(benutzer->b, neu + layout, "von b"));
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "database/DatenbankUmstellen.h"
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
+#include "database/Fortschritt.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/zip/Zip.h"
+#include "support/Arbeitsplätze.h"
 #include "support/Fehlerprotokollprüfung.h"
 
 #include <QFile>
@@ -54,6 +57,51 @@ TEST_F(Wartung, RepairKeepsTheOldFileAndReportsBothSizes) {
     EXPECT_FALSE(QFile::exists(dir.file("FIRMA.TMP")));
     EXPECT_EQ(öffnen(pfad).Version(), "3.0");
     EXPECT_EQ(hilfen, (QStringList{pfad + " wird repariert...", pfad + " wird komprimiert...", ""}));
+}
+
+// Run by AnotherWorkstationOpeningBeforeTheRenamesWritesIntoTheCompactedFileOrIsRefused:
+// the other workstation opens the file and adds customer 7; a refusal must be the
+// one of a file held exclusively.
+TEST(WartungArbeitsplatz, Helfer) {
+    const QString datei = test::ArbeitsplatzFirma();
+    if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    try {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(datei);
+        db.Execute("INSERT INTO Kunden (OPKontoNr, Name) VALUES (7, 'Zweiter Arbeitsplatz')", jet::dbFailOnError);
+        db.Close();
+    } catch (const jet::JetError& fehler) {
+        EXPECT_EQ(fehler.number(), jet::kExclusive) << fehler.description().toStdString();
+    }
+}
+
+// The other workstation comes in once the compaction has closed the file, before the
+// renames: its customer is in the compacted file or it was refused, never in the ".BAK".
+TEST_F(Wartung, AnotherWorkstationOpeningBeforeTheRenamesWritesIntoTheCompactedFileOrIsRefused) {
+    struct AndererArbeitsplatz : Fortschritt {
+        QString firma, arbeit;
+        int versuche = 0;
+        void melden(const QString&) override {
+            if (versuche == 0 && QFileInfo::exists(arbeit)) {
+                ++versuche;
+                test::ArbeitsplätzeGleichzeitig("WartungArbeitsplatz.Helfer", firma, 1);
+            }
+        }
+    } anderer;
+    anderer.firma = pfad;
+    anderer.arbeit = dir.file("FIRMA.TMP");
+    Dienste().fortschritt = &anderer;
+    DatenbankPfad = pfad;
+    EXPECT_EQ(DatenbankReparieren(), 0);
+    Dienste().fortschritt = nullptr;
+    EXPECT_EQ(anderer.versuche, 1);
+    const auto kunde7 = [this](const QString& datei) {
+        jet::Database db = öffnen(datei);
+        const int anzahl = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE OPKontoNr = 7").value(0).toInt();
+        db.Close();
+        return anzahl;
+    };
+    EXPECT_EQ(kunde7(dir.file("FIRMA.BAK")), 0) << "written into the old file, lost to the company";
+    EXPECT_LE(kunde7(pfad), 1);
 }
 
 TEST_F(Wartung, RepairOfACutFileTellsWhatWasSaved) {

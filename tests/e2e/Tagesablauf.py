@@ -21,6 +21,7 @@ nothing; closing during an edit asks.
 """
 import os
 import shutil
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -728,6 +729,52 @@ def anzahlung_aus_dem_rechner(v, ordner):
            "die Anzahlung 12 ist nicht gespeichert")
 
 
+def artikel_info_bei_f7_zweimal(tabelle):
+    """F7 pressed twice before the program gets to it, in an open cell of the
+    quote's first line: one article information opens, not a second inside it."""
+    schritt("F7 zweimal schnell aus einer offenen Zelle öffnet eine Artikel-Info")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2")
+    gui.settle()
+    # The program held while the key goes down twice: both presses wait for it, as on a busy machine.
+    os.kill(gui._s["app_pid"], signal.SIGSTOP)
+    try:
+        gui.press("F7", "F7")
+    finally:
+        os.kill(gui._s["app_pid"], signal.SIGCONT)
+    meldung()
+    gui.settle()
+    infos = [b for b in gui.message_boxes() if b["title"] == "Artikel-Info"]
+    prüfen(len(infos) == 1, "F7 zweimal öffnet %d Artikel-Infos" % len(infos))
+    for _ in infos:
+        gui.press("Escape")
+        gui.settle()
+    prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
+
+
+def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
+    """The stored quote changed: a search text and F3 in the first line's article
+    cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
+    schritt("F3 auf einem Suchtext in der Artikelzelle des gespeicherten Angebots, mit Esc abgebrochen")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    vorher = zeilen(tabelle)[0]
+    gui.click(zelle(tabelle, 0, "Artikel"))
+    gui.type_text("AKKU")
+    gui.press("F3")
+    prüfen(meldung()["title"] == "Suchliste Artikel", "F3 öffnet die Artikelsuche nicht")
+    gui.press("Escape")
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the article list to close")
+    gui.press("Tab")
+    gui.settle()
+    prüfen(zeilen(tabelle)[0] == vorher, "die Zeile nach der abgebrochenen Suche: %r" % (zeilen(tabelle)[0],))
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    prüfen(wert(ordner, "SELECT ArtikelNr || ':' || Bezeichnung FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = "
+                        "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')") == "1:Schraube M4",
+           "die gespeicherte erste Zeile des Angebots hat sich geändert")
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -779,6 +826,7 @@ def tag(quelle, arbeit):
     gui.press("Down")
     zeile_tippen(tabelle, 1, "2", "3")
     fenster_aus_offener_zelle(v, tabelle)
+    artikel_info_bei_f7_zweimal(tabelle)
     gui.press("Tab")
     gui.settle()
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
@@ -788,6 +836,7 @@ def tag(quelle, arbeit):
     knopf(v, "Umwandeln")
     keine_meldung()
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
+    artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")

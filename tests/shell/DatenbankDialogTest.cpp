@@ -4,6 +4,7 @@
 #include "support/OffeneFirma.h"
 #include "database/DatenbankSicherheitskopie.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/FileClaim.h"
 #include "platform/jet/Workspace.h"
 #include "shell/Programmstart.h"
 #include "platform/zip/Zip.h"
@@ -274,6 +275,23 @@ TEST_F(DatenbankDatei, AFileThatIsNoCompanyDatabaseIsNotOpenedAndTheOpenOneStays
     QStringList nachher = QDir(dir.path()).entryList(QDir::Files);
     nachher.removeOne(QStringLiteral("Fehlerprotokoll.txt")); // the refusals are logged
     EXPECT_EQ(nachher, vorher);
+}
+
+// A company database that another workstation holds alone (compacting it, or opened
+// exclusively) is not called "no company database": the user learns it is in use.
+TEST_F(DatenbankDatei, ADatabaseAnotherWorkstationHoldsAloneIsToldAsInUse) {
+    const QString andere = dir.file("Andere.MDB");
+    ASSERT_TRUE(QFile::copy(firma, andere));
+    jet::FileClaim anspruch(andere);
+    d->answerText(andere);
+    DatenbankDialog(0, umgebung());
+    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(d->shown()[1].text, "Die Datei\r\r" + andere + "\r\rkann nicht geöffnet werden.\r\rNr: 3356\r"
+                                  "Beschreibung: Die Datenbank '" + andere + "' ist von einem anderen Benutzer "
+                                  "geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven Sitzung "
+                                  "geöffnet werden.");
+    EXPECT_EQ(DatenbankPfad, firma);
+    EXPECT_TRUE(HauptDatenbank.isOpen());
 }
 
 TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileReopensTheOldDatabaseAndSaysWhy) {

@@ -11,9 +11,11 @@
 #include "support/DruckmodulAufnahme.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zarfin;
 
@@ -134,6 +136,23 @@ TEST(Instanzsperre, OneRunPerProgramFolder) {
     EXPECT_TRUE(Instanzsperre(b.path()).erhalten());
     erste.reset();
     EXPECT_TRUE(Instanzsperre(a.path()).erhalten());
+}
+
+// Users of one program folder on one machine (real Unix users; the suite runs as
+// root in CI) each have a run of their own, whatever their environment names them.
+TEST(Instanzsperre, EachUserOfTheProgramFolderHasARunOfItsOwn) {
+    QString grund;
+    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    test::TempDir programm;
+    std::optional<Instanzsperre> vonA;
+    {
+        test::AlsBenutzer als(benutzer->a, 077);
+        vonA.emplace(programm.path());
+        EXPECT_TRUE(vonA->erhalten());
+    }
+    test::AlsBenutzer als(benutzer->b, 077);
+    EXPECT_TRUE(Instanzsperre(programm.path()).erhalten());
 }
 
 TEST(Infotext, TheProgramsOwnComponentsAndWhatIsKnownOfTheReportEngine) {

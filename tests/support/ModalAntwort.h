@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,5 +28,30 @@ void WennModal(std::function<void(Fenster*)> antwort, int höchstensMs = 20000) 
     });
     uhr->start();
 }
+
+// While it lives, answers each modal window of the type that becomes the active
+// modal one, and counts them: a window opened inside another is counted too.
+template <class Fenster>
+class JedesModal {
+public:
+    explicit JedesModal(std::function<void(Fenster*)> antwort) : antwort_(std::move(antwort)) {
+        uhr_.setInterval(5);
+        QObject::connect(&uhr_, &QTimer::timeout, [this] {
+            auto* fenster = qobject_cast<Fenster*>(QApplication::activeModalWidget());
+            if (!fenster || fenster == letztes_) return;
+            letztes_ = fenster;
+            ++anzahl_;
+            antwort_(fenster);
+        });
+        uhr_.start();
+    }
+    int anzahl() const { return anzahl_; }
+
+private:
+    std::function<void(Fenster*)> antwort_;
+    QTimer uhr_;
+    QPointer<Fenster> letztes_;
+    int anzahl_ = 0;
+};
 
 } // namespace zarfin::test

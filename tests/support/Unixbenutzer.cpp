@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,13 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
     return Benutzerkreis{*a, *b, *c, team->gr_gid};
 }
 
+void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::optional<GeteilterOrdner>& ordner) {
+    QString grund;
+    benutzer = UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    ordner.emplace(*benutzer);
+}
+
 void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske) {
     if (::setgroups(benutzer.gruppen.size(), benutzer.gruppen.data()) != 0 || ::setgid(benutzer.gruppe) != 0 ||
         ::setuid(benutzer.uid) != 0) {
@@ -104,6 +112,25 @@ AlsBenutzer::~AlsBenutzer() {
     ::umask(maske_);
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(gruppen_.size(), gruppen_.data()) != 0)
         qFatal("root kann nicht wieder angenommen werden");
+}
+
+void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
+    const QByteArray name = QFile::encodeName(pfad);
+    if (::chown(name.constData(), eigner, gruppe) != 0 || ::chmod(name.constData(), rechte) != 0)
+        ADD_FAILURE() << name.constData() << " kann nicht zugewiesen werden";
+}
+
+std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad) {
+    AlsBenutzer als(benutzer, 022);
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll().toStdString() : "nicht lesbar";
+}
+
+bool SchreibenAls(const Unixbenutzer& benutzer, const QString& pfad, const std::string& text) {
+    AlsBenutzer als(benutzer, 022);
+    QFile datei(pfad);
+    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           datei.write(text.data(), qint64(text.size())) == qint64(text.size()) && datei.flush();
 }
 
 GeteilterOrdner::GeteilterOrdner(const Benutzerkreis& kreis)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct Benutzerkreis {
 // is not root or they cannot be made.
 std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund);
 
+class GeteilterOrdner;
+// For a fixture's SetUp: the users and a folder they share, or the test skipped
+// with the reason (the caller then returns when IsSkipped()).
+void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::optional<GeteilterOrdner>& ordner);
+
 // Takes on the user's ids, groups and umask; for a child process before it runs
 // the test program anew. Ends the process when the user cannot be taken on.
 void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske);
@@ -44,6 +50,14 @@ private:
     std::vector<gid_t> gruppen_;
     mode_t maske_ = 0;
 };
+
+// Gives the file or folder its owner, group and permission bits; a failure fails the test.
+void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte);
+
+// What the user reads in the file, or "nicht lesbar".
+std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad);
+// The user writes the text over the file's content in place; false where it may not.
+bool SchreibenAls(const Unixbenutzer& benutzer, const QString& pfad, const std::string& text);
 
 // A temporary folder under /tmp that the users reach (the test's own folder may
 // lie under one they cannot pass): root:zarfin_team with mode 0770 at first.

@@ -2,7 +2,8 @@
 // presses (Tab, Shift+Tab, arrows, Return, Esc, F2 to F9, Alt+Down, Ctrl+Ins,
 // Ctrl+Del, Ctrl+Shift+I, letters, digits) and clicks on the cells of its
 // tables, and function keys in cells being typed into, a fixed number of events from a fixed seed, so that a failing run
-// replays. Every question is answered "No" or "Cancel". A window an event
+// replays. A key is now and then pressed twice before the events are processed,
+// as a key pressed twice quickly. Every question is answered "No" or "Cancel". A window an event
 // opens is answered from its own event loop as a user would, with Esc or
 // Return, and closed when it is still open at the next turn; popups are closed.
 // Header only: include it in test executables that link Qt Widgets and Qt Test.
@@ -55,6 +56,17 @@ public:
     std::optional<dialogs::FontChoice> font(const QString&, const dialogs::FontChoice&) override { return {}; }
 };
 
+// The declining dialogs while it lives; the ones before come back also when a
+// failed assertion ends the test early.
+class AblehnendeDialogeEinsetzen {
+public:
+    AblehnendeDialogeEinsetzen() : vorher_(dialogs::install(std::make_unique<AblehnendeDialoge>())) {}
+    ~AblehnendeDialogeEinsetzen() { dialogs::install(std::move(vorher_)); }
+
+private:
+    std::unique_ptr<dialogs::Dialogs> vorher_;
+};
+
 class Zufallseingabe {
 public:
     explicit Zufallseingabe(quint32 saat) : zufall_(saat), antworten_(saat) {
@@ -79,6 +91,7 @@ public:
     // One event: mostly a key at the focused widget (else at `fenster`),
     // sometimes a click on a random cell of one of `tabellen`.
     void ereignis(QWidget* fenster, const QList<QTableView*>& tabellen) {
+        escZweimal_ = false;
         if (!tabellen.isEmpty() && zufall_.bounded(5) == 0) {
             QTableView* sicht = tabellen[int(zufall_.bounded(int(tabellen.size())))];
             klick(sicht);
@@ -107,7 +120,7 @@ public:
         QWidget* ziel = fokusIn(fenster);
         letztes_ = QStringLiteral("%1 getippt, Taste %2 (%3) an %4")
                        .arg(text, QString::number(taste), QString::number(int(mod)), ziel->metaObject()->className());
-        QTest::keyClick(ziel, Qt::Key(taste), mod);
+        drücken(fenster, Qt::Key(taste), mod);
         QApplication::processEvents();
     }
 
@@ -126,6 +139,8 @@ public:
 
     // The last event, for the message of a failing run.
     QString letztes() const { return letztes_; }
+    // Whether the last event pressed Esc twice: the first may end an edit, the second then closes the window.
+    bool escZweimal() const { return escZweimal_; }
 
 private:
     static QWidget* fokusIn(QWidget* fenster) {
@@ -148,7 +163,7 @@ private:
         if (zufall_.bounded(2) == 0) {
             const auto& [taste, mod] = besondere[zufall_.bounded(int(std::size(besondere)))];
             letztes_ = QStringLiteral("Taste %1 (%2) an %3").arg(taste).arg(int(mod)).arg(ziel->objectName());
-            QTest::keyClick(ziel, Qt::Key(taste), mod);
+            drücken(fenster, Qt::Key(taste), mod);
         } else {
             const QChar c = zeichen[int(zufall_.bounded(int(zeichen.size())))];
             letztes_ = QStringLiteral("Zeichen %1 an %2").arg(c).arg(ziel->objectName());
@@ -157,6 +172,15 @@ private:
             QTest::sendKeyEvent(QTest::Press, ziel, code, QString(c), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, ziel, code, QString(c), Qt::NoModifier);
         }
+    }
+
+    // The key at the focused widget, one time in three twice before the events are
+    // processed: the second press comes while what the first one started is pending.
+    void drücken(QWidget* fenster, Qt::Key taste, Qt::KeyboardModifiers mod) {
+        const int mal = zufall_.bounded(3) == 0 ? 2 : 1;
+        if (mal == 2) letztes_ += QStringLiteral(", zweimal");
+        escZweimal_ = mal == 2 && taste == Qt::Key_Escape;
+        for (int i = 0; i < mal; ++i) QTest::keyClick(fokusIn(fenster), taste, mod);
     }
 
     // Esc or Return at the window's focused control, posted: whatever it opens
@@ -175,6 +199,7 @@ private:
     QPointer<QWidget> beantwortet_;
     QTimer schließer_;
     QString letztes_;
+    bool escZweimal_ = false;
 };
 
 } // namespace zarfin::test

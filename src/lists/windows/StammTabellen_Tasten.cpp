@@ -7,7 +7,6 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "lists/Auswahlpanel.h"
 #include "lists/windows/StammTabellen.h"
@@ -18,6 +17,7 @@
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/AfterKey.h"
 #include "reports/RtfBearbeiten.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/Rechner.h"
@@ -64,7 +64,7 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
     case Qt::Key_F1: HilfeAufrufen(HilfeThema, z.Hilfekontext); return true;
     // The windows open after the key's event: not while a cell editor still receives it.
     case Qt::Key_F2:
-        NachDerTaste(this, [this, fokus] {
+        system::afterKey(this, taste, [this, fokus] {
             Rechner rechner(this);
             rechner.Übernahme(qobject_cast<input::TDBNumber*>(fokus.widget()) != nullptr);
             rechner.exec();
@@ -73,12 +73,12 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
         return true;
     case Qt::Key_F5:
         if (!hatDatensätze() || z.SchlüsselFeld.isEmpty()) return false;
-        NachDerTaste(this, [this] { SuchlisteF5(); });
+        system::afterKey(this, taste, [this] { SuchlisteF5(); });
         return true;
     case Qt::Key_F11: NächstesFensterAktivieren(this); return true;
     case Qt::Key_F12:
         if (z.Listenart != 1 && z.Listenart != 4) return false;
-        NachDerTaste(this, [this, fokus] {
+        system::afterKey(this, taste, [this, fokus] {
             QString text;
             try {
                 if (!hatDatensätze()) return;
@@ -95,7 +95,7 @@ bool StammTabellen::TasteBehandeln(int taste, Qt::KeyboardModifiers umschalt) {
     default: break;
     }
     if (strg && (umschalt & Qt::ShiftModifier) && taste == Qt::Key_K) {
-        NachDerTaste(this, [this] { ListenPopup(); });
+        system::afterKey(this, taste, [this] { ListenPopup(); });
         return true;
     }
     if (strg && taste == Qt::Key_R) {

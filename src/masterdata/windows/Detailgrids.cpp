@@ -3,7 +3,6 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/NaechsteNummern.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/HauptDatenbank.h"
@@ -21,6 +20,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/pages/windows/TabStrip.h"
+#include "platform/system/AfterKey.h"
 #include "reports/GespeicherteVorschau.h"
 #include "shell/windows/MDIForm1.h"
 #include "ui/windows/GridDropDownListe.h"
@@ -41,6 +41,11 @@ constexpr int kTwipsProPixel = 15;
 // The open editor of the grid's current cell.
 QLineEdit* zellEditor(const grid::TDBGrid* grid) {
     return qobject_cast<QLineEdit*>(grid->view()->indexWidget(grid->view()->currentIndex()));
+}
+
+// F4 opens or closes the list of a column that has one.
+bool listenTaste(const grid::TDBGrid* grid, int taste) {
+    return taste == Qt::Key_F4 && grid->columnDropDown(grid->currentColumn());
 }
 
 QString spaltenFeld(const grid::TDBGrid* grid) {
@@ -194,6 +199,10 @@ void Detailgrids::verbinden(int slot) {
     });
     connect(grid, &grid::TDBGrid::BeforeUpdate, this, [this, slot](bool* abbrechen) { zeilePrüfen(slot, abbrechen); });
     connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int t, bool* verbraucht) { tasteGedrückt(slot, t, verbraucht); });
+    // A function key the cell takes is not the window's (Ctrl+F6 copies the cell above).
+    connect(grid, &grid::TDBGrid::ClaimKey, this, [this, slot, grid](int t, bool* nimmt) {
+        *nimmt = listenTaste(grid, t) || aktionFür(slot, t, grid->keyModifiers()) != DetailTastenAktion::Keine;
+    });
     connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] {
         statushilfe(slot);
         rahmenNachSpalte(slot);
@@ -347,7 +356,7 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
             QMetaObject::invokeMethod(grid, [grid] { grid->setEditActive(false); }, Qt::QueuedConnection);
         return;
     }
-    if (taste == Qt::Key_F4 && grid->columnDropDown(grid->currentColumn())) {
+    if (listenTaste(grid, taste)) {
         if (grid->dropDownOpen()) grid->closeDropDown();
         else grid->openDropDown();
         *verbraucht = true;
@@ -378,7 +387,7 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
     case A::Schließen:
         // The cell editor's frame comes back before the edit of the record ends, which may ask first.
         grid->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
-        NachDerTaste(this, [this] { emit BearbeitungAbbrechen(); });
+        system::afterKey(this, taste, [this] { emit BearbeitungAbbrechen(); });
         break;
     case A::ZeileLöschen:
         // Without a selection the grid deletes the current row alone.
@@ -386,12 +395,12 @@ void Detailgrids::tasteGedrückt(int slot, int taste, bool* verbraucht) {
         grid->deleteSelected();
         break;
     case A::Nachschlagen:
-        NachDerTaste(this, [this, slot, liste = DropDownSpalten[std::size_t(slot)].value(feld), f3 = taste == Qt::Key_F3] {
+        system::afterKey(this, taste, [this, slot, liste = DropDownSpalten[std::size_t(slot)].value(feld), f3 = taste == Qt::Key_F3] {
             nachschlagen(slot, liste, f3);
         });
         break;
     case A::Zellenkopie: zellenkopie(slot); break;
-    case A::Zeilenkopie: NachDerTaste(this, [this, slot] { zeilenKopieren(slot); }); break;
+    case A::Zeilenkopie: system::afterKey(this, taste, [this, slot] { zeilenKopieren(slot); }); break;
     case A::Keine: break;
     }
 }

@@ -4,7 +4,6 @@
 #include "core/TextHilfen.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/Iban.h"
 #include "masterdata/Stammregeln.h"
@@ -14,6 +13,7 @@
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/AfterKey.h"
 #include "reports/RtfBearbeiten.h"
 #include "shell/Programmstart.h"
 
@@ -92,7 +92,7 @@ bool MaskeAllgemein::Tastenvorschau(QObject* watched, QEvent* event) {
     if (code == 0) return false;
     if (offeneZelle(w)) {
         // Its command may open a window, which is not to happen while the cell editor still receives its key.
-        NachDerTaste(this, [this, code, umschalt] {
+        system::afterKey(this, code, [this, code, umschalt] {
             int taste = code;
             Form_KeyUp(taste, umschalt);
         });

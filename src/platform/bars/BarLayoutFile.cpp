@@ -2,12 +2,12 @@
 
 #include "platform/bars/Bar.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace zarfin::bars {
 
@@ -62,7 +62,7 @@ QJsonArray toolsToJson(const Band& band) {
 }
 
 bool writeJson(const QString& path, const QJsonObject& root) {
-    QSaveFile file(path);
+    system::SharedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     system::writeWhole(file, QJsonDocument(root).toJson());
     return system::commitComplete(file);

@@ -70,12 +70,21 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!index.isValid() || (role != Qt::EditRole && role != Qt::CheckStateRole)) return false;
     const qint64 row = index.row();
     const int column = index.column();
-    if (!editable(row, column) || !beginEdit(row)) return false;
+    if (!editable(row, column)) return false;
     const int f = fieldOf(column);
-    const QVariant old = buffer_[f];
     const QVariant typed = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
-    // An editor closed without a change changes nothing.
-    if (typed == old || (typed.typeId() == QMetaType::QString && typed.toString() == editText(old, source_->fieldType(f)))) return true;
+    const auto unchanged = [&](const QVariant& old) {
+        return typed == old || (typed.typeId() == QMetaType::QString && typed.toString() == editText(old, source_->fieldType(f)));
+    };
+    // An editor closed without a change changes nothing, nor does it begin an edit of
+    // its row: the row for adding would take a new record's defaults and be written.
+    if (row != editRow_) {
+        const QVariantList* values = row == addNewRow() ? nullptr : rowValues(row);
+        if (unchanged(values && f < values->size() ? values->at(f) : QVariant())) return true;
+    }
+    if (!beginEdit(row)) return false;
+    const QVariant old = buffer_[f];
+    if (unchanged(old)) return true;
     // Handlers read the typed value from the cell and may put a corrected one there.
     buffer_[f] = typed;
     bool cancel = false;

@@ -1,13 +1,15 @@
 #include "platform/grid/LayoutFile.h"
 
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace zarfin::grid {
 
@@ -138,7 +140,7 @@ QString keyOf(const QJsonObject& layouts, const QString& name) {
 }
 
 bool writeLayouts(const QString& file, const QJsonObject& layouts) {
-    QSaveFile f(file);
+    system::SharedSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QJsonObject root{{"format", kFormat}, {"version", 1}, {"layouts", layouts}};
     system::writeWhole(f, QJsonDocument(root).toJson(QJsonDocument::Indented));
@@ -151,6 +153,10 @@ bool changeLayouts(const QString& file, Change change) {
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000)) return false;
+    // A lock that a workstation which died leaves behind is removed by the next
+    // one, which must be able to open it for writing.
+    if (const QString fehler = system::shareFileLike(lock.fileName(), file); !fehler.isEmpty())
+        errorlog::record(QStringLiteral("Tabellenlayout"), 0, fehler);
     std::optional<QJsonObject> layouts = readLayouts(file);
     if (!layouts || !change(*layouts)) return false;
     return writeLayouts(file, *layouts);

@@ -7,7 +7,9 @@
 namespace zarfin::jet {
 
 FileClaim::FileClaim(const QString& databasePath)
-    : lock_(std::make_unique<detail::LockFile>(QFileInfo(databasePath).absoluteFilePath(), true)) {}
+    : lock_(std::make_unique<detail::LockFile>(QFileInfo(databasePath).absoluteFilePath(), true)) {
+    lock_->claimForProcess();
+}
 
 FileClaim::~FileClaim() = default;
 

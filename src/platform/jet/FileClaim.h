@@ -1,6 +1,7 @@
 // Keeps every other session away from a database file while the program moves,
-// deletes or replaces it: the exclusive open's test on the engine's lock file, as
-// compaction makes it, without opening the file, so a damaged file can be claimed too.
+// deletes or replaces it: the exclusive open's test on the engine's lock file,
+// without opening the file, so a damaged file can be claimed too. The engine's
+// own exclusive opens in this process (repair, compaction) run under the claim.
 #pragma once
 
 #include <QString>

@@ -3,12 +3,15 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/FileAccess.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -125,7 +128,7 @@ QString refusalFor(const QByteArray& path, const QByteArray& database) {
                                 "Gruppe und die Rechte der Datenbank, oder löschen Sie sie, während niemand die "
                                 "Datenbank geöffnet hat. Öffnet der Eigentümer der Sperrdatei die Datenbank mit "
                                 "dieser Programmversion, erhält sie die Rechte von selbst.")
-                     .arg(ownerAndRights(lock), ownerAndRights(file));
+                     .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
     else
         change = QStringLiteral("Sie kann im Ordner\n%1\nnicht angelegt werden. Bitte geben Sie allen Benutzern der "
                                 "Datenbank das Recht, in diesem Ordner Dateien anzulegen und zu löschen.")
@@ -143,6 +146,15 @@ bool stillLinked(int fd, const QByteArray& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// The lock files whose gate a claim of this process holds.
+std::mutex claimsMutex;
+std::set<QByteArray> claims;
+
+bool claimedHere(const QByteArray& path) {
+    std::lock_guard lock(claimsMutex);
+    return claims.count(path) > 0;
+}
+
 } // namespace
 
 QString LockFile::pathFor(const QString& databasePath) {
@@ -152,6 +164,8 @@ QString LockFile::pathFor(const QString& databasePath) {
 
 LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly)
     : path_(QFile::encodeName(pathFor(databasePath))) {
+    // The claim keeps every other session out already, and its gate would refuse this one.
+    if (exclusive && claimedHere(path_)) return;
     const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 1;; ++attempt) {
         fd_ = openForWriting(path_, database);
@@ -180,11 +194,20 @@ LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly)
 }
 
 LockFile::~LockFile() {
+    if (claimed_) {
+        std::lock_guard lock(claimsMutex);
+        claims.erase(path_);
+    }
     if (fd_ < 0) return;
     // Only with nobody else at the gate; a session that opened the file meanwhile
     // sees it unlinked and starts over on a new one.
     if (setLock(fd_, F_WRLCK, kGate) && stillLinked(fd_, path_)) ::unlink(path_.constData());
     ::close(fd_);
+}
+
+void LockFile::claimForProcess() {
+    std::lock_guard lock(claimsMutex);
+    claimed_ = claims.insert(path_).second;
 }
 
 bool LockFile::inUse(const QString& databasePath) {

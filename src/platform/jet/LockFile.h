@@ -24,6 +24,11 @@ public:
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
+    // Makes this session's gate the process's claim on the file while it moves or
+    // replaces it: the process's own exclusive sessions of the file, and of the files
+    // beside it that share its lock file (a compaction's output), run under the claim.
+    void claimForProcess();
+
     static QString pathFor(const QString& databasePath);
     // Why a session that may write must only read: the lock file cannot be opened
     // for writing; names it and what to change. Empty when it can.
@@ -65,6 +70,7 @@ private:
     QByteArray path_;
     int fd_ = -1;
     QString refusal_;
+    bool claimed_ = false;
     std::unordered_map<off_t, RecordLock> recordLocks_;
     bool holding_ = false;
     bool mayCover_ = false;

@@ -10,6 +10,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -384,6 +385,11 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     if (!intact(fresh)) {
         QFile::remove(fresh);
         raise(kDatabaseDamaged, path);
+    }
+    // The fresh file is its maker's: without the database's access it would shut the other users out.
+    if (const QString fehler = system::shareFileLike(fresh, path); !fehler.isEmpty()) {
+        QFile::remove(fresh);
+        throw JetError(kCannotOpenFile, fehler);
     }
     QFile::remove(damaged);
     if (!QFile::rename(path, damaged)) raise(kCannotOpenFile, path);

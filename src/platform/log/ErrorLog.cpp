@@ -1,5 +1,7 @@
 #include "platform/log/ErrorLog.h"
 
+#include "platform/system/FileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,14 +32,20 @@ std::function<QString()>& folderSource() {
 void appendToFile(const QString& folder, const QByteArray& bytes) {
     const QDir dir(folder);
     const QString path = dir.filePath(fileName());
+    const QString old = dir.filePath(oldFileName());
     const QFileInfo info(path);
     if (info.exists() && info.size() + bytes.size() > MaxFileSize) {
-        const QString old = dir.filePath(oldFileName());
         QFile::remove(old);
         QFile::rename(path, old);
     }
+    const bool made = !QFileInfo::exists(path);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(bytes);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    // A new file takes the access of the one it follows, or that of a new file in a
+    // folder its group shares: every user of the workstation's folder appends to it.
+    if (made && !system::shareLike(file.handle(), old))
+        std::fputs("Fehlerprotokoll: die neue Datei kann die Rechte der bisherigen nicht erhalten\n", stderr);
+    file.write(bytes);
 }
 
 } // namespace

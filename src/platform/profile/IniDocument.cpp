@@ -2,9 +2,9 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zarfin::profile {
 
@@ -99,7 +99,7 @@ bool IniDocument::load(const QString& path) {
 }
 
 bool IniDocument::save(const QString& path) const {
-    QSaveFile file(path);
+    system::SharedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (utf8_) system::writeWhole(file, kSignatur);
     for (const Line& line : lines_) {

@@ -6,12 +6,12 @@
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 #include "platform/zip/Zip.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 
 namespace zarfin::report {
 
@@ -68,7 +68,7 @@ QString printerOfProject(const QString& projectFile) {
 }
 
 void setPrinterOfProject(const QString& projectFile, const QString& printer) {
-    QSaveFile f(printerFileOf(projectFile));
+    system::SharedSaveFile f(printerFileOf(projectFile));
     // The print goes on; only the choice is not remembered for the next one.
     if (!f.open(QIODevice::WriteOnly) || !system::writeWhole(f, "[Printer]\nDeviceName=" + printer.toUtf8() + "\n") ||
         !system::commitComplete(f))

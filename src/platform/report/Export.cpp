@@ -1,9 +1,9 @@
 #include "platform/report/Export.h"
 
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 #include "platform/tablefile/TableFile.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -110,7 +110,7 @@ bool writeTextExport(const RenderedPages& pages, const QString& format, const QS
     const QString f = format.toUpper();
     if (!isTextExportFormat(f)) return false;
     if (f == "XLS") return xls(pages, path);
-    QSaveFile datei(path);
+    system::SharedSaveFile datei(path);
     if (!datei.open(QIODevice::WriteOnly)) return false;
     if (f == "RTF") {
         system::writeWhole(datei, rtf(pages));

@@ -1,13 +1,13 @@
 #include "platform/report/Pages.h"
 
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace zarfin::report {
 
@@ -17,7 +17,7 @@ constexpr quint32 vorschauVersion = 2;
 } // namespace
 
 bool writePreviewFile(const RenderedPages& pages, const QString& path) {
-    QSaveFile f(path);
+    system::SharedSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QDataStream s(&f);
     s.setVersion(QDataStream::Qt_6_4);

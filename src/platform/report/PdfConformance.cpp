@@ -1,11 +1,11 @@
 #include "platform/report/PdfConformance.h"
 
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <qpdf/Buffer.hh>
@@ -157,7 +157,7 @@ int pdfaPart(const QString& conformance) {
 namespace {
 
 Ergebnis dateiSchreiben(const QString& path, const char* daten, qint64 länge) {
-    QSaveFile ziel(path);
+    system::SharedSaveFile ziel(path);
     if (ziel.open(QIODevice::WriteOnly) && system::writeWhole(ziel, QByteArray::fromRawData(daten, länge)) &&
         system::commitComplete(ziel))
         return Ergebnis::erledigt();

@@ -1,9 +1,9 @@
 #include "platform/report/Project.h"
 
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 
 namespace zarfin::report {
@@ -227,7 +227,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
 }
 
 bool writeProject(const Project& project, const QString& path) {
-    QSaveFile f(path);
+    system::SharedSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     system::writeWhole(f, "\xEF\xBB\xBF" + projectText(project).toUtf8());
     return system::commitComplete(f);

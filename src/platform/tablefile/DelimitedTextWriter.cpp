@@ -2,9 +2,9 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace zarfin::tablefile {
@@ -62,7 +62,7 @@ public:
 
     bool finish() override {
         if (!system::commitComplete(datei_)) return fehler(datei_);
-        QSaveFile schema(schema_);
+        system::SharedSaveFile schema(schema_);
         if (!schema.open(QIODevice::WriteOnly)) return fehler(schema);
         const QString name = QFileInfo(datei_.fileName()).fileName();
         system::writeWhole(schema, system::fromUnicode(schemaAbschnitt(name, spalten_)));
@@ -74,12 +74,12 @@ private:
         return system::writeWhole(datei_, system::fromUnicode(text + QStringLiteral("\r\n"))) ||
                fehler(datei_);
     }
-    bool fehler(const QSaveFile& datei) {
+    bool fehler(const system::SharedSaveFile& datei) {
         error_ = datei.fileName() + QStringLiteral(": ") + datei.errorString();
         return false;
     }
 
-    QSaveFile datei_;
+    system::SharedSaveFile datei_;
     QString schema_;
     QList<Column> spalten_;
 };

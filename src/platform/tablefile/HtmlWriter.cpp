@@ -1,7 +1,7 @@
 #include "platform/tablefile/TableFile.h"
 
 #include "platform/system/SaveFile.h"
-
+#include "platform/system/SharedSaveFile.h"
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -59,7 +59,7 @@ private:
         return false;
     }
 
-    QSaveFile datei_;
+    system::SharedSaveFile datei_;
     QString titel_;
     QXmlStreamWriter w_;
     QList<Column> spalten_;

@@ -1,5 +1,7 @@
 #include "platform/tablefile/TableFile.h"
 
+#include "platform/system/FileAccess.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,12 @@ public:
         if (e != LXW_NO_ERROR) {
             QFile::remove(temp_);
             return fehler(QString::fromUtf8(lxw_strerror(e)));
+        }
+        // The workbook is the writing user's; one it replaces keeps its access for the other users.
+        if (const QString unshared = system::shareFileLike(temp_, ziel_); !unshared.isEmpty()) {
+            QFile::remove(temp_);
+            error_ = unshared;
+            return false;
         }
         // rename() puts the new workbook over the old one in one step.
         if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(ziel_).constData()) != 0) {

@@ -1,12 +1,13 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/SharedSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -127,7 +128,7 @@ ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t in
     const QString entry = QString::fromUtf8(stat.name);
     std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) return damaged(archivePath, entry, zip_get_error(archive));
-    QSaveFile out(target);
+    system::SharedSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return failure(ZipCode::WriteFailed,
                        QString("Die Datei %1 kann nicht geschrieben werden.").arg(target));
@@ -282,6 +283,11 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) 
             return status;
         }
         written << temporary;
+        // The written file is the extracting user's; the file it replaces keeps its access for the other users.
+        if (const QString unshared = system::shareFileLike(temporary, target.file); !unshared.isEmpty()) {
+            discard();
+            return failure(ZipCode::WriteFailed, unshared);
+        }
     }
     // rename() replaces an existing target in one step.
     for (qsizetype i = 0; i < targets.size(); ++i) {

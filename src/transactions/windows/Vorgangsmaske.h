@@ -159,9 +159,12 @@ public:
     void TDBGrid2_BeforeColUpdate(int ColIndex, bool& Cancel);
     void TDBGrid2_AfterColUpdate(int ColIndex);
     void TDBGrid2_KeyDown(int taste, bool& verbraucht);
+    // What a function key does in the line grid's current cell while a transaction is edited.
+    enum class Zeilentaste { Keine, Liste, Nachschlagen, Provision, Kopie, Info, Text };
+    Zeilentaste ZeilenFunktionstaste(int taste) const;
     // The line-kind input of the column Zeilenart; true when the key was taken.
     bool TDBGrid2_KeyPress(int taste);
-    // True when the key release was taken.
+    // True when the key release was taken; it comes from the grid or its open cell.
     bool TDBGrid2_KeyUp(int taste);
     void VorgangBerechnen(bool ZeilenNeuNummerieren);
     // The shipping inputs and the customer's shipping terms the totals pass reads.

@@ -18,7 +18,7 @@ namespace zarfin {
 void Vorgangsmaske::ArtikelImport() {
     if (!VorgangInBearbeitung) return;
     // A line that cannot be stored stays in edit with its message; nothing is imported.
-    if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+    if (TDBGrid2->update() != grid::Outcome::Done) return;
     bool abbruch = true;
     QString trenner, rückzeilen;
     QList<qint64> dateizeilen;
@@ -38,7 +38,7 @@ void Vorgangsmaske::ZeilenImportieren(const QString& Rückzeilen, const QString&
                                       const QList<qint64>& Dateizeilen) {
     const QList<ImportZeile> zeilen = ImportZeilenLesen(Rückzeilen, Trenner, Dateizeilen);
     if (zeilen.isEmpty() || !VorgangInBearbeitung) return;
-    if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+    if (TDBGrid2->update() != grid::Outcome::Done) return;
     if (!ZeilenSchreibbar()) return;
     std::optional<Importbilanz> bilanz;
     ZeilenImportLäuft = true;

@@ -7,7 +7,6 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankDienste.h"
 #include "database/FirmenEinstellungen.h"
@@ -21,6 +20,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/AfterKey.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
 #include "shell/windows/HilfeAufrufen.h"
@@ -203,8 +203,8 @@ void Vorgangsmaske::Neu() {
     if (VorgangInBearbeitung) {
         // A number or date typed and saved at once by key counts as entered; one refused saves nothing.
         if (!EingabeÜbernehmen(this)) return;
-        // The line in edit is stored before the header.
-        if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+        // The line in edit, with what its open cell holds, is stored before the header.
+        if (TDBGrid2->update() != grid::Outcome::Done) return;
         return Speichern();
     }
     if (!RechtPrüfen(46)) return;
@@ -382,8 +382,10 @@ void Vorgangsmaske::Neuabfrage() {
 
 bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool losgelassen) {
     const FokusMerken fokus;
-    const bool gridFokus = fokus.widget() && fokus.widget()->parentWidget() &&
-                           qobject_cast<grid::TDBGrid*>(fokus.widget()->parentWidget());
+    // A grid's open cell editor counts as the grid: Esc there is the grid's.
+    bool gridFokus = false;
+    for (QWidget* w = fokus.widget(); w && w != this && !gridFokus; w = w->parentWidget())
+        gridFokus = qobject_cast<grid::TDBGrid*>(w) || w == TDBGrid3;
     const VorgangTastenLage lage{VorgangInBearbeitung, hatDatensätze(), gridFokus, false};
     const VorgangTastenAktion aktion =
         VorgangTaste(taste, mod & Qt::ShiftModifier, mod & Qt::ControlModifier, losgelassen, lage);
@@ -392,7 +394,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
     case A::Hilfe: HilfeAufrufen(HilfeThema, kHilfeKontext); break;
     case A::Schließen: ActiveBar21_ToolClick("Schließen"); break;
     case A::Rechner:
-        NachDerTaste(this, [this, fokus] {
+        system::afterKey(this, taste, [this, fokus] {
             Rechner rechner(this);
             rechner.Übernahme(VorgangInBearbeitung);
             rechner.exec();
@@ -400,7 +402,7 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
         });
         break;
     case A::Suchliste:
-        NachDerTaste(this, [this] {
+        system::afterKey(this, taste, [this] {
             SuchlisteAnfrage anfrage;
             anfrage.RecSet = Data1;
             anfrage.Suchfeld = "Nummer";
@@ -414,10 +416,10 @@ bool Vorgangsmaske::TasteBehandeln(int taste, Qt::KeyboardModifiers mod, bool lo
             TDBGrid1->view()->setFocus();
         });
         break;
-    case A::Lastschrift: NachDerTaste(this, [this] { LastschriftExportieren(true); }); break;
+    case A::Lastschrift: system::afterKey(this, taste, [this] { LastschriftExportieren(true); }); break;
     case A::Neu: ActiveBar21_ToolClick("Neu"); break;
     case A::NächstesFenster: NächstesFensterAktivieren(this); break;
-    case A::Kontextmenü: NachDerTaste(this, [this] { KontextmenüZeigen(false); }); break;
+    case A::Kontextmenü: system::afterKey(this, taste, [this] { KontextmenüZeigen(false); }); break;
     case A::Neuabfrage: Neuabfrage(); break;
     default: return false;
     }

@@ -85,7 +85,8 @@ void Vorgangsmaske::KontextmenüZeigen(bool NurUmwandeln) {
     case 7: return ActiveBar21_ToolClick("Löschen");
     case 9: return ActiveBar21_ToolClick("Umwandeln");
     case 10:
-        TasteBehandeln(Qt::Key_F8, Qt::NoModifier, false);
+        // The export runs when F8 is let go, as the key sent to the window is.
+        TasteBehandeln(Qt::Key_F8, Qt::NoModifier, true);
         return;
     case 12:
         if (WerkzeugBand) WerkzeugBand->visible = !WerkzeugBand->visible;

@@ -181,7 +181,7 @@ bool Vorgangsmaske::eventFilter(QObject* watched, QEvent* event) {
         KontextmenüZeigen(false);
         return true;
     }
-    if (TDBGrid2 && watched == TDBGrid2->view() && typ == QEvent::KeyRelease &&
+    if (typ == QEvent::KeyRelease && TDBGrid2 && (watched == TDBGrid2->view() || watched == TDBGrid2->cellEditor()) &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat() && TDBGrid2_KeyUp(static_cast<QKeyEvent*>(event)->key()))
         return true;
     if (TDBGrid2 && watched == TDBGrid2->view() && typ == QEvent::FocusIn) ZeilenStatushilfeZeigen();

@@ -112,6 +112,10 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
     });
     connect(TDBGrid2, &G::Error, this, &Vorgangsmaske::TDBGrid2_Error);
     connect(TDBGrid2, &G::KeyDown, this, [this](int taste, bool* verbraucht) { TDBGrid2_KeyDown(taste, *verbraucht); });
+    // A function key the line takes is not the window's (Ctrl+F6 copies from the line above).
+    connect(TDBGrid2, &G::ClaimKey, this, [this](int taste, bool* nimmt) {
+        *nimmt = VorgangInBearbeitung && ZeilenFunktionstaste(taste) != Zeilentaste::Keine;
+    });
     connect(TDBGrid2, &G::RowColChange, this, &Vorgangsmaske::TDBGrid2_RowColChange);
     connect(TDBGrid2, &G::MouseUp, this, &Vorgangsmaske::TDBGrid2_MouseUp);
     connect(TDBGrid2, &G::PostEvent, this, &Vorgangsmaske::TDBGrid2_PostEvent);

@@ -20,7 +20,7 @@ namespace zarfin {
 
 void Vorgangsmaske::Kalkulieren() {
     if (!VorgangInBearbeitung) return;
-    if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+    if (TDBGrid2->update() != grid::Outcome::Done) return;
     try {
         BelegInArbeit.zeilen = GespeicherteZeilen(nullptr);
     } catch (const std::exception& fehler) {

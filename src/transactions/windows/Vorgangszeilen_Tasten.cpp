@@ -3,7 +3,6 @@
 // buttons beside it.
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
-#include "core/windows/NachDerTaste.h"
 #include "core/windows/Suchdialoge.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
@@ -15,6 +14,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/report/windows/RtfEditor.h"
+#include "platform/system/AfterKey.h"
 #include "shell/windows/Aufrufe.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/Provisionsaufruf.h"
@@ -86,7 +86,6 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
     // 0 a stored line, 1 the empty new-line row, 2 a new line begun but not stored.
     const int neueZeile = zeile != modell->addNewRow() ? 0 : modell->editRow() == zeile ? 2 : 1;
     const int spalte = TDBGrid2->currentColumn();
-    const QString feld = SpaltenFeld(spalte);
     switch (taste) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -129,7 +128,7 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
             TDBGrid2->setMarqueeStyle(grid::TDBGrid::Marquee::FloatingEditor);
         }
         // Cancelling may ask first.
-        NachDerTaste(this, [this] { ActiveBar21_ToolClick("Schließen"); });
+        system::afterKey(this, taste, [this] { ActiveBar21_ToolClick("Schließen"); });
         verbraucht = true;
         return;
     case Qt::Key_Delete:
@@ -153,33 +152,43 @@ void Vorgangsmaske::TDBGrid2_KeyDown(int taste, bool& verbraucht) {
         TDBGrid2->setCurrentColumn(spalte);
         verbraucht = true;
         return;
-    case Qt::Key_F4:
-        if (!TDBGrid2->columnDropDown(spalte)) return;
+    default: break;
+    }
+    using Z = Zeilentaste;
+    switch (ZeilenFunktionstaste(taste)) {
+    case Z::Keine: return;
+    case Z::Liste:
         if (TDBGrid2->dropDownOpen()) TDBGrid2->closeDropDown();
         else TDBGrid2->openDropDown();
-        verbraucht = true;
-        return;
+        break;
+    case Z::Nachschlagen: system::afterKey(this, taste, [this, f3 = taste == Qt::Key_F3] { NachschlagenInListe(f3); }); break;
+    case Z::Provision:
+        system::afterKey(this, taste, [this, spalte, f3 = taste == Qt::Key_F3] { ProvisionsschlüsselWählen(spalte, f3); });
+        break;
+    case Z::Kopie: AusZeileDarüber(); break;
+    case Z::Info: system::afterKey(this, taste, [this] { Command1_Click(4); }); break;
+    // Its release edits the text.
+    case Z::Text: break;
+    }
+    verbraucht = true;
+}
+
+Vorgangsmaske::Zeilentaste Vorgangsmaske::ZeilenFunktionstaste(int taste) const {
+    const int spalte = TDBGrid2->currentColumn();
+    const QString feld = SpaltenFeld(spalte);
+    switch (taste) {
+    case Qt::Key_F4: return TDBGrid2->columnDropDown(spalte) ? Zeilentaste::Liste : Zeilentaste::Keine;
     case Qt::Key_F3:
     case Qt::Key_F5:
-        if (feld.compare("ArtikelNr", Qt::CaseInsensitive) == 0) {
-            NachDerTaste(this, [this, f3 = taste == Qt::Key_F3] { NachschlagenInListe(f3); });
-            verbraucht = true;
-        } else if (feld.compare("Provision", Qt::CaseInsensitive) == 0 ||
-                   feld.compare("Provision2", Qt::CaseInsensitive) == 0) {
-            NachDerTaste(this, [this, spalte, f3 = taste == Qt::Key_F3] { ProvisionsschlüsselWählen(spalte, f3); });
-            verbraucht = true;
-        }
-        return;
-    case Qt::Key_F6:
-        AusZeileDarüber();
-        verbraucht = true;
-        return;
+        if (feld.compare("ArtikelNr", Qt::CaseInsensitive) == 0) return Zeilentaste::Nachschlagen;
+        if (feld.compare("Provision", Qt::CaseInsensitive) == 0 || feld.compare("Provision2", Qt::CaseInsensitive) == 0)
+            return Zeilentaste::Provision;
+        return Zeilentaste::Keine;
+    case Qt::Key_F6: return Zeilentaste::Kopie;
     case Qt::Key_F7:
-        if (TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() != u"A") return;
-        NachDerTaste(this, [this] { Command1_Click(4); });
-        verbraucht = true;
-        return;
-    default: return;
+        return TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString() == u"A" ? Zeilentaste::Info : Zeilentaste::Keine;
+    case Qt::Key_F12: return Zeilentaste::Text;
+    default: return Zeilentaste::Keine;
     }
 }
 
@@ -189,11 +198,12 @@ bool Vorgangsmaske::TDBGrid2_KeyUp(int taste) {
         return true;
     }
     if (taste != Qt::Key_F12) return false;
-    if (VorgangInBearbeitung) {
-        QString text = TDBGrid2->columnValue(Spalte("RTFText")).toString();
-        ZeilenRTFTextBearbeiten(text);
-        TDBGrid2->view()->setFocus();
-    }
+    if (VorgangInBearbeitung)
+        system::afterKey(this, taste, [this] {
+            QString text = TDBGrid2->columnValue(Spalte("RTFText")).toString();
+            ZeilenRTFTextBearbeiten(text);
+            TDBGrid2->view()->setFocus();
+        });
     return true;
 }
 
@@ -205,7 +215,8 @@ void Vorgangsmaske::ZeilenRTFTextBearbeiten(QString& Text) {
 }
 
 void Vorgangsmaske::ZeileEinfügen(std::int16_t ZeilenNr) {
-    if (!ZeilenSchreibbar()) return;
+    // What was typed into the line goes in before the lines are read again.
+    if (!ZeilenSchreibbar() || TDBGrid2->update() != grid::Outcome::Done) return;
     try {
         zarfin::ZeileEinfügen(HauptDatenbank, Kopfwert("Nummer").toInt(), ZeilenNr, Zeilenvorgabe("VorgabeUSt"),
                               Zeilenvorgabe("VorgabeProvision"));
@@ -387,7 +398,7 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
 
 void Vorgangsmaske::ZeileBewegen(bool nachOben) {
     if (!ZeilenSchreibbar()) return;
-    if (TDBGrid2->DataChanged() && TDBGrid2->update() != grid::Outcome::Done) return;
+    if (TDBGrid2->update() != grid::Outcome::Done) return;
     ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr");
     VorgangBerechnen(false);
     ZeilenGeändert = true;

@@ -5,6 +5,7 @@
 // edited, write a row left in edit when the record is saved, show a contact's
 // stored preview, limit and frame the cells of the variable and revenue-account
 // tables, and take a value from a column's drop-down list.
+#include "StammFenster.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "core/windows/Suchdialoge.h"
@@ -18,13 +19,18 @@
 #include "platform/pages/windows/TabStrip.h"
 #include "platform/jet/Constants.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/Rechner.h"
+#include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
+#include "support/Zellentaste.h"
 #include "ui/windows/GridDropDownListe.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -53,9 +59,11 @@ struct Detailfenster : test::OffeneFirma {
         OffeneFirma::TearDown();
     }
     grid::TDBGrid* stückliste() const { return f->Maskenfläche->MskGrid(0); }
-    void seite(int tab) {
-        f->Maskenfläche->C1Tab1()->setCurrentTab(tab);
-        emit f->Maskenfläche->C1Tab1()->Click();
+    // Of the window under test, or of `fenster`.
+    void seite(int tab, MaskeAllgemein* fenster = nullptr) {
+        if (!fenster) fenster = f.get();
+        fenster->Maskenfläche->C1Tab1()->setCurrentTab(tab);
+        emit fenster->Maskenfläche->C1Tab1()->Click();
     }
     void öffnen(int art) {
         f = std::make_unique<MaskeAllgemein>();
@@ -69,11 +77,12 @@ struct Detailfenster : test::OffeneFirma {
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     // The slot's grid on the page that shows it.
-    grid::TDBGrid* zeigen(int slot) {
-        for (int tab = 0; tab < f->Maskenfläche->C1Tab1()->tabCount() && !f->Details->DetailGeladen[std::size_t(slot)]; ++tab)
-            seite(tab);
-        EXPECT_TRUE(f->Details->DetailGeladen[std::size_t(slot)]);
-        return f->Maskenfläche->MskGrid(slot);
+    grid::TDBGrid* zeigen(int slot, MaskeAllgemein* fenster = nullptr) {
+        if (!fenster) fenster = f.get();
+        for (int tab = 0; tab < fenster->Maskenfläche->C1Tab1()->tabCount() && !fenster->Details->DetailGeladen[std::size_t(slot)]; ++tab)
+            seite(tab, fenster);
+        EXPECT_TRUE(fenster->Details->DetailGeladen[std::size_t(slot)]);
+        return fenster->Maskenfläche->MskGrid(slot);
     }
     static void zelle(grid::TDBGrid* g, qint64 zeile, const QString& feld) {
         g->setCurrentRow(zeile);
@@ -737,6 +746,173 @@ TEST_F(Detailfenster, TheArticleListOfTheDetailGridsSortsByItsHeadingsAndPutsThe
         HauptDatenbank.OpenRecordset("SELECT Nummer FROM Sonderpreise WHERE OPKontoNr = 'L1'", jet::dbOpenSnapshot);
     EXPECT_EQ(gespeichert.value("Nummer").toString(), "H'1");
 }
+
+// A key pressed twice in a detail cell before the program gets to it acts
+// once: one list to copy rows from, one calculator; Esc twice ends the edit
+// and leaves the window open, where the second would have closed it.
+TEST_F(Detailfenster, ZweimalGedrückteTasteWirktEinmal) {
+    HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Preis) VALUES ('H''1', 'L1', 3)",
+                           jet::dbFailOnError);
+    int listen = 0;
+    SuchlisteSetzen([&listen](const SuchlisteAnfrage&) -> std::optional<QByteArray> {
+        ++listen;
+        return std::nullopt;
+    });
+    test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    öffnen(1);
+    grid::TDBGrid* g = zeigen(1);
+    f->ActiveBar21_ToolClick("Ändern");
+    const auto zweimal = [&](Qt::Key taste, bool getippt) {
+        QApplication::setActiveWindow(f.get());
+        zelle(g, 0, "Preis");
+        g->view()->setFocus();
+        if (getippt) QTest::keyClick(g->view(), '4');
+        QTest::keyClick(QApplication::focusWidget(), taste);
+        QTest::keyClick(QApplication::focusWidget(), taste);
+        QApplication::processEvents();
+        QTest::qWait(50); // the calculator is answered by its timer
+    };
+    zweimal(Qt::Key_F7, true);
+    EXPECT_EQ(listen, 1);
+    g->cancelUpdate();
+    zweimal(Qt::Key_F2, true);
+    EXPECT_EQ(rechner.anzahl(), 1);
+    g->cancelUpdate();
+    zweimal(Qt::Key_Escape, false);
+    EXPECT_FALSE(f->BearbeitungsModus);
+    EXPECT_TRUE(f->isVisible());
+    SuchlisteSetzen({});
+}
+
+// The supplier prices of an article in the article window inside the main
+// window, in a new and in a stored record: rows L1 3 and L1 5, the second current.
+struct Detailtasten : Detailfenster, ::testing::WithParamInterface<bool> {
+    MDIForm1 haupt;
+    MaskeAllgemein* w = nullptr;
+    grid::TDBGrid* g = nullptr;
+
+    void TearDown() override {
+        SuchlisteSetzen({});
+        if (w && w->BearbeitungsModus) {
+            d->answer(dialogs::Answer::No);
+            w->ActiveBar21_ToolClick("Schließen");
+        }
+        haupt.mdiArea()->closeAllSubWindows();
+        Detailfenster::TearDown();
+    }
+    void öffnenImHauptfenster(bool neu) {
+        test::HauptfensterMitBefehlen(haupt);
+        test::Menübefehl(haupt, "miArtikelbearbeiten");
+        ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+        w = qobject_cast<MaskeAllgemein*>(haupt.mdiArea()->subWindowList().first()->widget());
+        ASSERT_TRUE(w);
+        if (!neu)
+            for (const char* p : {"3", "5"})
+                HauptDatenbank.Execute("INSERT INTO LieferantenPreise (ArtikelNr, KundenNr, Preis) VALUES ('H''1', 'L1', ?)",
+                                       jet::dbFailOnError, {QString(p)});
+        g = zeigen(1, w);
+        w->ActiveBar21_ToolClick(neu ? "Neu" : "Ändern");
+        ASSERT_TRUE(w->BearbeitungsModus);
+        g = zeigen(1, w);
+        if (neu)
+            for (const char* p : {"3", "5"}) {
+                grid::GridModel* m = g->model();
+                const int zeile = int(m->addNewRow());
+                m->setData(m->index(zeile, g->columnSet().indexOf("KundenNr")), "L1");
+                m->setData(m->index(zeile, g->columnSet().indexOf("Preis")), p);
+                ASSERT_EQ(m->update(), grid::Outcome::Done);
+            }
+    }
+    void zelleWählen(const char* feld) {
+        QApplication::setActiveWindow(&haupt);
+        zelle(g, 1, feld);
+        g->view()->setFocus();
+    }
+    QString preise() {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            "SELECT KundenNr, Preis FROM LieferantenPreise WHERE ArtikelNr = '" +
+                w->AktuellerSchlüssel.toString().replace("'", "''") + "' ORDER BY Preis",
+            jet::dbOpenSnapshot);
+        QStringList zeilen;
+        for (; !rs.Eof(); rs.MoveNext()) zeilen << rs.value(0).toString() + ":" + rs.value(1).toString();
+        return zeilen.join(' ');
+    }
+};
+
+// Each function key of a detail cell does what the cell does with it, before
+// the toolbar's keys (F3 "Suchen", hidden while editing) and the main window's
+// (Ctrl+F4 closes, Ctrl+F6 changes the window); a key the cell does not take in
+// that column stays the window's.
+TEST_P(Detailtasten, DieZelleBekommtIhreTasten) {
+    öffnenImHauptfenster(GetParam());
+    ASSERT_EQ(preise(), "L1:3 L1:5");
+    std::vector<SuchlisteAnfrage> anfragen;
+    SuchlisteSetzen([&anfragen](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        anfragen.push_back(a);
+        return std::nullopt;
+    });
+    test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    enum Wirkung { Suche, Zeilenkopie, Liste, Kopie, RechnerAuf };
+    const test::Zellentaste<Wirkung> fälle[] = {
+        {"KundenNr", "Lx", Qt::Key_F3, Qt::NoModifier, Suche, "Lx"},
+        {"KundenNr", "Lx", Qt::Key_F3, Qt::ControlModifier, Suche, "Lx"},
+        {"KundenNr", "Lx", Qt::Key_F5, Qt::NoModifier, Suche},
+        {"KundenNr", "", Qt::Key_F4, Qt::NoModifier, Liste},
+        {"KundenNr", "L", Qt::Key_F4, Qt::ControlModifier, Liste},
+        {"Preis", "9", Qt::Key_F6, Qt::NoModifier, Kopie},
+        {"Preis", "9", Qt::Key_F6, Qt::ControlModifier, Kopie},
+        {"Preis", "9", Qt::Key_F7, Qt::NoModifier, Zeilenkopie},
+        {"Preis", "9", Qt::Key_F7, Qt::ControlModifier, Zeilenkopie},
+        {"Preis", "9", Qt::Key_F2, Qt::NoModifier, RechnerAuf},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name());
+        zelleWählen(fall.feld);
+        fall.tippen(g->view());
+        ASSERT_EQ(editor(g) != nullptr, *fall.getippt != 0);
+        const std::size_t vorherSuchen = anfragen.size();
+        const int vorherRechner = rechner.anzahl();
+        fall.drücken();
+        switch (fall.wirkung) {
+        case Suche:
+        case Zeilenkopie:
+            ASSERT_EQ(anfragen.size(), vorherSuchen + 1);
+            EXPECT_EQ(anfragen.back().F3SuchText, fall.suchtext);
+            EXPECT_EQ(anfragen.back().SonderTitel.isEmpty(), fall.wirkung == Suche);
+            break;
+        case Liste:
+            EXPECT_TRUE(g->dropDownOpen());
+            g->closeDropDown();
+            break;
+        case Kopie: EXPECT_EQ(g->columnValue(g->currentColumn()).toDouble(), 3.0) << "the row above's price"; break;
+        case RechnerAuf: EXPECT_EQ(rechner.anzahl(), vorherRechner + 1); break;
+        }
+        EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+        ASSERT_TRUE(w->BearbeitungsModus);
+        g->cancelUpdate();
+    }
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+
+    // Where the cell has no list, Ctrl+F4 closes the window as ever: it asks, and Cancel stays.
+    zelleWählen("Preis");
+    QTest::keyClick(g->view(), '7');
+    d->answer(dialogs::Answer::Cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->showed("Sollen die Änderungen gespeichert werden?")) << d->texts().join('\n').toStdString();
+    ASSERT_TRUE(w->BearbeitungsModus);
+    // F9 in an open cell saves through the toolbar, with what the cell holds.
+    g->cancelUpdate();
+    zelleWählen("Preis");
+    QTest::keyClick(g->view(), '7');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->BearbeitungsModus);
+    EXPECT_EQ(preise(), "L1:3 L1:7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stammsatz, Detailtasten, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "neu" : "gespeichert"; });
 
 } // namespace
 } // namespace zarfin

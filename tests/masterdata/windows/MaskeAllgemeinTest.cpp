@@ -293,17 +293,10 @@ TEST_F(Fenster, F5OffersTheTextBlocksOfTheCombosKindAndCutsTheChosenText) {
 
 TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
     MDIForm1 haupt;
-    haupt.show();
-    FensterGeladen(&haupt);
-    ShellBefehleRegistrieren();
-    StammdatenBefehleRegistrieren();
-    bars::Tool artikel;
-    artikel.name = "miArtikelbearbeiten";
-    haupt.ActiveBar21_ToolClick(artikel);
-    haupt.ActiveBar21_ToolClick(artikel);
-    bars::Tool kunden;
-    kunden.name = "miKundenbearbeiten";
-    haupt.ActiveBar21_ToolClick(kunden);
+    test::HauptfensterMitBefehlen(haupt);
+    test::Menübefehl(haupt, "miArtikelbearbeiten");
+    test::Menübefehl(haupt, "miArtikelbearbeiten");
+    test::Menübefehl(haupt, "miKundenbearbeiten");
     QStringList titel;
     for (QMdiSubWindow* s : haupt.mdiArea()->subWindowList()) titel << s->widget()->windowTitle();
     EXPECT_EQ(titel, (QStringList{"Artikel bearbeiten", "Kunden bearbeiten"}));
@@ -315,16 +308,9 @@ TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
 // window, with nothing typed, asks nothing and leaves neither record behind.
 TEST_F(Fenster, ProgramEndRightAfterNewLeavesNoRecordBehind) {
     MDIForm1 haupt;
-    haupt.show();
-    FensterGeladen(&haupt);
-    ShellBefehleRegistrieren();
-    StammdatenBefehleRegistrieren();
+    test::HauptfensterMitBefehlen(haupt);
     VorgangBefehleRegistrieren();
-    for (const char* name : {"miKundenbearbeiten", "miBearbeiten"}) {
-        bars::Tool tool;
-        tool.name = name;
-        haupt.ActiveBar21_ToolClick(tool);
-    }
+    for (const char* name : {"miKundenbearbeiten", "miBearbeiten"}) test::Menübefehl(haupt, name);
     const QList<QMdiSubWindow*> fenster = haupt.mdiArea()->subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(fenster.size(), 2);
     auto* kunden = qobject_cast<MaskeAllgemein*>(fenster[0]->widget());

@@ -4,7 +4,9 @@
 
 #include "masterdata/windows/MaskeAllgemein.h"
 #include "masks/windows/Maskenbereich.h"
+#include "core/windows/FensterPosition.h"
 #include "masks/windows/Maskengestalter.h"
+#include "shell/windows/MDIForm1.h"
 #include "support/OffeneFirma.h"
 
 #include <QApplication>
@@ -12,6 +14,20 @@
 #include <QTest>
 
 namespace zarfin::test {
+
+// The main window shown, with the commands of its menu, the master-data windows' among them.
+inline void HauptfensterMitBefehlen(MDIForm1& haupt) {
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    StammdatenBefehleRegistrieren();
+}
+// The main menu's command of that name, as clicked.
+inline void Menübefehl(MDIForm1& haupt, const char* name) {
+    bars::Tool tool;
+    tool.name = name;
+    haupt.ActiveBar21_ToolClick(tool);
+}
 
 struct StammFenster : OffeneFirma {
     std::unique_ptr<MaskeAllgemein> f;

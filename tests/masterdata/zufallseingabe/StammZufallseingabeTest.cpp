@@ -34,7 +34,7 @@ struct StammZufallseingabe : test::OffeneFirma, ::testing::WithParamInterface<in
 };
 
 TEST_P(StammZufallseingabe, FensterÜberstehtZufälligeTastenUndKlicks) {
-    std::unique_ptr<dialogs::Dialogs> vorher = dialogs::install(std::make_unique<test::AblehnendeDialoge>());
+    const test::AblehnendeDialogeEinsetzen ablehnend;
     {
         std::unique_ptr<MaskeAllgemein> w;
         const auto öffnen = [&w, this] {
@@ -82,15 +82,15 @@ TEST_P(StammZufallseingabe, FensterÜberstehtZufälligeTastenUndKlicks) {
             }
             if (!w->isVisible()) {
                 // Escape closes a browsing window; one in edit asks, and the answer here keeps it open.
-                ASSERT_FALSE(bearbeitet) << "closed during an edit after event " << i << ": "
-                                         << eingabe.letztes().toStdString();
+                // Esc twice may end the edit and then close the window.
+                ASSERT_TRUE(!bearbeitet || eingabe.escZweimal())
+                    << "closed during an edit after event " << i << ": " << eingabe.letztes().toStdString();
                 öffnen();
             }
         }
         if (w->BearbeitungsModus) w->ActiveBar21_ToolClick("Schließen");
         EXPECT_FALSE(w->BearbeitungsModus);
     }
-    dialogs::install(std::move(vorher));
     ASSERT_TRUE(HauptDatenbank.isOpen());
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Vorgang WHERE Nummer = 1", jet::dbOpenSnapshot);
     EXPECT_EQ(rs.value(0).toInt(), 1) << "the document stays, whatever happened to its customer";

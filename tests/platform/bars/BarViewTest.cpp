@@ -2,6 +2,7 @@
 #include "platform/bars/Bar.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -153,5 +154,69 @@ TEST(BarView, WorkWindowsToolKeyClicksItsToolOnce) {
         QTest::qWait(300);
         EXPECT_EQ(clicks, std::vector<QString>{f.werkzeug});
         EXPECT_TRUE(!datei || !datei->isVisible());
+    }
+}
+
+// A tool's key acts while the tool is enabled and shown: hidden or disabled, the
+// key goes to the focused input (F3 in a grid cell while "Suchen" is hidden
+// during an edit). Pressed twice before the program gets to it, the tool runs once.
+TEST(BarView, ToolKeyActsOnceAndOnlyForAShownEnabledTool) {
+    struct Tastenzähler : QObject {
+        int gesehen = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) ++gesehen;
+            return false;
+        }
+    };
+    const struct {
+        const char* name;
+        bool arbeitsfenster; // the bar's window inside another one, as a work window in the main window
+        bool sichtbar, frei;
+        int klicks, imFeld;
+    } fälle[] = {
+        {"window, tool shown", false, true, true, 1, 0},   {"window, tool hidden", false, false, true, 0, 2},
+        {"window, tool disabled", false, true, false, 0, 2}, {"work window, tool shown", true, true, true, 1, 0},
+        {"work window, tool hidden", true, false, true, 0, 2}, {"work window, tool disabled", true, true, false, 0, 2},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name);
+        QMainWindow haupt;
+        auto* rahmen = new QWidget(&haupt);
+        haupt.setCentralWidget(rahmen);
+        QMainWindow* fenster = &haupt;
+        if (f.arbeitsfenster) {
+            fenster = new QMainWindow(rahmen);
+            fenster->setWindowFlags(Qt::Widget);
+            (new QVBoxLayout(rahmen))->addWidget(fenster);
+        }
+        auto* feld = new QLineEdit;
+        fenster->setCentralWidget(feld);
+        Tastenzähler zähler;
+        feld->installEventFilter(&zähler);
+        Bar bar;
+        BarView view(bar, *fenster);
+        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Suchen");
+        tool.caption = "Suche<F3>";
+        tool.shortcuts = {"F3"};
+        view.rebuild();
+        int klicks = 0;
+        QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+        haupt.show();
+        haupt.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        feld->setFocus();
+        // Changed after the last rebuild, as windows change their tools.
+        tool.visible = f.sichtbar;
+        tool.enabled = f.frei;
+        QTest::keyClick(feld, Qt::Key_F3);
+        QTest::keyClick(feld, Qt::Key_F3);
+        QTest::qWait(50);
+        EXPECT_EQ(klicks, f.klicks);
+        EXPECT_EQ(zähler.gesehen, f.imFeld);
+        // Shown and enabled again, the key is the tool's again.
+        tool.visible = tool.enabled = true;
+        QTest::keyClick(feld, Qt::Key_F3);
+        QTest::qWait(50);
+        EXPECT_EQ(klicks, f.klicks + 1);
     }
 }

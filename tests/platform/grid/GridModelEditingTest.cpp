@@ -177,6 +177,19 @@ TEST_F(GridModelEditingTest, TheAddRowStartsANewRecord) {
     EXPECT_EQ(model.editRow(), -1);
 }
 
+// An editor closed without a change begins no edit: a command that stores the
+// row in edit first (with what an open cell holds) writes nothing then, and the
+// add row takes no new record's defaults.
+TEST_F(GridModelEditingTest, AnEditorClosedWithoutAChangeBeginsNoEdit) {
+    QObject::connect(&model, &GridModel::OnAddNew, [this] { model.setCellValue(model.editRow(), 3, 250); });
+    EXPECT_TRUE(type(5, "Suchname", ""));
+    EXPECT_TRUE(type(1, "Suchname", shown(1, "Suchname")));
+    EXPECT_EQ(model.editRow(), -1);
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+    EXPECT_EQ(model.update(), Outcome::Done);
+    EXPECT_EQ(kundenAnzahl(), 5);
+}
+
 TEST_F(GridModelEditingTest, DeletingARowAsksFirst) {
     bool veto = true;
     QObject::connect(&model, &GridModel::BeforeDelete, [&veto](bool* cancel) { *cancel = veto; });

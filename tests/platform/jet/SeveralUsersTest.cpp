@@ -19,27 +19,21 @@ namespace zarfin::jet::test {
 namespace {
 
 using zarfin::test::Unixbenutzer;
+using zarfin::test::Zuweisen;
 
 class SeveralUsersTest : public JetTest {
 protected:
     void SetUp() override {
-        QString grund;
-        users = zarfin::test::UnixbenutzerEinrichten(&grund);
-        if (!users) GTEST_SKIP() << grund.toStdString();
-        folder.emplace(*users);
+        zarfin::test::UnixbenutzerOderÜberspringen(users, folder);
+        if (IsSkipped()) return;
         path = folder->datei("FIRMA.MDB");
         Database db = ws().CreateDatabase(path);
         addKundenSchema(db);
         db.Execute("INSERT INTO Kunden (KdNr, Name, Umsatz) VALUES ('1', 'Meier', 0)");
         db.Close();
     }
-    static void own(const QString& file, uid_t owner, gid_t group, mode_t mode) {
-        const QByteArray name = QFile::encodeName(file);
-        ASSERT_EQ(::chown(name.constData(), owner, group), 0);
-        ASSERT_EQ(::chmod(name.constData(), mode), 0);
-    }
     // The folder belongs to `owner` and the team.
-    void shareFolder(uid_t owner, mode_t mode) { own(folder->pfad(), owner, users->team, mode); }
+    void shareFolder(uid_t owner, mode_t mode) { Zuweisen(folder->pfad(), owner, users->team, mode); }
     // Back to the first customer alone, with no sales and no orders.
     void reset() {
         Database db = ws().OpenDatabase(path);
@@ -96,7 +90,7 @@ TEST_F(SeveralUsersTest, TwoUsersSaveAtOnceUnderAnyUmaskWithAndWithoutASetgidFol
         SCOPED_TRACE(name);
         reset();
         shareFolder(0, c.setgid ? 02770 : 0770);
-        own(path, users->a.uid, users->team, 0660);
+        Zuweisen(path, users->a.uid, users->team, 0660);
         Helper a(path, users->a, c.mask), b(path, users->b, c.mask);
         ASSERT_EQ(a.ask("open shared"), "ok");
         ASSERT_EQ(b.ask("open shared"), "ok");
@@ -142,7 +136,7 @@ TEST_F(SeveralUsersTest, TwoUsersSaveAtOnceUnderAnyUmaskWithAndWithoutASetgidFol
 // The lock one user takes with a pessimistic edit holds the other off until it is saved.
 TEST_F(SeveralUsersTest, ARecordEditedByOneUserIsRefusedToTheOtherUntilSaved) {
     shareFolder(0, 0770);
-    own(path, users->a.uid, users->team, 0660);
+    Zuweisen(path, users->a.uid, users->team, 0660);
     Helper a(path, users->a, 077), b(path, users->b, 077);
     ASSERT_EQ(a.ask("open shared"), "ok");
     ASSERT_EQ(b.ask("open shared"), "ok");
@@ -158,7 +152,7 @@ TEST_F(SeveralUsersTest, ARecordEditedByOneUserIsRefusedToTheOtherUntilSaved) {
 // be kept out of the lock file or a journal that the other made.
 TEST_F(SeveralUsersTest, TheOwnerOutsideTheGroupAndTheGroupWorkSideBySide) {
     shareFolder(users->c.uid, 0770);
-    own(path, users->c.uid, users->team, 0660);
+    Zuweisen(path, users->c.uid, users->team, 0660);
     using Order = std::vector<const Unixbenutzer*>;
     for (const Order& order : {Order{&users->b, &users->c, &users->a}, Order{&users->c, &users->a, &users->b}}) {
         SCOPED_TRACE(order.front()->name.toStdString() + " first");
@@ -170,7 +164,7 @@ TEST_F(SeveralUsersTest, TheOwnerOutsideTheGroupAndTheGroupWorkSideBySide) {
 // A second user reaches the file through an entry of its access ACL only.
 TEST_F(SeveralUsersTest, UsersOfAFileSharedByAnAclAloneWorkSideBySide) {
     shareFolder(0, 0770);
-    own(path, users->a.uid, users->a.gruppe, 0600);
+    Zuweisen(path, users->a.uid, users->a.gruppe, 0600);
     const QByteArray text = QStringLiteral("u::rw-,u:%1:rw-,g::---,m::rw-,o::---").arg(users->b.name).toLatin1();
     acl_t acl = acl_from_text(text.constData());
     ASSERT_NE(acl, nullptr);
@@ -184,15 +178,36 @@ TEST_F(SeveralUsersTest, UsersOfAFileSharedByAnAclAloneWorkSideBySide) {
     }
 }
 
+// A damaged file that one user repairs is rebuilt into a new file of that user's,
+// which keeps the file's group and bits for the others.
+TEST_F(SeveralUsersTest, AFileRepairedByOneUserStaysTheOthers) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->b.uid, users->team, 0660);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 1));
+    }
+    {
+        zarfin::test::AlsBenutzer as(users->a, 077);
+        EXPECT_TRUE(DBEngine::RepairDatabase(path).rebuilt);
+    }
+    Helper b(path, users->b, 077);
+    ASSERT_EQ(b.ask("open shared"), "ok");
+    EXPECT_EQ(b.ask("updatable"), "yes");
+    EXPECT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
+    EXPECT_EQ(b.ask("count Kunden"), "2");
+}
+
 // A lock file that an older version left with the umask's bits keeps a user who
 // may write the file to reading it, never to writing without record locks; the
 // lock file's owner mends it by opening the file.
 TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     shareFolder(0, 0770);
-    own(path, users->a.uid, users->team, 0660);
+    Zuweisen(path, users->a.uid, users->team, 0660);
     const QString lockFile = folder->datei("FIRMA.ldb");
     ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
-    own(lockFile, users->a.uid, users->a.gruppe, 0644);
+    Zuweisen(lockFile, users->a.uid, users->a.gruppe, 0644);
     {
         Helper b(path, users->b, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");

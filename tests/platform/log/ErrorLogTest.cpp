@@ -1,9 +1,11 @@
 #include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zarfin;
 
@@ -84,6 +86,29 @@ TEST(ErrorLog, RotatesAtOneMebibyteKeepingOneOlderFile) {
     EXPECT_EQ(zeilen(dir.read("Fehlerprotokoll.txt")).size(), 2);
     EXPECT_EQ(dir.read("Fehlerprotokoll.1.txt"), voll);
     test::ErwarteteFehlerprotokollEinträge(2);
+}
+
+// Users of one workstation's folder (real Unix users; the suite runs as root in CI):
+// the log one of them starts, or starts anew at the size limit, takes every user's lines.
+TEST(ErrorLog, EveryUserOfTheFolderAppendsToTheLogWhoeverStartedIt) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString datei = ordner->datei("Fehlerprotokoll.txt");
+    errorlog::setFolder([&] { return ordner->pfad(); });
+    const auto eintragen = [&](const test::Unixbenutzer& wer) {
+        test::AlsBenutzer als(wer, 077);
+        errorlog::record("Schritt", 1, "von " + wer.name);
+    };
+    const auto zeilenDerDatei = [&] { return zeilen(QByteArray::fromStdString(test::LesenAls(benutzer->b, datei))); };
+    for (const test::Unixbenutzer* wer : {&benutzer->a, &benutzer->b, &benutzer->a}) eintragen(*wer);
+    EXPECT_EQ(zeilenDerDatei().size(), 3);
+
+    ASSERT_TRUE(test::SchreibenAls(benutzer->a, datei, std::string(errorlog::MaxFileSize, 'x')));
+    for (const test::Unixbenutzer* wer : {&benutzer->b, &benutzer->a}) eintragen(*wer);
+    EXPECT_EQ(zeilenDerDatei().size(), 2) << "the new file after the full one";
+    test::ErwarteteFehlerprotokollEinträge(5);
 }
 
 TEST(ErrorLog, AFolderThatCannotBeWrittenLosesOnlyTheFile) {

@@ -5,12 +5,17 @@
 #include "platform/zip/Zip.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace zarfin::tablefile {
 namespace {
@@ -154,6 +159,42 @@ TEST(TableFile, CellTexts) {
                  {float(0.1f), FieldKind::Single, "0,1"},      {-3, FieldKind::Long, "-3"},
                  {QVariant(), FieldKind::Text, ""},            {QDate(2026, 3, 4), FieldKind::Date, "04.03.2026"}};
     for (const auto& f : fälle) EXPECT_EQ(cellText(f.wert, f.art), QString::fromUtf8(f.text)) << f.text;
+}
+
+// An export that one user writes over a file that others share (real Unix users;
+// the suite runs as root in CI) stays theirs: here its owner is outside its group
+// and reaches it only as the owner it was.
+TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), benutzer->c.uid, benutzer->team, 0770);
+    const struct {
+        const char* datei;
+        std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
+    } arten[] = {{"EXPORT.TXT", delimitedTextWriter},
+                 {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
+                 {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
+    for (const QString& datei : {"EXPORT.TXT", "Schema.ini", "EXPORT.HTM", "EXPORT.XLSX"}) {
+        ASSERT_TRUE(QFile(ordner->datei(datei)).open(QIODevice::WriteOnly));
+        test::Zuweisen(ordner->datei(datei), benutzer->c.uid, benutzer->team, 0660);
+    }
+    for (const auto& art : arten) {
+        SCOPED_TRACE(art.datei);
+        const QString pfad = ordner->datei(art.datei);
+        const std::vector<const test::Unixbenutzer*> reihe = {&benutzer->a, &benutzer->b, &benutzer->c};
+        for (std::size_t i = 0; i < reihe.size(); ++i) {
+            {
+                test::AlsBenutzer als(*reihe[i], 077);
+                const std::unique_ptr<Writer> w = art.schreiber(pfad);
+                EXPECT_TRUE(w->begin(kSpalten) && w->row(kZeilen[0]) && w->finish())
+                    << reihe[i]->name.toStdString() << ": " << w->errorString().toStdString();
+            }
+            const test::Unixbenutzer& nächster = *reihe[(i + 1) % reihe.size()];
+            EXPECT_NE(test::LesenAls(nächster, pfad), "nicht lesbar") << nächster.name.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/zip/Zip.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zarfin;
 using namespace zarfin::zip;
@@ -135,4 +137,37 @@ TEST(Zip, ADamagedEntryChangesNoTargetFile) {
     EXPECT_EQ(dir.read("ziel/b.txt"), "alt b");
     EXPECT_EQ(QDir(dir.file("ziel")).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(extractFiles(archive, {{"c.txt", dir.file("ziel/c.txt")}}).code, ZipCode::EntryMissing);
+}
+
+// Files one user restores in place of shared ones stay shared: here each file's owner
+// is outside its group and reaches it only as the owner it was.
+TEST(Zip, FilesOneUserExtractsInPlaceOfSharedOnesStayTheFilesOfEveryUser) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::Zuweisen(folder->pfad(), users->c.uid, users->team, 0770);
+    const QString archive = folder->datei("S.ZIP");
+    test::TempDir dir;
+    ASSERT_TRUE(createZip(archive, {{dir.write("a.txt", "neu a"), "a.txt"}, {dir.write("b.txt", "neu b"), "b.txt"}})
+                    .ok());
+    test::Zuweisen(archive, users->a.uid, users->a.gruppe, 0600);
+    QList<ZipTarget> targets;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile old(folder->datei(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        test::Zuweisen(old.fileName(), users->c.uid, users->team, 0660);
+        targets.append({name, old.fileName()});
+    }
+    {
+        test::AlsBenutzer as(users->a, 077);
+        const ZipStatus status = extractFiles(archive, targets);
+        EXPECT_TRUE(status.ok()) << status.message.toStdString();
+    }
+    for (const ZipTarget& target : targets)
+        for (const test::Unixbenutzer* user : {&users->b, &users->c}) {
+            const std::string text = "neu " + target.entryName.left(1).toStdString();
+            EXPECT_EQ(test::LesenAls(*user, target.file), text) << user->name.toStdString();
+            EXPECT_TRUE(test::SchreibenAls(*user, target.file, text)) << user->name.toStdString();
+        }
 }

@@ -15,6 +15,7 @@
 #include "support/Einstellungsdatei.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -211,6 +213,36 @@ TEST_F(Zurücksetzen, AnArchiveWithoutTheDatabaseGivesTheUnpackError) {
               "sein.\r\rFehler-Nr: " +
                   QString::number(int(zip::ZipCode::EntryMissing)));
     EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+}
+
+// Restored by one user from either kind of backup, the file stays every user's: here
+// its owner is outside its group and reaches it only as the owner it was.
+TEST_F(Zurücksetzen, ARestoredDatabaseStaysTheFileOfEveryUser) {
+    QString grund;
+    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    DatenbankSchließen();
+    test::Zuweisen(dir.path(), benutzer->c.uid, benutzer->team, 0770);
+    for (const QString& name : dateienIn(dir)) test::Zuweisen(dir.file(name), benutzer->c.uid, benutzer->team, 0660);
+    // The user writes the state into the restored file.
+    const auto arbeiten = [&](const test::Unixbenutzer& wer) {
+        test::AlsBenutzer als(wer, 077);
+        EXPECT_NO_THROW(test::EinstellungInDatei(db(), "Firma", wer.name)) << wer.name.toStdString();
+    };
+    for (const auto& [sicherung, datum] : {std::pair{"ZARFIN_20240301.BAK", QDate(2024, 3, 1)},
+                                           std::pair{"ZARFIN_20240305.BAK", QDate(2024, 3, 5)}}) {
+        SCOPED_TRACE(sicherung);
+        d->answer(Answer::Yes);
+        {
+            test::AlsBenutzer als(benutzer->a, 077);
+            EXPECT_EQ(SicherheitskopieZurücksetzen(sicherung, datum, k10März), Rücksicherung::Erledigt);
+            DatenbankSchließen();
+        }
+        arbeiten(benutzer->c);
+        EXPECT_EQ(firma("ZARFIN.MDB"), benutzer->c.name) << "the owner works in it";
+        arbeiten(benutzer->b);
+        EXPECT_EQ(firma("ZARFIN.MDB"), benutzer->b.name) << "the group works in it";
+    }
 }
 
 class SicherheitskonzeptFenster : public Zurücksetzen {};

@@ -292,6 +292,27 @@ TEST_F(Kopf, VariofeldWähltDateiUndTabelleWächstImEingabemodus) {
     EXPECT_FALSE(farbe(1).isValid()) << "not in browse mode";
 }
 
+// Esc belongs to a grid that has the focus, the Vario table and its open cell
+// included: the entry goes on. In a header input Esc cancels it.
+TEST_F(Kopf, EscBleibtBeiDerVariotabelleUndBrichtImKopffeldAb) {
+    Vorgangsmaske& w = öffnen();
+    w.C1Tab1->setCurrentIndex(1);
+    w.ActiveBar21_ToolClick("Ändern");
+    QApplication::setActiveWindow(&w);
+    QTableView* tabelle = w.TDBGrid3;
+    tabelle->setFocus();
+    tabelle->setCurrentIndex(tabelle->model()->index(int(w.ZahlungsfeldZeilen[0]), 1));
+    QTest::keyClick(tabelle, Qt::Key_Escape);
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    tabelle->edit(tabelle->currentIndex());
+    ASSERT_NE(QApplication::focusWidget(), tabelle);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    w.MskText[2]->setFocus();
+    QTest::keyClick(w.MskText[2], Qt::Key_Escape);
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+}
+
 TEST_F(Kopf, KundennummerEinesAufrufersBeginntEinenNeuenVorgang) {
     Vorgangsmaske& w = öffnen();
     w.VGKdNr("K2");

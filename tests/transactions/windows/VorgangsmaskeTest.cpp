@@ -1,13 +1,15 @@
 // The transaction window driven offscreen: loading the overview, the filters,
 // the tool states per mode, new with cancel, change under another
 // workstation's lock, delete of posted and vanished rows, the later commands
-// and the main window's command, the composer called with the customer's address.
+// and the main window's command, the composer called with the customer's address,
+// and the keys of the line grid's cells against the window's own.
 #include "banking/Lastschriftaufruf.h"
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
 #include "core/SystemAbfragen.h"
 #include "core/windows/FensterPosition.h"
+#include "core/windows/Suchdialoge.h"
 #include "correspondence/EmailAufruf.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
@@ -17,14 +19,19 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
+#include "platform/report/windows/RtfEditor.h"
 #include "platform/jet/Workspace.h"
 #include "shell/Programmstart.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/windows/Rechner.h"
 #include "shell/windows/StartHinweiseAnzeigen.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FreieWerkzeuge.h"
+#include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
+#include "support/PopupKlick.h"
+#include "support/Zellentaste.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
 #include "transactions/Provisionsaufruf.h"
@@ -35,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -651,6 +659,27 @@ TEST_F(Fenster, LastschriftexportNurFürRechnungenMitNachfrageUndNachDerOption) 
     BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
 }
 
+// The context menu's export entry takes the road of the key F8, let go.
+TEST_F(Fenster, LastschriftexportAusDemKontextmenü) {
+    QList<int> aufrufe;
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, [&](const Lastschriftaufruf& aufruf) {
+        aufrufe.append(aufruf.vorgang);
+        return true;
+    });
+    SEPAVerwendenStattDTA = true;
+    MDIForm1 haupt;
+    Vorgangsmaske* fenster = vorgangsfenster(haupt);
+    ASSERT_TRUE(fenster);
+    aufNummer(*fenster, 1);
+    QStringList angeboten;
+    test::ImPopupWählen("Export nach Pelmox...", angeboten);
+    fenster->KontextmenüZeigen(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(angeboten.contains("Export nach Pelmox...")) << angeboten.join('|').toStdString();
+    EXPECT_EQ(aufrufe, QList<int>{1});
+    BefehlRegistrieren<bool, Lastschriftaufruf>(LastschriftBefehl, {});
+}
+
 // "EMail" hands the overview's row (with the customer's search name) and the
 // customer's address to the composer, and leaves KundenSatz on the customer
 // for the mail's placeholders; without a customer, or with one not found, the
@@ -738,6 +767,194 @@ TEST_F(Fenster, StartHinweisZeigtDieHeuteFälligenVorgänge) {
     EXPECT_EQ(haupt.Hilfe(), "Bereit");
     haupt.mdiArea()->closeAllSubWindows();
 }
+
+// The line grid inside the main window, in a new and in a stored document, lines
+// A1 quantity 2 and A2 quantity 3, the second line current.
+struct Zeilentasten : Fenster {
+    MDIForm1 haupt;
+    Vorgangsmaske* w = nullptr;
+
+    void SetUp() override {
+        Fenster::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        for (const char* sql : {"INSERT INTO Artikel (Nummer, Bezeichnung, Preis, UStSchlüssel) VALUES ('A1', 'Schraube', 10, 1)",
+                                "INSERT INTO Artikel (Nummer, Bezeichnung, Preis, UStSchlüssel) VALUES ('A2', 'Mutter', 3, 1)"})
+            HauptDatenbank.Execute(sql, jet::dbFailOnError);
+    }
+    void TearDown() override {
+        SuchlisteSetzen({});
+        BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, {});
+        if (w && w->VorgangInBearbeitung) w->BearbeitungVerwerfen();
+        haupt.mdiArea()->closeAllSubWindows();
+        Fenster::TearDown();
+    }
+    int spalte(const char* feld) const { return w->TDBGrid2->columnSet().indexOf(feld); }
+    QVariant wert(const char* feld) const { return w->TDBGrid2->columnValue(spalte(feld)); }
+    QTableView* sicht() const { return w->TDBGrid2->view(); }
+    void zelle(qint64 zeile, const char* feld) {
+        QApplication::setActiveWindow(&haupt);
+        w->TDBGrid2->setCurrentRow(zeile);
+        w->TDBGrid2->setCurrentColumn(spalte(feld));
+        sicht()->setFocus();
+    }
+    // Typed into the cell, which opens for it.
+    void tippen(const QString& text) {
+        QTest::keyClick(sicht(), text[0].toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    }
+    void zeileTippen(qint64 zeile, const char* artikel, const char* menge) {
+        zelle(zeile, "Zeilenart");
+        QTest::keyClick(sicht(), 'a');
+        QApplication::processEvents();
+        tippen(artikel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        zelle(zeile, "Liefermenge");
+        tippen(menge);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w->TDBGrid2->update(), grid::Outcome::Done);
+    }
+    // A new document with both lines typed, or document 1 with them stored, in edit.
+    void öffnen(bool neu) {
+        if (neu) {
+            w = vorgangsfenster(haupt);
+            ASSERT_TRUE(w);
+            w->ActiveBar21_ToolClick("Neu");
+            w->BelegInArbeit.kopf.insert("Vorgangsart", "R");
+            w->BelegInArbeit.kopf.insert("KundenNr", "K1");
+            w->C1Tab1->setCurrentIndex(1);
+            zeileTippen(0, "A1", "2");
+            zeileTippen(1, "A2", "3");
+        } else {
+            for (const char* sql :
+                 {"INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
+                  "EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) VALUES (1, 1, 'A', 'A1', 'Schraube', 2, 10, 20, 1)",
+                  "INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Liefermenge, "
+                  "EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) VALUES (1, 2, 'A', 'A2', 'Mutter', 3, 3, 9, 1)"})
+                HauptDatenbank.Execute(sql, jet::dbFailOnError);
+            w = ersterVorgangInÄnderung(haupt);
+            ASSERT_TRUE(w);
+            w->C1Tab1->setCurrentIndex(1);
+        }
+        ASSERT_TRUE(w->VorgangInBearbeitung);
+    }
+    QStringList gespeicherteZeilen() const {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            "SELECT ArtikelNr, Bezeichnung, Liefermenge FROM Vorgangszeilen WHERE VorgangNr = " +
+                w->Data1Vorgang.value("Nummer").toString() + " ORDER BY ZeilenNr",
+            jet::dbOpenSnapshot);
+        QStringList zeilen;
+        for (; !rs.Eof(); rs.MoveNext()) zeilen << rs.value(0).toString() + "|" + rs.value(1).toString() + "|" + rs.value(2).toString();
+        return zeilen;
+    }
+};
+
+class ZeilentastenInNeuemUndGespeichertemVorgang : public Zeilentasten, public ::testing::WithParamInterface<bool> {};
+
+// Each key of a line's cell does what the cell does with it, before the toolbar's
+// keys (F3 "Suchen", hidden while editing), the main window's (Ctrl+F4 closes,
+// Ctrl+F6 changes the window) and the window's Esc; a key the cell does not take
+// in that column stays the window's. A cancelled article search leaves the line
+// as it was; saving and the line commands by Ctrl keep what an open cell holds.
+TEST_P(ZeilentastenInNeuemUndGespeichertemVorgang, DieZelleBekommtIhreTasten) {
+    öffnen(GetParam());
+    const QStringList gespeichert = gespeicherteZeilen();
+    ASSERT_EQ(gespeichert, (QStringList{"A1|Schraube|2", "A2|Mutter|3"}));
+    QStringList suchen;
+    SuchlisteSetzen([&suchen](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        suchen << a.F3SuchText;
+        return std::nullopt;
+    });
+    int infos = 0;
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, [&infos](const ArtikelInfoaufruf&) {
+        ++infos;
+        return ArtikelInfoergebnis{};
+    });
+    test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    test::JedesModal<report::RtfEditor> texte([](report::RtfEditor* e) { e->reject(); });
+    enum Wirkung { Suche, Liste, Kopie, Info, RechnerAuf, TextAuf, Verworfen };
+    const test::Zellentaste<Wirkung> fälle[] = {
+        {"ArtikelNr", "AKKU", Qt::Key_F3, Qt::NoModifier, Suche, "AKKU"},
+        {"ArtikelNr", "AKKU", Qt::Key_F3, Qt::ControlModifier, Suche, "AKKU"},
+        {"ArtikelNr", "AKKU", Qt::Key_F5, Qt::NoModifier, Suche},
+        {"ArtikelNr", "", Qt::Key_F3, Qt::NoModifier, Suche, "A2"},
+        {"ArtikelNr", "", Qt::Key_F4, Qt::NoModifier, Liste},
+        {"ArtikelNr", "A", Qt::Key_F4, Qt::ControlModifier, Liste},
+        {"ArtikelNr", "", Qt::Key_F4, Qt::ShiftModifier, Liste},
+        {"Liefermenge", "7", Qt::Key_F6, Qt::NoModifier, Kopie},
+        {"Liefermenge", "7", Qt::Key_F6, Qt::ControlModifier, Kopie},
+        {"Liefermenge", "7", Qt::Key_F7, Qt::NoModifier, Info},
+        {"Liefermenge", "7", Qt::Key_F7, Qt::ControlModifier, Info},
+        {"Liefermenge", "7", Qt::Key_F2, Qt::NoModifier, RechnerAuf},
+        {"Liefermenge", "7", Qt::Key_F12, Qt::NoModifier, TextAuf},
+        {"Bezeichnung", "", Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier, TextAuf},
+        {"Liefermenge", "7", Qt::Key_Escape, Qt::NoModifier, Verworfen},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name());
+        zelle(1, fall.feld);
+        fall.tippen(sicht());
+        ASSERT_EQ(w->TDBGrid2->cellEditor() != nullptr, *fall.getippt != 0);
+        const qsizetype vorherSuchen = suchen.size();
+        const int vorherInfos = infos, vorherRechner = rechner.anzahl(), vorherTexte = texte.anzahl();
+        fall.drücken();
+        switch (fall.wirkung) {
+        case Suche:
+            ASSERT_EQ(suchen.size(), vorherSuchen + 1);
+            EXPECT_EQ(suchen.back(), fall.suchtext);
+            EXPECT_EQ(wert("ArtikelNr"), "A2") << "the cancelled search leaves the cell";
+            EXPECT_EQ(wert("Bezeichnung"), "Mutter");
+            break;
+        case Liste:
+            EXPECT_TRUE(w->TDBGrid2->dropDownOpen());
+            w->TDBGrid2->closeDropDown();
+            break;
+        case Kopie: EXPECT_DOUBLE_EQ(wert("Liefermenge").toDouble(), 2) << "the line above's quantity"; break;
+        case Info: EXPECT_EQ(infos, vorherInfos + 1); break;
+        case RechnerAuf: EXPECT_EQ(rechner.anzahl(), vorherRechner + 1); break;
+        case TextAuf: EXPECT_EQ(texte.anzahl(), vorherTexte + 1); break;
+        case Verworfen:
+            EXPECT_FALSE(w->TDBGrid2->DataChanged());
+            EXPECT_DOUBLE_EQ(wert("Liefermenge").toDouble(), 3);
+            break;
+        }
+        EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+        ASSERT_TRUE(w->VorgangInBearbeitung);
+        w->TDBGrid2->cancelUpdate();
+    }
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(gespeicherteZeilen(), gespeichert);
+
+    // Where the cell has no list, Ctrl+F4 closes the window as ever: it asks, and Cancel stays.
+    zelle(1, "Liefermenge");
+    tippen("7");
+    d->answer(dialogs::Answer::Cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->showed("Sollen die Änderungen gespeichert werden?")) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(w->VorgangInBearbeitung);
+    EXPECT_EQ(w->TDBGrid2->cellEditor() ? qobject_cast<QLineEdit*>(w->TDBGrid2->cellEditor())->text() : QString("zu"), "7");
+    // The line commands by Ctrl from an open cell keep what was typed.
+    for (const auto& [taste, erwartet] : std::vector<std::pair<Qt::Key, const char*>>{
+             {Qt::Key_Up, "A2|Mutter|5 / A1|Schraube|2"}, {Qt::Key_Insert, "|| / A2|Mutter|6 / A1|Schraube|2"}}) {
+        w->TDBGrid2->cancelUpdate();
+        zelle(taste == Qt::Key_Up ? 1 : 0, "Liefermenge");
+        tippen(taste == Qt::Key_Up ? "5" : "6");
+        QTest::keyClick(QApplication::focusWidget(), taste, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(gespeicherteZeilen().join(" / ").toStdString(), erwartet);
+    }
+    // F9 in an open cell saves through the toolbar.
+    w->TDBGrid2->cancelUpdate();
+    zelle(1, "Liefermenge");
+    tippen("7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->VorgangInBearbeitung);
+    EXPECT_EQ(gespeicherteZeilen().join(" / ").toStdString(), "|| / A2|Mutter|7 / A1|Schraube|2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vorgang, ZeilentastenInNeuemUndGespeichertemVorgang, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "neu" : "gespeichert"; });
 
 } // namespace
 } // namespace zarfin

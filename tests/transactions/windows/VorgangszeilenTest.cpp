@@ -458,6 +458,70 @@ TEST_F(Zeilengrid, AbgebrocheneArtikelsucheLässtDieZelleWieSieWar) {
     EXPECT_EQ(gespeicherteZeilen("ArtikelNr, Bezeichnung"), QStringList{"A1|Schraube"});
 }
 
+// A key pressed twice before the program gets to it opens its window once:
+// the article information, the calculator, the article list, the formatted
+// text, and the question before a new document with four lines is given up.
+TEST_F(Zeilengrid, ZweimalGedrückteTasteÖffnetIhrFensterEinmal) {
+    Vorgangsmaske& w = neueRechnung();
+    for (int i = 0; i < 4; ++i) {
+        neueZeile('a');
+        tippen("A1");
+        speichern();
+    }
+    int infos = 0, suchen = 0;
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, [&infos](const ArtikelInfoaufruf&) {
+        ++infos;
+        QDialog fenster;
+        test::WennModal<QDialog>([](QDialog* d) { d->reject(); });
+        fenster.exec();
+        return ArtikelInfoergebnis{};
+    });
+    SuchlisteSetzen([&suchen](const SuchlisteAnfrage&) -> std::optional<QByteArray> {
+        ++suchen;
+        return std::nullopt;
+    });
+    test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    test::JedesModal<report::RtfEditor> texte([](report::RtfEditor* e) { e->reject(); });
+    const struct {
+        const char* feld;
+        Qt::Key taste;
+        std::function<int()> geöffnet;
+    } fälle[] = {
+        {"Liefermenge", Qt::Key_F7, [&] { return infos; }},
+        {"Liefermenge", Qt::Key_F2, [&] { return rechner.anzahl(); }},
+        {"ArtikelNr", Qt::Key_F5, [&] { return suchen; }},
+        {"ArtikelNr", Qt::Key_F3, [&] { return suchen; }},
+        {"Liefermenge", Qt::Key_F12, [&] { return texte.anzahl(); }},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.taste);
+        wiederAktiv();
+        w.TDBGrid2->setCurrentRow(0);
+        zelle(fall.feld);
+        QTest::keyClick(sicht(), '4');
+        ASSERT_TRUE(w.TDBGrid2->cellEditor());
+        const int vorher = fall.geöffnet();
+        QTest::keyClick(QApplication::focusWidget(), fall.taste);
+        QTest::keyClick(QApplication::focusWidget(), fall.taste);
+        QApplication::processEvents();
+        QTest::qWait(50); // the windows are answered by their timers
+        EXPECT_EQ(fall.geöffnet(), vorher + 1);
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        w.TDBGrid2->cancelUpdate();
+    }
+    // Esc twice: one question, and "Nein" goes on with the entry.
+    wiederAktiv();
+    w.TDBGrid2->setCurrentRow(0);
+    zelle("Liefermenge");
+    d->answer(dialogs::Answer::No);
+    QTest::keyClick(sicht(), Qt::Key_Escape);
+    QTest::keyClick(sicht(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(d->texts().filter("Soll die Bearbeitung abgebrochen werden?").size(), 1);
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, {});
+}
+
 // An article number typed into a line without kind and confirmed by Return
 // takes the article; so does a click on a row of the open list, and a list
 // closed by Esc leaves the line as the user made it.
@@ -719,14 +783,17 @@ TEST_F(Zeilenbefehle, KalkulierenBepreistDieZeilenNeuNurWennDieKalkulationÜbern
 TEST_F(Zeilenbefehle, F12BearbeitetDenFormatiertenTextDerZeile) {
     Vorgangsmaske& w = fünfZeilen();
     w.TDBGrid2->setCurrentRow(0);
+    // The editor opens once the key is done.
     const auto bearbeiten = [&](const std::function<void(QTextEdit*)>& tun, bool ok) {
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<report::RtfEditor*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(editor);
+        bool offen = false;
+        test::WennModal<report::RtfEditor>([&](report::RtfEditor* editor) {
+            offen = true;
             tun(editor->editor());
             ok ? editor->accept() : editor->reject();
         });
         QTest::keyClick(sicht(), Qt::Key_F12);
+        QApplication::processEvents();
+        EXPECT_TRUE(offen);
     };
     bearbeiten(
         [](QTextEdit* text) {

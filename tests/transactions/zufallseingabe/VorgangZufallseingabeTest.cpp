@@ -41,7 +41,7 @@ struct VorgangZufallseingabe : test::OffeneFirma {
 };
 
 TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKlicks) {
-    std::unique_ptr<dialogs::Dialogs> vorher = dialogs::install(std::make_unique<test::AblehnendeDialoge>());
+    const test::AblehnendeDialogeEinsetzen ablehnend;
     BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, [](const ArtikelInfoaufruf&) {
         QDialog fenster;
         fenster.exec();
@@ -90,8 +90,9 @@ TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKli
             }
             if (!w->isVisible()) {
                 // Escape closes a browsing window; one in edit asks, and the answer here keeps it open.
-                ASSERT_FALSE(bearbeitet) << "closed during an edit after event " << i << ": "
-                                         << eingabe.letztes().toStdString();
+                // Esc twice may end the edit and then close the window.
+                ASSERT_TRUE(!bearbeitet || eingabe.escZweimal())
+                    << "closed during an edit after event " << i << ": " << eingabe.letztes().toStdString();
                 öffnen();
             }
         }
@@ -99,7 +100,6 @@ TEST_F(VorgangZufallseingabe, ZeilengridUndKopfÜberstehenZufälligeTastenUndKli
         EXPECT_FALSE(w->VorgangInBearbeitung);
     }
     BefehlRegistrieren<ArtikelInfoergebnis, ArtikelInfoaufruf>(ArtikelInfoBefehl, {});
-    dialogs::install(std::move(vorher));
     ASSERT_TRUE(HauptDatenbank.isOpen());
     EXPECT_EQ(anzahl("SELECT Count(*) FROM Vorgangszeilen WHERE VorgangNr NOT IN (SELECT Nummer FROM Vorgang)"), 0);
 }

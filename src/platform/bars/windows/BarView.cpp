@@ -2,6 +2,7 @@
 
 #include "platform/bars/Bar.h"
 #include "platform/bars/windows/BarCustomizeDialog.h"
+#include "platform/system/AfterKey.h"
 #include "platform/system/GermanLocale.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -117,13 +117,20 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == &window_ && event->type() == QEvent::ShortcutOverride) {
         auto* taste = static_cast<QKeyEvent*>(event);
-        const auto tool = eigeneTasten_.constFind(QKeySequence(taste->keyCombination()));
-        if (tool == eigeneTasten_.cend()) return false;
+        const QKeySequence key(taste->keyCombination());
+        const auto tool = toolKeys_.constFind(key);
+        if (tool == toolKeys_.cend()) return false;
+        // A hidden or disabled tool does nothing, and its key is not taken from the focus
+        // widget either: F3 searches in a grid cell while "Suchen" is hidden during an edit.
+        Band* band = bar_.band(tool->band);
+        const Tool* t = band ? band->toolAt(tool->position) : nullptr;
+        const bool acts = t && t->enabled && t->visible;
+        tool->action->setEnabled(acts);
+        if (!acts || window_.isWindow()) return false;
         taste->accept();
         geklaut_ = taste->keyCombination();
         QCoreApplication::instance()->installEventFilter(this);
-        QMetaObject::invokeMethod(&bar_, [this, band = tool->first, i = tool->second] { bar_.clickTool(band, i); },
-                                  Qt::QueuedConnection);
+        clickByKey(key, tool->band, tool->position);
         return true;
     }
     if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
@@ -333,10 +340,8 @@ void BarView::rebuild() {
 }
 
 void BarView::installShortcuts() {
-    for (QAction* a : std::as_const(shortcuts_)) delete a;
-    shortcuts_.clear();
-    eigeneTasten_.clear();
-    QSet<QKeySequence> taken;
+    for (const ToolKey& k : std::as_const(toolKeys_)) delete k.action;
+    toolKeys_.clear();
     for (Band* band : bar_.bands()) {
         // The system menu's keys are the main window's own (close, next window).
         if (band->kind == BandKind::Status || band->name == WindowMenu) continue;
@@ -346,19 +351,20 @@ void BarView::installShortcuts() {
             if (t.kind == ToolKind::Separator || t.kind == ToolKind::Control) continue;
             for (const QKeySequence& key : keys(t)) {
                 // The first tool of a key wins, as the bands are ordered.
-                if (key.isEmpty() || taken.contains(key)) continue;
-                taken.insert(key);
+                if (key.isEmpty() || toolKeys_.contains(key)) continue;
                 auto* action = new QAction(&window_);
                 action->setShortcut(key);
                 action->setShortcutContext(window_.isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
-                connect(action, &QAction::triggered, &bar_, [this, name, i] { bar_.clickTool(name, i); },
-                        Qt::QueuedConnection);
+                connect(action, &QAction::triggered, this, [this, key, name, i] { clickByKey(key, name, i); });
                 window_.addAction(action);
-                shortcuts_ << action;
-                if (!window_.isWindow()) eigeneTasten_.insert(key, {name, i});
+                toolKeys_.insert(key, {name, i, action});
             }
         }
     }
+}
+
+void BarView::clickByKey(const QKeySequence& key, const QString& bandName, int position) {
+    system::afterKey(&bar_, key[0].toCombined(), [this, bandName, position] { bar_.clickTool(bandName, position); });
 }
 
 void BarView::updateStatus(const QString& bandName) {

@@ -55,6 +55,9 @@ protected:
 private:
     void updateStatus(const QString& bandName);
     void installShortcuts();
+    // A tool's key runs the tool once the key's event is done; pressed again before that, or
+    // while the window the tool opened is open, it does nothing.
+    void clickByKey(const QKeySequence& key, const QString& bandName, int position);
     QMenu* buildMenu(const QString& bandName, QWidget* parent, int depth);
     void fillMenu(QMenu* menu, const QString& bandName, int depth);
     void customize();
@@ -64,9 +67,13 @@ private:
     QMainWindow& window_;
     QList<QPointer<QToolBar>> toolBars_;
     QPointer<QStatusBar> statusBar_;
-    QList<QAction*> shortcuts_;
-    // Inside another window: each key with the band and position of its tool.
-    QHash<QKeySequence, std::pair<QString, int>> eigeneTasten_;
+    // Each key with the band and position of its tool and the action that holds the key.
+    struct ToolKey {
+        QString band;
+        int position = 0;
+        QAction* action = nullptr;
+    };
+    QHash<QKeySequence, ToolKey> toolKeys_;
     std::optional<QKeyCombination> geklaut_;  // a key taken for a tool, until its key press has passed
     QHash<QString, QPointer<QWidget>> hosted_;
     QPointer<QMdiSubWindow> menuWindow_; // the work window whose system menu was opened last

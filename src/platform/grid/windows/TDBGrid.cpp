@@ -964,6 +964,18 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) userSizing_ = true;
         if (event->type() == QEvent::MouseButtonRelease) userSizing_ = false;
     }
+    if ((watched == view_ || (cell && cell == cellEditor())) && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) {
+            keyModifiers_ = key->modifiers();
+            bool claimed = false;
+            emit ClaimKey(key->key(), &claimed);
+            if (claimed) {
+                key->accept();
+                return true;
+            }
+        }
+    }
     if ((watched == view_ || cell) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool consumed = false;

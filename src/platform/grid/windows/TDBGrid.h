@@ -145,7 +145,7 @@ public:
     // Deletes the selected row, or the current one; several selected rows report
     // data error 6159 (the caller's Error handler may delete them itself).
     Outcome deleteSelected();
-    // The modifiers held with the key of the last KeyDown.
+    // The modifiers held with the key of the last KeyDown or ClaimKey.
     Qt::KeyboardModifiers keyModifiers() const { return keyModifiers_; }
     // The text of the last data error.
     QString errorText() const { return errorText_; }
@@ -199,6 +199,10 @@ signals:
     void ButtonClick(int column);
     // A handler sets *consumed to keep the key from the grid.
     void KeyDown(int key, bool* consumed);
+    // Asked for a function key before the window's shortcuts see it: a handler that acts
+    // on the key in KeyDown sets *claimed, and the key comes to the grid (Ctrl+F4 opens a
+    // cell's list rather than closing the window). keyModifiers() holds its modifiers.
+    void ClaimKey(int key, bool* claimed);
     void KeyPress(int character);
     void PostEvent(int message);
     void FetchCellTips(int column, int row, QString* text);

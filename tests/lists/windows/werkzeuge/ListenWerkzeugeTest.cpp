@@ -11,6 +11,8 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "lists/windows/Listenfenster.h"
 #include "shell/windows/Arbeitsfenster.h"
+#include "shell/windows/Rechner.h"
+#include "support/ModalAntwort.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -262,6 +264,40 @@ TEST_F(Liste, TastenUndPopup) {
 
     QTest::keyClick(w.TDBGrid1->view(), Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A key pressed twice before the program gets to it opens its window once: the
+// selection list (F5), the calculator (F2) and the toolbar's search (F3).
+TEST_F(Liste, ZweimalGedrückteTasteÖffnetIhrFensterEinmal) {
+    StammTabellen& w = öffnen(2);
+    int listen = 0, suchen = 0;
+    SuchlisteSetzen([&listen](const SuchlisteAnfrage&) -> std::optional<QByteArray> {
+        ++listen;
+        return std::nullopt;
+    });
+    SuchDialogSetzen([&suchen](const SuchDialogAnfrage&) {
+        ++suchen;
+        return SuchDialogAntwort{};
+    });
+    test::JedesModal<Rechner> rechner([](Rechner* r) { r->reject(); });
+    const struct {
+        Qt::Key taste;
+        std::function<int()> geöffnet;
+    } fälle[] = {{Qt::Key_F5, [&] { return listen; }},
+                 {Qt::Key_F2, [&] { return rechner.anzahl(); }},
+                 {Qt::Key_F3, [&] { return suchen; }}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.taste);
+        QApplication::setActiveWindow(&w);
+        w.TDBGrid1->view()->setFocus();
+        QTest::keyClick(w.TDBGrid1->view(), fall.taste);
+        QTest::keyClick(w.TDBGrid1->view(), fall.taste);
+        QApplication::processEvents();
+        QTest::qWait(50); // the calculator is answered by its timer
+        EXPECT_EQ(fall.geöffnet(), 1);
+    }
+    SuchlisteSetzen({});
+    SuchDialogSetzen({});
 }
 
 TEST_F(Liste, ExportNimmtAlleZeilenUndDieRechnungslisteNurText) {

@@ -1,0 +1,31 @@
+#include "platform/system/AfterKey.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+namespace zarfin::system {
+
+void afterKey(QObject* context, int key, std::function<void()> command) {
+    // The mark lives on the context, so it goes with it.
+    const QByteArray mark = "afterKey" + QByteArray::number(key);
+    if (context->property(mark).isValid()) return;
+    context->setProperty(mark, true);
+    QMetaObject::invokeMethod(
+        context,
+        [context, mark, command = std::move(command)] {
+            // The command may close the window that holds the context.
+            struct Release {
+                QPointer<QObject> context;
+                QByteArray mark;
+                ~Release() {
+                    if (context) context->setProperty(mark, QVariant());
+                }
+            } release{context, mark};
+            command();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace zarfin::system

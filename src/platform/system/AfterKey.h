@@ -1,0 +1,20 @@
+// A key's command that opens a modal window runs after the key's event. Opened
+// while the event is still delivered to a grid's cell editor, the window's loop
+// lets the grid delete that editor under the event. Queued commands would also
+// stack: a key pressed twice before the program gets to it would open its
+// window twice, the second inside the first; so a key counts once until its
+// command has run.
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace zarfin::system {
+
+// Runs `command` once the current event is done, unless `context` is gone by
+// then. A further call for the same `key` and `context` while `command` is
+// pending or running (its window open) does nothing.
+void afterKey(QObject* context, int key, std::function<void()> command);
+
+} // namespace zarfin::system

@@ -1,0 +1,126 @@
+// The company file as several real Unix users share it (the suite runs as root
+// in CI): one user compacts it or takes the dated backup under its own umask and
+// group, and the others still open, read and write the file and read the backup.
+#include "Firmendatenbank.h"
+
+#include "database/DatenbankNeuAnlegen.h"
+#include "database/DatenbankReparieren.h"
+#include "database/DatenbankSicherheitskopie.h"
+#include "database/DatenbankZustand.h"
+#include "platform/jet/Constants.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Workspace.h"
+#include "platform/zip/Zip.h"
+#include "support/Unixbenutzer.h"
+
+#include <QFile>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zarfin;
+using test::AlsBenutzer;
+using test::Unixbenutzer;
+
+namespace {
+
+class Mehrbenutzer : public test::Firmendatenbank {
+protected:
+    void SetUp() override {
+        test::Firmendatenbank::SetUp();
+        test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+        if (IsSkipped()) return;
+        geteilt = ordner->datei("FIRMA.MDB");
+        test::FirmendatenbankAnlegen(geteilt);
+        DatenbankPfad = geteilt;
+    }
+    struct stat rechte(const QString& datei) const {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(datei).constData(), &info), 0) << datei.toStdString();
+        return info;
+    }
+    // The user opens the file, adds a customer and counts them; the count, or the error.
+    std::string arbeiten(const Unixbenutzer& wer, int nummer) {
+        AlsBenutzer als(wer, 077);
+        try {
+            jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(geteilt);
+            db.Execute("INSERT INTO Kunden (OPKontoNr, Name) VALUES (?, ?)", jet::dbFailOnError, {nummer, wer.name});
+            const QString anzahl = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toString();
+            db.Close();
+            return anzahl.toStdString();
+        } catch (const jet::JetError& fehler) {
+            return QStringLiteral("Fehler %1: %2").arg(fehler.number()).arg(fehler.description()).toStdString();
+        }
+    }
+
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    QString geteilt;
+};
+
+// Compacted by one user, whatever its umask and with or without a setgid folder,
+// the file keeps its group and bits; the others go on working in it. A file another
+// user has open is not compacted.
+TEST_F(Mehrbenutzer, ACompactedFileStaysTheFileOfEveryUser) {
+    int kunden = 0;
+    for (const mode_t maske : {mode_t(022), mode_t(077)})
+        for (const bool setgid : {false, true}) {
+            SCOPED_TRACE(std::string(maske == 022 ? "umask 022" : "umask 077") + (setgid ? ", setgid" : ""));
+            test::Zuweisen(ordner->pfad(), 0, benutzer->team, setgid ? 02770 : 0770);
+            test::Zuweisen(geteilt, benutzer->b.uid, benutzer->team, 0660);
+            {
+                AlsBenutzer als(benutzer->a, maske);
+                ASSERT_EQ(DatenbankReparieren(), 0);
+            }
+            EXPECT_EQ(rechte(geteilt).st_gid, benutzer->team);
+            EXPECT_EQ(rechte(geteilt).st_mode & 0777, 0660u);
+            kunden += 2;
+            EXPECT_EQ(arbeiten(benutzer->b, kunden - 1), std::to_string(kunden - 1));
+            EXPECT_EQ(arbeiten(benutzer->a, kunden), std::to_string(kunden));
+        }
+
+    jet::Database offen;
+    {
+        AlsBenutzer als(benutzer->b, 077);
+        offen = jet::DBEngine::Workspaces(0).OpenDatabase(geteilt);
+    }
+    {
+        AlsBenutzer als(benutzer->a, 077);
+        EXPECT_EQ(DatenbankReparieren(), jet::kExclusive);
+    }
+    offen.Close();
+    ++kunden;
+    EXPECT_EQ(arbeiten(benutzer->b, kunden), std::to_string(kunden)) << "the file stays as it was";
+}
+
+// A new company that one user makes in a folder its group shares is the group's.
+TEST_F(Mehrbenutzer, ANewCompanyInAFolderItsGroupSharesIsTheGroups) {
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    const QString vorlage = ordner->datei("ZARF.MDB");
+    ASSERT_TRUE(QFile::rename(geteilt, vorlage));
+    bool fehlgeschlagen = true;
+    {
+        AlsBenutzer als(benutzer->a, 022);
+        DatenbankNeuAnlegen(vorlage, geteilt, fehlgeschlagen);
+    }
+    ASSERT_FALSE(fehlgeschlagen);
+    EXPECT_EQ(arbeiten(benutzer->b, 1), "1");
+}
+
+// The dated backup that one user's opening takes is readable by every user of the file.
+TEST_F(Mehrbenutzer, EveryUserOfTheFileReadsTheDatedBackup) {
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    test::Zuweisen(geteilt, benutzer->b.uid, benutzer->team, 0660);
+    const QString archiv = SicherungsPfad(geteilt, QDate::currentDate());
+    {
+        AlsBenutzer als(benutzer->a, 077);
+        DatenbankSicherheitskopie(QDate::currentDate());
+    }
+    EXPECT_TRUE(dialoge->shown().empty());
+    EXPECT_EQ(rechte(archiv).st_gid, benutzer->team);
+    AlsBenutzer als(benutzer->b, 077);
+    EXPECT_EQ(zip::testArchive(archiv).code, zip::ZipCode::Ok) << zip::testArchive(archiv).message.toStdString();
+}
+
+} // namespace
