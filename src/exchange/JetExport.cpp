@@ -10,6 +10,7 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,11 @@ namespace {
 constexpr int kUngültigeAnweisung = 3129;
 
 // The engine's file beside the target: the folder of both is the same, so
-// that moving it over the old one is a rename.
+// that moving it over the old one is a rename. It was made in a folder of this
+// process; the file it replaces keeps its access for the other users.
 std::optional<ExportFehler> verschieben(const QString& von, const QString& nach) {
+    if (const QString ungeteilt = system::shareFileLike(von, nach); !ungeteilt.isEmpty())
+        return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + ungeteilt};
     std::error_code fehler;
     std::filesystem::rename(QFile::encodeName(von).toStdString(), QFile::encodeName(nach).toStdString(), fehler);
     if (!fehler) return std::nullopt;

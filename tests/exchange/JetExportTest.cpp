@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin {
 namespace {
@@ -166,6 +168,29 @@ TEST_F(JetExport, AFailedExportKeepsTheOldFiles) {
         EXPECT_EQ(exportdateien(), vorher) << f.fall;
     }
     test::ErwarteteFehlerprotokollEinträge(4);
+}
+
+// An export over a file that others share keeps that file's owner, group and
+// bits whatever the umask, although the engine made it in a folder of its own.
+TEST_F(JetExport, AnExportOverASharedFileKeepsItsAccess) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives the old file another owner";
+    for (const char* name : {"EXPORT.TXT", "Schema.ini"}) {
+        const QByteArray pfad = QFile::encodeName(dir.write(name, "alt"));
+        ASSERT_EQ(::chown(pfad.constData(), 4321, 4321), 0);
+        ASSERT_EQ(::chmod(pfad.constData(), 0664), 0);
+    }
+    const mode_t maske = ::umask(077);
+    const std::optional<ExportFehler> fehler = JetExportDurchführen(JetExportFormat::Text, sql, dir.file("EXPORT.TXT"), felder());
+    ::umask(maske);
+    ASSERT_FALSE(fehler.has_value()) << fehler->beschreibung.toStdString();
+    for (const char* name : {"EXPORT.TXT", "Schema.ini"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file(name)).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, 4321u) << name;
+        EXPECT_EQ(info.st_gid, 4321u) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0664u) << name;
+        EXPECT_NE(dir.read(name), "alt") << name;
+    }
 }
 
 TEST_F(JetExport, EngineErrorRollsBackWithTheExportMessage) {
