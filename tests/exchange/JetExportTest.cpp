@@ -160,10 +160,13 @@ TEST_F(JetExport, AFailedExportKeepsTheOldFiles) {
         }
         ASSERT_TRUE(fehler.has_value()) << f.fall;
         EXPECT_TRUE(ExportFehlerText(*fehler).startsWith("Beim Export ist ein Fehler aufgetreten!\r\rFehler: ")) << f.fall;
-        if (f.fall != std::string("engine error"))
+        if (f.fall != std::string("engine error")) {
             EXPECT_TRUE(fehler->beschreibung.contains(ziel)) << f.fall << ": " << fehler->beschreibung.toStdString();
+        }
         EXPECT_EQ(QFileInfo(ziel).isDir(), f.ordner) << f.fall;
-        if (!f.ordner) EXPECT_EQ(dir.read(f.name), "alt") << f.fall;
+        if (!f.ordner) {
+            EXPECT_EQ(dir.read(f.name), "alt") << f.fall;
+        }
         EXPECT_EQ(dir.read("Schema.ini"), "[alt.txt]\r\n") << f.fall;
         EXPECT_EQ(exportdateien(), vorher) << f.fall;
     }
