@@ -20,6 +20,13 @@ using dialogs::Answer;
 
 namespace {
 
+// The message about `datei`, which another workstation has open, after `was`.
+QString anderswoGeöffnet(const QString& datei, const QString& was) {
+    return "Die Datei\r\r" + datei + "\r\r" + was + "\r\rNr: 3356\rBeschreibung: Die Datenbank '" + datei +
+           "' ist von einem anderen Benutzer geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven "
+           "Sitzung geöffnet werden.";
+}
+
 struct DatenbankDatei : test::OffeneFirma {
     QList<long> wächterRechte;
     bool wächterErlaubt = true;
@@ -227,10 +234,7 @@ TEST_F(DatenbankDatei, NewAndSaveAsReplaceNoDatabaseThatAnotherWorkstationHasOpe
         d->answer(Answer::Yes);
         DatenbankDialog(modus, umgebung());
         ASSERT_EQ(d->shown().size(), 3u);
-        EXPECT_EQ(d->shown()[2].text, "Die Datei\r\r" + andere + "\r\rkann nicht ersetzt werden.\r\rNr: 3356\r"
-                                      "Beschreibung: Die Datenbank '" + andere + "' ist von einem anderen Benutzer "
-                                      "geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven Sitzung "
-                                      "geöffnet werden.");
+        EXPECT_EQ(d->shown()[2].text, anderswoGeöffnet(andere, "kann nicht ersetzt werden."));
         EXPECT_EQ(DatenbankPfad, firma);
         EXPECT_TRUE(HauptDatenbank.isOpen());
         EXPECT_EQ(dir.read("Andere.MDB"), vorher);
@@ -286,10 +290,7 @@ TEST_F(DatenbankDatei, ADatabaseAnotherWorkstationHoldsAloneIsToldAsInUse) {
     d->answerText(andere);
     DatenbankDialog(0, umgebung());
     ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
-    EXPECT_EQ(d->shown()[1].text, "Die Datei\r\r" + andere + "\r\rkann nicht geöffnet werden.\r\rNr: 3356\r"
-                                  "Beschreibung: Die Datenbank '" + andere + "' ist von einem anderen Benutzer "
-                                  "geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven Sitzung "
-                                  "geöffnet werden.");
+    EXPECT_EQ(d->shown()[1].text, anderswoGeöffnet(andere, "kann nicht geöffnet werden."));
     EXPECT_EQ(DatenbankPfad, firma);
     EXPECT_TRUE(HauptDatenbank.isOpen());
 }
