@@ -315,7 +315,9 @@ TEST_F(Cii, FehlgeschlagenesSchreibenLässtDieAlteDatei) {
         EXPECT_EQ(e.art, ERechnungsergebnis::Art::Fehlgeschlagen);
         EXPECT_EQ(e.Meldung, schreibfehler) << e.Meldung.toStdString();
         EXPECT_EQ(QFile::exists(pfad), !arbeitsdatei);
-        if (!arbeitsdatei) EXPECT_EQ(dir.read("factur-x.xml"), "alt");
+        if (!arbeitsdatei) {
+            EXPECT_EQ(dir.read("factur-x.xml"), "alt");
+        }
         EXPECT_EQ(QDir(dir.path()).entryList({"factur-x*"}, QDir::Files | QDir::Hidden).size(), arbeitsdatei ? 0 : 1);
     }
     for (const ERechnungsdatei datei : {ERechnungsdatei::Ausgabe, ERechnungsdatei::Arbeitsdatei}) {
@@ -326,7 +328,9 @@ TEST_F(Cii, FehlgeschlagenesSchreibenLässtDieAlteDatei) {
         EXPECT_TRUE(e.Meldung.startsWith("Fehler beim Aufbereiten der ZUGFeRD-Daten für die Rechnungspositionen!\rNr: "))
             << e.Meldung.toStdString();
         EXPECT_EQ(QFile::exists(pfad), !arbeitsdatei);
-        if (!arbeitsdatei) EXPECT_EQ(dir.read("factur-x.xml"), "alt");
+        if (!arbeitsdatei) {
+            EXPECT_EQ(dir.read("factur-x.xml"), "alt");
+        }
     }
     ErwarteteFehlerprotokollEinträge(2);
 }

@@ -512,7 +512,9 @@ TEST_F(Detailfenster, ARefusedSaveWritesNoDetailRow) {
         EXPECT_GE(f->Maskenfläche->MskGrid(fall.gültig)->model()->editRow(), 0);
         f->ActiveBar21_ToolClick("Schließen");
         EXPECT_FALSE(f->BearbeitungsModus);
-        if (!fall.neu) EXPECT_EQ(inhalt(zeilen), gespeichert);
+        if (!fall.neu) {
+            EXPECT_EQ(inhalt(zeilen), gespeichert);
+        }
     }
 }
 

@@ -176,7 +176,7 @@ TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
     } arten[] = {{"EXPORT.TXT", delimitedTextWriter},
                  {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
                  {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
-    for (const QString& datei : {"EXPORT.TXT", "Schema.ini", "EXPORT.HTM", "EXPORT.XLSX"}) {
+    for (const char* datei : {"EXPORT.TXT", "Schema.ini", "EXPORT.HTM", "EXPORT.XLSX"}) {
         ASSERT_TRUE(QFile(ordner->datei(datei)).open(QIODevice::WriteOnly));
         test::Zuweisen(ordner->datei(datei), benutzer->c.uid, benutzer->team, 0660);
     }
