@@ -19,6 +19,7 @@
 #include "reports/ReportAusgeben.h"
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
+#include "support/Benchdialoge.h"
 #include "support/Benchfirma.h"
 
 #include <QFile>
@@ -124,6 +125,8 @@ BENCHMARK(ErsteVorschauseite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return zarfin::bench::FensterBenchmarks(argc, argv, [] {
         const QString standardreports = QCoreApplication::applicationDirPath() + "/../src/app/Standardreports";
+        // Nobody sits there: each print replaces the file of the one before ("Ja").
+        zarfin::dialogs::install(std::make_unique<zarfin::bench::Benchdialoge>(zarfin::dialogs::Answer::Yes));
         return firmaAnlegen(qEnvironmentVariable("ZARFIN_STANDARDREPORTS", standardreports));
     });
 }
