@@ -4,6 +4,7 @@
 #include "core/Einstellungen.h"
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/CellValue.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/ErrorMessage.h"
@@ -12,6 +13,9 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
+
+#include <QLocale>
+#include <cmath>
 
 
 namespace zarfin {
@@ -118,12 +122,73 @@ QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const
     return text + feld + QStringLiteral(" = ") + wert;
 }
 
+QList<Feld> Tabellenfelder(jet::Database& db, const QString& tabelle) {
+    QList<Feld> felder;
+    try {
+        for (const jet::Field& feld : db.TableDefs()[tabelle].Fields()) felder.append({feld.Name(), feld.Type()});
+    } catch (const jet::JetError& fehler) {
+        // The preview tells the user what is wrong with the table.
+        jet::logError(QStringLiteral("Globales Ändern ") + tabelle, fehler);
+    }
+    return felder;
+}
+
 namespace {
 
-bool zahl(const QString& t) {
+bool textfeld(const Feld& feld) { return feld.typ == jet::dbText || feld.typ == jet::dbMemo; }
+
+bool wertfeld(const Feld& feld) {
+    switch (feld.typ) {
+    case jet::dbBoolean:
+    case jet::dbByte:
+    case jet::dbInteger:
+    case jet::dbLong:
+    case jet::dbCurrency:
+    case jet::dbSingle:
+    case jet::dbDouble:
+    case jet::dbDate: return true;
+    default: return false;
+    }
+}
+
+const Feld* feldNamens(const QList<Feld>& felder, const QString& name) {
+    for (const Feld& feld : felder)
+        if (feld.name.compare(name, Qt::CaseInsensitive) == 0) return &feld;
+    return nullptr;
+}
+
+// A number as the engine reads it: a point as the decimal separator.
+bool sqlZahl(const QString& t) {
     bool ok = false;
-    t.toDouble(&ok);
-    return ok;
+    const double d = t.toDouble(&ok);
+    return ok && std::isfinite(d);
+}
+
+// Whether a value uses what makes it an expression for a text field: a field
+// of the row, a function, a quoted text, a #date#, a [field] or Null. Bare
+// numbers and operators alone are a text as typed (030-123456, 1/2).
+bool ausdrucksMerkmal(const QString& t, const QList<Feld>& felder) {
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t[i];
+        if (c == u'\'' || c == u'"' || c == u'#' || c == u'[') {
+            if (t.indexOf(c == u'[' ? QChar(u']') : c, i + 1) > i) return true;
+            ++i;
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            qsizetype ende = i;
+            while (ende < t.size() && (t[ende].isLetterOrNumber() || t[ende] == u'_')) ++ende;
+            const QString wort = t.mid(i, ende - i);
+            qsizetype danach = ende;
+            while (danach < t.size() && t[danach].isSpace()) ++danach;
+            // A word that starts with a digit is a number ("1e5").
+            if (!c.isDigit() && ((danach < t.size() && t[danach] == u'(') ||
+                                 wort.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0 || feldNamens(felder, wort)))
+                return true;
+            i = ende;
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 // Whether the engine reads the value as an expression over the table's rows.
@@ -133,9 +198,30 @@ bool ausdruck(jet::Database& db, const QString& tabelle, const QString& t) {
                          jet::dbOpenSnapshot);
         return true;
     } catch (const jet::JetError& fehler) {
-        // Not an expression: the value is a text.
+        // Not an expression: the value is read as typed.
         jet::logIgnored(QStringLiteral("Globales Ändern, Wert ") + t, fehler);
         return false;
+    }
+}
+
+// The text of a value that is one quoted text and nothing else ('Versand').
+std::optional<QString> textkonstante(const QString& t) {
+    if (t.size() < 2 || (t.front() != u'\'' && t.front() != u'"') || t.back() != t.front()) return std::nullopt;
+    const QString doppelt(2, t.front());
+    QString innen = t.mid(1, t.size() - 2);
+    if (QString(innen).remove(doppelt).contains(t.front())) return std::nullopt;
+    return innen.replace(doppelt, QString(t.front()));
+}
+
+// A German number, date or Ja/Nein as the grid reads it, in the engine's syntax.
+std::optional<QString> literal(const QString& t, int typ) {
+    const std::optional<QVariant> v = grid::cellValue(t, typ);
+    if (!v || v->isNull()) return std::nullopt;
+    switch (v->typeId()) {
+    case QMetaType::Bool: return v->toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime: return jet::sql::dateLiteral(v->toDateTime());
+    case QMetaType::LongLong: return QString::number(v->toLongLong());
+    default: return QString::number(v->toDouble(), 'f', QLocale::FloatingPointShortest);
     }
 }
 
@@ -183,26 +269,57 @@ QStringList zuweisungenTeilen(const QString& zuweisungen) {
 
 } // namespace
 
-Wertart TextfeldWert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder) {
+Feldwert WertFürFeld(jet::Database& db, const QString& tabelle, const Feld& feld, const QString& wert,
+                     const QList<Feld>& felder) {
     const QString t = wert.trimmed();
-    if (t.isEmpty()) return Wertart::Ausdruck;
-    if (felder.contains(t, Qt::CaseInsensitive)) return Wertart::Feldname;
-    return zahl(t) || !ausdruck(db, tabelle, t) ? Wertart::Text : Wertart::Ausdruck;
+    if (t.isEmpty()) return {Wertart::Ausdruck, wert};
+    if (feldNamens(felder, t)) return {Wertart::Feldname, wert};
+    if (textfeld(feld))
+        return ausdrucksMerkmal(t, felder) && ausdruck(db, tabelle, t) ? Feldwert{Wertart::Ausdruck, wert}
+                                                                      : Feldwert{Wertart::Klartext, jet::sql::quoted(t)};
+    if (!wertfeld(feld) || sqlZahl(t)) return {Wertart::Ausdruck, wert};
+    // A quoted number the engine converts itself; another quoted text only when it is a German one.
+    const std::optional<QString> text = textkonstante(t);
+    if (text && sqlZahl(*text)) return {Wertart::Ausdruck, wert};
+    if (const std::optional<QString> gelesen = literal(text.value_or(t), feld.typ)) return {Wertart::Klartext, *gelesen};
+    if (text) return {Wertart::Unlesbar, {}};
+    return ausdruck(db, tabelle, t) ? Feldwert{Wertart::Ausdruck, wert} : Feldwert{Wertart::Unlesbar, {}};
 }
 
-QString Textwert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder) {
-    return TextfeldWert(db, tabelle, wert, felder) == Wertart::Text ? jet::sql::quoted(wert.trimmed()) : wert;
-}
-
-std::optional<Textzuweisung> TextOhneAnführungszeichen(jet::Database& db, const QString& tabelle,
-                                                   const QString& zuweisungen, const QStringList& textfelder,
-                                                   const QStringList& felder) {
+std::optional<Wertfehler> UnlesbarerWert(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
+                                         const QList<Feld>& felder) {
     for (const QString& teil : zuweisungenTeilen(zuweisungen)) {
         const Zuweisung z = zuweisung(teil);
-        if (z.wertAb < 0 || !textfelder.contains(z.feld, Qt::CaseInsensitive) || zahl(z.wert)) continue;
-        if (TextfeldWert(db, tabelle, z.wert, felder) == Wertart::Text) return Textzuweisung{z.feld, z.wert};
+        const Feld* feld = z.wertAb < 0 ? nullptr : feldNamens(felder, z.feld);
+        if (!feld) continue;
+        const Feldwert gelesen = WertFürFeld(db, tabelle, *feld, z.wert, felder);
+        // What the engine reads as written stays: True for a Yes/No field, a
+        // number that a text field stores as written.
+        const bool wieGeschrieben =
+            gelesen.anweisung == z.wert ||
+            (textfeld(*feld) && sqlZahl(z.wert) &&
+             QString::number(z.wert.toDouble(), 'f', QLocale::FloatingPointShortest) == z.wert);
+        if ((gelesen.art == Wertart::Klartext && !wieGeschrieben) || gelesen.art == Wertart::Unlesbar)
+            return Wertfehler{*feld, z.wert, gelesen};
     }
     return std::nullopt;
+}
+
+QString WertfehlerMeldung(const Wertfehler& fehler) {
+    if (fehler.gelesen.art == Wertart::Unlesbar) {
+        const QString erwartet = fehler.feld.typ == jet::dbDate      ? QStringLiteral("ein Datum")
+                                 : fehler.feld.typ == jet::dbBoolean ? QStringLiteral("Ja oder Nein")
+                                                                     : QStringLiteral("eine Zahl");
+        return QStringLiteral("Der Wert für das Feld %1 ist weder %2 noch ein Ausdruck: %3")
+            .arg(fehler.feld.name, erwartet, fehler.wert);
+    }
+    if (textfeld(fehler.feld))
+        return QStringLiteral("Der Wert für das Textfeld %1 steht nicht in Anführungszeichen: %2\r\r"
+                              "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\r%1 = %3")
+            .arg(fehler.feld.name, fehler.wert, fehler.gelesen.anweisung);
+    return QStringLiteral("Der Wert für das Feld %1 steht nicht in der Schreibweise der Datenbank: %2\r\r"
+                          "Zahlen werden mit Punkt, Daten zwischen # als Monat-Tag-Jahr geschrieben, zum Beispiel:\r%1 = %3")
+        .arg(fehler.feld.name, fehler.wert, fehler.gelesen.anweisung);
 }
 
 QString FeldOderTextFrage(const QString& feldname) {
@@ -213,25 +330,18 @@ QString FeldOderTextFrage(const QString& feldname) {
 }
 
 std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
-                                       const QStringList& textfelder, const QStringList& felder) {
+                                       const QList<Feld>& felder) {
     QStringList teile = zuweisungenTeilen(zuweisungen);
     for (QString& teil : teile) {
         const Zuweisung z = zuweisung(teil);
-        if (z.wertAb < 0 || !textfelder.contains(z.feld, Qt::CaseInsensitive) ||
-            TextfeldWert(db, tabelle, z.wert, felder) != Wertart::Feldname)
-            continue;
+        const Feld* feld = z.wertAb < 0 ? nullptr : feldNamens(felder, z.feld);
+        if (!feld || WertFürFeld(db, tabelle, *feld, z.wert, felder).art != Wertart::Feldname) continue;
         const dialogs::Answer antwort = dialogs::askYesNoCancel(FeldOderTextFrage(z.wert), dialogs::Answer::Cancel);
         if (antwort == dialogs::Answer::Cancel) return std::nullopt;
         const QString wert = antwort == dialogs::Answer::Yes ? u'[' + z.wert + u']' : jet::sql::quoted(z.wert);
         teil.replace(z.wertAb, z.wert.size(), wert);
     }
     return teile.join(u',');
-}
-
-QString TextOhneAnführungszeichenMeldung(const Textzuweisung& zuweisung) {
-    return QStringLiteral("Der Wert für das Textfeld %1 steht nicht in Anführungszeichen: %2\r\r"
-                          "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\r%1 = %3")
-        .arg(zuweisung.feld, zuweisung.wert, jet::sql::quoted(zuweisung.wert));
 }
 
 QList<GespeicherteAnweisung> GespeicherteAnweisungenLesen(jet::Database& db) {

@@ -58,36 +58,50 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
 // Appends "feld = wert" to the assignment list, after ", " and CR LF when it is not empty.
 QString ZuweisungAnfügen(const QString& zuweisungen, const QString& feld, const QString& wert);
 
-// How a value given to a text field of `tabelle` is read. What the engine reads
-// as an expression there (a quoted text, Null, a #date#, an expression over the
-// row's fields, a [bracketed] field) stays as written; a bare name of one of the
-// row's `felder` may mean the field or the text, and the user is asked before
-// the run; anything else, a plain number too, is a text.
-enum class Wertart { Text, Ausdruck, Feldname };
-Wertart TextfeldWert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder);
-
-// A value for a text field as the engine reads it: a text goes quoted,
-// apostrophes doubled; an expression and a bare field name stay as written.
-QString Textwert(jet::Database& db, const QString& tabelle, const QString& wert, const QStringList& felder);
-
-// The first assignment of a written list that gives one of `textfelder` a
-// text without quotes, which the engine cannot read; none when every value
-// can be read. A number stays allowed.
-struct Textzuweisung {
-    QString feld, wert;
+// A field of the table with its engine type (jet::dbText, jet::dbDate, ...).
+struct Feld {
+    QString name;
+    int typ = 0;
 };
-std::optional<Textzuweisung> TextOhneAnführungszeichen(jet::Database& db, const QString& tabelle,
-                                                   const QString& zuweisungen, const QStringList& textfelder,
-                                                   const QStringList& felder);
-// What the user is told about it before anything runs.
-QString TextOhneAnführungszeichenMeldung(const Textzuweisung& zuweisung);
+// The table's fields in the order of its definition; none when it cannot be read.
+QList<Feld> Tabellenfelder(jet::Database& db, const QString& tabelle);
 
-// The question about a bare field name given to a text field: Yes takes the field, No the text.
+// How a value given to a field is read, and what the statement then holds.
+// A text field takes an expression only when it uses a field, a function, a
+// quoted text, a #date# or Null and the engine reads it; anything else, bare
+// arithmetic such as 030-123456 too, is a text and goes quoted. A number, date
+// or Yes/No field takes a number in the engine's syntax or an expression as
+// written, and a German number, date or Ja/Nein as the grid reads it; anything
+// else is refused. A bare name of one of the row's fields may mean the field or
+// the text, and the user is asked before the run.
+enum class Wertart { Klartext, Ausdruck, Feldname, Unlesbar };
+struct Feldwert {
+    Wertart art = Wertart::Ausdruck;
+    QString anweisung; // the value as the statement holds it; empty when refused
+};
+Feldwert WertFürFeld(jet::Database& db, const QString& tabelle, const Feld& feld, const QString& wert,
+                     const QList<Feld>& felder);
+
+// The first assignment of a written list whose value the engine cannot read as
+// the user meant it: a text without quotes, a German number or date, a value a
+// field of its type cannot take. None when every value can be read; a number
+// that a text field stores as written stays allowed.
+struct Wertfehler {
+    Feld feld;
+    QString wert;
+    Feldwert gelesen;
+};
+std::optional<Wertfehler> UnlesbarerWert(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
+                                         const QList<Feld>& felder);
+// What the user is told about it before anything runs, naming field and value.
+QString WertfehlerMeldung(const Wertfehler& fehler);
+
+// The question about a bare field name given to a field: Yes takes the field, No the text.
 QString FeldOderTextFrage(const QString& feldname);
-// Asks about each bare field name given to one of `textfelder` and writes the
+// Asks about each bare field name given to one of `felder` and writes the
 // answer into the list: [name] for the field, 'name' for the text. None when the user cancels.
 std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
-                                       const QStringList& textfelder, const QStringList& felder);
+                                       const QList<Feld>& felder);
 
 // Assignment lists saved under a name as company settings "GlobalesÄndern-" + name.
 inline const QString kGespeicherteAnweisungPräfix = QStringLiteral("GlobalesÄndern-");

@@ -5,7 +5,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Schema.h"
-#include "platform/jet/sql/Quoting.h"
+#include "platform/log/ErrorLog.h"
 #include "support/Abfragewerte.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FremdeSperre.h"
@@ -60,68 +60,125 @@ TEST_F(Global, StatementsAndQuestionsAreBuiltAsTheUserWroteThem) {
               "Ändern von Daten aus der Tabelle: Artikel\rAnzahl der zu ändernden Datensätze: 1\r\rMöchten Sie die Änderung jetzt durchführen?");
 }
 
-// A text field's value goes quoted unless the engine reads it as an
-// expression; a bare field name may be either and is asked about before the
-// run. A written list names its first text without quotes.
-TEST_F(Global, TextOrExpressionForATextField) {
-    const QStringList felder{"Nummer", "Suchname", "Preis"};
+// A value is read as its field's type means it: a text field takes a text as
+// typed unless it is an expression over fields, functions, quoted texts,
+// dates or Null; a number, date or Yes/No field takes its German form; a bare
+// field name is asked about before the run; anything else is refused. A
+// written list names its first value the engine would not read as meant.
+TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
+    sql("INSERT INTO Vorgang (Vorgangsart, Versand, Betreff) VALUES ('R', 'DHL', 'Alt')");
+    const QList<Feld> felder = Tabellenfelder(HauptDatenbank, "Vorgang");
+    constexpr int frei = 0, genannt = 1, ungeprüft = 2; // as a typed "feld = wert"
     const struct {
+        const char* feld;
         const char* wert;
-        const char* gequotet;
-        bool genannt; // as a typed "Suchname = wert"
-        bool gefragt; // "Feld ... oder Text ...?"
+        Wertart art;
+        const char* anweisung;
+        int geschrieben;
+        const char* gespeichert; // after the run, when it is checked
     } fälle[] = {
-        {"Müller GmbH", "'Müller GmbH'", true, false},
-        {"Müller's", "'Müller''s'", true, false},
-        {"4711", "'4711'", false, false},
-        {"'Neu'", "'Neu'", false, false},
-        {"\"Neu\"", "\"Neu\"", false, false},
-        {"null", "null", false, false},
-        {"Nummer & '-alt'", "Nummer & '-alt'", false, false},
-        {"UCase(suchname)", "UCase(suchname)", false, false},
-        {"Müller's GmbH", "'Müller''s GmbH'", true, false},
-        {"#12-24-2026#", "#12-24-2026#", false, false},
-        {"", "", false, false},
-        {"Berlin", "'Berlin'", true, false},
+        {"Versand", "Müller GmbH", Wertart::Klartext, "'Müller GmbH'", genannt, "Müller GmbH"},
+        {"Versand", "Müller's GmbH", Wertart::Klartext, "'Müller''s GmbH'", genannt, "Müller's GmbH"},
+        {"Versand", "4711", Wertart::Klartext, "'4711'", frei, "4711"},
+        // Bare arithmetic is a text as typed: a phone number, a size, a fraction.
+        {"Versand", "030-123456", Wertart::Klartext, "'030-123456'", genannt, "030-123456"},
+        {"Versand", "+49-30-1234", Wertart::Klartext, "'+49-30-1234'", genannt, "+49-30-1234"},
+        {"Versand", "2-3", Wertart::Klartext, "'2-3'", genannt, "2-3"},
+        {"Versand", "1/2", Wertart::Klartext, "'1/2'", genannt, "1/2"},
+        {"Versand", "10*20", Wertart::Klartext, "'10*20'", genannt, "10*20"},
+        {"Versand", "030", Wertart::Klartext, "'030'", genannt, "030"},
+        {"Versand", "'Neu'", Wertart::Ausdruck, "'Neu'", frei, "Neu"},
+        {"Versand", "\"Neu\"", Wertart::Ausdruck, "\"Neu\"", frei, "Neu"},
+        {"Versand", "null", Wertart::Ausdruck, "null", frei, ""},
+        {"Versand", "Betreff & '-alt'", Wertart::Ausdruck, "Betreff & '-alt'", frei, "Alt-alt"},
+        {"Versand", "UCase(betreff)", Wertart::Ausdruck, "UCase(betreff)", frei, "ALT"},
+        {"Versand", "#12-24-2026#", Wertart::Ausdruck, "#12-24-2026#", frei, nullptr},
+        {"Versand", "", Wertart::Ausdruck, "", ungeprüft, nullptr},
         // A text that holds a field name is a text, never a statement the engine refuses.
-        {"Nummer nur gegen Vorkasse", "'Nummer nur gegen Vorkasse'", true, false},
-        // A bare field name is never copied without a word.
-        {"Nummer", "Nummer", false, true},
-        {"suchname", "suchname", false, true},
-        {"[Nummer]", "[Nummer]", false, false},
+        {"Versand", "Betreff folgt", Wertart::Klartext, "'Betreff folgt'", genannt, "Betreff folgt"},
+        {"Versand", "Betreff", Wertart::Feldname, "Betreff", frei, nullptr},
+        {"Versand", "betreff", Wertart::Feldname, "betreff", frei, nullptr},
+        {"Versand", "[Betreff]", Wertart::Ausdruck, "[Betreff]", frei, "Alt"},
+        {"Anzahlung", "1.234,56", Wertart::Klartext, "1234.56", ungeprüft, "1234.56"},
+        {"Anzahlung", "12.5", Wertart::Ausdruck, "12.5", frei, "12.5"},
+        {"Anzahlung", "10*20", Wertart::Ausdruck, "10*20", frei, "200"},
+        {"Anzahlung", "'12'", Wertart::Ausdruck, "'12'", frei, "12"},
+        {"Anzahlung", "Versand", Wertart::Feldname, "Versand", frei, nullptr},
+        {"Anzahlung", "'Versand'", Wertart::Unlesbar, "", genannt, nullptr},
+        {"VersandNetto", "DHL Express", Wertart::Unlesbar, "", genannt, nullptr},
+        {"WVDatum", "31.12.2026", Wertart::Klartext, "#12-31-2026#", genannt, "2026-12-31T00:00:00.000"},
+        {"WVDatum", "#12-31-2026#", Wertart::Ausdruck, "#12-31-2026#", frei, nullptr},
+        {"WVDatum", "morgen", Wertart::Unlesbar, "", genannt, nullptr},
+        {"Aktiv", "Ja", Wertart::Klartext, "True", genannt, "true"},
+        {"Aktiv", "False", Wertart::Klartext, "False", frei, "false"},
     };
     for (const auto& f : fälle) {
-        const QString wert = QString::fromUtf8(f.wert);
-        EXPECT_EQ(Textwert(HauptDatenbank, "Artikel", wert, felder), QString::fromUtf8(f.gequotet)) << f.wert;
-        const QString liste = "Preis = 2, \r\n[Suchname] = " + wert;
-        const std::optional<Textzuweisung> z = TextOhneAnführungszeichen(HauptDatenbank, "Artikel", liste, {"Suchname"}, felder);
-        EXPECT_EQ(z.has_value(), f.genannt) << f.wert;
-        if (z) {
-            EXPECT_EQ(z->feld + "|" + z->wert, "Suchname|" + wert);
+        const QString feldname = QString::fromUtf8(f.feld), eingabe = QString::fromUtf8(f.wert);
+        const auto feld = std::find_if(felder.begin(), felder.end(), [&](const Feld& x) { return x.name == feldname; });
+        ASSERT_NE(feld, felder.end()) << f.feld;
+        errorlog::clear();
+        const Feldwert gelesen = WertFürFeld(HauptDatenbank, "Vorgang", *feld, eingabe, felder);
+        EXPECT_EQ(gelesen.art, f.art) << f.feld << " = " << f.wert;
+        EXPECT_EQ(gelesen.anweisung, QString::fromUtf8(f.anweisung)) << f.feld << " = " << f.wert;
+        // A value typed as it is meant is read without asking the engine in vain;
+        // only a text that names a field is tried as an expression.
+        if (f.art == Wertart::Klartext && !eingabe.contains("Betreff")) {
+            EXPECT_TRUE(errorlog::entries().isEmpty()) << f.wert;
         }
-        d->clear();
-        if (f.gefragt) d->answer(dialogs::Answer::No);
-        const std::optional<QString> geklärt = FeldnamenKlären(HauptDatenbank, "Artikel", liste, {"Suchname"}, felder);
-        EXPECT_EQ(d->shown().size(), f.gefragt ? 1u : 0u) << f.wert;
-        EXPECT_EQ(geklärt, f.gefragt ? "Preis = 2, \r\n[Suchname] = " + jet::sql::quoted(wert) : liste) << f.wert;
+        if (f.geschrieben != ungeprüft) {
+            const std::optional<Wertfehler> fehler =
+                UnlesbarerWert(HauptDatenbank, "Vorgang", "Vorgangsart = 'R', \r\n[" + feldname + "] = " + eingabe, felder);
+            EXPECT_EQ(fehler.has_value(), f.geschrieben == genannt) << f.feld << " = " << f.wert;
+            if (fehler) {
+                EXPECT_EQ(fehler->feld.name + "|" + fehler->wert, feldname + "|" + eingabe);
+            }
+        }
+        if (f.gespeichert) {
+            EXPECT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Vorgang", "",
+                                              ÄnderungAnweisung("Vorgang", feldname + " = " + gelesen.anweisung, "")),
+                      std::nullopt)
+                << f.wert;
+            EXPECT_EQ(wert("SELECT " + feldname + " FROM Vorgang"), QString::fromUtf8(f.gespeichert)) << f.wert;
+            sql("UPDATE Vorgang SET Versand = 'DHL', Betreff = 'Alt'");
+        }
     }
-    // Commas inside quotes and parentheses do not split an assignment; a number field takes any expression.
-    EXPECT_FALSE(TextOhneAnführungszeichen(HauptDatenbank, "Artikel", "Suchname = 'a, b', Preis = Round(Preis, 2)",
-                                           {"Suchname"}, felder));
-    EXPECT_FALSE(TextOhneAnführungszeichen(HauptDatenbank, "Artikel", "Preis = abc", {"Suchname"}, felder));
-    EXPECT_EQ(TextOhneAnführungszeichenMeldung({"Ort", "Berlin"}),
+    // Commas inside quotes and parentheses do not split an assignment.
+    EXPECT_FALSE(UnlesbarerWert(HauptDatenbank, "Vorgang", "Versand = 'a, b', Anzahlung = Round(Anzahlung, 2)", felder));
+}
+
+TEST_F(Global, WhatTheUserIsToldAboutAValue) {
+    const auto meldung = [](const char* feld, int typ, const char* wert, Wertart art, const char* anweisung) {
+        return WertfehlerMeldung({{feld, typ}, QString::fromUtf8(wert), {art, QString::fromUtf8(anweisung)}});
+    };
+    EXPECT_EQ(meldung("Ort", jet::dbText, "Berlin", Wertart::Klartext, "'Berlin'"),
               "Der Wert für das Textfeld Ort steht nicht in Anführungszeichen: Berlin\r\r"
               "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\rOrt = 'Berlin'");
+    EXPECT_EQ(meldung("WVDatum", jet::dbDate, "31.12.2026", Wertart::Klartext, "#12-31-2026#"),
+              "Der Wert für das Feld WVDatum steht nicht in der Schreibweise der Datenbank: 31.12.2026\r\r"
+              "Zahlen werden mit Punkt, Daten zwischen # als Monat-Tag-Jahr geschrieben, zum Beispiel:\r"
+              "WVDatum = #12-31-2026#");
+    EXPECT_EQ(meldung("VersandNetto", jet::dbCurrency, "DHL Express", Wertart::Unlesbar, ""),
+              "Der Wert für das Feld VersandNetto ist weder eine Zahl noch ein Ausdruck: DHL Express");
+    EXPECT_EQ(meldung("WVDatum", jet::dbDate, "morgen", Wertart::Unlesbar, ""),
+              "Der Wert für das Feld WVDatum ist weder ein Datum noch ein Ausdruck: morgen");
+    EXPECT_EQ(meldung("Aktiv", jet::dbBoolean, "vielleicht", Wertart::Unlesbar, ""),
+              "Der Wert für das Feld Aktiv ist weder Ja oder Nein noch ein Ausdruck: vielleicht");
+}
 
-    // The field, the text or nothing at all, as the user answers.
-    d->clear();
+// A bare field name is never copied without a word, whatever the field's type:
+// the field, the text or nothing at all, as the user answers.
+TEST_F(Global, ABareFieldNameIsAskedAbout) {
+    const QList<Feld> felder = Tabellenfelder(HauptDatenbank, "Vorgang");
+    d->answer(dialogs::Answer::No);
     d->answer(dialogs::Answer::Yes);
-    EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Artikel", "Suchname=Nummer", {"Suchname"}, felder), "Suchname=[Nummer]");
-    EXPECT_EQ(d->shown().back().text, "Feld Nummer oder Text \"Nummer\"?\r\r"
-                                      "Ja: der Inhalt des Feldes Nummer wird übernommen.\r"
-                                      "Nein: der Text \"Nummer\" wird eingetragen.");
+    EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Vorgang", "Betreff = Versand, Anzahlung=Versand, Versand = 'Versand'", felder),
+              "Betreff = 'Versand', Anzahlung=[Versand], Versand = 'Versand'");
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown().back().text, "Feld Versand oder Text \"Versand\"?\r\r"
+                                      "Ja: der Inhalt des Feldes Versand wird übernommen.\r"
+                                      "Nein: der Text \"Versand\" wird eingetragen.");
     d->answer(dialogs::Answer::Cancel);
-    EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Artikel", "Suchname = Nummer", {"Suchname"}, felder), std::nullopt);
+    EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Vorgang", "Anzahlung = Versand", felder), std::nullopt);
 }
 
 TEST_F(Global, OneStatementChangesAllMatchingRowsOrNone) {

@@ -3,9 +3,6 @@
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/jet/JetError.h"
-#include "platform/jet/LogError.h"
-#include "platform/jet/Schema.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -105,22 +102,15 @@ void GlobalesÄndern::TabelleGewählt() {
     Text3->clear();
     Text2->clear();
     Combo2->clear();
-    try {
-        // Each field with whether it holds text, whose plain values the engine reads only quoted.
-        for (const jet::Field& feld : HauptDatenbank.TableDefs()[Tabelle()].Fields())
-            Combo2->addItem(feld.Name(), feld.Type() == jet::dbText || feld.Type() == jet::dbMemo);
-    } catch (const jet::JetError& fehler) {
-        // The preview that follows tells the user what is wrong with the table.
-        jet::logError(QStringLiteral("GlobalesÄndern ") + Tabelle(), fehler);
-    }
+    // Each field with its type, by which its values are read.
+    for (const Feld& feld : Tabellenfelder(HauptDatenbank, Tabelle())) Combo2->addItem(feld.name, feld.typ);
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
     GlobaleAktion::TabelleGewählt();
 }
 
-QStringList GlobalesÄndern::Felder(bool nurText) const {
-    QStringList felder;
-    for (int i = 0; i < Combo2->count(); ++i)
-        if (!nurText || Combo2->itemData(i).toBool()) felder << Combo2->itemText(i);
+QList<Feld> GlobalesÄndern::Felder() const {
+    QList<Feld> felder;
+    for (int i = 0; i < Combo2->count(); ++i) felder.append({Combo2->itemText(i), Combo2->itemData(i).toInt()});
     return felder;
 }
 
@@ -131,26 +121,29 @@ void GlobalesÄndern::AnweisungGewählt(int eintrag) {
 }
 
 void GlobalesÄndern::ZuweisungHinzufügen() {
-    const QString wert = Combo2->currentData().toBool() ? Textwert(HauptDatenbank, Tabelle(), Text2->text(), Felder(false))
-                                                        : Text2->text();
-    Text3->setPlainText(ZuweisungAnfügen(Aktionsanweisung(), Combo2->currentText(), wert));
+    const Feld feld{Combo2->currentText(), Combo2->currentData().toInt()};
+    const Feldwert wert = WertFürFeld(HauptDatenbank, Tabelle(), feld, Text2->text(), Felder());
+    if (wert.art == Wertart::Unlesbar) {
+        dialogs::message(WertfehlerMeldung({feld, Text2->text().trimmed(), wert}));
+        Text2->setFocus();
+        return;
+    }
+    Text3->setPlainText(ZuweisungAnfügen(Aktionsanweisung(), feld.name, wert.anweisung));
     Text2->clear();
     Combo2->setFocus();
 }
 
 void GlobalesÄndern::Ausführen() {
     if (Anzahl() == 0 || Aktionsanweisung().isEmpty()) return;
-    if (const std::optional<Textzuweisung> text =
-            TextOhneAnführungszeichen(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder(true), Felder(false))) {
-        dialogs::message(TextOhneAnführungszeichenMeldung(*text));
-        Text3->setFocus();
-        return;
-    }
-    const std::optional<QString> geklärt =
-        FeldnamenKlären(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder(true), Felder(false));
+    const std::optional<QString> geklärt = FeldnamenKlären(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder());
     if (!geklärt) return;
     // The answers stay in the statement, where the user sees what runs.
     if (*geklärt != Aktionsanweisung()) Text3->setPlainText(*geklärt);
+    if (const std::optional<Wertfehler> fehler = UnlesbarerWert(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder())) {
+        dialogs::message(WertfehlerMeldung(*fehler));
+        Text3->setFocus();
+        return;
+    }
     if (!dialogs::askYesNo(GlobaleFrage(art_, Tabelle(), Anzahl()), false)) return;
     if (AnweisungAusführen(ÄnderungAnweisung(Tabelle(), Aktionsanweisung(), Bedingung()), QStringLiteral("Daten werden geändert: ")))
         return;

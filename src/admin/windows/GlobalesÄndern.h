@@ -31,8 +31,8 @@ protected:
 private:
     void ZuweisungHinzufügen();
     void AnweisungGewählt(int eintrag);
-    // The table's fields, or only those that hold text.
-    QStringList Felder(bool nurText) const;
+    // The table's fields with their types, as listed.
+    QList<Feld> Felder() const;
 };
 
 } // namespace zarfin

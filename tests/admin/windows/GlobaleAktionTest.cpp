@@ -169,13 +169,13 @@ TEST_F(Globalfenster, AStatementTheEngineRefusesChangesNothing) {
     GlobalesÄndern w;
     w.show();
     tabelle(w, "Artikel");
-    w.Text3->setPlainText("Preis = abc");
+    w.Text3->setPlainText("Preis = 1, Gibtsnicht = 2");
     ErwarteteFehlerprotokollEinträge(1);
     d->answer(dialogs::Answer::Yes);
     w.commask[1]->click();
     EXPECT_TRUE(d->shown().back().text.startsWith("Fehler bei der Durchführung der Aktionsabfrage!\rNr: "));
     EXPECT_EQ(Abfragewerte("SELECT Sum(Preis) FROM Artikel"), "30");
-    EXPECT_EQ(w.Text3->toPlainText(), "Preis = abc");
+    EXPECT_EQ(w.Text3->toPlainText(), "Preis = 1, Gibtsnicht = 2");
 }
 
 // A plain text added for a text field goes in quoted and runs; one written
@@ -221,6 +221,46 @@ TEST_F(Globalfenster, AFieldNameGivenToATextFieldIsAskedAboutBeforeTheRun) {
     EXPECT_EQ(d->shown().front().text, FeldOderTextFrage("Nummer"));
     EXPECT_EQ(w.Aktionsanweisung(), "Suchname = 'Nummer'");
     EXPECT_EQ(Abfragewerte("SELECT DISTINCT Suchname FROM Artikel"), "Nummer");
+}
+
+// Each field takes its value as the user typed it: a phone number as text, a
+// German date and number; a value the field cannot take is refused at once,
+// and a field name given to a number field asks first.
+TEST_F(Globalfenster, ValuesAreAddedAsTheirFieldsTypeMeansThem) {
+    sql("INSERT INTO Vorgang (Vorgangsart, Versand) VALUES ('R', 'DHL')");
+    GlobalesÄndern w;
+    w.show();
+    tabelle(w, "Vorgang");
+    const auto hinzufügen = [&w](const char* feld, const char* wert) {
+        w.Combo2->setCurrentText(feld);
+        w.Text2->setText(QString::fromUtf8(wert));
+        w.commask[3]->click();
+    };
+    hinzufügen("VersandNetto", "DHL Express");
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld VersandNetto ist weder eine Zahl noch ein Ausdruck: DHL Express");
+    EXPECT_EQ(w.Text2->text(), "DHL Express");
+    EXPECT_EQ(w.Aktionsanweisung(), "");
+    hinzufügen("Versand", "030-123456");
+    hinzufügen("WVDatum", "31.12.2026");
+    hinzufügen("Anzahlung", "1.234,56");
+    EXPECT_EQ(w.Aktionsanweisung(), "Versand = '030-123456', \r\nWVDatum = #12-31-2026#, \r\nAnzahlung = 1234.56");
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    w.commask[1]->click();
+    EXPECT_EQ(d->shown().back().text, "Die Änderung wurde erfolgreich durchgeführt");
+    EXPECT_EQ(Abfragewerte("SELECT Versand, Format(WVDatum, 'dd.mm.yyyy'), Anzahlung FROM Vorgang"),
+              "030-123456|31.12.2026|1234.56");
+
+    // "No" to the question gives a number field a text, which it cannot take.
+    w.Text3->setPlainText("Anzahlung = Versand");
+    d->clear();
+    d->answer(dialogs::Answer::No);
+    w.commask[1]->click();
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown().front().text, FeldOderTextFrage("Versand"));
+    EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld Anzahlung ist weder eine Zahl noch ein Ausdruck: 'Versand'");
+    EXPECT_EQ(Abfragewerte("SELECT Anzahlung FROM Vorgang"), "1234.56");
 }
 
 TEST_F(Globalfenster, SavedStatementsAreListedFromTheNextOpening) {
