@@ -9,7 +9,6 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
-#include "platform/log/ErrorLog.h"
 #include "platform/system/FileAccess.h"
 
 #include <QDir>
@@ -106,6 +105,11 @@ std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const 
     const QString neu = entwurf.filePath(zielDatei.fileName());
     const std::optional<QString> anweisung = JetExportAnweisung(format, ExportSQL, neu, felder);
     if (!anweisung) return ExportFehler{kUngültigeAnweisung, QStringLiteral("Die SQL-Anweisung enthält kein FROM.")};
+    // The text file's section goes into the user's "Schema.ini", whose other entries stay.
+    const QString schema = zielDatei.dir().filePath(QStringLiteral("Schema.ini"));
+    const QString neuesSchema = entwurf.filePath(QStringLiteral("Schema.ini"));
+    if (QFile altesSchema(schema); format == JetExportFormat::Text && altesSchema.exists() && !altesSchema.copy(neuesSchema))
+        return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + schema + ": " + altesSchema.errorString()};
     try {
         database::Transaktion transaktion;
         HauptDatenbank.Execute(*anweisung, jet::dbFailOnError);
@@ -116,14 +120,9 @@ std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const 
         return ExportFehler{fehler.number(), QString(fehler.description()).replace(entwurf.path(), zielDatei.path())};
     }
     if (std::optional<ExportFehler> fehler = verschieben(neu, zielDatei.filePath())) return fehler;
-    if (format == JetExportFormat::Excel) return std::nullopt;
-    // The text file's description replaces the old one; an HTML page has none,
-    // and an old one there would describe another file.
-    const QString schema = zielDatei.dir().filePath(QStringLiteral("Schema.ini"));
-    if (format == JetExportFormat::Text) return verschieben(entwurf.filePath(QStringLiteral("Schema.ini")), schema);
-    if (QFile::exists(schema) && !QFile::remove(schema))
-        errorlog::record(QStringLiteral("Datenexport"), 0, "Die alte Datei bleibt: " + schema);
-    return std::nullopt;
+    // An HTML page or a workbook has no description; a "Schema.ini" there stays as it is.
+    if (format != JetExportFormat::Text) return std::nullopt;
+    return verschieben(neuesSchema, schema);
 }
 
 } // namespace zarfin

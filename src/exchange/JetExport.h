@@ -41,9 +41,10 @@ std::optional<QString> JetExportAnweisung(JetExportFormat format, const QString&
                                           const QList<JetExportFeld>& felder);
 
 // Runs the statement in a transaction into a folder of its own beside the
-// target, then moves the file (and a text file's "Schema.ini") over the old
-// ones; after an HTML page an old "Schema.ini" goes. An engine error rolls the
-// transaction back; on any failure the old files stay as they were.
+// target, then moves the file (and for a text file the "Schema.ini" with its
+// section replaced, the other entries kept) over the old ones; an HTML page or
+// a workbook leaves "Schema.ini" alone. An engine error rolls the transaction
+// back; on any failure the old files stay as they were.
 std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
                                                  const QList<JetExportFeld>& felder);
 

@@ -83,17 +83,43 @@ struct JetExport : test::OffeneFirma {
     }
 };
 
+// The text file replaces the old one; in the user's "Schema.ini" only the
+// file's own section (named in any case) is replaced, the others stay as they
+// were. An HTML page or a workbook leaves "Schema.ini" alone.
 TEST_F(JetExport, TextFileWithSchemaIniReplacesTheOldOnes) {
-    dir.write("EXPORT.TXT", "alt");
-    dir.write("Schema.ini", "[alt.txt]\r\n");
-    ASSERT_FALSE(JetExportDurchführen(JetExportFormat::Text, sql, dir.file("EXPORT.TXT"), felder()).has_value());
-    EXPECT_EQ(dir.read("EXPORT.TXT"), QByteArray("\"LfdNr\";\"KundenNr\";\"Datum\";\"Kurzhinweis\"\r\n"
-                                                  "1;\"K1\";13.12.2026;\"M\xfcller \"\"Bau\"\"\"\r\n"
-                                                  "2;\"K2\";;\"Meier & <S\xf6hne>\"\r\n"));
-    EXPECT_EQ(dir.read("Schema.ini"), QByteArray("[EXPORT.TXT]\r\nColNameHeader=True\r\nCharacterSet=ANSI\r\n"
-                                                 "Format=Delimited(;)\r\nDecimalSymbol=,\r\n"
-                                                 "Col1=\"LfdNr\" Long\r\nCol2=\"KundenNr\" Text\r\n"
-                                                 "Col3=\"Datum\" DateTime\r\nCol4=\"Kurzhinweis\" Text\r\n"));
+    const QByteArray abschnitt = "[EXPORT.TXT]\r\nColNameHeader=True\r\nCharacterSet=ANSI\r\n"
+                                 "Format=Delimited(;)\r\nDecimalSymbol=,\r\n"
+                                 "Col1=\"LfdNr\" Long\r\nCol2=\"KundenNr\" Text\r\n"
+                                 "Col3=\"Datum\" DateTime\r\nCol4=\"Kurzhinweis\" Text\r\n";
+    const QByteArray kunden = "[kunden.csv]\r\nFormat=CSVDelimited\r\nCol1=Nr Long\r\n";
+    const struct {
+        const char* fall;
+        QByteArray vorher, nachher;
+    } fälle[] = {
+        {"none", {}, abschnitt},
+        {"another file's", kunden, kunden + abschnitt},
+        {"without a last line end", "[kunden.csv]\nFormat=CSVDelimited", "[kunden.csv]\nFormat=CSVDelimited\r\n" + abschnitt},
+        {"its own between others", kunden + "[export.txt]\r\nCol1=Alt Text\r\n\r\n[Umsatz.txt]\nCol1=Wert Double\n",
+         kunden + abschnitt + "[Umsatz.txt]\nCol1=Wert Double\n"},
+    };
+    for (const auto& f : fälle) {
+        dir.write("EXPORT.TXT", "alt");
+        QFile::remove(dir.file("Schema.ini"));
+        if (!f.vorher.isNull()) dir.write("Schema.ini", f.vorher);
+        ASSERT_FALSE(JetExportDurchführen(JetExportFormat::Text, sql, dir.file("EXPORT.TXT"), felder()).has_value()) << f.fall;
+        EXPECT_EQ(dir.read("EXPORT.TXT"), QByteArray("\"LfdNr\";\"KundenNr\";\"Datum\";\"Kurzhinweis\"\r\n"
+                                                      "1;\"K1\";13.12.2026;\"M\xfcller \"\"Bau\"\"\"\r\n"
+                                                      "2;\"K2\";;\"Meier & <S\xf6hne>\"\r\n"))
+            << f.fall;
+        EXPECT_EQ(dir.read("Schema.ini"), f.nachher) << f.fall;
+    }
+    for (const auto& [format, name] : {std::pair{JetExportFormat::Html, "EXPORT.HTML"}, {JetExportFormat::Excel, "EXPORT.XLSX"}}) {
+        dir.write("Schema.ini", kunden);
+        dir.write(name, "alt");
+        ASSERT_FALSE(JetExportDurchführen(format, sql, dir.file(name), felder()).has_value()) << name;
+        EXPECT_NE(dir.read(name), "alt") << name;
+        EXPECT_EQ(dir.read("Schema.ini"), kunden) << name;
+    }
 }
 
 TEST_F(JetExport, HtmlPage) {

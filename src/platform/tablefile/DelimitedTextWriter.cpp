@@ -4,6 +4,7 @@
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -38,6 +39,37 @@ QString schemaAbschnitt(const QString& datei, const QList<Column>& spalten) {
     return zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+// A section header "[name]", blanks around it allowed; empty for any other line.
+QString abschnittsname(const QByteArray& zeile) {
+    const QByteArray t = zeile.trimmed();
+    return t.size() > 2 && t.startsWith('[') && t.endsWith(']') ? system::toUnicode(t.mid(1, t.size() - 2)) : QString();
+}
+
+// The file's section takes the place of its old one (the name compared without
+// regard to case, as the text driver does) or is added at the end; the other
+// sections and lines of a user's "Schema.ini" stay byte for byte.
+QByteArray abschnittEinsetzen(const QByteArray& alt, const QString& datei, const QByteArray& abschnitt) {
+    QByteArray neu;
+    bool eingesetzt = false, imAbschnitt = false;
+    const auto einsetzen = [&] {
+        if (!neu.isEmpty() && !neu.endsWith('\n')) neu += "\r\n";
+        neu += abschnitt;
+        eingesetzt = true;
+    };
+    for (qsizetype anfang = 0; anfang < alt.size();) {
+        const qsizetype ende = alt.indexOf('\n', anfang);
+        const qsizetype nächste = ende < 0 ? alt.size() : ende + 1;
+        const QByteArray zeile = alt.mid(anfang, nächste - anfang);
+        anfang = nächste;
+        if (const QString name = abschnittsname(zeile); !name.isEmpty())
+            imAbschnitt = name.compare(datei, Qt::CaseInsensitive) == 0;
+        if (!imAbschnitt) neu += zeile;
+        else if (!eingesetzt) einsetzen();
+    }
+    if (!eingesetzt) einsetzen();
+    return neu;
+}
+
 class DelimitedText final : public Writer {
 public:
     explicit DelimitedText(const QString& path) : datei_(path), schema_(QFileInfo(path).dir().filePath(QStringLiteral("Schema.ini"))) {}
@@ -62,10 +94,18 @@ public:
 
     bool finish() override {
         if (!system::commitComplete(datei_)) return fehler(datei_);
+        QByteArray alt;
+        if (QFile vorhanden(schema_); vorhanden.exists()) {
+            if (!vorhanden.open(QIODevice::ReadOnly)) {
+                error_ = schema_ + QStringLiteral(": ") + vorhanden.errorString();
+                return false;
+            }
+            alt = vorhanden.readAll();
+        }
         system::SharedSaveFile schema(schema_);
         if (!schema.open(QIODevice::WriteOnly)) return fehler(schema);
         const QString name = QFileInfo(datei_.fileName()).fileName();
-        system::writeWhole(schema, system::fromUnicode(schemaAbschnitt(name, spalten_)));
+        system::writeWhole(schema, abschnittEinsetzen(alt, name, system::fromUnicode(schemaAbschnitt(name, spalten_))));
         return system::commitComplete(schema) || fehler(schema);
     }
 
