@@ -68,6 +68,14 @@ QString JetExportDateiname(JetExportFormat format, const QString& bisher) {
     return bisher.left(punkt > name ? punkt : bisher.size()) + (!alt.isEmpty() && alt.isUpper() ? endung : endung.toLower());
 }
 
+std::optional<JetExportFormat> JetExportFormatDerDatei(const QString& pfad) {
+    const QString endung = QFileInfo(QString(pfad).replace(u'\\', u'/')).suffix().toLower();
+    if (endung == u"xlsx" || endung == u"xls") return JetExportFormat::Excel;
+    if (endung == u"html" || endung == u"htm") return JetExportFormat::Html;
+    if (endung == u"txt" || endung == u"csv") return JetExportFormat::Text;
+    return std::nullopt;
+}
+
 bool JetExportHatFrom(const QString& ExportSQL) { return ExportSQL.contains(QStringLiteral("FROM"), Qt::CaseInsensitive); }
 
 bool JetExportMöglich(const QString& ExportSQL) {

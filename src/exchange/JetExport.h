@@ -30,6 +30,10 @@ QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz);
 // still a default name) the format's default name.
 QString JetExportDateiname(JetExportFormat format, const QString& bisher);
 
+// The format a file's extension names: ".xlsx" or ".xls" Excel, ".html" or
+// ".htm" HTML, ".txt" or ".csv" text (any case); none for any other.
+std::optional<JetExportFormat> JetExportFormatDerDatei(const QString& pfad);
+
 // The statement has a "FROM", before which the INTO goes.
 bool JetExportHatFrom(const QString& ExportSQL);
 // Whether the dialog offers the engine's export of its own accord: not for a

@@ -97,7 +97,16 @@ Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
     Commask[1]->setDefault(true);
     raster->addLayout(knöpfe, 3, 0, 1, 2);
 
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { Commask[1]->setEnabled(!t.isEmpty()); });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        Commask[1]->setEnabled(!t.isEmpty());
+        formatNachDatei();
+    });
+    // The page "Text" writes text: an Excel or HTML name takes the text extension, as a format choice does.
+    connect(VideoSoftIndexTab1, &QTabWidget::currentChanged, this, [this](int seite) {
+        const std::optional<JetExportFormat> format = JetExportFormatDerDatei(Text1->text());
+        if (seite == 0 && format && *format != JetExportFormat::Text)
+            Text1->setText(JetExportDateiname(JetExportFormat::Text, Text1->text()));
+    });
     connect(Commask[2], &QPushButton::clicked, this, [this] { auswählen(); });
     connect(Commask[1], &QPushButton::clicked, this, [this] { ok(); });
     connect(Commask[0], &QPushButton::clicked, this, &QDialog::reject);
@@ -149,8 +158,27 @@ void Datenexport::auswählen() {
     if (datei && !datei->isEmpty()) Text1->setText(*datei);
 }
 
+// The format follows the file chosen, typed or remembered: an Excel or HTML
+// name is written by the engine in that format, a text name on the page the user is on.
+void Datenexport::formatNachDatei() {
+    const std::optional<JetExportFormat> format = JetExportFormatDerDatei(Text1->text());
+    if (!format || !VideoSoftIndexTab1->isTabEnabled(1)) return;
+    if (*format == JetExportFormat::Text && VideoSoftIndexTab1->currentIndex() == 0) return;
+    VideoSoftIndexTab1->setCurrentIndex(1);
+    Option1[std::size_t(*format)]->setChecked(true);
+}
+
 void Datenexport::ok() {
     const QString ziel = ExportZielpfad(Text1->text(), DatenbankPfad);
+    // Without the engine's page no Excel or HTML file can be had: a text file under such a name would deceive.
+    if (const std::optional<JetExportFormat> format = JetExportFormatDerDatei(ziel);
+        VideoSoftIndexTab1->currentIndex() == 0 && format && *format != JetExportFormat::Text) {
+        dialogs::message("Die Datei " + ziel + " wäre keine " + (*format == JetExportFormat::Excel ? "Excel" : "HTML") +
+                             "-Datei: diese Liste wird nur als Text exportiert.\r\rBitte einen Namen mit der Endung .txt oder .csv wählen.",
+                         dialogs::Icon::Warning);
+        Text1->setFocus();
+        return;
+    }
     // "Nein" keeps the file and the dialog, for another name.
     if (!DateiErsetzenErlaubt(ziel)) {
         Text1->setFocus();

@@ -56,6 +56,7 @@ protected:
 private:
     void laden();
     void auswählen();
+    void formatNachDatei();
     void ok();
 
     jet::Recordset exportRecordset_;

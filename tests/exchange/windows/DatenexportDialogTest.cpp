@@ -200,6 +200,77 @@ TEST_F(Exportdialog, AnExistingFileIsReplacedOnlyAfterYes) {
     Dienste().hilfeHalten = vorher;
 }
 
+// The format follows the file's extension: reopened after an Excel export the
+// remembered workbook is written as a workbook, a typed name chooses page and
+// format, the page "Text" gives an Excel name the text extension, and where
+// only text can be written an Excel name is refused before anything is written.
+TEST_F(Exportdialog, TheFormatFollowsTheFilesExtension) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Meier')", jet::dbFailOnError);
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
+    const QString liste = dir.file("liste.xlsx");
+    EinstellungSchreiben("ExportKunden-Liste", liste);
+    {
+        Datenexport dialog;
+        dialog.SpeicherKontext("Kunden-Liste");
+        dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+        dialog.show();
+        EXPECT_EQ(dialog.VideoSoftIndexTab1->currentIndex(), 1);
+        EXPECT_TRUE(dialog.Option1[1]->isChecked());
+        dialog.Commask[1]->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_TRUE(DateiBytesLesen(liste).startsWith("PK")) << DateiBytesLesen(liste).left(40).toStdString();
+
+    const struct {
+        int seiteVorher;
+        const char* name;
+        int seite;
+        int format; // the chosen option on the page "Jet-Formate"
+        const char* danach;
+    } fälle[] = {
+        {0, "b.HTM", 1, 2, "b.HTM"},       {0, "/srv/a.xls", 1, 1, "/srv/a.xls"}, {0, "a.csv", 0, 1, "a.csv"},
+        {0, "a.dat", 0, 1, "a.dat"},       {1, "a.txt", 1, 0, "a.txt"},           {1, "a.csv", 1, 0, "a.csv"},
+        {1, "a.dat", 1, 1, "a.dat"},
+    };
+    for (const auto& f : fälle) {
+        Datenexport dialog;
+        dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+        dialog.show();
+        dialog.Option1[1]->click();
+        dialog.VideoSoftIndexTab1->setCurrentIndex(f.seiteVorher);
+        dialog.Text1->setText(f.name);
+        EXPECT_EQ(dialog.VideoSoftIndexTab1->currentIndex(), f.seite) << f.name;
+        EXPECT_TRUE(dialog.Option1[std::size_t(f.format)]->isChecked()) << f.name;
+        EXPECT_EQ(dialog.Text1->text(), f.danach) << f.name;
+        dialog.Commask[0]->click();
+    }
+    Datenexport wechsel;
+    wechsel.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+    wechsel.show();
+    wechsel.Text1->setText("/srv/liste.xlsx");
+    wechsel.VideoSoftIndexTab1->setCurrentIndex(0);
+    EXPECT_EQ(wechsel.Text1->text(), "/srv/liste.txt");
+    wechsel.Commask[0]->click();
+
+    grid::DatenArray daten(0, 0, 0, 0);
+    grid::TDBGrid raster;
+    raster.setColumnSet(grid::plainColumns({"Kunde"}));
+    raster.setArray(&daten);
+    Datenexport nurText;
+    nurText.GridDaten(&raster);
+    nurText.show();
+    const QString ziel = dir.file("vergleich.xlsx");
+    nurText.Text1->setText(ziel);
+    EXPECT_EQ(nurText.VideoSoftIndexTab1->currentIndex(), 0);
+    d->clear();
+    nurText.Commask[1]->click();
+    EXPECT_TRUE(nurText.isVisible());
+    EXPECT_FALSE(QFile::exists(ziel));
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " wäre keine Excel-Datei: diese Liste wird nur als Text exportiert.\r\r"
+                                  "Bitte einen Namen mit der Endung .txt oder .csv wählen.");
+}
+
 // Grid mode writes the grid's array as shown.
 TEST_F(Exportdialog, GridModeWritesTheGrid) {
     grid::DatenArray daten(0, 0, 0, 1);
