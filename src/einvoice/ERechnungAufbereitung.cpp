@@ -31,16 +31,6 @@ QString zeile(const Prüfzeile& z) {
 
 } // namespace
 
-QString ERechnungFehlerText(const QString& Meldung, const jet::Recordset& Vorgang, const QString& Version) {
-    QStringList text;
-    if (!Meldung.isEmpty()) text << Meldung << QString();
-    const QList<Prüfzeile> zeilen = ERechnungDatenPrüfen(Vorgang, Version);
-    if (zeilen.isEmpty()) return text.join(u'\r').trimmed();
-    text << QStringLiteral("Laut Prüfung der E-Rechnungsdaten fehlt noch:");
-    for (const Prüfzeile& z : zeilen) text << zeile(z);
-    return text.join(u'\r');
-}
-
 QString ERechnungPflichtText(const QList<Prüfzeile>& Fehlend, const QString& Version) {
     QStringList text{"Die E-Rechnung im Format \"" + Version + "\" wird nicht erzeugt: ohne die folgenden "
                      "Pflichtangaben weisen die amtlichen Prüfregeln sie zurück.",

@@ -47,10 +47,9 @@ ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     const ERechnungsergebnis xml = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, true, ERechnungVersion,
                                                       nullptr, ERechnungsdatei::Arbeitsdatei);
     if (xml.art != ERechnungsergebnis::Art::Geschrieben) {
+        // The required items were there: what the check still lists is optional, not the cause.
         melden(QStringLiteral("ZUGFeRDXmlErzeugen"),
-               ERechnungFehlerText(xml.Meldung.isEmpty() ? QStringLiteral("Die E-Rechnung (ZUGFeRD-XML-Datei) wurde nicht erzeugt.")
-                                                         : xml.Meldung,
-                                   auftrag.Vorgang, ERechnungVersion));
+               xml.Meldung.isEmpty() ? QStringLiteral("Die E-Rechnung (ZUGFeRD-XML-Datei) wurde nicht erzeugt.") : xml.Meldung);
         antwort.Fehlgeschlagen = true;
         return antwort;
     }

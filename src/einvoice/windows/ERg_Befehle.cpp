@@ -115,7 +115,8 @@ ERg::Erzeugung ERg::generieren(const QString& ordner, const QString& name, bool 
         grund = ERechnungPflichtText(e.Fehlend, e.Profil);
         return Erzeugung::FehlendeAngaben;
     }
-    if (!e.erzeugt) grund = ERechnungFehlerText(e.Ergebnis.Meldung, VorgangSatz, e.Profil);
+    // What the profile requires was there: the items the check still lists are optional, not the cause.
+    if (!e.erzeugt) grund = e.Ergebnis.Meldung;
     if (e.Ergebnis.fehlgeschlagen()) errorlog::record(QStringLiteral("ERg"), 0, e.Ergebnis.Meldung);
     return e.erzeugt ? Erzeugung::Erzeugt : Erzeugung::Fehlgeschlagen;
 }

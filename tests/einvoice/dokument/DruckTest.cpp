@@ -144,6 +144,7 @@ TEST_F(Druck, SchreibfehlerIstFehlschlag) {
     QDir(versperrt).removeRecursively();
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_TRUE(d->shown()[0].text.startsWith("Die E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht geschrieben werden."));
+    EXPECT_FALSE(d->shown()[0].text.contains("fehlt")) << "no optional item is named as the cause";
     EXPECT_TRUE(QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files).isEmpty());
     ErwarteteFehlerprotokollEinträge(1);
 }

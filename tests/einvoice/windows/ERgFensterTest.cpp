@@ -266,6 +266,8 @@ TEST_F(ERgFenster, AusgabeÜberVorhandeneDateiNurNachJa) {
 TEST_F(ERgFenster, NichtSchreibbaresZielWirdGemeldet) {
     const Musterrechnung& fall = rechnung();
     Mustereinstellungen einstellungen(fall);
+    // An optional item the check lists, which the message must not give as the cause.
+    EinstellungSchreiben("ZUGFeRDVariableZusatzangabenLieferant2", "");
     ERg& w = öffnen(fall.Nummer);
     w.ERgOrdner->setText(dir.path() + "/");
     zeile(3)->setText("Rg_{Vorgang.Nummer}");
@@ -280,6 +282,7 @@ TEST_F(ERgFenster, NichtSchreibbaresZielWirdGemeldet) {
     w.Command1_Click(1);
     ASSERT_EQ(d->shown().size(), 2u) << d->texts().join('|').toStdString();
     EXPECT_TRUE(d->shown()[1].text.startsWith(fehler + ziel + "\rBeschreibung: ")) << d->shown()[1].text.toStdString();
+    EXPECT_FALSE(d->shown()[1].text.contains("fehlt")) << d->shown()[1].text.toStdString();
     EXPECT_FALSE(w.NachAusgabeVerbuchen());
     EXPECT_TRUE(w.isVisible());
 
