@@ -8,7 +8,8 @@ converted to order confirmation, delivery note
 and invoice, the invoice printed to a PDF file with posting ticked (its first
 print offers the invoice's own file in the company folder); then the
 company file (open amount, stock, journal row) and the PDF's text are checked.
-Printing to the same file again, exporting the customer list again and the "E-Rg"
+Printing to the same file again, exporting the customer list again (the export
+dialog reopened writes the remembered workbook as a workbook) and the "E-Rg"
 window's output to an existing file ask before replacing it; after that print and
 after the transaction list's export the status still names the file a second
 later. The invoice as an XRechnung first meets what the new company still lacks, gets
@@ -380,13 +381,11 @@ def kundenliste_exportieren(ordner, arbeit):
             inhalt = " ".join(mappe.read(n).decode("utf-8", "replace") for n in mappe.namelist() if n.endswith(".xml"))
         prüfen("Müller" in inhalt, "der Kunde fehlt in der Exportdatei")
 
-    schritt("Ein zweiter Export unter demselben Namen fragt vor dem Ersetzen")
+    schritt("Wieder geöffnet schreibt der Export die gemerkte Excel-Datei und fragt vor dem Ersetzen")
     vorher = os.path.getmtime(ziel)
     gui.click(knopf(w, "Export"))
     d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
                      what="the export dialog")[-1]
-    gui.click(gui.find("page tab", "Jet-Formate", root=d))
-    gui.click(gui.find("radio button", "Excel (.XLSX)", root=d, showing=True))
     for antwort in ("Nein", "Ja"):
         gui.click(knopf(d, "OK"))
         frage = hinweisbox()
@@ -400,6 +399,7 @@ def kundenliste_exportieren(ordner, arbeit):
     gui.wait_for(lambda: os.path.getmtime(ziel) != vorher and not gui.find_all("dialog", "Datenexport"), WARTEN,
                  what="the workbook written again")
     keine_meldung()
+    prüfen(zipfile.is_zipfile(ziel), "unter dem Excel-Namen steht keine Excel-Datei")
     gui.close_window(w)
 
 
@@ -542,17 +542,36 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
         prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
 
 
+def ja_ohne_warten():
+    """"Ja" in the newest question, whose place the next box takes at once: no box count drops."""
+    box = next(w for w in reversed(gui.toplevels()) if w.get_role_name() == "alert")
+    gui.click(next(b for b in gui.find_all("push button", root=box, showing=True)
+                   if (b.get_name() or "").replace("&", "") == "Ja"))
+
+
 def erg_ausgabe_in_vorhandene_datei(v, a):
     """The "E-Rg" window's output to the name of an existing file asks first: "Nein"
-    writes and tells nothing and leaves the window open, "Ja" writes the XML."""
+    writes and tells nothing and leaves the window open, "Ja" writes the XML. A
+    file that cannot be written is reported with its cause alone, not with the
+    optional items the check lists."""
     schritt("Die Ausgabe des E-Rg-Fensters in eine vorhandene Datei fragt vor dem Ersetzen")
     gui.click(knopf(v, "E-Rg"))
     erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
                        what="the e-invoice window")[-1]
-    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-ERg")
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=erg)
     if gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
         gui.click(haken)
+    os.makedirs(os.path.join(a, "Rechnung-Ordner.xml"))
+    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-Ordner")
+    gui.click(knopf(erg, "Ausgabe"))
+    hinweisbox()
+    ja_ohne_warten()
+    fehler = gui.wait_for(lambda: [b for b in gui.message_boxes() if "Fehler beim Erzeugen" in b["text"]], WARTEN,
+                          what="the write error")[-1]
+    prüfen("konnte nicht geschrieben werden" in fehler["text"] and "fehlt" not in fehler["text"],
+           "die Meldung nennt nicht den Schreibfehler allein: %r" % fehler)
+    gui.dismiss()
+    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-ERg")
     # The window stores into the company's folder unless told otherwise.
     xml = os.path.join(a, "Rechnung-ERg.xml")
     with open(xml, "w") as alt:
@@ -562,10 +581,7 @@ def erg_ausgabe_in_vorhandene_datei(v, a):
         frage = hinweisbox()
         prüfen("Die Datei %s existiert bereits. Ersetzen?" % xml in frage["text"], "keine Frage vor dem Ersetzen: %r" % frage)
         if antwort == "Ja":
-            # The note on the written file takes the question's place at once: no box count drops.
-            box = next(w for w in reversed(gui.toplevels()) if w.get_role_name() == "alert")
-            gui.click(next(b for b in gui.find_all("push button", root=box, showing=True)
-                           if (b.get_name() or "").replace("&", "") == "Ja"))
+            ja_ohne_warten()
         else:
             gui.dismiss(antwort)
             gui.settle()
