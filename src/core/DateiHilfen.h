@@ -32,6 +32,9 @@ bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* 
 
 // The whole file as text of code page 1252; "" when missing, empty or unreadable.
 QString DateiLesen(const QString& pfad);
+// A separated text file a user brings to an import: UTF-8 where the file is
+// (system::isUtf8Text), else code page 1252; "" when missing, empty or unreadable.
+QString ImportdateiLesen(const QString& pfad);
 // Replaces the file by exactly the text's characters in code page 1252, nothing
 // added. False when the write failed; the previous file is then untouched, and
 // `Grund` (when given) says why.

@@ -20,6 +20,12 @@ public:
     qint64 größe() const { return file_.size(); }
     bool fehlerhaft() const { return fehlerhaft_; }
     QString fehlertext() const { return file_.errorString(); }
+    // Reads the whole file once, before its first line.
+    bool istUtf8() {
+        const bool utf8 = system::isUtf8Text(file_);
+        fehlerhaft_ = !file_.seek(0);
+        return utf8;
+    }
 
     // The next line without its end, and the bytes it took with its end; false
     // at the end of the file or after a failed read.
@@ -145,6 +151,7 @@ bool LineScanner::öffnen() {
         return false;
     }
     größe_ = datei->größe();
+    utf8_ = utf8Erkennen_ && datei->istUtf8();
     datei_ = std::move(datei);
     return true;
 }
@@ -165,7 +172,7 @@ bool LineScanner::zeileLesen() {
     errorNumber_ = 0;
     ++lineNumber_;
     gelesen_ += anzahl;
-    setLine(system::toUnicode(bytes));
+    setLine(utf8_ ? system::fromUtf8Text(bytes) : system::toUnicode(bytes));
     return true;
 }
 

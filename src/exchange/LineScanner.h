@@ -1,6 +1,7 @@
 // Reads a text file line by line and splits lines into fields; the imports and
 // the bank-code reader read their files through it. Contract for every caller:
-// - Text is code page 1252. CR LF, LF and a lone CR each end a line; a last line
+// - Text is code page 1252, or, with setUtf8Erkennen on, UTF-8 where the whole
+//   file is (system::isUtf8Text), its byte order mark dropped. CR LF, LF and a lone CR each end a line; a last line
 //   without an end is read; an empty line is a line (Scan is raised, LineNumber counts).
 // - setAction(0) scans the file from its start: Begin, Scan once per line in file
 //   order, then End, all raised before the call returns, so callers use the
@@ -53,6 +54,8 @@ public:
     void setSeparator(const QString& zeichen);
     bool SwitchB() const { return switchB_; }
     void setSwitchB(bool an);
+    // For files users bring from other programs; takes effect when the file is opened.
+    void setUtf8Erkennen(bool an) { utf8Erkennen_ = an; }
 
     // 0 scan with events, 1 read the next line, 2 stop; other values do nothing.
     void setAction(int aktion);
@@ -83,6 +86,8 @@ private:
     QString fileName_;
     QString separator_ = QStringLiteral(" ,\t");
     bool switchB_ = false;
+    bool utf8Erkennen_ = false;
+    bool utf8_ = false; // the open file is UTF-8
     std::unique_ptr<Datei> datei_;
     bool scanLäuft_ = false;
     bool angehalten_ = false;

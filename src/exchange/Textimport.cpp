@@ -24,6 +24,13 @@ struct Feldzuweisung {
     int spalte = 0;
 };
 
+// The file's lines whole: the fields are split with quotes by a second scanner.
+void zeilenÖffnen(LineScanner& zeilen, const QString& datei) {
+    zeilen.setFileName(DateisystemPfad(datei));
+    zeilen.setSeparator(QStringLiteral("\r"));
+    zeilen.setUtf8Erkennen(true);
+}
+
 QList<Feldzuweisung> vorbereiten(const QStringList& zeilen, const QStringList& quellfelder) {
     QList<Feldzuweisung> liste;
     for (const QString& zeile : zeilen) {
@@ -116,8 +123,7 @@ std::optional<QVariant> ImportWert(const QString& text, int typ, long größe) {
 
 QStringList TextdateiFeldnamen(const QString& datei) {
     LineScanner zeilen;
-    zeilen.setFileName(DateisystemPfad(datei));
-    zeilen.setSeparator(QStringLiteral("\r"));
+    zeilenÖffnen(zeilen, datei);
     zeilen.setAction(LineScanner::NächsteZeile);
     if (zeilen.ErrorNumber() != 0) return {};
     QStringList namen;
@@ -147,8 +153,7 @@ ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
         if (mitVorhanden) ziel.IndexSetzen(a.Zielindex);
 
         LineScanner zeilen;
-        zeilen.setFileName(DateisystemPfad(a.Datei));
-        zeilen.setSeparator(QStringLiteral("\r"));
+        zeilenÖffnen(zeilen, a.Datei);
         LineScanner felder;
         felder.setSeparator(QStringLiteral(";"));
         felder.setSwitchB(true);

@@ -40,7 +40,7 @@ QString mengeText(const QVariant& wert) {
 ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner, bool Überschrift) {
     ZeilenImportDatei datei;
     if (Pfad.isEmpty() || Trenner.isEmpty()) return datei;
-    QStringList zeilen = TextZeilen(DateiLesen(DateisystemPfad(Pfad)));
+    QStringList zeilen = TextZeilen(ImportdateiLesen(DateisystemPfad(Pfad)));
     if (zeilen.size() < (Überschrift ? 2 : 1)) return datei;
     datei.leer = false;
     if (Überschrift) {
@@ -64,7 +64,7 @@ bool ZeilenImportÜberschriftVermutet(const QString& ersteZeile, const QString& 
 
 QStringList ZeilenImportDateianfang(const QString& Pfad, int Anzahl) {
     if (Pfad.isEmpty()) return {};
-    QStringList zeilen = TextZeilen(DateiLesen(DateisystemPfad(Pfad)));
+    QStringList zeilen = TextZeilen(ImportdateiLesen(DateisystemPfad(Pfad)));
     if (zeilen.size() > Anzahl) zeilen.resize(Anzahl);
     if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();
     return zeilen;

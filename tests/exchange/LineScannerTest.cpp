@@ -1,6 +1,6 @@
 // The line scanner: splitting by position, quoted fields, re-splitting a
 // written line, the three line ends, the events of a scan and stopping it,
-// reading line by line, and a missing file.
+// reading line by line, UTF-8 for callers that ask, and a missing file.
 #include "exchange/LineScanner.h"
 #include "support/TempDir.h"
 
@@ -111,6 +111,24 @@ TEST(LineScanner, CodePage1252AndACrLfAcrossTheReadBlock) {
     EXPECT_EQ(zeilen[0].size(), 65535);
     EXPECT_EQ(zeilen[1], QString::fromUtf8("Müller €"));
     EXPECT_EQ(prozente, QList<int>({99, 100}));
+}
+
+// Only callers that read users' files ask for UTF-8; the mark leaves line 1.
+TEST(LineScanner, Utf8OnlyWhenAsked) {
+    test::TempDir dir;
+    const QString pfad = dir.write("u.txt", "\xEF\xBB\xBFNummer;Text\r\nA-100;K\xC3\xB6ln\r\n");
+    for (const bool erkennen : {true, false}) {
+        LineScanner scanner;
+        scanner.setSeparator(";");
+        scanner.setUtf8Erkennen(erkennen);
+        scanner.setFileName(pfad);
+        QStringList zeilen;
+        scanner.Scan = [&] { zeilen << scanner.Line(); };
+        scanner.setAction(0);
+        EXPECT_EQ(zeilen, erkennen ? QStringList({"Nummer;Text", QString::fromUtf8("A-100;Köln")})
+                                   : QStringList({QString::fromUtf8("ï»¿Nummer;Text"), QString::fromUtf8("A-100;KÃ¶ln")}));
+        EXPECT_EQ(scanner.Percent(), 100);
+    }
 }
 
 TEST(LineScanner, StopInScanEndsTheScanAndEndFollows) {

@@ -146,6 +146,26 @@ TEST_F(Textlauf, EveryLineEndEndsALine) {
     }
 }
 
+// A file saved as UTF-8 (with or without the mark) or in 1252 gives the same
+// names and values.
+TEST_F(Textlauf, Utf8AndAnsiFilesGiveTheSameTexts) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } fälle[] = {
+        {"UTF-8 mit BOM", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln;1\r\n"},
+        {"UTF-8", "Nr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln;1\r\n"},
+        {"1252", "Nr;Text;VK;Lager\r\n1;Gr\xFC\xDF" "e aus K\xF6ln;1\r\n"},
+    };
+    for (const auto& f : fälle) {
+        HauptDatenbank.Execute("DELETE FROM Artikel", jet::dbFailOnError);
+        auftrag.Datei = dir.write("import.csv", f.bytes);
+        EXPECT_EQ(TextdateiFeldnamen(auftrag.Datei), (QStringList{"Nr", "Text", "VK", "Lager"})) << f.name;
+        EXPECT_EQ(TextdateiImportieren(auftrag).Meldung, "Neue Datensätze importiert: 1") << f.name;
+        EXPECT_EQ(artikel("1", "Suchname"), QString::fromUtf8("Grüße aus Köln")) << f.name;
+    }
+}
+
 // A value its field cannot take refuses its line, named with the field and
 // the value; the other lines are taken and the message counts both.
 TEST_F(Textlauf, AValueThatDoesNotConvertRefusesItsLineOnly) {

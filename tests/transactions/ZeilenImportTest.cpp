@@ -144,6 +144,32 @@ TEST_F(ZeilenImport, JedesZeilenendeTrenntZeilen) {
     }
 }
 
+// A file saved as UTF-8 (with or without the mark, with or without a header)
+// or in 1252 finds the same columns and articles.
+TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
+    artikel("A-100", "1");
+    artikel("K\u00f6ln-1", "1");
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+        bool überschrift;
+    } fälle[] = {
+        {"UTF-8 mit BOM", "\xEF\xBB\xBF" "ArtikelNr;Menge\r\nA-100;2\r\nK\xC3\xB6ln-1;3\r\n", true},
+        {"UTF-8", "ArtikelNr;Menge\r\nA-100;2\r\nK\xC3\xB6ln-1;3\r\n", true},
+        {"1252", "ArtikelNr;Menge\r\nA-100;2\r\nK\xF6ln-1;3\r\n", true},
+        {"UTF-8 mit BOM ohne Überschrift", "\xEF\xBB\xBF" "A-100;2\r\nK\xC3\xB6ln-1;3\r\n", false},
+    };
+    for (const auto& f : fälle) {
+        const QString pfad = datei(f.inhalt);
+        ZeilenImportWahl w = f.überschrift ? wahl(pfad) : wahl(pfad, "Spalte 1", "Spalte 2");
+        w.Überschrift = f.überschrift;
+        const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+        EXPECT_EQ(v.Rückzeilen, QString::fromUtf8("A-100;;2\r\nKöln-1;;3\r\n")) << f.name;
+        EXPECT_TRUE(v.Info.startsWith("Anzahl Artikel in Importdatei: 2\rdavon sind gespeicherte Artikel: 2")) << f.name;
+        EXPECT_EQ(ZeilenImportDateianfang(pfad, 1), QStringList{f.überschrift ? "ArtikelNr;Menge" : "A-100;2"}) << f.name;
+    }
+}
+
 // A file without a header line: its first line is an article like the others,
 // the columns are numbered, and what the preview leaves out is said.
 TEST_F(ZeilenImport, DateiOhneÜberschrift) {

@@ -1,7 +1,10 @@
 #include "platform/system/CodePage.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <array>
@@ -63,6 +66,21 @@ QString decode(const QByteArray& bytes, const Table& t) {
     return text;
 }
 
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+// The decoder holds back a sequence cut off by the end without an error: look
+// for a lead byte among the last three whose sequence runs past the end.
+bool endsInsideSequence(QByteArrayView bytes) {
+    qsizetype back = 1;
+    for (qsizetype i = bytes.size() - 1; i >= 0 && back <= 3; --i, ++back) {
+        const uchar c = uchar(bytes[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back;
+    }
+    return false;
+}
+
 } // namespace
 
 QString toUnicode(const QByteArray& bytes, CodePage page) { return decode(bytes, table(page)); }
@@ -84,6 +102,35 @@ QByteArray fromUnicode(const QString& text, CodePage page) {
 
 QByteArray oemToAnsi(const QByteArray& bytes) {
     return fromUnicode(toUnicode(bytes, CodePage::Oem850), CodePage::Ansi1252);
+}
+
+bool isUtf8Text(QIODevice& file) {
+    constexpr qint64 kBlock = 1 << 16;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    bool nonAscii = false;
+    QByteArray tail;
+    for (bool first = true;; first = false) {
+        const QByteArray block = file.read(kBlock);
+        if (block.isEmpty()) break;
+        if (first && block.startsWith(kByteOrderMark)) return true;
+        nonAscii = nonAscii || std::any_of(block.begin(), block.end(), [](char c) { return uchar(c) >= 0x80; });
+        // Decoding is what finds invalid sequences; the text itself is not kept.
+        const QString decoded = decoder(block);
+        if (decoder.hasError()) return false;
+        tail = (tail + block.right(3)).right(3);
+    }
+    return nonAscii && !endsInsideSequence(tail);
+}
+
+QString fromUtf8Text(const QByteArray& bytes) {
+    return QString::fromUtf8(QByteArrayView(bytes).sliced(bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0));
+}
+
+QString textFileToUnicode(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return isUtf8Text(buffer) ? fromUtf8Text(bytes) : toUnicode(bytes);
 }
 
 } // namespace zarfin::system

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace zarfin::system {
 
 enum class CodePage { Ansi1252, Oem850 };
@@ -19,5 +21,16 @@ QString toUnicode(const QByteArray& bytes, const char* iconvName);
 
 // OemToCharA: OEM 850 bytes to ANSI 1252 bytes.
 QByteArray oemToAnsi(const QByteArray& bytes);
+
+// Separated text files that users bring to the imports come from Windows tools
+// in ANSI 1252 and from web shops and spreadsheets in UTF-8. A file is UTF-8
+// when it starts with the byte order mark, or when its bytes are valid UTF-8
+// and not plain ASCII (1252 umlauts are never valid UTF-8). Reads the device
+// from its position to its end.
+bool isUtf8Text(QIODevice& file);
+// UTF-8 bytes of such a file without the byte order mark.
+QString fromUtf8Text(const QByteArray& bytes);
+// The whole file's bytes by that rule.
+QString textFileToUnicode(const QByteArray& bytes);
 
 } // namespace zarfin::system
