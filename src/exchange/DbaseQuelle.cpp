@@ -167,19 +167,25 @@ private:
         case 'N':
         case 'F': {
             const QByteArray t = roh.trimmed();
+            if (t.isEmpty()) return {};
             bool ok = false;
             const double d = t.toDouble(&ok);
-            return ok ? QVariant(d) : QVariant();
+            return ok ? QVariant(d) : unlesbar(t);
         }
         case 'D': {
-            const QDate d = QDate::fromString(QString::fromLatin1(roh), QStringLiteral("yyyyMMdd"));
-            return d.isValid() ? QVariant(d) : QVariant();
+            // Blanks or zeros: no date.
+            const QByteArray t = roh.trimmed();
+            if (t.isEmpty() || t.count('0') == t.size()) return {};
+            const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));
+            return d.isValid() ? QVariant(d) : unlesbar(t);
         }
         case 'L': {
+            // "?", a blank or nothing: not yet set.
             const char c = roh.isEmpty() ? ' ' : roh[0];
             if (QByteArray("TtYyJj").contains(c)) return true;
             if (QByteArray("FfNn").contains(c)) return false;
-            return {};
+            if (c == '?' || c == ' ' || c == '\0') return {};
+            return unlesbar(roh.trimmed());
         }
         case 'M': {
             // The block number, as text or (dBASE IV variants) as a binary 4-byte number.
@@ -196,6 +202,8 @@ private:
         }
         }
     }
+
+    QVariant unlesbar(const QByteArray& text) const { return UnlesbarerWert(system::toUnicode(text, codepage_)); }
 
     QVariant memo(QFile& memos, qint64 stelle, int block) const {
         if (!memos.seek(stelle)) jet::raise(jet::kDatabaseDamaged, memodatei_);

@@ -14,6 +14,19 @@
 
 namespace zarfin {
 
+namespace {
+struct Unlesbar {
+    QString text;
+};
+} // namespace
+
+QVariant UnlesbarerWert(const QString& text) { return QVariant::fromValue(Unlesbar{text}); }
+
+std::optional<QString> UnlesbarerText(const QVariant& wert) {
+    if (wert.metaType() != QMetaType::fromType<Unlesbar>()) return std::nullopt;
+    return wert.value<Unlesbar>().text;
+}
+
 QStringList NachNamenSortiert(QStringList namen) {
     QCollator sortierung(QLocale(QLocale::German, QLocale::Germany));
     sortierung.setCaseSensitivity(Qt::CaseInsensitive);

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zarfin {
 
@@ -35,10 +36,17 @@ public:
     // In field order; JetError 3078 for a table the source lacks.
     virtual QList<Quellfeld> Felder(const QString& tabelle) const = 0;
     virtual QStringList Indizes(const QString& tabelle) const = 0;
-    // Every row in the table's order, values in field order (Null invalid).
-    // An exception thrown by `zeile` ends the reading and passes on.
+    // Every row in the table's order, values in field order (Null invalid; a
+    // stored text its field's type cannot read as UnlesbarerWert). An exception
+    // thrown by `zeile` ends the reading and passes on.
     virtual void Lesen(const QString& tabelle, const std::function<void(const QVariantList&)>& zeile) const = 0;
 };
+
+// A value as the source stores it that its field's type cannot read (a dBASE
+// number field holding "zwoelf"): the run refuses the record, naming it.
+QVariant UnlesbarerWert(const QString& text);
+// The stored text of such a value; none for any other value.
+std::optional<QString> UnlesbarerText(const QVariant& wert);
 
 // A dBASE III or IV table with its memo file; the one table is named after the
 // file up to its first ".".

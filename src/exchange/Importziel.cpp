@@ -1,5 +1,6 @@
 #include "exchange/Importziel.h"
 
+#include "database/Feldbeschriftungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
@@ -14,7 +15,7 @@ namespace zarfin {
 namespace {
 // A value of one record its field cannot take; caught by Übernehmen.
 struct Feldwertfehler {
-    QString grund, art;
+    QString feld, wert, fehlertext;
 };
 
 bool wertFehler(int nummer) {
@@ -29,8 +30,7 @@ void ImportFeldSchreiben(const QString& feld, const QString& quellwert, const st
     } catch (const jet::JetError& fehler) {
         if (!wertFehler(fehler.number())) throw;
         // Logged with the record by the result's Importbilanz.
-        throw Feldwertfehler{Importbilanz::Feldgrund(feld, quellwert, fehler.description()),
-                             Importbilanz::Feldart(feld, fehler.description())};
+        throw Feldwertfehler{feld, quellwert, fehler.description()};
     }
 }
 
@@ -42,14 +42,16 @@ QString ImportErgebnisMeldung(const ImportErgebnis& e) {
                                "da ein Datenfeld als eindeutiger Index definiert ist\r"
                                "und die Speicherung daher verhindert wurde.")
                     .arg(e.Doppelt);
-    if (e.Ungültig > 0)
+    if (e.Ungültig == 1)
+        text += QStringLiteral("\r\r1 Datensatz wurde nicht importiert, da ein Wert nicht in sein Feld passt.");
+    else if (e.Ungültig > 1)
         text += QStringLiteral("\r\r%1 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.")
                     .arg(e.Ungültig);
     if (const QString gründe = e.Bilanz.Begründungen(); !gründe.isEmpty()) text += QStringLiteral("\r\r") + gründe;
     return text;
 }
 
-Importziel::Importziel(const QString& tabelle) {
+Importziel::Importziel(const QString& tabelle) : tabelle_(tabelle) {
     // An attached table has no index of this file to seek on: its rows are found by criterion.
     const jet::Collection<jet::TableDef> tabellen = HauptDatenbank.TableDefs();
     dynaset_ = tabellen.Contains(tabelle) && (tabellen[tabelle].Attributes() & jet::dbAttachedTable) != 0;
@@ -92,7 +94,10 @@ void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVaria
     } catch (const Feldwertfehler& fehler) {
         satz_.CancelUpdate();
         ++e.Ungültig;
-        e.Bilanz.abgewiesen(satz, fehler.grund, fehler.art);
+        // Named as the wizard listed the field.
+        const QString feld = Feldbeschriftung(tabelle_, fehler.feld);
+        e.Bilanz.abgewiesen(satz, Importbilanz::Feldgrund(feld, fehler.wert, fehler.fehlertext),
+                            Importbilanz::Feldart(feld, fehler.fehlertext));
         return;
     }
     try {

@@ -43,7 +43,7 @@ struct ImportAuftrag {
 
 // Writes one value of a record through `schreiben`; a value that the field
 // cannot take (not convertible, out of range, too long) refuses the record,
-// naming the field and `quellwert`, in place of failing the whole run.
+// naming the field by its caption and `quellwert`, in place of failing the whole run.
 void ImportFeldSchreiben(const QString& feld, const QString& quellwert, const std::function<void()>& schreiben);
 
 class Importziel {
@@ -66,6 +66,7 @@ private:
     explicit Importziel(const QString& tabelle);
     // A look-up the engine refuses counts as not found (logged), so the line becomes a new row.
     bool finden(const QString& suchfeld, const QVariant& wert);
+    QString tabelle_;
     jet::Recordset satz_;
     bool dynaset_ = false;
     qint64 gelesen_ = 0;

@@ -37,8 +37,11 @@ QList<Spaltenzuweisung> spaltenVorbereiten(const QStringList& zeilen, const QLis
 
 void spaltenZuweisen(jet::Recordset& satz, const QList<Spaltenzuweisung>& zuweisungen, const QVariantList& werte) {
     for (const Spaltenzuweisung& z : zuweisungen) {
-        const QVariant wert = TabellenImportWert(werte[z.spalte], z.memo, z.textgröße);
-        ImportFeldSchreiben(z.ziel, werte[z.spalte].toString(), [&] {
+        const QVariant& quelle = werte[z.spalte];
+        const std::optional<QString> unlesbar = UnlesbarerText(quelle);
+        ImportFeldSchreiben(z.ziel, unlesbar.value_or(quelle.toString()), [&] {
+            if (unlesbar) jet::raise(jet::kTypeConversion);
+            const QVariant wert = TabellenImportWert(quelle, z.memo, z.textgröße);
             jet::checkStorable(wert, z.zieltyp);
             satz.setValue(z.ziel, wert);
         });

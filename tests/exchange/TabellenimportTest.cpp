@@ -2,8 +2,9 @@
 // (memo line ends, text cut to size, typed values), existing rows found by the
 // index in another company file as source, duplicates and values the target
 // cannot take refused by row, a preparation error that writes nothing, a
-// missing required value rolling back every row, and
+// missing required value rolling back every row, an unreadable dBASE value, and
 // the same run again after a failure.
+#include "core/DateiHilfen.h"
 #include "database/HauptDatenbank.h"
 #include "exchange/Artikelzeilen.h"
 #include "exchange/Importquelle.h"
@@ -113,8 +114,8 @@ TEST_F(Tabellenlauf, AValueThatDoesNotConvertRefusesItsRowOnly) {
     EXPECT_TRUE(e.Erledigt);
     EXPECT_EQ(e.Neu, 2);
     EXPECT_EQ(e.Ungültig, 1);
-    EXPECT_TRUE(e.Meldung.endsWith("1 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
-                                   "Satz 2: Feld Preis, Wert „zwölf“: Datentypumwandlungsfehler."))
+    EXPECT_TRUE(e.Meldung.endsWith("1 Datensatz wurde nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                                   "Satz 2: Feld VK-Preis, Wert „zwölf“: Datentypumwandlungsfehler."))
         << e.Meldung.toStdString();
     EXPECT_EQ(artikel("A", "Preis").toDouble(), 12.5);
     EXPECT_EQ(artikel("B", "Nummer"), "<fehlt>");
@@ -126,9 +127,35 @@ TEST_F(Tabellenlauf, AValueThatDoesNotConvertRefusesItsRowOnly) {
     const ImportErgebnis d3 = TabelleImportieren(auftrag, dbase.get());
     EXPECT_TRUE(d3.Erledigt);
     EXPECT_EQ(d3.Ungültig, 3);
-    EXPECT_TRUE(d3.Meldung.contains("Satz 1: Feld Preis, Wert „Müller Straße“: Datentypumwandlungsfehler."))
+    EXPECT_TRUE(d3.Meldung.contains("Satz 1: Feld VK-Preis, Wert „Müller Straße“: Datentypumwandlungsfehler."))
         << d3.Meldung.toStdString();
     EXPECT_EQ(anzahl(), 2);
+}
+
+// A dBASE number or date the file holds as text that is none refuses its
+// record like a value its field cannot take; blanks stay an empty value.
+TEST_F(Tabellenlauf, AnUnreadableDbaseValueRefusesItsRecord) {
+    QByteArray tabelle = DateiBytesLesen(test::testData("dbase/ARTIKEL.DBF"));
+    const auto ersetzen = [&](const QByteArray& alt, const QByteArray& neu) {
+        ASSERT_EQ(tabelle.count(alt), 1) << alt.constData();
+        ASSERT_EQ(alt.size(), neu.size());
+        tabelle.replace(alt, neu);
+    };
+    ersetzen("     12.50", "    zwoelf");
+    ersetzen("19990131", "1999XX31");
+    dir.write("ARTIKEL.DBF", tabelle);
+    dir.write("ARTIKEL.DBT", DateiBytesLesen(test::testData("dbase/ARTIKEL.DBT")));
+    const std::unique_ptr<Importquelle> q = DbaseQuelle(dir.file("ARTIKEL.DBF"));
+    const ImportErgebnis e = TabelleImportieren(auftrag, q.get());
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(e.Neu, 1);
+    EXPECT_EQ(e.Ungültig, 2);
+    EXPECT_TRUE(e.Meldung.endsWith("2 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                                   "Satz 1: Feld VK-Preis, Wert „zwoelf“: Datentypumwandlungsfehler.\r"
+                                   "Satz 3: Feld Letzter Umsatz, Wert „1999XX31“: Datentypumwandlungsfehler."))
+        << e.Meldung.toStdString();
+    EXPECT_EQ(artikel("1", "Nummer"), "<fehlt>");
+    EXPECT_TRUE(artikel("2", "Preis").toDouble() == 0 && artikel("2", "letzterUmsatz").isNull());
 }
 
 TEST_F(Tabellenlauf, FailuresWriteNothingAndTheRunCanBeRepeated) {

@@ -176,8 +176,8 @@ TEST_F(Textlauf, AValueThatDoesNotConvertRefusesItsLineOnly) {
     EXPECT_EQ(e.Ungültig, 2);
     EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 3\r\r"
                          "2 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
-                         "Satz 2: Feld Preis, Wert „zwölf“: Datentypumwandlungsfehler.\r"
-                         "Satz 4: Feld Preis, Wert „x1“: Datentypumwandlungsfehler.");
+                         "Satz 2: Feld VK-Preis, Wert „zwölf“: Datentypumwandlungsfehler.\r"
+                         "Satz 4: Feld VK-Preis, Wert „x1“: Datentypumwandlungsfehler.");
     EXPECT_EQ(anzahl(), 3);
     EXPECT_EQ(artikel("2", "Nummer"), "<fehlt>") << "no half row of the refused line";
     EXPECT_EQ(artikel("5", "Preis").toDouble(), 5);
