@@ -3,6 +3,7 @@
 #include "database/Feldbeschriftungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "exchange/Importquelle.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
@@ -78,6 +79,13 @@ bool Importziel::finden(const QString& suchfeld, const QVariant& wert) {
 void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
                             const std::function<void(jet::Recordset&, bool)>& schreiben, ImportErgebnis& e) {
     const qint64 satz = ++gelesen_;
+    // A search value the source could not read finds no row and must not make one.
+    if (const std::optional<QString> unlesbar = suchwert ? UnlesbarerText(*suchwert) : std::nullopt) {
+        ++e.Ungültig;
+        const QString text = jet::errorText(jet::kTypeConversion);
+        e.Bilanz.abgewiesen(satz, Importbilanz::Feldgrund(suchfeld, *unlesbar, text), Importbilanz::Feldart(suchfeld, text));
+        return;
+    }
     const bool vorhanden = suchwert && finden(suchfeld, *suchwert);
     if (suchwert && !vorhanden && nurVorhandene) {
         e.Bilanz.abgewiesen(satz,

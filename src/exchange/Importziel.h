@@ -55,7 +55,8 @@ public:
     // `nurVorhandene`; `schreiben` fills the row (true: an existing one). The
     // row is stored and counted; one a unique index refuses (3022) is dropped
     // and counted as a duplicate, one with a value its field cannot take
-    // (ImportFeldSchreiben) as invalid. Each call is the next source record;
+    // (ImportFeldSchreiben) or a search value its source could not read
+    // (UnlesbarerWert) as invalid. Each call is the next source record;
     // these and a record without a row to change are refused by its number.
     void Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
                     const std::function<void(jet::Recordset& satz, bool vorhanden)>& schreiben, ImportErgebnis& ergebnis);

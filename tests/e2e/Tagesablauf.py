@@ -673,6 +673,34 @@ def zeilenimport(v, ordner):
            == "1:2.0 2:1.0", "Zeilen aus dem Artikel-Import")
 
 
+def zeilenimport_utf8_mit_bom(v, ordner, arbeit):
+    """The shop file saved again by a spreadsheet as UTF-8 with a byte order mark:
+    the first column keeps its stored name, the preview shows the umlauts, and
+    both articles come into a new quotation."""
+    schritt("Artikel-Import aus einer UTF-8-Datei mit Byte-Order-Mark")
+    with open(os.path.join(arbeit, "shop.csv"), "wb") as f:
+        f.write("\ufeffNr;Menge;Text\n1;3;Grüße aus Köln\n2;1;Straße\n".encode("utf-8"))
+    neues_angebot(v)
+    gui.settle()
+    gui.click(knopf(v, "Artikel-Import"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
+                     what="the line import dialog")[-1]
+    datei = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN,
+                         what="the preview")
+    prüfen([(z["Nr"], z["Text"]) for z in datei] == [("1", "Grüße aus Köln"), ("2", "Straße")],
+           "Vorschau der UTF-8-Datei: %r" % datei)
+    gui.click(knopf(d, "Import durchführen"))
+    ergebnis = meldung()
+    prüfen("2 Datensätze übernommen, 0 abgewiesen." in ergebnis["text"], "Meldung des Artikel-Imports: %r" % ergebnis)
+    gui.dismiss()
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT group_concat(x, ' ') FROM (SELECT ArtikelNr || ':' || Liefermenge AS x "
+                        "FROM Vorgangszeilen WHERE VorgangNr = (SELECT Max(Nummer) FROM Vorgang) ORDER BY ZeilenNr)")
+           == "1:3.0 2:1.0", "Zeilen aus dem UTF-8-Artikel-Import")
+
+
 def fenster_aus_offener_zelle(v, tabelle):
     """Windows that keys open from a cell being typed into, on the first line of
     the quote (article 1, quantity 2): the calculator closed and its result taken
@@ -892,6 +920,7 @@ def tag(quelle, arbeit):
     datei_ersetzen_nur_nach_frage(v, pdf)
     vorgangsliste_exportieren(arbeit)
     zeilenimport(v, a)
+    zeilenimport_utf8_mit_bom(v, a, arbeit)
     anzahlung_aus_dem_rechner(v, a)
     gui.close_window(v)
     provisionsliste_nach_kontrollliste(a)

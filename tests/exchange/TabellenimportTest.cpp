@@ -156,6 +156,16 @@ TEST_F(Tabellenlauf, AnUnreadableDbaseValueRefusesItsRecord) {
         << e.Meldung.toStdString();
     EXPECT_EQ(artikel("1", "Nummer"), "<fehlt>");
     EXPECT_TRUE(artikel("2", "Preis").toDouble() == 0 && artikel("2", "letzterUmsatz").isNull());
+
+    // Unreadable as the search value, it finds no row and makes none.
+    HauptDatenbank.Execute("DELETE FROM Artikel", jet::dbFailOnError);
+    auftrag.ZuweisungenNeu = {"Nummer = NR"};
+    auftrag.ZuweisungenVorhanden = {"Suchname = TEXT"};
+    auftrag.Suchfeld = "PREIS";
+    const ImportErgebnis suche = TabelleImportieren(auftrag, q.get());
+    EXPECT_EQ(suche.Neu, 2);
+    EXPECT_TRUE(suche.Meldung.endsWith("Satz 1: Feld PREIS, Wert „zwoelf“: Datentypumwandlungsfehler.")) << suche.Meldung.toStdString();
+    EXPECT_EQ(artikel("1", "Nummer"), "<fehlt>");
 }
 
 TEST_F(Tabellenlauf, FailuresWriteNothingAndTheRunCanBeRepeated) {
