@@ -86,7 +86,9 @@ bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* 
 
 QString DateiLesen(const QString& pfad) { return system::toUnicode(DateiBytesLesen(pfad)); }
 
-QString ImportdateiLesen(const QString& pfad) { return system::textFileToUnicode(DateiBytesLesen(pfad)); }
+QString ImportdateiLesen(const QString& pfad) {
+    return system::textFileToUnicode(DateiBytesLesen(pfad));
+}
 
 bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund) {
     return DateiBytesSchreiben(pfad, system::fromUnicode(text), Grund);

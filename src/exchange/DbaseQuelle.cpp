@@ -203,7 +203,9 @@ private:
         }
     }
 
-    QVariant unlesbar(const QByteArray& text) const { return UnlesbarerWert(system::toUnicode(text, codepage_)); }
+    QVariant unlesbar(const QByteArray& text) const {
+        return UnlesbarerWert(system::toUnicode(text, codepage_));
+    }
 
     QVariant memo(QFile& memos, qint64 stelle, int block) const {
         if (!memos.seek(stelle)) jet::raise(jet::kDatabaseDamaged, memodatei_);

@@ -20,7 +20,9 @@ struct Unlesbar {
 };
 } // namespace
 
-QVariant UnlesbarerWert(const QString& text) { return QVariant::fromValue(Unlesbar{text}); }
+QVariant UnlesbarerWert(const QString& text) {
+    return QVariant::fromValue(Unlesbar{text});
+}
 
 std::optional<QString> UnlesbarerText(const QVariant& wert) {
     if (wert.metaType() != QMetaType::fromType<Unlesbar>()) return std::nullopt;

@@ -44,7 +44,8 @@ QString ImportErgebnisMeldung(const ImportErgebnis& e) {
                                "und die Speicherung daher verhindert wurde.")
                     .arg(e.Doppelt);
     if (e.Ungültig == 1)
-        text += QStringLiteral("\r\r1 Datensatz wurde nicht importiert, da ein Wert nicht in sein Feld passt.");
+        text +=
+            QStringLiteral("\r\r1 Datensatz wurde nicht importiert, da ein Wert nicht in sein Feld passt.");
     else if (e.Ungültig > 1)
         text += QStringLiteral("\r\r%1 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.")
                     .arg(e.Ungültig);
@@ -83,7 +84,8 @@ void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVaria
     if (const std::optional<QString> unlesbar = suchwert ? UnlesbarerText(*suchwert) : std::nullopt) {
         ++e.Ungültig;
         const QString text = jet::errorText(jet::kTypeConversion);
-        e.Bilanz.abgewiesen(satz, Importbilanz::Feldgrund(suchfeld, *unlesbar, text), Importbilanz::Feldart(suchfeld, text));
+        e.Bilanz.abgewiesen(satz, Importbilanz::Feldgrund(suchfeld, *unlesbar, text),
+                            Importbilanz::Feldart(suchfeld, text));
         return;
     }
     const bool vorhanden = suchwert && finden(suchfeld, *suchwert);

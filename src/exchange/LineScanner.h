@@ -1,8 +1,9 @@
 // Reads a text file line by line and splits lines into fields; the imports and
 // the bank-code reader read their files through it. Contract for every caller:
 // - Text is code page 1252, or, with setUtf8Erkennen on, UTF-8 where the whole
-//   file is (system::isUtf8Text), its byte order mark dropped. CR LF, LF and a lone CR each end a line; a last line
-//   without an end is read; an empty line is a line (Scan is raised, LineNumber counts).
+//   file is (system::isUtf8Text), its byte order mark dropped.
+// - CR LF, LF and a lone CR each end a line; a last line without an end is
+//   read; an empty line is a line (Scan is raised, LineNumber counts).
 // - setAction(0) scans the file from its start: Begin, Scan once per line in file
 //   order, then End, all raised before the call returns, so callers use the
 //   results right after it. setAction(2) inside Scan lets the line in hand run

@@ -126,7 +126,8 @@ TEST(LineScanner, Utf8OnlyWhenAsked) {
         scanner.Scan = [&] { zeilen << scanner.Line(); };
         scanner.setAction(0);
         EXPECT_EQ(zeilen, erkennen ? QStringList({"Nummer;Text", QString::fromUtf8("A-100;Köln")})
-                                   : QStringList({QString::fromUtf8("ï»¿Nummer;Text"), QString::fromUtf8("A-100;KÃ¶ln")}));
+                                   : QStringList({QString::fromUtf8("ï»¿Nummer;Text"),
+                                                  QString::fromUtf8("A-100;KÃ¶ln")}));
         EXPECT_EQ(scanner.Percent(), 100);
     }
 }

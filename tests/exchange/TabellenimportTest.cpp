@@ -114,8 +114,9 @@ TEST_F(Tabellenlauf, AValueThatDoesNotConvertRefusesItsRowOnly) {
     EXPECT_TRUE(e.Erledigt);
     EXPECT_EQ(e.Neu, 2);
     EXPECT_EQ(e.Ungültig, 1);
-    EXPECT_TRUE(e.Meldung.endsWith("1 Datensatz wurde nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
-                                   "Satz 2: Feld VK-Preis, Wert „zwölf“: Datentypumwandlungsfehler."))
+    EXPECT_TRUE(
+        e.Meldung.endsWith("1 Datensatz wurde nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                           "Satz 2: Feld VK-Preis, Wert „zwölf“: Datentypumwandlungsfehler."))
         << e.Meldung.toStdString();
     EXPECT_EQ(artikel("A", "Preis").toDouble(), 12.5);
     EXPECT_EQ(artikel("B", "Nummer"), "<fehlt>");
@@ -127,7 +128,8 @@ TEST_F(Tabellenlauf, AValueThatDoesNotConvertRefusesItsRowOnly) {
     const ImportErgebnis d3 = TabelleImportieren(auftrag, dbase.get());
     EXPECT_TRUE(d3.Erledigt);
     EXPECT_EQ(d3.Ungültig, 3);
-    EXPECT_TRUE(d3.Meldung.contains("Satz 1: Feld VK-Preis, Wert „Müller Straße“: Datentypumwandlungsfehler."))
+    EXPECT_TRUE(
+        d3.Meldung.contains("Satz 1: Feld VK-Preis, Wert „Müller Straße“: Datentypumwandlungsfehler."))
         << d3.Meldung.toStdString();
     EXPECT_EQ(anzahl(), 2);
 }
@@ -150,9 +152,10 @@ TEST_F(Tabellenlauf, AnUnreadableDbaseValueRefusesItsRecord) {
     EXPECT_TRUE(e.Erledigt);
     EXPECT_EQ(e.Neu, 1);
     EXPECT_EQ(e.Ungültig, 2);
-    EXPECT_TRUE(e.Meldung.endsWith("2 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
-                                   "Satz 1: Feld VK-Preis, Wert „zwoelf“: Datentypumwandlungsfehler.\r"
-                                   "Satz 3: Feld Letzter Umsatz, Wert „1999XX31“: Datentypumwandlungsfehler."))
+    EXPECT_TRUE(
+        e.Meldung.endsWith("2 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                           "Satz 1: Feld VK-Preis, Wert „zwoelf“: Datentypumwandlungsfehler.\r"
+                           "Satz 3: Feld Letzter Umsatz, Wert „1999XX31“: Datentypumwandlungsfehler."))
         << e.Meldung.toStdString();
     EXPECT_EQ(artikel("1", "Nummer"), "<fehlt>");
     EXPECT_TRUE(artikel("2", "Preis").toDouble() == 0 && artikel("2", "letzterUmsatz").isNull());
@@ -164,7 +167,8 @@ TEST_F(Tabellenlauf, AnUnreadableDbaseValueRefusesItsRecord) {
     auftrag.Suchfeld = "PREIS";
     const ImportErgebnis suche = TabelleImportieren(auftrag, q.get());
     EXPECT_EQ(suche.Neu, 2);
-    EXPECT_TRUE(suche.Meldung.endsWith("Satz 1: Feld PREIS, Wert „zwoelf“: Datentypumwandlungsfehler.")) << suche.Meldung.toStdString();
+    EXPECT_TRUE(suche.Meldung.endsWith("Satz 1: Feld PREIS, Wert „zwoelf“: Datentypumwandlungsfehler."))
+        << suche.Meldung.toStdString();
     EXPECT_EQ(artikel("1", "Nummer"), "<fehlt>");
 }
 

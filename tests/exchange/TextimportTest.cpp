@@ -153,9 +153,12 @@ TEST_F(Textlauf, Utf8AndAnsiFilesGiveTheSameTexts) {
         const char* name;
         QByteArray bytes;
     } fälle[] = {
-        {"UTF-8 mit BOM", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln;1\r\n"},
-        {"UTF-8", "Nr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln;1\r\n"},
-        {"1252", "Nr;Text;VK;Lager\r\n1;Gr\xFC\xDF" "e aus K\xF6ln;1\r\n"},
+        {"UTF-8 mit BOM", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F"
+                          "e aus K\xC3\xB6ln;1\r\n"},
+        {"UTF-8", "Nr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F"
+                  "e aus K\xC3\xB6ln;1\r\n"},
+        {"1252", "Nr;Text;VK;Lager\r\n1;Gr\xFC\xDF"
+                 "e aus K\xF6ln;1\r\n"},
     };
     for (const auto& f : fälle) {
         HauptDatenbank.Execute("DELETE FROM Artikel", jet::dbFailOnError);

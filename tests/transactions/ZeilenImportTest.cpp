@@ -154,10 +154,16 @@ TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
         QByteArray inhalt;
         bool überschrift;
     } fälle[] = {
-        {"UTF-8 mit BOM", "\xEF\xBB\xBF" "ArtikelNr;Menge\r\nA-100;2\r\nK\xC3\xB6ln-1;3\r\n", true},
+        {"UTF-8 mit BOM",
+         "\xEF\xBB\xBF"
+         "ArtikelNr;Menge\r\nA-100;2\r\nK\xC3\xB6ln-1;3\r\n",
+         true},
         {"UTF-8", "ArtikelNr;Menge\r\nA-100;2\r\nK\xC3\xB6ln-1;3\r\n", true},
         {"1252", "ArtikelNr;Menge\r\nA-100;2\r\nK\xF6ln-1;3\r\n", true},
-        {"UTF-8 mit BOM ohne Überschrift", "\xEF\xBB\xBF" "A-100;2\r\nK\xC3\xB6ln-1;3\r\n", false},
+        {"UTF-8 mit BOM ohne Überschrift",
+         "\xEF\xBB\xBF"
+         "A-100;2\r\nK\xC3\xB6ln-1;3\r\n",
+         false},
     };
     for (const auto& f : fälle) {
         const QString pfad = datei(f.inhalt);
@@ -165,8 +171,11 @@ TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
         w.Überschrift = f.überschrift;
         const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
         EXPECT_EQ(v.Rückzeilen, QString::fromUtf8("A-100;;2\r\nKöln-1;;3\r\n")) << f.name;
-        EXPECT_TRUE(v.Info.startsWith("Anzahl Artikel in Importdatei: 2\rdavon sind gespeicherte Artikel: 2")) << f.name;
-        EXPECT_EQ(ZeilenImportDateianfang(pfad, 1), QStringList{f.überschrift ? "ArtikelNr;Menge" : "A-100;2"}) << f.name;
+        EXPECT_TRUE(v.Info.startsWith("Anzahl Artikel in Importdatei: 2\rdavon sind gespeicherte Artikel: 2"))
+            << f.name;
+        EXPECT_EQ(ZeilenImportDateianfang(pfad, 1),
+                  QStringList{f.überschrift ? "ArtikelNr;Menge" : "A-100;2"})
+            << f.name;
     }
 }
 

@@ -5,12 +5,12 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <algorithm>
-#include <map>
-#include <string>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 namespace zarfin::system {
 
@@ -113,7 +113,8 @@ bool isUtf8Text(QIODevice& file) {
         const QByteArray block = file.read(kBlock);
         if (block.isEmpty()) break;
         if (first && block.startsWith(kByteOrderMark)) return true;
-        nonAscii = nonAscii || std::any_of(block.begin(), block.end(), [](char c) { return uchar(c) >= 0x80; });
+        nonAscii =
+            nonAscii || std::any_of(block.begin(), block.end(), [](char c) { return uchar(c) >= 0x80; });
         // Decoding is what finds invalid sequences; the text itself is not kept.
         const QString decoded = decoder(block);
         if (decoder.hasError()) return false;
@@ -123,7 +124,8 @@ bool isUtf8Text(QIODevice& file) {
 }
 
 QString fromUtf8Text(const QByteArray& bytes) {
-    return QString::fromUtf8(QByteArrayView(bytes).sliced(bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0));
+    return QString::fromUtf8(
+        QByteArrayView(bytes).sliced(bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0));
 }
 
 QString textFileToUnicode(const QByteArray& bytes) {

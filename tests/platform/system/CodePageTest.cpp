@@ -59,20 +59,23 @@ TEST(CodePage, OemTextBecomesAnsiText) {
 // Import files come as ANSI 1252 or as UTF-8 with or without the byte order
 // mark; a file that is not valid UTF-8 throughout, or plain ASCII, stays 1252.
 TEST(CodePage, TextFilesInUtf8AreRecognised) {
+    const QString gruß = QString::fromUtf8("Grüße aus Köln");
+    const QByteArray mark("\xEF\xBB\xBF");
     const QByteArray lang(65535, 'x');
     const struct {
         const char* name;
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {"UTF-8 with mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", QString::fromUtf8("Grüße aus Köln")},
-        {"UTF-8 without mark", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", QString::fromUtf8("Grüße aus Köln")},
-        {"ASCII with mark", "\xEF\xBB\xBFNummer", "Nummer"},
+        {"UTF-8 with mark", mark + gruß.toUtf8(), gruß},
+        {"UTF-8 without mark", gruß.toUtf8(), gruß},
+        {"ASCII with mark", mark + "Nummer", "Nummer"},
         {"ASCII", "Nummer", "Nummer"},
-        {"1252", "Gr\xFC\xDF" "e \x80", QString::fromUtf8("Grüße €")},
+        {"1252", fromUnicode(gruß + QString::fromUtf8(" €")), gruß + QString::fromUtf8(" €")},
         {"1252 after UTF-8", "K\xC3\xB6ln \xFC", QString::fromUtf8("KÃ¶ln ü")},
         {"UTF-8 cut off at the end", "K\xC3\xB6ln \xE2\x82", QString::fromUtf8("KÃ¶ln â‚")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
     };
-    for (const auto& c : cases) EXPECT_EQ(textFileToUnicode(c.bytes), c.text) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(textFileToUnicode(c.bytes), c.text) << c.name;
 }
