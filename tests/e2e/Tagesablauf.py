@@ -12,7 +12,8 @@ Printing to the same file again, exporting the customer list again (the export
 dialog reopened writes the remembered workbook as a workbook) and the "E-Rg"
 window's output to an existing file ask before replacing it; after that print and
 after the transaction list's export the status still names the file a second
-later. The invoice as an XRechnung first meets what the new company still lacks, gets
+later. The line import takes a web shop's LF file and the same file saved as
+UTF-8 with a byte order mark. The invoice as an XRechnung first meets what the new company still lacks, gets
 it entered where the message says and then passes the official rules; as a
 ZUGFeRD file it carries its e-invoice.
 A second program on the same company file meets the first one's lock and loses
@@ -644,10 +645,9 @@ def zeilenimport_vorbereiten(ordner, arbeit):
             db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (schlüssel, text))
 
 
-def zeilenimport(v, ordner):
-    """A new quotation filled by the line import from the LF file: all three rows
-    are seen, the two stored articles taken, the missing one refused by its line."""
-    schritt("Artikel-Import aus einer Datei mit LF-Zeilenenden, ein Artikel fehlt")
+def artikelimport_öffnen(v):
+    """A new quotation and its line import dialog once the preview shows the
+    file: the dialog and the file's rows."""
     neues_angebot(v)
     gui.settle()
     gui.click(knopf(v, "Artikel-Import"))
@@ -655,6 +655,23 @@ def zeilenimport(v, ordner):
                      what="the line import dialog")[-1]
     datei = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN,
                          what="the preview")
+    return d, datei
+
+
+def angebot_mit_importzeilen_speichern(v, ordner):
+    """The quotation saved with F9; its stored lines as "article:quantity"."""
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    return wert(ordner, "SELECT group_concat(x, ' ') FROM (SELECT ArtikelNr || ':' || Liefermenge AS x "
+                        "FROM Vorgangszeilen WHERE VorgangNr = (SELECT Max(Nummer) FROM Vorgang) ORDER BY ZeilenNr)")
+
+
+def zeilenimport(v, ordner):
+    """A new quotation filled by the line import from the LF file: all three rows
+    are seen, the two stored articles taken, the missing one refused by its line."""
+    schritt("Artikel-Import aus einer Datei mit LF-Zeilenenden, ein Artikel fehlt")
+    d, datei = artikelimport_öffnen(v)
     artikel = zeilen(gui.find("table", "Gespeicherte Artikeldaten", root=d))
     prüfen([z["Nr"] for z in datei] == ["1", "X-999", "2"] and
            [z["Nummer"] for z in artikel] == ["1", "<Artikel fehlt>", "2"],
@@ -665,12 +682,7 @@ def zeilenimport(v, ordner):
     prüfen("2 Datensätze übernommen, 1 abgewiesen." in text and "Zeile 3: Artikel X-999 ist nicht gespeichert" in text,
            "Meldung des Artikel-Imports: %r" % ergebnis)
     gui.dismiss()
-    gui.click(knopf(v, "Speichern<F9>"))
-    knopf(v, "Umwandeln")
-    keine_meldung()
-    prüfen(wert(ordner, "SELECT group_concat(x, ' ') FROM (SELECT ArtikelNr || ':' || Liefermenge AS x "
-                        "FROM Vorgangszeilen WHERE VorgangNr = (SELECT Max(Nummer) FROM Vorgang) ORDER BY ZeilenNr)")
-           == "1:2.0 2:1.0", "Zeilen aus dem Artikel-Import")
+    prüfen(angebot_mit_importzeilen_speichern(v, ordner) == "1:2.0 2:1.0", "Zeilen aus dem Artikel-Import")
 
 
 def zeilenimport_utf8_mit_bom(v, ordner, arbeit):
@@ -680,25 +692,14 @@ def zeilenimport_utf8_mit_bom(v, ordner, arbeit):
     schritt("Artikel-Import aus einer UTF-8-Datei mit Byte-Order-Mark")
     with open(os.path.join(arbeit, "shop.csv"), "wb") as f:
         f.write("\ufeffNr;Menge;Text\n1;3;Grüße aus Köln\n2;1;Straße\n".encode("utf-8"))
-    neues_angebot(v)
-    gui.settle()
-    gui.click(knopf(v, "Artikel-Import"))
-    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
-                     what="the line import dialog")[-1]
-    datei = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN,
-                         what="the preview")
+    d, datei = artikelimport_öffnen(v)
     prüfen([(z["Nr"], z["Text"]) for z in datei] == [("1", "Grüße aus Köln"), ("2", "Straße")],
            "Vorschau der UTF-8-Datei: %r" % datei)
     gui.click(knopf(d, "Import durchführen"))
     ergebnis = meldung()
     prüfen("2 Datensätze übernommen, 0 abgewiesen." in ergebnis["text"], "Meldung des Artikel-Imports: %r" % ergebnis)
     gui.dismiss()
-    gui.click(knopf(v, "Speichern<F9>"))
-    knopf(v, "Umwandeln")
-    keine_meldung()
-    prüfen(wert(ordner, "SELECT group_concat(x, ' ') FROM (SELECT ArtikelNr || ':' || Liefermenge AS x "
-                        "FROM Vorgangszeilen WHERE VorgangNr = (SELECT Max(Nummer) FROM Vorgang) ORDER BY ZeilenNr)")
-           == "1:3.0 2:1.0", "Zeilen aus dem UTF-8-Artikel-Import")
+    prüfen(angebot_mit_importzeilen_speichern(v, ordner) == "1:3.0 2:1.0", "Zeilen aus dem UTF-8-Artikel-Import")
 
 
 def fenster_aus_offener_zelle(v, tabelle):
