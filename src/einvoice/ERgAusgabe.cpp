@@ -8,6 +8,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "einvoice/KaeuferPartei.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -99,6 +100,29 @@ QString PrüfungstabelleText(const grid::DatenArray& Tabelle) {
         zeilen << felder.join(u';');
     }
     return text + zeilen.join(QStringLiteral("\r\n"));
+}
+
+void ERgKäuferZeigen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang) {
+    Käuferanschrift a;
+    try {
+        a = KäuferanschriftErmitteln(KundeLesen(Vorgang.value("KundenNr").toString()));
+    } catch (const std::exception& fehler) {
+        // The check's own rows already say that the buyer is missing.
+        jet::logError(QStringLiteral("ERgKäuferZeigen"), fehler);
+        return;
+    }
+    const std::pair<QString, const char*> teile[] = {
+        {a.Name, "Name des Käufers, wie er geschrieben wird"},
+        {a.Adresse1, "Straße / Adresszeile 1 des Käufers, wie sie geschrieben wird"},
+        {a.Adresse2, "Adresszeile 2 des Käufers, wie sie geschrieben wird"}};
+    for (const auto& [wert, was] : teile) {
+        if (wert.isEmpty()) continue;
+        const qint64 zeile = Tabelle.UpperBound(1) + 1;
+        Tabelle.InsertRows(zeile);
+        Tabelle.setValue(zeile, 0, QStringLiteral("Empfänger in der E-Rechnung"));
+        Tabelle.setValue(zeile, 1, wert);
+        Tabelle.setValue(zeile, 2, QString::fromUtf8(was));
+    }
 }
 
 QString PrüfungstabellePfad(const QString& IdentNr) {

@@ -51,6 +51,9 @@ QString ERgErzeugtHinweis(const QString& Pfad, const QString& IdentNr);
 // The check table as a file: the three captions joined by ";", CR LF, then the
 // rows as they stand, CR LF between them and none after the last.
 QString PrüfungstabelleText(const grid::DatenArray& Tabelle);
+// Appends to the check table the buyer's name and street lines as the
+// e-invoice writes them (area "Empfänger in der E-Rechnung"), those not empty.
+void ERgKäuferZeigen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang);
 // The folder of the company database, "ERechnungPrüfung_" + document number + ".CSV".
 QString PrüfungstabellePfad(const QString& IdentNr);
 Ergebnis PrüfungstabelleSpeichern(const grid::DatenArray& Tabelle, const QString& Pfad);

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace zarfin {
 
@@ -49,6 +51,15 @@ const QHash<QString, QString>& postPräfixe() {
     return präfixe;
 }
 
+// A first address line that only greets: the name follows on the second line.
+bool istAnrede(const QString& zeile) {
+    static const QRegularExpression anrede(
+        QStringLiteral("^(firma|fa\\.?|herrn?|frau|familie|fam\\.|eheleute|herrn? und frau|frau und herrn?|"
+                       "an( die| den| das)?)( (dr|prof)\\.)*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return anrede.match(zeile.simplified()).hasMatch();
+}
+
 } // namespace
 
 bool IsoLandcode(const QString& Land) {
@@ -81,16 +92,24 @@ QString Käuferanschrift::Zusammenfassung() const {
 Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     Käuferanschrift a;
     const auto zeile = [&](int n) { return Kunde.text("Adresse" + QString::number(n)).trimmed(); };
+    // Stored addresses greet on line 1 ("Firma", "Herrn") and name on line 2;
+    // others name on line 1.
+    const int nameZeile = zeile(1).isEmpty() || istAnrede(zeile(1)) ? 2 : 1;
     int n = !zeile(5).isEmpty() ? 5 : !zeile(4).isEmpty() ? 4 : 3;
     if (!hatZiffer(zeile(n))) --n;
-    const QString plzZeile = zeile(n);
+    // The name never gives the postcode, nor the postcode line the street.
+    const bool plzZeileDa = n > nameZeile;
+    const QString plzZeile = plzZeileDa ? zeile(n) : QString();
     a.Land = LandAusText(plzZeile);
     const Ziffernlauf lauf = ersterZiffernlauf(plzZeile);
     a.PLZ = lauf.ziffern;
     a.Ort = lauf.rest;
-    a.Name = zeile(2);
-    a.Adresse1 = zeile(3);
-    if (n == 5) a.Adresse2 = zeile(4);
+    a.Name = zeile(nameZeile);
+    QStringList straße;
+    for (int i = nameZeile + 1; i < (plzZeileDa ? n : 6); ++i)
+        if (!zeile(i).isEmpty()) straße << zeile(i);
+    a.Adresse1 = straße.value(0);
+    a.Adresse2 = straße.mid(1).join(QStringLiteral(", "));
 
     const auto alternativ = [&](const QString& name) { return ZUGFeRDKundenFeldWert(Kunde, name, {}, true); };
     if (const QString w = alternativ("Name"); !w.isEmpty()) a.Name = w;

@@ -1,7 +1,9 @@
-// The buyer of an e-invoice from the customer's free address lines (Adresse2
-// to Adresse5): name, street lines, postcode, city and country, each of which
-// an alternative customer-field mapping may replace, as the element
-// ram:BuyerTradeParty that the writer places behind the seller.
+// The buyer of an e-invoice from the customer's free address lines: the name
+// on line 2 after a salutation ("Firma", "Herrn", "Frau") or an empty line 1,
+// else on line 1; the street lines between the name and the postcode line;
+// postcode, city and country from that line. An alternative customer-field
+// mapping may replace each part. Written as the element ram:BuyerTradeParty
+// that the writer places behind the seller.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +14,7 @@ namespace zarfin {
 class Feldwerte;
 
 struct Käuferanschrift {
+    // Adresse2 joins further street lines with ", ".
     QString Name, Adresse1, Adresse2, PLZ, Ort, Land;
     // "Name:…;Adresse1:…;Adresse2:…;Land:…;PLZ:…;Ort:…", values unconverted.
     QString Zusammenfassung() const;

@@ -5,7 +5,10 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "einvoice/Feldwerte.h"
+#include "einvoice/ERgAusgabe.h"
 #include "einvoice/KaeuferPartei.h"
+#include "platform/grid/DatenArray.h"
+#include "platform/jet/Recordset.h"
 
 namespace zarfin::test {
 namespace {
@@ -42,6 +45,68 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
     EXPECT_EQ(KäuferanschriftErmitteln({}).Zusammenfassung(), "Name:;Adresse1:;Adresse2:;Land:;PLZ:;Ort:");
+}
+
+// Line 1 names the buyer unless it only greets ("Firma", "Herrn Dr.") or is
+// empty; the street lines lie between the name and the postcode line, which is
+// never a street and never the name.
+TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
+    const struct {
+        QStringList zeilen; // Adresse1 to Adresse5
+        Käuferanschrift aus;
+    } fälle[] = {
+        {{"Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", "", ""},
+         {"Müller & Söhne GmbH", "Hauptstraße 12", "", "80331", "München", "DE"}},
+        {{"Firma", "Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", ""},
+         {"Müller & Söhne GmbH", "Hauptstraße 12", "", "80331", "München", "DE"}},
+        {{"Herrn Dr.", "Hans Meier", "Ring 1", "10115 Berlin", ""}, {"Hans Meier", "Ring 1", "", "10115", "Berlin", "DE"}},
+        {{"Frau Erika Meier", "Ring 1", "10115 Berlin", "", ""}, {"Frau Erika Meier", "Ring 1", "", "10115", "Berlin", "DE"}},
+        {{"Müller GmbH", "Einkauf", "z. Hd. Frau Roth", "Hauptstr. 1", "80331 München"},
+         {"Müller GmbH", "Einkauf", "z. Hd. Frau Roth, Hauptstr. 1", "80331", "München", "DE"}},
+        {{"Firma", "Muster GmbH", "1010 Wien", "Österreich", ""}, {"Muster GmbH", "", "", "1010", "Wien", "DE"}},
+        {{"", "Kunde", "", "", ""}, {"Kunde", "", "", "", "", ""}},
+        {{"Firma", "Bau 2000 GmbH", "Am Hang", "", ""}, {"Bau 2000 GmbH", "Am Hang", "", "", "", ""}},
+    };
+    for (const auto& f : fälle) {
+        Feldwerte kunde;
+        for (int i = 0; i < f.zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), f.zeilen[i]);
+        EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
+    }
+}
+
+// The invoice of a buyer named on line 1 carries his name and street and
+// passes the official rules; the check table shows both as they are written.
+TEST_F(Käufer, NameAufZeileEinsInDerERechnung) {
+    const qint32 nummer = neueRechnung();
+    pflichtangabenEintragen();
+    HauptDatenbank.Execute("UPDATE Kunden SET Adresse1 = 'Müller & Söhne GmbH', Adresse2 = 'Hauptstraße 12', "
+                           "Adresse3 = '80331 München', Adresse4 = Null WHERE OPKontoNr = 'K1'",
+                           jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " +
+                                                              QString::number(nummer), jet::dbOpenSnapshot);
+    for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+        const QString datei = dir.file("rechnung.xml");
+        QByteArray xml;
+        ASSERT_EQ(ZUGFeRDXmlErzeugen(vorgang, datei, true, QString::fromUtf8(version), &xml).art,
+                  ERechnungsergebnis::Art::Geschrieben);
+        EXPECT_EQ(XmlWert(xml, "ram:BuyerTradeParty/ram:Name"), "Müller & Söhne GmbH");
+        const QString anschrift = "ram:BuyerTradeParty/ram:PostalTradeAddress/";
+        EXPECT_EQ(XmlWert(xml, anschrift + "ram:LineOne"), "Hauptstraße 12");
+        EXPECT_EQ(XmlWert(xml, anschrift + "ram:PostcodeCode"), "80331");
+        EXPECT_EQ(XmlWert(xml, anschrift + "ram:CityName"), "München");
+        if (const auto urteil = AmtlichUrteilen(datei, QString::fromUtf8(prüfprofil))) {
+            EXPECT_TRUE(urteil->bestanden) << version << "\n" << urteil->ausgabe.toStdString();
+        }
+    }
+    grid::DatenArray tabelle;
+    ERechnungDatenPruefen(tabelle, vorgang, "2.1 EN 16931");
+    const qint64 geprüft = tabelle.Count(1);
+    ERgKäuferZeigen(tabelle, vorgang);
+    ASSERT_EQ(tabelle.Count(1), geprüft + 2);
+    EXPECT_EQ(tabelle.Value(geprüft, 0), "Empfänger in der E-Rechnung");
+    EXPECT_EQ(tabelle.Value(geprüft, 1), "Müller & Söhne GmbH");
+    EXPECT_EQ(tabelle.Value(geprüft, 2), "Name des Käufers, wie er geschrieben wird");
+    EXPECT_EQ(tabelle.Value(geprüft + 1, 1), "Hauptstraße 12");
 }
 
 // An alternative mapping replaces its part: a postcode takes the digits, a

@@ -69,8 +69,7 @@ TEST_F(Prüfung, LeereFirma) {
     const QString adresse = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     erwartet.append({"Empfängerangaben", "Adresse1", adresse});
     erwartet.append({"Empfängerangaben", "Adresse2", adresse});
-    erwartet.append({"Empfängerangaben", "Land",
-                     "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger, true});
+    erwartet.append({"Empfängerangaben", "Land", adresse, true});
     erwartet.append({"Empfängerangaben", "PLZ", adresse});
     erwartet.append({"Empfängerangaben", "Ort", adresse});
     for (const auto& [n, h] : {std::pair{"EMail", "EMail-Adresse"}, {"UStIdNr", "UStIdNr"},

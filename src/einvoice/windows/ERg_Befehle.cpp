@@ -100,6 +100,7 @@ void ERg::C1Tab1_Switch(int seite) {
 void ERg::prüfungAktualisieren() {
     const QString profil = ERgProfil(ERgFormat->currentIndex());
     ERechnungDatenPruefen(Pruefungstabelle, VorgangSatz, profil.isEmpty() ? ERechnungVersion : profil);
+    ERgKäuferZeigen(Pruefungstabelle, VorgangSatz);
     TDBGrid1[4]->setArray(&Pruefungstabelle);
 }
 
