@@ -20,6 +20,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/SaveFile.h"
+#include "transactions/VorgangWerkzeuge.h"
 
 #include <QFile>
 
@@ -164,7 +165,7 @@ QByteArray kontext(const CiiKontext& K) {
                          zu = "</ram:ID></ram:BusinessProcessSpecifiedDocumentContextParameter>";
         const QByteArray prozess = ZUGFeRDKundenFeldElement(K.Daten.Kunde, "Geschäftsprozesstyp", {}, auf, zu);
         // XRechnung requires a business process: without the customer's own, the process of plain invoicing.
-        x += prozess.isEmpty() ? auf + "urn:fdc:peppol.eu:2017:poacc:billing:01.0" + zu : prozess;
+        x += prozess.isEmpty() ? auf + "urn:fdc:peppol.eu:2017:poacc:billing:01:1.0" + zu : prozess;
     }
     const QByteArray id = richtlinie(K.Version);
     if (!id.isEmpty())
@@ -177,7 +178,7 @@ QByteArray dokument(const CiiKontext& K) {
     const Feldwerte& v = K.Daten.Vorgang;
     QByteArray x = "<rsm:ExchangedDocument>";
     x += ZUGFeRDFeldElement(v, "IdentNr", "<ram:ID>", "</ram:ID>");
-    x += "<ram:TypeCode>" + QByteArray(v.text("Vorgangsart") == QLatin1String("R") ? "380" : "384") + "</ram:TypeCode>";
+    x += "<ram:TypeCode>" + ERechnungTypcode(v.text("Vorgangsart")) + "</ram:TypeCode>";
     x += ZUGFeRDFeldElement(v, "VorgangsDatum", "<ram:IssueDateTime><udt:DateTimeString format=\"102\">",
                             "</udt:DateTimeString></ram:IssueDateTime>", true);
     const QByteArray auf = "<ram:IncludedNote><ram:Content>", zu = "</ram:Content></ram:IncludedNote>";
@@ -244,6 +245,21 @@ QByteArray lieferung(const CiiKontext& K) {
     return x + "</ram:ApplicableHeaderTradeDelivery>";
 }
 
+// A receiver books a credit note's positive amounts as owed to the buyer;
+// the database keeps them negative, as the print shows them.
+ERechnungsdaten gutschriftBeträge(const ERechnungsdaten& daten) {
+    ERechnungsdaten g = daten;
+    QStringList felder{"GesamtNetto", "GesamtUSt", "GesamtBrutto", "Anzahlung", "Rest", "VersandNetto"};
+    for (int k = 0; k < 5; ++k) felder << "Netto" + QString::number(k) << "USt" + QString::number(k);
+    for (const QString& feld : felder)
+        if (const QVariant wert = g.Vorgang.wert(feld); !wert.isNull()) g.Vorgang.setzen(feld, -wert.toDouble());
+    for (Vorgangszeile& z : g.Zeilen) {
+        if (z.Liefermenge) z.Liefermenge = -*z.Liefermenge;
+        if (z.GesamtPreisNetto) z.GesamtPreisNetto = -*z.GesamtPreisNetto;
+    }
+    return g;
+}
+
 std::vector<Vorgangszeile> zeilenLesen(const QVariant& nummer) {
     std::vector<Vorgangszeile> zeilen;
     jet::Recordset satz = HauptDatenbank.OpenRecordset(
@@ -283,6 +299,19 @@ bool arbeitsdateiSchreiben(const QString& pfad, const QByteArray& text, QString&
 
 } // namespace
 
+QByteArray ERechnungTypcode(const QString& Vorgangsart) {
+    if (Vorgangsart == QLatin1String("R")) return "380";
+    if (Vorgangsart == QLatin1String("G")) return "381";
+    return {};
+}
+
+QString ERechnungKeineRechnungText(const QString& Vorgangsart, const QString& IdentNr) {
+    const QString art = VorgangsartName(Vorgangsart);
+    return (art.isEmpty() ? QStringLiteral("Vorgang") : art) + " " + IdentNr +
+           ": E-Rechnungsdaten (ZUGFeRD/XRechnung) erhalten nur Rechnungen und Gutschriften.\r"
+           "Das Dokument wird ohne E-Rechnungsdaten ausgegeben.";
+}
+
 int CiiSchlüsselVon(const Vorgangszeile& Zeile) {
     const int k = Zeile.UStSchlüssel.value_or(0);
     return k >= 0 && k <= 4 ? k : 0;
@@ -300,7 +329,9 @@ ERechnungsdaten ERechnungsdatenLesen(const jet::Recordset& VorgangSatz) {
     return d;
 }
 
-QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Daten, const QString& Version) {
+QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Gelesen, const QString& Version) {
+    const bool gutschrift = Gelesen.Vorgang.text("Vorgangsart") == QLatin1String("G");
+    const ERechnungsdaten Daten = gutschrift ? gutschriftBeträge(Gelesen) : Gelesen;
     CiiKontext K{Daten, Version, false, false, {}, {}};
     K.XRechnung = Version == ERechnungsprofil::XRechnung30;
     K.En16931 = K.XRechnung || Version == ERechnungsprofil::EN16931;
@@ -322,6 +353,10 @@ ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const Q
     const bool arbeitsdatei = Datei == ERechnungsdatei::Arbeitsdatei;
     ERechnungsdaten daten;
     daten.Vorgang = Feldwerte::aus(VorgangSatz);
+    if (const QString art = daten.Vorgang.text("Vorgangsart"); ERechnungTypcode(art).isEmpty()) {
+        if (const ERechnungsergebnis weg = entfernen(XmlPfad); weg.fehlgeschlagen()) return weg;
+        return {ERechnungsergebnis::Art::NichtErzeugt, ERechnungKeineRechnungText(art, daten.Vorgang.text("IdentNr"))};
+    }
     try {
         daten.Zeilen = zeilenLesen(daten.Vorgang.wert("Nummer"));
         daten.Kunde = KundeLesen(daten.Vorgang.text("KundenNr"));

@@ -13,10 +13,12 @@
 //   settings as they are now (read afresh on every call): UTF-8, one line,
 //   the buyer party included. Stored totals are written as they are; what the
 //   lines do not explain (shipping, gross-mode rounding) goes in as document
-//   charges or allowances, so that the sums add up.
+//   charges or allowances, so that the sums add up. A credit note, which the
+//   database keeps in negative amounts, states them positive under its type.
 // - ZUGFeRDXmlErzeugen is the gate and the file: with the company switch
-//   "ZUGFeRDDatenAufbereiten" on and `Erzeugen` set it writes the file at the
-//   path (whole or not at all), otherwise it removes a file left there. A
+//   "ZUGFeRDDatenAufbereiten" on, `Erzeugen` set and an invoice or credit
+//   note it writes the file at the path (whole or not at all), otherwise it
+//   removes a file left there. A
 //   failure leaves a file of the user's as it was, and no working file of
 //   the print routine. Its outcome says which, or why it failed (a German
 //   text ready to show).
@@ -51,6 +53,13 @@ inline const QString EN16931 = QStringLiteral("2.1 EN 16931");
 inline const QString XRechnung30 = QStringLiteral("2.1 XRECHNUNG 3.0");
 } // namespace ERechnungsprofil
 
+// The document type an e-invoice states for a transaction kind: "380" for an
+// invoice ("R"), "381" for a credit note ("G"); empty for every other kind
+// (quote, order, delivery note), which gets no e-invoice at all.
+QByteArray ERechnungTypcode(const QString& Vorgangsart);
+// What the user reads when a document of another kind goes out without one.
+QString ERechnungKeineRechnungText(const QString& Vorgangsart, const QString& IdentNr);
+
 struct ERechnungsdaten {
     Feldwerte Vorgang;
     std::vector<Vorgangszeile> Zeilen; // in ZeilenNr order
@@ -63,7 +72,8 @@ QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Daten, const QString& Version);
 struct ERechnungsergebnis {
     enum class Art { Geschrieben, NichtErzeugt, Fehlgeschlagen };
     Art art = Art::NichtErzeugt;
-    QString Meldung; // Fehlgeschlagen: what went wrong, with the library's or engine's detail
+    QString Meldung; // Fehlgeschlagen: what went wrong, with the library's or engine's detail;
+                     // NichtErzeugt: why, for a document that is no invoice or credit note
     bool fehlgeschlagen() const { return art == Art::Fehlgeschlagen; }
 };
 

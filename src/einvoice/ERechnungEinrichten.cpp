@@ -3,6 +3,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "einvoice/ERechnung.h"
 #include "einvoice/ERechnungAufbereitung.h"
+#include "platform/jet/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/log/ErrorLog.h"
 #include "reports/ERechnungAnschluss.h"
@@ -21,6 +22,19 @@ void melden(const QString& schritt, const QString& meldung) {
 // user, told why, chooses so.
 ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     ERechnungsantwort antwort;
+    // A quote or order carries no e-invoice: a receiver would book it as an invoice.
+    if (const QString art = auftrag.Vorgang.value("Vorgangsart").toString(); ERechnungTypcode(art).isEmpty()) {
+        const ERechnungsergebnis alt = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, false, ERechnungVersion);
+        if (alt.fehlgeschlagen()) {
+            melden(QStringLiteral("ZUGFeRDXmlErzeugen"), alt.Meldung);
+            antwort.Fehlgeschlagen = true;
+        } else {
+            dialogs::message(ERechnungKeineRechnungText(art, auftrag.Vorgang.value("IdentNr").toString()),
+                             dialogs::Icon::Information, dialogs::programTitle() + " / E-Rechnung");
+            antwort.OhneERechnung = true;
+        }
+        return antwort;
+    }
     // Left off by the user, who has read why: the output stops.
     if (!ERechnungAufbereitungSicherstellen()) {
         antwort.Fehlgeschlagen = true;

@@ -226,12 +226,13 @@ struct ExportTeil {
     QString xmlName;
 };
 
-// Every e-invoice gets a PDF of its own, named by the export file of its document.
+// Every e-invoice gets a PDF of its own, named by the export file of its
+// document; so does each document printed beside one without its e-invoice.
 QList<ExportTeil> exportTeile(const Job& j, const RenderedPages& pages, const QString& pfad, bool pdf) {
     const QString xmlPfad = j.exportParameters.value("PDF.ZUGFeRDXmlPath");
     qsizetype rechnungen = 0;
     for (const DocumentEnd& d : j.documents) rechnungen += d.invoiceXml.isEmpty() ? 0 : 1;
-    if (!pdf || rechnungen < 2) {
+    if (!pdf || rechnungen == 0 || j.documents.size() < 2) {
         ExportTeil t{pfad, pages, dateiInhalt(xmlPfad), QFileInfo(xmlPfad).fileName()};
         if (t.xml.isEmpty() && !j.documents.isEmpty()) {
             t.xml = j.documents.back().invoiceXml;

@@ -226,10 +226,43 @@ TEST_F(Cii, Positionsformen) {
 
     const QByteArray ohne = xml("ohne_bezeichnung", "2.1");
     EXPECT_EQ(XmlWerte(ohne, "ram:SpecifiedTradeProduct/ram:Name"), (QStringList{"ART-100", "Position2"}));
+}
 
-    const QByteArray gutschrift = xml("gutschrift", "2.1");
-    EXPECT_EQ(XmlWert(gutschrift, "rsm:ExchangedDocument/ram:TypeCode"), "384");
-    EXPECT_EQ(XmlWert(gutschrift, "ram:GrandTotalAmount"), "-319.99");
+// An invoice is 380; a credit note 381 with what the buyer gets back as
+// positive amounts (the database keeps them negative); another kind, such as
+// a quote, gets no e-invoice and an old file at the path goes.
+TEST_F(Cii, TypcodeJeVorgangsart) {
+    musterAnlegen();
+    EXPECT_EQ(XmlWert(xml("zwei_saetze", "2.1"), "rsm:ExchangedDocument/ram:TypeCode"), "380");
+    const QByteArray gutschrift = xml("gutschrift", "2.1 EN 16931");
+    EXPECT_EQ(XmlWert(gutschrift, "rsm:ExchangedDocument/ram:TypeCode"), "381");
+    EXPECT_EQ(XmlWerte(gutschrift, "ram:BilledQuantity"), (QStringList{"1.00", "2.00"}));
+    EXPECT_EQ(XmlWerte(gutschrift, "ram:ChargeAmount"), (QStringList{"189.00", "39.95"}));
+    EXPECT_EQ(XmlWerte(gutschrift, "ram:LineTotalAmount"), (QStringList{"189.00", "79.90", "268.90"}));
+    const QString summen = "ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    EXPECT_EQ(XmlWert(gutschrift, summen + "ram:TaxBasisTotalAmount"), "268.90");
+    EXPECT_EQ(XmlWert(gutschrift, summen + "ram:GrandTotalAmount"), "319.99");
+    EXPECT_EQ(XmlWert(gutschrift, summen + "ram:DuePayableAmount"), "319.99");
+    EXPECT_EQ(XmlWert(gutschrift, "ram:ApplicableTradeTax/ram:CalculatedAmount"), "51.09");
+
+    const qint32 nummer = fall("versand").Nummer;
+    HauptDatenbank.Execute("UPDATE Vorgang SET Vorgangsart = 'N' WHERE Nummer = ?", jet::dbFailOnError, {nummer});
+    jet::Recordset angebot = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(nummer), jet::dbOpenSnapshot);
+    dir.write("factur-x.xml", "alt");
+    const ERechnungsergebnis e = ZUGFeRDXmlErzeugen(angebot, dir.file("factur-x.xml"), true, "2.1");
+    EXPECT_EQ(e.art, ERechnungsergebnis::Art::NichtErzeugt);
+    EXPECT_EQ(e.Meldung, "Angebot " + angebot.value("IdentNr").toString() +
+                             ": E-Rechnungsdaten (ZUGFeRD/XRechnung) erhalten nur Rechnungen und Gutschriften.\r"
+                             "Das Dokument wird ohne E-Rechnungsdaten ausgegeben.");
+    EXPECT_FALSE(QFile::exists(dir.file("factur-x.xml")));
+}
+
+// Without the customer's own business process XRechnung names plain invoicing.
+TEST_F(Cii, GeschaeftsprozessVorgabe) {
+    const qint32 nummer = neueRechnung();
+    EXPECT_EQ(XmlWert(xml(nummer, "2.1 XRECHNUNG 3.0"), "ram:BusinessProcessSpecifiedDocumentContextParameter/ram:ID"),
+              "urn:fdc:peppol.eu:2017:poacc:billing:01:1.0");
 }
 
 // The bytes: UTF-8 throughout, characters XML reserves escaped.

@@ -109,6 +109,23 @@ TEST_F(Druck, ZweiRechnungenJeEigeneXml) {
     EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
 }
 
+// A quote printed with the e-invoice option goes out as a plain PDF, and the
+// print says why; an invoice in the same run keeps its e-invoice.
+TEST_F(Druck, AngebotOhneERechnung) {
+    const qint32 nummer = fall("kreditkarte").Nummer;
+    HauptDatenbank.Execute("UPDATE Vorgang SET Vorgangsart = 'N' WHERE Nummer = ?", jet::dbFailOnError, {nummer});
+    ASSERT_EQ(exportieren({"versand", "kreditkarte"}, true), Ausgabeergebnis::Erledigt)
+        << d->texts().join('|').toStdString();
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Angebot 2026-0015: E-Rechnungsdaten (ZUGFeRD/XRechnung) erhalten nur Rechnungen "
+                                  "und Gutschriften.\rDas Dokument wird ohne E-Rechnungsdaten ausgegeben.");
+    QStringList dateien = QDir(dir.file("aus")).entryList(QDir::Files);
+    dateien.sort();
+    EXPECT_EQ(dateien, (QStringList{"RE_2026-0005.XML", "RE_2026-0005.pdf", "RE_2026-0015.pdf"}));
+    EXPECT_FALSE(Werkzeugausgabe("pdfdetach", {"-list", dir.file("aus/RE_2026-0015.pdf")}).contains("xml"));
+    EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", dir.file("aus/RE_2026-0005.pdf")}).contains("1: factur-x.xml"));
+}
+
 // Switched off, an e-invoice export asks to switch the preparation on: "No"
 // writes nothing at all (no plain PDF under the e-invoice's name), "Yes" keeps
 // the switch on as the settings dialog stores it and writes PDFs with their XML.
