@@ -541,6 +541,26 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
     if os.path.exists(xml):
         urteil = amtlich_prüfen(xml, "xrechnung")
         prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+        # The customer is named on address line 1, his street on line 2.
+        inhalt = open(xml, encoding="utf-8").read()
+        prüfen("<ram:BuyerTradeParty><ram:Name>Müller &amp; Söhne GmbH</ram:Name>" in inhalt and
+               "<ram:LineOne>Hauptstraße 5</ram:LineOne>" in inhalt, "der Käufer der XRechnung ist falsch benannt")
+
+
+def erg_prüfliste_zeigt_käufer(v):
+    """The "E-Rg" window's check page shows the buyer's name and street as the e-invoice writes them."""
+    schritt("Die Prüfliste des E-Rg-Fensters zeigt Name und Straße des Käufers, wie sie geschrieben werden")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
+    gui.settle()
+    zeilen = gui.table(gui.find("table", "Prüfungen", root=erg, showing=True))
+    käufer = [z[1] for z in zeilen if z[0] == "Empfänger in der E-Rechnung"]
+    prüfen(käufer == ["Müller & Söhne GmbH", "Hauptstraße 5"], "die Prüfliste zeigt den Käufer als %r" % käufer)
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
 
 
 def ja_ohne_warten():
@@ -911,6 +931,7 @@ def tag(quelle, arbeit):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
 
     xrechnung_in_neuer_firma(v, a, arbeit)
+    erg_prüfliste_zeigt_käufer(v)
     erg_ausgabe_in_vorhandene_datei(v, a)
 
     schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
