@@ -91,14 +91,6 @@ QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QStrin
     return x + "</ram:SpecifiedTradeSettlementPaymentMeans>";
 }
 
-QString befreiungsgrund(const QString& kategorie) {
-    if (kategorie == u"AE") return ZUGFeRDVariable("HinweisReverseCharge");
-    if (kategorie == u"E") return ZUGFeRDVariable("HinweisSteuerbefreit");
-    if (kategorie == u"K") return ZUGFeRDVariable("HinweisEGLieferung");
-    if (kategorie == u"G") return ZUGFeRDVariable("HinweisSteuerbefreiterExport");
-    return {};
-}
-
 bool verwendet(const CiiSchlüssel& s) { return s.Zeilenverwendet || s.Netto != Currency(); }
 
 // One entry per category and rate of the keys in use, in the order of their first key.
@@ -118,7 +110,8 @@ QByteArray aufschlüsselung(const CiiKontext& K) {
         }
         x += "<ram:ApplicableTradeTax><ram:CalculatedAmount>" + CiiBetrag(steuer) +
              "</ram:CalculatedAmount><ram:TypeCode>VAT</ram:TypeCode>";
-        x += ZUGFeRDTextElement(befreiungsgrund(s.Kategorie), "<ram:ExemptionReason>", "</ram:ExemptionReason>");
+        if (const QString grund = CiiBefreiungsgrund(s.Kategorie); !grund.isEmpty())
+            x += ZUGFeRDVariableElement(grund, "<ram:ExemptionReason>", "</ram:ExemptionReason>");
         x += "<ram:BasisAmount>" + CiiBetrag(basis) + "</ram:BasisAmount>";
         x += ZUGFeRDTextElement(s.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>");
         x += "<ram:RateApplicablePercent>" + CiiBetrag(s.Satz) + "</ram:RateApplicablePercent></ram:ApplicableTradeTax>";
@@ -192,6 +185,16 @@ QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QStr
 }
 
 } // namespace
+
+// Zero-rated goods (Z) must carry no reason; the other categories without VAT
+// must carry one. Not subject to VAT (O) takes the text of an exemption.
+QString CiiBefreiungsgrund(const QString& Kategorie) {
+    if (Kategorie == u"AE") return QStringLiteral("HinweisReverseCharge");
+    if (Kategorie == u"E" || Kategorie == u"O") return QStringLiteral("HinweisSteuerbefreit");
+    if (Kategorie == u"K") return QStringLiteral("HinweisEGLieferung");
+    if (Kategorie == u"G") return QStringLiteral("HinweisSteuerbefreiterExport");
+    return {};
+}
 
 bool CiiEinzugscode(const QString& Code) { return Code == u"59" || Code == u"31" || Code == u"49"; }
 bool CiiKartencode(const QString& Code) { return Code == u"48" || Code == u"54" || Code == u"55"; }

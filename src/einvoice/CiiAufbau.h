@@ -39,6 +39,8 @@ QByteArray CiiBetrag(jet::Currency Betrag);
 // The settlement element (payment, VAT breakdown, charges, terms, totals).
 QByteArray CiiAbrechnung(const CiiKontext& K);
 
+// The sender setting with the exemption reason of a category (upper case); empty for none.
+QString CiiBefreiungsgrund(const QString& Kategorie);
 // The debit codes ("59", "31", "49") and the card codes ("48", "54", "55").
 bool CiiEinzugscode(const QString& Code);
 bool CiiKartencode(const QString& Code);

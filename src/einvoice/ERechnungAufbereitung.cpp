@@ -25,8 +25,20 @@ bool ERechnungAufbereitungSicherstellen() {
 
 namespace {
 
+bool beginntMitWort(const QString& text, const QString& wort) {
+    return !wort.isEmpty() && text.startsWith(wort) && (text.size() == wort.size() || !text.at(wort.size()).isLetterOrNumber());
+}
+
+// A row as a line of a message: a hint that begins with the item or with the
+// area's first word names it already, and the unit hint's second "eintragen"
+// says enough.
 QString zeile(const Prüfzeile& z) {
-    return "- " + z.Bereich + ": " + z.Variable + (z.Hinweis.isEmpty() ? QString() : " (" + z.Hinweis + ")");
+    QString hinweis = z.Hinweis;
+    if (hinweis.endsWith(QLatin1String(" eintragen"))) hinweis.replace(QLatin1String(" eintragen auf "), QLatin1String(" auf "));
+    if (beginntMitWort(hinweis, z.Variable)) return "- " + z.Bereich + ": " + hinweis;
+    const QString wort = z.Bereich.section(u' ', 0, 0);
+    if (beginntMitWort(hinweis, wort)) return "- " + wort + " " + z.Variable + hinweis.mid(wort.size());
+    return "- " + z.Bereich + ": " + z.Variable + (hinweis.isEmpty() ? QString() : " (" + hinweis + ")");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The completeness check of the e-invoice data: one row per empty or unmapped
 // item, in a fixed order, each naming where to enter it. Beside the documented
-// rows it reports what the official rules also reject: no seller name, address
-// or country, a buyer or seller country that is no ISO code, and a VAT key in
-// use without an e-invoice category. A row is required when the rules of the
-// profile reject an e-invoice without it, for its VAT categories and payment means.
+// rows it reports what the official rules also reject: no seller name or
+// country (for XRechnung postcode and city), a buyer or seller country that is
+// no ISO code, and a VAT key in use without an e-invoice category. A row is
+// required when the rules of the profile reject an e-invoice without it, for
+// its VAT categories and payment means.
 #include "einvoice/ERechnung.h"
 
 #include "database/FirmenEinstellungen.h"
@@ -119,21 +120,25 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
     const bool karte = CiiKartencode(code);
 
     // What the rules of the profile require, by the item's name in its area.
+    // The seller is identified by the VAT ID (the writer has no other seller
+    // identifier), which an invoice not subject to VAT must not carry. A direct
+    // debit needs creditor ID and debited account only in XRechnung, which asks
+    // the mandate reference for codes 49 and 59.
     const QSet<QString> absenderPflicht = [&] {
-        QSet<QString> p{"UStIdNr"};
-        if (kategorien.contains("E")) p << "HinweisSteuerbefreit";
-        if (kategorien.contains("G")) p << "HinweisSteuerbefreiterExport";
-        if (kategorien.contains("K")) p << "HinweisEGLieferung";
-        if (kategorien.contains("AE")) p << "HinweisReverseCharge";
+        QSet<QString> p;
+        if (!kategorien.contains("O")) p << "UStIdNr";
+        for (const QString& k : kategorien)
+            if (const QString grund = CiiBefreiungsgrund(k); !grund.isEmpty()) p << grund;
         if (überweisung) p << "IBAN";
-        if (lastschrift) p << "SEPALastschriftGläubigerID";
-        if (xRechnung) p << "Ansprechpartner" << "Telefon" << "EMail";
+        if (xRechnung && lastschrift) p << "SEPALastschriftGläubigerID";
+        if (xRechnung) p << "Ansprechpartner" << "Telefon" << "EMail" << "PLZ" << "Stadt";
         return p;
     }();
     const QSet<QString> empfängerPflicht = [&] {
         QSet<QString> p{"Name", "Land"};
         if (kategorien.contains("K") || kategorien.contains("AE")) p << "UStIdNr";
-        if (lastschrift) p << "BankIBAN" << "SEPALastschriftMandatReferenz";
+        if (xRechnung && lastschrift) p << "BankIBAN";
+        if (xRechnung && (code == u"49" || code == u"59")) p << "SEPALastschriftMandatReferenz";
         if (xRechnung) p << "PLZ" << "Ort" << "EMail" << "Referenz";
         if (xRechnung && karte) p << "KreditkartenNr";
         return p;
@@ -150,8 +155,8 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
         zeilen.append({QString::fromUtf8(p.bereich), name, hinweis + absender, pflicht});
     }
     if (ZUGFeRDVariable("Name").isEmpty()) zeilen.append({"Absenderangaben", "Name", "Firmenname" + absender, true});
-    for (const char* teil : {"Adresse1", "PLZ", "Stadt"})
-        if (ZUGFeRDVariable(teil).isEmpty())
+    for (const char* teil : {"PLZ", "Stadt"})
+        if (absenderPflicht.contains(QString::fromUtf8(teil)) && ZUGFeRDVariable(teil).isEmpty())
             zeilen.append({"Absenderangaben", teil, "Anschrift" + absender, true});
     if (!IsoLandcode(ZUGFeRDVariable("Land"))) zeilen.append({"Absenderangaben", "Land", isoHinweis + absender, true});
 

@@ -487,8 +487,8 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
     frage = gui.wait_for(lambda: [b for b in gui.message_boxes() if "wird nicht erzeugt" in b["text"]], WARTEN,
                          what="the message naming what is missing")[-1]
     for teil in ('Format "2.1 XRECHNUNG 3.0"', "Absenderangaben: Land (", "Absenderangaben: Ansprechpartner (",
-                 "Absenderangaben: Telefon (", "Absenderangaben: EMail (", "Empfängerangaben: EMail (",
-                 "Empfängerangaben: Referenz (", "auf Daten-Grundlagen/Absender eintragen", 'Schalter "E-Rg"',
+                 "Absenderangaben: Telefon (", "Absenderangaben: EMail (", "Empfängerangaben: EMail-Adresse im Feld",
+                 "Empfängerangaben: Referenz: Kundenfeld", "auf Daten-Grundlagen/Absender eintragen", 'Schalter "E-Rg"',
                  "ohne E-Rechnung"):
         prüfen(teil in frage["text"], "die Meldung nennt nicht %r: %r" % (teil, frage["text"]))
     prüfen("Absenderangaben: Name (" not in frage["text"], "ein eingetragener Name wird gemeldet")

@@ -4,12 +4,17 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "einvoice/ERechnungAufbereitung.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <functional>
+#include <optional>
 #include <ostream>
 
 // Lists of rows read as lines in a failure.
@@ -62,9 +67,6 @@ TEST_F(Prüfung, LeereFirma) {
         erwartet.append({"Absenderangaben", name,
                          (name == "UStIdNr" ? "UStIdNr (die SteuerNr allein genügt nicht)" : QString(h)) + absender,
                          name == "UStIdNr" || name == "IBAN" || name == "Name" || name == "Land"});
-        if (name == "Name")
-            for (const char* teil : {"Adresse1", "PLZ", "Stadt"})
-                erwartet.append({"Absenderangaben", teil, "Anschrift" + absender, true});
     }
     const QString adresse = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     erwartet.append({"Empfängerangaben", "Adresse1", adresse});
@@ -97,20 +99,20 @@ QStringList pflichtangaben(qint32 nummer, const QString& version) {
 }
 
 // A new company: what each profile requires is named with where to enter it
-// (an XRechnung also needs the contact, the buyer's reference and e-mail);
-// with the data entered nothing is missing and the XML of each profile passes
-// the official rules.
+// (an XRechnung also needs the contact, the seller's postcode and city, the
+// buyer's reference and e-mail, no profile the seller's street); with the data
+// entered nothing is missing and the XML of each profile passes the official rules.
 TEST_F(Prüfung, NeueFirmaPflichtangabenJeProfil) {
     const qint32 nummer = neueRechnung();
     const QStringList grundlagen{"UStIdNr | UStIdNr (die SteuerNr allein genügt nicht)" + absender, "IBAN | Zahlungsangaben" + absender,
-                                 "Name | Firmenname" + absender,           "Adresse1 | Anschrift" + absender,
-                                 "PLZ | Anschrift" + absender,             "Stadt | Anschrift" + absender,
-                                 "Land | Ländercode nach ISO 3166 (z. B. DE)" + absender};
+                                 "Name | Firmenname" + absender, "Land | Ländercode nach ISO 3166 (z. B. DE)" + absender};
     for (const char* version : {"2.0", "2.1", "2.1 EN 16931"}) EXPECT_EQ(pflichtangaben(nummer, version), grundlagen) << version;
     QStringList xRechnung = grundlagen;
     xRechnung.insert(2, "Ansprechpartner | Kommunikationsangaben" + absender);
     xRechnung.insert(3, "Telefon | Kommunikationsangaben" + absender);
     xRechnung.insert(4, "EMail | Kommunikationsangaben" + absender);
+    xRechnung.insert(6, "PLZ | Anschrift" + absender);
+    xRechnung.insert(7, "Stadt | Anschrift" + absender);
     xRechnung << "EMail | EMail-Adresse im Feld \"E-Mail\"" + kundenmaske
               << "Referenz | Referenz: Kundenfeld (z. B. {Kunden.Variofeld1}) als Alternativ-Datenfeld" + empfänger +
                      ", den Wert" + kundenmaske;
@@ -118,15 +120,121 @@ TEST_F(Prüfung, NeueFirmaPflichtangabenJeProfil) {
 
     pflichtangabenEintragen();
     ZUGFeRDDatenAufbereitenAktiv = true;
+    // First without the seller's street, postcode and city: enough for all but XRechnung.
+    for (const char* teil : {"Adresse1", "PLZ", "Stadt"}) EinstellungSchreiben("ZUGFeRDVariable" + QString(teil), "");
+    EXPECT_EQ(pflichtangaben(nummer, "2.1 XRECHNUNG 3.0"),
+              (QStringList{"PLZ | Anschrift" + absender, "Stadt | Anschrift" + absender}));
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
     for (const auto& [version, prüfprofil] : {std::pair{"2.1", "factur-x-basic"}, {"2.1 EN 16931", "en16931"},
                                               {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+        if (QLatin1String(prüfprofil) == "xrechnung") {
+            EinstellungSchreiben("ZUGFeRDVariablePLZ", "80331");
+            EinstellungSchreiben("ZUGFeRDVariableStadt", "München");
+        }
         EXPECT_EQ(pflichtangaben(nummer, version), QStringList()) << version;
         const QString datei = dir.file(QString::fromUtf8(prüfprofil) + ".xml");
         ASSERT_EQ(ZUGFeRDXmlErzeugen(vorgang, datei, true, version).art, ERechnungsergebnis::Art::Geschrieben);
         if (const auto urteil = AmtlichUrteilen(datei, prüfprofil)) {
             EXPECT_TRUE(urteil->bestanden) << version << "\n" << urteil->ausgabe.toStdString();
         }
+    }
+}
+
+// The message that stops an output names each required item once, with where to enter it.
+TEST_F(Prüfung, PflichtmeldungNenntJedeAngabeEinmal) {
+    neueRechnung();
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Mengeneinheit = 'Palette'", jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenSnapshot);
+    const auto zeilen = [&](const QString& version) {
+        return ERechnungPflichtText(ERechnungPflichtangabenPrüfen(vorgang, version), version)
+            .split(u'\r')
+            .filter(QRegularExpression("^- "));
+    };
+    EXPECT_EQ(zeilen("2.1 EN 16931"),
+              (QStringList{"- Absenderangaben: UStIdNr (die SteuerNr allein genügt nicht)" + absender,
+                           "- Absenderangaben: IBAN (Zahlungsangaben" + absender + ")",
+                           "- Absenderangaben: Name (Firmenname" + absender + ")",
+                           "- Absenderangaben: Land (Ländercode nach ISO 3166 (z. B. DE)" + absender + ")",
+                           "- Mengeneinheit Palette als UnitCode auf Daten-Grundlagen/Positionen/ZUGFeRD-Ersatztexte eintragen"}));
+    const QStringList xRechnung = zeilen("2.1 XRECHNUNG 3.0");
+    ASSERT_EQ(xRechnung.size(), 11);
+    EXPECT_EQ(xRechnung.mid(9), (QStringList{"- Empfängerangaben: EMail-Adresse im Feld \"E-Mail\"" + kundenmaske,
+                                             "- Empfängerangaben: Referenz: Kundenfeld (z. B. {Kunden.Variofeld1}) als "
+                                             "Alternativ-Datenfeld" + empfänger + ", den Wert" + kundenmaske}));
+}
+
+struct Pflichtfall {
+    const char* name;
+    const char* muster; // the sample document
+    const char* version;
+    std::function<void(qint32 nummer)> ändern;
+    QStringList pflicht;       // the items of the required rows
+    const char* prüfprofil;    // judges the XML when nothing is required
+    QStringList nichtGefeuert; // these rules must not fire; empty: the file passes
+};
+
+// Each profile requires what its rules require for the payment means and VAT
+// categories in use, no more: a direct debit needs creditor ID, debited
+// account and mandate reference only in XRechnung; an invoice not subject to
+// VAT (O) needs its exemption reason and must not carry VAT IDs.
+TEST_F(Prüfung, PflichtangabenJeZahlungsartUndKategorie) {
+    musterAnlegen();
+    const auto lastschriftLeeren = [](bool alle) {
+        return [alle](qint32) {
+            HauptDatenbank.Execute(alle ? "UPDATE Kunden SET SEPALastschriftMandatReferenz = Null, BankIBAN = Null"
+                                        : "UPDATE Kunden SET SEPALastschriftMandatReferenz = Null",
+                                   jet::dbFailOnError);
+            if (alle) EinstellungSchreiben("ZUGFeRDVariableSEPALastschriftGläubigerID", "");
+        };
+    };
+    const auto nichtSteuerbar = [](bool mitGrund) {
+        return [mitGrund](qint32 n) {
+            HauptDatenbank.Execute("UPDATE Vorgangszeilen SET UStSchlüssel = 0 WHERE VorgangNr = ?", jet::dbFailOnError, {n});
+            HauptDatenbank.Execute("UPDATE Kunden SET UStIdNr = Null", jet::dbFailOnError);
+            EinstellungSchreiben("ZUGFeRDVariableUStIdNr", "");
+            if (!mitGrund) EinstellungSchreiben("ZUGFeRDVariableHinweisSteuerbefreit", "");
+            ZUGFeRDKategorien[0] = "O";
+        };
+    };
+    const Pflichtfall fälle[] = {
+        {"Lastschrift ohne Lastschriftangaben, EN 16931", "lastschrift_suchwort", "2.1 EN 16931", lastschriftLeeren(true), {}, "en16931", {}},
+        {"Lastschrift ohne Lastschriftangaben, Factur-X", "lastschrift_suchwort", "2.1", lastschriftLeeren(true), {}, "factur-x-basic", {}},
+        {"Lastschrift ohne Lastschriftangaben, XRechnung", "lastschrift_suchwort", "2.1 XRECHNUNG 3.0", lastschriftLeeren(true),
+         {"SEPALastschriftGläubigerID", "BankIBAN", "SEPALastschriftMandatReferenz"}, nullptr, {}},
+        {"Lastschrift ohne Mandat, XRechnung", "lastschrift_suchwort", "2.1 XRECHNUNG 3.0", lastschriftLeeren(false),
+         {"SEPALastschriftMandatReferenz"}, nullptr, {}},
+        {"Lastschrift, XRechnung", "lastschrift_suchwort", "2.1 XRECHNUNG 3.0", [](qint32) {}, {}, "xrechnung", {}},
+        {"nicht steuerbar ohne Befreiungsgrund", "steuerfrei", "2.1 EN 16931", nichtSteuerbar(false), {"HinweisSteuerbefreit"}, nullptr, {}},
+        // The seller stays unidentified (BR-CO-26): the writer has no identifier but the VAT ID.
+        {"nicht steuerbar", "steuerfrei", "2.1 EN 16931", nichtSteuerbar(true), {}, "en16931", {"[BR-O-10]", "[BR-O-02]"}},
+    };
+    for (const Pflichtfall& f : fälle) {
+        const qint32 nummer = fall(QString::fromUtf8(f.muster)).Nummer;
+        const auto kategorien = ZUGFeRDKategorien;
+        QStringList pflicht;
+        std::optional<AmtlichesUrteil> urteil;
+        {
+            database::Transaktion zurücknehmen; // never committed: each case starts from the complete company
+            f.ändern(nummer);
+            for (const QString& z : pflichtangaben(nummer, f.version)) pflicht << z.section(" | ", 0, 0);
+            if (f.prüfprofil) {
+                const QString datei = dir.file(QString::fromUtf8(f.prüfprofil) + ".xml");
+                QFile aus(datei);
+                ASSERT_TRUE(aus.open(QIODevice::WriteOnly));
+                aus.write(xml(nummer, f.version));
+                aus.close();
+                urteil = AmtlichUrteilen(datei, f.prüfprofil);
+            }
+        }
+        ZUGFeRDKategorien = kategorien;
+        EXPECT_EQ(pflicht, f.pflicht) << f.name;
+        if (!urteil) continue;
+        if (f.nichtGefeuert.isEmpty()) {
+            EXPECT_TRUE(urteil->bestanden) << f.name << "\n" << urteil->ausgabe.toStdString();
+        }
+        EXPECT_TRUE(urteil->ausgabe.contains("RESULT")) << f.name << "\n" << urteil->ausgabe.toStdString();
+        for (const QString& regel : f.nichtGefeuert)
+            EXPECT_FALSE(urteil->ausgabe.contains(regel)) << f.name << "\n" << urteil->ausgabe.toStdString();
     }
 }
 

@@ -188,7 +188,7 @@ TEST_F(NeueFirmaDruck, FehlendePflichtangabenWerdenGenannt) {
             << text.toStdString();
         for (const char* teil : {"- Absenderangaben: Name (Firmenname auf Daten-Grundlagen/Absender eintragen)",
                                  "- Absenderangaben: Land (Ländercode nach ISO 3166 (z. B. DE) auf Daten-Grundlagen/Absender eintragen)",
-                                 "- Absenderangaben: UStIdNr (UStIdNr (die SteuerNr allein genügt nicht) auf Daten-Grundlagen/Absender eintragen)",
+                                 "- Absenderangaben: UStIdNr (die SteuerNr allein genügt nicht) auf Daten-Grundlagen/Absender eintragen",
                                  "- Absenderangaben: IBAN (Zahlungsangaben auf Daten-Grundlagen/Absender eintragen)",
                                  "Schalter \"E-Rg\" (Fenster \"E-Rechnung verarbeiten\", Seite \"2-Daten-Grundlagen\")"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();

@@ -339,8 +339,8 @@ TEST_F(ERgFenster, AusgabeOhnePflichtangabenNenntSie) {
     const QString text = d->shown()[0].text;
     EXPECT_TRUE(text.startsWith("Die E-Rechnung im Format \"2.1 XRECHNUNG 3.0\" wird nicht erzeugt")) << text.toStdString();
     for (const char* teil : {"- Absenderangaben: Ansprechpartner (Kommunikationsangaben auf Daten-Grundlagen/Absender eintragen)",
-                             "- Empfängerangaben: EMail (EMail-Adresse im Feld \"E-Mail\" in Kundenmaske eintragen)",
-                             "- Empfängerangaben: Referenz (Referenz: Kundenfeld"})
+                             "- Empfängerangaben: EMail-Adresse im Feld \"E-Mail\" in Kundenmaske eintragen",
+                             "- Empfängerangaben: Referenz: Kundenfeld"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil;
     EXPECT_FALSE(text.contains("wurde in dieser Datei erzeugt"));
     EXPECT_TRUE(w.isVisible());
