@@ -10,6 +10,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnung.h"
+#include "einvoice/ERechnungAufbereitung.h"
 #include "einvoice/ERechnungEinrichten.h"
 #include "einvoice/ERgAusgabe.h"
 #include "einvoice/muster/Musterrechnungen.h"
@@ -143,7 +144,11 @@ void BM_Ausgabe1000Zeilen(benchmark::State& state) {
         const jet::Recordset vorgang = rechnung(nummer++ % kRechnungen + 1);
         const ERgErzeugung e = ERgErzeugen(ordner, QStringLiteral("Rg_{Vorgang.IdentNr}_{ZugferdVersion}"), vorgang, 3,
                                            QStringLiteral("Kunde"));
-        if (!e.erzeugt) state.SkipWithError(e.Ergebnis.Meldung.toUtf8().constData());
+        if (e.erzeugt) continue;
+        const QString grund = !e.Fehlend.isEmpty() ? ERechnungPflichtText(e.Fehlend, e.Profil)
+                              : e.abgebrochen     ? "the existing file was kept: " + e.Pfad
+                                                  : e.Ergebnis.Meldung;
+        state.SkipWithError(grund.toUtf8().constData());
     }
 }
 BENCHMARK(BM_Ausgabe1000Zeilen)->Unit(benchmark::kMillisecond);
