@@ -15,8 +15,9 @@ namespace zarfin::bench {
 // Runs the benchmarks once `bereit` (when given) has set up their data and
 // said that worked; the application object exists already.
 inline int BenchmarksLaufen(int argc, char** argv, const std::function<bool()>& bereit) {
-    // A box that nobody answers must not end the program: every box gets OK,
-    // every question "Nein", unless `bereit` installs other answers.
+    // A box that nobody answers must not end the program: a message or an
+    // OK/Cancel question gets OK, a Yes/No question "Nein", unless `bereit`
+    // installs other answers.
     dialogs::install(std::make_unique<Benchdialoge>());
     if (bereit && !bereit()) {
         std::fprintf(stderr, "the benchmark data could not be set up\n");
