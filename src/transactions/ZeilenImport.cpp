@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace zarfin {
 
 namespace {
@@ -27,6 +29,40 @@ QStringList angepasst(QStringList felder, qsizetype anzahl) {
 }
 
 QString feld(const QStringList& zeile, int spalte) { return spalte < 0 ? QString() : zeile.value(spalte); }
+
+// "1.234.567": a first group of one to three digits, then groups of three.
+bool tausenderGruppen(QStringView ganz, QChar zeichen) {
+    const QList<QStringView> gruppen = ganz.split(zeichen);
+    if (gruppen[0].isEmpty() || gruppen[0].size() > 3 || gruppen[0].startsWith(u'0')) return false;
+    for (qsizetype i = 1; i < gruppen.size(); ++i)
+        if (gruppen[i].size() != 3) return false;
+    return true;
+}
+
+const QString kKeineZahl = QStringLiteral("ist keine Zahl");
+
+// The digits, points and commas a quantity begins with, at least one digit among them.
+ImportMenge zifferntextLesen(QString t) {
+    const qsizetype punkte = t.count(u'.'), kommas = t.count(u',');
+    if (punkte > 0 && kommas > 0) {
+        // The later mark is the decimal one, once; the other groups the thousands before it.
+        const QChar dezimal = t.lastIndexOf(u'.') > t.lastIndexOf(u',') ? u'.' : u',';
+        const QChar gruppe = dezimal == u'.' ? u',' : u'.';
+        if (t.count(dezimal) > 1 || !tausenderGruppen(QStringView(t).left(t.indexOf(dezimal)), gruppe))
+            return {0, kKeineZahl};
+        t.remove(gruppe).replace(dezimal, u'.');
+    } else if (punkte + kommas > 1) {
+        if (!tausenderGruppen(t, kommas > 0 ? u',' : u'.')) return {0, kKeineZahl};
+        t.remove(u',').remove(u'.');
+    } else if (punkte == 1 && tausenderGruppen(t, u'.')) {
+        return {0, QStringLiteral("ist nicht eindeutig: Tausenderpunkt oder Dezimalpunkt?")};
+    } else {
+        t.replace(u',', u'.');
+    }
+    bool ok = false;
+    const double wert = t.toDouble(&ok);
+    return ok ? ImportMenge{wert, {}} : ImportMenge{0, kKeineZahl};
+}
 
 // A quantity as the German workstation writes it: shortest form, "," as decimal point.
 QString mengeText(const QVariant& wert) {
@@ -43,21 +79,23 @@ ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Tre
     QStringList zeilen = TextZeilen(ImportdateiLesen(DateisystemPfad(Pfad)));
     if (zeilen.size() < (Überschrift ? 2 : 1)) return datei;
     datei.leer = false;
+    QList<QStringList> felder;
+    for (const QString& zeile : zeilen) felder << ZeilenImportFelder(zeile, Trenner);
     if (Überschrift) {
-        datei.Spalten = zeilen.takeFirst().split(Trenner);
+        datei.Spalten = felder.takeFirst();
     } else {
         qsizetype breite = 0;
-        for (const QString& zeile : zeilen) breite = std::max(breite, zeile.split(Trenner).size());
+        for (const QStringList& zeile : felder) breite = std::max(breite, zeile.size());
         for (qsizetype i = 1; i <= breite; ++i) datei.Spalten << QStringLiteral("Spalte %1").arg(i);
     }
-    for (const QString& zeile : zeilen) datei.Zeilen << angepasst(zeile.split(Trenner), datei.Spalten.size());
+    for (const QStringList& zeile : felder) datei.Zeilen << angepasst(zeile, datei.Spalten.size());
     return datei;
 }
 
 bool ZeilenImportÜberschriftVermutet(const QString& ersteZeile, const QString& Trenner) {
     if (Trenner.isEmpty()) return true;
     static const QRegularExpression zahl(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    for (const QString& feld : ersteZeile.split(Trenner))
+    for (const QString& feld : ZeilenImportFelder(ersteZeile, Trenner))
         if (zahl.match(feld).hasMatch()) return false;
     return true;
 }
@@ -165,10 +203,10 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
             }
             v.Dateizeilen << zeile;
             v.Zeilennummern << dateizeile;
-            v.Rückzeilen += artikel + Wahl.Trenner + feld(zeile, spalte[ZielOrderNr]) + Wahl.Trenner +
-                            feld(zeile, spalte[ZielLiefermenge]);
-            if (spalte[ZielBestellmenge] >= 0) v.Rückzeilen += Wahl.Trenner + feld(zeile, spalte[ZielBestellmenge]);
-            v.Rückzeilen += QStringLiteral("\r\n");
+            QStringList rückfelder{artikel, feld(zeile, spalte[ZielOrderNr]), feld(zeile, spalte[ZielLiefermenge])};
+            if (spalte[ZielBestellmenge] >= 0) rückfelder << feld(zeile, spalte[ZielBestellmenge]);
+            for (QString& f : rückfelder) f = ZeilenImportFeldText(f, Wahl.Trenner);
+            v.Rückzeilen += rückfelder.join(Wahl.Trenner) + QStringLiteral("\r\n");
             ArtikelVorschau a;
             try {
                 ArtikelSatz.Seek("=", {artikel});
@@ -204,33 +242,76 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     return v;
 }
 
+QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner) {
+    QStringList felder;
+    qsizetype i = 0;
+    for (;;) {
+        QString feld;
+        if (i < Zeile.size() && Zeile[i] == u'"') {
+            QString inhalt;
+            for (qsizetype j = i + 1; j < Zeile.size(); ++j) {
+                if (Zeile[j] != u'"') {
+                    inhalt += Zeile[j];
+                } else if (j + 1 < Zeile.size() && Zeile[j + 1] == u'"') {
+                    inhalt += u'"';
+                    ++j;
+                } else {
+                    feld = inhalt;
+                    i = j + 1;
+                    break;
+                }
+            }
+        }
+        const qsizetype ende = Zeile.indexOf(Trenner, i);
+        felder << feld + Zeile.mid(i, ende < 0 ? -1 : ende - i);
+        if (ende < 0) return felder;
+        i = ende + Trenner.size();
+    }
+}
+
+QString ZeilenImportFeldText(const QString& Wert, const QString& Trenner) {
+    if (!Wert.contains(Trenner) && !Wert.startsWith(u'"')) return Wert;
+    return u'"' + QString(Wert).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner,
                                      const QList<qint64>& Dateizeilen) {
     QList<ImportZeile> zeilen;
     if (Trenner.isEmpty()) return zeilen;
     const QStringList teile = TextZeilen(Rückzeilen);
     for (qsizetype k = 0; k < teile.size(); ++k) {
-        const QStringList felder = teile[k].split(Trenner);
+        const QStringList felder = ZeilenImportFelder(teile[k], Trenner);
         if (felder.value(0).isEmpty()) continue;
-        ImportZeile zeile{felder.value(0), felder.value(1), ImportMengeLesen(felder.value(2), Trenner), {},
-                          Dateizeilen.value(k, k + 1)};
-        if (!felder.value(3).isEmpty()) zeile.Bestellmenge = ImportMengeLesen(felder.value(3), Trenner);
+        ImportZeile zeile{felder.value(0), felder.value(1), 0, {}, Dateizeilen.value(k, k + 1), {}};
+        const ImportMenge liefermenge = ImportMengeLesen(felder.value(2));
+        zeile.Liefermenge = liefermenge.Wert;
+        QStringList fehler;
+        if (!liefermenge.Fehler.isEmpty())
+            fehler << QStringLiteral("Liefermenge „%1“ %2").arg(felder.value(2), liefermenge.Fehler);
+        if (!felder.value(3).isEmpty()) {
+            const ImportMenge bestellmenge = ImportMengeLesen(felder.value(3));
+            zeile.Bestellmenge = bestellmenge.Wert;
+            if (!bestellmenge.Fehler.isEmpty())
+                fehler << QStringLiteral("Bestellmenge „%1“ %2").arg(felder.value(3), bestellmenge.Fehler);
+        }
+        zeile.Mengenfehler = fehler.join(QStringLiteral(", "));
         zeilen << zeile;
     }
     return zeilen;
 }
 
-double ImportMengeLesen(const QString& Text, const QString& Trenner) {
-    const bool komma = Trenner == u";";
-    static const QRegularExpression mitPunkt(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    static const QRegularExpression mitKomma(QStringLiteral("^[+-]?(\\d+,?\\d*|,\\d+)([eE][+-]?\\d+)?"));
+ImportMenge ImportMengeLesen(const QString& Text) {
+    static const QRegularExpression zahl(QStringLiteral("^([+-]?)([.,]*\\d[\\d.,]*)([eE][+-]?\\d+)?"));
     QString t = Text;
     t.remove(u' ').remove(u'\t').remove(u'\n');
-    QString treffer = (komma ? mitKomma : mitPunkt).match(t).captured(0);
-    if (komma) treffer.replace(u',', u'.');
-    bool ok = false;
-    const double wert = treffer.toDouble(&ok);
-    return ok ? wert : 0.0;
+    if (t.isEmpty()) return {};
+    const QRegularExpressionMatch treffer = zahl.match(t);
+    if (!treffer.hasMatch()) return {0, kKeineZahl};
+    ImportMenge menge = zifferntextLesen(treffer.captured(2));
+    if (treffer.captured(1) == u"-") menge.Wert = -menge.Wert;
+    if (treffer.hasCaptured(3)) menge.Wert *= std::pow(10.0, treffer.captured(3).mid(1).toInt());
+    if (!std::isfinite(menge.Wert)) return {0, kKeineZahl};
+    return menge;
 }
 
 QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, const QString& Trenner) {
@@ -239,9 +320,10 @@ QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, 
     if (satz.RecordCount() > 0) {
         for (satz.MoveFirst(); !satz.Eof(); satz.MoveNext()) {
             if (WertAlsText(satz.value("Zeilenart")) != u"A") continue;
-            zeilen << QStringList{WertAlsText(satz.value("ArtikelNr")), WertAlsText(satz.value("OrderNr")), KundenNr,
-                                  mengeText(satz.value("Liefermenge")), mengeText(satz.value("Bestellmenge"))}
-                          .join(Trenner);
+            QStringList felder{WertAlsText(satz.value("ArtikelNr")), WertAlsText(satz.value("OrderNr")), KundenNr,
+                               mengeText(satz.value("Liefermenge")), mengeText(satz.value("Bestellmenge"))};
+            for (QString& f : felder) f = ZeilenImportFeldText(f, Trenner);
+            zeilen << felder.join(Trenner);
         }
     }
     return zeilen.join(QStringLiteral("\r\n"));

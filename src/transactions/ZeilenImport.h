@@ -1,7 +1,7 @@
 // Article lines from a separated text file into the open transaction, and its
 // article lines out to a file the import reads back: the file as read (code
-// page 1252, lines ending in CR LF, LF or CR, a header of column names or none, no quoting, values
-// untrimmed), the five targets located by the last header column of their
+// page 1252, lines ending in CR LF, LF or CR, a header of column names or none, values untrimmed,
+// a field in double quotes may hold the separator), the five targets located by the last header column of their
 // name, the mapping stored per file name, the row selection, the preview
 // beside the stored articles with its counts and messages, and the rows handed
 // to the transaction window. No window: the dialog only gathers the choices.
@@ -99,12 +99,21 @@ struct ZeilenImportVorschau {
 // The preview of the file under the choices; the articles are looked up in ArtikelSatz.
 ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl);
 
+// The fields of a line split at the separator. A field that begins with a double
+// quote and has its closing quote may hold the separator and loses the quotes
+// ("" inside is one quote); any other field is taken as it stands.
+QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner);
+// A field as the export and the handed rows write it: in double quotes, inner
+// quotes doubled, when it holds the separator or begins with a quote; else unchanged.
+QString ZeilenImportFeldText(const QString& Wert, const QString& Trenner);
+
 // One handed row as the transaction window types it.
 struct ImportZeile {
     QString ArtikelNr, OrderNr;
     double Liefermenge = 0;
     std::optional<double> Bestellmenge; // only from a fourth field that is not empty
     qint64 Dateizeile = 0;              // where the row stood in the file, for the messages
+    QString Mengenfehler;               // why a quantity cannot be read; "" when both can
 };
 // The handed rows (CR LF between rows, fields at the separator, missing fields
 // empty); rows without an article number are left out. Row k stood in file
@@ -112,16 +121,25 @@ struct ImportZeile {
 QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner,
                                      const QList<qint64>& Dateizeilen = {});
 
-// A quantity of the handed rows: the leading number of the text; with ";" as
-// separator the file is the program's own German export, so "," is the decimal
-// point there, with "," as separator ".". Blanks, tabs and line feeds count
-// nowhere; an exponent is taken. Empty or no number gives 0.
-double ImportMengeLesen(const QString& Text, const QString& Trenner);
+// A quantity of the handed rows: the number the text begins with, whatever
+// follows ("2 Stück" is 2); blanks, tabs and line feeds count nowhere, an
+// exponent is taken, and an empty text is 0. "," is the decimal comma ("2,5").
+// "." is the decimal point ("2.5", "0.125", "1234.5") unless it groups
+// thousands: before a decimal comma ("1.000,5") or more than once ("1.000.000").
+// A single "." before three digits ("1.000", "2.500") may mean either, and the
+// two readings differ a thousandfold: such a text is refused as unclear, as is
+// a text without a number. `Fehler` says why ("ist keine Zahl"), "" when read.
+struct ImportMenge {
+    double Wert = 0;
+    QString Fehler;
+};
+ImportMenge ImportMengeLesen(const QString& Text);
 
 // The export of the transaction's "A" lines (the lines recordset, read from its
 // first row): the header "ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge"
 // in the separator, then one line per article line, CR LF between lines and
-// none after the last; quantities as the German workstation writes them.
+// none after the last; quantities as the German workstation writes them, a
+// field holding the separator in quotes, so that the import reads it back.
 QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, const QString& Trenner);
 // The chosen export file with ".csv" appended unless it ends in ".CSV" (any case).
 QString ZeilenExportDateiname(const QString& Pfad);

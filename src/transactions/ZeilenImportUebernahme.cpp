@@ -43,21 +43,29 @@ Importbilanz ImportzeilenAnfügen(const Beleg& beleg, const QList<ImportZeile>& 
     Importbilanz bilanz(QStringLiteral("Artikel-Import"));
     Beleg neu = beleg;
     neu.zeilen.clear();
-    // A line without its article would have no description and no price: it is refused.
+    // A line without its article would have no description and no price, one
+    // without a readable quantity a quantity nobody wrote: both are refused.
     std::vector<Artikelposition> positionen;
-    QList<bool> gespeichert;
+    QList<std::pair<QString, QString>> abweisungen; // reason and its kind per row, "" for a taken one
     for (const ImportZeile& z : zeilen) {
-        gespeichert << artikelGespeichert(z.ArtikelNr);
-        if (gespeichert.last()) positionen.push_back({z.ArtikelNr, z.Liefermenge, z.OrderNr, z.Bestellmenge});
+        if (!artikelGespeichert(z.ArtikelNr))
+            abweisungen.append({QStringLiteral("Artikel %1 ist nicht gespeichert").arg(z.ArtikelNr),
+                                QStringLiteral("Artikel nicht gespeichert")});
+        else if (!z.Mengenfehler.isEmpty())
+            abweisungen.append({QStringLiteral("Artikel %1: %2").arg(z.ArtikelNr, z.Mengenfehler),
+                                QStringLiteral("Menge nicht lesbar")});
+        else
+            abweisungen.append({QString(), QString()});
+        if (abweisungen.last().first.isEmpty())
+            positionen.push_back({z.ArtikelNr, z.Liefermenge, z.OrderNr, z.Bestellmenge});
     }
     ArtikelzeilenAnfügen(neu, positionen);
-    // The reasons in file order; line i of the new ones belongs to the i-th stored article.
+    // The reasons in file order; line i of the new ones belongs to the i-th row taken.
     std::size_t i = 0;
     for (qsizetype k = 0; k < zeilen.size(); ++k) {
         const ImportZeile& z = zeilen[k];
-        if (!gespeichert[k]) {
-            bilanz.abgewiesen(z.Dateizeile, QStringLiteral("Artikel %1 ist nicht gespeichert").arg(z.ArtikelNr),
-                              QStringLiteral("Artikel nicht gespeichert"));
+        if (const auto& [grund, art] = abweisungen[k]; !grund.isEmpty()) {
+            bilanz.abgewiesen(z.Dateizeile, grund, art);
             continue;
         }
         const double menge = neu.zeilen[i].Liefermenge.value_or(0);

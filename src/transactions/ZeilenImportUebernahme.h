@@ -13,7 +13,8 @@ namespace zarfin {
 
 // `beleg` gives the header and customer the pricing reads; its lines are not
 // written. The new lines get ZeilenNr from `ersteZeilenNr` on and are stored
-// with the document's Nummer. A row whose article is not stored is refused;
+// with the document's Nummer. A row whose article is not stored, or whose
+// quantity cannot be read (`Mengenfehler`), is refused;
 // the result counts the rows taken and refused and names, by file line and
 // article, each refusal and each quantity cut to the stock. Throws
 // the engine's error when the lines cannot be stored; nothing is stored then.

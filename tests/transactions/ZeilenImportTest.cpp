@@ -81,15 +81,55 @@ TEST_F(ZeilenImport, RückzeilenLesen) {
     EXPECT_FALSE(zeilen[1].Bestellmenge) << "an empty fourth field leaves the ordered quantity alone";
     EXPECT_EQ(zeilen[2].Liefermenge, 0) << "a missing quantity is 0";
     EXPECT_EQ(ImportZeilenLesen("4711,,2.5,1,5\r\n", ",").value(0).Bestellmenge, 1.0) << "fields after the fourth count not";
+    EXPECT_TRUE(zeilen[0].Mengenfehler.isEmpty());
 
-    struct Fall {
+    const QList<ImportZeile> fehler = ImportZeilenLesen("4711;;zwei;1.000\r\n4712;;;x\r\n", ";", {2, 3});
+    ASSERT_EQ(fehler.size(), 2) << "handed on, to be refused with their file line";
+    EXPECT_EQ(fehler[0].Mengenfehler, "Liefermenge „zwei“ ist keine Zahl, "
+                                      "Bestellmenge „1.000“ ist nicht eindeutig: Tausenderpunkt oder Dezimalpunkt?");
+    EXPECT_EQ(fehler[1].Mengenfehler, "Bestellmenge „x“ ist keine Zahl") << "an empty delivered quantity is 0";
+}
+
+// A quantity means what its writer meant: a decimal comma or point, the German
+// thousands point where nothing else fits; what may mean two things, or
+// nothing, is refused and never taken as its leading digits.
+TEST_F(ZeilenImport, MengenLesen) {
+    const QString keineZahl = "ist keine Zahl";
+    const QString unklar = "ist nicht eindeutig: Tausenderpunkt oder Dezimalpunkt?";
+    const struct {
         const char* text;
-        const char* trenner;
         double menge;
-    } fälle[] = {{"2.5", ",", 2.5},   {"1,5", ",", 1},    {"12 Stk", ",", 12}, {"1 000,5", ";", 1000.5},
-                 {"-3,25", ";", -3.25}, {"1e3", ",", 1000}, {"2.5", ";", 2},    {"x1", ";", 0},
-                 {",5", ";", 0.5},    {"\t7\n", ";", 7}};
-    for (const Fall& f : fälle) EXPECT_EQ(ImportMengeLesen(f.text, f.trenner), f.menge) << f.text << " " << f.trenner;
+        QString fehler;
+    } fälle[] = {{"2,5", 2.5, ""},         {"2.5", 2.5, ""},          {"2 Stück", 2, ""},        {"12Stk", 12, ""},
+                 {"1 000,5", 1000.5, ""},  {"-3,25", -3.25, ""},      {"1e3", 1000, ""},         {",5", 0.5, ""},
+                 {"\t7\n", 7, ""},         {"0.125", 0.125, ""},      {"1234.5", 1234.5, ""},    {"2.50", 2.5, ""},
+                 {"1.000,5", 1000.5, ""},  {"1,000.5", 1000.5, ""},   {"1.000.000", 1e6, ""},    {"", 0, ""},
+                 {"1.000", 0, unklar},     {"2.500 kg", 0, unklar},   {"zwei", 0, keineZahl},    {"x1", 0, keineZahl},
+                 {"1.00,5", 0, keineZahl}, {"1,5,5", 0, keineZahl},   {"-", 0, keineZahl},       {"1e999", 0, keineZahl}};
+    for (const auto& f : fälle) {
+        const ImportMenge m = ImportMengeLesen(QString::fromUtf8(f.text));
+        EXPECT_EQ(m.Wert, f.menge) << f.text;
+        EXPECT_EQ(m.Fehler, f.fehler) << f.text;
+    }
+}
+
+// A field in double quotes holds the separator; one that only begins with a
+// quote, or any other, stands as written.
+TEST_F(ZeilenImport, FelderInAnführungszeichen) {
+    const struct {
+        const char* zeile;
+        const char* trenner;
+        QStringList felder;
+    } fälle[] = {{"a;\"b;c\";\"d\"\"e\"", ";", {"a", "b;c", "d\"e"}},
+                 {"4711,\"1,5\",", ",", {"4711", "1,5", ""}},
+                 {"\"x\"y;z", ";", {"xy", "z"}},
+                 {"5\" Rohr;\"offen", ";", {"5\" Rohr", "\"offen"}},
+                 {"", ";", {""}}};
+    for (const auto& f : fälle) EXPECT_EQ(ZeilenImportFelder(f.zeile, f.trenner), f.felder) << f.zeile;
+    EXPECT_EQ(ZeilenImportFeldText("1,5", ","), "\"1,5\"");
+    EXPECT_EQ(ZeilenImportFeldText("1,5", ";"), "1,5");
+    EXPECT_EQ(ZeilenImportFeldText("\"A\" 7", ";"), "\"\"\"A\"\" 7\"");
+    EXPECT_EQ(ZeilenImportFeldText("5\" Rohr", ";"), "5\" Rohr");
 }
 
 // Rows shorter and longer than the header, the rows handed back with and
@@ -270,32 +310,51 @@ TEST_F(ZeilenImport, Spaltenmeldungen) {
               "Die Datei für den Artikelimport ist nicht vorhanden!");
 }
 
-// The export of a transaction with fractional quantities reads back with the
-// same numbers and quantities.
+// The export of a transaction with fractional quantities and an order number
+// holding both separators reads back with the same numbers and quantities,
+// whichever separator wrote it.
 TEST_F(ZeilenImport, ExportUndRückweg) {
     ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, Bestellmenge) "
               "VALUES (1, 1, 'A', '4711', 2, 3)");
     ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Bezeichnung) VALUES (1, 2, 'T', 'Text')");
     ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, OrderNr) "
-              "VALUES (1, 3, 'A', '4712', 1.5, 'X1')");
+              "VALUES (1, 3, 'A', '4712', 1.5, 'X;1,2')");
     jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
         "SELECT * FROM Vorgangszeilen WHERE VorgangNr = 1 ORDER BY ZeilenNr", jet::dbOpenDynaset);
-    const QString text = ZeilenExportText(zeilen, "10001", ";");
-    EXPECT_EQ(text, "ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge\r\n4711;;10001;2;3\r\n4712;X1;10001;1,5;");
-
-    const QString pfad = dir.write("export.csv", text.toLatin1());
-    ZeilenImportWahl w = wahl(pfad, "ArtikelNr", "Liefermenge");
-    w.Spalten[ZielBestellmenge] = "Bestellmenge";
-    w.Spalten[ZielOrderNr] = "OrderNr";
-    const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
-    EXPECT_EQ(v.Rückzeilen, "4711;;2;3\r\n4712;X1;1,5;\r\n");
-    EXPECT_EQ(ImportMengeLesen("1,5", ";"), 1.5);
-    EXPECT_EQ(ImportMengeLesen("2.5", ","), 2.5);
-    EXPECT_EQ(ImportMengeLesen("2,5", ","), 2);
-    EXPECT_EQ(ImportMengeLesen("", ";"), 0);
-    EXPECT_EQ(ImportMengeLesen("3 Stück", ";"), 3);
+    const struct {
+        const char* trenner;
+        const char* text;
+        const char* rückzeilen;
+    } fälle[] = {{";", "ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge\r\n4711;;10001;2;3\r\n4712;\"X;1,2\";10001;1,5;",
+                  "4711;;2;3\r\n4712;\"X;1,2\";1,5;\r\n"},
+                 {",", "ArtikelNr,OrderNr,KundenNr,Liefermenge,Bestellmenge\r\n4711,,10001,2,3\r\n4712,\"X;1,2\",10001,\"1,5\",",
+                  "4711,,2,3\r\n4712,\"X;1,2\",\"1,5\",\r\n"}};
+    for (const auto& f : fälle) {
+        const QString text = ZeilenExportText(zeilen, "10001", f.trenner);
+        EXPECT_EQ(text, f.text) << f.trenner;
+        const QString pfad = dir.write("export.csv", text.toLatin1());
+        ZeilenImportWahl w = wahl(pfad, "ArtikelNr", "Liefermenge");
+        w.Trenner = f.trenner;
+        w.Spalten[ZielBestellmenge] = "Bestellmenge";
+        w.Spalten[ZielOrderNr] = "OrderNr";
+        w.Spalten[ZielKundenNr] = "KundenNr";
+        w.KundenSelektion = true;
+        w.KundenNr = "10001";
+        const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+        EXPECT_EQ(v.Rückzeilen, f.rückzeilen) << f.trenner;
+        const QList<ImportZeile> rück = ImportZeilenLesen(v.Rückzeilen, f.trenner);
+        ASSERT_EQ(rück.size(), 2) << f.trenner;
+        EXPECT_EQ(rück[0].Liefermenge, 2) << f.trenner;
+        EXPECT_EQ(rück[0].Bestellmenge, 3.0) << f.trenner;
+        EXPECT_EQ(rück[1].ArtikelNr, "4712") << f.trenner;
+        EXPECT_EQ(rück[1].OrderNr, "X;1,2") << f.trenner;
+        EXPECT_EQ(rück[1].Liefermenge, 1.5) << f.trenner;
+        EXPECT_FALSE(rück[1].Bestellmenge) << f.trenner;
+        EXPECT_TRUE(rück[1].Mengenfehler.isEmpty()) << f.trenner;
+    }
 
     // Written whole or not at all; a failure is told.
+    const QString text = ZeilenExportText(zeilen, "10001", ";");
     const QString ziel = dir.file("ziel.csv");
     ASSERT_TRUE(ZeilenExportSpeichern(ziel, text).istErledigt());
     EXPECT_EQ(DateiBytesLesen(ziel), text.toLatin1());

@@ -325,6 +325,23 @@ TEST_F(ArtikelImportFenster, LfDateiUndFehlenderArtikel) {
                                       "Zeile 3: Artikel X-999 ist nicht gespeichert");
 }
 
+// Quantities as files write them: a decimal point or comma, a unit after the
+// number; one without a number, or one that may mean a thousand or one, is
+// refused by its file line and never taken as its leading digits.
+TEST_F(ArtikelImportFenster, MengenWieGeschriebenOderAbgewiesen) {
+    const QString pfad = datei("mengen.csv", "Nr;Menge\r\nA1;2.5\r\nA2;2,5\r\nS1;zwei\r\nA1;2 Stück\r\nA2;1.000\r\n");
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern(pfad, {"Nr", "Menge", "", "", ""}));
+    EinstellungSchreiben("VorgArtikelImportDatei", pfad);
+    Vorgangsmaske& w = neueRechnung();
+    test::WennModal<VorgangArtikelImport>([](VorgangArtikelImport* dialog) { dialog->commask[1]->click(); });
+    w.ActiveBar21_ToolClick("ArtikelImport");
+    EXPECT_EQ(gespeicherteZeilen(vorgang(), "ZeilenNr, ArtikelNr, Liefermenge"), "1|A1|2.5 / 2|A2|2.5 / 3|A1|2");
+    EXPECT_EQ(d->shown().back().text, "Artikel-Import: 3 Datensätze übernommen, 2 abgewiesen.\r\r"
+                                      "Zeile 4: Artikel S1: Liefermenge „zwei“ ist keine Zahl\r"
+                                      "Zeile 6: Artikel A2: Liefermenge „1.000“ ist nicht eindeutig: "
+                                      "Tausenderpunkt oder Dezimalpunkt?");
+}
+
 // A file without a header line: the dialog shows its first lines, reads the
 // first line as an article and numbers the columns; the user may say otherwise.
 TEST_F(ArtikelImportFenster, DateiOhneÜberschriftBehältDenErstenArtikel) {
@@ -388,33 +405,43 @@ TEST_F(ArtikelImportFenster, EineNichtSpeicherbareZeileLässtDenDialogZu) {
     EXPECT_EQ(gespeicherteZeilen(vorgang(), "ArtikelNr"), "");
 }
 
-// The export of a transaction with fractional quantities, imported into another
-// one, gives the same article numbers, order numbers and quantities.
+// The export of a transaction with fractional quantities and an order number
+// holding both separators, imported into another one, gives the same article
+// numbers, order numbers and quantities, with ";" and with "," between fields.
 TEST_F(ArtikelImportFenster, ExportUndImportGebenDieselbenZeilen) {
     ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, Bestellmenge, OrderNr) "
-              "VALUES (99, 1, 'A', 'A1', 2.25, 3.5, 'B-7')");
+              "VALUES (99, 1, 'A', 'A1', 2.25, 3.5, 'B-7; C,8')");
     ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge) "
               "VALUES (99, 2, 'A', 'O''Neil', 0.125)");
-    const QString ziel = dir.file("rueck.csv");
-    {
-        VorgangArtikelImport dialog(QApplication::font(), "K1", zeilen99(), "R-99");
-        dialog.show();
-        d->answerText(ziel);
-        dialog.commask[3]->click();
-        dialog.commask[4]->click();
-        ASSERT_TRUE(d->showed("Die Exportdatei wurde gespeichert."));
+    const struct {
+        const char* eintrag;
+        const char* rückzeilen;
+    } fälle[] = {{"0", "A1;\"B-7; C,8\";2,25;3,5\r\nO'Neil;;0,125;\r\n"},
+                 {"1", "A1,\"B-7; C,8\",\"2,25\",\"3,5\"\r\nO'Neil,,\"0,125\",\r\n"}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.eintrag);
+        EinstellungSchreiben("VorgArtikelImportFeldtrenner", fall.eintrag);
+        const QString ziel = dir.file(QStringLiteral("rueck%1.csv").arg(fall.eintrag));
+        {
+            VorgangArtikelImport dialog(QApplication::font(), "K1", zeilen99(), "R-99");
+            dialog.show();
+            d->answerText(ziel);
+            dialog.commask[3]->click();
+            dialog.commask[4]->click();
+            ASSERT_TRUE(d->showed("Die Exportdatei wurde gespeichert."));
+        }
+        ASSERT_TRUE(ZeilenImportZuordnungSpeichern(ziel, {"ArtikelNr", "Liefermenge", "Bestellmenge", "KundenNr", "OrderNr"}));
+        EinstellungSchreiben("VorgArtikelImportDatei", ziel);
+        EinstellungSchreiben("VorgArtikelImportKdNrSelektion", "1");
+        Vorgangsmaske& w = neueRechnung();
+        test::WennModal<VorgangArtikelImport>([&fall](VorgangArtikelImport* dialog) {
+            EXPECT_EQ(dialog->AktionRückzeilen(), fall.rückzeilen);
+            dialog->commask[1]->click();
+        });
+        w.ActiveBar21_ToolClick("ArtikelImport");
+        const QString felder = "ArtikelNr, OrderNr, Liefermenge, Bestellmenge";
+        EXPECT_EQ(gespeicherteZeilen(vorgang(), felder), gespeicherteZeilen(99, felder));
     }
-    ASSERT_TRUE(ZeilenImportZuordnungSpeichern(ziel, {"ArtikelNr", "Liefermenge", "Bestellmenge", "KundenNr", "OrderNr"}));
-    EinstellungSchreiben("VorgArtikelImportDatei", ziel);
-    EinstellungSchreiben("VorgArtikelImportKdNrSelektion", "1");
-    Vorgangsmaske& w = neueRechnung();
-    test::WennModal<VorgangArtikelImport>([](VorgangArtikelImport* dialog) {
-        EXPECT_EQ(dialog->AktionRückzeilen(), "A1;B-7;2,25;3,5\r\nO'Neil;;0,125;\r\n");
-        dialog->commask[1]->click();
-    });
-    w.ActiveBar21_ToolClick("ArtikelImport");
-    const QString felder = "ArtikelNr, OrderNr, Liefermenge, Bestellmenge";
-    EXPECT_EQ(gespeicherteZeilen(vorgang(), felder), gespeicherteZeilen(99, felder));
 }
 
 } // namespace
