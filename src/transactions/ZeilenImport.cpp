@@ -243,6 +243,7 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
 }
 
 QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner) {
+    if (Trenner.isEmpty()) return {Zeile};
     QStringList felder;
     qsizetype i = 0;
     for (;;) {

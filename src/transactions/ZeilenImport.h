@@ -1,10 +1,11 @@
 // Article lines from a separated text file into the open transaction, and its
 // article lines out to a file the import reads back: the file as read (code
-// page 1252, lines ending in CR LF, LF or CR, a header of column names or none, values untrimmed,
-// a field in double quotes may hold the separator), the five targets located by the last header column of their
-// name, the mapping stored per file name, the row selection, the preview
-// beside the stored articles with its counts and messages, and the rows handed
-// to the transaction window. No window: the dialog only gathers the choices.
+// page 1252, lines ending in CR LF, LF or CR, a header of column names or none,
+// values untrimmed, a field in double quotes may hold the separator), the five
+// targets located by the last header column of their name, the mapping stored
+// per file name, the row selection, the preview beside the stored articles with
+// its counts and messages, and the rows handed to the transaction window. No
+// window: the dialog only gathers the choices.
 #pragma once
 
 #include "platform/log/Ergebnis.h"
@@ -99,9 +100,10 @@ struct ZeilenImportVorschau {
 // The preview of the file under the choices; the articles are looked up in ArtikelSatz.
 ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl);
 
-// The fields of a line split at the separator. A field that begins with a double
-// quote and has its closing quote may hold the separator and loses the quotes
-// ("" inside is one quote); any other field is taken as it stands.
+// The fields of a line split at the separator (no separator: the line whole).
+// A field that begins with a double quote and has its closing quote may hold the
+// separator and loses the quotes ("" inside is one quote); any other field is
+// taken as it stands.
 QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner);
 // A field as the export and the handed rows write it: in double quotes, inner
 // quotes doubled, when it holds the separator or begins with a quote; else unchanged.

@@ -124,7 +124,8 @@ TEST_F(ZeilenImport, FelderInAnführungszeichen) {
                  {"4711,\"1,5\",", ",", {"4711", "1,5", ""}},
                  {"\"x\"y;z", ";", {"xy", "z"}},
                  {"5\" Rohr;\"offen", ";", {"5\" Rohr", "\"offen"}},
-                 {"", ";", {""}}};
+                 {"", ";", {""}},
+                 {"a;b", "", {"a;b"}}};
     for (const auto& f : fälle) EXPECT_EQ(ZeilenImportFelder(f.zeile, f.trenner), f.felder) << f.zeile;
     EXPECT_EQ(ZeilenImportFeldText("1,5", ","), "\"1,5\"");
     EXPECT_EQ(ZeilenImportFeldText("1,5", ";"), "1,5");
