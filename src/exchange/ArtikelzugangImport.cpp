@@ -45,6 +45,7 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
     scanner.setFileName(DateisystemPfad(datei));
     scanner.setSeparator(kZugangTrenner[o.Trennzeichen]);
     scanner.setSwitchB(true);
+    scanner.setUtf8Erkennen(true);
     QStringList spalten;
     if (o.mitFeldnamen) {
         scanner.setAction(LineScanner::NächsteZeile);

@@ -61,6 +61,28 @@ TEST_F(Artikelzugang, PreviewKeepsKnownArticlesWithAQuantity) {
     for (const QVariantList& z : zeilen(ohne.Vorschaudaten)) EXPECT_EQ(z[2], "");
 }
 
+// A file saved as UTF-8, with or without the mark, finds its articles and
+// serials as one in 1252 does; the mark is no part of the first number.
+TEST_F(Artikelzugang, Utf8AndAnsiFilesFindTheSameArticles) {
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname) VALUES ('GRÖSSE-1', 'Maß')", jet::dbFailOnError);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } fälle[] = {
+        {"UTF-8 mit BOM", "\xEF\xBB\xBFGR\xC3\x96SSE-1;2;M\xC3\xA4rz\r\nA1;1;\r\n"},
+        {"UTF-8", "GR\xC3\x96SSE-1;2;M\xC3\xA4rz\r\nA1;1;\r\n"},
+        {"1252", "GR\xD6SSE-1;2;M\xE4rz\r\nA1;1;\r\n"},
+    };
+    ZugangLeseOptionen o = optionen();
+    o.mitFeldnamen = false;
+    for (const auto& f : fälle) {
+        dir.write("zugang.csv", f.bytes);
+        const ZugangLeseErgebnis e = ZugangsdateiLesen(o);
+        EXPECT_EQ(zeilen(e.Vorschaudaten), (QList<QVariantList>{{"GRÖSSE-1", "Maß", "März", 2.0f}, {"A1", "Schraube", "", 1.0f}}))
+            << f.name;
+    }
+}
+
 TEST_F(Artikelzugang, StatusWhenTheReadingCannotStart) {
     const auto mit = [](auto ändern) {
         ZugangLeseOptionen o = optionen();
