@@ -115,7 +115,7 @@ struct ImportZeile {
     double Liefermenge = 0;
     std::optional<double> Bestellmenge; // only from a fourth field that is not empty
     qint64 Dateizeile = 0;              // where the row stood in the file, for the messages
-    QString Mengenfehler;               // why a quantity cannot be read; "" when both can
+    QString Mengenfehler{};             // why a quantity cannot be read; "" when both can
 };
 // The handed rows (CR LF between rows, fields at the separator, missing fields
 // empty); rows without an article number are left out. Row k stood in file
