@@ -623,16 +623,7 @@ def globales_ändern(ordner):
     quoted in the statement; the change itself is declined, no article changes."""
     schritt("Globales Ändern: ein Wert, der ein Feld nennt, wird erfragt")
     vorher = wert(ordner, "SELECT group_concat(Suchname, ' ') FROM Artikel")
-    gui.click_menu("Stammdaten", "Globales Ändern")
-    dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Globales Ändern"), None),
-                          WARTEN, what="the global change dialog")
-    gui.settle()
-    # The lists of tables and fields, named by what they show; chosen by typing, as a user can.
-    listen = gui.find_all(role="combo box", root=dialog, showing=True)[:2]
-    for liste, taste, text in zip(listen, ("alt+t", "alt+f"), ("Artikel", "Suchname")):
-        gui.press(taste)
-        gui.type_text(text)
-        gui.wait_for(lambda: liste.get_name() == text, WARTEN, what="%r in the list" % text)
+    dialog = globales_ändern_öffnen("Artikel", "Suchname")
     eingabe(dialog, "ändern in", "Nummer")
     gui.click(knopf(dialog, "Hinzufügen"))
     anweisung = gui.find("text", "Aktionsanweisung", root=dialog)
@@ -651,6 +642,56 @@ def globales_ändern(ordner):
     gui.click(knopf(dialog, "Abbruch"))
     gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
     prüfen(wert(ordner, "SELECT group_concat(Suchname, ' ') FROM Artikel") == vorher, "Artikel wurden geändert")
+
+
+def globales_ändern_öffnen(tabelle, feld):
+    """The global change dialog with table and field chosen by typing, as a user can."""
+    gui.click_menu("Stammdaten", "Globales Ändern")
+    dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Globales Ändern"), None),
+                          WARTEN, what="the global change dialog")
+    gui.settle()
+    # The lists of tables and fields, named by what they show.
+    listen = gui.find_all(role="combo box", root=dialog, showing=True)[:2]
+    for liste, taste, text in zip(listen, ("alt+t", "alt+f"), (tabelle, feld)):
+        gui.press(taste)
+        gui.type_text(text)
+        gui.wait_for(lambda: liste.get_name() == text, WARTEN, what="%r in the list" % text)
+    return dialog
+
+
+def globales_ändern_wie_getippt(ordner):
+    """A product group such as "10-20" goes into a text field as typed, not
+    worked out as a sum; a text for a number field is refused before anything runs."""
+    schritt("Globales Ändern: die Warengruppe 10-20 bleibt, wie getippt, ein Text für ein Zahlenfeld wird abgewiesen")
+    preise = wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel")
+    dialog = globales_ändern_öffnen("Artikel", "Preis")
+    eingabe(dialog, "ändern in", "DHL Express")
+    gui.click(knopf(dialog, "Hinzufügen"))
+    hinweis = gui.wait_for(lambda: next((m for m in gui.message_boxes() if m["text"].startswith("Der Wert")), None),
+                           WARTEN, what="the message about the value")
+    prüfen(hinweis["text"] == "Der Wert für das Feld Preis ist weder eine Zahl noch ein Ausdruck: DHL Express",
+           "Meldung: %r" % hinweis)
+    gui.dismiss("OK")
+    gui.click(knopf(dialog, "Abbruch"))
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
+    dialog = globales_ändern_öffnen("Artikel", "Warengruppe")
+    eingabe(dialog, "ändern in", "10-20")
+    gui.click(knopf(dialog, "Hinzufügen"))
+    anweisung = gui.find("text", "Aktionsanweisung", root=dialog)
+    prüfen(gui.text(anweisung) == "Warengruppe = '10-20'", "Aktionsanweisung: %r" % gui.text(anweisung))
+    gui.click(knopf(dialog, "Änderung durchführen"))
+    gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
+                 WARTEN, what="the question before the change")
+    # The message of success follows at once, in place of the question.
+    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
+    gui.wait_for(lambda: next((m for m in gui.message_boxes() if "erfolgreich" in m["text"]), None),
+                 WARTEN, what="the message of success")
+    gui.dismiss("OK")
+    prüfen(wert(ordner, "SELECT count(*) FROM Artikel WHERE Warengruppe IS NOT '10-20'") == 0,
+           "Warengruppe: %r" % wert(ordner, "SELECT group_concat(ifnull(Warengruppe, '-'), ' ') FROM Artikel"))
+    prüfen(wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel") == preise, "Preise geändert")
+    gui.click(knopf(dialog, "Abbruch"))
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
 
 
 def zeilenimport_vorbereiten(ordner, arbeit):
@@ -948,6 +989,7 @@ def tag(quelle, arbeit):
     provisionsliste_nach_kontrollliste(a)
 
     globales_ändern(a)
+    globales_ändern_wie_getippt(a)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
     b = os.path.join(arbeit, "Platz2")
