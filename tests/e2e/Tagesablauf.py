@@ -624,11 +624,7 @@ def globales_ändern(ordner):
     schritt("Globales Ändern: ein Wert, der ein Feld nennt, wird erfragt")
     vorher = wert(ordner, "SELECT group_concat(Suchname, ' ') FROM Artikel")
     dialog = globales_ändern_öffnen("Artikel", "Suchname")
-    eingabe(dialog, "ändern in", "Nummer")
-    gui.click(knopf(dialog, "Hinzufügen"))
-    anweisung = gui.find("text", "Aktionsanweisung", root=dialog)
-    prüfen(gui.text(anweisung) == "Suchname = Nummer", "Aktionsanweisung: %r" % gui.text(anweisung))
-    gui.click(knopf(dialog, "Änderung durchführen"))
+    anweisung = zuweisung_hinzufügen(dialog, "Nummer", "Suchname = Nummer")
     gui.wait_for(lambda: len(gui.message_boxes()) >= 2, WARTEN, what="the question")
     frage = meldung()
     prüfen(frage["text"].startswith('Feld Nummer oder Text "Nummer"?'), "keine Frage nach Feld oder Text: %r" % frage)
@@ -659,6 +655,16 @@ def globales_ändern_öffnen(tabelle, feld):
     return dialog
 
 
+def zuweisung_hinzufügen(dialog, text, erwartet):
+    """Adds the value typed for the chosen field, checks the statement and starts the change."""
+    eingabe(dialog, "ändern in", text)
+    gui.click(knopf(dialog, "Hinzufügen"))
+    anweisung = gui.find("text", "Aktionsanweisung", root=dialog)
+    prüfen(gui.text(anweisung) == erwartet, "Aktionsanweisung: %r" % gui.text(anweisung))
+    gui.click(knopf(dialog, "Änderung durchführen"))
+    return anweisung
+
+
 def globales_ändern_wie_getippt(ordner):
     """A product group such as "10-20" goes into a text field as typed, not
     worked out as a sum; a text for a number field is refused before anything runs."""
@@ -675,11 +681,7 @@ def globales_ändern_wie_getippt(ordner):
     gui.click(knopf(dialog, "Abbruch"))
     gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
     dialog = globales_ändern_öffnen("Artikel", "Warengruppe")
-    eingabe(dialog, "ändern in", "10-20")
-    gui.click(knopf(dialog, "Hinzufügen"))
-    anweisung = gui.find("text", "Aktionsanweisung", root=dialog)
-    prüfen(gui.text(anweisung) == "Warengruppe = '10-20'", "Aktionsanweisung: %r" % gui.text(anweisung))
-    gui.click(knopf(dialog, "Änderung durchführen"))
+    zuweisung_hinzufügen(dialog, "10-20", "Warengruppe = '10-20'")
     gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
                  WARTEN, what="the question before the change")
     # The message of success follows at once, in place of the question.
