@@ -299,7 +299,7 @@ void MaskeAllgemein::StücklisteNeuRechnen() {
 void MaskeAllgemein::StücklistenzeileVerschieben(bool NachOben) {
     grid::TDBGrid* liste = Maskenfläche->MskGrid(0);
     if (!Masken.Sonderelemente.HatStückliste || !liste || !Details->DataGrid[0].isOpen()) return;
-    if (liste->DataChanged() && liste->update() != grid::Outcome::Done) return;
+    if (liste->update() != grid::Outcome::Done) return;
     ZeileVerschieben(Details->DataGrid[0], liste, NachOben, "LfdNr");
 }
 

@@ -176,6 +176,26 @@ TEST_F(Eingaben, BillOfMaterialButtonsRecalculateTheSetAndMoveItsLines) {
     QStringList reihe;
     for (; !zeilen.Eof(); zeilen.MoveNext()) reihe << zeilen.value("ArtikelNr").toString() + zeilen.value("LfdNr").toString();
     EXPECT_EQ(reihe, (QStringList{"A21", "A12"}));
+
+    // A line moved from its open cell keeps what the cell holds.
+    liste->setCurrentRow(0);
+    QTableView* tabelle = liste->view();
+    QApplication::setActiveWindow(&w);
+    tabelle->setFocus();
+    tabelle->setCurrentIndex(tabelle->model()->index(0, menge));
+    tabelle->edit(tabelle->currentIndex());
+    ASSERT_NE(QApplication::focusWidget(), tabelle);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    knopf(s.StücklisteNachUntenIndex)->click();
+    EXPECT_EQ(HauptDatenbank.OpenRecordset("SELECT Menge FROM Stückliste WHERE ArtikelNr = 'A2'", jet::dbOpenSnapshot)
+                  .value("Menge")
+                  .toDouble(),
+              7.0);
+    EXPECT_EQ(HauptDatenbank.OpenRecordset("SELECT LfdNr FROM Stückliste WHERE ArtikelNr = 'A2'", jet::dbOpenSnapshot)
+                  .value("LfdNr")
+                  .toInt(),
+              2);
     EXPECT_TRUE(d->shown().empty());
 }
 
