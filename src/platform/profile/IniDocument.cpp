@@ -32,8 +32,6 @@ QString unquoted(const QString& value) {
     return value;
 }
 
-const QByteArray kSignatur = "\xEF\xBB\xBF";
-
 } // namespace
 
 QString IniDocument::decode(const QByteArray& bytes) const {
@@ -83,8 +81,8 @@ bool IniDocument::load(const QString& path) {
     if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    utf8_ = bytes.startsWith(kSignatur);
-    qsizetype start = utf8_ ? kSignatur.size() : 0;
+    utf8_ = bytes.startsWith(system::kByteOrderMark);
+    qsizetype start = utf8_ ? system::kByteOrderMark.size() : 0;
     while (start < bytes.size()) {
         qsizetype newline = bytes.indexOf('\n', start);
         if (newline < 0) {
@@ -101,7 +99,7 @@ bool IniDocument::load(const QString& path) {
 bool IniDocument::save(const QString& path) const {
     system::SharedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (utf8_) system::writeWhole(file, kSignatur);
+    if (utf8_) system::writeWhole(file, system::kByteOrderMark);
     for (const Line& line : lines_) {
         system::writeWhole(file, line.text);
         system::writeWhole(file, line.end);

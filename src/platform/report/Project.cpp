@@ -1,5 +1,6 @@
 #include "platform/report/Project.h"
 
+#include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
@@ -136,7 +137,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fehler("Die Datei kann nicht gelesen werden.");
     QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    if (bytes.startsWith(system::kByteOrderMark)) bytes.remove(0, system::kByteOrderMark.size());
     auto dekodieren = QStringDecoder(QStringDecoder::Utf8);
     const QString text = dekodieren(bytes);
     if (dekodieren.hasError()) return fehler("Die Datei ist nicht in UTF-8 geschrieben.");
@@ -229,7 +230,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
 bool writeProject(const Project& project, const QString& path) {
     system::SharedSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    system::writeWhole(f, "\xEF\xBB\xBF" + projectText(project).toUtf8());
+    system::writeWhole(f, system::kByteOrderMark + projectText(project).toUtf8());
     return system::commitComplete(f);
 }
 

@@ -66,8 +66,6 @@ QString decode(const QByteArray& bytes, const Table& t) {
     return text;
 }
 
-const QByteArray kByteOrderMark("\xEF\xBB\xBF");
-
 // The decoder holds back a sequence cut off by the end without an error: look
 // for a lead byte among the last three whose sequence runs past the end.
 bool endsInsideSequence(QByteArrayView bytes) {

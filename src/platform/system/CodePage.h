@@ -13,6 +13,9 @@ namespace zarfin::system {
 
 enum class CodePage { Ansi1252, Oem850 };
 
+// The byte order mark (signature) that Windows tools put before UTF-8 text.
+inline const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 QString toUnicode(const QByteArray& bytes, CodePage page = CodePage::Ansi1252);
 QByteArray fromUnicode(const QString& text, CodePage page = CodePage::Ansi1252);
 // Bytes of any single-byte page iconv knows by name ("CP437", "CP852", ...),
