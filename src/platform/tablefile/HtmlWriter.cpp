@@ -2,7 +2,6 @@
 
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace zarfin::tablefile {
