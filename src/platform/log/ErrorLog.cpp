@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -44,7 +45,7 @@ void appendToFile(const QString& folder, const QByteArray& bytes) {
     // A new file takes the access of the one it follows, or that of a new file in a
     // folder its group shares: every user of the workstation's folder appends to it.
     if (made && !system::shareLike(file.handle(), old))
-        std::fputs("Fehlerprotokoll: die neue Datei kann die Rechte der bisherigen nicht erhalten\n", stderr);
+        std::fprintf(stderr, "Fehlerprotokoll: %s\n", qPrintable(system::unsharedReason(path, old, errno)));
     file.write(bytes);
 }
 

@@ -157,30 +157,41 @@ bool shareLike(int fd, const QString& reference) {
 
 namespace {
 
-// Runs `share` on the file; why it failed, naming `like`, or empty.
-template <class Share>
-QString sharedFile(const QString& file, const QString& like, Share share) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    const bool shared = fd >= 0 && share(fd);
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (shared) return {};
+// `like` names whose group and rights the file should have had.
+QString unshared(const QString& file, const QString& like, int error) {
     return QStringLiteral("Die Datei %1 kann die Gruppe und die Rechte %2 nicht erhalten, mit denen die "
                           "anderen Benutzer sie lesen und schreiben: %3")
         .arg(file, like, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+QString ofFolder(const QString& folder) { return QStringLiteral("des Ordners ") + folder; }
+
+// Runs `share` on the file; why it failed, or empty.
+template <class Share, class Reason>
+QString sharedFile(const QString& file, Share share, Reason reason) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const bool shared = fd >= 0 && share(fd);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    return shared ? QString() : reason(error);
+}
+
 } // namespace
 
+QString unsharedReason(const QString& file, const QString& reference, int error) {
+    const QFileInfo info(reference);
+    return unshared(file, info.exists() ? QStringLiteral("von ") + reference : ofFolder(info.absolutePath()), error);
+}
+
 QString shareFileLike(const QString& file, const QString& reference) {
-    return sharedFile(file, QStringLiteral("von ") + reference,
-                      [&](int fd) { return shareLike(fd, reference); });
+    return sharedFile(file, [&](int fd) { return shareLike(fd, reference); },
+                      [&](int error) { return unsharedReason(file, reference, error); });
 }
 
 QString shareNewFile(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
-    return sharedFile(file, QStringLiteral("des Ordners ") + folder,
-                      [&](int fd) { return shareInFolder(fd, QFile::encodeName(folder)); });
+    return sharedFile(file, [&](int fd) { return shareInFolder(fd, QFile::encodeName(folder)); },
+                      [&](int error) { return unshared(file, ofFolder(folder), error); });
 }
 
 QString ownerAndRights(const struct stat& file) {

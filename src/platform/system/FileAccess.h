@@ -35,6 +35,9 @@ bool shareLike(int fd, const QString& reference);
 QString shareFileLike(const QString& file, const QString& reference);
 // A file just made where none stood, as a new file in its folder; as above.
 QString shareNewFile(const QString& file);
+// Why `file` did not take the access that shareLike() gives it beside `reference`
+// (that file's, or where none stands, its folder's), for the system's `error`.
+QString unsharedReason(const QString& file, const QString& reference, int error);
 
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);
