@@ -258,10 +258,8 @@ QByteArray indexXml(const QList<Tabelle>& tabellen, const QString& datenbank, co
 }
 
 void dateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
-    system::SharedSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || !system::writeWhole(datei, inhalt) ||
-        !system::commitComplete(datei))
-        throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + datei.errorString()).toStdString());
+    if (QString grund; !system::saveWhole(pfad, inhalt, &grund))
+        throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + grund).toStdString());
 }
 
 } // namespace

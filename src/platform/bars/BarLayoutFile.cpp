@@ -2,7 +2,6 @@
 
 #include "platform/bars/Bar.h"
 #include "platform/system/SaveFile.h"
-#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -62,10 +61,7 @@ QJsonArray toolsToJson(const Band& band) {
 }
 
 bool writeJson(const QString& path, const QJsonObject& root) {
-    system::SharedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    system::writeWhole(file, QJsonDocument(root).toJson());
-    return system::commitComplete(file);
+    return system::saveWhole(path, QJsonDocument(root).toJson());
 }
 
 std::optional<QJsonObject> readJson(const QString& path, const QString& format) {

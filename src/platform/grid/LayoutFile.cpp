@@ -3,7 +3,6 @@
 #include "platform/log/ErrorLog.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
-#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -140,11 +139,8 @@ QString keyOf(const QJsonObject& layouts, const QString& name) {
 }
 
 bool writeLayouts(const QString& file, const QJsonObject& layouts) {
-    system::SharedSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
     QJsonObject root{{"format", kFormat}, {"version", 1}, {"layouts", layouts}};
-    system::writeWhole(f, QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return system::commitComplete(f);
+    return system::saveWhole(file, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 // Runs `change` on the file's layouts under the file's lock and writes the result.

@@ -6,7 +6,6 @@
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
 #include "platform/system/SaveFile.h"
-#include "platform/system/SharedSaveFile.h"
 #include "platform/zip/Zip.h"
 
 #include <QFile>
@@ -68,11 +67,10 @@ QString printerOfProject(const QString& projectFile) {
 }
 
 void setPrinterOfProject(const QString& projectFile, const QString& printer) {
-    system::SharedSaveFile f(printerFileOf(projectFile));
+    const QString path = printerFileOf(projectFile);
     // The print goes on; only the choice is not remembered for the next one.
-    if (!f.open(QIODevice::WriteOnly) || !system::writeWhole(f, "[Printer]\nDeviceName=" + printer.toUtf8() + "\n") ||
-        !system::commitComplete(f))
-        errorlog::record(QStringLiteral("setPrinterOfProject"), 0, f.fileName() + ": " + f.errorString());
+    if (QString reason; !system::saveWhole(path, "[Printer]\nDeviceName=" + printer.toUtf8() + "\n", &reason))
+        errorlog::record(QStringLiteral("setPrinterOfProject"), 0, path + ": " + reason);
 }
 
 // ---- jobs ---------------------------------------------------------------------

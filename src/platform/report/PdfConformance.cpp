@@ -1,7 +1,6 @@
 #include "platform/report/PdfConformance.h"
 
 #include "platform/system/SaveFile.h"
-#include "platform/system/SharedSaveFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -157,11 +156,9 @@ int pdfaPart(const QString& conformance) {
 namespace {
 
 Ergebnis dateiSchreiben(const QString& path, const char* daten, qint64 länge) {
-    system::SharedSaveFile ziel(path);
-    if (ziel.open(QIODevice::WriteOnly) && system::writeWhole(ziel, QByteArray::fromRawData(daten, länge)) &&
-        system::commitComplete(ziel))
-        return Ergebnis::erledigt();
-    return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", ziel.errorString());
+    QString grund;
+    if (system::saveWhole(path, QByteArray::fromRawData(daten, länge), &grund)) return Ergebnis::erledigt();
+    return Ergebnis::fehlgeschlagen("Die Datei " + path + " kann nicht geschrieben werden.", grund);
 }
 
 Ergebnis fertigstellen(const QByteArray& plain, const QString& path, const PdfProperties& p) {

@@ -2,7 +2,6 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
-#include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
 #include <QStringConverter>
@@ -228,10 +227,7 @@ std::optional<Project> readProject(const QString& path, QString* error) {
 }
 
 bool writeProject(const Project& project, const QString& path) {
-    system::SharedSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    system::writeWhole(f, system::kByteOrderMark + projectText(project).toUtf8());
-    return system::commitComplete(f);
+    return system::saveWhole(path, system::kByteOrderMark + projectText(project).toUtf8());
 }
 
 } // namespace zarfin::report

@@ -1,6 +1,6 @@
 #include "platform/system/SaveFile.h"
 
-#include <QSaveFile>
+#include "platform/system/SharedSaveFile.h"
 
 namespace zarfin::system {
 
@@ -21,6 +21,13 @@ bool flushWhole(QFileDevice& file) { return file.flush() || file.flush(); }
 bool commitComplete(QSaveFile& file) {
     if (file.error() != QFileDevice::NoError || !flushWhole(file)) return false;
     return file.commit();
+}
+
+bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason) {
+    SharedSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && writeWhole(file, bytes) && commitComplete(file)) return true;
+    if (reason) *reason = file.errorString();
+    return false;
 }
 
 } // namespace zarfin::system

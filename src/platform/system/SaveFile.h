@@ -8,6 +8,7 @@
 class QByteArray;
 class QFileDevice;
 class QSaveFile;
+class QString;
 
 namespace zarfin::system {
 
@@ -25,5 +26,9 @@ bool flushWhole(QFileDevice& file);
 // false with the reason in errorString(), the old file untouched, and the
 // temporary file dropped when the QSaveFile goes.
 bool commitComplete(QSaveFile& file);
+
+// Makes `bytes` the whole file at `path`, written as a SharedSaveFile and put in
+// place only when complete; false, with the reason when asked, and the old file kept.
+bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 } // namespace zarfin::system

@@ -1,6 +1,6 @@
 // A save file on a disk that fills up: a write that fails only in the last
 // flush, and one cut short at once, keep the old file and say why; a whole
-// file replaces it.
+// file replaces it. saveWhole does all of that in one call.
 #include "platform/system/SaveFile.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
@@ -36,6 +36,26 @@ TEST(SaveFile, OnlyAWholeFileReplacesTheOldOne) {
     ASSERT_TRUE(neu.open(QIODevice::WriteOnly));
     EXPECT_TRUE(writeWhole(neu, "neu"));
     EXPECT_TRUE(commitComplete(neu));
+    EXPECT_EQ(dir.read("a.txt"), "neu");
+}
+
+TEST(SaveFile, SaveWholeKeepsTheOldFileAndSaysWhyWhenItCannotWriteAll) {
+    test::TempDir dir;
+    const QString pfad = dir.write("a.txt", "alt");
+    QString grund;
+    {
+        test::Schreibgrenze vollePlatte(16);
+        EXPECT_FALSE(saveWhole(pfad, QByteArray(300, 'x'), &grund));
+    }
+    EXPECT_EQ(grund, qt_error_string(EFBIG));
+    EXPECT_EQ(dir.read("a.txt"), "alt");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+
+    grund.clear();
+    EXPECT_FALSE(saveWhole(dir.path() + "/fehlt/b.txt", "b", &grund));
+    EXPECT_FALSE(grund.isEmpty());
+
+    EXPECT_TRUE(saveWhole(pfad, "neu"));
     EXPECT_EQ(dir.read("a.txt"), "neu");
 }
 
