@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
+#include <utility>
 
 namespace zarfin::tablefile {
 
@@ -43,6 +45,48 @@ QString cellText(const QVariant& value, FieldKind kind) {
 QString quotedField(const QString& text) {
     QString inhalt = text;
     return u'"' + inhalt.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QStringList splitFields(QStringView line, QStringView separator, Separator kind, Quotes quotes) {
+    const qsizetype n = line.size();
+    // Where the next separator from `from` starts (n when none does) and how long it is.
+    const auto next = [&](qsizetype from) -> std::pair<qsizetype, qsizetype> {
+        if (kind == Separator::WholeText) {
+            const qsizetype at = separator.isEmpty() ? -1 : line.indexOf(separator, from);
+            return {at < 0 ? n : at, separator.size()};
+        }
+        while (from < n && !separator.contains(line[from])) ++from;
+        return {from, 1};
+    };
+    QStringList fields;
+    qsizetype i = 0;
+    for (;;) {
+        QString field;
+        if (quotes != Quotes::Off && i < n && line[i] == u'"') {
+            QString content;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (line[j] != u'"') {
+                    content += line[j];
+                } else if (j + 1 < n && line[j + 1] == u'"') {
+                    content += u'"';
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            const bool closed = j < n;
+            if (closed || quotes == Quotes::OpenRunsToLineEnd) {
+                field = content;
+                i = std::min(j + 1, n);
+            }
+        }
+        const auto [end, length] = next(i);
+        field += line.mid(i, end - i);
+        fields << field;
+        if (end >= n) return fields;
+        i = end + length;
+    }
 }
 
 } // namespace zarfin::tablefile

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -54,6 +55,20 @@ QString cellText(const QVariant& value, FieldKind kind);
 // A text field of a delimited file: in double quotes, inner quotes doubled;
 // separators and line breaks inside stay as they are (RFC 4180).
 QString quotedField(const QString& text);
+
+// What parts the fields of a line: each character of the separator text, or
+// the text as a whole.
+enum class Separator { EachCharacter, WholeText };
+// Whether a field may be quoted, and how a quote that never closes is read: as
+// the rest of the line, or as an unquoted field that keeps its quote.
+enum class Quotes { Off, OpenRunsToLineEnd, OpenStandsAsWritten };
+
+// The fields of a delimited line, found by position: two separators in a row
+// give an empty field, a line ending in a separator an empty last field, an
+// empty line one empty field; an empty separator parts nothing. A quoted field
+// may hold separators and loses its quotes ("" inside is one quote); text after
+// the closing quote up to the next separator joins it.
+QStringList splitFields(QStringView line, QStringView separator, Separator kind, Quotes quotes);
 
 // The most rows a sheet holds, the names row included.
 inline constexpr qint64 kMostSheetRows = 1048576;

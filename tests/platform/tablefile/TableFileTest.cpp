@@ -161,6 +161,32 @@ TEST(TableFile, CellTexts) {
     for (const auto& f : fälle) EXPECT_EQ(cellText(f.wert, f.art), QString::fromUtf8(f.text)) << f.text;
 }
 
+// The split rule both line readers share: a separator text taken whole or as
+// single characters, a quote closed, doubled, never closed, or not a quote at all.
+TEST(TableFile, SplitFields) {
+    using enum Separator;
+    using enum Quotes;
+    const struct {
+        const char* zeile;
+        const char* trenner;
+        Separator art;
+        Quotes anführung;
+        QStringList felder;
+    } fälle[] = {{"a;;b;", ";;", WholeText, Off, {"a", "b;"}},
+                 {"a;;b;", ";;", EachCharacter, Off, {"a", "", "b", ""}},
+                 {"\"x;;y\";;z", ";;", WholeText, OpenStandsAsWritten, {"x;;y", "z"}},
+                 {"\"x\"\"y\"z,w", ",", EachCharacter, OpenRunsToLineEnd, {"x\"yz", "w"}},
+                 {"\"x;y\"\"", ";", EachCharacter, OpenRunsToLineEnd, {"x;y\""}},
+                 {"\"x;y\"\"", ";", WholeText, OpenStandsAsWritten, {"\"x", "y\"\""}},
+                 {"\"x;y\"", ";", EachCharacter, Off, {"\"x", "y\""}},
+                 {"", ";", WholeText, OpenStandsAsWritten, {""}},
+                 {"\"a;b\";c", "", EachCharacter, OpenRunsToLineEnd, {"a;b;c"}},
+                 {"a;b", "", WholeText, Off, {"a;b"}}};
+    for (const auto& f : fälle)
+        EXPECT_EQ(splitFields(QString::fromUtf8(f.zeile), QString::fromUtf8(f.trenner), f.art, f.anführung), f.felder)
+            << f.zeile << " | " << f.trenner;
+}
+
 // An export that one user writes over a file that others share (real Unix users;
 // the suite runs as root in CI) stays theirs: here its owner is outside its group
 // and reaches it only as the owner it was.
