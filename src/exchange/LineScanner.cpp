@@ -4,6 +4,7 @@
 #include "core/Zeilenenden.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/CodePage.h"
+#include "platform/tablefile/TableFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -200,40 +201,11 @@ QString LineScanner::Field(int i) const {
 void LineScanner::zerlegen() const {
     if (zerlegt_) return;
     zerlegt_ = true;
-    fields_.clear();
-    const qsizetype n = line_.size();
-    if (n == 0) return;
-    const auto trennt = [this](QChar c) { return separator_.contains(c); };
-    qsizetype i = 0;
-    for (;;) {
-        QString feld;
-        if (switchB_ && line_[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (line_[i] == u'"') {
-                    if (i + 1 < n && line_[i + 1] == u'"') {
-                        feld += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                feld += line_[i++];
-            }
-        }
-        const qsizetype anfang = i;
-        while (i < n && !trennt(line_[i])) ++i;
-        feld += QStringView(line_).mid(anfang, i - anfang);
-        fields_.append(feld);
-        if (i >= n) break;
-        ++i;
-        // A separator at the very end leaves an empty last field.
-        if (i == n) {
-            fields_.append(QString());
-            break;
-        }
-    }
+    // An empty line has no field.
+    fields_ = line_.isEmpty() ? QStringList()
+                              : tablefile::splitFields(line_, separator_, tablefile::Separator::EachCharacter,
+                                                       switchB_ ? tablefile::Quotes::OpenRunsToLineEnd
+                                                                : tablefile::Quotes::Off);
 }
 
 } // namespace zarfin
