@@ -8,6 +8,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/tablefile/TableFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -69,6 +70,12 @@ QString mengeText(const QVariant& wert) {
     if (wert.isNull() || !wert.isValid()) return {};
     QString text = QString::number(wert.toDouble(), 'g', 15);
     return text.replace(u'.', u',');
+}
+
+// A row as the export and the handed rows write it.
+QString zeilenText(QStringList felder, const QString& Trenner) {
+    for (QString& f : felder) f = ZeilenImportFeldText(f, Trenner);
+    return felder.join(Trenner);
 }
 
 } // namespace
@@ -205,8 +212,7 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
             v.Zeilennummern << dateizeile;
             QStringList rückfelder{artikel, feld(zeile, spalte[ZielOrderNr]), feld(zeile, spalte[ZielLiefermenge])};
             if (spalte[ZielBestellmenge] >= 0) rückfelder << feld(zeile, spalte[ZielBestellmenge]);
-            for (QString& f : rückfelder) f = ZeilenImportFeldText(f, Wahl.Trenner);
-            v.Rückzeilen += rückfelder.join(Wahl.Trenner) + QStringLiteral("\r\n");
+            v.Rückzeilen += zeilenText(rückfelder, Wahl.Trenner) + QStringLiteral("\r\n");
             ArtikelVorschau a;
             try {
                 ArtikelSatz.Seek("=", {artikel});
@@ -244,35 +250,13 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
 
 QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner) {
     if (Trenner.isEmpty()) return {Zeile};
-    QStringList felder;
-    qsizetype i = 0;
-    for (;;) {
-        QString feld;
-        if (i < Zeile.size() && Zeile[i] == u'"') {
-            QString inhalt;
-            for (qsizetype j = i + 1; j < Zeile.size(); ++j) {
-                if (Zeile[j] != u'"') {
-                    inhalt += Zeile[j];
-                } else if (j + 1 < Zeile.size() && Zeile[j + 1] == u'"') {
-                    inhalt += u'"';
-                    ++j;
-                } else {
-                    feld = inhalt;
-                    i = j + 1;
-                    break;
-                }
-            }
-        }
-        const qsizetype ende = Zeile.indexOf(Trenner, i);
-        felder << feld + Zeile.mid(i, ende < 0 ? -1 : ende - i);
-        if (ende < 0) return felder;
-        i = ende + Trenner.size();
-    }
+    return tablefile::splitFields(Zeile, Trenner, tablefile::Separator::WholeText,
+                                  tablefile::Quotes::OpenStandsAsWritten);
 }
 
 QString ZeilenImportFeldText(const QString& Wert, const QString& Trenner) {
     if (!Wert.contains(Trenner) && !Wert.startsWith(u'"')) return Wert;
-    return u'"' + QString(Wert).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return tablefile::quotedField(Wert);
 }
 
 QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner,
@@ -321,10 +305,9 @@ QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, 
     if (satz.RecordCount() > 0) {
         for (satz.MoveFirst(); !satz.Eof(); satz.MoveNext()) {
             if (WertAlsText(satz.value("Zeilenart")) != u"A") continue;
-            QStringList felder{WertAlsText(satz.value("ArtikelNr")), WertAlsText(satz.value("OrderNr")), KundenNr,
-                               mengeText(satz.value("Liefermenge")), mengeText(satz.value("Bestellmenge"))};
-            for (QString& f : felder) f = ZeilenImportFeldText(f, Trenner);
-            zeilen << felder.join(Trenner);
+            zeilen << zeilenText({WertAlsText(satz.value("ArtikelNr")), WertAlsText(satz.value("OrderNr")), KundenNr,
+                                  mengeText(satz.value("Liefermenge")), mengeText(satz.value("Bestellmenge"))},
+                                 Trenner);
         }
     }
     return zeilen.join(QStringLiteral("\r\n"));
