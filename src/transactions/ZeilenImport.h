@@ -1,6 +1,7 @@
 // Article lines from a separated text file into the open transaction, and its
-// article lines out to a file the import reads back: the file as read (code
-// page 1252, lines ending in CR LF, LF or CR, a header of column names or none,
+// article lines out to a file the import reads back: the file as read (UTF-8
+// where the whole file is valid UTF-8 or has a byte order mark, else code page
+// 1252; lines ending in CR LF, LF or CR, a header of column names or none,
 // values untrimmed, a field in double quotes may hold the separator), the five
 // targets located by the last header column of their name, the mapping stored
 // per file name, the row selection, the preview beside the stored articles with
