@@ -12,8 +12,6 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
-#include "platform/log/ErrorLog.h"
-#include "platform/system/FileAccess.h"
 
 #include <QRegularExpression>
 
@@ -109,9 +107,6 @@ Archivöffnung ArchivÖffnen(const QString& vorlage, const QString& archivPfad, 
             a.meldung = fehlermeldung("Fehler bei der Erzeugung der externen Datenbank: " + archivPfad, fehler);
             return a;
         }
-        // Beside a company that its group shares, the archive is the group's, whatever the maker's umask.
-        if (const QString ungeteilt = system::shareNewFile(archivPfad); !ungeteilt.isEmpty())
-            errorlog::record(QStringLiteral("ArchivAnlegen"), 0, ungeteilt);
         try {
             jet::Database neu = arbeitsbereich.OpenDatabase(archivPfad, exklusiv);
             for (const jet::TableDef& t : neu.TableDefs()) {

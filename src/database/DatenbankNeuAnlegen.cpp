@@ -9,8 +9,6 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/jet/Workspace.h"
-#include "platform/log/ErrorLog.h"
-#include "platform/system/FileAccess.h"
 
 #include <QFile>
 
@@ -56,9 +54,6 @@ void DatenbankNeuAnlegen(const QString& vorlage, const QString& neu, bool& fehlg
         hilfe(QString());
         return;
     }
-    // A company in a folder that its group shares is the group's, whatever the maker's umask.
-    if (const QString ungeteilt = system::shareNewFile(neu); !ungeteilt.isEmpty())
-        errorlog::record(QStringLiteral("DatenbankNeuAnlegen"), 0, ungeteilt);
 
     // A file that still holds template rows would pass for a new company: on
     // any failure of the emptying it is removed and the failure reported.

@@ -1,11 +1,13 @@
-// Compaction into a new file, and the consistent copy of an open database through
-// SQLite's backup API.
+// Compaction into a new file, shared as its folder shares new files, and the
+// consistent copy of an open database through SQLite's backup API.
 #include "platform/jet/Constants.h"
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +50,10 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
         QFile::remove(destination);
         throw;
     }
+    // In a folder that its group shares the file is the group's, whatever the maker's umask;
+    // where the file system refuses, the file is still usable by its maker.
+    if (const QString unshared = system::shareNewFile(destination); !unshared.isEmpty())
+        errorlog::record(QStringLiteral("CompactDatabase"), 0, unshared);
 }
 
 void Database::CopyTo(const QString& path) const {

@@ -51,7 +51,8 @@ struct RepairReport {
 class DBEngine {
 public:
     static Workspace& Workspaces(int index = 0);
-    // Copies source into a new file without free space; the destination must not exist (3204).
+    // Copies source into a new file without free space; the destination must not exist (3204). The new
+    // file is shared as its folder shares new files (platform/system/FileAccess.h).
     static void CompactDatabase(const QString& source, const QString& destination, const QString& locale = {}, int options = 0);
     // Checks the file; when damaged, what can be read is saved into a fresh file under the same name and
     // the damaged one is kept beside it as "<name>.defekt". The fresh file has passed the integrity check;

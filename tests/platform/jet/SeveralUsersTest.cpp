@@ -199,6 +199,27 @@ TEST_F(SeveralUsersTest, AFileRepairedByOneUserStaysTheOthers) {
     EXPECT_EQ(b.ask("count Kunden"), "2");
 }
 
+// A file one user compacts into a folder the group shares is the group's, under a
+// umask that would shut the group out, whether the folder passes its group on or not.
+TEST_F(SeveralUsersTest, AFileCompactedByOneUserIntoASharedFolderIsTheGroups) {
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    for (const mode_t folderMode : {mode_t(0770), mode_t(02770)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        shareFolder(0, folderMode);
+        const QString compacted = folder->datei(QStringLiteral("KOMPAKT%1.MDB").arg(folderMode));
+        {
+            zarfin::test::AlsBenutzer as(users->a, 077);
+            DBEngine::CompactDatabase(path, compacted);
+        }
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(compacted).constData(), &made), 0);
+        EXPECT_EQ(made.st_gid, users->team);
+        Helper b(compacted, users->b, 077);
+        ASSERT_EQ(b.ask("open shared"), "ok");
+        EXPECT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
+    }
+}
+
 // A lock file that an older version left with the umask's bits keeps a user who
 // may write the file to reading it, never to writing without record locks; the
 // lock file's owner mends it by opening the file.
