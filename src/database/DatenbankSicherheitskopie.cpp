@@ -7,7 +7,6 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
-#include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -66,12 +65,9 @@ int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad) {
     } catch (const jet::JetError& fehler) {
         return fehler.number();
     }
-    const zip::ZipStatus gepackt = zip::createZip(archivPfad, kopie, name);
-    if (!gepackt.ok()) return static_cast<int>(gepackt.code);
     // Every user of the database may have to restore it from the backup.
-    if (const QString fehler = system::shareFileLike(archivPfad, datenbankPfad); !fehler.isEmpty())
-        errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), 0, fehler);
-    return 0;
+    const zip::ZipStatus gepackt = zip::createZip(archivPfad, kopie, name, datenbankPfad);
+    return gepackt.ok() ? 0 : static_cast<int>(gepackt.code);
 }
 
 int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad) {

@@ -179,11 +179,11 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
 
 } // namespace
 
-ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName) {
-    return createZip(archive, QList<ZipSource>{{sourceFile, entryName}});
+ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName, const QString& like) {
+    return createZip(archive, QList<ZipSource>{{sourceFile, entryName}}, like);
 }
 
-ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources) {
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like) {
     for (const ZipSource& source : sources) {
         QFileInfo info(source.file);
         if (!info.isFile() || !info.isReadable())
@@ -193,10 +193,12 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources) {
                            QString("Der Name %1 ist als Eintrag unzulässig.").arg(source.entryName));
     }
 
-    // libzip writes the archive to a temporary file beside it and renames that on
-    // zip_close, so an old archive of the same name survives any failure.
+    // The archive is written under a name of its own and takes the archive's name
+    // only once it has its access, so an old archive survives any failure.
+    const QString temporary = archive + ".zarfin-neu";
+    QFile::remove(temporary);
     int ze = 0;
-    Archive zip(zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze));
+    Archive zip(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze));
     if (!zip) {
         zip_error_t error;
         zip_error_init_with_code(&error, ze);
@@ -220,6 +222,16 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources) {
         return failure(writeFailure(zip_get_error(zip.get())),
                        QString("Das Archiv %1 kann nicht geschrieben werden (%2).").arg(archive, archiveText(zip.get())));
     zip.release();
+    // The written archive is its maker's: an archive it replaces keeps its access, a new one the folder's.
+    if (const QString unshared = system::shareFileLike(temporary, like.isEmpty() ? archive : like);
+        !unshared.isEmpty()) {
+        QFile::remove(temporary);
+        return failure(ZipCode::WriteFailed, unshared);
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
+        QFile::remove(temporary);
+        return failure(ZipCode::WriteFailed, QString("Die Datei %1 kann nicht ersetzt werden.").arg(archive));
+    }
     return {};
 }
 

@@ -47,9 +47,12 @@ struct ZipTarget {
 };
 
 // Packs one file under the given entry name into a new archive, replacing an old one.
-ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName);
-// Packs the files under their entry names into a new archive, replacing an old one.
-ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources);
+// The archive takes the access of `like` (FileAccess.h): by default that of the
+// archive it replaces, a new one that of its folder.
+ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName,
+                    const QString& like = {});
+// Packs the files under their entry names into a new archive, replacing an old one; `like` as above.
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like = {});
 ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
 // Entry names match without regard to case; the entry's folders are made below targetFolder.
 ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 using namespace zarfin;
 using namespace zarfin::zip;
@@ -170,4 +171,41 @@ TEST(Zip, FilesOneUserExtractsInPlaceOfSharedOnesStayTheFilesOfEveryUser) {
             EXPECT_EQ(test::LesenAls(*user, target.file), text) << user->name.toStdString();
             EXPECT_TRUE(test::SchreibenAls(*user, target.file, text)) << user->name.toStdString();
         }
+}
+
+// An archive one user writes into a folder the group shares is the group's under a
+// umask that would shut the group out; one it replaces keeps its owner's and group's access.
+TEST(Zip, AnArchiveOneUserWritesIntoASharedFolderStaysTheGroups) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::Zuweisen(folder->pfad(), users->c.uid, users->team, 0770);
+    const QString source = folder->datei("a.txt");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("neu") == 3);
+    }
+    test::Zuweisen(source, users->a.uid, users->a.gruppe, 0600);
+    for (const bool replaces : {false, true}) {
+        SCOPED_TRACE(replaces ? "replaces an archive of c's" : "new archive");
+        const QString archive = folder->datei(replaces ? "ALT.ZIP" : "NEU.ZIP");
+        if (replaces) {
+            ASSERT_TRUE(createZip(archive, source, "alt.txt").ok());
+            test::Zuweisen(archive, users->c.uid, users->team, 0660);
+        }
+        {
+            test::AlsBenutzer as(users->a, 077);
+            const ZipStatus status = createZip(archive, source, "a.txt");
+            ASSERT_TRUE(status.ok()) << status.message.toStdString();
+        }
+        EXPECT_EQ(QFileInfo(archive).groupId(), users->team);
+        // c, outside the group, reaches only the archive that was its own.
+        std::vector<const test::Unixbenutzer*> readers{&users->b};
+        if (replaces) readers.push_back(&users->c);
+        for (const test::Unixbenutzer* user : readers) {
+            test::AlsBenutzer as(*user, 077);
+            EXPECT_TRUE(testArchive(archive).ok()) << user->name.toStdString();
+        }
+    }
 }
