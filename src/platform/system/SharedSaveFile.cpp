@@ -8,8 +8,9 @@ namespace zarfin::system {
 
 bool SharedSaveFile::open(OpenMode mode) {
     if (!QSaveFile::open(mode)) return false;
-    if (shareLike(handle(), fileName())) return true;
-    const QString reason = unsharedReason(fileName(), fileName(), errno);
+    const QString reference = like_.isEmpty() ? fileName() : like_;
+    if (shareLike(handle(), reference)) return true;
+    const QString reason = unsharedReason(fileName(), reference, errno);
     cancelWriting();
     commit();
     setErrorString(reason);

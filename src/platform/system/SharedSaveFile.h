@@ -11,9 +11,14 @@ namespace zarfin::system {
 class SharedSaveFile : public QSaveFile {
 public:
     using QSaveFile::QSaveFile;
+    // The new file takes the access of `like` instead of the file it replaces.
+    SharedSaveFile(const QString& name, const QString& like) : QSaveFile(name), like_(like) {}
     // False, with the reason in errorString(), also where the new file cannot be
     // given the access: the file then stays as it is.
     bool open(OpenMode mode) override;
+
+private:
+    QString like_;
 };
 
 } // namespace zarfin::system

@@ -119,8 +119,10 @@ ZipStatus damaged(const QString& archive, const QString& entry, zip_error_t* err
                                          .arg(entry, archive, germanText(error)));
 }
 
-// Writes the entry's data to `target` through a temporary file, with the entry's time.
-ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index, const QString& target) {
+// Writes the entry's data to `target` through a temporary file, with the entry's time
+// and the access of `like` (by default the target's own).
+ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index, const QString& target,
+                     const QString& like = {}) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
@@ -128,10 +130,10 @@ ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t in
     const QString entry = QString::fromUtf8(stat.name);
     std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) return damaged(archivePath, entry, zip_get_error(archive));
-    system::SharedSaveFile out(target);
+    system::SharedSaveFile out(target, like);
     if (!out.open(QIODevice::WriteOnly))
         return failure(ZipCode::WriteFailed,
-                       QString("Die Datei %1 kann nicht geschrieben werden.").arg(target));
+                       QString("Die Datei %1 kann nicht geschrieben werden (%2).").arg(target, out.errorString()));
     char buffer[65536];
     for (;;) {
         zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
@@ -289,17 +291,14 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) 
                            QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
         }
         const QString temporary = target.file + ".zarfin-neu";
-        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), temporary); !status.ok()) {
+        // The written file is the extracting user's; the file it replaces keeps its access for the other users.
+        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), temporary, target.file);
+            !status.ok()) {
             QFile::remove(temporary);
             discard();
             return status;
         }
         written << temporary;
-        // The written file is the extracting user's; the file it replaces keeps its access for the other users.
-        if (const QString unshared = system::shareFileLike(temporary, target.file); !unshared.isEmpty()) {
-            discard();
-            return failure(ZipCode::WriteFailed, unshared);
-        }
     }
     // rename() replaces an existing target in one step.
     for (qsizetype i = 0; i < targets.size(); ++i) {
