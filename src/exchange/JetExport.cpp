@@ -17,7 +17,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
 
 namespace zarfin {
 
@@ -26,16 +25,11 @@ namespace {
 constexpr int kUngültigeAnweisung = 3129;
 
 // The engine's file beside the target: the folder of both is the same, so
-// that moving it over the old one is a rename. It was made in a folder of this
-// process; the file it replaces keeps its access for the other users.
+// that moving it over the old one is a rename.
 std::optional<ExportFehler> verschieben(const QString& von, const QString& nach) {
-    if (const QString ungeteilt = system::shareFileLike(von, nach); !ungeteilt.isEmpty())
-        return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + ungeteilt};
-    std::error_code fehler;
-    std::filesystem::rename(QFile::encodeName(von).toStdString(), QFile::encodeName(nach).toStdString(), fehler);
-    if (!fehler) return std::nullopt;
-    return ExportFehler{ExportFehler::Schreibfehler,
-                        "Schreibfehler: " + nach + ": " + QString::fromStdString(fehler.message())};
+    if (const QString fehler = system::replaceWith(von, nach); !fehler.isEmpty())
+        return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + fehler};
+    return std::nullopt;
 }
 
 QString vorgabeDateiname(JetExportFormat format) {

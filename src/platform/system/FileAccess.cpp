@@ -5,6 +5,7 @@
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -192,6 +193,12 @@ QString shareNewFile(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
     return sharedFile(file, [&](int fd) { return shareInFolder(fd, QFile::encodeName(folder)); },
                       [&](int error) { return unshared(file, ofFolder(folder), error); });
+}
+
+QString replaceWith(const QString& temp, const QString& target) {
+    if (QString unshared = shareFileLike(temp, target); !unshared.isEmpty()) return unshared;
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0) return {};
+    return target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 QString ownerAndRights(const struct stat& file) {

@@ -38,6 +38,9 @@ QString shareNewFile(const QString& file);
 // Why `file` did not take the access that shareLike() gives it beside `reference`
 // (that file's, or where none stands, its folder's), for the system's `error`.
 QString unsharedReason(const QString& file, const QString& reference, int error);
+// Puts `temp`, made beside `target` by this process, over it in one step, with the
+// access `target` had; empty when done, else why not (German). `temp` stays on failure.
+QString replaceWith(const QString& temp, const QString& target);
 
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);

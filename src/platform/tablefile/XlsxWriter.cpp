@@ -11,10 +11,6 @@
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 namespace zarfin::tablefile {
 
 namespace {
@@ -110,15 +106,10 @@ public:
             return fehler(QString::fromUtf8(lxw_strerror(e)));
         }
         // The workbook is the writing user's; one it replaces keeps its access for the other users.
-        if (const QString unshared = system::shareFileLike(temp_, ziel_); !unshared.isEmpty()) {
+        if (const QString unshared = system::replaceWith(temp_, ziel_); !unshared.isEmpty()) {
             QFile::remove(temp_);
             error_ = unshared;
             return false;
-        }
-        // rename() puts the new workbook over the old one in one step.
-        if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(ziel_).constData()) != 0) {
-            QFile::remove(temp_);
-            return fehler(QString::fromLocal8Bit(std::strerror(errno)));
         }
         return true;
     }
