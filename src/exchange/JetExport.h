@@ -48,7 +48,9 @@ std::optional<QString> JetExportAnweisung(JetExportFormat format, const QString&
 // target, then moves the file (and for a text file the "Schema.ini" with its
 // section replaced, the other entries kept) over the old ones; an HTML page or
 // a workbook leaves "Schema.ini" alone. An engine error rolls the transaction
-// back; on any failure the old files stay as they were.
+// back. A failure before the file moves leaves the old files as they were; the
+// "Schema.ini" moves after it, so its failure leaves the new file beside the old
+// "Schema.ini" (sharing it first would not help: the rename itself may fail).
 std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const QString& ExportSQL, const QString& ziel,
                                                  const QList<JetExportFeld>& felder);
 
