@@ -286,8 +286,8 @@ Feldwert WertFürFeld(jet::Database& db, const QString& tabelle, const Feld& fel
     return ausdruck(db, tabelle, t) ? Feldwert{Wertart::Ausdruck, wert} : Feldwert{Wertart::Unlesbar, {}};
 }
 
-std::optional<Wertfehler> UnlesbarerWert(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
-                                         const QList<Feld>& felder) {
+std::optional<Wertfehler> ErsterWertfehler(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
+                                           const QList<Feld>& felder) {
     for (const QString& teil : zuweisungenTeilen(zuweisungen)) {
         const Zuweisung z = zuweisung(teil);
         const Feld* feld = z.wertAb < 0 ? nullptr : feldNamens(felder, z.feld);

@@ -91,8 +91,8 @@ struct Wertfehler {
     QString wert;
     Feldwert gelesen;
 };
-std::optional<Wertfehler> UnlesbarerWert(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
-                                         const QList<Feld>& felder);
+std::optional<Wertfehler> ErsterWertfehler(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
+                                           const QList<Feld>& felder);
 // What the user is told about it before anything runs, naming field and value.
 QString WertfehlerMeldung(const Wertfehler& fehler);
 

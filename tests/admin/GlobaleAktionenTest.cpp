@@ -127,7 +127,7 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         }
         if (f.geschrieben != ungeprüft) {
             const std::optional<Wertfehler> fehler =
-                UnlesbarerWert(HauptDatenbank, "Vorgang", "Vorgangsart = 'R', \r\n[" + feldname + "] = " + eingabe, felder);
+                ErsterWertfehler(HauptDatenbank, "Vorgang", "Vorgangsart = 'R', \r\n[" + feldname + "] = " + eingabe, felder);
             EXPECT_EQ(fehler.has_value(), f.geschrieben == genannt) << f.feld << " = " << f.wert;
             if (fehler) {
                 EXPECT_EQ(fehler->feld.name + "|" + fehler->wert, feldname + "|" + eingabe);
@@ -143,7 +143,7 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         }
     }
     // Commas inside quotes and parentheses do not split an assignment.
-    EXPECT_FALSE(UnlesbarerWert(HauptDatenbank, "Vorgang", "Versand = 'a, b', Anzahlung = Round(Anzahlung, 2)", felder));
+    EXPECT_FALSE(ErsterWertfehler(HauptDatenbank, "Vorgang", "Versand = 'a, b', Anzahlung = Round(Anzahlung, 2)", felder));
 }
 
 TEST_F(Global, WhatTheUserIsToldAboutAValue) {

@@ -139,7 +139,7 @@ void GlobalesÄndern::Ausführen() {
     if (!geklärt) return;
     // The answers stay in the statement, where the user sees what runs.
     if (*geklärt != Aktionsanweisung()) Text3->setPlainText(*geklärt);
-    if (const std::optional<Wertfehler> fehler = UnlesbarerWert(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder())) {
+    if (const std::optional<Wertfehler> fehler = ErsterWertfehler(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder())) {
         dialogs::message(WertfehlerMeldung(*fehler));
         Text3->setFocus();
         return;
