@@ -22,13 +22,17 @@ void melden(const QString& schritt, const QString& meldung) {
 // user, told why, chooses so.
 ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     ERechnungsantwort antwort;
+    // A PDF that goes out without its e-invoice must not meet an old XML at the path.
+    const auto altesXmlEntfernt = [&] {
+        const ERechnungsergebnis alt = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, false, ERechnungVersion);
+        if (!alt.fehlgeschlagen()) return true;
+        melden(QStringLiteral("ZUGFeRDXmlErzeugen"), alt.Meldung);
+        antwort.Fehlgeschlagen = true;
+        return false;
+    };
     // A quote or order carries no e-invoice: a receiver would book it as an invoice.
     if (const QString art = auftrag.Vorgang.value("Vorgangsart").toString(); ERechnungTypcode(art).isEmpty()) {
-        const ERechnungsergebnis alt = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, false, ERechnungVersion);
-        if (alt.fehlgeschlagen()) {
-            melden(QStringLiteral("ZUGFeRDXmlErzeugen"), alt.Meldung);
-            antwort.Fehlgeschlagen = true;
-        } else {
+        if (altesXmlEntfernt()) {
             dialogs::message(ERechnungKeineRechnungText(art, auftrag.Vorgang.value("IdentNr").toString()),
                              dialogs::Icon::Information, dialogs::programTitle() + " / E-Rechnung");
             antwort.OhneERechnung = true;
@@ -44,14 +48,11 @@ ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     // what to enter where, prints without it or not at all.
     if (const QList<Prüfzeile> fehlend = ERechnungPflichtangabenPrüfen(auftrag.Vorgang, ERechnungVersion);
         !fehlend.isEmpty()) {
-        const ERechnungsergebnis alt = ZUGFeRDXmlErzeugen(auftrag.Vorgang, auftrag.XmlPfad, false, ERechnungVersion);
-        if (alt.fehlgeschlagen()) {
-            melden(QStringLiteral("ZUGFeRDXmlErzeugen"), alt.Meldung);
-            antwort.Fehlgeschlagen = true;
-        } else if (dialogs::askYesNo(ERechnungPflichtText(fehlend, ERechnungVersion) +
-                                         "\r\rSoll die Rechnung ohne E-Rechnung als PDF ausgegeben werden?\r"
-                                         "(Nein: es wird nichts ausgegeben.)",
-                                     false, dialogs::programTitle() + " / E-Rechnung")) {
+        if (!altesXmlEntfernt()) return antwort;
+        if (dialogs::askYesNo(ERechnungPflichtText(fehlend, ERechnungVersion) +
+                                  "\r\rSoll die Rechnung ohne E-Rechnung als PDF ausgegeben werden?\r"
+                                  "(Nein: es wird nichts ausgegeben.)",
+                              false, dialogs::programTitle() + " / E-Rechnung")) {
             antwort.OhneERechnung = true;
         } else {
             antwort.Abgebrochen = true;
