@@ -199,10 +199,6 @@ void Detailgrids::verbinden(int slot) {
     });
     connect(grid, &grid::TDBGrid::BeforeUpdate, this, [this, slot](bool* abbrechen) { zeilePrüfen(slot, abbrechen); });
     connect(grid, &grid::TDBGrid::KeyDown, this, [this, slot](int t, bool* verbraucht) { tasteGedrückt(slot, t, verbraucht); });
-    // A function key the cell takes is not the window's (Ctrl+F6 copies the cell above).
-    connect(grid, &grid::TDBGrid::ClaimKey, this, [this, slot, grid](int t, bool* nimmt) {
-        *nimmt = listenTaste(grid, t) || aktionFür(slot, t, grid->keyModifiers()) != DetailTastenAktion::Keine;
-    });
     connect(grid, &grid::TDBGrid::RowColChange, this, [this, slot] {
         statushilfe(slot);
         rahmenNachSpalte(slot);
@@ -308,10 +304,13 @@ bool Detailgrids::eventFilter(QObject* watched, QEvent* event) {
         // A cell editor gets the same watch as the grid.
         if (event->type() == QEvent::ChildAdded && w == grid->view()->viewport())
             if (auto* kind = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) kind->installEventFilter(this);
-        // The grid's keys come before the window's shortcuts (F3 is also the search tool's key).
+        // The grid's keys come before the window's shortcuts (F3 is also the search tool's key,
+        // Ctrl+F4 opens a cell's list rather than closing the window).
         if (event->type() == QEvent::ShortcutOverride) {
             auto* taste = static_cast<QKeyEvent*>(event);
-            if (aktionFür(slot, taste->key(), taste->modifiers()) != DetailTastenAktion::Keine) taste->accept();
+            if (listenTaste(grid, taste->key()) ||
+                aktionFür(slot, taste->key(), taste->modifiers()) != DetailTastenAktion::Keine)
+                taste->accept();
         }
         break;
     }
