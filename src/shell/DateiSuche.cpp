@@ -7,6 +7,7 @@
 #include "database/Fortschritt.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 
 #include <QDirIterator>

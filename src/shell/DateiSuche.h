@@ -3,8 +3,6 @@
 // the hits by heading, and the switch to another database.
 #pragma once
 
-#include "platform/jet/JetError.h"
-
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -12,6 +10,7 @@
 namespace zarfin {
 class Fortschritt;
 namespace grid { class DatenArray; }
+namespace jet { class JetError; }
 
 // Columns of the hit list.
 inline constexpr int SpalteDatenbank = 0; // file name with extension
