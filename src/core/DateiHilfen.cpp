@@ -86,8 +86,11 @@ bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* 
 
 QString DateiLesen(const QString& pfad) { return system::toUnicode(DateiBytesLesen(pfad)); }
 
-QString ImportdateiLesen(const QString& pfad) {
-    return system::textFileToUnicode(DateiBytesLesen(pfad));
+QString ImportdateiLesen(const QString& pfad, QString* Fehler) {
+    system::TextFileEncoding kodierung;
+    const QString text = system::textFileToUnicode(DateiBytesLesen(pfad), &kodierung);
+    if (Fehler) *Fehler = system::textFileFault(pfad, kodierung);
+    return text;
 }
 
 bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund) {

@@ -32,9 +32,11 @@ bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* 
 
 // The whole file as text of code page 1252; "" when missing, empty or unreadable.
 QString DateiLesen(const QString& pfad);
-// A separated text file a user brings to an import: UTF-8 where the file is
-// (system::isUtf8Text), else code page 1252; "" when missing, empty or unreadable.
-QString ImportdateiLesen(const QString& pfad);
+// A separated text file a user brings to an import, read by the rule for such
+// files (system::textFileEncoding: ANSI 1252, UTF-8 or UTF-16); "" when missing,
+// empty or unreadable, and when the rule refuses it, which `Fehler` (when given)
+// then says in German, else "".
+QString ImportdateiLesen(const QString& pfad, QString* Fehler = nullptr);
 // Replaces the file by exactly the text's characters in code page 1252, nothing
 // added. False when the write failed; the previous file is then untouched, and
 // `Grund` (when given) says why.

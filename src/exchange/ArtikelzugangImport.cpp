@@ -45,10 +45,20 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
     scanner.setFileName(DateisystemPfad(datei));
     scanner.setSeparator(kZugangTrenner[o.Trennzeichen]);
     scanner.setSwitchB(true);
-    scanner.setUtf8Erkennen(true);
+    scanner.setKodierungErkennen(true);
+    // A file refused for its encoding shows no line at all.
+    const auto abgewiesen = [&] {
+        if (scanner.Fehlermeldung().isEmpty()) return false;
+        e = ZugangLeseErgebnis{};
+        e.Vorschaudaten = ZugangVorschauLeer();
+        e.Status = QStringLiteral("Die Datei kann so nicht gelesen werden");
+        e.Fehlermeldung = scanner.Fehlermeldung();
+        return true;
+    };
     QStringList spalten;
     if (o.mitFeldnamen) {
         scanner.setAction(LineScanner::NächsteZeile);
+        if (abgewiesen()) return e;
         for (int i = 1; i <= scanner.FieldCount(); ++i) spalten << scanner.Field(i);
     } else {
         for (int i = 1; i <= kSpaltenOhneNamen; ++i) spalten << QStringLiteral("Spalte %1").arg(i);
@@ -96,6 +106,7 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
         e.Vorschaudaten.setValue(r, 3, veränderung);
     }
     scanner.setAction(LineScanner::Anhalten);
+    if (abgewiesen()) return e;
     e.Status = QStringLiteral("Einlesen der Daten beendet");
     return e;
 }

@@ -54,6 +54,7 @@ struct ZugangLeseErgebnis {
     std::optional<QStringList> Spalten;
     qint64 GeleseneZeilen = 0; // the name line included
     QString Status;
+    QString Fehlermeldung;     // why the file was refused, for a message box
     // The lines left out, by line number and why: no stored article, a change that is no number other than 0.
     Importbilanz Übergangen{QStringLiteral("Artikelzugang")};
 };

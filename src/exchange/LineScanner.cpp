@@ -6,6 +6,7 @@
 #include "platform/system/CodePage.h"
 #include "platform/tablefile/TableFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <algorithm>
 
@@ -18,14 +19,21 @@ public:
     explicit Datei(const QString& pfad) : file_(pfad) {}
 
     bool öffnen() { return file_.open(QIODevice::ReadOnly); }
-    qint64 größe() const { return file_.size(); }
+    qint64 größe() const { return quelle_->size(); }
     bool fehlerhaft() const { return fehlerhaft_; }
-    QString fehlertext() const { return file_.errorString(); }
-    // Reads the whole file once, before its first line.
-    bool istUtf8() {
-        const bool utf8 = system::isUtf8Text(file_);
+    QString fehlertext() const { return quelle_->errorString(); }
+    // Reads the whole file once, before its first line. A file in UTF-16 or
+    // UTF-32 is then read as its text in UTF-8, so lines end at the same bytes.
+    system::TextFileEncoding kodierung() {
+        const system::TextFileEncoding k = system::textFileEncoding(file_);
         fehlerhaft_ = !file_.seek(0);
-        return utf8;
+        if (k.fault == system::TextFileEncoding::Fault::None && k.encoding != system::TextEncoding::Ansi1252 &&
+            k.encoding != system::TextEncoding::Utf8) {
+            umgesetzt_.setData(system::decodeTextFile(file_.readAll(), k.encoding).toUtf8());
+            umgesetzt_.open(QIODevice::ReadOnly);
+            quelle_ = &umgesetzt_;
+        }
+        return k;
     }
 
     // The next line without its end, and the bytes it took with its end; false
@@ -66,13 +74,15 @@ private:
         pos_ = 0;
         const qsizetype alt = puffer_.size();
         puffer_.resize(alt + kBlock);
-        const qint64 n = file_.read(puffer_.data() + alt, kBlock);
+        const qint64 n = quelle_->read(puffer_.data() + alt, kBlock);
         puffer_.resize(alt + std::max<qint64>(0, n));
         if (n <= 0) amEnde_ = true;
         if (n < 0) fehlerhaft_ = true;
     }
 
     QFile file_;
+    QBuffer umgesetzt_;
+    QIODevice* quelle_ = &file_;
     QByteArray puffer_;
     qsizetype pos_ = 0;
     bool amEnde_ = false;
@@ -146,13 +156,23 @@ bool LineScanner::öffnen() {
     gelesen_ = 0;
     größe_ = 0;
     errorNumber_ = 0;
+    fehlermeldung_.clear();
     auto datei = std::make_unique<Datei>(DateisystemPfad(fileName_));
     if (fileName_.isEmpty() || !datei->öffnen()) {
         errorNumber_ = DateiFehlt;
         return false;
     }
+    utf8_ = false;
+    if (kodierungErkennen_) {
+        const system::TextFileEncoding kodierung = datei->kodierung();
+        fehlermeldung_ = system::textFileFault(fileName_, kodierung);
+        if (!fehlermeldung_.isEmpty()) {
+            errorNumber_ = KodierungUnlesbar;
+            return false;
+        }
+        utf8_ = kodierung.encoding != system::TextEncoding::Ansi1252;
+    }
     größe_ = datei->größe();
-    utf8_ = utf8Erkennen_ && datei->istUtf8();
     datei_ = std::move(datei);
     return true;
 }
@@ -173,7 +193,9 @@ bool LineScanner::zeileLesen() {
     errorNumber_ = 0;
     ++lineNumber_;
     gelesen_ += anzahl;
-    setLine(utf8_ ? system::fromUtf8Text(bytes) : system::toUnicode(bytes));
+    // A UTF-8 mark stands before line 1.
+    if (utf8_ && lineNumber_ == 1 && bytes.startsWith(system::kByteOrderMark)) bytes.remove(0, system::kByteOrderMark.size());
+    setLine(utf8_ ? QString::fromUtf8(bytes) : system::toUnicode(bytes));
     return true;
 }
 

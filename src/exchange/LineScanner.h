@@ -1,7 +1,9 @@
 // Reads a text file line by line and splits lines into fields; the imports and
 // the bank-code reader read their files through it. Contract for every caller:
-// - Text is code page 1252, or, with setUtf8Erkennen on, UTF-8 where the whole
-//   file is (system::isUtf8Text), its byte order mark dropped.
+// - Text is code page 1252, or, with setKodierungErkennen on, what the file's
+//   encoding is by the rule for users' files (system::textFileEncoding), its
+//   byte order mark dropped; a file that rule refuses is not read: ErrorNumber()
+//   is KodierungUnlesbar and Fehlermeldung() says why.
 // - CR LF, LF and a lone CR each end a line; a last line without an end is
 //   read; an empty line is a line (Scan is raised, LineNumber counts).
 // - setAction(0) scans the file from its start: Begin, Scan once per line in file
@@ -41,6 +43,7 @@ public:
     static constexpr int DateiFehlt = 53;    // the file cannot be opened
     static constexpr int DateiZuEnde = 62;   // read past the last line
     static constexpr int LesenFehlerhaft = 57; // the read failed halfway
+    static constexpr int KodierungUnlesbar = 54; // not the text its encoding claims
 
     LineScanner();
     ~LineScanner();
@@ -56,12 +59,14 @@ public:
     bool SwitchB() const { return switchB_; }
     void setSwitchB(bool an);
     // For files users bring from other programs; takes effect when the file is opened.
-    void setUtf8Erkennen(bool an) { utf8Erkennen_ = an; }
+    void setKodierungErkennen(bool an) { kodierungErkennen_ = an; }
 
     // 0 scan with events, 1 read the next line, 2 stop; other values do nothing.
     void setAction(int aktion);
 
     int ErrorNumber() const { return errorNumber_; }
+    // The German message for a file refused by its encoding; empty otherwise.
+    QString Fehlermeldung() const { return fehlermeldung_; }
     qint64 LineNumber() const { return lineNumber_; }
     int Percent() const;
 
@@ -87,8 +92,9 @@ private:
     QString fileName_;
     QString separator_ = QStringLiteral(" ,\t");
     bool switchB_ = false;
-    bool utf8Erkennen_ = false;
-    bool utf8_ = false; // the open file is UTF-8
+    bool kodierungErkennen_ = false;
+    bool utf8_ = false; // the open file's lines are UTF-8
+    QString fehlermeldung_;
     std::unique_ptr<Datei> datei_;
     bool scanLäuft_ = false;
     bool angehalten_ = false;

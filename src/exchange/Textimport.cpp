@@ -28,7 +28,7 @@ struct Feldzuweisung {
 void zeilenÖffnen(LineScanner& zeilen, const QString& datei) {
     zeilen.setFileName(DateisystemPfad(datei));
     zeilen.setSeparator(QStringLiteral("\r"));
-    zeilen.setUtf8Erkennen(true);
+    zeilen.setKodierungErkennen(true);
 }
 
 QList<Feldzuweisung> vorbereiten(const QStringList& zeilen, const QStringList& quellfelder) {
@@ -121,10 +121,11 @@ std::optional<QVariant> ImportWert(const QString& text, int typ, long größe) {
     }
 }
 
-QStringList TextdateiFeldnamen(const QString& datei) {
+QStringList TextdateiFeldnamen(const QString& datei, QString* Fehler) {
     LineScanner zeilen;
     zeilenÖffnen(zeilen, datei);
     zeilen.setAction(LineScanner::NächsteZeile);
+    if (Fehler) *Fehler = zeilen.Fehlermeldung();
     if (zeilen.ErrorNumber() != 0) return {};
     QStringList namen;
     if (!zeilen.Field(1).isEmpty()) {
@@ -145,6 +146,15 @@ ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
         e.Meldung = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei);
         return e;
     }
+    // Line 1 holds the field names; a file refused for its encoding stores nothing.
+    LineScanner zeilen;
+    zeilenÖffnen(zeilen, a.Datei);
+    zeilen.setAction(LineScanner::NächsteZeile);
+    if (!zeilen.Fehlermeldung().isEmpty()) {
+        ImportErgebnis e;
+        e.Meldung = zeilen.Fehlermeldung();
+        return e;
+    }
     const bool mitVorhanden = !a.ZuweisungenVorhanden.isEmpty();
     return ImportDurchführen(a.Zieltabelle, [&](Importziel& ziel, ImportErgebnis& e) {
         const QList<Feldzuweisung> neu = vorbereiten(a.ZuweisungenNeu, a.Quellfelder);
@@ -152,12 +162,9 @@ ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
         const int suchspalte = QuellfeldPosition(a.Quellfelder, a.Suchfeld);
         if (mitVorhanden) ziel.IndexSetzen(a.Zielindex);
 
-        LineScanner zeilen;
-        zeilenÖffnen(zeilen, a.Datei);
         LineScanner felder;
         felder.setSeparator(QStringLiteral(";"));
         felder.setSwitchB(true);
-        zeilen.setAction(LineScanner::NächsteZeile);
         for (;;) {
             const qint64 vorher = zeilen.LineNumber();
             zeilen.setAction(LineScanner::NächsteZeile);

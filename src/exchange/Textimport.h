@@ -28,8 +28,9 @@ int QuellfeldPosition(const QStringList& quellfelder, const QString& feldname);
 std::optional<QVariant> ImportWert(const QString& text, int feldtyp, long feldgröße);
 
 // The names the file's first line gives, in column order; none when the file
-// has no readable or a blank first line.
-QStringList TextdateiFeldnamen(const QString& datei);
+// has no readable or a blank first line. `Fehler` (when given) gets the message
+// for a file refused by its encoding, else "".
+QStringList TextdateiFeldnamen(const QString& datei, QString* Fehler = nullptr);
 
 // Runs the import; its message holds the result or the error, for the window to show.
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& auftrag);

@@ -8,6 +8,7 @@
 #include "support/OffeneFirma.h"
 
 #include <QLocale>
+#include <QStringEncoder>
 
 namespace zarfin {
 namespace {
@@ -61,8 +62,14 @@ TEST_F(Artikelzugang, PreviewKeepsKnownArticlesWithAQuantity) {
     for (const QVariantList& z : zeilen(ohne.Vorschaudaten)) EXPECT_EQ(z[2], "");
 }
 
-// A file saved as UTF-8, with or without the mark, finds its articles and
-// serials as one in 1252 does; the mark is no part of the first number.
+QByteArray mitKennung(const char* utf8, QStringConverter::Encoding kodierung) {
+    QStringEncoder encoder(kodierung, QStringConverter::Flag::WriteBom);
+    return encoder(QString::fromUtf8(utf8));
+}
+
+// A file saved as UTF-8, with or without the mark, or as UTF-16 with it, finds
+// its articles and serials as one in 1252 does; the mark is no part of the
+// first number. A file that claims UTF-8 but is not shows nothing and says why.
 TEST_F(Artikelzugang, Utf8AndAnsiFilesFindTheSameArticles) {
     HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname) VALUES ('GRÖSSE-1', 'Maß')", jet::dbFailOnError);
     const struct {
@@ -72,6 +79,8 @@ TEST_F(Artikelzugang, Utf8AndAnsiFilesFindTheSameArticles) {
         {"UTF-8 mit BOM", "\xEF\xBB\xBFGR\xC3\x96SSE-1;2;M\xC3\xA4rz\r\nA1;1;\r\n"},
         {"UTF-8", "GR\xC3\x96SSE-1;2;M\xC3\xA4rz\r\nA1;1;\r\n"},
         {"1252", "GR\xD6SSE-1;2;M\xE4rz\r\nA1;1;\r\n"},
+        {"UTF-16 LE", mitKennung("GRÖSSE-1;2;März\r\nA1;1;\r\n", QStringConverter::Utf16LE)},
+        {"UTF-16 BE", mitKennung("GRÖSSE-1;2;März\r\nA1;1;", QStringConverter::Utf16BE)},
     };
     ZugangLeseOptionen o = optionen();
     o.mitFeldnamen = false;
@@ -80,6 +89,16 @@ TEST_F(Artikelzugang, Utf8AndAnsiFilesFindTheSameArticles) {
         const ZugangLeseErgebnis e = ZugangsdateiLesen(o);
         EXPECT_EQ(zeilen(e.Vorschaudaten), (QList<QVariantList>{{"GRÖSSE-1", "Maß", "März", 2.0f}, {"A1", "Schraube", "", 1.0f}}))
             << f.name;
+        EXPECT_TRUE(e.Fehlermeldung.isEmpty()) << f.name;
+    }
+    const QString pfad = dir.write("zugang.csv", "\xEF\xBB\xBF" "A1;1;\r\nGR\xD6SSE-1;2;M\xE4rz\r\n");
+    for (const bool mitFeldnamen : {true, false}) {
+        o.mitFeldnamen = mitFeldnamen;
+        const ZugangLeseErgebnis e = ZugangsdateiLesen(o);
+        EXPECT_EQ(e.Vorschaudaten.Count(1), 0) << mitFeldnamen;
+        EXPECT_EQ(e.Fehlermeldung, "Die Datei " + pfad + " ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt "
+                                   "ist ab Zeile 2 aber kein gültiges UTF-8.\r\rBitte die Datei als UTF-8 oder ANSI "
+                                   "(Windows-1252) neu speichern.") << mitFeldnamen;
     }
 }
 

@@ -120,7 +120,7 @@ TEST(LineScanner, Utf8OnlyWhenAsked) {
     for (const bool erkennen : {true, false}) {
         LineScanner scanner;
         scanner.setSeparator(";");
-        scanner.setUtf8Erkennen(erkennen);
+        scanner.setKodierungErkennen(erkennen);
         scanner.setFileName(pfad);
         QStringList zeilen;
         scanner.Scan = [&] { zeilen << scanner.Line(); };

@@ -16,6 +16,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 
 #include <QDate>
+#include <QStringEncoder>
 
 namespace zarfin {
 namespace {
@@ -146,13 +147,20 @@ TEST_F(Textlauf, EveryLineEndEndsALine) {
     }
 }
 
-// A file saved as UTF-8 (with or without the mark) or in 1252 gives the same
-// names and values.
+QByteArray mitKennung(const char* utf8, QStringConverter::Encoding kodierung) {
+    QStringEncoder encoder(kodierung, QStringConverter::Flag::WriteBom);
+    return encoder(QString::fromUtf8(utf8));
+}
+
+// A file saved as UTF-8 (with or without the mark), as UTF-16 (a spreadsheet's
+// "Unicode text", either byte order) or in 1252 gives the same names and values.
 TEST_F(Textlauf, Utf8AndAnsiFilesGiveTheSameTexts) {
     const struct {
         const char* name;
         QByteArray bytes;
     } fälle[] = {
+        {"UTF-16 LE", mitKennung("Nr;Text;VK;Lager\r\n1;Grüße aus Köln;1\r\n", QStringConverter::Utf16LE)},
+        {"UTF-16 BE", mitKennung("Nr;Text;VK;Lager\r\n1;Grüße aus Köln;1", QStringConverter::Utf16BE)},
         {"UTF-8 mit BOM", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F"
                           "e aus K\xC3\xB6ln;1\r\n"},
         {"UTF-8", "Nr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F"
@@ -166,6 +174,32 @@ TEST_F(Textlauf, Utf8AndAnsiFilesGiveTheSameTexts) {
         EXPECT_EQ(TextdateiFeldnamen(auftrag.Datei), (QStringList{"Nr", "Text", "VK", "Lager"})) << f.name;
         EXPECT_EQ(TextdateiImportieren(auftrag).Meldung, "Neue Datensätze importiert: 1") << f.name;
         EXPECT_EQ(artikel("1", "Suchname"), QString::fromUtf8("Grüße aus Köln")) << f.name;
+    }
+}
+
+// A file that claims UTF-8 but holds 1252 bytes, or UTF-16 without its mark, is
+// refused with a message naming it and its encoding: no field names, no row.
+TEST_F(Textlauf, AFileThatIsNotWhatItsEncodingClaimsIsRefused) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* meldung;
+    } fälle[] = {
+        {"falsche Kennung", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xFC\xDF" "e;1\r\n",
+         "ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 2 aber kein gültiges UTF-8."},
+        {"UTF-16 ohne Kennung", mitKennung("Nr;Text;VK;Lager\r\n1;Grüße;1", QStringConverter::Utf16LE).sliced(2),
+         "(ANSI (Windows-1252)) enthält in Zeile 1 Null-Zeichen"},
+    };
+    for (const auto& f : fälle) {
+        auftrag.Datei = dir.write("import.csv", f.bytes);
+        QString fehler;
+        EXPECT_EQ(TextdateiFeldnamen(auftrag.Datei, &fehler), QStringList()) << f.name;
+        EXPECT_TRUE(fehler.startsWith("Die Datei " + auftrag.Datei + " ")) << f.name;
+        EXPECT_TRUE(fehler.contains(QString::fromUtf8(f.meldung))) << fehler.toStdString();
+        const ImportErgebnis e = TextdateiImportieren(auftrag);
+        EXPECT_FALSE(e.Erledigt) << f.name;
+        EXPECT_EQ(e.Meldung, fehler) << f.name;
+        EXPECT_EQ(anzahl(), 0) << f.name;
     }
 }
 

@@ -314,7 +314,9 @@ void AllgImp::quelltabelleGewählt() {
     if (tabelle.isEmpty()) return;
     QStringList namen;
     if (importformat == kTextdatei) {
-        namen = TextdateiFeldnamen(ImportDatei);
+        QString fehler;
+        namen = TextdateiFeldnamen(ImportDatei, &fehler);
+        if (!fehler.isEmpty()) dialogs::message(fehler, dialogs::Icon::Warning);
     } else if (QuellDatenbank) {
         try {
             for (const Quellfeld& feld : QuellDatenbank->Felder(tabelle)) namen.append(feld.Name);

@@ -196,6 +196,7 @@ void ImpArtZugang::ZugangsdateiLesen() {
     Command1[1]->setEnabled(vorschaudaten_.Count(1) > 0);
     C1Elastic2->setText(e.Status);
     QApplication::restoreOverrideCursor();
+    if (!e.Fehlermeldung.isEmpty()) dialogs::message(e.Fehlermeldung, dialogs::Icon::Warning);
     lesenBereit_ = true;
 }
 

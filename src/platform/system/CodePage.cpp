@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <iconv.h>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zarfin::system {
 
@@ -79,6 +81,66 @@ bool endsInsideSequence(QByteArrayView bytes) {
     return false;
 }
 
+struct Mark {
+    std::string_view bytes;
+    TextEncoding encoding;
+};
+// UTF-32 LE first: its mark begins with UTF-16 LE's.
+constexpr Mark kMarks[] = {
+    {std::string_view("\xFF\xFE\x00\x00", 4), TextEncoding::Utf32LE},
+    {std::string_view("\x00\x00\xFE\xFF", 4), TextEncoding::Utf32BE},
+    {"\xEF\xBB\xBF", TextEncoding::Utf8},
+    {"\xFF\xFE", TextEncoding::Utf16LE},
+    {"\xFE\xFF", TextEncoding::Utf16BE},
+};
+
+std::optional<TextEncoding> markedEncoding(QByteArrayView start) {
+    for (const Mark& m : kMarks)
+        if (start.startsWith(QByteArrayView(m.bytes.data(), qsizetype(m.bytes.size())))) return m.encoding;
+    return std::nullopt;
+}
+
+QStringConverter::Encoding qtEncoding(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf16LE: return QStringConverter::Utf16LE;
+    case TextEncoding::Utf16BE: return QStringConverter::Utf16BE;
+    case TextEncoding::Utf32LE: return QStringConverter::Utf32LE;
+    case TextEncoding::Utf32BE: return QStringConverter::Utf32BE;
+    default: return QStringConverter::Utf8;
+    }
+}
+
+// The bytes one character takes at least, for a file cut off in its last one.
+qint64 unitSize(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: return 2;
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE: return 4;
+    default: return 1;
+    }
+}
+
+// Counts lines as the line scanner ends them: CR LF, LF or a lone CR.
+class LineCount {
+public:
+    template <typename View> void add(View text) {
+        for (const auto c : text) {
+            if (c == u'\n') {
+                if (!afterCr_) ++line_;
+            } else if (c == u'\r') {
+                ++line_;
+            }
+            afterCr_ = c == u'\r';
+        }
+    }
+    qint64 line() const { return line_; }
+
+private:
+    qint64 line_ = 1;
+    bool afterCr_ = false;
+};
+
 } // namespace
 
 QString toUnicode(const QByteArray& bytes, CodePage page) { return decode(bytes, table(page)); }
@@ -102,35 +164,116 @@ QByteArray oemToAnsi(const QByteArray& bytes) {
     return fromUnicode(toUnicode(bytes, CodePage::Oem850), CodePage::Ansi1252);
 }
 
-bool isUtf8Text(QIODevice& file) {
+TextFileEncoding textFileEncoding(QIODevice& file) {
     constexpr qint64 kBlock = 1 << 16;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    bool nonAscii = false;
+    TextFileEncoding found;
+    QByteArray block = file.read(kBlock);
+    const std::optional<TextEncoding> mark = markedEncoding(block);
+    found.marked = mark.has_value();
+    if (mark) found.encoding = *mark;
+    QStringDecoder decoder(qtEncoding(mark.value_or(TextEncoding::Utf8)));
+    LineCount lines;
+    bool nonAscii = false, utf8 = true;
+    qint64 size = 0;
+    std::optional<qint64> replacementLine;
     QByteArray tail;
-    for (bool first = true;; first = false) {
-        const QByteArray block = file.read(kBlock);
-        if (block.isEmpty()) break;
-        if (first && block.startsWith(kByteOrderMark)) return true;
-        nonAscii =
-            nonAscii || std::any_of(block.begin(), block.end(), [](char c) { return uchar(c) >= 0x80; });
-        // Decoding is what finds invalid sequences; the text itself is not kept.
-        const QString decoded = decoder(block);
-        if (decoder.hasError()) return false;
+    const auto fault = [&](TextFileEncoding::Fault f, qint64 line) {
+        found.fault = f;
+        found.faultLine = line;
+        return found;
+    };
+    for (; !block.isEmpty(); block = file.read(kBlock)) {
+        size += block.size();
+        if (mark) {
+            const QString text = decoder(block);
+            const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+            const qsizetype nul = text.indexOf(QChar::Null);
+            const qsizetype first = bad < 0 ? nul : nul < 0 ? bad : std::min(bad, nul);
+            if (first >= 0) {
+                lines.add(QStringView(text).left(first));
+                return fault(decoder.hasError() ? TextFileEncoding::Fault::NotAsMarked
+                             : first == nul     ? TextFileEncoding::Fault::NulCharacter
+                                                : TextFileEncoding::Fault::ReplacementCharacter,
+                             lines.line());
+            }
+            lines.add(QStringView(text));
+        } else {
+            if (const qsizetype nul = block.indexOf('\0'); nul >= 0) {
+                lines.add(QByteArrayView(block).first(nul));
+                return fault(TextFileEncoding::Fault::NulCharacter, lines.line());
+            }
+            nonAscii = nonAscii || std::any_of(block.begin(), block.end(), [](char c) { return uchar(c) >= 0x80; });
+            // Decoding is what finds invalid sequences; once one is found the file is 1252.
+            if (utf8) {
+                const QString text = decoder(block);
+                utf8 = !decoder.hasError();
+                if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); utf8 && bad >= 0 && !replacementLine) {
+                    LineCount before = lines;
+                    before.add(QStringView(text).left(bad));
+                    replacementLine = before.line();
+                }
+            }
+            lines.add(QByteArrayView(block));
+        }
         tail = (tail + block.right(3)).right(3);
     }
-    return nonAscii && !endsInsideSequence(tail);
+    if (mark) {
+        const bool cutOff = *mark == TextEncoding::Utf8 ? endsInsideSequence(tail) : size % unitSize(*mark) != 0;
+        if (cutOff) return fault(TextFileEncoding::Fault::NotAsMarked, lines.line());
+        return found;
+    }
+    if (utf8 && nonAscii && !endsInsideSequence(tail)) {
+        found.encoding = TextEncoding::Utf8;
+        if (replacementLine) return fault(TextFileEncoding::Fault::ReplacementCharacter, *replacementLine);
+    }
+    return found;
 }
 
-QString fromUtf8Text(const QByteArray& bytes) {
-    return QString::fromUtf8(
-        QByteArrayView(bytes).sliced(bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0));
+QString decodeTextFile(const QByteArray& bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Ansi1252) return toUnicode(bytes);
+    // The decoder drops the byte order mark.
+    QStringDecoder decoder(qtEncoding(encoding));
+    return decoder(bytes);
 }
 
-QString textFileToUnicode(const QByteArray& bytes) {
+QString textFileToUnicode(const QByteArray& bytes, TextFileEncoding* found) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return isUtf8Text(buffer) ? fromUtf8Text(bytes) : toUnicode(bytes);
+    const TextFileEncoding encoding = textFileEncoding(buffer);
+    if (found) *found = encoding;
+    return encoding.fault == TextFileEncoding::Fault::None ? decodeTextFile(bytes, encoding.encoding) : QString();
+}
+
+QString encodingName(const TextFileEncoding& encoding) {
+    QString name;
+    switch (encoding.encoding) {
+    case TextEncoding::Ansi1252: return QStringLiteral("ANSI (Windows-1252)");
+    case TextEncoding::Utf8: name = QStringLiteral("UTF-8"); break;
+    case TextEncoding::Utf16LE: name = QStringLiteral("UTF-16 LE"); break;
+    case TextEncoding::Utf16BE: name = QStringLiteral("UTF-16 BE"); break;
+    case TextEncoding::Utf32LE: name = QStringLiteral("UTF-32 LE"); break;
+    case TextEncoding::Utf32BE: name = QStringLiteral("UTF-32 BE"); break;
+    }
+    return encoding.marked ? name + QStringLiteral(" mit Byte-Order-Mark") : name;
+}
+
+QString textFileFault(const QString& path, const TextFileEncoding& encoding) {
+    const QString line = QString::number(encoding.faultLine);
+    const QString again = QStringLiteral("\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern.");
+    switch (encoding.fault) {
+    case TextFileEncoding::Fault::None: return {};
+    case TextFileEncoding::Fault::NotAsMarked:
+        return "Die Datei " + path + " ist als " + encodingName(encoding) + " gekennzeichnet, ihr Inhalt ist ab Zeile " +
+               line + " aber kein gültiges " + encodingName({encoding.encoding}) + "." + again;
+    case TextFileEncoding::Fault::ReplacementCharacter:
+        return "Die Datei " + path + " (" + encodingName(encoding) + ") enthält in Zeile " + line +
+               " das Ersatzzeichen „�“: ein Zeichen ging beim Speichern schon verloren." + again;
+    case TextFileEncoding::Fault::NulCharacter:
+        return "Die Datei " + path + " (" + encodingName(encoding) + ") enthält in Zeile " + line +
+               " Null-Zeichen: sie ist keine Textdatei oder in UTF-16 ohne Byte-Order-Mark gespeichert." + again;
+    }
+    return {};
 }
 
 } // namespace zarfin::system

@@ -26,14 +26,33 @@ QString toUnicode(const QByteArray& bytes, const char* iconvName);
 QByteArray oemToAnsi(const QByteArray& bytes);
 
 // Separated text files that users bring to the imports come from Windows tools
-// in ANSI 1252 and from web shops and spreadsheets in UTF-8. A file is UTF-8
-// when it starts with the byte order mark, or when its bytes are valid UTF-8
-// and not plain ASCII (1252 umlauts are never valid UTF-8). Reads the device
-// from its position to its end.
-bool isUtf8Text(QIODevice& file);
-// UTF-8 bytes of such a file without the byte order mark.
-QString fromUtf8Text(const QByteArray& bytes);
-// The whole file's bytes by that rule.
-QString textFileToUnicode(const QByteArray& bytes);
+// in ANSI 1252, from web shops and spreadsheets in UTF-8 and, as a spreadsheet's
+// "Unicode text", in UTF-16. A byte order mark names the encoding (UTF-8,
+// UTF-16 or UTF-32, either byte order); without one a file is UTF-8 when its
+// bytes are valid UTF-8 and not plain ASCII (1252 umlauts are never valid
+// UTF-8), else 1252. A file is refused, never read half garbled, when it does not
+// hold what its mark claims, holds NUL characters (UTF-16 without a mark, or no
+// text at all), or holds the replacement character of an earlier lost one.
+enum class TextEncoding { Ansi1252, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+struct TextFileEncoding {
+    enum class Fault { None, NotAsMarked, ReplacementCharacter, NulCharacter };
+    TextEncoding encoding = TextEncoding::Ansi1252;
+    bool marked = false;   // starts with a byte order mark
+    Fault fault = Fault::None;
+    qint64 faultLine = 0;  // the line of the first fault, from 1
+};
+
+// Reads the device from its position to its end.
+TextFileEncoding textFileEncoding(QIODevice& file);
+// The text of a whole file by that rule, the mark dropped; empty on a fault,
+// which `found` (when given) then names.
+QString textFileToUnicode(const QByteArray& bytes, TextFileEncoding* found = nullptr);
+// The bytes of a file without fault, read as its encoding says, the mark dropped.
+QString decodeTextFile(const QByteArray& bytes, TextEncoding encoding);
+// "UTF-16 LE mit Byte-Order-Mark", "ANSI (Windows-1252)", ...
+QString encodingName(const TextFileEncoding& encoding);
+// The German message that refuses the file at `path`; empty without a fault.
+QString textFileFault(const QString& path, const TextFileEncoding& encoding);
 
 } // namespace zarfin::system

@@ -1,5 +1,6 @@
 #include "platform/system/CodePage.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace zarfin::system;
@@ -56,8 +57,14 @@ TEST(CodePage, OemTextBecomesAnsiText) {
                          "bel"));
 }
 
-// Import files come as ANSI 1252 or as UTF-8 with or without the byte order
-// mark; a file that is not valid UTF-8 throughout, or plain ASCII, stays 1252.
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+// Import files come as ANSI 1252, as UTF-8 with or without the byte order mark,
+// or as UTF-16 with it; a file without a mark that is not valid UTF-8
+// throughout, or plain ASCII, stays 1252.
 TEST(CodePage, TextFilesInUtf8AreRecognised) {
     const QString gruß = QString::fromUtf8("Grüße aus Köln");
     const QByteArray mark("\xEF\xBB\xBF");
@@ -75,7 +82,51 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         {"1252 after UTF-8", "K\xC3\xB6ln \xFC", QString::fromUtf8("KÃ¶ln ü")},
         {"UTF-8 cut off at the end", "K\xC3\xB6ln \xE2\x82", QString::fromUtf8("KÃ¶ln â‚")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
+        {"UTF-16 LE with mark", utf16(gruß + "\r\n", QStringConverter::Utf16LE), gruß + "\r\n"},
+        {"UTF-16 BE with mark", utf16(gruß, QStringConverter::Utf16BE), gruß},
+        {"UTF-32 LE with mark", utf16(gruß, QStringConverter::Utf32LE), gruß},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(textFileToUnicode(c.bytes), c.text) << c.name;
+    for (const auto& c : cases) {
+        TextFileEncoding found;
+        EXPECT_EQ(textFileToUnicode(c.bytes, &found), c.text) << c.name;
+        EXPECT_EQ(found.fault, TextFileEncoding::Fault::None) << c.name;
+    }
+}
+
+// A file that is not what its mark claims, or that holds NUL or replacement
+// characters, is refused with the line of its first fault, never read garbled.
+TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
+    using enum TextFileEncoding::Fault;
+    const QByteArray utf16le = utf16(QString::fromUtf8("Nummer;Text\r\nA-1;Größe"), QStringConverter::Utf16LE);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TextFileEncoding::Fault fault;
+        qint64 line;
+        const char* message;
+    } cases[] = {
+        {"UTF-8 mark before 1252", "\xEF\xBB\xBFNummer;Text\r\nA-1;Gr\xF6\xDF" "e", NotAsMarked, 2,
+         "Die Datei /d/a.csv ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 2 aber kein "
+         "gültiges UTF-8.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        {"UTF-16 cut in its last character", utf16le.chopped(1), NotAsMarked, 2,
+         "Die Datei /d/a.csv ist als UTF-16 LE mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 2 aber kein "
+         "gültiges UTF-16 LE.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        {"UTF-16 without mark", utf16le.sliced(2), NulCharacter, 1,
+         "Die Datei /d/a.csv (ANSI (Windows-1252)) enthält in Zeile 1 Null-Zeichen: sie ist keine Textdatei oder in "
+         "UTF-16 ohne Byte-Order-Mark gespeichert.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        {"NUL in UTF-16", utf16(QString::fromUtf8("a\nb\nc") + QChar(0), QStringConverter::Utf16BE), NulCharacter, 3, nullptr},
+        {"NUL in 1252 after the read block", QByteArray(70000, 'x') + "\r\n\r\nx" + QByteArray(1, '\0'), NulCharacter, 3, nullptr},
+        {"replacement character in UTF-8", "A;\r\rB;K\xEF\xBF\xBDln", ReplacementCharacter, 3,
+         "Die Datei /d/a.csv (UTF-8) enthält in Zeile 3 das Ersatzzeichen „\uFFFD“: ein Zeichen ging beim Speichern "
+         "schon verloren.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+    };
+    for (const auto& c : cases) {
+        TextFileEncoding found;
+        EXPECT_EQ(textFileToUnicode(c.bytes, &found), QString()) << c.name;
+        EXPECT_EQ(found.fault, c.fault) << c.name;
+        EXPECT_EQ(found.faultLine, c.line) << c.name;
+        if (c.message) EXPECT_EQ(textFileFault("/d/a.csv", found), QString::fromUtf8(c.message)) << c.name;
+    }
+    // The same bytes' replacement character in a file that is 1252 are three letters.
+    EXPECT_EQ(textFileToUnicode("K\xEF\xBF\xBDln \xFC"), QString::fromUtf8("K\u00EF\u00BF\u00BDln ü"));
 }
