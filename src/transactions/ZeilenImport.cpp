@@ -83,13 +83,17 @@ QString zeilenText(QStringList felder, const QString& Trenner) {
 ZeilenImportDatei ZeilenImportDateiLesen(const QString& Pfad, const QString& Trenner, bool Überschrift) {
     ZeilenImportDatei datei;
     if (Pfad.isEmpty() || Trenner.isEmpty()) return datei;
-    QStringList zeilen = TextZeilen(ImportdateiLesen(DateisystemPfad(Pfad)));
-    if (zeilen.size() < (Überschrift ? 2 : 1)) return datei;
+    const QList<tablefile::Record> sätze = ZeilenImportSätze(ImportdateiLesen(Pfad, &datei.Fehler), Trenner);
+    if (!datei.Fehler.isEmpty() || sätze.size() < (Überschrift ? 2 : 1)) return datei;
     datei.leer = false;
     QList<QStringList> felder;
-    for (const QString& zeile : zeilen) felder << ZeilenImportFelder(zeile, Trenner);
+    for (const tablefile::Record& satz : sätze) {
+        felder << satz.fields;
+        datei.Zeilennummern << satz.line;
+    }
     if (Überschrift) {
         datei.Spalten = felder.takeFirst();
+        datei.Zeilennummern.removeFirst();
     } else {
         qsizetype breite = 0;
         for (const QStringList& zeile : felder) breite = std::max(breite, zeile.size());
@@ -109,7 +113,7 @@ bool ZeilenImportÜberschriftVermutet(const QString& ersteZeile, const QString& 
 
 QStringList ZeilenImportDateianfang(const QString& Pfad, int Anzahl) {
     if (Pfad.isEmpty()) return {};
-    QStringList zeilen = TextZeilen(ImportdateiLesen(DateisystemPfad(Pfad)));
+    QStringList zeilen = TextZeilen(ImportdateiLesen(Pfad));
     if (zeilen.size() > Anzahl) zeilen.resize(Anzahl);
     if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();
     return zeilen;
@@ -164,6 +168,10 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
         return v;
     }
     const ZeilenImportDatei datei = ZeilenImportDateiLesen(Wahl.Datei, Wahl.Trenner, Wahl.Überschrift);
+    if (!datei.Fehler.isEmpty()) {
+        v.Meldung = v.Info = datei.Fehler;
+        return v;
+    }
     if (!datei.brauchbar()) return v;
     v.Spalten = datei.Spalten;
     std::array<int, ImportZielAnzahl> spalte{};
@@ -193,10 +201,8 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
     const bool orderTest = !Wahl.OrderBeginn.isEmpty() && spalte[ZielOrderNr] >= 0;
 
     if (spalte[ZielArtikelNr] >= 0) {
-        // File line numbers count the header line too.
-        qint64 dateizeile = Wahl.Überschrift ? 1 : 0;
-        for (const QStringList& zeile : datei.Zeilen) {
-            ++dateizeile;
+        for (qsizetype k = 0; k < datei.Zeilen.size(); ++k) {
+            const QStringList& zeile = datei.Zeilen[k];
             const QString artikel = feld(zeile, spalte[ZielArtikelNr]);
             if (artikel.isEmpty()) {
                 if (!zeile.join(QString()).isEmpty()) ++v.ohneArtikelNr;
@@ -209,7 +215,7 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl) 
                 continue;
             }
             v.Dateizeilen << zeile;
-            v.Zeilennummern << dateizeile;
+            v.Zeilennummern << datei.Zeilennummern[k];
             QStringList rückfelder{artikel, feld(zeile, spalte[ZielOrderNr]), feld(zeile, spalte[ZielLiefermenge])};
             if (spalte[ZielBestellmenge] >= 0) rückfelder << feld(zeile, spalte[ZielBestellmenge]);
             v.Rückzeilen += zeilenText(rückfelder, Wahl.Trenner) + QStringLiteral("\r\n");
@@ -254,8 +260,14 @@ QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner) {
                                   tablefile::Quotes::OpenStandsAsWritten);
 }
 
+QList<tablefile::Record> ZeilenImportSätze(const QString& Text, const QString& Trenner) {
+    return tablefile::splitRecords(Text, Trenner, tablefile::Separator::WholeText, tablefile::Quotes::OpenStandsAsWritten);
+}
+
 QString ZeilenImportFeldText(const QString& Wert, const QString& Trenner) {
-    if (!Wert.contains(Trenner) && !Wert.startsWith(u'"')) return Wert;
+    // A blank before a quote would be read as the field's own, and a line end would end the row.
+    const bool anführung = QStringView(Wert).trimmed().startsWith(u'"');
+    if (!Wert.contains(Trenner) && !anführung && !Wert.contains(u'\r') && !Wert.contains(u'\n')) return Wert;
     return tablefile::quotedField(Wert);
 }
 
@@ -263,9 +275,9 @@ QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& 
                                      const QList<qint64>& Dateizeilen) {
     QList<ImportZeile> zeilen;
     if (Trenner.isEmpty()) return zeilen;
-    const QStringList teile = TextZeilen(Rückzeilen);
+    const QList<tablefile::Record> teile = ZeilenImportSätze(Rückzeilen, Trenner);
     for (qsizetype k = 0; k < teile.size(); ++k) {
-        const QStringList felder = ZeilenImportFelder(teile[k], Trenner);
+        const QStringList& felder = teile[k].fields;
         if (felder.value(0).isEmpty()) continue;
         ImportZeile zeile{felder.value(0), felder.value(1), 0, {}, Dateizeilen.value(k, k + 1), {}};
         const ImportMenge liefermenge = ImportMengeLesen(felder.value(2));
@@ -286,17 +298,23 @@ QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& 
 }
 
 ImportMenge ImportMengeLesen(const QString& Text) {
-    static const QRegularExpression zahl(QStringLiteral("^([+-]?)([.,]*\\d[\\d.,]*)([eE][+-]?\\d+)?"));
-    QString t = Text;
-    t.remove(u' ').remove(u'\t').remove(u'\n');
-    if (t.isEmpty()) return {};
-    const QRegularExpressionMatch treffer = zahl.match(t);
-    if (!treffer.hasMatch()) return {0, kKeineZahl};
-    ImportMenge menge = zifferntextLesen(treffer.captured(2));
-    if (treffer.captured(1) == u"-") menge.Wert = -menge.Wert;
-    if (treffer.hasCaptured(3)) menge.Wert *= std::pow(10.0, treffer.captured(3).mid(1).toInt());
-    if (!std::isfinite(menge.Wert)) return {0, kKeineZahl};
-    return menge;
+    // A sign before the number or a minus after it (as bookkeeping programs write
+    // returns: "2,000-"), blanks only as thousands groups ("1 000,5"), then at most a unit.
+    static const QRegularExpression menge(QStringLiteral(
+        "^\\s*([+-]?)\\s*([.,]*\\d[\\d.,]*(?:[ \\t]\\d{3}(?!\\d)[\\d.,]*)*)([eE][+-]?\\d+)?(\\s*-)?\\s*(.*?)\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression einheit(QStringLiteral("^(?:\\p{L}+[²³]?\\.?|[kcdm]?m[23]\\.?)$"));
+    if (Text.trimmed().isEmpty()) return {};
+    const QRegularExpressionMatch treffer = menge.match(Text);
+    if (!treffer.hasMatch() || (!treffer.captured(1).isEmpty() && treffer.hasCaptured(4))) return {0, kKeineZahl};
+    ImportMenge m = zifferntextLesen(treffer.captured(2).remove(u' ').remove(u'\t'));
+    if (!m.Fehler.isEmpty()) return m;
+    if (const QString rest = treffer.captured(5); !rest.isEmpty() && !einheit.match(rest).hasMatch())
+        return {0, QStringLiteral("hat nach der Zahl mehr als eine Einheit")};
+    if (treffer.captured(1) == u"-" || treffer.hasCaptured(4)) m.Wert = -m.Wert;
+    if (treffer.hasCaptured(3)) m.Wert *= std::pow(10.0, treffer.captured(3).mid(1).toInt());
+    if (!std::isfinite(m.Wert)) return {0, kKeineZahl};
+    return m;
 }
 
 QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, const QString& Trenner) {

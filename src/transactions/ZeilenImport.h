@@ -1,8 +1,9 @@
 // Article lines from a separated text file into the open transaction, and its
-// article lines out to a file the import reads back: the file as read (UTF-8
-// where the whole file is valid UTF-8 or has a byte order mark, else code page
-// 1252; lines ending in CR LF, LF or CR, a header of column names or none,
-// values untrimmed, a field in double quotes may hold the separator), the five
+// article lines out to a file the import reads back: the file as read (ANSI
+// 1252, UTF-8 or UTF-16 by the rule for users' files, a file that rule refuses
+// not at all; lines ending in CR LF, LF or CR, a header of column names or none,
+// values untrimmed, a field in double quotes may hold the separator and line
+// ends), the five
 // targets located by the last header column of their name, the mapping stored
 // per file name, the row selection, the preview beside the stored articles with
 // its counts and messages, and the rows handed to the transaction window. No
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "platform/log/Ergebnis.h"
+#include "platform/tablefile/TableFile.h"
 
 #include <QList>
 #include <QString>
@@ -31,9 +33,11 @@ inline constexpr int ImportZielAnzahl = 5;
 struct ZeilenImportDatei {
     QStringList Spalten;          // the header's names, or "Spalte 1" ... for a file without one
     QList<QStringList> Zeilen;    // the data lines, each fitted to the header
+    QList<qint64> Zeilennummern;  // the file line (from 1) each data line begins on
     // At least one data line and two columns.
     bool brauchbar() const { return Spalten.size() >= 2 && !leer; }
     bool leer = true;             // no data line
+    QString Fehler{};             // why the file is refused for its encoding, "" when read
 };
 // Reads the file whole (no limit on lines or fields); a missing file reads empty.
 // With `Überschrift` line 1 names the columns; without, every line is data and
@@ -106,8 +110,12 @@ ZeilenImportVorschau ZeilenImportVorschauAufbauen(const ZeilenImportWahl& Wahl);
 // separator and loses the quotes ("" inside is one quote); any other field is
 // taken as it stands.
 QStringList ZeilenImportFelder(const QString& Zeile, const QString& Trenner);
+// The rows of a whole text split as the lines are, a quoted field possibly
+// running across line ends, each with the line it begins on.
+QList<tablefile::Record> ZeilenImportSätze(const QString& Text, const QString& Trenner);
 // A field as the export and the handed rows write it: in double quotes, inner
-// quotes doubled, when it holds the separator or begins with a quote; else unchanged.
+// quotes doubled, when it holds the separator or a line end or begins with a
+// quote (after blanks); else unchanged.
 QString ZeilenImportFeldText(const QString& Wert, const QString& Trenner);
 
 // One handed row as the transaction window types it.
@@ -124,9 +132,11 @@ struct ImportZeile {
 QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& Trenner,
                                      const QList<qint64>& Dateizeilen = {});
 
-// A quantity of the handed rows: the number the text begins with, whatever
-// follows ("2 Stück" is 2); blanks, tabs and line feeds count nowhere, an
-// exponent is taken, and an empty text is 0. "," is the decimal comma ("2,5").
+// A quantity of the handed rows: a number with at most a unit after it ("2
+// Stück" is 2, "12Stk" 12, "1/2" and "2 x 5" are refused); a sign before it or
+// a minus after it ("2-", "2,000-" are -2); blanks around it and between digit
+// groups of three ("1 000,5"); an exponent is taken, and an empty text is 0.
+// "," is the decimal comma ("2,5").
 // "." is the decimal point ("2.5", "0.125", "1234.5") unless it groups
 // thousands: before a decimal comma ("1.000,5") or more than once ("1.000.000").
 // A single "." before three digits ("1.000", "2.500") may mean either, and the

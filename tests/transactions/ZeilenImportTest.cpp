@@ -12,6 +12,8 @@
 #include "support/ScriptedDialogs.h"
 #include "transactions/ZeilenImport.h"
 
+#include <QStringEncoder>
+
 namespace zarfin::test {
 namespace {
 
@@ -96,6 +98,7 @@ TEST_F(ZeilenImport, RückzeilenLesen) {
 TEST_F(ZeilenImport, MengenLesen) {
     const QString keineZahl = "ist keine Zahl";
     const QString unklar = "ist nicht eindeutig: Tausenderpunkt oder Dezimalpunkt?";
+    const QString mehr = "hat nach der Zahl mehr als eine Einheit";
     const struct {
         const char* text;
         double menge;
@@ -105,7 +108,14 @@ TEST_F(ZeilenImport, MengenLesen) {
                  {"\t7\n", 7, ""},         {"0.125", 0.125, ""},      {"1234.5", 1234.5, ""},    {"2.50", 2.5, ""},
                  {"1.000,5", 1000.5, ""},  {"1,000.5", 1000.5, ""},   {"1.000.000", 1e6, ""},    {"", 0, ""},
                  {"1.000", 0, unklar},     {"2.500 kg", 0, unklar},   {"zwei", 0, keineZahl},    {"x1", 0, keineZahl},
-                 {"1.00,5", 0, keineZahl}, {"1,5,5", 0, keineZahl},   {"-", 0, keineZahl},       {"1e999", 0, keineZahl}};
+                 {"1.00,5", 0, keineZahl}, {"1,5,5", 0, keineZahl},   {"-", 0, keineZahl},       {"1e999", 0, keineZahl},
+                 // A minus after the number, as bookkeeping programs write returns.
+                 {"2-", -2, ""},           {"2,000-", -2, ""},        {"1,5 -", -1.5, ""},       {"3- Stk", -3, ""},
+                 {"-2-", 0, keineZahl},    {"+2-", 0, keineZahl},
+                 // More after the number than a unit: the number alone would be another quantity.
+                 {"1/2", 0, mehr},         {"2 x 5", 0, mehr},        {"2x5", 0, mehr},          {"2 5", 0, mehr},
+                 {"2 - 5", 0, mehr},       {"2 Stk. je 5", 0, mehr},  {"2,5 m²", 2.5, ""},       {"4 m2", 4, ""},
+                 {"1 Stk.", 1, ""}};
     for (const auto& f : fälle) {
         const ImportMenge m = ImportMengeLesen(QString::fromUtf8(f.text));
         EXPECT_EQ(m.Wert, f.menge) << f.text;
@@ -124,6 +134,9 @@ TEST_F(ZeilenImport, FelderInAnführungszeichen) {
                  {"4711,\"1,5\",", ",", {"4711", "1,5", ""}},
                  {"\"x\"y;z", ";", {"xy", "z"}},
                  {"5\" Rohr;\"offen", ";", {"5\" Rohr", "\"offen"}},
+                 {" \"a;b\";2", ";", {"a;b", "2"}},
+                 {"x;  \"a;b\" ;2", ";", {"x", "a;b ", "2"}},
+                 {" \"offen;2", ";", {" \"offen", "2"}},
                  {"", ";", {""}},
                  {"a;b", "", {"a;b"}}};
     for (const auto& f : fälle) EXPECT_EQ(ZeilenImportFelder(f.zeile, f.trenner), f.felder) << f.zeile;
@@ -185,8 +198,13 @@ TEST_F(ZeilenImport, JedesZeilenendeTrenntZeilen) {
     }
 }
 
-// A file saved as UTF-8 (with or without the mark, with or without a header)
-// or in 1252 finds the same columns and articles.
+QByteArray mitKennung(const char* utf8, QStringConverter::Encoding kodierung) {
+    QStringEncoder encoder(kodierung, QStringConverter::Flag::WriteBom);
+    return encoder(QString::fromUtf8(utf8));
+}
+
+// A file saved as UTF-8 (with or without the mark, with or without a header),
+// as UTF-16 with its mark or in 1252 finds the same columns and articles.
 TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
     artikel("A-100", "1");
     artikel("K\u00f6ln-1", "1");
@@ -205,6 +223,8 @@ TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
          "\xEF\xBB\xBF"
          "A-100;2\r\nK\xC3\xB6ln-1;3\r\n",
          false},
+        {"UTF-16 LE", mitKennung("ArtikelNr;Menge\r\nA-100;2\r\nKöln-1;3\r\n", QStringConverter::Utf16LE), true},
+        {"UTF-16 BE ohne Überschrift", mitKennung("A-100;2\r\nKöln-1;3", QStringConverter::Utf16BE), false},
     };
     for (const auto& f : fälle) {
         const QString pfad = datei(f.inhalt);
@@ -217,6 +237,32 @@ TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
         EXPECT_EQ(ZeilenImportDateianfang(pfad, 1),
                   QStringList{f.überschrift ? "ArtikelNr;Menge" : "A-100;2"})
             << f.name;
+    }
+}
+
+// A file that claims UTF-8 but holds 1252 bytes, or UTF-16 without its mark:
+// no columns, no rows, and the preview says why, naming the file and its encoding.
+TEST_F(ZeilenImport, DateiAndersAlsIhreKennungSagtWirdAbgewiesen) {
+    artikel("A-100", "1");
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+        const char* meldung;
+    } fälle[] = {
+        {"falsche Kennung", "\xEF\xBB\xBF" "ArtikelNr;Menge\r\nA-100;2\r\nGr\xF6\xDF" "e;3\r\n",
+         "ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 3 aber kein gültiges UTF-8."},
+        {"UTF-16 ohne Kennung", mitKennung("ArtikelNr;Menge\r\nA-100;2", QStringConverter::Utf16LE).sliced(2),
+         "(ANSI (Windows-1252)) enthält in Zeile 1 Null-Zeichen"},
+    };
+    for (const auto& f : fälle) {
+        const QString pfad = datei(f.inhalt);
+        EXPECT_EQ(ZeilenImportSpaltenLaden(pfad, ";").Spalten, QStringList()) << f.name;
+        const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(wahl(pfad));
+        EXPECT_TRUE(v.Meldung.startsWith("Die Datei " + pfad + " ")) << f.name;
+        EXPECT_TRUE(v.Meldung.contains(QString::fromUtf8(f.meldung))) << v.Meldung.toStdString();
+        EXPECT_EQ(v.Info, v.Meldung);
+        EXPECT_TRUE(v.Rückzeilen.isEmpty()) << f.name;
+        EXPECT_FALSE(v.ImportMöglich) << f.name;
     }
 }
 
@@ -309,6 +355,34 @@ TEST_F(ZeilenImport, Spaltenmeldungen) {
     EXPECT_EQ(ZeilenImportVorschauAufbauen(wahl("")).Meldung, "Die Datei für den Artikelimport wurde noch nicht ausgewählt!");
     EXPECT_EQ(ZeilenImportVorschauAufbauen(wahl(dir.file("fehlt.csv"))).Meldung,
               "Die Datei für den Artikelimport ist nicht vorhanden!");
+}
+
+// An order number holding a line break goes out quoted and comes back as one
+// value of one row; the rows after it keep their file lines for the messages.
+TEST_F(ZeilenImport, ZeilenumbruchImFeldKommtAlsEinWertZurück) {
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, OrderNr) "
+              "VALUES (1, 1, 'A', '4711', 2, 'Lager A' & Chr(13) & Chr(10) & 'Fach 3')");
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, OrderNr) "
+              "VALUES (1, 2, 'A', '4712', 1, ' \"Eilt\"')");
+    ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge) VALUES (1, 3, 'A', '4713', 1)");
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
+        "SELECT * FROM Vorgangszeilen WHERE VorgangNr = 1 ORDER BY ZeilenNr", jet::dbOpenDynaset);
+    const QString text = ZeilenExportText(zeilen, "10001", ";");
+    EXPECT_EQ(text, "ArtikelNr;OrderNr;KundenNr;Liefermenge;Bestellmenge\r\n4711;\"Lager A\r\nFach 3\";10001;2;\r\n"
+                    "4712;\" \"\"Eilt\"\"\";10001;1;\r\n4713;;10001;1;");
+    const QString pfad = dir.write("export.csv", text.toLatin1());
+    ZeilenImportWahl w = wahl(pfad, "ArtikelNr", "Liefermenge");
+    w.Spalten[ZielOrderNr] = "OrderNr";
+    const ZeilenImportVorschau v = ZeilenImportVorschauAufbauen(w);
+    ASSERT_EQ(v.Dateizeilen.size(), 3);
+    EXPECT_EQ(v.Dateizeilen[0][1], "Lager A\r\nFach 3");
+    EXPECT_EQ(v.Zeilennummern, (QList<qint64>{2, 4, 5}));
+    const QList<ImportZeile> rück = ImportZeilenLesen(v.Rückzeilen, ";", v.Zeilennummern);
+    ASSERT_EQ(rück.size(), 3);
+    EXPECT_EQ(rück[0].OrderNr, "Lager A\r\nFach 3");
+    EXPECT_EQ(rück[1].OrderNr, " \"Eilt\"");
+    EXPECT_EQ(rück[2].ArtikelNr, "4713");
+    EXPECT_EQ(rück[2].Dateizeile, 5);
 }
 
 // The export of a transaction with fractional quantities and an order number

@@ -66,9 +66,22 @@ enum class Quotes { Off, OpenRunsToLineEnd, OpenStandsAsWritten };
 // The fields of a delimited line, found by position: two separators in a row
 // give an empty field, a line ending in a separator an empty last field, an
 // empty line one empty field; an empty separator parts nothing. A quoted field
-// may hold separators and loses its quotes ("" inside is one quote); text after
-// the closing quote up to the next separator joins it.
+// (blanks before its quote allowed, and then dropped) may hold separators and
+// loses its quotes ("" inside is one quote); text after the closing quote up
+// to the next separator joins it.
 QStringList splitFields(QStringView line, QStringView separator, Separator kind, Quotes quotes);
+
+// A record of a delimited text and the line it begins on, from 1.
+struct Record {
+    QStringList fields;
+    qint64 line = 0;
+};
+// The records of a whole text, split as lines are: each line (ended by CR LF,
+// LF or a lone CR) is one, except where a quoted field holds line ends. Such a
+// field must close as a field does (before a separator, a line end or the end
+// of the text); one that does not is read within its line. A text ending in a
+// line end gives an empty last record, "" one empty record.
+QList<Record> splitRecords(QStringView text, QStringView separator, Separator kind, Quotes quotes);
 
 // The most rows a sheet holds, the names row included.
 inline constexpr qint64 kMostSheetRows = 1048576;

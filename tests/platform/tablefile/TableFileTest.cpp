@@ -181,10 +181,40 @@ TEST(TableFile, SplitFields) {
                  {"\"x;y\"", ";", EachCharacter, Off, {"\"x", "y\""}},
                  {"", ";", WholeText, OpenStandsAsWritten, {""}},
                  {"\"a;b\";c", "", EachCharacter, OpenRunsToLineEnd, {"a;b;c"}},
+                 // Blanks before the opening quote belong to no value; a blank that separates is a separator.
+                 {" \"a;b\";2", ";", WholeText, OpenStandsAsWritten, {"a;b", "2"}},
+                 {"1;\t \"a;b\" x;2", ";", EachCharacter, OpenRunsToLineEnd, {"1", "a;b x", "2"}},
+                 {" \"a b\"", " ", EachCharacter, OpenRunsToLineEnd, {"", "a b"}},
+                 {" \"offen;2", ";", WholeText, OpenStandsAsWritten, {" \"offen", "2"}},
                  {"a;b", "", WholeText, Off, {"a;b"}}};
     for (const auto& f : fälle)
         EXPECT_EQ(splitFields(QString::fromUtf8(f.zeile), QString::fromUtf8(f.trenner), f.art, f.anführung), f.felder)
             << f.zeile << " | " << f.trenner;
+}
+
+// Records of a whole text: a quoted field may run across line ends when it
+// closes as a field does; else its quote is read within its line.
+TEST(TableFile, SplitRecords) {
+    using enum Separator;
+    using enum Quotes;
+    const struct {
+        const char* text;
+        QList<Record> records;
+    } fälle[] = {
+        {"a;\"x\r\ny\";1\r\nb;2\r\n", {{{"a", "x\r\ny", "1"}, 1}, {{"b", "2"}, 3}, {{""}, 4}}},
+        {"\"x\ny\"\r\"z\"", {{{"x\ny"}, 1}, {{"z"}, 3}}},
+        {"\"a\r\nb\"c;1\r\nd;2", {{{"\"a"}, 1}, {{"b\"c", "1"}, 2}, {{"d", "2"}, 3}}},
+        {"\"a\r\nb;1", {{{"\"a"}, 1}, {{"b", "1"}, 2}}},
+        {"", {{{""}, 1}}},
+    };
+    for (const auto& f : fälle) {
+        const QList<Record> records = splitRecords(QString::fromUtf8(f.text), u";", WholeText, OpenStandsAsWritten);
+        ASSERT_EQ(records.size(), f.records.size()) << f.text;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].fields, f.records[i].fields) << f.text << " " << i;
+            EXPECT_EQ(records[i].line, f.records[i].line) << f.text << " " << i;
+        }
+    }
 }
 
 // An export that one user writes over a file that others share (real Unix users;
