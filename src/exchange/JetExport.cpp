@@ -49,6 +49,11 @@ QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz) {
     return felder;
 }
 
+QString JetExportEndung(JetExportFormat format) {
+    const QString vorgabe = vorgabeDateiname(format);
+    return vorgabe.mid(vorgabe.lastIndexOf(u'.')).toLower();
+}
+
 QString JetExportDateiname(JetExportFormat format, const QString& bisher) {
     const QString vorgabe = vorgabeDateiname(format);
     const auto istVorgabe = [&](const QString& name) { return bisher.compare(name, Qt::CaseInsensitive) == 0; };
@@ -58,8 +63,8 @@ QString JetExportDateiname(JetExportFormat format, const QString& bisher) {
     const qsizetype name = std::max(bisher.lastIndexOf(u'/'), bisher.lastIndexOf(u'\\')) + 1;
     const qsizetype punkt = bisher.lastIndexOf(u'.');
     const QString alt = punkt > name ? bisher.mid(punkt + 1) : QString();
-    const QString endung = vorgabe.mid(vorgabe.lastIndexOf(u'.'));
-    return bisher.left(punkt > name ? punkt : bisher.size()) + (!alt.isEmpty() && alt.isUpper() ? endung : endung.toLower());
+    const QString endung = JetExportEndung(format);
+    return bisher.left(punkt > name ? punkt : bisher.size()) + (!alt.isEmpty() && alt.isUpper() ? endung.toUpper() : endung);
 }
 
 std::optional<JetExportFormat> JetExportFormatDerDatei(const QString& pfad) {

@@ -25,6 +25,8 @@ struct JetExportFeld {
 // The recordset's fields in order, OLE-object fields left out.
 QList<JetExportFeld> JetExportFelder(const jet::Recordset& satz);
 
+// The format's own extension: ".txt", ".xlsx", ".html".
+QString JetExportEndung(JetExportFormat format);
 // The file name after choosing the format: a file the user chose keeps its
 // folder and name and takes the format's extension; without one (empty, or
 // still a default name) the format's default name.

@@ -101,11 +101,13 @@ Datenexport::Datenexport(QWidget* parent) : QDialog(parent) {
         Commask[1]->setEnabled(!t.isEmpty());
         formatNachDatei();
     });
-    // The page "Text" writes text: an Excel or HTML name takes the text extension, as a format choice does.
+    // The page "Text" writes text: an Excel or HTML name takes the text extension, as a format choice does;
+    // on the page "Jet-Formate" the chosen format follows the name.
     connect(VideoSoftIndexTab1, &QTabWidget::currentChanged, this, [this](int seite) {
         const std::optional<JetExportFormat> format = JetExportFormatDerDatei(Text1->text());
         if (seite == 0 && format && *format != JetExportFormat::Text)
             Text1->setText(JetExportDateiname(JetExportFormat::Text, Text1->text()));
+        if (seite == 1 && format) Option1[std::size_t(*format)]->setChecked(true);
     });
     connect(Commask[2], &QPushButton::clicked, this, [this] { auswählen(); });
     connect(Commask[1], &QPushButton::clicked, this, [this] { ok(); });
@@ -168,11 +170,33 @@ void Datenexport::formatNachDatei() {
     Option1[std::size_t(*format)]->setChecked(true);
 }
 
+// The engine's format at "OK": the one the name's extension names; one chosen for
+// a name without a known extension only when it is text, since a workbook or a
+// page under another extension opens as neither. None when the user was told so.
+std::optional<JetExportFormat> Datenexport::jetFormat(const QString& ziel) {
+    if (const std::optional<JetExportFormat> format = JetExportFormatDerDatei(ziel)) {
+        Option1[std::size_t(*format)]->setChecked(true);
+        return format;
+    }
+    int gewählt = 0;
+    while (gewählt < 2 && !Option1[std::size_t(gewählt)]->isChecked()) ++gewählt;
+    const JetExportFormat format = JetExportFormat(gewählt);
+    if (format == JetExportFormat::Text) return format;
+    dialogs::message("Die Datei " + ziel + " hat nicht die Endung einer " +
+                         (format == JetExportFormat::Excel ? "Excel" : "HTML") + "-Datei.\r\rBitte einen Namen mit der Endung " +
+                         JetExportEndung(format) + " wählen oder ein anderes Format.",
+                     dialogs::Icon::Warning);
+    Text1->setFocus();
+    return std::nullopt;
+}
+
 void Datenexport::ok() {
     const QString ziel = ExportZielpfad(Text1->text(), DatenbankPfad);
+    std::optional<JetExportFormat> format = JetExportFormatDerDatei(ziel);
+    if (VideoSoftIndexTab1->currentIndex() == 1 && VideoSoftIndexTab1->isTabEnabled(1) && !(format = jetFormat(ziel)))
+        return;
     // Without the engine's page no Excel or HTML file can be had: a text file under such a name would deceive.
-    if (const std::optional<JetExportFormat> format = JetExportFormatDerDatei(ziel);
-        VideoSoftIndexTab1->currentIndex() == 0 && format && *format != JetExportFormat::Text) {
+    if (VideoSoftIndexTab1->currentIndex() == 0 && format && *format != JetExportFormat::Text) {
         dialogs::message("Die Datei " + ziel + " wäre keine " + (*format == JetExportFormat::Excel ? "Excel" : "HTML") +
                              "-Datei: diese Liste wird nur als Text exportiert.\r\rBitte einen Namen mit der Endung .txt oder .csv wählen.",
                          dialogs::Icon::Warning);
@@ -197,10 +221,8 @@ void Datenexport::ok() {
         else if (exportRecordset_.isOpen())
             fehler = TextExportSchreiben(exportRecordset_, ziel, optionen);
     } else if (VideoSoftIndexTab1->isTabEnabled(1)) {
-        int format = 0;
-        while (format < 2 && !Option1[std::size_t(format)]->isChecked()) ++format;
         try {
-            fehler = JetExportDurchführen(JetExportFormat(format), exportSQL_, ziel, JetExportFelder(exportRecordset_));
+            fehler = JetExportDurchführen(*format, exportSQL_, ziel, JetExportFelder(exportRecordset_));
         } catch (const jet::JetError& f) {
             jet::logError(QStringLiteral("export.Felder"), f);
             fehler = ExportFehler{f.number(), f.description()};

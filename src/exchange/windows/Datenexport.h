@@ -7,10 +7,12 @@
 // or HTML file from the SQL.
 #pragma once
 
+#include "exchange/JetExport.h"
 #include "platform/jet/Recordset.h"
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +59,7 @@ private:
     void laden();
     void auswählen();
     void formatNachDatei();
+    std::optional<JetExportFormat> jetFormat(const QString& ziel);
     void ok();
 
     jet::Recordset exportRecordset_;

@@ -169,7 +169,9 @@ TEST_F(Exportdialog, AnExistingFileIsReplacedOnlyAfterYes) {
     QStringList status;
     const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });
     for (const auto& f : fälle) {
-        const QString name = QStringLiteral("ziel%1.dat").arg(f.format + 1) + (f.grid ? "g" : "");
+        // A workbook and a page carry their own extension; text takes any.
+        const char* endung[] = {".dat", ".dat", ".xlsx", ".html"};
+        const QString name = QStringLiteral("ziel%1").arg(f.format + 1) + endung[f.format + 1] + (f.grid ? "g" : "");
         const QString ziel = dir.write(name, "alt");
         Datenexport dialog;
         if (f.grid) dialog.GridDaten(&raster);
@@ -269,6 +271,60 @@ TEST_F(Exportdialog, TheFormatFollowsTheFilesExtension) {
     ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
     EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " wäre keine Excel-Datei: diese Liste wird nur als Text exportiert.\r\r"
                                   "Bitte einen Namen mit der Endung .txt oder .csv wählen.");
+}
+
+// Reopened after an Excel export, the page "Text" gives the name the text
+// extension; back on "Jet-Formate" the format follows the name, and at "OK" the
+// name's extension chooses the format, whatever option stands. An Excel or HTML
+// format for a name without its extension is told, and nothing is written.
+TEST_F(Exportdialog, AtOkTheFormatAndTheNameAgree) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Meier')", jet::dbFailOnError);
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
+    EinstellungSchreiben("ExportKunden-Liste", dir.file("liste.xlsx"));
+    {
+        Datenexport dialog;
+        dialog.SpeicherKontext("Kunden-Liste");
+        dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+        dialog.show();
+        ASSERT_TRUE(dialog.Option1[1]->isChecked());
+        dialog.VideoSoftIndexTab1->setCurrentIndex(0);
+        EXPECT_EQ(dialog.Text1->text(), dir.file("liste.txt"));
+        dialog.VideoSoftIndexTab1->setCurrentIndex(1);
+        EXPECT_TRUE(dialog.Option1[0]->isChecked()) << "the format follows the name back on the page";
+        dialog.Option1[1]->setChecked(true);
+        dialog.Commask[1]->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Option1[0]->isChecked());
+    }
+    const QByteArray text = DateiBytesLesen(dir.file("liste.txt"));
+    EXPECT_FALSE(text.startsWith("PK")) << "no workbook under a text file's name";
+    EXPECT_TRUE(text.contains("Meier")) << text.toStdString();
+    EXPECT_TRUE(d->shown().empty());
+
+    const struct {
+        int format;
+        const char* name;
+        const char* art;
+        const char* endung;
+    } fälle[] = {{1, "liste.dat", "Excel", ".xlsx"}, {2, "seite", "HTML", ".html"}};
+    for (const auto& f : fälle) {
+        Datenexport dialog;
+        dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+        dialog.show();
+        dialog.VideoSoftIndexTab1->setCurrentIndex(1);
+        dialog.Option1[std::size_t(f.format)]->click();
+        const QString ziel = dir.file(f.name);
+        dialog.Text1->setText(ziel);
+        d->clear();
+        dialog.Commask[1]->click();
+        EXPECT_TRUE(dialog.isVisible()) << f.name;
+        EXPECT_FALSE(QFile::exists(ziel)) << f.name;
+        ASSERT_EQ(d->shown().size(), 1u) << f.name;
+        EXPECT_EQ(d->shown()[0].text, "Die Datei " + ziel + " hat nicht die Endung einer " + f.art +
+                                          "-Datei.\r\rBitte einen Namen mit der Endung " + f.endung +
+                                          " wählen oder ein anderes Format.");
+        dialog.Commask[0]->click();
+    }
 }
 
 // Grid mode writes the grid's array as shown.
