@@ -98,7 +98,7 @@ void TausendEinzelmails(benchmark::State& state) {
             personen, {}, OhneFortschritt(),
             [&](const QString& an) {
                 eingaben.An = an;
-                return MailmodulSenden(modul, MailBauen(eingaben, personen), false, {}, {});
+                return MailmodulSenden(modul, MailBauen(eingaben, personen), {}, {});
             },
             [&](const Ergebnis& e) { fehler += e.istFehlgeschlagen() ? 1 : 0; });
     }

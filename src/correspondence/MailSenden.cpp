@@ -121,17 +121,15 @@ Ergebnis MailtoAufrufen(const QString& Link, const std::function<int(const QStri
     return meldung.isEmpty() ? Ergebnis::erledigt() : Ergebnis::fehlgeschlagen(meldung);
 }
 
-Ergebnis MailmodulSenden(mail::Mailmodul& Modul, const EMailNachricht& Mail, bool SonderzeichenUmwandeln,
-                         const QString& Provider, const mail::Prüfung& Prüfung, const QString& Startfehler) {
+Ergebnis MailmodulSenden(mail::Mailmodul& Modul, const EMailNachricht& Mail, const QString& Provider,
+                         const mail::Prüfung& Prüfung, const QString& Startfehler) {
     const long job = Modul.jobÖffnen();
     if (job < 1) return Ergebnis::fehlgeschlagen(Startfehler);
-    const QString betreff = SonderzeichenUmwandeln ? MailtoTextKodieren(Mail.Betreff, true) : Mail.Betreff;
-    const QString text = SonderzeichenUmwandeln ? MailtoTextKodieren(Mail.Text, true) : Mail.Text;
     Modul.optionSetzen(job, QStringLiteral("Export.Mail.To"), Mail.An);
     Modul.optionSetzen(job, QStringLiteral("Export.Mail.CC"), Mail.CC);
     Modul.optionSetzen(job, QStringLiteral("Export.Mail.BCC"), Mail.BCC);
-    Modul.optionSetzen(job, QStringLiteral("Export.Mail.Subject"), betreff);
-    Modul.optionSetzen(job, QStringLiteral("Export.Mail.Body"), text);
+    Modul.optionSetzen(job, QStringLiteral("Export.Mail.Subject"), Mail.Betreff);
+    Modul.optionSetzen(job, QStringLiteral("Export.Mail.Body"), Mail.Text);
     if (!Mail.Dateianhänge.isEmpty())
         Modul.optionSetzen(job, QStringLiteral("Export.Mail.AttachmentList"), Mail.Dateianhänge);
     if (!Provider.isEmpty()) Modul.optionSetzen(job, QStringLiteral("Export.Mail.Provider"), Provider);

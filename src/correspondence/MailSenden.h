@@ -67,12 +67,13 @@ QString ShellFehlermeldung(int Ergebnis);
 // Opens the link through `öffnen` (the shell's result); failed with the message.
 Ergebnis MailtoAufrufen(const QString& Link, const std::function<int(const QString&)>& öffnen);
 
-// The mail-module sequence: open a job, set the options in their fixed order
-// (subject and text percent-encoded with the option, addresses never), send
-// with or without the review, close. `Startfehler` is the caller's message for
-// a module that gives no job.
-Ergebnis MailmodulSenden(mail::Mailmodul& Modul, const EMailNachricht& Mail, bool SonderzeichenUmwandeln,
-                         const QString& Provider, const mail::Prüfung& Prüfung,
+// The mail-module sequence: open a job, set the options in their fixed order,
+// send with or without the review, close. Subject and text go as written: the
+// module sends by SMTP or hands the mail to the mail program, and both carry
+// umlauts as they are ("Sonderzeichen umwandeln" is for the "mailto:" link
+// alone). `Startfehler` is the caller's message for a module that gives no job.
+Ergebnis MailmodulSenden(mail::Mailmodul& Modul, const EMailNachricht& Mail, const QString& Provider,
+                         const mail::Prüfung& Prüfung,
                          const QString& Startfehler = QStringLiteral("Fehler beim Initialisieren der EMail-Funktion!"));
 
 // One mail per person: `Daten` goes to each row of the selection in turn and

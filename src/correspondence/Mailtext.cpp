@@ -14,26 +14,18 @@
 
 namespace zarfin {
 
-namespace {
-
-QString kodieren(const QString& text, bool überTilde, bool fürLink) {
+QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde) {
     QString aus;
-    for (QChar c : text) {
+    for (QChar c : Text) {
         const QByteArray ansi = TextInCodepage(QString(c), 1252);
         const uchar code = ansi.isEmpty() ? uchar('?') : uchar(ansi[0]);
-        if (code < 32 || c == u'&' || (überTilde && code > '~') || (fürLink && (c == u'%' || c == u'#')))
+        if (code < 32 || c == u'&' || c == u'%' || c == u'#' || (ÜberTilde && code > '~'))
             aus += QStringLiteral("%%1").arg(code, 2, 16, QChar('0')).toUpper();
         else
             aus += c;
     }
     return aus;
 }
-
-} // namespace
-
-QString MailtoTextKodieren(const QString& Text, bool ÜberTilde) { return kodieren(Text, ÜberTilde, false); }
-
-QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde) { return kodieren(Text, ÜberTilde, true); }
 
 QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
     QStringList dateien;

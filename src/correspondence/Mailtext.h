@@ -1,18 +1,17 @@
 // The parts of a mail that go to the mail program: texts percent-encoded for a
-// "mailto:" link or the mail module, and the attachment files that the
-// articles of a transaction name in one of their fields.
+// "mailto:" link, and the attachment files that the articles of a transaction
+// name in one of their fields.
 #pragma once
 
 #include <QString>
 
 namespace zarfin {
 
-// Control characters, "&" and, with `ÜberTilde`, the characters above "~" as
-// "%" and two hexadecimal digits of their ANSI code.
-QString MailtoTextKodieren(const QString& Text, bool ÜberTilde);
-
-// The same for a value inside a link: "%" and "#" are escaped too, so that a
-// "#" does not cut the mail at a fragment and "%41" reaches it as typed.
+// A value inside a "mailto:" link: control characters, "&", "%", "#" and, with
+// `ÜberTilde`, the characters above "~" as "%" and two hexadecimal digits of
+// their ANSI code, so that a "#" does not cut the mail at a fragment and "%41"
+// reaches it as typed. Only the link takes this form: a mail sent as such
+// carries its characters as they are.
 QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde);
 
 // The existing files named by the article field `Feldname` of the article

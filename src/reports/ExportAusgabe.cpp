@@ -170,11 +170,10 @@ void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurA
 void DokumentMailSetzen(long job, const jet::Recordset& Vorgang) {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
     if (p.MailText.size() > 1) {
-        QString text = mailTextErsetzen(p.MailText, Vorgang);
-        if (IniLesen("EMail", "EMailmitSonderzeichenUmwandeln", "0") == "1") text = MailtoTextKodieren(text, true);
-        // The engine sends by SMTP: the no-break spaces that the option puts into a
-        // mail program's call would reach the reader as they are.
-        setzen(job, "Export.Mail.Body", text);
+        // The engine sends by SMTP, which carries umlauts as they are: the percent
+        // form of "EMailmitSonderzeichenUmwandeln" and the no-break spaces of a mail
+        // program's call belong to a "mailto:" link only.
+        setzen(job, "Export.Mail.Body", mailTextErsetzen(p.MailText, Vorgang));
         const int feld = IniLesen("EMail", "EMailDateianhangArtikeldaten", "0").toInt();
         if (feld > 0)
             setzen(job, "Export.Mail.AttachmentList",

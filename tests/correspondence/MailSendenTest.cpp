@@ -17,6 +17,8 @@
 #include "support/SmtpEmpfang.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zarfin {
 namespace {
@@ -87,10 +89,8 @@ TEST(Mailto, LinkAndItsEncoding) {
     };
     for (const auto& f : fälle) EXPECT_EQ(MailtoLink(f.mail, f.sonderzeichen), f.link) << f.link.toStdString();
 
-    // The text encoding outside links keeps "%" and "#".
-    EXPECT_EQ(MailtoTextKodieren("100% #1 & ü\t", false), "100% #1 %26 ü%09");
-    EXPECT_EQ(MailtoTextKodieren("ü ß € ~", true), "%FC %DF %80 ~");
-    EXPECT_EQ(MailtoTextKodieren("   ", true), "   ");
+    EXPECT_EQ(MailtoLinkKodieren("ü ß € ~\t", true), "%FC %DF %80 ~%09");
+    EXPECT_EQ(MailtoLinkKodieren("   ", true), "   ");
 
     int geöffnet = 0;
     QString link;
@@ -153,23 +153,23 @@ struct Aufnahme : mail::Mailmodul {
 TEST(Mailmodul, OptionsInTheirOrder) {
     Aufnahme modul;
     const EMailNachricht mail{"a@x.de", "c@x.de", "b@x.de", "Grüße & mehr", "Text ü", "/tmp/a.pdf\t/tmp/b.pdf"};
-    EXPECT_TRUE(MailmodulSenden(modul, mail, true, "SMTP", [](mail::Message&) { return true; }).istErledigt());
+    EXPECT_TRUE(MailmodulSenden(modul, mail, "SMTP", [](mail::Message&) { return true; }).istErledigt());
     EXPECT_EQ(modul.aufrufe, (QStringList{"öffnen", "7 Export.Mail.To=a@x.de", "7 Export.Mail.CC=c@x.de",
-                                          "7 Export.Mail.BCC=b@x.de", "7 Export.Mail.Subject=Gr%FC%DFe %26 mehr",
-                                          "7 Export.Mail.Body=Text %FC", "7 Export.Mail.AttachmentList=/tmp/a.pdf\t/tmp/b.pdf",
+                                          "7 Export.Mail.BCC=b@x.de", "7 Export.Mail.Subject=Grüße & mehr",
+                                          "7 Export.Mail.Body=Text ü", "7 Export.Mail.AttachmentList=/tmp/a.pdf\t/tmp/b.pdf",
                                           "7 Export.Mail.Provider=SMTP", "7 senden mit Dialog", "7 schließen"}));
 
     // Empty values are set all the same, but no attachment list and no provider.
     modul.aufrufe.clear();
     modul.antwort = Ergebnis::fehlgeschlagen("weg", "550");
-    const Ergebnis e = MailmodulSenden(modul, {{}, {}, {}, "Grüße", {}, {}}, false, {}, {});
+    const Ergebnis e = MailmodulSenden(modul, {{}, {}, {}, "Grüße", {}, {}}, {}, {});
     EXPECT_TRUE(e.istFehlgeschlagen()) << "the module's failure reaches the caller";
     EXPECT_EQ(modul.aufrufe, (QStringList{"öffnen", "7 Export.Mail.To=", "7 Export.Mail.CC=", "7 Export.Mail.BCC=",
                                           "7 Export.Mail.Subject=Grüße", "7 Export.Mail.Body=", "7 senden", "7 schließen"}));
 
     modul.aufrufe.clear();
     modul.job = 0;
-    const Ergebnis ohneJob = MailmodulSenden(modul, mail, false, {}, {});
+    const Ergebnis ohneJob = MailmodulSenden(modul, mail, {}, {});
     EXPECT_EQ(ohneJob.grund(), "Fehler beim Initialisieren der EMail-Funktion!");
     EXPECT_EQ(modul.aufrufe, QStringList{"öffnen"});
 }
@@ -198,7 +198,7 @@ TEST_F(MailSenden, TransactionMailWithCopiesAndArticleFilesOverSmtp) {
     mail.CC = "chef@example.com";
     mail.BCC = "archiv@example.com";
     mail::SmtpMailmodul modul(EMailKonto);
-    const Ergebnis ergebnis = MailmodulSenden(modul, mail, false, "SMTP", {});
+    const Ergebnis ergebnis = MailmodulSenden(modul, mail, "SMTP", {});
     ASSERT_TRUE(ergebnis.istErledigt()) << ergebnis.meldung().toStdString();
     const auto post = server.nachrichten();
     ASSERT_EQ(post.size(), 1);
@@ -216,13 +216,67 @@ TEST_F(MailSenden, TransactionMailWithCopiesAndArticleFilesOverSmtp) {
 
     // A refused send is a failure with libcurl's text, never a success.
     IniSchreiben("EMail", "SMTPPort", 1);
-    const Ergebnis abgelehnt = MailmodulSenden(modul, mail, false, "SMTP", {});
+    const Ergebnis abgelehnt = MailmodulSenden(modul, mail, "SMTP", {});
     ASSERT_TRUE(abgelehnt.istFehlgeschlagen());
     EXPECT_FALSE(abgelehnt.detail().isEmpty());
     EXPECT_EQ(server.nachrichten().size(), 1);
     // The review can stop a mail: cancelled, nothing sent.
     IniSchreiben("EMail", "SMTPPort", server.port());
-    EXPECT_TRUE(MailmodulSenden(modul, mail, false, {}, [](mail::Message&) { return false; }).istAbgebrochen());
+    EXPECT_TRUE(MailmodulSenden(modul, mail, {}, [](mail::Message&) { return false; }).istAbgebrochen());
+    EXPECT_EQ(server.nachrichten().size(), 1);
+}
+
+// What a mail carries over SMTP as written: umlauts as they are, a long
+// subject as encoded words of at most 75 characters on lines of at most 78, a
+// file name outside ASCII in RFC 2231's form (in sections where it is long),
+// the text's line ends as CR LF
+// (not an encoded bare LF); a refused recipient is named and nobody gets the mail.
+TEST_F(MailSenden, TheMailGoesAsWrittenOverSmtp) {
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    const QString betreff = QString::fromUtf8("Rechnung R-2026-0815 für Müller & Söhne GmbH, Größenänderung "
+                                              "der Lieferung vom 14.12.2026 – bitte prüfen Sie die Übersicht");
+    const QString text = QString::fromUtf8("Sehr geehrte Frau Müller,\n\nanbei die Übersicht über Größe und Maße.\r\nGrüße");
+    const QString kurz = dir.write(QString::fromUtf8("Maße.txt"), "Maße");
+    const QString lang = dir.write(QString::fromUtf8("Datenblatt für die Größenänderung der Lieferung "
+                                                     "vom 14.12.2026 – Übersicht aller Maße.txt"), "Übersicht");
+    const QString schlicht = dir.write("blatt.txt", "Blatt");
+    mail::SmtpMailmodul modul(EMailKonto);
+    const EMailNachricht mail{"kunde@example.com", {}, {}, betreff, text, kurz + '\t' + lang + '\t' + schlicht};
+    const Ergebnis ergebnis = MailmodulSenden(modul, mail, "SMTP", {});
+    ASSERT_TRUE(ergebnis.istErledigt()) << ergebnis.meldung().toStdString();
+    const auto post = server.nachrichten();
+    ASSERT_EQ(post.size(), 1);
+    EXPECT_EQ(post[0].betreff, betreff);
+    EXPECT_EQ(post[0].text.trimmed(), QString(text).replace("\r\n", "\n").replace("\n", "\r\n"));
+    QStringList namen;
+    for (const QString& a : post[0].anhänge) namen << QFileInfo(a).fileName();
+    EXPECT_EQ(namen, (QStringList{QFileInfo(lang).fileName(), QFileInfo(kurz).fileName(), "blatt.txt"}));
+
+    const QByteArray roh = post[0].roh;
+    const qsizetype kopfEnde = roh.indexOf("\r\n\r\n");
+    ASSERT_GT(kopfEnde, 0);
+    for (const QByteArray& zeile : roh.split('\n'))
+        if (zeile.contains("=?") || zeile.contains("filename")) EXPECT_LE(zeile.size(), 79) << zeile.toStdString(); // 78 and CR
+    const QRegularExpression wort(QStringLiteral("=\\?[^?]+\\?[BbQq]\\?[^?]*\\?="));
+    int wörter = 0;
+    for (auto treffer = wort.globalMatch(QString::fromLatin1(roh.left(kopfEnde))); treffer.hasNext(); ++wörter)
+        EXPECT_LE(treffer.next().capturedLength(), 75);
+    EXPECT_GT(wörter, 2) << "the subject goes as several encoded words";
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("[^\\r]\\n")).match(QString::fromLatin1(roh)).hasMatch())
+        << "every line of the message ends in CR LF";
+    EXPECT_FALSE(roh.contains("=0A")) << "no line end of the text is encoded";
+    EXPECT_TRUE(roh.contains("filename*=UTF-8''Ma%C3%9Fe.txt")) << roh.toStdString();
+    EXPECT_FALSE(roh.contains("Ma\xC3\x9F" "e")) << "no raw UTF-8 in a header";
+
+    // A refused recipient is named; the mail goes to nobody, also not to the others.
+    const Ergebnis abgelehnt =
+        MailmodulSenden(modul, {"kunde@example.com; abgelehnt@example.com", {}, {}, "Test", "Text", {}}, "SMTP", {});
+    ASSERT_TRUE(abgelehnt.istFehlgeschlagen());
+    EXPECT_EQ(abgelehnt.grund(), "Der SMTP-Server 127.0.0.1 hat den Empfänger abgelehnt@example.com abgelehnt. "
+                                 "Bitte prüfen Sie die Adresse; die E-Mail wurde an niemanden gesendet.");
+    EXPECT_EQ(abgelehnt.detail(), "550 5.1.1 Postfach unbekannt");
     EXPECT_EQ(server.nachrichten().size(), 1);
 }
 
@@ -242,7 +296,7 @@ TEST_F(MailSenden, OneMailPerPersonAndOneCcMailToTheList) {
         daten, {}, OhneFortschritt(),
         [&](const QString& an) {
             e.An = an;
-            return MailmodulSenden(modul, MailBauen(e, daten), false, {}, {});
+            return MailmodulSenden(modul, MailBauen(e, daten), {}, {});
         },
         [&](const Ergebnis& r) { ergebnisse << r; });
     // Three persons: the two without an address fail each on their own, Berger's goes out.
@@ -262,7 +316,7 @@ TEST_F(MailSenden, OneMailPerPersonAndOneCcMailToTheList) {
         zwei, {}, OhneFortschritt(),
         [&](const QString& an) {
             e.An = an;
-            return MailmodulSenden(modul, MailBauen(e, zwei), false, {}, {});
+            return MailmodulSenden(modul, MailBauen(e, zwei), {}, {});
         },
         [&](const Ergebnis& r) { ergebnisse << r; });
     ASSERT_EQ(server.nachrichten().size(), 3);
@@ -274,7 +328,7 @@ TEST_F(MailSenden, OneMailPerPersonAndOneCcMailToTheList) {
     zwei.MoveFirst();
     e.An = SerienAdressenEintragen(zwei, {}, ",");
     zwei.MoveFirst();
-    const Ergebnis cc = MailmodulSenden(modul, MailBauen(e, zwei), false, {}, {});
+    const Ergebnis cc = MailmodulSenden(modul, MailBauen(e, zwei), {}, {});
     ASSERT_TRUE(cc.istErledigt()) << cc.meldung().toStdString();
     ASSERT_EQ(server.nachrichten().size(), 4);
     EXPECT_EQ(server.nachrichten()[3].empfänger, (QStringList{"berger@example.com", "dorn@example.com"}));

@@ -319,21 +319,23 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2) VALUES ('A2', ?)", jet::dbFailOnError,
                            {dir.file("fehlt.txt")});
     IniSchreiben("EMail", "EMailDateianhangArtikeldaten", 2);
+    // The percent form of "Sonderzeichen umwandeln" belongs to a "mailto:" link: SMTP carries umlauts as they are.
+    IniSchreiben("EMail", "EMailmitSonderzeichenUmwandeln", 1);
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.MailVersand = true;
     p.MailAn = "kunde@example.com";
     p.MailBetreff = "Ihre Rechnung {Vorgang.IdentNr}";
-    p.MailText = "Sehr geehrte Damen und Herren, anbei die Rechnung {Vorgang.IdentNr}.";
-    rechnungenExportieren(1, dir.path() + "/", "Rechnung.pdf");
+    p.MailText = "Sehr geehrte Damen und Herren, anbei die Rechnung {Vorgang.IdentNr}. Grüße aus Köln";
+    rechnungenExportieren(1, dir.path() + "/", "Rechnung für Müller.pdf");
     EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
     const auto nachrichten = server.nachrichten();
     ASSERT_EQ(nachrichten.size(), 1);
     EXPECT_EQ(nachrichten[0].empfänger, QStringList{"kunde@example.com"});
     EXPECT_EQ(nachrichten[0].betreff, "Ihre Rechnung R-1");
-    EXPECT_EQ(nachrichten[0].text.trimmed(), "Sehr geehrte Damen und Herren, anbei die Rechnung R-1.");
+    EXPECT_EQ(nachrichten[0].text.trimmed(), "Sehr geehrte Damen und Herren, anbei die Rechnung R-1. Grüße aus Köln");
     ASSERT_EQ(nachrichten[0].anhänge.size(), 2);
-    EXPECT_TRUE(nachrichten[0].anhänge[0].endsWith("/Rechnung.pdf"));
-    EXPECT_EQ(inhalt(nachrichten[0].anhänge[0]), inhalt(dir.file("Rechnung.pdf")));
+    EXPECT_TRUE(nachrichten[0].anhänge[0].endsWith("/Rechnung für Müller.pdf")) << nachrichten[0].anhänge[0].toStdString();
+    EXPECT_EQ(inhalt(nachrichten[0].anhänge[0]), inhalt(dir.file("Rechnung für Müller.pdf")));
     EXPECT_EQ(inhalt(nachrichten[0].anhänge[1]), "Datenblatt A1");
 
     // Serial mail from the customer list: every printed address as a blind

@@ -12,11 +12,17 @@ from aiosmtpd.controller import Controller
 ordner = sys.argv[1]
 class Ablage:
     n = 0
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if "abgelehnt" in address:
+            return "550 5.1.1 Postfach unbekannt"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
     async def handle_DATA(self, server, session, envelope):
         Ablage.n += 1
         ziel = os.path.join(ordner, "%03d" % Ablage.n)
         os.makedirs(ziel)
         m = email.message_from_bytes(envelope.content, policy=email.policy.default)
+        open(os.path.join(ziel, "roh"), "wb").write(envelope.original_content)
         open(os.path.join(ziel, "empfaenger"), "w", encoding="utf-8").write("\n".join(envelope.rcpt_tos))
         open(os.path.join(ziel, "betreff"), "w", encoding="utf-8").write(str(m["subject"]))
         text = m.get_body(preferencelist=("plain",))
@@ -57,7 +63,8 @@ QList<SmtpEmpfang::Nachricht> SmtpEmpfang::nachrichten() const {
     const QDir d(ordner_);
     for (const QString& n : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString o = d.filePath(n);
-        Nachricht m{lesen(o + "/empfaenger").split('\n', Qt::SkipEmptyParts), lesen(o + "/betreff"), lesen(o + "/text"), {}};
+        Nachricht m{lesen(o + "/empfaenger").split('\n', Qt::SkipEmptyParts), lesen(o + "/betreff"), lesen(o + "/text"), {}, {}};
+        if (QFile roh(o + "/roh"); roh.open(QIODevice::ReadOnly)) m.roh = roh.readAll();
         for (const QString& a : QDir(o + "/anhang").entryList(QDir::Files, QDir::Name)) m.anhänge << o + "/anhang/" + a;
         liste << m;
     }

@@ -1,8 +1,10 @@
 // A local SMTP server for mail tests (python3-aiosmtpd on 127.0.0.1): every
-// message it takes is split by Python's e-mail parser into its recipients,
-// subject, text and attachments in a folder of its own.
+// message it takes is kept as sent and split by Python's e-mail parser into its
+// recipients, subject, text and attachments in a folder of its own. It refuses
+// every recipient whose address holds "abgelehnt" (550).
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,7 @@ public:
         QStringList empfänger;
         QString betreff, text;
         QStringList anhänge;   // paths of the saved attachments
+        QByteArray roh;        // the message as it came, line ends included
     };
     // The messages received so far, in order.
     QList<Nachricht> nachrichten() const;

@@ -478,7 +478,7 @@ Ergebnis EmailVersand::einzelneMail() {
         });
     mail::Prüfung prüfung;
     if (MitEmailDialog->isChecked()) prüfung = [this](mail::Message& m) { return EMailPrüfen(this, m); };
-    return MailmodulSenden(*modul_, mail, e.SonderzeichenUmwandeln, EmailVorgabeProvider, prüfung);
+    return MailmodulSenden(*modul_, mail, EmailVorgabeProvider, prüfung);
 }
 
 void EmailVersand::meldungZeigen(const Ergebnis& ergebnis) {

@@ -152,16 +152,15 @@ void ERg::ausgeben() {
 }
 
 void ERg::mailSenden(const QString& pfad) {
-    const bool sonderzeichen = SonderzeichenUmwandeln->isChecked();
     const EMailNachricht mail =
         ERgMailBauen(msktext(0), msktext(1), msktext(2), Leerzeichenersetzen->isChecked(), pfad, VorgangSatz);
     Ergebnis ergebnis = Ergebnis::erledigt();
     if (Option1[0]->isChecked()) {
-        ergebnis = MailtoAufrufen(ERgMailtoLink(mail, sonderzeichen), öffnen_);
+        ergebnis = MailtoAufrufen(ERgMailtoLink(mail, SonderzeichenUmwandeln->isChecked()), öffnen_);
     } else {
         mail::Prüfung prüfung;
         if (MitEmailDialog->isChecked()) prüfung = [this](mail::Message& m) { return EMailPrüfen(this, m); };
-        ergebnis = MailmodulSenden(*modul_, mail, sonderzeichen, EmailVorgabeProvider, prüfung, ERgMailStartfehler);
+        ergebnis = MailmodulSenden(*modul_, mail, EmailVorgabeProvider, prüfung, ERgMailStartfehler);
     }
     if (ergebnis.istFehlgeschlagen()) dialogs::message(ergebnis.meldung(), dialogs::Icon::Warning);
 }

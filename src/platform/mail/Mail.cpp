@@ -7,19 +7,121 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace zarfin::mail {
 
 namespace {
 
-// A header value outside ASCII goes as an RFC 2047 encoded word.
-QByteArray kopfText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n')
-            return "=?UTF-8?B?" + utf8.toBase64() + "?=";
-    return utf8;
+// Header lines are kept within this length where a blank allows (RFC 5322).
+constexpr qsizetype kZeilenlänge = 78;
+
+bool nurAscii(const QByteArray& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x7F; });
+}
+
+// A whole header line folded before blanks, never right after its name.
+QByteArray gefaltet(const QByteArray& kopf) {
+    const qsizetype name = kopf.indexOf(':') + 1;
+    QByteArray aus;
+    qsizetype anfang = 0;
+    while (kopf.size() - anfang > kZeilenlänge) {
+        const qsizetype frühestens = std::max(anfang, name) + 1;
+        qsizetype blank = kopf.lastIndexOf(' ', anfang + kZeilenlänge);
+        if (blank < frühestens) blank = kopf.indexOf(' ', frühestens);
+        if (blank < 0) break;
+        aus += kopf.mid(anfang, blank - anfang) + "\r\n";
+        anfang = blank;
+    }
+    return aus + kopf.mid(anfang);
+}
+
+// A text outside ASCII as RFC 2047 encoded words of at most 75 characters,
+// each holding whole characters, one per folded line.
+QByteArray kodierteWörter(const QByteArray& utf8) {
+    constexpr qsizetype kBytesProWort = 39; // 52 characters of base64, 64 with the frame
+    QByteArray aus;
+    for (qsizetype i = 0; i < utf8.size();) {
+        qsizetype n = std::min(kBytesProWort, utf8.size() - i);
+        while (i + n < utf8.size() && (uchar(utf8[i + n]) & 0xC0) == 0x80) --n;
+        if (!aus.isEmpty()) aus += "\r\n ";
+        aus += "=?UTF-8?B?" + utf8.mid(i, n).toBase64() + "?=";
+        i += n;
+    }
+    return aus;
+}
+
+// The subject on one line: line breaks that placeholders brought become blanks.
+QByteArray betreffZeile(QString betreff) {
+    betreff.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    const QByteArray utf8 = betreff.toUtf8();
+    return nurAscii(utf8) ? gefaltet("Subject: " + utf8) : "Subject: " + kodierteWörter(utf8);
+}
+
+// The file name of an attachment: as it stands in quotes where it is plain
+// ASCII, else in RFC 2231's form (UTF-8, percent-encoded), in numbered
+// sections on folded lines where it is long.
+QByteArray anhangKopf(const QString& datei) {
+    const QByteArray utf8 = datei.toUtf8();
+    if (nurAscii(utf8) && !utf8.contains('"') && !utf8.contains('\\') && utf8.size() <= 40)
+        return "Content-Disposition: attachment;\r\n filename=\"" + utf8 + "\"";
+    const QByteArray kodiert = utf8.toPercentEncoding("!#$&+^`|");
+    if (kodiert.size() <= 40) return "Content-Disposition: attachment;\r\n filename*=UTF-8''" + kodiert;
+    QByteArray aus = "Content-Disposition: attachment";
+    for (qsizetype i = 0, teil = 0; i < kodiert.size(); ++teil) {
+        qsizetype n = std::min<qsizetype>(teil == 0 ? 50 : 60, kodiert.size() - i);
+        // A "%XX" stays whole.
+        if (const qsizetype prozent = kodiert.lastIndexOf('%', i + n - 1); prozent > i + n - 3 && prozent >= i) n = prozent - i;
+        aus += ";\r\n filename*" + QByteArray::number(teil) + "*=" + (teil == 0 ? "UTF-8''" : "") + kodiert.mid(i, n);
+        i += n;
+    }
+    return aus;
+}
+
+// Line ends as a text part carries them: CR LF, whatever the text had.
+QByteArray mitCrLf(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return text.toUtf8().replace("\n", "\r\n");
+}
+
+// The last command naming an address and the server's answer to it: libcurl
+// tells a refused recipient only as "RCPT failed: 550". No other command is
+// kept (the login carries the password).
+struct Adressbefehl {
+    QByteArray befehl, antwort;
+    bool wartet = false; // the answer to `befehl` is still to come
+};
+
+int mitschreiben(CURL*, curl_infotype art, char* daten, size_t länge, void* ziel) {
+    auto& a = *static_cast<Adressbefehl*>(ziel);
+    const QByteArrayView text(daten, qsizetype(länge));
+    if (art == CURLINFO_HEADER_OUT) {
+        // libcurl ends a refused mail with QUIT: that command leaves the last one standing.
+        const bool adresse = text.startsWith("RCPT TO:") || text.startsWith("MAIL FROM:");
+        a.wartet = adresse;
+        if (adresse) {
+            a.befehl = text.trimmed().toByteArray();
+            a.antwort.clear();
+        }
+    } else if (art == CURLINFO_HEADER_IN && a.wartet) {
+        a.antwort = text.trimmed().toByteArray();
+        a.wartet = false;
+    }
+    return 0;
+}
+
+// The German reason for a refused address, naming it; none for other failures.
+std::optional<QString> abgelehnteAdresse(const Adressbefehl& a, const QString& server) {
+    if (a.antwort.isEmpty() || (a.antwort[0] != '4' && a.antwort[0] != '5')) return std::nullopt;
+    const qsizetype auf = a.befehl.indexOf('<'), zu = a.befehl.indexOf('>', auf);
+    const QString adresse = QString::fromUtf8(auf >= 0 && zu > auf ? a.befehl.mid(auf + 1, zu - auf - 1) : a.befehl);
+    if (a.befehl.startsWith("RCPT TO:"))
+        return "Der SMTP-Server " + server + " hat den Empfänger " + adresse +
+               " abgelehnt. Bitte prüfen Sie die Adresse; die E-Mail wurde an niemanden gesendet.";
+    return "Der SMTP-Server " + server + " hat den Absender " + adresse +
+           " abgelehnt. Bitte prüfen Sie die Absenderadresse in den E-Mail-Einstellungen.";
 }
 
 QByteArray mimeTyp(const QString& datei) {
@@ -109,34 +211,42 @@ Ergebnis sendSmtp(const Account& account, const Message& message) {
     auto zeile = [&](const QByteArray& z) { kopf.reset(curl_slist_append(kopf.release(), z.constData())); };
     zeile("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
     zeile("From: " + absender);
-    if (!message.to.isEmpty()) zeile("To: " + message.to.join(", ").toUtf8());
-    if (!message.cc.isEmpty()) zeile("Cc: " + message.cc.join(", ").toUtf8());
-    zeile("Subject: " + kopfText(message.subject));
+    if (!message.to.isEmpty()) zeile(gefaltet("To: " + message.to.join(", ").toUtf8()));
+    if (!message.cc.isEmpty()) zeile(gefaltet("Cc: " + message.cc.join(", ").toUtf8()));
+    zeile(betreffZeile(message.subject));
     zeile("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@zarfin>");
     zeile("MIME-Version: 1.0");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, kopf.get());
 
     std::unique_ptr<curl_mime, CurlLöschen> mime(curl_mime_init(c));
     curl_mimepart* text = curl_mime_addpart(mime.get());
-    const QByteArray inhalt = message.body.toUtf8();
+    const QByteArray inhalt = mitCrLf(message.body);
     curl_mime_data(text, inhalt.constData(), size_t(inhalt.size()));
     curl_mime_type(text, "text/plain; charset=UTF-8");
     curl_mime_encoder(text, "quoted-printable");
+    // The part's own header names the file; libcurl would write it as raw UTF-8.
     for (const QString& a : message.attachments) {
         curl_mimepart* teil = curl_mime_addpart(mime.get());
         curl_mime_filedata(teil, QFile::encodeName(a).constData());
-        curl_mime_filename(teil, QFileInfo(a).fileName().toUtf8().constData());
+        curl_mime_filename(teil, nullptr);
         curl_mime_type(teil, mimeTyp(a).constData());
         curl_mime_encoder(teil, "base64");
+        curl_mime_headers(teil, curl_slist_append(nullptr, anhangKopf(QFileInfo(a).fileName()).constData()), 1);
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
+    Adressbefehl adressbefehl;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, mitschreiben);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &adressbefehl);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     char fehler[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehler);
     const CURLcode r = curl_easy_perform(c);
     if (r == CURLE_OK) return Ergebnis::erledigt();
-    return Ergebnis::fehlgeschlagen(versandFehler(r, account.server.trimmed()),
-                                    QString::fromUtf8(fehler[0] ? fehler : curl_easy_strerror(r)));
+    const QString server = account.server.trimmed();
+    if (const std::optional<QString> adresse = abgelehnteAdresse(adressbefehl, server))
+        return Ergebnis::fehlgeschlagen(*adresse, QString::fromUtf8(adressbefehl.antwort));
+    return Ergebnis::fehlgeschlagen(versandFehler(r, server), QString::fromUtf8(fehler[0] ? fehler : curl_easy_strerror(r)));
 }
 
 } // namespace zarfin::mail

@@ -8,7 +8,6 @@
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
 #include "correspondence/EMailKonto.h"
-#include "correspondence/Mailtext.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -429,8 +428,8 @@ TEST_F(ERgFenster, MailÜberDieReportFunktionen) {
     EXPECT_EQ(post[0].text.trimmed(), QString("Grüße an " + suchname).replace(u' ', QChar(0xA0)));
     ASSERT_EQ(post[0].anhänge.size(), 1);
     EXPECT_TRUE(post[0].anhänge[0].endsWith("eins.xml"));
-    EXPECT_EQ(post[1].text.trimmed(), MailtoTextKodieren(QString("Grüße an " + suchname).replace(u' ', QChar(0xA0)), true));
-    EXPECT_TRUE(post[1].text.startsWith("Gr%FC%DFe%A0an%A0"));
+    // "Sonderzeichen umwandeln" is for the "mailto:" link: SMTP carries the umlauts as they are.
+    EXPECT_EQ(post[1].text, post[0].text);
 }
 
 TEST_F(ERgFenster, MailtoLinkÜberDieShell) {
