@@ -8,6 +8,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/system/CodePage.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
@@ -41,6 +42,7 @@ struct Tabelle {
     QList<Spalte> spalten;  // key columns first
     int schlüssel = 0;      // how many leading columns form the key
     QList<Fremdschlüssel> fremdschlüssel;
+    bool utf8 = false;      // a text holds a character code page 1252 lacks
 };
 
 bool istZahl(int typ) { return typ == jet::dbCurrency || typ == jet::dbSingle || typ == jet::dbDouble; }
@@ -135,28 +137,37 @@ void werteVermessen(jet::Database& db, Tabelle& t) {
     satz.Close();
 }
 
-void datenSchreiben(jet::Database& db, const Tabelle& t, const QString& pfad) {
+// The rows in code page 1252, as the standard reads by default; false, with
+// nothing written, where a text holds a character 1252 lacks ("Łódź"), which
+// only UTF-8 keeps.
+bool datenSchreiben(jet::Database& db, const Tabelle& t, const QString& pfad) {
     system::SharedSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht angelegt werden: " + datei.errorString()).toStdString());
     jet::Recordset satz =
         db.OpenRecordset("SELECT " + spaltenliste(t.spalten) + " FROM " + jet::sql::name(t.name), jet::dbOpenSnapshot);
     QString puffer;
+    bool passt = true;
+    const auto schreiben = [&] {
+        if (!t.utf8 && !system::fitsCodePage(puffer)) passt = false;
+        if (passt) system::writeWhole(datei, t.utf8 ? puffer.toUtf8() : TextInCodepage(puffer, 1252));
+        puffer.clear();
+    };
     satz.ScanColumns(alleSpalten(int(t.spalten.size())), [&](const QVariantList& werte) {
+        if (!passt) return;
         for (int i = 0; i < werte.size(); ++i) {
             if (i > 0) puffer += u';';
             puffer += wertText(werte[i], t.spalten[i]);
         }
         puffer += QStringLiteral("\r\n");
-        if (puffer.size() > 1 << 16) {
-            system::writeWhole(datei, TextInCodepage(puffer, 1252));
-            puffer.clear();
-        }
+        if (puffer.size() > 1 << 16) schreiben();
     });
     satz.Close();
-    system::writeWhole(datei, TextInCodepage(puffer, 1252));
+    schreiben();
+    if (!passt) return false;
     if (!system::commitComplete(datei))
         throw std::runtime_error(("Die Datei " + pfad + " kann nicht geschrieben werden: " + datei.errorString()).toStdString());
+    return true;
 }
 
 void spalteSchreiben(QXmlStreamWriter& xml, const Spalte& s, bool schlüssel) {
@@ -190,7 +201,7 @@ void tabelleSchreiben(QXmlStreamWriter& xml, const Tabelle& t, const GDPdUZeitra
         xml.writeTextElement(QStringLiteral("Format"), QStringLiteral("DD.MM.YYYY"));
         xml.writeEndElement();
     }
-    xml.writeEmptyElement(QStringLiteral("ANSI"));
+    xml.writeEmptyElement(t.utf8 ? QStringLiteral("UTF8") : QStringLiteral("ANSI"));
     xml.writeTextElement(QStringLiteral("DecimalSymbol"), QStringLiteral(","));
     xml.writeTextElement(QStringLiteral("DigitGroupingSymbol"), QStringLiteral("."));
     xml.writeStartElement(QStringLiteral("VariableLength"));
@@ -285,7 +296,11 @@ Ergebnis GDPdUBeschreibungSchreiben(const QString& datenbank, const QString& ord
         for (Tabelle& t : tabellen) {
             fortschritt.melden("Tabelle " + t.name + " wird für GDPdU geschrieben...");
             werteVermessen(db, t);
-            datenSchreiben(db, t, QDir(ordner).filePath(t.name + ".csv"));
+            const QString csv = QDir(ordner).filePath(t.name + ".csv");
+            if (!datenSchreiben(db, t, csv)) {
+                t.utf8 = true;
+                datenSchreiben(db, t, csv);
+            }
         }
         dateiSchreiben(QDir(ordner).filePath(GDPdUDtdName), GDPdUDtd());
         dateiSchreiben(QDir(ordner).filePath(QStringLiteral("index.xml")), indexXml(tabellen, datenbank, zeitraum));

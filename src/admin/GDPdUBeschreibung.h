@@ -1,7 +1,8 @@
 // The export database described for audit software in the public GDPdU
 // description standard: index.xml (valid against the standard's DTD, which is
 // written beside it) and one CSV per table in the standard's defaults: code page
-// 1252, ";" between columns, CR LF after each row, texts in double quotes with
+// 1252 (UTF-8, declared so, for a table whose texts hold a character 1252
+// lacks), ";" between columns, CR LF after each row, texts in double quotes with
 // quotes doubled, numbers with a decimal comma and no grouping, dates
 // DD.MM.YYYY. Picture columns are left out.
 #pragma once

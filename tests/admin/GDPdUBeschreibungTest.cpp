@@ -25,6 +25,7 @@ struct Tabelle {
     int schlüssel = 0;
     QStringList fremdschlüssel;  // "Name>References"
     bool gültigkeit = false;
+    QString codepage;            // the table's code page element, "" for the default
 };
 
 // index.xml as audit software reads it; `mediaKinder` the element names under Media.
@@ -46,6 +47,8 @@ QList<Tabelle> indexLesen(const QString& pfad, QStringList& mediaKinder) {
                 tabellen.last().spalten.append(Spalte{});
                 if (n == "VariablePrimaryKey") ++tabellen.last().schlüssel;
             } else if (n == "Validity") tabellen.last().gültigkeit = true;
+            else if (eltern == "Table" && QStringList{"ANSI", "Macintosh", "OEM", "UTF16", "UTF7", "UTF8"}.contains(n))
+                tabellen.last().codepage = n;
             else if (n == "ForeignKey") tabellen.last().fremdschlüssel.append(QString());
             else if ((n == "Numeric" || n == "AlphaNumeric" || n == "Date") && !tabellen.isEmpty())
                 tabellen.last().spalten.last().art = n;
@@ -68,11 +71,13 @@ QList<Tabelle> indexLesen(const QString& pfad, QStringList& mediaKinder) {
     return tabellen;
 }
 
-// A CSV of the standard's defaults: code page 1252, ";", CR LF, texts in quotes.
-QList<QStringList> csvLesen(const QString& pfad, QList<QList<bool>>& inAnführung) {
+// A CSV of the standard's defaults: ";", CR LF, texts in quotes; code page 1252
+// unless the table declares UTF-8.
+QList<QStringList> csvLesen(const QString& pfad, bool utf8, QList<QList<bool>>& inAnführung) {
     QFile datei(pfad);
     datei.open(QIODevice::ReadOnly);
-    const QString text = TextAusCodepage(datei.readAll(), 1252);
+    const QByteArray bytes = datei.readAll();
+    const QString text = utf8 ? QString::fromUtf8(bytes) : TextAusCodepage(bytes, 1252);
     QList<QStringList> zeilen;
     QStringList zeile;
     QList<bool> quoted;
@@ -125,6 +130,8 @@ class GDPdUBeschreibung : public test::GDPdUExport {};
 
 TEST_F(GDPdUBeschreibung, IndexXmlIsValidAndTheCsvFilesGiveTheExportRows) {
     HauptDatenbank.Execute("UPDATE Kunden SET Geändert_am = #03-04-2024 10:11:12# WHERE OPKontoNr = '10'", jet::dbFailOnError);
+    // A name code page 1252 cannot write: its table goes in UTF-8, and index.xml says so.
+    HauptDatenbank.Execute("UPDATE Kunden SET Suchname = 'Łódź Handel' WHERE OPKontoNr = '10'", jet::dbFailOnError);
     const QString ziel = dir.file("PRUEFUNG.MDB");
     ASSERT_TRUE(erzeugen(ziel));
     const QString ordner = dir.file("PRUEFUNG");
@@ -163,7 +170,8 @@ TEST_F(GDPdUBeschreibung, IndexXmlIsValidAndTheCsvFilesGiveTheExportRows) {
         }
         const QList<QVariantList> rows = test::Zeilen(e, "SELECT " + spalten.join(", ") + " FROM " + jet::sql::name(t.name));
         QList<QList<bool>> anführung;
-        const QList<QStringList> csv = csvLesen(ordner + "/" + t.url, anführung);
+        EXPECT_EQ(t.codepage, t.name == "Kunden" ? "UTF8" : "ANSI");
+        const QList<QStringList> csv = csvLesen(ordner + "/" + t.url, t.codepage == "UTF8", anführung);
         ASSERT_EQ(csv.size(), rows.size());
         // The standard knows no row order: both sides compared as sorted rows.
         QStringList ausCsv, ausDatei;

@@ -160,6 +160,12 @@ QByteArray fromUnicode(const QString& text, CodePage page) {
     return bytes;
 }
 
+bool fitsCodePage(QStringView text, CodePage page) {
+    const Table& t = table(page);
+    return std::all_of(text.begin(), text.end(),
+                       [&](QChar c) { return !c.isSurrogate() && t.fromUnicode.contains(char16_t(c.unicode())); });
+}
+
 QByteArray oemToAnsi(const QByteArray& bytes) {
     return fromUnicode(toUnicode(bytes, CodePage::Oem850), CodePage::Ansi1252);
 }

@@ -18,6 +18,8 @@ inline const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QString toUnicode(const QByteArray& bytes, CodePage page = CodePage::Ansi1252);
 QByteArray fromUnicode(const QString& text, CodePage page = CodePage::Ansi1252);
+// Whether the page has a byte for every character of the text.
+bool fitsCodePage(QStringView text, CodePage page = CodePage::Ansi1252);
 // Bytes of any single-byte page iconv knows by name ("CP437", "CP852", ...),
 // as a foreign file declares it; throws std::runtime_error for a name iconv lacks.
 QString toUnicode(const QByteArray& bytes, const char* iconvName);

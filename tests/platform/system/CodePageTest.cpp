@@ -125,7 +125,9 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
         EXPECT_EQ(textFileToUnicode(c.bytes, &found), QString()) << c.name;
         EXPECT_EQ(found.fault, c.fault) << c.name;
         EXPECT_EQ(found.faultLine, c.line) << c.name;
-        if (c.message) EXPECT_EQ(textFileFault("/d/a.csv", found), QString::fromUtf8(c.message)) << c.name;
+        if (c.message) {
+            EXPECT_EQ(textFileFault("/d/a.csv", found), QString::fromUtf8(c.message)) << c.name;
+        }
     }
     // The same bytes' replacement character in a file that is 1252 are three letters.
     EXPECT_EQ(textFileToUnicode("K\xEF\xBF\xBDln \xFC"), QString::fromUtf8("K\u00EF\u00BF\u00BDln ü"));
