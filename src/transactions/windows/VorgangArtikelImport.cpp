@@ -107,7 +107,9 @@ VorgangArtikelImport::VorgangArtikelImport(const QFont& AnzeigeFont, const QStri
 VorgangArtikelImport::~VorgangArtikelImport() {
     EinstellungSchreiben(QStringLiteral("VorgArtikelImportFeldtrenner"), QString::number(Feldtrenner->currentIndex()));
     EinstellungSchreiben(QStringLiteral("VorgArtikelImportKdNrSelektion"), Check1->isChecked() ? "1" : "0");
-    if (importDatei_.isEmpty()) return;
+    // A file that offers no columns (missing, or refused for its encoding) keeps
+    // its stored mapping for when it is back.
+    if (importDatei_.isEmpty() || ImportSpalte[0]->count() <= 1) return;
     std::array<QString, ImportZielAnzahl> namen;
     for (int i = 0; i < ImportZielAnzahl; ++i) namen[std::size_t(i)] = AuswahlImportSpalten(i);
     ZeilenImportZuordnungSpeichern(importDatei_, namen);

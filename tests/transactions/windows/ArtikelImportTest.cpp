@@ -214,6 +214,30 @@ TEST_F(ArtikelImportFenster, SpaltenmeldungenUndFehlendeDatei) {
     EXPECT_FALSE(dialog.commask[1]->isEnabled());
 }
 
+// A file that claims UTF-8 but holds 1252 bytes is refused with a message naming
+// it, and closing the dialog keeps the file's stored mapping: saved again
+// properly, the file comes back with its columns assigned.
+TEST_F(ArtikelImportFenster, EineFalschGekennzeichneteDateiBehältIhreZuordnung) {
+    const QString pfad = datei("liste.csv", "\xEF\xBB\xBF" "Art;Menge\r\nGr\xF6\xDF" "e;2\r\n");
+    ASSERT_TRUE(ZeilenImportZuordnungSpeichern(pfad, {"Art", "Menge", "", "", ""}));
+    EinstellungSchreiben("VorgArtikelImportDatei", pfad);
+    {
+        VorgangArtikelImport dialog(QApplication::font(), "K1", jet::Recordset(), "R-1");
+        dialog.show();
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei " + pfad + " ist als UTF-8 mit Byte-Order-Mark gekennzeichnet"))
+            << d->shown()[0].text.toStdString();
+        EXPECT_EQ(dialog.Info->text(), QString(d->shown()[0].text).replace(u'\r', u'\n'));
+        EXPECT_FALSE(dialog.commask[1]->isEnabled());
+        dialog.commask[0]->click();
+    }
+    EXPECT_EQ(EinstellungLesen("VorgArtikelImportSpalten_liste.csv"), "Art;Menge;;;");
+    datei("liste.csv", "Art;Menge\r\nA1;2\r\n");
+    VorgangArtikelImport wieder(QApplication::font(), "K1", jet::Recordset(), "R-1");
+    wieder.show();
+    EXPECT_EQ(wieder.AktionRückzeilen(), "A1;;2\r\n");
+}
+
 TEST_F(ArtikelImportFenster, ExportSchreibtDieArtikelzeilenUndVerstecktDenDialog) {
     ausführen("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Liefermenge, Bestellmenge) "
               "VALUES (99, 1, 'A', '4711', 2, 3)");
