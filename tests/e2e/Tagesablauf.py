@@ -13,7 +13,9 @@ dialog reopened writes the remembered workbook as a workbook) and the "E-Rg"
 window's output to an existing file ask before replacing it; after that print and
 after the transaction list's export the status still names the file a second
 later. The line import takes a web shop's LF file and the same file saved as
-UTF-8 with a byte order mark. The invoice as an XRechnung first meets what the new company still lacks, gets
+UTF-8 with a byte order mark and as UTF-16, refuses one whose mark lies, reads
+"2-" as a return and refuses "1/2" by its line; the data export reopened and
+switched over the page "Text" writes text under the text name. The invoice as an XRechnung first meets what the new company still lacks, gets
 it entered where the message says and then passes the official rules; as a
 ZUGFeRD file it carries its e-invoice.
 A second program on the same company file meets the first one's lock and loses
@@ -404,6 +406,36 @@ def kundenliste_exportieren(ordner, arbeit):
     gui.close_window(w)
 
 
+def datenexport_formatwechsel(arbeit):
+    """The customer list's export reopened on its workbook: the page "Text" gives
+    the name the text extension, back on "Jet-Formate" the format follows the
+    name, and "OK" writes a text file under it, not a workbook."""
+    schritt("Datenexport: nach dem Wechsel über die Seite \"Text\" schreibt OK eine Textdatei")
+    gui.click_menu("Stammdaten", "Kunden-Listen")
+    w = fenster("Kunden-Liste")
+    gui.click(knopf(w, "Export"))
+    d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
+                     what="the export dialog")[-1]
+    gui.click(gui.find("page tab", "Text", root=d))
+    gui.settle()
+    text = os.path.join(arbeit, "Auswertungen", "kundenliste.txt")
+    name = gui.text(gui.find("text", "Export erfolgt in diese Datei:", root=d))
+    prüfen(name == text, "die Seite \"Text\" gibt der Datei nicht die Textendung: %r" % name)
+    gui.click(gui.find("page tab", "Jet-Formate", root=d))
+    gui.settle()
+    format = gui.find("radio button", "Text (.TXT)", root=d, showing=True)
+    prüfen(gui._states(format).contains(gui.Atspi.StateType.CHECKED),
+           "auf der Seite \"Jet-Formate\" folgt das Format nicht dem Namen")
+    gui.click(knopf(d, "OK"))
+    gui.wait_for(lambda: os.path.exists(text) and not gui.find_all("dialog", "Datenexport"), WARTEN,
+                 what="the text file " + text)
+    keine_meldung()
+    prüfen(not zipfile.is_zipfile(text), "unter dem Textnamen steht eine Excel-Datei")
+    with open(text, "rb") as f:
+        prüfen("Müller" in f.read().decode("cp1252"), "der Kunde fehlt in der Textdatei")
+    gui.close_window(w)
+
+
 def abgelehnte_kundenspeicherung(ordner):
     """A refused save of the customer leaves no detail row: on page 3 a special
     price for article 2 and a supplier discount without its number, F9 names the
@@ -765,6 +797,46 @@ def zeilenimport_utf8_mit_bom(v, ordner, arbeit):
     prüfen(angebot_mit_importzeilen_speichern(v, ordner) == "1:3.0 2:1.0", "Zeilen aus dem UTF-8-Artikel-Import")
 
 
+def zeilenimport_utf16_und_mengen(v, ordner, arbeit):
+    """The shop file saved as UTF-8 with a mark over 1252 bytes is refused, naming
+    the file; saved again as a spreadsheet's "Unicode text" (UTF-16 with its mark)
+    its umlauts show, "2-" is a return of two and "1/2" is refused by its line."""
+    schritt("Artikel-Import: eine falsch gekennzeichnete Datei, dann UTF-16 mit Rückgabe und unklarer Menge")
+    datei = os.path.join(arbeit, "shop.csv")
+    with open(datei, "wb") as f:
+        f.write(b"\xef\xbb\xbfNr;Menge;Text\r\n1;3;Gr\xfc\xdfe\r\n")
+    neues_angebot(v)
+    gui.settle()
+    gui.click(knopf(v, "Artikel-Import"))
+    abgewiesen = meldung()
+    prüfen("Die Datei %s ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 2 aber kein "
+           "gültiges UTF-8." % datei in abgewiesen["text"], "Meldung zur falsch gekennzeichneten Datei: %r" % abgewiesen)
+    gui.dismiss()
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
+                     what="the line import dialog")[-1]
+    prüfen(not gui._states(knopf(d, "Import durchführen")).contains(gui.Atspi.StateType.ENABLED),
+           "die abgewiesene Datei lässt sich importieren")
+    gui.click(knopf(d, "Abbruch"))
+    gui.wait_for(lambda: not gui.find_all("dialog", "Artikel-Import"), WARTEN, what="the dialog to close")
+    with open(datei, "wb") as f:
+        f.write("\ufeffNr;Menge;Text\r\n1;3;Grüße aus Köln\r\n2;1/2;Straße\r\n1;2-;Rückgabe\r\n".encode("utf-16-le"))
+    gui.click(knopf(v, "Artikel-Import"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
+                     what="the line import dialog")[-1]
+    gelesen = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN, what="the preview")
+    prüfen([(z["Nr"], z["Menge"], z["Text"]) for z in gelesen] ==
+           [("1", "3", "Grüße aus Köln"), ("2", "1/2", "Straße"), ("1", "2-", "Rückgabe")],
+           "Vorschau der UTF-16-Datei: %r" % gelesen)
+    gui.click(knopf(d, "Import durchführen"))
+    ergebnis = meldung()
+    text = ergebnis["text"].replace("\r", "\n")
+    prüfen("2 Datensätze übernommen, 1 abgewiesen." in text and
+           "Zeile 3: Artikel 2: Liefermenge „1/2“ hat nach der Zahl mehr als eine Einheit" in text,
+           "Meldung des Artikel-Imports: %r" % ergebnis)
+    gui.dismiss()
+    prüfen(angebot_mit_importzeilen_speichern(v, ordner) == "1:3.0 1:-2.0", "Zeilen aus dem UTF-16-Artikel-Import")
+
+
 def fenster_aus_offener_zelle(v, tabelle):
     """Windows that keys open from a cell being typed into, on the first line of
     the quote (article 1, quantity 2): the calculator closed and its result taken
@@ -923,6 +995,7 @@ def tag(quelle, arbeit):
                    "FROM Artikel ORDER BY Nummer)") ==
            "1:100.0:1 2:50.0:2", "die Artikel fehlen")
     kundenliste_exportieren(a, arbeit)
+    datenexport_formatwechsel(arbeit)
     abgelehnte_kundenspeicherung(a)
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
@@ -986,6 +1059,7 @@ def tag(quelle, arbeit):
     vorgangsliste_exportieren(arbeit)
     zeilenimport(v, a)
     zeilenimport_utf8_mit_bom(v, a, arbeit)
+    zeilenimport_utf16_und_mengen(v, a, arbeit)
     anzahlung_aus_dem_rechner(v, a)
     gui.close_window(v)
     provisionsliste_nach_kontrollliste(a)
