@@ -358,6 +358,13 @@ def pdf_text(datei):
     return subprocess.run(["pdftotext", "-layout", datei, "-"], capture_output=True, text=True, timeout=30).stdout
 
 
+def exportdialog(liste):
+    """The export dialog opened from a list window's tool "Export"."""
+    gui.click(knopf(liste, "Export"))
+    return gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
+                        what="the export dialog")[-1]
+
+
 def kundenliste_exportieren(ordner, arbeit):
     """The customer list exported from the list window: the file name typed into
     the export dialog's input as a user does, then the format "Excel (.XLSX)";
@@ -365,9 +372,7 @@ def kundenliste_exportieren(ordner, arbeit):
     schritt("Die Kunden-Liste als Excel-Datei in den gewählten Ordner")
     gui.click_menu("Stammdaten", "Kunden-Listen")
     w = fenster("Kunden-Liste")
-    gui.click(knopf(w, "Export"))
-    d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
-                     what="the export dialog")[-1]
+    d = exportdialog(w)
     ziel = os.path.join(arbeit, "Auswertungen", "kundenliste.xlsx")
     os.makedirs(os.path.dirname(ziel))
     feld = eingabe(d, "Export erfolgt in diese Datei:", ziel)
@@ -386,9 +391,7 @@ def kundenliste_exportieren(ordner, arbeit):
 
     schritt("Wieder geöffnet schreibt der Export die gemerkte Excel-Datei und fragt vor dem Ersetzen")
     vorher = os.path.getmtime(ziel)
-    gui.click(knopf(w, "Export"))
-    d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
-                     what="the export dialog")[-1]
+    d = exportdialog(w)
     for antwort in ("Nein", "Ja"):
         gui.click(knopf(d, "OK"))
         frage = hinweisbox()
@@ -413,9 +416,7 @@ def datenexport_formatwechsel(arbeit):
     schritt("Datenexport: nach dem Wechsel über die Seite \"Text\" schreibt OK eine Textdatei")
     gui.click_menu("Stammdaten", "Kunden-Listen")
     w = fenster("Kunden-Liste")
-    gui.click(knopf(w, "Export"))
-    d = gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
-                     what="the export dialog")[-1]
+    d = exportdialog(w)
     gui.click(gui.find("page tab", "Text", root=d))
     gui.settle()
     text = os.path.join(arbeit, "Auswertungen", "kundenliste.txt")

@@ -5,10 +5,10 @@
 #include "exchange/ArtikelzugangImport.h"
 #include "platform/jet/Constants.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/MitKennung.h"
 #include "support/OffeneFirma.h"
 
 #include <QLocale>
-#include <QStringEncoder>
 
 namespace zarfin {
 namespace {
@@ -62,11 +62,6 @@ TEST_F(Artikelzugang, PreviewKeepsKnownArticlesWithAQuantity) {
     for (const QVariantList& z : zeilen(ohne.Vorschaudaten)) EXPECT_EQ(z[2], "");
 }
 
-QByteArray mitKennung(const char* utf8, QStringConverter::Encoding kodierung) {
-    QStringEncoder encoder(kodierung, QStringConverter::Flag::WriteBom);
-    return encoder(QString::fromUtf8(utf8));
-}
-
 // A file saved as UTF-8, with or without the mark, or as UTF-16 with it, finds
 // its articles and serials as one in 1252 does; the mark is no part of the
 // first number. A file that claims UTF-8 but is not shows nothing and says why.
@@ -79,8 +74,8 @@ TEST_F(Artikelzugang, Utf8AndAnsiFilesFindTheSameArticles) {
         {"UTF-8 mit BOM", "\xEF\xBB\xBFGR\xC3\x96SSE-1;2;M\xC3\xA4rz\r\nA1;1;\r\n"},
         {"UTF-8", "GR\xC3\x96SSE-1;2;M\xC3\xA4rz\r\nA1;1;\r\n"},
         {"1252", "GR\xD6SSE-1;2;M\xE4rz\r\nA1;1;\r\n"},
-        {"UTF-16 LE", mitKennung("GRÖSSE-1;2;März\r\nA1;1;\r\n", QStringConverter::Utf16LE)},
-        {"UTF-16 BE", mitKennung("GRÖSSE-1;2;März\r\nA1;1;", QStringConverter::Utf16BE)},
+        {"UTF-16 LE", test::MitKennung(QString::fromUtf8("GRÖSSE-1;2;März\r\nA1;1;\r\n"), QStringConverter::Utf16LE)},
+        {"UTF-16 BE", test::MitKennung(QString::fromUtf8("GRÖSSE-1;2;März\r\nA1;1;"), QStringConverter::Utf16BE)},
     };
     ZugangLeseOptionen o = optionen();
     o.mitFeldnamen = false;

@@ -14,9 +14,9 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/Workspace.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/MitKennung.h"
 
 #include <QDate>
-#include <QStringEncoder>
 
 namespace zarfin {
 namespace {
@@ -147,11 +147,6 @@ TEST_F(Textlauf, EveryLineEndEndsALine) {
     }
 }
 
-QByteArray mitKennung(const char* utf8, QStringConverter::Encoding kodierung) {
-    QStringEncoder encoder(kodierung, QStringConverter::Flag::WriteBom);
-    return encoder(QString::fromUtf8(utf8));
-}
-
 // A file saved as UTF-8 (with or without the mark), as UTF-16 (a spreadsheet's
 // "Unicode text", either byte order) or in 1252 gives the same names and values.
 TEST_F(Textlauf, Utf8AndAnsiFilesGiveTheSameTexts) {
@@ -159,8 +154,8 @@ TEST_F(Textlauf, Utf8AndAnsiFilesGiveTheSameTexts) {
         const char* name;
         QByteArray bytes;
     } fälle[] = {
-        {"UTF-16 LE", mitKennung("Nr;Text;VK;Lager\r\n1;Grüße aus Köln;1\r\n", QStringConverter::Utf16LE)},
-        {"UTF-16 BE", mitKennung("Nr;Text;VK;Lager\r\n1;Grüße aus Köln;1", QStringConverter::Utf16BE)},
+        {"UTF-16 LE", test::MitKennung(QString::fromUtf8("Nr;Text;VK;Lager\r\n1;Grüße aus Köln;1\r\n"), QStringConverter::Utf16LE)},
+        {"UTF-16 BE", test::MitKennung(QString::fromUtf8("Nr;Text;VK;Lager\r\n1;Grüße aus Köln;1"), QStringConverter::Utf16BE)},
         {"UTF-8 mit BOM", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F"
                           "e aus K\xC3\xB6ln;1\r\n"},
         {"UTF-8", "Nr;Text;VK;Lager\r\n1;Gr\xC3\xBC\xC3\x9F"
@@ -187,7 +182,7 @@ TEST_F(Textlauf, AFileThatIsNotWhatItsEncodingClaimsIsRefused) {
     } fälle[] = {
         {"falsche Kennung", "\xEF\xBB\xBFNr;Text;VK;Lager\r\n1;Gr\xFC\xDF" "e;1\r\n",
          "ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 2 aber kein gültiges UTF-8."},
-        {"UTF-16 ohne Kennung", mitKennung("Nr;Text;VK;Lager\r\n1;Grüße;1", QStringConverter::Utf16LE).sliced(2),
+        {"UTF-16 ohne Kennung", test::MitKennung(QString::fromUtf8("Nr;Text;VK;Lager\r\n1;Grüße;1"), QStringConverter::Utf16LE).sliced(2),
          "(ANSI (Windows-1252)) enthält in Zeile 1 Null-Zeichen"},
     };
     for (const auto& f : fälle) {

@@ -9,10 +9,10 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "support/MitKennung.h"
 #include "support/ScriptedDialogs.h"
 #include "transactions/ZeilenImport.h"
 
-#include <QStringEncoder>
 
 namespace zarfin::test {
 namespace {
@@ -198,11 +198,6 @@ TEST_F(ZeilenImport, JedesZeilenendeTrenntZeilen) {
     }
 }
 
-QByteArray mitKennung(const char* utf8, QStringConverter::Encoding kodierung) {
-    QStringEncoder encoder(kodierung, QStringConverter::Flag::WriteBom);
-    return encoder(QString::fromUtf8(utf8));
-}
-
 // A file saved as UTF-8 (with or without the mark, with or without a header),
 // as UTF-16 with its mark or in 1252 finds the same columns and articles.
 TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
@@ -223,8 +218,8 @@ TEST_F(ZeilenImport, Utf8UndAnsiDateien) {
          "\xEF\xBB\xBF"
          "A-100;2\r\nK\xC3\xB6ln-1;3\r\n",
          false},
-        {"UTF-16 LE", mitKennung("ArtikelNr;Menge\r\nA-100;2\r\nKöln-1;3\r\n", QStringConverter::Utf16LE), true},
-        {"UTF-16 BE ohne Überschrift", mitKennung("A-100;2\r\nKöln-1;3", QStringConverter::Utf16BE), false},
+        {"UTF-16 LE", MitKennung(QString::fromUtf8("ArtikelNr;Menge\r\nA-100;2\r\nKöln-1;3\r\n"), QStringConverter::Utf16LE), true},
+        {"UTF-16 BE ohne Überschrift", MitKennung(QString::fromUtf8("A-100;2\r\nKöln-1;3"), QStringConverter::Utf16BE), false},
     };
     for (const auto& f : fälle) {
         const QString pfad = datei(f.inhalt);
@@ -251,7 +246,7 @@ TEST_F(ZeilenImport, DateiAndersAlsIhreKennungSagtWirdAbgewiesen) {
     } fälle[] = {
         {"falsche Kennung", "\xEF\xBB\xBF" "ArtikelNr;Menge\r\nA-100;2\r\nGr\xF6\xDF" "e;3\r\n",
          "ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 3 aber kein gültiges UTF-8."},
-        {"UTF-16 ohne Kennung", mitKennung("ArtikelNr;Menge\r\nA-100;2", QStringConverter::Utf16LE).sliced(2),
+        {"UTF-16 ohne Kennung", MitKennung(QString::fromUtf8("ArtikelNr;Menge\r\nA-100;2"), QStringConverter::Utf16LE).sliced(2),
          "(ANSI (Windows-1252)) enthält in Zeile 1 Null-Zeichen"},
     };
     for (const auto& f : fälle) {

@@ -1,6 +1,7 @@
 #include "platform/system/CodePage.h"
 
-#include <QStringEncoder>
+#include "support/MitKennung.h"
+
 #include <gtest/gtest.h>
 
 using namespace zarfin::system;
@@ -57,11 +58,6 @@ TEST(CodePage, OemTextBecomesAnsiText) {
                          "bel"));
 }
 
-QByteArray utf16(const QString& text, QStringConverter::Encoding encoding) {
-    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
-    return encoder(text);
-}
-
 // Import files come as ANSI 1252, as UTF-8 with or without the byte order mark,
 // or as UTF-16 with it; a file without a mark that is not valid UTF-8
 // throughout, or plain ASCII, stays 1252.
@@ -82,9 +78,9 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         {"1252 after UTF-8", "K\xC3\xB6ln \xFC", QString::fromUtf8("KÃ¶ln ü")},
         {"UTF-8 cut off at the end", "K\xC3\xB6ln \xE2\x82", QString::fromUtf8("KÃ¶ln â‚")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
-        {"UTF-16 LE with mark", utf16(gruß + "\r\n", QStringConverter::Utf16LE), gruß + "\r\n"},
-        {"UTF-16 BE with mark", utf16(gruß, QStringConverter::Utf16BE), gruß},
-        {"UTF-32 LE with mark", utf16(gruß, QStringConverter::Utf32LE), gruß},
+        {"UTF-16 LE with mark", zarfin::test::MitKennung(gruß + "\r\n", QStringConverter::Utf16LE), gruß + "\r\n"},
+        {"UTF-16 BE with mark", zarfin::test::MitKennung(gruß, QStringConverter::Utf16BE), gruß},
+        {"UTF-32 LE with mark", zarfin::test::MitKennung(gruß, QStringConverter::Utf32LE), gruß},
     };
     for (const auto& c : cases) {
         TextFileEncoding found;
@@ -97,7 +93,7 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
 // characters, is refused with the line of its first fault, never read garbled.
 TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
     using enum TextFileEncoding::Fault;
-    const QByteArray utf16le = utf16(QString::fromUtf8("Nummer;Text\r\nA-1;Größe"), QStringConverter::Utf16LE);
+    const QByteArray utf16le = zarfin::test::MitKennung(QString::fromUtf8("Nummer;Text\r\nA-1;Größe"), QStringConverter::Utf16LE);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -114,7 +110,7 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
         {"UTF-16 without mark", utf16le.sliced(2), NulCharacter, 1,
          "Die Datei /d/a.csv (ANSI (Windows-1252)) enthält in Zeile 1 Null-Zeichen: sie ist keine Textdatei oder in "
          "UTF-16 ohne Byte-Order-Mark gespeichert.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
-        {"NUL in UTF-16", utf16(QString::fromUtf8("a\nb\nc") + QChar(0), QStringConverter::Utf16BE), NulCharacter, 3, nullptr},
+        {"NUL in UTF-16", zarfin::test::MitKennung(QString::fromUtf8("a\nb\nc") + QChar(0), QStringConverter::Utf16BE), NulCharacter, 3, nullptr},
         {"NUL in 1252 after the read block", QByteArray(70000, 'x') + "\r\n\r\nx" + QByteArray(1, '\0'), NulCharacter, 3, nullptr},
         {"replacement character in UTF-8", "A;\r\rB;K\xEF\xBF\xBDln", ReplacementCharacter, 3,
          "Die Datei /d/a.csv (UTF-8) enthält in Zeile 3 das Ersatzzeichen „\uFFFD“: ein Zeichen ging beim Speichern "
