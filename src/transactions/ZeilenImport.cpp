@@ -265,7 +265,7 @@ QList<tablefile::Record> ZeilenImportSätze(const QString& Text, const QString& 
 }
 
 QString ZeilenImportFeldText(const QString& Wert, const QString& Trenner) {
-    // A blank before a quote would be read as the field's own, and a line end would end the row.
+    // A quote after blanks would open a quoted field on reading, and a line end would end the row.
     const bool anführung = QStringView(Wert).trimmed().startsWith(u'"');
     if (!Wert.contains(Trenner) && !anführung && !Wert.contains(u'\r') && !Wert.contains(u'\n')) return Wert;
     return tablefile::quotedField(Wert);
