@@ -124,8 +124,8 @@ qint64 unitSize(TextEncoding encoding) {
 // Counts lines as the line scanner ends them: CR LF, LF or a lone CR.
 class LineCount {
 public:
-    template <typename View> void add(View text) {
-        for (const auto c : text) {
+    void add(QStringView text) {
+        for (const QChar c : text) {
             if (c == u'\n') {
                 if (!afterCr_) ++line_;
             } else if (c == u'\r') {
@@ -133,6 +133,12 @@ public:
             }
             afterCr_ = c == u'\r';
         }
+    }
+    // Whole blocks of a large file: counted, not walked.
+    void add(QByteArrayView bytes) {
+        if (bytes.isEmpty()) return;
+        line_ += bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n") - (afterCr_ && bytes.front() == '\n');
+        afterCr_ = bytes.back() == '\r';
     }
     qint64 line() const { return line_; }
 

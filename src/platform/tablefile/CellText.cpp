@@ -95,9 +95,14 @@ private:
     }
     // The next separator or line end from `from`; the text's end when none.
     qsizetype next(qsizetype from) const {
-        if (kind_ == Separator::WholeText && !lines_) {
+        if (!lines_ && kind_ == Separator::WholeText) {
             const qsizetype at = separator_.isEmpty() ? -1 : text_.indexOf(separator_, from);
             return at < 0 ? n() : at;
+        }
+        // A line of a large import: the plain loop.
+        if (!lines_) {
+            while (from < n() && !separator_.contains(text_[from])) ++from;
+            return from;
         }
         while (from < n() && !isSeparator(from) && lineEndLength(from) == 0) ++from;
         return from;
