@@ -14,6 +14,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/NewFile.h"
 #include "shell/Dateioperationen.h"
 
 #include <QFile>
@@ -218,16 +219,20 @@ std::optional<Baufehler> komprimieren(const QString& zieldatei, Fortschritt& for
     if (QFileInfo::exists(temporär) && !QFile::remove(temporär))
         return Baufehler{erste, 75, QStringLiteral("Die Datei ") + temporär + " kann nicht gelöscht werden."};
     fortschritt.melden(zieldatei + " wird komprimiert...");
+    // The compaction's output is a new file under a name nobody can guess ahead, which
+    // takes the target's place in one step: in a shared folder a file under the
+    // temporary name could be anybody's.
+    system::NewFile neu(QFileInfo(zieldatei).absoluteFilePath());
     try {
-        jet::DBEngine::CompactDatabase(zieldatei, temporär, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
+        jet::DBEngine::CompactDatabase(zieldatei, neu, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"),
                                        jet::dbVersion30);
     } catch (const std::exception& fehler) {
         jet::logError(kBauSchritt, fehler);
         return Baufehler{erste, jet::errorNumber(fehler), jet::errorDescription(fehler)};
     }
-    QFile::remove(zieldatei);
-    if (const std::optional<Dateifehler> fehler = DateiUmbenennen(temporär, zieldatei))
-        return Baufehler{erste, fehler->nummer, fehler->text};
+    if (!neu.putInPlace())
+        return Baufehler{erste, DateifehlerVon(std::error_code(neu.systemError(), std::generic_category())).nummer,
+                         neu.errorString()};
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,10 +35,11 @@ void entfernen(const QString& pfad) {
 
 } // namespace
 
-bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const ReparaturPfade& pfade) {
-    if (!QFile::rename(datenbankPfad, pfade.kopie)) return false;
-    if (QFile::rename(pfade.arbeit, datenbankPfad)) return true;
-    QFile::rename(pfade.kopie, datenbankPfad);
+bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert) {
+    if (!QFile::rename(datenbankPfad, kopie)) return false;
+    // The compacted file takes the access the database had, now the copy's.
+    if (kompaktiert.putInPlace(kopie, false)) return true;
+    QFile::rename(kopie, datenbankPfad);
     return false;
 }
 
@@ -92,16 +93,19 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
             entfernen(pfade->kopie);
             entfernen(pfade->arbeit);
             HilfeZeigen(datenbank + " wird komprimiert...");
-            jet::DBEngine::CompactDatabase(datenbank, pfade->arbeit, kGebietsschema, jet::dbVersion30);
+            // The compaction's output is a new file under a name nobody can guess ahead;
+            // in a shared folder a file under the work path's name could be anybody's.
+            system::NewFile kompaktiert(QFileInfo(datenbank).absoluteFilePath());
+            jet::DBEngine::CompactDatabase(datenbank, kompaktiert, kGebietsschema, jet::dbVersion30);
             // A long compaction lets the main window paint before the files move.
             DatenbankFortschritt().melden();
-            // The compacted file is its maker's: without the database's access it
-            // would shut the other users out, so the database stays as it is.
-            if (const QString fehler = system::shareFileLike(pfade->arbeit, datenbank); !fehler.isEmpty()) {
-                QFile::remove(pfade->arbeit);
-                throw jet::JetError(kDateizugriffsfehler, fehler);
+            // Without the database's access the compacted file would shut the other users
+            // out, so the database then stays as it is.
+            if (!KompaktierteDateiEinsetzen(datenbank, pfade->kopie, kompaktiert)) {
+                const QString grund = kompaktiert.errorString();
+                throw jet::JetError(kDateizugriffsfehler,
+                                    grund.isEmpty() ? "Fehler beim Dateizugriff: " + datenbank : grund);
             }
-            if (!KompaktierteDateiEinsetzen(datenbank, *pfade)) dateiFehler(datenbank);
         }
         // The others need not wait for the user to read the message.
         anspruch.reset();

@@ -10,11 +10,15 @@ namespace zarfin::jet {
 struct RepairReport;
 }
 
+namespace zarfin::system {
+class NewFile;
+}
+
 namespace zarfin {
 
 struct ReparaturPfade {
     QString kopie;   // the file before compaction (".BAK")
-    QString arbeit;  // the compaction's output until it takes the database's name (".TMP")
+    QString arbeit;  // where earlier versions left the compaction's output (".TMP"), removed
 };
 
 // Formed from the characters before the first ".MDB" (any case); none without one.
@@ -27,9 +31,10 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
 // file lies, the tables that lost rows with their counts, and the totals. Empty for an intact file.
 QString ReparaturMeldung(const jet::RepairReport& bericht);
 
-// Moves the database to the copy path and the compacted file to the database
-// path; when either fails the database is back under its own name.
-bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const ReparaturPfade& pfade);
+// Moves the database to the copy path and puts the compacted file in its place
+// with the database's access; when either fails the database is back under its
+// own name (the compacted file's errorString() tells why it could not be put).
+bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert);
 
 // Repairs and compacts the file at `DatenbankPfad`; 0 on success, else the
 // number of the last error, whose text goes to `beschreibung` when given.

@@ -9,10 +9,9 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -115,8 +114,10 @@ std::optional<ExportFehler> JetExportDurchführen(JetExportFormat format, const 
     // The text file's section goes into the user's "Schema.ini", whose other entries stay.
     const QString schema = zielDatei.dir().filePath(QStringLiteral("Schema.ini"));
     const QString neuesSchema = entwurf.filePath(QStringLiteral("Schema.ini"));
-    if (QFile altesSchema(schema); format == JetExportFormat::Text && altesSchema.exists() && !altesSchema.copy(neuesSchema))
-        return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + schema + ": " + altesSchema.errorString()};
+    if (QString grund; format == JetExportFormat::Text && QFileInfo::exists(schema))
+        if (const int fehler = system::copyFile(schema, neuesSchema, {}, &grund); fehler != 0)
+            return ExportFehler{ExportFehler::Schreibfehler,
+                                "Schreibfehler: " + schema + ": " + (grund.isEmpty() ? qt_error_string(fehler) : grund)};
     try {
         database::Transaktion transaktion;
         HauptDatenbank.Execute(*anweisung, jet::dbFailOnError);

@@ -8,11 +8,14 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QFile>
 #include <QLockFile>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace zarfin {
 
@@ -34,14 +37,24 @@ bool anfügen(const QString& pfad, const QString& zeile) {
     if (pfad.trimmed().isEmpty()) return false;
     QLockFile sperre(pfad + ".lock");
     if (!sperre.tryLock(10000)) return false;
-    QFile datei(pfad);
-    const bool neu = !datei.exists();
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return false;
+    // The file may lie in a folder that several users share: a name another user put
+    // there is never written through, and a new file is made, never found.
+    bool neu = false;
+    QString ungeteilt;
+    const int handle = system::openToAppend(pfad, &neu, &ungeteilt);
+    if (handle < 0) return false;
+    if (!ungeteilt.isEmpty()) jet::logError(QStringLiteral("DPDDatei"), std::runtime_error(ungeteilt.toStdString()));
+    QFile datei;
+    if (!datei.open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return false;
+    }
     const qint64 vorher = datei.size();
     const QByteArray daten = TextInCodepage((neu ? DPDKopfzeile : QString()) + "\r\n" + zeile, 1252);
     if (system::writeWhole(datei, daten)) return true;
     // Half a line would spoil the file for the parcel service's import.
-    if (neu) datei.remove();
+    if (neu) ::unlink(QFile::encodeName(pfad).constData());
     else datei.resize(vorher);
     return false;
 }

@@ -2,11 +2,11 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/DateiHilfen.h"
-#include "core/Ordner.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/LogError.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/report/Engine.h"
 #include "platform/zip/Zip.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -14,18 +14,20 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 namespace zarfin {
 
 namespace {
 
-// A name of its own in the report folder for this run's archive.
-QString eigenesArchiv() {
-    QTemporaryFile f(ReportOrdner + "HistorieVorschau-XXXXXX.zip");
-    f.setAutoRemove(false);
-    if (!f.open()) return ReportOrdner + "HistorieVorschau.zip";
-    return f.fileName();
+// The archive, and the preview unpacked from it, live only while they are read: in a
+// folder of this process's own, where no other user of the report folder can put a
+// name of theirs. Empty where no such folder can be made.
+QString eigenesArchiv(const QTemporaryDir& ordner) {
+    if (!ordner.isValid()) {
+        errorlog::record(QStringLiteral("HistorieVorschau"), 0, ordner.errorString());
+        return {};
+    }
+    return ordner.filePath(QStringLiteral("HistorieVorschau.zip"));
 }
 
 QString gekürzt(const QString& text, const jet::Recordset& rs, const QString& feld) {
@@ -37,10 +39,13 @@ QString gekürzt(const QString& text, const jet::Recordset& rs, const QString& f
 
 void VorschauInHistorieSpeichern() {
     const TDruckAusgabeParameter& p = DruckAusgabeParameter;
-    const QString archiv = eigenesArchiv();
+    const QTemporaryDir ordner;
+    const QString archiv = eigenesArchiv(ordner);
     const QString name = DateinameVonPfad(p.VorschauDatei);
     QByteArray inhalt;
-    const zip::ZipStatus status = zip::createZip(archiv, p.VorschauDatei, name);
+    const zip::ZipStatus status =
+        archiv.isEmpty() ? zip::ZipStatus{zip::ZipCode::WriteFailed, ordner.errorString()}
+                         : zip::createZip(archiv, p.VorschauDatei, name);
     if (!status.ok()) {
         dialogs::message("Fehler beim Komprimieren der Vorschaudatei. Nr: " + QString::number(int(status.code)));
     } else {
@@ -48,7 +53,6 @@ void VorschauInHistorieSpeichern() {
         if (f.open(QIODevice::ReadOnly)) inhalt = f.readAll();
         QFile::remove(p.VorschauDatei);
     }
-    QFile::remove(archiv);
     try {
         jet::Recordset rs = HauptDatenbank.OpenRecordset("Kontakte", jet::dbOpenTable);
         rs.AddNew();
@@ -71,19 +75,17 @@ void VorschauInHistorieSpeichern() {
 
 void HistorieVorschauAnzeigen(const QString& Inhalt, const QString& Dateiname, QWidget* Fenster) {
     if (Inhalt.isEmpty()) return;
-    const QString archiv = eigenesArchiv();
+    const QTemporaryDir ziel;
+    const QString archiv = eigenesArchiv(ziel);
     {
         QFile f(archiv);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::fromBase64(Inhalt.toLatin1())) < 0 || !f.flush()) {
-            f.close();
-            QFile::remove(archiv);
+        if (archiv.isEmpty() || !f.open(QIODevice::WriteOnly) ||
+            f.write(QByteArray::fromBase64(Inhalt.toLatin1())) < 0 || !f.flush()) {
             dialogs::message("Fehler bei Speichern der Zip-Vorschaudatei.");
             return;
         }
     }
-    QTemporaryDir ziel(ReportOrdner + "HistorieVorschau-XXXXXX");
     const zip::ZipStatus status = zip::extractEntry(archiv, Dateiname, ziel.path());
-    QFile::remove(archiv);
     if (!status.ok()) {
         dialogs::message("Fehler bei Entpacken der Vorschaudatei. Nr: " + QString::number(int(status.code)));
         return;

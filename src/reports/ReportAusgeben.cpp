@@ -18,8 +18,10 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Project.h"
+#include "platform/system/NewFile.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ExportAusgabe.h"
 #include "reports/Vorgangsreportdaten.h"
@@ -710,8 +712,10 @@ void Ausgabe::druckBeenden() {
     p.VorschauDatei = previewFileOf(TextBisNullzeichen(datei_));
     if (p.HistorienVorschau) {
         const QString kopie = ReportOrdner + "H" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") + ".LL";
-        QFile::remove(kopie);
-        QFile::copy(p.VorschauDatei, kopie);
+        // The name is easily guessed: the copy is made as a new file, which replaces whatever stands there.
+        if (QString grund; const int fehler = system::copyFile(p.VorschauDatei, kopie, {}, &grund))
+            errorlog::record(QStringLiteral("HistorieVorschau"), fehler,
+                             grund.isEmpty() ? kopie + ": " + qt_error_string(fehler) : grund);
         p.VorschauDatei = kopie;
     } else {
         LlPreviewDisplayA(job, datei_, {}, aufrufer_.Fenster);

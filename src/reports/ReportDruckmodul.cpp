@@ -3,7 +3,7 @@
 #include "core/Ordner.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/report/Engine.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +30,14 @@ QStringList StandardreportsKopieren(const QString& vorlagen, const QString& repo
         bool vorhanden = false;
         for (const QString& da : ziel.entryList(QDir::Files))
             vorhanden = vorhanden || da.compare(datei.fileName(), Qt::CaseInsensitive) == 0;
-        if (!vorhanden && QFile::copy(datei.filePath(), ziel.filePath(datei.fileName()))) {
-            QFile(ziel.filePath(datei.fileName())).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                                  QFile::ReadOther);
-            // A report folder that its group shares: every member may change the report.
-            if (const QString ungeteilt = system::shareNewFile(ziel.filePath(datei.fileName())); !ungeteilt.isEmpty())
-                errorlog::record(QStringLiteral("StandardreportsKopieren"), 0, ungeteilt);
+        if (vorhanden) continue;
+        // A report folder that its group shares: every member may change the report.
+        QString grund;
+        if (const int fehler = system::copyFile(datei.filePath(), ziel.filePath(datei.fileName()), {}, &grund); fehler == 0)
             kopiert << datei.fileName();
-        }
+        else
+            errorlog::record(QStringLiteral("StandardreportsKopieren"), fehler,
+                             grund.isEmpty() ? ziel.filePath(datei.fileName()) + ": " + qt_error_string(fehler) : grund);
     }
     return kopiert;
 }

@@ -3,7 +3,7 @@
 #include "core/DateiHilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/ErrorMessage.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -54,24 +54,13 @@ std::optional<Dateifehler> DateiUmbenennen(const QString& von, const QString& na
     return std::nullopt;
 }
 
-std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel) {
-    const std::filesystem::path zielPfad = dateipfad(ziel);
-    const QString zwischen = DateisystemPfad(ziel) + ".kopie";
-    const auto aufgeben = [&zwischen](const Dateifehler& fehler) {
-        std::error_code egal;
-        std::filesystem::remove(dateipfad(zwischen), egal);
-        return std::optional<Dateifehler>(fehler);
-    };
-    std::error_code fehler;
-    std::filesystem::copy_file(dateipfad(quelle), dateipfad(zwischen), std::filesystem::copy_options::overwrite_existing,
-                               fehler);
-    if (fehler) return aufgeben(DateifehlerVon(fehler));
-    // The copy is the copying user's; a file it replaces keeps its access for the other users.
-    if (const QString ungeteilt = system::shareFileLike(zwischen, DateisystemPfad(ziel)); !ungeteilt.isEmpty())
-        return aufgeben({70, ungeteilt});
-    std::filesystem::rename(dateipfad(zwischen), zielPfad, fehler);
-    if (fehler) return aufgeben(DateifehlerVon(fehler));
-    return std::nullopt;
+std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel, const QString& wie) {
+    QString grund;
+    const int fehler = system::copyFile(DateisystemPfad(quelle), DateisystemPfad(ziel),
+                                        wie.isEmpty() ? QString() : DateisystemPfad(wie), &grund);
+    if (fehler == 0) return std::nullopt;
+    const Dateifehler art = DateifehlerVon(std::error_code(fehler, std::generic_category()));
+    return Dateifehler{art.nummer, grund.isEmpty() ? art.text : grund};
 }
 
 } // namespace zarfin

@@ -22,7 +22,8 @@ void DateifehlerMelden(const QString& erste, const QString& pfad, const Dateifeh
 std::optional<Dateifehler> DateiUmbenennen(const QString& von, const QString& nach);
 
 // Copies under a temporary name first, so a failed copy leaves no half file;
-// an existing target is replaced.
-std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel);
+// an existing target is replaced. The copy takes the access of `wie` (by default
+// that of the file it replaces, a new one its folder's; FileAccess.h).
+std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel, const QString& wie = {});
 
 } // namespace zarfin

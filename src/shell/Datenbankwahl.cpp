@@ -4,10 +4,9 @@
 #include "core/Ini.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/log/ErrorLog.h"
-#include "platform/system/FileAccess.h"
+#include "shell/Dateioperationen.h"
 #include "shell/Programmstart.h"
 
-#include <QFile>
 
 namespace zarfin {
 
@@ -32,14 +31,10 @@ std::optional<QString> DatenbankWählen(const QString& mdbSchalter, const QStrin
     if (!zuletzt.isEmpty() && !fehlendeDatenbankFortsetzen(zuletzt, pfad)) return std::nullopt;
     const QString vorlage = startOrdner + "ZARF.MDB";
     if (!DateiVorhanden(pfad) && DateiVorhanden(vorlage)) {
-        // A failed copy leaves no file: the opening then reports the missing database.
-        if (QFile::copy(DateisystemPfad(vorlage), DateisystemPfad(pfad))) {
-            QFile::setPermissions(DateisystemPfad(pfad), QFile::ReadOwner | QFile::WriteOwner |
-                                                              QFile::ReadGroup | QFile::ReadOther);
-            // A program folder that its group shares: the company is the group's.
-            if (const QString ungeteilt = system::shareNewFile(DateisystemPfad(pfad)); !ungeteilt.isEmpty())
-                errorlog::record(QStringLiteral("DatenbankWählen"), 0, ungeteilt);
-        }
+        // A failed copy leaves no file: the opening then reports the missing database. In a
+        // program folder that its group shares, the company is the group's.
+        if (const std::optional<Dateifehler> fehler = DateiKopieren(vorlage, pfad))
+            errorlog::record(QStringLiteral("DatenbankWählen"), fehler->nummer, fehler->text);
     }
     return pfad;
 }

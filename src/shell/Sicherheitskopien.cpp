@@ -8,8 +8,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
-#include "platform/log/ErrorLog.h"
-#include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
 
@@ -98,14 +96,16 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
         return Rücksicherung::Fehlgeschlagen;
     }
 
+    // The restored file is the restoring user's; the other users keep the access they had to the database.
     const zip::ZipCode art = zip::testArchive(DateisystemPfad(quelle)).code;
     if (art == zip::ZipCode::NotAnArchive || art == zip::ZipCode::ArchiveMissing) {
-        if (const auto kopierfehler = DateiKopieren(quelle, pfad)) {
+        if (const auto kopierfehler = DateiKopieren(quelle, pfad, haltedatei)) {
             DateifehlerMelden("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)", quelle, *kopierfehler);
             return Rücksicherung::Fehlgeschlagen;
         }
-    } else if (const zip::ZipStatus entpackt = zip::extractEntry(
-                   DateisystemPfad(quelle), DateinameVonPfad(pfad), DateisystemPfad(OrdnerVonPfad(pfad)));
+    } else if (const zip::ZipStatus entpackt =
+                   zip::extractEntry(DateisystemPfad(quelle), DateinameVonPfad(pfad),
+                                     DateisystemPfad(OrdnerVonPfad(pfad)), DateisystemPfad(haltedatei));
                !entpackt.ok()) {
         dialogs::message(
             "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\r"
@@ -113,11 +113,6 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
                 QString::number(int(entpackt.code)),
             dialogs::Icon::None);
     }
-    // The restored file is the restoring user's; the other users keep the access they had to the database.
-    if (QFileInfo::exists(DateisystemPfad(pfad)))
-        if (const QString fehler = system::shareFileLike(DateisystemPfad(pfad), DateisystemPfad(haltedatei));
-            !fehler.isEmpty())
-            errorlog::record(QStringLiteral("SicherheitskopieZurücksetzen"), 0, fehler);
     anspruch.reset();
     DatenbankÖffnen(true);
     return Rücksicherung::Erledigt;

@@ -10,6 +10,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/NewFile.h"
 #include "platform/zip/Zip.h"
 #include "support/Arbeitsplätze.h"
 #include "support/Fehlerprotokollprüfung.h"
@@ -75,20 +76,20 @@ TEST(WartungArbeitsplatz, Helfer) {
 }
 
 // The other workstation comes in once the compaction has closed the file, before the
-// renames: its customer is in the compacted file or it was refused, never in the ".BAK".
+// renames (the repair reports its progress there): its customer is in the compacted
+// file or it was refused, never in the ".BAK".
 TEST_F(Wartung, AnotherWorkstationOpeningBeforeTheRenamesWritesIntoTheCompactedFileOrIsRefused) {
     struct AndererArbeitsplatz : Fortschritt {
-        QString firma, arbeit;
+        QString firma;
         int versuche = 0;
         void melden(const QString&) override {
-            if (versuche == 0 && QFileInfo::exists(arbeit)) {
+            if (versuche == 0) {
                 ++versuche;
                 test::ArbeitsplätzeGleichzeitig("WartungArbeitsplatz.Helfer", firma, 1);
             }
         }
     } anderer;
     anderer.firma = pfad;
-    anderer.arbeit = dir.file("FIRMA.TMP");
     Dienste().fortschritt = &anderer;
     DatenbankPfad = pfad;
     EXPECT_EQ(DatenbankReparieren(), 0);
@@ -133,7 +134,8 @@ TEST_F(Wartung, RepairWithoutMdbRepairsOnly) {
 TEST_F(Wartung, FailedRenameKeepsTheDatabaseUnderItsName) {
     const auto pfade = ReparaturPfadeVon(pfad);
     ASSERT_TRUE(pfade);
-    EXPECT_FALSE(KompaktierteDateiEinsetzen(pfad, *pfade)) << "no compacted file to put in place";
+    system::NewFile nirgends(dir.file("fehlt/FIRMA.MDB"));
+    EXPECT_FALSE(KompaktierteDateiEinsetzen(pfad, pfade->kopie, nirgends)) << "no compacted file to put in place";
     EXPECT_TRUE(QFile::exists(pfad));
     EXPECT_FALSE(QFile::exists(pfade->kopie));
 

@@ -151,7 +151,7 @@ bool changeLayouts(const QString& file, Change change) {
     if (!lock.tryLock(10000)) return false;
     // A lock that a workstation which died leaves behind is removed by the next
     // one, which must be able to open it for writing.
-    if (const QString fehler = system::shareFileLike(lock.fileName(), file); !fehler.isEmpty())
+    if (const QString fehler = system::shareOwnFile(lock.fileName(), file); !fehler.isEmpty())
         errorlog::record(QStringLiteral("Tabellenlayout"), 0, fehler);
     std::optional<QJsonObject> layouts = readLayouts(file);
     if (!layouts || !change(*layouts)) return false;

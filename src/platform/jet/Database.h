@@ -58,6 +58,7 @@ public:
 private:
     friend class Workspace;
     friend class Recordset;
+    friend class Turn;
     explicit Database(std::shared_ptr<detail::DatabaseImpl> d) : d_(std::move(d)) {}
     detail::DatabaseImpl& impl() const;
     std::shared_ptr<detail::DatabaseImpl> d_;

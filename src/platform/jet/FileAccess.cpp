@@ -19,10 +19,10 @@ Call systemCall(const char* name) {
 
 } // namespace
 
-bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database) {
+bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made) {
     const system::FileCalls calls{systemCall<int (*)(int, uid_t, gid_t)>("fchown"),
                                   systemCall<int (*)(int, mode_t)>("fchmod")};
-    return system::shareLike(fd, databasePath, database, calls);
+    return system::shareLike(fd, databasePath, database, made, calls);
 }
 
 QString unshareableJournal(const QByteArray& databasePath, const struct stat& database) {

@@ -10,8 +10,9 @@
 namespace zarfin::jet::detail {
 
 // Gives `fd`, a file beside the database, the database's access, through SQLite's
-// table of system calls. False, with errno, where the file system refuses.
-bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database);
+// table of system calls; `made` as system::shareLike() takes it. False, with errno,
+// where the file system refuses.
+bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made);
 
 // Why a journal that one user keeps between transactions would not open for every
 // other user of the file, decided from the file alone so that all its sessions

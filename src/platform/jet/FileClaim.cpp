@@ -7,7 +7,7 @@
 namespace zarfin::jet {
 
 FileClaim::FileClaim(const QString& databasePath)
-    : lock_(std::make_unique<detail::LockFile>(QFileInfo(databasePath).absoluteFilePath(), true)) {
+    : lock_(std::make_unique<detail::LockFile>(QFileInfo(databasePath).absoluteFilePath(), true, false, true)) {
     lock_->claimForProcess();
 }
 

@@ -15,7 +15,8 @@ class LockFile;
 
 class FileClaim {
 public:
-    // Throws JetError 3356 while another session (this process's own included) has the file open.
+    // Throws JetError 3356 while another session (this process's own included) has the
+    // file open, or where the lock file cannot be written, with what to change.
     explicit FileClaim(const QString& databasePath);
     ~FileClaim();
     FileClaim(const FileClaim&) = delete;

@@ -2,12 +2,14 @@
 
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <memory>
@@ -39,6 +41,95 @@ std::mutex mutex;
 std::unordered_map<std::string, FileId> known;
 // Database files whose journal could not take the file's group and permission bits.
 std::set<FileId> unshared;
+// Names SQLite opens through a descriptor of the program's (HandedName).
+std::unordered_map<std::string, int> handed;
+
+int handedDescriptor(const char* path) {
+    std::lock_guard lock(mutex);
+    const auto it = handed.find(path);
+    return it == handed.end() ? -1 : it->second;
+}
+
+// SQLite's own system calls, which those of this layer wrap.
+int (*plainOpen)(const char*, int, int) = nullptr;
+int (*plainFchmod)(int, mode_t) = nullptr;
+int (*plainFchown)(int, uid_t, gid_t) = nullptr;
+
+// The journal this thread is opening through SQLite's file layer: the descriptor
+// the layer got for it, and whether that opening made the file.
+struct JournalOpening {
+    const char* name = nullptr;
+    int fd = -1;
+    bool made = false;
+};
+thread_local JournalOpening opening;
+
+bool isJournalName(const char* path) {
+    const std::size_t length = std::strlen(path);
+    return length > 8 && std::strcmp(path + length - 8, "-journal") == 0;
+}
+
+// Every file SQLite opens: a handed name through its descriptor; otherwise no
+// link is followed, and a file that may be made is made with O_EXCL, so that the
+// layer knows what it made. A journal must be a file of its own: SQLite writes,
+// truncates and zeroes it.
+int openFile(const char* path, int flags, int mode) {
+    if (const int fd = handedDescriptor(path); fd >= 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    flags |= O_NOFOLLOW;
+    const bool journal = opening.name && std::strcmp(path, opening.name) == 0;
+    int fd = -1;
+    bool made = false;
+    if ((flags & O_CREAT) && !(flags & O_EXCL)) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            // A journal is its maker's alone until it has the database's access.
+            fd = plainOpen(path, flags | O_EXCL, journal ? 0600 : mode);
+            if ((made = fd >= 0) || errno != EEXIST) break;
+            fd = plainOpen(path, flags & ~O_CREAT, mode);
+            if (fd >= 0 || errno != ENOENT) break;
+        }
+    } else {
+        fd = plainOpen(path, flags, mode);
+    }
+    struct stat info {};
+    if (fd >= 0 && !made && isJournalName(path) &&
+        (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    if (journal) opening = {opening.name, fd, made};
+    return fd;
+}
+
+// SQLite gives a journal it opens the database's bits and, as root, its owner,
+// before this layer could narrow its access by an ACL, and whether it made the file
+// or not: the layer gives it the access itself (openJournal).
+int fchmodFile(int fd, mode_t mode) {
+    if (opening.name && fd == opening.fd) return 0;
+    return plainFchmod(fd, mode);
+}
+
+int fchownFile(int fd, uid_t owner, gid_t group) {
+    if (opening.name && fd == opening.fd) return 0;
+    return plainFchown(fd, owner, group);
+}
+
+// The names SQLite works with: a handed name as it is; otherwise the links of its
+// last part followed only where they are this user's or the folder owner's.
+int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    if (handedDescriptor(name) >= 0) {
+        if (int(std::strlen(name)) >= size) return SQLITE_CANTOPEN;
+        std::strcpy(out, name);
+        return SQLITE_OK;
+    }
+    QString refused;
+    const QString trusted = system::trustedTarget(QFile::decodeName(name), &refused);
+    if (trusted.isEmpty()) {
+        logError(QStringLiteral("Datenbankdatei"), std::runtime_error(refused.toStdString()));
+        return SQLITE_CANTOPEN;
+    }
+    return base->xFullPathname(base, QFile::encodeName(trusted).constData(), size, out);
+}
 
 std::optional<FileId> fileId(const char* path) {
     struct stat info {};
@@ -243,8 +334,32 @@ const sqlite3_io_methods methods{.iVersion = 1, .xClose = Guarded<close>::call, 
 
 } // namespace gathering
 
+// The database file beside a journal, through its descriptor where it is a handed name.
+bool databaseOf(sqlite3_filename journal, struct stat* info, QByteArray* path) {
+    const char* database = sqlite3_filename_database(journal);
+    const int fd = handedDescriptor(database);
+    *path = fd >= 0 ? QByteArray("/proc/self/fd/") + QByteArray::number(fd) : QByteArray(database);
+    return ::stat(path->constData(), info) == 0;
+}
+
+// Gives a journal this layer made the database's access, through the descriptor
+// SQLite opened it with; logged once per database where the file system refuses.
+void shareJournal(sqlite3_filename name, int fd) {
+    struct stat database {};
+    QByteArray databasePath;
+    if (!databaseOf(name, &database, &databasePath)) return;
+    const FileId id{database.st_dev, database.st_ino};
+    if (shareLike(fd, databasePath, database, true)) return;
+    const int error = errno;
+    {
+        std::lock_guard lock(mutex);
+        if (!unshared.insert(id).second) return;
+    }
+    logUnshared(QFile::decodeName(sqlite3_filename_database(name)), error);
+}
+
 // Opens the journal `name` into j.inner, without creating it when this process
-// made and synced it already; a journal it makes takes the database's group and bits.
+// made and synced it already; a journal it makes takes the database's access.
 int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* outFlags) {
     sqlite3_file* file = j.inner;
     const auto before = fileId(name);
@@ -260,29 +375,12 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
             file->pMethods = nullptr;
         }
     }
+    opening = {name, -1, false};
     const int rc = base->xOpen(base, name, file, flags, outFlags);
+    const JournalOpening opened = std::exchange(opening, {});
     if (rc != SQLITE_OK) return rc;
     j.unsynced = fileId(name);
-    struct stat database {};
-    if (!before && j.unsynced && ::stat(sqlite3_filename_database(name), &database) == 0) {
-        const FileId id{database.st_dev, database.st_ino};
-        bool logged = false;
-        {
-            std::lock_guard lock(mutex);
-            logged = unshared.count(id) > 0;
-        }
-        const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-        const bool shared = fd >= 0 && shareLike(fd, QByteArray(sqlite3_filename_database(name)), database);
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        if (!shared && !logged) {
-            {
-                std::lock_guard lock(mutex);
-                unshared.insert(id);
-            }
-            logUnshared(QFile::decodeName(sqlite3_filename_database(name)), error);
-        }
-    }
+    if (opened.made) shareJournal(name, opened.fd);
     return SQLITE_OK;
 }
 
@@ -333,7 +431,7 @@ bool journalShareable(const QString& database) {
     const int fd = ::mkstemp(probe.data());
     // A folder nobody may write in: a journal's own opening reports it.
     if (fd < 0) return true;
-    const bool shared = shareLike(fd, path, info);
+    const bool shared = shareLike(fd, path, info, true);
     const int error = errno;
     ::close(fd);
     ::unlink(probe.constData());
@@ -347,14 +445,34 @@ bool journalShareable(const QString& database) {
     return shared;
 }
 
+HandedName::HandedName(const QString& name, int fd) : name_(QFile::encodeName(name).toStdString()) {
+    journalVfs();
+    std::lock_guard lock(mutex);
+    handed[name_] = fd;
+}
+
+HandedName::~HandedName() {
+    std::lock_guard lock(mutex);
+    handed.erase(name_);
+}
+
 const char* journalVfs() {
     static std::once_flag once;
     std::call_once(once, [] {
         base = sqlite3_vfs_find(nullptr);
+        // Every connection of the process goes through the system calls of SQLite's unix layer.
+        sqlite3_vfs* unixLayer = sqlite3_vfs_find("unix");
+        plainOpen = reinterpret_cast<int (*)(const char*, int, int)>(unixLayer->xGetSystemCall(unixLayer, "open"));
+        plainFchmod = reinterpret_cast<int (*)(int, mode_t)>(unixLayer->xGetSystemCall(unixLayer, "fchmod"));
+        plainFchown = reinterpret_cast<int (*)(int, uid_t, gid_t)>(unixLayer->xGetSystemCall(unixLayer, "fchown"));
+        unixLayer->xSetSystemCall(unixLayer, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFile));
+        unixLayer->xSetSystemCall(unixLayer, "fchmod", reinterpret_cast<sqlite3_syscall_ptr>(fchmodFile));
+        unixLayer->xSetSystemCall(unixLayer, "fchown", reinterpret_cast<sqlite3_syscall_ptr>(fchownFile));
         layer = *base;
         layer.zName = "zarfin";
         layer.szOsFile = int(gathering::kInnerOffset) + base->szOsFile;
         layer.xOpen = open;
+        layer.xFullPathname = fullPathname;
         sqlite3_vfs_register(&layer, 0);
     });
     return layer.zName;

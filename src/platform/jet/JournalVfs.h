@@ -7,7 +7,15 @@
 // journal's many small writes of one transaction reach the file as one.
 // A journal this layer makes takes the database file's access (FileAccess.h),
 // so that every user who shares the file may open its journal too.
+//
+// In a folder that a group shares, any member may put a name there, a link to
+// another user's file included. Every file SQLite opens in this process is opened
+// without following a link at its name; a file it may make, as a journal, is made
+// with O_EXCL; a journal must be a file with no other name. A link at a database's
+// name is followed only where it is this user's or the folder owner's.
 #pragma once
+
+#include <string>
 
 class QString;
 
@@ -15,6 +23,20 @@ namespace zarfin::jet::detail {
 
 // The layer's name for sqlite3_open_v2, registered on first use.
 const char* journalVfs();
+
+// While it lives, SQLite opens `name` (absolute, and a file this process made
+// and holds open as `fd`) through that descriptor, as the layer's connections
+// name it: neither the name nor a link another user put there is looked up.
+class HandedName {
+public:
+    HandedName(const QString& name, int fd);
+    ~HandedName();
+    HandedName(const HandedName&) = delete;
+    HandedName& operator=(const HandedName&) = delete;
+
+private:
+    std::string name_;
+};
 
 // Whether this process may keep a journal of `database` between transactions:
 // the file itself must allow it (the same answer for all its users), and a file

@@ -63,41 +63,66 @@ off_t recordOffset(const QString& table, qint64 rowid) {
 // A closing last session holds the gate exclusively only while it removes the file.
 constexpr int kGateTries = 10;
 
-// Gives the lock file the database's access; logged where the file system refuses,
-// since other users can then only read the database.
-void shareLockFile(int fd, const QByteArray& path, const QByteArray& database) {
+// Gives the lock file the database's access (`made`: this session has just made it);
+// logged where the file system refuses, since other users can then only read the database.
+void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, bool made) {
     struct stat info {};
     if (::stat(database.constData(), &info) != 0) {
         // A database not made yet has no access to pass on: its maker makes both.
         if (errno == ENOENT) return;
-    } else if (shareLike(fd, database, info)) {
+    } else if (shareLike(fd, database, info, made)) {
         return;
     }
     logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
              std::system_error(errno, std::generic_category(),
-                               "Die Sperrdatei kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten"));
+                               "Die Sperrdatei kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
+                               "sie bleibt ihrem Eigentümer vorbehalten"));
+}
+
+// The lock file at `path` with `flags`, where it is a lock file at all: a regular
+// file with no other name, reached without following a link. In a folder its group
+// shares, another user may have put anything under the name; -1 with errno (EPERM
+// for what is no lock file) where it is not one or cannot be opened.
+int openLock(const QByteArray& path, int flags) {
+    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) return fd;
+    ::close(fd);
+    errno = EPERM;
+    return -1;
+}
+
+// False once the last session has removed or replaced the file behind the descriptor:
+// whether `path` itself, no link followed, names the file open on `fd`.
+bool stillLinked(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // A new lock file is made under a name of its own and takes the lock file's name
 // only once it has the database's access, so nobody finds it half made; EEXIST
-// when another session made one first. A file system without hard links gets it
-// made in place.
-int makeLockFile(const QByteArray& path, const QByteArray& database) {
+// when another session made one first. With `over`, it takes the place of the file
+// there. A file system without hard links gets it made in place.
+int makeLockFile(const QByteArray& path, const QByteArray& database, bool over = false) {
     QByteArray temporary = path + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return -1;
-    shareLockFile(fd, path, database);
-    const int linked = ::link(temporary.constData(), path.constData());
+    shareLockFile(fd, path, database, true);
+    const int placed = over ? ::rename(temporary.constData(), path.constData())
+                            : ::link(temporary.constData(), path.constData());
     const int error = errno;
-    ::unlink(temporary.constData());
-    if (linked == 0) return fd;
+    if (!over) ::unlink(temporary.constData());
+    // Another user may have put a file of theirs under the temporary name meanwhile.
+    if (placed == 0 && stillLinked(fd, path)) return fd;
     ::close(fd);
-    if (error != EPERM && error != ENOTSUP) {
-        errno = error;
+    if (placed == 0 || over || (error != EPERM && error != ENOTSUP)) {
+        errno = placed == 0 ? EPERM : error;
         return -1;
     }
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) shareLockFile(fd, path, database);
+    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) shareLockFile(fd, path, database, true);
     return fd;
 }
 
@@ -106,9 +131,9 @@ int makeLockFile(const QByteArray& path, const QByteArray& database) {
 // the database's access from its owner.
 int openForWriting(const QByteArray& path, const QByteArray& database) {
     for (int attempt = 0; attempt < kGateTries; ++attempt) {
-        int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        int fd = openLock(path, O_RDWR);
         if (fd >= 0) {
-            shareLockFile(fd, path, database);
+            shareLockFile(fd, path, database, false);
             return fd;
         }
         if (errno != ENOENT) return -1;
@@ -118,32 +143,66 @@ int openForWriting(const QByteArray& path, const QByteArray& database) {
     return -1;
 }
 
+// What to change where the lock file cannot be opened for writing.
+QString lockFileAdvice(const QByteArray& path, const QByteArray& database) {
+    const QString lockFile = QFile::decodeName(path);
+    struct stat lock {}, file {};
+    const bool there = ::lstat(path.constData(), &lock) == 0;
+    if (there && (!S_ISREG(lock.st_mode) || lock.st_nlink != 1))
+        return QStringLiteral("Unter dem Namen der Sperrdatei steht %1. Das ist keine Sperrdatei, und Zarfin öffnet "
+                              "sie nicht. Bitte entfernen Sie diesen Namen, während niemand die Datenbank geöffnet "
+                              "hat; Zarfin legt die Sperrdatei dann neu an.")
+            .arg(system::describeName(lockFile));
+    if (!there || ::stat(database.constData(), &file) != 0)
+        return QStringLiteral("Sie kann im Ordner\n%1\nnicht angelegt werden. Bitte geben Sie allen Benutzern der "
+                              "Datenbank das Recht, in diesem Ordner Dateien anzulegen und zu löschen.")
+            .arg(QFileInfo(lockFile).absolutePath());
+    const QString owners = QStringLiteral("Die Sperrdatei gehört %1, die Datenbank %2. ")
+                               .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
+    if (lock.st_gid == file.st_gid && (lock.st_mode & 0777) == (file.st_mode & 0777))
+        return owners + QStringLiteral("Die Gruppe und die Rechte sind dieselben, doch die Sperrdatei erlaubt "
+                                       "Ihnen als Eigentümer der Datenbank das Schreiben nicht. Bitte löschen Sie "
+                                       "sie, während niemand die Datenbank geöffnet hat. Öffnet der Eigentümer der "
+                                       "Sperrdatei die Datenbank mit dieser Programmversion, erhält sie das Recht "
+                                       "für Sie von selbst.");
+    return owners + QStringLiteral("Bitte geben Sie der Sperrdatei die Gruppe und die Rechte der Datenbank, oder "
+                                   "löschen Sie sie, während niemand die Datenbank geöffnet hat. Öffnet der Eigentümer "
+                                   "der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
+                                   "von selbst.");
+}
+
 // What the user is told when the lock file cannot be written: which file, and what to change.
 QString refusalFor(const QByteArray& path, const QByteArray& database) {
-    const QString lockFile = QFile::decodeName(path);
-    QString change;
-    struct stat lock {}, file {};
-    if (::stat(path.constData(), &lock) == 0 && ::stat(database.constData(), &file) == 0)
-        change = QStringLiteral("Die Sperrdatei gehört %1, die Datenbank %2. Bitte geben Sie der Sperrdatei die "
-                                "Gruppe und die Rechte der Datenbank, oder löschen Sie sie, während niemand die "
-                                "Datenbank geöffnet hat. Öffnet der Eigentümer der Sperrdatei die Datenbank mit "
-                                "dieser Programmversion, erhält sie die Rechte von selbst.")
-                     .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
-    else
-        change = QStringLiteral("Sie kann im Ordner\n%1\nnicht angelegt werden. Bitte geben Sie allen Benutzern der "
-                                "Datenbank das Recht, in diesem Ordner Dateien anzulegen und zu löschen.")
-                     .arg(QFileInfo(lockFile).absolutePath());
     return QStringLiteral("Die Datenbank\n%1\nwird nur zum Lesen geöffnet: Ihre Sperrdatei\n%2\nkann nicht zum "
                           "Schreiben geöffnet werden, und ohne sie könnten zwei Benutzer denselben Datensatz zugleich "
                           "ändern.\n\n%3")
-        .arg(QFile::decodeName(database), lockFile, change);
+        .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database));
 }
 
-// False once the last session has removed or replaced the file behind the descriptor.
-bool stillLinked(int fd, const QByteArray& path) {
-    struct stat open {}, named {};
-    return fstat(fd, &open) == 0 && open.st_nlink > 0 && ::stat(path.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+// A claim that cannot write the lock file would keep nobody out.
+[[noreturn]] void refuseClaim(const QByteArray& path, const QByteArray& database) {
+    throw JetError(kExclusive,
+                   QStringLiteral("Die Datenbank\n%1\nkann für diesen Vorgang nicht allen anderen Benutzern "
+                                  "versperrt werden: Ihre Sperrdatei\n%2\nkann nicht zum Schreiben geöffnet "
+                                  "werden.\n\n%3")
+                       .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database)));
+}
+
+// A lock file this user may not write, left by an older version, is replaced by a
+// fresh one where nobody has it open. Whoever opened the old one before the
+// replacement either holds its gate now, which the look afterwards sees, or takes
+// the gate later and then finds the old file no longer linked.
+int replaceStale(const QByteArray& path, const QByteArray& database) {
+    const int old = openLock(path, O_RDONLY);
+    if (old < 0) return -1;
+    int fd = conflicts(old, F_WRLCK, kGate) ? -1 : makeLockFile(path, database, true);
+    if (fd >= 0 && conflicts(old, F_WRLCK, kGate)) {
+        ::close(fd);
+        fd = -1;
+    }
+    ::close(old);
+    if (fd < 0) errno = EBUSY;
+    return fd;
 }
 
 // The lock files whose gate a claim of this process holds.
@@ -162,15 +221,23 @@ QString LockFile::pathFor(const QString& databasePath) {
     return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
 }
 
-LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly)
+LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, bool claim)
     : path_(QFile::encodeName(pathFor(databasePath))) {
+    exclusive = exclusive || claim;
     // The claim keeps every other session out already, and its gate would refuse this one.
     if (exclusive && claimedHere(path_)) return;
     const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 1;; ++attempt) {
         fd_ = openForWriting(path_, database);
+        if (fd_ < 0 && claim) {
+            // Where the folder itself is missing, so is the file: nobody can have it open.
+            if (errno == ENOENT && !QFileInfo(QFile::decodeName(path_)).absoluteDir().exists()) return;
+            if (errno == EACCES) fd_ = replaceStale(path_, database);
+            if (fd_ < 0 && errno == EBUSY) raise(kExclusive, databasePath);
+            if (fd_ < 0) refuseClaim(path_, database);
+        }
         if (fd_ < 0) {
-            fd_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+            fd_ = openLock(path_, O_RDONLY);
             if (exclusive) {
                 const bool used = fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate);
                 if (fd_ >= 0) ::close(fd_);
@@ -211,7 +278,7 @@ void LockFile::claimForProcess() {
 }
 
 bool LockFile::inUse(const QString& databasePath) {
-    int fd = ::open(QFile::encodeName(pathFor(databasePath)).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openLock(QFile::encodeName(pathFor(databasePath)), O_RDONLY);
     if (fd < 0) return false;
     bool used = conflicts(fd, F_WRLCK, kGate);
     ::close(fd);
@@ -300,9 +367,13 @@ void LockFile::releaseHeldUnlocks() {
     held_.clear();
 }
 
-bool LockFile::awaitTurn(const QString& databasePath, int milliseconds, int* descriptor) {
-    const int fd = *descriptor = ::open(QFile::encodeName(pathFor(databasePath)).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return true;  // a session without the lock file writes alone or not at all
+bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
+    *descriptor = -1;
+    if (fd_ < 0) return true;  // a session without the lock file writes alone or not at all
+    // A description of its own, whose locks are apart from the session's, of the
+    // session's very file: its name may lead elsewhere by now.
+    const int fd = *descriptor = ::open(("/proc/self/fd/" + QByteArray::number(fd_)).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true;
     struct flock guard {};
     guard.l_type = F_WRLCK;
     guard.l_whence = SEEK_SET;

@@ -18,8 +18,12 @@ public:
     // held exclusively by another session, or (exclusive) is open elsewhere.
     // A session that may write needs the lock file for writing: one that cannot
     // have it holds only what a reader holds and tells why (`refusal`). Only an
-    // exclusive session runs without it, kept apart by SQLite's own lock.
-    LockFile(const QString& databasePath, bool exclusive, bool readOnly = false);
+    // exclusive session runs without it, kept apart by SQLite's own lock. A name
+    // that is no lock file (a link, a file with another name) is never opened.
+    // A `claim` (exclusive) holds the gate for writing or throws 3356, naming the
+    // lock file and what to change; a lock file the user may not write, which an
+    // older version left and nobody has open, it replaces by a fresh one.
+    LockFile(const QString& databasePath, bool exclusive, bool readOnly = false, bool claim = false);
     ~LockFile();
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
@@ -57,7 +61,7 @@ public:
     // and waits until every ticket taken earlier was given back or its process died.
     // Closing the descriptor gives the ticket back. False when the time ran out first;
     // nothing is held then.
-    static bool awaitTurn(const QString& databasePath, int milliseconds, int* ticket);
+    bool awaitTurn(int milliseconds, int* ticket) const;
 
 private:
     struct RecordLock {

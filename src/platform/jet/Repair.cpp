@@ -6,18 +6,23 @@
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/JournalVfs.h"
 #include "platform/jet/LockFile.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
 #include <set>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin::jet {
 
@@ -27,25 +32,6 @@ namespace {
 
 constexpr qint64 kHighestRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kLowestRowid = std::numeric_limits<qint64>::min();
-
-class Connection {
-public:
-    Connection(const QString& path, int flags) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            raise(kCannotOpenFile, path);
-        }
-        registerFunctions(db_);
-    }
-    ~Connection() { sqlite3_close_v2(db_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    sqlite3* db() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // Whole, readable by SQLite throughout, and its Jet catalogue loads.
 bool intact(const QString& path) {
@@ -63,29 +49,42 @@ bool intact(const QString& path) {
     }
 }
 
+[[noreturn]] void unreadable(const QString& path, const QString& reason) {
+    throw JetError(kCannotOpenFile, reason.isEmpty() ? errorText(kCannotOpenFile, path) : reason);
+}
+
 // The damaged file is read through a copy (with its journal, should one be left): the copy's
-// schema entries may be mended, and the original stays as it was for the user to keep.
+// schema entries may be mended, and the original stays as it was for the user to keep. The
+// copy is a NewFile that SQLite reaches through its descriptor; the journal's copy is made
+// under its name beside it where nothing may stand yet.
 class WorkCopy {
 public:
-    WorkCopy(const QString& path) : path_(path + ".lesen") {
-        remove();
-        if (!QFile::copy(path, path_)) raise(kCannotOpenFile, path);
-        if (QFileInfo::exists(path + "-journal") && !QFile::copy(path + "-journal", path_ + "-journal")) {
-            remove();
-            raise(kCannotOpenFile, path);
-        }
+    explicit WorkCopy(const QString& path)
+        : file_(QFileInfo(path).absoluteFilePath()), handed_(file_.fileName(), file_.handle()) {
+        QString reason;
+        if (file_.handle() < 0) unreadable(path, file_.errorString());
+        if (system::copyBytes(path, file_.handle(), &reason) != 0) unreadable(path, reason);
+        const QString journal = path + "-journal";
+        struct stat left {};
+        if (::lstat(QFile::encodeName(journal).constData(), &left) != 0) return;
+        journal_ = QFile::encodeName(file_.fileName() + "-journal");
+        const int fd = ::open(journal_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) journal_.clear();
+        const bool copied = fd >= 0 && system::copyBytes(journal, fd, &reason) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!copied) unreadable(path, reason);
     }
-    ~WorkCopy() { remove(); }
+    ~WorkCopy() {
+        if (!journal_.isEmpty()) ::unlink(journal_.constData());
+    }
     WorkCopy(const WorkCopy&) = delete;
     WorkCopy& operator=(const WorkCopy&) = delete;
-    const QString& path() const { return path_; }
+    const QString& path() const { return file_.fileName(); }
 
 private:
-    void remove() {
-        QFile::remove(path_);
-        QFile::remove(path_ + "-journal");
-    }
-    QString path_;
+    system::NewFile file_;
+    HandedName handed_;
+    QByteArray journal_;
 };
 
 // writable_schema lets SQLite load the entries of a damaged schema that still parse, and read
@@ -373,29 +372,24 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     DatabaseImpl::checkHeader(path);
     LockFile lock(path, true);
     if (intact(path)) return {};
-    QString fresh = path + ".neu", damaged = path + ".defekt";
-    QFile::remove(fresh);
+    system::NewFile fresh(QFileInfo(path).absoluteFilePath());
+    if (fresh.handle() < 0) throw JetError(kCannotOpenFile, fresh.errorString());
+    const HandedName handed(fresh.fileName(), fresh.handle());
     RepairReport report;
     try {
-        report = recover(path, fresh);
-    } catch (const JetError&) {
-        QFile::remove(fresh);
+        report = recover(path, fresh.fileName());
+    } catch (const JetError& fehler) {
+        logIgnored(QStringLiteral("DatenbankReparatur"), fehler);
         raise(kDatabaseDamaged, path);
     }
-    if (!intact(fresh)) {
-        QFile::remove(fresh);
-        raise(kDatabaseDamaged, path);
-    }
-    // The fresh file is its maker's: without the database's access it would shut the other users out.
-    if (const QString fehler = system::shareFileLike(fresh, path); !fehler.isEmpty()) {
-        QFile::remove(fresh);
-        throw JetError(kCannotOpenFile, fehler);
-    }
-    QFile::remove(damaged);
-    if (!QFile::rename(path, damaged)) raise(kCannotOpenFile, path);
-    if (!QFile::rename(fresh, path)) {
-        QFile::rename(damaged, path);
+    if (!intact(fresh.fileName())) raise(kDatabaseDamaged, path);
+    // The damaged file stays beside for the user to keep; the fresh one takes its access.
+    const QString damaged = path + ".defekt";
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(damaged).constData()) != 0)
         raise(kCannotOpenFile, path);
+    if (!fresh.putInPlace(damaged, false)) {
+        std::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(path).constData());
+        throw JetError(kCannotOpenFile, fresh.errorString());
     }
     report.rebuilt = true;
     report.damagedFile = damaged;

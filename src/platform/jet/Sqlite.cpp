@@ -2,13 +2,16 @@
 
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
+#include "platform/jet/Dialect.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/JournalVfs.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/StatementPool.h"
 #include "platform/jet/StoredValue.h"
 #include "platform/jet/VectorState.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <sqlite3.h>
 #include <string>
@@ -24,6 +27,17 @@ void exec(sqlite3* db, const QString& sql) {
     int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }
+
+Connection::Connection(const QString& path, int flags) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, journalVfs()) != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        raise(kCannotOpenFile, path);
+    }
+    registerFunctions(db_);
+}
+
+Connection::~Connection() { sqlite3_close_v2(db_); }
 
 namespace {
 

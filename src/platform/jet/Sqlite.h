@@ -22,6 +22,21 @@ QVariant storedValue(const QVariant& value, int jetType);
 // Runs one or more statements without results; throws JetError.
 void exec(sqlite3* db, const QString& sql);
 
+// A connection of the engine's own outside any session (compaction, repair,
+// copies), through the file layer and with the engine's functions; JetError
+// 3051 where the file cannot be opened.
+class Connection {
+public:
+    Connection(const QString& path, int flags);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    sqlite3* db() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
 // The page cache of a connection, in KiB: seeks and grid pages over large
 // tables stay in memory instead of going back to the file.
 inline constexpr int kCacheKiB = 65536;

@@ -1,6 +1,7 @@
 #include "platform/jet/Turn.h"
 
 #include "platform/jet/Database.h"
+#include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/LockFile.h"
 
 #include <unistd.h>
@@ -9,7 +10,7 @@
 namespace zarfin::jet {
 
 Turn::Turn(const Database& database, int milliseconds)
-    : granted_(detail::LockFile::awaitTurn(database.Name(), milliseconds, &ticket_)) {}
+    : granted_(database.impl().locks()->awaitTurn(milliseconds, &ticket_)) {}
 
 Turn::Turn(Turn&& other) noexcept
     : ticket_(std::exchange(other.ticket_, -1)), granted_(std::exchange(other.granted_, false)) {}

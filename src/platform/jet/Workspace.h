@@ -9,6 +9,10 @@
 #include <QVariant>
 #include <memory>
 
+namespace zarfin::system {
+class NewFile;
+}
+
 namespace zarfin::jet {
 
 class Workspace {
@@ -54,6 +58,9 @@ public:
     // Copies source into a new file without free space; the destination must not exist (3204). The new
     // file is shared as its folder shares new files (platform/system/FileAccess.h).
     static void CompactDatabase(const QString& source, const QString& destination, const QString& locale = {}, int options = 0);
+    // The same into `destination`, a file made beside where it goes, which its maker puts in place.
+    static void CompactDatabase(const QString& source, system::NewFile& destination, const QString& locale = {},
+                                int options = 0);
     // Checks the file; when damaged, what can be read is saved into a fresh file under the same name and
     // the damaged one is kept beside it as "<name>.defekt". The fresh file has passed the integrity check;
     // throws 3049 when it would not or nothing can be recovered.

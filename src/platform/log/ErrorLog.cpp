@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <unistd.h>
 
 namespace zarfin::errorlog {
 
@@ -29,7 +30,10 @@ std::function<QString()>& folderSource() {
 }
 
 // Appends rather than rewriting through a temporary file: a failed append can
-// at worst cut the last line, never lose the earlier ones.
+// at worst cut the last line, never lose the earlier ones. In a folder several
+// users share, the log's name may stand for something another user put there:
+// only a regular file of its own is appended to, and a new one is made, never
+// found, and shared as a new file of its folder.
 void appendToFile(const QString& folder, const QByteArray& bytes) {
     const QDir dir(folder);
     const QString path = dir.filePath(fileName());
@@ -39,14 +43,18 @@ void appendToFile(const QString& folder, const QByteArray& bytes) {
         QFile::remove(old);
         QFile::rename(path, old);
     }
-    const bool made = !QFileInfo::exists(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    // A new file takes the access of the one it follows, or that of a new file in a
-    // folder its group shares: every user of the workstation's folder appends to it.
-    if (made && !system::shareLike(file.handle(), old))
-        std::fprintf(stderr, "Fehlerprotokoll: %s\n", qPrintable(system::unsharedReason(path, old, errno)));
-    file.write(bytes);
+    bool made = false;
+    QString unshared;
+    const int fd = system::openToAppend(path, &made, &unshared);
+    if (fd < 0) {
+        std::fprintf(stderr, "Fehlerprotokoll %s: %s\n", qPrintable(path), qPrintable(system::describeName(path)));
+        return;
+    }
+    // Every user of the workstation's folder appends to it.
+    if (!unshared.isEmpty()) std::fprintf(stderr, "Fehlerprotokoll: %s\n", qPrintable(unshared));
+    QFile file;
+    if (file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) file.write(bytes);
+    else ::close(fd);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/system/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <acl/libacl.h>
@@ -80,18 +81,56 @@ bool setAcl(int fd, const QByteArray& referencePath, const struct stat& made, co
     return ok;
 }
 
-// A new file in a folder that its group, and not everybody, may write in: every
-// member may replace the file there, so each gets what its maker gets. A folder
-// everybody writes in (/tmp) is nobody's group folder. A default ACL of the
-// folder has given the file its access already; a maker outside the folder's
-// group keeps its own.
-bool shareInFolder(int fd, const QByteArray& folderPath) {
+bool hasMask(acl_t acl) {
+    acl_entry_t e = nullptr;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (acl_get_tag_type(e, &tag) == 0 && tag == ACL_MASK) return true;
+    }
+    return false;
+}
+
+// What a file made in the folder with 0666 gets from the folder's default ACL:
+// the entries without execute rights. False, with errno, where the folder has none
+// (ENODATA) or the file takes none.
+bool inheritDefaultAcl(int fd, const QByteArray& folderPath) {
+    acl_t acl = acl_get_file(folderPath.constData(), ACL_TYPE_DEFAULT);
+    if (!acl) return false;
+    bool ok = acl_entries(acl) > 0;
+    if (!ok) errno = ENODATA;
+    const acl_tag_t groupClass = hasMask(acl) ? ACL_MASK : ACL_GROUP_OBJ;
+    acl_entry_t e = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ok && acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_get_tag_type(e, &tag);
+        if (tag != ACL_USER_OBJ && tag != ACL_OTHER && tag != groupClass) continue;
+        acl_permset_t permissions = nullptr;
+        ok = acl_get_permset(e, &permissions) == 0 && acl_delete_perm(permissions, ACL_EXECUTE) == 0 &&
+             acl_set_permset(e, permissions) == 0;
+    }
+    if (ok) ok = acl_set_fd(fd, acl) == 0;
+    const int error = errno;
+    acl_free(acl);
+    errno = error;
+    return ok;
+}
+
+// A new file: the bits the umask leaves, or what the folder's default ACL gives.
+// In a folder that its group, and not everybody, may write in every member may
+// replace the file, so each gets what its maker gets. A folder everybody writes in
+// (/tmp) is nobody's group folder; a maker outside the folder's group keeps its own.
+bool shareIn(int fd, const QByteArray& folderPath) {
     struct stat folder {};
     struct stat made {};
     if (::stat(folderPath.constData(), &folder) != 0 || ::fstat(fd, &made) != 0) return false;
-    if (!(folder.st_mode & S_IWGRP) || (folder.st_mode & S_IWOTH) || acl_extended_fd(fd) == 1) return true;
-    if (made.st_gid != folder.st_gid && ::fchown(fd, uid_t(-1), folder.st_gid) != 0) return errno == EPERM;
-    const mode_t mode = (made.st_mode & 0707) | ((made.st_mode & 0600) >> 3);
+    if (inheritDefaultAcl(fd, folderPath)) return true;
+    mode_t mode = ownFileMode();
+    if ((folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH)) {
+        if (made.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0)
+            mode |= (mode & 0600) >> 3;
+        else if (errno != EPERM)
+            return false;
+    }
     return ::fchmod(fd, mode) == 0;
 }
 
@@ -121,104 +160,191 @@ bool ownerInGroup(const struct stat& file) {
     return std::find(groups.begin(), groups.end(), file.st_gid) != groups.end();
 }
 
-bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference,
+bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference, bool made,
                const FileCalls& calls) {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) return false;
-    const bool root = ::geteuid() == 0;
-    // Made by another user, whose own program gives it the access.
-    if (made.st_uid != ::geteuid() && !root) return true;
-    if (root && made.st_uid != reference.st_uid &&
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) return false;
+    // Another user's file is its maker's to share; a file root has just made is root's.
+    if (file.st_uid != ::geteuid()) return true;
+    if (made && file.st_uid == 0 && reference.st_uid != 0 &&
         calls.fchown(fd, reference.st_uid, reference.st_gid) == 0) {
-        made.st_uid = reference.st_uid;
-        made.st_gid = reference.st_gid;
+        file.st_uid = reference.st_uid;
+        file.st_gid = reference.st_gid;
     }
-    if (made.st_gid != reference.st_gid && calls.fchown(fd, uid_t(-1), reference.st_gid) == 0)
-        made.st_gid = reference.st_gid;
+    if (file.st_gid != reference.st_gid && calls.fchown(fd, uid_t(-1), reference.st_gid) == 0)
+        file.st_gid = reference.st_gid;
     // Refused to a maker outside the group: an entry of the ACL gives the group its access.
-    if (made.st_gid != reference.st_gid && errno != EPERM) return false;
-    // A change of group may clear bits; and the mask of the process may have left some out.
-    if (calls.fchmod(fd, reference.st_mode & 0777) != 0) return false;
+    if (file.st_gid != reference.st_gid && errno != EPERM) return false;
     const bool extended = acl_extended_file(referencePath.constData()) == 1;
-    const bool groupMissing = made.st_gid != reference.st_gid && groupBeyondOthers(reference);
-    // What the owner may do beyond everybody needs a way in for the owner: the group, or an entry.
-    const bool ownerMissing = made.st_uid != reference.st_uid &&
-                              (permissionBits(reference, 6) & ~permissionBits(reference, 0)) != 0 &&
-                              !(made.st_gid == reference.st_gid && ownerInGroup(reference));
-    return !(extended || groupMissing || ownerMissing) || setAcl(fd, referencePath, made, reference);
+    const bool groupMissing = file.st_gid != reference.st_gid && groupBeyondOthers(reference);
+    // The owner reaches the file through its group where it belongs to it, else as everybody
+    // does; what it may do beyond that needs an entry of its own.
+    const mode_t ownerReach = file.st_gid == reference.st_gid && ownerInGroup(reference)
+                                  ? permissionBits(reference, 3)
+                                  : permissionBits(reference, 0);
+    const bool ownerMissing =
+        file.st_uid != reference.st_uid && (permissionBits(reference, 6) & ~ownerReach) != 0;
+    // The ACL sets the bits with the entries in one step: the group bits never come first.
+    if (extended || groupMissing || ownerMissing) return setAcl(fd, referencePath, file, reference);
+    // A change of group may clear bits; and the mask of the process may have left some out.
+    return calls.fchmod(fd, reference.st_mode & 0777) == 0;
 }
 
-bool shareLike(int fd, const QString& reference) {
+bool shareLike(int fd, const QString& reference, bool made) {
     const QByteArray path = QFile::encodeName(reference);
     struct stat info {};
-    if (::stat(path.constData(), &info) == 0) return shareLike(fd, path, info);
-    if (errno != ENOENT) return false;
-    return shareInFolder(fd, QFile::encodeName(QFileInfo(reference).absolutePath()));
+    const bool found = ::lstat(path.constData(), &info) == 0;
+    if (found && S_ISREG(info.st_mode)) return shareLike(fd, path, info, made);
+    if (!found && errno != ENOENT) return false;
+    // None there, or a name that is no file of its own: a link is not looked through.
+    return shareIn(fd, QFile::encodeName(QFileInfo(reference).absolutePath()));
 }
 
-namespace {
 
-// `like` names whose group and rights the file should have had.
-QString unshared(const QString& file, const QString& like, int error) {
+
+QString unsharedReason(const QString& file, const QString& reference, int error) {
+    struct stat info {};
+    const QString like = ::lstat(QFile::encodeName(reference).constData(), &info) == 0 && S_ISREG(info.st_mode)
+                             ? QStringLiteral("von ") + reference
+                             : QStringLiteral("des Ordners ") + QFileInfo(reference).absolutePath();
     return QStringLiteral("Die Datei %1 kann die Gruppe und die Rechte %2 nicht erhalten, mit denen die "
                           "anderen Benutzer sie lesen und schreiben: %3")
         .arg(file, like, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-QString ofFolder(const QString& folder) { return QStringLiteral("des Ordners ") + folder; }
+int openOwnFile(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid())
+        return fd;
+    ::close(fd);
+    errno = EPERM;
+    return -1;
+}
 
-// Runs `share` on the file; why it failed, or empty.
-template <class Share, class Reason>
-QString sharedFile(const QString& file, Share share, Reason reason) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    const bool shared = fd >= 0 && share(fd);
+QString shareOwnFile(const QString& path, const QString& reference) {
+    const int fd = openOwnFile(path, O_RDONLY);
+    if (fd < 0) return path + QStringLiteral(" ist ") + describeName(path);
+    const bool shared = shareLike(fd, reference, false);
     const int error = errno;
-    if (fd >= 0) ::close(fd);
-    return shared ? QString() : reason(error);
+    ::close(fd);
+    return shared ? QString() : unsharedReason(path, reference, error);
+}
+
+int openToAppend(const QString& path, bool* made, QString* unshared) {
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = ::open(name.constData(), kFlags);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
+                *made = false;
+                return fd;
+            }
+            ::close(fd);
+            errno = EPERM;
+            return -1;
+        }
+        if (errno != ENOENT) return -1;
+        fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            *made = true;
+            const QString folder = QFileInfo(path).absolutePath();
+            if (!shareIn(fd, QFile::encodeName(folder))) *unshared = unsharedReason(path, folder + u'/', errno);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+// The kernel tells the umask without changing it; a process's threads share it.
+mode_t ownFileMode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) return mode_t(0666 & ~line.mid(6).trimmed().toUInt(nullptr, 8));
+    return mode_t(0644);
+}
+
+namespace {
+
+struct Holder {
+    QString user, group, rights;
+};
+
+Holder holderOf(const struct stat& file) {
+    passwd owner{};
+    const std::vector<char> record = userRecord(file.st_uid, &owner);
+    group entry{};
+    std::vector<char> buffer(16384);
+    group* found = nullptr;
+    Holder holder{record.empty() ? QString::number(file.st_uid) : QString::fromLocal8Bit(owner.pw_name),
+                  getgrgid_r(file.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found
+                      ? QString::fromLocal8Bit(found->gr_name)
+                      : QString::number(file.st_gid),
+                  {}};
+    for (int shift = 6; shift >= 0; shift -= 3)
+        for (const auto& [bit, letter] : {std::pair{4, u'r'}, std::pair{2, u'w'}, std::pair{1, u'x'}})
+            holder.rights += (permissionBits(file, shift) & mode_t(bit)) ? QChar(letter) : QChar(u'-');
+    return holder;
+}
+
+// A link's own text, as it stands.
+QString linkText(const QByteArray& path) {
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
+    return length < 0 ? QString() : QFile::decodeName(target.left(length));
 }
 
 } // namespace
 
-QString unsharedReason(const QString& file, const QString& reference, int error) {
-    const QFileInfo info(reference);
-    return unshared(file, info.exists() ? QStringLiteral("von ") + reference : ofFolder(info.absolutePath()), error);
-}
-
-QString shareFileLike(const QString& file, const QString& reference) {
-    return sharedFile(file, [&](int fd) { return shareLike(fd, reference); },
-                      [&](int error) { return unsharedReason(file, reference, error); });
-}
-
-QString shareNewFile(const QString& file) {
-    const QString folder = QFileInfo(file).absolutePath();
-    return sharedFile(file, [&](int fd) { return shareInFolder(fd, QFile::encodeName(folder)); },
-                      [&](int error) { return unshared(file, ofFolder(folder), error); });
-}
-
-QString replaceWith(const QString& temp, const QString& target) {
-    if (QString unshared = shareFileLike(temp, target); !unshared.isEmpty()) return unshared;
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0) return {};
-    return target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-}
-
 QString ownerAndRights(const struct stat& file) {
-    passwd owner{};
-    const std::vector<char> record = userRecord(file.st_uid, &owner);
-    const QString user =
-        record.empty() ? QString::number(file.st_uid) : QString::fromLocal8Bit(owner.pw_name);
-    group entry{};
-    std::vector<char> buffer(16384);
-    group* found = nullptr;
-    const QString groupName =
-        getgrgid_r(file.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found
-            ? QString::fromLocal8Bit(found->gr_name)
-            : QString::number(file.st_gid);
-    QString rights;
-    for (int shift = 6; shift >= 0; shift -= 3)
-        for (const auto& [bit, letter] : {std::pair{4, u'r'}, std::pair{2, u'w'}, std::pair{1, u'x'}})
-            rights += (permissionBits(file, shift) & mode_t(bit)) ? QChar(letter) : QChar(u'-');
+    const Holder holder = holderOf(file);
     return QStringLiteral("dem Benutzer „%1“ und der Gruppe „%2“ mit den Rechten %3")
-        .arg(user, groupName, rights);
+        .arg(holder.user, holder.group, holder.rights);
+}
+
+QString describeName(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return QStringLiteral("nicht vorhanden (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    QString kind;
+    if (S_ISLNK(info.st_mode))
+        kind = QStringLiteral("eine symbolische Verknüpfung auf „%1“").arg(linkText(name));
+    else if (S_ISDIR(info.st_mode))
+        kind = QStringLiteral("ein Ordner");
+    else if (S_ISREG(info.st_mode) && info.st_nlink > 1)
+        kind = QStringLiteral("eine Datei mit %1 Namen (harte Verknüpfung)").arg(info.st_nlink);
+    else if (S_ISREG(info.st_mode))
+        kind = QStringLiteral("eine Datei");
+    else
+        kind = QStringLiteral("eine Gerätedatei, Pipe oder ein Socket");
+    const Holder holder = holderOf(info);
+    return QStringLiteral("%1 (Eigentümer „%2“, Gruppe „%3“, Rechte %4)").arg(kind, holder.user, holder.group, holder.rights);
+}
+
+QString trustedTarget(const QString& path, QString* refused) {
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; links < 40; ++links) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        const QFileInfo link(current);
+        struct stat folder {};
+        const bool folderKnown = ::stat(QFile::encodeName(link.absolutePath()).constData(), &folder) == 0;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0 && !(folderKnown && info.st_uid == folder.st_uid)) {
+            if (refused) *refused = current + QStringLiteral(" ist ") + describeName(current);
+            return {};
+        }
+        const QString target = linkText(name);
+        current = QDir::cleanPath(QDir::isAbsolutePath(target) ? target : link.absolutePath() + u'/' + target);
+    }
+    if (refused) *refused = path + QStringLiteral(": zu viele symbolische Verknüpfungen");
+    return {};
 }
 
 } // namespace zarfin::system

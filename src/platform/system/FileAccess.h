@@ -4,7 +4,9 @@
 // takes that file's group, permission bits and access ACL whatever the umask,
 // and the file's owner gets an entry of its own where it would not reach the new
 // file otherwise. A new file in a folder that its group may write in is shared
-// with that group as the folder is.
+// with that group as the folder is. Access is given through the descriptor that
+// made the file, never by its name: another member of the group may have put
+// anything under that name meanwhile.
 #pragma once
 
 #include <QByteArray>
@@ -21,26 +23,41 @@ struct FileCalls {
 };
 const FileCalls& plainFileCalls();
 
-// Gives `fd`, a file this process made beside or in place of `reference`, the
-// reference's access. A file of another user is left as its maker left it; root
-// gives any file the reference's owner as well. False, with errno, where the file
-// system refuses.
-bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference,
+// Gives `fd`, a file beside or in place of `reference`, the reference's access.
+// `made`: this process has just made the file (O_EXCL), and nobody else has it
+// open. A file of another user is left as its maker left it, and only a file just
+// made takes the reference's owner (where root makes it). Where the access needs
+// an ACL, the ACL is all that changes: the group bits never open the file before
+// the ACL narrows them, and a file the ACL cannot be set on stays as it was.
+// False, with errno, where the file system refuses.
+bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference, bool made,
                const FileCalls& calls = plainFileCalls());
-// The same where `reference` exists; where it does not, `fd` is a new file in its
-// folder, and takes the folder's group with the owner's rights for the group when
-// the folder's group may write in it (unless the folder's default ACL has decided).
-bool shareLike(int fd, const QString& reference);
-// The same for the file at `file`; empty when done, else why not (German, for the log).
-QString shareFileLike(const QString& file, const QString& reference);
-// A file just made where none stood, as a new file in its folder; as above.
-QString shareNewFile(const QString& file);
+// The same where `reference` names a regular file (a link is not looked through);
+// where it names none, `fd` is a new file in its folder: it takes the umask's bits,
+// and the folder's group with the owner's rights for the group where the folder's
+// group may write in it (a default ACL of the folder gives its own access instead).
+bool shareLike(int fd, const QString& reference, bool made);
 // Why `file` did not take the access that shareLike() gives it beside `reference`
 // (that file's, or where none stands, its folder's), for the system's `error`.
 QString unsharedReason(const QString& file, const QString& reference, int error);
-// Puts `temp`, made beside `target` by this process, over it in one step, with the
-// access `target` had; empty when done, else why not (German). `temp` stays on failure.
-QString replaceWith(const QString& temp, const QString& target);
+
+// Opens `path` with `flags` only where it names a regular file of this user with
+// no other name (no link is followed): what this process made there itself and
+// nobody can have swapped for a file of someone else. -1 with errno otherwise.
+int openOwnFile(const QString& path, int flags);
+// Gives the file at `path`, a file this process made by a library that keeps its
+// descriptor to itself, the access of `reference` (as shareLike() gives it to a
+// file not just made), where it is a regular file of this user's with no other
+// name: never what another user put under that name since. Empty when done, else
+// why not (German).
+QString shareOwnFile(const QString& path, const QString& reference);
+// Opens the file at `path`, which several users append to (a log), for appending:
+// without following a link, only where it is a regular file with no other name.
+// Where it is missing it is made with O_EXCL and shared as a new file of its
+// folder (*made is then true); one that cannot take that access stays its
+// owner's, and *unshared says why. -1 with errno (EPERM for a name that is no
+// such file) otherwise.
+int openToAppend(const QString& path, bool* made, QString* unshared);
 
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);
@@ -49,5 +66,16 @@ bool ownerInGroup(const struct stat& file);
 
 // "dem Benutzer „…“ und der Gruppe „…“ mit den Rechten rw-rw----", for messages.
 QString ownerAndRights(const struct stat& file);
+// What stands under the name itself, a link not looked through, for messages:
+// "eine symbolische Verknüpfung auf „…“ (Eigentümer „…“, Gruppe „…“, Rechte rwxrwxrwx)".
+QString describeName(const QString& path);
+// The absolute `path` with the links of its last part followed, where each link
+// belongs to this user, to root or to the owner of the folder holding it. A link
+// another user put into a folder that both may write in is never followed: then
+// empty, and `refused` names and describes the link.
+QString trustedTarget(const QString& path, QString* refused = nullptr);
+
+// The mode a file made now with 0666 would have: the process's umask applied.
+mode_t ownFileMode();
 
 } // namespace zarfin::system

@@ -2,6 +2,8 @@
 
 #include "platform/system/SharedSaveFile.h"
 
+#include <QSaveFile>
+
 namespace zarfin::system {
 
 bool writeWhole(QFileDevice& file, const QByteArray& bytes) {
@@ -11,16 +13,31 @@ bool writeWhole(QFileDevice& file, const QByteArray& bytes) {
         if (rest > 0) geschrieben += rest;
     }
     if (geschrieben == bytes.size()) return true;
-    if (auto* sicher = qobject_cast<QSaveFile*>(&file); sicher && file.error() == QFileDevice::NoError)
-        sicher->cancelWriting();
+    if (file.error() != QFileDevice::NoError) return false;
+    if (auto* sicher = qobject_cast<QSaveFile*>(&file)) sicher->cancelWriting();
+    if (auto* geteilt = dynamic_cast<SharedSaveFile*>(&file)) geteilt->cancelWriting();
     return false;
 }
 
 bool flushWhole(QFileDevice& file) { return file.flush() || file.flush(); }
 
-bool commitComplete(QSaveFile& file) {
+namespace {
+
+template <class SaveFile>
+bool committed(SaveFile& file) {
     if (file.error() != QFileDevice::NoError || !flushWhole(file)) return false;
     return file.commit();
+}
+
+} // namespace
+
+bool commitComplete(QSaveFile& file) { return committed(file); }
+
+bool commitComplete(SharedSaveFile& file) {
+    if (committed(file)) return true;
+    // The new file goes now, not only with its writer.
+    file.cancelWriting();
+    return false;
 }
 
 bool saveWhole(const QString& path, const QByteArray& bytes, QString* reason) {

@@ -12,9 +12,11 @@ class QString;
 
 namespace zarfin::system {
 
+class SharedSaveFile;
+
 // Writes all the bytes. A write cut short is tried once more, which either
 // completes it or gives the system's reason. False when the bytes are not all
-// written; a QSaveFile is then marked failed, so that commitComplete() keeps
+// written; a save file is then marked failed, so that commitComplete() keeps
 // the old file.
 bool writeWhole(QFileDevice& file, const QByteArray& bytes);
 
@@ -24,8 +26,9 @@ bool flushWhole(QFileDevice& file);
 
 // Commits only a file whose every write and final flush succeeded; otherwise
 // false with the reason in errorString(), the old file untouched, and the
-// temporary file dropped when the QSaveFile goes.
+// temporary file dropped when the save file goes.
 bool commitComplete(QSaveFile& file);
+bool commitComplete(SharedSaveFile& file);
 
 // Makes `bytes` the whole file at `path`, written as a SharedSaveFile and put in
 // place only when complete; false, with the reason when asked, and the old file kept.

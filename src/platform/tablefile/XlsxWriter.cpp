@@ -1,13 +1,11 @@
 #include "platform/tablefile/TableFile.h"
 
-#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <memory>
 
 #include <xlsxwriter.h>
 
@@ -25,21 +23,20 @@ QByteArray blattName(const QString& name) {
 
 class Xlsx final : public Writer {
 public:
-    Xlsx(const QString& path, const QString& sheet) : ziel_(path), blatt_(blattName(sheet)) {
-        const QFileInfo info(path);
-        temp_ = info.dir().filePath(QStringLiteral(".~%1.%2").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 0, 16));
-    }
+    Xlsx(const QString& path, const QString& sheet) : ziel_(path), blatt_(blattName(sheet)) {}
     ~Xlsx() override {
-        if (!buch_) return;
-        workbook_close(buch_);
-        QFile::remove(temp_);
+        if (buch_) workbook_close(buch_);
     }
 
     bool begin(const QList<Column>& columns) override {
         spalten_ = columns;
         lxw_workbook_options optionen{};
         optionen.constant_memory = LXW_TRUE;
-        buch_ = workbook_new_opt(QFile::encodeName(temp_).constData(), &optionen);
+        // The library writes the workbook by name: the name of the new file's descriptor,
+        // which no other user can make lead elsewhere.
+        datei_ = std::make_unique<system::NewFile>(ziel_);
+        if (datei_->handle() < 0) return fehler(datei_->errorString());
+        buch_ = workbook_new_opt(QFile::encodeName(datei_->descriptorPath()).constData(), &optionen);
         if (!buch_) return fehler(QStringLiteral("Die Datei kann nicht angelegt werden."));
         blattZeiger_ = workbook_add_worksheet(buch_, blatt_.constData());
         fett_ = workbook_add_format(buch_);
@@ -101,17 +98,12 @@ public:
     bool finish() override {
         const lxw_error e = workbook_close(buch_);
         buch_ = nullptr;
-        if (e != LXW_NO_ERROR) {
-            QFile::remove(temp_);
-            return fehler(QString::fromUtf8(lxw_strerror(e)));
-        }
+        const std::unique_ptr<system::NewFile> datei = std::move(datei_);
+        if (e != LXW_NO_ERROR) return fehler(QString::fromUtf8(lxw_strerror(e)));
         // The workbook is the writing user's; one it replaces keeps its access for the other users.
-        if (const QString unshared = system::replaceWith(temp_, ziel_); !unshared.isEmpty()) {
-            QFile::remove(temp_);
-            error_ = unshared;
-            return false;
-        }
-        return true;
+        if (datei->putInPlace()) return true;
+        error_ = datei->errorString();
+        return false;
     }
 
 private:
@@ -121,7 +113,8 @@ private:
         return false;
     }
 
-    QString ziel_, temp_;
+    QString ziel_;
+    std::unique_ptr<system::NewFile> datei_;
     QByteArray blatt_;
     QList<Column> spalten_;
     lxw_workbook* buch_ = nullptr;

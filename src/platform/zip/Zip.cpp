@@ -1,8 +1,7 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/system/FileAccess.h"
-#include "platform/system/SaveFile.h"
-#include "platform/system/SharedSaveFile.h"
+#include "platform/system/NewFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +9,12 @@
 #include <QHash>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 namespace zarfin::zip {
@@ -119,10 +122,12 @@ ZipStatus damaged(const QString& archive, const QString& entry, zip_error_t* err
                                          .arg(entry, archive, germanText(error)));
 }
 
-// Writes the entry's data to `target` through a temporary file, with the entry's time
-// and the access of `like` (by default the target's own).
-ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index, const QString& target,
-                     const QString& like = {}) {
+ZipStatus unwritable(const QString& target, const QString& reason) {
+    return failure(ZipCode::WriteFailed, QString("Die Datei %1 kann nicht geschrieben werden (%2).").arg(target, reason));
+}
+
+// Writes the entry's data into `out`, a new file beside its target, with the entry's time.
+ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index, system::NewFile& out) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
@@ -130,31 +135,27 @@ ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t in
     const QString entry = QString::fromUtf8(stat.name);
     std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) return damaged(archivePath, entry, zip_get_error(archive));
-    system::SharedSaveFile out(target, like);
-    if (!out.open(QIODevice::WriteOnly))
-        return failure(ZipCode::WriteFailed,
-                       QString("Die Datei %1 kann nicht geschrieben werden (%2).").arg(target, out.errorString()));
+    if (out.handle() < 0) return unwritable(out.target(), out.errorString());
     char buffer[65536];
     for (;;) {
-        zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
+        const zip_int64_t got = zip_fread(in.get(), buffer, sizeof buffer);
         if (got < 0) return damaged(archivePath, entry, zip_file_get_error(in.get()));
         if (got == 0) break;
-        if (!system::writeWhole(out, QByteArray::fromRawData(buffer, qsizetype(got)))) break;
+        for (zip_int64_t written = 0; written < got;) {
+            const ssize_t step = ::write(out.handle(), buffer + written, std::size_t(got - written));
+            if (step < 0) return unwritable(out.target(), systemText(errno));
+            written += step;
+        }
     }
-    if (!system::commitComplete(out))
-        return failure(
-            ZipCode::WriteFailed,
-            QString("Die Datei %1 kann nicht geschrieben werden (%2).").arg(target, out.errorString()));
     if (stat.valid & ZIP_STAT_MTIME) {
-        QFile written(target);
-        if (written.open(QIODevice::ReadWrite))
-            written.setFileTime(QDateTime::fromSecsSinceEpoch(stat.mtime), QFileDevice::FileModificationTime);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {stat.mtime, 0}};
+        ::futimens(out.handle(), times);
     }
     return {};
 }
 
 ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index,
-                       const QString& folder) {
+                       const QString& folder, const QString& like = {}) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
@@ -176,7 +177,99 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
         return failure(
             ZipCode::WriteFailed,
             QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(target).absolutePath()));
-    return writeIndex(archivePath, archive, index, target);
+    system::NewFile out(target);
+    if (ZipStatus status = writeIndex(archivePath, archive, index, out); !status.ok()) return status;
+    if (!out.putInPlace(like)) return unwritable(target, out.errorString());
+    return {};
+}
+
+// The new archive's file as libzip's source and target: libzip reads and writes
+// it through its descriptor, never by a name.
+struct Sink {
+    int fd = -1;
+    zip_int64_t offset = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t failed(Sink& sink, int code) {
+    zip_error_set(&sink.error, code, errno);
+    return -1;
+}
+
+zip_int64_t sinkCall(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    Sink& sink = *static_cast<Sink*>(state);
+    struct stat info {};
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_BEGIN_WRITE:
+        sink.offset = 0;
+        return command == ZIP_SOURCE_BEGIN_WRITE && ::ftruncate(sink.fd, 0) != 0 ? failed(sink, ZIP_ER_WRITE) : 0;
+    case ZIP_SOURCE_READ: {
+        const ssize_t got = ::pread(sink.fd, data, std::size_t(length), sink.offset);
+        if (got < 0) return failed(sink, ZIP_ER_READ);
+        sink.offset += got;
+        return got;
+    }
+    case ZIP_SOURCE_WRITE: {
+        const char* bytes = static_cast<const char*>(data);
+        for (zip_uint64_t done = 0; done < length;) {
+            const ssize_t step = ::pwrite(sink.fd, bytes + done, std::size_t(length - done), sink.offset);
+            if (step < 0) return failed(sink, ZIP_ER_WRITE);
+            done += zip_uint64_t(step);
+            sink.offset += step;
+        }
+        return zip_int64_t(length);
+    }
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_SEEK_WRITE: {
+        if (::fstat(sink.fd, &info) != 0) return failed(sink, ZIP_ER_SEEK);
+        const zip_int64_t to =
+            zip_source_seek_compute_offset(zip_uint64_t(sink.offset), zip_uint64_t(info.st_size), data, length, &sink.error);
+        if (to < 0) return -1;
+        sink.offset = to;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_TELL_WRITE: return sink.offset;
+    case ZIP_SOURCE_STAT: {
+        auto* result = static_cast<zip_stat_t*>(data);
+        if (length < sizeof(zip_stat_t) || ::fstat(sink.fd, &info) != 0) return failed(sink, ZIP_ER_READ);
+        zip_stat_init(result);
+        result->size = zip_uint64_t(info.st_size);
+        result->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE: return ::ftruncate(sink.fd, 0) != 0 ? failed(sink, ZIP_ER_WRITE) : 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&sink.error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE,
+                                              ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE,
+                                              ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_FREE: return 0;
+    default: zip_error_set(&sink.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+// A file to pack, opened here: a link another user put at its name is not followed.
+zip_source_t* sourceOf(zip_t* archive, const QString& file) {
+    const QString trusted = system::trustedTarget(file);
+    const int fd = trusted.isEmpty() ? -1
+                                     : ::open(QFile::encodeName(trusted).constData(),
+                                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!stream) {
+        if (fd >= 0) ::close(fd);
+        zip_error_set(zip_get_error(archive), ZIP_ER_OPEN, fd < 0 ? errno : 0);
+        return nullptr;
+    }
+    zip_source_t* data = zip_source_filep(archive, stream, 0, -1);
+    if (!data) std::fclose(stream);
+    return data;
 }
 
 } // namespace
@@ -195,21 +288,28 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
                            QString("Der Name %1 ist als Eintrag unzulässig.").arg(source.entryName));
     }
 
-    // The archive is written under a name of its own and takes the archive's name
-    // only once it has its access, so an old archive survives any failure.
-    const QString temporary = archive + ".zarfin-neu";
-    QFile::remove(temporary);
-    int ze = 0;
-    Archive zip(zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &ze));
+    // The archive is a new file beside the old one, which libzip writes through its
+    // descriptor, and takes the archive's name only once it has its access, so an old
+    // archive survives any failure.
+    system::NewFile file(archive);
+    if (file.handle() < 0)
+        return failure(file.systemError() == EACCES || file.systemError() == EROFS ? ZipCode::ReadOnly : ZipCode::WriteFailed,
+                       QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, file.errorString()));
+    Sink sink{file.handle()};
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* into = zip_source_function_create(sinkCall, &sink, &error);
+    Archive zip(into ? zip_open_from_source(into, ZIP_TRUNCATE, &error) : nullptr);
     if (!zip) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, ze);
+        if (into) zip_source_free(into);
+        const QString text = germanText(&error);
         const ZipCode code = writeFailure(&error);
         zip_error_fini(&error);
-        return failure(code, QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, libzipText(ze)));
+        return failure(code, QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, text));
     }
+    zip_error_fini(&error);
     for (const ZipSource& source : sources) {
-        zip_source_t* data = zip_source_file(zip.get(), QFile::encodeName(source.file).constData(), 0, 0);
+        zip_source_t* data = sourceOf(zip.get(), source.file);
         if (!data)
             return failure(ZipCode::SourceMissing, QString("Die Datei %1 kann nicht gelesen werden (%2).")
                                                        .arg(source.file, archiveText(zip.get())));
@@ -225,15 +325,7 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
                        QString("Das Archiv %1 kann nicht geschrieben werden (%2).").arg(archive, archiveText(zip.get())));
     zip.release();
     // The written archive is its maker's: an archive it replaces keeps its access, a new one the folder's.
-    if (const QString unshared = system::shareFileLike(temporary, like.isEmpty() ? archive : like);
-        !unshared.isEmpty()) {
-        QFile::remove(temporary);
-        return failure(ZipCode::WriteFailed, unshared);
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
-        QFile::remove(temporary);
-        return failure(ZipCode::WriteFailed, QString("Die Datei %1 kann nicht ersetzt werden.").arg(archive));
-    }
+    if (!file.putInPlace(like)) return failure(ZipCode::WriteFailed, file.errorString());
     return {};
 }
 
@@ -254,7 +346,8 @@ ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries) {
     return {};
 }
 
-ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder) {
+ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder,
+                       const QString& like) {
     Archive zip;
     if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
     zip_int64_t index =
@@ -262,7 +355,7 @@ ZipStatus extractEntry(const QString& archive, const QString& entryName, const Q
     if (index < 0)
         return failure(ZipCode::EntryMissing,
                        QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, entryName));
-    return extractIndex(archive, zip.get(), zip_uint64_t(index), targetFolder);
+    return extractIndex(archive, zip.get(), zip_uint64_t(index), targetFolder, like);
 }
 
 ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
@@ -278,37 +371,22 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
 ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) {
     Archive zip;
     if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
-    QStringList written;
-    auto discard = [&written] {
-        for (const QString& file : written) QFile::remove(file);
-    };
+    // Each written file is the extracting user's; a file it replaces keeps its access for the other users.
+    std::vector<std::unique_ptr<system::NewFile>> written;
     for (const ZipTarget& target : targets) {
         zip_int64_t index =
             zip_name_locate(zip.get(), target.entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
-        if (index < 0) {
-            discard();
+        if (index < 0)
             return failure(ZipCode::EntryMissing,
                            QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
-        }
-        const QString temporary = target.file + ".zarfin-neu";
-        // The written file is the extracting user's; the file it replaces keeps its access for the other users.
-        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), temporary, target.file);
-            !status.ok()) {
-            QFile::remove(temporary);
-            discard();
+        written.push_back(std::make_unique<system::NewFile>(target.file));
+        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *written.back()); !status.ok())
             return status;
-        }
-        written << temporary;
     }
-    // rename() replaces an existing target in one step.
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        if (std::rename(QFile::encodeName(written[i]).constData(), QFile::encodeName(targets[i].file).constData()) !=
-            0) {
-            for (qsizetype j = i; j < written.size(); ++j) QFile::remove(written[j]);
+    for (const auto& file : written)
+        if (!file->putInPlace())
             return failure(ZipCode::WriteFailed,
-                           QString("Die Datei %1 kann nicht ersetzt werden.").arg(targets[i].file));
-        }
-    }
+                           QString("Die Datei %1 kann nicht ersetzt werden (%2).").arg(file->target(), file->errorString()));
     return {};
 }
 

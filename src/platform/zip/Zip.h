@@ -1,7 +1,9 @@
 // Zip archives (database backups, stored print previews, the program's backup) on libzip.
 // Every call reports a status: code 0 is success, otherwise a German message.
-// Archives are written to a temporary file and renamed, so a failed write leaves
-// any older archive of the same name whole; extracted files likewise.
+// Archives are written to a new file beside them and renamed, so a failed write
+// leaves any older archive of the same name whole; extracted files likewise
+// (platform/system/NewFile.h: nothing another user puts into a shared folder is
+// followed or written).
 #pragma once
 
 #include <QDateTime>
@@ -55,7 +57,9 @@ ZipStatus createZip(const QString& archive, const QString& sourceFile, const QSt
 ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like = {});
 ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
 // Entry names match without regard to case; the entry's folders are made below targetFolder.
-ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder);
+// The file takes the access of `like` (by default that of the file it replaces, a new one its folder's).
+ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder,
+                       const QString& like = {});
 ZipStatus extractAll(const QString& archive, const QString& targetFolder);
 // Writes each entry to its target file. Every entry goes to a temporary file beside
 // its target first; the targets are replaced only when all entries were read whole,

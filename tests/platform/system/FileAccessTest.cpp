@@ -3,6 +3,7 @@
 // And a file made beside a shared one replaces it with the old one's access;
 // where the rename fails, the new file stays and the message names the target.
 #include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 #include "support/TempDir.h"
 
 #include <QDir>

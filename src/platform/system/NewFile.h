@@ -1,0 +1,67 @@
+// A file written in one piece beside the file whose place it takes. In a folder
+// that a group shares, every member may put any name there, a link to another
+// user's file included; so the new file is made under a name nobody can guess
+// ahead (O_CREAT|O_EXCL, no link followed), written and given its access through
+// its own descriptor, never reopened by name, and put in place only while its
+// name still leads to it.
+#pragma once
+
+#include <QString>
+
+namespace zarfin::system {
+
+class NewFile {
+public:
+    // Makes the file beside `target`, for its owner alone until it is put in place.
+    explicit NewFile(const QString& target);
+    // Removes the file where it was not put in place.
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // -1 where it could not be made; errorString() then says why.
+    int handle() const { return fd_; }
+    const QString& target() const { return target_; }
+    // The file's own name beside the target, absolute.
+    const QString& fileName() const { return name_; }
+    // A name that leads to this very file whatever becomes of its name in the
+    // folder, for a library that opens what it writes by name; this process's alone.
+    QString descriptorPath() const;
+    // Why the last step failed (German, naming the file), and the system's number for it.
+    const QString& errorString() const { return error_; }
+    int systemError() const { return systemError_; }
+
+    // Gives the file the access of `like` (by default that of the file it replaces,
+    // where none stands its folder's), syncs it and puts it in the target's place;
+    // a file there is replaced only when `replace`. False, with the reason, and the
+    // target as it was, where any step fails.
+    bool putInPlace(const QString& like = {}, bool replace = true);
+    // Takes the file's name away at once, where it still names it: nothing written
+    // is put in place then.
+    void discard();
+
+private:
+    QString target_, name_, error_;
+    int fd_ = -1;
+    int systemError_ = 0;
+    bool placed_ = false;
+};
+
+// Puts `temp`, a file of this process's written beside `target` under a name of
+// its own, over it with the access `target` had; empty when done, else why not
+// (German). `temp` stays on failure.
+QString replaceWith(const QString& temp, const QString& target);
+
+// Copies the bytes of `source` into the file open on `fd`, where `source` is a
+// regular file; a link another user put at `source` is not followed. 0 when done,
+// else the system's error number, with the reason in *reason where the number
+// alone does not tell it.
+int copyBytes(const QString& source, int fd, QString* reason);
+
+// Copies `source` into a NewFile put in `target`'s place with the access of `like`
+// (as putInPlace() gives it); a link another user put at `source` is not followed.
+// 0 when done, else the system's error number, with the reason in *reason where
+// the number alone does not tell it (a link refused, the access, a file swapped).
+int copyFile(const QString& source, const QString& target, const QString& like, QString* reason);
+
+} // namespace zarfin::system
