@@ -11,6 +11,8 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/zip/Zip.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QFile>
@@ -121,6 +123,35 @@ TEST_F(Mehrbenutzer, EveryUserOfTheFileReadsTheDatedBackup) {
     EXPECT_EQ(rechte(archiv).st_gid, benutzer->team);
     AlsBenutzer als(benutzer->b, 077);
     EXPECT_EQ(zip::testArchive(archiv).code, zip::ZipCode::Ok) << zip::testArchive(archiv).message.toStdString();
+}
+
+// A colleague swaps every file made in the folder for a link to a private file of
+// the user at work, the moment it appears: the repair command and the dated backup
+// fail and say so, the private file keeps its owner, group, mode and bytes, and the
+// company file stays a regular file with all its customers.
+TEST_F(Mehrbenutzer, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUserAtWork) {
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
+    ASSERT_EQ(arbeiten(benutzer->a, 1), "1");
+    const test::Opferdatei opfer(benutzer->a);
+    {
+        const test::Namensräuber räuber(benutzer->b, ordner->pfad(), opfer.pfad());
+        AlsBenutzer als(benutzer->a, 022);
+        QString beschreibung;
+        EXPECT_NE(DatenbankReparieren(&beschreibung), 0);
+        EXPECT_FALSE(beschreibung.isEmpty());
+        DatenbankSicherheitskopie(QDate::currentDate());
+        EXPECT_GT(räuber.getauscht(), 0);
+    }
+    EXPECT_TRUE(opfer.unverändert());
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Packen der aktuellen Datenbank")) << dialoge->shown()[0].text.toStdString();
+    test::VerknüpfungenEntfernen(ordner->pfad());
+    struct stat firma {};
+    ASSERT_EQ(::lstat(QFile::encodeName(geteilt).constData(), &firma), 0);
+    EXPECT_TRUE(S_ISREG(firma.st_mode));
+    EXPECT_EQ(arbeiten(benutzer->b, 2), "2");
+    test::ErwarteteFehlerprotokollEinträge(1);
 }
 
 } // namespace

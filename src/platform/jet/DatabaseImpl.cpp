@@ -9,6 +9,7 @@
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/StatementPool.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,12 @@ namespace {
 } // namespace
 
 QByteArray DatabaseImpl::checkHeader(const QString& path) {
+    // The file layer would refuse it as well, with a message that says less.
+    if (QString refused; system::trustedTarget(path, &refused).isEmpty())
+        throw JetError(kCannotOpenFile,
+                       QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
+                                      "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
+                           .arg(path, refused));
     QFileInfo info(path);
     if (!info.exists() || !info.isFile()) raise(kFileNotFound, path);
     QFile file(path);
@@ -195,7 +202,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
 void DatabaseImpl::create(const QString& path, const QString& version) {
     if (QFileInfo::exists(path)) raise(kDatabaseExists, path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, journalVfs());
     try {
         if (rc != SQLITE_OK) raiseSqlite(db, rc);
         registerFunctions(db);

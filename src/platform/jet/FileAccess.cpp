@@ -21,7 +21,7 @@ Call systemCall(const char* name) {
 
 bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made) {
     const system::FileCalls calls{systemCall<int (*)(int, uid_t, gid_t)>("fchown"),
-                                  systemCall<int (*)(int, mode_t)>("fchmod")};
+                                  systemCall<int (*)(int, mode_t)>("fchmod"), ::acl_set_fd};
     return system::shareLike(fd, databasePath, database, made, calls);
 }
 

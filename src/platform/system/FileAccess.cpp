@@ -58,7 +58,8 @@ bool copyPermissions(acl_entry_t from, acl_entry_t to) {
 // group gets a named entry where the maker could not give the file that group (the
 // owning group's entry then gets what everybody gets), and the reference's owner
 // gets one where it is not the file's owner.
-bool setAcl(int fd, const QByteArray& referencePath, const struct stat& made, const struct stat& reference) {
+bool setAcl(int fd, const QByteArray& referencePath, const struct stat& made, const struct stat& reference,
+            const FileCalls& calls) {
     acl_t acl = acl_get_file(referencePath.constData(), ACL_TYPE_ACCESS);
     if (!acl) return false;
     bool ok = true;
@@ -74,7 +75,7 @@ bool setAcl(int fd, const QByteArray& referencePath, const struct stat& made, co
         added = true;
     }
     if (ok && added) ok = acl_calc_mask(&acl) == 0;
-    if (ok) ok = acl_set_fd(fd, acl) == 0;
+    if (ok) ok = calls.aclSetFd(fd, acl) == 0;
     const int error = errno;
     acl_free(acl);
     errno = error;
@@ -137,7 +138,7 @@ bool shareIn(int fd, const QByteArray& folderPath) {
 } // namespace
 
 const FileCalls& plainFileCalls() {
-    static const FileCalls calls{::fchown, ::fchmod};
+    static const FileCalls calls{::fchown, ::fchmod, ::acl_set_fd};
     return calls;
 }
 
@@ -185,7 +186,7 @@ bool shareLike(int fd, const QByteArray& referencePath, const struct stat& refer
     const bool ownerMissing =
         file.st_uid != reference.st_uid && (permissionBits(reference, 6) & ~ownerReach) != 0;
     // The ACL sets the bits with the entries in one step: the group bits never come first.
-    if (extended || groupMissing || ownerMissing) return setAcl(fd, referencePath, file, reference);
+    if (extended || groupMissing || ownerMissing) return setAcl(fd, referencePath, file, reference, calls);
     // A change of group may clear bits; and the mask of the process may have left some out.
     return calls.fchmod(fd, reference.st_mode & 0777) == 0;
 }

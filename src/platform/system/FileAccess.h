@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,6 +21,7 @@ namespace zarfin::system {
 struct FileCalls {
     int (*fchown)(int, uid_t, gid_t);
     int (*fchmod)(int, mode_t);
+    int (*aclSetFd)(int, acl_t);
 };
 const FileCalls& plainFileCalls();
 

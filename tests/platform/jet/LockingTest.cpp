@@ -618,6 +618,9 @@ TEST(LockHelper, DISABLED_Run) {
             } else if (verb == "updatable") {
                 std::cout << "@@" << (db.Updatable() ? "yes" : "no") << std::endl;
                 continue;
+            } else if (verb == "reason") {
+                std::cout << "@@" << db.ReadOnlyReason().replace(u'\n', u' ').toStdString() << std::endl;
+                continue;
             } else if (verb == "sql") {
                 db.Execute(argument);
             } else if (verb == "insert") {

@@ -3,9 +3,12 @@
 // process that takes on its user's ids, groups and umask before it opens the file.
 #include "Helper.h"
 #include "JetFixture.h"
+#include "platform/jet/FileClaim.h"
+#include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <iostream>
 #include <memory>
@@ -245,6 +248,175 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     ASSERT_EQ(b.ask("open shared"), "ok");
     EXPECT_EQ(b.ask("updatable"), "yes");
     EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
+}
+
+
+// A colleague links the lock file's name to a private file of the user who opens
+// the company file next: the name is never opened, the file opens read-only with
+// a message that names the lock file and describes what stands there, and the
+// private file keeps its owner, group, mode and bytes, also when root opens.
+TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorChanged) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const zarfin::test::Opferdatei victim(users->a);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    zarfin::test::Verknüpfen(users->b, lockFile, victim.pfad());
+    {
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        EXPECT_EQ(a.ask("updatable"), "no");
+        const QString reason = a.ask("reason");
+        EXPECT_TRUE(reason.contains(lockFile)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains("eine symbolische Verknüpfung auf „" + victim.pfad() + "“ (Eigentümer „zarfin_b“"))
+            << reason.toStdString();
+        EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "error 3027");
+        ASSERT_EQ(a.ask("close"), "ok");
+    }
+    EXPECT_TRUE(victim.unverändert());
+    Database db = ws().OpenDatabase(path);
+    db.Close();
+    EXPECT_TRUE(victim.unverändert()) << "opened by root";
+    EXPECT_TRUE(QFileInfo(lockFile).isSymLink()) << "the colleague's name stays for whoever looks after the folder";
+}
+
+// The owner may write a file that its group may only read. A reader who opened it
+// first made the lock file: the owner writes it all the same. A lock file without
+// that entry, as an older version left it, is not mended by advice to give it what
+// it has already; its owner mends it by opening the file.
+TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0640);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    {
+        Helper b(path, users->b, 022), a(path, users->a, 022);
+        ASSERT_EQ(b.ask("open shared"), "ok");
+        EXPECT_EQ(b.ask("updatable"), "no");
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        EXPECT_EQ(a.ask("updatable"), "yes");
+        EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
+        EXPECT_EQ(b.ask("count Kunden"), "2");
+    }
+    ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
+    Zuweisen(lockFile, users->b.uid, users->team, 0640);
+    {
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        EXPECT_EQ(a.ask("updatable"), "no");
+        const QString reason = a.ask("reason");
+        EXPECT_FALSE(reason.contains("Bitte geben Sie der Sperrdatei die Gruppe und die Rechte")) << reason.toStdString();
+        EXPECT_TRUE(reason.contains("Die Gruppe und die Rechte sind dieselben")) << reason.toStdString();
+    }
+    Helper b(path, users->b, 022);
+    ASSERT_EQ(b.ask("open shared"), "ok");
+    Helper a(path, users->a, 022);
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    EXPECT_EQ(a.ask("updatable"), "yes") << "the lock file's owner has mended it";
+    EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('3', 'Neu')"), "ok");
+}
+
+// A claim (compaction, repair, restore) that cannot write the lock file an older
+// version left keeps nobody out: it replaces the file where nobody has it open,
+// and a colleague's link under the name refuses it with what stands there.
+TEST_F(SeveralUsersTest, AClaimOverAStaleLockFileKeepsEveryOtherOpenerOut) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
+    Zuweisen(lockFile, users->a.uid, users->a.gruppe, 0644);
+    Helper a(path, users->a, 022);
+    {
+        zarfin::test::AlsBenutzer as(users->b, 022);
+        const FileClaim claim(path);
+        EXPECT_EQ(a.ask("open shared"), "error 3356");
+    }
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    EXPECT_EQ(a.ask("updatable"), "yes");
+    ASSERT_EQ(a.ask("close"), "ok");
+
+    const zarfin::test::Opferdatei victim(users->a);
+    QFile::remove(lockFile);
+    zarfin::test::Verknüpfen(users->b, lockFile, victim.pfad());
+    zarfin::test::AlsBenutzer as(users->a, 022);
+    try {
+        const FileClaim claim(path);
+        ADD_FAILURE() << "a claim over a planted name";
+    } catch (const JetError& refused) {
+        EXPECT_EQ(refused.number(), kExclusive);
+        EXPECT_TRUE(refused.description().contains(lockFile)) << refused.description().toStdString();
+        EXPECT_TRUE(refused.description().contains("symbolische Verknüpfung auf „" + victim.pfad()))
+            << refused.description().toStdString();
+    }
+    EXPECT_TRUE(victim.unverändert());
+}
+
+// A colleague swaps every file made in the folder for a link to a private file of
+// the user at work, the moment it appears: compaction, repair and the journal of
+// each transaction write, share and rename nothing of that file, and the company
+// file stays a regular file with every row saved.
+TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUserAtWork) {
+    shareFolder(0, 0770);
+    {
+        Database db = ws().OpenDatabase(path);
+        for (int i = 0; i < 200; ++i)
+            db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES (?, 'Vorher')", 0, {QStringLiteral("v%1").arg(i)});
+        db.Close();
+    }
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const zarfin::test::Opferdatei victim(users->a);
+    const int rows = count("SELECT Count(*) FROM Kunden");
+    {
+        const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
+        zarfin::test::AlsBenutzer as(users->a, 022);
+        EXPECT_THROW(DBEngine::CompactDatabase(path, folder->datei("KOMPAKT.MDB")), JetError);
+        EXPECT_GT(racer.getauscht(), 0);
+        EXPECT_TRUE(victim.unverändert()) << "compaction";
+    }
+    zarfin::test::VerknüpfungenEntfernen(folder->pfad());
+    struct stat made {};
+    EXPECT_NE(::lstat(QFile::encodeName(folder->datei("KOMPAKT.MDB")).constData(), &made), 0);
+
+    const QString damaged = folder->datei("DEFEKT.MDB");
+    ASSERT_TRUE(QFile::copy(path, damaged));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 1));
+    }
+    Zuweisen(damaged, users->a.uid, users->team, 0660);
+    const QByteArray bytes = [&] {
+        QFile file(damaged);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
+        zarfin::test::AlsBenutzer as(users->a, 022);
+        EXPECT_THROW(DBEngine::RepairDatabase(damaged), JetError);
+        EXPECT_GT(racer.getauscht(), 0);
+        EXPECT_TRUE(victim.unverändert()) << "repair";
+    }
+    zarfin::test::VerknüpfungenEntfernen(folder->pfad());
+    QFile left(damaged);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), bytes) << "the damaged file stays as it was";
+
+    int saved = 0;
+    {
+        // The lock file stands before the colleague starts: only the journals are new.
+        Helper keeper(path), a(path, users->a, 022);
+        ASSERT_EQ(keeper.ask("open shared"), "ok");
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
+        for (int i = 0; i < 300; ++i)
+            if (a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('j%1', 'Neu')").arg(i)) == "ok") ++saved;
+        EXPECT_GT(racer.getauscht(), 0);
+        EXPECT_TRUE(victim.unverändert()) << "journal";
+    }
+    zarfin::test::VerknüpfungenEntfernen(folder->pfad());
+    struct stat company {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &company), 0);
+    EXPECT_TRUE(S_ISREG(company.st_mode));
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), rows + saved);
+    std::cout << "journal racer: " << saved << " of 300 transactions saved" << std::endl;
 }
 
 } // namespace

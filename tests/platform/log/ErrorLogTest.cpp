@@ -1,9 +1,12 @@
 #include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -109,6 +112,41 @@ TEST(ErrorLog, EveryUserOfTheFolderAppendsToTheLogWhoeverStartedIt) {
     for (const test::Unixbenutzer* wer : {&benutzer->b, &benutzer->a}) eintragen(*wer);
     EXPECT_EQ(zeilenDerDatei().size(), 2) << "the new file after the full one";
     test::ErwarteteFehlerprotokollEinträge(5);
+}
+
+// A colleague links the log's name to a private file of another user of the folder,
+// and leaves an old log open to everybody: that user's entries never reach the
+// private file, and a new log is never wider than the folder shares it.
+TEST(ErrorLog, ANamePlantedByAColleagueIsNotWrittenThrough) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString datei = ordner->datei("Fehlerprotokoll.txt");
+    errorlog::setFolder([&] { return ordner->pfad(); });
+    const test::Opferdatei opfer(benutzer->a);
+    test::Verknüpfen(benutzer->b, datei, opfer.pfad());
+    {
+        test::AlsBenutzer als(benutzer->a, 077);
+        errorlog::record("Schritt", 1, "von a");
+    }
+    EXPECT_TRUE(opfer.unverändert());
+    EXPECT_TRUE(QFileInfo(datei).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(datei));
+    const QString alt = ordner->datei("Fehlerprotokoll.1.txt");
+    ASSERT_TRUE(QFile(alt).open(QIODevice::WriteOnly));
+    test::Zuweisen(alt, benutzer->b.uid, benutzer->b.gruppe, 0666);
+    {
+        test::AlsBenutzer als(benutzer->a, 077);
+        errorlog::record("Schritt", 2, "von a");
+    }
+    struct stat neu {};
+    ASSERT_EQ(::lstat(QFile::encodeName(datei).constData(), &neu), 0);
+    EXPECT_TRUE(S_ISREG(neu.st_mode));
+    EXPECT_EQ(neu.st_mode & 0777, 0660u) << "the folder's group, nobody else";
+    EXPECT_EQ(zeilen(QByteArray::fromStdString(test::LesenAls(benutzer->b, datei))).size(), 1);
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 TEST(ErrorLog, AFolderThatCannotBeWrittenLosesOnlyTheFile) {

@@ -3,6 +3,7 @@
 // workbook unzipped (names row, numbers, a date, umlauts).
 #include "platform/tablefile/TableFile.h"
 #include "platform/zip/Zip.h"
+#include "support/Namenstausch.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -250,6 +251,46 @@ TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
             const test::Unixbenutzer& nächster = *reihe[(i + 1) % reihe.size()];
             EXPECT_NE(test::LesenAls(nächster, pfad), "nicht lesbar") << nächster.name.toStdString();
         }
+    }
+}
+
+// A colleague swaps every file made in the folder for a link to a private file of
+// the user at work, the moment it appears: no export is written, shared or renamed
+// through the link; each says so, and the old file stays.
+TEST(TableFile, ARacerSwappingEveryNewFileReachesNoFileOfTheUserAtWork) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    const test::Opferdatei opfer(benutzer->a);
+    const struct {
+        const char* datei;
+        std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
+    } arten[] = {{"EXPORT.TXT", delimitedTextWriter},
+                 {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
+                 {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
+    for (const auto& art : arten) {
+        SCOPED_TRACE(art.datei);
+        const QString pfad = ordner->datei(art.datei);
+        QFile alt(pfad);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly) && alt.write("alt") == 3);
+        alt.close();
+        {
+            const test::Namensräuber räuber(benutzer->b, ordner->pfad(), opfer.pfad());
+            test::AlsBenutzer als(benutzer->a, 022);
+            const std::unique_ptr<Writer> w = art.schreiber(pfad);
+            bool geschrieben = w->begin(kSpalten);
+            for (int i = 0; geschrieben && i < 2000; ++i) geschrieben = w->row(kZeilen[i % 2]);
+            EXPECT_FALSE(geschrieben && w->finish());
+            EXPECT_TRUE(w->errorString().contains("ausgetauscht")) << w->errorString().toStdString();
+            EXPECT_GT(räuber.getauscht(), 0);
+        }
+        EXPECT_TRUE(opfer.unverändert());
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), "alt");
+        alt.close();
+        test::VerknüpfungenEntfernen(ordner->pfad());
     }
 }
 

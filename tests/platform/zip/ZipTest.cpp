@@ -1,8 +1,10 @@
 #include "platform/zip/Zip.h"
+#include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -208,4 +210,38 @@ TEST(Zip, AnArchiveOneUserWritesIntoASharedFolderStaysTheGroups) {
             EXPECT_TRUE(testArchive(archive).ok()) << user->name.toStdString();
         }
     }
+}
+
+// A colleague swaps every file made in the folder for a link to a private file of
+// the user at work, the moment it appears (a backup's archive): the archive is not
+// written, shared or renamed through the link; writing it fails and says so, and
+// the old archive stays.
+TEST(Zip, ARacerSwappingEveryNewFileReachesNoFileOfTheUserAtWork) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::Zuweisen(folder->pfad(), 0, users->team, 0770);
+    const QString source = folder->datei("FIRMA.MDB"), archive = folder->datei("FIRMA_20261216.BAK");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20; ++i) file.write(sample());
+    }
+    ASSERT_TRUE(createZip(archive, source, "ALT.MDB").ok());
+    test::Zuweisen(archive, users->a.uid, users->team, 0660);
+    const test::Opferdatei victim(users->a);
+    {
+        const test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
+        test::AlsBenutzer as(users->a, 022);
+        const ZipStatus status = createZip(archive, source, "FIRMA.MDB");
+        EXPECT_FALSE(status.ok());
+        EXPECT_TRUE(status.message.contains("ausgetauscht")) << status.message.toStdString();
+        EXPECT_GT(racer.getauscht(), 0);
+    }
+    EXPECT_TRUE(victim.unverändert());
+    QList<ZipEntry> entries;
+    ASSERT_TRUE(listEntries(archive, entries).ok());
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].name, "ALT.MDB");
 }

@@ -1,0 +1,112 @@
+// A file written beside its target and put in place: what stands under its name
+// or the target's is never followed, and a file whose name another user took
+// away is not put in place. And the access a shared file passes on never opens a
+// new file wider than its ACL narrows it (real Unix users; the suite runs as root
+// in CI).
+#include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
+#include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarfin::system {
+namespace {
+
+bool schreiben(const NewFile& datei, const QByteArray& text) {
+    return ::write(datei.handle(), text.constData(), std::size_t(text.size())) == text.size();
+}
+
+mode_t modus(const QString& pfad) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+// Taken away after it was made (another user renames it and links its name to a
+// third file): it is not put in place, the target and the third file stay as they were.
+TEST(NewFile, ANewFileWhoseNameWasTakenAwayIsNotPutInPlace) {
+    test::TempDir dir;
+    const QString ziel = dir.write("ZIEL.MDB", "alt");
+    const QString fremd = dir.write("fremd.txt", "fremd");
+    ASSERT_TRUE(QFile::setPermissions(fremd, QFile::ReadOwner | QFile::WriteOwner));
+    NewFile neu(ziel);
+    ASSERT_GE(neu.handle(), 0) << neu.errorString().toStdString();
+    ASSERT_TRUE(schreiben(neu, "neu"));
+    ASSERT_TRUE(QFile::rename(neu.fileName(), dir.file("beiseite")));
+    ASSERT_TRUE(QFile::link(fremd, neu.fileName()));
+    EXPECT_FALSE(neu.putInPlace());
+    EXPECT_TRUE(neu.errorString().contains("eine symbolische Verknüpfung auf „" + fremd + "“")) << neu.errorString().toStdString();
+    EXPECT_EQ(dir.read("ZIEL.MDB"), "alt");
+    EXPECT_EQ(dir.read("fremd.txt"), "fremd");
+    EXPECT_EQ(modus(fremd) & 07777, 0600u);
+}
+
+// A link under the target's name is replaced, never written through; a folder there stays.
+TEST(NewFile, ALinkAtTheTargetIsReplacedAndAFolderRefuses) {
+    test::TempDir dir;
+    const QString fremd = dir.write("fremd.txt", "fremd");
+    const QString ziel = dir.file("ZIEL.TXT");
+    ASSERT_TRUE(QFile::link(fremd, ziel));
+    NewFile neu(ziel);
+    ASSERT_TRUE(schreiben(neu, "neu"));
+    EXPECT_TRUE(neu.putInPlace()) << neu.errorString().toStdString();
+    EXPECT_TRUE(S_ISREG(modus(ziel)));
+    EXPECT_EQ(dir.read("ZIEL.TXT"), "neu");
+    EXPECT_EQ(dir.read("fremd.txt"), "fremd");
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ORDNER/voll"));
+    {
+        NewFile inOrdner(dir.file("ORDNER"));
+        EXPECT_FALSE(inOrdner.putInPlace());
+    }
+    EXPECT_TRUE(QFileInfo(dir.file("ORDNER/voll")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the new file goes with its object";
+}
+
+// c, outside the group of a file shared with its group, makes a file beside it: the
+// group reaches the new file through an entry of its ACL alone. Where the file
+// system takes no ACL, the file stays its maker's, closed to the maker's own group.
+TEST(FileAccess, AFileWhoseAclCannotBeSetStaysItsMakers) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString firma = ordner->datei("FIRMA.MDB");
+    ASSERT_TRUE(QFile(firma).open(QIODevice::WriteOnly));
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    struct stat referenz {};
+    ASSERT_EQ(::stat(QFile::encodeName(firma).constData(), &referenz), 0);
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0777);
+    const FileCalls ohneAcl{::fchown, ::fchmod, +[](int, acl_t) -> int {
+                                errno = EOPNOTSUPP;
+                                return -1;
+                            }};
+    for (const bool mitAcl : {true, false}) {
+        SCOPED_TRACE(mitAcl ? "ACL" : "no ACL");
+        const QString neu = ordner->datei(mitAcl ? "mit.ldb" : "ohne.ldb");
+        struct stat gemacht {};
+        {
+            test::AlsBenutzer als(benutzer->c, 022);
+            const int fd = ::open(QFile::encodeName(neu).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(shareLike(fd, QFile::encodeName(firma), referenz, true, mitAcl ? plainFileCalls() : ohneAcl), mitAcl);
+            ASSERT_EQ(::fstat(fd, &gemacht), 0);
+            ::close(fd);
+        }
+        EXPECT_EQ(gemacht.st_gid, benutzer->c.gruppe);
+        // With the ACL the group bits show its mask; its entry for the maker's own group is empty.
+        EXPECT_EQ(gemacht.st_mode & 0777, mitAcl ? 0660u : 0600u);
+        EXPECT_EQ(test::LesenAls(benutzer->b, neu) != "nicht lesbar", mitAcl);
+    }
+}
+
+} // namespace
+} // namespace zarfin::system

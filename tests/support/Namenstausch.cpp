@@ -1,0 +1,119 @@
+#include "support/Namenstausch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <acl/libacl.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zarfin::test {
+
+namespace {
+
+const QByteArray kInhalt = "geheim: nur für den Eigentümer\n";
+const char kGeraubt[] = ".geraubt";
+
+bool endetAuf(const char* name, const char* ende) {
+    const std::size_t n = std::strlen(name), e = std::strlen(ende);
+    return n >= e && std::strcmp(name + n - e, ende) == 0;
+}
+
+// The racer's loop in the child; only system calls after fork().
+[[noreturn]] void rauben(int bereit, const char* ordner, const char* ziel) {
+    const int wache = ::inotify_init1(0);
+    if (wache < 0 || ::inotify_add_watch(wache, ordner, IN_CREATE) < 0) ::_exit(1);
+    [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, "1", 1);
+    ::close(bereit);
+    alignas(inotify_event) char puffer[65536];
+    char pfad[PATH_MAX], beiseite[PATH_MAX + sizeof kGeraubt];
+    for (;;) {
+        const ssize_t gelesen = ::read(wache, puffer, sizeof puffer);
+        if (gelesen <= 0) continue;
+        for (char* p = puffer; p < puffer + gelesen;) {
+            const auto* ereignis = reinterpret_cast<const inotify_event*>(p);
+            p += sizeof(inotify_event) + ereignis->len;
+            if (ereignis->len == 0 || (ereignis->mask & IN_ISDIR) || endetAuf(ereignis->name, kGeraubt)) continue;
+            std::snprintf(pfad, sizeof pfad, "%s/%s", ordner, ereignis->name);
+            std::snprintf(beiseite, sizeof beiseite, "%s%s", pfad, kGeraubt);
+            struct stat info {};
+            if (::lstat(pfad, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+            if (::rename(pfad, beiseite) == 0) [[maybe_unused]] const int verknüpft = ::symlink(ziel, pfad);
+        }
+    }
+}
+
+} // namespace
+
+Opferdatei::Opferdatei(const Unixbenutzer& eigner)
+    : ordner_(QDir::temp().filePath(QStringLiteral("zarfin-privat-XXXXXX"))), eigner_(eigner.uid), gruppe_(eigner.gruppe) {
+    datei_ = ordner_.filePath(QStringLiteral("privat.txt"));
+    QFile datei(datei_);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(kInhalt) != kInhalt.size()) ADD_FAILURE() << "Opferdatei";
+    datei.close();
+    Zuweisen(datei_, eigner.uid, eigner.gruppe, 0600);
+    Zuweisen(ordner_.path(), eigner.uid, eigner.gruppe, 0700);
+}
+
+::testing::AssertionResult Opferdatei::unverändert() const {
+    const QByteArray name = QFile::encodeName(datei_);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) return ::testing::AssertionFailure() << datei_.toStdString() << " fehlt";
+    if (info.st_uid != eigner_ || info.st_gid != gruppe_ || (info.st_mode & 07777) != 0600 || !S_ISREG(info.st_mode))
+        return ::testing::AssertionFailure() << "Eigentümer " << info.st_uid << ", Gruppe " << info.st_gid << ", Modus 0"
+                                             << std::oct << (info.st_mode & 07777);
+    if (acl_extended_file(name.constData()) == 1) return ::testing::AssertionFailure() << "erweiterte ACL";
+    QFile datei(datei_);
+    if (!datei.open(QIODevice::ReadOnly)) return ::testing::AssertionFailure() << "nicht lesbar";
+    const QByteArray jetzt = datei.readAll();
+    if (jetzt != kInhalt) return ::testing::AssertionFailure() << "Inhalt: " << jetzt.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+void Verknüpfen(const Unixbenutzer& wer, const QString& name, const QString& ziel) {
+    AlsBenutzer als(wer, 022);
+    if (!QFile::link(ziel, name)) ADD_FAILURE() << name.toStdString() << " kann nicht verknüpft werden";
+}
+
+void VerknüpfungenEntfernen(const QString& ordner) {
+    for (const QFileInfo& name : QDir(ordner).entryInfoList(QDir::System | QDir::Files | QDir::Hidden))
+        if (name.isSymLink()) QFile::remove(name.filePath());
+}
+
+Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel) : ordner_(ordner) {
+    const QByteArray o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
+    int bereit[2];
+    if (::pipe(bereit) != 0) {
+        ADD_FAILURE() << "pipe";
+        return;
+    }
+    prozess_ = ::fork();
+    if (prozess_ == 0) {
+        ::close(bereit[0]);
+        BenutzerWerden(wer, 022);
+        rauben(bereit[1], o.constData(), z.constData());
+    }
+    ::close(bereit[1]);
+    char zeichen = 0;
+    if (prozess_ < 0 || ::read(bereit[0], &zeichen, 1) != 1) ADD_FAILURE() << "Der Namensräuber startet nicht";
+    ::close(bereit[0]);
+}
+
+Namensräuber::~Namensräuber() {
+    if (prozess_ <= 0) return;
+    ::kill(prozess_, SIGKILL);
+    ::waitpid(prozess_, nullptr, 0);
+}
+
+int Namensräuber::getauscht() const {
+    return int(QDir(ordner_).entryList({QStringLiteral("*") + kGeraubt}, QDir::Files | QDir::Hidden).size());
+}
+
+} // namespace zarfin::test

@@ -1,0 +1,54 @@
+// A colleague in the group who plants names in a folder both share: another
+// user's private file (the victim) that must stay as it is, links to it under
+// names the program uses, and a racer that swaps every file made in the folder
+// for such a link the moment it appears (inotify), keeping the file aside.
+#pragma once
+
+#include "support/Unixbenutzer.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+namespace zarfin::test {
+
+// A file of `eigner` with rights for its owner alone, in a folder only it may enter.
+class Opferdatei {
+public:
+    explicit Opferdatei(const Unixbenutzer& eigner);
+    QString pfad() const { return datei_; }
+    // Owner, group, mode, ACL and bytes as they were made; else what changed.
+    ::testing::AssertionResult unverändert() const;
+
+private:
+    QTemporaryDir ordner_;
+    QString datei_;
+    uid_t eigner_;
+    gid_t gruppe_;
+};
+
+// `wer` puts a link to `ziel` under `name`.
+void Verknüpfen(const Unixbenutzer& wer, const QString& name, const QString& ziel);
+
+// Removes every link in `ordner`, as whoever looks after the folder would once
+// the colleague is found out, so that the company file can be read again.
+void VerknüpfungenEntfernen(const QString& ordner);
+
+// While it lives, a process of `wer` swaps every file made in `ordner` for a link
+// to `ziel`; the file keeps its content under its name with ".geraubt" behind.
+class Namensräuber {
+public:
+    Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel);
+    ~Namensräuber();
+    Namensräuber(const Namensräuber&) = delete;
+    Namensräuber& operator=(const Namensräuber&) = delete;
+    // How many files it has swapped so far.
+    int getauscht() const;
+
+private:
+    QString ordner_;
+    pid_t prozess_ = -1;
+};
+
+} // namespace zarfin::test
