@@ -63,8 +63,7 @@ TEST(DateiKopieren, NoNameAColleaguePlantsOrSwapsReachesAFileOfTheCopyingUser) {
         const test::Namensräuber räuber(benutzer->b, ordner->pfad(), geraubt.pfad());
         test::AlsBenutzer als(benutzer->a, 022);
         const std::optional<Dateifehler> fehler = DateiKopieren(quelle, ziel);
-        ASSERT_TRUE(fehler);
-        EXPECT_TRUE(fehler->text.contains("ausgetauscht")) << fehler->text.toStdString();
+        EXPECT_TRUE(fehler && fehler->text.contains("ausgetauscht")) << (fehler ? fehler->text.toStdString() : "kopiert");
         EXPECT_GT(räuber.getauscht(), 0);
     }
     EXPECT_TRUE(gepflanzt.unverändert());

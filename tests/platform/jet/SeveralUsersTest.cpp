@@ -362,9 +362,9 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
         db.Close();
     }
     Zuweisen(path, users->a.uid, users->team, 0660);
-    const zarfin::test::Opferdatei victim(users->a);
     const int rows = count("SELECT Count(*) FROM Kunden");
     {
+        const zarfin::test::Opferdatei victim(users->a);
         const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
         zarfin::test::AlsBenutzer as(users->a, 022);
         EXPECT_THROW(DBEngine::CompactDatabase(path, folder->datei("KOMPAKT.MDB")), JetError);
@@ -388,6 +388,7 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     {
+        const zarfin::test::Opferdatei victim(users->a);
         const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
         zarfin::test::AlsBenutzer as(users->a, 022);
         EXPECT_THROW(DBEngine::RepairDatabase(damaged), JetError);
@@ -405,6 +406,7 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
         Helper keeper(path), a(path, users->a, 022);
         ASSERT_EQ(keeper.ask("open shared"), "ok");
         ASSERT_EQ(a.ask("open shared"), "ok");
+        const zarfin::test::Opferdatei victim(users->a);
         const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
         for (int i = 0; i < 300; ++i)
             if (a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('j%1', 'Neu')").arg(i)) == "ok") ++saved;

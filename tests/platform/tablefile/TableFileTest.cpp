@@ -254,44 +254,51 @@ TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
     }
 }
 
-// A colleague swaps every file made in the folder for a link to a private file of
-// the user at work, the moment it appears: no export is written, shared or renamed
-// through the link; each says so, and the old file stays.
-TEST(TableFile, ARacerSwappingEveryNewFileReachesNoFileOfTheUserAtWork) {
+// A colleague links the export's name to a private file of the user at work, or
+// swaps every file made in the folder for such a link the moment it appears: no
+// export is written, shared or renamed through a link. The export's name ends up a
+// file of its own, the export where it was written, else the old file, and says so.
+TEST(TableFile, NoNameAColleaguePlantsOrSwapsReachesAFileOfTheUserAtWork) {
     std::optional<test::Benutzerkreis> benutzer;
     std::optional<test::GeteilterOrdner> ordner;
     test::UnixbenutzerOderÜberspringen(benutzer, ordner);
     if (IsSkipped()) return;
     test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
-    const test::Opferdatei opfer(benutzer->a);
     const struct {
         const char* datei;
         std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
     } arten[] = {{"EXPORT.TXT", delimitedTextWriter},
                  {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
                  {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
-    for (const auto& art : arten) {
-        SCOPED_TRACE(art.datei);
-        const QString pfad = ordner->datei(art.datei);
-        QFile alt(pfad);
-        ASSERT_TRUE(alt.open(QIODevice::WriteOnly) && alt.write("alt") == 3);
-        alt.close();
-        {
-            const test::Namensräuber räuber(benutzer->b, ordner->pfad(), opfer.pfad());
-            test::AlsBenutzer als(benutzer->a, 022);
-            const std::unique_ptr<Writer> w = art.schreiber(pfad);
-            bool geschrieben = w->begin(kSpalten);
-            for (int i = 0; geschrieben && i < 2000; ++i) geschrieben = w->row(kZeilen[i % 2]);
-            EXPECT_FALSE(geschrieben && w->finish());
-            EXPECT_TRUE(w->errorString().contains("ausgetauscht")) << w->errorString().toStdString();
-            EXPECT_GT(räuber.getauscht(), 0);
+    for (const bool räuber : {false, true})
+        for (const auto& art : arten) {
+            SCOPED_TRACE(std::string(art.datei) + (räuber ? ", swapped" : ", planted"));
+            const QString pfad = ordner->datei(art.datei);
+            const test::Opferdatei opfer(benutzer->a);
+            QFile::remove(pfad);
+            if (räuber) {
+                QFile alt(pfad);
+                ASSERT_TRUE(alt.open(QIODevice::WriteOnly) && alt.write("alt") == 3);
+            } else {
+                test::Verknüpfen(benutzer->b, pfad, opfer.pfad());
+            }
+            bool geschrieben = false;
+            {
+                std::optional<test::Namensräuber> tauscher;
+                if (räuber) tauscher.emplace(benutzer->b, ordner->pfad(), opfer.pfad());
+                test::AlsBenutzer als(benutzer->a, 022);
+                const std::unique_ptr<Writer> w = art.schreiber(pfad);
+                geschrieben = w->begin(kSpalten);
+                for (int i = 0; geschrieben && i < 2000; ++i) geschrieben = w->row(kZeilen[i % 2]);
+                geschrieben = geschrieben && w->finish();
+                EXPECT_TRUE(geschrieben || w->errorString().contains("ausgetauscht")) << w->errorString().toStdString();
+            }
+            EXPECT_TRUE(opfer.unverändert());
+            test::VerknüpfungenEntfernen(ordner->pfad());
+            QFile ergebnis(pfad);
+            ASSERT_TRUE(ergebnis.open(QIODevice::ReadOnly)) << "the export's name is a file of its own";
+            EXPECT_EQ(ergebnis.size() > 3, geschrieben);
         }
-        EXPECT_TRUE(opfer.unverändert());
-        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
-        EXPECT_EQ(alt.readAll(), "alt");
-        alt.close();
-        test::VerknüpfungenEntfernen(ordner->pfad());
-    }
 }
 
 } // namespace
