@@ -114,6 +114,13 @@ int fchownFile(int fd, uid_t owner, gid_t group) {
     return plainFchown(fd, owner, group);
 }
 
+// Deleting the journal ends a transaction. One that another user has moved away is
+// gone already: the transaction is committed all the same, not an error of the disk.
+int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) {
+    const int rc = base->xDelete(base, name, syncDirectory);
+    return rc == SQLITE_IOERR_DELETE_NOENT && isJournalName(name) ? SQLITE_OK : rc;
+}
+
 // The names SQLite works with: a handed name as it is; otherwise the links of its
 // last part followed only where they are this user's or the folder owner's.
 int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
@@ -384,9 +391,30 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
     return SQLITE_OK;
 }
 
+// Tells where a journal could not be opened because another user put a name of
+// theirs in its place: the engine's own message says only that a file would not open.
+void logRefusedJournal(const char* name) noexcept {
+    try {
+        struct stat info {};
+        if (::lstat(name, &info) != 0 || (S_ISREG(info.st_mode) && info.st_nlink == 1)) return;
+        const QString path = QFile::decodeName(name);
+        logError(QStringLiteral("Journal ") + path,
+                 std::runtime_error(QStringLiteral("%1 ist %2. Zarfin öffnet es nicht; bitte entfernen Sie den Namen, "
+                                                   "während niemand die Datenbank geöffnet hat.")
+                                        .arg(path, system::describeName(path))
+                                        .toStdString()));
+    } catch (...) {  // logged by caught()
+        caught("JournalVfs.open", SQLITE_OK);
+    }
+}
+
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
-    if (!journal) return base->xOpen(base, name, file, flags, outFlags);
+    if (!journal) {
+        const int rc = base->xOpen(base, name, file, flags, outFlags);
+        if (rc != SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) logRefusedJournal(name);
+        return rc;
+    }
     using namespace gathering;
     auto* j = new (file) Journal{};
     j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
@@ -407,6 +435,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         if (j->inner->pMethods) j->inner->pMethods->xClose(j->inner);
         j->~Journal();
         file->pMethods = nullptr;
+        logRefusedJournal(name);
         return rc;
     }
     file->pMethods = &methods;
@@ -473,6 +502,7 @@ const char* journalVfs() {
         layer.szOsFile = int(gathering::kInnerOffset) + base->szOsFile;
         layer.xOpen = open;
         layer.xFullPathname = fullPathname;
+        layer.xDelete = deleteFile;
         sqlite3_vfs_register(&layer, 0);
     });
     return layer.zName;

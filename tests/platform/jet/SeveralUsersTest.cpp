@@ -400,25 +400,36 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
     EXPECT_EQ(left.readAll(), bytes) << "the damaged file stays as it was";
 
+    // A journal kept between transactions, and one per transaction where the owner
+    // is outside the file's group.
     int saved = 0;
-    {
+    for (const uid_t owner : {users->a.uid, users->c.uid}) {
+        SCOPED_TRACE(owner == users->a.uid ? "kept journal" : "journal per transaction");
+        Zuweisen(path, owner, users->team, 0660);
         // The lock file stands before the colleague starts: only the journals are new.
         Helper keeper(path), a(path, users->a, 022);
         ASSERT_EQ(keeper.ask("open shared"), "ok");
         ASSERT_EQ(a.ask("open shared"), "ok");
         const zarfin::test::Opferdatei victim(users->a);
         const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
+        int transactions = 0;
         for (int i = 0; i < 300; ++i)
-            if (a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('j%1', 'Neu')").arg(i)) == "ok") ++saved;
+            if (a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('j%1%2', 'Neu')").arg(owner).arg(i)) == "ok")
+                ++transactions;
         EXPECT_GT(racer.getauscht(), 0);
-        EXPECT_TRUE(victim.unverändert()) << "journal";
+        EXPECT_TRUE(victim.unverändert());
+        saved += transactions;
+        std::cout << (owner == users->a.uid ? "kept journal: " : "journal per transaction: ") << transactions
+                  << " of 300 transactions saved, " << racer.getauscht() << " files swapped" << std::endl;
+        ASSERT_EQ(a.ask("close"), "ok");
+        ASSERT_EQ(keeper.ask("close"), "ok");
+        zarfin::test::VerknüpfungenEntfernen(folder->pfad());
     }
     zarfin::test::VerknüpfungenEntfernen(folder->pfad());
     struct stat company {};
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &company), 0);
     EXPECT_TRUE(S_ISREG(company.st_mode));
     EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), rows + saved);
-    std::cout << "journal racer: " << saved << " of 300 transactions saved" << std::endl;
 }
 
 } // namespace
