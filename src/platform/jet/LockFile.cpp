@@ -4,6 +4,7 @@
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -103,22 +104,28 @@ bool stillLinked(int fd, const QByteArray& path) {
 
 // A new lock file is made under a name of its own and takes the lock file's name
 // only once it has the database's access, so nobody finds it half made; EEXIST
-// when another session made one first. With `over`, it takes the place of the file
-// there. A file system without hard links gets it made in place.
+// when another session made one first. The lock file's name is linked to the file
+// through its descriptor, never through the name it was made under, which another
+// user may have taken meanwhile. With `over`, it takes the place of the file there.
+// A file system without hard links gets it made in place.
 int makeLockFile(const QByteArray& path, const QByteArray& database, bool over = false) {
     QByteArray temporary = path + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     shareLockFile(fd, path, database, true);
-    const int placed = over ? ::rename(temporary.constData(), path.constData())
-                            : ::link(temporary.constData(), path.constData());
-    const int error = errno;
-    if (!over) ::unlink(temporary.constData());
-    // Another user may have put a file of theirs under the temporary name meanwhile.
-    if (placed == 0 && stillLinked(fd, path)) return fd;
+    int error = 0;
+    if (over) {
+        QString why;
+        error = system::putInPlace(fd, QFile::decodeName(temporary), QFile::decodeName(path), true, &why);
+    } else {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        error = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    if (stillLinked(fd, temporary)) ::unlink(temporary.constData());
+    if (error == 0) return fd;
     ::close(fd);
-    if (placed == 0 || over || (error != EPERM && error != ENOTSUP)) {
-        errno = placed == 0 ? EPERM : error;
+    if (over || (error != EPERM && error != ENOTSUP)) {
+        errno = error;
         return -1;
     }
     fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -31,11 +31,9 @@ QString swapped(const QString& file) {
         .arg(file, describeName(file));
 }
 
-// Renames `name`, the file open on `fd`, to `target` in one step: over an old
-// file by exchanging the two, so that where another user's file had taken the new
-// one's name meanwhile the old file comes back. 0 when done, else the system's
-// error number and why (German) in `why`.
-int placeFile(int fd, const QString& name, const QString& target, bool replace, QString* why) {
+} // namespace
+
+int putInPlace(int fd, const QString& name, const QString& target, bool replace, QString* why) {
     const QByteArray from = QFile::encodeName(name), to = QFile::encodeName(target);
     const auto failed = [&](int error, const QString& text) {
         *why = text;
@@ -66,6 +64,8 @@ int placeFile(int fd, const QString& name, const QString& target, bool replace, 
     else if (!exists) ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
     return failed(EPERM, swapped(name));
 }
+
+namespace {
 
 QString randomSuffix() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -117,7 +117,7 @@ bool NewFile::putInPlace(const QString& like, bool replace) {
         error_ = target_ + QStringLiteral(": ") + systemText(errno);
         return false;
     }
-    systemError_ = placeFile(fd_, name_, target_, replace, &error_);
+    systemError_ = system::putInPlace(fd_, name_, target_, replace, &error_);
     placed_ = systemError_ == 0;
     return placed_;
 }
@@ -127,7 +127,7 @@ QString replaceWith(const QString& temp, const QString& target) {
     if (fd < 0) return swapped(temp);
     QString reason;
     if (!shareLike(fd, target, true)) reason = unsharedReason(temp, target, errno);
-    else placeFile(fd, temp, target, true, &reason);
+    else putInPlace(fd, temp, target, true, &reason);
     ::close(fd);
     return reason;
 }

@@ -47,6 +47,13 @@ private:
     bool placed_ = false;
 };
 
+// Renames `name`, the file open on `fd`, to `target` in one step, where `name` still
+// leads to that file: over an old file by exchanging the two, so that where another
+// user's file had taken `name` meanwhile the old file comes back; an old file there
+// is an error unless `replace`. 0 when done, else the system's error number, and why
+// (German) in *why.
+int putInPlace(int fd, const QString& name, const QString& target, bool replace, QString* why);
+
 // Puts `temp`, a file of this process's written beside `target` under a name of
 // its own, over it with the access `target` had; empty when done, else why not
 // (German). `temp` stays on failure.
