@@ -37,6 +37,13 @@ protected:
     }
     // The folder belongs to `owner` and the team.
     void shareFolder(uid_t owner, mode_t mode) { Zuweisen(folder->pfad(), owner, users->team, mode); }
+    // A lock file as an older version left it, with nobody at work.
+    QString oldLockFile(uid_t owner, gid_t group, mode_t mode) {
+        const QString lockFile = folder->datei("FIRMA.ldb");
+        EXPECT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
+        Zuweisen(lockFile, owner, group, mode);
+        return lockFile;
+    }
     // Back to the first customer alone, with no sales and no orders.
     void reset() {
         Database db = ws().OpenDatabase(path);
@@ -229,9 +236,7 @@ TEST_F(SeveralUsersTest, AFileCompactedByOneUserIntoASharedFolderIsTheGroups) {
 TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
-    const QString lockFile = folder->datei("FIRMA.ldb");
-    ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
-    Zuweisen(lockFile, users->a.uid, users->a.gruppe, 0644);
+    const QString lockFile = oldLockFile(users->a.uid, users->a.gruppe, 0644);
     {
         Helper b(path, users->b, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");
@@ -286,7 +291,6 @@ TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorCha
 TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0640);
-    const QString lockFile = folder->datei("FIRMA.ldb");
     {
         Helper b(path, users->b, 022), a(path, users->a, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");
@@ -296,8 +300,7 @@ TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
         EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
         EXPECT_EQ(b.ask("count Kunden"), "2");
     }
-    ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
-    Zuweisen(lockFile, users->b.uid, users->team, 0640);
+    oldLockFile(users->b.uid, users->team, 0640);
     {
         Helper a(path, users->a, 022);
         ASSERT_EQ(a.ask("open shared"), "ok");
@@ -320,9 +323,7 @@ TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
 TEST_F(SeveralUsersTest, AClaimOverAStaleLockFileKeepsEveryOtherOpenerOut) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
-    const QString lockFile = folder->datei("FIRMA.ldb");
-    ASSERT_TRUE(QFile(lockFile).open(QIODevice::WriteOnly));
-    Zuweisen(lockFile, users->a.uid, users->a.gruppe, 0644);
+    const QString lockFile = oldLockFile(users->a.uid, users->a.gruppe, 0644);
     Helper a(path, users->a, 022);
     {
         zarfin::test::AlsBenutzer as(users->b, 022);

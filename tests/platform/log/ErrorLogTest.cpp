@@ -91,15 +91,25 @@ TEST(ErrorLog, RotatesAtOneMebibyteKeepingOneOlderFile) {
     test::ErwarteteFehlerprotokollEinträge(2);
 }
 
-// Users of one workstation's folder (real Unix users; the suite runs as root in CI):
-// the log one of them starts, or starts anew at the size limit, takes every user's lines.
-TEST(ErrorLog, EveryUserOfTheFolderAppendsToTheLogWhoeverStartedIt) {
+// Real Unix users (the suite runs as root in CI) and the log in a folder they share.
+class ErrorLogSeveralUsers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+        if (IsSkipped()) return;
+        datei = ordner->datei("Fehlerprotokoll.txt");
+        errorlog::setFolder([this] { return ordner->pfad(); });
+    }
+
     std::optional<test::Benutzerkreis> benutzer;
     std::optional<test::GeteilterOrdner> ordner;
-    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    QString datei;
+};
+
+// Users of one workstation's folder:
+// the log one of them starts, or starts anew at the size limit, takes every user's lines.
+TEST_F(ErrorLogSeveralUsers, EveryUserOfTheFolderAppendsToTheLogWhoeverStartedIt) {
     if (IsSkipped()) return;
-    const QString datei = ordner->datei("Fehlerprotokoll.txt");
-    errorlog::setFolder([&] { return ordner->pfad(); });
     const auto eintragen = [&](const test::Unixbenutzer& wer) {
         test::AlsBenutzer als(wer, 077);
         errorlog::record("Schritt", 1, "von " + wer.name);
@@ -117,13 +127,8 @@ TEST(ErrorLog, EveryUserOfTheFolderAppendsToTheLogWhoeverStartedIt) {
 // A colleague links the log's name to a private file of another user of the folder,
 // and leaves an old log open to everybody: that user's entries never reach the
 // private file, and a new log is never wider than the folder shares it.
-TEST(ErrorLog, ANamePlantedByAColleagueIsNotWrittenThrough) {
-    std::optional<test::Benutzerkreis> benutzer;
-    std::optional<test::GeteilterOrdner> ordner;
-    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+TEST_F(ErrorLogSeveralUsers, ANamePlantedByAColleagueIsNotWrittenThrough) {
     if (IsSkipped()) return;
-    const QString datei = ordner->datei("Fehlerprotokoll.txt");
-    errorlog::setFolder([&] { return ordner->pfad(); });
     const test::Opferdatei opfer(benutzer->a);
     test::Verknüpfen(benutzer->b, datei, opfer.pfad());
     {

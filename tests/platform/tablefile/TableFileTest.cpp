@@ -218,6 +218,14 @@ TEST(TableFile, SplitRecords) {
     }
 }
 
+// Each writer, with the name of its file in a shared folder.
+const struct {
+    const char* datei;
+    std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
+} kArten[] = {{"EXPORT.TXT", delimitedTextWriter},
+              {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
+              {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
+
 // An export that one user writes over a file that others share (real Unix users;
 // the suite runs as root in CI) stays theirs: here its owner is outside its group
 // and reaches it only as the owner it was.
@@ -227,17 +235,11 @@ TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
     test::UnixbenutzerOderÜberspringen(benutzer, ordner);
     if (IsSkipped()) return;
     test::Zuweisen(ordner->pfad(), benutzer->c.uid, benutzer->team, 0770);
-    const struct {
-        const char* datei;
-        std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
-    } arten[] = {{"EXPORT.TXT", delimitedTextWriter},
-                 {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
-                 {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
     for (const char* datei : {"EXPORT.TXT", "Schema.ini", "EXPORT.HTM", "EXPORT.XLSX"}) {
         ASSERT_TRUE(QFile(ordner->datei(datei)).open(QIODevice::WriteOnly));
         test::Zuweisen(ordner->datei(datei), benutzer->c.uid, benutzer->team, 0660);
     }
-    for (const auto& art : arten) {
+    for (const auto& art : kArten) {
         SCOPED_TRACE(art.datei);
         const QString pfad = ordner->datei(art.datei);
         const std::vector<const test::Unixbenutzer*> reihe = {&benutzer->a, &benutzer->b, &benutzer->c};
@@ -264,14 +266,8 @@ TEST(TableFile, NoNameAColleaguePlantsOrSwapsReachesAFileOfTheUserAtWork) {
     test::UnixbenutzerOderÜberspringen(benutzer, ordner);
     if (IsSkipped()) return;
     test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
-    const struct {
-        const char* datei;
-        std::function<std::unique_ptr<Writer>(const QString&)> schreiber;
-    } arten[] = {{"EXPORT.TXT", delimitedTextWriter},
-                 {"EXPORT.HTM", [](const QString& pfad) { return htmlWriter(pfad, "Export"); }},
-                 {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
     for (const bool räuber : {false, true})
-        for (const auto& art : arten) {
+        for (const auto& art : kArten) {
             SCOPED_TRACE(std::string(art.datei) + (räuber ? ", swapped" : ", planted"));
             const QString pfad = ordner->datei(art.datei);
             const test::Opferdatei opfer(benutzer->a);
