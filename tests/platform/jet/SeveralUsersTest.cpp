@@ -7,7 +7,9 @@
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QSet>
 #include <iostream>
@@ -255,6 +257,32 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
 }
 
+
+// A colleague puts a link to another company file of a user's, kept private, under
+// a name in the shared folder: the program follows no link another user put there,
+// says so naming and describing it, and the private company stays as it was.
+TEST_F(SeveralUsersTest, ACompanyFileNameLinkedByAColleagueIsNotOpened) {
+    shareFolder(0, 0770);
+    QTemporaryDir privateFolder(QDir::temp().filePath(QStringLiteral("zarfin-privat-XXXXXX")));
+    const QString privateCompany = privateFolder.filePath("PRIVAT.MDB");
+    ws().CreateDatabase(privateCompany).Close();
+    Zuweisen(privateCompany, users->a.uid, users->a.gruppe, 0600);
+    Zuweisen(privateFolder.path(), users->a.uid, users->a.gruppe, 0700);
+    const QString planted = folder->datei("ZWEITE.MDB");
+    zarfin::test::Verknüpfen(users->b, planted, privateCompany);
+    const QFileInfo before(privateCompany);
+    zarfin::test::AlsBenutzer as(users->a, 022);
+    try {
+        ws().OpenDatabase(planted).Close();
+        ADD_FAILURE() << "opened through the colleague's link";
+    } catch (const JetError& refused) {
+        EXPECT_EQ(refused.number(), kCannotOpenFile);
+        EXPECT_TRUE(refused.description().contains(planted + " ist eine symbolische Verknüpfung auf „" + privateCompany))
+            << refused.description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(privateCompany + "-journal"));
+    EXPECT_EQ(QFileInfo(privateCompany).lastModified(), before.lastModified());
+}
 
 // A colleague links the lock file's name to a private file of the user who opens
 // the company file next: the name is never opened, the file opens read-only with
