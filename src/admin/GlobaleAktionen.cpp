@@ -27,10 +27,18 @@ QStringList GlobaleTabellen(const jet::Database& db) {
     return tabellen;
 }
 
+namespace {
+
+QString abfrage(const QString& spalten, const QString& tabelle, const QString& bedingung) {
+    QString text = QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") + tabelle;
+    if (!bedingung.trimmed().isEmpty()) text += QStringLiteral(" WHERE ") + bedingung;
+    return text;
+}
+
+} // namespace
+
 QString VoranzeigeAbfrage(const QString& tabelle, const QString& bedingung) {
-    QString abfrage = QStringLiteral("SELECT * FROM ") + tabelle;
-    if (!bedingung.trimmed().isEmpty()) abfrage += QStringLiteral(" WHERE ") + bedingung;
-    return abfrage;
+    return abfrage(QStringLiteral("*"), tabelle, bedingung);
 }
 
 namespace {
@@ -137,19 +145,19 @@ namespace {
 
 bool textfeld(const Feld& feld) { return feld.typ == jet::dbText || feld.typ == jet::dbMemo; }
 
-bool wertfeld(const Feld& feld) {
+bool zahlfeld(const Feld& feld) {
     switch (feld.typ) {
-    case jet::dbBoolean:
     case jet::dbByte:
     case jet::dbInteger:
     case jet::dbLong:
     case jet::dbCurrency:
     case jet::dbSingle:
-    case jet::dbDouble:
-    case jet::dbDate: return true;
+    case jet::dbDouble: return true;
     default: return false;
     }
 }
+
+bool wertfeld(const Feld& feld) { return zahlfeld(feld) || feld.typ == jet::dbDate || feld.typ == jet::dbBoolean; }
 
 const Feld* feldNamens(const QList<Feld>& felder, const QString& name) {
     for (const Feld& feld : felder)
@@ -277,12 +285,17 @@ Feldwert WertFürFeld(jet::Database& db, const QString& tabelle, const Feld& fel
     if (textfeld(feld))
         return ausdrucksMerkmal(t, felder) && ausdruck(db, tabelle, t) ? Feldwert{Wertart::Ausdruck, wert}
                                                                       : Feldwert{Wertart::Klartext, jet::sql::quoted(t)};
-    if (!wertfeld(feld) || sqlZahl(t)) return {Wertart::Ausdruck, wert};
-    // A quoted number the engine converts itself; another quoted text only when it is a German one.
+    if (!wertfeld(feld)) return {Wertart::Ausdruck, wert};
     const std::optional<QString> text = textkonstante(t);
-    if (text && sqlZahl(*text)) return {Wertart::Ausdruck, wert};
-    if (const std::optional<QString> gelesen = literal(text.value_or(t), feld.typ)) return {Wertart::Klartext, *gelesen};
-    if (text) return {Wertart::Unlesbar, {}};
+    const QString zahl = text.value_or(t);
+    const std::optional<QString> deutsch = literal(zahl, feld.typ);
+    // A number the engine reads as the grid does stays as written ("12.5",
+    // "2026", '12'); where they differ ("1.000": 1 or 1000), the German reading holds.
+    if (zahlfeld(feld) && sqlZahl(zahl) && (!deutsch || deutsch->toDouble() == zahl.toDouble()))
+        return {Wertart::Ausdruck, wert};
+    if (deutsch) return {Wertart::Klartext, *deutsch};
+    // Another quoted text is none; neither is a bare number or sum for a date or Yes/No field ("2026").
+    if (text || (!zahlfeld(feld) && !ausdrucksMerkmal(t, felder))) return {Wertart::Unlesbar, {}};
     return ausdruck(db, tabelle, t) ? Feldwert{Wertart::Ausdruck, wert} : Feldwert{Wertart::Unlesbar, {}};
 }
 
@@ -305,14 +318,21 @@ std::optional<Wertfehler> ErsterWertfehler(jet::Database& db, const QString& tab
     return std::nullopt;
 }
 
+namespace {
+
+// What a number, date or Yes/No field takes, as the messages name it.
+QString erwartet(const Feld& feld) {
+    return feld.typ == jet::dbDate      ? QStringLiteral("ein Datum")
+           : feld.typ == jet::dbBoolean ? QStringLiteral("Ja oder Nein")
+                                        : QStringLiteral("eine Zahl");
+}
+
+} // namespace
+
 QString WertfehlerMeldung(const Wertfehler& fehler) {
-    if (fehler.gelesen.art == Wertart::Unlesbar) {
-        const QString erwartet = fehler.feld.typ == jet::dbDate      ? QStringLiteral("ein Datum")
-                                 : fehler.feld.typ == jet::dbBoolean ? QStringLiteral("Ja oder Nein")
-                                                                     : QStringLiteral("eine Zahl");
+    if (fehler.gelesen.art == Wertart::Unlesbar)
         return QStringLiteral("Der Wert für das Feld %1 ist weder %2 noch ein Ausdruck: %3")
-            .arg(fehler.feld.name, erwartet, fehler.wert);
-    }
+            .arg(fehler.feld.name, erwartet(fehler.feld), fehler.wert);
     if (textfeld(fehler.feld))
         return QStringLiteral("Der Wert für das Textfeld %1 steht nicht in Anführungszeichen: %2\r\r"
                               "Texte werden in Anführungszeichen geschrieben, zum Beispiel:\r%1 = %3")
@@ -342,6 +362,64 @@ std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabell
         teil.replace(z.wertAb, z.wert.size(), wert);
     }
     return teile.join(u',');
+}
+
+namespace {
+
+// The field a value names alone, bare or in brackets.
+const Feld* feldVerweis(const QString& wert, const QList<Feld>& felder) {
+    const QString t = wert.trimmed();
+    return feldNamens(felder, t.startsWith(u'[') && t.endsWith(u']') ? t.mid(1, t.size() - 2) : t);
+}
+
+// Whether a field of type `typ` takes a stored value, read as the grid reads a
+// typed one; a date is no number, and a number no date.
+bool nimmt(int typ, const QVariant& wert) {
+    if (typ == jet::dbDate && wert.typeId() != QMetaType::QString && wert.typeId() != QMetaType::QDateTime) return false;
+    if (typ != jet::dbDate && wert.typeId() == QMetaType::QDateTime) return false;
+    return grid::cellValue(wert, typ).has_value();
+}
+
+// The engine's conversion to the field's type.
+QString umwandlung(int typ) {
+    switch (typ) {
+    case jet::dbByte:
+    case jet::dbInteger: return QStringLiteral("CInt");
+    case jet::dbLong: return QStringLiteral("CLng");
+    case jet::dbCurrency: return QStringLiteral("CCur");
+    case jet::dbSingle: return QStringLiteral("CSng");
+    case jet::dbDate: return QStringLiteral("CDate");
+    case jet::dbBoolean: return QStringLiteral("CBool");
+    default: return QStringLiteral("CDbl");
+    }
+}
+
+} // namespace
+
+Feldübernahme FeldinhalteÜbernehmen(jet::Database& db, const QString& tabelle, const QString& bedingung,
+                                    const QString& zuweisungen, const QList<Feld>& felder) {
+    QStringList teile = zuweisungenTeilen(zuweisungen);
+    for (QString& teil : teile) {
+        const Zuweisung z = zuweisung(teil);
+        const Feld* ziel = z.wertAb < 0 ? nullptr : feldNamens(felder, z.feld);
+        const Feld* quelle = feldVerweis(z.wert, felder);
+        if (!ziel || !quelle || quelle->typ == ziel->typ || !wertfeld(*ziel)) continue;
+        const QString werte = abfrage(QStringLiteral("DISTINCT [") + quelle->name + u']', tabelle, bedingung);
+        try {
+            for (jet::Recordset satz = db.OpenRecordset(werte, jet::dbOpenSnapshot); !satz.Eof(); satz.MoveNext()) {
+                const QVariant wert = satz.value(0);
+                if (wert.isNull() || nimmt(ziel->typ, wert)) continue;
+                return {zuweisungen, QStringLiteral("Der Inhalt des Feldes %1 passt nicht in das Feld %2, das %3 erwartet: %4")
+                                         .arg(quelle->name, ziel->name, erwartet(*ziel), grid::editText(wert, quelle->typ))};
+            }
+        } catch (const jet::JetError& fehler) {
+            // Unchecked values could be stored as 0: nothing runs.
+            jet::logError(werte, fehler);
+            return {zuweisungen, jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler)};
+        }
+        teil.replace(z.wertAb, z.wert.size(), umwandlung(ziel->typ) + QStringLiteral("([") + quelle->name + QStringLiteral("])"));
+    }
+    return {teile.join(u','), {}};
 }
 
 QList<GespeicherteAnweisung> GespeicherteAnweisungenLesen(jet::Database& db) {

@@ -70,10 +70,13 @@ QList<Feld> Tabellenfelder(jet::Database& db, const QString& tabelle);
 // A text field takes an expression only when it uses a field, a function, a
 // quoted text, a #date# or Null and the engine reads it; anything else, bare
 // arithmetic such as 030-123456 too, is a text and goes quoted. A number, date
-// or Yes/No field takes a number in the engine's syntax or an expression as
-// written, and a German number, date or Ja/Nein as the grid reads it; anything
-// else is refused. A bare name of one of the row's fields may mean the field or
-// the text, and the user is asked before the run.
+// or Yes/No field takes a German number, date or Ja/Nein as the grid and the
+// inputs read it ("1.000" is a thousand, "1.2" a date of this year); a number
+// field also a number in the engine's syntax ("12.5") or an expression, a date
+// or Yes/No field an expression that uses what makes one for a text field (a
+// bare number such as 2026 is no date). Anything else is refused. A bare name
+// of one of the row's fields may mean the field or the text, and the user is
+// asked before the run.
 enum class Wertart { Klartext, Ausdruck, Feldname, Unlesbar };
 struct Feldwert {
     Wertart art = Wertart::Ausdruck;
@@ -102,6 +105,19 @@ QString FeldOderTextFrage(const QString& feldname);
 // answer into the list: [name] for the field, 'name' for the text. None when the user cancels.
 std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabelle, const QString& zuweisungen,
                                        const QList<Feld>& felder);
+
+// A field given the content of a field of another type (KreditLimit = [Versand]):
+// each value of the rows the condition selects must be one the field takes, read
+// as the grid reads it, and the statement converts the content with the engine's
+// function of the field's type (CCur([Versand])), so that no text is stored as 0
+// and no date field keeps a text. The list with the conversions, or what the
+// user is told before anything runs, naming both fields and the first value.
+struct Feldübernahme {
+    QString zuweisungen;
+    QString fehler; // empty when every value fits
+};
+Feldübernahme FeldinhalteÜbernehmen(jet::Database& db, const QString& tabelle, const QString& bedingung,
+                                    const QString& zuweisungen, const QList<Feld>& felder);
 
 // Assignment lists saved under a name as company settings "GlobalesÄndern-" + name.
 inline const QString kGespeicherteAnweisungPräfix = QStringLiteral("GlobalesÄndern-");

@@ -3,6 +3,7 @@
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/LogError.h"
@@ -68,9 +69,9 @@ Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& we
     const QString text = NurZahlzeichen(wert).toString();
     if (text.isEmpty()) p.Wert = QVariant();
     else {
-        bool ok = false;
-        const double zahl = locale.toDouble(text, &ok);
-        if (ok) p.Wert = alsTyp(zahl, feldtyp, ok);
+        const std::optional<double> zahl = input::readNumber(text, locale);
+        bool ok = zahl.has_value();
+        if (ok) p.Wert = alsTyp(*zahl, feldtyp, ok);
         if (!ok) {
             p.Cancel = true;
             p.Wert = text;

@@ -62,8 +62,10 @@ TEST_F(Global, StatementsAndQuestionsAreBuiltAsTheUserWroteThem) {
 
 // A value is read as its field's type means it: a text field takes a text as
 // typed unless it is an expression over fields, functions, quoted texts,
-// dates or Null; a number, date or Yes/No field takes its German form; a bare
-// field name is asked about before the run; anything else is refused. A
+// dates or Null; a number, date or Yes/No field takes its German form, which
+// holds where the engine would read the same text otherwise ("1.000"), and the
+// date a date input makes of a short form ("1.2"); a bare number is no date; a
+// bare field name is asked about before the run; anything else is refused. A
 // written list names its first value the engine would not read as meant.
 TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
     sql("INSERT INTO Vorgang (Vorgangsart, Versand, Betreff) VALUES ('R', 'DHL', 'Alt')");
@@ -111,7 +113,35 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         {"WVDatum", "morgen", Wertart::Unlesbar, "", genannt, nullptr},
         {"Aktiv", "Ja", Wertart::Klartext, "True", genannt, "true"},
         {"Aktiv", "False", Wertart::Klartext, "False", frei, "false"},
+        // A point between groups of three is a thousands point, in every number field.
+        {"Anzahlung", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
+        {"Anzahlung", "2.500", Wertart::Klartext, "2500", genannt, "2500"},
+        {"Anzahlung", "-1.234", Wertart::Klartext, "-1234", genannt, "-1234"},
+        {"Anzahlung", "'1.000'", Wertart::Klartext, "1000", genannt, "1000"},
+        {"FormulartexteLfdNr", "1.000.000", Wertart::Klartext, "1000000", genannt, "1000000"},
+        {"Anzahlung", "2026", Wertart::Ausdruck, "2026", frei, "2026"},
+        {"Anzahlung", "0.125", Wertart::Ausdruck, "0.125", frei, "0.125"},
+        {"Anzahlung", "2.50", Wertart::Ausdruck, "2.50", frei, "2.5"},
+        {"VorgabeFaelligTage", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
+        {"FormulartexteLfdNr", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
+        {"SktoProzent1", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
+        {"SktoProzent1", "2,5", Wertart::Klartext, "2.5", ungeprüft, "2.5"},
+        {"Währungkurs", "1.234", Wertart::Klartext, "1234", genannt, "1234"},
+        {"Währungkurs", "1,234", Wertart::Klartext, "1.234", ungeprüft, "1.234"},
+        // A date field reads short forms as the date inputs do; a bare number is no date.
+        {"WVDatum", "1.2", Wertart::Klartext, "#02-01-%J#", genannt, "%J-02-01T00:00:00.000"},
+        {"WVDatum", "24.12.", Wertart::Klartext, "#12-24-%J#", genannt, "%J-12-24T00:00:00.000"},
+        {"WVDatum", "'31.12.2026'", Wertart::Klartext, "#12-31-2026#", genannt, "2026-12-31T00:00:00.000"},
+        {"WVDatum", "2026", Wertart::Unlesbar, "", genannt, nullptr},
+        {"WVDatum", "1.000", Wertart::Unlesbar, "", genannt, nullptr},
+        {"WVDatum", "2026-12-31", Wertart::Unlesbar, "", genannt, nullptr},
+        {"WVDatum", "12.5", Wertart::Klartext, "#05-12-%J#", genannt, "%J-05-12T00:00:00.000"},
+        {"WVDatum", "VorgangsDatum + 14", Wertart::Ausdruck, "VorgangsDatum + 14", frei, nullptr},
+        {"WVDatum", "Null", Wertart::Ausdruck, "Null", frei, ""},
+        {"Aktiv", "1", Wertart::Klartext, "True", genannt, "true"},
+        {"Aktiv", "1+1", Wertart::Unlesbar, "", genannt, nullptr},
     };
+    const QString jahr = QString::number(QDate::currentDate().year());
     for (const auto& f : fälle) {
         const QString feldname = QString::fromUtf8(f.feld), eingabe = QString::fromUtf8(f.wert);
         const auto feld = std::find_if(felder.begin(), felder.end(), [&](const Feld& x) { return x.name == feldname; });
@@ -119,7 +149,7 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         errorlog::clear();
         const Feldwert gelesen = WertFürFeld(HauptDatenbank, "Vorgang", *feld, eingabe, felder);
         EXPECT_EQ(gelesen.art, f.art) << f.feld << " = " << f.wert;
-        EXPECT_EQ(gelesen.anweisung, QString::fromUtf8(f.anweisung)) << f.feld << " = " << f.wert;
+        EXPECT_EQ(gelesen.anweisung, QString::fromUtf8(f.anweisung).replace("%J", jahr)) << f.feld << " = " << f.wert;
         // A value typed as it is meant is read without asking the engine in vain;
         // only a text that names a field is tried as an expression.
         if (f.art == Wertart::Klartext && !eingabe.contains("Betreff")) {
@@ -138,8 +168,9 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
                                               ÄnderungAnweisung("Vorgang", feldname + " = " + gelesen.anweisung, "")),
                       std::nullopt)
                 << f.wert;
-            EXPECT_EQ(wert("SELECT " + feldname + " FROM Vorgang"), QString::fromUtf8(f.gespeichert)) << f.wert;
-            sql("UPDATE Vorgang SET Versand = 'DHL', Betreff = 'Alt'");
+            EXPECT_EQ(wert("SELECT " + feldname + " FROM Vorgang"), QString::fromUtf8(f.gespeichert).replace("%J", jahr))
+                << f.wert;
+            sql("UPDATE Vorgang SET Versand = 'DHL', Betreff = 'Alt', WVDatum = Null");
         }
     }
     // Commas inside quotes and parentheses do not split an assignment.
@@ -179,6 +210,63 @@ TEST_F(Global, ABareFieldNameIsAskedAbout) {
                                       "Nein: der Text \"Versand\" wird eingetragen.");
     d->answer(dialogs::Answer::Cancel);
     EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Vorgang", "Anzahlung = Versand", felder), std::nullopt);
+}
+
+// A field's content given to a field of another type: refused before the run
+// when one value of the selected rows does not fit, naming it; otherwise
+// converted as the grid reads it, so that "12,5" is 12,5 and "1.000" a thousand.
+TEST_F(Global, AFieldsContentGoesIntoAnotherTypeOnlyWhereItFits) {
+    const auto kunden = [] {
+        sql("DELETE FROM Kunden");
+        sql("INSERT INTO Kunden (OPKontoNr, Versand, Telefon1, BTX, KreditLimit, Mahnstufe, SEPALastschriftMandatDatum) "
+            "VALUES ('K1', 'DHL', '1.000', '31.12.2026', 70000, 2, #03-01-2024#)");
+        sql("INSERT INTO Kunden (OPKontoNr, Versand, Telefon1, Mahnstufe) VALUES ('K2', '12,5', '12.5', 0)");
+    };
+    const QList<Feld> felder = Tabellenfelder(HauptDatenbank, "Kunden");
+    const struct {
+        const char* bedingung;
+        const char* zuweisung;
+        const char* ergebnis;    // the statement that runs, or the message
+        const char* gespeichert; // the target field of K1 and K2 after the run
+    } fälle[] = {
+        {"", "KreditLimit = [Versand]",
+         "Der Inhalt des Feldes Versand passt nicht in das Feld KreditLimit, das eine Zahl erwartet: DHL", nullptr},
+        {"OPKontoNr = 'K2'", "KreditLimit = [Versand]", "KreditLimit = CCur([Versand])", "70000;12.5"},
+        {"OPKontoNr = 'K1'", "KreditLimit = Telefon1", "KreditLimit = CCur([Telefon1])", "1000;"},
+        {"OPKontoNr = 'K2'", "KreditLimit = [Telefon1]",
+         "Der Inhalt des Feldes Telefon1 passt nicht in das Feld KreditLimit, das eine Zahl erwartet: 12.5", nullptr},
+        {"", "Geburtstag = [Versand]",
+         "Der Inhalt des Feldes Versand passt nicht in das Feld Geburtstag, das ein Datum erwartet: DHL", nullptr},
+        {"OPKontoNr = 'K1'", "Geburtstag = [BTX]", "Geburtstag = CDate([BTX])", "2026-12-31T00:00:00.000;"},
+        {"", "Geburtstag = [KreditLimit]",
+         "Der Inhalt des Feldes KreditLimit passt nicht in das Feld Geburtstag, das ein Datum erwartet: 70000", nullptr},
+        {"", "KreditLimit = [SEPALastschriftMandatDatum]",
+         "Der Inhalt des Feldes SEPALastschriftMandatDatum passt nicht in das Feld KreditLimit, das eine Zahl erwartet: "
+         "01.03.2024", nullptr},
+        {"", "Preisgruppe = [KreditLimit]",
+         "Der Inhalt des Feldes KreditLimit passt nicht in das Feld Preisgruppe, das eine Zahl erwartet: 70000", nullptr},
+        {"", "Preisgruppe = [Mahnstufe]", "Preisgruppe = [Mahnstufe]", "2;0"},
+        {"", "Liefersperre = [Mahnstufe]", "Liefersperre = CBool([Mahnstufe])", "true;false"},
+        {"", "Versand = [Mahnstufe], Mahnstufe = [Versand]",
+         "Der Inhalt des Feldes Versand passt nicht in das Feld Mahnstufe, das eine Zahl erwartet: DHL", nullptr},
+    };
+    for (const auto& f : fälle) {
+        kunden();
+        const QString feld = QString::fromUtf8(f.zuweisung).section(' ', 0, 0);
+        const Feldübernahme ü = FeldinhalteÜbernehmen(HauptDatenbank, "Kunden", f.bedingung, f.zuweisung, felder);
+        if (!f.gespeichert) {
+            EXPECT_EQ(ü.fehler, QString::fromUtf8(f.ergebnis)) << f.zuweisung;
+            continue;
+        }
+        ASSERT_EQ(ü.fehler, "") << f.zuweisung;
+        EXPECT_EQ(ü.zuweisungen, QString::fromUtf8(f.ergebnis));
+        ASSERT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Kunden", f.bedingung,
+                                          ÄnderungAnweisung("Kunden", ü.zuweisungen, f.bedingung)),
+                  std::nullopt)
+            << f.zuweisung;
+        EXPECT_EQ(wert("SELECT " + feld + " FROM Kunden ORDER BY OPKontoNr"), QString::fromUtf8(f.gespeichert))
+            << f.zuweisung;
+    }
 }
 
 TEST_F(Global, OneStatementChangesAllMatchingRowsOrNone) {

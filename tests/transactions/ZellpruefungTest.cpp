@@ -24,6 +24,8 @@ TEST(Zellpruefung, WandeltNachFeldtypUm) {
         {"Liefermenge", jet::dbDouble, "12 Stk", false, 12.0},
         {"Liefermenge", jet::dbDouble, "1.234,5", false, 1234.5},
         {"Liefermenge", jet::dbDouble, "1,2,3", true, "1,2,3"},
+        {"Liefermenge", jet::dbDouble, "1.000", false, 1000.0},
+        {"Liefermenge", jet::dbDouble, "0.125", true, "0.125"},
         {"Liefermenge", jet::dbDouble, "Stk", false, QVariant()},
         {"Rabatt", jet::dbSingle, "5%", false, 5.0f},
         {"EbeneNr", jet::dbInteger, "70000", true, "70000"},

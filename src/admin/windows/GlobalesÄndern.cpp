@@ -137,8 +137,14 @@ void GlobalesÄndern::Ausführen() {
     if (Anzahl() == 0 || Aktionsanweisung().isEmpty()) return;
     const std::optional<QString> geklärt = FeldnamenKlären(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder());
     if (!geklärt) return;
-    // The answers stay in the statement, where the user sees what runs.
-    if (*geklärt != Aktionsanweisung()) Text3->setPlainText(*geklärt);
+    const Feldübernahme übernahme = FeldinhalteÜbernehmen(HauptDatenbank, Tabelle(), Bedingung(), *geklärt, Felder());
+    // The answers and conversions stay in the statement, where the user sees what runs.
+    if (übernahme.zuweisungen != Aktionsanweisung()) Text3->setPlainText(übernahme.zuweisungen);
+    if (!übernahme.fehler.isEmpty()) {
+        dialogs::message(übernahme.fehler);
+        Text3->setFocus();
+        return;
+    }
     if (const std::optional<Wertfehler> fehler = ErsterWertfehler(HauptDatenbank, Tabelle(), Aktionsanweisung(), Felder())) {
         dialogs::message(WertfehlerMeldung(*fehler));
         Text3->setFocus();

@@ -1,6 +1,7 @@
 #include "platform/grid/CellValue.h"
 
 #include "platform/input/DateText.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 
@@ -22,9 +23,8 @@ std::optional<double> number(const QVariant& typed) {
         const double d = typed.toDouble(&ok);
         return ok ? std::optional<double>(d) : std::nullopt;
     }
-    bool ok = false;
-    const double d = QLocale().toDouble(typed.toString().trimmed(), &ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    const std::optional<double> d = input::readNumber(typed.toString());
+    return d && std::isfinite(*d) ? d : std::nullopt;
 }
 
 std::optional<QVariant> whole(const QVariant& typed, qint64 low, qint64 high) {

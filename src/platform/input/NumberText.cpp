@@ -37,13 +37,19 @@ bool isNumberText(const QString& text, const QLocale& locale, const QString& uni
     if (t.startsWith(u'(') && t.endsWith(u')')) t = t.mid(1, t.size() - 2).trimmed();
     const QString group = QRegularExpression::escape(locale.groupSeparator());
     const QString point = QRegularExpression::escape(locale.decimalPoint());
-    // Digits (and group separators between them), then the decimals.
-    const QRegularExpression number(QStringLiteral("^(?:[-+]\\s*)?(?:\\d(?:\\d|%1)*)?(?:%2\\d*)?(?:\\s*-)?$").arg(group, point));
+    // Digits, grouped by threes or not at all, then the decimals.
+    const QRegularExpression number(
+        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:%1\\d{3})+|\\d+)?(?:%2\\d*)?(?:\\s*-)?$").arg(group, point));
     if (!number.match(t).hasMatch()) return false;
     bool digit = false;
     for (const QChar c : t) digit |= c.isDigit();
     // A sign in front and a minus behind at once is no number either.
     return digit && !((t.startsWith(u'-') || t.startsWith(u'+')) && t.endsWith(u'-'));
+}
+
+std::optional<double> readNumber(const QString& text, const QLocale& locale) {
+    if (!isNumberText(text, locale)) return std::nullopt;
+    return parseNumber(text, locale);
 }
 
 } // namespace zarfin::input

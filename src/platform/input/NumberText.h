@@ -12,10 +12,16 @@ namespace zarfin::input {
 // accepted. No digit at all gives no value (Null).
 std::optional<double> parseNumber(const QString& text, const QLocale& locale = QLocale());
 
-// True when the locale reads the whole text as one number: digits with its
-// group separators, at most one decimal separator, one sign in front or a minus
-// behind (or brackets), and `unit` behind it ("%", "Kg") when given. Empty text
-// is readable (it means Null). "abc", "1,2,3" or "1-2" are not.
+// True when the locale reads the whole text as one number: digits, group
+// separators only between groups of three after a first group of one to three
+// digits that is no 0 ("1.000", "12.345,5"), at most one decimal separator, one
+// sign in front or a minus behind (or brackets), and `unit` behind it ("%",
+// "Kg") when given. Empty text is readable (it means Null). "abc", "1,2,3",
+// "1-2", "12.5" or "0.125" are not: a point there is no group separator.
 bool isNumberText(const QString& text, const QLocale& locale = QLocale(), const QString& unit = {});
+
+// The one rule by which the program reads a number a user writes: the value of
+// a text that isNumberText accepts, none for any other or an empty text.
+std::optional<double> readNumber(const QString& text, const QLocale& locale = QLocale());
 
 } // namespace zarfin::input

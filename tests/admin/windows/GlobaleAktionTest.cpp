@@ -241,16 +241,21 @@ TEST_F(Globalfenster, ValuesAreAddedAsTheirFieldsTypeMeansThem) {
     EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld VersandNetto ist weder eine Zahl noch ein Ausdruck: DHL Express");
     EXPECT_EQ(w.Text2->text(), "DHL Express");
     EXPECT_EQ(w.Aktionsanweisung(), "");
+    // A bare number is no date.
+    hinzufügen("WVDatum", "2026");
+    EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld WVDatum ist weder ein Datum noch ein Ausdruck: 2026");
     hinzufügen("Versand", "030-123456");
     hinzufügen("WVDatum", "31.12.2026");
     hinzufügen("Anzahlung", "1.234,56");
-    EXPECT_EQ(w.Aktionsanweisung(), "Versand = '030-123456', \r\nWVDatum = #12-31-2026#, \r\nAnzahlung = 1234.56");
+    hinzufügen("Rest", "1.000");
+    EXPECT_EQ(w.Aktionsanweisung(),
+              "Versand = '030-123456', \r\nWVDatum = #12-31-2026#, \r\nAnzahlung = 1234.56, \r\nRest = 1000");
     d->clear();
     d->answer(dialogs::Answer::Yes);
     w.commask[1]->click();
     EXPECT_EQ(d->shown().back().text, "Die Änderung wurde erfolgreich durchgeführt");
-    EXPECT_EQ(Abfragewerte("SELECT Versand, Format(WVDatum, 'dd.mm.yyyy'), Anzahlung FROM Vorgang"),
-              "030-123456|31.12.2026|1234.56");
+    EXPECT_EQ(Abfragewerte("SELECT Versand, Format(WVDatum, 'dd.mm.yyyy'), Anzahlung, Rest FROM Vorgang"),
+              "030-123456|31.12.2026|1234.56|1000");
 
     // "No" to the question gives a number field a text, which it cannot take.
     w.Text3->setPlainText("Anzahlung = Versand");
@@ -261,6 +266,32 @@ TEST_F(Globalfenster, ValuesAreAddedAsTheirFieldsTypeMeansThem) {
     EXPECT_EQ(d->shown().front().text, FeldOderTextFrage("Versand"));
     EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld Anzahlung ist weder eine Zahl noch ein Ausdruck: 'Versand'");
     EXPECT_EQ(Abfragewerte("SELECT Anzahlung FROM Vorgang"), "1234.56");
+}
+
+// "Ja" to the question takes the field's content: a text that is no number is
+// named before the run and nothing changes; one that is a German number is
+// stored as such.
+TEST_F(Globalfenster, AFieldsContentThatDoesNotFitIsNamedBeforeTheRun) {
+    sql("UPDATE Kunden SET Versand = 'DHL', KreditLimit = 500 WHERE OPKontoNr = 'K1'");
+    sql("INSERT INTO Kunden (OPKontoNr, Versand) VALUES ('K2', '1.250,50')");
+    GlobalesÄndern w;
+    w.show();
+    tabelle(w, "Kunden");
+    w.Text3->setPlainText("KreditLimit = Versand");
+    d->answer(dialogs::Answer::Yes);
+    w.commask[1]->click();
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown().back().text,
+              "Der Inhalt des Feldes Versand passt nicht in das Feld KreditLimit, das eine Zahl erwartet: DHL");
+    EXPECT_EQ(Abfragewerte("SELECT OPKontoNr, KreditLimit FROM Kunden ORDER BY OPKontoNr"), "K1|500;K2|");
+    EXPECT_EQ(w.Aktionsanweisung(), "KreditLimit = [Versand]");
+    bedingung(w, "OPKontoNr = 'K2'");
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    w.commask[1]->click();
+    EXPECT_EQ(d->shown().back().text, "Die Änderung wurde erfolgreich durchgeführt");
+    EXPECT_EQ(w.Aktionsanweisung(), "KreditLimit = CCur([Versand])");
+    EXPECT_EQ(Abfragewerte("SELECT OPKontoNr, KreditLimit FROM Kunden ORDER BY OPKontoNr"), "K1|500;K2|1250.5");
 }
 
 TEST_F(Globalfenster, SavedStatementsAreListedFromTheNextOpening) {

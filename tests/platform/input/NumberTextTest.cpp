@@ -5,6 +5,7 @@
 
 using zarfin::input::isNumberText;
 using zarfin::input::parseNumber;
+using zarfin::input::readNumber;
 
 namespace {
 
@@ -38,8 +39,24 @@ TEST(NumberText, OnlyWhatTheLocaleReadsAsANumberIsNumberText) {
                           Case{"", "", true}, Case{"12,50 %", "%", true}, Case{"1,5 kg", "Kg", true},
                           Case{"abc", "", false}, Case{"12abc", "", false}, Case{"1,2,3", "", false},
                           Case{"1-2", "", false}, Case{"-", "", false}, Case{"--1", "", false},
-                          Case{"-1-", "", false}, Case{"12,50 %", "", false}, Case{"1e5", "", false}})
+                          Case{"-1-", "", false}, Case{"12,50 %", "", false}, Case{"1e5", "", false},
+                          // A point only between groups of three after a first group that is no 0.
+                          Case{"1.000", "", true}, Case{"1.000.000,5", "", true}, Case{"-12.345", "", true},
+                          Case{"12.5", "", false}, Case{"1.2", "", false}, Case{"0.125", "", false},
+                          Case{"1.2345", "", false}, Case{"1234.567", "", false}, Case{"1.000,", "", true}})
         EXPECT_EQ(isNumberText(QString::fromUtf8(c.text), de, QString::fromUtf8(c.unit)), c.readable) << c.text;
+}
+
+// The one reading of a number in cells, inputs and global change.
+TEST(NumberText, ReadsOnlyWhatIsNumberText) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const Case& c : {Case{"1.000", 1000.0}, Case{"2.500", 2500.0}, Case{"1.234,56", 1234.56}, Case{"12,5-", -12.5},
+                          Case{"12.5", std::nullopt}, Case{"0.125", std::nullopt}, Case{"", std::nullopt},
+                          Case{"12 kg", std::nullopt}})
+        EXPECT_EQ(readNumber(QString::fromUtf8(c.text), de), c.value) << c.text;
 }
 
 } // namespace
