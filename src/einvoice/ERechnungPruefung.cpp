@@ -165,11 +165,12 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
     const std::pair<const char*, QString> teile[] = {{"Name", a.Name},   {"Adresse1", a.Adresse1}, {"Adresse2", a.Adresse2},
                                                     {"Land", a.Land},   {"PLZ", a.PLZ},           {"Ort", a.Ort}};
     for (const auto& [name, wert] : teile) {
-        const bool pflicht = empfängerPflicht.contains(QString::fromUtf8(name));
-        if (wert.trimmed().isEmpty()) zeilen.append({"Empfängerangaben", name, adresshinweis, pflicht});
-        else if (QLatin1String(name) == "Land" && !IsoLandcode(wert.trimmed()))
-            zeilen.append({"Empfängerangaben", name,
-                           isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger, pflicht});
+        if (!wert.trimmed().isEmpty()) continue;
+        // The country stays empty also where the address names one by no ISO code ("Frankreich").
+        const QString hinweis = QLatin1String(name) == "Land"
+                                    ? isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger
+                                    : adresshinweis;
+        zeilen.append({"Empfängerangaben", name, hinweis, empfängerPflicht.contains(QString::fromUtf8(name))});
     }
     // A mapped field that is empty is entered in the customer record, an item
     // without a mapping first gets its customer field.

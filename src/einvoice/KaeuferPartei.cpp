@@ -5,6 +5,7 @@
 #include "einvoice/XmlText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -51,13 +52,49 @@ const QHash<QString, QString>& postPräfixe() {
     return präfixe;
 }
 
-// A first address line that only greets: the name follows on the second line.
+// A first address line that only greets, the name following on the second:
+// salutations and titles as address books write them, with or without "." or
+// ":", in any case, joined by "und", "u." or "&" ("Hr.", "Firma:", "Herrn Dr.",
+// "Fam.", "Mr. & Mrs.", "An die").
 bool istAnrede(const QString& zeile) {
-    static const QRegularExpression anrede(
-        QStringLiteral("^(firma|fa\\.?|herrn?|frau|familie|fam\\.|eheleute|herrn? und frau|frau und herrn?|"
-                       "an( die| den| das)?)( (dr|prof)\\.)*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return anrede.match(zeile.simplified()).hasMatch();
+    static const QSet<QString> anreden{"firma", "fa", "herr", "herrn", "hr", "hrn", "frau", "fr", "fräulein", "frl",
+                                       "familie", "fam", "eheleute", "ehepaar", "herren", "an", "dr", "prof", "mr",
+                                       "mrs", "ms", "miss", "messrs", "monsieur", "madame", "mme"};
+    static const QSet<QString> bindewörter{"und", "u", "&", "+", "die", "den", "das", "damen"};
+    static const QRegularExpression trenner(QStringLiteral("[\\s/]+"));
+    bool anrede = false;
+    for (QString wort : zeile.toLower().split(trenner, Qt::SkipEmptyParts)) {
+        while (wort.size() > 1 && (wort.endsWith(u'.') || wort.endsWith(u':') || wort.endsWith(u','))) wort.chop(1);
+        if (anreden.contains(wort)) anrede = true;
+        else if (!bindewörter.contains(wort)) return false;
+    }
+    return anrede;
+}
+
+// The start of a line that holds postcode and city: the postcode, or a postal
+// prefix and "-" before it ("10115 Berlin", "D-10115 Berlin"); never a street
+// that ends with its number.
+const QRegularExpression& plzAnfang() {
+    static const QRegularExpression anfang(QStringLiteral("^(?:([A-Za-z]{1,3})\\s*-\\s*)?\\d"));
+    return anfang;
+}
+
+bool istPlzZeile(const QString& zeile) { return plzAnfang().match(zeile).hasMatch(); }
+
+// Country names in the languages of the world's locales and in English
+// ("Deutschland", "Österreich", "Schweiz", "France"), lower case, with their codes.
+const QHash<QString, QString>& landnamen() {
+    static const QHash<QString, QString> namen = [] {
+        QHash<QString, QString> n;
+        for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString code = QLocale::territoryToCode(l.territory());
+            if (!IsoLandcode(code)) continue;
+            n.insert(l.nativeTerritoryName().toLower(), code);
+            n.insert(QLocale::territoryToString(l.territory()).toLower(), code);
+        }
+        return n;
+    }();
+    return namen;
 }
 
 } // namespace
@@ -68,20 +105,13 @@ bool IsoLandcode(const QString& Land) {
 }
 
 QString LandAusText(const QString& Text) {
-    if (Text.isEmpty()) return {};
-    if (Text[0].isDigit()) return QStringLiteral("DE");
-    const qsizetype strich = Text.indexOf(u'-');
-    if (strich > 0) {
-        const QString präfix = Text.left(strich).toUpper();
-        bool buchstaben = true;
-        for (const QChar c : präfix) buchstaben = buchstaben && c.isLetter();
-        if (buchstaben) {
-            const auto it = postPräfixe().constFind(präfix);
-            if (it != postPräfixe().constEnd()) return *it;
-            if (IsoLandcode(präfix)) return präfix;
-        }
-    }
-    return Text.left(2);
+    const QString t = Text.trimmed();
+    const QRegularExpressionMatch plz = plzAnfang().match(t);
+    const QString kürzel = (plz.hasMatch() ? plz.captured(1) : t).toUpper();
+    if (kürzel.isEmpty()) return {};
+    if (const auto it = postPräfixe().constFind(kürzel); it != postPräfixe().constEnd()) return *it;
+    if (IsoLandcode(kürzel)) return kürzel;
+    return plz.hasMatch() ? QString() : landnamen().value(t.toLower());
 }
 
 QString Käuferanschrift::Zusammenfassung() const {
@@ -92,15 +122,17 @@ QString Käuferanschrift::Zusammenfassung() const {
 Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     Käuferanschrift a;
     const auto zeile = [&](int n) { return Kunde.text("Adresse" + QString::number(n)).trimmed(); };
-    // Stored addresses greet on line 1 ("Firma", "Herrn") and name on line 2;
+    // Stored addresses greet on line 1 ("Firma", "Hr.") and name on line 2;
     // others name on line 1.
     const int nameZeile = zeile(1).isEmpty() || istAnrede(zeile(1)) ? 2 : 1;
-    int n = !zeile(5).isEmpty() ? 5 : !zeile(4).isEmpty() ? 4 : 3;
-    if (!hatZiffer(zeile(n))) --n;
+    int n = 5;
+    while (n > nameZeile && zeile(n).isEmpty()) --n;
+    // A last line without a digit below the postcode line names the country.
+    QString landZeile;
+    if (n > nameZeile + 1 && !hatZiffer(zeile(n)) && istPlzZeile(zeile(n - 1))) landZeile = zeile(n--);
     // The name never gives the postcode, nor the postcode line the street.
-    const bool plzZeileDa = n > nameZeile;
+    const bool plzZeileDa = n > nameZeile && istPlzZeile(zeile(n));
     const QString plzZeile = plzZeileDa ? zeile(n) : QString();
-    a.Land = LandAusText(plzZeile);
     const Ziffernlauf lauf = ersterZiffernlauf(plzZeile);
     a.PLZ = lauf.ziffern;
     a.Ort = lauf.rest;
@@ -110,6 +142,15 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
         if (!zeile(i).isEmpty()) straße << zeile(i);
     a.Adresse1 = straße.value(0);
     a.Adresse2 = straße.mid(1).join(QStringLiteral(", "));
+    // A foreign address names its country by a line or a postal prefix ("A-1010
+    // Wien"), none when it is unknown; any other lies in the seller's country,
+    // Germany while the seller has none.
+    if (!landZeile.isEmpty()) a.Land = LandAusText(landZeile);
+    else if (plzZeileDa && !plzZeile.front().isDigit()) a.Land = LandAusText(plzZeile);
+    else if (!a.Name.isEmpty() || plzZeileDa || !straße.isEmpty()) {
+        a.Land = LandAusText(ZUGFeRDVariable("Land"));
+        if (a.Land.isEmpty()) a.Land = QStringLiteral("DE");
+    }
 
     const auto alternativ = [&](const QString& name) { return ZUGFeRDKundenFeldWert(Kunde, name, {}, true); };
     if (const QString w = alternativ("Name"); !w.isEmpty()) a.Name = w;

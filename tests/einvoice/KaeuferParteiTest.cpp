@@ -21,56 +21,133 @@ Feldwerte anschrift(const QStringList& zeilen) {
 
 using Käufer = EinvoiceFirma;
 
-// Name, street lines, postcode, city and country from the free address lines;
-// a postal prefix before the postcode names the country.
+// Name, street lines, postcode, city and country from the free address lines:
+// only a line that begins with the postcode (or a postal prefix and "-") gives
+// postcode and city; a prefix or a line below names a foreign country; any
+// other address lies in the seller's country.
 TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
+    EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
     const struct {
         QStringList zeilen;
         Käuferanschrift aus;
     } fälle[] = {
         {{"Muster GmbH", "Hauptstr. 5", "10115 Berlin", ""}, {"Muster GmbH", "Hauptstr. 5", "", "10115", "Berlin", "DE"}},
         {{"Muster GmbH", "Hauptstr. 5", "Postfach 12", "AT-1010 Wien"}, {"Muster GmbH", "Hauptstr. 5", "Postfach 12", "1010", "Wien", "AT"}},
-        {{"Muster GmbH", "Ring 1", "1010 Wien", "Österreich"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "DE"}},
+        {{"Muster GmbH", "Ring 1", "1010 Wien", "Österreich"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "AT"}},
+        {{"Muster GmbH", "Ring 1", "8001 Zürich", "schweiz"}, {"Muster GmbH", "Ring 1", "", "8001", "Zürich", "CH"}},
+        {{"Muster GmbH", "Ring 1", "1010 Wien", "AT"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "AT"}},
+        {{"Muster GmbH", "Ring 1", "75001 Paris", "Frankreich"}, {"Muster GmbH", "Ring 1", "", "75001", "Paris", ""}},
         {{"", "", "", ""}, {"", "", "", "", "", ""}},
         {{"A", "B", "D-10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
+        {{"A", "B", "D - 10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
         {{"A", "B", "CH-8001 Zürich", ""}, {"A", "B", "", "8001", "Zürich", "CH"}},
         {{"A", "B", "F-75001 Paris", ""}, {"A", "B", "", "75001", "Paris", "FR"}},
         {{"A", "B", "nl-1011 Amsterdam", ""}, {"A", "B", "", "1011", "Amsterdam", "NL"}},
-        {{"A", "B", "XY-1234 Irgendwo", ""}, {"A", "B", "", "1234", "Irgendwo", "XY"}},
-        {{"A", "B", "Berlin 10115", ""}, {"A", "B", "", "10115", "", "Be"}},
+        {{"A", "B", "XY-1234 Irgendwo", ""}, {"A", "B", "", "1234", "Irgendwo", ""}},
         {{" A ", " B ", " 80331  München ", ""}, {"A", "B", "", "80331", "München", "DE"}},
+        // No postcode line: the street keeps its number, the country is the seller's.
+        {{"Müller GmbH", "Hauptstr. 5", "", ""}, {"Müller GmbH", "Hauptstr. 5", "", "", "", "DE"}},
+        {{"Müller GmbH", "Hauptstr. 5", "Gebäude 3", ""}, {"Müller GmbH", "Hauptstr. 5", "Gebäude 3", "", "", "DE"}},
+        {{"Müller GmbH", "Postfach 10 20 30", "", ""}, {"Müller GmbH", "Postfach 10 20 30", "", "", "", "DE"}},
+        {{"A", "B", "Berlin 10115", ""}, {"A", "B", "Berlin 10115", "", "", "DE"}},
+        {{"Müller GmbH", "", "", ""}, {"Müller GmbH", "", "", "", "", "DE"}},
     };
     for (const auto& f : fälle) {
         const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
         EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
     EXPECT_EQ(KäuferanschriftErmitteln({}).Zusammenfassung(), "Name:;Adresse1:;Adresse2:;Land:;PLZ:;Ort:");
+    // An Austrian seller's customers without a country live in Austria.
+    EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
+    EXPECT_EQ(KäuferanschriftErmitteln(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""})).Land, "AT");
 }
 
-// Line 1 names the buyer unless it only greets ("Firma", "Herrn Dr.") or is
-// empty; the street lines lie between the name and the postcode line, which is
-// never a street and never the name.
+// Line 1 names the buyer unless it only greets ("Firma", "Hr.", "Herrn Dr.",
+// with or without "." or ":", in any case) or is empty; the street lines lie
+// between the name and the postcode line, which is never a street and never the name.
 TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
+    EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
+    for (const char* anrede : {"Firma", "Firma:", "FIRMA", "Fa.", "Fa", "Herrn", "Herr", "Hr.", "hr", "Hrn.", "Frau",
+                               "Fr.", "Frl.", "Fräulein", "Familie", "Fam.", "Fam", "Eheleute", "Herren", "Herrn Dr.",
+                               "Frau Prof. Dr.", "Dr.", "Herr und Frau", "Hr. u. Fr.", "Hr./Fr.", "Herrn und Frau Dr.",
+                               "An die", "An", "Mr.", "Mrs", "Ms.", "Mr. & Mrs.", "Messrs.", "Madame"}) {
+        Feldwerte kunde;
+        const QStringList zeilen{QString::fromUtf8(anrede), "Hans Meier", "Ring 1", "10115 Berlin", ""};
+        for (int i = 0; i < zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), zeilen[i]);
+        EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(),
+                  "Name:Hans Meier;Adresse1:Ring 1;Adresse2:;Land:DE;PLZ:10115;Ort:Berlin")
+            << anrede;
+    }
     const struct {
         QStringList zeilen; // Adresse1 to Adresse5
         Käuferanschrift aus;
     } fälle[] = {
         {{"Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", "", ""},
          {"Müller & Söhne GmbH", "Hauptstraße 12", "", "80331", "München", "DE"}},
-        {{"Firma", "Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", ""},
-         {"Müller & Söhne GmbH", "Hauptstraße 12", "", "80331", "München", "DE"}},
-        {{"Herrn Dr.", "Hans Meier", "Ring 1", "10115 Berlin", ""}, {"Hans Meier", "Ring 1", "", "10115", "Berlin", "DE"}},
         {{"Frau Erika Meier", "Ring 1", "10115 Berlin", "", ""}, {"Frau Erika Meier", "Ring 1", "", "10115", "Berlin", "DE"}},
+        {{"Firma Müller GmbH", "Ring 1", "10115 Berlin", "", ""}, {"Firma Müller GmbH", "Ring 1", "", "10115", "Berlin", "DE"}},
+        {{"Dr. Hans Meier", "Ring 1", "10115 Berlin", "", ""}, {"Dr. Hans Meier", "Ring 1", "", "10115", "Berlin", "DE"}},
+        {{"Herrmann KG", "Ring 1", "10115 Berlin", "", ""}, {"Herrmann KG", "Ring 1", "", "10115", "Berlin", "DE"}},
+        {{"Die Bäckerei", "Ring 1", "10115 Berlin", "", ""}, {"Die Bäckerei", "Ring 1", "", "10115", "Berlin", "DE"}},
         {{"Müller GmbH", "Einkauf", "z. Hd. Frau Roth", "Hauptstr. 1", "80331 München"},
          {"Müller GmbH", "Einkauf", "z. Hd. Frau Roth, Hauptstr. 1", "80331", "München", "DE"}},
-        {{"Firma", "Muster GmbH", "1010 Wien", "Österreich", ""}, {"Muster GmbH", "", "", "1010", "Wien", "DE"}},
-        {{"", "Kunde", "", "", ""}, {"Kunde", "", "", "", "", ""}},
-        {{"Firma", "Bau 2000 GmbH", "Am Hang", "", ""}, {"Bau 2000 GmbH", "Am Hang", "", "", "", ""}},
+        {{"Firma", "Muster GmbH", "1010 Wien", "Österreich", ""}, {"Muster GmbH", "", "", "1010", "Wien", "AT"}},
+        {{"", "Kunde", "", "", ""}, {"Kunde", "", "", "", "", "DE"}},
+        {{"Firma", "Bau 2000 GmbH", "Am Hang", "", ""}, {"Bau 2000 GmbH", "Am Hang", "", "", "", "DE"}},
+        {{"Hr.", "Hans Meier", "Hauptstr. 5", "", ""}, {"Hans Meier", "Hauptstr. 5", "", "", "", "DE"}},
     };
     for (const auto& f : fälle) {
         Feldwerte kunde;
         for (int i = 0; i < f.zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), f.zeilen[i]);
         EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
+    }
+}
+
+// Salutations and address shapes as they reach the e-invoice: the buyer's name,
+// street, postcode and a valid country code, each XML judged by the official
+// rules (XRechnung, which includes EN 16931, where the address has a postcode
+// line; EN 16931 alone where it has none, as XRechnung asks postcode and city).
+TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
+    const qint32 nummer = neueRechnung();
+    pflichtangabenEintragen();
+    const struct {
+        QStringList zeilen; // Adresse1 to Adresse5
+        const char* name;
+        const char* straße;
+        const char* plz;
+        const char* land;
+    } fälle[] = {
+        {{"Hr.", "Hans Meier", "Ring 1", "10115 Berlin", ""}, "Hans Meier", "Ring 1", "10115", "DE"},
+        {{"Firma:", "Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", ""}, "Müller & Söhne GmbH", "Hauptstraße 12", "80331", "DE"},
+        {{"Mr. & Mrs.", "John Smith", "Ring 1", "A-1010 Wien", ""}, "John Smith", "Ring 1", "1010", "AT"},
+        {{"Fam.", "Meier", "Seeweg 2", "8001 Zürich", "Schweiz"}, "Meier", "Seeweg 2", "8001", "CH"},
+        {{"Müller GmbH", "Hauptstr. 5", "", "", ""}, "Müller GmbH", "Hauptstr. 5", "", "DE"},
+        {{"Frl.", "Erika Roth", "Gebäude 3", "", ""}, "Erika Roth", "Gebäude 3", "", "DE"},
+    };
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " +
+                                                              QString::number(nummer), jet::dbOpenSnapshot);
+    for (const auto& f : fälle) {
+        QStringList zuweisungen;
+        QVariantList werte;
+        for (int i = 0; i < 5; ++i) {
+            zuweisungen << "Adresse" + QString::number(i + 1) + " = ?";
+            werte << f.zeilen.value(i);
+        }
+        HauptDatenbank.Execute("UPDATE Kunden SET " + zuweisungen.join(", ") + " WHERE OPKontoNr = 'K1'",
+                               jet::dbFailOnError, werte);
+        const bool plz = *f.plz != 0;
+        const QString datei = dir.file("rechnung.xml");
+        QByteArray xml;
+        ASSERT_EQ(ZUGFeRDXmlErzeugen(vorgang, datei, true, plz ? "2.1 XRECHNUNG 3.0" : "2.1 EN 16931", &xml).art,
+                  ERechnungsergebnis::Art::Geschrieben);
+        const QString anschrift = "ram:BuyerTradeParty/ram:PostalTradeAddress/";
+        EXPECT_EQ(XmlWert(xml, "ram:BuyerTradeParty/ram:Name"), QString::fromUtf8(f.name)) << f.name;
+        EXPECT_EQ(XmlWert(xml, anschrift + "ram:LineOne"), QString::fromUtf8(f.straße)) << f.name;
+        EXPECT_EQ(XmlWerte(xml, anschrift + "ram:PostcodeCode").join('|'), QString::fromUtf8(f.plz)) << f.name;
+        EXPECT_EQ(XmlWert(xml, anschrift + "ram:CountryID"), QString::fromUtf8(f.land)) << f.name;
+        if (const auto urteil = AmtlichUrteilen(datei, plz ? "xrechnung" : "en16931")) {
+            EXPECT_TRUE(urteil->bestanden) << f.name << "\n" << urteil->ausgabe.toStdString();
+        }
     }
 }
 
@@ -122,7 +199,7 @@ TEST_F(Käufer, AlternativeZuordnung) {
         EinstellungSchreiben(QString("ZUGFeRDKundenFeldAlternativ") + item, feld);
     EinstellungSchreiben("ZUGFeRDKundenFeldStandardAdresse1", "Variofeld1");
     const Käuferanschrift a = KäuferanschriftErmitteln(kunde);
-    EXPECT_EQ(a.Zusammenfassung(), "Name:Müller & Söhne;Adresse1:Hauptstr. 5;Adresse2:;Land:at;PLZ:20095;Ort:Hamburg");
+    EXPECT_EQ(a.Zusammenfassung(), "Name:Müller & Söhne;Adresse1:Hauptstr. 5;Adresse2:;Land:AT;PLZ:20095;Ort:Hamburg");
     EXPECT_TRUE(ZUGFeRDKaeuferParteiErzeugen(kunde, "2.1").startsWith(
         "<ram:BuyerTradeParty><ram:Name>M\xC3\xBCller &amp; S\xC3\xB6hne</ram:Name>"));
 }
@@ -156,13 +233,18 @@ TEST_F(Käufer, KundennummerMitApostroph) {
     EXPECT_TRUE(KundeLesen("").leer());
 }
 
+// Whatever names a country gives its ISO code; anything else gives none, never
+// two letters of a street or a city.
 TEST(Land, IsoUndPostpraefixe) {
     for (const char* iso : {"DE", "AT", "CH", "FR", "US", "LI"}) EXPECT_TRUE(IsoLandcode(iso)) << iso;
     for (const char* kein : {"", "D", "de", "XY", "D-", "DEU", "Ös"}) EXPECT_FALSE(IsoLandcode(kein)) << kein;
     const struct { const char* text; const char* land; } fälle[] = {
-        {"10115 Berlin", "DE"}, {"D-10115 Berlin", "DE"}, {"A-1010 Wien", "AT"}, {"CH-8001 Zürich", "CH"},
-        {"FL-9490 Vaduz", "LI"}, {"PL-00-001 Warszawa", "PL"}, {"Wien", "Wi"}, {"", ""}, {"-1 x", "-1"}};
-    for (const auto& f : fälle) EXPECT_EQ(LandAusText(f.text), f.land) << f.text;
+        {"D-10115 Berlin", "DE"}, {"A-1010 Wien", "AT"}, {"CH-8001 Zürich", "CH"}, {"FL-9490 Vaduz", "LI"},
+        {"PL-00-001 Warszawa", "PL"}, {"at", "AT"}, {" DE ", "DE"}, {"D", "DE"}, {"A", "AT"}, {"Deutschland", "DE"},
+        {"Österreich", "AT"}, {"SCHWEIZ", "CH"}, {"Italien", "IT"}, {"France", "FR"}, {"Nederland", "NL"},
+        {"United Kingdom", "GB"}, {"10115 Berlin", ""}, {"Wien", ""}, {"Hauptstr. 5", ""}, {"XY-1234", ""},
+        {"", ""}, {"-1 x", ""}};
+    for (const auto& f : fälle) EXPECT_EQ(LandAusText(QString::fromUtf8(f.text)), f.land) << f.text;
 }
 
 } // namespace

@@ -71,7 +71,6 @@ TEST_F(Prüfung, LeereFirma) {
     const QString adresse = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     erwartet.append({"Empfängerangaben", "Adresse1", adresse});
     erwartet.append({"Empfängerangaben", "Adresse2", adresse});
-    erwartet.append({"Empfängerangaben", "Land", adresse, true});
     erwartet.append({"Empfängerangaben", "PLZ", adresse});
     erwartet.append({"Empfängerangaben", "Ort", adresse});
     for (const auto& [n, h] : {std::pair{"EMail", "EMail-Adresse"}, {"UStIdNr", "UStIdNr"},
@@ -269,7 +268,8 @@ TEST_F(Prüfung, EinzelneLuecken) {
          },
          {{"USt-Kategorien", "USt-Schlüssel 4", "ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen", true}}},
         {"Land kein ISO-Code", [](qint32) {
-             HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'Wien, 1010 Innere Stadt' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+             HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'XY-75001 Paris' WHERE OPKontoNr = '10001'",
+                                    jet::dbFailOnError);
              EinstellungSchreiben("ZUGFeRDVariableLand", "Deutschland");
          },
          {{"Absenderangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE)" + absender, true},
@@ -290,7 +290,7 @@ TEST_F(Prüfung, EinzelneLuecken) {
          {{"Empfängerangaben", "Name", "Adresse in Kundenmaske oder Alternativfeld" + empfänger, true},
           {"Empfängerangaben", "Adresse1", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "Adresse2", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
-          {"Empfängerangaben", "Land", "Adresse in Kundenmaske oder Alternativfeld" + empfänger, true},
+          {"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger, true},
           {"Empfängerangaben", "PLZ", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "Ort", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "EMail", "EMail-Adresse" + empfänger},
