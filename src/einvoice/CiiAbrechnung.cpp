@@ -30,8 +30,18 @@ const Zahlungsart zahlungsarten[] = {
     {"Kreditkarte_55", "55"},      {"ÜberweisungNichtSEPA_30", "30"},  {"EinzugNichtSEPA_31", "31"},
     {"EinzugNichtSEPA_49", "49"},  {"ZahlungaufBankkonto_42", "42"},   {"Dauerauftrag_57", "57"}};
 
-bool gutschrift(const QString& code) {
+// The codes by which the buyer pays into the seller's account, named with it.
+bool anVerkäufer(const QString& code) {
     return code == u"58" || code == u"10" || code == u"20" || code == u"30" || code == u"42" || code == u"57";
+}
+
+// The codes by which a credit note's refund goes to the buyer's account.
+bool aufKäuferkonto(const QString& code) { return code == u"58" || code == u"30" || code == u"42"; }
+
+QString erstattungscode(const QString& code, const Feldwerte& kunde) {
+    if (code == u"10" || code == u"20" || CiiKartencode(code)) return code;
+    if (kunde.text("BankIBAN").isEmpty()) return QStringLiteral("1");
+    return aufKäuferkonto(code) ? code : QStringLiteral("58");
 }
 
 QString zahlungscode(const ERechnungsdaten& daten, const QString& zahlungstext) {
@@ -48,7 +58,7 @@ QString zahlungscode(const ERechnungsdaten& daten, const QString& zahlungstext) 
     if (!export_.isNull() && export_.toBool() && !ZUGFeRDVariable("SEPALastschriftGläubigerID").isEmpty() &&
         !kunde.text("SEPALastschriftMandatReferenz").isEmpty() && !kunde.text("BankIBAN").isEmpty())
         code = QStringLiteral("59");
-    return code;
+    return CiiGutschrift(daten.Vorgang) ? erstattungscode(code, kunde) : code;
 }
 
 // "{Vorgang.Feld}" placeholders of the template from the document's fields.
@@ -76,7 +86,7 @@ QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QStrin
     if (CiiEinzugscode(code)) {
         x += ZUGFeRDFeldElement(kunde, "BankIBAN", "<ram:PayerPartyDebtorFinancialAccount><ram:IBANID>",
                                 "</ram:IBANID></ram:PayerPartyDebtorFinancialAccount>");
-    } else if (gutschrift(code)) {
+    } else if (anVerkäufer(code)) {
         x += ZUGFeRDTextElement(iban, "<ram:PayeePartyCreditorFinancialAccount><ram:IBANID>",
                                 "</ram:IBANID></ram:PayeePartyCreditorFinancialAccount>");
         if (K.En16931)
@@ -196,6 +206,8 @@ QString CiiBefreiungsgrund(const QString& Kategorie) {
     return {};
 }
 
+bool CiiGutschrift(const Feldwerte& Vorgang) { return Vorgang.text("Vorgangsart") == u"G"; }
+
 bool CiiEinzugscode(const QString& Code) { return Code == u"59" || Code == u"31" || Code == u"49"; }
 bool CiiKartencode(const QString& Code) { return Code == u"48" || Code == u"54" || Code == u"55"; }
 
@@ -222,9 +234,16 @@ QByteArray CiiAbrechnung(const CiiKontext& K) {
     x += ZUGFeRDTextElement(zahlungsreferenz(v), "<ram:PaymentReference>", "</ram:PaymentReference>");
     x += "<ram:InvoiceCurrencyCode>" + XmlZeichenUmwandeln(c) + "</ram:InvoiceCurrencyCode>";
     if (code.isEmpty()) code = QStringLiteral("58");
-    x += zahlungsmittel(K, code, ZUGFeRDVariable("IBAN"), ZUGFeRDVariable("BIC"));
-    if (const QString iban2 = ZUGFeRDVariable("IBAN2"); !iban2.isEmpty() && gutschrift(code))
-        x += zahlungsmittel(K, code, iban2, ZUGFeRDVariable("BIC2"));
+    if (CiiGutschrift(v)) {
+        // The refund goes to the buyer, never into the seller's account.
+        const bool konto = aufKäuferkonto(code);
+        x += zahlungsmittel(K, code, konto ? K.Daten.Kunde.text("BankIBAN") : QString(),
+                            konto ? K.Daten.Kunde.text("BankBIC") : QString());
+    } else {
+        x += zahlungsmittel(K, code, ZUGFeRDVariable("IBAN"), ZUGFeRDVariable("BIC"));
+        if (const QString iban2 = ZUGFeRDVariable("IBAN2"); !iban2.isEmpty() && anVerkäufer(code))
+            x += zahlungsmittel(K, code, iban2, ZUGFeRDVariable("BIC2"));
+    }
     x += aufschlüsselung(K);
     const Zuschläge z = zuschläge(K);
     x += z.xml;

@@ -44,8 +44,13 @@ QString CiiBefreiungsgrund(const QString& Kategorie);
 // The debit codes ("59", "31", "49") and the card codes ("48", "54", "55").
 bool CiiEinzugscode(const QString& Code);
 bool CiiKartencode(const QString& Code);
-// The payment-means code of the document ("58" when nothing else applies).
+// The payment-means code of the document ("58" when nothing else applies). A
+// credit note's money goes to the buyer: a transfer to his stored account
+// ("58", or "30" and "42" as chosen), never a direct debit, and "1" (not
+// defined) where no account of his is stored; cash, cheque and card stay.
 QString CiiZahlungscode(const ERechnungsdaten& Daten);
+// Whether the document is a credit note (381).
+bool CiiGutschrift(const Feldwerte& Vorgang);
 // The payment text the code is chosen from: `Zahlung`, else the setting for an empty one.
 QString CiiZahlungstext(const Feldwerte& Vorgang);
 

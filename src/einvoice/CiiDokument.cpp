@@ -330,8 +330,7 @@ ERechnungsdaten ERechnungsdatenLesen(const jet::Recordset& VorgangSatz) {
 }
 
 QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Gelesen, const QString& Version) {
-    const bool gutschrift = Gelesen.Vorgang.text("Vorgangsart") == QLatin1String("G");
-    const ERechnungsdaten Daten = gutschrift ? gutschriftBeträge(Gelesen) : Gelesen;
+    const ERechnungsdaten Daten = CiiGutschrift(Gelesen.Vorgang) ? gutschriftBeträge(Gelesen) : Gelesen;
     CiiKontext K{Daten, Version, false, false, {}, {}};
     K.XRechnung = Version == ERechnungsprofil::XRechnung30;
     K.En16931 = K.XRechnung || Version == ERechnungsprofil::EN16931;

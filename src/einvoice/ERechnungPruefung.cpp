@@ -115,7 +115,8 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
             jet::Currency::fromVariant(vorgang.wert("Netto" + QString::number(k))) != jet::Currency())
             kategorien << ZUGFeRDKategorien[std::size_t(k)].trimmed().toUpper();
     const QString code = CiiZahlungscode({vorgang, {}, kunde});
-    const bool überweisung = code == u"58" || code == u"30";
+    // A credit note's transfer goes to the buyer's account: the seller's is not needed.
+    const bool überweisung = (code == u"58" || code == u"30") && !CiiGutschrift(vorgang);
     const bool lastschrift = CiiEinzugscode(code);
     const bool karte = CiiKartencode(code);
 

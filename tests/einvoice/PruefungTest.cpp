@@ -203,6 +203,9 @@ TEST_F(Prüfung, PflichtangabenJeZahlungsartUndKategorie) {
         {"Lastschrift ohne Mandat, XRechnung", "lastschrift_suchwort", "2.1 XRECHNUNG 3.0", lastschriftLeeren(false),
          {"SEPALastschriftMandatReferenz"}, nullptr, {}},
         {"Lastschrift, XRechnung", "lastschrift_suchwort", "2.1 XRECHNUNG 3.0", [](qint32) {}, {}, "xrechnung", {}},
+        // A credit note's refund goes to the buyer: the seller's account is no item of it.
+        {"Gutschrift ohne Konto des Verkäufers, XRechnung", "gutschrift", "2.1 XRECHNUNG 3.0",
+         [](qint32) { EinstellungSchreiben("ZUGFeRDVariableIBAN", ""); }, {}, "xrechnung", {}},
         {"nicht steuerbar ohne Befreiungsgrund", "steuerfrei", "2.1 EN 16931", nichtSteuerbar(false), {"HinweisSteuerbefreit"}, nullptr, {}},
         // The seller stays unidentified (BR-CO-26): the writer has no identifier but the VAT ID.
         {"nicht steuerbar", "steuerfrei", "2.1 EN 16931", nichtSteuerbar(true), {}, "en16931", {"[BR-O-10]", "[BR-O-02]"}},

@@ -258,6 +258,56 @@ TEST_F(Cii, TypcodeJeVorgangsart) {
     EXPECT_FALSE(QFile::exists(dir.file("factur-x.xml")));
 }
 
+// A credit note's money goes to the buyer: a transfer names his account, a
+// direct debit becomes a transfer to it, no seller account or creditor
+// reference appears anywhere; without an account of his the means stay
+// undefined. Each XML passes the official rules of EN 16931 and XRechnung.
+TEST_F(Cii, GutschriftNenntKeinKontoDesVerkaeufers) {
+    musterAnlegen();
+    EinstellungSchreiben("ZUGFeRDVariableSuchwortZahlungsbedingungBar", "Barzahlung");
+    const Musterrechnung& gutschrift = fall("gutschrift");
+    const Mustereinstellungen einstellungen(gutschrift);
+    const struct {
+        const char* zahlung;
+        bool tolvu;
+        bool kundenkonto;
+        const char* code;
+        bool anKäufer; // his IBAN as the account the refund goes to
+    } fälle[] = {
+        {"Der Betrag wird per Überweisung erstattet", false, true, "58", true},
+        {"Der Betrag wird per Überweisung erstattet", false, false, "1", false},
+        {"Per SEPA-Lastschrift", false, true, "58", true},
+        {"per Überweisung", true, true, "58", true},
+        {"", false, true, "58", true},
+        {"Kreditkarte", false, true, "48", false},
+        {"Barzahlung bei Abholung", false, true, "10", false},
+    };
+    for (const auto& f : fälle) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = ?, TolvuExport = ? WHERE Nummer = ?", jet::dbFailOnError,
+                               {QString::fromUtf8(f.zahlung), f.tolvu, gutschrift.Nummer});
+        HauptDatenbank.Execute("UPDATE Kunden SET BankIBAN = ? WHERE OPKontoNr = '10001'", jet::dbFailOnError,
+                               {f.kundenkonto ? QVariant("DE89370400440532013000") : QVariant()});
+        for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+            const QByteArray x = xml(gutschrift.Nummer, version);
+            const std::string name = std::string(f.zahlung) + " / " + version;
+            EXPECT_EQ(XmlWerte(x, "ram:SpecifiedTradeSettlementPaymentMeans/ram:TypeCode"), QStringList{f.code}) << name;
+            EXPECT_EQ(XmlWert(x, "ram:PayeePartyCreditorFinancialAccount/ram:IBANID"),
+                      f.anKäufer ? "DE89370400440532013000" : "") << name;
+            EXPECT_FALSE(x.contains("DE02120300000000202051")) << name;
+            for (const char* fremd : {"ram:CreditorReferenceID", "ram:PayerPartyDebtorFinancialAccount/ram:IBANID",
+                                      "ram:DirectDebitMandateID"})
+                EXPECT_EQ(XmlWert(x, fremd), "") << name << " " << fremd;
+            dir.write("gutschrift.xml", x);
+            if (const auto urteil = AmtlichUrteilen(dir.file("gutschrift.xml"), prüfprofil)) {
+                EXPECT_TRUE(urteil->bestanden) << name << "\n" << urteil->ausgabe.toStdString();
+            }
+        }
+    }
+    // An invoice still names the seller's account to pay into.
+    EXPECT_EQ(XmlWert(xml(fall("zwei_saetze").Nummer, "2.1 EN 16931"), "ram:PayeePartyCreditorFinancialAccount/ram:IBANID"),
+              "DE02120300000000202051");
+}
+
 // Without the customer's own business process XRechnung names plain invoicing.
 TEST_F(Cii, GeschaeftsprozessVorgabe) {
     const qint32 nummer = neueRechnung();
