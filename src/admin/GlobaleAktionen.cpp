@@ -152,12 +152,15 @@ bool zahlfeld(const Feld& feld) {
     case jet::dbLong:
     case jet::dbCurrency:
     case jet::dbSingle:
-    case jet::dbDouble: return true;
+    case jet::dbDouble:
+        return true;
     default: return false;
     }
 }
 
-bool wertfeld(const Feld& feld) { return zahlfeld(feld) || feld.typ == jet::dbDate || feld.typ == jet::dbBoolean; }
+bool wertfeld(const Feld& feld) {
+    return zahlfeld(feld) || feld.typ == jet::dbDate || feld.typ == jet::dbBoolean;
+}
 
 const Feld* feldNamens(const QList<Feld>& felder, const QString& name) {
     for (const Feld& feld : felder)
@@ -375,7 +378,8 @@ const Feld* feldVerweis(const QString& wert, const QList<Feld>& felder) {
 // Whether a field of type `typ` takes a stored value, read as the grid reads a
 // typed one; a date is no number, and a number no date.
 bool nimmt(int typ, const QVariant& wert) {
-    if (typ == jet::dbDate && wert.typeId() != QMetaType::QString && wert.typeId() != QMetaType::QDateTime) return false;
+    if (typ == jet::dbDate && wert.typeId() != QMetaType::QString && wert.typeId() != QMetaType::QDateTime)
+        return false;
     if (typ != jet::dbDate && wert.typeId() == QMetaType::QDateTime) return false;
     return grid::cellValue(wert, typ).has_value();
 }
@@ -384,13 +388,20 @@ bool nimmt(int typ, const QVariant& wert) {
 QString umwandlung(int typ) {
     switch (typ) {
     case jet::dbByte:
-    case jet::dbInteger: return QStringLiteral("CInt");
-    case jet::dbLong: return QStringLiteral("CLng");
-    case jet::dbCurrency: return QStringLiteral("CCur");
-    case jet::dbSingle: return QStringLiteral("CSng");
-    case jet::dbDate: return QStringLiteral("CDate");
-    case jet::dbBoolean: return QStringLiteral("CBool");
-    default: return QStringLiteral("CDbl");
+    case jet::dbInteger:
+        return QStringLiteral("CInt");
+    case jet::dbLong:
+        return QStringLiteral("CLng");
+    case jet::dbCurrency:
+        return QStringLiteral("CCur");
+    case jet::dbSingle:
+        return QStringLiteral("CSng");
+    case jet::dbDate:
+        return QStringLiteral("CDate");
+    case jet::dbBoolean:
+        return QStringLiteral("CBool");
+    default:
+        return QStringLiteral("CDbl");
     }
 }
 
@@ -406,18 +417,23 @@ Feldübernahme FeldinhalteÜbernehmen(jet::Database& db, const QString& tabelle,
         if (!ziel || !quelle || quelle->typ == ziel->typ || !wertfeld(*ziel)) continue;
         const QString werte = abfrage(QStringLiteral("DISTINCT [") + quelle->name + u']', tabelle, bedingung);
         try {
-            for (jet::Recordset satz = db.OpenRecordset(werte, jet::dbOpenSnapshot); !satz.Eof(); satz.MoveNext()) {
+            for (jet::Recordset satz = db.OpenRecordset(werte, jet::dbOpenSnapshot); !satz.Eof();
+                 satz.MoveNext()) {
                 const QVariant wert = satz.value(0);
                 if (wert.isNull() || nimmt(ziel->typ, wert)) continue;
-                return {zuweisungen, QStringLiteral("Der Inhalt des Feldes %1 passt nicht in das Feld %2, das %3 erwartet: %4")
-                                         .arg(quelle->name, ziel->name, erwartet(*ziel), grid::editText(wert, quelle->typ))};
+                return {
+                    zuweisungen,
+                    QStringLiteral("Der Inhalt des Feldes %1 passt nicht in das Feld %2, das %3 erwartet: %4")
+                        .arg(quelle->name, ziel->name, erwartet(*ziel), grid::editText(wert, quelle->typ))};
             }
         } catch (const jet::JetError& fehler) {
             // Unchecked values could be stored as 0: nothing runs.
             jet::logError(werte, fehler);
-            return {zuweisungen, jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler)};
+            return {zuweisungen,
+                    jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler)};
         }
-        teil.replace(z.wertAb, z.wert.size(), umwandlung(ziel->typ) + QStringLiteral("([") + quelle->name + QStringLiteral("])"));
+        teil.replace(z.wertAb, z.wert.size(),
+                     umwandlung(ziel->typ) + QStringLiteral("([") + quelle->name + QStringLiteral("])"));
     }
     return {teile.join(u','), {}};
 }

@@ -36,7 +36,9 @@ bool anVerkäufer(const QString& code) {
 }
 
 // The codes by which a credit note's refund goes to the buyer's account.
-bool aufKäuferkonto(const QString& code) { return code == u"58" || code == u"30" || code == u"42"; }
+bool aufKäuferkonto(const QString& code) {
+    return code == u"58" || code == u"30" || code == u"42";
+}
 
 QString erstattungscode(const QString& code, const Feldwerte& kunde) {
     if (code == u"10" || code == u"20" || CiiKartencode(code)) return code;
@@ -206,7 +208,9 @@ QString CiiBefreiungsgrund(const QString& Kategorie) {
     return {};
 }
 
-bool CiiGutschrift(const Feldwerte& Vorgang) { return Vorgang.text("Vorgangsart") == u"G"; }
+bool CiiGutschrift(const Feldwerte& Vorgang) {
+    return Vorgang.text("Vorgangsart") == u"G";
+}
 
 bool CiiEinzugscode(const QString& Code) { return Code == u"59" || Code == u"31" || Code == u"49"; }
 bool CiiKartencode(const QString& Code) { return Code == u"48" || Code == u"54" || Code == u"55"; }

@@ -171,7 +171,8 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
         const QString hinweis = QLatin1String(name) == "Land"
                                     ? isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger
                                     : adresshinweis;
-        zeilen.append({"Empfängerangaben", name, hinweis, empfängerPflicht.contains(QString::fromUtf8(name))});
+        zeilen.append(
+            {"Empfängerangaben", name, hinweis, empfängerPflicht.contains(QString::fromUtf8(name))});
     }
     // A mapped field that is empty is entered in the customer record, an item
     // without a mapping first gets its customer field.

@@ -5,9 +5,9 @@
 #include "einvoice/XmlText.h"
 
 #include <QHash>
-#include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 namespace zarfin {
@@ -57,16 +57,20 @@ const QHash<QString, QString>& postPräfixe() {
 // ":", in any case, joined by "und", "u." or "&" ("Hr.", "Firma:", "Herrn Dr.",
 // "Fam.", "Mr. & Mrs.", "An die").
 bool istAnrede(const QString& zeile) {
-    static const QSet<QString> anreden{"firma", "fa", "herr", "herrn", "hr", "hrn", "frau", "fr", "fräulein", "frl",
-                                       "familie", "fam", "eheleute", "ehepaar", "herren", "an", "dr", "prof", "mr",
-                                       "mrs", "ms", "miss", "messrs", "monsieur", "madame", "mme"};
+    static const QSet<QString> anreden{
+        "firma", "fa",      "herr", "herrn",    "hr",      "hrn",      "frau",   "fr", "fräulein",
+        "frl",   "familie", "fam",  "eheleute", "ehepaar", "herren",   "an",     "dr", "prof",
+        "mr",    "mrs",     "ms",   "miss",     "messrs",  "monsieur", "madame", "mme"};
     static const QSet<QString> bindewörter{"und", "u", "&", "+", "die", "den", "das", "damen"};
     static const QRegularExpression trenner(QStringLiteral("[\\s/]+"));
     bool anrede = false;
     for (QString wort : zeile.toLower().split(trenner, Qt::SkipEmptyParts)) {
-        while (wort.size() > 1 && (wort.endsWith(u'.') || wort.endsWith(u':') || wort.endsWith(u','))) wort.chop(1);
-        if (anreden.contains(wort)) anrede = true;
-        else if (!bindewörter.contains(wort)) return false;
+        while (wort.size() > 1 && (wort.endsWith(u'.') || wort.endsWith(u':') || wort.endsWith(u',')))
+            wort.chop(1);
+        if (anreden.contains(wort))
+            anrede = true;
+        else if (!bindewörter.contains(wort))
+            return false;
     }
     return anrede;
 }
@@ -79,14 +83,17 @@ const QRegularExpression& plzAnfang() {
     return anfang;
 }
 
-bool istPlzZeile(const QString& zeile) { return plzAnfang().match(zeile).hasMatch(); }
+bool istPlzZeile(const QString& zeile) {
+    return plzAnfang().match(zeile).hasMatch();
+}
 
 // Country names in the languages of the world's locales and in English
 // ("Deutschland", "Österreich", "Schweiz", "France"), lower case, with their codes.
 const QHash<QString, QString>& landnamen() {
     static const QHash<QString, QString> namen = [] {
         QHash<QString, QString> n;
-        for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (const QLocale& l :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             const QString code = QLocale::territoryToCode(l.territory());
             if (!IsoLandcode(code)) continue;
             n.insert(l.nativeTerritoryName().toLower(), code);
@@ -126,7 +133,8 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     // others name on line 1.
     const int nameZeile = zeile(1).isEmpty() || istAnrede(zeile(1)) ? 2 : 1;
     int n = 5;
-    while (n > nameZeile && zeile(n).isEmpty()) --n;
+    while (n > nameZeile && zeile(n).isEmpty())
+        --n;
     // A last line without a digit below the postcode line names the country.
     QString landZeile;
     if (n > nameZeile + 1 && !hatZiffer(zeile(n)) && istPlzZeile(zeile(n - 1))) landZeile = zeile(n--);
@@ -145,9 +153,11 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     // A foreign address names its country by a line or a postal prefix ("A-1010
     // Wien"), none when it is unknown; any other lies in the seller's country,
     // Germany while the seller has none.
-    if (!landZeile.isEmpty()) a.Land = LandAusText(landZeile);
-    else if (plzZeileDa && !plzZeile.front().isDigit()) a.Land = LandAusText(plzZeile);
-    else if (!a.Name.isEmpty() || plzZeileDa || !straße.isEmpty()) {
+    if (!landZeile.isEmpty()) {
+        a.Land = LandAusText(landZeile);
+    } else if (plzZeileDa && !plzZeile.front().isDigit()) {
+        a.Land = LandAusText(plzZeile);
+    } else if (!a.Name.isEmpty() || plzZeileDa || !straße.isEmpty()) {
         a.Land = LandAusText(ZUGFeRDVariable("Land"));
         if (a.Land.isEmpty()) a.Land = QStringLiteral("DE");
     }

@@ -25,7 +25,10 @@ TEST_F(KundenBrief, TheShippedLetterPrintsTheCurrentAccountWithTheLetterTexts) {
                            {QString("Ihre Anfrage vom 1. Dezember"), QString("vielen Dank für Ihre Anfrage."),
                             QString("{\\rtf1\\ansi Wir bieten Ihnen {\\b zwei} Modelle an.\\par}"),
                             QString("Wir freuen uns auf Ihre Antwort.\r\n\r\nMit freundlichen Grüßen")});
+    // A seller without a street: the sender line leaves it out with its separator.
     EinstellungSchreiben("ZUGFeRDVariableName", "Beispiel Handel GmbH");
+    EinstellungSchreiben("ZUGFeRDVariablePLZ", "70173");
+    EinstellungSchreiben("ZUGFeRDVariableStadt", "Stuttgart");
 
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.AlleProjektArten = false;
@@ -44,14 +47,15 @@ TEST_F(KundenBrief, TheShippedLetterPrintsTheCurrentAccountWithTheLetterTexts) {
               Ausgabeergebnis::Erledigt);
     EXPECT_EQ(PdfSeiten(pdf()), 1);
     const QString text = PdfText(pdf());
-    for (const char* teil : {"Beispiel Handel GmbH", "Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "10001",
-                             "Ihre Anfrage vom 1. Dezember", "Sehr geehrte Frau Müller,", "vielen Dank für Ihre Anfrage.",
-                             "Wir bieten Ihnen zwei Modelle an.", "Wir freuen uns auf Ihre Antwort.",
-                             "Mit freundlichen Grüßen"})
+    for (const char* teil : {"Beispiel Handel GmbH · 70173 Stuttgart", "Müller & Söhne GmbH", "Hauptstraße 5",
+                             "12345 Musterstadt", "10001", "Ihre Anfrage vom 1. Dezember", "Sehr geehrte Frau Müller,",
+                             "vielen Dank für Ihre Anfrage.", "Wir bieten Ihnen zwei Modelle an.",
+                             "Wir freuen uns auf Ihre Antwort.", "Mit freundlichen Grüßen"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
     EXPECT_EQ(text.count(QString::fromUtf8("Mit freundlichen Grüßen")), 1) << "the closing is the letter's own";
     EXPECT_FALSE(text.contains("Schmidt")) << "only the current account";
     EXPECT_FALSE(text.contains("rtf1"));
+    EXPECT_FALSE(text.simplified().contains(QString::fromUtf8("· ·"))) << text.toStdString();
 }
 
 } // namespace

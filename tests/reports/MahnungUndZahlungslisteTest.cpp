@@ -2,6 +2,7 @@
 // "Zahlungsliste1.LST": offered to their prints and printed with the fields
 // the dunning list and the payment window hand over.
 #include "ReportFirma.h"
+#include "core/Einstellungen.h"
 #include "correspondence/Textvariablen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/grid/DatenArray.h"
@@ -50,6 +51,10 @@ TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
                            "Mahnstufe1Nachspann = 'Nichts für Stufe 1' WHERE LfdNr = 1",
                            jet::dbFailOnError);
     ReportDatum = QDate(2026, 12, 14);
+    // A seller without a street: the sender line leaves it out with its separator.
+    EinstellungSchreiben("ZUGFeRDVariableName", "Beispiel Handel GmbH");
+    EinstellungSchreiben("ZUGFeRDVariablePLZ", "70173");
+    EinstellungSchreiben("ZUGFeRDVariableStadt", "Stuttgart");
 
     const QString projekt = angebotenesProjekt("KundenMahnung");
     ASSERT_EQ(projekt, "KundenMahnung1.LST");
@@ -78,6 +83,10 @@ TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
     // Compatibility form: the PDF's text holds "ff" as one ligature.
     const QStringList briefe = PdfText(pdf()).normalized(QString::NormalizationForm_KC).split('\f');
     // 1.234,56 over 60 days and 80,00 over 28 days at 5 % a year: 10,15 + 0,31.
+    for (const QString& brief : briefe.mid(0, 2)) {
+        enthältAlle(brief, {"Beispiel Handel GmbH · 70173 Stuttgart"});
+        EXPECT_FALSE(brief.simplified().contains(QString::fromUtf8("· ·"))) << brief.toStdString();
+    }
     enthältAlle(briefe[0], {"Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "10001", "14.12.2026",
                             "2. Mahnung", "Rechnungs-Nr.", "fällig am", "RE-2026-0101", "01.10.2026", "15.10.2026",
                             "1.500,00 €", "1.234,56 €", "RE-2026-0117", "80,00 €", "Summe offene Posten", "1.314,56 €",

@@ -234,24 +234,33 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
 namespace zarfin::test {
 namespace {
 
-// What a German invoice must state, on the invoice and on the credit note:
-// the agreed payment terms with the discount for early payment, and the
-// seller's bank account with IBAN and BIC beside the bank's name. The file
-// written is named in the status.
-TEST_F(Druck, RechnungUndGutschriftMitZahlungsbedingungenUndBankverbindung) {
+// What a German invoice must state: the agreed payment terms with the discount
+// for early payment, and the seller's bank account with IBAN and BIC beside
+// the bank's name. A credit note is paid to the buyer: it keeps the bank line
+// but tells nobody to pay, on its own form and on the invoice form alike. The
+// file written is named in the status.
+TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
     EinstellungSchreiben("ZUGFeRDVariableIBAN", "DE02120300000000202051");
     EinstellungSchreiben("ZUGFeRDVariableBIC", "BYLADEM1001");
     HauptDatenbank.Execute("UPDATE Formulartexte SET Bank1 = 'Sparkasse Musterstadt' WHERE LfdNr = 1", jet::dbFailOnError);
-    const struct { const char* art; const char* projekt; const char* titel; } fälle[] = {
-        {"R", "VGFORM1.LST", "Rechnung"}, {"G", "VGFORM5.LST", "Gutschrift"}};
+    const struct {
+        const char* art;
+        const char* projekt;
+        const char* titel;
+        bool zahlbar;
+    } fälle[] = {{"R", "VGFORM1.LST", "Rechnung", true},
+                 {"G", "VGFORM5.LST", "Gutschrift", false},
+                 {"G", "VGFORM1.LST", "Rechnung", false}};
     for (const auto& fall : fälle) {
         HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
-        HauptDatenbank.Execute(QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, VorgangsDatum, GesamtNetto, "
-                                       "GesamtUSt, GesamtBrutto, Netto0, Netto1, USt1, Netto2, USt2, Netto3, Netto4, "
-                                       "VorgabeFaelligTage, SktoTage1, SktoProzent1) VALUES (7, '%1', 'X-1', #01-31-2024#, "
-                                       "200, 26, 226, 0, 100, 19, 100, 7, 0, 0, 14, 7, 2)")
-                                   .arg(fall.art),
-                               jet::dbFailOnError);
+        HauptDatenbank.Execute(
+            QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, VorgangsDatum, GesamtNetto, "
+                    "GesamtUSt, GesamtBrutto, Netto0, Netto1, USt1, Netto2, USt2, Netto3, Netto4, "
+                    "VorgabeFaelligTage, SktoTage1, SktoProzent1, SktoTage2, SktoProzent2) VALUES "
+                    "(7, '%1', 'X-1', #01-31-2024#, 200, 26, 226, 0, 100, 19, 100, 7, 0, 0, 14, 7, 2, "
+                    "10, 1)")
+                .arg(fall.art),
+            jet::dbFailOnError);
         for (int i = 1; i <= 2; ++i)
             HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
                                    "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) VALUES (7, ?, 'A', ?, ?, "
@@ -265,14 +274,53 @@ TEST_F(Druck, RechnungUndGutschriftMitZahlungsbedingungenUndBankverbindung) {
             vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/", "aus.pdf", "PDF", fall.projekt);
         Dienste().hilfeHalten = vorher;
         vorgang.Close();
-        ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << fall.projekt;
+        const std::string name = std::string(fall.art) + " / " + fall.projekt;
+        ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << name;
         EXPECT_EQ(status, QStringList{"Datei geschrieben: " + dir.path() + "/aus.pdf"});
         const QString text = PdfText(pdf()).simplified();
         for (const char* teil : {"Zahlbar innerhalb von 14 Tagen netto ohne Abzug",
-                                 "Bei Zahlung innerhalb von 7 Tagen 2 % Skonto", "Sparkasse Musterstadt",
-                                 "IBAN: DE02120300000000202051", "BIC: BYLADEM1001"})
-            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << fall.projekt << ": " << teil << "\n" << text.toStdString();
-        EXPECT_TRUE(text.contains(fall.titel));
+                                 "Bei Zahlung innerhalb von 7 Tagen 2 % Skonto",
+                                 "Bei Zahlung innerhalb von 10 Tagen 1 % Skonto"})
+            EXPECT_EQ(text.contains(QString::fromUtf8(teil)), fall.zahlbar) << name << ": " << teil << "\n"
+                                                                            << text.toStdString();
+        for (const char* teil : {"Sparkasse Musterstadt", "IBAN: DE02120300000000202051", "BIC: BYLADEM1001"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << name << ": " << teil << "\n"
+                                                                << text.toStdString();
+        EXPECT_TRUE(text.contains(fall.titel)) << name;
+    }
+}
+
+// The sender line above the address and the footer of every shipped document
+// form leave out a part the seller has not entered, with its separator.
+TEST_F(Druck, AbsenderzeileOhneLeereTeile) {
+    EinstellungSchreiben("ZUGFeRDVariableName", "Werkzeug Schmidt GmbH");
+    EinstellungSchreiben("ZUGFeRDVariablePLZ", "70173");
+    EinstellungSchreiben("ZUGFeRDVariableStadt", "Stuttgart");
+    const struct {
+        const char* art;
+        const char* projekt;
+    } formulare[] = {{"R", "VGFORM1.LST"},
+                     {"N", "VGFORM2.LST"},
+                     {"A", "VGFORM3.LST"},
+                     {"L", "VGFORM4.LST"},
+                     {"G", "VGFORM5.LST"}};
+    for (const auto& f : formulare) {
+        HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
+        HauptDatenbank.Execute(
+            QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr) VALUES (7, '%1', 'X-1')").arg(f.art),
+            jet::dbFailOnError);
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+        QFile::remove(pdf());
+        ASSERT_EQ(vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/",
+                                      "aus.pdf", "PDF", f.projekt),
+                  Ausgabeergebnis::Erledigt)
+            << f.projekt;
+        vorgang.Close();
+        const QString text = PdfText(pdf()).simplified();
+        EXPECT_EQ(text.count(QString::fromUtf8("Werkzeug Schmidt GmbH · 70173 Stuttgart")), 2)
+            << f.projekt << "\n"
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8("· ·"))) << f.projekt << "\n" << text.toStdString();
     }
 }
 

@@ -39,7 +39,8 @@ bool isNumberText(const QString& text, const QLocale& locale, const QString& uni
     const QString point = QRegularExpression::escape(locale.decimalPoint());
     // Digits, grouped by threes or not at all, then the decimals.
     const QRegularExpression number(
-        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:%1\\d{3})+|\\d+)?(?:%2\\d*)?(?:\\s*-)?$").arg(group, point));
+        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:%1\\d{3})+|\\d+)?(?:%2\\d*)?(?:\\s*-)?$")
+            .arg(group, point));
     if (!number.match(t).hasMatch()) return false;
     bool digit = false;
     for (const QChar c : t) digit |= c.isDigit();
