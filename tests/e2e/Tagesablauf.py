@@ -596,6 +596,48 @@ def erg_prüfliste_zeigt_käufer(v):
                  what="the e-invoice window to close")
 
 
+def kundenanschrift(zeilen):
+    """The first customer's address lines 1 to 4 typed into the customer window and saved."""
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    for nummer, text in enumerate(zeilen, 1):
+        eingabe(w, "Adresse %d" % nummer, text)
+        if not text:
+            gui.press("Delete")
+    gui.click(knopf(w, "Speichern<F9>"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    gui.close_window(w)
+
+
+def erechnung_nach_anrede(v, a, arbeit):
+    """A customer whose address book greets him on line 1 with "Hr." and names him on line 2:
+    the XRechnung names the buyer by line 2 and his street by line 3, and passes the official
+    rules. The customer's address is put back afterwards."""
+    schritt("Die XRechnung eines Kunden mit \"Hr.\" in Adresszeile 1 nennt den Käufer aus Zeile 2")
+    kundenanschrift(["Hr.", "Hans Müller", "Hauptstraße 5", "12345 Musterstadt"])
+    prüfen(wert(a, "SELECT Adresse1 || '|' || Adresse2 FROM Kunden WHERE OPKontoNr = '1'") == "Hr.|Hans Müller",
+           "die Anschrift des Kunden ist nicht gespeichert")
+    pdf = os.path.join(arbeit, "Rechnung-Hr.pdf")
+    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
+    anhänge = os.path.join(arbeit, "xrechnung-hr")
+    os.makedirs(anhänge)
+    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
+    xml = os.path.join(anhänge, "xrechnung.xml")
+    prüfen(os.path.exists(xml), "das XRechnung-PDF trägt keine xrechnung.xml: %r" % os.listdir(anhänge))
+    if os.path.exists(xml):
+        inhalt = open(xml, encoding="utf-8").read()
+        käufer = inhalt[inhalt.find("<ram:BuyerTradeParty>"):inhalt.find("</ram:BuyerTradeParty>")]
+        for teil in ("<ram:Name>Hans Müller</ram:Name>", "<ram:PostcodeCode>12345</ram:PostcodeCode>",
+                     "<ram:LineOne>Hauptstraße 5</ram:LineOne>", "<ram:CountryID>DE</ram:CountryID>"):
+            prüfen(teil in käufer, "im Käufer der XRechnung fehlt %r: %r" % (teil, käufer))
+        prüfen("Hr." not in käufer, "die Anrede steht im Käufer: %r" % käufer)
+        urteil = amtlich_prüfen(xml, "xrechnung")
+        prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", ""])
+
+
 def ja_ohne_warten():
     """"Ja" in the newest question, whose place the next box takes at once: no box count drops."""
     box = next(w for w in reversed(gui.toplevels()) if w.get_role_name() == "alert")
@@ -727,6 +769,32 @@ def globales_ändern_wie_getippt(ordner):
     prüfen(wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel") == preise, "Preise geändert")
     gui.click(knopf(dialog, "Abbruch"))
     gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
+
+
+def globales_ändern_tausend(ordner):
+    """A price typed as "1.000" in the global change window is a thousand, as the grid reads it: the
+    statement shows 1000 before the run and the article stores 1000; the others keep theirs."""
+    schritt("Globales Ändern: der Preis 1.000 ist tausend")
+    preise = wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel WHERE Nummer <> '2'")
+    dialog = globales_ändern_öffnen("Artikel", "Preis")
+    eingabe(dialog, "Suchanweisung", "Nummer = '2'")
+    gui.press("Tab")
+    gui.settle()
+    zuweisung_hinzufügen(dialog, "1.000", "Preis = 1000")
+    frage = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
+                         WARTEN, what="the question before the change")
+    prüfen("Anzahl der zu ändernden Datensätze: 1" in frage["text"], "Frage vor der Änderung: %r" % frage)
+    # The message of success follows at once, in place of the question.
+    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
+    gui.wait_for(lambda: next((m for m in gui.message_boxes() if "erfolgreich" in m["text"]), None),
+                 WARTEN, what="the message of success")
+    gui.dismiss("OK")
+    gui.click(knopf(dialog, "Abbruch"))
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
+    prüfen(wert(ordner, "SELECT Preis FROM Artikel WHERE Nummer = '2'") == 1000,
+           "Preis: %r" % wert(ordner, "SELECT Preis FROM Artikel WHERE Nummer = '2'"))
+    prüfen(wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel WHERE Nummer <> '2'") == preise,
+           "andere Preise geändert")
 
 
 def zeilenimport_vorbereiten(ordner, arbeit):
@@ -1050,6 +1118,7 @@ def tag(quelle, arbeit):
     xrechnung_in_neuer_firma(v, a, arbeit)
     erg_prüfliste_zeigt_käufer(v)
     erg_ausgabe_in_vorhandene_datei(v, a)
+    erechnung_nach_anrede(v, a, arbeit)
 
     schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
     zugferd = os.path.join(arbeit, "Rechnung-ZUGFeRD.pdf")
@@ -1067,6 +1136,7 @@ def tag(quelle, arbeit):
 
     globales_ändern(a)
     globales_ändern_wie_getippt(a)
+    globales_ändern_tausend(a)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
     b = os.path.join(arbeit, "Platz2")
