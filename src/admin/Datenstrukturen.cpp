@@ -2,6 +2,7 @@
 
 #include "core/FührendeZahl.h"
 #include "database/HauptDatenbank.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
@@ -12,7 +13,6 @@
 #include "platform/log/ErrorLog.h"
 
 #include <QHash>
-#include <QLocale>
 #include <cmath>
 #include <optional>
 
@@ -114,9 +114,8 @@ QList<Strukturfeld> StrukturFelderLesen(const jet::Database& db) {
 }
 
 bool StrukturLängeGültig(const QString& text) {
-    bool zahl = false;
-    const double wert = QLocale().toDouble(text.trimmed(), &zahl);
-    return zahl && wert >= 1 && wert <= 255;
+    const std::optional<double> wert = input::readNumber(text);
+    return wert && *wert >= 1 && *wert <= 255;
 }
 
 int StrukturLänge(const QString& text) {

@@ -1,11 +1,11 @@
 #include "admin/StandardUStSchlüssel.h"
 
+#include "platform/input/NumberText.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
 
-#include <QLocale>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -58,10 +58,9 @@ QString UStSchlüsselFrage(const UStSchlüsselVorgaben& v) {
 }
 
 std::optional<int> UStSchlüsselLesen(const QString& eingabe) {
-    bool zahl = false;
-    const double wert = QLocale().toDouble(eingabe.trimmed(), &zahl);
-    if (!zahl || !std::isfinite(wert)) return std::nullopt;
-    const double schlüssel = std::nearbyint(wert);
+    const std::optional<double> wert = input::readNumber(eingabe);
+    if (!wert || !std::isfinite(*wert)) return std::nullopt;
+    const double schlüssel = std::nearbyint(*wert);
     if (schlüssel < 0 || schlüssel > 4) return std::nullopt;
     return int(schlüssel);
 }

@@ -5,13 +5,13 @@
 #include "database/Fortschritt.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -70,9 +70,9 @@ jet::Recordset WechselkurseÖffnen() {
 
 std::optional<QVariant> WechselkursZelle(int feldtyp, const QString& text) {
     if (feldtyp < jet::dbInteger || feldtyp > jet::dbDouble) return QVariant(text);
-    bool zahl = false;
-    const double wert = QLocale().toDouble(text.trimmed(), &zahl);
-    if (!zahl) return std::nullopt;
+    const std::optional<double> gelesen = input::readNumber(text);
+    if (!gelesen) return std::nullopt;
+    const double wert = *gelesen;
     switch (feldtyp) {
     case jet::dbInteger:
         if (std::abs(wert) > 32767.5) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/Suchkriterien.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/ErrorMessage.h"
@@ -13,7 +14,6 @@
 #include "platform/jet/sql/Quoting.h"
 #include "ui/GridSortierung.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace zarfin {
@@ -51,10 +51,9 @@ jet::Recordset StammlisteÖffnen(jet::Database& db, const QString& sql, const QS
 std::optional<QString> PositionsBedingung(const QString& Schlüsselfeld, int feldTyp, const QString& text) {
     const QString feld = SqlNameKlammern(Schlüsselfeld);
     if (feldTyp == jet::dbText || feldTyp == jet::dbMemo) return feld + " = " + jet::sql::quoted(text);
-    bool ok = false;
-    const double zahl = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) return std::nullopt;
-    return feld + " = " + QString::number(zahl, 'g', 17);
+    const std::optional<double> zahl = input::readNumber(text);
+    if (!zahl) return std::nullopt;
+    return feld + " = " + QString::number(*zahl, 'g', 17);
 }
 
 bool PositionSuchen(jet::Recordset& satz, const QString& Schlüsselfeld, const QString& text) {

@@ -32,7 +32,8 @@ TEST(Strukturausschluss, NamesAndTheirTailsAreLeftOutPerTable) {
 
 TEST(Strukturlänge, OnlyNumbersFromOneTo255AreTaken) {
     for (const char* gut : {"1", "255", "40", "12,5"}) EXPECT_TRUE(StrukturLängeGültig(gut)) << gut;
-    for (const char* schlecht : {"0", "256", "abc", "", "0,5", "255,4"}) EXPECT_FALSE(StrukturLängeGültig(schlecht)) << schlecht;
+    for (const char* schlecht : {"0", "256", "abc", "", "0,5", "255,4", "0.100"})
+        EXPECT_FALSE(StrukturLängeGültig(schlecht)) << schlecht;
     EXPECT_EQ(StrukturLänge("40"), 40);
     EXPECT_EQ(StrukturLänge(" 12,5"), 12);
     EXPECT_EQ(StrukturLänge("x"), 0);
@@ -41,7 +42,7 @@ TEST(Strukturlänge, OnlyNumbersFromOneTo255AreTaken) {
 TEST(Steuerschlüsseleingabe, NumbersGoToTheNearestWholeKeyFromZeroToFour) {
     const std::pair<const char*, std::optional<int>> fälle[] = {
         {"0", 0}, {"4", 4}, {"5", std::nullopt}, {"-1", std::nullopt}, {"x", std::nullopt}, {"4,4", 4},
-        {"4,6", std::nullopt}, {"4,5", 4}, {"3,5", 4}, {"99999999999", std::nullopt}, {" 2 ", 2}};
+        {"4,6", std::nullopt}, {"4,5", 4}, {"3,5", 4}, {"99999999999", std::nullopt}, {" 2 ", 2}, {"0.002", std::nullopt}};
     for (const auto& [eingabe, schlüssel] : fälle) EXPECT_EQ(UStSchlüsselLesen(eingabe), schlüssel) << eingabe;
 }
 

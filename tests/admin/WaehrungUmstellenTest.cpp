@@ -72,6 +72,9 @@ TEST_F(Hauptwährung, TheSwitchNeedsACodeAndARateOtherThanZero) {
     // Grid cells: numbers of the field's type in German form, anything else refused.
     EXPECT_EQ(WechselkursZelle(jet::dbDouble, "1,5"), QVariant(1.5));
     EXPECT_EQ(WechselkursZelle(jet::dbDouble, "x"), std::nullopt);
+    // As every number input reads it: a point only between groups of three.
+    EXPECT_EQ(WechselkursZelle(jet::dbDouble, "1.000"), QVariant(1000.0));
+    EXPECT_EQ(WechselkursZelle(jet::dbDouble, "0.125"), std::nullopt);
     EXPECT_EQ(WechselkursZelle(jet::dbInteger, "40000"), std::nullopt);
     EXPECT_EQ(WechselkursZelle(jet::dbText, "usd"), QVariant("usd"));
 }

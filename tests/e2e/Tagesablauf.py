@@ -16,8 +16,10 @@ later. The line import takes a web shop's LF file and the same file saved as
 UTF-8 with a byte order mark and as UTF-16, refuses one whose mark lies, reads
 "2-" as a return and refuses "1/2" by its line; the data export reopened and
 switched over the page "Text" writes text under the text name. The invoice as an XRechnung first meets what the new company still lacks, gets
-it entered where the message says and then passes the official rules; as a
-ZUGFeRD file it carries its e-invoice.
+it entered where the message says and then passes the official rules, also for
+a customer greeted with "Hr." on address line 1; as a ZUGFeRD file it carries
+its e-invoice. The global change window stores a price typed as "1.000" as a
+thousand.
 A second program on the same company file meets the first one's lock and loses
 nothing; closing during an edit asks.
 
@@ -496,6 +498,21 @@ def amtlich_prüfen(xml, profil):
     return None if urteil.returncode == 0 else urteil.stdout[-3000:] + urteil.stderr[-1000:]
 
 
+def xrechnung_drucken(v, pdf, anhänge):
+    """The transaction printed as an XRechnung PDF, its XML taken out into the folder `anhänge` and
+    judged by the official rules; the XML's path, or None when the PDF carries none."""
+    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
+    os.makedirs(anhänge)
+    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
+    xml = os.path.join(anhänge, "xrechnung.xml")
+    prüfen(os.path.exists(xml), "das XRechnung-PDF trägt keine xrechnung.xml: %r" % os.listdir(anhänge))
+    if not os.path.exists(xml):
+        return None
+    urteil = amtlich_prüfen(xml, "xrechnung")
+    prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+    return xml
+
+
 def tabelle_eintragen(tabelle, name, spalte, text):
     """Types into the cell of the row whose "Variable" is `name`, as a user does: click, type, Tab."""
     zeile = [z["Variable"] for z in zeilen(tabelle)].index(name)
@@ -565,15 +582,8 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
     gui.close_window(w)
 
     schritt("Mit den Angaben trägt die XRechnung eine XML-Datei, die die amtliche Prüfung besteht")
-    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
-    anhänge = os.path.join(arbeit, "xrechnung")
-    os.makedirs(anhänge)
-    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
-    xml = os.path.join(anhänge, "xrechnung.xml")
-    prüfen(os.path.exists(xml), "das XRechnung-PDF trägt keine xrechnung.xml: %r" % os.listdir(anhänge))
-    if os.path.exists(xml):
-        urteil = amtlich_prüfen(xml, "xrechnung")
-        prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+    xml = xrechnung_drucken(v, pdf, os.path.join(arbeit, "xrechnung"))
+    if xml:
         # The customer is named on address line 1, his street on line 2.
         inhalt = open(xml, encoding="utf-8").read()
         prüfen("<ram:BuyerTradeParty><ram:Name>Müller &amp; Söhne GmbH</ram:Name>" in inhalt and
@@ -619,22 +629,14 @@ def erechnung_nach_anrede(v, a, arbeit):
     kundenanschrift(["Hr.", "Hans Müller", "Hauptstraße 5", "12345 Musterstadt"])
     prüfen(wert(a, "SELECT Adresse1 || '|' || Adresse2 FROM Kunden WHERE OPKontoNr = '1'") == "Hr.|Hans Müller",
            "die Anschrift des Kunden ist nicht gespeichert")
-    pdf = os.path.join(arbeit, "Rechnung-Hr.pdf")
-    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
-    anhänge = os.path.join(arbeit, "xrechnung-hr")
-    os.makedirs(anhänge)
-    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
-    xml = os.path.join(anhänge, "xrechnung.xml")
-    prüfen(os.path.exists(xml), "das XRechnung-PDF trägt keine xrechnung.xml: %r" % os.listdir(anhänge))
-    if os.path.exists(xml):
+    xml = xrechnung_drucken(v, os.path.join(arbeit, "Rechnung-Hr.pdf"), os.path.join(arbeit, "xrechnung-hr"))
+    if xml:
         inhalt = open(xml, encoding="utf-8").read()
         käufer = inhalt[inhalt.find("<ram:BuyerTradeParty>"):inhalt.find("</ram:BuyerTradeParty>")]
         for teil in ("<ram:Name>Hans Müller</ram:Name>", "<ram:PostcodeCode>12345</ram:PostcodeCode>",
                      "<ram:LineOne>Hauptstraße 5</ram:LineOne>", "<ram:CountryID>DE</ram:CountryID>"):
             prüfen(teil in käufer, "im Käufer der XRechnung fehlt %r: %r" % (teil, käufer))
         prüfen("Hr." not in käufer, "die Anrede steht im Käufer: %r" % käufer)
-        urteil = amtlich_prüfen(xml, "xrechnung")
-        prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
     kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", ""])
 
 

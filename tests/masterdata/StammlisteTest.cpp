@@ -97,6 +97,8 @@ TEST(PositionsBedingung, QuotesTextKeysAndTakesOnlyNumbersForOthers) {
         {jet::dbLong, "123", "Nummer = 123"},
         {jet::dbLong, "1 OR 1=1", std::nullopt},
         {jet::dbLong, "abc", std::nullopt},
+        {jet::dbLong, "1.000", "Nummer = 1000"},
+        {jet::dbLong, "0.125", std::nullopt},
     };
     for (const Fall& f : fälle) EXPECT_EQ(PositionsBedingung("Nummer", f.typ, f.text), f.erwartet) << f.text.toStdString();
 }
