@@ -408,7 +408,7 @@ void Detailgrids::nachschlagen(int slot, int liste, bool f3) {
     grid::TDBGrid* grid = fläche_.MskGrid(slot);
     const int spalte = grid->currentColumn();
     const QLineEdit* editor = zellEditor(grid);
-    const QString text = editor ? editor->text() : grid->columnText(spalte);
+    const QString text = grid->currentCellText();
     // F3 searches for what stands left of the caret.
     const QString suchtext = f3 && editor && editor->cursorPosition() > 0 ? text.left(editor->cursorPosition()) : QString();
     grid->setEditActive(false);

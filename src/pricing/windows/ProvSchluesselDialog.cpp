@@ -238,7 +238,7 @@ void ProvSchlüsselDialog::Volltextsuche_Change() {
 
 void ProvSchlüsselDialog::VertreterAuswählen(int ziel) {
     grid::TDBGrid* g = TDBGrid1[0];
-    const QString vorgabe = ziel < 0 ? WertAlsText(g->columnValue(SpVertreter)) : VertreterNr[ziel]->text();
+    const QString vorgabe = ziel < 0 ? g->currentCellText() : VertreterNr[ziel]->text();
     try {
         jet::Recordset satz = HauptDatenbank.OpenRecordset(VertreterSQL(),
                                                            jet::dbOpenDynaset, jet::dbReadOnly);

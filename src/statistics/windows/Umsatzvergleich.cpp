@@ -222,7 +222,7 @@ void Umsatzvergleich::ArtikelAuswählen() {
     anfrage.Suchfeld = "Nummer";
     anfrage.SQLText = VergleichArtikelSQL;
     anfrage.ft = C1Elastic1[0]->font();
-    anfrage.VorgabeSuchRec = TDBGrid2->columnText(spalte);
+    anfrage.VorgabeSuchRec = TDBGrid2->currentCellText();
     anfrage.Videofeld = "Suchname";
     anfrage.StammArt = 1;
     const std::optional<QByteArray> zeichen = SuchlisteAufrufen(anfrage);

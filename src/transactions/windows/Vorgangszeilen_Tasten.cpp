@@ -250,12 +250,13 @@ void Vorgangsmaske::AusZeileDarüber() {
 void Vorgangsmaske::NachschlagenInListe(bool f3) {
     const bool artikel = ArtikelNrListe == Zeilenliste::Artikel;
     const int spalte = TDBGrid2->currentColumn();
-    const QString text = TDBGrid2->columnValue(spalte).toString();
+    // What the open cell holds: a new line has no stored value to search for.
+    const auto* editor = qobject_cast<const QLineEdit*>(TDBGrid2->cellEditor());
+    const QString text = TDBGrid2->currentCellText();
     QString suchtext;
     if (f3) {
-        const QLineEdit* editor = TDBGrid2->editActive() ? zellEditor() : nullptr;
         const int caret = editor ? editor->cursorPosition() : int(text.size());
-        if (!text.isEmpty() && caret > 0) suchtext = (editor ? editor->text() : text).left(caret);
+        if (!text.isEmpty() && caret > 0) suchtext = text.left(caret);
     }
     TDBGrid2->closeDropDown();
     // What was typed is a search, not the cell's value: a cancelled list leaves the cell as it was.
@@ -359,7 +360,7 @@ void Vorgangsmaske::Provisionsschlüssel() {
 
 void Vorgangsmaske::ProvisionsschlüsselWählen(int spalte, bool mitSuchtext) {
     // Letters in the cell search the agents' names; a key number searches nothing.
-    QString suchtext = mitSuchtext ? WertAlsText(TDBGrid2->columnValue(spalte)).trimmed() : QString();
+    QString suchtext = mitSuchtext ? TDBGrid2->currentCellText().trimmed() : QString();
     bool zahl = false;
     suchtext.toDouble(&zahl);
     if (zahl) suchtext.clear();

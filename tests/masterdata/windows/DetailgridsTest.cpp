@@ -893,6 +893,19 @@ TEST_P(Detailtasten, DieZelleBekommtIhreTasten) {
         ASSERT_TRUE(w->BearbeitungsModus);
         g->cancelUpdate();
     }
+    // In the empty new row too, the look-up takes what the open cell holds.
+    for (const Qt::Key taste : {Qt::Key_F3, Qt::Key_F5}) {
+        QApplication::setActiveWindow(&haupt);
+        zelle(g, g->model()->addNewRow(), "KundenNr");
+        g->view()->setFocus();
+        const test::Zellentaste<Wirkung> fall{"KundenNr", "Lx", taste, Qt::NoModifier, Suche};
+        fall.tippen(g->view());
+        fall.drücken();
+        ASSERT_FALSE(anfragen.empty());
+        EXPECT_EQ(anfragen.back().F3SuchText, taste == Qt::Key_F3 ? "Lx" : "");
+        EXPECT_EQ(anfragen.back().VorgabeSuchRec.toString(), "Lx");
+        g->cancelUpdate();
+    }
     EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
 
     // Where the cell has no list, Ctrl+F4 closes the window as ever: it asks, and Cancel stays.

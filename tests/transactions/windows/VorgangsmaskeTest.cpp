@@ -953,6 +953,39 @@ TEST_P(ZeilentastenInNeuemUndGespeichertemVorgang, DieZelleBekommtIhreTasten) {
     EXPECT_EQ(gespeicherteZeilen().join(" / ").toStdString(), "|| / A2|Mutter|7 / A1|Schraube|2");
 }
 
+// F3 searches for what the open article cell holds left of the caret and F5 opens
+// the list on it, in the empty new line as on a stored one; the chosen article
+// (A1 "Schraube") comes into the line.
+TEST_P(ZeilentastenInNeuemUndGespeichertemVorgang, F3UndF5NehmenDenTextDerOffenenZelle) {
+    öffnen(GetParam());
+    SuchlisteAnfrage gefragt;
+    SuchlisteSetzen([&gefragt](const SuchlisteAnfrage& a) -> std::optional<QByteArray> {
+        gefragt = a;
+        jet::Recordset liste = a.RecSet;
+        liste.FindFirst("Nummer = 'A1'");
+        return liste.Bookmark();
+    });
+    struct Fall {
+        qint64 zeile;
+        Qt::Key taste;
+        const char* suchtext;
+    };
+    for (const Fall& fall : {Fall{2, Qt::Key_F3, "Schr"}, Fall{2, Qt::Key_F5, ""}, Fall{1, Qt::Key_F3, "Schr"},
+                             Fall{1, Qt::Key_F5, ""}}) {
+        SCOPED_TRACE(testing::Message() << "line " << fall.zeile << " key " << std::hex << fall.taste);
+        gefragt = {};
+        zelle(fall.zeile, "ArtikelNr");
+        tippen("Schr");
+        QTest::keyClick(QApplication::focusWidget(), fall.taste);
+        QApplication::processEvents();
+        EXPECT_EQ(gefragt.F3SuchText, fall.suchtext);
+        EXPECT_EQ(gefragt.VorgabeSuchRec.toString(), "Schr");
+        EXPECT_EQ(wert("ArtikelNr"), "A1");
+        EXPECT_EQ(wert("Bezeichnung"), "Schraube");
+        w->TDBGrid2->cancelUpdate();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Vorgang, ZeilentastenInNeuemUndGespeichertemVorgang, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "neu" : "gespeichert"; });
 

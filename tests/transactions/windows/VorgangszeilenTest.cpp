@@ -433,8 +433,8 @@ TEST_F(Zeilengrid, RechnerErgebnisKommtInDieZelleOderDasFeldAusDemErGeöffnetWur
     EXPECT_EQ(anzahlung->text(), "12,00");
 }
 
-// F5 on a search text typed into the article cell, the list cancelled: the
-// cell is as before, the text was only the search.
+// F5 on a search text typed into the article cell opens the list on it; the list
+// cancelled, the cell is as before: the text was only the search.
 TEST_F(Zeilengrid, AbgebrocheneArtikelsucheLässtDieZelleWieSieWar) {
     Vorgangsmaske& w = neueRechnung();
     neueZeile('a');
@@ -450,7 +450,7 @@ TEST_F(Zeilengrid, AbgebrocheneArtikelsucheLässtDieZelleWieSieWar) {
     ASSERT_TRUE(w.TDBGrid2->cellEditor());
     QTest::keyClick(w.TDBGrid2->cellEditor(), Qt::Key_F5);
     QApplication::processEvents();
-    EXPECT_EQ(vorgabe, "A1");
+    EXPECT_EQ(vorgabe, "AKKU");
     EXPECT_FALSE(w.TDBGrid2->cellEditor());
     EXPECT_EQ(wert("ArtikelNr"), "A1");
     EXPECT_EQ(wert("Bezeichnung"), "Schraube");

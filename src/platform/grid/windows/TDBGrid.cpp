@@ -33,6 +33,9 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kButtonWidth = 16;
 constexpr int kSelectorWidth = 12;
+// The value an open cell editor was last given, and whether it was given one.
+constexpr const char* kShownValue = "zellwert";
+constexpr const char* kShownValueSet = "zellwertGesetzt";
 
 QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
 
@@ -67,6 +70,16 @@ public:
             connect(button, &QAction::triggered, grid_, &TDBGrid::pressColumnButton);
         }
         return editor;
+    }
+
+    // Columns laid out again (widths, styles) repaint every cell: an open editor keeps what
+    // was typed unless its cell's value itself changed.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QVariant value = index.data(Qt::EditRole);
+        if (editor->property(kShownValueSet).toBool() && editor->property(kShownValue) == value) return;
+        editor->setProperty(kShownValue, value);
+        editor->setProperty(kShownValueSet, true);
+        QStyledItemDelegate::setEditorData(editor, index);
     }
 
     // The current cell may carry a solid border and, in a column with a drop-down list, its button.
@@ -759,6 +772,11 @@ qint64 TDBGrid::valueRow() const { return model_->editRow() >= 0 ? model_->editR
 QVariant TDBGrid::columnValue(int column) const { return model_->value(valueRow(), column); }
 
 QString TDBGrid::columnText(int column) const { return model_->displayText(valueRow(), column); }
+
+QString TDBGrid::currentCellText() const {
+    if (const auto* editor = qobject_cast<const QLineEdit*>(cellEditor())) return editor->text();
+    return columnText(currentColumn());
+}
 
 bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 

@@ -129,6 +129,8 @@ public:
     // Editing. Values of the row in edit, else of the current row.
     QVariant columnValue(int column) const;
     QString columnText(int column) const;
+    // The current cell's text as the user sees it: what its open editor holds, else its value.
+    QString currentCellText() const;
     // A value written by program: no column events; the row goes into edit.
     bool setColumnValue(int column, const QVariant& value);
     // The row in edit holds changes not yet written.

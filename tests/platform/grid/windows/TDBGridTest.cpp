@@ -448,6 +448,26 @@ TEST_F(TDBGridTest, ARefusedCellStaysInEditingWithWhatWasTyped) {
     EXPECT_EQ(grid.columnValue(1).toString(), "Müller GmbH");
 }
 
+// The columns laid out anew (the grid resized in spring mode, a style changed)
+// leave an open cell with what was typed; a value the program writes into the
+// cell shows in it.
+TEST_F(TDBGridTest, AnOpenCellKeepsWhatWasTypedWhenTheColumnsAreLaidOutAgain) {
+    allowEditing();
+    grid.changeColumns([](ColumnSet& s) { s.springMode = true; });
+    grid.setCurrentRow(0);
+    grid.setCurrentColumn(1);
+    typeIntoCell("Schr");
+    auto* editor = qobject_cast<QLineEdit*>(grid.cellEditor());
+    ASSERT_TRUE(editor);
+    grid.resize(700, 400);
+    grid.changeColumns([](ColumnSet& s) { s.columns[0].width += 150; });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.cellEditor(), editor);
+    EXPECT_EQ(editor->text(), "Schr");
+    grid.setColumnValue(1, "Meier KG");
+    EXPECT_EQ(editor->text(), "Meier KG");
+}
+
 // Two grids with a refused cell each: the one that gets its cell back must not
 // take the focus from the other's open cell, which would be refused in turn and
 // take it back, without end.
