@@ -7,9 +7,10 @@
 
 namespace zarfin::system {
 
-void afterKey(QObject* context, int key, std::function<void()> command) {
+namespace {
+
+void once(QObject* context, const QByteArray& mark, std::function<void()> command) {
     // The mark lives on the context, so it goes with it.
-    const QByteArray mark = "afterKey" + QByteArray::number(key);
     if (context->property(mark).isValid()) return;
     context->setProperty(mark, true);
     QMetaObject::invokeMethod(
@@ -26,6 +27,16 @@ void afterKey(QObject* context, int key, std::function<void()> command) {
             command();
         },
         Qt::QueuedConnection);
+}
+
+} // namespace
+
+void afterKey(QObject* context, int key, std::function<void()> command) {
+    once(context, "afterKey" + QByteArray::number(key), std::move(command));
+}
+
+void afterEvent(QObject* context, const QString& name, std::function<void()> command) {
+    once(context, "afterEvent:" + name.toUtf8(), std::move(command));
 }
 
 } // namespace zarfin::system

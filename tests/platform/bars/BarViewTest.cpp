@@ -220,3 +220,55 @@ TEST(BarView, ToolKeyActsOnceAndOnlyForAShownEnabledTool) {
         EXPECT_EQ(klicks, f.klicks + 1);
     }
 }
+
+// A tool clicked twice before the program gets to it (a busy program) runs once,
+// and while the window it opened is open, its button, its menu entry and its key
+// do nothing; once it has run, each starts it again.
+TEST(BarView, AToolRunsOnceWhileItsClickIsPendingOrItsWindowOpen) {
+    QMainWindow window;
+    auto* feld = new QLineEdit;
+    window.setCentralWidget(feld);
+    Bar bar;
+    BarView view(bar, window);
+    Band& menu = bar.addBand("Menu Bar", BandKind::MenuBar);
+    Tool& datei = menu.add(100, "miDatei");
+    datei.caption = "&Datei";
+    datei.subBand = "miDatei";
+    bar.addBand("miDatei", BandKind::Popup).add(101, "Optionen").caption = "Optionen";
+    Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Optionen");
+    tool.caption = "Optionen";
+    tool.shortcuts = {"F5"};
+    bar.recalcLayout();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    feld->setFocus();
+    QToolBar* leiste = view.toolBar("mitb");
+    auto* knopf = qobject_cast<QToolButton*>(leiste->widgetForAction(leiste->actions()[0]));
+    ASSERT_TRUE(knopf);
+    QMenu* menuDatei = window.menuBar()->actions()[0]->menu();
+    emit menuDatei->aboutToShow();
+    QAction* eintrag = menuDatei->actions()[0];
+
+    int läufe = 0;
+    QObject::connect(&bar, &Bar::toolClick, [&](const Tool&) {
+        if (++läufe > 1) return;
+        // The tool's window is open: everything that would start it again meanwhile does nothing.
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        eintrag->trigger();
+        QTest::keyClick(feld, Qt::Key_F5);
+        QTest::qWait(20);
+    });
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(läufe, 1);
+    läufe = 10;
+    eintrag->trigger();
+    QTest::qWait(20);
+    QTest::keyClick(feld, Qt::Key_F5);
+    QTest::qWait(20);
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(läufe, 13);
+}

@@ -130,7 +130,7 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
         taste->accept();
         geklaut_ = taste->keyCombination();
         QCoreApplication::instance()->installEventFilter(this);
-        clickByKey(key, tool->band, tool->position);
+        runTool(tool->band, tool->position);
         return true;
     }
     if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
@@ -146,7 +146,7 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
 
 // Menu and toolbar entries only show their keys: menus are filled when they open,
 // so the keys themselves live on the window (installShortcuts).
-static QAction* makeAction(Bar& bar, const QString& bandName, int position, const Tool& t, QObject* parent) {
+QAction* BarView::makeAction(const QString& bandName, int position, const Tool& t, QObject* parent) {
     const QList<QKeySequence> shortcuts = keys(t);
     QString text = t.caption;
     if (!shortcuts.isEmpty()) text += '\t' + shortcuts.first().toString(QKeySequence::NativeText);
@@ -159,9 +159,7 @@ static QAction* makeAction(Bar& bar, const QString& bandName, int position, cons
     action->setVisible(t.visible);
     action->setCheckable(t.checked);
     action->setChecked(t.checked);
-    QObject::connect(
-        action, &QAction::triggered, &bar, [&bar, bandName, position] { bar.clickTool(bandName, position); },
-        Qt::QueuedConnection);
+    connect(action, &QAction::triggered, this, [this, bandName, position] { runTool(bandName, position); });
     return action;
 }
 
@@ -194,7 +192,7 @@ void BarView::fillMenu(QMenu* menu, const QString& bandName, int depth) {
             sub->setEnabled(t.enabled);
             menu->addMenu(sub);
         } else {
-            menu->addAction(makeAction(bar_, bandName, i, t, menu));
+            menu->addAction(makeAction(bandName, i, t, menu));
         }
     }
 }
@@ -253,7 +251,7 @@ void BarView::rebuild() {
                     menu->setEnabled(t.enabled);
                     menuBar->addMenu(menu);
                 } else {
-                    menuBar->addAction(makeAction(bar_, name, i, t, menuBar));
+                    menuBar->addAction(makeAction(name, i, t, menuBar));
                 }
             }
             menuBar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -285,7 +283,7 @@ void BarView::rebuild() {
                     }
                     continue;
                 }
-                QAction* action = makeAction(bar_, name, i, t, tb);
+                QAction* action = makeAction(name, i, t, tb);
                 // A button shows its caption; its keys are in the tip.
                 action->setIconText(t.caption);
                 // A button needs something to show: without icon and caption, its description.
@@ -319,7 +317,7 @@ void BarView::rebuild() {
                 panel->setObjectName(t.name);
                 panel->setAutoRaise(true);
                 panel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                connect(panel, &QToolButton::clicked, &bar_, [this, name, i] { bar_.clickTool(name, i); });
+                connect(panel, &QToolButton::clicked, this, [this, name, i] { runTool(name, i); });
                 // The first panel takes the free width, the status text. Long texts (a database's
                 // path) must not widen the window: they are cut and shown whole as the tooltip.
                 if (i == 0) {
@@ -355,7 +353,7 @@ void BarView::installShortcuts() {
                 auto* action = new QAction(&window_);
                 action->setShortcut(key);
                 action->setShortcutContext(window_.isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
-                connect(action, &QAction::triggered, this, [this, key, name, i] { clickByKey(key, name, i); });
+                connect(action, &QAction::triggered, this, [this, name, i] { runTool(name, i); });
                 window_.addAction(action);
                 toolKeys_.insert(key, {name, i, action});
             }
@@ -363,8 +361,11 @@ void BarView::installShortcuts() {
     }
 }
 
-void BarView::clickByKey(const QKeySequence& key, const QString& bandName, int position) {
-    system::afterKey(&bar_, key[0].toCombined(), [this, bandName, position] { bar_.clickTool(bandName, position); });
+void BarView::runTool(const QString& bandName, int position) {
+    Band* band = bar_.band(bandName);
+    const Tool* tool = band ? band->toolAt(position) : nullptr;
+    if (!tool) return;
+    system::afterEvent(&bar_, tool->name, [this, bandName, position] { bar_.clickTool(bandName, position); });
 }
 
 void BarView::updateStatus(const QString& bandName) {

@@ -55,9 +55,10 @@ protected:
 private:
     void updateStatus(const QString& bandName);
     void installShortcuts();
-    // A tool's key runs the tool once the key's event is done; pressed again before that, or
-    // while the window the tool opened is open, it does nothing.
-    void clickByKey(const QKeySequence& key, const QString& bandName, int position);
+    // A tool runs once the event of its key, button, menu or popup entry is done; started again
+    // before that, by any of them, or while the window the tool opened is open, it does nothing.
+    void runTool(const QString& bandName, int position);
+    QAction* makeAction(const QString& bandName, int position, const Tool& t, QObject* parent);
     QMenu* buildMenu(const QString& bandName, QWidget* parent, int depth);
     void fillMenu(QMenu* menu, const QString& bandName, int depth);
     void customize();
