@@ -1,9 +1,9 @@
 // Seeded random user input for robustness runs of a window: the keys a user
 // presses (Tab, Shift+Tab, arrows, Return, Esc, F2 to F9, Alt+Down, Ctrl+Ins,
-// Ctrl+Del, Ctrl+Shift+I, letters, digits) and clicks on the cells of its
-// tables, and function keys in cells being typed into, a fixed number of events from a fixed seed, so that a failing run
-// replays. A key is now and then pressed twice before the events are processed,
-// as a key pressed twice quickly. Every question is answered "No" or "Cancel". A window an event
+// Ctrl+Del, Ctrl+Shift+I, letters, digits), clicks on the cells of its
+// tables and on the tools of its toolbars, and function keys in cells being typed into, a fixed number of events
+// from a fixed seed, so that a failing run replays. A key or a tool is now and then pressed twice before the events
+// are processed, as a key pressed twice quickly or a button clicked twice while the program is busy. Every question is answered "No" or "Cancel". A window an event
 // opens is answered from its own event loop as a user would, with Esc or
 // Return, and closed when it is still open at the next turn; popups are closed.
 // Header only: include it in test executables that link Qt Widgets and Qt Test.
@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
 
@@ -89,12 +91,15 @@ public:
     }
 
     // One event: mostly a key at the focused widget (else at `fenster`),
-    // sometimes a click on a random cell of one of `tabellen`.
+    // sometimes a click on a random cell of one of `tabellen` or on a tool of the window's toolbars.
     void ereignis(QWidget* fenster, const QList<QTableView*>& tabellen) {
         escZweimal_ = false;
-        if (!tabellen.isEmpty() && zufall_.bounded(5) == 0) {
+        const int wahl = int(zufall_.bounded(10));
+        if (!tabellen.isEmpty() && wahl < 2) {
             QTableView* sicht = tabellen[int(zufall_.bounded(int(tabellen.size())))];
             klick(sicht);
+        } else if (wahl == 2) {
+            werkzeugKlick(fenster);
         } else {
             taste(fenster);
         }
@@ -172,6 +177,22 @@ private:
             QTest::sendKeyEvent(QTest::Press, ziel, code, QString(c), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, ziel, code, QString(c), Qt::NoModifier);
         }
+    }
+
+    // A click on a shown, enabled tool of the window's toolbars, one time in three twice
+    // before the events are processed: the second click comes while what the first one started is pending.
+    void werkzeugKlick(QWidget* fenster) {
+        QList<QToolButton*> knöpfe;
+        for (QToolBar* leiste : fenster->findChildren<QToolBar*>())
+            for (QAction* werkzeug : leiste->actions())
+                if (auto* knopf = qobject_cast<QToolButton*>(leiste->widgetForAction(werkzeug));
+                    knopf && knopf->isVisible() && knopf->isEnabled())
+                    knöpfe << knopf;
+        if (knöpfe.isEmpty()) return taste(fenster);
+        const QPointer<QToolButton> knopf = knöpfe[int(zufall_.bounded(int(knöpfe.size())))];
+        const int mal = zufall_.bounded(3) == 0 ? 2 : 1;
+        letztes_ = QStringLiteral("Klick auf %1%2").arg(knopf->text(), mal == 2 ? QStringLiteral(", zweimal") : QString());
+        for (int i = 0; i < mal && knopf; ++i) QTest::mouseClick(knopf, Qt::LeftButton);
     }
 
     // The key at the focused widget, one time in three twice before the events are

@@ -382,7 +382,8 @@ void MaskeAllgemein::Sprung(const QString& werkzeug) {
     }
     if (!RechtPrüfen(StammBefehlsRecht(StammArtFenster, werkzeug))) return;
     const QString schlüssel = WertAlsText(AktuellerSchlüssel);
-    const QString konto = feldtext(Data1, "OPKontoNr");
+    // Only persons' accounts have one.
+    const QString konto = StammArtFenster == 2 ? feldtext(Data1, "OPKontoNr") : QString();
     if (werkzeug == u"Rechnung" && Data1.Fields().Contains("Liefersperre") && Data1.value("Liefersperre").toBool() &&
         !dialogs::askYesNo("Achtung! Für den Kunden ist eine Liefersperre\reingetragen. Soll trotzdem die "
                            "Rechnungserstellung\raufgerufen werden?",
