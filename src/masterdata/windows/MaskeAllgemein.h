@@ -12,6 +12,7 @@
 #include "platform/bars/Bar.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
+#include "platform/system/windows/PressedKeys.h"
 
 #include <QHash>
 #include <QSet>
@@ -278,6 +279,7 @@ private:
 
     // The window's filter on the application's events; it goes before the window does.
     QObject* tastenfilter_ = nullptr;
+    system::PressedKeys gedrückt_;
     std::unique_ptr<Ui::MaskeAllgemeinInhalt> ui_;
     QMainWindow* hülle_ = nullptr;
     bars::BarView* ActiveBar21View = nullptr;

@@ -75,6 +75,8 @@ bool MaskeAllgemein::Tastenvorschau(QObject* watched, QEvent* event) {
     if ((typ != QEvent::KeyPress && typ != QEvent::KeyRelease) || QApplication::activePopupWidget()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != this && !isAncestorOf(w)) || QApplication::focusWidget() != w) return false;
+    // Its press has acted where it went (ended the edit, closed a dialog): here nothing acts on it again.
+    if (gedrückt_.strayRelease(w, event)) return true;
     auto* taste = static_cast<QKeyEvent*>(event);
     if (taste->isAutoRepeat()) return false;
     int code = virtuelleTaste(taste->key());

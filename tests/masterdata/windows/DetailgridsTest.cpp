@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -385,6 +386,66 @@ TEST_F(Detailfenster, F3SearchesForTheTextLeftOfTheCaretOfAnOpenCellOnly) {
         g->cancelUpdate();
     }
     SuchlisteSetzen({});
+}
+
+// One press of Esc is one action. Its release reaches the list, where the focus
+// went: ending the edit (from an input of the article or the customer window, or
+// from a detail grid) leaves the window open in browse mode, and so does Esc
+// that closes the calculator over the list; a further Esc closes the window.
+TEST_F(Detailfenster, OneEscEndsTheEditAndAFurtherEscClosesTheWindow) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('10001', 'Müller')", jet::dbFailOnError);
+    // Down at the control that has the focus, up at the one that has it then, as the keyboard does.
+    const auto loslassen = [] {
+        if (QWidget* fokus = QApplication::focusWidget()) QTest::keyRelease(fokus, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    const auto esc = [&loslassen] {
+        if (QWidget* fokus = QApplication::focusWidget()) QTest::keyPress(fokus, Qt::Key_Escape);
+        QApplication::processEvents();
+        loslassen();
+    };
+    enum Von { Eingabe, Detailgrid, Rechner };
+    const struct {
+        const char* name;
+        int art;
+        Von von;
+    } fälle[] = {{"article input", 1, Eingabe},
+                 {"customer input", 2, Eingabe},
+                 {"supplier prices", 1, Detailgrid},
+                 {"calculator over the list", 2, Rechner}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        öffnen(fall.art);
+        aktivieren();
+        if (fall.von == Rechner) {
+            f->TDBGrid1->view()->setFocus();
+            test::WennModal<zarfin::Rechner>([](zarfin::Rechner* r) { QTest::keyPress(static_cast<QWidget*>(r->Text1), Qt::Key_Escape); });
+            QTest::keyClick(f->TDBGrid1->view(), Qt::Key_F2);
+            QApplication::processEvents();
+            // The window manager gives the window back when the calculator has gone.
+            aktivieren();
+            loslassen();
+        } else {
+            grid::TDBGrid* g = fall.von == Detailgrid ? zeigen(1) : nullptr;
+            f->ActiveBar21_ToolClick("Ändern");
+            ASSERT_TRUE(f->BearbeitungsModus);
+            if (g) {
+                // On a row without changes: Esc there would first drop them.
+                zelle(g, 0, "Bemerkung");
+                g->view()->setFocus();
+            } else {
+                for (QLineEdit* e : f->Maskenfläche->findChildren<QLineEdit*>())
+                    if (e->property("DataField").toString() == u"Suchname") e->setFocus();
+                QTest::keyClicks(QApplication::focusWidget(), "xy");
+            }
+            esc();
+            EXPECT_FALSE(f->BearbeitungsModus);
+        }
+        EXPECT_TRUE(f->isVisible());
+        esc();
+        EXPECT_FALSE(f->isVisible());
+        f.reset();
+    }
 }
 
 TEST_F(Detailfenster, EnterLeavesTheEmptyNewRowAndShiftEnterBreaksAnAddressLine) {

@@ -14,6 +14,8 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Workspace.h"
+#include "platform/report/Engine.h"
+#include "shell/Druckjob.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/PopupKlick.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -302,6 +304,41 @@ TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
     EXPECT_EQ(titel, (QStringList{"Artikel bearbeiten", "Kunden bearbeiten"}));
     EXPECT_TRUE(d->shown().empty());
     haupt.mdiArea()->closeAllSubWindows();
+}
+
+// Ctrl+Shift+F12 resets the menus at the main window when it goes down; its
+// release in the article window then edits no formatted text, as F12 alone does.
+TEST_F(Fenster, AKeyThatActedOnItsPressElsewhereDoesNotActOnItsRelease) {
+    struct Texteditor final : report::EngineUi {
+        int geöffnet = 0;
+        bool rtfEditor(QWidget*, QString&) override { return ++geöffnet, false; }
+    };
+    auto eigene = std::make_unique<Texteditor>();
+    Texteditor* texte = eigene.get();
+    auto vorher = report::installEngineUi(std::move(eigene));
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname) VALUES ('A1', 'Schraube')", jet::dbFailOnError);
+    MDIForm1 haupt;
+    test::HauptfensterMitBefehlen(haupt);
+    LLJobHandle = report::LlJobOpen(1);
+    test::Menübefehl(haupt, "miArtikelbearbeiten");
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* w = qobject_cast<MaskeAllgemein*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    w->TDBGrid1->view()->setFocus();
+    d->answer(dialogs::Answer::No);
+    QTest::keyClick(w->TDBGrid1->view(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->showed("Möchten Sie die gespeicherten Daten für das Menüsystem")) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(texte->geöffnet, 0);
+    QTest::keyClick(w->TDBGrid1->view(), Qt::Key_F12);
+    QApplication::processEvents();
+    EXPECT_EQ(texte->geöffnet, 1);
+    haupt.mdiArea()->closeAllSubWindows();
+    report::LlJobClose(LLJobHandle);
+    LLJobHandle = 0;
+    report::installEngineUi(std::move(vorher));
 }
 
 // Ending the program just after "Neu" in the customer and the transaction
