@@ -1,7 +1,7 @@
 // The focus before a modal window or a command, given back afterwards. The
 // widget that had it may be gone or hidden by then: a grid closes its cell editor when
-// a window opens over it. Then the control that held the editor takes the
-// focus, and when that is gone too, nothing does.
+// a window opens over it. Then the cell's editor the grid opened again takes it,
+// else the control that held the editor, and when that is gone too, nothing does.
 #pragma once
 
 #include <QPointer>

@@ -448,6 +448,53 @@ TEST_F(Detailfenster, OneEscEndsTheEditAndAFurtherEscClosesTheWindow) {
     }
 }
 
+// F2 in a number cell emptied by the user, "3*4", "Übernehmen": the cell shows
+// 12,00 and the save stores it, in the customer's special prices and in the
+// article's quantity prices.
+TEST_F(Detailfenster, TheCalculatorsResultFillsAnEmptiedCellAndIsStored) {
+    HauptDatenbank.Execute("INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES ('L1', 'T', 70)", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Mengenpreise (Nummer, VonMenge, BisMenge, Preis) VALUES ('H''1', 1, 10, 70)",
+                           jet::dbFailOnError);
+    const struct {
+        const char* name;
+        int art, slot;
+        const char* gespeichert;
+    } fälle[] = {{"special price", 2, 0, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = 'L1'"},
+                 {"quantity price", 1, 2, "SELECT Preis FROM Mengenpreise WHERE Nummer = 'H''1'"}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        öffnen(fall.art);
+        aktivieren();
+        grid::TDBGrid* g = zeigen(fall.slot);
+        f->ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(f->BearbeitungsModus);
+        g = f->Maskenfläche->MskGrid(fall.slot);
+        zelle(g, 0, "Preis");
+        g->view()->setFocus();
+        g->setEditActive(true);
+        ASSERT_TRUE(editor(g));
+        editor(g)->selectAll();
+        QTest::keyClick(editor(g), Qt::Key_Backspace);
+        test::WennModal<Rechner>([](Rechner* r) {
+            // Active, as the window manager makes it: the cell's editor loses the focus.
+            QApplication::setActiveWindow(r);
+            r->Text1->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(r->Text1, "3*4");
+            r->commask[1]->click();
+        });
+        QTest::keyClick(editor(g), Qt::Key_F2);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        aktivieren();
+        EXPECT_EQ(g->currentCellText(), "12,00");
+        f->ActiveBar21_ToolClick("Neu");
+        EXPECT_FALSE(f->BearbeitungsModus);
+        EXPECT_EQ(wert(fall.gespeichert), "12");
+        f.reset();
+    }
+}
+
 TEST_F(Detailfenster, EnterLeavesTheEmptyNewRowAndShiftEnterBreaksAnAddressLine) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Kunde')", jet::dbFailOnError);
     öffnen(2);
