@@ -97,7 +97,8 @@ QList<int> WerkzeugRechte(int art, const QString& werkzeug) {
     if (werkzeug == u"Bestellung") return {61};
     if (werkzeug == u"PreisInfo") return {69};
     if (werkzeug == u"Historie") return {art == 1 ? 33 : 32};
-    if (werkzeug == u"Rechnung") return {54, 26, 46};
+    // The transaction window checks its own right.
+    if (werkzeug == u"Rechnung") return {54, 46};
     if (werkzeug == u"Zahlungen") return {57};
     if (werkzeug == u"Drucken") return art == 600 ? QList<int>{63} : art == 601 ? QList<int>{65} : QList<int>{};
     if (werkzeug == u"TextBearbeiten") return {art == 601 ? 66 : 64};

@@ -281,6 +281,7 @@ void MenüAnpassenBeenden(Bar& bar, bool bModified) {
 }
 
 void MenüsystemZurücksetzen() {
+    if (!RechtPrüfen(73)) return;
     const QString text =
         "Möchten Sie die gespeicherten Daten für das Menüsystem im Hauptmenü inkl. der oberen "
         "Symbolleisten löschen?\n\nBeachten Sie bitte, dass die Umsetzung erst beim nächsten "

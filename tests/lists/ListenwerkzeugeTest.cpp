@@ -92,7 +92,7 @@ TEST(Werkzeugleiste, LeereListeLässtNurDieEigenenWerkzeuge) {
 TEST(Werkzeugleiste, RechteUndZahlungsknopf) {
     EXPECT_EQ(WerkzeugRechte(1, "Historie"), QList<int>{33});
     EXPECT_EQ(WerkzeugRechte(2, "Historie"), QList<int>{32});
-    EXPECT_EQ(WerkzeugRechte(2, "Rechnung"), (QList<int>{54, 26, 46}));
+    EXPECT_EQ(WerkzeugRechte(2, "Rechnung"), (QList<int>{54, 46}));
     EXPECT_EQ(WerkzeugRechte(201, "Löschen"), QList<int>{56});
     EXPECT_EQ(WerkzeugRechte(201, "ExportBelvan"), QList<int>{55});
     EXPECT_TRUE(WerkzeugRechte(2, "Kontakte").isEmpty());

@@ -1,5 +1,6 @@
 #include "shell/MenüLayout.h"
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/Benutzer.h"
 #include "core/Ordner.h"
 #include "platform/bars/Bar.h"
 #include "platform/bars/BarLayoutFile.h"
@@ -163,6 +164,16 @@ TEST_F(MenüLayoutTest, ResetAsksDeletesTheFilesAndStopsSaving) {
     starten(bar);
     MenüLayoutSpeichern(bar);
     test::ScriptedDialogsScope d;
+    // Without the right to customise the menus it is refused before it asks.
+    BenutzerverwaltungAktiv = true;
+    AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, true);
+    AngemeldeterBenutzer.Rechte[73] = false;
+    MenüsystemZurücksetzen();
+    BenutzerverwaltungAktiv = false;
+    AngemeldeterBenutzer = {};
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->showed("Diese Aktion ist über die Benutzerverwaltung")) << d->texts().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.chg")));
     d->answer(dialogs::Answer::No);
     MenüsystemZurücksetzen();
     EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.cb2")));

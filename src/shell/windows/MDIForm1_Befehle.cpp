@@ -121,6 +121,8 @@ void ShellBefehleRegistrieren() {
 }
 
 void MDIForm1::StammdatenLaden(int index, const QString& mSuche) {
+    // Every way into a master-data window meets its right: menu, toolbar, the buttons of other windows.
+    if (!RechtPrüfen(index == 1 ? 16 : index == 2 ? 11 : 21)) return;
     Hilfe(kLaden);
     if (FensterNachVorne("MaskeAllgemein", mSuche)) return;
     Hilfe("");

@@ -5,6 +5,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
+#include "core/RechtPrüfen.h"
 #include "core/SystemAbfragen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
@@ -251,10 +252,11 @@ bool Vorgangsmaske::VorgangZeigen(qint32 Nummer) {
 
 namespace {
 
-// The window exists once in the main window; the first call makes it.
+// The window exists once in the main window; the first call makes it. Every way
+// into it (menu, lists, master data, history, follow-ups) meets its right.
 Vorgangsmaske* fensterÖffnen() {
     MDIForm1* haupt = MDIForm1::Instanz();
-    if (!haupt) return nullptr;
+    if (!haupt || !RechtPrüfen(26)) return nullptr;
     auto* fenster = haupt->findChild<Vorgangsmaske*>();
     if (!fenster) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

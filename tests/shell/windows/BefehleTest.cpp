@@ -120,13 +120,14 @@ TEST_F(Befehle, EveryCommandReachesItsTargetOrIsRefusedByItsRight) {
         ASSERT_EQ(d().shown().size(), 1u);
         EXPECT_EQ(d().shown()[0].text, NichtVerfügbarText(b.text));
 
-        // A user without rights: commands with a right (and the imports, right 7) end at the refusal.
+        // A user without rights: commands with a right (and the imports, right 7, and the master-data
+        // windows, which check their own) end at the refusal.
         BenutzerverwaltungAktiv = true;
         AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, false);
         d().clear();
         klick(b.werkzeug);
         const bool mitRecht = (b.prüfung != Prüfung::Keine && b.prüfung != Prüfung::Innen && b.recht >= 0) ||
-                              b.befehl == "DatenImport";
+                              b.befehl == "DatenImport" || b.befehl == "Stammdaten";
         ASSERT_EQ(d().shown().size(), 1u);
         EXPECT_EQ(d().showed(kVerweigert), mitRecht);
         AngemeldeterBenutzer = {};
@@ -243,7 +244,6 @@ TEST_F(Befehle, ARegisteredCommandRunsAfterItsCheckWithTheTablesArgument) {
         int argument;
     };
     const Fall fälle[] = {
-        {"miBearbeiten", "Vorgangsmaske", 0},
         {"miArtikel-Historie", "ArtikelHistorie", 0},
         // The launchers hand the window the master-data kind, the list kind or the format.
         {"miArtikelbearbeiten", "MaskeAllgemein", 1},
@@ -311,6 +311,34 @@ TEST_F(Befehle, OneMasterDataWindowPerKindAndCtrlF4ClosesTheActiveOne) {
     ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(haupt.mdiArea()->subWindowList()[0]->widget()->windowTitle(), "Artikel bearbeiten");
     BefehlRegistrieren("MaskeAllgemein", {});
+}
+
+// A master-data window checks its right whoever opens it: the menu, or another
+// window's button (a list's "Kunden", the transaction window's "Kunden").
+TEST_F(Befehle, AMasterDataWindowChecksItsRightWhoeverOpensIt) {
+    Fenster maske("MaskeAllgemein");
+    const struct {
+        int art;
+        const char* suche;
+        int recht;
+    } fälle[] = {{1, "Artikel", 16}, {2, "Kunden", 11}, {4, "Textbaustein", 21}};
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.suche);
+        BenutzerverwaltungAktiv = true;
+        AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, true);
+        AngemeldeterBenutzer.Rechte[f.recht] = false;
+        d().clear();
+        haupt.StammdatenLaden(f.art, f.suche);
+        EXPECT_TRUE(maske.aufrufe.isEmpty());
+        EXPECT_TRUE(d().showed(kVerweigert));
+        AngemeldeterBenutzer.Rechte[f.recht] = true;
+        haupt.StammdatenLaden(f.art, f.suche);
+        ASSERT_EQ(maske.aufrufe.size(), 1);
+        EXPECT_EQ(maske.aufrufe[0].argument, f.art);
+        maske.aufrufe.clear();
+    }
+    BenutzerverwaltungAktiv = false;
+    AngemeldeterBenutzer = {};
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // and the keys of the line grid's cells against the window's own.
 #include "banking/Lastschriftaufruf.h"
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/Benutzer.h"
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
 #include "core/SystemAbfragen.h"
@@ -36,6 +37,7 @@
 #include "transactions/ERgAufruf.h"
 #include "transactions/Provisionsaufruf.h"
 #include "transactions/VorgangDaten.h"
+#include "transactions/Vorgangsaufruf.h"
 #include "transactions/windows/Vorgangsmaske.h"
 #include "ui/Befehlsregister.h"
 
@@ -728,6 +730,53 @@ TEST_F(Fenster, HauptmenüÖffnetDasFensterEinmal) {
     ASSERT_TRUE(fenster);
     EXPECT_EQ(fenster->Data1.RecordCount(), 3);
     EXPECT_TRUE(d->shown().empty());
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
+// Without right 26 the transaction window opens on no way: the menu, a list's or a
+// customer's "Rechnung" (a customer number handed over), a history's document,
+// the start-up's follow-ups. Its "Kunden" button needs right 52 and, as the
+// customer window does from anywhere, right 11.
+TEST_F(Fenster, JederWegInsFensterBrauchtSeinRecht) {
+    MDIForm1 haupt;
+    haupt.show();
+    FensterGeladen(&haupt);
+    ShellBefehleRegistrieren();
+    VorgangBefehleRegistrieren();
+    BenutzerverwaltungAktiv = true;
+    AngemeldeterBenutzer.Rechte = QList<bool>(AnzahlRechte, true);
+    AngemeldeterBenutzer.Rechte[26] = false;
+    const auto verweigert = [this] {
+        const bool ja = d->showed("Diese Aktion ist über die Benutzerverwaltung") && d->shown().size() == 1;
+        d->clear();
+        return ja;
+    };
+    bars::Tool menü;
+    menü.name = "miBearbeiten";
+    haupt.ActiveBar21_ToolClick(menü);
+    EXPECT_TRUE(verweigert()) << "menu";
+    EXPECT_TRUE(BefehlAusführen(VorgangsmaskeBefehl, {"Rechnung", "Rechnung", 0, "K1"}));
+    EXPECT_TRUE(verweigert()) << "Rechnung";
+    EXPECT_EQ(BefehlAufrufen<bool>(VorgangsmaskeBefehl, Vorgangsaufruf{1}), std::optional<bool>(false));
+    EXPECT_TRUE(verweigert()) << "history";
+    EXPECT_TRUE(BefehlAusführen("Wiedervorlage", {}));
+    EXPECT_TRUE(verweigert()) << "follow-ups";
+    EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
+
+    AngemeldeterBenutzer.Rechte[26] = true;
+    AngemeldeterBenutzer.Rechte[11] = false;
+    haupt.ActiveBar21_ToolClick(menü);
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* w = qobject_cast<Vorgangsmaske*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(w);
+    int kundenfenster = 0;
+    BefehlRegistrieren("MaskeAllgemein", [&kundenfenster](const Befehlsaufruf&) { ++kundenfenster; });
+    w->ActiveBar21_ToolClick("Kunden");
+    EXPECT_TRUE(verweigert()) << "Kunden";
+    EXPECT_EQ(kundenfenster, 0);
+    BefehlRegistrieren("MaskeAllgemein", {});
+    BenutzerverwaltungAktiv = false;
+    AngemeldeterBenutzer = {};
     haupt.mdiArea()->closeAllSubWindows();
 }
 
