@@ -77,6 +77,10 @@ QString TextbausteinBedingung(int combo) {
     return art.isEmpty() ? QString() : "Textart = " + jet::sql::quoted(art);
 }
 
+QString TextbausteinListeSQL(int combo) {
+    return "SELECT Text FROM Textbausteine WHERE " + TextbausteinBedingung(combo) + " ORDER BY Nummer";
+}
+
 jet::Recordset TextbausteineÖffnen(jet::Database& db, const QString& bedingung) {
     return db.OpenRecordset(TextbausteinBasisSQL + " WHERE " + bedingung, jet::dbOpenDynaset, jet::dbReadOnly);
 }

@@ -53,6 +53,8 @@ bool PositionSuchen(jet::Recordset& satz, const QString& Schlüsselfeld, const Q
 QString TextbausteinBedingung(int combo);
 inline const QString TextbausteinBasisSQL = QStringLiteral("SELECT * FROM Textbausteine");
 jet::Recordset TextbausteineÖffnen(jet::Database& db, const QString& bedingung);
+// The rows such a combo lists: the texts of its kind, in the blocks' order.
+QString TextbausteinListeSQL(int combo);
 
 // The criterion of the input help: the field's values that begin with `anfang`.
 QString EingabehilfeKriterium(const QString& feld, const QString& anfang);

@@ -10,6 +10,7 @@
 #include "database/HauptDatenbank.h"
 #include "masterdata/StammArt.h"
 #include "masterdata/Stammliste.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/bars/windows/BarView.h"
 #include "masks/Maskenaufbau.h"
 #include "platform/input/windows/RecordNavigator.h"
@@ -156,6 +157,13 @@ void MaskeAllgemein::Form_Load() {
     }
     Maskenfläche->setReferenzschrift(font());
     Maskenfläche->MaskeAufbauen(true, true);
+    // The payment and shipping terms and the warning texts offer the text blocks of their kind.
+    for (int nummer : {1, 2, 5})
+        if (grid::TDBCombo* combo = Maskenfläche->MskCB(nummer)) try {
+                combo->setRecordset(HauptDatenbank.OpenRecordset(TextbausteinListeSQL(nummer), jet::dbOpenDynaset, jet::dbReadOnly));
+            } catch (const std::exception& fehler) {
+                jet::logError(QStringLiteral("MaskeAllgemein.Form_Load"), fehler);
+            }
     EingabenVerbinden();
     EingabeFokusVerbinden();
     DatenfelderSperren(this, true);

@@ -230,6 +230,8 @@ private:
     bool Eingabehilfe(QWidget* w, QEvent* event);
     bool Variofeldtaste(QWidget* w, const QKeyEvent* taste);
     void ComboKürzen(grid::TDBCombo* combo);
+    // A list of the mask whose typed text none of its entries shows: the save would not store it.
+    void NichtInListeMelden(const grid::TDBCombo& liste);
     void Grafikmenü(bool ausDatei);
     void Suchen();
     bool hatDatensätze() const;

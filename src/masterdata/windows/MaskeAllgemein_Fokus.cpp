@@ -5,6 +5,7 @@
 // their field, and the picture panels' menus.
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
+#include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/Grafikpopups.h"
@@ -29,6 +30,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QUrl>
 
 namespace zarfin {
@@ -72,6 +74,9 @@ void MaskeAllgemein::EingabeFokusVerbinden() {
         eingaben_.insert(w);
         w->installEventFilter(this);
     }
+    // The lists of the mask keep only their entries: leaving one's text is watched at its input line.
+    for (int i = 0; i < 7; ++i)
+        if (grid::TDBCombo* combo = Maskenfläche->MskCB(i)) combo->editor()->installEventFilter(this);
     for (input::PicturePanel* bild : {Maskenfläche->MskGrafik(), Maskenfläche->MskGrafikDatei()})
         if (bild) bild->installEventFilter(this);
 }
@@ -82,8 +87,19 @@ bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
         return false;
     }
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !eingaben_.contains(w)) return false;
     const bool aktiv = BearbeitungsModus && !GestaltenAktiv && !Maske.MaskengeneratorAktiv;
+    if (auto* liste = w ? qobject_cast<grid::TDBCombo*>(w->parentWidget()) : nullptr;
+        liste && w == liste->editor() && event->type() == QEvent::FocusOut && aktiv) {
+        // For another input of the window, not for another window or the list's own drop-down; once the
+        // list has taken what was typed.
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(event)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(this, [this, liste = QPointer<grid::TDBCombo>(liste)] {
+                if (liste) NichtInListeMelden(*liste);
+            }, Qt::QueuedConnection);
+        return false;
+    }
+    if (!w || !eingaben_.contains(w)) return false;
     switch (event->type()) {
     case QEvent::FocusIn:
         if (aktiv) {
@@ -229,6 +245,19 @@ void MaskeAllgemein::ComboKürzen(grid::TDBCombo* combo) {
     const QString gebunden = combo->BoundText().toString();
     if (gebunden.size() > größe) combo->showValue(AufFeldgrößeKürzen(gebunden, größe));
     else if (gebunden.isEmpty() && combo->text().size() > größe) combo->setText(AufFeldgrößeKürzen(combo->text(), größe));
+}
+
+void MaskeAllgemein::NichtInListeMelden(const grid::TDBCombo& liste) {
+    const QString text = liste.text();
+    // The save keeps the list's entry, not the text: the user hears so while the text is still in view.
+    if (!BearbeitungsModus || text.trimmed().isEmpty() || text == WertAlsText(liste.BoundText())) return;
+    // Named as the mask labels it.
+    const int element = Maskenfläche->MaskenElementSuchen(const_cast<grid::TDBCombo*>(&liste));
+    QString name = element > 0 ? Maske.MaskenElemente.value(element).Beschriftung : QString();
+    if (name.isEmpty()) name = Feldbeschriftung(TabellenDefinition.Name(), liste.property("DataField").toString());
+    dialogs::message("\"" + text + "\" steht nicht in der Liste \"" + name +
+                         "\" und wird so nicht gespeichert.\rBitte wählen Sie einen Eintrag der Liste.",
+                     dialogs::Icon::Information, windowTitle());
 }
 
 void MaskeAllgemein::Grafikmenü(bool ausDatei) {

@@ -293,6 +293,51 @@ TEST_F(Fenster, F5OffersTheTextBlocksOfTheCombosKindAndCutsTheChosenText) {
     SuchlisteSetzen({});
 }
 
+// The payment and shipping terms list the text blocks of their kind. A text typed
+// that is not in its list is told when the user leaves it for another input (the
+// save keeps only listed entries); a listed one says nothing and is stored.
+TEST_F(Fenster, ATextNotInItsListIsToldWhenItIsLeft) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('10000', 'Meier')");
+    for (const QStringList& block : {QStringList{"1", "A", "14 Tage netto"}, {"2", "V", "Post"}})
+        HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Textart, Text) VALUES (?, ?, ?)", jet::dbFailOnError,
+                               {block[0], block[1], block[2]});
+    MaskeAllgemein& w = öffnen(2);
+    aktivieren();
+    w.ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    const struct {
+        int combo;
+        const char* text;
+        const char* gemeldet;
+    } fälle[] = {{1, "Zahlbar in 30 Tagen", "\"Zahlbar in 30 Tagen\" steht nicht in der Liste \"Zahlungsbedingung\""},
+                 {1, "14 tage netto", nullptr},
+                 {2, "Spedition", "\"Spedition\" steht nicht in der Liste \"Versandbedingung\""},
+                 {2, "Post", nullptr}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.text);
+        grid::TDBCombo* liste = w.Maskenfläche->MskCB(fall.combo);
+        ASSERT_TRUE(liste);
+        for (int seite = 0; !liste->isVisible() && seite < w.Maskenfläche->C1Tab1()->tabCount(); ++seite) {
+            w.Maskenfläche->C1Tab1()->setCurrentTab(seite);
+            emit w.Maskenfläche->C1Tab1()->Click();
+        }
+        liste->editor()->setFocus();
+        liste->editor()->selectAll();
+        QTest::keyClicks(liste->editor(), fall.text);
+        d->clear();
+        QTest::keyClick(liste->editor(), Qt::Key_Tab);
+        QApplication::processEvents();
+        if (fall.gemeldet) EXPECT_TRUE(d->showed(fall.gemeldet)) << d->texts().join('\n').toStdString();
+        else EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    }
+    // The listed entries are stored as the list writes them.
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_FALSE(w.BearbeitungsModus);
+    jet::Recordset kunde = HauptDatenbank.OpenRecordset("SELECT Zahlung, Versand FROM Kunden", jet::dbOpenSnapshot);
+    EXPECT_EQ(kunde.value("Zahlung").toString(), "14 Tage netto");
+    EXPECT_EQ(kunde.value("Versand").toString(), "Post");
+}
+
 TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
     MDIForm1 haupt;
     test::HauptfensterMitBefehlen(haupt);
