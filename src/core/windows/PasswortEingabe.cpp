@@ -124,6 +124,8 @@ void passwort::eingabeAbschicken() {
 void passwort::anmelden() {
     const std::optional<int> nr = AnmeldungPrüfen(Combo1->currentData().toInt(), Text1->text());
     if (!nr) {
+        // The next try is typed anew, not appended to the wrong one.
+        Text1->clear();
         Text1->setFocus();
         return;
     }

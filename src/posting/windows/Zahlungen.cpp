@@ -460,6 +460,8 @@ void Zahlungen::ZahlungstabelleLaden(int Index) {
         return;
     }
     TDBGrid1[Index]->reload();
+    // Names, numbers and the remarks of payment rows are shown whole.
+    for (int spalte : {int(Kunde), int(RechnungNr)}) TDBGrid1[Index]->widenToContents(spalte);
     XArraySpaltenSummen(feld, TDBGrid1[Index], false);
     if (geladen_) {
         Command1[1]->setEnabled(false);

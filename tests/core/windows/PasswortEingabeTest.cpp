@@ -75,7 +75,7 @@ TEST_F(Fenster, LoginListsUsersAndLogsInWithEnter) {
     EXPECT_TRUE(d->shown().empty());
 }
 
-TEST_F(Fenster, WrongPasswordYesKeepsTheWindowNoLogsInTheGuest) {
+TEST_F(Fenster, WrongPasswordYesEmptiesTheEntryNoLogsInTheGuest) {
     passwort f;
     f.BenutzerAnmelden();
     f.show();
@@ -83,11 +83,11 @@ TEST_F(Fenster, WrongPasswordYesKeepsTheWindowNoLogsInTheGuest) {
     d->answer(Answer::Yes);
     tippen(f, "admin1");
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(eingabe(f)->text(), "admin1") << "the entry stays for correcting";
+    EXPECT_EQ(eingabe(f)->text(), "") << "the next try is not appended to the wrong one";
     EXPECT_EQ(f.GewählterBenutzer(), -1);
 
     d->answer(Answer::No);
-    QTest::keyClick(eingabe(f), Qt::Key_Return);
+    tippen(f, "Admin");
     EXPECT_FALSE(f.isVisible());
     f.BenutzerZuweisen();
     EXPECT_EQ(AngemeldeterBenutzer.Name, "Gast");

@@ -368,26 +368,26 @@ TEST(RecordNavigator, ButtonsAskForMovesByRecordOrPage) {
     EXPECT_EQ(bewegt[2], QVariantList({int(RecordNavigator::Last), 1}));
 }
 
-// In a narrow window the caption gives up to half its width and shows its whole text as a tip.
-TEST(RecordNavigator, CaptionGivesUpWidthAndShowsItselfAsATip) {
+// The caption keeps its lines whole, in a narrow window too: a number cut at its
+// end would read as another record's.
+TEST(RecordNavigator, CaptionKeepsItsLinesWhole) {
     QWidget fenster;
     auto* leiste = new QHBoxLayout(&fenster);
     auto* navigator = new RecordNavigator(&fenster);
     leiste->addWidget(navigator, 1);
     leiste->addWidget(new TDBDate(&fenster));
-    const QString text = "Rechnung  R-1  vom: 13.12.2026\r\nKunde:  10001";
+    const QString text = "Rechnung  R-1  vom: 13.12.2026\r\nKunde: 20001 Müller & Söhne GmbH";
     navigator->setCaption(text);
     fenster.resize(900, 60);
     fenster.show();
     QApplication::processEvents();
     QLabel* label = navigator->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
-    EXPECT_GE(label->width(), label->sizeHint().width()) << "room enough: the whole caption";
-    EXPECT_TRUE(label->toolTip().isEmpty());
+    const int nötig = label->fontMetrics().horizontalAdvance("Kunde: 20001 Müller & Söhne GmbH");
+    EXPECT_GE(label->contentsRect().width(), nötig);
     fenster.resize(330, 60);
     QApplication::processEvents();
-    EXPECT_LT(label->width(), label->sizeHint().width());
-    EXPECT_GE(label->width(), label->sizeHint().width() / 2);
-    EXPECT_EQ(label->toolTip(), text);
+    EXPECT_GE(label->contentsRect().width(), nötig);
+    EXPECT_EQ(label->text(), "Rechnung  R-1  vom: 13.12.2026\nKunde: 20001 Müller & Söhne GmbH");
     EXPECT_EQ(navigator->caption(), text) << "the whole caption stays for the messages that quote it";
 }

@@ -260,6 +260,31 @@ TEST_F(ZahlungenFenster, BookedPaymentsAreListedColouredDeletedAndReversed)
     EXPECT_EQ(IniLesen("Zahlungen", "FarbeZahlungszeileHintergrund", ""), QString::number(0xFFFF00));
 }
 
+// Customers' names, the invoice numbers and the remarks of payment rows
+// ("Automatische Rest-Ausbuchung") are shown whole on both pages.
+TEST_F(ZahlungenFenster, NamesNumbersAndRemarksAreNotCut)
+{
+    sql("UPDATE Kunden SET Suchname = 'Müller & Söhne Werkzeughandel' WHERE OPKontoNr = 'K1'");
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag, Bemerkung) VALUES (1, #12-05-2026#, 90, 'Bank')");
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag, Bemerkung) VALUES (1, #12-05-2026#, 10, "
+        "'Automatische Rest-Ausbuchung')");
+    sql("UPDATE Rechnungsbuch SET Zahlung = 100, Rest = 0 WHERE LfdNr = 1");
+    öffnen("");
+    for (int seite : {0, 1}) {
+        SCOPED_TRACE(seite);
+        w->C1Tab1->setCurrentIndex(seite);
+        QApplication::processEvents();
+        grid::TDBGrid* g = w->TDBGrid1[seite];
+        for (int spalte : {0, 1})
+            for (int zeile = 0; zeile < g->model()->rowCount(); ++zeile) {
+                const QString text = g->model()->index(zeile, spalte).data().toString();
+                const int breite = g->view()->columnWidth(spalte);
+                EXPECT_GE(breite, g->view()->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+            }
+    }
+    EXPECT_TRUE(spalte(1, 1).contains("Automatische Rest-Ausbuchung"));
+}
+
 TEST_F(ZahlungenFenster, TheCommandOpensTheWindowModal)
 {
     VerbuchungBefehleRegistrieren();

@@ -1,5 +1,6 @@
 // The table view inside a TDBGrid (the scrolling pane and the fixed left pane):
-// it tells whether a cell editor is open and closes one on request.
+// it tells whether a cell editor is open and closes one on request, and how wide
+// a column's shown texts are.
 #pragma once
 
 #include <QTableView>
@@ -12,6 +13,7 @@ public:
     bool inFilter = false;
 
     bool editing() const { return state() == EditingState; }
+    using QTableView::sizeHintForColumn;
 
     // Closes the open editor, taking its text into the model or dropping it.
     void closeOpenEditor(bool commit) {

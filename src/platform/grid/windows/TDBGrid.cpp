@@ -527,6 +527,13 @@ void TDBGrid::resizeEvent(QResizeEvent* event) {
 }
 
 // Spring mode: the columns share a change of the grid's width in proportion to their widths.
+void TDBGrid::widenToContents(int column) {
+    if (column < 0 || column >= columnSet().columns.size()) return;
+    const int nötig = view_->sizeHintForColumn(column) * kTwipsPerPixel;
+    if (nötig > columnSet().columns[column].width)
+        changeColumns([column, nötig](ColumnSet& set) { set.columns[column].width = nötig; });
+}
+
 void TDBGrid::springColumns(int oldWidth) {
     const int fixed = 2 * view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
     if (oldWidth <= fixed || width() <= fixed) return;

@@ -120,6 +120,8 @@ public:
     bool isColumnSelected(int column) const;
     void clearSelectedColumns();
 
+    // Widens a column so that each text its shown rows hold fits whole; never narrows it.
+    void widenToContents(int column);
     void scrollColumns(int columns);
     void scrollRows(int rows);
     // The number comes back later as PostEvent, after the current event.

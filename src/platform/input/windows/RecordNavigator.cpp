@@ -2,53 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 
 namespace zarfin::input {
-namespace {
 
-// In a narrow window the caption gives up to half its width and shortens its
-// lines at the end, so that the record's kind and number stay readable; the
-// whole caption is its tool tip then.
-class Beschriftung : public QLabel {
-public:
-    explicit Beschriftung(QWidget* parent) : QLabel(parent) {}
-    QSize minimumSizeHint() const override { return {sizeHint().width() / 2, QLabel::minimumSizeHint().height()}; }
-    void setzen(const QString& text) {
-        setText(text);
-        tippSetzen();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(contentsRect(), int(alignment()), gekürzt().join(u'\n'));
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        tippSetzen();
-    }
-
-private:
-    void tippSetzen() { setToolTip(gekürzt() != zeilen() ? text() : QString()); }
-    QStringList zeilen() const {
-        QStringList z = text().split(u'\n');
-        for (QString& zeile : z)
-            if (zeile.endsWith(u'\r')) zeile.chop(1);
-        return z;
-    }
-    QStringList gekürzt() const {
-        QStringList z = zeilen();
-        for (QString& zeile : z) zeile = fontMetrics().elidedText(zeile, Qt::ElideRight, contentsRect().width());
-        return z;
-    }
-};
-
-} // namespace
-
-RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(new Beschriftung(this)) {
+// The caption keeps its lines whole: a cut number would read as another record's.
+RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(new QLabel(this)) {
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -75,12 +34,12 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(ne
 }
 
 void RecordNavigator::setCaption(const QString& caption) {
-    static_cast<Beschriftung*>(caption_)->setzen(caption);
+    text_ = caption;
+    // Its lines end in CR LF; a label shows the CR as a character of its own.
+    caption_->setText(QString(caption).remove(u'\r'));
 }
 
-QString RecordNavigator::caption() const {
-    return caption_->text();
-}
+QString RecordNavigator::caption() const { return text_; }
 
 QToolButton* RecordNavigator::button(Part part) const {
     return findChild<QToolButton*>(QStringLiteral("navigator%1").arg(int(part)));

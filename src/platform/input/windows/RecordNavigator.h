@@ -33,6 +33,7 @@ signals:
 
 private:
     QLabel* caption_;
+    QString text_;
     int pageStep_ = 10;
 };
 
