@@ -467,6 +467,130 @@ def abgelehnte_kundenspeicherung(ordner):
     gui.close_window(w)
 
 
+def rechner_in_geleerte_sonderpreiszelle(ordner):
+    """A stored special price of 70,00 (article 2): its "Preis" cell emptied,
+    F2, "3*4", "Übernehmen"; the cell shows 12,00 and F9 stores it."""
+    schritt("Das Ergebnis des Rechners kommt in die geleerte Sonderpreis-Zelle und wird gespeichert")
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES ('1', '2', 70)")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+3")
+    preise = gui.find("table", "Artikel-Sonderpreise", root=w, showing=True)
+    gui.click(zelle(preise, 0, "Preis"))
+    gui.type_text("0")
+    gui.press("BackSpace")
+    gui.press("F2")
+    prüfen(meldung()["title"] == "Rechner", "der Rechner öffnet nicht mit F2 aus der Sonderpreis-Zelle")
+    gui.type_text("3*4")
+    gui.dismiss("Übernehmen")
+    gui.settle()
+    gui.press("F9")
+    knopf(w, "Ändern")
+    keine_meldung()
+    preis = wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'")
+    prüfen(preis == 12, "der Sonderpreis ist %r statt 12" % preis)
+    with firma(ordner) as db:
+        db.execute("DELETE FROM Sonderpreise")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def nicht_gelistete_zahlungsbedingung(ordner):
+    """A payment condition typed into the customer's list that the list does not
+    hold is told when the user leaves it; "Abbruch" keeps the record as it was."""
+    schritt("Eine Zahlungsbedingung, die nicht in der Liste steht, wird beim Verlassen gemeldet")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+2")
+    eingabe(w, "Zahlung", "Zahlbar sofort")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\"Zahlbar sofort\" steht nicht in der Liste \"Zahlung\"" in box["text"],
+           "keine Meldung für die nicht gelistete Zahlungsbedingung: %r" % box)
+    gui.dismiss()
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def ein_esc_beendet_die_bearbeitung(ordner):
+    """In the customer window's edit mode one Esc ends the edit and leaves the
+    window open on the record in browse mode; a further Esc closes it."""
+    schritt("Ein Esc in der Bearbeitung lässt das Kundenfenster offen, ein weiteres schließt es")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    eingabe(w, "Adresse 4", "Hinterhaus")
+    gui.press("Escape")
+    gui.settle()
+    prüfen(any(c.get_name() == "Kunden bearbeiten" for c in gui.mdi_children()),
+           "ein Esc schließt das Kundenfenster")
+    knopf(w, "Ändern")
+    prüfen(wert(ordner, "SELECT Adresse4 FROM Kunden WHERE OPKontoNr = '1'") is None, "die Eingabe wurde gespeichert")
+    gui.press("Escape")
+    gui.wait_for(lambda: not any(c.get_name() == "Kunden bearbeiten" for c in gui.mdi_children()), WARTEN,
+                 what="the customer window to close")
+    keine_meldung()
+
+
+def optionen_zweimal_geklickt():
+    """The main toolbar's "Optionen" clicked twice while the program is held, as
+    on a busy machine: one "Allgemeine Einstellungen" dialog opens."""
+    schritt("Optionen zweimal geklickt, während das Programm angehalten ist, öffnet einen Dialog")
+    x, y = gui._center(gui.find("push button", "Optionen", showing=True))
+    os.kill(gui._s["app_pid"], signal.SIGSTOP)
+    try:
+        gui._xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "150", "1")
+    finally:
+        os.kill(gui._s["app_pid"], signal.SIGCONT)
+    gui.wait_for(lambda: [d for d in gui.toplevels() if d.get_name() == "Allgemeine Einstellungen"], WARTEN,
+                 what="the general settings")
+    gui.settle()
+    time.sleep(1)
+    dialoge = [d for d in gui.toplevels() if d.get_name() == "Allgemeine Einstellungen"]
+    prüfen(len(dialoge) == 1, "Optionen zweimal geklickt öffnet %d Dialoge" % len(dialoge))
+    for d in dialoge:
+        gui.click(knopf(d, "Abbruch"))
+        gui.wait_for(lambda: not [x for x in gui.toplevels() if x.get_name() == "Allgemeine Einstellungen"],
+                     WARTEN, what="the general settings to close")
+    keine_meldung()
+
+
+def artikelsuche_in_neuer_zeile(ordner, tabelle, zeile):
+    """In the quote's empty new line: kind "a", "HOLZ" typed into the article
+    cell, F3, Return: the searched article B-200 comes into the line (not the
+    list's first one); Esc drops the line again."""
+    schritt("HOLZ und F3 in einer neuen Zeile des Angebots sucht den getippten Text")
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, UStSchlüssel) "
+                   "VALUES ('B-200', 'Holzleim', 'Holzleim 500 g', 5, 1)")
+    # Down stores the line above and goes to the new one.
+    gui.press("Down")
+    gui.settle()
+    gui.click(zelle(tabelle, zeile, "Art"))
+    gui.type_text("a")
+    gui.type_text("HOLZ")
+    gui.press("F3")
+    prüfen(meldung()["title"] == "Suchliste Artikel", "F3 öffnet die Artikelsuche nicht")
+    gui.press("Return")
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the article list to close")
+    gui.settle()
+    neu = zeilen(tabelle)[zeile]
+    prüfen((neu["Artikel"], neu["Bezeichnung"]) == ("B-200", "Holzleim 500 g"),
+           "F3 auf HOLZ bringt %r in die neue Zeile" % ((neu["Artikel"], neu["Bezeichnung"]),))
+    gui.press("Escape")
+    gui.settle()
+    prüfen(not zeilen(tabelle)[zeile]["Artikel"], "Esc lässt die neue Zeile stehen: %r" % zeilen(tabelle)[zeile])
+    with firma(ordner) as db:
+        db.execute("DELETE FROM Artikel WHERE Nummer = 'B-200'")
+
+
 def provisionsliste_nach_kontrollliste(ordner):
     """The commission list opened again after its control list: the box is
     unticked, the agents' columns show and the sum row holds the invoice's
@@ -1068,6 +1192,10 @@ def tag(quelle, arbeit):
     kundenliste_exportieren(a, arbeit)
     datenexport_formatwechsel(arbeit)
     abgelehnte_kundenspeicherung(a)
+    rechner_in_geleerte_sonderpreiszelle(a)
+    nicht_gelistete_zahlungsbedingung(a)
+    ein_esc_beendet_die_bearbeitung(a)
+    optionen_zweimal_geklickt()
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))
@@ -1077,6 +1205,7 @@ def tag(quelle, arbeit):
     zeile_tippen(tabelle, 0, "1", "2")
     gui.press("Down")
     zeile_tippen(tabelle, 1, "2", "3")
+    artikelsuche_in_neuer_zeile(a, tabelle, 2)
     fenster_aus_offener_zelle(v, tabelle)
     artikel_info_bei_f7_zweimal(tabelle)
     gui.press("Tab")

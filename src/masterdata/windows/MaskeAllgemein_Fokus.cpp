@@ -251,11 +251,8 @@ void MaskeAllgemein::NichtInListeMelden(const grid::TDBCombo& liste) {
     const QString text = liste.text();
     // The save keeps the list's entry, not the text: the user hears so while the text is still in view.
     if (!BearbeitungsModus || text.trimmed().isEmpty() || text == WertAlsText(liste.BoundText())) return;
-    // Named as the mask labels it.
-    const int element = Maskenfläche->MaskenElementSuchen(const_cast<grid::TDBCombo*>(&liste));
-    QString name = element > 0 ? Maske.MaskenElemente.value(element).Beschriftung : QString();
-    if (name.isEmpty()) name = Feldbeschriftung(TabellenDefinition.Name(), liste.property("DataField").toString());
-    dialogs::message("\"" + text + "\" steht nicht in der Liste \"" + name +
+    // Named by the caption the page draws for it.
+    dialogs::message("\"" + text + "\" steht nicht in der Liste \"" + liste.accessibleName() +
                          "\" und wird so nicht gespeichert.\rBitte wählen Sie einen Eintrag der Liste.",
                      dialogs::Icon::Information, windowTitle());
 }

@@ -309,9 +309,9 @@ TEST_F(Fenster, ATextNotInItsListIsToldWhenItIsLeft) {
         int combo;
         const char* text;
         const char* gemeldet;
-    } fälle[] = {{1, "Zahlbar in 30 Tagen", "\"Zahlbar in 30 Tagen\" steht nicht in der Liste \"Zahlungsbedingung\""},
+    } fälle[] = {{1, "Zahlbar in 30 Tagen", "\"Zahlbar in 30 Tagen\" steht nicht in der Liste \"Zahlung\""},
                  {1, "14 tage netto", nullptr},
-                 {2, "Spedition", "\"Spedition\" steht nicht in der Liste \"Versandbedingung\""},
+                 {2, "Spedition", "\"Spedition\" steht nicht in der Liste \"Versand\""},
                  {2, "Post", nullptr}};
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.text);
