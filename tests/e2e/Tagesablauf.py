@@ -21,7 +21,10 @@ a customer greeted with "Hr." on address line 1; as a ZUGFeRD file it carries
 its e-invoice. The global change window stores a price typed as "1.000" as a
 thousand.
 A second program on the same company file meets the first one's lock and loses
-nothing; closing during an edit asks.
+nothing; closing during an edit asks. The customer window takes the calculator's
+result into an emptied special price, tells of a payment condition not in its
+list, and ends an edit with one Esc; "Optionen" clicked twice while the program
+is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that article.
 
     ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
 """

@@ -158,12 +158,16 @@ void MaskeAllgemein::Form_Load() {
     Maskenfläche->setReferenzschrift(font());
     Maskenfläche->MaskeAufbauen(true, true);
     // The payment and shipping terms and the warning texts offer the text blocks of their kind.
-    for (int nummer : {1, 2, 5})
-        if (grid::TDBCombo* combo = Maskenfläche->MskCB(nummer)) try {
-                combo->setRecordset(HauptDatenbank.OpenRecordset(TextbausteinListeSQL(nummer), jet::dbOpenDynaset, jet::dbReadOnly));
-            } catch (const std::exception& fehler) {
-                jet::logError(QStringLiteral("MaskeAllgemein.Form_Load"), fehler);
-            }
+    for (int nummer : {1, 2, 5}) {
+        grid::TDBCombo* combo = Maskenfläche->MskCB(nummer);
+        if (!combo) continue;
+        try {
+            combo->setRecordset(
+                HauptDatenbank.OpenRecordset(TextbausteinListeSQL(nummer), jet::dbOpenDynaset, jet::dbReadOnly));
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("MaskeAllgemein.Form_Load"), fehler);
+        }
+    }
     EingabenVerbinden();
     EingabeFokusVerbinden();
     DatenfelderSperren(this, true);

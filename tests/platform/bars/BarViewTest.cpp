@@ -18,16 +18,21 @@
 
 using namespace zarfin::bars;
 
+namespace {
+// The menu bar with its menu "&Datei", whose band is returned for its entries.
+Band& dateimenü(Bar& bar) {
+    Tool& datei = bar.addBand("Menu Bar", BandKind::MenuBar).add(100, "miDatei");
+    datei.caption = "&Datei";
+    datei.subBand = "miDatei";
+    return bar.addBand("miDatei", BandKind::Popup);
+}
+} // namespace
+
 TEST(BarView, ShowsBandsAndReportsClicksByName) {
     QMainWindow window;
     Bar bar;
     BarView view(bar, window);
-    Band& menu = bar.addBand("Menu Bar", BandKind::MenuBar);
-    Tool& datei = menu.add(100, "miDatei");
-    datei.caption = "&Datei";
-    datei.subBand = "miDatei";
-    Band& popup = bar.addBand("miDatei", BandKind::Popup);
-    popup.add(199, "miEnde").caption = "&Ende";
+    dateimenü(bar).add(199, "miEnde").caption = "&Ende";
     Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
     leiste.add(1, "Neu").caption = "Neu";
     leiste.add(2, "Trennlinie").kind = ToolKind::Separator;
@@ -230,11 +235,7 @@ TEST(BarView, AToolRunsOnceWhileItsClickIsPendingOrItsWindowOpen) {
     window.setCentralWidget(feld);
     Bar bar;
     BarView view(bar, window);
-    Band& menu = bar.addBand("Menu Bar", BandKind::MenuBar);
-    Tool& datei = menu.add(100, "miDatei");
-    datei.caption = "&Datei";
-    datei.subBand = "miDatei";
-    bar.addBand("miDatei", BandKind::Popup).add(101, "Optionen").caption = "Optionen";
+    dateimenü(bar).add(101, "Optionen").caption = "Optionen";
     Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Optionen");
     tool.caption = "Optionen";
     tool.shortcuts = {"F5"};

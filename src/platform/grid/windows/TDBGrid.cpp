@@ -526,7 +526,6 @@ void TDBGrid::resizeEvent(QResizeEvent* event) {
     placeStrips();
 }
 
-// Spring mode: the columns share a change of the grid's width in proportion to their widths.
 void TDBGrid::widenToContents(int column) {
     if (column < 0 || column >= columnSet().columns.size()) return;
     const int nötig = view_->sizeHintForColumn(column) * kTwipsPerPixel;
@@ -534,6 +533,7 @@ void TDBGrid::widenToContents(int column) {
         changeColumns([column, nötig](ColumnSet& set) { set.columns[column].width = nötig; });
 }
 
+// Spring mode: the columns share a change of the grid's width in proportion to their widths.
 void TDBGrid::springColumns(int oldWidth) {
     const int fixed = 2 * view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
     if (oldWidth <= fixed || width() <= fixed) return;

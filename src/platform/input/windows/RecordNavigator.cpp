@@ -27,6 +27,7 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent), caption_(ne
     add(PreviousPage, QStringLiteral("<<"));
     add(Previous, QStringLiteral("<"));
     caption_->setAlignment(Qt::AlignCenter);
+    caption_->setTextFormat(Qt::PlainText);
     layout->addWidget(caption_, 1);
     add(Next, QStringLiteral(">"));
     add(NextPage, QStringLiteral(">>"));
