@@ -258,7 +258,9 @@ TEST_F(MailSenden, TheMailGoesAsWrittenOverSmtp) {
     const qsizetype kopfEnde = roh.indexOf("\r\n\r\n");
     ASSERT_GT(kopfEnde, 0);
     for (const QByteArray& zeile : roh.split('\n'))
-        if (zeile.contains("=?") || zeile.contains("filename")) EXPECT_LE(zeile.size(), 79) << zeile.toStdString(); // 78 and CR
+        if (zeile.contains("=?") || zeile.contains("filename")) {
+            EXPECT_LE(zeile.size(), 79) << zeile.toStdString(); // 78 and CR
+        }
     const QRegularExpression wort(QStringLiteral("=\\?[^?]+\\?[BbQq]\\?[^?]*\\?="));
     int wörter = 0;
     for (auto treffer = wort.globalMatch(QString::fromLatin1(roh.left(kopfEnde))); treffer.hasNext(); ++wörter)
