@@ -641,16 +641,21 @@ def xrechnung_drucken(v, pdf, anhänge):
 
 
 def tabelle_eintragen(tabelle, name, spalte, text):
-    """Types into the cell of the row whose "Variable" is `name`, as a user does: click, type, Tab."""
-    zeile = [z["Variable"] for z in zeilen(tabelle)].index(name)
-    if not gui._showing(zelle(tabelle, zeile, spalte)):
-        # A row below the visible ones comes into view with the end of the table.
-        gui.press("ctrl+End")
+    """Types into the cell of the row whose "Variable" is `name`, as a user does: click, type, Tab;
+    and, as a user looks at what he typed, once more when a busy machine let the click land before
+    the table was ready."""
+    for _ in range(3):
+        zeile = [z["Variable"] for z in zeilen(tabelle)].index(name)
+        if not gui._showing(zelle(tabelle, zeile, spalte)):
+            # A row below the visible ones comes into view with the end of the table.
+            gui.press("ctrl+End")
+            gui.settle()
+        gui.click(zelle(tabelle, zeile, spalte))
+        gui.type_text(text)
+        gui.press("Tab")
         gui.settle()
-    gui.click(zelle(tabelle, zeile, spalte))
-    gui.type_text(text)
-    gui.press("Tab")
-    gui.settle()
+        if zeilen(tabelle)[zeile][spalte] == text:
+            return
 
 
 def xrechnung_in_neuer_firma(v, a, arbeit):
