@@ -252,7 +252,9 @@ Zuweisung zuweisung(const QString& teil) {
 }
 
 // The list split at the commas between assignments: none inside quotes,
-// brackets or parentheses. Joined with "," the parts give the list again.
+// brackets or parentheses, nor a comma between digits that starts no
+// assignment (SktoProzent1 = 2,5): that is the German decimal comma, and the
+// value is read as a German number. Joined with "," the parts give the list again.
 QStringList zuweisungenTeilen(const QString& zuweisungen) {
     QStringList teile;
     QString teil;
@@ -275,6 +277,15 @@ QStringList zuweisungenTeilen(const QString& zuweisungen) {
         teil += c;
     }
     teile << teil;
+    for (qsizetype k = teile.size() - 1; k > 0; --k) {
+        const QString& davor = teile[k - 1];
+        const QString& danach = teile[k];
+        if (!davor.isEmpty() && davor.back().isDigit() && !danach.isEmpty() && danach.front().isDigit() &&
+            !danach.contains(u'=')) {
+            teile[k - 1] += u',' + danach;
+            teile.removeAt(k);
+        }
+    }
     return teile;
 }
 

@@ -101,7 +101,7 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         {"Versand", "Betreff", Wertart::Feldname, "Betreff", frei, nullptr},
         {"Versand", "betreff", Wertart::Feldname, "betreff", frei, nullptr},
         {"Versand", "[Betreff]", Wertart::Ausdruck, "[Betreff]", frei, "Alt"},
-        {"Anzahlung", "1.234,56", Wertart::Klartext, "1234.56", ungeprüft, "1234.56"},
+        {"Anzahlung", "1.234,56", Wertart::Klartext, "1234.56", genannt, "1234.56"},
         {"Anzahlung", "12.5", Wertart::Ausdruck, "12.5", frei, "12.5"},
         {"Anzahlung", "10*20", Wertart::Ausdruck, "10*20", frei, "200"},
         {"Anzahlung", "'12'", Wertart::Ausdruck, "'12'", frei, "12"},
@@ -125,9 +125,9 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         {"VorgabeFaelligTage", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
         {"FormulartexteLfdNr", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
         {"SktoProzent1", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
-        {"SktoProzent1", "2,5", Wertart::Klartext, "2.5", ungeprüft, "2.5"},
+        {"SktoProzent1", "2,5", Wertart::Klartext, "2.5", genannt, "2.5"},
         {"Währungkurs", "1.234", Wertart::Klartext, "1234", genannt, "1234"},
-        {"Währungkurs", "1,234", Wertart::Klartext, "1.234", ungeprüft, "1.234"},
+        {"Währungkurs", "1,234", Wertart::Klartext, "1.234", genannt, "1.234"},
         // A date field reads short forms as the date inputs do; a bare number is no date.
         {"WVDatum", "1.2", Wertart::Klartext, "#02-01-%J#", genannt, "%J-02-01T00:00:00.000"},
         {"WVDatum", "24.12.", Wertart::Klartext, "#12-24-%J#", genannt, "%J-12-24T00:00:00.000"},
@@ -175,6 +175,29 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
     }
     // Commas inside quotes and parentheses do not split an assignment.
     EXPECT_FALSE(ErsterWertfehler(HauptDatenbank, "Vorgang", "Versand = 'a, b', Anzahlung = Round(Anzahlung, 2)", felder));
+}
+
+// A comma between digits that starts no assignment is the German decimal
+// comma of its value, which is then named before the run.
+TEST_F(Global, ATypedDecimalCommaStaysInItsValue) {
+    const QList<Feld> felder = Tabellenfelder(HauptDatenbank, "Vorgang");
+    const std::pair<const char*, const char*> fälle[] = {
+        {"SktoProzent1 = 2,5", "SktoProzent1|2,5|2.5"},
+        {"Anzahlung = 1.234,56", "Anzahlung|1.234,56|1234.56"},
+        {"Anzahlung = 1, SktoProzent1 = 2,5, Rest = 3", "SktoProzent1|2,5|2.5"},
+        {"Anzahlung = 1,5,6", "Anzahlung|1,5,6|"},
+        {"Anzahlung = 1, SktoProzent1 = 2", nullptr},
+        {"Anzahlung=1,SktoProzent1=2", nullptr},
+        {"Versand = 'Gr. 2,5', Anzahlung = 2", nullptr},
+        {"Anzahlung = Round(Anzahlung, 2), Rest = 3", nullptr},
+    };
+    for (const auto& [anweisung, erwartet] : fälle) {
+        const std::optional<Wertfehler> fehler = ErsterWertfehler(HauptDatenbank, "Vorgang", anweisung, felder);
+        EXPECT_EQ(fehler ? fehler->feld.name + "|" + fehler->wert + "|" + fehler->gelesen.anweisung : QString(),
+                  QString::fromUtf8(erwartet))
+            << anweisung;
+        EXPECT_EQ(FeldnamenKlären(HauptDatenbank, "Vorgang", anweisung, felder), QString::fromUtf8(anweisung));
+    }
 }
 
 TEST_F(Global, WhatTheUserIsToldAboutAValue) {

@@ -178,6 +178,21 @@ TEST_F(Globalfenster, AStatementTheEngineRefusesChangesNothing) {
     EXPECT_EQ(w.Text3->toPlainText(), "Preis = 1, Gibtsnicht = 2");
 }
 
+// A German decimal comma in a typed statement is named before the question,
+// not split into a second assignment the engine refuses after it.
+TEST_F(Globalfenster, ATypedDecimalCommaIsNamedBeforeTheQuestion) {
+    GlobalesÄndern w;
+    w.show();
+    tabelle(w, "Artikel");
+    w.Text3->setPlainText("Preis = 1.234,56");
+    w.commask[1]->click();
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld Preis steht nicht in der Schreibweise der Datenbank: 1.234,56\r\r"
+                                      "Zahlen werden mit Punkt, Daten zwischen # als Monat-Tag-Jahr geschrieben, zum Beispiel:\r"
+                                      "Preis = 1234.56");
+    EXPECT_EQ(Abfragewerte("SELECT Sum(Preis) FROM Artikel"), "30");
+}
+
 // A plain text added for a text field goes in quoted and runs; one written
 // without quotes is named before the question, and nothing runs.
 TEST_F(Globalfenster, TextValuesAreQuotedWhenAddedAndNamedWhenWrittenWithout) {
