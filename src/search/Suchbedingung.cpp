@@ -3,12 +3,14 @@
 #include "database/Feldbeschriftungen.h"
 #include "core/TextHilfen.h"
 #include "platform/input/DateText.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QLocale>
+#include <cmath>
 #include <exception>
 
 namespace zarfin {
@@ -17,23 +19,23 @@ namespace {
 
 bool istZahlTyp(int typ) { return typ >= jet::dbByte && typ <= jet::dbDouble; }
 
-// A number as the user's locale or the C locale reads it.
-bool istNumerisch(const QString& text) {
+// A typed number in the engine's syntax: the German reading where there is one
+// ("1.000" is a thousand, "1,5" one and a half), else the text as written where
+// only the engine reads a number in it ("0.125", "12.5"); none for any other.
+std::optional<QString> zahlLiteral(const QString& text) {
+    if (const std::optional<double> wert = input::readNumber(text))
+        return QString::number(*wert, 'f', QLocale::FloatingPointShortest);
     bool ok = false;
-    QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) text.trimmed().toDouble(&ok);
-    return ok;
+    const double wert = text.toDouble(&ok);
+    if (ok && std::isfinite(wert)) return text;
+    return std::nullopt;
 }
 
-// A range value: numbers with "." for ",", dates as date literals; anything else,
-// and a number or date that is none, as a quoted text.
+// A range value: numbers in the engine's syntax, dates as date literals;
+// anything else, and a number or date that is none, as a quoted text.
 QString vonBisWert(const QString& text, int typ) {
     if (istZahlTyp(typ)) {
-        QString zahl = text;
-        zahl.replace(u',', u'.');
-        bool ok = false;
-        zahl.toDouble(&ok);
-        if (ok) return zahl;
+        if (const std::optional<QString> zahl = zahlLiteral(text)) return *zahl;
     } else if (typ == jet::dbDate) {
         if (const auto datum = DatumAusEingabe(text)) return jet::sql::dateLiteral(*datum);
     }
@@ -150,10 +152,10 @@ QString SqlKriterium(const QString& eintrag, int typ, const QString& relation, c
         const std::optional<bool> schalter = TextAlsSchalter(term.trimmed());
         wert = schalter ? (*schalter ? QStringLiteral("True") : QStringLiteral("False")) : jet::sql::quoted(term);
     } else if (typ >= jet::dbInteger && typ <= jet::dbDouble) {
-        // A decimal comma stays as typed: the builder writes what the user wrote.
-        wert = istNumerisch(term) ? term : QStringLiteral("0");
+        // Not as typed: the engine would read "1.000" as 1 and refuse "1,5".
+        wert = zahlLiteral(term).value_or(QStringLiteral("0"));
     } else {
-        wert = istNumerisch(term) ? term : jet::sql::quoted(term);
+        wert = zahlLiteral(term).value_or(jet::sql::quoted(term));
     }
     return BezugGeklammert(eintrag) + u' ' + relation + u' ' + wert;
 }

@@ -3,6 +3,7 @@
 #include "core/SystemAbfragen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/JetError.h"
@@ -11,7 +12,6 @@
 #include "search/Suchliste.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -25,9 +25,8 @@ namespace {
 constexpr int kTypenUnverträglich = 13;
 
 std::optional<double> zahlAusEingabe(const QString& text) {
-    bool ok = false;
-    const double wert = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok && std::isfinite(wert)) return wert;
+    const std::optional<double> wert = input::readNumber(text);
+    if (wert && std::isfinite(*wert)) return wert;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/GridFilter.h"
 
 #include "core/Suchkriterien.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
@@ -23,13 +24,10 @@ std::optional<jet::Field> feldZu(const jet::Recordset& satz, const QString& data
     return std::nullopt;
 }
 
-// A truth value as a typed text means it: numbers (0 false), "Wahr"/"Falsch", "True"/"False".
+// A truth value as a typed text means it: German numbers (0 false), "Wahr"/"Falsch", "True"/"False".
 std::optional<bool> wahrheitswert(const QString& text) {
     const QString t = text.trimmed();
-    bool zahl = false;
-    double wert = QLocale().toDouble(t, &zahl);
-    if (!zahl) wert = t.toDouble(&zahl);
-    if (zahl) return wert != 0;
+    if (const std::optional<double> wert = input::readNumber(t)) return *wert != 0;
     for (const char* w : {"wahr", "true", "ja"})
         if (t.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
     for (const char* f : {"falsch", "false", "nein"})

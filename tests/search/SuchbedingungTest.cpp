@@ -56,6 +56,11 @@ TEST(Suchbedingung, VonBisBedingungen) {
          "10;20,5@M;@"},
         {{{"A.X", jet::dbText, "", ""}, {"A.Y", jet::dbLong, "10", ""}, {"A.Z", jet::dbText, "", ""}}, "A.[Y] >= 10", ";@10;@;@"},
         {{{"A.Y", jet::dbDouble, "", "1,5"}}, "A.[Y] <= 1.5", ";1,5@"},
+        // A German number holds where the engine would read it otherwise; what
+        // only the engine reads as a number stays as written.
+        {{{"A.Y", jet::dbDouble, "1.000", "1.234,56"}}, "A.[Y] >= 1000 AND A.[Y] <= 1234.56", "1.000;1.234,56@"},
+        {{{"A.Y", jet::dbCurrency, "0.125", "12.5"}}, "A.[Y] >= 0.125 AND A.[Y] <= 12.5", "0.125;12.5@"},
+        {{{"A.Y", jet::dbLong, "1e3", "2,000-"}}, "A.[Y] >= 1e3 AND A.[Y] <= -2", "1e3;2,000-@"},
         {{{"A.D", jet::dbDate, "1.3.2024", "31.12.2024"}}, "A.[D] >= #03-01-2024# AND A.[D] <= #12-31-2024#", "1.3.2024;31.12.2024@"},
         // Blanks only are no value; blanks around a value stay in it.
         {{{"A.T", jet::dbText, "   ", " b "}}, "A.[T] <= ' b '", "   ; b @"},
@@ -98,7 +103,13 @@ TEST(Suchbedingung, SqlBaukasten) {
         {jet::dbBoolean, "=", "Wahr", "Artikel.[F] = True"},
         {jet::dbBoolean, "=", "Ja", "Artikel.[F] = 'Ja'"},
         {jet::dbBoolean, "=", "0", "Artikel.[F] = False"},
-        {jet::dbCurrency, "<", "1,5", "Artikel.[F] < 1,5"},
+        {jet::dbCurrency, "<", "1,5", "Artikel.[F] < 1.5"},
+        {jet::dbCurrency, "=", "1.000", "Artikel.[F] = 1000"},
+        {jet::dbDouble, ">", "1.234,56", "Artikel.[F] > 1234.56"},
+        {jet::dbDouble, ">", "0.125", "Artikel.[F] > 0.125"},
+        {jet::dbDouble, ">", "12.5", "Artikel.[F] > 12.5"},
+        {jet::dbSingle, ">", "1e3", "Artikel.[F] > 1e3"},
+        {jet::dbByte, "=", "1.000", "Artikel.[F] = 1000"},
         {jet::dbLong, "=", "abc", "Artikel.[F] = 0"},
         {jet::dbByte, "=", "x'y", "Artikel.[F] = 'x''y'"},
     };
@@ -130,6 +141,9 @@ TEST_F(SuchbedingungAbfrage, BedingungenFindenDieArtikel) {
     const QString basis = "SELECT * FROM Artikel WHERE ";
     const SuchZustand preis = VonBisSuche({{"Artikel.Preis", jet::dbCurrency, "10", "20,5"}});
     EXPECT_EQ(nummern(basis + preis.suchsql + " ORDER BY Nummer"), QStringList({"A-100", "A-200", "A-300"}));
+    const QString gebaut = SqlKriterium("Artikel.Preis", jet::dbCurrency, ">=", "10") + " AND " +
+                           SqlKriterium("Artikel.Preis", jet::dbCurrency, "<=", "20,5");
+    EXPECT_EQ(nummern(basis + gebaut + " ORDER BY Nummer"), QStringList({"A-100", "A-200", "A-300"}));
     const SuchZustand zitat = VolltextSuche("o'neill", {"Artikel.Suchname"}, "Artikel.Suchname", false);
     EXPECT_EQ(nummern(basis + zitat.suchsql), QStringList({"A-300"}));
     const SuchZustand prozent = VolltextSuche("50%_", {"Artikel.Nummer", "Artikel.Suchname"}, "", true);

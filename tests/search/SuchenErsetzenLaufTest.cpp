@@ -30,7 +30,12 @@ TEST(SuchenErsetzenPrüfung, InhaltJeTyp) {
         {jet::dbLong, 0, "abc", " ist keine numerische Angabe."},
         {jet::dbLong, 0, "3000000000", " ist keine numerische Angabe im Wertebereich für ein Long-Feld."},
         {jet::dbCurrency, 0, "1.234,56", ""},
-        {jet::dbSingle, 0, "1e40", " ist keine numerische Angabe im Wertebereich für ein Single-Feld."},
+        {jet::dbSingle, 0, "10000000000000000000000000000000000000000", " ist keine numerische Angabe im Wertebereich für ein Single-Feld."},
+        // A number as every input reads it: no exponent, a point only between groups of three.
+        {jet::dbCurrency, 0, "1.000", ""},
+        {jet::dbCurrency, 0, "0.125", " ist keine numerische Angabe."},
+        {jet::dbDouble, 0, "12.5", " ist keine numerische Angabe."},
+        {jet::dbSingle, 0, "1e3", " ist keine numerische Angabe."},
         {jet::dbDate, 0, "31.12.2024", ""},
         {jet::dbDate, 0, "32.13.2024", " ist keine Datumsangabe."},
         {jet::dbMemo, 0, "beliebig", ""},
@@ -49,6 +54,8 @@ TEST(SuchenErsetzenPrüfung, InhaltJeTyp) {
 TEST(SuchenErsetzenPrüfung, UmwandlungWieDieDatenbank) {
     EXPECT_EQ(ErsetzenInhaltUmwandeln("12,5", jet::dbCurrency)->toDouble(), 12.5);
     EXPECT_EQ(ErsetzenInhaltUmwandeln("1.234,5", jet::dbDouble)->toDouble(), 1234.5);
+    EXPECT_EQ(ErsetzenInhaltUmwandeln("1.000", jet::dbCurrency)->toDouble(), 1000);
+    EXPECT_FALSE(ErsetzenInhaltUmwandeln("0.125", jet::dbCurrency).has_value());
     EXPECT_EQ(ErsetzenInhaltUmwandeln("2,5", jet::dbLong)->toLongLong(), 2);  // half to even
     EXPECT_EQ(ErsetzenInhaltUmwandeln("31.12.2024", jet::dbDate)->toDate(), QDate(2024, 12, 31));
     EXPECT_EQ(ErsetzenInhaltUmwandeln("-1", jet::dbBoolean)->toBool(), true);

@@ -42,6 +42,18 @@ TEST_F(GridFilterTest, ConditionPerColumnType) {
     for (const Fall& f : fälle) EXPECT_EQ(GridFilterBedingung(f.spalten, satz), f.bedingung) << f.bedingung.toStdString();
 }
 
+// A Yes/No column reads a number as every input does; what is no German number
+// ("0.125" is no 125, "1e3" no thousand) is no truth value either.
+TEST_F(GridFilterTest, AYesNoColumnReadsGermanNumbers) {
+    const std::pair<const char*, const char*> fälle[] = {
+        {"1.000", "(Kunden.[Aktiv] = True)"}, {"1,5", "(Kunden.[Aktiv] = True)"}, {"0,0", "(Kunden.[Aktiv] = False)"},
+        {"-2", "(Kunden.[Aktiv] = True)"},    {"0.125", ""},                       {"1e3", ""},
+        {"12.5", ""},
+    };
+    for (const auto& [text, bedingung] : fälle)
+        EXPECT_EQ(GridFilterBedingung({{"Aktiv", text}}, satz), QString::fromUtf8(bedingung)) << text;
+}
+
 TEST_F(GridFilterTest, TypedApostropheMatchesItselfAndTypedWildcardsStay) {
     EXPECT_EQ(treffer(GridFilterBedingung({{"Suchname", "O'Brien"}}, satz)), 1);
     EXPECT_EQ(treffer(GridFilterBedingung({{"Suchname", "*söhne"}}, satz)), 1) << "a leading * finds the text anywhere";
