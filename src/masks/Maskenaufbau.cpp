@@ -4,6 +4,7 @@
 
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Schema.h"
 
@@ -196,13 +197,6 @@ double führendeZahl(const QString& text) {
     return treffer.hasMatch() ? treffer.captured().trimmed().toDouble() : 0;
 }
 
-std::optional<double> lokaleZahl(const QString& text) {
-    bool ok = false;
-    const double wert = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok) return wert;
-    return std::nullopt;
-}
-
 std::optional<QDate> gültigesDatum(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -289,9 +283,9 @@ void eigenschaften(GeplantesSteuerelement& s, const MaskenElementSatz& e, const 
         s.Ausrichtung = e.Ausrichtung == 0 ? 1 : e.Ausrichtung - 1;
         s.Negativfarbe = e.Negativfarbe;
         if (!e.Wert1.isEmpty())
-            if (const auto w = lokaleZahl(e.Wert1)) s.MinWert = *w;
+            if (const auto w = input::readNumber(e.Wert1)) s.MinWert = *w;
         if (!e.Wert2.isEmpty())
-            if (const auto w = lokaleZahl(e.Wert2)) s.MaxWert = *w;
+            if (const auto w = input::readNumber(e.Wert2)) s.MaxWert = *w;
         s.Spin = e.Schalter1;
         s.DropDown = e.DropDown;
         const Zahlenformat z = ZahlenformatFür(e, eingabe ? feld : nullptr);

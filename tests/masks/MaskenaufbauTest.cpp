@@ -468,3 +468,17 @@ TEST_F(Maskenaufbau, BuiltInMasksGiveEveryElementAControl) {
 }
 
 } // namespace
+
+TEST_F(Maskenaufbau, GrenzenEinerZahlNachDerEinenRegel) {
+    struct Fall {
+        const char* wert1;
+        double min;
+    };
+    // A stored limit that reads as no number is none; "0.125" is no 125.
+    for (const Fall& f : {Fall{"1.000", 1000}, Fall{"3-", -3}, Fall{"0.125", -999999999999999.0},
+                          Fall{"1e3", -999999999999999.0}}) {
+        MaskenElementSatz e = element("Eingabe", "Faktor");
+        e.Wert1 = f.wert1;
+        EXPECT_EQ(einzeln(e).MinWert, f.min) << f.wert1;
+    }
+}

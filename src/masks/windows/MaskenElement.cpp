@@ -4,6 +4,7 @@
 #include "core/windows/EnterAlsTab.h"
 #include "masks/windows/Dialoghilfen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/input/NumberText.h"
 #include "ui_MaskenElement.h"
 
 #include <QDate>
@@ -27,11 +28,7 @@ int führendeZahl(const QString& text) {
     return n;
 }
 
-bool istZahl(const QString& text) {
-    bool ok = false;
-    QLocale().toDouble(text, &ok);
-    return ok;
-}
+bool istZahl(const QString& text) { return input::readNumber(text).has_value(); }
 
 bool istDatum(const QString& text) {
     return QLocale().toDate(text, QLocale::ShortFormat).isValid() ||

@@ -53,4 +53,14 @@ std::optional<double> readNumber(const QString& text, const QLocale& locale) {
     return parseNumber(text, locale);
 }
 
+QString refusalMessage(const QString& typed, const QString& what, const QString& field, const QString& takes) {
+    return QStringLiteral("\u201E%1\u201C ist %2.\r\r%3 nimmt %4 an. Bitte korrigieren Sie die Eingabe!")
+        .arg(typed.trimmed(), what, field, takes);
+}
+
+QString notANumberMessage(const QString& typed, const QString& field) {
+    return refusalMessage(typed, QStringLiteral("keine Zahl"), field,
+                          QStringLiteral("nur Ziffern, ein Dezimalkomma und ein Vorzeichen"));
+}
+
 } // namespace zarfin::input

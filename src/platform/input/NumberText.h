@@ -24,4 +24,11 @@ bool isNumberText(const QString& text, const QLocale& locale = QLocale(), const 
 // a text that isNumberText accepts, none for any other or an empty text.
 std::optional<double> readNumber(const QString& text, const QLocale& locale = QLocale());
 
+// The message refusing a typed text: "„x“ ist <what>." and what the input named
+// `field` ("Das Feld „Preis“") takes instead.
+QString refusalMessage(const QString& typed, const QString& what, const QString& field, const QString& takes);
+
+// The refusal of a text readNumber does not read, typed into `field`.
+QString notANumberMessage(const QString& typed, const QString& field);
+
 } // namespace zarfin::input

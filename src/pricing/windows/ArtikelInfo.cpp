@@ -16,6 +16,7 @@
 #include "platform/grid/ColumnSet.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -151,20 +152,14 @@ ArtikelInfo::ArtikelInfo(QWidget* parent) : QDialog(parent) {
     // The calculator: the target markup computes the price, every price change the margin.
     connect(MskZahl[5], &input::TDBNumber::valueChanged, this, &ArtikelInfo::vkGeändert);
     connect(MskZahl[5], &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double wert = QLocale().toDouble(text, &ok);
         MskZahl[5]->blockSignals(true);
-        MskZahl[5]->setValue(ok ? std::optional<double>(wert) : std::nullopt);
+        MskZahl[5]->setValue(input::readNumber(text));
         MskZahl[5]->setText(text);
         MskZahl[5]->blockSignals(false);
         vkGeändert();
     });
     connect(MskZahl[2], &input::TDBNumber::valueChanged, this, [this] { zielGeändert(MskZahl[2]->value()); });
-    connect(MskZahl[2], &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double wert = QLocale().toDouble(text, &ok);
-        zielGeändert(ok ? std::optional<double>(wert) : std::nullopt);
-    });
+    connect(MskZahl[2], &QLineEdit::textEdited, this, [this](const QString& text) { zielGeändert(input::readNumber(text)); });
     for (input::TDBNumber* feld : MskZahl) {
         feld->installEventFilter(this);
         feld->setEnterHandler([] { return TabulatorWeiter(); });

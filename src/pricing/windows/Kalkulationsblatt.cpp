@@ -5,11 +5,13 @@
 #include "core/windows/FensterPosition.h"
 #include "core/windows/FokusMerken.h"
 #include "platform/bars/Band.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/format/Format.h"
 #include "platform/grid/ColumnSet.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Recordset.h"
 #include "pricing/Kalkulationsdruck.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -85,14 +87,9 @@ QString artenTipp(int spalte) {
     return {};
 }
 
-// Blank, or a number in the user's locale.
+// Blank, or a number as every input reads it.
 bool wertLesbar(const QVariant& getippt) {
-    if (getippt.typeId() != QMetaType::QString) return true;
-    const QString t = getippt.toString().trimmed();
-    if (t.isEmpty()) return true;
-    bool ok = false;
-    QLocale().toDouble(t, &ok);
-    return ok;
+    return getippt.typeId() != QMetaType::QString || input::isNumberText(getippt.toString());
 }
 
 // The rule of a typed or chosen cell: 0 for empty, none for anything outside the list.
@@ -159,7 +156,12 @@ Kalkulationsblatt::Kalkulationsblatt(QWidget* parent)
     });
     connect(TDBGrid1[0], &G::MouseUp, this, [this](Qt::MouseButton knopf, const QPoint&) { zeilenPopup(knopf); });
     connect(TDBGrid1[1], &G::BeforeColUpdate, this, [this](int c, const QVariant&, bool* abbrechen) {
-        if (c == A::Wert && !wertLesbar(TDBGrid1[1]->columnValue(c))) *abbrechen = true;
+        if (c == A::Wert && !wertLesbar(TDBGrid1[1]->columnValue(c))) {
+            *abbrechen = true;
+            dialogs::message(input::notANumberMessage(TDBGrid1[1]->columnValue(c).toString(),
+                                                      QStringLiteral("Die Spalte \u201EWert\u201C")),
+                             dialogs::Icon::Warning);
+        }
         if (c != A::Rechenart) return;
         // Only a rule of the list: its number, or its name as typed.
         const std::optional<int> regel = regelNummer(TDBGrid1[1]->columnValue(c));

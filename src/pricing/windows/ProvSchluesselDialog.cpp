@@ -12,6 +12,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -140,12 +141,14 @@ ProvSchlüsselDialog::ProvSchlüsselDialog(QWidget* parent) : QDialog(parent) {
     connect(TDBGrid1[0], &grid::TDBGrid::ButtonClick, this, [this](int spalte) {
         if (spalte == SpVertreter) VertreterAuswählen(-1);
     });
-    // Only numbers in the user's form become a rate.
+    // Only a number read as every input reads it becomes a rate; an emptied cell keeps its rate.
     connect(TDBGrid1[1], &grid::TDBGrid::BeforeColUpdate, this, [this](int c, const QVariant&, bool* abbrechen) {
-        if (c != 2) return;
-        bool ok = false;
-        QLocale().toDouble(TDBGrid1[1]->columnValue(c).toString().trimmed(), &ok);
-        if (!ok) *abbrechen = true;
+        const QString getippt = TDBGrid1[1]->columnValue(c).toString();
+        if (c != 2 || input::readNumber(getippt)) return;
+        *abbrechen = true;
+        if (!getippt.trimmed().isEmpty())
+            dialogs::message(input::notANumberMessage(getippt, QStringLiteral("Die Spalte \u201EProzentwert\u201C")),
+                             dialogs::Icon::Warning);
     });
     connect(TDBGrid1[1], &grid::TDBGrid::AfterColUpdate, this, [this] {
         QTimer::singleShot(0, this, [this] {

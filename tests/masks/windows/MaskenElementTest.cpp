@@ -131,3 +131,22 @@ TEST_F(ElementDialog, CancelWritesNoPresetTexts) {
     EXPECT_EQ(dialog.Eigenschaft(), "");
     EXPECT_EQ(EinstellungLesen(schlüssel, QString("nichts"), true), "nichts");
 }
+
+TEST_F(ElementDialog, GrenzenEinesZahlenfeldsNurAlsZahlNachDerEinenRegel) {
+    dialog.daten(felder, false, 0, "Eins", 1, MaskenElementZeile(element(ElementKlasse::Eingabe, "Preis")));
+    dialog.show();
+    struct Fall {
+        const char* getippt;
+        const char* gespeichert;
+    };
+    // What reads as no number is no limit; "0.125" would have become 125.
+    for (const Fall& f : {Fall{"1.000", "1.000"}, Fall{"-2,5", "-2,5"}, Fall{"0.125", ""}, Fall{"12.5", ""},
+                          Fall{"1e3", ""}, Fall{"abc", ""}}) {
+        teil<QLineEdit>("Text1_4")->setText(f.getippt);
+        ok();
+        MaskenElementSatz e;
+        MaskenElementZerlegen(e, dialog.Eigenschaft());
+        EXPECT_EQ(e.Wert1, f.gespeichert) << f.getippt;
+        dialog.show();
+    }
+}

@@ -294,3 +294,29 @@ TEST_F(ArtikelInfoFenster, BefehlFürStammdatenUndVorgang) {
 }
 
 } // namespace
+
+TEST_F(ArtikelInfoFenster, GetippteZahlenLiestDerRechnerWieJedesZahlenfeld) {
+    öffnen(true, "K'1", "A'1");
+    struct Fall {
+        const char* getippt;
+        const char* gewinn;
+        bool frei;
+    };
+    // A point is a thousands separator only before groups of three; nothing unreadable becomes a price.
+    for (const Fall& f : {Fall{"1.000", "920,00", true}, Fall{"2,5", "-77,50", true}, Fall{"0.125", "", false},
+                          Fall{"1e3", "", false}, Fall{"zehn", "", false}}) {
+        fenster->MskZahl[5]->setFocus();
+        fenster->MskZahl[5]->clear();
+        QTest::keyClicks(fenster->MskZahl[5], f.getippt);
+        EXPECT_EQ(feld(4), f.gewinn) << f.getippt;
+        EXPECT_EQ(übernahmeFrei(), f.frei) << f.getippt;
+    }
+    fenster->MskZahl[2]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d->showed("\u201Ezehn\u201C ist keine Zahl"));
+    // A target markup of "0.125" is no 125 %: the price stays.
+    fenster->MskZahl[5]->clear();
+    QTest::keyClicks(fenster->MskZahl[5], "100");
+    QTest::keyClicks(fenster->MskZahl[2], "0.125");
+    EXPECT_EQ(feld(5), "100");
+}

@@ -5,6 +5,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/NumberText.h"
 #include "pricing/windows/Kalkulationsblatt.h"
 #include "transactions/Belege.h"
 
@@ -126,3 +127,21 @@ TEST_F(BlattFenster, SchließenLässtAllesUnverändert) {
 }
 
 } // namespace
+
+TEST_F(BlattFenster, WertNurAlsZahlNachDerEinenRegel) {
+    eingeben(1, A::Rechenart, 1);
+    struct Fall {
+        const char* getippt;
+        double wert;
+    };
+    // A refused text keeps the value before it and says why.
+    for (const Fall& f : {Fall{"1.000", 1000}, Fall{"2,5", 2.5}, Fall{"0.125", 2.5}, Fall{"12.5", 2.5},
+                          Fall{"1e3", 2.5}, Fall{"3-", -3}}) {
+        d->clear();
+        eingeben(1, A::Wert, f.getippt);
+        EXPECT_EQ(arten->model()->value(1, A::Wert).toDouble(), f.wert) << f.getippt;
+        EXPECT_EQ(d->showed(QString("\u201E%1\u201C ist keine Zahl").arg(f.getippt)),
+                  input::readNumber(f.getippt) == std::nullopt)
+            << f.getippt;
+    }
+}

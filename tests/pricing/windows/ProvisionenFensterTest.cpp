@@ -215,3 +215,24 @@ TEST_F(ProvisionenFenster, AuswahlGefiltertUndOhneZeile) {
 }
 
 } // namespace
+
+TEST_F(ProvisionenFenster, SatzNurAlsZahlNachDerEinenRegel) {
+    ProvSchlüsselDialog f;
+    f.show();
+    grid::TDBGrid* schlüssel = f.TDBGrid1[1];
+    schlüssel->setCurrentRow(3);
+    schlüssel->setCurrentColumn(2);
+    struct Fall {
+        const char* getippt;
+        const char* satz;
+        bool meldung;
+    };
+    // A refused text keeps the rate before it; an emptied cell too, without a word.
+    for (const Fall& fall : {Fall{"1.000", "1000", false}, Fall{"2,5", "2,5", false}, Fall{"0.125", "2,5", true},
+                             Fall{"12.5", "2,5", true}, Fall{"1e3", "2,5", true}, Fall{"", "2,5", false}}) {
+        d->clear();
+        schlüssel->model()->setData(schlüssel->model()->index(3, 2), fall.getippt, Qt::EditRole);
+        EXPECT_EQ(zelle(schlüssel, 3, 2), fall.satz) << fall.getippt;
+        EXPECT_EQ(d->showed(QString("\u201E%1\u201C ist keine Zahl").arg(fall.getippt)), fall.meldung) << fall.getippt;
+    }
+}

@@ -96,12 +96,13 @@ QString InputLine::caption() const {
     return name;
 }
 
-void InputLine::refuseTyped(const QString& typed, const QString& what, const QString& takes) {
+QString InputLine::fieldName() const {
     const QString name = caption();
-    const QString field = name.isEmpty() ? QStringLiteral("Das Feld") : QStringLiteral("Das Feld \u201E%1\u201C").arg(name);
-    dialogs::message(QStringLiteral("\u201E%1\u201C ist %2.\r\r%3 nimmt %4 an. Bitte korrigieren Sie die Eingabe!")
-                         .arg(typed.trimmed(), what, field, takes),
-                     dialogs::Icon::Warning);
+    return name.isEmpty() ? QStringLiteral("Das Feld") : QStringLiteral("Das Feld \u201E%1\u201C").arg(name);
+}
+
+void InputLine::refuseTyped(const QString& message) {
+    dialogs::message(message, dialogs::Icon::Warning);
     setFocus(Qt::OtherFocusReason);
     // After the focus change that brought us here has ended.
     QTimer::singleShot(0, this, [this] { selectAll(); });

@@ -57,9 +57,10 @@ protected:
     virtual void spinBy(int) {}
     // Lets a subclass take keys first (the date input's further key).
     virtual bool handleKey(QKeyEvent*) { return false; }
-    // Tells the user why the typed text was refused (`what` says what it is not,
-    // `takes` what the input takes) and puts the focus back, the text selected.
-    void refuseTyped(const QString& typed, const QString& what, const QString& takes);
+    // The input as a refusal names it: "Das Feld „Preis“", or "Das Feld" without a caption.
+    QString fieldName() const;
+    // Tells the user why the typed text was refused and puts the focus back, the text selected.
+    void refuseTyped(const QString& message);
 
 private:
     void placeButtons();

@@ -2,6 +2,7 @@
 
 #include "platform/format/Format.h"
 #include "platform/input/DateText.h"
+#include "platform/input/NumberText.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -61,8 +62,9 @@ bool TDBDate::commit() {
     if (!valid) {
         showValue();
         if (!isReadOnly())
-            refuseTyped(text, QStringLiteral("kein gültiges Datum"),
-                        QStringLiteral("ein Datum wie ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+            refuseTyped(refusalMessage(text, QStringLiteral("kein gültiges Datum"), fieldName(),
+                                       QStringLiteral("ein Datum wie ") +
+                                           QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
         return false;
     }
     if (typed && (*typed < minimum_ || *typed > maximum_)) {

@@ -59,8 +59,7 @@ bool TDBNumber::commit() {
         // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
         if (typed == shownText()) return true;
         showValue();
-        refuseTyped(typed, QStringLiteral("keine Zahl"),
-                    QStringLiteral("nur Ziffern, ein Dezimalkomma und ein Vorzeichen"));
+        refuseTyped(notANumberMessage(typed, fieldName()));
         return false;
     }
     const std::optional<double> value = parseNumber(typed, locale_);
