@@ -6,6 +6,7 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
@@ -30,7 +31,10 @@ std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::
     system::SharedSaveFile ziel(DateisystemPfad(datei));
     if (!ziel.open(QIODevice::WriteOnly))
         return ExportFehler{ExportFehler::DateiNichtErstellt, "Datei kann nicht erstellt werden: " + ziel.errorString()};
-    const auto zeile = [&ziel, &trenner](const QStringList& felder) {
+    system::CodePageLoss verlust;
+    qint64 nummer = 0;
+    const auto zeile = [&](const QStringList& felder) {
+        verlust.noteRow(++nummer, felder);
         system::writeWhole(ziel, system::fromUnicode(felder.join(trenner) + "\r\n"));
     };
     try {
@@ -39,6 +43,11 @@ std::optional<ExportFehler> textDateiSchreiben(const QString& datei, const std::
     } catch (const jet::JetError& fehler) {
         ziel.cancelWriting();
         return ExportFehler{fehler.number(), fehler.description()};
+    }
+    // A value that would arrive with "?" for its letters is refused, the older file kept.
+    if (verlust.rows > 0) {
+        ziel.cancelWriting();
+        return ExportFehler{jet::kGenericError, system::codePageLossMessage(datei, verlust)};
     }
     if (!system::commitComplete(ziel))
         return ExportFehler{ExportFehler::Schreibfehler, "Schreibfehler: " + ziel.errorString()};

@@ -50,7 +50,8 @@ struct ExportFehler {
 
 // Writes the rows from the recordset's current row to its end, OLE-object
 // fields left out, CR LF inside memo values replaced by a blank. The previous
-// file stays when the write fails.
+// file stays when the write fails, or when a value holds characters code page
+// 1252 lacks (the error then names the file and the first such row).
 std::optional<ExportFehler> TextExportSchreiben(jet::Recordset& satz, const QString& datei,
                                                 const TextExportOptionen& optionen);
 

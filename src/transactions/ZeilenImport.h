@@ -158,6 +158,7 @@ QString ZeilenExportText(const jet::Recordset& Zeilen, const QString& KundenNr, 
 QString ZeilenExportDateiname(const QString& Pfad);
 // Writes the text in code page 1252 through a temporary file, so a failed write
 // keeps an older file and is told: "Die Exportdatei konnte nicht gespeichert werden."
+// A text with characters 1252 lacks fails before anything is written or asked.
 // An older file is replaced only after the user's "Ja"; "Nein" cancels.
 Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text);
 

@@ -105,5 +105,27 @@ TEST_F(Textexport, PathAndFailure) {
     EXPECT_EQ(DateiBytesLesen(alt), "alt");
 }
 
+// A value with letters 1252 lacks would arrive as "?": the file is refused, the
+// older one kept, and the message names the file, the rows and the first value.
+TEST_F(Textexport, ZeichenAußerhalbVon1252VerweigernDieDatei) {
+    HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Kurzhinweis) VALUES ('K3', 'Łódź')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Kurzhinweis) VALUES ('K4', 'Șelaru')", jet::dbFailOnError);
+    // The same rows as a grid shows them.
+    grid::DatenArray daten(0, 3, 0, 0);
+    daten.setColumnType(0, grid::DatenArray::Text);
+    const QStringList werte{"Müller", "Meier", "Łódź", "Șelaru"};
+    for (int r = 0; r < werte.size(); ++r) daten.setValue(r, 0, werte[r]);
+    const grid::ColumnSet spalten = grid::plainColumns({"Kurzhinweis"});
+    const QString alt = dir.write("k.txt", "alt");
+    jet::Recordset kontakte = satz("SELECT Kurzhinweis FROM Kontakte ORDER BY KundenNr");
+    for (const std::optional<ExportFehler>& fehler :
+         {TextExportSchreiben(kontakte, alt, {}), TextExportSchreiben(daten, spalten, alt, {})}) {
+        ASSERT_TRUE(fehler.has_value());
+        EXPECT_EQ(fehler->beschreibung.toStdString(), ("Die Datei " + alt + " wurde nicht geschrieben: 2 Zeilen enthalten Zeichen, die es in "
+                                        "ANSI (Windows-1252) nicht gibt und die als „?“ verloren gingen, zuerst Zeile 4: „Łódź“.").toStdString());
+        EXPECT_EQ(DateiBytesLesen(alt), "alt");
+    }
+}
+
 } // namespace
 } // namespace zarfin

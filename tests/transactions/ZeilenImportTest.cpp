@@ -434,6 +434,18 @@ TEST_F(ZeilenImport, ExportUndRückweg) {
     EXPECT_TRUE(d->shown().empty());
 }
 
+// An article number with letters 1252 lacks would come back with "?": refused
+// before the replace question, the older file kept.
+TEST_F(ZeilenImport, ExportMitZeichenAußerhalbVon1252Verweigert) {
+    const QString ziel = dir.write("ziel.csv", "alt");
+    const Ergebnis ergebnis = ZeilenExportSpeichern(ziel, "ArtikelNr;OrderNr\r\nA1;\r\nŁ-1;\r\nȘ-2;");
+    EXPECT_TRUE(ergebnis.istFehlgeschlagen());
+    EXPECT_EQ(ergebnis.grund(), "Die Datei " + ziel + " wurde nicht geschrieben: 2 Zeilen enthalten Zeichen, die es in "
+                                "ANSI (Windows-1252) nicht gibt und die als „?“ verloren gingen, zuerst Zeile 3: „Ł-1;“.");
+    EXPECT_EQ(DateiBytesLesen(ziel), "alt");
+    EXPECT_TRUE(d->shown().empty());
+}
+
 // An older export file is replaced only after "Ja"; "Nein" is the user's cancel.
 TEST_F(ZeilenImport, VorhandeneExportdateiNurNachFrageErsetzt) {
     const QString ziel = dir.file("ziel.csv");

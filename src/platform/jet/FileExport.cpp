@@ -76,7 +76,10 @@ void DatabaseImpl::exportInto(const sql::Translation& t) {
         if (!writer->row(werte)) schreibfehler(*writer);
         ++zeilen;
     }
-    if (!writer->finish()) schreibfehler(*writer);
+    if (!writer->finish()) {
+        if (!writer->refusal().isEmpty()) throw JetError(kGenericError, writer->refusal());
+        schreibfehler(*writer);
+    }
     recordsAffected = zeilen;
 }
 

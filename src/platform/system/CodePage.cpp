@@ -172,6 +172,24 @@ bool fitsCodePage(QStringView text, CodePage page) {
                        [&](QChar c) { return !c.isSurrogate() && t.fromUnicode.contains(char16_t(c.unicode())); });
 }
 
+void CodePageLoss::noteRow(qint64 row, const QStringList& values, CodePage page) {
+    const auto lost = std::find_if(values.begin(), values.end(), [page](const QString& v) { return !fitsCodePage(v, page); });
+    if (lost == values.end()) return;
+    if (rows++ == 0) {
+        firstRow = row;
+        firstValue = *lost;
+    }
+}
+
+QString codePageLossMessage(const QString& path, const CodePageLoss& loss) {
+    if (loss.rows == 0) return {};
+    const QString zeilen = loss.rows == 1 ? QStringLiteral("1 Zeile enthält")
+                                          : QString::number(loss.rows) + QStringLiteral(" Zeilen enthalten");
+    return "Die Datei " + path + " wurde nicht geschrieben: " + zeilen +
+           " Zeichen, die es in ANSI (Windows-1252) nicht gibt und die als „?“ verloren gingen, zuerst Zeile " +
+           QString::number(loss.firstRow) + ": „" + loss.firstValue + "“.";
+}
+
 QByteArray oemToAnsi(const QByteArray& bytes) {
     return fromUnicode(toUnicode(bytes, CodePage::Oem850), CodePage::Ansi1252);
 }

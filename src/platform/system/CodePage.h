@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -20,6 +21,17 @@ QString toUnicode(const QByteArray& bytes, CodePage page = CodePage::Ansi1252);
 QByteArray fromUnicode(const QString& text, CodePage page = CodePage::Ansi1252);
 // Whether the page has a byte for every character of the text.
 bool fitsCodePage(QStringView text, CodePage page = CodePage::Ansi1252);
+// A file written in a code page would hold "?" for each character the page
+// lacks: the rows that hold such a value, the first of them (from 1) and its
+// first such value, for the message that refuses the file.
+struct CodePageLoss {
+    qint64 rows = 0;
+    qint64 firstRow = 0;
+    QString firstValue;
+    void noteRow(qint64 row, const QStringList& values, CodePage page = CodePage::Ansi1252);
+};
+// The German message that refuses the file at `path` for such a loss; empty without one.
+QString codePageLossMessage(const QString& path, const CodePageLoss& loss);
 // Bytes of any single-byte page iconv knows by name ("CP437", "CP852", ...),
 // as a foreign file declares it; throws std::runtime_error for a name iconv lacks.
 QString toUnicode(const QByteArray& bytes, const char* iconvName);

@@ -77,22 +77,32 @@ public:
     bool begin(const QList<Column>& columns) override {
         spalten_ = columns;
         if (!datei_.open(QIODevice::WriteOnly)) return fehler(datei_);
-        QStringList namen;
-        for (const Column& c : columns) namen << quotedField(c.name);
-        return zeile(namen.join(u';'));
+        QStringList namen, felder;
+        for (const Column& c : columns) {
+            namen << c.name;
+            felder << quotedField(c.name);
+        }
+        return zeile(namen, felder);
     }
 
     bool row(const QVariantList& values) override {
-        QStringList felder;
+        QStringList texte, felder;
         for (qsizetype i = 0; i < values.size(); ++i) {
             const FieldKind art = i < spalten_.size() ? spalten_[i].kind : FieldKind::Text;
             const QString text = cellText(values[i], art);
+            texte << text;
             felder << (istText(art) && !values[i].isNull() ? quotedField(text) : text);
         }
-        return zeile(felder.join(u';'));
+        return zeile(texte, felder);
     }
 
     bool finish() override {
+        // A value that would arrive with "?" for its letters refuses the file; an older one stays.
+        if (verlust_.rows > 0) {
+            datei_.cancelWriting();
+            error_ = refusal_ = system::codePageLossMessage(datei_.fileName(), verlust_);
+            return false;
+        }
         if (!system::commitComplete(datei_)) return fehler(datei_);
         QByteArray alt;
         if (QFile vorhanden(schema_); vorhanden.exists()) {
@@ -110,8 +120,10 @@ public:
     }
 
 private:
-    bool zeile(const QString& text) {
-        return system::writeWhole(datei_, system::fromUnicode(text + QStringLiteral("\r\n"))) ||
+    // `werte` as the row's values are, `felder` as the file writes them.
+    bool zeile(const QStringList& werte, const QStringList& felder) {
+        verlust_.noteRow(++zeilen_, werte);
+        return system::writeWhole(datei_, system::fromUnicode(felder.join(u';') + QStringLiteral("\r\n"))) ||
                fehler(datei_);
     }
     bool fehler(const system::SharedSaveFile& datei) {
@@ -122,6 +134,8 @@ private:
     system::SharedSaveFile datei_;
     QString schema_;
     QList<Column> spalten_;
+    system::CodePageLoss verlust_;
+    qint64 zeilen_ = 0;
 };
 
 } // namespace

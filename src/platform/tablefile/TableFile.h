@@ -34,13 +34,18 @@ public:
     // Closes the file and puts it in place.
     virtual bool finish() = 0;
     QString errorString() const { return error_; }
+    // Why the rows cannot go into this kind of file at all (nothing was written);
+    // empty when a failure was the file's own.
+    QString refusal() const { return refusal_; }
 
 protected:
     QString error_;
+    QString refusal_;
 };
 
 // Texts in double quotes with inner quotes doubled, numbers and dates in the
 // German regional form; "Schema.ini" in the same folder gets the file's section.
+// Rows with characters code page 1252 lacks refuse the file at finish().
 std::unique_ptr<Writer> delimitedTextWriter(const QString& path);
 // A UTF-8 HTML5 page: the caption, a heading row of names, escaped cell texts.
 std::unique_ptr<Writer> htmlWriter(const QString& path, const QString& caption);

@@ -50,6 +50,28 @@ TEST(TableFile, DelimitedTextWithSchemaIni) {
     EXPECT_FALSE(fehlt->errorString().isEmpty());
 }
 
+// Letters 1252 lacks would arrive as "?": the text file is refused with the
+// reason, the older file and "Schema.ini" kept; HTML and xlsx take them.
+TEST(TableFile, DelimitedTextRefusesWhat1252Lacks) {
+    test::TempDir dir;
+    dir.write("EXPORT.TXT", "alt");
+    dir.write("Schema.ini", "[alt.txt]\r\n");
+    auto w = delimitedTextWriter(dir.file("EXPORT.TXT"));
+    ASSERT_TRUE(w->begin(kSpalten));
+    ASSERT_TRUE(w->row(kZeilen[0]));
+    ASSERT_TRUE(w->row({3, QString("Łódź"), 1, QVariant(), true}));
+    EXPECT_FALSE(w->finish());
+    EXPECT_EQ(w->refusal().toStdString(), ("Die Datei " + dir.file("EXPORT.TXT") +
+                                " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in ANSI (Windows-1252) "
+                                "nicht gibt und die als „?“ verloren gingen, zuerst Zeile 3: „Łódź“.").toStdString());
+    EXPECT_EQ(dir.read("EXPORT.TXT"), "alt");
+    EXPECT_EQ(dir.read("Schema.ini"), "[alt.txt]\r\n");
+    auto html = htmlWriter(dir.file("EXPORT.HTML"), "EXPORT");
+    ASSERT_TRUE(html->begin(kSpalten) && html->row({3, QString("Łódź"), 1, QVariant(), true}));
+    EXPECT_TRUE(html->finish());
+    EXPECT_TRUE(html->refusal().isEmpty());
+}
+
 TEST(TableFile, HtmlPageReadsAsXml) {
     test::TempDir dir;
     auto w = htmlWriter(dir.file("EXPORT.HTML"), "EXPORT");
