@@ -199,6 +199,24 @@ TEST_F(JetExport, AFailedExportKeepsTheOldFiles) {
     test::ErwarteteFehlerprotokollEinträge(4);
 }
 
+// Letters code page 1252 lacks would arrive as "?": the engine's text format
+// refuses the file, the older file and "Schema.ini" stay; a workbook takes them.
+TEST_F(JetExport, TextRefusesWhat1252LacksAndExcelTakesIt) {
+    HauptDatenbank.Execute("INSERT INTO Kontakte (KundenNr, Kurzhinweis) VALUES ('K3', 'Łódź')", jet::dbFailOnError);
+    dir.write("EXPORT.TXT", "alt");
+    dir.write("Schema.ini", "[alt.txt]\r\n");
+    const std::optional<ExportFehler> fehler = JetExportDurchführen(JetExportFormat::Text, sql, dir.file("EXPORT.TXT"), felder());
+    ASSERT_TRUE(fehler.has_value());
+    EXPECT_EQ(ExportFehlerText(*fehler).toStdString(),
+              ("Beim Export ist ein Fehler aufgetreten!\r\rFehler: 3000\rBeschreibung: Die Datei " + dir.file("EXPORT.TXT") +
+               " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in ANSI (Windows-1252) nicht gibt und die als „?“ "
+               "verloren gingen, zuerst Zeile 4: „Łódź“.").toStdString());
+    EXPECT_EQ(dir.read("EXPORT.TXT"), "alt");
+    EXPECT_EQ(dir.read("Schema.ini"), "[alt.txt]\r\n");
+    EXPECT_FALSE(JetExportDurchführen(JetExportFormat::Excel, sql, dir.file("EXPORT.XLSX"), felder()).has_value());
+    test::ErwarteteFehlerprotokollEinträge(1);
+}
+
 // An export over a file that others share keeps that file's owner, group and
 // bits whatever the umask, although the engine made it in a folder of its own.
 TEST_F(JetExport, AnExportOverASharedFileKeepsItsAccess) {
