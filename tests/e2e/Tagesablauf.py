@@ -1135,6 +1135,31 @@ def artikel_info_bei_f7_zweimal(tabelle):
     prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
 
 
+def artikel_info_tippt_tausend(tabelle):
+    """The article information's calculator reads a typed price as every number
+    input does: "1.000" is a thousand, "0.125" is refused with its reason."""
+    schritt("Artikel-Info: 1.000 im VK ist tausend, 0.125 wird abgelehnt")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2")
+    gui.press("F7")
+    info = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Artikel-Info"), None), WARTEN,
+                        what="the Artikel-Info")
+    eingabe(info, "VK-Aktuell", "1.000")
+    gui.settle()
+    gewinn = gui.text(gui.find("text", "Gewinn", root=info, showing=True))
+    prüfen(gewinn.replace(".", "") == "1000,00", "Gewinn bei VK 1.000 ohne EK: %r" % gewinn)
+    eingabe(info, "VK-Aktuell", "0.125")
+    gui.settle()
+    prüfen(gui.text(gui.find("text", "Gewinn", root=info, showing=True)) == "", "0.125 gibt einen Gewinn")
+    gui.press("Tab")
+    box = hinweisbox()
+    prüfen("\u201E0.125\u201C ist keine Zahl" in box["text"], "keine Ablehnung von 0.125: %r" % box)
+    gui.dismiss()
+    gui.press("Escape")
+    gui.settle()
+    prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
+
+
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
     """The stored quote changed: a search text and F3 in the first line's article
     cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
@@ -1216,6 +1241,7 @@ def tag(quelle, arbeit):
     artikelsuche_in_neuer_zeile(a, tabelle, 2)
     fenster_aus_offener_zelle(v, tabelle)
     artikel_info_bei_f7_zweimal(tabelle)
+    artikel_info_tippt_tausend(tabelle)
     gui.press("Tab")
     gui.settle()
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
