@@ -116,23 +116,45 @@ bool inheritDefaultAcl(int fd, const QByteArray& folderPath) {
     return ok;
 }
 
+// The file's ACL from `mode`, with an entry that gives `group` what the owner may do;
+// the owning group gets what everybody gets.
+bool enterGroup(int fd, mode_t mode, gid_t group) {
+    acl_t acl = acl_from_mode(mode);
+    if (!acl) return false;
+    const bool ok = copyPermissions(aclEntry(&acl, ACL_USER_OBJ), aclEntry(&acl, ACL_GROUP, group)) &&
+                    copyPermissions(aclEntry(&acl, ACL_OTHER), aclEntry(&acl, ACL_GROUP_OBJ)) &&
+                    acl_calc_mask(&acl) == 0 && acl_set_fd(fd, acl) == 0;
+    const int error = errno;
+    acl_free(acl);
+    errno = error;
+    return ok;
+}
+
 // A new file: the bits the umask leaves, or what the folder's default ACL gives.
 // In a folder that its group, and not everybody, may write in every member may
 // replace the file, so each gets what its maker gets. A folder everybody writes in
-// (/tmp) is nobody's group folder; a maker outside the folder's group keeps its own.
+// (/tmp) is nobody's group folder.
 bool shareIn(int fd, const QByteArray& folderPath) {
     struct stat folder {};
     struct stat made {};
     if (::stat(folderPath.constData(), &folder) != 0 || ::fstat(fd, &made) != 0) return false;
     if (inheritDefaultAcl(fd, folderPath)) return true;
     mode_t mode = ownFileMode();
-    if ((folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH)) {
-        if (made.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0)
-            mode |= (mode & 0600) >> 3;
-        else if (errno != EPERM)
-            return false;
-    }
-    return ::fchmod(fd, mode) == 0;
+    if (!(folder.st_mode & S_IWGRP) || (folder.st_mode & S_IWOTH)) return ::fchmod(fd, mode) == 0;
+    if (made.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0)
+        return ::fchmod(fd, mode | (mode & 0600) >> 3) == 0;
+    if (errno != EPERM || ::fchmod(fd, mode) != 0) return false;
+    // A maker outside the folder's group gives it an entry of the ACL, after the bits have
+    // narrowed the file to the umask's. Where the file system takes no ACL the file stays as the umask made it.
+    return enterGroup(fd, mode, folder.st_gid) || errno == EOPNOTSUPP;
+}
+
+// Only this user, root and the folder's owner can have put a file of theirs under a
+// name in the folder; any member of a folder's group can have put one of its own.
+bool ownerTrusted(uid_t owner, const QString& folderPath) {
+    struct stat folder {};
+    return owner == ::geteuid() || owner == 0 ||
+           (::stat(QFile::encodeName(folderPath).constData(), &folder) == 0 && owner == folder.st_uid);
 }
 
 } // namespace
@@ -203,6 +225,19 @@ bool shareLike(int fd, const QString& reference, bool made) {
 
 
 
+bool shareInPlaceOf(int fd, const QString& target, bool made) {
+    struct stat old {};
+    const QString folder = QFileInfo(target).absolutePath();
+    if (::lstat(QFile::encodeName(target).constData(), &old) != 0 || !S_ISREG(old.st_mode) ||
+        ownerTrusted(old.st_uid, folder))
+        return shareLike(fd, target, made);
+    // Another member's file may have been put there to be copied: the new file is the
+    // folder's, no wider than the old one was for the group and everybody else.
+    struct stat now {};
+    if (!shareIn(fd, QFile::encodeName(folder)) || ::fstat(fd, &now) != 0) return false;
+    return ::fchmod(fd, now.st_mode & 0777 & (old.st_mode | 0700)) == 0;
+}
+
 QString unsharedReason(const QString& file, const QString& reference, int error) {
     struct stat info {};
     const QString like = ::lstat(QFile::encodeName(reference).constData(), &info) == 0 && S_ISREG(info.st_mode)
@@ -231,6 +266,40 @@ QString shareOwnFile(const QString& path, const QString& reference) {
     const int error = errno;
     ::close(fd);
     return shared ? QString() : unsharedReason(path, reference, error);
+}
+
+int openToRead(const QString& path, QString* refused) {
+    const QString trusted = trustedTarget(path, refused);
+    if (trusted.isEmpty()) {
+        errno = EPERM;
+        return -1;
+    }
+    const QByteArray name = QFile::encodeName(trusted);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        return fd;
+    int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else if (error == ELOOP) {
+        error = EPERM;
+    }
+    if (fd >= 0 || error == EPERM) *refused = path + QStringLiteral(" ist ") + describeName(trusted);
+    errno = error;
+    return -1;
+}
+
+bool openToRead(QFile& file, const QString& path, QString* refused) {
+    refused->clear();
+    const int fd = openToRead(path, refused);
+    if (fd < 0) return false;
+    file.setFileName(path);
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
 }
 
 int openToAppend(const QString& path, bool* made, QString* unshared) {
@@ -335,9 +404,7 @@ QString trustedTarget(const QString& path, QString* refused) {
         struct stat info {};
         if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
         const QFileInfo link(current);
-        struct stat folder {};
-        const bool folderKnown = ::stat(QFile::encodeName(link.absolutePath()).constData(), &folder) == 0;
-        if (info.st_uid != ::geteuid() && info.st_uid != 0 && !(folderKnown && info.st_uid == folder.st_uid)) {
+        if (!ownerTrusted(info.st_uid, link.absolutePath())) {
             if (refused) *refused = current + QStringLiteral(" ist ") + describeName(current);
             return {};
         }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <sys/acl.h>
 #include <sys/stat.h>
@@ -37,8 +38,15 @@ bool shareLike(int fd, const QByteArray& referencePath, const struct stat& refer
 // The same where `reference` names a regular file (a link is not looked through);
 // where it names none, `fd` is a new file in its folder: it takes the umask's bits,
 // and the folder's group with the owner's rights for the group where the folder's
-// group may write in it (a default ACL of the folder gives its own access instead).
+// group may write in it, through an entry of the ACL where the maker is outside
+// that group (a default ACL of the folder gives its own access instead).
 bool shareLike(int fd, const QString& reference, bool made);
+// Gives `fd`, a new file to take `target`'s place, the access of the file there where
+// this user, root or the folder's owner put it; another member of the folder's group
+// may have put a file there to have its access copied, so then the new file takes
+// its folder's access (see above), narrowed to the old file's bits for the group and
+// everybody else, and root keeps it. False, with errno, where the file system refuses.
+bool shareInPlaceOf(int fd, const QString& target, bool made);
 // Why `file` did not take the access that shareLike() gives it beside `reference`
 // (that file's, or where none stands, its folder's), for the system's `error`.
 QString unsharedReason(const QString& file, const QString& reference, int error);
@@ -60,6 +68,16 @@ QString shareOwnFile(const QString& path, const QString& reference);
 // owner's, and *unshared says why. -1 with errno (EPERM for a name that is no
 // such file) otherwise.
 int openToAppend(const QString& path, bool* made, QString* unshared);
+
+// Opens `path` for reading where it names a regular file: a link is followed only
+// where trustedTarget() follows it, and a pipe or device there is never waited on.
+// -1 with errno otherwise: ENOENT where nothing stands there, else (EPERM for a link
+// not followed, EISDIR for a folder, EINVAL for a pipe, device or socket) with
+// *refused naming the file and describing what stands there.
+int openToRead(const QString& path, QString* refused);
+// The same into `file` (closed with it); false as above, *refused empty where
+// nothing stands there.
+bool openToRead(QFile& file, const QString& path, QString* refused);
 
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);

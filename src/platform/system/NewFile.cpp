@@ -106,10 +106,9 @@ bool NewFile::putInPlace(const QString& like, bool replace) {
         error_ = swapped(name_);
         return false;
     }
-    const QString reference = like.isEmpty() ? target_ : like;
-    if (!shareLike(fd_, reference, true)) {
+    if (!(like.isEmpty() ? shareInPlaceOf(fd_, target_, true) : shareLike(fd_, like, true))) {
         systemError_ = errno;
-        error_ = unsharedReason(target_, reference, errno);
+        error_ = unsharedReason(target_, like.isEmpty() ? target_ : like, errno);
         return false;
     }
     if (::fsync(fd_) != 0) {
@@ -126,28 +125,19 @@ QString replaceWith(const QString& temp, const QString& target) {
     const int fd = openOwnFile(temp, O_RDONLY);
     if (fd < 0) return swapped(temp);
     QString reason;
-    if (!shareLike(fd, target, true)) reason = unsharedReason(temp, target, errno);
+    if (!shareInPlaceOf(fd, target, true)) reason = unsharedReason(temp, target, errno);
     else putInPlace(fd, temp, target, true, &reason);
     ::close(fd);
     return reason;
 }
 
 int copyBytes(const QString& source, int fd, QString* reason) {
-    QString refused;
-    const QString from = trustedTarget(source, &refused);
-    if (from.isEmpty()) {
-        *reason = refused;
-        return EPERM;
-    }
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int in = openToRead(source, reason);
     if (in < 0) return errno;
     const auto done = [in](int error) {
         ::close(in);
         return error;
     };
-    struct stat info {};
-    if (::fstat(in, &info) != 0) return done(errno);
-    if (!S_ISREG(info.st_mode)) return done(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     // The kernel copies within the file system; elsewhere the bytes pass through here.
     for (;;) {
         const ssize_t copied = ::copy_file_range(in, nullptr, fd, nullptr, std::size_t(1) << 30, 0);

@@ -32,7 +32,7 @@ public:
     int systemError() const { return systemError_; }
 
     // Gives the file the access of `like` (by default that of the file it replaces,
-    // where none stands its folder's), syncs it and puts it in the target's place;
+    // as shareInPlaceOf() gives it), syncs it and puts it in the target's place;
     // a file there is replaced only when `replace`. False, with the reason, and the
     // target as it was, where any step fails.
     bool putInPlace(const QString& like = {}, bool replace = true);
@@ -55,8 +55,8 @@ private:
 int putInPlace(int fd, const QString& name, const QString& target, bool replace, QString* why);
 
 // Puts `temp`, a file of this process's written beside `target` under a name of
-// its own, over it with the access `target` had; empty when done, else why not
-// (German). `temp` stays on failure.
+// its own, over it with the access `target` had (as shareInPlaceOf() gives it);
+// empty when done, else why not (German). `temp` stays on failure.
 QString replaceWith(const QString& temp, const QString& target);
 
 // Copies the bytes of `source` into the file open on `fd`, where `source` is a

@@ -15,6 +15,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <acl/libacl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +109,62 @@ TEST(FileAccess, AFileWhoseAclCannotBeSetStaysItsMakers) {
         EXPECT_EQ(gemacht.st_mode & 0777, mitAcl ? 0660u : 0600u);
         EXPECT_EQ(test::LesenAls(benutzer->b, neu) != "nicht lesbar", mitAcl);
     }
+}
+
+// b puts a file of its own under the name a's new file is to take: open to
+// everybody, or with an ACL entry for c, who is outside the group. a's file takes
+// what the folder gives a new file; root keeps its file. a's own file there passes
+// its ACL on, as the company shares it.
+TEST(NewFile, AFileAnotherUserPutAtTheTargetLendsTheNewFileNoAccess) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString ziel = ordner->datei("ZARFIN.INI");
+    const QByteArray mitC = QStringLiteral("u::rw-,u:%1:rw-,g::rw-,m::rw-,o::rw-").arg(benutzer->c.name).toLatin1();
+    const auto hinstellen = [&](uid_t eigner, mode_t rechte, bool acl) {
+        QFile::remove(ziel);
+        ASSERT_TRUE(QFile(ziel).open(QIODevice::WriteOnly));
+        test::Zuweisen(ziel, eigner, benutzer->team, rechte);
+        if (!acl) return;
+        acl_t eintrag = acl_from_text(mitC.constData());
+        ASSERT_EQ(acl_set_file(QFile::encodeName(ziel).constData(), ACL_TYPE_ACCESS, eintrag), 0);
+        acl_free(eintrag);
+    };
+    const auto schreibenAls = [&](const test::Unixbenutzer* wer) {
+        std::optional<test::AlsBenutzer> als;
+        if (wer) als.emplace(*wer, 022);
+        NewFile neu(ziel);
+        ASSERT_TRUE(schreiben(neu, "neu"));
+        ASSERT_TRUE(neu.putInPlace()) << neu.errorString().toStdString();
+    };
+    struct stat info {};
+    for (const bool acl : {false, true}) {
+        SCOPED_TRACE(acl ? "b's file with an entry for c" : "b's file open to everybody");
+        hinstellen(benutzer->b.uid, 0666, acl);
+        schreibenAls(&benutzer->a);
+        ASSERT_EQ(::lstat(QFile::encodeName(ziel).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, benutzer->a.uid);
+        EXPECT_EQ(info.st_mode & 0777, 0664u) << "what umask 022 leaves, and the group what a may do";
+        EXPECT_EQ(::acl_extended_file(QFile::encodeName(ziel).constData()), 0);
+        EXPECT_EQ(test::LesenAls(benutzer->b, ziel), "neu");
+    }
+    {
+        SCOPED_TRACE("root writes over b's file");
+        hinstellen(benutzer->b.uid, 0660, false);
+        schreibenAls(nullptr);
+        ASSERT_EQ(::lstat(QFile::encodeName(ziel).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u);
+    }
+    SCOPED_TRACE("a writes over its own file");
+    hinstellen(benutzer->a.uid, 0660, true);
+    schreibenAls(&benutzer->a);
+    acl_t acl = acl_get_file(QFile::encodeName(ziel).constData(), ACL_TYPE_ACCESS);
+    ASSERT_NE(acl, nullptr);
+    char* text = acl_to_any_text(acl, nullptr, ',', 0);
+    EXPECT_EQ(std::string(text), "user::rw-,user:" + benutzer->c.name.toStdString() + ":rw-,group::rw-,mask::rw-,other::rw-");
+    acl_free(text);
+    acl_free(acl);
 }
 
 } // namespace
