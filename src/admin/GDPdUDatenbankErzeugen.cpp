@@ -187,7 +187,7 @@ private:
 };
 
 std::optional<Baufehler> kopieren(const QString& zieldatei) {
-    if (const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, zieldatei))
+    if (const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, zieldatei, DatenbankPfad))
         return Baufehler{QStringLiteral("Beim Umkopieren der GDPdU-Datenbank ist ein Fehler aufgetreten:"), fehler->nummer,
                          fehler->text};
     return std::nullopt;

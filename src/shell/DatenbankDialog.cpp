@@ -157,7 +157,7 @@ void speichernUnter(const DateiBefehlUmgebung& umgebung) {
     DatenbankSchließen();
     HilfeZeigen("Datenbank wird gespeichert...");
     sanduhr(umgebung, true);
-    const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, ziel->pfad);
+    const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, ziel->pfad, DatenbankPfad);
     ziel->anspruch.reset();
     if (!fehler) DatenbankPfad = ziel->pfad;
     DatenbankÖffnen(false);

@@ -71,11 +71,12 @@ QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
     return dateien;
 }
 
-zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien) {
+zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
+                                  const QString& datenbank) {
     QList<zip::ZipSource> quellen;
     for (const SicherungsDatei& d : dateien)
         quellen.append({d.pfad, d.eintrag});
-    return zip::createZip(DateisystemPfad(archiv), quellen);
+    return zip::createZip(DateisystemPfad(archiv), quellen, DateisystemPfad(datenbank));
 }
 
 zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,

@@ -31,8 +31,10 @@ struct SicherungsDatei {
 QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
                                                 const QString& ausgenommen = {});
 
-// Writes the archive; an older archive of that name survives a failure.
-zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien);
+// Writes the archive, no wider open than the company file `datenbank` it holds; an
+// older archive of that name survives a failure.
+zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
+                                  const QString& datenbank);
 
 // Checks the whole archive and lists the entries that fit a mask of the restore,
 // with their target paths. An archive without any such entry is refused.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace zarfin;
 
@@ -43,7 +44,13 @@ protected:
 
 TEST_F(GDPdUBau, TheExportHoldsThePeriodAndAGaplessJournalKey) {
     const QString ziel = dir.file("EXPORT_2024.MDB");
-    ASSERT_TRUE(erzeugen(ziel)) << letzteMeldung().toStdString();
+    // A copy of the company's data is no wider open than the company file, whatever the umask.
+    ASSERT_TRUE(QFile::setPermissions(firma, QFile::ReadOwner | QFile::WriteOwner));
+    const mode_t maske = ::umask(022);
+    const bool erzeugt = erzeugen(ziel);
+    ::umask(maske);
+    ASSERT_TRUE(erzeugt) << letzteMeldung().toStdString();
+    EXPECT_EQ(QFile::permissions(ziel) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(letzteMeldung(), "Erzeugen und komprimieren der GDPdU-Datenbank durchgeführt!\r\rDateiname: " + ziel +
                                    "\rGröße in Bytes: " + QLocale().toString(QFileInfo(ziel).size()) +
                                    "\r\rDie erzeugte Datenbank können Sie auf ein externes Speichermedium kopieren\rund "

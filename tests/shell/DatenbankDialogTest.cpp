@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -293,6 +294,18 @@ TEST_F(DatenbankDatei, ADatabaseAnotherWorkstationHoldsAloneIsToldAsInUse) {
     EXPECT_EQ(d->shown()[1].text, anderswoGeöffnet(andere, "kann nicht geöffnet werden."));
     EXPECT_EQ(DatenbankPfad, firma);
     EXPECT_TRUE(HauptDatenbank.isOpen());
+}
+
+// A copy of the company's data is no wider open than the company file, whatever the umask.
+TEST_F(DatenbankDatei, SaveAsGivesTheCopyTheCompanyFilesAccess) {
+    ASSERT_TRUE(QFile::setPermissions(firma, QFile::ReadOwner | QFile::WriteOwner));
+    d->answerText(dir.file("Kopie.MDB"));
+    const mode_t maske = ::umask(022);
+    DatenbankDialog(2, umgebung());
+    ::umask(maske);
+    EXPECT_EQ(DatenbankPfad, dir.file("Kopie.MDB"));
+    EXPECT_EQ(QFile::permissions(DatenbankPfad) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileReopensTheOldDatabaseAndSaysWhy) {

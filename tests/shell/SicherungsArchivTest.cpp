@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zarfin;
 
@@ -58,7 +59,7 @@ TEST_F(Archiv, EveryMatchingFileOnceWithoutRegardToCaseAndNotTheArchive) {
 
 TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
     const QString archiv = dir.file("S.zip");
-    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken)).ok());
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
     const QString neu = dir.file("neu") + "/";
     const QList<DateiMaske> anderswo =
         DateiMaskenZerlegen(neu + "*.MDB;" + neu + "*.Extern.Bak;" + lokal + "*.INI;" + lokal + "*.cb2");
@@ -75,9 +76,21 @@ TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
     EXPECT_EQ(QDir(lokal).entryList(QDir::Files).size(), 2);
 }
 
+// The archive holds the company's data: no wider open than the company file, whatever the umask.
+TEST_F(Archiv, TheArchiveTakesTheCompanyFilesAccess) {
+    const QString archiv = dir.file("S.zip");
+    const auto rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(daten + "ZARFIN.MDB", rechte));
+    const mode_t maske = ::umask(022);
+    const bool geschrieben = SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok();
+    ::umask(maske);
+    ASSERT_TRUE(geschrieben);
+    EXPECT_EQ(QFile::permissions(archiv) & ~(QFile::ReadUser | QFile::WriteUser), rechte);
+}
+
 TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFile) {
     const QString archiv = dir.file("S.zip");
-    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken)).ok());
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
     QFile::remove(daten + "ZARFIN.MDB");
     database::VorlageSchreiben(daten + "ZARFIN.MDB");
     dir.write("lokal/ZARFIN.INI", "geändert");
@@ -121,7 +134,7 @@ TEST_F(Archiv, ADamagedArchiveIsRefusedBeforeAnyFileChanges) {
     for (int i = 0; i < 20000; ++i)
         groß += "Zeile " + QByteArray::number(i) + "\r\n";
     dir.write("daten/ZARFIN.MDB", groß);
-    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken)).ok());
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
     QByteArray bytes = dir.read("S.zip");
     bytes[bytes.size() / 4] = char(bytes[bytes.size() / 4] ^ 0x55);
     dir.write("S.zip", bytes);

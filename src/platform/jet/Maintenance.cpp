@@ -89,7 +89,8 @@ void Database::CopyTo(const QString& path) const {
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(kLocked);
         if (rc != SQLITE_DONE || finished != SQLITE_OK) throw JetError(kGenericError, QString::fromUtf8(sqlite3_errmsg(target.db())));
     }
-    if (!file.putInPlace()) notPlaced(file);
+    // A copy of the data is no wider open than the file it comes from.
+    if (!file.putInPlace(impl().path())) notPlaced(file);
 }
 
 } // namespace zarfin::jet

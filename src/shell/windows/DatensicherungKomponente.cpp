@@ -142,7 +142,7 @@ void DatensicherungKomponente::sichern() {
     zip::ZipStatus status;
     {
         Sanduhr sanduhr;
-        status = SicherungSchreiben(*ziel, dateien_);
+        status = SicherungSchreiben(*ziel, dateien_, aufruf_.datenbankPfad);
     }
     if (!status.ok()) {
         melden("Die Datensicherung ist fehlgeschlagen:\r\r" + status.message, true);
