@@ -1,6 +1,8 @@
 #include "platform/bars/BarLayoutFile.h"
 
 #include "platform/bars/Bar.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 
 #include <QFile>
@@ -65,8 +67,12 @@ bool writeJson(const QString& path, const QJsonObject& root) {
 }
 
 std::optional<QJsonObject> readJson(const QString& path, const QString& format) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    QString refused;
+    if (!system::openToRead(file, path, &refused)) {
+        if (!refused.isEmpty()) errorlog::record(QStringLiteral("Symbolleisten"), 0, refused);
+        return std::nullopt;
+    }
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;

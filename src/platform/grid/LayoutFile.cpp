@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <cerrno>
 
 namespace zarfin::grid {
 
@@ -122,9 +123,12 @@ ColumnSet setFromJson(const QJsonObject& o) {
 
 // The file's layouts by name; no value when the file exists but is no layout file.
 std::optional<QJsonObject> readLayouts(const QString& file) {
-    QFile f(file);
-    if (!f.exists()) return QJsonObject{};
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile f;
+    QString refused;
+    if (!system::openToRead(f, file, &refused)) {
+        if (!refused.isEmpty()) errorlog::record(QStringLiteral("Tabellenlayout"), 0, refused);
+        return refused.isEmpty() && errno == ENOENT ? std::optional(QJsonObject{}) : std::nullopt;
+    }
     QByteArray bytes = f.readAll();
     if (bytes.trimmed().isEmpty()) return QJsonObject{};
     QJsonDocument doc = QJsonDocument::fromJson(bytes);
@@ -147,6 +151,14 @@ bool writeLayouts(const QString& file, const QJsonObject& layouts) {
 template <class Change>
 bool changeLayouts(const QString& file, Change change) {
     QLockFile lock(file + QStringLiteral(".lock"));
+    // QLockFile reads a lock file that stands there, and a pipe under its name would
+    // keep it waiting.
+    QFile probe;
+    if (QString refused; !system::openToRead(probe, lock.fileName(), &refused) && !refused.isEmpty()) {
+        errorlog::record(QStringLiteral("Tabellenlayout"), 0, refused);
+        return false;
+    }
+    probe.close();
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000)) return false;
     // A lock that a workstation which died leaves behind is removed by the next

@@ -52,10 +52,13 @@ namespace {
 // A journal beside the file that a cut-off transaction left to roll back. One
 // kept between transactions starts with zeros, one left to roll back with its
 // header: SQLite tells them apart the same way.
+// Another user's link, a pipe or a device under the journal's name is no journal:
+// it is not read (a pipe would wait for ever); SQLite's layer refuses it and says so.
 bool hasHotJournal(const QString& path) {
-    QFile journal(path + "-journal");
+    QFile journal;
+    QString refused;
     char first = 0;
-    return journal.open(QIODevice::ReadOnly) && journal.read(&first, 1) == 1 && first != 0;
+    return system::openToRead(journal, path + "-journal", &refused) && journal.read(&first, 1) == 1 && first != 0;
 }
 
 } // namespace

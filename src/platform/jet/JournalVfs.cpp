@@ -88,11 +88,13 @@ int openFile(const char* path, int flags, int mode) {
             if (fd >= 0 || errno != ENOENT) break;
         }
     } else {
-        fd = plainOpen(path, flags, mode);
+        // A pipe under a journal's name would wait for a writer.
+        fd = plainOpen(path, isJournalName(path) ? flags | O_NONBLOCK : flags, mode);
     }
     struct stat info {};
     if (fd >= 0 && !made && isJournalName(path) &&
-        (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)) {
+        (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         errno = EPERM;
         return -1;

@@ -1,10 +1,13 @@
 #include "platform/profile/IniDocument.h"
 
+#include "platform/log/ErrorLog.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace zarfin::profile {
 
@@ -77,9 +80,13 @@ bool IniDocument::load(const QString& path) {
     lines_.clear();
     changed_ = false;
     utf8_ = false;
-    QFile file(path);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    QString refused;
+    if (!system::openToRead(file, path, &refused)) {
+        // Another user's link, a pipe or a device is never read, nor written over.
+        if (!refused.isEmpty()) errorlog::record(QStringLiteral("Einstellungsdatei"), 0, refused);
+        return refused.isEmpty() && errno == ENOENT;
+    }
     const QByteArray bytes = file.readAll();
     utf8_ = bytes.startsWith(system::kByteOrderMark);
     qsizetype start = utf8_ ? system::kByteOrderMark.size() : 0;

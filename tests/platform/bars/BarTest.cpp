@@ -1,7 +1,10 @@
 #include "platform/bars/Bar.h"
 #include "platform/bars/BarLayoutFile.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/GepflanztesRohr.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -68,6 +71,17 @@ TEST(BarLayoutFile, DamagedOrForeignFilesChangeNothing) {
         EXPECT_EQ(bar.bands().size(), 3u);
     }
     EXPECT_FALSE(loadLayout(bar, dir.file("fehlt.cb2")));
+
+    // A pipe that a colleague put in the layout's place keeps the program from starting no longer.
+    const QString rohrPfad = dir.file("ZarfinMenu.chg");
+    const test::GepflanztesRohr rohr(rohrPfad);
+    QElapsedTimer dauer;
+    dauer.start();
+    EXPECT_FALSE(loadLayout(bar, rohrPfad));
+    EXPECT_FALSE(loadChanges(bar, rohrPfad));
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_EQ(bar.bands().size(), 3u);
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 TEST(Bar, CustomisePopupShowsAndHidesToolsAndResetsBands) {

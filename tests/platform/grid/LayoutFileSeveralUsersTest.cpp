@@ -2,6 +2,9 @@
 // root in CI): each saves its layouts under its own umask and group, and a
 // workstation that died holding the file's lock does not keep the others out.
 #include "platform/grid/LayoutFile.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
+#include "support/GepflanztesRohr.h"
 #include "support/Helferprozess.h"
 #include "support/Unixbenutzer.h"
 
@@ -10,6 +13,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,40 +69,63 @@ TEST_F(LayoutFileSeveralUsers, UsersSaveAndReadEachOthersLayoutsUnderAnyUmask) {
         }
 }
 
-// The workstation of zarfin_a dies while it holds the file's lock (here: while it
-// waits to read a pipe in the file's place); zarfin_b's next save takes the lock over.
+// The workstation of zarfin_a dies while it holds the file's lock: it is stopped
+// while the lock stands with the bits the file's users need, and killed; zarfin_b's
+// next save takes the lock over.
 TEST_F(LayoutFileSeveralUsers, ALockThatADeadWorkstationLeftIsTakenOverByTheNext) {
     Zuweisen(folder->pfad(), 0, users->team, 0770);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0660), 0);
-    Zuweisen(file, 0, users->team, 0660);
-    QProcess workstation;
-    QProcessEnvironment environment = zarfin::test::HelferUmgebung();
-    environment.insert(kHelperLayoutFile, file);
-    workstation.setProcessEnvironment(environment);
-    const zarfin::test::Unixbenutzer a = users->a;
-    workstation.setChildProcessModifier([a] { zarfin::test::BenutzerWerden(a, 077); });
-    workstation.start(QStringLiteral("/proc/self/exe"),
-                      {"--gtest_filter=LayoutFileHelper.DISABLED_Add", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(workstation.waitForStarted());
     const QString lock = file + ".lock";
-    struct stat held {};
-    QElapsedTimer waited;
-    waited.start();
-    // Held once it stands under its name with the bits the file's users need.
-    while (!(::stat(QFile::encodeName(lock).constData(), &held) == 0 && (held.st_mode & 0660) == 0660) &&
-           waited.elapsed() < 5000)
-        QThread::msleep(10);
-    workstation.kill();
-    workstation.waitForFinished();
-    ASSERT_TRUE(QFile::exists(lock)) << "the dead workstation's lock stays behind";
-    QFile::remove(file);
-    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    // Many layouts keep the workstation long enough inside the lock to be caught there.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(addLayout(file, QStringLiteral("Liste%1").arg(i), plainColumns({"A", "B", "C", "D"})));
     Zuweisen(file, 0, users->team, 0660);
+    const zarfin::test::Unixbenutzer a = users->a;
+    bool caught = false;
+    for (int attempt = 0; attempt < 50 && !caught; ++attempt) {
+        QProcess workstation;
+        QProcessEnvironment environment = zarfin::test::HelferUmgebung();
+        environment.insert(kHelperLayoutFile, file);
+        workstation.setProcessEnvironment(environment);
+        workstation.setChildProcessModifier([a] { zarfin::test::BenutzerWerden(a, 077); });
+        workstation.start(QStringLiteral("/proc/self/exe"),
+                          {"--gtest_filter=LayoutFileHelper.DISABLED_Add", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(workstation.waitForStarted());
+        struct stat held {};
+        while (workstation.state() == QProcess::Running &&
+               !(::stat(QFile::encodeName(lock).constData(), &held) == 0 && (held.st_mode & 0660) == 0660))
+            QThread::usleep(200);
+        ::kill(pid_t(workstation.processId()), SIGSTOP);
+        QThread::msleep(50);
+        caught = workstation.state() == QProcess::Running && QFile::exists(lock);
+        workstation.kill();
+        workstation.waitForFinished();
+    }
+    ASSERT_TRUE(caught) << "the dead workstation's lock stays behind";
 
     QElapsedTimer saving;
     saving.start();
     EXPECT_TRUE(add(users->b, 077, file, "ListeB"));
     EXPECT_LT(saving.elapsed(), 5000) << "taken over at once, not after the lock's timeout";
+}
+
+// A pipe that b puts in the layout file's place or its lock's keeps nobody waiting:
+// the file reads as no layout file, and a save is refused; the log names the pipe.
+TEST_F(LayoutFileSeveralUsers, APipeInTheFilesOrItsLocksPlaceKeepsNobodyWaiting) {
+    for (const QString& pfad : {file, file + ".lock"}) {
+        SCOPED_TRACE(pfad.toStdString());
+        QFile::remove(file);
+        ASSERT_TRUE(add(users->a, 022, file, "ListeA"));
+        QFile::remove(pfad);
+        const zarfin::test::GepflanztesRohr pipe(pfad);
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_FALSE(add(users->a, 022, file, "ListeA"));
+        EXPECT_LT(waited.elapsed(), 1000);
+        ASSERT_FALSE(errorlog::entries().isEmpty());
+        EXPECT_EQ(errorlog::entries().last().text, pfad + " ist " + system::describeName(pfad));
+        errorlog::clear();
+        QFile::remove(pfad);
+    }
 }
 
 // The workstation of the test above: adds a layout to the file its environment names.

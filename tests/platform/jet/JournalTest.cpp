@@ -3,8 +3,11 @@
 // come from SQLite's own table of system calls, replaced for one test.
 #include "JetFixture.h"
 #include "platform/jet/JournalVfs.h"
+#include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/GepflanztesRohr.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -97,6 +100,28 @@ TEST_F(JournalTest, AJournalTakesTheGroupAndModeOfItsFile) {
     EXPECT_EQ(info.st_gid, kGruppe);
     EXPECT_EQ(info.st_mode & 07777, 0660u);
     db.Close();
+}
+
+// A pipe that another user put under the journal's name keeps no workstation
+// waiting: it is no journal, and nothing reads or writes through it.
+TEST_F(JournalTest, APipeUnderTheJournalsNameKeepsNobodyWaiting) {
+    const zarfin::test::GepflanztesRohr rohr(journal);
+    QElapsedTimer waited;
+    waited.start();
+    QString message;
+    try {
+        Database db = ws().OpenDatabase(path);
+        insert(db, "1");
+        db.Close();
+    } catch (const JetError& error) {
+        message = error.description();
+    }
+    EXPECT_LT(waited.elapsed(), 1000);
+    EXPECT_EQ(message, "Die Datei '" + path + "' kann nicht geöffnet werden; sie wird bereits verwendet oder Sie "
+                       "haben keine Berechtigung.");
+    ASSERT_FALSE(errorlog::entries().isEmpty());
+    EXPECT_TRUE(errorlog::entries().first().text.startsWith(journal + " ist eine Gerätedatei, Pipe oder ein Socket"));
+    errorlog::clear();
 }
 
 // A group the maker is not in is given through an ACL entry; bits the file

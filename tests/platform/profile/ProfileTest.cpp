@@ -1,8 +1,14 @@
 #include "platform/profile/Profile.h"
+#include "platform/log/ErrorLog.h"
+#include "support/GepflanztesRohr.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace zarfin;
 using namespace zarfin::profile;
@@ -171,4 +177,53 @@ TEST(Profile, AValueOutsideCodePage1252TurnsTheFileIntoUtf8WithASignature) {
     EXPECT_TRUE(dir.read("ZARFIN.INI").startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(readString(ini, "Window State", "Neu"), QString::fromUtf8("ß"));
     EXPECT_EQ(readString(ini, "webupdate", "Letzte"), "01.02.2026");
+}
+
+// b links the shared ZARFIN.INI to a file of a's own, or puts a pipe there: a's
+// program neither reads a's file nor writes it into the shared one, nor waits; the
+// log names what stands there.
+TEST(Profile, AnotherUsersLinkOrAPipeAtTheIniIsNeitherFollowedNorWaitedOn) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString ini = ordner->datei("ZARFIN.INI");
+    const QString privat = ordner->datei("privat.ini");
+    const QByteArray geheim = "[Geheim]\r\nPin=1234\r\n";
+    {
+        QFile datei(privat);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(geheim) == geheim.size());
+    }
+    test::Zuweisen(privat, benutzer->a.uid, benutzer->a.gruppe, 0600);
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        ASSERT_TRUE(QFile::link(privat, ini));
+    }
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        EXPECT_EQ(readString(ini, "Geheim", "Pin", "keine"), "keine");
+        EXPECT_FALSE(writeString(ini, "Window State", "Schriftart", "Tahoma"));
+    }
+    EXPECT_EQ(test::LesenAls(benutzer->a, privat), geheim.toStdString());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(privat).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(test::LesenAls(benutzer->b, ini), "nicht lesbar");
+    ASSERT_FALSE(errorlog::entries().isEmpty());
+    EXPECT_TRUE(errorlog::entries().last().text.startsWith(ini + " ist eine symbolische Verknüpfung auf „" + privat))
+        << errorlog::entries().last().text.toStdString();
+
+    QFile::remove(ini);
+    const test::GepflanztesRohr rohr(ini);
+    QElapsedTimer dauer;
+    dauer.start();
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        EXPECT_EQ(readString(ini, "Window State", "Schriftart", "Tahoma"), "Tahoma");
+        EXPECT_FALSE(writeString(ini, "Window State", "Schriftart", "Arial"));
+    }
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_TRUE(errorlog::entries().last().text.startsWith(ini + " ist eine Gerätedatei, Pipe oder ein Socket"))
+        << errorlog::entries().last().text.toStdString();
+    errorlog::clear();
 }
