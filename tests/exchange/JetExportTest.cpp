@@ -217,9 +217,10 @@ TEST_F(JetExport, TextRefusesWhat1252LacksAndExcelTakesIt) {
     test::ErwarteteFehlerprotokollEinträge(1);
 }
 
-// An export over a file that others share keeps that file's owner, group and
-// bits whatever the umask, although the engine made it in a folder of its own.
-TEST_F(JetExport, AnExportOverASharedFileKeepsItsAccess) {
+// An export by root over another user's file: the file could have been put there
+// to be given root's export, so root keeps it, as the umask and the folder give it
+// and no wider than the old one, although the engine made it in a folder of its own.
+TEST_F(JetExport, AnExportByRootOverAnotherUsersFileStaysRoots) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives the old file another owner";
     for (const char* name : {"EXPORT.TXT", "Schema.ini"}) {
         const QByteArray pfad = QFile::encodeName(dir.write(name, "alt"));
@@ -233,9 +234,9 @@ TEST_F(JetExport, AnExportOverASharedFileKeepsItsAccess) {
     for (const char* name : {"EXPORT.TXT", "Schema.ini"}) {
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(dir.file(name)).constData(), &info), 0);
-        EXPECT_EQ(info.st_uid, 4321u) << name;
-        EXPECT_EQ(info.st_gid, 4321u) << name;
-        EXPECT_EQ(info.st_mode & 07777, 0664u) << name;
+        EXPECT_EQ(info.st_uid, 0u) << name;
+        EXPECT_EQ(info.st_gid, 0u) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
         EXPECT_NE(dir.read(name), "alt") << name;
     }
 }

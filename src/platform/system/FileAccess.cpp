@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -116,14 +117,17 @@ bool inheritDefaultAcl(int fd, const QByteArray& folderPath) {
     return ok;
 }
 
-// The file's ACL from `mode`, with an entry that gives `group` what the owner may do;
-// the owning group gets what everybody gets.
-bool enterGroup(int fd, mode_t mode, gid_t group) {
+// The file's ACL from `mode`, with entries that give `group` (the owning group then
+// gets what everybody gets) and `user`, where set, what the owner may do.
+bool enterAcl(int fd, mode_t mode, std::optional<gid_t> group, std::optional<uid_t> user) {
     acl_t acl = acl_from_mode(mode);
     if (!acl) return false;
-    const bool ok = copyPermissions(aclEntry(&acl, ACL_USER_OBJ), aclEntry(&acl, ACL_GROUP, group)) &&
-                    copyPermissions(aclEntry(&acl, ACL_OTHER), aclEntry(&acl, ACL_GROUP_OBJ)) &&
-                    acl_calc_mask(&acl) == 0 && acl_set_fd(fd, acl) == 0;
+    bool ok = true;
+    if (group)
+        ok = copyPermissions(aclEntry(&acl, ACL_USER_OBJ), aclEntry(&acl, ACL_GROUP, *group)) &&
+             copyPermissions(aclEntry(&acl, ACL_OTHER), aclEntry(&acl, ACL_GROUP_OBJ));
+    if (ok && user) ok = copyPermissions(aclEntry(&acl, ACL_USER_OBJ), aclEntry(&acl, ACL_USER, *user));
+    ok = ok && acl_calc_mask(&acl) == 0 && acl_set_fd(fd, acl) == 0;
     const int error = errno;
     acl_free(acl);
     errno = error;
@@ -133,7 +137,8 @@ bool enterGroup(int fd, mode_t mode, gid_t group) {
 // A new file: the bits the umask leaves, or what the folder's default ACL gives.
 // In a folder that its group, and not everybody, may write in every member may
 // replace the file, so each gets what its maker gets. A folder everybody writes in
-// (/tmp) is nobody's group folder.
+// (/tmp) is nobody's group folder. The folder's owner, where outside its group, is
+// given what the maker gets too: it runs the folder.
 bool shareIn(int fd, const QByteArray& folderPath) {
     struct stat folder {};
     struct stat made {};
@@ -141,12 +146,17 @@ bool shareIn(int fd, const QByteArray& folderPath) {
     if (inheritDefaultAcl(fd, folderPath)) return true;
     mode_t mode = ownFileMode();
     if (!(folder.st_mode & S_IWGRP) || (folder.st_mode & S_IWOTH)) return ::fchmod(fd, mode) == 0;
-    if (made.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0)
-        return ::fchmod(fd, mode | (mode & 0600) >> 3) == 0;
-    if (errno != EPERM || ::fchmod(fd, mode) != 0) return false;
-    // A maker outside the folder's group gives it an entry of the ACL, after the bits have
-    // narrowed the file to the umask's. Where the file system takes no ACL the file stays as the umask made it.
-    return enterGroup(fd, mode, folder.st_gid) || errno == EOPNOTSUPP;
+    const bool inGroup = made.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0;
+    if (!inGroup && errno != EPERM) return false;
+    if (inGroup) mode |= (mode & 0600) >> 3;
+    if (::fchmod(fd, mode) != 0) return false;
+    const bool ownerOutside = folder.st_uid != made.st_uid && !ownerInGroup(folder);
+    if (inGroup && !ownerOutside) return true;
+    // Entries of the ACL, after the bits have narrowed the file; where the file system
+    // takes no ACL the file stays as the bits made it.
+    return enterAcl(fd, mode, inGroup ? std::nullopt : std::optional(folder.st_gid),
+                    ownerOutside ? std::optional(folder.st_uid) : std::nullopt) ||
+           errno == EOPNOTSUPP;
 }
 
 // Only this user, root and the folder's owner can have put a file of theirs under a

@@ -39,7 +39,8 @@ bool shareLike(int fd, const QByteArray& referencePath, const struct stat& refer
 // where it names none, `fd` is a new file in its folder: it takes the umask's bits,
 // and the folder's group with the owner's rights for the group where the folder's
 // group may write in it, through an entry of the ACL where the maker is outside
-// that group (a default ACL of the folder gives its own access instead).
+// that group; the folder's owner, where outside that group, gets an entry too (a
+// default ACL of the folder gives its own access instead).
 bool shareLike(int fd, const QString& reference, bool made);
 // Gives `fd`, a new file to take `target`'s place, the access of the file there where
 // this user, root or the folder's owner put it; another member of the folder's group
