@@ -3,7 +3,9 @@
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "core/Zeilenenden.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
@@ -73,11 +75,20 @@ QString PfadMitSchrägstrich(const QString& pfad) {
     return pfad + (unixPfad ? u'/' : u'\\');
 }
 
+namespace {
+// Files beside reports and masks lie in folders others may share: read only where
+// a regular file stands, never through a colleague's link nor waiting on a pipe.
+bool lesenÖffnen(QFile& datei, const QString& pfad) {
+    QString verweigert;
+    if (system::openToRead(datei, DateisystemPfad(pfad), &verweigert)) return true;
+    if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Datei lesen"), 0, verweigert);
+    return false;
+}
+} // namespace
+
 QByteArray DateiBytesLesen(const QString& pfad) {
-    if (!DateiVorhanden(pfad)) return {};
-    QFile datei(DateisystemPfad(pfad));
-    if (!datei.open(QIODevice::ReadOnly)) return {};
-    return datei.readAll();
+    QFile datei;
+    return DateiVorhanden(pfad) && lesenÖffnen(datei, pfad) ? datei.readAll() : QByteArray();
 }
 
 bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* Grund) {
@@ -109,8 +120,8 @@ void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen) {
 }
 
 bool DateiIstUtf8(const QString& pfad) {
-    QFile datei(DateisystemPfad(pfad));
-    if (!datei.open(QIODevice::ReadOnly) || !datei.seek(2)) return false;
+    QFile datei;
+    if (!lesenÖffnen(datei, pfad) || !datei.seek(2)) return false;
     const QByteArray b = datei.read(3);
     return b == QByteArray("\xBF\x54\x65") || b == QByteArray("\xBF\x5B\x4C") || b == QByteArray("\xBF\x5B\x46") ||
            b == QByteArray("\xEF\xBB\xBF");

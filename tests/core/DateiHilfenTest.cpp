@@ -1,10 +1,13 @@
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
 #include "core/Zeilenenden.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/GepflanztesRohr.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -76,6 +79,18 @@ TEST(DateiIstUtf8, RecognisesTheReportSignatures) {
     };
     for (const Fall& f : fälle) EXPECT_EQ(DateiIstUtf8(dir.write("r.lst", f.bytes)), f.utf8) << f.bytes.toHex().toStdString();
     EXPECT_FALSE(DateiIstUtf8(dir.file("fehlt.lst")));
+}
+
+// A pipe a colleague put beside a report keeps nobody waiting.
+TEST(DateiBytesLesen, EinRohrLässtNiemandenWarten) {
+    test::TempDir dir;
+    const test::GepflanztesRohr rohr(dir.file("r.lsp"));
+    QElapsedTimer dauer;
+    dauer.start();
+    EXPECT_EQ(DateiBytesLesen(dir.file("r.lsp")), "");
+    EXPECT_FALSE(DateiIstUtf8(dir.file("r.lsp")));
+    EXPECT_LT(dauer.elapsed(), 1000);
+    test::ErwarteteFehlerprotokollEinträge(1);
 }
 
 TEST(DateiSchreiben, WritesAnsiTextExactlyAndReadsItBack) {

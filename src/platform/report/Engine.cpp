@@ -5,6 +5,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 #include "platform/zip/Zip.h"
 
@@ -43,6 +44,18 @@ EngineUi& engineUi() { return *uiSlot(); }
 // ---- files beside a project -------------------------------------------------------
 
 namespace {
+// A file beside a project lies in a folder others may share: read only where a
+// regular file stands, never through a colleague's link nor waiting on a pipe.
+QByteArray dateiInhalt(const QString& pfad) {
+    QFile f;
+    QString verweigert;
+    if (pfad.isEmpty() || !system::openToRead(f, pfad, &verweigert)) {
+        if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Report"), 0, verweigert);
+        return {};
+    }
+    return f.readAll();
+}
+
 QString endungErsetzt(const QString& file, const QString& endung) {
     const qsizetype punkt = file.lastIndexOf('.');
     const qsizetype trenner = qMax(file.lastIndexOf('/'), file.lastIndexOf('\\'));
@@ -59,9 +72,7 @@ QString printerFileOf(const QString& projectFile) {
 }
 
 QString printerOfProject(const QString& projectFile) {
-    QFile f(printerFileOf(projectFile));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& zeile : f.readAll().split('\n'))
+    for (const QByteArray& zeile : dateiInhalt(printerFileOf(projectFile)).split('\n'))
         if (zeile.trimmed().startsWith("DeviceName=")) return QString::fromUtf8(zeile.trimmed().mid(11));
     return {};
 }
@@ -199,11 +210,6 @@ QString exportFilter(const QString& format) {
     if (format == "XLS") return QStringLiteral("Excel-Dateien (*.xlsx *.xls)");
     if (format == "XML") return QStringLiteral("XML-Dateien (*.xml)");
     return QStringLiteral("PDF-Dateien (*.pdf)");
-}
-
-QByteArray dateiInhalt(const QString& pfad) {
-    QFile f(pfad);
-    return !pfad.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A name that an earlier part of the same export already took gets "_2", "_3", ...

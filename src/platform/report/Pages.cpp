@@ -1,5 +1,7 @@
 #include "platform/report/Pages.h"
 
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
@@ -33,8 +35,12 @@ bool writePreviewFile(const RenderedPages& pages, const QString& path) {
 }
 
 std::optional<RenderedPages> readPreviewFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile f;
+    QString verweigert;
+    if (!system::openToRead(f, path, &verweigert)) {
+        if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Vorschau"), 0, verweigert);
+        return std::nullopt;
+    }
     QDataStream s(&f);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 kennung = 0, version = 0, anzahl = 0;

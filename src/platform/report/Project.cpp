@@ -1,6 +1,7 @@
 #include "platform/report/Project.h"
 
 #include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 
 #include <QFile>
@@ -133,8 +134,10 @@ std::optional<Project> readProject(const QString& path, QString* error) {
         if (error) *error = text;
         return std::nullopt;
     };
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return fehler("Die Datei kann nicht gelesen werden.");
+    QFile f;
+    QString verweigert;
+    if (!system::openToRead(f, path, &verweigert))
+        return fehler(verweigert.isEmpty() ? QStringLiteral("Die Datei kann nicht gelesen werden.") : verweigert + u'.');
     QByteArray bytes = f.readAll();
     if (bytes.startsWith(system::kByteOrderMark)) bytes.remove(0, system::kByteOrderMark.size());
     auto dekodieren = QStringDecoder(QStringDecoder::Utf8);

@@ -3,6 +3,7 @@
 #include "platform/report/PdfConformance.h"
 #include "platform/report/Project.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/GepflanztesRohr.h"
 #include "support/PdfPrüfung.h"
 #include "support/Schreibgrenze.h"
 #include "support/ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <cerrno>
@@ -341,9 +343,27 @@ TEST(Druckerdatei, EineNichtGeschriebeneWahlStehtImProtokoll) {
     ASSERT_TRUE(QDir().mkpath(printerFileOf(projekt)));
     setPrinterOfProject(projekt, "Büro");
     EXPECT_EQ(printerOfProject(projekt), "");
-    ASSERT_EQ(errorlog::entries().size(), 1);
+    ASSERT_EQ(errorlog::entries().size(), 2);
     EXPECT_TRUE(errorlog::entries()[0].text.startsWith(printerFileOf(projekt) + ": "));
-    test::ErwarteteFehlerprotokollEinträge(1);
+    test::ErwarteteFehlerprotokollEinträge(2);
+}
+
+// A pipe a colleague put in the report folder under a project's name, its printer
+// file's or its preview's keeps nobody waiting: each is refused and named.
+TEST(Projektdateien, EinRohrLässtNiemandenWarten) {
+    test::TempDir dir;
+    const QString projekt = dir.file("Liste.LST");
+    const test::GepflanztesRohr projektRohr(projekt), druckerRohr(printerFileOf(projekt)),
+        vorschauRohr(previewFileOf(projekt));
+    QElapsedTimer dauer;
+    dauer.start();
+    QString fehler;
+    EXPECT_FALSE(readProject(projekt, &fehler).has_value());
+    EXPECT_TRUE(fehler.startsWith(projekt + " ist ")) << fehler.toStdString();
+    EXPECT_EQ(printerOfProject(projekt), "");
+    EXPECT_FALSE(readPreviewFile(previewFileOf(projekt)).has_value());
+    EXPECT_LT(dauer.elapsed(), 1000);
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 } // namespace
