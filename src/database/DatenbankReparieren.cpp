@@ -9,9 +9,9 @@
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -25,22 +25,23 @@ constexpr int kDateizugriffsfehler = 75;
 // The compaction writes the general sort order and the 3.0 format, as a new database does.
 const QString kGebietsschema = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
-[[noreturn]] void dateiFehler(const QString& pfad) {
-    throw jet::JetError(kDateizugriffsfehler, "Fehler beim Dateizugriff: " + pfad);
-}
-
+// Another user may have put a link under the name: it goes, and nothing it leads to.
 void entfernen(const QString& pfad) {
-    if (QFileInfo::exists(pfad) && !QFile::remove(pfad)) dateiFehler(pfad);
+    if (QString grund; system::removeName(pfad, &grund) != 0) throw jet::JetError(kDateizugriffsfehler, grund);
 }
 
 } // namespace
 
-bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert) {
-    if (!QFile::rename(datenbankPfad, kopie)) return false;
+QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert) {
+    // Only renamed, never copied: a copy would write the company's data wherever a
+    // link another user put under the copy's name leads.
+    if (QString grund; system::moveName(datenbankPfad, kopie, &grund) != 0) return grund;
     // The compacted file takes the access the database had, now the copy's.
-    if (kompaktiert.putInPlace(kopie, false)) return true;
-    QFile::rename(kopie, datenbankPfad);
-    return false;
+    if (kompaktiert.putInPlace(kopie, false)) return {};
+    QString grund = kompaktiert.errorString();
+    if (grund.isEmpty()) grund = "Fehler beim Dateizugriff: " + datenbankPfad;
+    if (QString zurück; system::moveName(kopie, datenbankPfad, &zurück) != 0) grund += "\n" + zurück;
+    return grund;
 }
 
 std::optional<ReparaturPfade> ReparaturPfadeVon(const QString& datenbankPfad) {
@@ -101,11 +102,8 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
             DatenbankFortschritt().melden();
             // Without the database's access the compacted file would shut the other users
             // out, so the database then stays as it is.
-            if (!KompaktierteDateiEinsetzen(datenbank, pfade->kopie, kompaktiert)) {
-                const QString grund = kompaktiert.errorString();
-                throw jet::JetError(kDateizugriffsfehler,
-                                    grund.isEmpty() ? "Fehler beim Dateizugriff: " + datenbank : grund);
-            }
+            if (const QString grund = KompaktierteDateiEinsetzen(datenbank, pfade->kopie, kompaktiert); !grund.isEmpty())
+                throw jet::JetError(kDateizugriffsfehler, grund);
         }
         // The others need not wait for the user to read the message.
         anspruch.reset();

@@ -32,9 +32,9 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
 QString ReparaturMeldung(const jet::RepairReport& bericht);
 
 // Moves the database to the copy path and puts the compacted file in its place
-// with the database's access; when either fails the database is back under its
-// own name (the compacted file's errorString() tells why it could not be put).
-bool KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert);
+// with the database's access; empty when done. When either fails the database is
+// back under its own name, and the result says why (German, naming the file).
+QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert);
 
 // Repairs and compacts the file at `DatenbankPfad`; 0 on success, else the
 // number of the last error, whose text goes to `beschreibung` when given.

@@ -135,7 +135,7 @@ TEST_F(Wartung, FailedRenameKeepsTheDatabaseUnderItsName) {
     const auto pfade = ReparaturPfadeVon(pfad);
     ASSERT_TRUE(pfade);
     system::NewFile nirgends(dir.file("fehlt/FIRMA.MDB"));
-    EXPECT_FALSE(KompaktierteDateiEinsetzen(pfad, pfade->kopie, nirgends)) << "no compacted file to put in place";
+    EXPECT_FALSE(KompaktierteDateiEinsetzen(pfad, pfade->kopie, nirgends).isEmpty()) << "no compacted file to put in place";
     EXPECT_TRUE(QFile::exists(pfad));
     EXPECT_FALSE(QFile::exists(pfade->kopie));
 

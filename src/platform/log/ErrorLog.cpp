@@ -1,13 +1,14 @@
 #include "platform/log/ErrorLog.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileName.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarfin::errorlog {
@@ -38,10 +39,14 @@ void appendToFile(const QString& folder, const QByteArray& bytes) {
     const QDir dir(folder);
     const QString path = dir.filePath(fileName());
     const QString old = dir.filePath(oldFileName());
-    const QFileInfo info(path);
-    if (info.exists() && info.size() + bytes.size() > MaxFileSize) {
-        QFile::remove(old);
-        QFile::rename(path, old);
+    // The old log goes by name only: a rename that fell back to copying would write
+    // the log wherever a link another user put under the old log's name leads.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size + bytes.size() > MaxFileSize) {
+        QString why;
+        if (system::removeName(old, &why) != 0 || system::moveName(path, old, &why) != 0)
+            std::fprintf(stderr, "Fehlerprotokoll: %s\n", qPrintable(why));
     }
     bool made = false;
     QString unshared;

@@ -154,6 +154,30 @@ TEST_F(ErrorLogSeveralUsers, ANamePlantedByAColleagueIsNotWrittenThrough) {
     test::ErwarteteFehlerprotokollEinträge(2);
 }
 
+// A colleague leaves a link leading nowhere under the older log's name, in a folder
+// whose sticky bit keeps it there: the full log is not copied to where it leads.
+TEST_F(ErrorLogSeveralUsers, ALinkUnderTheOlderLogsNameTakesNoLog) {
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 01770);
+    const test::Opferdatei opfer(benutzer->a);
+    const QString angelegt = QFileInfo(opfer.pfad()).dir().filePath("protokoll");
+    test::Verknüpfen(benutzer->b, ordner->datei("Fehlerprotokoll.1.txt"), angelegt);
+    {
+        test::AlsBenutzer als(benutzer->a, 077);
+        errorlog::record("Schritt", 1, "von a");
+    }
+    ASSERT_TRUE(test::SchreibenAls(benutzer->a, datei, std::string(errorlog::MaxFileSize, 'x')));
+    {
+        test::AlsBenutzer als(benutzer->a, 077);
+        errorlog::record("Schritt", 2, "von a");
+    }
+    EXPECT_FALSE(QFileInfo::exists(angelegt));
+    EXPECT_TRUE(QFileInfo(ordner->datei("Fehlerprotokoll.1.txt")).isSymLink());
+    EXPECT_TRUE(QByteArray::fromStdString(test::LesenAls(benutzer->a, datei)).endsWith("von a\n"));
+    EXPECT_TRUE(opfer.unverändert());
+    test::ErwarteteFehlerprotokollEinträge(2);
+}
+
 TEST(ErrorLog, AFolderThatCannotBeWrittenLosesOnlyTheFile) {
     test::TempDir dir;
     dir.write("Datei", "kein Ordner");
