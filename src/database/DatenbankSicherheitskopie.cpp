@@ -7,6 +7,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace zarfin {
 namespace {
@@ -83,7 +85,17 @@ int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad) {
 
 void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer) {
     const QString archiv = SicherungsPfad(DatenbankPfad, heute);
-    if (DatenbankPfad.isEmpty() || QFileInfo(archiv).isFile()) return;
+    if (DatenbankPfad.isEmpty()) return;
+    // Today's backup is there; anything else under its name (another user's link
+    // above all) is neither taken for it nor written through.
+    if (struct stat info {}; ::lstat(QFile::encodeName(archiv).constData(), &info) == 0) {
+        if (S_ISREG(info.st_mode)) return;
+        const QString steht = system::describeName(archiv);
+        errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), 0, archiv + ": " + steht);
+        dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da unter "
+                         "ihrem Namen bereits " + steht + " steht:\n\n" + archiv);
+        return;
+    }
 
     int fehler = packer(DatenbankPfad, archiv);
     if (fehler == 0) fehler = SicherungPrüfen(DatenbankPfad, archiv);

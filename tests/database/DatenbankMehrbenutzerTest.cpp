@@ -10,12 +10,15 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/NewFile.h"
 #include "platform/zip/Zip.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -152,6 +155,72 @@ TEST_F(Mehrbenutzer, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUserAtW
     EXPECT_TRUE(S_ISREG(firma.st_mode));
     EXPECT_EQ(arbeiten(benutzer->b, 2), "2");
     test::ErwarteteFehlerprotokollEinträge(1);
+}
+
+// A colleague leaves a link leading nowhere under the name the old file moves to:
+// the repair takes the link away, never creates what it leads to, and keeps the old
+// file there; a link put back in between makes the move fail with its name, and
+// the company file stays where it was.
+TEST_F(Mehrbenutzer, ALinkUnderTheOldFilesNameTakesNoCompanyData) {
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
+    ASSERT_EQ(arbeiten(benutzer->a, 1), "1");
+    const test::Opferdatei opfer(benutzer->a);
+    const QString angelegt = QFileInfo(opfer.pfad()).dir().filePath("FIRMA.kopie");
+    const QString kopie = ordner->datei("FIRMA.BAK");
+    const auto vorhanden = [](const QString& pfad) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? std::optional(info) : std::nullopt;
+    };
+    test::Verknüpfen(benutzer->b, kopie, angelegt);
+    {
+        AlsBenutzer als(benutzer->a, 022);
+        QString beschreibung;
+        EXPECT_EQ(DatenbankReparieren(&beschreibung), 0) << beschreibung.toStdString();
+    }
+    EXPECT_FALSE(vorhanden(angelegt)) << "nothing made where the link leads";
+    ASSERT_TRUE(vorhanden(kopie));
+    EXPECT_TRUE(S_ISREG(vorhanden(kopie)->st_mode));
+
+    ASSERT_TRUE(QFile::remove(kopie));
+    test::Verknüpfen(benutzer->b, kopie, angelegt);
+    {
+        AlsBenutzer als(benutzer->a, 022);
+        system::NewFile kompaktiert(geteilt);
+        const QString grund = KompaktierteDateiEinsetzen(geteilt, kopie, kompaktiert);
+        EXPECT_TRUE(grund.contains(kopie) && grund.contains("symbolische Verknüpfung")) << grund.toStdString();
+    }
+    EXPECT_FALSE(vorhanden(angelegt));
+    EXPECT_TRUE(S_ISLNK(vorhanden(kopie)->st_mode));
+    EXPECT_TRUE(opfer.unverändert());
+    EXPECT_EQ(arbeiten(benutzer->b, 2), "2");
+}
+
+// A link under the name of today's backup, to another user's file or to nothing:
+// the opening says so, naming it, and writes nothing through it.
+TEST_F(Mehrbenutzer, ALinkUnderTheDatedBackupsNameIsToldNotSkipped) {
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
+    const test::Opferdatei opfer(benutzer->a);
+    const QString archiv = SicherungsPfad(geteilt, QDate::currentDate());
+    const QString angelegt = QFileInfo(opfer.pfad()).dir().filePath("FIRMA.zip");
+    for (const QString& ziel : {opfer.pfad(), angelegt}) {
+        SCOPED_TRACE(ziel.toStdString());
+        test::Verknüpfen(benutzer->b, archiv, ziel);
+        {
+            AlsBenutzer als(benutzer->a, 022);
+            DatenbankSicherheitskopie(QDate::currentDate());
+        }
+        ASSERT_EQ(dialoge->shown().size(), 1u);
+        const QString text = dialoge->shown()[0].text;
+        EXPECT_TRUE(text.contains(archiv) && text.contains("symbolische Verknüpfung")) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(angelegt));
+        EXPECT_TRUE(QFileInfo(archiv).isSymLink());
+        ASSERT_TRUE(QFile::remove(archiv));
+        dialoge->clear();
+    }
+    EXPECT_TRUE(opfer.unverändert());
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 } // namespace
