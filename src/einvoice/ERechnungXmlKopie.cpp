@@ -7,9 +7,23 @@
 #include "platform/jet/ErrorMessage.h"
 #include "shell/Dateioperationen.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace zarfin {
+
+namespace {
+
+// Whether both names stand for one file, each name's last part taken as it is: a
+// link another user put under the XML's name is not the XML, whatever it leads to.
+bool dieselbeDatei(const QString& eine, const QString& andere) {
+    struct stat erste {}, zweite {};
+    return ::lstat(QFile::encodeName(eine).constData(), &erste) == 0 &&
+           ::lstat(QFile::encodeName(andere).constData(), &zweite) == 0 && erste.st_dev == zweite.st_dev &&
+           erste.st_ino == zweite.st_ino;
+}
+
+} // namespace
 
 QString ERechnungXmlZiel(const QString& PdfPfad) {
     QString name = DateinameVonPfad(PdfPfad);
@@ -23,7 +37,7 @@ ERechnungsergebnis ERechnungXmlKopieren(const QString& Quelle, const QString& Pd
     const QString ziel = ERechnungXmlZiel(PdfPfad);
     const QString quelle = DateisystemPfad(Quelle), zielDatei = DateisystemPfad(ziel);
     // The PDF may lie in the folder of the XML under its name: the source is the copy.
-    if (QFileInfo(quelle) == QFileInfo(zielDatei)) return {ERechnungsergebnis::Art::Geschrieben, {}};
+    if (dieselbeDatei(quelle, zielDatei)) return {ERechnungsergebnis::Art::Geschrieben, {}};
     // A copy that fails keeps the XML an earlier export left there.
     const std::optional<Dateifehler> fehler = DateiKopieren(quelle, zielDatei);
     if (!fehler) return {ERechnungsergebnis::Art::Geschrieben, {}};

@@ -1,9 +1,13 @@
 #include "einvoice/ERechnung.h"
 #include "support/Schreibgrenze.h"
+#include "support/Namenstausch.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace zarfin::test {
@@ -56,6 +60,30 @@ TEST(XmlKopie, KopierenErsetzenUndMelden) {
     EXPECT_TRUE(voll.Meldung.startsWith("Fehler beim Umkopieren der E-Rechnung")) << voll.Meldung.toStdString();
     EXPECT_EQ(dir.read("Rechnung.XML"), "<neu/>");
     EXPECT_EQ(QDir(dir.path()).entryList({"Rechnung*"}, QDir::Files), QStringList{"Rechnung.XML"});
+}
+
+// A colleague links the XML's name beside the PDF to the source: the XML is copied
+// there all the same, and "written" means it is there as a file of its own.
+TEST(XmlKopie, ALinkToTheSourceUnderTheXmlsNameIsNoCopy) {
+    std::optional<Benutzerkreis> benutzer;
+    std::optional<GeteilterOrdner> ordner;
+    UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    TempDir privat;
+    const QString quelle = privat.write("factur-x.xml", "<neu/>");
+    Zuweisen(privat.path(), benutzer->a.uid, benutzer->a.gruppe, 0755);
+    Zuweisen(quelle, benutzer->a.uid, benutzer->a.gruppe, 0644);
+    const QString xml = ordner->datei("Rechnung.XML");
+    Verknüpfen(benutzer->b, xml, quelle);
+    ERechnungsergebnis kopie;
+    {
+        AlsBenutzer als(benutzer->a, 022);
+        kopie = ERechnungXmlKopieren(quelle, ordner->datei("Rechnung.pdf"));
+    }
+    EXPECT_EQ(kopie.art, ERechnungsergebnis::Art::Geschrieben) << kopie.Meldung.toStdString();
+    EXPECT_FALSE(QFileInfo(xml).isSymLink());
+    EXPECT_EQ(LesenAls(benutzer->b, xml), "<neu/>");
+    EXPECT_EQ(QFileInfo(xml).ownerId(), benutzer->a.uid);
 }
 
 } // namespace
