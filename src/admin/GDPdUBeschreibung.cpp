@@ -9,6 +9,7 @@
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
@@ -286,8 +287,7 @@ Ergebnis GDPdUBeschreibungSchreiben(const QString& datenbank, const QString& ord
                                     Fortschritt& fortschritt) {
     jet::Database db;
     try {
-        if (!QDir().mkpath(ordner))
-            return Ergebnis::fehlgeschlagen("Der Ordner " + ordner + " kann nicht angelegt werden.");
+        if (const QString grund = system::makeFolders(ordner); !grund.isEmpty()) return Ergebnis::fehlgeschlagen(grund);
         db = jet::DBEngine::Workspaces(0).OpenDatabase(datenbank, false, true);
         QList<Tabelle> tabellen;
         for (const jet::TableDef& def : db.TableDefs())

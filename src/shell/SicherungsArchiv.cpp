@@ -3,6 +3,7 @@
 #include "core/DateiHilfen.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
+#include "platform/system/FileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,10 +111,8 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
     }
     QList<zip::ZipTarget> ziele;
     for (const SicherungsDatei& d : dateien) {
-        if (!QDir().mkpath(QFileInfo(d.pfad).absolutePath()))
-            return {
-                zip::ZipCode::WriteFailed,
-                QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(d.pfad).absolutePath())};
+        if (const QString grund = system::makeFolders(QFileInfo(d.pfad).absolutePath()); !grund.isEmpty())
+            return {zip::ZipCode::WriteFailed, grund};
         ziele.append({d.eintrag, d.pfad});
     }
     return zip::extractFiles(DateisystemPfad(archiv), ziele);

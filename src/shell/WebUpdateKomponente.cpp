@@ -4,11 +4,11 @@
 #include "core/Ordner.h"
 #include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
@@ -192,7 +192,10 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
 
     const QString ordner = WebUpdateOrdner();
     const QString ziel = ordner + "/" + angabe->datei;
-    QDir().mkpath(ordner);
+    if (const QString grund = system::makeFolders(ordner); !grund.isEmpty()) {
+        melden(grund, dialogs::Icon::Warning);
+        return;
+    }
     // The file appears under its name only once its checksum has been verified.
     system::SharedSaveFile datei(ziel);
     if (!datei.open(QIODevice::WriteOnly)) {

@@ -1,6 +1,7 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
 #include <QDir>
@@ -167,16 +168,9 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
             ZipCode::UnsafeName,
             QString("Der Eintrag %1 im Archiv %2 hat einen unzulässigen Namen.").arg(entry, archivePath));
     QString target = QDir(folder).filePath(*relative);
-    if (relative->endsWith('/')) {
-        if (!QDir().mkpath(target))
-            return failure(ZipCode::WriteFailed,
-                           QString("Der Ordner %1 kann nicht angelegt werden.").arg(target));
-        return {};
-    }
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        return failure(
-            ZipCode::WriteFailed,
-            QString("Der Ordner %1 kann nicht angelegt werden.").arg(QFileInfo(target).absolutePath()));
+    const QString holder = relative->endsWith('/') ? target : QFileInfo(target).absolutePath();
+    if (const QString why = system::makeFolders(holder); !why.isEmpty()) return failure(ZipCode::WriteFailed, why);
+    if (relative->endsWith('/')) return {};
     system::NewFile out(target);
     if (ZipStatus status = writeIndex(archivePath, archive, index, out); !status.ok()) return status;
     if (!out.putInPlace(like)) return unwritable(target, out.errorString());

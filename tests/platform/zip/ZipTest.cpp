@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -244,4 +245,30 @@ TEST(Zip, ARacerSwappingEveryNewFileReachesNoFileOfTheUserAtWork) {
     ASSERT_TRUE(listEntries(archive, entries).ok());
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].name, "ALT.MDB");
+}
+
+// A colleague puts a link to another user's private folder under the name of a
+// folder the extraction makes: nothing goes there, and the message names the link.
+TEST(Zip, ALinkUnderAFoldersNameIsNotWrittenInto) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::TempDir dir;
+    test::Zuweisen(dir.path(), 0, 0, 0755);
+    const test::Opferdatei victim(users->a);
+    const QString link = folder->datei("c");
+    test::Verknüpfen(users->b, link, QFileInfo(victim.pfad()).path());
+    for (const QString entry : {"c/ZARFIN.INI", "c/tief/ZARFIN.INI"}) {
+        SCOPED_TRACE(entry.toStdString());
+        const QString archive = dir.file(QString(entry).replace('/', '_') + ".ZIP");
+        ASSERT_TRUE(createZip(archive, dir.write("ZARFIN.INI", "ini"), entry).ok());
+        test::Zuweisen(archive, 0, 0, 0644);
+        test::AlsBenutzer as(users->a, 022);
+        const ZipStatus status = extractAll(archive, folder->pfad());
+        EXPECT_EQ(status.code, ZipCode::WriteFailed);
+        EXPECT_TRUE(status.message.contains(link + " ist eine symbolische Verknüpfung")) << status.message.toStdString();
+    }
+    EXPECT_EQ(QDir(QFileInfo(victim.pfad()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_TRUE(victim.unverändert());
 }
