@@ -2,8 +2,10 @@
 
 #include "core/DateiHilfen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/FileAccess.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace zarfin {
 
@@ -12,8 +14,26 @@ QString DateiGeschriebenText(const QString& pfad) { return "Datei geschrieben: "
 QString DateienGeschriebenText(const QString& ordner) { return "Dateien geschrieben im Ordner: " + ordner; }
 
 bool DateiErsetzenErlaubt(const QString& pfad) {
-    if (!QFileInfo::exists(DateisystemPfad(pfad))) return true;
-    return dialogs::askYesNo("Die Datei " + pfad + " existiert bereits. Ersetzen?", false);
+    // A link leading nowhere stands there too.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(DateisystemPfad(pfad)).constData(), &info) != 0) return true;
+    const QString hinweis = FremderNameHinweis(pfad);
+    return dialogs::askYesNo("Die Datei " + pfad + " existiert bereits." + (hinweis.isEmpty() ? "" : " " + hinweis) +
+                                 " Ersetzen?",
+                             false);
+}
+
+QString FremderNameHinweis(const QString& pfad) {
+    const QString datei = DateisystemPfad(pfad);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(datei).constData(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_nlink == 1))
+        return {};
+    return "Unter dem Namen steht " + system::describeName(datei) + ".";
+}
+
+QString SchreibfehlerGrund(const QString& pfad) {
+    const QString hinweis = FremderNameHinweis(pfad);
+    return hinweis.isEmpty() ? QStringLiteral("(Ordner schreibgeschützt?)") : "(" + hinweis.chopped(1) + ")";
 }
 
 } // namespace zarfin

@@ -14,6 +14,17 @@ QString DateienGeschriebenText(const QString& ordner);
 // replaced only when the user answers "Die Datei <pfad> existiert bereits.
 // Ersetzen?" with "Ja" ("Nein" is the default). "Nein" is the user's cancel:
 // the caller then writes nothing and reports nothing.
+// Where something other than a plain file stands under the name (another user's
+// link, a folder), the question says what.
 bool DateiErsetzenErlaubt(const QString& pfad);
+
+// "Unter dem Namen steht …" where something other than a plain file of one name
+// stands under `pfad` (a link not followed), for the messages that ask before
+// replacing it or tell why it was not written; else empty.
+QString FremderNameHinweis(const QString& pfad);
+// Why a file of this workstation's was presumably not written, for "… nicht
+// geschrieben werden kann <grund>.": what stands under its name, else a folder
+// the user may not write in.
+QString SchreibfehlerGrund(const QString& pfad);
 
 } // namespace zarfin

@@ -1,5 +1,6 @@
 #include "shell/DatenbankDialog.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
@@ -92,9 +93,11 @@ std::optional<Ziel> zielWählen(const QString& titel) {
                          dialogs::Icon::None);
         return std::nullopt;
     }
-    if (!QFileInfo::exists(DateisystemPfad(ziel.pfad))) return ziel;
-    if (dialogs::current().messageBox("Die Datei\r\r" + ziel.pfad +
-                                          "\r\rist bereits vorhanden. Möchten Sie sie ersetzen?",
+    // Another user's link under the name, one leading nowhere too, is named in the question.
+    const QString hinweis = FremderNameHinweis(ziel.pfad);
+    if (hinweis.isEmpty() && !QFileInfo::exists(DateisystemPfad(ziel.pfad))) return ziel;
+    if (dialogs::current().messageBox("Die Datei\r\r" + ziel.pfad + "\r\rist bereits vorhanden. " +
+                                          (hinweis.isEmpty() ? QString() : hinweis + " ") + "Möchten Sie sie ersetzen?",
                                       ProgrammTitel, dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                       dialogs::Answer::No) != dialogs::Answer::Yes ||
         !ersetzteDatenbankSichern(ziel.pfad))

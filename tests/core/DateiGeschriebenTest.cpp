@@ -2,10 +2,15 @@
 // a file that is there, "Nein" by default, written as the user gave the path.
 #include "core/DateiGeschrieben.h"
 
+#include "support/Namenstausch.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -39,4 +44,34 @@ TEST(DateiErsetzenErlaubt, AsksOnlyAboutAnExistingFileWithNoAsDefault) {
         EXPECT_EQ(d->shown()[0].defaultAnswer, Answer::No) << f.fall;
     }
     EXPECT_EQ(dir.read("alt.txt"), "alt") << "the question itself touches nothing";
+}
+
+// A colleague's link under the name, to another user's file or to nothing, and a
+// folder there: the question and the reason a file was not written say what stands
+// there, instead of taking the name for a file or for nothing.
+TEST(DateiErsetzenErlaubt, NamesAColleaguesLinkOrAFolderUnderTheName) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const test::Opferdatei opfer(benutzer->a);
+    const QString verknüpfung = ordner->datei("Export.txt"), nirgends = ordner->datei("Liste.txt");
+    test::Verknüpfen(benutzer->b, verknüpfung, opfer.pfad());
+    test::Verknüpfen(benutzer->b, nirgends, QFileInfo(opfer.pfad()).dir().filePath("neu"));
+    test::ScriptedDialogsScope d;
+    test::AlsBenutzer als(benutzer->a, 022);
+    for (const QString& pfad : {verknüpfung, nirgends}) {
+        d->clear();
+        d->answer(Answer::No);
+        EXPECT_FALSE(DateiErsetzenErlaubt(pfad)) << pfad.toStdString();
+        ASSERT_EQ(d->shown().size(), 1u) << pfad.toStdString();
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei " + pfad + " existiert bereits. Unter dem Namen steht "
+                                                  "eine symbolische Verknüpfung auf") &&
+                    d->shown()[0].text.endsWith("zarfin_b“, Rechte rwxrwxrwx). Ersetzen?"))
+            << d->shown()[0].text.toStdString();
+    }
+    const QString ini = ordner->datei("ZARFIN.INI");
+    ASSERT_TRUE(QDir().mkdir(ini));
+    EXPECT_TRUE(SchreibfehlerGrund(ini).startsWith("(Unter dem Namen steht ein Ordner (")) << SchreibfehlerGrund(ini).toStdString();
+    EXPECT_EQ(SchreibfehlerGrund(ordner->datei("fehlt.ini")), "(Ordner schreibgeschützt?)");
 }

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -220,6 +221,21 @@ TEST_F(DatenbankDatei, NewNeedsTheTemplateAndReplacesAnExistingFile) {
     EXPECT_EQ(DatenbankPfad, dir.file("Firma2.MDB"));
     EXPECT_TRUE(HauptDatenbank.isOpen());
     EXPECT_FALSE(QFile::exists(dir.file("Firma2")));
+}
+
+// A link under the chosen name, leading nowhere: the question says what stands there.
+TEST_F(DatenbankDatei, TheReplaceQuestionNamesALinkUnderTheName) {
+    const QString ziel = dir.file("Link.MDB");
+    ASSERT_TRUE(QFile::link(dir.file("nirgends/FIRMA.MDB"), ziel));
+    d->answerText(ziel);
+    d->answer(Answer::No);
+    DatenbankDialog(1, umgebung());
+    ASSERT_EQ(d->shown().size(), 2u);
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Die Datei\r\r" + ziel + "\r\rist bereits vorhanden. Unter dem Namen steht "
+                                              "eine symbolische Verknüpfung auf „" + dir.file("nirgends/FIRMA.MDB")))
+        << d->shown()[1].text.toStdString();
+    EXPECT_TRUE(d->shown()[1].text.endsWith("). Möchten Sie sie ersetzen?"));
+    EXPECT_TRUE(QFileInfo(ziel).isSymLink());
 }
 
 TEST_F(DatenbankDatei, NewAndSaveAsReplaceNoDatabaseThatAnotherWorkstationHasOpen) {

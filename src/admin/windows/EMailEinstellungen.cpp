@@ -1,5 +1,6 @@
 #include "admin/windows/EMailEinstellungen.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/Ini.h"
 #include "platform/dialogs/Dialogs.h"
@@ -112,8 +113,8 @@ void EMailEinstellungen::accept() {
                              (Passwort->text().isEmpty() || EMailPasswortSpeichern(Passwort->text()));
     if (!gespeichert) {
         dialogs::message(QStringLiteral("Die E-Mail-Einstellungen konnten nicht gespeichert werden, da die Datei\r\r") +
-                             DateisystemPfad(IniDatei()) +
-                             QStringLiteral("\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?)."),
+                             DateisystemPfad(IniDatei()) + "\r\rnicht geschrieben werden kann " +
+                             SchreibfehlerGrund(DateisystemPfad(IniDatei())) + ".",
                          dialogs::Icon::Warning);
         return;
     }

@@ -46,12 +46,15 @@ int moveName(const QString& from, const QString& to, QString* why) {
     }
     if (done == 0) return 0;
     const int error = errno;
-    if (error == EEXIST)
-        *why = QStringLiteral("%1 kann nicht in %2 umbenannt werden: unter diesem Namen steht bereits %3.")
-                   .arg(from, to, describeName(to));
-    else
-        *why = QStringLiteral("%1 kann nicht in %2 umbenannt werden: %3").arg(from, to, nameError(error));
+    *why = renameFailure(from, to, error);
     return error;
+}
+
+QString renameFailure(const QString& from, const QString& to, int error) {
+    const QString failed = QStringLiteral("%1 kann nicht in %2 umbenannt werden: ").arg(from, to);
+    if (error == EEXIST || error == EISDIR || error == ENOTEMPTY)
+        return failed + QStringLiteral("unter diesem Namen steht bereits %1.").arg(describeName(to));
+    return failed + nameError(error);
 }
 
 QString makeFolders(const QString& path) {

@@ -17,6 +17,10 @@ int removeName(const QString& path, QString* why);
 // naming `to` and what stands there) in *why; `from` then keeps its name.
 int moveName(const QString& from, const QString& to, QString* why);
 
+// "`from` kann nicht in `to` umbenannt werden: …" for the system's `error`, naming
+// what stands under `to` where that is the cause.
+QString renameFailure(const QString& from, const QString& to, int error);
+
 // Makes the folder `path` and the folders above it that are missing, one by one
 // with mkdir. A name on the way that is no folder, or a link that another user
 // put into a folder both may write in (one that trustedTarget() refuses), is never

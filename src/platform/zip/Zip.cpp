@@ -250,19 +250,23 @@ zip_int64_t sinkCall(void* state, void* data, zip_uint64_t length, zip_source_cm
 }
 
 // A file to pack, opened here: a link another user put at its name is not followed.
-zip_source_t* sourceOf(zip_t* archive, const QString& file) {
-    const QString trusted = system::trustedTarget(file);
-    const int fd = trusted.isEmpty() ? -1
-                                     : ::open(QFile::encodeName(trusted).constData(),
-                                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// None where it cannot be opened, with why in *why.
+zip_source_t* sourceOf(zip_t* archive, const QString& file, QString* why) {
+    const QString trusted = system::trustedTarget(file, why);
+    if (trusted.isEmpty()) return nullptr;
+    const int fd =
+        ::open(QFile::encodeName(trusted).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!stream) {
+        *why = systemText(errno);
         if (fd >= 0) ::close(fd);
-        zip_error_set(zip_get_error(archive), ZIP_ER_OPEN, fd < 0 ? errno : 0);
         return nullptr;
     }
     zip_source_t* data = zip_source_filep(archive, stream, 0, -1);
-    if (!data) std::fclose(stream);
+    if (!data) {
+        *why = archiveText(archive);
+        std::fclose(stream);
+    }
     return data;
 }
 
@@ -303,10 +307,11 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
     }
     zip_error_fini(&error);
     for (const ZipSource& source : sources) {
-        zip_source_t* data = sourceOf(zip.get(), source.file);
+        QString why;
+        zip_source_t* data = sourceOf(zip.get(), source.file, &why);
         if (!data)
-            return failure(ZipCode::SourceMissing, QString("Die Datei %1 kann nicht gelesen werden (%2).")
-                                                       .arg(source.file, archiveText(zip.get())));
+            return failure(ZipCode::SourceMissing,
+                           QString("Die Datei %1 kann nicht gelesen werden (%2).").arg(source.file, why));
         if (zip_file_add(zip.get(), source.entryName.toUtf8().constData(), data,
                          ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(data);

@@ -1,6 +1,7 @@
 #include "shell/windows/MDIForm1.h"
 
 #include "core/ArbeitsplatzOptionen.h"
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/Ini.h"
 #include "core/windows/FensterPosition.h"
@@ -218,7 +219,7 @@ void MDIForm1::MDIForm_Unload() {
     // The files of this workstation: one that cannot be written is named.
     const auto nichtGespeichert = [](const QString& was, const QString& datei) {
         dialogs::message("Die " + was + " dieses Arbeitsplatzes konnten nicht gespeichert werden, da die Datei\r\r" +
-                             datei + "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?).",
+                             datei + "\r\rnicht geschrieben werden kann " + SchreibfehlerGrund(datei) + ".",
                          dialogs::Icon::Warning, ProgrammTitel);
     };
     if (!StartAbgebrochen) {

@@ -272,3 +272,19 @@ TEST(Zip, ALinkUnderAFoldersNameIsNotWrittenInto) {
     EXPECT_EQ(QDir(QFileInfo(victim.pfad()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     EXPECT_TRUE(victim.unverändert());
 }
+
+// A colleague's link under the name of a file to pack: the message says so, not a
+// reason left over from an earlier call.
+TEST(Zip, ALinkUnderASourcesNameIsNamedAsTheReason) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    const test::Opferdatei victim(users->a);
+    const QString source = folder->datei("FIRMA.MDB");
+    test::Verknüpfen(users->b, source, victim.pfad());
+    test::AlsBenutzer as(users->a, 022);
+    const ZipStatus status = createZip(folder->datei("FIRMA.ZIP"), source, "FIRMA.MDB");
+    EXPECT_EQ(status.code, ZipCode::SourceMissing);
+    EXPECT_TRUE(status.message.contains("(" + source + " ist eine symbolische Verknüpfung")) << status.message.toStdString();
+}
