@@ -121,9 +121,14 @@ Versuch fehlschlagBehandeln(int nummer, const QString& text) {
                                            nummer, text, "\n\n"));
         return Versuch::Fertig;
     }
-    if (!dialogs::askYesNo("Fehler beim Öffnen der Haupt-Datenbank\n" + DatenbankPfad + "\nFehler:" +
-                           QString::number(nummer) + "\n" + text + "\n\nMöchten Sie jetzt eine Reparatur versuchen?"))
+    const QString meldung =
+        "Fehler beim Öffnen der Haupt-Datenbank\n" + DatenbankPfad + "\nFehler:" + QString::number(nummer) + "\n" + text;
+    // A repair would meet the same journal: the user learns what stands there instead.
+    if (!jet::DBEngine::RefusedJournal(DatenbankPfad).isEmpty()) {
+        dialogs::message(meldung, dialogs::Icon::Warning);
         return Versuch::Fertig;
+    }
+    if (!dialogs::askYesNo(meldung + "\n\nMöchten Sie jetzt eine Reparatur versuchen?")) return Versuch::Fertig;
     KundenVerknüpft = false;
     if (DatenbankReparieren() == 0) return Versuch::Wiederholen;
     dialogs::message("Die Reparatur konnte nicht erfolgreich durchgeführt werden!");

@@ -9,6 +9,7 @@
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QFile>
@@ -204,6 +205,35 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
                   "der Eigentümer der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
                   "von selbst.");
     EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
+}
+
+// A colleague's link under the journal's name: the message names the journal and
+// offers no repair, which would meet the same name.
+TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
+    QString grund;
+    const auto benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const test::GeteilterOrdner ordner(*benutzer);
+    const QString firma = ordner.datei("FIRMA.MDB"), journal = firma + "-journal";
+    ASSERT_TRUE(QFile::copy(pfad, firma));
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    {
+        QFile anderswo(ordner.datei("anderswo"));
+        ASSERT_TRUE(anderswo.open(QIODevice::WriteOnly) && anderswo.write("x") == 1);
+    }
+    test::Verknüpfen(benutzer->b, journal, ordner.datei("anderswo"));
+    DatenbankPfad = firma;
+    {
+        const test::AlsBenutzer a(benutzer->a, 022);
+        DatenbankÖffnen(true);
+    }
+    errorlog::clear();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].kind, "message");
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Haupt-Datenbank\n" + firma +
+                                                    "\nFehler:3051\n" + journal + " ist eine symbolische Verknüpfung"))
+        << dialoge->shown()[0].text.toStdString();
+    EXPECT_FALSE(HauptDatenbank.isOpen());
 }
 
 TEST_F(Öffnen, OldFormatNoLeavesNoneOpenAndKeepsThePath) {

@@ -1,4 +1,5 @@
 #include "platform/jet/Errors.h"
+#include "platform/jet/JournalVfs.h"
 
 #include "platform/jet/LogError.h"
 #include "platform/log/ErrorLog.h"
@@ -105,7 +106,12 @@ void raiseSqlite(sqlite3* db, int rc) {
     case SQLITE_IOERR: raise(kDiskError);
     case SQLITE_CANTOPEN: {
         const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-        if (file && *file) raise(kCannotOpenFile, QString::fromUtf8(file));
+        if (file && *file) {
+            // A journal the file layer refused is the cause: the engine's text would blame the database.
+            if (const QString journal = detail::refusedJournal(QString::fromUtf8(file)); !journal.isEmpty())
+                throw JetError(kCannotOpenFile, journal);
+            raise(kCannotOpenFile, QString::fromUtf8(file));
+        }
         throw JetError(kCannotOpenFile, errorText(kCannotOpenFile, QString()).replace(QLatin1String("'' "), QString()));
     }
     default: break;

@@ -393,18 +393,32 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
     return SQLITE_OK;
 }
 
+QString refusedJournalAt(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return QStringLiteral("%1 ist %2. Zarfin öffnet es nicht; bitte entfernen Sie den Namen, während niemand die "
+                              "Datenbank geöffnet hat.")
+            .arg(path, system::describeName(path));
+    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    // It may hold another user's unfinished transaction: not for this user to remove.
+    return QStringLiteral("%1 ist %2, die dieser Benutzer nicht schreiben kann (%3). Wer die Datei oder den Ordner "
+                          "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
+        .arg(path, system::describeName(path), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 // Tells where a journal could not be opened because another user put a name of
 // theirs in its place: the engine's own message says only that a file would not open.
 void logRefusedJournal(const char* name) noexcept {
     try {
-        struct stat info {};
-        if (::lstat(name, &info) != 0 || (S_ISREG(info.st_mode) && info.st_nlink == 1)) return;
         const QString path = QFile::decodeName(name);
-        logError(QStringLiteral("Journal ") + path,
-                 std::runtime_error(QStringLiteral("%1 ist %2. Zarfin öffnet es nicht; bitte entfernen Sie den Namen, "
-                                                   "während niemand die Datenbank geöffnet hat.")
-                                        .arg(path, system::describeName(path))
-                                        .toStdString()));
+        if (const QString why = refusedJournalAt(path); !why.isEmpty())
+            logError(QStringLiteral("Journal ") + path, std::runtime_error(why.toStdString()));
     } catch (...) {  // logged by caught()
         caught("JournalVfs.open", SQLITE_OK);
     }
@@ -413,8 +427,12 @@ void logRefusedJournal(const char* name) noexcept {
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
     if (!journal) {
-        const int rc = base->xOpen(base, name, file, flags, outFlags);
-        if (rc != SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) logRefusedJournal(name);
+        int opened = 0;
+        const int rc = base->xOpen(base, name, file, flags, outFlags ? outFlags : &opened);
+        if (outFlags) opened = *outFlags;
+        // SQLite opens a journal it may not write for reading instead, and then refuses it.
+        const bool readOnly = rc == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY);
+        if ((rc != SQLITE_OK || readOnly) && name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) logRefusedJournal(name);
         return rc;
     }
     using namespace gathering;
@@ -445,6 +463,8 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 }
 
 } // namespace
+
+QString refusedJournal(const QString& database) { return refusedJournalAt(database + QStringLiteral("-journal")); }
 
 bool journalShareable(const QString& database) {
     journalVfs();

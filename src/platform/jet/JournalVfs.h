@@ -43,6 +43,12 @@ private:
 // of this process's own beside it must take the file's access. Logged when not.
 bool journalShareable(const QString& database);
 
+// Why the journal beside `database` is one this layer does not open: a name that
+// is no file of its own (another user's link above all), or a file this user may
+// not write. German, naming the journal and describing the name itself; empty
+// where none stands there or it is one to open.
+QString refusedJournal(const QString& database);
+
 // What a kept journal keeps of its largest transaction, in bytes.
 inline constexpr long long kKeptJournalLimit = 2 << 20;
 

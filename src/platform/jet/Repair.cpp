@@ -11,6 +11,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
 #include <QFile>
@@ -72,7 +73,11 @@ public:
         if (fd < 0) journal_.clear();
         const bool copied = fd >= 0 && system::copyBytes(journal, fd, &reason) == 0;
         if (fd >= 0) ::close(fd);
-        if (!copied) unreadable(path, reason);
+        if (!copied) {
+            // The destructor does not run for a copy that is not made.
+            if (!journal_.isEmpty()) ::unlink(journal_.constData());
+            unreadable(path, reason);
+        }
     }
     ~WorkCopy() {
         if (!journal_.isEmpty()) ::unlink(journal_.constData());
@@ -370,6 +375,8 @@ RepairReport recover(const QString& path, const QString& fresh) {
 
 RepairReport DBEngine::RepairDatabase(const QString& path) {
     DatabaseImpl::checkHeader(path);
+    // Nothing to repair: the file would be read without its journal, or through another user's name.
+    if (const QString journal = refusedJournal(path); !journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
     LockFile lock(path, true);
     if (intact(path)) return {};
     system::NewFile fresh(QFileInfo(path).absoluteFilePath());
@@ -386,10 +393,12 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     // The damaged file stays beside for the user to keep; the fresh one takes its access.
     const QString damaged = path + ".defekt";
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(damaged).constData()) != 0)
-        raise(kCannotOpenFile, path);
+        throw JetError(kCannotOpenFile, system::renameFailure(path, damaged, errno));
     if (!fresh.putInPlace(damaged, false)) {
-        std::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(path).constData());
-        throw JetError(kCannotOpenFile, fresh.errorString());
+        QString why = fresh.errorString();
+        if (std::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(path).constData()) != 0)
+            why += u'\n' + system::renameFailure(damaged, path, errno);
+        throw JetError(kCannotOpenFile, why);
     }
     report.rebuilt = true;
     report.damagedFile = damaged;

@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/JournalVfs.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -116,6 +117,8 @@ QHash<int, QVariant>& options() {
 } // namespace
 
 // Accepted for the program's sake; SQLite has no per-file lock limit to raise.
+QString DBEngine::RefusedJournal(const QString& path) { return detail::refusedJournal(path); }
+
 void DBEngine::SetOption(int option, const QVariant& value) { options().insert(option, value); }
 QVariant DBEngine::Option(int option) { return options().value(option); }
 

@@ -65,6 +65,10 @@ public:
     // the damaged one is kept beside it as "<name>.defekt". The fresh file has passed the integrity check;
     // throws 3049 when it would not or nothing can be recovered.
     static RepairReport RepairDatabase(const QString& path);
+    // Why the file cannot be opened for the journal beside it, which is no file of
+    // this program's to open (another user's name): a repair cannot help then.
+    // Empty where that is not the cause.
+    static QString RefusedJournal(const QString& path);
     static void SetOption(int option, const QVariant& value);
     static QVariant Option(int option);
     // The engine as at start-up: every database of the workspace closed, no

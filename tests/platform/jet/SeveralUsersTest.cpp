@@ -4,6 +4,7 @@
 #include "Helper.h"
 #include "JetFixture.h"
 #include "platform/jet/FileClaim.h"
+#include "platform/log/ErrorLog.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QSet>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -39,6 +41,14 @@ protected:
     }
     // The folder belongs to `owner` and the team.
     void shareFolder(uid_t owner, mode_t mode) { Zuweisen(folder->pfad(), owner, users->team, mode); }
+    // The company file of `owner` in the shared folder, cut by one byte.
+    void damageSharedFile(uid_t owner) {
+        shareFolder(0, 0770);
+        Zuweisen(path, owner, users->team, 0660);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 1));
+    }
     // A lock file as an older version left it, with nobody at work.
     QString oldLockFile(uid_t owner, gid_t group, mode_t mode) {
         const QString lockFile = folder->datei("FIRMA.ldb");
@@ -193,13 +203,7 @@ TEST_F(SeveralUsersTest, UsersOfAFileSharedByAnAclAloneWorkSideBySide) {
 // A damaged file that one user repairs is rebuilt into a new file of that user's,
 // which keeps the file's group and bits for the others.
 TEST_F(SeveralUsersTest, AFileRepairedByOneUserStaysTheOthers) {
-    shareFolder(0, 0770);
-    Zuweisen(path, users->b.uid, users->team, 0660);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.resize(file.size() - 1));
-    }
+    damageSharedFile(users->b.uid);
     {
         zarfin::test::AlsBenutzer as(users->a, 077);
         EXPECT_TRUE(DBEngine::RepairDatabase(path).rebuilt);
@@ -209,6 +213,89 @@ TEST_F(SeveralUsersTest, AFileRepairedByOneUserStaysTheOthers) {
     EXPECT_EQ(b.ask("updatable"), "yes");
     EXPECT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
     EXPECT_EQ(b.ask("count Kunden"), "2");
+}
+
+// A colleague's folder under the name the damaged file moves to: the repair fails
+// naming that name and what stands there, and the damaged file keeps its own.
+TEST_F(SeveralUsersTest, ARepairThatCannotMoveTheDamagedFileNamesTheName) {
+    damageSharedFile(users->a.uid);
+    const QString damaged = path + ".defekt";
+    {
+        zarfin::test::AlsBenutzer as(users->b, 022);
+        ASSERT_TRUE(QDir().mkdir(damaged));
+    }
+    QString why;
+    {
+        zarfin::test::AlsBenutzer as(users->a, 077);
+        try {
+            DBEngine::RepairDatabase(path);
+        } catch (const JetError& error) {
+            why = error.description();
+        }
+    }
+    EXPECT_TRUE(why.startsWith(path + " kann nicht in " + damaged + " umbenannt werden") && why.contains("Ordner"))
+        << why.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+// A colleague puts a name of its own under the journal's, a link to another user's
+// file or a file only it may write: opening and repairing fail with the journal
+// named and described, the log says so for either, and the repair leaves no
+// journal of its own behind.
+TEST_F(SeveralUsersTest, AColleaguesJournalIsNamedAsTheCauseAndNotRepaired) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const QString journal = path + "-journal";
+    const zarfin::test::Opferdatei victim(users->a);
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const char* described;
+    } cases[] = {
+        {"link", [&] { zarfin::test::Verknüpfen(users->b, journal, victim.pfad()); }, "eine symbolische Verknüpfung"},
+        {"file of b's",
+         [&] {
+             zarfin::test::AlsBenutzer as(users->b, 022);
+             QFile file(journal);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(512, 'b')) == 512);
+         },
+         "eine Datei (Eigentümer „zarfin_b“"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errorlog::clear();
+        c.plant();
+        std::vector<QString> errors;
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            try {
+                Database db = ws().OpenDatabase(path);
+                db.OpenRecordset("SELECT Count(*) FROM Kunden");
+            } catch (const JetError& error) {
+                EXPECT_EQ(error.number(), kCannotOpenFile);
+                errors.push_back(error.description());
+            }
+            try {
+                DBEngine::RepairDatabase(path);
+            } catch (const JetError& error) {
+                errors.push_back(error.description());
+            }
+            EXPECT_FALSE(DBEngine::RefusedJournal(path).isEmpty());
+        }
+        ASSERT_EQ(errors.size(), 2u);
+        for (const QString& error : errors)
+            EXPECT_TRUE(error.startsWith(journal + " ist " + c.described)) << error.toStdString();
+        QList<errorlog::Entry> logged = errorlog::entries();
+        logged.removeIf([](const errorlog::Entry& e) { return e.level == errorlog::Level::Note; });
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_TRUE(logged.front().text.startsWith(journal + " ist " + c.described)) << logged.front().text.toStdString();
+        EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.MDB.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{}) << "no copy of the repair's left";
+        ASSERT_TRUE(QFile::remove(journal));
+    }
+    EXPECT_TRUE(victim.unverändert());
+    errorlog::clear();
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), 1);
 }
 
 // A file one user compacts into a folder the group shares is the group's, under a
