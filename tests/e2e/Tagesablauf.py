@@ -309,7 +309,10 @@ def vorgangsliste_exportieren(arbeit):
 # between them (gui.py keeps its session in gui._s).
 
 def _umgebung():
+    # A temporary folder of the session's own: the program's working files are found there.
+    os.makedirs(os.path.join(gui._s["tmp"], "temp"), exist_ok=True)
     return dict(gui._s["env"], HOME=tempfile.mkdtemp(prefix="home-", dir=gui._s["tmp"]), QT_ACCESSIBILITY="1",
+                TMPDIR=os.path.join(gui._s["tmp"], "temp"),
                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
 
 
@@ -713,8 +716,20 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
            "einkauf@mueller.de|04011000-12345-34", "die Angaben des Kunden sind nicht gespeichert")
     gui.close_window(w)
 
-    schritt("Mit den Angaben trägt die XRechnung eine XML-Datei, die die amtliche Prüfung besteht")
+    schritt("Mit den Angaben trägt die XRechnung eine XML-Datei, die die amtliche Prüfung besteht; "
+            "die XML neben dem PDF ist eine Datei, auch wo eine Verknüpfung auf die Arbeitsdatei ihren Namen trug")
+    temp = os.path.join(gui._s["tmp"], "temp")
+    arbeitsordner = sorted((os.path.join(temp, n) for n in os.listdir(temp) if n.startswith("zarfin-erechnung-")),
+                           key=os.path.getmtime)
+    daneben = os.path.join(arbeit, "Rechnung-XRechnung.XML")
+    prüfen(arbeitsordner, "kein Arbeitsordner der E-Rechnung in %s" % temp)
+    if arbeitsordner:
+        os.symlink(os.path.join(arbeitsordner[-1], "xrechnung.xml"), daneben)
+    einstellungen(a, {"ERgZusatzdateiXMLbeiPDFExport": "1"})
     xml = xrechnung_drucken(v, pdf, os.path.join(arbeit, "xrechnung"))
+    einstellungen(a, {"ERgZusatzdateiXMLbeiPDFExport": "0"})
+    prüfen(os.path.isfile(daneben) and not os.path.islink(daneben) and open(daneben, "rb").read().startswith(b"<?xml"),
+           "die XML neben dem PDF ist keine eigene Datei")
     if xml:
         # The customer is named on address line 1, his street on line 2.
         inhalt = open(xml, encoding="utf-8").read()
