@@ -164,15 +164,19 @@ TEST_F(Programmstart, MenuSwitchesKeepTheLayoutFiles) {
 }
 
 // A menu layout file that cannot be written at the end of a run (a folder
-// stands at its name) is named in a message, as the workstation's INI is.
+// stands at its name) is named in a message, as the workstation's INI is, with
+// the folder as the reason.
 TEST_F(Programmstart, AMenuLayoutThatCannotBeSavedIsNamed) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("ZarfinMenu.cb2"));
     ASSERT_NE(starten(), nullptr);
     beenden();
     ASSERT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
-    EXPECT_EQ(d->shown()[0].text, "Die Menüeinstellungen dieses Arbeitsplatzes konnten nicht gespeichert werden, da die "
-                                  "Datei\r\r" + dir.file("ZarfinMenu.cb2") +
-                                  "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?).");
+    const QString text = d->shown()[0].text;
+    EXPECT_TRUE(text.startsWith("Die Menüeinstellungen dieses Arbeitsplatzes konnten nicht gespeichert werden, da die "
+                                "Datei\r\r" + dir.file("ZarfinMenu.cb2") +
+                                "\r\rnicht geschrieben werden kann (Unter dem Namen steht ein Ordner (") &&
+                text.endsWith(")).") && !text.contains("schreibgeschützt"))
+        << text.toStdString();
     EXPECT_TRUE(QFile::exists(dir.file("ZarfinMenu.chg")));
 }
 
