@@ -518,8 +518,13 @@ bool Detailgrids::OffeneZeilenPrüfen() {
     for (int slot = 0; slot < DetailSlotAnzahl; ++slot) {
         if (!zeileOffen(slot)) continue;
         grid::TDBGrid* grid = fläche_.MskGrid(slot);
-        // The text still in an open cell belongs to the row.
-        grid->setEditActive(false);
+        // The text still in an open cell belongs to the row; one the cell refuses stops the save there.
+        if (!grid->takeOpenCell()) {
+            // A grid on a page not shown takes the focus once its page is.
+            seiteZeigen(slot);
+            if (QWidget* zelle = grid->cellEditor()) zelle->setFocus();
+            return false;
+        }
         if (FensterBereit && bearbeitung_ && grid->model()->hasChanges() && !zeileGeprüft(slot)) return false;
     }
     return true;

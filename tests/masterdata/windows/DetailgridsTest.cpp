@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace zarfin {
 namespace {
@@ -1032,6 +1033,62 @@ TEST_P(Detailtasten, DieZelleBekommtIhreTasten) {
     QApplication::processEvents();
     EXPECT_FALSE(w->BearbeitungsModus);
     EXPECT_EQ(preise(), "L1:3 L1:7");
+}
+
+// Saving while the open price cell holds a text its check refuses (letters, or
+// the cell emptied) stops at that cell, whichever way the save comes: F9, the
+// toolbar's button, closing the window with "Ja". The user is told, the cell
+// keeps the text and the focus, the record stays in edit and the stored price
+// stays; corrected, the cell is saved.
+TEST_P(Detailtasten, EinSpeichernHältAnDerZelleDieIhrenTextAblehnt) {
+    öffnenImHauptfenster(GetParam());
+    // The toolbar is laid out anew as the mode changes: its button is sought each time.
+    const auto speichern = [this] {
+        for (QToolButton* k : haupt.findChildren<QToolButton*>())
+            if (k->isVisible() && k->text() == "Speichern<F9>") return k;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    ASSERT_TRUE(speichern());
+    enum Weg { F9, Knopf, SchließenMitJa };
+    const QString falsch = "\u201Eabc\u201C passt nicht in die Spalte \u201EPreis\u201C.\r\rBitte korrigieren Sie die Eingabe!";
+    const QString leer = "Die Spalte \u201EPreis\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!";
+    const struct {
+        const char* getippt;
+        Weg weg;
+        const QString& meldung;
+    } fälle[] = {{"abc", F9, falsch}, {"", F9, leer}, {"abc", Knopf, falsch}, {"", SchließenMitJa, leer}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(std::string(fall.getippt) + " " + std::to_string(fall.weg));
+        zelleWählen("Preis");
+        g->setEditActive(true);
+        ASSERT_TRUE(editor(g));
+        editor(g)->selectAll();
+        QTest::keyClick(editor(g), Qt::Key_Backspace);
+        QTest::keyClicks(editor(g), fall.getippt);
+        d->clear();
+        switch (fall.weg) {
+        case F9: QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); break;
+        case Knopf: speichern()->click(); break;
+        case SchließenMitJa:
+            d->answer(dialogs::Answer::Yes);
+            haupt.mdiArea()->subWindowList().first()->close();
+            EXPECT_TRUE(d->showed("Sollen die Änderungen gespeichert werden?"));
+            break;
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+        EXPECT_TRUE(w->BearbeitungsModus);
+        EXPECT_TRUE(d->showed(fall.meldung)) << d->texts().join('\n').toStdString();
+        EXPECT_EQ(preise(), "L1:3 L1:5");
+        ASSERT_TRUE(editor(g));
+        EXPECT_EQ(editor(g)->text(), fall.getippt);
+        EXPECT_EQ(QApplication::focusWidget(), editor(g));
+    }
+    editor(g)->setText("8");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->BearbeitungsModus) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(preise(), "L1:3 L1:8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stammsatz, Detailtasten, ::testing::Values(true, false),

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace zarfin {
 namespace {
@@ -447,6 +448,59 @@ TEST_F(Getippt, ZeilenEinesKundenOhneUmsatzsteuerTragenSchlüssel0) {
     EXPECT_DOUBLE_EQ(kopf.value("GesamtUSt").toDouble(), 0);
     EXPECT_DOUBLE_EQ(kopf.value("GesamtBrutto").toDouble(), 50);
     EXPECT_EQ(kopf.value("VorgabeUSt").toInt(), 0);
+}
+
+// F9, the toolbar's "Speichern<F9>" or closing with "Ja" while the line's open
+// quantity cell holds what its check refuses saves nothing: the user is told,
+// the cell keeps the text and the focus, the transaction stays in edit; the
+// quantity corrected, it is saved.
+TEST_F(Getippt, EinSpeichernHältAnDerMengenzelleDieIhrenTextAblehnt) {
+    Vorgangsmaske& w = öffnen();
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    tippen("Rechnung");
+    w.KundenNr->editor()->setFocus();
+    tippen("K3");
+    neueZeile('a');
+    tippen("A1");
+    zelle("Liefermenge", "4");
+    QToolButton* speichern = nullptr;
+    for (QToolButton* k : w.findChildren<QToolButton*>())
+        if (k->isVisible() && k->text() == "Speichern<F9>") speichern = k;
+    ASSERT_TRUE(speichern);
+    grid::TDBGrid* g = w.TDBGrid2;
+    enum Weg { F9, Knopf, SchließenMitJa };
+    for (Weg weg : {F9, Knopf, SchließenMitJa}) {
+        SCOPED_TRACE(weg);
+        g->setCurrentColumn(g->columnSet().indexOf("Liefermenge"));
+        zeilen()->setFocus();
+        for (QChar c : QString("1,2,3")) QTest::keyClick(fokus(), c.toLatin1());
+        d->clear();
+        switch (weg) {
+        case F9: QTest::keyClick(fokus(), Qt::Key_F9); break;
+        case Knopf: speichern->click(); break;
+        case SchließenMitJa:
+            d->answer(dialogs::Answer::Yes);
+            EXPECT_FALSE(w.close());
+            break;
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        // The heading "Liefer-" over "menge" names the column as one word.
+        EXPECT_TRUE(d->showed("\u201E1,2,3\u201C passt nicht in die Spalte \u201ELiefermenge\u201C."))
+            << d->texts().join('|').toStdString();
+        EXPECT_EQ(g->currentCellText(), "1,2,3");
+        EXPECT_EQ(fokus(), g->cellEditor());
+        EXPECT_EQ(HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Vorgangszeilen", jet::dbOpenSnapshot).value(0).toInt(), 0);
+        g->discardEdit();
+    }
+    zelle("Liefermenge", "7");
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(
+        HauptDatenbank.OpenRecordset("SELECT Liefermenge FROM Vorgangszeilen", jet::dbOpenSnapshot).value(0).toDouble(), 7);
 }
 
 } // namespace

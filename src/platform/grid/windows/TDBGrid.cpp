@@ -19,12 +19,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace zarfin::grid {
 
@@ -266,13 +268,10 @@ TDBGrid::TDBGrid(QWidget* parent)
         emit BeforeColUpdate(column, old, cancel);
         if (!*cancel) return;
         // A refused cell stays in editing with what was typed.
-        const QModelIndex cell = model_->index(int(model_->editRow()), column);
-        const QString typed = model_->value(cell.row(), column).toString();
-        QMetaObject::invokeMethod(this, [this, cell, typed] {
-            if (!cell.isValid() || view_->editing() || andereZelleOffen(view_)) return;
-            view_->setCurrentIndex(cell);
-            view_->edit(cell);
-            if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(cell))) line->setText(typed);
+        refused_ = {model_->index(int(model_->editRow()), column), model_->value(model_->editRow(), column).toString()};
+        QMetaObject::invokeMethod(this, [this] {
+            const RefusedCell refused = std::exchange(refused_, {});
+            if (!view_->editing() && !andereZelleOffen(view_)) reopenRefused(refused);
         }, Qt::QueuedConnection);
     });
     connect(model_, &GridModel::AfterColUpdate, this, &TDBGrid::AfterColUpdate);
@@ -787,8 +786,35 @@ QString TDBGrid::currentCellText() const {
 
 bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 
-Outcome TDBGrid::update() {
+void TDBGrid::reopenRefused(const RefusedCell& refused) {
+    if (!refused.cell.isValid()) return;
+    view_->setCurrentIndex(refused.cell);
+    view_->edit(refused.cell);
+    if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(refused.cell))) line->setText(refused.typed);
+}
+
+bool TDBGrid::takeOpenCell() {
     view_->closeOpenEditor(true);
+    if (!refused_.cell.isValid()) return true;
+    const RefusedCell refused = std::exchange(refused_, {});
+    const Column c = columnSet().columns.value(refused.cell.column());
+    // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
+    QString name = c.caption.isEmpty() ? c.dataField : c.caption;
+    name.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})")), QString());
+    name = name.simplified();
+    dialogs::message(refused.typed.trimmed().isEmpty()
+                         ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
+                         : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
+                               .arg(refused.typed.trimmed(), name),
+                     dialogs::Icon::Warning);
+    // Opened after the box: an editor open under it would give up its text as the box takes the focus.
+    reopenRefused(refused);
+    if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+Outcome TDBGrid::update() {
+    if (!takeOpenCell()) return Outcome::Cancelled;
     return model_->update();
 }
 

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -137,7 +138,12 @@ public:
     bool setColumnValue(int column, const QVariant& value);
     // The row in edit holds changes not yet written.
     bool DataChanged() const { return model_->hasChanges(); }
-    // Takes an open cell editor's text and writes the row in edit.
+    // Takes an open cell editor's text into the row in edit. A text the cell's check
+    // refuses, now or as the cell was left a moment ago, stays in the open cell with
+    // the focus and the user is told: whatever goes on must not take the value the
+    // cell held before for what was typed.
+    bool takeOpenCell();
+    // Takes an open cell editor's text (Cancelled when refused) and writes the row in edit.
     Outcome update();
     // Drops the changes of the row in edit (the stored values show again).
     void cancelUpdate();
@@ -255,6 +261,12 @@ private:
     bool filterKey(QLineEdit* cell, const QKeyEvent* key);
     void moveFilterCell(int column, int step);
     bool dropDownKey(int key, Qt::KeyboardModifiers modifiers);
+    // A cell whose typed text the check refused, until its editor is open again.
+    struct RefusedCell {
+        QPersistentModelIndex cell;
+        QString typed;
+    };
+    void reopenRefused(const RefusedCell& refused);
 
     GridModel* model_;
     GridView* view_;
@@ -276,6 +288,7 @@ private:
     bool applying_ = false;
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
+    RefusedCell refused_;
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     int springWidth_ = 0;      // the grid width the column widths were set for
