@@ -22,7 +22,8 @@ its e-invoice. The global change window stores a price typed as "1.000" as a
 thousand.
 A second program on the same company file meets the first one's lock and loses
 nothing; closing during an edit asks. The customer window takes the calculator's
-result into an emptied special price, tells of a payment condition not in its
+result into an emptied special price, saves nothing on F9 while a special
+price's open cell holds "abc" or nothing, tells of a payment condition not in its
 list, and ends an edit with one Esc; "Optionen" clicked twice while the program
 is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that article.
 
@@ -473,17 +474,23 @@ def abgelehnte_kundenspeicherung(ordner):
     gui.close_window(w)
 
 
-def rechner_in_geleerte_sonderpreiszelle(ordner):
-    """A stored special price of 70,00 (article 2): its "Preis" cell emptied,
-    F2, "3*4", "Übernehmen"; the cell shows 12,00 and F9 stores it."""
-    schritt("Das Ergebnis des Rechners kommt in die geleerte Sonderpreis-Zelle und wird gespeichert")
+def sonderpreis_in_bearbeitung(ordner):
+    """The customer window in edit on page 3 with a stored special price of 70,00
+    for article 2; the window and the special prices' table."""
     with firma(ordner) as db:
         db.execute("INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES ('1', '2', 70)")
     w = kunde_öffnen()
     gui.click(knopf(w, "Ändern"))
     knopf(w, "Speichern<F9>")
     gui.press("alt+3")
-    preise = gui.find("table", "Artikel-Sonderpreise", root=w, showing=True)
+    return w, gui.find("table", "Artikel-Sonderpreise", root=w, showing=True)
+
+
+def rechner_in_geleerte_sonderpreiszelle(ordner):
+    """A stored special price of 70,00 (article 2): its "Preis" cell emptied,
+    F2, "3*4", "Übernehmen"; the cell shows 12,00 and F9 stores it."""
+    schritt("Das Ergebnis des Rechners kommt in die geleerte Sonderpreis-Zelle und wird gespeichert")
+    w, preise = sonderpreis_in_bearbeitung(ordner)
     gui.click(zelle(preise, 0, "Preis"))
     gui.type_text("0")
     gui.press("BackSpace")
@@ -497,6 +504,40 @@ def rechner_in_geleerte_sonderpreiszelle(ordner):
     keine_meldung()
     preis = wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'")
     prüfen(preis == 12, "der Sonderpreis ist %r statt 12" % preis)
+    with firma(ordner) as db:
+        db.execute("DELETE FROM Sonderpreise")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def f9_bei_unlesbarer_sonderpreiszelle(ordner):
+    """A stored special price of 70,00 (article 2): its open "Preis" cell holding
+    "abc", then emptied; each time F9 names the cell, the customer stays in edit
+    and 70 stays stored."""
+    schritt("F9 mit unlesbarer Sonderpreis-Zelle meldet die Zelle und speichert nichts")
+    w, preise = sonderpreis_in_bearbeitung(ordner)
+    gui.click(zelle(preise, 0, "Preis"))
+    for tippen, erwartet in (("abc", "\u201eabc\u201c passt nicht in die Spalte \u201ePreis\u201c"),
+                             (None, "Die Spalte \u201ePreis\u201c darf nicht leer sein")):
+        if tippen:
+            gui.type_text(tippen)
+        else:
+            gui.press("ctrl+a")
+            gui.press("BackSpace")
+        gui.press("F9")
+        box = meldung()
+        prüfen(erwartet in box["text"], "F9 nennt die unlesbare Zelle nicht: %r" % box)
+        gui.dismiss()
+        gui.settle()
+        prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
+               "der Kunde ist nach F9 nicht mehr in Bearbeitung")
+        preis = wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'")
+        prüfen(preis == 70, "der Sonderpreis ist %r statt 70" % preis)
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'") == 70,
+           "Abbruch hat den Sonderpreis geändert")
     with firma(ordner) as db:
         db.execute("DELETE FROM Sonderpreise")
     gui.press("alt+1")
@@ -1241,6 +1282,7 @@ def tag(quelle, arbeit):
     datenexport_formatwechsel(arbeit)
     abgelehnte_kundenspeicherung(a)
     rechner_in_geleerte_sonderpreiszelle(a)
+    f9_bei_unlesbarer_sonderpreiszelle(a)
     nicht_gelistete_zahlungsbedingung(a)
     ein_esc_beendet_die_bearbeitung(a)
     optionen_zweimal_geklickt()

@@ -348,6 +348,17 @@ struct Getippt : Kopf {
         for (QChar c : text) QTest::keyClick(fokus(), c.toLatin1());
         QTest::keyClick(fokus(), Qt::Key_Tab);
     }
+    // A new invoice for the customer, begun by F9 and typed as a user does.
+    Vorgangsmaske& neueRechnung(const QString& kunde) {
+        Vorgangsmaske& w = öffnen();
+        QTest::keyClick(fokus(), Qt::Key_F9);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        tippen("Rechnung");
+        w.KundenNr->editor()->setFocus();
+        tippen(kunde);
+        return w;
+    }
     QTableView* zeilen() const { return f->TDBGrid2->view(); }
     // Clicks a cell of the row in edit and types into it.
     void zelle(const char* feld, const QString& text) {
@@ -425,13 +436,7 @@ TEST_F(Getippt, GanzeRechnungZeigtNachDemWiederöffnenDieselbenBeträge) {
 // chosen, and the lines typed after that carry it, so the invoice charges no VAT.
 TEST_F(Getippt, ZeilenEinesKundenOhneUmsatzsteuerTragenSchlüssel0) {
     ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig) VALUES ('K4', 'Export AG', False)");
-    Vorgangsmaske& w = öffnen();
-    QTest::keyClick(fokus(), Qt::Key_F9);
-    QApplication::processEvents();
-    ASSERT_TRUE(w.VorgangInBearbeitung);
-    tippen("Rechnung");
-    w.KundenNr->editor()->setFocus();
-    tippen("K4");
+    Vorgangsmaske& w = neueRechnung("K4");
     EXPECT_EQ(w.MskZahl[11]->value(), 0);
     neueZeile('a');
     tippen("A1");
@@ -455,13 +460,7 @@ TEST_F(Getippt, ZeilenEinesKundenOhneUmsatzsteuerTragenSchlüssel0) {
 // the cell keeps the text and the focus, the transaction stays in edit; the
 // quantity corrected, it is saved.
 TEST_F(Getippt, EinSpeichernHältAnDerMengenzelleDieIhrenTextAblehnt) {
-    Vorgangsmaske& w = öffnen();
-    QTest::keyClick(fokus(), Qt::Key_F9);
-    QApplication::processEvents();
-    ASSERT_TRUE(w.VorgangInBearbeitung);
-    tippen("Rechnung");
-    w.KundenNr->editor()->setFocus();
-    tippen("K3");
+    Vorgangsmaske& w = neueRechnung("K3");
     neueZeile('a');
     tippen("A1");
     zelle("Liefermenge", "4");
