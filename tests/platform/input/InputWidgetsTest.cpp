@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QSignalSpy>
@@ -302,6 +303,21 @@ TEST(TDBText, FormatTakesOnlyItsCharacterClasses) {
         QTest::keyClicks(text, QString::fromUtf8(f.getippt));
         EXPECT_EQ(text->text(), QString::fromUtf8(f.erwartet)) << f.format;
     }
+}
+
+// An input that goes while its drop-down text area is open (its window closed
+// meanwhile) takes the area with it and hears nothing of it as it goes.
+TEST(TDBText, GoesWithItsDropDownOpen) {
+    auto* w = new QWidget;
+    auto* text = new TDBText(w);
+    w->show();
+    text->setFocus();
+    text->openDropDown();
+    const QPointer<QWidget> bereich = QApplication::focusWidget();
+    ASSERT_TRUE(bereich);
+    ASSERT_EQ(bereich->objectName(), "DropDownBereich");
+    delete w;
+    EXPECT_FALSE(bereich);
 }
 
 TEST(TDBMask, LookupTableAndBlanks) {

@@ -32,7 +32,12 @@ constexpr int kDropDownHöhe = 120;
 } // namespace
 
 TDBText::~TDBText() {
-    delete dropDown_.data();
+    // The area goes unwatched: its focus given up as it goes would reach a filter
+    // of an input half gone, for an area no longer a text edit.
+    if (QPlainTextEdit* bereich = dropDown_.data()) {
+        bereich->removeEventFilter(this);
+        delete bereich;
+    }
 }
 
 void TDBText::setFormat(const QString& format) {
