@@ -274,7 +274,11 @@ TDBGrid::TDBGrid(QWidget* parent)
             if (!view_->editing() && !andereZelleOffen(view_)) reopenRefused(refused);
         }, Qt::QueuedConnection);
     });
-    connect(model_, &GridModel::AfterColUpdate, this, &TDBGrid::AfterColUpdate);
+    connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
+        // A value the cell takes afterwards replaces the text it refused.
+        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) refused_ = {};
+        emit AfterColUpdate(column);
+    });
     connect(model_, &GridModel::BeforeInsert, this, &TDBGrid::BeforeInsert);
     connect(model_, &GridModel::OnAddNew, this, &TDBGrid::OnAddNew);
     connect(model_, &GridModel::BeforeUpdate, this, &TDBGrid::BeforeUpdate);
@@ -795,7 +799,8 @@ void TDBGrid::reopenRefused(const RefusedCell& refused) {
 
 bool TDBGrid::takeOpenCell() {
     view_->closeOpenEditor(true);
-    if (!refused_.cell.isValid()) return true;
+    // A refusal counts while its cell is still the one the user is in.
+    if (!refused_.cell.isValid() || refused_.cell != view_->currentIndex()) return true;
     const RefusedCell refused = std::exchange(refused_, {});
     const Column c = columnSet().columns.value(refused.cell.column());
     // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
