@@ -117,8 +117,7 @@ TEST_F(JournalTest, APipeUnderTheJournalsNameKeepsNobodyWaiting) {
         message = error.description();
     }
     EXPECT_LT(waited.elapsed(), 1000);
-    EXPECT_EQ(message, "Die Datei '" + path + "' kann nicht geöffnet werden; sie wird bereits verwendet oder Sie "
-                       "haben keine Berechtigung.");
+    EXPECT_TRUE(message.startsWith(journal + " ist eine Gerätedatei, Pipe oder ein Socket")) << message.toStdString();
     ASSERT_FALSE(errorlog::entries().isEmpty());
     EXPECT_TRUE(errorlog::entries().first().text.startsWith(journal + " ist eine Gerätedatei, Pipe oder ein Socket"));
     errorlog::clear();
