@@ -1,5 +1,6 @@
 #include "masks/windows/BenutzerMaske.h"
 
+#include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/Ordner.h"
 #include "core/windows/EnterAlsTab.h"
@@ -70,9 +71,12 @@ void BenutzerMaske::ok() {
         return;
     }
     const QString name = ui_->C1Label1_0->text() + ui_->Text1->text() + ui_->C1Label1_1->text();
-    if (DateiVorhanden(GlobalerOrdner + name) &&
-        dialogs::current().messageBox(QStringLiteral("Die angegebene Datei ist bereits vorhanden!\r"
-                                                     "Möchten Sie die vorhandene Datei überschreiben?"),
+    // A colleague's link under the name (also one leading nowhere) is asked about and named.
+    const QString hinweis = FremderNameHinweis(GlobalerOrdner + name);
+    if ((DateiVorhanden(GlobalerOrdner + name) || !hinweis.isEmpty()) &&
+        dialogs::current().messageBox("Die angegebene Datei ist bereits vorhanden!\r" +
+                                          (hinweis.isEmpty() ? QString() : hinweis + "\r") +
+                                          "Möchten Sie die vorhandene Datei überschreiben?",
                                       windowTitle(), dialogs::Buttons::YesNo, dialogs::Icon::Question,
                                       dialogs::Answer::No) != dialogs::Answer::Yes)
         return;

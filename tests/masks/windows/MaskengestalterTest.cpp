@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace zarfin;
 
@@ -279,4 +280,15 @@ TEST_F(Gestalter, TheMaskFileDialogProposesAndAsksBeforeOverwriting) {
     unter.findChild<QPushButton*>("Command1_1")->click();
     EXPECT_FALSE(unter.isVisible());
     EXPECT_EQ(unter.GetDateiname(), "MaskeArtikel.TXT");
+
+    // A link under the name, even one leading nowhere, is asked about and named.
+    ASSERT_EQ(::symlink("/nirgends", QFile::encodeName(dir.file("MaskeArtikel0005.TXT")).constData()), 0);
+    BenutzerMaske verknüpft;
+    verknüpft.daten(BenutzerMaske::SpeichernUnter, "Artikel", "MaskeArtikel0003.TXT");
+    verknüpft.show();
+    verknüpft.findChild<QLineEdit*>("Text1")->setText("0005");
+    dialoge->answer(dialogs::Answer::No);
+    verknüpft.findChild<QPushButton*>("Command1_1")->click();
+    EXPECT_TRUE(dialoge->showed("Unter dem Namen steht eine symbolische Verknüpfung auf „/nirgends“"));
+    EXPECT_TRUE(verknüpft.isVisible());
 }
