@@ -406,10 +406,11 @@ QString refusedJournalAt(const QString& path) {
         ::close(fd);
         return {};
     }
+    const int error = errno;
     // It may hold another user's unfinished transaction: not for this user to remove.
     return QStringLiteral("%1 ist %2, die dieser Benutzer nicht schreiben kann (%3). Wer die Datei oder den Ordner "
                           "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
-        .arg(path, system::describeName(path), QString::fromLocal8Bit(std::strerror(errno)));
+        .arg(path, system::describeName(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Tells where a journal could not be opened because another user put a name of

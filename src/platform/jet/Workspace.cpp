@@ -116,9 +116,9 @@ QHash<int, QVariant>& options() {
 }
 } // namespace
 
-// Accepted for the program's sake; SQLite has no per-file lock limit to raise.
 QString DBEngine::RefusedJournal(const QString& path) { return detail::refusedJournal(path); }
 
+// Accepted for the program's sake; SQLite has no per-file lock limit to raise.
 void DBEngine::SetOption(int option, const QVariant& value) { options().insert(option, value); }
 QVariant DBEngine::Option(int option) { return options().value(option); }
 

@@ -42,7 +42,13 @@ int moveName(const QString& from, const QString& to, QString* why) {
     // over an existing one, then the first taken away.
     if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
         done = ::link(source.constData(), target.constData());
-        if (done == 0) ::unlink(source.constData());
+        // Both names left would read as moved: the second one goes again.
+        if (done == 0 && ::unlink(source.constData()) != 0) {
+            const int error = errno;
+            ::unlink(target.constData());
+            errno = error;
+            done = -1;
+        }
     }
     if (done == 0) return 0;
     const int error = errno;

@@ -84,7 +84,7 @@ NewFile::NewFile(const QString& target) : target_(target) {
     }
     if (fd_ >= 0) return;
     systemError_ = errno;
-    error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(name_, systemText(errno));
+    error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, systemText(systemError_));
 }
 
 NewFile::~NewFile() {

@@ -249,16 +249,15 @@ zip_int64_t sinkCall(void* state, void* data, zip_uint64_t length, zip_source_cm
     }
 }
 
-// A file to pack, opened here: a link another user put at its name is not followed.
-// None where it cannot be opened, with why in *why.
+// A file to pack, opened here: a link another user put at its name is not followed,
+// a pipe is never waited on. None where it cannot be opened, with why in *why.
 zip_source_t* sourceOf(zip_t* archive, const QString& file, QString* why) {
-    const QString trusted = system::trustedTarget(file, why);
-    if (trusted.isEmpty()) return nullptr;
-    const int fd =
-        ::open(QFile::encodeName(trusted).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    QString refused;
+    const int fd = system::openToRead(file, &refused);
     FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!stream) {
-        *why = systemText(errno);
+        const int error = errno;
+        *why = refused.isEmpty() ? systemText(error) : refused;
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
