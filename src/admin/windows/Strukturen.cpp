@@ -138,7 +138,7 @@ void Strukturen::Sperren() {
 }
 
 void Strukturen::StrukturenSpeichern() {
-    if (TDBGrid1->editActive() || TDBGrid1->DataChanged()) TDBGrid1->update();
+    if ((TDBGrid1->editActive() || TDBGrid1->DataChanged()) && TDBGrid1->update() != grid::Outcome::Done) return;
     if (dialogs::current().messageBox(StrukturFrage, dialogs::programTitle(), dialogs::Buttons::OkCancel,
                                       dialogs::Icon::Question, dialogs::Answer::Cancel) != dialogs::Answer::Ok)
         return;

@@ -187,7 +187,10 @@ void WährungEinstellen::showEvent(QShowEvent* ereignis) {
 }
 
 void WährungEinstellen::done(int ergebnis) {
-    if (TDBGrid1->editActive() || TDBGrid1->DataChanged()) TDBGrid1->update();
+    // OK stays at a rate the grid refused; closing otherwise keeps the stored one.
+    if ((TDBGrid1->editActive() || TDBGrid1->DataChanged()) && TDBGrid1->update() != grid::Outcome::Done &&
+        ergebnis == Accepted)
+        return;
     WechselkurseLaden();
     DatenbankStatusAnzeigen(true);
     HilfeZeigen(QString());
@@ -249,7 +252,7 @@ void WährungEinstellen::Umstellen() {
         }
         if (offen && !dialogs::askYesNo(UnverbuchteRechnungenFrage, false)) return;
     }
-    if (TDBGrid1->editActive() || TDBGrid1->DataChanged()) TDBGrid1->update();
+    if ((TDBGrid1->editActive() || TDBGrid1->DataChanged()) && TDBGrid1->update() != grid::Outcome::Done) return;
     Sperren(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Umstellungsergebnis e;

@@ -282,8 +282,7 @@ void Kalkulationsblatt::anzeigen() {
 }
 
 void Kalkulationsblatt::KalkulationBerechnen() {
-    if (blatt.Beschäftigt) return;
-    TDBGrid1[0]->update();
+    if (blatt.Beschäftigt || TDBGrid1[0]->update() != grid::Outcome::Done) return;
     blatt.Berechnen();
     anzeigen();
 }
@@ -303,10 +302,10 @@ void Kalkulationsblatt::artenTaste(int taste, bool* verbraucht) {
     } else if (taste == Qt::Key_F6) {
         *verbraucht = true;
         blatt.Beschäftigt = true;
-        g->update();
+        const bool übernommen = g->update() == grid::Outcome::Done;
         const qint64 zeile = g->currentRow();
         blatt.Beschäftigt = false;
-        if (zeile >= 0 && zeile < 4) blatt.AufAlleArtenKopieren(int(zeile));
+        if (übernommen && zeile >= 0 && zeile < 4) blatt.AufAlleArtenKopieren(int(zeile));
         anzeigen();
     }
 }
@@ -319,7 +318,7 @@ void Kalkulationsblatt::zeilenPopup(Qt::MouseButton knopf) {
 }
 
 void Kalkulationsblatt::Übernehmen() {
-    TDBGrid1[1]->update();
+    if (TDBGrid1[1]->update() != grid::Outcome::Done) return;
     if (zeilen_) {
         BlattpreiseÜbernehmen(*zeilen_, blatt, AktuelleBerechnungseinstellungen());
         actionFlag_ = false;
@@ -329,7 +328,7 @@ void Kalkulationsblatt::Übernehmen() {
 
 void Kalkulationsblatt::Drucken() {
     const FokusMerken fokus(focusWidget());
-    TDBGrid1[1]->update();
+    if (TDBGrid1[1]->update() != grid::Outcome::Done) return;
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     do {
         AusgabeVariablen variablen = KalkulationsVariablen(vorgangNr_, blatt);
