@@ -381,13 +381,20 @@ bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
     // session's very file: its name may lead elsewhere by now.
     const int fd = *descriptor = ::open(("/proc/self/fd/" + QByteArray::number(fd_)).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return true;
-    struct flock guard {};
-    guard.l_type = F_WRLCK;
-    guard.l_whence = SEEK_SET;
-    guard.l_start = kTicketGuard;
-    guard.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLKW, &guard) != 0)
-        if (errno != EINTR) return true;
+    QElapsedTimer waited;
+    waited.start();
+    const auto giveUp = [&] {
+        ::close(fd);
+        *descriptor = -1;
+        return false;
+    };
+    // Tried, never waited on: anyone who may read the lock file can hold the guard
+    // for as long as he likes, and so does a process that was stopped holding it.
+    while (!setLock(fd, F_WRLCK, kTicketGuard)) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return true;
+        if (waited.elapsed() >= milliseconds) return giveUp();
+        QThread::usleep(200);
+    }
     qint64 ticket = 0;
     if (::pread(fd, &ticket, sizeof ticket, 0) != sizeof ticket) ticket = 0;
     const qint64 next = ticket + 1;
@@ -397,14 +404,8 @@ bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
     if (!queued || ticket == 0) return true;
     // The turn before ours ends when its holder gives it back or dies; it never comes back.
     const off_t before = kQueue + off_t((ticket - 1) % kQueueLength);
-    QElapsedTimer waited;
-    waited.start();
     while (conflicts(fd, F_WRLCK, before)) {
-        if (waited.elapsed() >= milliseconds) {
-            ::close(fd);
-            *descriptor = -1;
-            return false;
-        }
+        if (waited.elapsed() >= milliseconds) return giveUp();
         QThread::usleep(500);
     }
     return true;

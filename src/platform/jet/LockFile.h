@@ -59,8 +59,8 @@ public:
     // First come, first served among all sessions of the database: takes a ticket
     // on a descriptor of its own (*ticket; -1 where the session runs without the lock file)
     // and waits until every ticket taken earlier was given back or its process died.
-    // Closing the descriptor gives the ticket back. False when the time ran out first;
-    // nothing is held then.
+    // Closing the descriptor gives the ticket back. False when the time ran out first,
+    // taking the ticket included; nothing is held then.
     bool awaitTurn(int milliseconds, int* ticket) const;
 
 private:

@@ -4,16 +4,21 @@
 #include "Helper.h"
 #include "JetFixture.h"
 #include "platform/jet/FileClaim.h"
+#include "platform/jet/Turn.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Bytesperre.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QSet>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,6 +32,26 @@ namespace {
 
 using zarfin::test::Unixbenutzer;
 using zarfin::test::Zuweisen;
+
+// The lock file's byte that guards taking a ticket for a turn.
+constexpr off_t kTicketGuard = 4097;
+
+// Owner, group, mode and bytes of a file, no link followed.
+struct FileState {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    QByteArray bytes;
+    bool operator==(const FileState&) const = default;
+};
+FileState stateOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    QFile file(path);
+    return {info.st_uid, info.st_gid, info.st_mode, info.st_ino,
+            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("nicht lesbar")};
+}
 
 class SeveralUsersTest : public JetTest {
 protected:
@@ -153,6 +178,65 @@ TEST_F(SeveralUsersTest, TwoUsersSaveAtOnceUnderAnyUmaskWithAndWithoutASetgidFol
                   << " kept of " << raceA[0].toStdString() << "+" << raceB[0].toStdString() << ", refused "
                   << raceA[1].toStdString() << "+" << raceB[1].toStdString() << ", lost " << lost << std::endl;
     }
+}
+
+// A colleague holds the lock file's ticket guard, with no more than a read lock
+// (reading the lock file is enough), or from a program that was stopped while it
+// held it: the wait for a turn ends within its time, the file stays usable, and
+// the next turn is granted at once when the colleague lets go.
+TEST_F(SeveralUsersTest, AHeldTicketGuardEndsTheWaitForATurnWithinItsTime) {
+    constexpr int kBound = 2000, kSlack = 500;
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const struct {
+        const char* name;
+        short type;
+        bool stopped;
+    } cases[] = {{"read lock", F_RDLCK, false}, {"stopped holder", F_WRLCK, true}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Database> db;
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            db.emplace(ws().OpenDatabase(path));
+        }
+        auto holder = std::make_unique<zarfin::test::Bytesperre>(users->b, folder->datei("FIRMA.ldb"), c.type,
+                                                                 kTicketGuard, c.stopped);
+        QElapsedTimer clock;
+        std::future<bool> turn;
+        bool inTime = false;
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            clock.start();
+            turn = std::async(std::launch::async, [&] { return bool(Turn(*db, kBound)); });
+            inTime = turn.wait_for(std::chrono::milliseconds(kBound + kSlack)) == std::future_status::ready;
+        }
+        EXPECT_TRUE(inTime) << "still waiting after " << clock.elapsed() << " ms";
+        if (!inTime) holder.reset();
+        EXPECT_FALSE(turn.get());
+        if (inTime) {
+            EXPECT_GE(clock.elapsed(), kBound) << "gave up early";
+        }
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            EXPECT_NO_THROW(db->Execute(QStringLiteral("INSERT INTO Kunden (KdNr, Name) VALUES ('w%1', 'Neu')").arg(++row)))
+                << "usable after the wait";
+        }
+        holder.reset();
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            clock.start();
+            EXPECT_TRUE(Turn(*db, kBound)) << "granted once the colleague let go";
+            EXPECT_LT(clock.elapsed(), kSlack);
+            db->Close();
+        }
+    }
+    const FileState company = stateOf(path);
+    EXPECT_EQ(company.owner, users->a.uid);
+    EXPECT_EQ(company.group, users->team);
+    EXPECT_EQ(company.mode & 07777, 0660u);
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), 1 + row);
 }
 
 // The lock one user takes with a pessimistic edit holds the other off until it is saved.
@@ -343,7 +427,6 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     EXPECT_EQ(b.ask("updatable"), "yes");
     EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
 }
-
 
 // A colleague puts a link to another company file of a user's, kept private, under
 // a name in the shared folder: the program follows no link another user put there,
