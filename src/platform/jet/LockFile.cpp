@@ -4,12 +4,12 @@
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
-#include "platform/system/NewFile.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -106,25 +106,18 @@ bool stillLinked(int fd, const QByteArray& path) {
 // only once it has the database's access, so nobody finds it half made; EEXIST
 // when another session made one first. The lock file's name is linked to the file
 // through its descriptor, never through the name it was made under, which another
-// user may have taken meanwhile. With `over`, it takes the place of the file there.
-// A file system without hard links gets it made in place.
-int makeLockFile(const QByteArray& path, const QByteArray& database, bool over = false) {
+// user may have taken meanwhile. A file system without hard links gets it made in place.
+int makeLockFile(const QByteArray& path, const QByteArray& database) {
     QByteArray temporary = path + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     shareLockFile(fd, path, database, true);
-    int error = 0;
-    if (over) {
-        QString why;
-        error = system::putInPlace(fd, QFile::decodeName(temporary), QFile::decodeName(path), true, &why);
-    } else {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        error = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int error = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
     if (stillLinked(fd, temporary)) ::unlink(temporary.constData());
     if (error == 0) return fd;
     ::close(fd);
-    if (over || (error != EPERM && error != ENOTSUP)) {
+    if (error != EPERM && error != ENOTSUP) {
         errno = error;
         return -1;
     }
@@ -195,21 +188,49 @@ QString refusalFor(const QByteArray& path, const QByteArray& database) {
                        .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database)));
 }
 
+// Puts the new lock file `fd`, made at `temporary`, in the place of `old` at `path`:
+// 0, or errno (EBUSY where somebody opened the old file meanwhile). The two swap
+// names, so that the old file can get its name back: whoever opened it before
+// either holds its gate at the look afterwards, and the swap is undone, or takes
+// the gate later and finds the name on the new file. The new file's gate is held
+// throughout, so that nobody settles on it before that look.
+int exchangeIn(int fd, int old, const QByteArray& temporary, const QByteArray& path) {
+    int error = 0;
+    if (!setLock(fd, F_WRLCK, kGate) ||
+        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) != 0) {
+        error = errno;
+    } else if (!stillLinked(old, temporary) || conflicts(old, F_WRLCK, kGate)) {
+        error = EBUSY;
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) != 0)
+            logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
+                     std::system_error(errno, std::generic_category(),
+                                       "Die ersetzte Sperrdatei ist noch geöffnet und erhält ihren Namen nicht zurück; "
+                                       "sie steht unter " + temporary.toStdString()));
+    }
+    if (stillLinked(error == 0 ? old : fd, temporary)) ::unlink(temporary.constData());
+    return error;
+}
+
 // A lock file this user may not write, left by an older version, is replaced by a
-// fresh one where nobody has it open. Whoever opened the old one before the
-// replacement either holds its gate now, which the look afterwards sees, or takes
-// the gate later and then finds the old file no longer linked.
+// fresh one where nobody has it open; EBUSY where somebody has.
 int replaceStale(const QByteArray& path, const QByteArray& database) {
     const int old = openLock(path, O_RDONLY);
     if (old < 0) return -1;
-    int fd = conflicts(old, F_WRLCK, kGate) ? -1 : makeLockFile(path, database, true);
-    if (fd >= 0 && conflicts(old, F_WRLCK, kGate)) {
-        ::close(fd);
-        fd = -1;
+    QByteArray temporary = path + ".XXXXXX";
+    int fd = -1, error = EBUSY;
+    if (!conflicts(old, F_WRLCK, kGate)) {
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        error = fd < 0 ? errno : 0;
+    }
+    if (fd >= 0) {
+        shareLockFile(fd, path, database, true);
+        error = exchangeIn(fd, old, temporary, path);
     }
     ::close(old);
-    if (fd < 0) errno = EBUSY;
-    return fd;
+    if (error == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return -1;
 }
 
 // The lock files whose gate a claim of this process holds.

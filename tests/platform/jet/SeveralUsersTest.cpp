@@ -8,6 +8,7 @@
 #include "platform/log/ErrorLog.h"
 #include "support/Bytesperre.h"
 #include "support/Namenstausch.h"
+#include "support/Systemaufrufhalt.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -427,6 +429,47 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     EXPECT_EQ(b.ask("updatable"), "yes");
     EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
 }
+
+// A claim over a colleague's stale lock file puts its own in place; a moment
+// before, the colleague opened the old one and took a row. The claim's look
+// afterwards finds him: it is refused, and the old file gets its name back, so
+// that whoever opens next sees the row held, and no save overwrites another.
+TEST_F(SeveralUsersTest, AClaimThatFindsTheOldLockFileOpenedGivesItsNameBack) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const QString lockFile = oldLockFile(users->b.uid, users->b.gruppe, 0644);
+    const ino_t old = stateOf(lockFile).inode;
+    const FileState company = stateOf(path);
+    Helper a(path, users->a, 022), b(path, users->b, 022);
+    {
+        zarfin::test::Systemaufrufhalt halt(pid_t(a.pid()), SYS_renameat2);
+        a.send("claim");
+        // a has found the old file held by nobody and is about to put its own in place.
+        ASSERT_TRUE(halt.erreicht(15000)) << "the claim puts no file in place";
+        ASSERT_EQ(b.ask("open shared"), "ok");
+        ASSERT_EQ(b.ask("edit 2"), "ok");
+    }
+    EXPECT_EQ(a.answer(15000), "error 3356");
+    EXPECT_EQ(stateOf(lockFile).inode, old) << "the file b holds has its name";
+    EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.ldb.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+              QStringList{}) << "no lock file left aside";
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    EXPECT_EQ(a.ask("edit 2"), "error 3260") << "the row b holds";
+    ASSERT_EQ(b.ask("update Von B"), "ok");
+    ASSERT_EQ(a.ask("edit 2"), "ok");
+    ASSERT_EQ(a.ask("update Von A"), "ok");
+    ASSERT_EQ(a.ask("close"), "ok");
+    ASSERT_EQ(b.ask("close"), "ok");
+    const FileState after = stateOf(path);
+    EXPECT_EQ(after.owner, company.owner);
+    EXPECT_EQ(after.group, company.group);
+    EXPECT_EQ(after.mode, company.mode);
+    Database db = ws().OpenDatabase(path);
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kunden").value(0).toString(), "Von A");
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 1);
+    db.Close();
+}
+
 
 // A colleague puts a link to another company file of a user's, kept private, under
 // a name in the shared folder: the program follows no link another user put there,
