@@ -159,6 +159,24 @@ QString lockFileAdvice(const QByteArray& path, const QByteArray& database) {
             .arg(QFileInfo(lockFile).absolutePath());
     const QString owners = QStringLiteral("Die Sperrdatei gehört %1, die Datenbank %2. ")
                                .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
+    // Where this user may not take the name away, only its owner can mend it.
+    const QByteArray folderName = QFile::encodeName(QFileInfo(lockFile).absolutePath());
+    struct stat folder {};
+    const uid_t self = ::geteuid();
+    if (::stat(folderName.constData(), &folder) == 0) {
+        QString why;
+        if (::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            why = QStringLiteral("Sie dürfen darin keine Dateien löschen oder ersetzen");
+        else if ((folder.st_mode & S_ISVTX) && self != 0 && self != lock.st_uid && self != folder.st_uid)
+            why = QStringLiteral("sein Sticky-Bit erlaubt nur dem Eigentümer der Sperrdatei und dem des Ordners, sie "
+                                 "zu löschen oder zu ersetzen");
+        if (!why.isEmpty())
+            return owners + QStringLiteral("Der Ordner gehört %1; %2. Bitten Sie den Eigentümer der Sperrdatei, die "
+                                           "Datenbank einmal mit dieser Programmversion zu öffnen, die der Sperrdatei "
+                                           "dabei die Rechte der Datenbank gibt, oder sie zu löschen, während niemand "
+                                           "die Datenbank geöffnet hat.")
+                                .arg(system::ownerAndRights(folder), why);
+    }
     if (lock.st_gid == file.st_gid && (lock.st_mode & 0777) == (file.st_mode & 0777))
         return owners + QStringLiteral("Die Gruppe und die Rechte sind dieselben, doch die Sperrdatei erlaubt "
                                        "Ihnen als Eigentümer der Datenbank das Schreiben nicht. Bitte löschen Sie "
@@ -257,12 +275,14 @@ LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, b
     const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 1;; ++attempt) {
         fd_ = openForWriting(path_, database);
+        // A session that may write needs the lock file for writing, and a file standing
+        // there that nobody holds must not keep it to reading.
+        if (fd_ < 0 && errno == EACCES && (claim || !readOnly)) fd_ = replaceStale(path_, database);
         if (fd_ < 0 && claim) {
             // Where the folder itself is missing, so is the file: nobody can have it open.
             if (errno == ENOENT && !QFileInfo(QFile::decodeName(path_)).absoluteDir().exists()) return;
-            if (errno == EACCES) fd_ = replaceStale(path_, database);
-            if (fd_ < 0 && errno == EBUSY) raise(kExclusive, databasePath);
-            if (fd_ < 0) refuseClaim(path_, database);
+            if (errno == EBUSY) raise(kExclusive, databasePath);
+            refuseClaim(path_, database);
         }
         if (fd_ < 0) {
             fd_ = openLock(path_, O_RDONLY);

@@ -35,7 +35,9 @@ namespace {
 using zarfin::test::Unixbenutzer;
 using zarfin::test::Zuweisen;
 
-// The lock file's byte that guards taking a ticket for a turn.
+// The lock file's bytes a session holds: the gate, whose read lock every session
+// of the file holds, and the guard of the turns' tickets.
+constexpr off_t kGate = 0;
 constexpr off_t kTicketGuard = 4097;
 
 // Owner, group, mode and bytes of a file, no link followed.
@@ -53,6 +55,10 @@ FileState stateOf(const QString& path) {
     QFile file(path);
     return {info.st_uid, info.st_gid, info.st_mode, info.st_ino,
             file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("nicht lesbar")};
+}
+void PrintTo(const FileState& s, std::ostream* out) {
+    *out << "owner " << s.owner << ", group " << s.group << ", mode 0" << std::oct << s.mode << std::dec << ", inode "
+         << s.inode << ", " << s.bytes.size() << " bytes";
 }
 
 class SeveralUsersTest : public JetTest {
@@ -405,14 +411,16 @@ TEST_F(SeveralUsersTest, AFileCompactedByOneUserIntoASharedFolderIsTheGroups) {
     }
 }
 
-// A lock file that an older version left with the umask's bits keeps a user who
-// may write the file to reading it, never to writing without record locks; the
-// lock file's owner mends it by opening the file.
+// A lock file that an older version left with the umask's bits, while a session
+// of that version still holds it, keeps a user who may write the file to reading
+// it, never to writing without record locks; the lock file's owner mends it by
+// opening the file.
 TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
     const QString lockFile = oldLockFile(users->a.uid, users->a.gruppe, 0644);
     {
+        const zarfin::test::Bytesperre olderVersion(users->a, lockFile, F_RDLCK, kGate, false);
         Helper b(path, users->b, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");
         EXPECT_EQ(b.ask("updatable"), "no");
@@ -428,6 +436,77 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     ASSERT_EQ(b.ask("open shared"), "ok");
     EXPECT_EQ(b.ask("updatable"), "yes");
     EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
+}
+
+// A colleague's lock file, left while nobody has the company file open, keeps no
+// user to reading: one he may read, whose name the folder lets him take, is found
+// held by nobody and replaced. Where the folder's sticky bit keeps the name its
+// owner's, or he may not read it to tell, the file opens read-only with a message
+// naming its owner and what to do, the colleague's file stays as it was, and
+// doing what it says (its owner opens the company file once) lets him write.
+TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrItsOwnerNamedWithWhatToDo) {
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const FileState company = stateOf(path);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    const char* const sticky = "sein Sticky-Bit erlaubt nur dem Eigentümer der Sperrdatei und dem des Ordners";
+    const struct {
+        const char* name;
+        mode_t folder, lock;
+        const char* told;  // nullptr: replaced
+    } cases[] = {
+        {"readable, plain folder", 0770, 0644, nullptr},
+        {"readable, sticky folder", 01770, 0644, sticky},
+        {"private, sticky folder", 01770, 0600, sticky},
+        {"private, plain folder", 0770, 0600, "oder löschen Sie sie, während niemand die Datenbank geöffnet hat"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shareFolder(0, c.folder);
+        {
+            QFile file(lockFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("von b") == 5);
+        }
+        Zuweisen(lockFile, users->b.uid, users->b.gruppe, c.lock);
+        const FileState left = stateOf(lockFile);
+        {
+            Helper a(path, users->a, 022);
+            ASSERT_EQ(a.ask("open shared"), "ok");
+            EXPECT_EQ(a.ask("updatable"), QString(c.told ? "no" : "yes"));
+            const QString reason = a.ask("reason");
+            if (c.told) {
+                EXPECT_TRUE(reason.contains("Die Sperrdatei gehört dem Benutzer „zarfin_b“")) << reason.toStdString();
+                EXPECT_TRUE(reason.contains(c.told)) << reason.toStdString();
+                EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "error 3027");
+                EXPECT_EQ(stateOf(lockFile), left) << "the colleague's file";
+            } else {
+                EXPECT_EQ(reason, QString());
+                const FileState made = stateOf(lockFile);
+                EXPECT_EQ(made.owner, users->a.uid);
+                EXPECT_EQ(made.group, users->team);
+                EXPECT_EQ(made.mode & 07777, 0660u);
+                EXPECT_EQ(a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('s%1', 'Neu')").arg(++row)), "ok");
+            }
+            ASSERT_EQ(a.ask("close"), "ok");
+        }
+        EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.ldb.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{}) << "no new lock file left aside";
+        if (!c.told) continue;
+        {
+            Helper b(path, users->b, 022);
+            ASSERT_EQ(b.ask("open shared"), "ok");
+            ASSERT_EQ(b.ask("close"), "ok");
+        }
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        EXPECT_EQ(a.ask("updatable"), "yes") << "once the owner has opened it";
+        ASSERT_EQ(a.ask("close"), "ok");
+        QFile::remove(lockFile);
+    }
+    EXPECT_EQ(stateOf(path).owner, company.owner);
+    EXPECT_EQ(stateOf(path).group, company.group);
+    EXPECT_EQ(stateOf(path).mode, company.mode);
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), 1 + row);
 }
 
 // A claim over a colleague's stale lock file puts its own in place; a moment
@@ -527,8 +606,8 @@ TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorCha
 
 // The owner may write a file that its group may only read. A reader who opened it
 // first made the lock file: the owner writes it all the same. A lock file without
-// that entry, as an older version left it, is not mended by advice to give it what
-// it has already; its owner mends it by opening the file.
+// that entry, as an older version left it and holds it, is not mended by advice to
+// give it what it has already; its owner mends it by opening the file.
 TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0640);
@@ -541,8 +620,9 @@ TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
         EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
         EXPECT_EQ(b.ask("count Kunden"), "2");
     }
-    oldLockFile(users->b.uid, users->team, 0640);
+    const QString lockFile = oldLockFile(users->b.uid, users->team, 0640);
     {
+        const zarfin::test::Bytesperre olderVersion(users->b, lockFile, F_RDLCK, kGate, false);
         Helper a(path, users->a, 022);
         ASSERT_EQ(a.ask("open shared"), "ok");
         EXPECT_EQ(a.ask("updatable"), "no");
