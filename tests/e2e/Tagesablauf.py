@@ -21,7 +21,9 @@ a customer greeted with "Hr." on address line 1; as a ZUGFeRD file it carries
 its e-invoice. The global change window stores a price typed as "1.000" as a
 thousand.
 A second program on the same company file meets the first one's lock and loses
-nothing; closing during an edit asks. The customer window takes the calculator's
+nothing; while a colleague holds a read lock on the lock file's guard of number
+tickets, "Neu" answers within seconds with the lock message and works again once
+he lets go; closing during an edit asks. The customer window takes the calculator's
 result into an emptied special price, saves nothing on F9 while a special
 price's open cell holds "abc" or nothing, tells of a payment condition not in its
 list, and ends an edit with one Esc; "Optionen" clicked twice while the program
@@ -349,6 +351,56 @@ def kunde_öffnen():
     knopf(w, "Ändern")
     gui.settle()
     return w
+
+
+# A colleague's read lock on the lock file's guard of number tickets, held for as
+# long as he likes: reading the lock file is all it takes.
+WÄCHTER_HALTEN = r"""
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOFOLLOW)
+fcntl.lockf(fd, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, 4097)
+print("hält", flush=True)
+time.sleep(600)
+"""
+
+
+def neu_bei_gehaltenem_nummernwächter(ordner, w):
+    """While a colleague holds the guard of the number tickets, "Neu" in the customer
+    window answers within the few seconds a new number may take, with the lock
+    message, and the program stays usable; once he lets go, "Neu" makes the
+    customer (given up again with "Abbruch")."""
+    schritt("Eine Lesesperre eines Kollegen auf der Sperrdatei hält „Neu“ nur Sekunden auf")
+    kunden = wert(ordner, "SELECT Count(*) FROM Kunden")
+    halter = subprocess.Popen([sys.executable, "-c", WÄCHTER_HALTEN, os.path.join(ordner, "ZARFIN.ldb")],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        prüfen(halter.stdout.readline().strip() == "hält", "der Kollege hält den Wächter nicht")
+        gui.click(knopf(w, "Neu<F9>"))
+        # "Neuen Kunden anlegen" is the first entry of the question that pops up.
+        time.sleep(1)
+        beginn = time.monotonic()
+        gui.press("Down", "Return")
+        gesperrt = meldung()
+        dauer = time.monotonic() - beginn
+        print("Sperrmeldung nach %.1f s" % dauer, flush=True)
+        prüfen("Nr: 3260" in gesperrt["text"] and "Nummernvergabe" in gesperrt["text"],
+               "keine Sperrmeldung: %r" % gesperrt)
+        prüfen(dauer < 10, "die Sperrmeldung kam erst nach %.1f s" % dauer)
+        gui.dismiss()
+    finally:
+        halter.kill()
+        halter.wait()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "ein Kunde ohne Nummer angelegt")
+    gui.click(knopf(w, "Neu<F9>"))
+    time.sleep(1)
+    gui.press("Down", "Return")
+    knopf(w, "Speichern<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden + 1, "„Neu“ legt nach der Sperre keinen Kunden an")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "„Abbruch“ lässt den neuen Kunden stehen")
 
 
 def beenden(programm, zeit=WARTEN):
@@ -1391,6 +1443,7 @@ def tag(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
            "eine Änderung ging verloren")
+    neu_bei_gehaltenem_nummernwächter(a, w1)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
 
