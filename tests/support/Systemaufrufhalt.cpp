@@ -2,8 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
-#include <gtest/gtest.h>
+#include <cstring>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 
@@ -24,10 +25,15 @@ int nächsterHalt(pid_t prozess, const QElapsedTimer& uhr, int millisekunden) {
 
 } // namespace
 
-Systemaufrufhalt::Systemaufrufhalt(pid_t prozess, long nummer) : prozess_(prozess), nummer_(nummer) {
+Systemaufrufhalt::Systemaufrufhalt(const Unixbenutzer& wer, pid_t prozess, long nummer)
+    : prozess_(prozess), nummer_(nummer) {
+    AlsBenutzer als(wer, 022);
     verfolgt_ = ::ptrace(PTRACE_SEIZE, prozess_, nullptr, PTRACE_O_TRACESYSGOOD) == 0 &&
                 ::ptrace(PTRACE_INTERRUPT, prozess_, nullptr, nullptr) == 0;
-    if (!verfolgt_) ADD_FAILURE() << "Der Prozess " << prozess_ << " kann nicht verfolgt werden";
+    if (!verfolgt_)
+        verwehrt_ = QStringLiteral("Der Prozess %1 kann nicht verfolgt werden: %2")
+                        .arg(prozess_)
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 bool Systemaufrufhalt::erreicht(int millisekunden) {

@@ -521,7 +521,8 @@ TEST_F(SeveralUsersTest, AClaimThatFindsTheOldLockFileOpenedGivesItsNameBack) {
     const FileState company = stateOf(path);
     Helper a(path, users->a, 022), b(path, users->b, 022);
     {
-        zarfin::test::Systemaufrufhalt halt(pid_t(a.pid()), SYS_renameat2);
+        zarfin::test::Systemaufrufhalt halt(users->a, pid_t(a.pid()), SYS_renameat2);
+        if (!halt.verwehrt().isEmpty()) GTEST_SKIP() << halt.verwehrt().toStdString();
         a.send("claim");
         // a has found the old file held by nobody and is about to put its own in place.
         ASSERT_TRUE(halt.erreicht(15000)) << "the claim puts no file in place";
