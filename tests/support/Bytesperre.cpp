@@ -11,16 +11,7 @@ namespace zarfin::test {
 
 Bytesperre::Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten) {
     const QByteArray name = QFile::encodeName(datei);
-    int bereit[2];
-    if (::pipe(bereit) != 0) {
-        ADD_FAILURE() << "pipe";
-        return;
-    }
-    prozess_ = ::fork();
-    if (prozess_ == 0) {
-        // Only system calls after fork().
-        ::close(bereit[0]);
-        BenutzerWerden(wer, 022);
+    const auto [prozess, zeichen] = KindAls(wer, [&](int bereit) {
         const int fd = ::open(name.constData(), (art == F_RDLCK ? O_RDONLY : O_RDWR) | O_NOFOLLOW);
         struct flock sperre {};
         sperre.l_type = art;
@@ -28,16 +19,13 @@ Bytesperre::Bytesperre(const Unixbenutzer& wer, const QString& datei, short art,
         sperre.l_start = stelle;
         sperre.l_len = 1;
         const bool gehalten = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &sperre) == 0;
-        [[maybe_unused]] const ssize_t gemeldet = ::write(bereit[1], gehalten ? "1" : "0", 1);
-        ::close(bereit[1]);
+        [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, gehalten ? "1" : "0", 1);
+        ::close(bereit);
         if (anhalten) ::raise(SIGSTOP);
         for (;;) ::pause();
-    }
-    ::close(bereit[1]);
-    char zeichen = 0;
-    if (prozess_ < 0 || ::read(bereit[0], &zeichen, 1) != 1 || zeichen != '1')
-        ADD_FAILURE() << "Die Sperre auf " << name.constData() << " wird nicht gehalten";
-    ::close(bereit[0]);
+    });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Die Sperre auf " << name.constData() << " wird nicht gehalten";
     int status = 0;
     if (anhalten && prozess_ > 0 && (::waitpid(prozess_, &status, WUNTRACED) != prozess_ || !WIFSTOPPED(status)))
         ADD_FAILURE() << "Der Prozess mit der Sperre hält nicht an";

@@ -89,21 +89,9 @@ void VerknüpfungenEntfernen(const QString& ordner) {
 
 Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel) : ordner_(ordner) {
     const QByteArray o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
-    int bereit[2];
-    if (::pipe(bereit) != 0) {
-        ADD_FAILURE() << "pipe";
-        return;
-    }
-    prozess_ = ::fork();
-    if (prozess_ == 0) {
-        ::close(bereit[0]);
-        BenutzerWerden(wer, 022);
-        rauben(bereit[1], o.constData(), z.constData());
-    }
-    ::close(bereit[1]);
-    char zeichen = 0;
-    if (prozess_ < 0 || ::read(bereit[0], &zeichen, 1) != 1) ADD_FAILURE() << "Der Namensräuber startet nicht";
-    ::close(bereit[0]);
+    const auto [prozess, zeichen] = KindAls(wer, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Der Namensräuber startet nicht";
 }
 
 Namensräuber::~Namensräuber() {
