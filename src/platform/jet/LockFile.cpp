@@ -229,8 +229,8 @@ int exchangeIn(int fd, int old, const QByteArray& temporary, const QByteArray& p
     return error;
 }
 
-// A lock file this user may not write, left by an older version, is replaced by a
-// fresh one where nobody has it open; EBUSY where somebody has.
+// A lock file this user may not write, left by an older version or another user,
+// is replaced by a fresh one where nobody has it open; EBUSY where somebody has.
 int replaceStale(const QByteArray& path, const QByteArray& database) {
     const int old = openLock(path, O_RDONLY);
     if (old < 0) return -1;

@@ -458,6 +458,7 @@ TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrItsOwnerNamedWithWh
         {"readable, sticky folder", 01770, 0644, sticky},
         {"private, sticky folder", 01770, 0600, sticky},
         {"private, plain folder", 0770, 0600, "oder löschen Sie sie, während niemand die Datenbank geöffnet hat"},
+        {"readable, folder the group may only read", 0750, 0644, "Sie dürfen darin keine Dateien löschen oder ersetzen"},
     };
     int row = 0;
     for (const auto& c : cases) {
