@@ -231,7 +231,10 @@ private:
     bool Variofeldtaste(QWidget* w, const QKeyEvent* taste);
     void ComboKürzen(grid::TDBCombo* combo);
     // A list of the mask whose typed text none of its entries shows: the save would not store it.
-    void NichtInListeMelden(const grid::TDBCombo& liste);
+    // True when it told so.
+    bool NichtInListeMelden(const grid::TDBCombo& liste);
+    // Before a save: the first such list is told and gets the focus; false then.
+    bool ListenPrüfen();
     void Grafikmenü(bool ausDatei);
     void Suchen();
     bool hatDatensätze() const;
