@@ -73,6 +73,7 @@ QString MaskeAllgemein::EingabetextLesen(const QString& Feldname) const {
 
 void MaskeAllgemein::EingabenMerken() {
     eingabenBeiBeginn_.clear();
+    nichtInListeGemeldet_ = {};
     for (QWidget* w : Maskenfläche->findChildren<QWidget*>())
         if (!feldVon(w).isEmpty()) eingabenBeiBeginn_.insert(w, eingabewert(w));
 }

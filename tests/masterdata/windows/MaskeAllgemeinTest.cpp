@@ -344,7 +344,8 @@ TEST_F(Fenster, ATextNotInItsListIsToldWhenItIsLeft) {
 // nothing is stored. A listed text typed so is stored as the list writes it.
 // The customer's payment, shipping and warning lists and the article's
 // calculation list alike; a chosen entry whose value differs from its text
-// ("ohne") is no text of its own.
+// ("ohne") is no text of its own. Leaving the list after the save told it
+// does not tell it again.
 TEST_F(Fenster, ATextNotInItsListStopsTheSave) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('10000', 'Meier')");
     for (const QStringList& block : {QStringList{"1", "A", "14 Tage netto"}, {"2", "V", "Post"}, {"3", "W", "Vorkasse"}})
@@ -411,6 +412,11 @@ TEST_F(Fenster, ATextNotInItsListStopsTheSave) {
             EXPECT_EQ(liste->text(), QString::fromUtf8(fall.text));
             EXPECT_EQ(QApplication::focusWidget(), liste->editor());
             EXPECT_TRUE(satz.value(0).isNull()) << satz.value(0).toString().toStdString();
+            // Leaving the list then, for "Abbruch", says it no second time.
+            d->clear();
+            QTest::keyClick(liste->editor(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
             w.ActiveBar21_ToolClick("Schließen");
         } else {
             EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
