@@ -181,9 +181,11 @@ QDate fälligkeit(const CiiKontext& K) {
     return tag.isValid() ? tag.addDays(tage) : QDate();
 }
 
-// A credit note is paid to the buyer: no terms or due date tell him to pay.
+// A credit note is paid to the buyer: no terms or due date tell him to pay. BASIC,
+// which has no words for terms, keeps the date the refund is due: its rules ask
+// for a date where an amount is due.
 QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QString& zahlungstext) {
-    if (CiiGutschrift(K.Daten.Vorgang)) return {};
+    if (CiiGutschrift(K.Daten.Vorgang) && K.En16931) return {};
     QByteArray inhalt;
     if (K.En16931)
         inhalt += ZUGFeRDTextElement(lastschrift ? ZUGFeRDVariable("SEPALastschriftInfotext") : zahlungstext,

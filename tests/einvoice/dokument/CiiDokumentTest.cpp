@@ -310,8 +310,9 @@ TEST_F(Cii, GutschriftNenntKeinKontoDesVerkaeufers) {
 
 // A credit note tells nobody to pay: the customer's payment terms it took over
 // from his record, or the seller's default for an empty text, give no payment
-// terms, no due date and no payment means text; a refund text of its own stays
-// as the means' text. Each XML passes the official rules; an invoice keeps both.
+// terms, no due date (in BASIC only the date the refund is due) and no payment
+// means text or note; a refund text of its own stays as the means' text. Each
+// XML passes the official rules; an invoice keeps both.
 TEST_F(Cii, GutschriftOhneZahlungsbedingungenUndFaelligkeit) {
     musterAnlegen();
     const Musterrechnung& gutschrift = fall("gutschrift");
@@ -346,6 +347,12 @@ TEST_F(Cii, GutschriftOhneZahlungsbedingungenUndFaelligkeit) {
             }
         }
     }
+    // BASIC has no words for terms; its rules ask for the date the refund is due.
+    HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = 'Zahlbar innerhalb von 14 Tagen netto' WHERE Nummer = ?",
+                           jet::dbFailOnError, {gutschrift.Nummer});
+    const QByteArray basic = xml(gutschrift.Nummer, "2.1");
+    EXPECT_FALSE(basic.contains("Zahlbar"));
+    EXPECT_FALSE(XmlWert(basic, "ram:DueDateDateTime/udt:DateTimeString").isEmpty());
     const QByteArray rechnung = xml(fall("zwei_saetze").Nummer, "2.1 EN 16931");
     EXPECT_FALSE(XmlWert(rechnung, "ram:SpecifiedTradePaymentTerms/ram:Description").isEmpty());
     EXPECT_FALSE(XmlWert(rechnung, "ram:DueDateDateTime/udt:DateTimeString").isEmpty());
