@@ -26,7 +26,7 @@ tickets, "Neu" answers within seconds with the lock message and works again once
 he lets go; closing during an edit asks. The customer window takes the calculator's
 result into an emptied special price, saves nothing on F9 while a special
 price's open cell holds "abc" or nothing, tells of a payment condition not in its
-list, and ends an edit with one Esc; "Optionen" clicked twice while the program
+list when it is left and when F9 saves it at once (nothing dropped), and ends an edit with one Esc; "Optionen" clicked twice while the program
 is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that article.
 
     ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
@@ -614,6 +614,33 @@ def nicht_gelistete_zahlungsbedingung(ordner):
     knopf(w, "Ändern")
     keine_meldung()
     prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def zahlung_mit_f9_ohne_verlassen(ordner):
+    """"Bar sofort", not in the list of payment conditions, typed into the
+    customer's "Zahlung" and saved at once with F9: the save tells it and stops
+    at the input, which keeps the text; nothing is stored, "Abbruch" ends."""
+    schritt("Eine nicht gelistete Zahlungsbedingung mit F9 gespeichert wird gemeldet und geht nicht verloren")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+2")
+    feld = eingabe(w, "Zahlung", "Bar sofort")
+    gui.press("F9")
+    box = meldung()
+    prüfen("\"Bar sofort\" steht nicht in der Liste \"Zahlung\"" in box["text"],
+           "F9 meldet die nicht gelistete Zahlungsbedingung nicht: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
+           "der Kunde ist nach F9 nicht mehr in Bearbeitung")
+    prüfen(gui.text(feld) == "Bar sofort", "die getippte Zahlungsbedingung ist weg: %r" % gui.text(feld))
+    prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
     gui.press("alt+1")
     gui.close_window(w)
 
@@ -1336,6 +1363,7 @@ def tag(quelle, arbeit):
     rechner_in_geleerte_sonderpreiszelle(a)
     f9_bei_unlesbarer_sonderpreiszelle(a)
     nicht_gelistete_zahlungsbedingung(a)
+    zahlung_mit_f9_ohne_verlassen(a)
     ein_esc_beendet_die_bearbeitung(a)
     optionen_zweimal_geklickt()
 
