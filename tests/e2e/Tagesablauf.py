@@ -1295,6 +1295,42 @@ def artikel_info_tippt_tausend(tabelle):
     prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
 
 
+def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
+    """"2 x 5" typed into the quote's first quantity and F9: the cell is named, the
+    quote stays in edit, the cell keeps the text (a second F9 names it again) and
+    nothing is stored: a new quote stays unsaved, a stored one keeps its quantity
+    2. Then a new quote's quantity is typed as 2 again, a stored quote's change
+    is cancelled."""
+    schritt("\"2 x 5\" als Liefermenge %s, F9: die Zelle wird genannt, nichts gespeichert"
+            % ("im gespeicherten Angebot" if gespeichert else "im neuen Angebot"))
+    if gespeichert:
+        gui.click(knopf(v, "Ändern"))
+        knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2 x 5")
+    for _ in range(2):
+        gui.press("F9")
+        box = meldung()
+        prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
+               "F9 nennt die Mengenzelle mit 2 x 5 nicht: %r" % box)
+        gui.dismiss()
+        gui.settle()
+        prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+               "das Angebot ist nach F9 nicht mehr in Bearbeitung")
+        mengen = wert(ordner, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr IN "
+                              "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')")
+        prüfen(mengen == ("2.0 3.0" if gespeichert else None), "gespeicherte Mengen nach F9 mit 2 x 5: %r" % mengen)
+    if gespeichert:
+        gui.click(knopf(v, "Abbruch"))
+        knopf(v, "Umwandeln")
+        keine_meldung()
+    else:
+        gui.press("ctrl+a")
+        gui.type_text("2")
+        gui.press("Tab")
+        gui.settle()
+
+
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
     """The stored quote changed: a search text and F3 in the first line's article
     cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
@@ -1381,6 +1417,7 @@ def tag(quelle, arbeit):
     artikel_info_tippt_tausend(tabelle)
     gui.press("Tab")
     gui.settle()
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=False)
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
     prüfen(getippt == [("A", "1", "Schraube M4", "200,00"), ("A", "2", "Fachbuch Zerspanung", "150,00")],
            "Zeilen des Angebots: %r" % getippt)
@@ -1389,6 +1426,7 @@ def tag(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")
