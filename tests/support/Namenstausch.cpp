@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +38,9 @@ bool endetAuf(const char* name, const char* ende) {
     char pfad[PATH_MAX], beiseite[PATH_MAX + sizeof kGeraubt];
     for (;;) {
         const ssize_t gelesen = ::read(wache, puffer, sizeof puffer);
-        if (gelesen <= 0) continue;
+        if (gelesen < 0 && errno == EINTR) continue;
+        // Never spins at its priority.
+        if (gelesen <= 0) ::_exit(1);
         for (char* p = puffer; p < puffer + gelesen;) {
             const auto* ereignis = reinterpret_cast<const inotify_event*>(p);
             p += sizeof(inotify_event) + ereignis->len;
@@ -97,6 +101,12 @@ Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, con
     prozess_ = ::fork();
     if (prozess_ == 0) {
         ::close(bereit[0]);
+        // A colleague who always comes first: on a machine busy with other programs a
+        // racer of plain priority may wake too late, and the program would be done with
+        // its new file before it was swapped. Real-time where the system allows it.
+        sched_param vorrang{};
+        vorrang.sched_priority = 1;
+        if (::sched_setscheduler(0, SCHED_FIFO, &vorrang) != 0) ::setpriority(PRIO_PROCESS, 0, -20);
         BenutzerWerden(wer, 022);
         rauben(bereit[1], o.constData(), z.constData());
     }
