@@ -62,9 +62,15 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
         *grund = QStringLiteral("Unix-Benutzer anlegen und annehmen kann nur root");
         return std::nullopt;
     }
-    // Test programs running side by side make them once.
+    // Test programs running side by side make them once; a holder that waits long for
+    // the user database (other programs adding users) is no stale lock, and nobody
+    // waits without end.
     QLockFile sperre(QDir::temp().filePath(QStringLiteral("zarfin-unixbenutzer.lock")));
-    sperre.lock();
+    sperre.setStaleLockTime(0);
+    if (!sperre.tryLock(120000)) {
+        *grund = QStringLiteral("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an");
+        return std::nullopt;
+    }
     QString fehler = ::getgrnam(kTeam) ? QString() : ausführen("groupadd", {QString::fromLatin1(kTeam)});
     for (const auto& [name, team] : {std::pair{"zarfin_a", true}, std::pair{"zarfin_b", true}, std::pair{"zarfin_c", false}})
         if (fehler.isEmpty()) fehler = anlegen(name, team);
