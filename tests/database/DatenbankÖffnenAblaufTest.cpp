@@ -29,6 +29,14 @@ namespace {
 
 class Öffnen : public test::Firmendatenbank {};
 
+// A user's opening of DatenbankPfad, which must give the file for reading only.
+void nurZumLesenÖffnen() {
+    DatenbankÖffnen(true);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(HauptDatenbank.Updatable());
+    HauptDatenbank.Close();
+}
+
 bool hatFeld(const QString& tabelle, const QString& feld) {
     return HauptDatenbank.TableDefs()[tabelle].Fields().Contains(feld);
 }
@@ -194,10 +202,7 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
     test::ErwarteteFehlerprotokollEinträge(2);
     {
         const test::AlsBenutzer b(benutzer->b, 022);
-        DatenbankÖffnen(true);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
-        EXPECT_FALSE(HauptDatenbank.Updatable());
-        HauptDatenbank.Close();
+        nurZumLesenÖffnen();
     }
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text,
@@ -228,10 +233,7 @@ TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
     DatenbankPfad = firma;
     // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
     test::ErwarteteFehlerprotokollEinträge(2);
-    DatenbankÖffnen(true);
-    ASSERT_TRUE(HauptDatenbank.isOpen());
-    EXPECT_FALSE(HauptDatenbank.Updatable());
-    HauptDatenbank.Close();
+    nurZumLesenÖffnen();
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text,
               "Die Datenbank\n" + firma + "\nwird nur zum Lesen geöffnet: Das Dateisystem, auf dem sie liegt, ist "

@@ -1292,6 +1292,11 @@ def _leere_hüllen(platte):
     return [z[0] for z in _auf_platte(platte, "SELECT Nummer FROM Vorgang WHERE IdentNr = 'Automatisch'")]
 
 
+def _vorgänge_öffnen():
+    gui.click(gui.find("push button", "Vorgang"))
+    return fenster("Vorgänge bearbeiten", 30)
+
+
 def volle_platte(quelle, arbeit, ordner):
     """A workstation on a copy of the company file on a small disk that fills while a
     quote is typed: F9 names the full disk at once and stores nothing, "Abbruch"
@@ -1312,8 +1317,7 @@ def volle_platte(quelle, arbeit, ordner):
         programmordner(quelle, c)
         programm = zweites_programm(c, datei, "program3")
         steuern(programm.pid)
-        gui.click(gui.find("push button", "Vorgang"))
-        v = fenster("Vorgänge bearbeiten", 30)
+        v = _vorgänge_öffnen()
         neues_angebot(v)
         tabelle = gui.find("table", "Einzelpositionen", root=v)
         zeile_tippen(tabelle, 0, "1", "2")
@@ -1348,8 +1352,7 @@ def volle_platte(quelle, arbeit, ordner):
         knopf(v, "Neu<F9>")
         os.remove(os.path.join(platte, "füllung"))
         gui.close_window(v)
-        gui.click(gui.find("push button", "Vorgang"))
-        v = fenster("Vorgänge bearbeiten", 30)
+        v = _vorgänge_öffnen()
         keine_meldung()
         prüfen(not _leere_hüllen(platte), "der zurückgebliebene Vorgang bleibt: %r" % _leere_hüllen(platte))
         prüfen(_auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang") == vorher,
