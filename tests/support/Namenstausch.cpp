@@ -36,7 +36,9 @@ bool endetAuf(const char* name, const char* ende) {
     char pfad[PATH_MAX], beiseite[PATH_MAX + sizeof kGeraubt];
     for (;;) {
         const ssize_t gelesen = ::read(wache, puffer, sizeof puffer);
-        if (gelesen <= 0) continue;
+        if (gelesen < 0 && errno == EINTR) continue;
+        // Never spins at its priority.
+        if (gelesen <= 0) ::_exit(1);
         for (char* p = puffer; p < puffer + gelesen;) {
             const auto* ereignis = reinterpret_cast<const inotify_event*>(p);
             p += sizeof(inotify_event) + ereignis->len;
@@ -89,7 +91,8 @@ void VerknüpfungenEntfernen(const QString& ordner) {
 
 Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel) : ordner_(ordner) {
     const QByteArray o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
-    const auto [prozess, zeichen] = KindAls(wer, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
+    const auto [prozess, zeichen] =
+        KindAls(wer, true, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
     prozess_ = prozess;
     if (zeichen != '1') ADD_FAILURE() << "Der Namensräuber startet nicht";
 }

@@ -37,6 +37,7 @@ void VerknüpfungenEntfernen(const QString& ordner);
 
 // While it lives, a process of `wer` swaps every file made in `ordner` for a link
 // to `ziel`; the file keeps its content under its name with ".geraubt" behind.
+// It runs ahead of every other process where the system allows real-time priority.
 class Namensräuber {
 public:
     Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel);
