@@ -4,7 +4,7 @@
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
-#include "platform/system/NewFile.h"
+#include "platform/system/Folder.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -67,11 +67,12 @@ constexpr int kGateTries = 10;
 // Gives the lock file the database's access (`made`: this session has just made it);
 // logged where the file system refuses, since other users can then only read the database.
 void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, bool made) {
-    struct stat info {};
-    if (::stat(database.constData(), &info) != 0) {
+    const system::AccessOf file(QFile::decodeName(database));
+    if (!file.isFile()) {
         // A database not made yet has no access to pass on: its maker makes both.
-        if (errno == ENOENT) return;
-    } else if (shareLike(fd, database, info, made)) {
+        if (file.error() == ENOENT) return;
+        errno = file.error();
+    } else if (shareLike(fd, file.handlePath(), file.info(), made)) {
         return;
     }
     logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
@@ -85,7 +86,8 @@ void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, b
 // shares, another user may have put anything under the name; -1 with errno (EPERM
 // for what is no lock file) where it is not one or cannot be opened.
 int openLock(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    QString name;
+    const int fd = system::Folder::of(QFile::decodeName(path), &name).open(name, flags | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) return fd;
@@ -97,9 +99,14 @@ int openLock(const QByteArray& path, int flags) {
 // False once the last session has removed or replaced the file behind the descriptor:
 // whether `path` itself, no link followed, names the file open on `fd`.
 bool stillLinked(int fd, const QByteArray& path) {
-    struct stat open {}, named {};
-    return fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    QString name;
+    return system::Folder::of(QFile::decodeName(path), &name).names(name, fd);
+}
+
+// Removes the lock file's name where it still names the file open on `fd`.
+void unlinkLockFile(int fd, const QByteArray& path) {
+    QString name;
+    system::Folder::of(QFile::decodeName(path), &name).removeIfNames(name, fd);
 }
 
 // A new lock file is made under a name of its own and takes the lock file's name
@@ -109,26 +116,30 @@ bool stillLinked(int fd, const QByteArray& path) {
 // user may have taken meanwhile. With `over`, it takes the place of the file there.
 // A file system without hard links gets it made in place.
 int makeLockFile(const QByteArray& path, const QByteArray& database, bool over = false) {
-    QByteArray temporary = path + ".XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QString name, temporary;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
+    int fd = folder.makeUnique(name, &temporary);
     if (fd < 0) return -1;
     shareLockFile(fd, path, database, true);
     int error = 0;
     if (over) {
         QString why;
-        error = system::putInPlace(fd, QFile::decodeName(temporary), QFile::decodeName(path), true, &why);
+        error = folder.putInPlace(fd, temporary, folder, name, true, &why);
     } else {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        error = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        error = ::linkat(AT_FDCWD, self.constData(), folder.handle(), QFile::encodeName(name).constData(),
+                         AT_SYMLINK_FOLLOW) == 0
+                    ? 0
+                    : errno;
     }
-    if (stillLinked(fd, temporary)) ::unlink(temporary.constData());
+    folder.removeIfNames(temporary, fd);
     if (error == 0) return fd;
     ::close(fd);
     if (over || (error != EPERM && error != ENOTSUP)) {
         errno = error;
         return -1;
     }
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = folder.open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) shareLockFile(fd, path, database, true);
     return fd;
 }
@@ -275,7 +286,7 @@ LockFile::~LockFile() {
     if (fd_ < 0) return;
     // Only with nobody else at the gate; a session that opened the file meanwhile
     // sees it unlinked and starts over on a new one.
-    if (setLock(fd_, F_WRLCK, kGate) && stillLinked(fd_, path_)) ::unlink(path_.constData());
+    if (setLock(fd_, F_WRLCK, kGate)) unlinkLockFile(fd_, path_);
     ::close(fd_);
 }
 
