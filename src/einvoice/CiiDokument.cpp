@@ -183,7 +183,8 @@ QByteArray dokument(const CiiKontext& K) {
     x += ZUGFeRDFeldElement(v, "VorgangsDatum", "<ram:IssueDateTime><udt:DateTimeString format=\"102\">",
                             "</udt:DateTimeString></ram:IssueDateTime>", true);
     const QByteArray auf = "<ram:IncludedNote><ram:Content>", zu = "</ram:Content></ram:IncludedNote>";
-    for (const char* feld : {"Betreff", "Versand", "Zahlung"}) x += ZUGFeRDFeldElement(v, feld, auf, zu);
+    for (const char* feld : {"Betreff", "Versand"}) x += ZUGFeRDFeldElement(v, feld, auf, zu);
+    x += ZUGFeRDTextElement(CiiZahlungshinweis(K.Daten), auf, zu);
     x += ZUGFeRDVariableElement("ZusatzangabenLieferant1", auf, zu);
     x += ZUGFeRDVariableElement("ZusatzangabenLieferant2", auf, zu);
     return x + "</rsm:ExchangedDocument>";

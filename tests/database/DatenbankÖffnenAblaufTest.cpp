@@ -8,11 +8,13 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Bytesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -170,8 +172,9 @@ TEST_F(Öffnen, ExclusiveOpenRefusedWhileInUse) {
 }
 
 // A user who may write the company file but not the lock file that an older
-// version left beside it gets the file read-only, never without record locks,
-// and is told why: the lock file, whose it is, and what to change.
+// version left beside it, and that a session of that version still holds, gets
+// the file read-only, never without record locks, and is told why: the lock
+// file, whose it is, and what to change.
 TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
@@ -184,6 +187,7 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
         ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), benutzer->a.uid, gruppe), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(rechte)), 0);
     }
+    const test::Bytesperre ältereVersion(benutzer->a, sperrdatei, F_RDLCK, 0, false);
     DatenbankPfad = firma;
     // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
     test::ErwarteteFehlerprotokollEinträge(2);

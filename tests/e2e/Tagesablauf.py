@@ -21,10 +21,12 @@ a customer greeted with "Hr." on address line 1; as a ZUGFeRD file it carries
 its e-invoice. The global change window stores a price typed as "1.000" as a
 thousand.
 A second program on the same company file meets the first one's lock and loses
-nothing; closing during an edit asks. The customer window takes the calculator's
+nothing; while a colleague holds a read lock on the lock file's guard of number
+tickets, "Neu" answers within seconds with the lock message and works again once
+he lets go; closing during an edit asks. The customer window takes the calculator's
 result into an emptied special price, saves nothing on F9 while a special
 price's open cell holds "abc" or nothing, tells of a payment condition not in its
-list, and ends an edit with one Esc; "Optionen" clicked twice while the program
+list when it is left and when F9 saves it at once (nothing dropped), and ends an edit with one Esc; "Optionen" clicked twice while the program
 is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that article.
 
     ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
@@ -351,6 +353,56 @@ def kunde_öffnen():
     return w
 
 
+# A colleague's read lock on the lock file's guard of number tickets, held for as
+# long as he likes: reading the lock file is all it takes.
+WÄCHTER_HALTEN = r"""
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOFOLLOW)
+fcntl.lockf(fd, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, 4097)
+print("hält", flush=True)
+time.sleep(600)
+"""
+
+
+def neu_bei_gehaltenem_nummernwächter(ordner, w):
+    """While a colleague holds the guard of the number tickets, "Neu" in the customer
+    window answers within the few seconds a new number may take, with the lock
+    message, and the program stays usable; once he lets go, "Neu" makes the
+    customer (given up again with "Abbruch")."""
+    schritt("Eine Lesesperre eines Kollegen auf der Sperrdatei hält „Neu“ nur Sekunden auf")
+    kunden = wert(ordner, "SELECT Count(*) FROM Kunden")
+    halter = subprocess.Popen([sys.executable, "-c", WÄCHTER_HALTEN, os.path.join(ordner, "ZARFIN.ldb")],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        prüfen(halter.stdout.readline().strip() == "hält", "der Kollege hält den Wächter nicht")
+        gui.click(knopf(w, "Neu<F9>"))
+        # "Neuen Kunden anlegen" is the first entry of the question that pops up.
+        time.sleep(1)
+        beginn = time.monotonic()
+        gui.press("Down", "Return")
+        gesperrt = meldung()
+        dauer = time.monotonic() - beginn
+        print("Sperrmeldung nach %.1f s" % dauer, flush=True)
+        prüfen("Nr: 3260" in gesperrt["text"] and "Nummernvergabe" in gesperrt["text"],
+               "keine Sperrmeldung: %r" % gesperrt)
+        prüfen(dauer < 10, "die Sperrmeldung kam erst nach %.1f s" % dauer)
+        gui.dismiss()
+    finally:
+        halter.kill()
+        halter.wait()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "ein Kunde ohne Nummer angelegt")
+    gui.click(knopf(w, "Neu<F9>"))
+    time.sleep(1)
+    gui.press("Down", "Return")
+    knopf(w, "Speichern<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden + 1, "„Neu“ legt nach der Sperre keinen Kunden an")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "„Abbruch“ lässt den neuen Kunden stehen")
+
+
 def beenden(programm, zeit=WARTEN):
     """Closes the driven program's main window as a user does; true when it ended."""
     for kennung in subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(programm.pid), "--name", "^Zarfin"],
@@ -562,6 +614,33 @@ def nicht_gelistete_zahlungsbedingung(ordner):
     knopf(w, "Ändern")
     keine_meldung()
     prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def zahlung_mit_f9_ohne_verlassen(ordner):
+    """"Bar sofort", not in the list of payment conditions, typed into the
+    customer's "Zahlung" and saved at once with F9: the save tells it and stops
+    at the input, which keeps the text; nothing is stored, "Abbruch" ends."""
+    schritt("Eine nicht gelistete Zahlungsbedingung mit F9 gespeichert wird gemeldet und geht nicht verloren")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+2")
+    feld = eingabe(w, "Zahlung", "Bar sofort")
+    gui.press("F9")
+    box = meldung()
+    prüfen("\"Bar sofort\" steht nicht in der Liste \"Zahlung\"" in box["text"],
+           "F9 meldet die nicht gelistete Zahlungsbedingung nicht: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
+           "der Kunde ist nach F9 nicht mehr in Bearbeitung")
+    prüfen(gui.text(feld) == "Bar sofort", "die getippte Zahlungsbedingung ist weg: %r" % gui.text(feld))
+    prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
     gui.press("alt+1")
     gui.close_window(w)
 
@@ -1216,6 +1295,42 @@ def artikel_info_tippt_tausend(tabelle):
     prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
 
 
+def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
+    """"2 x 5" typed into the quote's first quantity and F9: the cell is named, the
+    quote stays in edit, the cell keeps the text (a second F9 names it again) and
+    nothing is stored: a new quote stays unsaved, a stored one keeps its quantity
+    2. Then a new quote's quantity is typed as 2 again, a stored quote's change
+    is cancelled."""
+    schritt("\"2 x 5\" als Liefermenge %s, F9: die Zelle wird genannt, nichts gespeichert"
+            % ("im gespeicherten Angebot" if gespeichert else "im neuen Angebot"))
+    if gespeichert:
+        gui.click(knopf(v, "Ändern"))
+        knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2 x 5")
+    for _ in range(2):
+        gui.press("F9")
+        box = meldung()
+        prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
+               "F9 nennt die Mengenzelle mit 2 x 5 nicht: %r" % box)
+        gui.dismiss()
+        gui.settle()
+        prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+               "das Angebot ist nach F9 nicht mehr in Bearbeitung")
+        mengen = wert(ordner, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr IN "
+                              "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')")
+        prüfen(mengen == ("2.0 3.0" if gespeichert else None), "gespeicherte Mengen nach F9 mit 2 x 5: %r" % mengen)
+    if gespeichert:
+        gui.click(knopf(v, "Abbruch"))
+        knopf(v, "Umwandeln")
+        keine_meldung()
+    else:
+        gui.press("ctrl+a")
+        gui.type_text("2")
+        gui.press("Tab")
+        gui.settle()
+
+
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
     """The stored quote changed: a search text and F3 in the first line's article
     cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
@@ -1284,6 +1399,7 @@ def tag(quelle, arbeit):
     rechner_in_geleerte_sonderpreiszelle(a)
     f9_bei_unlesbarer_sonderpreiszelle(a)
     nicht_gelistete_zahlungsbedingung(a)
+    zahlung_mit_f9_ohne_verlassen(a)
     ein_esc_beendet_die_bearbeitung(a)
     optionen_zweimal_geklickt()
 
@@ -1301,6 +1417,7 @@ def tag(quelle, arbeit):
     artikel_info_tippt_tausend(tabelle)
     gui.press("Tab")
     gui.settle()
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=False)
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
     prüfen(getippt == [("A", "1", "Schraube M4", "200,00"), ("A", "2", "Fachbuch Zerspanung", "150,00")],
            "Zeilen des Angebots: %r" % getippt)
@@ -1309,6 +1426,7 @@ def tag(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")
@@ -1391,6 +1509,7 @@ def tag(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
            "eine Änderung ging verloren")
+    neu_bei_gehaltenem_nummernwächter(a, w1)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
 

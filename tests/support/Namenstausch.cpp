@@ -65,34 +65,6 @@ bool endetAuf(const char* name, const char* ende) {
     for (;;) ::pause();
 }
 
-// Runs `arbeit` in a child process that has become `wer`; the child reports on the
-// pipe end it is given once it watches. Its process id, or -1.
-template <class Arbeit>
-pid_t alsKindStarten(const Unixbenutzer& wer, const char* was, Arbeit arbeit) {
-    int bereit[2];
-    if (::pipe(bereit) != 0) {
-        ADD_FAILURE() << "pipe";
-        return -1;
-    }
-    const pid_t prozess = ::fork();
-    if (prozess == 0) {
-        ::close(bereit[0]);
-        BenutzerWerden(wer, 022);
-        arbeit(bereit[1]);
-    }
-    ::close(bereit[1]);
-    char zeichen = 0;
-    if (prozess < 0 || ::read(bereit[0], &zeichen, 1) != 1) ADD_FAILURE() << was << " startet nicht";
-    ::close(bereit[0]);
-    return prozess;
-}
-
-void kindBeenden(pid_t prozess) {
-    if (prozess <= 0) return;
-    ::kill(prozess, SIGKILL);
-    ::waitpid(prozess, nullptr, 0);
-}
-
 } // namespace
 
 Opferdatei::Opferdatei(const Unixbenutzer& eigner)
@@ -132,10 +104,16 @@ void VerknüpfungenEntfernen(const QString& ordner) {
 
 Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel) : ordner_(ordner) {
     const QByteArray o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
-    prozess_ = alsKindStarten(wer, "Der Namensräuber", [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
+    const auto [prozess, zeichen] = KindAls(wer, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Der Namensräuber startet nicht";
 }
 
-Namensräuber::~Namensräuber() { kindBeenden(prozess_); }
+Namensräuber::~Namensräuber() {
+    if (prozess_ <= 0) return;
+    ::kill(prozess_, SIGKILL);
+    ::waitpid(prozess_, nullptr, 0);
+}
 
 int Namensräuber::getauscht() const {
     return int(QDir(ordner_).entryList({QStringLiteral("*") + kGeraubt}, QDir::Files | QDir::Hidden).size());
@@ -145,11 +123,17 @@ Ordnertausch::Ordnertausch(const Unixbenutzer& wer, const QString& beobachtet, c
                            const QString& ziel)
     : ordner_(ordner) {
     const QByteArray b = QFile::encodeName(beobachtet), o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
-    prozess_ = alsKindStarten(wer, "Der Ordnertausch",
-                              [&](int bereit) { tauschen(bereit, b.constData(), o.constData(), z.constData()); });
+    const auto [prozess, zeichen] =
+        KindAls(wer, [&](int bereit) { tauschen(bereit, b.constData(), o.constData(), z.constData()); });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Der Ordnertausch startet nicht";
 }
 
-Ordnertausch::~Ordnertausch() { kindBeenden(prozess_); }
+Ordnertausch::~Ordnertausch() {
+    if (prozess_ <= 0) return;
+    ::kill(prozess_, SIGKILL);
+    ::waitpid(prozess_, nullptr, 0);
+}
 
 bool Ordnertausch::getauscht() const { return QFileInfo(ordner_ + QStringLiteral(".weg")).isDir(); }
 

@@ -100,6 +100,23 @@ void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske) {
     ::umask(maske);
 }
 
+std::pair<pid_t, char> KindAls(const Unixbenutzer& wer, const std::function<void(int bereit)>& arbeit) {
+    int bereit[2];
+    if (::pipe(bereit) != 0) return {-1, '\0'};
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(bereit[0]);
+        BenutzerWerden(wer, 022);
+        arbeit(bereit[1]);
+        ::_exit(0);
+    }
+    ::close(bereit[1]);
+    char zeichen = '\0';
+    if (kind < 0 || ::read(bereit[0], &zeichen, 1) != 1) zeichen = '\0';
+    ::close(bereit[0]);
+    return {kind, zeichen};
+}
+
 AlsBenutzer::AlsBenutzer(const Unixbenutzer& benutzer, mode_t maske) {
     gruppen_.resize(std::size_t(::getgroups(0, nullptr)));
     gruppen_.resize(std::size_t(::getgroups(int(gruppen_.size()), gruppen_.data())));

@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace zarfin::test {
@@ -36,6 +38,12 @@ void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::
 // Takes on the user's ids, groups and umask; for a child process before it runs
 // the test program anew. Ends the process when the user cannot be taken on.
 void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske);
+
+// A child process that takes on `wer` (umask 022) and runs `arbeit` with the write
+// end of a pipe, on which it tells with one character that it is ready; only system
+// calls after fork(). Its id (-1 where none starts) and that character ('\0' where
+// none came).
+std::pair<pid_t, char> KindAls(const Unixbenutzer& wer, const std::function<void(int bereit)>& arbeit);
 
 // This process acts as `benutzer` with the umask `maske` while the object lives,
 // root again afterwards. Real ids too, so that access() judges as the user.

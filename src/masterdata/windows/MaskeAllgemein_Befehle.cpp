@@ -97,6 +97,8 @@ void MaskeAllgemein::NeuBefehl() {
 void MaskeAllgemein::Speichern() {
     // A number or date typed and saved at once by key counts as entered; a refused one saves nothing.
     if (!EingabeÜbernehmen(this)) return;
+    // A text typed into a list that none of its entries shows is told, never dropped.
+    if (!ListenPrüfen()) return;
     // Every detail row still in edit passes its checks before any is written;
     // a refused one keeps the record in edit. The record's write stores them.
     if (!Details->OffeneZeilenPrüfen()) return;
