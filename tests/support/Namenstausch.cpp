@@ -52,6 +52,21 @@ bool endetAuf(const char* name, const char* ende) {
     }
 }
 
+// The folder exchanger's one move in the child; only system calls after fork().
+[[noreturn]] void tauschen(int bereit, const char* beobachtet, const char* ordner, const char* ziel) {
+    const int wache = ::inotify_init1(0);
+    if (wache < 0 || ::inotify_add_watch(wache, beobachtet, IN_CREATE) < 0) ::_exit(1);
+    [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, "1", 1);
+    ::close(bereit);
+    alignas(inotify_event) char puffer[65536];
+    while (::read(wache, puffer, sizeof puffer) <= 0) {
+    }
+    char beiseite[PATH_MAX + 8];
+    std::snprintf(beiseite, sizeof beiseite, "%s.weg", ordner);
+    if (::rename(ordner, beiseite) == 0) [[maybe_unused]] const int verknüpft = ::symlink(ziel, ordner);
+    for (;;) ::pause();
+}
+
 } // namespace
 
 Opferdatei::Opferdatei(const Unixbenutzer& eigner)
@@ -106,5 +121,23 @@ Namensräuber::~Namensräuber() {
 int Namensräuber::getauscht() const {
     return int(QDir(ordner_).entryList({QStringLiteral("*") + kGeraubt}, QDir::Files | QDir::Hidden).size());
 }
+
+Ordnertausch::Ordnertausch(const Unixbenutzer& wer, const QString& beobachtet, const QString& ordner,
+                           const QString& ziel)
+    : ordner_(ordner) {
+    const QByteArray b = QFile::encodeName(beobachtet), o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
+    const auto [prozess, zeichen] =
+        KindAls(wer, [&](int bereit) { tauschen(bereit, b.constData(), o.constData(), z.constData()); });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Der Ordnertausch startet nicht";
+}
+
+Ordnertausch::~Ordnertausch() {
+    if (prozess_ <= 0) return;
+    ::kill(prozess_, SIGKILL);
+    ::waitpid(prozess_, nullptr, 0);
+}
+
+bool Ordnertausch::getauscht() const { return QFileInfo(ordner_ + QStringLiteral(".weg")).isDir(); }
 
 } // namespace zarfin::test

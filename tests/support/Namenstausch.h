@@ -52,4 +52,21 @@ private:
     pid_t prozess_ = -1;
 };
 
+// While it lives, a process of `wer` waits for the first file made in `beobachtet`,
+// then moves the folder `ordner` aside (its name with ".weg" behind) and puts a link
+// to `ziel` under its name: a folder exchanged while the program works in it.
+class Ordnertausch {
+public:
+    Ordnertausch(const Unixbenutzer& wer, const QString& beobachtet, const QString& ordner, const QString& ziel);
+    ~Ordnertausch();
+    Ordnertausch(const Ordnertausch&) = delete;
+    Ordnertausch& operator=(const Ordnertausch&) = delete;
+    // Whether it has exchanged the folder by now.
+    bool getauscht() const;
+
+private:
+    QString ordner_;
+    pid_t prozess_ = -1;
+};
+
 } // namespace zarfin::test

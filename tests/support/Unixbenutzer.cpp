@@ -1,5 +1,7 @@
 #include "support/Unixbenutzer.h"
 
+#include "platform/system/FileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -143,6 +145,10 @@ AlsBenutzer::~AlsBenutzer() {
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(gruppen_.size(), gruppen_.data()) != 0)
         qFatal("root kann nicht wieder angenommen werden");
 }
+
+Firmendatei::Firmendatei(const QString& pfad) { system::setCompanyFile(pfad); }
+
+Firmendatei::~Firmendatei() { system::setCompanyFile({}); }
 
 void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
     const QByteArray name = QFile::encodeName(pfad);

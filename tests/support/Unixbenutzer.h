@@ -61,6 +61,17 @@ private:
     mode_t maske_ = 0;
 };
 
+// While it lives, the file at `pfad` is the company file the program works on, as
+// opening it makes it (system::setCompanyFile()): its owner's files lend their
+// access. Nobody's afterwards.
+class Firmendatei {
+public:
+    explicit Firmendatei(const QString& pfad);
+    ~Firmendatei();
+    Firmendatei(const Firmendatei&) = delete;
+    Firmendatei& operator=(const Firmendatei&) = delete;
+};
+
 // Gives the file or folder its owner, group and permission bits; a failure fails the test.
 void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte);
 

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
+#include <cerrno>
 #include <chrono>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -33,16 +34,18 @@ namespace {
 } // namespace
 
 QByteArray DatabaseImpl::checkHeader(const QString& path) {
-    // The file layer would refuse it as well, with a message that says less.
-    if (QString refused; system::trustedTarget(path, &refused).isEmpty())
-        throw JetError(kCannotOpenFile,
-                       QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
-                                      "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
-                           .arg(path, refused));
-    QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) raise(kFileNotFound, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) raise(kCannotOpenFile, path);
+    QFile file;
+    QString refused;
+    if (!system::openToRead(file, path, &refused)) {
+        // The file layer would refuse it as well, with a message that says less.
+        if (errno == EPERM)
+            throw JetError(kCannotOpenFile,
+                           QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
+                                          "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
+                               .arg(path, refused));
+        if (errno == ENOENT || errno == EISDIR || errno == EINVAL || errno == ENOTDIR) raise(kFileNotFound, path);
+        raise(kCannotOpenFile, path);
+    }
     QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) raise(kUnrecognizedFormat, path);
     return header;
