@@ -59,7 +59,10 @@ bool endetAuf(const char* name, const char* ende) {
     [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, "1", 1);
     ::close(bereit);
     alignas(inotify_event) char puffer[65536];
-    while (::read(wache, puffer, sizeof puffer) <= 0) {
+    // Never spins at its priority.
+    for (ssize_t gelesen = 0; gelesen <= 0;) {
+        gelesen = ::read(wache, puffer, sizeof puffer);
+        if (gelesen == 0 || (gelesen < 0 && errno != EINTR)) ::_exit(1);
     }
     char beiseite[PATH_MAX + 8];
     std::snprintf(beiseite, sizeof beiseite, "%s.weg", ordner);
@@ -127,7 +130,7 @@ Ordnertausch::Ordnertausch(const Unixbenutzer& wer, const QString& beobachtet, c
     : ordner_(ordner) {
     const QByteArray b = QFile::encodeName(beobachtet), o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
     const auto [prozess, zeichen] =
-        KindAls(wer, [&](int bereit) { tauschen(bereit, b.constData(), o.constData(), z.constData()); });
+        KindAls(wer, true, [&](int bereit) { tauschen(bereit, b.constData(), o.constData(), z.constData()); });
     prozess_ = prozess;
     if (zeichen != '1') ADD_FAILURE() << "Der Ordnertausch startet nicht";
 }
