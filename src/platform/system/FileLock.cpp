@@ -74,6 +74,7 @@ FileLock::FileLock(const QString& lockPath, const QString& like, int waitMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(left, 20)));
     }
     ::close(fd);
+    busy_ = true;
     refused_ = QStringLiteral("Die Sperrdatei %1 hält ein anderer Arbeitsplatz; nach %2 Sekunden wurde nicht länger "
                               "gewartet.")
                    .arg(lockPath, QLocale(QLocale::German).toString(waitMs / 1000.0));

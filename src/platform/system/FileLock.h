@@ -21,6 +21,8 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    // Another holds it: the wait ran out.
+    bool busy() const { return busy_; }
     // Why the lock is not held (German), naming the lock file.
     QString refused() const { return refused_; }
     // Why a lock file made here could not take the access of `like`, else empty:
@@ -29,6 +31,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
     QString refused_;
     QString unshared_;
 };
