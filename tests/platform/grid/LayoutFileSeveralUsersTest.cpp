@@ -8,9 +8,9 @@
 #include "support/GepflanztesRohr.h"
 #include "support/Helferprozess.h"
 #include "support/Riesendatei.h"
+#include "support/Rohrtausch.h"
 #include "support/Unixbenutzer.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +19,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <deque>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -257,33 +255,7 @@ TEST_F(LayoutFileSeveralUsers, APipeSwappedInAtTheLockKeepsNobodyWaiting) {
         ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("999999\nzarfin\n" + QSysInfo::machineHostName().toUtf8() + "\n") > 0);
     }
     Zuweisen(lock, users->b.uid, users->team, 0660);
-    const zarfin::test::Unixbenutzer b = users->b;
-    const QByteArray name = QFile::encodeName(lock);
-    const QByteArray aside = name + ".beiseite";
-    const pid_t racer = ::fork();
-    ASSERT_GE(racer, 0);
-    if (racer == 0) {
-        zarfin::test::BenutzerWerden(b, 0);
-        // Each pipe is moved aside after its turn, and after two seconds its reader, if
-        // one waits on it, is let go: a reader waits that long, not for ever.
-        std::deque<std::pair<QByteArray, std::chrono::steady_clock::time_point>> pipes;
-        for (int n = 0;; ++n) {
-            ::rename(name.constData(), aside.constData());
-            ::mkfifo(name.constData(), 0666);
-            ::usleep(300);
-            const QByteArray moved = name + ".rohr" + QByteArray::number(n);
-            ::rename(name.constData(), moved.constData());
-            ::rename(aside.constData(), name.constData());
-            pipes.emplace_back(moved, std::chrono::steady_clock::now());
-            ::usleep(300);
-            while (!pipes.empty() && std::chrono::steady_clock::now() - pipes.front().second > std::chrono::seconds(2)) {
-                const int writer = ::open(pipes.front().first.constData(), O_WRONLY | O_NONBLOCK);
-                if (writer >= 0) ::close(writer);
-                ::unlink(pipes.front().first.constData());
-                pipes.pop_front();
-            }
-        }
-    }
+    std::optional<zarfin::test::Rohrtausch> racer(std::in_place, users->b, lock);
     int refused = 0;
     qint64 longest = 0;
     for (int i = 0; i < 150; ++i) {
@@ -293,12 +265,10 @@ TEST_F(LayoutFileSeveralUsers, APipeSwappedInAtTheLockKeepsNobodyWaiting) {
         if (!addLayout(file, QStringLiteral("Liste%1").arg(i % 5), plainColumns({"A"}))) ++refused;
         longest = std::max(longest, took.elapsed());
     }
-    endProcess(racer);
+    racer.reset();
     EXPECT_LT(longest, 1000);
     EXPECT_GT(refused, 0) << "the racer never caught a save";
     errorlog::clear();
-    for (const QString& left : QDir(folder->pfad()).entryList({"*.rohr*"}, QDir::System))
-        QFile::remove(folder->datei(left));
     QFile::remove(lock);
     EXPECT_TRUE(add(users->a, 022, file, "ListeB"));
     EXPECT_TRUE(load(users->a, file, "ListeA"));
