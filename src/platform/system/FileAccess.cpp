@@ -335,14 +335,18 @@ bool readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* re
     ::close(fd);
     if (error == 0 && size <= limit) return true;
     bytes->clear();
-    const QLocale german(QLocale::German);
     *refused = error != 0 ? QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                                 .arg(path, QString::fromLocal8Bit(std::strerror(error)))
-                          : QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie ist mit %2 Bytes größer, "
-                                           "als eine solche Datei sein kann (höchstens %3 Bytes).")
-                                .arg(path, german.toString(size), german.toString(limit));
+                          : tooLargeToRead(path, size, limit);
     errno = error != 0 ? error : EFBIG;
     return false;
+}
+
+QString tooLargeToRead(const QString& path, qint64 size, qint64 limit) {
+    const QLocale german(QLocale::German);
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie ist mit %2 Bytes größer, als eine solche Datei "
+                          "sein kann (höchstens %3 Bytes).")
+        .arg(path, german.toString(size), german.toString(limit));
 }
 
 int openToAppend(const QString& path, bool* made, QString* unshared) {
