@@ -2,6 +2,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/PdfConformance.h"
 #include "platform/report/Project.h"
+#include "platform/system/FileAccess.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/GepflanztesRohr.h"
 #include "support/PdfPrüfung.h"
@@ -161,6 +162,33 @@ TEST_F(Druck, VorschaudateiHältDieSeitenUndWirdGelöscht) {
     EXPECT_EQ(vorschau->pageMm, QSizeF(210, 297));
     LlPreviewDeleteFilesA(job, datei, "");
     EXPECT_FALSE(QFileInfo::exists(dir.file("ARTIKEL.LL")));
+}
+
+// A picture field names its file: a pipe a colleague put there keeps the print from
+// waiting, the picture is left out, and the log names the pipe.
+TEST_F(Druck, EinRohrAlsBilddateiLässtDenDruckNichtWarten) {
+    const QString rohrPfad = dir.file("Logo.png");
+    const test::GepflanztesRohr rohr(rohrPfad);
+    Project p = artikelliste();
+    LayoutObject bild;
+    bild.type = LayoutObject::Picture;
+    bild.rect = {20, 275, 40, 15};
+    bild.lines = {"\"" + rohrPfad + "\""};
+    p.objects.append(bild);
+    const QString datei = dir.file("ARTIKEL.LST");
+    ASSERT_TRUE(writeProject(p, datei));
+    QElapsedTimer dauer;
+    dauer.start();
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+    LlPrintSetOption(job, 13, 2);
+    LlPrint(job);
+    const int seiten = liste(3);
+    ASSERT_EQ(LlPrintEnd(job, 0), 0);
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_EQ(readPreviewFile(dir.file("ARTIKEL.LL"))->pages.size(), seiten);
+    ASSERT_FALSE(errorlog::entries().isEmpty());
+    EXPECT_EQ(errorlog::entries().last().text, rohrPfad + " ist " + system::describeName(rohrPfad));
+    errorlog::clear();
 }
 
 TEST_F(Druck, FehlercodesDesDruckstarts) {
