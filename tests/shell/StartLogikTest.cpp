@@ -11,6 +11,7 @@
 #include "shell/Programmstart.h"
 #include "shell/Vorversion.h"
 #include "support/DruckmodulAufnahme.h"
+#include "support/Halteprozess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -21,11 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zarfin;
@@ -269,25 +268,14 @@ TEST(Instanzsperre, NothingAnotherUserPutsKeepsARunFromStarting) {
 // A run that dies leaves its lock file behind, but holds it no more.
 TEST(Instanzsperre, ARunThatDiedHoldsNothing) {
     test::TempDir programm;
-    int bereit[2];
-    ASSERT_EQ(::pipe(bereit), 0);
-    const pid_t lauf = ::fork();
-    ASSERT_GE(lauf, 0);
-    if (lauf == 0) {
-        const Instanzsperre sperre(programm.path());
-        const char zustand = sperre.erhalten() ? '1' : '0';
-        (void)!::write(bereit[1], &zustand, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char zustand = 0;
-    ASSERT_EQ(::read(bereit[0], &zustand, 1), 1);
-    ::close(bereit[0]);
-    ::close(bereit[1]);
-    EXPECT_EQ(zustand, '1');
+    std::optional<Instanzsperre> lauf;
+    const pid_t prozess = test::Halteprozess([&] {
+        lauf.emplace(programm.path());
+        return lauf->erhalten();
+    });
+    ASSERT_GT(prozess, 0);
     EXPECT_FALSE(Instanzsperre(programm.path()).erhalten());
-    ::kill(lauf, SIGKILL);
-    ::waitpid(lauf, nullptr, 0);
+    test::ProzessBeenden(prozess);
     EXPECT_TRUE(Instanzsperre(programm.path()).erhalten());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/system/FileAccess.h"
 #include "platform/system/FileLock.h"
 #include "support/GepflanztesRohr.h"
+#include "support/Halteprozess.h"
 #include "support/Helferprozess.h"
 #include "support/Riesendatei.h"
 #include "support/Rohrtausch.h"
@@ -23,7 +24,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zarfin::grid {
@@ -44,31 +44,6 @@ bool held(const QString& lock) {
     const bool locked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     ::close(fd);
     return locked;
-}
-
-// A process of `user` that holds the lock until it is killed; its id once it holds it.
-pid_t holdAs(const zarfin::test::Unixbenutzer& user, const QString& lock, const QString& like) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        zarfin::test::BenutzerWerden(user, 007);
-        const system::FileLock mine(lock, like, 0);
-        const char state = mine.held() ? '1' : '0';
-        (void)!::write(ready[1], &state, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char state = 0;
-    const bool holds = holder > 0 && ::read(ready[0], &state, 1) == 1 && state == '1';
-    ::close(ready[0]);
-    ::close(ready[1]);
-    return holds ? holder : -1;
-}
-
-void endProcess(pid_t process) {
-    ::kill(process, SIGKILL);
-    ::waitpid(process, nullptr, 0);
 }
 
 class LayoutFileSeveralUsers : public ::testing::Test {
@@ -206,13 +181,19 @@ TEST_F(LayoutFileSeveralUsers, AForeignLockIsBoundedAndToldAndAHugeFileRefusedUn
     ASSERT_TRUE(add(users->a, 022, file, "ListeA"));
 
     // b holds it.
-    const pid_t holder = holdAs(users->b, lock, file);
+    const zarfin::test::Unixbenutzer b = users->b;
+    std::optional<system::FileLock> ofB;
+    const pid_t holder = zarfin::test::Halteprozess([&] {
+        zarfin::test::BenutzerWerden(b, 007);
+        ofB.emplace(lock, file, 0);
+        return ofB->held();
+    });
     ASSERT_GT(holder, 0);
     took.restart();
     EXPECT_FALSE(save(&why));
     EXPECT_GE(took.elapsed(), kLayoutLockWait);
     EXPECT_LT(took.elapsed(), kLayoutLockWait + 1000);
-    endProcess(holder);
+    zarfin::test::ProzessBeenden(holder);
     EXPECT_EQ(why, "Die Sperrdatei " + lock + " hält ein anderer Arbeitsplatz; nach 2 Sekunden wurde nicht länger gewartet.");
     EXPECT_EQ(content(), saved);
 

@@ -5,15 +5,14 @@
 #include "platform/system/FileAccess.h"
 #include "platform/system/FileLock.h"
 #include "support/GepflanztesRohr.h"
+#include "support/Halteprozess.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <csignal>
 #include <optional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zarfin::system {
@@ -48,25 +47,14 @@ TEST(FileLock, OnlyAHeldLockKeepsTheNextOutAndOnlyForItsWait) {
 TEST(FileLock, AHolderThatDiesFreesItAtOnce) {
     test::TempDir dir;
     const QString lock = dir.file("DPD.txt.lock");
-    int held[2];
-    ASSERT_EQ(::pipe(held), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const FileLock mine(lock, QString(), 0);
-        const char state = mine.held() ? '1' : '0';
-        (void)!::write(held[1], &state, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char state = 0;
-    ASSERT_EQ(::read(held[0], &state, 1), 1);
-    EXPECT_EQ(state, '1');
+    std::optional<FileLock> mine;
+    const pid_t holder = test::Halteprozess([&] {
+        mine.emplace(lock, QString(), 0);
+        return mine->held();
+    });
+    ASSERT_GT(holder, 0);
     EXPECT_FALSE(FileLock(lock, QString(), 100).held());
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    ::close(held[0]);
-    ::close(held[1]);
+    test::ProzessBeenden(holder);
     QElapsedTimer took;
     took.start();
     EXPECT_TRUE(FileLock(lock, QString(), 2000).held());
