@@ -84,7 +84,7 @@ bool AlleSymbolleistenLöschen() {
 
 QStringList GespeicherteTabellenLayouts() { return grid::layoutNames(layoutDatei()); }
 
-bool TabellenLayoutLöschen(const QString& name) { return grid::removeLayout(layoutDatei(), name); }
+bool TabellenLayoutLöschen(const QString& name, QString* Grund) { return grid::removeLayout(layoutDatei(), name, Grund); }
 
 bool AlleTabellenLayoutsLöschen() {
     QString grund;

@@ -33,7 +33,9 @@ bool AlleSymbolleistenLöschen();
 
 // The named layouts of the grid layout file in the global folder.
 QStringList GespeicherteTabellenLayouts();
-bool TabellenLayoutLöschen(const QString& name);
+// False when nothing was removed; `Grund` (when given) then says why the file
+// refused the change, empty where it holds no such layout.
+bool TabellenLayoutLöschen(const QString& name, QString* Grund = nullptr);
 // Deletes the whole layout file.
 bool AlleTabellenLayoutsLöschen();
 

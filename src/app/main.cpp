@@ -13,6 +13,7 @@
 #include "platform/report/windows/EngineWindows.h"
 #include "platform/system/EndRequest.h"
 #include "platform/system/GermanLocale.h"
+#include "platform/system/QtPlugins.h"
 #include "posting/windows/VerbuchungBefehle.h"
 #include "pricing/windows/PreisBefehle.h"
 #include "reports/ReportDruckmodul.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    zarfin::system::pluginsOfQtOnly();
     QApplication app(argc, argv);
     zarfin::system::installGermanLocale();
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());

@@ -31,9 +31,13 @@ QString FremderNameHinweis(const QString& pfad) {
     return "Unter dem Namen steht " + system::describeName(datei) + ".";
 }
 
-QString SchreibfehlerGrund(const QString& pfad) {
-    const QString hinweis = FremderNameHinweis(pfad);
-    return hinweis.isEmpty() ? QStringLiteral("(Ordner schreibgeschützt?)") : "(" + hinweis.chopped(1) + ")";
+QString SchreibfehlerGrund(const QString& pfad, qint64 lesegrenze) {
+    if (const QString hinweis = FremderNameHinweis(pfad); !hinweis.isEmpty()) return "(" + hinweis.chopped(1) + ")";
+    struct stat info {};
+    const QString datei = DateisystemPfad(pfad);
+    if (lesegrenze >= 0 && ::lstat(QFile::encodeName(datei).constData(), &info) == 0 && info.st_size > lesegrenze)
+        return "(" + system::tooLargeToRead(datei, info.st_size, lesegrenze).chopped(1) + ")";
+    return QStringLiteral("(Ordner schreibgeschützt?)");
 }
 
 } // namespace zarfin

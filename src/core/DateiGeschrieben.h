@@ -23,8 +23,9 @@ bool DateiErsetzenErlaubt(const QString& pfad);
 // replacing it or tell why it was not written; else empty.
 QString FremderNameHinweis(const QString& pfad);
 // Why a file of this workstation's was presumably not written, for "… nicht
-// geschrieben werden kann <grund>.": what stands under its name, else a folder
-// the user may not write in.
-QString SchreibfehlerGrund(const QString& pfad);
+// geschrieben werden kann <grund>.": what stands under its name, a file beyond
+// `lesegrenze` bytes (one that is read before it is written), else a folder the
+// user may not write in.
+QString SchreibfehlerGrund(const QString& pfad, qint64 lesegrenze = -1);
 
 } // namespace zarfin

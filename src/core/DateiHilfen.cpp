@@ -86,9 +86,13 @@ bool lesenÖffnen(QFile& datei, const QString& pfad) {
 }
 } // namespace
 
-QByteArray DateiBytesLesen(const QString& pfad) {
-    QFile datei;
-    return DateiVorhanden(pfad) && lesenÖffnen(datei, pfad) ? datei.readAll() : QByteArray();
+QByteArray DateiBytesLesen(const QString& pfad, qint64 grenze) {
+    QByteArray bytes;
+    QString verweigert;
+    if (DateiVorhanden(pfad) && !system::readWhole(DateisystemPfad(pfad), grenze, &bytes, &verweigert) &&
+        !verweigert.isEmpty())
+        errorlog::record(QStringLiteral("Datei lesen"), 0, verweigert);
+    return bytes;
 }
 
 bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* Grund) {
@@ -98,8 +102,16 @@ bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* 
 QString DateiLesen(const QString& pfad) { return system::toUnicode(DateiBytesLesen(pfad)); }
 
 QString ImportdateiLesen(const QString& pfad, QString* Fehler) {
+    // A file a user brings is read whole up to this size: order lines take megabytes.
+    constexpr qint64 kGrenze = qint64(64) << 20;
+    QByteArray bytes;
+    QString verweigert;
+    if (!pfad.isEmpty() && !system::readWhole(DateisystemPfad(pfad), kGrenze, &bytes, &verweigert)) {
+        if (Fehler) *Fehler = verweigert;
+        return {};
+    }
     system::TextFileEncoding kodierung;
-    const QString text = system::textFileToUnicode(DateiBytesLesen(pfad), &kodierung);
+    const QString text = system::textFileToUnicode(bytes, &kodierung);
     if (Fehler) *Fehler = system::textFileFault(pfad, kodierung);
     return text;
 }

@@ -24,8 +24,11 @@ QString DateinameVonPfad(const QString& pfad);
 // The path with a trailing separator ("\", or "/" for a path written with "/").
 QString PfadMitSchrägstrich(const QString& pfad);
 
-// The whole file; empty when it is missing, empty or unreadable.
-QByteArray DateiBytesLesen(const QString& pfad);
+// The largest file read whole beside reports and masks: settings take kilobytes.
+inline constexpr qint64 kDateiGrenze = qint64(16) << 20;
+// The whole file; empty when it is missing, empty or unreadable, or holds more
+// than `grenze` bytes (the error log then names it).
+QByteArray DateiBytesLesen(const QString& pfad, qint64 grenze = kDateiGrenze);
 // Replaces the file by exactly these bytes. False when the write failed; the
 // previous file is then untouched, and `Grund` (when given) says why.
 bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* Grund = nullptr);
@@ -34,8 +37,8 @@ bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* 
 QString DateiLesen(const QString& pfad);
 // A separated text file a user brings to an import, read by the rule for such
 // files (system::textFileEncoding: ANSI 1252, UTF-8 or UTF-16); "" when missing,
-// empty or unreadable, and when the rule refuses it, which `Fehler` (when given)
-// then says in German, else "".
+// empty or unreadable, and when the rule refuses it or no regular file of at most
+// 64 MiB stands there, which `Fehler` (when given) then says in German, else "".
 QString ImportdateiLesen(const QString& pfad, QString* Fehler = nullptr);
 // Replaces the file by exactly the text's characters in code page 1252, nothing
 // added. False when the write failed; the previous file is then untouched, and

@@ -10,6 +10,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace zarfin {
@@ -33,7 +34,8 @@ ZugangLeseErgebnis ZugangsdateiLesen(const ZugangLeseOptionen& o) {
     e.Vorschaudaten = ZugangVorschauLeer();
     // Without a folder, the file lies beside the company database (the export's rule).
     const QString datei = ExportZielpfad(o.Importdatei, DatenbankPfad);
-    if (o.Importdatei.isEmpty() || !DateiVorhanden(datei)) {
+    // What stands there but is no file (a pipe) the scanner refuses by name.
+    if (o.Importdatei.isEmpty() || (!DateiVorhanden(datei) && !QFileInfo::exists(DateisystemPfad(datei)))) {
         e.Status = QStringLiteral("Datei ist nicht vorhanden");
         return e;
     }

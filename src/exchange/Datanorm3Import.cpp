@@ -16,6 +16,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,16 +90,22 @@ Datanorm3Datei DatanormDateiPrüfen(const QString& ordner, bool datanorm) {
         return d;
     }
     d.Label1 = d.Pfad;
-    QFile datei(DateisystemPfad(d.Pfad));
-    if (datei.open(QIODevice::ReadOnly)) d.Label2 = Datanorm3Kopf(satzText(datei.read(kSatzlänge)));
+    QFile datei;
+    QString verweigert;
+    if (system::openToRead(datei, DateisystemPfad(d.Pfad), &verweigert)) d.Label2 = Datanorm3Kopf(satzText(datei.read(kSatzlänge)));
+    else d.Label2 = verweigert;
     return d;
 }
 
 Datanorm3Ergebnis Datanorm3Importieren(const QString& pfad, bool preisAlsEK, const Datanorm3Anzeige& anzeige,
                                        Fortschritt& fortschritt) {
     Datanorm3Ergebnis e;
-    QFile datei(DateisystemPfad(pfad));
-    if (pfad.isEmpty() || !datei.open(QIODevice::ReadOnly)) return e;
+    QFile datei;
+    QString verweigert;
+    if (pfad.isEmpty() || !system::openToRead(datei, DateisystemPfad(pfad), &verweigert)) {
+        e.Fehlermeldung = verweigert;
+        return e;
+    }
     // A record is 128 characters and its line end: CR LF, or a single LF or CR.
     const qint64 ende = Zeilenendelänge(QByteArrayView(datei.read(kSatzlänge)), kSatztext);
     const qint64 satzlänge = kSatztext + (ende > 0 ? ende : 2);

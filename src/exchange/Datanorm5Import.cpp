@@ -92,6 +92,7 @@ void DatanormDateienImportieren(const QStringList& pfade, DatanormParser& parser
             scanner.setFileName(DateisystemPfad(pfad));
             scanner.setAction(LineScanner::Durchlaufen);
             transaktion.commit();
+            if (!scanner.Fehlermeldung().isEmpty()) dialogs::message(scanner.Fehlermeldung(), dialogs::Icon::Warning);
         } catch (const std::exception& fehler) {
             jet::logError(QStringLiteral("ImpDatanorm5.Importieren"), fehler);
             dialogs::message(jet::errorMessage(QStringLiteral("Die Datei %1 konnte nicht importiert werden!")

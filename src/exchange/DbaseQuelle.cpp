@@ -72,9 +72,8 @@ class Dbasetabelle final : public Importquelle {
 public:
     explicit Dbasetabelle(const QString& pfad) : pfad_(pfad), name_(QuelltabellenName(pfad)) {
         datei_ = DateisystemPfad(pfad);
-        QFile f(datei_);
-        if (!f.exists()) jet::raise(jet::kFileNotFound, pfad);
-        if (!f.open(QIODevice::ReadOnly)) jet::raise(jet::kCannotOpenFile, pfad);
+        QFile f;
+        QuelldateiÖffnen(f, pfad);
         const QByteArray kopf = f.read(32);
         if (kopf.size() < 32) jet::raise(jet::kUnrecognizedFormat, pfad);
         const auto* k = reinterpret_cast<const uchar*>(kopf.constData());
@@ -125,10 +124,11 @@ public:
 
     void Lesen(const QString& tabelle, const std::function<void(const QVariantList&)>& zeile) const override {
         prüfen(tabelle);
-        QFile f(datei_);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(kopflänge_)) jet::raise(jet::kCannotOpenFile, pfad_);
-        QFile memos(memodatei_);
-        if (!memodatei_.isEmpty() && !memos.open(QIODevice::ReadOnly)) jet::raise(jet::kCannotOpenFile, memodatei_);
+        QFile f;
+        QuelldateiÖffnen(f, datei_);
+        if (!f.seek(kopflänge_)) jet::raise(jet::kCannotOpenFile, pfad_);
+        QFile memos;
+        if (!memodatei_.isEmpty()) QuelldateiÖffnen(memos, memodatei_);
         const int block = memodatei_.isEmpty() ? 512 : blockgröße(memos);
         constexpr quint32 kJeLesen = 1024;
         QVariantList werte;

@@ -6,11 +6,13 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/FileAccess.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace zarfin {
 
@@ -47,11 +49,18 @@ bool GleicheDatei(const QString& a, const QString& b) {
     return !ka.isEmpty() && ka == QFileInfo(DateisystemPfad(b)).canonicalFilePath();
 }
 
+void QuelldateiÖffnen(QFile& datei, const QString& pfad) {
+    QString verweigert;
+    if (system::openToRead(datei, DateisystemPfad(pfad), &verweigert)) return;
+    if (!verweigert.isEmpty()) throw jet::JetError(jet::kCannotOpenFile, verweigert);
+    jet::raise(errno == ENOENT ? jet::kFileNotFound : jet::kCannotOpenFile, pfad);
+}
+
 std::unique_ptr<Importquelle> AccessQuelle(const QString& datei) {
-    QFile f(DateisystemPfad(datei));
-    if (!f.exists()) jet::raise(jet::kFileNotFound, datei);
+    QFile f;
+    QuelldateiÖffnen(f, datei);
     // Files of our own format are SQLite files; anything else goes to mdbtools.
-    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16)) return Datenbankquelle(datei);
+    if (f.read(16) == QByteArray("SQLite format 3", 16)) return Datenbankquelle(datei);
     return MdbQuelle(datei);
 }
 

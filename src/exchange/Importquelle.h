@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QFile;
+
 namespace zarfin {
 
 namespace jet {
@@ -47,6 +49,11 @@ public:
 QVariant UnlesbarerWert(const QString& text);
 // The stored text of such a value; none for any other value.
 std::optional<QString> UnlesbarerText(const QVariant& wert);
+
+// Opens a source file the user picked for reading: a pipe or device under the
+// name is never waited on, another user's link never followed. Throws JetError:
+// 3024 where nothing stands there, 3051 naming what stands there otherwise.
+void QuelldateiÖffnen(QFile& datei, const QString& pfad);
 
 // A dBASE III or IV table with its memo file; the one table is named after the
 // file up to its first ".".

@@ -4,10 +4,12 @@
 #include "core/Zeilenenden.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
 #include "platform/tablefile/TableFile.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 
 namespace zarfin {
@@ -16,12 +18,16 @@ namespace zarfin {
 // (Zeilenendelänge).
 class LineScanner::Datei {
 public:
-    explicit Datei(const QString& pfad) : file_(pfad) {}
+    explicit Datei(const QString& pfad) : pfad_(pfad) {}
 
-    bool öffnen() { return file_.open(QIODevice::ReadOnly); }
+    // A file picked or found in a folder others share: a pipe or device there is
+    // never waited on, another user's link never followed.
+    bool öffnen(QString* verweigert) { return system::openToRead(file_, pfad_, verweigert); }
     qint64 größe() const { return quelle_->size(); }
     bool fehlerhaft() const { return fehlerhaft_; }
     QString fehlertext() const { return quelle_->errorString(); }
+    // The last read stopped at a line longer than kLängsteZeile.
+    bool zuLang() const { return zuLang_; }
     // Reads the whole file once, before its first line. A file in UTF-16 or
     // UTF-32 is then read as its text in UTF-8, so lines end at the same bytes.
     system::TextFileEncoding kodierung() {
@@ -39,10 +45,13 @@ public:
     // The next line without its end, and the bytes it took with its end; false
     // at the end of the file or after a failed read.
     bool zeile(QByteArray& zeile, qint64& bytes) {
+        // How far behind pos_ the search for the line end has come: reloads move the buffer.
+        qsizetype gesucht = 0;
         for (;;) {
             const QByteArrayView text(puffer_);
-            qsizetype stelle = pos_;
+            qsizetype stelle = pos_ + gesucht;
             while (stelle < text.size() && Zeilenendelänge(text, stelle) == 0) ++stelle;
+            gesucht = stelle - pos_;
             if (stelle < text.size()) {
                 // A CR at the buffer's end may be the first half of CR LF.
                 if (text[stelle] == '\r' && stelle + 1 == text.size() && !amEnde_) {
@@ -55,6 +64,11 @@ public:
                 pos_ += länge + schluss;
                 bytes = länge + schluss;
                 return true;
+            }
+            // A file without line ends (a sparse file of zeros) would fill the memory.
+            if (text.size() - pos_ > kLängsteZeile) {
+                zuLang_ = fehlerhaft_ = true;
+                return false;
             }
             if (amEnde_) {
                 if (pos_ == puffer_.size()) return false;
@@ -80,6 +94,7 @@ private:
         if (n < 0) fehlerhaft_ = true;
     }
 
+    QString pfad_;
     QFile file_;
     QBuffer umgesetzt_;
     QIODevice* quelle_ = &file_;
@@ -87,6 +102,7 @@ private:
     qsizetype pos_ = 0;
     bool amEnde_ = false;
     bool fehlerhaft_ = false;
+    bool zuLang_ = false;
 };
 
 LineScanner::LineScanner() = default;
@@ -158,8 +174,9 @@ bool LineScanner::öffnen() {
     errorNumber_ = 0;
     fehlermeldung_.clear();
     auto datei = std::make_unique<Datei>(DateisystemPfad(fileName_));
-    if (fileName_.isEmpty() || !datei->öffnen()) {
+    if (fileName_.isEmpty() || !datei->öffnen(&fehlermeldung_)) {
         errorNumber_ = DateiFehlt;
+        if (!fehlermeldung_.isEmpty()) errorlog::record(QStringLiteral("LineScanner"), errorNumber_, fehlermeldung_);
         return false;
     }
     utf8_ = false;
@@ -184,7 +201,14 @@ bool LineScanner::zeileLesen() {
     qint64 anzahl = 0;
     if (!datei_ || !datei_->zeile(bytes, anzahl)) {
         errorNumber_ = DateiZuEnde;
-        if (datei_ && datei_->fehlerhaft()) {
+        if (datei_ && datei_->zuLang()) {
+            errorNumber_ = LesenFehlerhaft;
+            fehlermeldung_ = QStringLiteral("Die Datei %1 kann nicht gelesen werden: Zeile %2 ist länger als %3 Bytes.")
+                                 .arg(fileName_)
+                                 .arg(lineNumber_ + 1)
+                                 .arg(QLocale(QLocale::German).toString(kLängsteZeile));
+            errorlog::record(QStringLiteral("LineScanner"), errorNumber_, fehlermeldung_);
+        } else if (datei_ && datei_->fehlerhaft()) {
             errorNumber_ = LesenFehlerhaft;
             errorlog::record(QStringLiteral("LineScanner ") + fileName_, errorNumber_, datei_->fehlertext());
         }

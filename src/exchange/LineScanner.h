@@ -27,6 +27,10 @@
 // - setLine() (the control's writing of Line or Field(0)) makes a text the
 //   current line and splits it; a scanner without a file splits texts that way.
 // - Percent() is the share of the file's bytes read so far, 0 to 100.
+// - A name where no regular file stands (a pipe, a device, another user's link)
+//   is not opened and waited on: ErrorNumber() is DateiFehlt and Fehlermeldung()
+//   names what stands there. A line longer than kLängsteZeile bytes ends the read
+//   (LesenFehlerhaft, Fehlermeldung() names the file and line).
 #pragma once
 
 #include <QString>
@@ -44,6 +48,8 @@ public:
     static constexpr int DateiZuEnde = 62;   // read past the last line
     static constexpr int LesenFehlerhaft = 57; // the read failed halfway
     static constexpr int KodierungUnlesbar = 54; // not the text its encoding claims
+    // The longest line read: records of the imports take bytes, a memo field megabytes.
+    static constexpr qint64 kLängsteZeile = qint64(16) << 20;
 
     LineScanner();
     ~LineScanner();
@@ -65,7 +71,7 @@ public:
     void setAction(int aktion);
 
     int ErrorNumber() const { return errorNumber_; }
-    // The German message for a file refused by its encoding; empty otherwise.
+    // The German message for a file refused (see above); empty otherwise.
     QString Fehlermeldung() const { return fehlermeldung_; }
     qint64 LineNumber() const { return lineNumber_; }
     int Percent() const;

@@ -9,6 +9,7 @@
 #include "platform/jet/Errors.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <mdbtools.h>
 #include <vector>
@@ -63,7 +64,9 @@ QVariant getypt(int typ, const QByteArray& text, bool leer) {
 class Mdbdatei final : public Importquelle {
 public:
     explicit Mdbdatei(const QString& pfad) {
-        const QByteArray datei = DateisystemPfad(pfad).toLocal8Bit();
+        // mdbtools opens by name: it is handed the file opened here, which stays what it is.
+        QuelldateiÖffnen(datei_, pfad);
+        const QByteArray datei = "/proc/self/fd/" + QByteArray::number(datei_.handle());
         mdb_ = mdb_open(datei.constData(), MDB_NOFLAGS);
         if (!mdb_) jet::raise(jet::kUnrecognizedFormat, pfad);
         if (!mdb_read_catalog(mdb_, MDB_TABLE)) {
@@ -142,6 +145,7 @@ private:
         jet::raise(jet::kNoSuchTable, tabelle);
     }
 
+    QFile datei_;
     MdbHandle* mdb_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/StoredValue.h"
+#include "platform/system/FileAccess.h"
 
 #include <QDate>
 #include <QFile>
@@ -140,12 +141,15 @@ QStringList TextdateiFeldnamen(const QString& datei, QString* Fehler) {
 }
 
 ImportErgebnis TextdateiImportieren(const TextImportAuftrag& a) {
-    // A file that cannot be read is said so; the wizard stays open.
-    if (QFile datei(DateisystemPfad(a.Datei)); !datei.open(QIODevice::ReadOnly)) {
+    // A file that cannot be read is said so; the wizard stays open. A pipe or
+    // device under the name is named, never waited on.
+    QFile datei;
+    if (QString verweigert; !system::openToRead(datei, DateisystemPfad(a.Datei), &verweigert)) {
         ImportErgebnis e;
-        e.Meldung = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei);
+        e.Meldung = verweigert.isEmpty() ? QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(a.Datei) : verweigert;
         return e;
     }
+    datei.close();
     // Line 1 holds the field names; a file refused for its encoding stores nothing.
     LineScanner zeilen;
     zeilenÖffnen(zeilen, a.Datei);

@@ -9,11 +9,11 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/SaveFile.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -32,11 +32,16 @@ QString dpdFeld(const jet::Recordset& satz, const QString& name) {
 
 bool istZiffer(QChar c) { return c >= '0' && c <= '9'; }
 
-// Appends under a lock beside the file, which every workstation honours.
-bool anfügen(const QString& pfad, const QString& zeile) {
+// Appends under a lock beside the file, which every workstation honours; a
+// workstation that holds it longer than the wait keeps the line out, and says so.
+bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     if (pfad.trimmed().isEmpty()) return false;
-    QLockFile sperre(pfad + ".lock");
-    if (!sperre.tryLock(10000)) return false;
+    const system::FileLock sperre(pfad + ".lock", pfad, 5000);
+    if (!sperre.unshared().isEmpty()) jet::logError(QStringLiteral("DPDDatei"), std::runtime_error(sperre.unshared().toStdString()));
+    if (!sperre.held()) {
+        *grund = sperre.refused();
+        return false;
+    }
     // The file may lie in a folder that several users share: a name another user put
     // there is never written through, and a new file is made, never found.
     bool neu = false;
@@ -110,9 +115,10 @@ void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
                                       QString::number(p.KopienAnzahl), identNr, dpdFeld(KundenSatz, "Telefon1"),
                                       dpdFeld(KundenSatz, "BTX")}
                               .join(';');
-    if (!anfügen(p.DPDDateiPfad, zeile))
+    if (QString grund; !anfügen(p.DPDDateiPfad, zeile, &grund))
         dialogs::message("Die DPD-Datei \"" + p.DPDDateiPfad + "\" kann nicht geschrieben werden.\rDie Zeile des Vorgangs " +
-                             identNr + " wurde nicht angefügt; die Datei bleibt, wie sie war.",
+                             identNr + " wurde nicht angefügt; die Datei bleibt, wie sie war." +
+                             (grund.isEmpty() ? QString() : "\r\r" + grund),
                          dialogs::Icon::Warning);
 }
 

@@ -1,27 +1,28 @@
 #include "shell/Instanzsperre.h"
 
-#include "platform/system/Machine.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/OwnFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 
 namespace zarfin {
 
-namespace {
-// Named after the user the process runs as, not as its environment says: a lock
-// of another user in the shared temporary folder is one this user can neither take
-// over nor remove.
-QString sperrDatei(const QString& programmOrdner) {
-    const QByteArray schlüssel = (system::userName() + '|' + QDir::cleanPath(programmOrdner)).toUtf8();
-    return QDir::tempPath() + "/zarfin-" +
-           QCryptographicHash::hash(schlüssel, QCryptographicHash::Sha1).toHex().left(20) + ".lock";
-}
-} // namespace
-
-Instanzsperre::Instanzsperre(const QString& programmOrdner) : datei_(sperrDatei(programmOrdner)) {
-    // A lock of a process that died is taken over by tryLock.
-    datei_.setStaleLockTime(0);
-    erhalten_ = datei_.tryLock(0);
+Instanzsperre::Instanzsperre(const QString& programmOrdner) {
+    QString grund;
+    const QString ordner = system::ownFolder(&grund);
+    if (ordner.isEmpty()) {
+        // The one-run check guards no data: the company file has locks of its own.
+        errorlog::record(QStringLiteral("Instanzsperre"), 0, grund + QStringLiteral("; der Start wird nicht auf einen zweiten Lauf geprüft."));
+        return;
+    }
+    const QByteArray schlüssel = QDir::cleanPath(programmOrdner).toUtf8();
+    const QString datei = ordner + "/zarfin-" +
+                          QCryptographicHash::hash(schlüssel, QCryptographicHash::Sha1).toHex().left(20) + ".lock";
+    sperre_ = std::make_unique<system::FileLock>(datei, QString(), 0);
+    // Only a run of this program holds it; whatever else keeps it from being held is told, and the start goes on.
+    erhalten_ = !sperre_->busy();
+    if (erhalten_ && !sperre_->held()) errorlog::record(QStringLiteral("Instanzsperre"), 0, sperre_->refused());
 }
 
 } // namespace zarfin

@@ -1,10 +1,13 @@
-// One run of the program per user and program folder: a lock file in the
-// temporary folder, held while the object lives and freed by the system when
-// the process dies.
+// One run of the program per user and program folder: a lock held on a file in a
+// folder where only this user may make names (system::ownFolder()), dropped by the
+// system when the run ends, however it ends. A lock file standing there is no run;
+// nothing another user puts anywhere keeps this one from starting.
 #pragma once
 
-#include <QLockFile>
+#include "platform/system/FileLock.h"
+
 #include <QString>
+#include <memory>
 
 namespace zarfin {
 
@@ -15,8 +18,8 @@ public:
     bool erhalten() const { return erhalten_; }
 
 private:
-    QLockFile datei_;
-    bool erhalten_;
+    std::unique_ptr<system::FileLock> sperre_;
+    bool erhalten_ = true;
 };
 
 } // namespace zarfin

@@ -4,6 +4,7 @@
 // the INI section "WebUpdate".
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,9 @@ struct WebUpdateAufruf {
 // The running program as the update sees it.
 WebUpdateAufruf WebUpdateAufrufDesProgramms();
 
-// Runs the component; it returns when the user has finished with it.
-using WebUpdateKomponenteStarten = std::function<void(const WebUpdateAufruf&)>;
+// Runs the component; it returns when the user has finished with it, with the
+// SHA-256 of the download it accepted (empty when none).
+using WebUpdateKomponenteStarten = std::function<QByteArray(const WebUpdateAufruf&)>;
 // Starts a program without waiting for it: program, its arguments one by one, working folder.
 using ProgrammStarter = std::function<void(const QString&, const QStringList&, const QString&)>;
 
@@ -36,8 +38,10 @@ using ProgrammStarter = std::function<void(const QString&, const QStringList&, c
 QStringList UpdaterArgumente(const QString& download, const WebUpdateAufruf& aufruf);
 
 // Clears the download key, runs the component and, when it left a download and
-// the updater exists, starts the updater. True when the updater was started:
-// the caller then closes the main window.
+// the updater exists, starts the updater: only where neither lies where another
+// user may change it, and only with the download the component accepted (its
+// SHA-256 checked again); otherwise it says why. True when the updater was
+// started: the caller then closes the main window.
 bool WebUpdateAusführen(const WebUpdateAufruf& aufruf, const WebUpdateKomponenteStarten& komponente,
                         const ProgrammStarter& starter);
 

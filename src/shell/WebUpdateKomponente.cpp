@@ -137,16 +137,16 @@ std::optional<Versionsangabe> VersionstextLesen(const QByteArray& text) {
 }
 
 QString WebUpdateOrdner() {
-    return LokalerOrdner + "WebUpdate";
+    return ProgrammOrdner + "WebUpdate";
 }
 
-void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt) {
+QByteArray WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt) {
     const QString adresse = IniLesen(WebUpdateAbschnitt, "Adresse", "").trimmed();
     if (adresse.isEmpty()) {
         melden("Für das Web-Update ist keine Update-Quelle eingerichtet.\r\r"
                "Tragen Sie die Adresse der Update-Quelle in der Datei ZARFIN.INI im Abschnitt "
                "\"WebUpdate\" unter \"Adresse\" ein.");
-        return;
+        return {};
     }
     QUrl basis(adresse.endsWith('/') ? adresse : adresse + '/', QUrl::StrictMode);
     const QString schema = basis.scheme().toLower();
@@ -154,7 +154,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
         melden("Die Adresse der Update-Quelle kann nicht verwendet werden:\r\r" + adresse +
                    "\r\rErlaubt sind Adressen, die mit https:// oder file:// beginnen.",
                dialogs::Icon::Warning);
-        return;
+        return {};
     }
 
     const QUrl versionsAdresse = neben(basis, aufruf.versionsDatei);
@@ -167,20 +167,20 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
         melden("Die Versionsangaben konnten nicht gelesen werden:\r\r" + versionsAdresse.toDisplayString() +
                    "\r\r" + fehler,
                dialogs::Icon::Warning);
-        return;
+        return {};
     }
     const std::optional<Versionsangabe> angabe = VersionstextLesen(text);
     if (!angabe) {
         melden("Die Versionsangaben sind ungültig:\r\r" + versionsAdresse.toDisplayString(),
                dialogs::Icon::Warning);
-        return;
+        return {};
     }
     IniSchreiben(WebUpdateAbschnitt, "Zuletztgeprüftam", QDate::currentDate().toString("dd.MM.yyyy"));
 
     const QString installiert = versionText(aufruf.hauptversion, aufruf.revision);
     if (std::pair(angabe->version, angabe->revision) <= std::pair(aufruf.hauptversion, aufruf.revision)) {
         melden("Es ist keine neuere Version vorhanden.\r\rInstalliert ist die Version " + installiert + ".");
-        return;
+        return {};
     }
     if (!dialogs::askYesNo(
             "Eine neue Version ist verfügbar: " + versionText(angabe->version, angabe->revision) +
@@ -188,20 +188,20 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
                 ".\r\r"
                 "Möchten Sie die neue Version jetzt herunterladen und installieren?",
             true, kTitel))
-        return;
+        return {};
 
     const QString ordner = WebUpdateOrdner();
     const QString ziel = ordner + "/" + angabe->datei;
     if (const QString grund = system::makeFolders(ordner); !grund.isEmpty()) {
         melden(grund, dialogs::Icon::Warning);
-        return;
+        return {};
     }
     // The file appears under its name only once its checksum has been verified.
     system::SharedSaveFile datei(ziel);
     if (!datei.open(QIODevice::WriteOnly)) {
         melden("Die Datei " + ziel + " kann nicht angelegt werden:\r\r" + datei.errorString(),
                dialogs::Icon::Warning);
-        return;
+        return {};
     }
     QCryptographicHash prüfsumme(QCryptographicHash::Sha256);
     const QUrl dateiAdresse = neben(basis, angabe->datei);
@@ -213,7 +213,7 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
         melden("Das Update konnte nicht heruntergeladen werden:\r\r" + dateiAdresse.toDisplayString() +
                    "\r\r" + fehler,
                dialogs::Icon::Warning);
-        return;
+        return {};
     }
     if (prüfsumme.result() != angabe->sha256) {
         melden(
@@ -221,14 +221,15 @@ void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt
             "Sie könnte beschädigt oder verändert worden sein.\r\r"
             "Die Datei wurde gelöscht, das Update wird nicht installiert.",
             dialogs::Icon::Critical);
-        return;
+        return {};
     }
     if (!system::commitComplete(datei)) {
         melden("Die Datei " + ziel + " kann nicht geschrieben werden:\r\r" + datei.errorString(),
                dialogs::Icon::Warning);
-        return;
+        return {};
     }
     IniSchreiben(WebUpdateAbschnitt, "WebupdateV4_DateiAktion", ziel);
+    return angabe->sha256;
 }
 
 } // namespace zarfin

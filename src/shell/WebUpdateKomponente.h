@@ -33,10 +33,12 @@ struct Versionsangabe {
 // folder part included).
 std::optional<Versionsangabe> VersionstextLesen(const QByteArray& text);
 
-// The download folder: LokalerOrdner followed by "WebUpdate".
+// The download folder: ProgrammOrdner followed by "WebUpdate", beside the updater,
+// in a folder no other user may change where the update is to run at all.
 QString WebUpdateOrdner();
 
-// Reports the transfers to `fortschritt` between chunks.
-void WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt = OhneFortschritt());
+// Reports the transfers to `fortschritt` between chunks. The SHA-256 of the file
+// it accepted, empty where it accepted none.
+QByteArray WebUpdateKomponente(const WebUpdateAufruf& aufruf, Fortschritt& fortschritt = OhneFortschritt());
 
 } // namespace zarfin

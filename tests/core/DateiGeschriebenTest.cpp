@@ -74,4 +74,13 @@ TEST(DateiErsetzenErlaubt, NamesAColleaguesLinkOrAFolderUnderTheName) {
     ASSERT_TRUE(QDir().mkdir(ini));
     EXPECT_TRUE(SchreibfehlerGrund(ini).startsWith("(Unter dem Namen steht ein Ordner (")) << SchreibfehlerGrund(ini).toStdString();
     EXPECT_EQ(SchreibfehlerGrund(ordner->datei("fehlt.ini")), "(Ordner schreibgeschützt?)");
+    // A file read before it is written, beyond its bound: the reason is its size.
+    const QString gross = ordner->datei("GROSS.INI");
+    {
+        QFile datei(gross);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("123456") == 6);
+    }
+    EXPECT_EQ(SchreibfehlerGrund(gross, 5), "(Die Datei " + gross + " kann nicht gelesen werden: Sie ist mit 6 Bytes "
+                                                                   "größer, als eine solche Datei sein kann (höchstens 5 Bytes))");
+    EXPECT_EQ(SchreibfehlerGrund(gross, 6), "(Ordner schreibgeschützt?)");
 }

@@ -2,7 +2,9 @@
 #include "core/Ordner.h"
 #include "core/Zeilenenden.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "platform/system/FileAccess.h"
 #include "support/GepflanztesRohr.h"
+#include "support/Riesendatei.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 
@@ -89,6 +91,28 @@ TEST(DateiBytesLesen, EinRohrLässtNiemandenWarten) {
     dauer.start();
     EXPECT_EQ(DateiBytesLesen(dir.file("r.lsp")), "");
     EXPECT_FALSE(DateiIstUtf8(dir.file("r.lsp")));
+    EXPECT_LT(dauer.elapsed(), 1000);
+    test::ErwarteteFehlerprotokollEinträge(1);
+}
+
+// Nor does a sparse file of 100 GB there, nor either of them as an import file a
+// user picks: each is refused at once, and the import says why.
+TEST(DateiBytesLesen, EineRiesigeDateiOderEinRohrWirdSofortAbgewiesen) {
+    test::TempDir dir;
+    const QString riesig = dir.file("r.lsp");
+    test::RiesendateiAnlegen(riesig);
+    const test::GepflanztesRohr rohr(dir.file("import.csv"));
+    QElapsedTimer dauer;
+    dauer.start();
+    EXPECT_EQ(DateiBytesLesen(riesig), "");
+    QString fehler;
+    EXPECT_EQ(ImportdateiLesen(riesig, &fehler), "");
+    EXPECT_EQ(fehler, "Die Datei " + riesig + " kann nicht gelesen werden: Sie ist mit 107.374.182.400 Bytes größer, "
+                                              "als eine solche Datei sein kann (höchstens 67.108.864 Bytes).");
+    EXPECT_EQ(ImportdateiLesen(dir.file("import.csv"), &fehler), "");
+    EXPECT_EQ(fehler, dir.file("import.csv") + " ist " + system::describeName(dir.file("import.csv")));
+    EXPECT_EQ(ImportdateiLesen(dir.file("fehlt.csv"), &fehler), "");
+    EXPECT_EQ(fehler, "");
     EXPECT_LT(dauer.elapsed(), 1000);
     test::ErwarteteFehlerprotokollEinträge(1);
 }

@@ -31,14 +31,21 @@ is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that articl
 On a small disk that fills while a quote is typed, F9 names the full disk at once and
 stores nothing, and "Abbruch" leaves no document behind unsaid; the disk mounted
 read-only is named so when the company file opens.
+A third workstation starts past another user's sparse ZARFIN.INI of 100 GB and a
+file under its old one-run lock's name, and says so when a layout or the
+settings cannot be saved.
 
     ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
 """
 import contextlib
+import fcntl
+import hashlib
 import os
+import pwd
 import shutil
 import signal
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -417,6 +424,64 @@ def beenden(programm, zeit=WARTEN):
         return True
     except subprocess.TimeoutExpired:
         return False
+
+
+def fremde_dateien_am_arbeitsplatz(quelle, arbeit):
+    """Another user's files where a third workstation's program looks: a sparse
+    ZARFIN.INI of 100 GB in its folder and a file under the name its one-run lock
+    once had. It starts as always, without a message; a heading click while another
+    workstation holds the layout file's lock sorts, and after the lock's wait says
+    that the layout was not saved; at the end the settings that cannot be saved name
+    the INI's size, and the INI stays as it was."""
+    schritt("Fremde Dateien am Arbeitsplatz: eine riesige ZARFIN.INI, eine Datei unter dem alten Sperrnamen")
+    c = os.path.join(arbeit, "Platz3")
+    programmordner(quelle, c)
+    umgebung = _umgebung()
+    ini = os.path.join(c, "ZARFIN.INI")
+    with open(ini, "wb") as datei:
+        datei.truncate(100 << 30)
+    schlüssel = "%s|%s" % (pwd.getpwuid(os.geteuid()).pw_name, c)
+    alt = os.path.join(umgebung["TMPDIR"], "zarfin-%s.lock" % hashlib.sha1(schlüssel.encode()).hexdigest()[:20])
+    open(alt, "wb").close()
+    try:
+        b = pwd.getpwnam("zarfin_b")
+        for name in (ini, alt):
+            os.chown(name, b.pw_uid, b.pw_gid)
+    except KeyError:
+        pass
+    dritter = gui._spawn("program3", ["./zarfin"], umgebung, cwd=c)
+    steuern(dritter.pid)
+    gui.find("push button", "Kunden")
+    keine_meldung()
+
+    gui.click_menu("Stammdaten", "Kunden-Listen")
+    w = fenster("Kunden-Liste")
+    tabelle = max(gui.find_all("table", root=w, showing=True), key=lambda t: t.get_table_iface().get_n_columns())
+    sperre = os.open(os.path.join(c, "ZarfinTabellenLayout.GRD.lock"), os.O_RDWR | os.O_CREAT, 0o660)
+    try:
+        fcntl.fcntl(sperre, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_WRLCK, 0, 0, 0, 0))
+        # The heading row stands above the rows; its first column begins behind the record selectors.
+        ränder = tabelle.get_extents(gui.Atspi.CoordType.SCREEN)
+        gui._xdo("mousemove", str(ränder.x + 80), str(ränder.y + 8), "click", "1")
+        box = meldung()
+    finally:
+        os.close(sperre)
+    prüfen(box["text"].startswith("Das Tabellenlayout „Kunden-Liste“ konnte nicht gespeichert werden.\r\rDie Sperrdatei ")
+           and "hält ein anderer Arbeitsplatz; nach 2 Sekunden" in box["text"], "keine Meldung zum Layout: %r" % box)
+    gui.dismiss()
+    gui.close_window(w)
+
+    prüfen(not beenden(dritter, 5), "die Einstellungen über der riesigen INI gelten als gespeichert")
+    box = meldung()
+    prüfen("Sie ist mit 107.374.182.400 Bytes größer" in box["text"], "die Meldung nennt die Größe nicht: %r" % box)
+    # OK ends the program, often before the box could be seen closing; so wait for the end.
+    gui.click(knopf(next(w for w in gui.toplevels() if gui._is_box(w)), "OK"))
+    try:
+        dritter.wait(WARTEN)
+    except subprocess.TimeoutExpired:
+        prüfen(False, "der dritte Arbeitsplatz endet nicht")
+    prüfen(os.path.getsize(ini) == 100 << 30, "die riesige INI wurde verändert")
+    os.remove(ini)
 
 
 def pdf_text(datei):
@@ -1660,6 +1725,7 @@ def tag(quelle, arbeit):
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
     volle_platte(quelle, arbeit, a)
+    fremde_dateien_am_arbeitsplatz(quelle, arbeit)
 
     schritt("Schließen während der Bearbeitung fragt")
     steuern(erster)

@@ -2,7 +2,13 @@
 // written line, the three line ends, the events of a scan and stopping it,
 // reading line by line, UTF-8 for callers that ask, and a missing file.
 #include "exchange/LineScanner.h"
+#include "platform/system/FileAccess.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/GepflanztesRohr.h"
+#include "support/Riesendatei.h"
 #include "support/TempDir.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +214,36 @@ TEST(LineScanner, AMissingFileGivesBeginAndEndAndAnErrorForReading) {
     EXPECT_EQ(ereignisse, QStringList({"Begin", "End"}));
     scanner.setAction(1);
     EXPECT_EQ(scanner.ErrorNumber(), LineScanner::DateiZuEnde);
+}
+
+// A pipe under the name is named, never waited on; a file without line ends (100 GB
+// of zeros costing nothing on disk) stops at the longest line, named.
+TEST(LineScanner, APipeOrAFileWithoutLineEndsIsRefusedAtOnce) {
+    test::TempDir dir;
+    const QString rohr = dir.file("rohr.txt");
+    const test::GepflanztesRohr gepflanzt(rohr);
+    const QString riesig = dir.file("riesig.txt");
+    test::RiesendateiAnlegen(riesig);
+    QElapsedTimer dauer;
+    dauer.start();
+    LineScanner scanner;
+    scanner.setFileName(rohr);
+    scanner.setAction(LineScanner::Durchlaufen);
+    EXPECT_EQ(scanner.ErrorNumber(), LineScanner::DateiFehlt);
+    EXPECT_EQ(scanner.Fehlermeldung(), rohr + " ist " + system::describeName(rohr));
+    for (const int aktion : {LineScanner::NächsteZeile, LineScanner::Durchlaufen}) {
+        int zeilen = 0;
+        scanner.Scan = [&] { ++zeilen; };
+        scanner.setFileName(riesig);
+        scanner.setAction(aktion);
+        EXPECT_EQ(scanner.ErrorNumber(), LineScanner::LesenFehlerhaft);
+        EXPECT_EQ(scanner.Fehlermeldung(),
+                  "Die Datei " + riesig + " kann nicht gelesen werden: Zeile 1 ist länger als 16.777.216 Bytes.");
+        EXPECT_EQ(zeilen, 0);
+        EXPECT_EQ(scanner.LineNumber(), 0);
+    }
+    EXPECT_LT(dauer.elapsed(), 2000);
+    test::ErwarteteFehlerprotokollEinträge(3);
 }
 
 } // namespace

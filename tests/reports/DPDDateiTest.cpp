@@ -4,10 +4,13 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/system/FileLock.h"
 #include "reports/DPDDatei.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "support/GepflanztesRohr.h"
 #include "support/Schreibgrenze.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace zarfin::test {
@@ -100,6 +103,36 @@ TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
     DPDDateiSchreiben(vorgang);
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die DPD-Datei \"" + p.DPDDateiPfad + "\" kann nicht geschrieben werden."));
+    dialoge->clear();
+
+    // A lock file that stands there keeps nobody out; one that another workstation
+    // holds, or a pipe under its name, keeps the line out within the wait, and says why.
+    p.DPDDateiPfad = dir.write("geteilt.txt", DPDKopfzeile.toLatin1());
+    dir.write("geteilt.txt.lock", "4711\nzarfin\nANDERER\n");
+    DPDDateiSchreiben(vorgang);
+    EXPECT_TRUE(dialoge->shown().empty());
+    const QString mitZeile = dateiText(p.DPDDateiPfad);
+    EXPECT_EQ(mitZeile.count("\r\n"), 1);
+    {
+        const system::FileLock anderer(p.DPDDateiPfad + ".lock", p.DPDDateiPfad, 0);
+        QElapsedTimer dauer;
+        dauer.start();
+        DPDDateiSchreiben(vorgang);
+        EXPECT_GE(dauer.elapsed(), 5000);
+        EXPECT_LT(dauer.elapsed(), 6000);
+    }
+    QFile::remove(p.DPDDateiPfad + ".lock");
+    const GepflanztesRohr rohr(p.DPDDateiPfad + ".lock");
+    QElapsedTimer dauer;
+    dauer.start();
+    DPDDateiSchreiben(vorgang);
+    EXPECT_LT(dauer.elapsed(), 1000);
+    ASSERT_EQ(dialoge->shown().size(), 2u);
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("die Datei bleibt, wie sie war.\r\rDie Sperrdatei " + p.DPDDateiPfad +
+                                                  ".lock hält ein anderer Arbeitsplatz; nach 5 Sekunden wurde nicht "
+                                                  "länger gewartet."));
+    EXPECT_TRUE(dialoge->shown()[1].text.contains("\r\r" + p.DPDDateiPfad + ".lock ist eine Gerätedatei, Pipe oder ein Socket"));
+    EXPECT_EQ(dateiText(p.DPDDateiPfad), mitZeile);
     vorgang.Close();
 }
 

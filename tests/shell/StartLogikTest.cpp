@@ -1,6 +1,8 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ini.h"
 #include "core/Ordner.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "shell/Druckjob.h"
 #include "shell/Infotext.h"
 #include "shell/StartHinweise.h"
@@ -9,13 +11,21 @@
 #include "shell/Programmstart.h"
 #include "shell/Vorversion.h"
 #include "support/DruckmodulAufnahme.h"
+#include "support/Halteprozess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarfin;
 
@@ -152,6 +162,120 @@ TEST(Instanzsperre, EachUserOfTheProgramFolderHasARunOfItsOwn) {
         EXPECT_TRUE(vonA->erhalten());
     }
     test::AlsBenutzer als(benutzer->b, 077);
+    EXPECT_TRUE(Instanzsperre(programm.path()).erhalten());
+}
+
+// The temporary folder of a test of its own, sticky and open to everybody as /tmp is,
+// named by TMPDIR while the object lives.
+class EigenesTmp {
+public:
+    explicit EigenesTmp(const test::Benutzerkreis& kreis) : ordner_(kreis), alt_(qgetenv("TMPDIR")) {
+        test::Zuweisen(ordner_.pfad(), 0, 0, 01777);
+        qputenv("TMPDIR", QFile::encodeName(ordner_.pfad()));
+    }
+    ~EigenesTmp() {
+        if (alt_.isEmpty()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", alt_);
+    }
+    QString pfad() const { return ordner_.pfad(); }
+
+private:
+    test::GeteilterOrdner ordner_;
+    QByteArray alt_;
+};
+
+// Whatever b puts into the temporary folder keeps a's program from starting no
+// longer, and waits on nothing: a pipe or a file under the name the one-run lock
+// had, a folder or a link under the name of a's own lock folder (then a's run
+// starts unchecked and the log says why), b's folder named as a's runtime folder.
+TEST(Instanzsperre, NothingAnotherUserPutsKeepsARunFromStarting) {
+    QString grund;
+    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const EigenesTmp tmp(*benutzer);
+    const test::GeteilterOrdner programm(*benutzer);
+    const QString alterName = tmp.pfad() + "/zarfin-" +
+                              QCryptographicHash::hash((benutzer->a.name + '|' + QDir::cleanPath(programm.pfad())).toUtf8(),
+                                                       QCryptographicHash::Sha1)
+                                  .toHex()
+                                  .left(20) +
+                              ".lock";
+    const QString eigenerOrdner = tmp.pfad() + "/zarfin-" + QString::number(benutzer->a.uid);
+    const auto startet = [&] {
+        QElapsedTimer dauer;
+        dauer.start();
+        test::AlsBenutzer als(benutzer->a, 022);
+        const bool erhalten = Instanzsperre(programm.pfad()).erhalten();
+        EXPECT_LT(dauer.elapsed(), 1000);
+        return erhalten;
+    };
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(alterName).constData(), 0666), 0);
+    }
+    EXPECT_TRUE(startet());
+    QFile::remove(alterName);
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        QFile leer(alterName);
+        ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(startet());
+    EXPECT_TRUE(errorlog::entries().isEmpty());
+
+    // b's folder in the runtime folder's place is not a's.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    {
+        test::AlsBenutzer als(benutzer->b, 077);
+        ASSERT_TRUE(QDir().mkdir(tmp.pfad() + "/laufzeit-b"));
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.pfad() + "/laufzeit-b"));
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        std::optional<Instanzsperre> erste(std::in_place, programm.pfad());
+        EXPECT_TRUE(erste->erhalten());
+        EXPECT_FALSE(Instanzsperre(programm.pfad()).erhalten()) << "a's own lock folder serves instead";
+    }
+    if (runtime.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_TRUE(QDir(eigenerOrdner).exists());
+    EXPECT_EQ(QFileInfo(eigenerOrdner).ownerId(), benutzer->a.uid);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(eigenerOrdner).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    // b holds the name of a's lock folder: a's run starts unchecked, and says why.
+    ASSERT_TRUE(QDir(eigenerOrdner).removeRecursively());
+    for (const bool verknüpfung : {false, true}) {
+        SCOPED_TRACE(verknüpfung ? "Verknüpfung" : "Ordner");
+        {
+            test::AlsBenutzer als(benutzer->b, 022);
+            ASSERT_TRUE(verknüpfung ? QFile::link(tmp.pfad() + "/laufzeit-b", eigenerOrdner) : QDir().mkdir(eigenerOrdner));
+        }
+        EXPECT_TRUE(startet());
+        EXPECT_TRUE(startet());
+        ASSERT_EQ(errorlog::entries().size(), 2);
+        EXPECT_EQ(errorlog::entries().last().text,
+                  eigenerOrdner + " ist " + system::describeName(eigenerOrdner) +
+                      "; der Start wird nicht auf einen zweiten Lauf geprüft.");
+        errorlog::clear();
+        QFile::remove(eigenerOrdner);
+        QDir(eigenerOrdner).removeRecursively();
+    }
+    EXPECT_TRUE(QDir(tmp.pfad() + "/laufzeit-b").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// A run that dies leaves its lock file behind, but holds it no more.
+TEST(Instanzsperre, ARunThatDiedHoldsNothing) {
+    test::TempDir programm;
+    std::optional<Instanzsperre> lauf;
+    const pid_t prozess = test::Halteprozess([&] {
+        lauf.emplace(programm.path());
+        return lauf->erhalten();
+    });
+    ASSERT_GT(prozess, 0);
+    EXPECT_FALSE(Instanzsperre(programm.path()).erhalten());
+    test::ProzessBeenden(prozess);
     EXPECT_TRUE(Instanzsperre(programm.path()).erhalten());
 }
 

@@ -4,6 +4,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Ini.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/profile/IniDocument.h"
 #include "correspondence/EMailKonto.h"
 
 #include <QCheckBox>
@@ -114,7 +115,7 @@ void EMailEinstellungen::accept() {
     if (!gespeichert) {
         dialogs::message(QStringLiteral("Die E-Mail-Einstellungen konnten nicht gespeichert werden, da die Datei\r\r") +
                              DateisystemPfad(IniDatei()) + "\r\rnicht geschrieben werden kann " +
-                             SchreibfehlerGrund(DateisystemPfad(IniDatei())) + ".",
+                             SchreibfehlerGrund(DateisystemPfad(IniDatei()), profile::IniDocument::kLimit) + ".",
                          dialogs::Icon::Warning);
         return;
     }

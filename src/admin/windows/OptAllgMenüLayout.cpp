@@ -169,7 +169,13 @@ void OptAllgMenüLayout::einenLöschen(int liste) {
                                     "Arbeitsfensters würde dann\reine Grundeinstellung für den Tabellenaufbau und "
                                     "Sortierung erfolgen.");
     if (!dialogs::askYesNo(frage.arg(name), true, kTitel)) return;
-    if (!(liste == 0 ? SymbolleisteLöschen(name) : TabellenLayoutLöschen(name))) return;
+    QString grund;
+    if (!(liste == 0 ? SymbolleisteLöschen(name) : TabellenLayoutLöschen(name, &grund))) {
+        if (!grund.isEmpty())
+            dialogs::message(QStringLiteral("Das Tabellen-Layout '%1' konnte nicht gelöscht werden.\r\r%2").arg(name, grund),
+                             dialogs::Icon::Warning, kTitel);
+        return;
+    }
     const int position = l->row(eintrag);
     delete l->takeItem(position);
     l->setCurrentRow(AuswahlNachLöschen(position, l->count()));

@@ -5,10 +5,12 @@
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "platform/system/FileAccess.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
@@ -76,11 +78,17 @@ QImage GrafikLaden(const QString& datei) {
                          dialogs::Icon::Warning);
         return {};
     }
-    QImageReader leser(datei);
-    leser.setDecideFormatFromContent(true);
-    const QImage bild = leser.read();
+    // A pipe or device under the chosen name is named, never waited on.
+    QFile quelle;
+    QString verweigert;
+    QImage bild;
+    if (system::openToRead(quelle, datei, &verweigert)) {
+        QImageReader leser(&quelle, QFileInfo(datei).suffix().toLatin1());
+        leser.setDecideFormatFromContent(true);
+        bild = leser.read();
+    }
     if (bild.isNull())
-        dialogs::message(QStringLiteral("Die Datei kann nicht als Grafik geladen werden:\n%1").arg(datei),
+        dialogs::message(QStringLiteral("Die Datei kann nicht als Grafik geladen werden:\n%1").arg(verweigert.isEmpty() ? datei : verweigert),
                          dialogs::Icon::Warning);
     return bild;
 }

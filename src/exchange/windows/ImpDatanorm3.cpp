@@ -160,7 +160,7 @@ void ImpDatanorm3::importieren() {
     QApplication::restoreOverrideCursor();
     bedienbar(true);
     commask[0]->setFocus();
-    if (ergebnis.Datensätze >= 0)
+    if (ergebnis.Datensätze >= 0 || !ergebnis.Fehlermeldung.isEmpty())
         dialogs::message(Datanorm3Meldung(ergebnis),
                          ergebnis.Fehlermeldung.isEmpty() ? dialogs::Icon::Information : dialogs::Icon::Critical);
 }

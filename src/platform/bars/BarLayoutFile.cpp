@@ -5,7 +5,6 @@
 #include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,14 +66,14 @@ bool writeJson(const QString& path, const QJsonObject& root) {
 }
 
 std::optional<QJsonObject> readJson(const QString& path, const QString& format) {
-    QFile file;
+    QByteArray bytes;
     QString refused;
-    if (!system::openToRead(file, path, &refused)) {
+    if (!system::readWhole(path, kBarLayoutFileLimit, &bytes, &refused)) {
         if (!refused.isEmpty()) errorlog::record(QStringLiteral("Symbolleisten"), 0, refused);
         return std::nullopt;
     }
     QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     QJsonObject root = document.object();
     if (root["format"].toString() != format || root["version"].toInt() != formatVersion) return std::nullopt;

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace zarfin::bars {
 
 class Bar;
+
+// The largest layout file read: a window's bands and tools take kilobytes.
+inline constexpr qint64 kBarLayoutFileLimit = qint64(16) << 20;
 
 bool saveLayout(Bar& bar, const QString& path);
 bool loadLayout(Bar& bar, const QString& path);

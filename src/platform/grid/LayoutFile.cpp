@@ -2,13 +2,13 @@
 
 #include "platform/log/ErrorLog.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/SaveFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <cerrno>
 
 namespace zarfin::grid {
@@ -121,15 +121,16 @@ ColumnSet setFromJson(const QJsonObject& o) {
     return l;
 }
 
-// The file's layouts by name; no value when the file exists but is no layout file.
-std::optional<QJsonObject> readLayouts(const QString& file) {
-    QFile f;
-    QString refused;
-    if (!system::openToRead(f, file, &refused)) {
-        if (!refused.isEmpty()) errorlog::record(QStringLiteral("Tabellenlayout"), 0, refused);
-        return refused.isEmpty() && errno == ENOENT ? std::optional(QJsonObject{}) : std::nullopt;
+// The file's layouts by name; no value when the file exists but is no layout file,
+// or cannot be read (then *refused says why).
+std::optional<QJsonObject> readLayouts(const QString& file, QString* refused = nullptr) {
+    QByteArray bytes;
+    QString why;
+    if (!system::readWhole(file, kLayoutFileLimit, &bytes, &why)) {
+        if (!why.isEmpty()) errorlog::record(QStringLiteral("Tabellenlayout"), 0, why);
+        if (refused) *refused = why;
+        return why.isEmpty() && errno == ENOENT ? std::optional(QJsonObject{}) : std::nullopt;
     }
-    QByteArray bytes = f.readAll();
     if (bytes.trimmed().isEmpty()) return QJsonObject{};
     QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject() || doc.object()["format"].toString() != kFormat) return std::nullopt;
@@ -142,32 +143,32 @@ QString keyOf(const QJsonObject& layouts, const QString& name) {
     return {};
 }
 
-bool writeLayouts(const QString& file, const QJsonObject& layouts) {
+bool writeLayouts(const QString& file, const QJsonObject& layouts, QString* why) {
     QJsonObject root{{"format", kFormat}, {"version", 1}, {"layouts", layouts}};
-    return system::saveWhole(file, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return system::saveWhole(file, QJsonDocument(root).toJson(QJsonDocument::Indented), why);
 }
 
-// Runs `change` on the file's layouts under the file's lock and writes the result.
+// Runs `change` on the file's layouts under the file's lock and writes the result;
+// why not (German) where that fails, empty where `change` changed nothing.
 template <class Change>
-bool changeLayouts(const QString& file, Change change) {
-    QLockFile lock(file + QStringLiteral(".lock"));
-    // QLockFile reads a lock file that stands there, and a pipe under its name would
-    // keep it waiting.
-    QFile probe;
-    if (QString refused; !system::openToRead(probe, lock.fileName(), &refused) && !refused.isEmpty()) {
-        errorlog::record(QStringLiteral("Tabellenlayout"), 0, refused);
+bool changeLayouts(const QString& file, Change change, QString* why) {
+    const system::FileLock lock(file + QStringLiteral(".lock"), file, kLayoutLockWait);
+    if (!lock.unshared().isEmpty()) errorlog::record(QStringLiteral("Tabellenlayout"), 0, lock.unshared());
+    const auto failed = [&](const QString& reason) {
+        if (why) *why = reason;
         return false;
+    };
+    if (!lock.held()) {
+        errorlog::record(QStringLiteral("Tabellenlayout"), 0, lock.refused());
+        return failed(lock.refused());
     }
-    probe.close();
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(10000)) return false;
-    // A lock that a workstation which died leaves behind is removed by the next
-    // one, which must be able to open it for writing.
-    if (const QString fehler = system::shareOwnFile(lock.fileName(), file); !fehler.isEmpty())
-        errorlog::record(QStringLiteral("Tabellenlayout"), 0, fehler);
-    std::optional<QJsonObject> layouts = readLayouts(file);
-    if (!layouts || !change(*layouts)) return false;
-    return writeLayouts(file, *layouts);
+    QString refused;
+    std::optional<QJsonObject> layouts = readLayouts(file, &refused);
+    if (!layouts)
+        return failed(refused.isEmpty() ? QStringLiteral("Die Datei %1 enthält keine Tabellenlayouts.").arg(file) : refused);
+    if (!change(*layouts)) return failed({});
+    QString reason;
+    return writeLayouts(file, *layouts, &reason) || failed(reason);
 }
 
 } // namespace
@@ -198,23 +199,24 @@ std::optional<ColumnSet> loadLayout(const QString& file, const QString& name) {
     return setFromJson((*layouts)[key].toObject());
 }
 
-bool addLayout(const QString& file, const QString& name, const ColumnSet& layout) {
+bool addLayout(const QString& file, const QString& name, const ColumnSet& layout, QString* why) {
+    // A control without a layout name or file keeps no layout.
     if (name.isEmpty() || file.isEmpty()) return false;
     return changeLayouts(file, [&](QJsonObject& layouts) {
         QString key = keyOf(layouts, name);
         layouts.remove(key);
         layouts.insert(name, setToJson(layout));
         return true;
-    });
+    }, why);
 }
 
-bool removeLayout(const QString& file, const QString& name) {
+bool removeLayout(const QString& file, const QString& name, QString* why) {
     return changeLayouts(file, [&](QJsonObject& layouts) {
         QString key = keyOf(layouts, name);
         if (key.isEmpty()) return false;
         layouts.remove(key);
         return true;
-    });
+    }, why);
 }
 
 } // namespace zarfin::grid

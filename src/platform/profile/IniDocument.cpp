@@ -6,7 +6,6 @@
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
-#include <QFile>
 #include <cerrno>
 
 namespace zarfin::profile {
@@ -80,14 +79,13 @@ bool IniDocument::load(const QString& path) {
     lines_.clear();
     changed_ = false;
     utf8_ = false;
-    QFile file;
+    QByteArray bytes;
     QString refused;
-    if (!system::openToRead(file, path, &refused)) {
-        // Another user's link, a pipe or a device is never read, nor written over.
+    if (!system::readWhole(path, kLimit, &bytes, &refused)) {
+        // Another user's link, a pipe, a device or a huge file is never read, nor written over.
         if (!refused.isEmpty()) errorlog::record(QStringLiteral("Einstellungsdatei"), 0, refused);
         return refused.isEmpty() && errno == ENOENT;
     }
-    const QByteArray bytes = file.readAll();
     utf8_ = bytes.startsWith(system::kByteOrderMark);
     qsizetype start = utf8_ ? system::kByteOrderMark.size() : 0;
     while (start < bytes.size()) {

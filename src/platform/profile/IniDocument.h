@@ -21,7 +21,10 @@ struct Entry {
 
 class IniDocument {
 public:
-    // A missing file gives an empty document; false when the file exists but cannot be read.
+    // The largest file read: settings of a workstation take kilobytes.
+    static constexpr qint64 kLimit = qint64(4) << 20;
+    // A missing file gives an empty document; false when the file exists but cannot be
+    // read, or holds more than kLimit bytes.
     bool load(const QString& path);
     // Writes through a temporary file renamed over the old one.
     bool save(const QString& path) const;

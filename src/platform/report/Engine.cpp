@@ -5,6 +5,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
+#include "platform/report/Project.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
@@ -48,13 +49,13 @@ namespace {
 // A file beside a project lies in a folder others may share: read only where a
 // regular file stands, never through a colleague's link nor waiting on a pipe.
 QByteArray dateiInhalt(const QString& pfad) {
-    QFile f;
+    QByteArray bytes;
     QString verweigert;
-    if (pfad.isEmpty() || !system::openToRead(f, pfad, &verweigert)) {
+    if (pfad.isEmpty() || !system::readWhole(pfad, kProjectFileLimit, &bytes, &verweigert)) {
         if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Report"), 0, verweigert);
         return {};
     }
-    return f.readAll();
+    return bytes;
 }
 
 QString endungErsetzt(const QString& file, const QString& endung) {

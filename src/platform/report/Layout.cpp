@@ -1,6 +1,11 @@
 #include "platform/report/Layout.h"
 
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
+
+#include <QFile>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QMutex>
 
 namespace zarfin::report {
@@ -56,6 +61,18 @@ struct BildRegister {
 BildRegister& bildRegister() {
     static BildRegister r;
     return r;
+}
+
+// A picture named by a field lies where its users keep pictures, which others may
+// share: a pipe or device there is never waited on, another user's link never followed.
+QImage bildDatei(const QString& pfad) {
+    QFile datei;
+    QString verweigert;
+    if (pfad.isEmpty() || !system::openToRead(datei, pfad, &verweigert)) {
+        if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Report"), 0, verweigert);
+        return {};
+    }
+    return QImageReader(&datei).read();
 }
 
 } // namespace
@@ -205,7 +222,7 @@ void PageBuilder::drawObject(const LayoutObject& o, const Compiled& c, QPointF o
     case LayoutObject::Picture: {
         if (c.lines.empty()) break;
         const Value v = c.lines.front().evaluate(*active_);
-        QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle) : QImage(v.toText());
+        QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle) : bildDatei(v.toText());
         if (bild.isNull()) break;
         const QSizeF passend = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
         p.image(QRectF(r.topLeft(), passend), bild);

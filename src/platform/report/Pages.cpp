@@ -41,6 +41,10 @@ std::optional<RenderedPages> readPreviewFile(const QString& path) {
         if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Vorschau"), 0, verweigert);
         return std::nullopt;
     }
+    if (f.size() > kPreviewFileLimit) {
+        errorlog::record(QStringLiteral("Vorschau"), 0, system::tooLargeToRead(path, f.size(), kPreviewFileLimit));
+        return std::nullopt;
+    }
     QDataStream s(&f);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 kennung = 0, version = 0, anzahl = 0;

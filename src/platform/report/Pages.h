@@ -49,6 +49,8 @@ struct RenderedPages {
 };
 
 bool writePreviewFile(const RenderedPages& pages, const QString& path);
+// The largest preview file read: many pages with their pictures take a few hundred megabytes.
+inline constexpr qint64 kPreviewFileLimit = qint64(512) << 20;
 std::optional<RenderedPages> readPreviewFile(const QString& path);
 
 struct PdfInfo {

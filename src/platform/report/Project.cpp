@@ -4,7 +4,6 @@
 #include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 
-#include <QFile>
 #include <QStringConverter>
 
 namespace zarfin::report {
@@ -134,11 +133,11 @@ std::optional<Project> readProject(const QString& path, QString* error) {
         if (error) *error = text;
         return std::nullopt;
     };
-    QFile f;
+    QByteArray bytes;
     QString verweigert;
-    if (!system::openToRead(f, path, &verweigert))
-        return fehler(verweigert.isEmpty() ? QStringLiteral("Die Datei kann nicht gelesen werden.") : verweigert + u'.');
-    QByteArray bytes = f.readAll();
+    if (!system::readWhole(path, kProjectFileLimit, &bytes, &verweigert))
+        return fehler(verweigert.isEmpty() ? QStringLiteral("Die Datei kann nicht gelesen werden.")
+                                           : verweigert.endsWith(u'.') ? verweigert : verweigert + u'.');
     if (bytes.startsWith(system::kByteOrderMark)) bytes.remove(0, system::kByteOrderMark.size());
     auto dekodieren = QStringDecoder(QStringDecoder::Utf8);
     const QString text = dekodieren(bytes);

@@ -81,7 +81,12 @@ struct Project {
 // The extension of a kind without "." ("lbl", "lst", "crd").
 QString projectExtension(int kind);
 
-// Reads a project file; nothing when it cannot be read or is not ours.
+// The largest project file read, and file beside it (printer settings, an export's
+// page texts): a project with its pictures takes megabytes.
+inline constexpr qint64 kProjectFileLimit = qint64(64) << 20;
+
+// Reads a project file; nothing when it cannot be read, holds more than
+// kProjectFileLimit bytes or is not ours.
 std::optional<Project> readProject(const QString& path, QString* error = nullptr);
 QString projectText(const Project& project);
 // Writes through a temporary file; false when that fails.

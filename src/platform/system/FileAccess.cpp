@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <atomic>
@@ -356,6 +357,42 @@ bool openToRead(QFile& file, const QString& path, QString* refused) {
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
     ::close(fd);
     return false;
+}
+
+bool readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* refused) {
+    bytes->clear();
+    refused->clear();
+    const int fd = openToRead(path, refused);
+    if (fd < 0) return false;
+    struct stat info {};
+    int error = ::fstat(fd, &info) == 0 ? 0 : errno;
+    qint64 size = error == 0 ? qint64(info.st_size) : 0;
+    // The file may grow while it is read: a byte beyond the limit shows it.
+    while (error == 0 && size <= limit) {
+        const qint64 chunk = std::min<qint64>(65536, limit + 1 - bytes->size());
+        const qsizetype before = bytes->size();
+        bytes->resize(before + qsizetype(chunk));
+        const ssize_t n = ::read(fd, bytes->data() + before, std::size_t(chunk));
+        bytes->resize(before + std::max<qsizetype>(0, n));
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n == 0) break;
+        size = std::max<qint64>(size, bytes->size());
+    }
+    ::close(fd);
+    if (error == 0 && size <= limit) return true;
+    bytes->clear();
+    *refused = error != 0 ? QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                          : tooLargeToRead(path, size, limit);
+    errno = error != 0 ? error : EFBIG;
+    return false;
+}
+
+QString tooLargeToRead(const QString& path, qint64 size, qint64 limit) {
+    const QLocale german(QLocale::German);
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie ist mit %2 Bytes größer, als eine solche Datei "
+                          "sein kann (höchstens %3 Bytes).")
+        .arg(path, german.toString(size), german.toString(limit));
 }
 
 int openToAppend(const QString& path, bool* made, QString* unshared) {

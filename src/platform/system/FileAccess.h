@@ -123,6 +123,13 @@ int openToRead(const QString& path, QString* refused);
 // The same into `file` (closed with it); false as above, *refused empty where
 // nothing stands there.
 bool openToRead(QFile& file, const QString& path, QString* refused);
+// The whole file at `path`, opened as openToRead() opens it, where it holds at most
+// `limit` bytes: a larger one (a sparse file of many gigabytes costs its maker nothing
+// on disk) cannot be read. False otherwise, with *refused naming the file and saying
+// why (EFBIG for one beyond the limit), empty where nothing stands there (ENOENT).
+bool readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* refused);
+// Why a file of `size` bytes beyond `limit` is not read (German), for a reader that streams it.
+QString tooLargeToRead(const QString& path, qint64 size, qint64 limit);
 
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);

@@ -1,12 +1,13 @@
 #include "platform/tablefile/TableFile.h"
 
 #include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 
 namespace zarfin::tablefile {
 
@@ -70,6 +71,9 @@ QByteArray abschnittEinsetzen(const QByteArray& alt, const QString& datei, const
     return neu;
 }
 
+// The largest "Schema.ini" read: the text driver's descriptions take kilobytes.
+constexpr qint64 kSchemaGrenze = qint64(4) << 20;
+
 class DelimitedText final : public Writer {
 public:
     explicit DelimitedText(const QString& path) : datei_(path), schema_(QFileInfo(path).dir().filePath(QStringLiteral("Schema.ini"))) {}
@@ -103,15 +107,16 @@ public:
             error_ = refusal_ = system::codePageLossMessage(datei_.fileName(), verlust_);
             return false;
         }
-        if (!system::commitComplete(datei_)) return fehler(datei_);
+        // The sections of a "Schema.ini" there are kept; one that cannot be read (a
+        // colleague's link, a pipe, a huge file) leaves the older files as they were.
         QByteArray alt;
-        if (QFile vorhanden(schema_); vorhanden.exists()) {
-            if (!vorhanden.open(QIODevice::ReadOnly)) {
-                error_ = schema_ + QStringLiteral(": ") + vorhanden.errorString();
-                return false;
-            }
-            alt = vorhanden.readAll();
+        if (QString verweigert; !system::readWhole(schema_, kSchemaGrenze, &alt, &verweigert) &&
+                                (!verweigert.isEmpty() || errno != ENOENT)) {
+            datei_.cancelWriting();
+            error_ = verweigert.isEmpty() ? schema_ + QStringLiteral(": ") + qt_error_string(errno) : verweigert;
+            return false;
         }
+        if (!system::commitComplete(datei_)) return fehler(datei_);
         system::SharedSaveFile schema(schema_);
         if (!schema.open(QIODevice::WriteOnly)) return fehler(schema);
         const QString name = QFileInfo(datei_.fileName()).fileName();

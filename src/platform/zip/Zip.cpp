@@ -95,14 +95,24 @@ struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-ZipStatus openArchive(const QString& path, Archive& archive, int flags = ZIP_RDONLY | ZIP_CHECKCONS) {
-    if (!QFileInfo(path).isFile())
+// Read only, opened once: a pipe or device under the name is named and never waited
+// on, another user's link never followed.
+ZipStatus openArchive(const QString& path, Archive& archive) {
+    QString refused;
+    const int fd = system::openToRead(path, &refused);
+    if (fd < 0 && refused.isEmpty() && errno == ENOENT)
         return failure(ZipCode::ArchiveMissing, QString("Das Archiv %1 ist nicht vorhanden.").arg(path));
+    if (fd < 0)
+        return failure(ZipCode::NotAnArchive, refused.isEmpty() ? QString("Das Archiv %1 kann nicht gelesen werden: %2.")
+                                                                      .arg(path, systemText(errno))
+                                                                : refused + u'.');
     int ze = 0;
-    archive.reset(zip_open(QFile::encodeName(path).constData(), flags, &ze));
-    if (!archive)
+    archive.reset(zip_fdopen(fd, ZIP_CHECKCONS, &ze));
+    if (!archive) {
+        ::close(fd);
         return failure(ZipCode::NotAnArchive,
                        QString("Die Datei %1 ist kein gültiges ZIP-Archiv (%2).").arg(path, libzipText(ze)));
+    }
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankSchließen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/profile/IniDocument.h"
 #include "shell/DatenbankAnzeige.h"
 #include "shell/Druckjob.h"
 #include "shell/Programmstart.h"
@@ -217,14 +218,14 @@ void MDIForm1::MDIForm_Unload() {
     DatenbankSchließen();
     DruckjobSchließen();
     // The files of this workstation: one that cannot be written is named.
-    const auto nichtGespeichert = [](const QString& was, const QString& datei) {
+    const auto nichtGespeichert = [](const QString& was, const QString& datei, qint64 lesegrenze = -1) {
         dialogs::message("Die " + was + " dieses Arbeitsplatzes konnten nicht gespeichert werden, da die Datei\r\r" +
-                             datei + "\r\rnicht geschrieben werden kann " + SchreibfehlerGrund(datei) + ".",
+                             datei + "\r\rnicht geschrieben werden kann " + SchreibfehlerGrund(datei, lesegrenze) + ".",
                          dialogs::Icon::Warning, ProgrammTitel);
     };
     if (!StartAbgebrochen) {
         if (!ArbeitsplatzOptionenSpeichern(Fensterzustand(), DatenbankPfad))
-            nichtGespeichert(QStringLiteral("Einstellungen"), DateisystemPfad(IniDatei()));
+            nichtGespeichert(QStringLiteral("Einstellungen"), DateisystemPfad(IniDatei()), profile::IniDocument::kLimit);
         if (AutoSichernProgEnde) SicherungBeimBeenden();
     }
     if (const QString datei = MenüLayoutSpeichern(ActiveBar21); !datei.isEmpty())

@@ -19,7 +19,7 @@ void WebUpdateStarten() {
     };
     const auto komponente = [](const WebUpdateAufruf& aufruf) {
         Fensterfortschritt fortschritt;
-        WebUpdateKomponente(aufruf, fortschritt);
+        return WebUpdateKomponente(aufruf, fortschritt);
     };
     if (!WebUpdateAusführen(WebUpdateAufrufDesProgramms(), komponente, starter)) return;
     if (Hauptfenster) Hauptfenster->close();

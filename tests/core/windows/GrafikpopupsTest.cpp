@@ -3,11 +3,13 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Grafikmenüs.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "support/GepflanztesRohr.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -104,6 +106,19 @@ TEST(Grafikpopups, FilePathMenuAndPicturesThatCannotBeShown) {
         GrafikdateiMenü(pfad, &panel, "", nullptr);
     }
     EXPECT_TRUE(d->showed("Die Datei kann nicht als Grafik geladen werden"));
+
+    // A pipe under the chosen name is named at once, never waited on.
+    const QString rohrPfad = dir.file("foto.png");
+    const test::GepflanztesRohr rohr(rohrPfad);
+    QElapsedTimer dauer;
+    dauer.start();
+    {
+        Popup p(1);
+        d->answerText(rohrPfad);
+        GrafikdateiMenü(pfad, &panel, "", nullptr);
+    }
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_TRUE(d->showed("Die Datei kann nicht als Grafik geladen werden:\n" + rohrPfad + " ist eine Gerätedatei, Pipe"));
 
     QImage gezeigt;
     QString hilfe;

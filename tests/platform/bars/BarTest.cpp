@@ -1,7 +1,9 @@
 #include "platform/bars/Bar.h"
 #include "platform/bars/BarLayoutFile.h"
+#include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/GepflanztesRohr.h"
+#include "support/Riesendatei.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
@@ -81,7 +83,19 @@ TEST(BarLayoutFile, DamagedOrForeignFilesChangeNothing) {
     EXPECT_FALSE(loadChanges(bar, rohrPfad));
     EXPECT_LT(dauer.elapsed(), 1000);
     EXPECT_EQ(bar.bands().size(), 3u);
-    test::ErwarteteFehlerprotokollEinträge(2);
+
+    // Nor does a sparse file of 100 GB there: it is refused unread and named.
+    const QString riesig = dir.file("Riesig.cb2");
+    test::RiesendateiAnlegen(riesig);
+    dauer.restart();
+    EXPECT_FALSE(loadLayout(bar, riesig));
+    EXPECT_FALSE(loadChanges(bar, riesig));
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_EQ(bar.bands().size(), 3u);
+    ASSERT_EQ(errorlog::entries().size(), 4);
+    EXPECT_TRUE(errorlog::entries().last().text.startsWith("Die Datei " + riesig + " kann nicht gelesen werden: Sie ist "
+                                                           "mit 107.374.182.400 Bytes größer"));
+    test::ErwarteteFehlerprotokollEinträge(4);
 }
 
 TEST(Bar, CustomisePopupShowsAndHidesToolsAndResetsBands) {

@@ -4,16 +4,24 @@
 #include "platform/grid/LayoutFile.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileLock.h"
 #include "support/GepflanztesRohr.h"
+#include "support/Halteprozess.h"
 #include "support/Helferprozess.h"
+#include "support/Riesendatei.h"
+#include "support/Rohrtausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +33,18 @@ using zarfin::test::AlsBenutzer;
 using zarfin::test::Zuweisen;
 
 const char* const kHelperLayoutFile = "ZARFIN_GRID_LAYOUT_FILE";
+
+// Whether some process holds the lock file's lock.
+bool held(const QString& lock) {
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
 
 class LayoutFileSeveralUsers : public ::testing::Test {
 protected:
@@ -90,13 +110,11 @@ TEST_F(LayoutFileSeveralUsers, ALockThatADeadWorkstationLeftIsTakenOverByTheNext
         workstation.start(QStringLiteral("/proc/self/exe"),
                           {"--gtest_filter=LayoutFileHelper.DISABLED_Add", "--gtest_also_run_disabled_tests"});
         ASSERT_TRUE(workstation.waitForStarted());
-        struct stat held {};
-        while (workstation.state() == QProcess::Running &&
-               !(::stat(QFile::encodeName(lock).constData(), &held) == 0 && (held.st_mode & 0660) == 0660))
+        while (workstation.state() == QProcess::Running && !held(lock))
             QThread::usleep(200);
         ::kill(pid_t(workstation.processId()), SIGSTOP);
         QThread::msleep(50);
-        caught = workstation.state() == QProcess::Running && QFile::exists(lock);
+        caught = workstation.state() == QProcess::Running && held(lock);
         workstation.kill();
         workstation.waitForFinished();
     }
@@ -126,6 +144,116 @@ TEST_F(LayoutFileSeveralUsers, APipeInTheFilesOrItsLocksPlaceKeepsNobodyWaiting)
         errorlog::clear();
         QFile::remove(pfad);
     }
+}
+
+// b's program, or b, leaves a lock file standing: a file there keeps nobody out. b may
+// hold the lock itself, or leave one a may not open: then a's save is refused within
+// its wait, says why, and the file stays as it was. A sparse file of 100 GB in the
+// layout file's place is refused unread, at once.
+TEST_F(LayoutFileSeveralUsers, AForeignLockIsBoundedAndToldAndAHugeFileRefusedUnread) {
+    Zuweisen(folder->pfad(), 0, users->team, 0770);
+    const QString lock = file + ".lock";
+    ASSERT_TRUE(add(users->a, 022, file, "ListeA"));
+    auto content = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("fehlt");
+    };
+    const QByteArray saved = content();
+    auto save = [&](QString* why) {
+        AlsBenutzer as(users->a, 022);
+        return addLayout(file, "ListeA", plainColumns({"Neu"}), why);
+    };
+    QElapsedTimer took;
+
+    // A file standing there, with the layout file's access, as b's program or an old
+    // version left it.
+    QFile::remove(lock);
+    {
+        AlsBenutzer as(users->b, 022);
+        QFile left(lock);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("4711\nzarfin\nANDERER\n") > 0);
+    }
+    Zuweisen(lock, users->b.uid, users->team, 0660);
+    took.start();
+    QString why;
+    EXPECT_TRUE(save(&why)) << why.toStdString();
+    EXPECT_LT(took.elapsed(), 1000);
+    ASSERT_TRUE(add(users->a, 022, file, "ListeA"));
+
+    // b holds it.
+    const zarfin::test::Unixbenutzer b = users->b;
+    std::optional<system::FileLock> ofB;
+    const pid_t holder = zarfin::test::Halteprozess([&] {
+        zarfin::test::BenutzerWerden(b, 007);
+        ofB.emplace(lock, file, 0);
+        return ofB->held();
+    });
+    ASSERT_GT(holder, 0);
+    took.restart();
+    EXPECT_FALSE(save(&why));
+    EXPECT_GE(took.elapsed(), kLayoutLockWait);
+    EXPECT_LT(took.elapsed(), kLayoutLockWait + 1000);
+    zarfin::test::ProzessBeenden(holder);
+    EXPECT_EQ(why, "Die Sperrdatei " + lock + " hält ein anderer Arbeitsplatz; nach 2 Sekunden wurde nicht länger gewartet.");
+    EXPECT_EQ(content(), saved);
+
+    // A file of b's that a may not open.
+    Zuweisen(lock, users->b.uid, users->b.gruppe, 0600);
+    took.restart();
+    EXPECT_FALSE(save(&why));
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_TRUE(why.startsWith("Die Sperrdatei " + lock + " kann nicht geöffnet werden: ")) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(". Dort steht " + system::describeName(lock))) << why.toStdString();
+    EXPECT_EQ(content(), saved);
+    QFile::remove(lock);
+
+    // A sparse file of 100 GB in the layout file's place.
+    QFile::remove(file);
+    {
+        AlsBenutzer as(users->b, 022);
+        zarfin::test::RiesendateiAnlegen(file);
+    }
+    took.restart();
+    EXPECT_FALSE(load(users->a, file, "ListeA"));
+    EXPECT_FALSE(save(&why));
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_TRUE(why.startsWith("Die Datei " + file + " kann nicht gelesen werden: Sie ist mit 107.374.182.400 Bytes"))
+        << why.toStdString();
+    EXPECT_EQ(QFileInfo(file).size(), zarfin::test::kRiesengröße);
+    EXPECT_EQ(errorlog::entries().size(), 4);
+    errorlog::clear();
+}
+
+// b swaps a pipe in at the lock's name, again and again, while a saves: a's saves
+// are refused or done, each at once, and the file always holds layouts. A lock file
+// that a dead workstation left stands there meanwhile.
+TEST_F(LayoutFileSeveralUsers, APipeSwappedInAtTheLockKeepsNobodyWaiting) {
+    Zuweisen(folder->pfad(), 0, users->team, 0770);
+    const QString lock = file + ".lock";
+    ASSERT_TRUE(add(users->a, 022, file, "ListeA"));
+    {
+        QFile left(lock);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("999999\nzarfin\n" + QSysInfo::machineHostName().toUtf8() + "\n") > 0);
+    }
+    Zuweisen(lock, users->b.uid, users->team, 0660);
+    std::optional<zarfin::test::Rohrtausch> racer(std::in_place, users->b, lock);
+    int refused = 0;
+    qint64 longest = 0;
+    for (int i = 0; i < 150; ++i) {
+        QElapsedTimer took;
+        took.start();
+        AlsBenutzer as(users->a, 022);
+        if (!addLayout(file, QStringLiteral("Liste%1").arg(i % 5), plainColumns({"A"}))) ++refused;
+        longest = std::max(longest, took.elapsed());
+    }
+    racer.reset();
+    EXPECT_LT(longest, 1000);
+    EXPECT_GT(refused, 0) << "the racer never caught a save";
+    errorlog::clear();
+    QFile::remove(lock);
+    EXPECT_TRUE(add(users->a, 022, file, "ListeB"));
+    EXPECT_TRUE(load(users->a, file, "ListeA"));
+    EXPECT_TRUE(load(users->a, file, "ListeB"));
 }
 
 // The workstation of the test above: adds a layout to the file its environment names.

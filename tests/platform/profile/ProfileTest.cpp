@@ -1,11 +1,13 @@
 #include "platform/profile/Profile.h"
 #include "platform/log/ErrorLog.h"
 #include "support/GepflanztesRohr.h"
+#include "support/Riesendatei.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -225,5 +227,36 @@ TEST(Profile, AnotherUsersLinkOrAPipeAtTheIniIsNeitherFollowedNorWaitedOn) {
     EXPECT_LT(dauer.elapsed(), 1000);
     EXPECT_TRUE(errorlog::entries().last().text.startsWith(ini + " ist eine Gerätedatei, Pipe oder ein Socket"))
         << errorlog::entries().last().text.toStdString();
+    errorlog::clear();
+}
+
+// b puts a sparse file of 100 GB at the shared ZARFIN.INI: a's program reads the
+// defaults at once, as from an unreadable file, writes nothing over it, and the log
+// names the file and its size.
+TEST(Profile, AHugeIniOfAnotherUserReadsAsUnreadableAtOnce) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString ini = ordner->datei("ZARFIN.INI");
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        test::RiesendateiAnlegen(ini);
+    }
+    QElapsedTimer dauer;
+    dauer.start();
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        EXPECT_EQ(readString(ini, "Window State", "Schriftart", "Tahoma"), "Tahoma");
+        EXPECT_TRUE(sectionNames(ini).isEmpty());
+        EXPECT_FALSE(writeString(ini, "Window State", "Schriftart", "Arial"));
+    }
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_EQ(QFileInfo(ini).size(), test::kRiesengröße);
+    EXPECT_EQ(QFileInfo(ini).ownerId(), benutzer->b.uid);
+    ASSERT_FALSE(errorlog::entries().isEmpty());
+    EXPECT_EQ(errorlog::entries().last().text,
+              "Die Datei " + ini + " kann nicht gelesen werden: Sie ist mit 107.374.182.400 Bytes größer, als eine "
+                                   "solche Datei sein kann (höchstens 4.194.304 Bytes).");
     errorlog::clear();
 }

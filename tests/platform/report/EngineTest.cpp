@@ -2,14 +2,17 @@
 #include "platform/report/Engine.h"
 #include "platform/report/PdfConformance.h"
 #include "platform/report/Project.h"
+#include "platform/system/FileAccess.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/GepflanztesRohr.h"
 #include "support/PdfPrüfung.h"
+#include "support/Riesendatei.h"
 #include "support/Schreibgrenze.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -159,6 +162,33 @@ TEST_F(Druck, VorschaudateiHältDieSeitenUndWirdGelöscht) {
     EXPECT_EQ(vorschau->pageMm, QSizeF(210, 297));
     LlPreviewDeleteFilesA(job, datei, "");
     EXPECT_FALSE(QFileInfo::exists(dir.file("ARTIKEL.LL")));
+}
+
+// A picture field names its file: a pipe a colleague put there keeps the print from
+// waiting, the picture is left out, and the log names the pipe.
+TEST_F(Druck, EinRohrAlsBilddateiLässtDenDruckNichtWarten) {
+    const QString rohrPfad = dir.file("Logo.png");
+    const test::GepflanztesRohr rohr(rohrPfad);
+    Project p = artikelliste();
+    LayoutObject bild;
+    bild.type = LayoutObject::Picture;
+    bild.rect = {20, 275, 40, 15};
+    bild.lines = {"\"" + rohrPfad + "\""};
+    p.objects.append(bild);
+    const QString datei = dir.file("ARTIKEL.LST");
+    ASSERT_TRUE(writeProject(p, datei));
+    QElapsedTimer dauer;
+    dauer.start();
+    ASSERT_EQ(LlPrintWithBoxStartA(job, Liste, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+    LlPrintSetOption(job, 13, 2);
+    LlPrint(job);
+    const int seiten = liste(3);
+    ASSERT_EQ(LlPrintEnd(job, 0), 0);
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_EQ(readPreviewFile(dir.file("ARTIKEL.LL"))->pages.size(), seiten);
+    ASSERT_FALSE(errorlog::entries().isEmpty());
+    EXPECT_EQ(errorlog::entries().last().text, rohrPfad + " ist " + system::describeName(rohrPfad));
+    errorlog::clear();
 }
 
 TEST_F(Druck, FehlercodesDesDruckstarts) {
@@ -364,6 +394,34 @@ TEST(Projektdateien, EinRohrLässtNiemandenWarten) {
     EXPECT_FALSE(readPreviewFile(previewFileOf(projekt)).has_value());
     EXPECT_LT(dauer.elapsed(), 1000);
     test::ErwarteteFehlerprotokollEinträge(2);
+}
+
+// Nor does a sparse file of 100 GB there, also one that starts as a preview does:
+// each is refused at once, unread, and named.
+TEST(Projektdateien, RiesigeDateienWerdenSofortAbgewiesen) {
+    test::TempDir dir;
+    const QString projekt = dir.file("Liste.LST");
+    for (const QString& datei : {projekt, printerFileOf(projekt), previewFileOf(projekt)}) test::RiesendateiAnlegen(datei);
+    QByteArray kopf;
+    QDataStream s(&kopf, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << quint32(0x5A524C4C) << quint32(2) << QSizeF(210, 297) << quint32(0xFFFFFFFF);
+    const QString vorschau = dir.write("Kopf.LL", kopf);
+    ASSERT_TRUE(QFile::resize(vorschau, test::kRiesengröße));
+    QElapsedTimer dauer;
+    dauer.start();
+    QString fehler;
+    EXPECT_FALSE(readProject(projekt, &fehler).has_value());
+    EXPECT_EQ(fehler, "Die Datei " + projekt + " kann nicht gelesen werden: Sie ist mit 107.374.182.400 Bytes größer, "
+                                               "als eine solche Datei sein kann (höchstens 67.108.864 Bytes).");
+    EXPECT_EQ(printerOfProject(projekt), "");
+    EXPECT_FALSE(readPreviewFile(previewFileOf(projekt)).has_value());
+    EXPECT_FALSE(readPreviewFile(vorschau).has_value());
+    EXPECT_LT(dauer.elapsed(), 1000);
+    ASSERT_EQ(errorlog::entries().size(), 3);
+    EXPECT_TRUE(errorlog::entries().last().text.startsWith("Die Datei " + vorschau + " kann nicht gelesen werden: Sie ist "
+                                                           "mit 107.374.182.400 Bytes größer"));
+    test::ErwarteteFehlerprotokollEinträge(3);
 }
 
 } // namespace

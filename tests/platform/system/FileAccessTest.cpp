@@ -3,12 +3,17 @@
 // And a file made beside a shared one replaces it with the old one's access;
 // where the rename fails, the new file stays and the message names the target.
 // What the company file lends and what a folder's owner gets, with real users.
+// A file read whole is read up to its bound; beyond it, or where no regular file
+// stands, it is refused at once and named.
 #include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
+#include "support/GepflanztesRohr.h"
+#include "support/Riesendatei.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -37,6 +42,49 @@ TEST(FileAccess, TheUnsharedReasonNamesTheOldFileOrElseTheFolder) {
         const QString reason = unsharedReason(neu, c.reference, EPERM);
         EXPECT_TRUE(reason.startsWith("Die Datei " + neu + " kann die Gruppe und " + c.like)) << reason.toStdString();
         EXPECT_TRUE(reason.endsWith(qt_error_string(EPERM))) << reason.toStdString();
+    }
+}
+
+TEST(ReadWhole, ReadsUpToItsBoundAndRefusesBeyondItAtOnce) {
+    test::TempDir dir;
+    dir.write("genau.txt", "12345");
+    dir.write("leer.txt", "");
+    dir.write("zu groß.txt", "123456");
+    test::RiesendateiAnlegen(dir.file("riesig.txt"));
+    const test::GepflanztesRohr rohr(dir.file("rohr.txt"));
+    const struct {
+        const char* name;
+        bool read;
+        int error;
+        QString refused;
+    } cases[] = {
+        {"genau.txt", true, 0, {}},
+        {"leer.txt", true, 0, {}},
+        {"fehlt.txt", false, ENOENT, {}},
+        {"zu groß.txt", false, EFBIG,
+         "Die Datei " + dir.file("zu groß.txt") +
+             " kann nicht gelesen werden: Sie ist mit 6 Bytes größer, als eine solche Datei sein kann (höchstens 5 Bytes)."},
+        {"riesig.txt", false, EFBIG,
+         "Die Datei " + dir.file("riesig.txt") +
+             " kann nicht gelesen werden: Sie ist mit 107.374.182.400 Bytes größer, als eine solche Datei sein kann "
+             "(höchstens 5 Bytes)."},
+        {"rohr.txt", false, EINVAL, dir.file("rohr.txt") + " ist " + describeName(dir.file("rohr.txt"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "alt";
+        QString refused = "alt";
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(readWhole(dir.file(c.name), 5, &bytes, &refused), c.read);
+        EXPECT_LT(took.elapsed(), 1000);
+        if (c.read) {
+            EXPECT_EQ(bytes, dir.read(c.name));
+        } else {
+            EXPECT_EQ(errno, c.error);
+            EXPECT_TRUE(bytes.isEmpty());
+        }
+        EXPECT_EQ(refused, c.refused);
     }
 }
 

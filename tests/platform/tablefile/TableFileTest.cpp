@@ -3,14 +3,19 @@
 // workbook unzipped (names row, numbers, a date, umlauts).
 #include "platform/tablefile/TableFile.h"
 #include "platform/zip/Zip.h"
+#include "platform/system/FileAccess.h"
+#include "support/GepflanztesRohr.h"
 #include "support/Namenstausch.h"
+#include "support/Riesendatei.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <functional>
 #include <gtest/gtest.h>
@@ -318,6 +323,63 @@ TEST(TableFile, NoNameAColleaguePlantsOrSwapsReachesAFileOfTheUserAtWork) {
             ASSERT_TRUE(ergebnis.open(QIODevice::ReadOnly)) << "the export's name is a file of its own";
             EXPECT_EQ(ergebnis.size() > 3, geschrieben);
         }
+}
+
+// b puts a link to a private file of a's, a pipe or a sparse file of 100 GB at the
+// shared "Schema.ini": a's text export reads none of them, waits on nothing, and
+// leaves the older export and the name as they were; the message names what
+// stands there.
+TEST(TableFile, ALinkPipeOrHugeFileAtSchemaIniIsNotRead) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    const QString export_ = ordner->datei("EXPORT.TXT");
+    const QString schema = ordner->datei("Schema.ini");
+    const test::Opferdatei opfer(benutzer->a);
+    enum class Art { Verknüpfung, Rohr, Riesig };
+    for (const Art art : {Art::Verknüpfung, Art::Rohr, Art::Riesig}) {
+        SCOPED_TRACE(int(art));
+        {
+            QFile alt(export_);
+            ASSERT_TRUE(alt.open(QIODevice::WriteOnly) && alt.write("alt") == 3);
+        }
+        QFile::remove(schema);
+        std::optional<test::GepflanztesRohr> rohr;
+        if (art == Art::Verknüpfung) {
+            test::Verknüpfen(benutzer->b, schema, opfer.pfad());
+        } else if (art == Art::Rohr) {
+            rohr.emplace(schema);
+        } else {
+            test::AlsBenutzer als(benutzer->b, 022);
+            test::RiesendateiAnlegen(schema);
+        }
+        QElapsedTimer dauer;
+        dauer.start();
+        QString fehler;
+        {
+            test::AlsBenutzer als(benutzer->a, 022);
+            const std::unique_ptr<Writer> w = delimitedTextWriter(export_);
+            EXPECT_FALSE(w->begin(kSpalten) && w->row(kZeilen[0]) && w->finish());
+            fehler = w->errorString();
+        }
+        EXPECT_LT(dauer.elapsed(), 1000);
+        EXPECT_EQ(test::LesenAls(benutzer->a, export_), "alt");
+        EXPECT_TRUE(opfer.unverändert());
+        if (art == Art::Riesig) {
+            EXPECT_TRUE(fehler.startsWith("Die Datei " + schema + " kann nicht gelesen werden: Sie ist mit 107.374.182.400 "
+                                                                 "Bytes größer"))
+                << fehler.toStdString();
+            EXPECT_EQ(QFileInfo(schema).size(), test::kRiesengröße);
+        } else {
+            EXPECT_EQ(fehler, schema + " ist " + system::describeName(schema));
+            EXPECT_TRUE(QFileInfo(schema).isSymLink() == (art == Art::Verknüpfung));
+        }
+        QFile::remove(schema);
+    }
+    EXPECT_TRUE(QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden | QDir::System).size() == 1)
+        << QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
 }
 
 } // namespace

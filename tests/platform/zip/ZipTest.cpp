@@ -1,11 +1,16 @@
 #include "platform/zip/Zip.h"
+#include "platform/system/FileAccess.h"
+#include "support/GepflanztesRohr.h"
 #include "support/Namenstausch.h"
+#include "support/Rohrtausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -292,3 +297,56 @@ TEST(Zip, ALinkUnderASourcesNameIsNamedAsTheReason) {
     EXPECT_EQ(status.code, ZipCode::SourceMissing);
     EXPECT_TRUE(status.message.contains("(" + source + " ist eine symbolische Verknüpfung")) << status.message.toStdString();
 }
+
+// The backup archive a picks: a pipe or a colleague's link under its name is named
+// and never waited on, also one b swaps in again and again while a reads the
+// archive; each read ends at once, done or refused.
+TEST(Zip, APipeOrLinkAtAPickedArchiveIsNamedAndNeverWaitedOn) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::Zuweisen(folder->pfad(), 0, users->team, 0770);
+    const QString archive = folder->datei("ZARFIN_20260315.BAK");
+    const test::GepflanztesRohr pipe(archive);
+    const test::Opferdatei victim(users->a);
+    const QString link = folder->datei("Link.BAK");
+    test::Verknüpfen(users->b, link, victim.pfad());
+    for (const QString& picked : {archive, link}) {
+        SCOPED_TRACE(picked.toStdString());
+        QElapsedTimer took;
+        took.start();
+        test::AlsBenutzer as(users->a, 022);
+        for (const ZipStatus& status : {testArchive(picked), extractAll(picked, folder->datei("aus"))}) {
+            EXPECT_EQ(status.code, ZipCode::NotAnArchive);
+            EXPECT_EQ(status.message, picked + " ist " + system::describeName(picked) + ".");
+        }
+        EXPECT_LT(took.elapsed(), 1000);
+    }
+    EXPECT_TRUE(victim.unverändert());
+    EXPECT_FALSE(QFile::exists(folder->datei("aus")));
+
+    const QString whole = folder->datei("Ganz.BAK");
+    {
+        QFile source(folder->datei("ZARFIN.MDB"));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write(sample()) > 0);
+    }
+    ASSERT_TRUE(createZip(whole, folder->datei("ZARFIN.MDB"), "ZARFIN.MDB").ok());
+    test::Zuweisen(whole, 0, users->team, 0660);
+    int refused = 0;
+    qint64 longest = 0;
+    {
+        const test::Rohrtausch swapper(users->b, whole);
+        test::AlsBenutzer as(users->a, 022);
+        for (int i = 0; i < 150; ++i) {
+            QElapsedTimer took;
+            took.start();
+            if (!testArchive(whole).ok()) ++refused;
+            longest = std::max(longest, took.elapsed());
+        }
+    }
+    EXPECT_LT(longest, 1000);
+    EXPECT_GT(refused, 0) << "the swapper never caught a read";
+    EXPECT_TRUE(testArchive(whole).ok());
+}
+

@@ -8,6 +8,7 @@
 #include "shell/windows/WebUpdateStarten.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -102,12 +104,15 @@ TEST_F(WebUpdate, TheUpdaterGetsTheDownloadOnlyWhenThereIsOne) {
     auto komponente = [&](const WebUpdateAufruf&) {
         EXPECT_EQ(ini("WebupdateV4"), "-1");
         EXPECT_EQ(ini("WebupdateV4_DateiAktion"), "");
-        if (!geladen.isEmpty()) IniSchreiben(kAbschnitt, "WebupdateV4_DateiAktion", geladen);
+        if (geladen.isEmpty()) return QByteArray();
+        IniSchreiben(kAbschnitt, "WebupdateV4_DateiAktion", geladen);
+        return QCryptographicHash::hash("neu", QCryptographicHash::Sha256);
     };
     EXPECT_FALSE(WebUpdateAusführen(aufruf, komponente, starter));
     EXPECT_TRUE(d->shown().empty());
 
-    geladen = dir.file("Web Update/Update 19.3.exe");
+    QDir(dir.path()).mkdir("Web Update");
+    geladen = dir.write("Web Update/Update 19.3.exe", "neu");
     EXPECT_FALSE(WebUpdateAusführen(aufruf, komponente, starter));
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_EQ(d->shown()[0].title, "Web-Update");
@@ -121,6 +126,70 @@ TEST_F(WebUpdate, TheUpdaterGetsTheDownloadOnlyWhenThereIsOne) {
     EXPECT_TRUE(WebUpdateAusführen(aufruf, komponente, starter));
     EXPECT_EQ(gestartet, (QStringList{dir.file("RAZuviriz.exe"), "/Download:" + geladen, "/Prog:zarfin.exe",
                                       "/ProgBackup:zarfinV19R2.exe", dir.path() + "/"}));
+}
+
+// The updater runs as this user and installs what it is handed: nothing starts
+// where another user may have changed the updater or the download, nor a download
+// other than the one the component accepted; each refusal says why.
+TEST_F(WebUpdate, NothingStartsThatAnotherUserMayHaveChanged) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> geteilt;
+    test::UnixbenutzerOderÜberspringen(benutzer, geteilt);
+    if (IsSkipped()) return;
+    QStringList gestartet;
+    const ProgrammStarter starter = [&](const QString& programm, const QStringList&, const QString&) {
+        gestartet << programm;
+    };
+    QString geladen;
+    QByteArray angenommen = QCryptographicHash::hash("neu", QCryptographicHash::Sha256);
+    auto komponente = [&](const WebUpdateAufruf&) {
+        IniSchreiben(kAbschnitt, "WebupdateV4_DateiAktion", geladen);
+        return angenommen;
+    };
+    const auto programmOrdner = [&](const QString& ordner) {
+        aufruf.programmOrdner = ordner + "/";
+        ASSERT_TRUE(QDir(ordner).mkpath("WebUpdate"));
+        QFile updater(ordner + "/RAZuviriz.exe");
+        ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+        updater.close();
+        QFile datei(ordner + "/WebUpdate/Update.exe");
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("neu") == 3);
+        geladen = datei.fileName();
+    };
+    const auto abgelehnt = [&](const QString& grund) {
+        d->clear();
+        EXPECT_FALSE(WebUpdateAusführen(aufruf, komponente, starter));
+        EXPECT_TRUE(gestartet.isEmpty());
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].title, "Web-Update");
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Das Update wird nicht gestartet.\r\r" + grund))
+            << d->shown()[0].text.toStdString();
+    };
+
+    // The group may write the program folder.
+    programmOrdner(geteilt->pfad());
+    abgelehnt("Im Ordner " + geteilt->pfad() + " dürfen andere Benutzer Namen anlegen und ersetzen (");
+    // With the sticky bit it keeps root's names, but b's updater is his.
+    test::Zuweisen(geteilt->pfad(), 0, benutzer->team, 01770);
+    EXPECT_TRUE(WebUpdateAusführen(aufruf, komponente, starter));
+    EXPECT_EQ(gestartet, QStringList{geteilt->datei("RAZuviriz.exe")});
+    gestartet.clear();
+    test::Zuweisen(geteilt->datei("RAZuviriz.exe"), benutzer->b.uid, benutzer->b.gruppe, 0755);
+    abgelehnt(geteilt->datei("RAZuviriz.exe") + " gehört einem anderen Benutzer (");
+    test::Zuweisen(geteilt->datei("RAZuviriz.exe"), 0, benutzer->team, 0775);
+    abgelehnt(geteilt->datei("RAZuviriz.exe") + " dürfen andere Benutzer ändern (");
+
+    // In a folder of this user's own: the download changed since it was checked, or another file named.
+    programmOrdner(dir.file("eigen"));
+    EXPECT_TRUE(WebUpdateAusführen(aufruf, komponente, starter));
+    gestartet.clear();
+    dir.write("eigen/WebUpdate/Update.exe", "anders");
+    abgelehnt("Die Datei " + geladen + " ist nicht die heruntergeladene Datei mit der veröffentlichten Prüfsumme (SHA-256).");
+    geladen = dir.write("eigen/WebUpdate/Anderes.exe", "neu!");
+    abgelehnt("Die Datei " + geladen + " ist nicht die heruntergeladene Datei");
+    angenommen.clear();
+    geladen = dir.write("eigen/WebUpdate/Update.exe", "neu");
+    abgelehnt("Die Datei " + geladen + " ist nicht die heruntergeladene Datei");
 }
 
 TEST(Versionstext, IsReadOnlyWhenEveryValueIsSound) {
@@ -213,14 +282,14 @@ TEST_F(WebUpdate, NoNewerVersionOrNoVersionTextDownloadsNothing) {
 
 TEST_F(WebUpdate, TheMenuCommandStartsTheUpdaterWithEachPathAsOneArgumentAndCloses) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("mit Leerzeichen"));
-    LokalerOrdner = dir.file("mit Leerzeichen") + "/";
+    ProgrammOrdner = dir.file("mit Leerzeichen") + "/";
     veröffentlichen(19, 9, "neu", "neu");
     // The updater records its arguments, one per line.
     const QString protokoll = dir.file("argumente.txt");
-    dir.write("RAZuviriz.exe", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + protokoll.toUtf8() +
-                                   ".tmp\"\nmv \"" + protokoll.toUtf8() + ".tmp\" \"" + protokoll.toUtf8() +
-                                   "\"\n");
-    QFile::setPermissions(dir.file("RAZuviriz.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dir.write("mit Leerzeichen/RAZuviriz.exe", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
+                                                   protokoll.toUtf8() + ".tmp\"\nmv \"" + protokoll.toUtf8() +
+                                                   ".tmp\" \"" + protokoll.toUtf8() + "\"\n");
+    QFile::setPermissions(dir.file("mit Leerzeichen/RAZuviriz.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QWidget haupt;
     haupt.show();
     Hauptfenster = &haupt;

@@ -3,6 +3,9 @@
 #include "platform/grid/DatenArray.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/system/FileLock.h"
+#include "support/Fehlerprotokollprüfung.h"
+#include "support/GepflanztesRohr.h"
 #include "support/GridTabellen.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -11,6 +14,8 @@
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 #include "ui/windows/clsGrid.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -280,6 +285,45 @@ TEST_F(ClsGridTest, PopupSwitchesDesignModeAndTheExtendedLetterSearch) {
     const bool vorher = ErweiterteBuchstabenSucheAktiv;
     emit liste.grid.MouseUp(Qt::RightButton, QPoint(100, 100));
     EXPECT_NE(ErweiterteBuchstabenSucheAktiv, vorher);
+}
+
+// A heading click sorts the list even where its layout cannot be stored: another
+// workstation holds the layout file's lock longer than the wait, or a pipe stands
+// under the lock's name. Each is told, the wait ends within its bound.
+TEST_F(ClsGridTest, ASortWhoseLayoutCannotBeStoredIsToldAndStillSorts) {
+    Liste liste(db);
+    const QString datei = GlobalerOrdner + grid::kLayoutFileName;
+    const QString sperre = datei + ".lock";
+    QSignalSpy neu(&liste.GridNeuSort, &clsGrid::GridNeuSortieren);
+    {
+        const system::FileLock anderer(sperre, datei, 0);
+        ASSERT_TRUE(anderer.held());
+        QElapsedTimer dauer;
+        dauer.start();
+        emit liste.grid.HeadClick(1);
+        EXPECT_GE(dauer.elapsed(), grid::kLayoutLockWait);
+        EXPECT_LT(dauer.elapsed(), grid::kLayoutLockWait + 1000);
+    }
+    EXPECT_EQ(neu.count(), 1);
+    EXPECT_EQ(liste.sortFeld, "Suchname");
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text, "Das Tabellenlayout \u201EStammListeKunden\u201C konnte nicht gespeichert werden.\r\r"
+                                        "Die Sperrdatei " + sperre + " hält ein anderer Arbeitsplatz; nach 2 Sekunden wurde "
+                                        "nicht länger gewartet.\r\rDie Tabelle behält ihren Aufbau, bis das Fenster "
+                                        "geschlossen wird.");
+
+    QFile::remove(sperre);
+    const test::GepflanztesRohr rohr(sperre);
+    dialoge->clear();
+    QElapsedTimer dauer;
+    dauer.start();
+    emit liste.grid.HeadClick(1);
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_EQ(neu.count(), 2);
+    EXPECT_EQ(liste.sortRichtung, "DESC");
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->showed(sperre + " ist eine Gerätedatei, Pipe oder ein Socket"));
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 } // namespace

@@ -577,13 +577,29 @@ bool TDBGrid::loadLayout() {
     return true;
 }
 
+namespace {
+// The grid keeps what the user did for as long as the window stays open.
+bool layoutChanged(bool changed, const QString& name, const QString& why) {
+    if (!changed && !why.isEmpty())
+        dialogs::message(QStringLiteral("Das Tabellenlayout \u201E%1\u201C konnte nicht gespeichert werden.\r\r%2\r\r"
+                                        "Die Tabelle behält ihren Aufbau, bis das Fenster geschlossen wird.")
+                             .arg(name, why),
+                         dialogs::Icon::Warning);
+    return changed;
+}
+} // namespace
+
 bool TDBGrid::layoutsAdd() {
     ColumnSet set = columnSet();
     set.normaliseOrder();
-    return addLayout(layoutFile_, layoutName_, set);
+    QString why;
+    return layoutChanged(addLayout(layoutFile_, layoutName_, set, &why), layoutName_, why);
 }
 
-bool TDBGrid::layoutsRemove() { return removeLayout(layoutFile_, layoutName_); }
+bool TDBGrid::layoutsRemove() {
+    QString why;
+    return layoutChanged(removeLayout(layoutFile_, layoutName_, &why), layoutName_, why);
+}
 
 QString TDBGrid::filterText(int column) const { return column >= 0 && column < filters_.size() ? filters_[column]->text() : QString(); }
 

@@ -68,8 +68,10 @@ public:
     void setLayoutName(const QString& name) { layoutName_ = name; }
     bool layoutsContains(const QString& name) const;
     bool loadLayout();    // the layout named layoutName(); false when missing
-    bool layoutsAdd();    // stores the current layout under layoutName()
-    bool layoutsRemove(); // removes layoutName() from the file
+    // Stores the current layout under layoutName(), or removes it from the file;
+    // a change the file refuses is told, and false.
+    bool layoutsAdd();
+    bool layoutsRemove();
 
     // Filter row.
     QString filterText(int column) const;
