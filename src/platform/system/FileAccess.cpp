@@ -342,11 +342,11 @@ QString shareOwnFile(const QString& path, const QString& reference) {
     return shared ? QString() : unsharedReason(path, reference, error);
 }
 
-int openToRead(const QString& path, QString* refused) {
+int openToRead(const QString& path, QString* refused, qint64 limit) {
     QString name;
     const Folder folder = Folder::of(path, &name);
     if (!folder.isOpen() && folder.systemError() == EPERM) *refused = folder.errorString();
-    return folder.openToRead(name, refused);
+    return folder.openToRead(name, refused, limit);
 }
 
 bool openToRead(QFile& file, const QString& path, QString* refused) {
@@ -362,7 +362,7 @@ bool openToRead(QFile& file, const QString& path, QString* refused) {
 bool readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* refused) {
     bytes->clear();
     refused->clear();
-    const int fd = openToRead(path, refused);
+    const int fd = openToRead(path, refused, limit);
     if (fd < 0) return false;
     struct stat info {};
     int error = ::fstat(fd, &info) == 0 ? 0 : errno;

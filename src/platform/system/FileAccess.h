@@ -118,8 +118,9 @@ int openToAppend(const QString& path, bool* made, QString* unshared);
 // where trustedTarget() follows it, and a pipe or device there is never waited on.
 // -1 with errno otherwise: ENOENT where nothing stands there, else (EPERM for a link
 // not followed, EISDIR for a folder, EINVAL for a pipe, device or socket) with
-// *refused naming the file and describing what stands there.
-int openToRead(const QString& path, QString* refused);
+// *refused naming the file and describing what stands there; EFBIG for a file larger
+// than `limit` bytes where a limit is given.
+int openToRead(const QString& path, QString* refused, qint64 limit = -1);
 // The same into `file` (closed with it); false as above, *refused empty where
 // nothing stands there.
 bool openToRead(QFile& file, const QString& path, QString* refused);

@@ -1,9 +1,9 @@
 #include "platform/system/FileLock.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <algorithm>
 #include <cerrno>
@@ -17,39 +17,44 @@ namespace zarfin::system {
 
 namespace {
 
-// The lock file, made where missing; -1 with errno otherwise.
-int openLockFile(const QByteArray& name, bool* made) {
-    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// The lock file in `folder`, made where missing; -1 with errno otherwise.
+int openLockFile(const Folder& folder, const QString& name, bool* made) {
+    constexpr int kFlags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     *made = false;
-    int fd = ::open(name.constData(), kFlags);
+    int fd = folder.open(name, kFlags);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0600);
+    fd = folder.open(name, kFlags | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
         *made = true;
         return fd;
     }
     // Another workstation made it meanwhile.
-    return errno == EEXIST ? ::open(name.constData(), kFlags) : -1;
+    return errno == EEXIST ? folder.open(name, kFlags) : -1;
 }
 
 } // namespace
 
 FileLock::FileLock(const QString& lockPath, const QString& like, int waitMs) {
-    const QByteArray name = QFile::encodeName(lockPath);
+    QString name;
+    const Folder folder = Folder::of(lockPath, &name);
     bool made = false;
-    const int fd = openLockFile(name, &made);
+    const int fd = folder.isOpen() ? openLockFile(folder, name, &made) : -1;
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
         // A link, pipe or device under the name, or a file this user may not write.
-        const int error = errno;
+        const int error = folder.isOpen() ? errno : folder.systemError();
         if (fd >= 0) ::close(fd);
-        const bool named = ::lstat(name.constData(), &info) == 0;
+        if (!folder.isOpen()) {
+            refused_ = QStringLiteral("Die Sperrdatei %1 kann nicht geöffnet werden: %2").arg(lockPath, folder.errorString());
+            return;
+        }
+        const bool named = folder.stat(name, &info);
         if (fd >= 0 || (named && !(S_ISREG(info.st_mode) && info.st_nlink == 1))) {
-            refused_ = lockPath + QStringLiteral(" ist ") + describeName(lockPath);
+            refused_ = lockPath + QStringLiteral(" ist ") + folder.describe(name);
             return;
         }
         refused_ = QStringLiteral("Die Sperrdatei %1 kann nicht geöffnet werden: %2").arg(lockPath, qt_error_string(error));
-        if (named) refused_ += QStringLiteral(". Dort steht ") + describeName(lockPath);
+        if (named) refused_ += QStringLiteral(". Dort steht ") + folder.describe(name);
         return;
     }
     if (made && !like.isEmpty() && !shareLike(fd, like, true)) unshared_ = unsharedReason(lockPath, like, errno);

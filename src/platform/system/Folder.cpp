@@ -275,8 +275,7 @@ int Folder::openToRead(const QString& name, QString* refused, qint64 limit) cons
         *refused = filePath(name) + QStringLiteral(" ist ") + describeStat(info, {});
     } else if (limit >= 0 && info.st_size > limit) {
         error = EFBIG;
-        *refused = QStringLiteral("%1 ist mit %2 Bytes größer, als eine solche Datei sein kann (höchstens %3 Bytes)")
-                       .arg(filePath(name)).arg(info.st_size).arg(limit);
+        *refused = tooLargeToRead(filePath(name), info.st_size, limit);
     } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
         return fd;
     } else {

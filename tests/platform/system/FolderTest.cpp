@@ -95,7 +95,9 @@ TEST(Folder, AReadNeverWaitsAndKeepsToItsBound) {
         int fehler;
         const char* grund;
     } fälle[] = {{"ROHR", EINVAL, "ROHR ist eine Gerätedatei, Pipe oder ein Socket"},
-                 {"GROSS", EFBIG, "GROSS ist mit 1099511627776 Bytes größer, als eine solche Datei sein kann (höchstens 1000 Bytes)"},
+                 {"GROSS", EFBIG,
+                  "GROSS kann nicht gelesen werden: Sie ist mit 1.099.511.627.776 Bytes größer, als eine solche "
+                  "Datei sein kann (höchstens 1.000 Bytes)."},
                  {"KLEIN", 0, ""}};
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -107,7 +109,7 @@ TEST(Folder, AReadNeverWaitsAndKeepsToItsBound) {
         }
         EXPECT_EQ(fd, -1);
         EXPECT_EQ(errno, fall.fehler);
-        EXPECT_TRUE(verweigert.startsWith(dir.file(fall.grund))) << verweigert.toStdString();
+        EXPECT_TRUE(verweigert.contains(dir.file(fall.grund))) << verweigert.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 // in CI).
 #include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
+#include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
