@@ -237,9 +237,13 @@ namespace {
 // What a German invoice must state: the agreed payment terms with the discount
 // for early payment, and the seller's bank account with IBAN and BIC beside
 // the bank's name. A credit note is paid to the buyer: it keeps the bank line
-// but tells nobody to pay, on its own form and on the invoice form alike. The
-// file written is named in the status.
+// but tells nobody to pay, on its own form and on the invoice form alike; the
+// customer's terms it took over from his record are no terms of it, a refund
+// text of its own stays. The file written is named in the status.
 TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
+    kundenAnlegen();
+    HauptDatenbank.Execute("UPDATE Kunden SET Zahlung = 'Zahlbar in 30 Tagen' WHERE OPKontoNr = '10001'",
+                           jet::dbFailOnError);
     EinstellungSchreiben("ZUGFeRDVariableIBAN", "DE02120300000000202051");
     EinstellungSchreiben("ZUGFeRDVariableBIC", "BYLADEM1001");
     HauptDatenbank.Execute("UPDATE Formulartexte SET Bank1 = 'Sparkasse Musterstadt' WHERE LfdNr = 1", jet::dbFailOnError);
@@ -248,19 +252,22 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
         const char* projekt;
         const char* titel;
         bool zahlbar;
-    } fälle[] = {{"R", "VGFORM1.LST", "Rechnung", true},
-                 {"G", "VGFORM5.LST", "Gutschrift", false},
-                 {"G", "VGFORM1.LST", "Rechnung", false}};
+        const char* zahlung;
+        bool zahlungszeile;
+    } fälle[] = {{"R", "VGFORM1.LST", "Rechnung", true, "Zahlbar in 30 Tagen", true},
+                 {"G", "VGFORM5.LST", "Gutschrift", false, "Zahlbar in 30 Tagen", false},
+                 {"G", "VGFORM1.LST", "Rechnung", false, "Zahlbar in 30 Tagen", false},
+                 {"G", "VGFORM5.LST", "Gutschrift", false, "Betrag wird Ihrem Konto gutgeschrieben", true}};
     for (const auto& fall : fälle) {
         HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
         HauptDatenbank.Execute(
-            QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, VorgangsDatum, GesamtNetto, "
+            QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, Zahlung, VorgangsDatum, GesamtNetto, "
                     "GesamtUSt, GesamtBrutto, Netto0, Netto1, USt1, Netto2, USt2, Netto3, Netto4, "
                     "VorgabeFaelligTage, SktoTage1, SktoProzent1, SktoTage2, SktoProzent2) VALUES "
-                    "(7, '%1', 'X-1', #01-31-2024#, 200, 26, 226, 0, 100, 19, 100, 7, 0, 0, 14, 7, 2, "
+                    "(7, '%1', 'X-1', '10001', ?, #01-31-2024#, 200, 26, 226, 0, 100, 19, 100, 7, 0, 0, 14, 7, 2, "
                     "10, 1)")
                 .arg(fall.art),
-            jet::dbFailOnError);
+            jet::dbFailOnError, {QString::fromUtf8(fall.zahlung)});
         for (int i = 1; i <= 2; ++i)
             HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
                                    "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) VALUES (7, ?, 'A', ?, ?, "
@@ -275,7 +282,7 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
         Dienste().hilfeHalten = vorher;
         vorgang.Close();
         const std::string name = std::string(fall.art) + " / " + fall.projekt;
-        ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << name;
+        ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << name << dialoge->texts().join("\n").toStdString();
         EXPECT_EQ(status, QStringList{"Datei geschrieben: " + dir.path() + "/aus.pdf"});
         const QString text = PdfText(pdf()).simplified();
         for (const char* teil : {"Zahlbar innerhalb von 14 Tagen netto ohne Abzug",
@@ -283,6 +290,9 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
                                  "Bei Zahlung innerhalb von 10 Tagen 1 % Skonto"})
             EXPECT_EQ(text.contains(QString::fromUtf8(teil)), fall.zahlbar) << name << ": " << teil << "\n"
                                                                             << text.toStdString();
+        EXPECT_EQ(text.contains("Zahlungsbedingungen: " + QString::fromUtf8(fall.zahlung)), fall.zahlungszeile)
+            << name << ": " << fall.zahlung << "\n"
+            << text.toStdString();
         for (const char* teil : {"Sparkasse Musterstadt", "IBAN: DE02120300000000202051", "BIC: BYLADEM1001"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << name << ": " << teil << "\n"
                                                                 << text.toStdString();
