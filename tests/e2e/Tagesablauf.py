@@ -434,7 +434,7 @@ def fremde_dateien_am_arbeitsplatz(quelle, arbeit):
     that the layout was not saved; at the end the settings that cannot be saved name
     the INI's size, and the INI stays as it was."""
     schritt("Fremde Dateien am Arbeitsplatz: eine riesige ZARFIN.INI, eine Datei unter dem alten Sperrnamen")
-    c = os.path.join(arbeit, "Platz3")
+    c = os.path.join(arbeit, "Platz4")
     programmordner(quelle, c)
     umgebung = _umgebung()
     ini = os.path.join(c, "ZARFIN.INI")
@@ -449,7 +449,7 @@ def fremde_dateien_am_arbeitsplatz(quelle, arbeit):
             os.chown(name, b.pw_uid, b.pw_gid)
     except KeyError:
         pass
-    dritter = gui._spawn("program3", ["./zarfin"], umgebung, cwd=c)
+    dritter = gui._spawn("program5", ["./zarfin"], umgebung, cwd=c)
     steuern(dritter.pid)
     gui.find("push button", "Kunden")
     keine_meldung()
@@ -1316,6 +1316,35 @@ def anzahlung_aus_dem_rechner(v, ordner):
            "die Anzahlung 12 ist nicht gespeichert")
 
 
+def gutschrift_ohne_zahlungsbedingungen(v, ordner, arbeit):
+    """A new credit note for a customer whose record holds payment terms: it takes
+    them over, and printed it states them nowhere, nor a due date or a discount."""
+    schritt("Eine Gutschrift nennt die vom Kunden übernommene Zahlungsbedingung im Druck nicht")
+    bedingung = "Zahlbar innerhalb von 14 Tagen netto"
+    with firma(ordner) as db:
+        db.execute("UPDATE Kunden SET Zahlung = ? WHERE OPKontoNr = '1'", (bedingung,))
+    gui.click(knopf(v, "Neu<F9>"))
+    knopf(v, "Speichern<F9>")
+    eingabe(v, "Art", "Gutschrift")
+    gui.press("Tab")
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+    zeile_tippen(gui.find("table", "Einzelpositionen", root=v), 0, "1", "1")
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Zahlung FROM Vorgang WHERE Vorgangsart = 'G'") == bedingung,
+           "die Gutschrift hat die Zahlungsbedingung des Kunden nicht übernommen")
+    pdf = os.path.join(arbeit, "Gutschrift.pdf")
+    drucken_als_pdf(v, pdf, verbuchen=False)
+    text = " ".join(pdf_text(pdf).split())
+    prüfen("Gutschriftnummer:" in text, "das PDF ist keine Gutschrift: %r" % text)
+    for teil in ("Zahlungsbedingungen", bedingung, "Skonto", "Zahlbar"):
+        prüfen(teil not in text, "die Gutschrift nennt %r: %r" % (teil, text))
+    with firma(ordner) as db:
+        db.execute("UPDATE Kunden SET Zahlung = NULL WHERE OPKontoNr = '1'")
+
+
 def artikel_info_bei_f7_zweimal(tabelle):
     """F7 pressed twice before the program gets to it, in an open cell of the
     quote's first line: one article information opens, not a second inside it."""
@@ -1683,6 +1712,7 @@ def tag(quelle, arbeit):
     zeilenimport_utf8_mit_bom(v, a, arbeit)
     zeilenimport_utf16_und_mengen(v, a, arbeit)
     anzahlung_aus_dem_rechner(v, a)
+    gutschrift_ohne_zahlungsbedingungen(v, a, arbeit)
     gui.close_window(v)
     provisionsliste_nach_kontrollliste(a)
 
