@@ -1329,7 +1329,7 @@ def gutschrift_ohne_zahlungsbedingungen(v, ordner, arbeit):
     gui.press("Tab")
     eingabe(v, "Kunde", "1")
     gui.press("Tab")
-    zeile_tippen(gui.find("table", "Einzelpositionen", root=v), 0, "1", "1")
+    zeile_tippen(gui.find("table", "Einzelpositionen", root=v), 0, "1", "1-")
     gui.click(knopf(v, "Speichern<F9>"))
     knopf(v, "Umwandeln")
     keine_meldung()
