@@ -1,5 +1,6 @@
 #include "platform/bars/windows/BarView.h"
 #include "platform/bars/Bar.h"
+#include "support/Mehrfachklick.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -272,4 +273,114 @@ TEST(BarView, AToolRunsOnceWhileItsClickIsPendingOrItsWindowOpen) {
     QTest::mouseClick(knopf, Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_EQ(läufe, 13);
+}
+
+// A window's toolbar whose tools change with its mode, as the master-data,
+// transaction and list windows do: "Ändern" shows only "Speichern" and "Abbruch",
+// "Abbruch" brings the others back, "Löschen" changes nothing. A double or
+// triple click is one click, whatever tool lies under the pointer after the
+// first; clicks farther apart in time or place are clicks of their own.
+TEST(BarView, ASequenceOfClicksOnAToolbarActsOnce) {
+    const struct {
+        const char* name;
+        const char* werkzeug;
+        bool bearbeiten; // the toolbar in edit mode first
+        int klicks, abstand;
+        const char* erwartet;
+    } fälle[] = {
+        {"double click on Abbruch", "Schließen", true, 2, 80, "Schließen"},
+        {"double click on Abbruch, 300 ms", "Schließen", true, 2, 300, "Schließen"},
+        {"double click on Ändern", "Ändern", false, 2, 80, "Ändern"},
+        {"double click on Löschen", "Löschen", false, 2, 80, "Löschen"},
+        {"triple click on Löschen", "Löschen", false, 3, 80, "Löschen"},
+        {"two clicks on Löschen, 1 s apart", "Löschen", false, 2, 1000, "Löschen,Löschen"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name);
+        QMainWindow window;
+        window.setCentralWidget(new QLineEdit);
+        Bar bar;
+        BarView view(bar, window);
+        Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
+        for (const char* name : {"Neu", "Ändern", "Löschen", "Schließen"}) leiste.add(leiste.count() + 1, name).caption = name;
+        const auto modus = [&bar, &leiste](bool bearbeiten) {
+            for (Tool& t : leiste.tools) {
+                if (t.name == "Neu") t.caption = bearbeiten ? "Speichern<F9>" : "&Neu<F9>";
+                else if (t.name == "Schließen") t.caption = bearbeiten ? "Abbruch" : "Schließen";
+                else t.visible = !bearbeiten;
+            }
+            bar.recalcLayout();
+        };
+        modus(f.bearbeiten);
+        QStringList klicks;
+        QObject::connect(&bar, &Bar::toolClick, [&](const Tool& t) {
+            klicks << t.name;
+            if (t.name == "Ändern") modus(true);
+            if (t.name == "Schließen") modus(false);
+        });
+        window.resize(600, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QToolBar* tb = view.toolBar("mitb");
+        QAction* werkzeug = nullptr;
+        for (QAction* a : tb->actions())
+            if (a->objectName() == f.werkzeug) werkzeug = a;
+        ASSERT_TRUE(werkzeug);
+        zarfin::test::Mehrfachklick(tb->widgetForAction(werkzeug), f.klicks, f.abstand);
+        QTest::qWait(20);
+        EXPECT_EQ(klicks.join(',').toStdString(), f.erwartet);
+    }
+}
+
+// A tool's key held down: the window system repeats it, the tool runs once, and
+// the repeats do not reach the focused input either.
+TEST(BarView, AHeldToolKeyRunsItsToolOnce) {
+    const struct {
+        const char* name;
+        bool arbeitsfenster;
+        const char* taste;
+        Qt::Key key;
+        Qt::KeyboardModifiers mod;
+    } fälle[] = {
+        {"window, F9", false, "F9", Qt::Key_F9, Qt::NoModifier},
+        {"window, Alt+L", false, "Alt+L", Qt::Key_L, Qt::AltModifier},
+        {"work window, F9", true, "F9", Qt::Key_F9, Qt::NoModifier},
+        {"work window, Alt+L", true, "Alt+L", Qt::Key_L, Qt::AltModifier},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name);
+        QMainWindow haupt;
+        auto* rahmen = new QWidget(&haupt);
+        haupt.setCentralWidget(rahmen);
+        QMainWindow* fenster = &haupt;
+        if (f.arbeitsfenster) {
+            fenster = new QMainWindow(rahmen);
+            fenster->setWindowFlags(Qt::Widget);
+            (new QVBoxLayout(rahmen))->addWidget(fenster);
+        }
+        auto* feld = new QLineEdit;
+        fenster->setCentralWidget(feld);
+        Bar bar;
+        BarView view(bar, *fenster);
+        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Löschen");
+        tool.caption = "Löschen";
+        tool.shortcuts = {f.taste};
+        view.rebuild();
+        int klicks = 0;
+        QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+        haupt.show();
+        haupt.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        feld->setFocus();
+        QTest::simulateEvent(feld, true, f.key, f.mod, QString(), false);
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(20);
+            QTest::simulateEvent(feld, false, f.key, f.mod, QString(), true);
+            QTest::simulateEvent(feld, true, f.key, f.mod, QString(), true);
+        }
+        QTest::simulateEvent(feld, false, f.key, f.mod, QString(), false);
+        QTest::qWait(20);
+        EXPECT_EQ(klicks, 1);
+        EXPECT_EQ(feld->text(), "");
+    }
 }

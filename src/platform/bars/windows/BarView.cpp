@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QStatusTipEvent>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -105,6 +107,17 @@ BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), w
 // A tool's description goes into the first status panel instead of the status
 // bar's own message, which would be drawn over the panels.
 bool BarView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (auto* button = qobject_cast<QToolButton*>(watched)) {
+            auto* toolBar = qobject_cast<QToolBar*>(button->parentWidget());
+            if (toolBar && toolBars_.contains(toolBar)) return laterClickOfSequence(static_cast<QMouseEvent*>(event));
+        }
+        return false;
+    default: break;
+    }
     // Inside another window a tool's key may also be that window's (its menu's Alt+D for "&Datei"):
     // Qt then runs neither. The focus is in this window, so the key is claimed for its tool before
     // shortcuts are looked up, and runs the tool when it arrives.
@@ -130,7 +143,8 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
         taste->accept();
         geklaut_ = taste->keyCombination();
         QCoreApplication::instance()->installEventFilter(this);
-        runTool(tool->band, tool->position);
+        // A held key runs its tool once: "Löschen" by Alt+L held would delete record after record.
+        if (!taste->isAutoRepeat()) runTool(tool->band, tool->position);
         return true;
     }
     if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
@@ -291,6 +305,7 @@ void BarView::rebuild() {
                     action->setText(t.description.isEmpty() ? t.name : t.description);
                 tb->addAction(action);
                 if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
+                    button->installEventFilter(this);
                     // The window holds the tool's keys; a mnemonic that is one of them would
                     // make the key ambiguous, and Qt then runs neither.
                     if (keys(t).contains(QKeySequence::mnemonic(t.caption))) button->setShortcut(QKeySequence());
@@ -352,6 +367,7 @@ void BarView::installShortcuts() {
                 if (key.isEmpty() || toolKeys_.contains(key)) continue;
                 auto* action = new QAction(&window_);
                 action->setShortcut(key);
+                action->setAutoRepeat(false);
                 action->setShortcutContext(window_.isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
                 connect(action, &QAction::triggered, this, [this, name, i] { runTool(name, i); });
                 window_.addAction(action);
@@ -366,6 +382,19 @@ void BarView::runTool(const QString& bandName, int position) {
     const Tool* tool = band ? band->toolAt(position) : nullptr;
     if (!tool) return;
     system::afterEvent(&bar_, tool->name, [this, bandName, position] { bar_.clickTool(bandName, position); });
+}
+
+bool BarView::laterClickOfSequence(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return false;
+    if (event->type() != QEvent::MouseButtonPress) return lastPress_.refused;
+    // The window system's rule of a double click: within its interval and near the press before.
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPoint pos = event->globalPosition().toPoint();
+    const bool continues = lastPress_.seen && event->timestamp() >= lastPress_.time &&
+                           event->timestamp() - lastPress_.time <= ulong(hints->mouseDoubleClickInterval()) &&
+                           (pos - lastPress_.pos).manhattanLength() <= hints->mouseDoubleClickDistance();
+    lastPress_ = {event->timestamp(), pos, true, continues};
+    return continues;
 }
 
 void BarView::updateStatus(const QString& bandName) {
