@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolBar>
 #include <QWidget>
 
 namespace zarfin::test {
@@ -46,6 +47,15 @@ inline void Mehrfachklick(QWidget* ziel, int klicks = 2, int abstand = 80) {
         if (unter) senden(unter, QEvent::MouseButtonRelease, global, zeit + 10);
         QApplication::processEvents();
     }
+}
+
+// The shown button of the tool of that name on the window's toolbars, or nullptr.
+inline QWidget* Werkzeugknopf(QWidget* fenster, const QString& werkzeug) {
+    for (QToolBar* leiste : fenster->findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (QWidget* knopf = leiste->widgetForAction(a); knopf && a->objectName() == werkzeug && knopf->isVisible())
+                return knopf;
+    return nullptr;
 }
 
 } // namespace zarfin::test

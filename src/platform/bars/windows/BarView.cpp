@@ -3,6 +3,7 @@
 #include "platform/bars/Bar.h"
 #include "platform/bars/windows/BarCustomizeDialog.h"
 #include "platform/system/AfterKey.h"
+#include "platform/system/windows/ClickSequence.h"
 #include "platform/system/GermanLocale.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QCursor>
 #include <QDate>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QStatusTipEvent>
@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyleHints>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -91,7 +90,8 @@ QString plainTip(const Tool& t) {
 
 } // namespace
 
-BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), window_(window) {
+BarView::BarView(Bar& bar, QMainWindow& window)
+    : QObject(&window), bar_(bar), window_(window), clicks_(new system::ClickSequence(this)) {
     connect(&bar_, &Bar::layoutChanged, this, &BarView::rebuild);
     connect(&bar_, &Bar::bandChanged, this, &BarView::updateStatus);
     connect(&bar_, &Bar::customizeRequested, this, &BarView::customize);
@@ -107,17 +107,6 @@ BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), w
 // A tool's description goes into the first status panel instead of the status
 // bar's own message, which would be drawn over the panels.
 bool BarView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-        if (auto* button = qobject_cast<QToolButton*>(watched)) {
-            auto* toolBar = qobject_cast<QToolBar*>(button->parentWidget());
-            if (toolBar && toolBars_.contains(toolBar)) return laterClickOfSequence(static_cast<QMouseEvent*>(event));
-        }
-        return false;
-    default: break;
-    }
     // Inside another window a tool's key may also be that window's (its menu's Alt+D for "&Datei"):
     // Qt then runs neither. The focus is in this window, so the key is claimed for its tool before
     // shortcuts are looked up, and runs the tool when it arrives.
@@ -305,7 +294,7 @@ void BarView::rebuild() {
                     action->setText(t.description.isEmpty() ? t.name : t.description);
                 tb->addAction(action);
                 if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
-                    button->installEventFilter(this);
+                    clicks_->watch(button);
                     // The window holds the tool's keys; a mnemonic that is one of them would
                     // make the key ambiguous, and Qt then runs neither.
                     if (keys(t).contains(QKeySequence::mnemonic(t.caption))) button->setShortcut(QKeySequence());
@@ -382,19 +371,6 @@ void BarView::runTool(const QString& bandName, int position) {
     const Tool* tool = band ? band->toolAt(position) : nullptr;
     if (!tool) return;
     system::afterEvent(&bar_, tool->name, [this, bandName, position] { bar_.clickTool(bandName, position); });
-}
-
-bool BarView::laterClickOfSequence(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return false;
-    if (event->type() != QEvent::MouseButtonPress) return lastPress_.refused;
-    // The window system's rule of a double click: within its interval and near the press before.
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const QPoint pos = event->globalPosition().toPoint();
-    const bool continues = lastPress_.seen && event->timestamp() >= lastPress_.time &&
-                           event->timestamp() - lastPress_.time <= ulong(hints->mouseDoubleClickInterval()) &&
-                           (pos - lastPress_.pos).manhattanLength() <= hints->mouseDoubleClickDistance();
-    lastPress_ = {event->timestamp(), pos, true, continues};
-    return continues;
 }
 
 void BarView::updateStatus(const QString& bandName) {

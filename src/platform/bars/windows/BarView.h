@@ -15,10 +15,13 @@ class QAction;
 class QMainWindow;
 class QMdiSubWindow;
 class QMenu;
-class QMouseEvent;
 class QStatusBar;
 class QToolBar;
 class QWidget;
+
+namespace zarfin::system {
+class ClickSequence;
+}
 
 namespace zarfin::bars {
 
@@ -64,10 +67,6 @@ private:
     void fillMenu(QMenu* menu, const QString& bandName, int depth);
     void customize();
     void windowCommand(WindowCommand command);
-    // A toolbar button's mouse event that continues a click sequence (the second click of a
-    // double click) does not reach the button: the first click may have changed the tools, and
-    // what lies under the pointer then ("Löschen" where "Abbruch" was) was never aimed at.
-    bool laterClickOfSequence(QMouseEvent* event);
 
     Bar& bar_;
     QMainWindow& window_;
@@ -81,13 +80,8 @@ private:
     };
     QHash<QKeySequence, ToolKey> toolKeys_;
     std::optional<QKeyCombination> geklaut_;  // a key taken for a tool, until its key press has passed
-    // The last press on a toolbar button, and whether it was refused (its double click and release go too).
-    struct LastPress {
-        ulong time = 0;
-        QPoint pos;
-        bool seen = false;
-        bool refused = false;
-    } lastPress_;
+    // A double click on a toolbar is one click: the first may change the tools under the pointer.
+    system::ClickSequence* clicks_;
     QHash<QString, QPointer<QWidget>> hosted_;
     QPointer<QMdiSubWindow> menuWindow_; // the work window whose system menu was opened last
 };
