@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QMainWindow>
@@ -383,4 +385,41 @@ TEST(BarView, AHeldToolKeyRunsItsToolOnce) {
         EXPECT_EQ(klicks, 1);
         EXPECT_EQ(feld->text(), "");
     }
+}
+
+// A sequence begun on another window's button, which closes that window: the
+// next click of it lands on a tool of the window below and does not click it.
+TEST(BarView, ADoubleClickThatClosesADialogDoesNotClickTheToolBelow) {
+    QMainWindow window;
+    window.setCentralWidget(new QLineEdit);
+    Bar bar;
+    BarView view(bar, window);
+    bar.addBand("mitb", BandKind::Toolbar).add(1, "Löschen").caption = "Löschen";
+    bar.recalcLayout();
+    int klicks = 0;
+    QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* werkzeug = view.toolBar("mitb")->widgetForAction(view.toolBar("mitb")->actions()[0]);
+    const QPoint stelle = werkzeug->mapToGlobal(werkzeug->rect().center());
+
+    QDialog dialog(&window);
+    auto* abbruch = new QPushButton("Abbruch", &dialog);
+    QObject::connect(abbruch, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(dialog.pos() + stelle - abbruch->mapToGlobal(abbruch->rect().center()));
+    ASSERT_EQ(abbruch->mapToGlobal(abbruch->rect().center()), stelle);
+
+    zarfin::test::Klickfolge folge(stelle);
+    folge.klick(abbruch);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialog.isVisible());
+    folge.klick(werkzeug);
+    QTest::qWait(20);
+    EXPECT_EQ(klicks, 0);
+    // A click of its own acts.
+    zarfin::test::Klickfolge(stelle).klick(werkzeug);
+    QTest::qWait(20);
+    EXPECT_EQ(klicks, 1);
 }

@@ -90,8 +90,7 @@ QString plainTip(const Tool& t) {
 
 } // namespace
 
-BarView::BarView(Bar& bar, QMainWindow& window)
-    : QObject(&window), bar_(bar), window_(window), clicks_(new system::ClickSequence(this)) {
+BarView::BarView(Bar& bar, QMainWindow& window) : QObject(&window), bar_(bar), window_(window) {
     connect(&bar_, &Bar::layoutChanged, this, &BarView::rebuild);
     connect(&bar_, &Bar::bandChanged, this, &BarView::updateStatus);
     connect(&bar_, &Bar::customizeRequested, this, &BarView::customize);
@@ -294,7 +293,8 @@ void BarView::rebuild() {
                     action->setText(t.description.isEmpty() ? t.name : t.description);
                 tb->addAction(action);
                 if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
-                    clicks_->watch(button);
+                    // A window's tools change with its mode: a double click is one click.
+                    system::oneClickPerSequence(button);
                     // The window holds the tool's keys; a mnemonic that is one of them would
                     // make the key ambiguous, and Qt then runs neither.
                     if (keys(t).contains(QKeySequence::mnemonic(t.caption))) button->setShortcut(QKeySequence());

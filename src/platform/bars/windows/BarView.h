@@ -19,10 +19,6 @@ class QStatusBar;
 class QToolBar;
 class QWidget;
 
-namespace zarfin::system {
-class ClickSequence;
-}
-
 namespace zarfin::bars {
 
 class Bar;
@@ -80,8 +76,6 @@ private:
     };
     QHash<QKeySequence, ToolKey> toolKeys_;
     std::optional<QKeyCombination> geklaut_;  // a key taken for a tool, until its key press has passed
-    // A double click on a toolbar is one click: the first may change the tools under the pointer.
-    system::ClickSequence* clicks_;
     QHash<QString, QPointer<QWidget>> hosted_;
     QPointer<QMdiSubWindow> menuWindow_; // the work window whose system menu was opened last
 };

@@ -1,34 +1,67 @@
 #include "platform/system/windows/ClickSequence.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
+#include <utility>
 
 namespace zarfin::system {
 
-void ClickSequence::watch(QWidget* button) {
-    button->installEventFilter(this);
+namespace {
+
+const char* const kOneClick = "oneClickPerSequence";
+
+// Sees every press of the program, so that it knows a sequence however it began.
+class Sequence : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!watched->isWidgetType() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::MouseButtonRelease))
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        if (type == QEvent::MouseButtonDblClick) return refused_;
+        if (type == QEvent::MouseButtonRelease) return std::exchange(refused_, false);
+        const ulong time = mouse->timestamp();
+        const QPoint pos = mouse->globalPosition().toPoint();
+        // The same press passed on to a parent gets the same answer.
+        if (pressed_ && time == lastPress_ && pos == lastPos_) return refused_;
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const bool continues = pressed_ && time >= lastPress_ &&
+                               time - lastPress_ <= ulong(hints->mouseDoubleClickInterval()) &&
+                               (pos - lastPos_).manhattanLength() <= hints->mouseDoubleClickDistance();
+        lastPress_ = time;
+        lastPos_ = pos;
+        pressed_ = true;
+        refused_ = continues && watched->property(kOneClick).toBool();
+        return refused_;
+    }
+
+private:
+    ulong lastPress_ = 0;
+    QPoint lastPos_;
+    bool pressed_ = false;
+    bool refused_ = false;
+};
+
+// From the program's start: a sequence may begin before the first button is marked.
+void watchPresses() {
+    QCoreApplication::instance()->installEventFilter(new Sequence(QCoreApplication::instance()));
 }
 
-bool ClickSequence::eventFilter(QObject*, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return false;
-    if (type != QEvent::MouseButtonPress) return refused_;
-    // The window system's rule of a double click: within its interval and near the press before.
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const QPoint pos = mouse->globalPosition().toPoint();
-    const bool continues = pressed_ && mouse->timestamp() >= lastPress_ &&
-                           mouse->timestamp() - lastPress_ <= ulong(hints->mouseDoubleClickInterval()) &&
-                           (pos - lastPos_).manhattanLength() <= hints->mouseDoubleClickDistance();
-    lastPress_ = mouse->timestamp();
-    lastPos_ = pos;
-    pressed_ = true;
-    refused_ = continues;
-    return continues;
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchPresses)
+
+void oneClickPerSequence(QWidget* button) {
+    button->setProperty(kOneClick, true);
 }
 
 } // namespace zarfin::system
