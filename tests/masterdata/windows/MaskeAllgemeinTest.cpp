@@ -17,6 +17,7 @@
 #include "platform/report/Engine.h"
 #include "shell/Druckjob.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/GehalteneTaste.h"
 #include "support/PopupKlick.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
@@ -384,6 +385,62 @@ TEST_F(Fenster, AKeyThatActedOnItsPressElsewhereDoesNotActOnItsRelease) {
     report::LlJobClose(LLJobHandle);
     LLJobHandle = 0;
     report::installEngineUi(std::move(vorher));
+}
+
+// Esc held down with three windows open, the customer window in front in an
+// edit and a stored quote behind it in a change: the key ends the customer's
+// edit and no more; the quote's change is then asked for by every way that
+// closes its window, and "Abbrechen" keeps it.
+TEST_F(Fenster, AHeldEscEndsTheFrontWindowsEditAndNoOtherWindowLosesItsChange) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Dachdecker')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (1, 'N', 'N-1', 'K1')",
+                           jet::dbFailOnError);
+    MDIForm1 haupt;
+    test::HauptfensterMitBefehlen(haupt);
+    VorgangBefehleRegistrieren();
+    for (const char* name : {"miBearbeiten", "miArtikelbearbeiten", "miKundenbearbeiten"}) test::Menübefehl(haupt, name);
+    const QList<QMdiSubWindow*> fenster = haupt.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(fenster.size(), 3);
+    auto* vorgang = qobject_cast<Vorgangsmaske*>(fenster[0]->widget());
+    auto* kunden = qobject_cast<MaskeAllgemein*>(fenster[2]->widget());
+    ASSERT_TRUE(vorgang && kunden);
+    vorgang->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(vorgang->VorgangInBearbeitung);
+    vorgang->KopfTextSetzen(2, "Dach, zweiter Stand");
+    haupt.mdiArea()->setActiveSubWindow(fenster[0]);
+    vorgang->TDBGrid2->view()->setFocus();
+    haupt.mdiArea()->setActiveSubWindow(fenster[2]);
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    kunden->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(kunden->BearbeitungsModus);
+    ASSERT_TRUE(kunden->isAncestorOf(QApplication::focusWidget()));
+
+    test::TasteHalten(Qt::Key_Escape, 20);
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 3);
+    EXPECT_FALSE(kunden->BearbeitungsModus);
+    ASSERT_TRUE(vorgang->VorgangInBearbeitung);
+    EXPECT_EQ(vorgang->KopfText(2), "Dach, zweiter Stand");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+
+    const QString frage = "Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?";
+    const std::pair<const char*, std::function<void()>> wege[] = {
+        {"close button", [&] { fenster[0]->close(); }},
+        {"Fenster, Alle schließen", [&] { test::Menübefehl(haupt, "miAlleschließen"); }},
+        {"program end", [&] { EXPECT_FALSE(haupt.close()); }},
+    };
+    for (const auto& [weg, schließen] : wege) {
+        SCOPED_TRACE(weg);
+        d->clear();
+        d->answer(dialogs::Answer::Cancel);
+        schließen();
+        EXPECT_TRUE(d->showed(frage)) << d->texts().join('\n').toStdString();
+        EXPECT_TRUE(haupt.mdiArea()->subWindowList().contains(fenster[0]));
+        EXPECT_TRUE(vorgang->VorgangInBearbeitung);
+        EXPECT_EQ(vorgang->KopfText(2), "Dach, zweiter Stand");
+    }
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(haupt.close());
 }
 
 // Ending the program just after "Neu" in the customer and the transaction
