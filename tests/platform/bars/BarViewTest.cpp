@@ -423,3 +423,47 @@ TEST(BarView, ADoubleClickThatClosesADialogDoesNotClickTheToolBelow) {
     QTest::qWait(20);
     EXPECT_EQ(klicks, 1);
 }
+
+// A tool whose click opens a popup under the pointer, as "Neu" of the accounts
+// window asks customer or supplier: the second click of a double click lands
+// on its first entry and does not choose it; the user's own click then does.
+TEST(BarView, TheSecondClickOfADoubleClickDoesNotChooseInThePopupTheFirstOpened) {
+    QMainWindow window;
+    window.setCentralWidget(new QLineEdit);
+    Bar bar;
+    BarView view(bar, window);
+    bar.addBand("mitb", BandKind::Toolbar).add(1, "Neu").caption = "Neu";
+    Band& frage = bar.addBand("miNeu", BandKind::Popup);
+    frage.add(0, "Kunde").caption = "Neuen Kunden anlegen";
+    frage.add(1, "Lieferant").caption = "Neuen Lieferanten anlegen";
+    bar.recalcLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* neu = view.toolBar("mitb")->widgetForAction(view.toolBar("mitb")->actions()[0]);
+    const QPoint stelle = neu->mapToGlobal(neu->rect().center());
+    zarfin::test::Klickfolge folge(stelle);
+    QStringList gewählt;
+    bool nochOffen = false;
+    QObject::connect(&bar, &Bar::toolClick, [&](const Tool& t) {
+        gewählt << t.name;
+        if (t.name != "Neu") return;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            // The entry under the pointer, as a popup opened there has it.
+            menu->move(menu->pos() + stelle - menu->mapToGlobal(menu->actionGeometry(menu->actions()[0]).center()));
+            folge.klick(menu);
+            QCoreApplication::processEvents();
+            nochOffen = menu->isVisible();
+            const QPoint zweiter = menu->mapToGlobal(menu->actionGeometry(menu->actions()[1]).center());
+            QTest::mouseMove(menu, menu->mapFromGlobal(zweiter));
+            zarfin::test::Klickfolge(zweiter).klick(menu);
+            if (menu->isVisible()) menu->close();
+        });
+        view.popup("miNeu", stelle);
+    });
+    folge.klick(neu);
+    QTest::qWait(20);
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(gewählt.join(',').toStdString(), "Neu,Lieferant");
+}

@@ -394,6 +394,8 @@ void BarView::popup(const QString& bandName, std::optional<QPoint> globalPos) {
     QMenu menu(&window_);
     menu.setObjectName(bandName);
     menu.setToolTipsVisible(true);
+    // Opened under the pointer by a click, often the first of a double click.
+    system::oneClickPerSequence(&menu);
     fillMenu(&menu, bandName, 1);
     menu.exec(globalPos.value_or(QCursor::pos()));
     // Clicks arrive queued; they reach the Bar before the caller reads the choice.
@@ -405,6 +407,7 @@ void BarView::systemPopup(const QString& targetBand, QPoint globalPos) {
     if (!bar_.openBand(SysCustomize, targetBand)) return;
     QMenu menu(&window_);
     menu.setObjectName(SysCustomize);
+    system::oneClickPerSequence(&menu);
     fillMenu(&menu, SysCustomize, 1);
     menu.exec(globalPos);
     QCoreApplication::sendPostedEvents(&bar_, QEvent::MetaCall);
