@@ -1,7 +1,7 @@
 // Clicks as the window system delivers a double or triple click: each click at
 // the same point of the screen, its work done before the next one arrives, the
-// next one going to whatever lies at that point then, the second press followed
-// by its double-click event as Qt sends it. Real mouse events with their
+// next one going to whatever lies at that point then, the second press a
+// double-click event as Qt gives it to widgets. Real mouse events with their
 // timestamps, so that the program sees the interval between them.
 // Header only: include it in test executables that link Qt Widgets.
 #pragma once
@@ -31,8 +31,7 @@ public:
         const ulong zeit = zeit_;
         const bool zweiter = ++klicks_ == 2;
         QPointer<QWidget> ziel = unter;
-        senden(ziel, QEvent::MouseButtonPress, zeit);
-        if (zweiter) senden(ziel, QEvent::MouseButtonDblClick, zeit);
+        senden(ziel, zweiter ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, zeit);
         senden(ziel, QEvent::MouseButtonRelease, zeit + 10);
     }
 

@@ -27,11 +27,11 @@ protected:
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
-        if (type == QEvent::MouseButtonDblClick) return refused_;
         if (type == QEvent::MouseButtonRelease) return std::exchange(refused_, false);
+        // A press, or the double click that widgets get in place of a sequence's second press.
         const ulong time = mouse->timestamp();
         const QPoint pos = mouse->globalPosition().toPoint();
-        // The same press passed on to a parent gets the same answer.
+        // The same press passed on to a parent, or followed by its double click, gets the same answer.
         if (pressed_ && time == lastPress_ && pos == lastPos_) return refused_;
         const QStyleHints* hints = QGuiApplication::styleHints();
         const bool continues = pressed_ && time >= lastPress_ &&
