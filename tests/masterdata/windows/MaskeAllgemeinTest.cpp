@@ -443,6 +443,34 @@ TEST_F(Fenster, AHeldEscEndsTheFrontWindowsEditAndNoOtherWindowLosesItsChange) {
     EXPECT_TRUE(haupt.close());
 }
 
+// F9 held in the article window's edit saves once: its repeats start no new
+// article and save none.
+TEST_F(Fenster, AHeldF9SavesOnce) {
+    MDIForm1 haupt;
+    test::HauptfensterMitBefehlen(haupt);
+    test::Menübefehl(haupt, "miArtikelbearbeiten");
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* w = qobject_cast<MaskeAllgemein*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    w->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w->BearbeitungsModus);
+    const QString nummer = w->AktuellerSchlüssel.toString();
+    for (QLineEdit* e : w->Maskenfläche->findChildren<QLineEdit*>())
+        if (e->property("DataField").toString() == "Suchname" && !qobject_cast<Positionsrahmen*>(e)) e->setFocus();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), " neu");
+    test::TasteHalten(Qt::Key_F9, 10);
+    EXPECT_FALSE(w->BearbeitungsModus);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Artikel", jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 4);
+    rs = HauptDatenbank.OpenRecordset("SELECT Suchname FROM Artikel WHERE Nummer = '" + nummer + "'", jet::dbOpenSnapshot);
+    EXPECT_TRUE(rs.value(0).toString().endsWith(" neu")) << rs.value(0).toString().toStdString();
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
 // Ending the program just after "Neu" in the customer and the transaction
 // window, with nothing typed, asks nothing and leaves neither record behind.
 TEST_F(Fenster, ProgramEndRightAfterNewLeavesNoRecordBehind) {
