@@ -1,30 +1,31 @@
 // A key held down as the window system reports it with auto-repeat on: its
-// press, then pairs of repeated release and press, then its release, each sent
-// where the focus is at that moment: a work window that the key closed passes
-// it to the next one, whose control that had the focus takes it again.
-// Header only: include it in test executables that link Qt Test.
+// press, then pairs of repeated release and press, then its release, each given
+// to the window with the focus at that moment, as the platform gives it (its
+// shortcuts first, then the window, then its focused control). A work window
+// that the key closed passes the focus to the next one, whose control that had
+// it takes it again. Header only: include it in test executables that link Qt Test.
 #pragma once
 
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace zarfin::test {
 
 inline void TasteHalten(Qt::Key taste, int wiederholungen, Qt::KeyboardModifiers mod = Qt::NoModifier) {
-    const auto ziel = []() -> QWidget* {
-        QWidget* w = QApplication::focusWidget();
-        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(w); rahmen && rahmen->widget()) {
+    const auto fenster = []() -> QWindow* {
+        if (auto* rahmen = qobject_cast<QMdiSubWindow*>(QApplication::focusWidget()); rahmen && rahmen->widget()) {
             QWidget* innen = rahmen->widget()->focusWidget();
-            w = innen ? innen : rahmen->widget();
-            w->setFocus();
+            (innen ? innen : rahmen->widget())->setFocus();
         }
-        return w ? w : QApplication::activeWindow();
+        QWidget* aktiv = QApplication::activeWindow();
+        return aktiv ? aktiv->windowHandle() : nullptr;
     };
     const QString text = taste == Qt::Key_Escape ? QString(QChar(27)) : QString();
     const auto senden = [&](bool drücken, bool wiederholt) {
-        if (QWidget* w = ziel()) QTest::simulateEvent(w, drücken, taste, mod, text, wiederholt);
+        if (QWindow* w = fenster()) QTest::simulateEvent(w, drücken, taste, mod, text, wiederholt, 1);
         QTest::qWait(10);
     };
     senden(true, false);

@@ -471,6 +471,26 @@ TEST_F(Fenster, AHeldF9SavesOnce) {
     haupt.mdiArea()->closeAllSubWindows();
 }
 
+// Delete held in the article list deletes the current article and not the
+// ones after it; the delete question is off, as by default.
+TEST_F(Fenster, AHeldDeleteInTheListDeletesOneRecord) {
+    LöschAbfrageAktiv = false;
+    MDIForm1 haupt;
+    test::HauptfensterMitBefehlen(haupt);
+    test::Menübefehl(haupt, "miArtikelbearbeiten");
+    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
+    auto* w = qobject_cast<MaskeAllgemein*>(haupt.mdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    w->TDBGrid1->view()->setFocus();
+    test::TasteHalten(Qt::Key_Delete, 10);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Artikel", jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 3);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
 // Ending the program just after "Neu" in the customer and the transaction
 // window, with nothing typed, asks nothing and leaves neither record behind.
 TEST_F(Fenster, ProgramEndRightAfterNewLeavesNoRecordBehind) {

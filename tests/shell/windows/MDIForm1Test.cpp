@@ -90,7 +90,8 @@ TEST(MDIForm1, CloseAllGuardAsksAndClosesEveryWorkWindow) {
 }
 
 // A held key acts once in the whole program: Esc held in a dialog over a dialog
-// closes the one in front, Ctrl+F4 held closes one work window of three.
+// closes the one in front, Ctrl+F4 held closes one work window of three; in a
+// text Delete goes on deleting.
 TEST(MDIForm1, AHeldKeyClosesOneDialogOrWorkWindow) {
     MDIForm1 haupt;
     haupt.show();
@@ -116,6 +117,16 @@ TEST(MDIForm1, AHeldKeyClosesOneDialogOrWorkWindow) {
     EXPECT_FALSE(innen.isVisible());
     EXPECT_TRUE(außen.isVisible());
     EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 2);
+
+    // In a text a held Delete deletes character after character.
+    auto* text = new QLineEdit("abcdefgh", &außen);
+    text->show();
+    QApplication::setActiveWindow(&außen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&außen));
+    text->setFocus();
+    text->setCursorPosition(0);
+    test::TasteHalten(Qt::Key_Delete, 3);
+    EXPECT_EQ(text->text(), "efgh");
 }
 
 TEST(MDIForm1, StatusBarShowsTheDateGermanAndNamesAsTheyAre) {

@@ -8,8 +8,7 @@ namespace zarfin::system {
 bool PressedKeys::strayRelease(QObject* receiver, const QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (event->type() == QEvent::KeyPress) {
-        // A held key went down where its first press went, not where its repeats reach.
-        if (!key->isAutoRepeat()) pressedOn_.insert(key->key(), receiver);
+        pressedOn_.insert(key->key(), receiver);
         return false;
     }
     if (event->type() != QEvent::KeyRelease || key->isAutoRepeat()) return false;
