@@ -1,5 +1,7 @@
 #include "platform/bars/windows/BarView.h"
 #include "platform/bars/Bar.h"
+#include "platform/system/windows/HeldKeys.h"
+#include "support/GehalteneTaste.h"
 #include "support/Mehrfachklick.h"
 
 #include <QAction>
@@ -29,6 +31,39 @@ Band& dateimenü(Bar& bar) {
     datei.subBand = "miDatei";
     return bar.addBand("miDatei", BandKind::Popup);
 }
+// A bar's window with a focused input; a work window sits inside the main window.
+struct Tastenfenster {
+    QMainWindow haupt;
+    QMainWindow* fenster;
+    QLineEdit* feld = new QLineEdit;
+    Bar bar;
+    BarView view;
+
+    explicit Tastenfenster(bool arbeitsfenster) : fenster(innen(haupt, arbeitsfenster)), view(bar, *fenster) {
+        fenster->setCentralWidget(feld);
+    }
+    static QMainWindow* innen(QMainWindow& haupt, bool arbeitsfenster) {
+        auto* rahmen = new QWidget(&haupt);
+        haupt.setCentralWidget(rahmen);
+        if (!arbeitsfenster) return &haupt;
+        auto* fenster = new QMainWindow(rahmen);
+        fenster->setWindowFlags(Qt::Widget);
+        (new QVBoxLayout(rahmen))->addWidget(fenster);
+        return fenster;
+    }
+    // The tool on the band "mitb" with that key; shown, the input focused.
+    Tool& werkzeug(const char* name, const char* titel, const QString& taste) {
+        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, name);
+        tool.caption = titel;
+        tool.shortcuts = {taste};
+        view.rebuild();
+        haupt.show();
+        haupt.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        feld->setFocus();
+        return tool;
+    }
+};
 } // namespace
 
 TEST(BarView, ShowsBandsAndReportsClicksByName) {
@@ -188,31 +223,13 @@ TEST(BarView, ToolKeyActsOnceAndOnlyForAShownEnabledTool) {
     };
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.name);
-        QMainWindow haupt;
-        auto* rahmen = new QWidget(&haupt);
-        haupt.setCentralWidget(rahmen);
-        QMainWindow* fenster = &haupt;
-        if (f.arbeitsfenster) {
-            fenster = new QMainWindow(rahmen);
-            fenster->setWindowFlags(Qt::Widget);
-            (new QVBoxLayout(rahmen))->addWidget(fenster);
-        }
-        auto* feld = new QLineEdit;
-        fenster->setCentralWidget(feld);
+        Tastenfenster t(f.arbeitsfenster);
         Tastenzähler zähler;
-        feld->installEventFilter(&zähler);
-        Bar bar;
-        BarView view(bar, *fenster);
-        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Suchen");
-        tool.caption = "Suche<F3>";
-        tool.shortcuts = {"F3"};
-        view.rebuild();
+        t.feld->installEventFilter(&zähler);
+        Tool& tool = t.werkzeug("Suchen", "Suche<F3>", "F3");
         int klicks = 0;
-        QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
-        haupt.show();
-        haupt.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-        feld->setFocus();
+        QObject::connect(&t.bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+        QLineEdit* feld = t.feld;
         // Changed after the last rebuild, as windows change their tools.
         tool.visible = f.sichtbar;
         tool.enabled = f.frei;
@@ -334,8 +351,8 @@ TEST(BarView, ASequenceOfClicksOnAToolbarActsOnce) {
     }
 }
 
-// A tool's key held down: the window system repeats it, the tool runs once, and
-// the repeats do not reach the focused input either.
+// A tool's key held down: the window system repeats it, marked by Qt or not, the
+// tool runs once, and the repeats do not reach the focused input either.
 TEST(BarView, AHeldToolKeyRunsItsToolOnce) {
     const struct {
         const char* name;
@@ -349,41 +366,18 @@ TEST(BarView, AHeldToolKeyRunsItsToolOnce) {
         {"work window, F9", true, "F9", Qt::Key_F9, Qt::NoModifier},
         {"work window, Alt+L", true, "Alt+L", Qt::Key_L, Qt::AltModifier},
     };
+    // As the main window does: repeats that Qt leaves unmarked are known too.
+    zarfin::system::actOnceOnHeldKeys();
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.name);
-        QMainWindow haupt;
-        auto* rahmen = new QWidget(&haupt);
-        haupt.setCentralWidget(rahmen);
-        QMainWindow* fenster = &haupt;
-        if (f.arbeitsfenster) {
-            fenster = new QMainWindow(rahmen);
-            fenster->setWindowFlags(Qt::Widget);
-            (new QVBoxLayout(rahmen))->addWidget(fenster);
-        }
-        auto* feld = new QLineEdit;
-        fenster->setCentralWidget(feld);
-        Bar bar;
-        BarView view(bar, *fenster);
-        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Löschen");
-        tool.caption = "Löschen";
-        tool.shortcuts = {f.taste};
-        view.rebuild();
+        Tastenfenster t(f.arbeitsfenster);
+        t.werkzeug("Löschen", "Löschen", f.taste);
         int klicks = 0;
-        QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
-        haupt.show();
-        haupt.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-        feld->setFocus();
-        QTest::simulateEvent(feld, true, f.key, f.mod, QString(), false);
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(20);
-            QTest::simulateEvent(feld, false, f.key, f.mod, QString(), true);
-            QTest::simulateEvent(feld, true, f.key, f.mod, QString(), true);
-        }
-        QTest::simulateEvent(feld, false, f.key, f.mod, QString(), false);
+        QObject::connect(&t.bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+        zarfin::test::TasteHalten(f.key, 5, f.mod);
         QTest::qWait(20);
         EXPECT_EQ(klicks, 1);
-        EXPECT_EQ(feld->text(), "");
+        EXPECT_EQ(t.feld->text(), "");
     }
 }
 

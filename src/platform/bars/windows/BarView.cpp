@@ -4,6 +4,7 @@
 #include "platform/bars/windows/BarCustomizeDialog.h"
 #include "platform/system/AfterKey.h"
 #include "platform/system/windows/ClickSequence.h"
+#include "platform/system/windows/HeldKeys.h"
 #include "platform/system/GermanLocale.h"
 
 #include <QAction>
@@ -127,12 +128,15 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
         const Tool* t = band ? band->toolAt(tool->position) : nullptr;
         const bool acts = t && t->enabled && t->visible;
         tool->action->setEnabled(acts);
-        if (!acts || window_.isWindow()) return false;
+        if (!acts) return false;
+        // A held key runs its tool once: "Löschen" by Alt+L held would delete record after record.
+        // Its repeats are taken from the window's own shortcut too.
+        const bool wiederholt = system::keyRepeats(*taste);
+        if (window_.isWindow() && !wiederholt) return false;
         taste->accept();
         geklaut_ = taste->keyCombination();
         QCoreApplication::instance()->installEventFilter(this);
-        // A held key runs its tool once: "Löschen" by Alt+L held would delete record after record.
-        if (!taste->isAutoRepeat()) runTool(tool->band, tool->position);
+        if (!wiederholt) runTool(tool->band, tool->position);
         return true;
     }
     if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
@@ -356,7 +360,6 @@ void BarView::installShortcuts() {
                 if (key.isEmpty() || toolKeys_.contains(key)) continue;
                 auto* action = new QAction(&window_);
                 action->setShortcut(key);
-                action->setAutoRepeat(false);
                 action->setShortcutContext(window_.isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
                 connect(action, &QAction::triggered, this, [this, name, i] { runTool(name, i); });
                 window_.addAction(action);

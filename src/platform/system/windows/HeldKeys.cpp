@@ -7,10 +7,21 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
+#include <memory>
 
 namespace zarfin::system {
 
 namespace {
+
+// The last release that Qt did not mark as a repeat: a press at its moment repeats it.
+struct Release {
+    int key = 0;
+    ulong time = 0;
+} lastRelease;
+
+// How long a release waits for the press of a repeat, which comes with it or just after it.
+constexpr int kReleaseWaitMs = 50;
 
 bool inText(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
@@ -30,15 +41,42 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat() || !actsOnce(*key)) return false;
-        // Taken: no shortcut runs for it and no control sees it.
-        key->accept();
+        if (key == delivering_) return false;
+        if (keyRepeats(*key)) {
+            // The release held back for this press was the repeat's half.
+            if (held_ && held_->key() == key->key() && held_->timestamp() == key->timestamp()) held_.reset();
+            if (!actsOnce(*key)) return false;
+            // Taken: no shortcut runs for it and no control sees it.
+            key->accept();
+            return true;
+        }
+        // The events of a key come in their order: a release held back goes before the next press.
+        deliver();
+        if (type != QEvent::KeyRelease || key->timestamp() == 0) return false;
+        lastRelease = {key->key(), key->timestamp()};
+        if (!actsOnce(*key)) return false;
+        held_.reset(key->clone());
+        heldFor_ = watched;
+        QTimer::singleShot(kReleaseWaitMs, this, &HeldKeys::deliver);
         return true;
     }
+
+private:
+    void deliver() {
+        const std::unique_ptr<QKeyEvent> release = std::move(held_);
+        if (!release || !heldFor_) return;
+        delivering_ = release.get();
+        QCoreApplication::sendEvent(heldFor_, release.get());
+        delivering_ = nullptr;
+    }
+
+    std::unique_ptr<QKeyEvent> held_;
+    QPointer<QObject> heldFor_;
+    QKeyEvent* delivering_ = nullptr;
 };
 
 } // namespace
@@ -48,6 +86,11 @@ void actOnceOnHeldKeys() {
     if (filter) return;
     filter = new HeldKeys(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
+}
+
+bool keyRepeats(const QKeyEvent& key) {
+    return key.isAutoRepeat() || (key.type() != QEvent::KeyRelease && key.timestamp() != 0 &&
+                                  key.key() == lastRelease.key && key.timestamp() == lastRelease.time);
 }
 
 } // namespace zarfin::system
