@@ -15,6 +15,7 @@
 #include "platform/jet/sql/Quoting.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 
@@ -168,11 +169,19 @@ const Feld* feldNamens(const QList<Feld>& felder, const QString& name) {
     return nullptr;
 }
 
-// A number as the engine reads it: a point as the decimal separator.
+// A number as the engine's syntax writes it: ASCII digits, a point as the
+// decimal separator, an exponent ("−5" with the minus sign U+2212 is none,
+// though the runtime's conversion reads it).
 bool sqlZahl(const QString& t) {
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    return ok && std::isfinite(d);
+    static const QRegularExpression zahl(QStringLiteral("^[-+]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?$"));
+    return zahl.match(t).hasMatch() && std::isfinite(t.toDouble());
+}
+
+// One number in any notation, not a sum of several ("12.5", "1e3", "0x10"):
+// none but the one rule of typed numbers reads it.
+bool zahlwort(const QString& t) {
+    static const QRegularExpression wort(QStringLiteral("^[-+\\x{2212}]?\\s*[0-9.,][0-9A-Za-z.,]*$"));
+    return sqlZahl(t) || wort.match(t).hasMatch();
 }
 
 // Whether a value uses what makes it an expression for a text field: a field
@@ -303,13 +312,15 @@ Feldwert WertFürFeld(jet::Database& db, const QString& tabelle, const Feld& fel
     const std::optional<QString> text = textkonstante(t);
     const QString zahl = text.value_or(t);
     const std::optional<QString> deutsch = literal(zahl, feld.typ);
-    // A number the engine reads as the grid does stays as written ("12.5",
-    // "2026", '12'); where they differ ("1.000": 1 or 1000), the German reading holds.
-    if (zahlfeld(feld) && sqlZahl(zahl) && (!deutsch || deutsch->toDouble() == zahl.toDouble()))
+    // A number the engine reads as the grid does stays as written ("2026", '12');
+    // where they differ ("1.000": 1 or 1000), the German reading holds.
+    if (zahlfeld(feld) && deutsch && sqlZahl(zahl) && deutsch->toDouble() == zahl.toDouble())
         return {Wertart::Ausdruck, wert};
     if (deutsch) return {Wertart::Klartext, *deutsch};
-    // Another quoted text is none; neither is a bare number or sum for a date or Yes/No field ("2026").
-    if (text || (!zahlfeld(feld) && !ausdrucksMerkmal(t, felder))) return {Wertart::Unlesbar, {}};
+    // Another quoted text is none; neither is a number only the engine reads
+    // ("12.5", "0.125", "1e3"), nor a bare number or sum for a date or Yes/No field ("2026").
+    if (text || (zahlfeld(feld) && zahlwort(zahl)) || (!zahlfeld(feld) && !ausdrucksMerkmal(t, felder)))
+        return {Wertart::Unlesbar, {}};
     return ausdruck(db, tabelle, t) ? Feldwert{Wertart::Ausdruck, wert} : Feldwert{Wertart::Unlesbar, {}};
 }
 
@@ -321,12 +332,15 @@ std::optional<Wertfehler> ErsterWertfehler(jet::Database& db, const QString& tab
         if (!feld) continue;
         const Feldwert gelesen = WertFürFeld(db, tabelle, *feld, z.wert, felder);
         // What the engine reads as written stays: True for a Yes/No field, a
-        // number that a text field stores as written.
+        // number that a text field stores as written, and a number field's
+        // number in the statement's own syntax, which no German reading
+        // contradicts ("1234.56", as adding a typed "1.234,56" writes it).
         const bool wieGeschrieben =
             gelesen.anweisung == z.wert ||
             (textfeld(*feld) && sqlZahl(z.wert) &&
-             QString::number(z.wert.toDouble(), 'f', QLocale::FloatingPointShortest) == z.wert);
-        if ((gelesen.art == Wertart::Klartext && !wieGeschrieben) || gelesen.art == Wertart::Unlesbar)
+             QString::number(z.wert.toDouble(), 'f', QLocale::FloatingPointShortest) == z.wert) ||
+            (zahlfeld(*feld) && gelesen.art == Wertart::Unlesbar && sqlZahl(z.wert));
+        if ((gelesen.art == Wertart::Klartext || gelesen.art == Wertart::Unlesbar) && !wieGeschrieben)
             return Wertfehler{*feld, z.wert, gelesen};
     }
     return std::nullopt;
@@ -386,13 +400,22 @@ const Feld* feldVerweis(const QString& wert, const QList<Feld>& felder) {
     return feldNamens(felder, t.startsWith(u'[') && t.endsWith(u']') ? t.mid(1, t.size() - 2) : t);
 }
 
-// Whether a field of type `typ` takes a stored value, read as the grid reads a
-// typed one; a date is no number, and a number no date.
-bool nimmt(int typ, const QVariant& wert) {
+// The value a field of type `typ` takes for a stored value, read as the grid
+// reads a typed one; a date is no number, and a number no date.
+std::optional<QVariant> gelesen(int typ, const QVariant& wert) {
     if (typ == jet::dbDate && wert.typeId() != QMetaType::QString && wert.typeId() != QMetaType::QDateTime)
-        return false;
-    if (typ != jet::dbDate && wert.typeId() == QMetaType::QDateTime) return false;
-    return grid::cellValue(wert, typ).has_value();
+        return std::nullopt;
+    if (typ != jet::dbDate && wert.typeId() == QMetaType::QDateTime) return std::nullopt;
+    return grid::cellValue(wert, typ);
+}
+
+// Whether the engine's conversion gave the value the grid's reading gives.
+bool gleichGelesen(const QVariant& umgewandelt, const QVariant& wert, int typ) {
+    if (umgewandelt.isNull()) return false;
+    if (typ == jet::dbDate) return umgewandelt.toDateTime() == wert.toDateTime();
+    if (typ == jet::dbBoolean) return umgewandelt.toBool() == wert.toBool();
+    const double a = umgewandelt.toDouble(), b = wert.toDouble();
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
 }
 
 // The engine's conversion to the field's type.
@@ -416,6 +439,58 @@ QString umwandlung(int typ) {
     }
 }
 
+// What the user is told about the first value of `quelle` in the rows the
+// condition selects that `ziel` does not take as the grid reads it, or that the
+// statement's conversion would store otherwise or not at all ("2.5" is a date
+// to the grid, none to the engine); none when every value goes over as read.
+std::optional<QString> übernahmeFehler(jet::Database& db, const QString& tabelle, const QString& bedingung,
+                                       const Feld& quelle, const Feld& ziel, const QString& konvertiert) {
+    const QString bezug = u'[' + quelle.name + u']';
+    const auto passtNicht = [&](const QVariant& wert) {
+        return QStringLiteral("Der Inhalt des Feldes %1 passt nicht in das Feld %2, das %3 erwartet: %4")
+            .arg(quelle.name, ziel.name, erwartet(ziel), grid::editText(wert, quelle.typ));
+    };
+    const QString paare = abfrage(QStringLiteral("DISTINCT ") + bezug + QStringLiteral(", ") + konvertiert, tabelle, bedingung);
+    QString gesamt;
+    try {
+        for (jet::Recordset satz = db.OpenRecordset(paare, jet::dbOpenSnapshot); !satz.Eof(); satz.MoveNext()) {
+            const QVariant wert = satz.value(0);
+            if (wert.isNull()) continue;
+            const std::optional<QVariant> wie = gelesen(ziel.typ, wert);
+            if (!wie || !gleichGelesen(satz.value(1), *wie, ziel.typ)) return passtNicht(wert);
+        }
+        return std::nullopt;
+    } catch (const jet::JetError& fehler) {
+        // The engine cannot convert some value: each is tried on its own to name it.
+        jet::logIgnored(paare, fehler);
+        gesamt = jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler);
+    }
+    const QString werte = abfrage(QStringLiteral("DISTINCT ") + bezug, tabelle, bedingung);
+    const QString eingegrenzt = bedingung.trimmed().isEmpty() ? QString() : u'(' + bedingung + QStringLiteral(") AND ");
+    try {
+        for (jet::Recordset satz = db.OpenRecordset(werte, jet::dbOpenSnapshot); !satz.Eof(); satz.MoveNext()) {
+            const QVariant wert = satz.value(0);
+            if (wert.isNull()) continue;
+            if (!gelesen(ziel.typ, wert)) return passtNicht(wert);
+            const QString einzeln =
+                abfrage(konvertiert, tabelle, eingegrenzt + bezug + QStringLiteral(" = ") + jet::sql::quoted(wert.toString()));
+            try {
+                jet::Recordset umgewandelt = db.OpenRecordset(einzeln, jet::dbOpenSnapshot);
+                if (!umgewandelt.Eof() && !gleichGelesen(umgewandelt.value(0), *gelesen(ziel.typ, wert), ziel.typ))
+                    return passtNicht(wert);
+            } catch (const jet::JetError& fehler) {
+                jet::logIgnored(einzeln, fehler);
+                return passtNicht(wert);
+            }
+        }
+    } catch (const jet::JetError& fehler) {
+        // Unchecked values could be stored as 0: nothing runs.
+        jet::logError(werte, fehler);
+        return jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler);
+    }
+    return gesamt;
+}
+
 } // namespace
 
 Feldübernahme FeldinhalteÜbernehmen(jet::Database& db, const QString& tabelle, const QString& bedingung,
@@ -426,25 +501,10 @@ Feldübernahme FeldinhalteÜbernehmen(jet::Database& db, const QString& tabelle,
         const Feld* ziel = z.wertAb < 0 ? nullptr : feldNamens(felder, z.feld);
         const Feld* quelle = feldVerweis(z.wert, felder);
         if (!ziel || !quelle || quelle->typ == ziel->typ || !wertfeld(*ziel)) continue;
-        const QString werte = abfrage(QStringLiteral("DISTINCT [") + quelle->name + u']', tabelle, bedingung);
-        try {
-            for (jet::Recordset satz = db.OpenRecordset(werte, jet::dbOpenSnapshot); !satz.Eof();
-                 satz.MoveNext()) {
-                const QVariant wert = satz.value(0);
-                if (wert.isNull() || nimmt(ziel->typ, wert)) continue;
-                return {
-                    zuweisungen,
-                    QStringLiteral("Der Inhalt des Feldes %1 passt nicht in das Feld %2, das %3 erwartet: %4")
-                        .arg(quelle->name, ziel->name, erwartet(*ziel), grid::editText(wert, quelle->typ))};
-            }
-        } catch (const jet::JetError& fehler) {
-            // Unchecked values could be stored as 0: nothing runs.
-            jet::logError(werte, fehler);
-            return {zuweisungen,
-                    jet::errorMessage(QStringLiteral("Fehler bei der Datenermittlung!"), fehler)};
-        }
-        teil.replace(z.wertAb, z.wert.size(),
-                     umwandlung(ziel->typ) + QStringLiteral("([") + quelle->name + QStringLiteral("])"));
+        const QString konvertiert = umwandlung(ziel->typ) + QStringLiteral("([") + quelle->name + QStringLiteral("])");
+        if (const std::optional<QString> fehler = übernahmeFehler(db, tabelle, bedingung, *quelle, *ziel, konvertiert))
+            return {zuweisungen, *fehler};
+        teil.replace(z.wertAb, z.wert.size(), konvertiert);
     }
     return {teile.join(u','), {}};
 }

@@ -71,10 +71,11 @@ QList<Feld> Tabellenfelder(jet::Database& db, const QString& tabelle);
 // quoted text, a #date# or Null and the engine reads it; anything else, bare
 // arithmetic such as 030-123456 too, is a text and goes quoted. A number, date
 // or Yes/No field takes a German number, date or Ja/Nein as the grid and the
-// inputs read it ("1.000" is a thousand, "1.2" a date of this year); a number
-// field also a number in the engine's syntax ("12.5") or an expression, a date
-// or Yes/No field an expression that uses what makes one for a text field (a
-// bare number such as 2026 is no date). Anything else is refused. A bare name
+// inputs read it ("1.000" is a thousand, "1.2" a date of this year), a number
+// by the one rule of typed numbers alone ("12.5", "0.125" and "1e3" are none);
+// a number field also an expression, a date or Yes/No field an expression that
+// uses what makes one for a text field (a bare number such as 2026 is no
+// date). Anything else is refused. A bare name
 // of one of the row's fields may mean the field or the text, and the user is
 // asked before the run.
 enum class Wertart { Klartext, Ausdruck, Feldname, Unlesbar };
@@ -88,7 +89,9 @@ Feldwert WertFürFeld(jet::Database& db, const QString& tabelle, const Feld& fel
 // The first assignment of a written list whose value the engine cannot read as
 // the user meant it: a text without quotes, a German number or date, a value a
 // field of its type cannot take. None when every value can be read; a number
-// that a text field stores as written stays allowed.
+// that a text field stores as written, and a number in the engine's syntax that
+// has no German reading ("1234.56") for a number field, stay allowed: the list
+// is the statement's SQL.
 struct Wertfehler {
     Feld feld;
     QString wert;
@@ -110,8 +113,10 @@ std::optional<QString> FeldnamenKlären(jet::Database& db, const QString& tabell
 // each value of the rows the condition selects must be one the field takes, read
 // as the grid reads it, and the statement converts the content with the engine's
 // function of the field's type (CCur([Versand])), so that no text is stored as 0
-// and no date field keeps a text. The list with the conversions, or what the
-// user is told before anything runs, naming both fields and the first value.
+// and no date field keeps a text; a value that function would store otherwise or
+// not at all ("2.5" for a date, "(5)" for a number) is refused as well. The list
+// with the conversions, or what the user is told before anything runs, naming
+// both fields and the first value.
 struct Feldübernahme {
     QString zuweisungen;
     QString fehler; // empty when every value fits

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace zarfin {
 
@@ -149,12 +150,18 @@ QVariant LeerZuNull(const QVariant& wert) {
 QVariant NurZahlzeichen(const QVariant& wert) {
     if (wert.isNull()) return wert;
     const QString text = WertAlsText(wert);
-    if (text.isEmpty()) return wert;
-    QString zeichen;
-    for (QChar c : text)
-        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-') zeichen += c;
-    if (zeichen.isEmpty()) return {};
-    return zeichen;
+    // A currency sign or "%" may touch the number, a word stands apart by a blank.
+    static const QRegularExpression mitEinheit(QStringLiteral(
+        R"(^\s*(?:(\p{Sc})\s*|(\p{L}[\p{L}.]*)\s+)?(.*?)(?:\s*([\p{Sc}%])|\s+(\p{L}[\p{L}.]*))?\s*$)"));
+    const QRegularExpressionMatch teile = mitEinheit.match(text);
+    if (!teile.hasMatch()) return wert;
+    const bool davor = teile.hasCaptured(1) || teile.hasCaptured(2);
+    const bool dahinter = teile.hasCaptured(4) || teile.hasCaptured(5);
+    const QString zahl = teile.captured(3);
+    if (davor && dahinter) return wert;
+    for (const QChar c : zahl)
+        if (c.isDigit()) return zahl;
+    return wert;
 }
 
 QString TextBisNullzeichen(const QString& text) {

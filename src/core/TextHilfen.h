@@ -48,8 +48,12 @@ QString TextExaktErsetztLiefern(const QString& text, const QString& suche, const
 QVariant NzWert(const QVariant& wert);
 // 0 (16-bit) for Null, Empty and "", else the value (a number 0 stays as it is).
 QVariant LeerZuNull(const QVariant& wert);
-// The digits and ",", "." and "-" of the value, in order. Null and "" come back
-// unchanged; a value without any of them gives Empty (a null QVariant).
+// The number of a typed value without the unit or currency written before or
+// after it: "12,50 EUR" gives "12,50", "2 Stück" "2", "€5" "5". A word stands
+// apart from the number by a blank; a currency sign or "%" may touch it. Any
+// other value comes back as it is, so that a text with something else beside or
+// between its digits ("2 x 5", "12abc", "1/2") or without a digit reads as no
+// number; Null and "" too.
 QVariant NurZahlzeichen(const QVariant& wert);
 // The text up to its first character with code 0.
 QString TextBisNullzeichen(const QString& text);

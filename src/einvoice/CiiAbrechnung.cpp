@@ -84,7 +84,7 @@ QString währung(const Feldwerte& vorgang) {
 QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QString& iban, const QString& bic) {
     const Feldwerte& kunde = K.Daten.Kunde;
     QByteArray x = "<ram:SpecifiedTradeSettlementPaymentMeans><ram:TypeCode>" + code.toLatin1() + "</ram:TypeCode>";
-    if (K.En16931) x += ZUGFeRDFeldElement(K.Daten.Vorgang, "Zahlung", "<ram:Information>", "</ram:Information>");
+    if (K.En16931) x += ZUGFeRDTextElement(CiiZahlungshinweis(K.Daten), "<ram:Information>", "</ram:Information>");
     if (CiiEinzugscode(code)) {
         x += ZUGFeRDFeldElement(kunde, "BankIBAN", "<ram:PayerPartyDebtorFinancialAccount><ram:IBANID>",
                                 "</ram:IBANID></ram:PayerPartyDebtorFinancialAccount>");
@@ -181,7 +181,11 @@ QDate fälligkeit(const CiiKontext& K) {
     return tag.isValid() ? tag.addDays(tage) : QDate();
 }
 
+// A credit note is paid to the buyer: no terms or due date tell him to pay. BASIC,
+// which has no words for terms, keeps the date the refund is due: its rules ask
+// for a date where an amount is due.
 QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QString& zahlungstext) {
+    if (CiiGutschrift(K.Daten.Vorgang) && K.En16931) return {};
     QByteArray inhalt;
     if (K.En16931)
         inhalt += ZUGFeRDTextElement(lastschrift ? ZUGFeRDVariable("SEPALastschriftInfotext") : zahlungstext,
@@ -218,6 +222,12 @@ bool CiiKartencode(const QString& Code) { return Code == u"48" || Code == u"54" 
 QString CiiZahlungstext(const Feldwerte& Vorgang) {
     const QString text = Vorgang.text("Zahlung");
     return text.isEmpty() ? ZUGFeRDVariable("ZahlungsbedingungWennLeer") : text;
+}
+
+QString CiiZahlungshinweis(const ERechnungsdaten& Daten) {
+    const QString text = Daten.Vorgang.text("Zahlung");
+    if (!CiiGutschrift(Daten.Vorgang)) return text;
+    return text.trimmed().compare(Daten.Kunde.text("Zahlung").trimmed(), Qt::CaseInsensitive) == 0 ? QString() : text;
 }
 
 QString CiiZahlungscode(const ERechnungsdaten& Daten) {

@@ -19,6 +19,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "transactions/VorgangWerkzeuge.h"
 
@@ -182,7 +183,8 @@ QByteArray dokument(const CiiKontext& K) {
     x += ZUGFeRDFeldElement(v, "VorgangsDatum", "<ram:IssueDateTime><udt:DateTimeString format=\"102\">",
                             "</udt:DateTimeString></ram:IssueDateTime>", true);
     const QByteArray auf = "<ram:IncludedNote><ram:Content>", zu = "</ram:Content></ram:IncludedNote>";
-    for (const char* feld : {"Betreff", "Versand", "Zahlung"}) x += ZUGFeRDFeldElement(v, feld, auf, zu);
+    for (const char* feld : {"Betreff", "Versand"}) x += ZUGFeRDFeldElement(v, feld, auf, zu);
+    x += ZUGFeRDTextElement(CiiZahlungshinweis(K.Daten), auf, zu);
     x += ZUGFeRDVariableElement("ZusatzangabenLieferant1", auf, zu);
     x += ZUGFeRDVariableElement("ZusatzangabenLieferant2", auf, zu);
     return x + "</rsm:ExchangedDocument>";
@@ -278,7 +280,7 @@ QString jetFehler(const QString& was, const jet::JetError& fehler) {
 }
 
 ERechnungsergebnis entfernen(const QString& pfad) {
-    if (!pfad.isEmpty() && QFile::exists(pfad) && !QFile::remove(pfad))
+    if (QString grund; !pfad.isEmpty() && system::removeName(pfad, &grund) != 0)
         return {ERechnungsergebnis::Art::Fehlgeschlagen,
                 "Die alte E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht gelöscht werden.\rDatei: " + pfad};
     return {};

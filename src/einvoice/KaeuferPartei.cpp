@@ -2,6 +2,7 @@
 
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/Feldwerte.h"
+#include "einvoice/Laender.h"
 #include "einvoice/XmlText.h"
 
 #include <QHash>
@@ -52,17 +53,26 @@ const QHash<QString, QString>& postPräfixe() {
     return präfixe;
 }
 
+// The country of a postal prefix or ISO code ("D", "at"); empty for others.
+QString kürzelLand(const QString& kürzel) {
+    const QString k = kürzel.toUpper();
+    if (const auto it = postPräfixe().constFind(k); it != postPräfixe().constEnd()) return *it;
+    return IsoLandcode(k) ? k : QString();
+}
+
 // A first address line that only greets, the name following on the second:
 // salutations and titles as address books write them, with or without "." or
 // ":", in any case, joined by "und", "u." or "&" ("Hr.", "Firma:", "Herrn Dr.",
-// "Fam.", "Mr. & Mrs.", "An die").
+// "Frau Dr. med.", "Fam.", "Mr. & Mrs.", "An die").
 bool istAnrede(const QString& zeile) {
     static const QSet<QString> anreden{
-        "firma", "fa",      "herr", "herrn",    "hr",      "hrn",      "frau",   "fr", "fräulein",
-        "frl",   "familie", "fam",  "eheleute", "ehepaar", "herren",   "an",     "dr", "prof",
-        "mr",    "mrs",     "ms",   "miss",     "messrs",  "monsieur", "madame", "mme"};
+        "firma", "fa",     "herr",   "herrn",  "hr",     "hrn",      "frau",   "fr",  "fräulein", "frl",  "familie",
+        "fam",   "eheleute", "ehepaar", "herren", "an",   "dr",       "dres",   "prof", "univ",   "med",  "dent",
+        "vet",   "rer",    "nat",    "phil",   "jur",    "oec",      "pol",    "habil", "h.c",    "dipl", "ing",
+        "kfm",   "mag",    "mr",     "mrs",    "ms",     "miss",     "messrs", "monsieur", "madame", "mme", "mlle"};
     static const QSet<QString> bindewörter{"und", "u", "&", "+", "die", "den", "das", "damen"};
-    static const QRegularExpression trenner(QStringLiteral("[\\s/]+"));
+    // "Dr.-Ing." and "Dipl.-Kfm." are two titles each.
+    static const QRegularExpression trenner(QStringLiteral("[\\s/]+|(?<=\\.)-"));
     bool anrede = false;
     for (QString wort : zeile.toLower().split(trenner, Qt::SkipEmptyParts)) {
         while (wort.size() > 1 && (wort.endsWith(u'.') || wort.endsWith(u':') || wort.endsWith(u',')))
@@ -75,20 +85,93 @@ bool istAnrede(const QString& zeile) {
     return anrede;
 }
 
-// The start of a line that holds postcode and city: the postcode, or a postal
-// prefix and "-" before it ("10115 Berlin", "D-10115 Berlin"); never a street
-// that ends with its number.
-const QRegularExpression& plzAnfang() {
-    static const QRegularExpression anfang(QStringLiteral("^(?:([A-Za-z]{1,3})\\s*-\\s*)?\\d"));
-    return anfang;
+// A line that begins with its postcode ("10115 Berlin"), or with a postal prefix
+// and "-" before it ("D-10115 Berlin", "GB-SW1A 1AA London"; letters first only
+// behind a prefix that names a country); never a street that ends with its number.
+struct PlzAnfang {
+    bool gefunden = false;
+    QString präfix;
+    qsizetype plz = 0; // where the postcode begins
+};
+
+PlzAnfang plzAnfang(const QString& zeile) {
+    static const QRegularExpression anfang(QStringLiteral("^(?:([A-Za-z]{1,3})\\s*-\\s*)?([A-Za-z]{0,3})\\d"));
+    const QRegularExpressionMatch m = anfang.match(zeile);
+    if (!m.hasMatch()) return {};
+    if (!m.captured(2).isEmpty() && kürzelLand(m.captured(1)).isEmpty()) return {};
+    return {true, m.captured(1), m.capturedStart(2)};
 }
 
-bool istPlzZeile(const QString& zeile) {
-    return plzAnfang().match(zeile).hasMatch();
+// Postcode and city, each trimmed; both empty when none was found.
+struct PlzUndOrt {
+    QString plz, ort;
+    bool gefunden = false;
+};
+
+// A postcode's words: each holds digits, some letters before or behind them
+// ("10115", "00-950", "111 51", "SW1A 1AA"), joined by a blank or a hyphen.
+const QString& plzWörter() {
+    static const QString wort = QStringLiteral("[A-Za-z]{0,3}\\d+(?:[A-Za-z]{1,2}\\d*)?");
+    static const QString wörter = wort + "(?:[ -]" + wort + ")*";
+    return wörter;
 }
 
-// Country names in the languages of the world's locales and in English
-// ("Deutschland", "Österreich", "Schweiz", "France"), lower case, with their codes.
+// The form of postcodes of the country where one of their parts holds no digit.
+QString plzForm(const QString& land) {
+    for (const Land& l : Laender())
+        if (land == QLatin1String(l.code)) return QString::fromLatin1(l.plzForm);
+    return {};
+}
+
+// The postcode at the start of `text` as the country writes it, the city behind it.
+PlzUndOrt plzVornAlsForm(const QString& text, const QString& land) {
+    for (const QString& muster : {plzForm(land), plzWörter()}) {
+        if (muster.isEmpty()) continue;
+        const QRegularExpression vorn("^(?:" + muster + ")(?=$|[\\s,/;])");
+        if (const QRegularExpressionMatch m = vorn.match(text); m.hasMatch())
+            return {m.captured(), text.mid(m.capturedEnd()).trimmed(), true};
+    }
+    return {};
+}
+
+// The same, else the first run of digits and the text behind it ("10115/Berlin").
+PlzUndOrt plzVorn(const QString& text, const QString& land) {
+    if (PlzUndOrt p = plzVornAlsForm(text, land); p.gefunden) return p;
+    const Ziffernlauf lauf = ersterZiffernlauf(text);
+    return {lauf.ziffern, lauf.rest, lauf.gefunden};
+}
+
+// The postcode at the end of a line that begins with the city ("London SW1A 1AA").
+PlzUndOrt plzHinten(const QString& text, const QString& land) {
+    for (const QString& muster : {plzForm(land), plzWörter()}) {
+        if (muster.isEmpty()) continue;
+        const QRegularExpression hinten("(?:^|[\\s,])(" + muster + ")\\s*$");
+        if (const QRegularExpressionMatch m = hinten.match(text); m.hasMatch()) {
+            QString ort = text.left(m.capturedStart(1)).trimmed();
+            while (ort.endsWith(u',')) ort = ort.chopped(1).trimmed();
+            return {m.captured(1), ort, true};
+        }
+    }
+    return {};
+}
+
+// Above a country line, a line that begins with a postcode of letters and digits
+// ("EC1A 1BB London") or ends with one ("London SW1A 1AA", "New York, NY
+// 10001"); never a street's number ("Hauptstr. 5"), which is shorter.
+PlzUndOrt plzÜberLand(const QString& text, const QString& land) {
+    for (const PlzUndOrt& p : {plzVornAlsForm(text, land), plzHinten(text, land)}) {
+        qsizetype zeichen = 0;
+        for (const QChar c : p.plz) zeichen += c.isLetterOrNumber();
+        if (zeichen >= 4) return p;
+    }
+    return {};
+}
+
+// Lower case with single blanks, as country names are compared.
+QString namensform(const QString& text) { return text.simplified().toLower(); }
+
+// Country names in German and English from the table, and in the languages of
+// the world's locales ("Nederland", "Polska"), with their codes.
 const QHash<QString, QString>& landnamen() {
     static const QHash<QString, QString> namen = [] {
         QHash<QString, QString> n;
@@ -96,9 +179,15 @@ const QHash<QString, QString>& landnamen() {
              QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             const QString code = QLocale::territoryToCode(l.territory());
             if (!IsoLandcode(code)) continue;
-            n.insert(l.nativeTerritoryName().toLower(), code);
-            n.insert(QLocale::territoryToString(l.territory()).toLower(), code);
+            n.insert(namensform(l.nativeTerritoryName()), code);
+            n.insert(namensform(QLocale::territoryToString(l.territory())), code);
         }
+        for (const Land& l : Laender()) {
+            QStringList alle{QString::fromUtf8(l.englisch), QString::fromUtf8(l.deutsch)};
+            alle += QString::fromUtf8(l.weitere).split(u'|', Qt::SkipEmptyParts);
+            for (const QString& name : alle) n.insert(namensform(name), QString::fromLatin1(l.code));
+        }
+        n.remove(QString()); // a locale without a name of its own
         return n;
     }();
     return namen;
@@ -113,12 +202,9 @@ bool IsoLandcode(const QString& Land) {
 
 QString LandAusText(const QString& Text) {
     const QString t = Text.trimmed();
-    const QRegularExpressionMatch plz = plzAnfang().match(t);
-    const QString kürzel = (plz.hasMatch() ? plz.captured(1) : t).toUpper();
-    if (kürzel.isEmpty()) return {};
-    if (const auto it = postPräfixe().constFind(kürzel); it != postPräfixe().constEnd()) return *it;
-    if (IsoLandcode(kürzel)) return kürzel;
-    return plz.hasMatch() ? QString() : landnamen().value(t.toLower());
+    if (const PlzAnfang plz = plzAnfang(t); plz.gefunden) return kürzelLand(plz.präfix);
+    if (const QString land = kürzelLand(t); !land.isEmpty()) return land;
+    return landnamen().value(namensform(t));
 }
 
 QString Käuferanschrift::Zusammenfassung() const {
@@ -135,28 +221,35 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     int n = 5;
     while (n > nameZeile && zeile(n).isEmpty())
         --n;
-    // A last line without a digit below the postcode line names the country.
+    // A last line without a digit names the country: below the postcode line
+    // by any name or code, below another line by a country's name ("Polen").
     QString landZeile;
-    if (n > nameZeile + 1 && !hatZiffer(zeile(n)) && istPlzZeile(zeile(n - 1))) landZeile = zeile(n--);
-    // The name never gives the postcode, nor the postcode line the street.
-    const bool plzZeileDa = n > nameZeile && istPlzZeile(zeile(n));
-    const QString plzZeile = plzZeileDa ? zeile(n) : QString();
-    const Ziffernlauf lauf = ersterZiffernlauf(plzZeile);
-    a.PLZ = lauf.ziffern;
-    a.Ort = lauf.rest;
+    if (n > nameZeile + 1 && !hatZiffer(zeile(n)) &&
+        (plzAnfang(zeile(n - 1)).gefunden || landnamen().contains(namensform(zeile(n)))))
+        landZeile = zeile(n--);
+    // The name never gives the postcode, nor the postcode line the street. Above
+    // a country line the postcode may follow the city ("London SW1A 1AA").
+    const PlzAnfang anfang = n > nameZeile ? plzAnfang(zeile(n)) : PlzAnfang{};
+    const QString präfixLand = anfang.präfix.isEmpty() ? QString() : LandAusText(zeile(n));
+    const QString zeilenLand = landZeile.isEmpty() ? QString() : LandAusText(landZeile);
+    const QString land = zeilenLand.isEmpty() ? präfixLand : zeilenLand;
+    PlzUndOrt plz;
+    if (anfang.gefunden) plz = plzVorn(zeile(n).mid(anfang.plz), land);
+    else if (!landZeile.isEmpty() && n > nameZeile) plz = plzÜberLand(zeile(n), land);
+    const bool plzZeileDa = anfang.gefunden || plz.gefunden;
+    a.PLZ = plz.plz;
+    a.Ort = plz.ort;
     a.Name = zeile(nameZeile);
     QStringList straße;
-    for (int i = nameZeile + 1; i < (plzZeileDa ? n : 6); ++i)
+    for (int i = nameZeile + 1; i <= (plzZeileDa ? n - 1 : n); ++i)
         if (!zeile(i).isEmpty()) straße << zeile(i);
     a.Adresse1 = straße.value(0);
     a.Adresse2 = straße.mid(1).join(QStringLiteral(", "));
     // A foreign address names its country by a line or a postal prefix ("A-1010
     // Wien"), none when it is unknown; any other lies in the seller's country,
     // Germany while the seller has none.
-    if (!landZeile.isEmpty()) {
-        a.Land = LandAusText(landZeile);
-    } else if (plzZeileDa && !plzZeile.front().isDigit()) {
-        a.Land = LandAusText(plzZeile);
+    if (!landZeile.isEmpty() || !anfang.präfix.isEmpty()) {
+        a.Land = land;
     } else if (!a.Name.isEmpty() || plzZeileDa || !straße.isEmpty()) {
         a.Land = LandAusText(ZUGFeRDVariable("Land"));
         if (a.Land.isEmpty()) a.Land = QStringLiteral("DE");
@@ -166,14 +259,18 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     if (const QString w = alternativ("Name"); !w.isEmpty()) a.Name = w;
     if (const QString w = alternativ("Adresse1"); !w.isEmpty()) a.Adresse1 = w;
     if (const QString w = alternativ("Adresse2"); !w.isEmpty()) a.Adresse2 = w;
-    // A mapped postcode or city without digits is taken whole.
+    // A mapped postcode or city is read as a postcode line; one without digits is taken whole.
+    const auto gemappt = [&](const QString& wert) {
+        const QString w = wert.trimmed();
+        return plzVorn(w.mid(plzAnfang(w).plz), a.Land);
+    };
     if (const QString w = alternativ("PLZ"); !w.isEmpty()) {
-        const Ziffernlauf l = ersterZiffernlauf(w);
-        a.PLZ = l.gefunden ? l.ziffern : w.trimmed();
+        const PlzUndOrt l = gemappt(w);
+        a.PLZ = l.gefunden ? l.plz : w.trimmed();
     }
     if (const QString w = alternativ("Ort"); !w.isEmpty()) {
-        const Ziffernlauf l = ersterZiffernlauf(w);
-        a.Ort = l.gefunden ? l.rest : w.trimmed();
+        const PlzUndOrt l = gemappt(w);
+        a.Ort = l.gefunden ? l.ort : w.trimmed();
     }
     if (const QString w = alternativ("Land"); !w.isEmpty()) a.Land = LandAusText(w);
     return a;

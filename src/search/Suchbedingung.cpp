@@ -19,27 +19,21 @@ namespace {
 
 bool istZahlTyp(int typ) { return typ >= jet::dbByte && typ <= jet::dbDouble; }
 
-// A typed number in the engine's syntax: the German reading where there is one
-// ("1.000" is a thousand, "1,5" one and a half), else the text as written where
-// only the engine reads a number in it ("0.125", "12.5"); none for any other.
+// A typed number in the engine's syntax, read by the one rule of typed numbers
+// alone: "1.000" is a thousand, "0.125" and "1e3" no number.
 std::optional<QString> zahlLiteral(const QString& text) {
-    if (const std::optional<double> wert = input::readNumber(text))
-        return QString::number(*wert, 'f', QLocale::FloatingPointShortest);
-    bool ok = false;
-    const double wert = text.toDouble(&ok);
-    if (ok && std::isfinite(wert)) return text;
-    return std::nullopt;
+    const std::optional<double> wert = input::readNumber(text);
+    if (!wert || !std::isfinite(*wert)) return std::nullopt;
+    return QString::number(*wert, 'f', QLocale::FloatingPointShortest);
 }
 
-// A range value: numbers in the engine's syntax, dates as date literals;
-// anything else, and a number or date that is none, as a quoted text.
-QString vonBisWert(const QString& text, int typ) {
-    if (istZahlTyp(typ)) {
-        if (const std::optional<QString> zahl = zahlLiteral(text)) return *zahl;
-    } else if (typ == jet::dbDate) {
-        if (const auto datum = DatumAusEingabe(text)) return jet::sql::dateLiteral(*datum);
-    }
-    return jet::sql::quoted(text);
+// A typed value as the literal of a field of type `typ`: a number or a date by
+// the rule of its inputs, anything else quoted; none for a number or a date that is none.
+std::optional<QString> wertLiteral(const QString& text, int typ) {
+    if (istZahlTyp(typ)) return zahlLiteral(text);
+    if (typ != jet::dbDate) return jet::sql::quoted(text);
+    if (const auto datum = DatumAusEingabe(text)) return jet::sql::dateLiteral(*datum);
+    return std::nullopt;
 }
 
 SuchZustand nichtsEingegeben() {
@@ -90,22 +84,31 @@ SuchZustand VolltextSuche(const QString& suchtext, const QStringList& einträge,
     return ergebnis;
 }
 
-SuchZustand VonBisSuche(const QList<VonBisZeile>& zeilen) {
+VonBisErgebnis VonBisSuche(const QList<VonBisZeile>& zeilen) {
+    VonBisErgebnis ergebnis{nichtsEingegeben(), -1, true, {}};
     QString suchwert, bedingung;
-    for (const VonBisZeile& zeile : zeilen) {
+    for (qsizetype k = 0; k < zeilen.size(); ++k) {
+        const VonBisZeile& zeile = zeilen[k];
         suchwert += zeile.Von + u';' + zeile.Bis + u'@';
         for (const auto& [text, vergleich] : {std::pair{zeile.Von, QStringLiteral(" >= ")}, std::pair{zeile.Bis, QStringLiteral(" <= ")}}) {
             if (text.trimmed().isEmpty()) continue;
+            const std::optional<QString> wert = wertLiteral(text, zeile.Typ);
+            if (!wert) {
+                ergebnis.zeile = k;
+                ergebnis.von = vergleich == QLatin1String(" >= ");
+                ergebnis.fehler = *SuchwertAblehnung(zeile.Beschriftung.isEmpty() ? zeile.Eintrag : zeile.Beschriftung,
+                                                     zeile.Typ, text);
+                return ergebnis;
+            }
             if (!bedingung.isEmpty()) bedingung += QStringLiteral(" AND ");
-            bedingung += BezugGeklammert(zeile.Eintrag) + vergleich + vonBisWert(text, zeile.Typ);
+            bedingung += BezugGeklammert(zeile.Eintrag) + vergleich + *wert;
         }
     }
-    SuchZustand ergebnis = nichtsEingegeben();
-    ergebnis.Suchwert = suchwert;
+    ergebnis.zustand.Suchwert = suchwert;
     if (bedingung.isEmpty()) return ergebnis;
-    ergebnis.SuchArt = 1;
-    ergebnis.Suchunterart = 1;
-    ergebnis.suchsql = bedingung;
+    ergebnis.zustand.SuchArt = 1;
+    ergebnis.zustand.Suchunterart = 1;
+    ergebnis.zustand.suchsql = bedingung;
     return ergebnis;
 }
 
@@ -141,23 +144,26 @@ std::optional<QDate> DatumAusEingabe(const QString& text) {
     return datum;
 }
 
-QString SqlKriterium(const QString& eintrag, int typ, const QString& relation, const QString& term) {
-    QString wert;
-    if (typ == jet::dbDate) {
-        const auto datum = DatumAusEingabe(term);
-        wert = datum ? jet::sql::dateLiteral(*datum) : jet::sql::quoted(term);
-    } else if (typ == jet::dbText || typ == jet::dbMemo) {
-        wert = jet::sql::quoted(term);
-    } else if (typ == jet::dbBoolean) {
+std::optional<QString> SuchwertAblehnung(const QString& feld, int typ, const QString& wert) {
+    const QString name = QStringLiteral("Das Feld \u201E%1\u201C").arg(feld);
+    if (istZahlTyp(typ) && !zahlLiteral(wert)) return input::notANumberMessage(wert, name);
+    if (typ == jet::dbDate && !DatumAusEingabe(wert)) return input::notADateMessage(wert, name);
+    return std::nullopt;
+}
+
+std::optional<QString> SqlKriterium(const QString& eintrag, int typ, const QString& relation, const QString& term) {
+    std::optional<QString> wert;
+    if (typ == jet::dbBoolean) {
         const std::optional<bool> schalter = TextAlsSchalter(term.trimmed());
         wert = schalter ? (*schalter ? QStringLiteral("True") : QStringLiteral("False")) : jet::sql::quoted(term);
-    } else if (typ >= jet::dbInteger && typ <= jet::dbDouble) {
+    } else if (istZahlTyp(typ) || typ == jet::dbDate || typ == jet::dbText || typ == jet::dbMemo) {
         // Not as typed: the engine would read "1.000" as 1 and refuse "1,5".
-        wert = zahlLiteral(term).value_or(QStringLiteral("0"));
+        wert = wertLiteral(term, typ);
     } else {
         wert = zahlLiteral(term).value_or(jet::sql::quoted(term));
     }
-    return BezugGeklammert(eintrag) + u' ' + relation + u' ' + wert;
+    if (!wert) return std::nullopt;
+    return BezugGeklammert(eintrag) + u' ' + relation + u' ' + *wert;
 }
 
 QString SqlKriteriumAnfügen(const QString& sqlText, const QString& kriterium, const QString& verknüpfung) {

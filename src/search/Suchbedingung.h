@@ -37,12 +37,27 @@ struct VonBisZeile {
     int Typ = 0;
     QString Von;
     QString Bis;
+    QString Beschriftung; // what messages name the field by; the entry when empty
 };
+
+// What the user is told about a value typed for a field of type `typ`, named
+// by `feld`: a number field takes only what the one rule of typed numbers reads
+// ("1.000", "2,5"; not "0.125", "1e3" or "abc"), a date field only a date. None
+// when the value fits; every other field takes any value.
+std::optional<QString> SuchwertAblehnung(const QString& feld, int typ, const QString& wert);
 
 // The result of the dialog's OK in the form of the search state. SuchArt -1:
 // nothing was entered.
 SuchZustand VolltextSuche(const QString& suchtext, const QStringList& einträge, const QString& gewählt, bool alleFelder);
-SuchZustand VonBisSuche(const QList<VonBisZeile>& zeilen);
+// A range value its row's field cannot take gives no condition: its row, Von
+// or Bis, and the refusal naming field and value.
+struct VonBisErgebnis {
+    SuchZustand zustand;
+    qsizetype zeile = -1;
+    bool von = true;
+    QString fehler;
+};
+VonBisErgebnis VonBisSuche(const QList<VonBisZeile>& zeilen);
 SuchZustand SqlSuche(const QString& sqlText);
 
 // The range text of a range search split back per row: row k gets piece k
@@ -53,9 +68,9 @@ QList<QPair<QString, QString>> VonBisWerte(const QString& suchwert, int zeilen);
 std::optional<QDate> DatumAusEingabe(const QString& text);
 
 // The SQL builder: the criterion "Artikel.[Preis] >= 10" for a field, relation
-// and typed term, and the SQL text with the criterion joined by "Und", "Oder"
-// or "Nicht" ("" replaces the text).
-QString SqlKriterium(const QString& eintrag, int typ, const QString& relation, const QString& term);
+// and typed term (none for a term SuchwertAblehnung refuses), and the SQL text
+// with the criterion joined by "Und", "Oder" or "Nicht" ("" replaces the text).
+std::optional<QString> SqlKriterium(const QString& eintrag, int typ, const QString& relation, const QString& term);
 QString SqlKriteriumAnfügen(const QString& sqlText, const QString& kriterium, const QString& verknüpfung);
 
 // A condition the user wrote (SQL tab, saved query): none when it may run as

@@ -58,7 +58,7 @@ QString feldVon(const grid::DatenArray& daten, qint64 zeile) { return daten.Valu
 // A typed cell holds the number as the user's text ("2,50").
 QVariant alsZahl(const QVariant& wert) {
     if (wert.typeId() != QMetaType::QString) return wert;
-    const std::optional<double> zahl = input::parseNumber(wert.toString());
+    const std::optional<double> zahl = input::readNumber(wert.toString());
     return zahl ? QVariant(*zahl) : wert;
 }
 
@@ -188,16 +188,24 @@ VarioEingabe VarioWertPrüfen(int typ, const QString& getippt, const grid::Daten
     VarioEingabe e{true, getippt, {}};
     if (typ >= jet::dbInteger && typ <= jet::dbDouble) {
         e.text = NurZahlzeichen(getippt).toString();
-        const std::optional<double> zahl = input::parseNumber(e.text);
+        if (e.text.trimmed().isEmpty()) {
+            e.text.clear();
+            return e;
+        }
+        const std::optional<double> zahl = input::readNumber(e.text);
         if (!zahl) {
-            e.angenommen = e.text.isEmpty();
+            // The cell keeps what was typed.
+            e.angenommen = false;
+            e.text = getippt;
+            e.meldung = input::notANumberMessage(
+                getippt, QStringLiteral("Die Zeile \u201E%1\u201C").arg(daten.Value(zeile, VarioTitel).toString()));
             return e;
         }
         const QString format = daten.Value(zeile, VarioEingabeformat).toString();
         if (!format.isEmpty()) e.text = format::formatNumber(zahl, format);
         const QVariant minimum = daten.Value(zeile, VarioMinimum);
         const QVariant maximum = daten.Value(zeile, VarioMaximum);
-        const double wert = input::parseNumber(e.text).value_or(*zahl);
+        const double wert = input::readNumber(e.text).value_or(*zahl);
         if (!minimum.isNull() && !maximum.isNull() && (wert < minimum.toDouble() || wert > maximum.toDouble())) {
             e.angenommen = false;
             e.meldung = BereichMeldung(minimum.toString(), maximum.toString());

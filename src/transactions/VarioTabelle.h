@@ -53,13 +53,14 @@ bool VarioFelderAusDatenbankLesen();
 QString VarioFeldlisteLesen(bool ausDatenbank);
 void VarioFeldlisteSchreiben(bool ausDatenbank, const QString& feldliste);
 
-// Checking a typed value of a row whose field has the DAO type `typ`: number
-// types are reduced to their number characters, formatted with the row's input
-// format and tested against its range; dates must be dates.
+// Checking a typed value of a row whose field has the DAO type `typ`: a number
+// loses a unit before or after it (NurZahlzeichen), is read by the one rule of
+// typed numbers, formatted with the row's input format and tested against its
+// range; any other text is refused as typed; dates must be dates.
 struct VarioEingabe {
     bool angenommen = true;
     QString text;    // the cell's text after the check
-    QString meldung; // the range message, when the value is out of range
+    QString meldung; // why a number was refused: no number or out of range
 };
 VarioEingabe VarioWertPrüfen(int typ, const QString& getippt, const grid::DatenArray& daten, qint64 zeile);
 // The text shown for the row's value.

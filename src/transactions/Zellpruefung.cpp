@@ -67,14 +67,15 @@ Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& we
     }
     if (!numerisch(feldtyp)) return p;
     const QString text = NurZahlzeichen(wert).toString();
-    if (text.isEmpty()) p.Wert = QVariant();
+    if (text.trimmed().isEmpty()) p.Wert = QVariant();
     else {
         const std::optional<double> zahl = input::readNumber(text, locale);
         bool ok = zahl.has_value();
         if (ok) p.Wert = alsTyp(*zahl, feldtyp, ok);
         if (!ok) {
+            // The cell keeps what was typed.
             p.Cancel = true;
-            p.Wert = text;
+            p.Wert = wert;
             return p;
         }
     }

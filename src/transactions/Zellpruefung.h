@@ -15,8 +15,10 @@ struct Zellprüfung {
     QVariant Wert;       // the value the cell takes
 };
 
-// `feldtyp` is the engine's type code of the column's field. A number keeps its
-// digits, ",", "." and "-" and is read by the locale; integers round to even.
+// `feldtyp` is the engine's type code of the column's field. A number may have
+// a unit or currency before or after it (NurZahlzeichen) and is read by the one
+// rule of typed numbers; anything else, and a text without a digit, is refused
+// and the cell keeps it. Integers round to even.
 Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& wert, const QLocale& locale = QLocale());
 
 struct Bestandswarnung {

@@ -102,7 +102,6 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         {"Versand", "betreff", Wertart::Feldname, "betreff", frei, nullptr},
         {"Versand", "[Betreff]", Wertart::Ausdruck, "[Betreff]", frei, "Alt"},
         {"Anzahlung", "1.234,56", Wertart::Klartext, "1234.56", genannt, "1234.56"},
-        {"Anzahlung", "12.5", Wertart::Ausdruck, "12.5", frei, "12.5"},
         {"Anzahlung", "10*20", Wertart::Ausdruck, "10*20", frei, "200"},
         {"Anzahlung", "'12'", Wertart::Ausdruck, "'12'", frei, "12"},
         {"Anzahlung", "Versand", Wertart::Feldname, "Versand", frei, nullptr},
@@ -120,8 +119,19 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         {"Anzahlung", "'1.000'", Wertart::Klartext, "1000", genannt, "1000"},
         {"FormulartexteLfdNr", "1.000.000", Wertart::Klartext, "1000000", genannt, "1000000"},
         {"Anzahlung", "2026", Wertart::Ausdruck, "2026", frei, "2026"},
-        {"Anzahlung", "0.125", Wertart::Ausdruck, "0.125", frei, "0.125"},
-        {"Anzahlung", "2.50", Wertart::Ausdruck, "2.50", frei, "2.5"},
+        // A typed number only the engine reads is none: the one rule of typed
+        // numbers reads a number field's value; in the written statement, SQL
+        // of its own, it stands as the engine's.
+        {"Anzahlung", "12.5", Wertart::Unlesbar, "", frei, nullptr},
+        {"Anzahlung", "0.125", Wertart::Unlesbar, "", frei, nullptr},
+        {"Anzahlung", "2.50", Wertart::Unlesbar, "", frei, nullptr},
+        {"Anzahlung", "1.2345", Wertart::Unlesbar, "", frei, nullptr},
+        {"Anzahlung", "1e3", Wertart::Unlesbar, "", frei, nullptr},
+        {"Anzahlung", "0x10", Wertart::Unlesbar, "", genannt, nullptr},
+        {"Anzahlung", "'0.125'", Wertart::Unlesbar, "", genannt, nullptr},
+        {"Anzahlung", "\u22125", Wertart::Klartext, "-5", genannt, "-5"},
+        {"Anzahlung", "(5)", Wertart::Klartext, "-5", genannt, "-5"},
+        {"Anzahlung", "1.234", Wertart::Klartext, "1234", genannt, "1234"},
         {"VorgabeFaelligTage", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
         {"FormulartexteLfdNr", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
         {"SktoProzent1", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
@@ -289,6 +299,40 @@ TEST_F(Global, AFieldsContentGoesIntoAnotherTypeOnlyWhereItFits) {
             << f.zuweisung;
         EXPECT_EQ(wert("SELECT " + feld + " FROM Kunden ORDER BY OPKontoNr"), QString::fromUtf8(f.gespeichert))
             << f.zuweisung;
+    }
+}
+
+// A text field's content that the grid reads as a date or number but the
+// statement's conversion would not, or otherwise ("2.5" is the 2nd of May to a
+// date input, none to the engine): refused before the run naming both fields
+// and the value, never the engine's bare type mismatch during it.
+TEST_F(Global, AFieldsContentTheEngineWouldConvertOtherwiseIsNamedBeforeTheRun) {
+    const QList<Feld> felder = Tabellenfelder(HauptDatenbank, "Kunden");
+    const struct {
+        const char* passend;
+        const char* inhalt;
+        const char* zuweisung;
+        const char* erwartet;
+    } fälle[] = {
+        {"31.12.2026", "2.5", "Geburtstag = [BTX]", "ein Datum"},
+        {"31.12.2026", "1.2", "Geburtstag = BTX", "ein Datum"},
+        {"31.12.2026", "24.12.", "Geburtstag = [BTX]", "ein Datum"},
+        {"1.000", "(5)", "KreditLimit = [BTX]", "eine Zahl"},
+        {"1.000", "5-", "KreditLimit = [BTX]", "eine Zahl"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.inhalt);
+        sql("DELETE FROM Kunden");
+        sql(QString("INSERT INTO Kunden (OPKontoNr, BTX, Mahnstufe) VALUES ('K1', '%1', 0)").arg(f.passend));
+        sql(QString("INSERT INTO Kunden (OPKontoNr, BTX, Mahnstufe) VALUES ('K2', '%1', 0)").arg(f.inhalt));
+        const QString feld = QString::fromUtf8(f.zuweisung).section(' ', 0, 0);
+        const Feldübernahme ü = FeldinhalteÜbernehmen(HauptDatenbank, "Kunden", "", f.zuweisung, felder);
+        EXPECT_EQ(ü.fehler, QString("Der Inhalt des Feldes BTX passt nicht in das Feld %1, das %2 erwartet: %3")
+                                .arg(feld, f.erwartet, f.inhalt))
+            << ü.fehler.toStdString();
+        // Without the other row the value that both read alike goes over.
+        const Feldübernahme k1 = FeldinhalteÜbernehmen(HauptDatenbank, "Kunden", "OPKontoNr = 'K1'", f.zuweisung, felder);
+        EXPECT_EQ(k1.fehler, "") << k1.fehler.toStdString();
     }
 }
 

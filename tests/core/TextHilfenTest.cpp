@@ -63,9 +63,14 @@ TEST(Feldwerte, NzWertLeerZuNullAndNurZahlzeichen) {
     EXPECT_EQ(LeerZuNull(QString("0")).typeId(), QMetaType::QString);
     EXPECT_EQ(LeerZuNull(QDate(2024, 1, 2)).toDate(), QDate(2024, 1, 2));
 
-    EXPECT_EQ(NurZahlzeichen(QString("12,50 EUR")).toString(), "12,50");
-    EXPECT_EQ(NurZahlzeichen(QString("-1.234,5 kg")).toString(), "-1.234,5");
-    EXPECT_TRUE(NurZahlzeichen(QString("EUR")).isNull());
+    // A unit or currency before or after one number goes; anything else stays,
+    // so that what is no number reads as none.
+    for (const auto& [getippt, zahl] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"12,50 EUR", "12,50"}, {"-1.234,5 kg", "-1.234,5"}, {"2 Stück", "2"}, {"EUR 12,50", "12,50"},
+             {"€5", "5"}, {"5 €", "5"}, {"5%", "5"}, {"Stk. 5", "5"}, {" 7 ", "7"}, {"(5) EUR", "(5)"},
+             {"EUR", "EUR"}, {"abc", "abc"}, {"2 x 5", "2 x 5"}, {"1/2", "1/2"}, {"12abc", "12abc"},
+             {"1e3", "1e3"}, {"EUR 5 kg", "EUR 5 kg"}, {"2 Stück netto", "2 Stück"}})
+        EXPECT_EQ(NurZahlzeichen(QString::fromUtf8(getippt)).toString(), QString::fromUtf8(zahl)) << getippt;
     EXPECT_EQ(NurZahlzeichen(QString("")).typeId(), QMetaType::QString);
     EXPECT_TRUE(NurZahlzeichen(QVariant()).isNull());
 }

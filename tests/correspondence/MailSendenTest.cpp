@@ -282,6 +282,41 @@ TEST_F(MailSenden, TheMailGoesAsWrittenOverSmtp) {
     EXPECT_EQ(server.nachrichten().size(), 1);
 }
 
+// A recipient written with a display name reaches the server by the address
+// alone ("RCPT TO:<info@example.org>"), to, copy, blind copy and sender alike;
+// the header keeps the names, outside ASCII as encoded words, a comma of a
+// quoted name within it. A refused one is named by its whole address.
+TEST_F(MailSenden, DisplayNamesStayInTheHeaderTheEnvelopeTakesTheAddress) {
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    IniSchreiben("EMail", "Absender", QString::fromUtf8("Büro Schmidt <buero@example.com>"));
+    mail::SmtpMailmodul modul(EMailKonto);
+    const EMailNachricht mail{QString::fromUtf8("Müller GmbH <info@example.org>; Becker & Co. KG <becker@example.org>"),
+                              "\"Meier, Hans\" <hans@example.org>", "Archiv <archiv@example.org>", "Rechnung", "Text",
+                              {}};
+    const Ergebnis ergebnis = MailmodulSenden(modul, mail, "SMTP", {});
+    ASSERT_TRUE(ergebnis.istErledigt()) << ergebnis.meldung().toStdString();
+    const auto post = server.nachrichten();
+    ASSERT_EQ(post.size(), 1);
+    EXPECT_EQ(post[0].empfänger, (QStringList{"info@example.org", "becker@example.org", "hans@example.org",
+                                              "archiv@example.org"}));
+    EXPECT_EQ(post[0].umschlagAbsender, "buero@example.com");
+    EXPECT_EQ(post[0].an, QString::fromUtf8("Müller GmbH <info@example.org>, \"Becker & Co. KG\" <becker@example.org>"));
+    EXPECT_EQ(post[0].kopie, "\"Meier, Hans\" <hans@example.org>");
+    EXPECT_EQ(post[0].von, QString::fromUtf8("Büro Schmidt <buero@example.com>"));
+    const QByteArray kopf = post[0].roh.left(post[0].roh.indexOf("\r\n\r\n"));
+    EXPECT_FALSE(kopf.contains("archiv")) << "a blind copy stays out of the header";
+    EXPECT_FALSE(kopf.contains("M\xC3\xBC")) << "no raw UTF-8 in a header";
+
+    const Ergebnis abgelehnt = MailmodulSenden(
+        modul, {QString::fromUtf8("Müller GmbH <abgelehnt@example.org>"), {}, {}, "Test", "Text", {}}, "SMTP", {});
+    ASSERT_TRUE(abgelehnt.istFehlgeschlagen());
+    EXPECT_EQ(abgelehnt.grund(), "Der SMTP-Server 127.0.0.1 hat den Empfänger abgelehnt@example.org abgelehnt. "
+                                 "Bitte prüfen Sie die Adresse; die E-Mail wurde an niemanden gesendet.");
+    EXPECT_EQ(server.nachrichten().size(), 1);
+}
+
 TEST_F(MailSenden, OneMailPerPersonAndOneCcMailToTheList) {
     test::SmtpEmpfang server(dir.file("smtp"));
     ASSERT_GT(server.port(), 0);

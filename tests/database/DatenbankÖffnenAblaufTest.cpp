@@ -8,11 +8,18 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Bytesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -23,6 +30,14 @@ using dialogs::Answer;
 namespace {
 
 class Öffnen : public test::Firmendatenbank {};
+
+// A user's opening of DatenbankPfad, which must give the file for reading only.
+void nurZumLesenÖffnen() {
+    DatenbankÖffnen(true);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(HauptDatenbank.Updatable());
+    HauptDatenbank.Close();
+}
 
 bool hatFeld(const QString& tabelle, const QString& feld) {
     return HauptDatenbank.TableDefs()[tabelle].Fields().Contains(feld);
@@ -170,8 +185,9 @@ TEST_F(Öffnen, ExclusiveOpenRefusedWhileInUse) {
 }
 
 // A user who may write the company file but not the lock file that an older
-// version left beside it gets the file read-only, never without record locks,
-// and is told why: the lock file, whose it is, and what to change.
+// version left beside it, and that a session of that version still holds, gets
+// the file read-only, never without record locks, and is told why: the lock
+// file, whose it is, and what to change.
 TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
@@ -184,15 +200,13 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
         ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), benutzer->a.uid, gruppe), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(rechte)), 0);
     }
+    const test::Bytesperre ältereVersion(benutzer->a, sperrdatei, F_RDLCK, 0, false);
     DatenbankPfad = firma;
     // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
     test::ErwarteteFehlerprotokollEinträge(2);
     {
         const test::AlsBenutzer b(benutzer->b, 022);
-        DatenbankÖffnen(true);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
-        EXPECT_FALSE(HauptDatenbank.Updatable());
-        HauptDatenbank.Close();
+        nurZumLesenÖffnen();
     }
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text,
@@ -204,6 +218,31 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
                   "Rechte der Datenbank, oder löschen Sie sie, während niemand die Datenbank geöffnet hat. Öffnet "
                   "der Eigentümer der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
                   "von selbst.");
+    EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
+}
+
+// A company file on a file system mounted read-only before the start opens for
+// reading and says why at the opening, not at the first refused write.
+TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
+    const QString ort = dir.file("nurlesen");
+    ASSERT_TRUE(QDir().mkpath(ort));
+    const QByteArray einhängepunkt = QFile::encodeName(ort);
+    if (::mount("tmpfs", einhängepunkt.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "kein tmpfs einzuhängen: " << std::strerror(errno);
+    const std::shared_ptr<void> aushängen(nullptr, [&](void*) { ::umount2(einhängepunkt.constData(), MNT_DETACH); });
+    const QString firma = ort + "/FIRMA.MDB";
+    ASSERT_TRUE(QFile::copy(pfad, firma));
+    ASSERT_EQ(::mount(nullptr, einhängepunkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    DatenbankPfad = firma;
+    // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
+    test::ErwarteteFehlerprotokollEinträge(2);
+    nurZumLesenÖffnen();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text,
+              "Die Datenbank\n" + firma + "\nwird nur zum Lesen geöffnet: Das Dateisystem, auf dem sie liegt, ist "
+                                          "schreibgeschützt eingehängt. Änderungen lassen sich erst speichern, wenn "
+                                          "es wieder mit Schreibzugriff eingehängt ist.");
     EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
 }
 

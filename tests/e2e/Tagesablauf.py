@@ -21,14 +21,20 @@ a customer greeted with "Hr." on address line 1; as a ZUGFeRD file it carries
 its e-invoice. The global change window stores a price typed as "1.000" as a
 thousand.
 A second program on the same company file meets the first one's lock and loses
-nothing; closing during an edit asks. The customer window takes the calculator's
+nothing; while a colleague holds a read lock on the lock file's guard of number
+tickets, "Neu" answers within seconds with the lock message and works again once
+he lets go; closing during an edit asks. The customer window takes the calculator's
 result into an emptied special price, saves nothing on F9 while a special
 price's open cell holds "abc" or nothing, tells of a payment condition not in its
-list, and ends an edit with one Esc; "Optionen" clicked twice while the program
+list when it is left and when F9 saves it at once (nothing dropped), and ends an edit with one Esc; "Optionen" clicked twice while the program
 is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that article.
+On a small disk that fills while a quote is typed, F9 names the full disk at once and
+stores nothing, and "Abbruch" leaves no document behind unsaid; the disk mounted
+read-only is named so when the company file opens.
 
     ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
 """
+import contextlib
 import os
 import shutil
 import signal
@@ -325,10 +331,10 @@ def wieder_starten(ordner):
     gui.settle()
 
 
-def zweites_programm(ordner, firmendatei):
+def zweites_programm(ordner, firmendatei, name="program2"):
     """A second workstation: its own program folder, the first one's company file.
     It runs on the same display; the one `steuern` names is driven."""
-    return gui._spawn("program2", ["./zarfin", "/MDB:" + firmendatei], _umgebung(), cwd=ordner)
+    return gui._spawn(name, ["./zarfin", "/MDB:" + firmendatei], _umgebung(), cwd=ordner)
 
 
 def steuern(pid):
@@ -349,6 +355,56 @@ def kunde_öffnen():
     knopf(w, "Ändern")
     gui.settle()
     return w
+
+
+# A colleague's read lock on the lock file's guard of number tickets, held for as
+# long as he likes: reading the lock file is all it takes.
+WÄCHTER_HALTEN = r"""
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOFOLLOW)
+fcntl.lockf(fd, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, 4097)
+print("hält", flush=True)
+time.sleep(600)
+"""
+
+
+def neu_bei_gehaltenem_nummernwächter(ordner, w):
+    """While a colleague holds the guard of the number tickets, "Neu" in the customer
+    window answers within the few seconds a new number may take, with the lock
+    message, and the program stays usable; once he lets go, "Neu" makes the
+    customer (given up again with "Abbruch")."""
+    schritt("Eine Lesesperre eines Kollegen auf der Sperrdatei hält „Neu“ nur Sekunden auf")
+    kunden = wert(ordner, "SELECT Count(*) FROM Kunden")
+    halter = subprocess.Popen([sys.executable, "-c", WÄCHTER_HALTEN, os.path.join(ordner, "ZARFIN.ldb")],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        prüfen(halter.stdout.readline().strip() == "hält", "der Kollege hält den Wächter nicht")
+        gui.click(knopf(w, "Neu<F9>"))
+        # "Neuen Kunden anlegen" is the first entry of the question that pops up.
+        time.sleep(1)
+        beginn = time.monotonic()
+        gui.press("Down", "Return")
+        gesperrt = meldung()
+        dauer = time.monotonic() - beginn
+        print("Sperrmeldung nach %.1f s" % dauer, flush=True)
+        prüfen("Nr: 3260" in gesperrt["text"] and "Nummernvergabe" in gesperrt["text"],
+               "keine Sperrmeldung: %r" % gesperrt)
+        prüfen(dauer < 10, "die Sperrmeldung kam erst nach %.1f s" % dauer)
+        gui.dismiss()
+    finally:
+        halter.kill()
+        halter.wait()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "ein Kunde ohne Nummer angelegt")
+    gui.click(knopf(w, "Neu<F9>"))
+    time.sleep(1)
+    gui.press("Down", "Return")
+    knopf(w, "Speichern<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden + 1, "„Neu“ legt nach der Sperre keinen Kunden an")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "„Abbruch“ lässt den neuen Kunden stehen")
 
 
 def beenden(programm, zeit=WARTEN):
@@ -562,6 +618,33 @@ def nicht_gelistete_zahlungsbedingung(ordner):
     knopf(w, "Ändern")
     keine_meldung()
     prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def zahlung_mit_f9_ohne_verlassen(ordner):
+    """"Bar sofort", not in the list of payment conditions, typed into the
+    customer's "Zahlung" and saved at once with F9: the save tells it and stops
+    at the input, which keeps the text; nothing is stored, "Abbruch" ends."""
+    schritt("Eine nicht gelistete Zahlungsbedingung mit F9 gespeichert wird gemeldet und geht nicht verloren")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+2")
+    feld = eingabe(w, "Zahlung", "Bar sofort")
+    gui.press("F9")
+    box = meldung()
+    prüfen("\"Bar sofort\" steht nicht in der Liste \"Zahlung\"" in box["text"],
+           "F9 meldet die nicht gelistete Zahlungsbedingung nicht: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
+           "der Kunde ist nach F9 nicht mehr in Bearbeitung")
+    prüfen(gui.text(feld) == "Bar sofort", "die getippte Zahlungsbedingung ist weg: %r" % gui.text(feld))
+    prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
     gui.press("alt+1")
     gui.close_window(w)
 
@@ -1251,6 +1334,42 @@ def artikel_info_tippt_tausend(tabelle):
     prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
 
 
+def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
+    """"2 x 5" typed into the quote's first quantity and F9: the cell is named, the
+    quote stays in edit, the cell keeps the text (a second F9 names it again) and
+    nothing is stored: a new quote stays unsaved, a stored one keeps its quantity
+    2. Then a new quote's quantity is typed as 2 again, a stored quote's change
+    is cancelled."""
+    schritt("\"2 x 5\" als Liefermenge %s, F9: die Zelle wird genannt, nichts gespeichert"
+            % ("im gespeicherten Angebot" if gespeichert else "im neuen Angebot"))
+    if gespeichert:
+        gui.click(knopf(v, "Ändern"))
+        knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2 x 5")
+    for _ in range(2):
+        gui.press("F9")
+        box = meldung()
+        prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
+               "F9 nennt die Mengenzelle mit 2 x 5 nicht: %r" % box)
+        gui.dismiss()
+        gui.settle()
+        prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+               "das Angebot ist nach F9 nicht mehr in Bearbeitung")
+        mengen = wert(ordner, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr IN "
+                              "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')")
+        prüfen(mengen == ("2.0 3.0" if gespeichert else None), "gespeicherte Mengen nach F9 mit 2 x 5: %r" % mengen)
+    if gespeichert:
+        gui.click(knopf(v, "Abbruch"))
+        knopf(v, "Umwandeln")
+        keine_meldung()
+    else:
+        gui.press("ctrl+a")
+        gui.type_text("2")
+        gui.press("Tab")
+        gui.settle()
+
+
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
     """The stored quote changed: a search text and F3 in the first line's article
     cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
@@ -1338,6 +1457,149 @@ def esc_gehalten_bei_drei_fenstern(ordner, v, tabelle):
                         "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')") == 2, "die Menge des Angebots ist nicht 2")
 
 
+# ---------------------------------------------------------------- a full disk and a read-only one
+
+def _einhängen(ordner, größe):
+    """A small tmpfs at `ordner`; why not, when it cannot be mounted."""
+    os.makedirs(ordner, exist_ok=True)
+    try:
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + größe, "tmpfs", ordner], capture_output=True,
+                           text=True, timeout=30)
+    except OSError as fehler:
+        return str(fehler)
+    return None if r.returncode == 0 else (r.stderr.strip() or "mount endet mit %d" % r.returncode)
+
+
+def _aushängen(ordner):
+    subprocess.run(["umount", "-l", ordner], capture_output=True, timeout=30)
+
+
+def _füllen(ordner):
+    """Fills the file system at `ordner` to its last byte."""
+    fd = os.open(os.path.join(ordner, "füllung"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    try:
+        for block in (1 << 16, 4096, 512, 1):
+            try:
+                while True:
+                    os.write(fd, b"\0" * block)
+            except OSError:
+                pass
+    finally:
+        os.close(fd)
+
+
+def _firma_kopieren(ordner, ziel):
+    """A consistent copy of the company file, while the first program has it open."""
+    with contextlib.closing(firma(ordner)) as quelle, contextlib.closing(sqlite3.connect(ziel)) as kopie:
+        quelle.backup(kopie)
+
+
+def _auf_platte(platte, sql):
+    """The rows of a query on the company file on the small disk, closed at once:
+    an open file would keep the disk from being mounted read-only."""
+    with contextlib.closing(firma(platte)) as db:
+        return db.execute(sql).fetchall()
+
+
+def _leere_hüllen(platte):
+    """The new documents stored at "Neu" and never saved."""
+    return [z[0] for z in _auf_platte(platte, "SELECT Nummer FROM Vorgang WHERE IdentNr = 'Automatisch'")]
+
+
+def _vorgänge_öffnen():
+    gui.click(gui.find("push button", "Vorgang"))
+    return fenster("Vorgänge bearbeiten", 30)
+
+
+def volle_platte(quelle, arbeit, ordner):
+    """A workstation on a copy of the company file on a small disk that fills while a
+    quote is typed: F9 names the full disk at once and stores nothing, "Abbruch"
+    leaves no document behind without saying so, and with room again the next
+    opening of the transaction window removes what stayed. Then the same disk,
+    mounted read-only, is named so at the opening."""
+    schritt("Speichern auf voller Platte nennt die volle Platte, Abbruch hinterlässt nichts ungesagt")
+    platte = os.path.join(arbeit, "Platte")
+    grund = _einhängen(platte, "16m")
+    if grund:
+        print("Übersprungen: kein tmpfs einzuhängen (%s)" % grund, flush=True)
+        return
+    try:
+        datei = os.path.join(platte, "ZARFIN.MDB")
+        _firma_kopieren(ordner, datei)
+        vorher = _auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang")
+        c = os.path.join(arbeit, "Platz3")
+        programmordner(quelle, c)
+        programm = zweites_programm(c, datei, "program3")
+        steuern(programm.pid)
+        v = _vorgänge_öffnen()
+        neues_angebot(v)
+        tabelle = gui.find("table", "Einzelpositionen", root=v)
+        zeile_tippen(tabelle, 0, "1", "2")
+        gui.press("Down")
+        gui.settle()
+        _füllen(platte)
+        beginn = time.monotonic()
+        gui.click(knopf(v, "Speichern<F9>"))
+        box = meldung()
+        dauer = time.monotonic() - beginn
+        prüfen("Nr: 3026" in box["text"] and "Nicht genügend Speicherplatz" in box["text"],
+               "die volle Platte wird nicht genannt: %r" % box)
+        prüfen("anderer Arbeitsplatz" not in box["text"], "die volle Platte heißt Sperre: %r" % box)
+        prüfen(dauer < 2, "die volle Platte wird erst nach %.1f s gemeldet" % dauer)
+        gui.dismiss()
+        gespeichert = "SELECT Count(*) FROM Vorgang WHERE IdentNr <> 'Automatisch' OR Vorgangsart = 'N'"
+        prüfen(_auf_platte(platte, gespeichert) == [(wert(ordner, gespeichert),)], "auf voller Platte wurde gespeichert")
+        gui.click(knopf(v, "Abbruch"))
+        # A message comes before the window is back to browsing.
+        gui.wait_for(lambda: gui.message_boxes() or gui.find_all("push button", "Neu<F9>", root=v, showing=True),
+                     WARTEN, what="the end of the edit")
+        gui.settle()
+        boxen = gui.message_boxes()
+        hüllen = _leere_hüllen(platte)
+        if hüllen:
+            prüfen(any("konnte aber nicht wieder entfernt werden" in b["text"] for b in boxen),
+                   "Abbruch lässt den Vorgang %r ohne ein Wort zurück: %r" % (hüllen, boxen))
+        else:
+            prüfen(not boxen, "unerwartete Meldung: %r" % boxen)
+        for _ in boxen:
+            gui.dismiss()
+        knopf(v, "Neu<F9>")
+        os.remove(os.path.join(platte, "füllung"))
+        gui.close_window(v)
+        v = _vorgänge_öffnen()
+        keine_meldung()
+        prüfen(not _leere_hüllen(platte), "der zurückgebliebene Vorgang bleibt: %r" % _leere_hüllen(platte))
+        prüfen(_auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang") == vorher,
+               "die Vorgänge der Kopie haben sich geändert")
+        gui.close_window(v)
+        prüfen(beenden(programm), "der Arbeitsplatz auf voller Platte endet nicht")
+        nur_lesbare_platte(arbeit, platte)
+    finally:
+        _aushängen(platte)
+
+
+def nur_lesbare_platte(arbeit, platte):
+    """The same file system mounted read-only before the start: the opening says so."""
+    schritt("Eine Firma auf schreibgeschützt eingehängter Platte sagt es beim Öffnen")
+    r = subprocess.run(["mount", "-o", "remount,ro", platte], capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        print("Übersprungen: nicht schreibgeschützt einzuhängen (%s)" % r.stderr.strip(), flush=True)
+        return
+    programm = zweites_programm(os.path.join(arbeit, "Platz3"), os.path.join(platte, "ZARFIN.MDB"), "program4")
+    gui._s["app_pid"] = programm.pid
+    try:
+        box = meldung()
+    except gui.Timeout:
+        box = None
+    prüfen(box and "wird nur zum Lesen geöffnet" in box["text"] and "schreibgeschützt eingehängt" in box["text"],
+           "das Öffnen sagt nichts vom Schreibschutz: %r" % box)
+    if box:
+        gui.dismiss()
+    steuern(programm.pid)
+    keine_meldung()
+    prüfen(beenden(programm), "der Arbeitsplatz auf schreibgeschützter Platte endet nicht")
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -1383,6 +1645,7 @@ def tag(quelle, arbeit):
     rechner_in_geleerte_sonderpreiszelle(a)
     f9_bei_unlesbarer_sonderpreiszelle(a)
     nicht_gelistete_zahlungsbedingung(a)
+    zahlung_mit_f9_ohne_verlassen(a)
     ein_esc_beendet_die_bearbeitung(a)
     doppelklick_auf_abbruch(a)
     optionen_zweimal_geklickt()
@@ -1401,6 +1664,7 @@ def tag(quelle, arbeit):
     artikel_info_tippt_tausend(tabelle)
     gui.press("Tab")
     gui.settle()
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=False)
     getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
     prüfen(getippt == [("A", "1", "Schraube M4", "200,00"), ("A", "2", "Fachbuch Zerspanung", "150,00")],
            "Zeilen des Angebots: %r" % getippt)
@@ -1410,6 +1674,7 @@ def tag(quelle, arbeit):
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
     esc_gehalten_bei_drei_fenstern(a, v, tabelle)
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")
@@ -1492,8 +1757,10 @@ def tag(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
            "eine Änderung ging verloren")
+    neu_bei_gehaltenem_nummernwächter(a, w1)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
+    volle_platte(quelle, arbeit, a)
 
     schritt("Schließen während der Bearbeitung fragt")
     steuern(erster)

@@ -36,7 +36,7 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"Muster GmbH", "Ring 1", "1010 Wien", "Österreich"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "AT"}},
         {{"Muster GmbH", "Ring 1", "8001 Zürich", "schweiz"}, {"Muster GmbH", "Ring 1", "", "8001", "Zürich", "CH"}},
         {{"Muster GmbH", "Ring 1", "1010 Wien", "AT"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "AT"}},
-        {{"Muster GmbH", "Ring 1", "75001 Paris", "Frankreich"}, {"Muster GmbH", "Ring 1", "", "75001", "Paris", ""}},
+        {{"Muster GmbH", "Ring 1", "75001 Paris", "Atlantis"}, {"Muster GmbH", "Ring 1", "", "75001", "Paris", ""}},
         {{"", "", "", ""}, {"", "", "", "", "", ""}},
         {{"A", "B", "D-10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
         {{"A", "B", "D - 10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
@@ -57,6 +57,37 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
     EXPECT_EQ(KäuferanschriftErmitteln({}).Zusammenfassung(), "Name:;Adresse1:;Adresse2:;Land:;PLZ:;Ort:");
+    // Foreign addresses: the postcode as the country writes it, with its blank or
+    // hyphen, the country from the prefix or a line naming it in German or English.
+    const struct {
+        QStringList zeilen;
+        Käuferanschrift aus;
+    } ausland[] = {
+        {{"A", "B", "NL-1012 LG Amsterdam", ""}, {"A", "B", "", "1012 LG", "Amsterdam", "NL"}},
+        {{"A", "B", "NL-1012LG Amsterdam", ""}, {"A", "B", "", "1012LG", "Amsterdam", "NL"}},
+        {{"A", "B", "PL-00-950 Warszawa", ""}, {"A", "B", "", "00-950", "Warszawa", "PL"}},
+        {{"A", "B", "P-1100-053 Lisboa", ""}, {"A", "B", "", "1100-053", "Lisboa", "PT"}},
+        {{"A", "B", "S-111 51 Stockholm", ""}, {"A", "B", "", "111 51", "Stockholm", "SE"}},
+        {{"A", "B", "GB-SW1A 1AA London", ""}, {"A", "B", "", "SW1A 1AA", "London", "GB"}},
+        {{"A", "B", "London SW1A 1AA", "Großbritannien"}, {"A", "B", "", "SW1A 1AA", "London", "GB"}},
+        {{"A", "B", "EC1A 1BB London", "United Kingdom"}, {"A", "B", "", "EC1A 1BB", "London", "GB"}},
+        {{"A", "B", "New York, NY 10001", "USA"}, {"A", "B", "", "10001", "New York, NY", "US"}},
+        {{"A", "B", "1012 LG Amsterdam", "Niederlande"}, {"A", "B", "", "1012 LG", "Amsterdam", "NL"}},
+        {{"A", "B", "00-950 Warszawa", "Polen"}, {"A", "B", "", "00-950", "Warszawa", "PL"}},
+        {{"A", "B", "75001 Paris", "Frankreich"}, {"A", "B", "", "75001", "Paris", "FR"}},
+        {{"A", "B", "1000 Bruxelles", "Belgien"}, {"A", "B", "", "1000", "Bruxelles", "BE"}},
+        {{"A", "B", "00100 Roma", "ITALIEN"}, {"A", "B", "", "00100", "Roma", "IT"}},
+        {{"A", "B", "1100-053 Lisboa", "Portugal"}, {"A", "B", "", "1100-053", "Lisboa", "PT"}},
+        {{"A", "B", "2000 Antwerpen", "Belgium"}, {"A", "B", "", "2000", "Antwerpen", "BE"}},
+        {{"A", "B", "VLT 1117 Valletta", "Malta"}, {"A", "B", "", "VLT 1117", "Valletta", "MT"}},
+        {{"A", "Rue de Rivoli 5", "Paris", "Frankreich"}, {"A", "Rue de Rivoli 5", "Paris", "", "", "FR"}},
+        {{"A", "B", "Hauptstr. 5", "Frankreich"}, {"A", "B", "Hauptstr. 5", "", "", "FR"}},
+        {{"A", "B", "Postfach 12", "PL-00-950 Warszawa"}, {"A", "B", "Postfach 12", "00-950", "Warszawa", "PL"}},
+    };
+    for (const auto& f : ausland) {
+        const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
+        EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
+    }
     // An Austrian seller's customers without a country live in Austria.
     EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
     EXPECT_EQ(KäuferanschriftErmitteln(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""})).Land, "AT");
@@ -70,7 +101,9 @@ TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
     for (const char* anrede : {"Firma", "Firma:", "FIRMA", "Fa.", "Fa", "Herrn", "Herr", "Hr.", "hr", "Hrn.", "Frau",
                                "Fr.", "Frl.", "Fräulein", "Familie", "Fam.", "Fam", "Eheleute", "Herren", "Herrn Dr.",
                                "Frau Prof. Dr.", "Dr.", "Herr und Frau", "Hr. u. Fr.", "Hr./Fr.", "Herrn und Frau Dr.",
-                               "An die", "An", "Mr.", "Mrs", "Ms.", "Mr. & Mrs.", "Messrs.", "Madame"}) {
+                               "An die", "An", "Mr.", "Mrs", "Ms.", "Mr. & Mrs.", "Messrs.", "Madame",
+                               "Frau Dr. med.", "Herrn Dr.-Ing.", "Herrn Prof. Dr. rer. nat.", "Frau Dipl.-Kfm.",
+                               "Herrn Dr. med. dent.", "Frau Mag."}) {
         Feldwerte kunde;
         const QStringList zeilen{QString::fromUtf8(anrede), "Hans Meier", "Ring 1", "10115 Berlin", ""};
         for (int i = 0; i < zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), zeilen[i]);
@@ -123,6 +156,14 @@ TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
         {{"Fam.", "Meier", "Seeweg 2", "8001 Zürich", "Schweiz"}, "Meier", "Seeweg 2", "8001", "CH"},
         {{"Müller GmbH", "Hauptstr. 5", "", "", ""}, "Müller GmbH", "Hauptstr. 5", "", "DE"},
         {{"Frl.", "Erika Roth", "Gebäude 3", "", ""}, "Erika Roth", "Gebäude 3", "", "DE"},
+        // Foreign buyers: the postcode as the country writes it, the country from the prefix or a German name.
+        {{"Firma", "Muster B.V.", "Damrak 1", "NL-1012 LG Amsterdam", ""}, "Muster B.V.", "Damrak 1", "1012 LG", "NL"},
+        {{"Frau Dr. med.", "Anna Kowalska", "ul. Krucza 5", "PL-00-950 Warszawa", ""}, "Anna Kowalska", "ul. Krucza 5", "00-950", "PL"},
+        {{"", "Muster Lda.", "Rua Augusta 1", "P-1100-053 Lisboa", ""}, "Muster Lda.", "Rua Augusta 1", "1100-053", "PT"},
+        {{"", "Muster AB", "Drottninggatan 1", "S-111 51 Stockholm", ""}, "Muster AB", "Drottninggatan 1", "111 51", "SE"},
+        {{"", "Muster Ltd", "10 Downing Street", "GB-SW1A 2AA London", ""}, "Muster Ltd", "10 Downing Street", "SW1A 2AA", "GB"},
+        {{"", "Muster Ltd", "10 Downing Street", "London SW1A 2AA", "Großbritannien"}, "Muster Ltd", "10 Downing Street", "SW1A 2AA", "GB"},
+        {{"", "Muster SARL", "Rue de Rivoli 5", "75001 Paris", "Frankreich"}, "Muster SARL", "Rue de Rivoli 5", "75001", "FR"},
     };
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " +
                                                               QString::number(nummer), jet::dbOpenSnapshot);
@@ -243,7 +284,10 @@ TEST(Land, IsoUndPostpraefixe) {
         {"PL-00-001 Warszawa", "PL"}, {"at", "AT"}, {" DE ", "DE"}, {"D", "DE"}, {"A", "AT"}, {"Deutschland", "DE"},
         {"Österreich", "AT"}, {"SCHWEIZ", "CH"}, {"Italien", "IT"}, {"France", "FR"}, {"Nederland", "NL"},
         {"United Kingdom", "GB"}, {"10115 Berlin", ""}, {"Wien", ""}, {"Hauptstr. 5", ""}, {"XY-1234", ""},
-        {"", ""}, {"-1 x", ""}};
+        {"", ""}, {"-1 x", ""}, {"Frankreich", "FR"}, {"Niederlande", "NL"}, {"Polen", "PL"},
+        {"Großbritannien", "GB"}, {"Vereinigtes  Königreich", "GB"}, {"Tschechien", "CZ"}, {"Spanien", "ES"},
+        {"Vereinigte Staaten", "US"}, {"Russland", "RU"}, {"Netherlands", "NL"}, {"GB-SW1A 1AA London", "GB"},
+        {"NL-1012 LG Amsterdam", "NL"}, {"XY-AB1 2CD", ""}};
     for (const auto& f : fälle) EXPECT_EQ(LandAusText(QString::fromUtf8(f.text)), f.land) << f.text;
 }
 

@@ -51,34 +51,66 @@ TEST(Suchbedingung, VonBisBedingungen) {
         QString suchwert;
     };
     const Fall fälle[] = {
-        {{{"Artikel.Preis", jet::dbCurrency, "10", "20,5"}, {"Artikel.Suchname", jet::dbText, "M", ""}},
+        {{{"Artikel.Preis", jet::dbCurrency, "10", "20,5", ""}, {"Artikel.Suchname", jet::dbText, "M", "", ""}},
          "Artikel.[Preis] >= 10 AND Artikel.[Preis] <= 20.5 AND Artikel.[Suchname] >= 'M'",
          "10;20,5@M;@"},
-        {{{"A.X", jet::dbText, "", ""}, {"A.Y", jet::dbLong, "10", ""}, {"A.Z", jet::dbText, "", ""}}, "A.[Y] >= 10", ";@10;@;@"},
-        {{{"A.Y", jet::dbDouble, "", "1,5"}}, "A.[Y] <= 1.5", ";1,5@"},
-        // A German number holds where the engine would read it otherwise; what
-        // only the engine reads as a number stays as written.
-        {{{"A.Y", jet::dbDouble, "1.000", "1.234,56"}}, "A.[Y] >= 1000 AND A.[Y] <= 1234.56", "1.000;1.234,56@"},
-        {{{"A.Y", jet::dbCurrency, "0.125", "12.5"}}, "A.[Y] >= 0.125 AND A.[Y] <= 12.5", "0.125;12.5@"},
-        {{{"A.Y", jet::dbLong, "1e3", "2,000-"}}, "A.[Y] >= 1e3 AND A.[Y] <= -2", "1e3;2,000-@"},
-        {{{"A.D", jet::dbDate, "1.3.2024", "31.12.2024"}}, "A.[D] >= #03-01-2024# AND A.[D] <= #12-31-2024#", "1.3.2024;31.12.2024@"},
+        {{{"A.X", jet::dbText, "", "", ""}, {"A.Y", jet::dbLong, "10", "", ""}, {"A.Z", jet::dbText, "", "", ""}}, "A.[Y] >= 10", ";@10;@;@"},
+        {{{"A.Y", jet::dbDouble, "", "1,5", ""}}, "A.[Y] <= 1.5", ";1,5@"},
+        // A German number holds where the engine would read it otherwise.
+        {{{"A.Y", jet::dbDouble, "1.000", "1.234,56", ""}}, "A.[Y] >= 1000 AND A.[Y] <= 1234.56", "1.000;1.234,56@"},
+        {{{"A.Y", jet::dbLong, "\u22125", "2,000-", ""}}, "A.[Y] >= -5 AND A.[Y] <= -2", "\u22125;2,000-@"},
+        {{{"A.D", jet::dbDate, "1.3.2024", "31.12.2024", ""}}, "A.[D] >= #03-01-2024# AND A.[D] <= #12-31-2024#", "1.3.2024;31.12.2024@"},
         // Blanks only are no value; blanks around a value stay in it.
-        {{{"A.T", jet::dbText, "   ", " b "}}, "A.[T] <= ' b '", "   ; b @"},
-        // A quote in a text, a number or a date that is none: quoted, never bare SQL.
-        {{{"A.T", jet::dbText, "O'Neill", ""}}, "A.[T] >= 'O''Neill'", "O'Neill;@"},
-        {{{"A.Y", jet::dbLong, "1' OR 1=1 OR '", ""}}, "A.[Y] >= '1'' OR 1=1 OR '''", "1' OR 1=1 OR ';@"},
-        {{{"A.D", jet::dbDate, "morgen", ""}}, "A.[D] >= 'morgen'", "morgen;@"},
+        {{{"A.T", jet::dbText, "   ", " b ", ""}}, "A.[T] <= ' b '", "   ; b @"},
+        // A quote in a text: quoted, never bare SQL.
+        {{{"A.T", jet::dbText, "O'Neill", "", ""}}, "A.[T] >= 'O''Neill'", "O'Neill;@"},
     };
     for (const Fall& f : fälle) {
-        const SuchZustand z = VonBisSuche(f.zeilen);
-        EXPECT_EQ(z.suchsql, f.sql);
-        EXPECT_EQ(z.Suchwert.toString(), f.suchwert);
-        EXPECT_EQ(z.SuchArt, 1);
-        EXPECT_EQ(z.Suchunterart, 1);
+        const VonBisErgebnis e = VonBisSuche(f.zeilen);
+        EXPECT_EQ(e.fehler, "");
+        EXPECT_EQ(e.zustand.suchsql, f.sql);
+        EXPECT_EQ(e.zustand.Suchwert.toString(), f.suchwert);
+        EXPECT_EQ(e.zustand.SuchArt, 1);
+        EXPECT_EQ(e.zustand.Suchunterart, 1);
     }
-    const SuchZustand leer = VonBisSuche({{"A.X", jet::dbText, " ", ""}});
+    const SuchZustand leer = VonBisSuche({{"A.X", jet::dbText, " ", "", ""}}).zustand;
     EXPECT_EQ(leer.SuchArt, -1);
     EXPECT_TRUE(leer.suchsql.isEmpty());
+}
+
+// A range value its field cannot take gives no condition at all, neither the
+// engine's reading of it nor a quoted text: the user is told, naming field and
+// value, and where it stands.
+TEST(Suchbedingung, EinBereichswertDenDasFeldNichtNimmtWirdAbgelehnt) {
+    const QString zahl = "\u201E%1\u201C ist keine Zahl.\r\rDas Feld \u201E%2\u201C nimmt nur Ziffern, ein Dezimalkomma "
+                         "und ein Vorzeichen an. Bitte korrigieren Sie die Eingabe!";
+    const QString datum = "\u201E%1\u201C ist kein gültiges Datum.\r\rDas Feld \u201E%2\u201C nimmt ein Datum wie " +
+                          QDate::currentDate().toString("dd.MM.yyyy") + " an. Bitte korrigieren Sie die Eingabe!";
+    struct Fall {
+        int typ;
+        const char* von;
+        const char* bis;
+        bool vonFalsch;
+        const char* wert;
+    };
+    const Fall fälle[] = {
+        {jet::dbCurrency, "0.125", "", true, "0.125"},  {jet::dbCurrency, "10", "12.5", false, "12.5"},
+        {jet::dbLong, "1e3", "", true, "1e3"},          {jet::dbDouble, "1.2345", "", true, "1.2345"},
+        {jet::dbDouble, "abc", "", true, "abc"},        {jet::dbDouble, "", "1,2,3", false, "1,2,3"},
+        {jet::dbByte, "2 x 5", "", true, "2 x 5"},      {jet::dbLong, "1' OR 1=1 OR '", "", true, "1' OR 1=1 OR '"},
+        {jet::dbDate, "morgen", "", true, "morgen"},    {jet::dbDate, "1.3.2024", "31.13.2024", false, "31.13.2024"},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.wert);
+        const VonBisErgebnis e = VonBisSuche({{"Artikel.Suchname", jet::dbText, "M", "", ""},
+                                              {"Artikel.Preis", f.typ, f.von, f.bis, "Preis"}});
+        EXPECT_EQ(e.zustand.suchsql, "");
+        EXPECT_EQ(e.zeile, 1);
+        EXPECT_EQ(e.von, f.vonFalsch);
+        EXPECT_EQ(e.fehler, (f.typ == jet::dbDate ? datum : zahl).arg(QString::fromUtf8(f.wert), "Preis"));
+    }
+    // Without a caption the entry names the field.
+    EXPECT_TRUE(VonBisSuche({{"A.Y", jet::dbLong, "x", "", ""}}).fehler.contains("Das Feld \u201EA.Y\u201C"));
 }
 
 TEST(Suchbedingung, VonBisWerteKommenProZeileZurück) {
@@ -99,21 +131,28 @@ TEST(Suchbedingung, SqlBaukasten) {
         {jet::dbText, "=", "O'Neill", "Artikel.[F] = 'O''Neill'"},
         {jet::dbMemo, "Like", "Sch*", "Artikel.[F] Like 'Sch*'"},
         {jet::dbDate, ">=", "1.3.2024", "Artikel.[F] >= #03-01-2024#"},
-        {jet::dbDate, ">=", "kein Datum", "Artikel.[F] >= 'kein Datum'"},
         {jet::dbBoolean, "=", "Wahr", "Artikel.[F] = True"},
         {jet::dbBoolean, "=", "Ja", "Artikel.[F] = 'Ja'"},
         {jet::dbBoolean, "=", "0", "Artikel.[F] = False"},
         {jet::dbCurrency, "<", "1,5", "Artikel.[F] < 1.5"},
         {jet::dbCurrency, "=", "1.000", "Artikel.[F] = 1000"},
         {jet::dbDouble, ">", "1.234,56", "Artikel.[F] > 1234.56"},
-        {jet::dbDouble, ">", "0.125", "Artikel.[F] > 0.125"},
-        {jet::dbDouble, ">", "12.5", "Artikel.[F] > 12.5"},
-        {jet::dbSingle, ">", "1e3", "Artikel.[F] > 1e3"},
+        {jet::dbLong, ">", "\u22125", "Artikel.[F] > -5"},
         {jet::dbByte, "=", "1.000", "Artikel.[F] = 1000"},
-        {jet::dbLong, "=", "abc", "Artikel.[F] = 0"},
-        {jet::dbByte, "=", "x'y", "Artikel.[F] = 'x''y'"},
     };
-    for (const Fall& f : fälle) EXPECT_EQ(SqlKriterium("Artikel.F", f.typ, f.relation, f.term), f.kriterium);
+    for (const Fall& f : fälle) EXPECT_EQ(SqlKriterium("Artikel.F", f.typ, f.relation, f.term), f.kriterium) << f.term.toStdString();
+    // A term its field cannot take gives no criterion, neither the engine's
+    // reading of it nor an invented 0; the dialog tells the user why.
+    for (const auto& [typ, term] : std::initializer_list<std::pair<int, const char*>>{
+             {jet::dbLong, "abc"}, {jet::dbLong, "1,2,3"}, {jet::dbLong, "  "}, {jet::dbDouble, "0.125"},
+             {jet::dbDouble, "12.5"}, {jet::dbSingle, "1e3"}, {jet::dbCurrency, "2 x 5"}, {jet::dbByte, "x'y"},
+             {jet::dbDate, "kein Datum"}}) {
+        EXPECT_EQ(SqlKriterium("Artikel.F", typ, ">=", term), std::nullopt) << term;
+        EXPECT_TRUE(SuchwertAblehnung("Preis", typ, term).value_or("").contains("Das Feld \u201EPreis\u201C")) << term;
+    }
+    for (const auto& [typ, term] : std::initializer_list<std::pair<int, const char*>>{
+             {jet::dbText, "abc"}, {jet::dbMemo, "1e3"}, {jet::dbBoolean, "Ja"}, {jet::dbLong, "1.000"}, {jet::dbDate, "1.3."}})
+        EXPECT_EQ(SuchwertAblehnung("Preis", typ, term), std::nullopt) << term;
 
     EXPECT_EQ(SqlKriteriumAnfügen("", "A.[X] = 1", "Oder"), "A.[X] = 1");
     EXPECT_EQ(SqlKriteriumAnfügen("a", "b", "Und"), "a AND (b)");
@@ -139,10 +178,10 @@ class SuchbedingungAbfrage : public test::Suchdatenbank {};
 
 TEST_F(SuchbedingungAbfrage, BedingungenFindenDieArtikel) {
     const QString basis = "SELECT * FROM Artikel WHERE ";
-    const SuchZustand preis = VonBisSuche({{"Artikel.Preis", jet::dbCurrency, "10", "20,5"}});
+    const SuchZustand preis = VonBisSuche({{"Artikel.Preis", jet::dbCurrency, "10", "20,5", ""}}).zustand;
     EXPECT_EQ(nummern(basis + preis.suchsql + " ORDER BY Nummer"), QStringList({"A-100", "A-200", "A-300"}));
-    const QString gebaut = SqlKriterium("Artikel.Preis", jet::dbCurrency, ">=", "10") + " AND " +
-                           SqlKriterium("Artikel.Preis", jet::dbCurrency, "<=", "20,5");
+    const QString gebaut = *SqlKriterium("Artikel.Preis", jet::dbCurrency, ">=", "10") + " AND " +
+                           *SqlKriterium("Artikel.Preis", jet::dbCurrency, "<=", "20,5");
     EXPECT_EQ(nummern(basis + gebaut + " ORDER BY Nummer"), QStringList({"A-100", "A-200", "A-300"}));
     const SuchZustand zitat = VolltextSuche("o'neill", {"Artikel.Suchname"}, "Artikel.Suchname", false);
     EXPECT_EQ(nummern(basis + zitat.suchsql), QStringList({"A-300"}));

@@ -25,6 +25,9 @@ class Ablage:
         open(os.path.join(ziel, "roh"), "wb").write(envelope.original_content)
         open(os.path.join(ziel, "empfaenger"), "w", encoding="utf-8").write("\n".join(envelope.rcpt_tos))
         open(os.path.join(ziel, "betreff"), "w", encoding="utf-8").write(str(m["subject"]))
+        open(os.path.join(ziel, "umschlag"), "w", encoding="utf-8").write(envelope.mail_from)
+        for kopf in ("from", "to", "cc"):
+            open(os.path.join(ziel, kopf), "w", encoding="utf-8").write(str(m[kopf] or ""))
         text = m.get_body(preferencelist=("plain",))
         open(os.path.join(ziel, "text"), "w", encoding="utf-8").write(text.get_content() if text else "")
         os.makedirs(os.path.join(ziel, "anhang"))
@@ -63,7 +66,8 @@ QList<SmtpEmpfang::Nachricht> SmtpEmpfang::nachrichten() const {
     const QDir d(ordner_);
     for (const QString& n : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString o = d.filePath(n);
-        Nachricht m{lesen(o + "/empfaenger").split('\n', Qt::SkipEmptyParts), lesen(o + "/betreff"), lesen(o + "/text"), {}, {}};
+        Nachricht m{lesen(o + "/empfaenger").split('\n', Qt::SkipEmptyParts), lesen(o + "/betreff"), lesen(o + "/text"), {}, {},
+                    lesen(o + "/umschlag"), lesen(o + "/from"), lesen(o + "/to"), lesen(o + "/cc")};
         if (QFile roh(o + "/roh"); roh.open(QIODevice::ReadOnly)) m.roh = roh.readAll();
         for (const QString& a : QDir(o + "/anhang").entryList(QDir::Files, QDir::Name)) m.anhänge << o + "/anhang/" + a;
         liste << m;

@@ -1,6 +1,6 @@
 // A local SMTP server for mail tests (python3-aiosmtpd on 127.0.0.1): every
 // message it takes is kept as sent and split by Python's e-mail parser into its
-// recipients, subject, text and attachments in a folder of its own. It refuses
+// envelope, headers, subject, text and attachments in a folder of its own. It refuses
 // every recipient whose address holds "abgelehnt" (550).
 #pragma once
 
@@ -22,6 +22,8 @@ public:
         QString betreff, text;
         QStringList anhänge;   // paths of the saved attachments
         QByteArray roh;        // the message as it came, line ends included
+        QString umschlagAbsender; // MAIL FROM's address
+        QString von, an, kopie;   // the From, To and Cc headers as the parser decodes them
     };
     // The messages received so far, in order.
     QList<Nachricht> nachrichten() const;

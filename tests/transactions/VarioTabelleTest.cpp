@@ -108,7 +108,12 @@ TEST(VarioTabelle, EingabenPrüfenUndAnzeigen) {
         {2, jet::dbSingle, "2,5", true, "2,50", false},
         {2, jet::dbSingle, "99,5", false, "99,50", true},
         {2, jet::dbSingle, "99", true, "99,00", false},
-        {2, jet::dbSingle, "abc", true, "", false},
+        {2, jet::dbSingle, "abc", false, "abc", true},
+        {2, jet::dbSingle, "2 x 5", false, "2 x 5", true},
+        {2, jet::dbSingle, "1.2345", false, "1.2345", true},
+        {0, jet::dbInteger, "12.5", false, "12.5", true},
+        {4, jet::dbDouble, "\u22122,5 EUR", true, "\u22122,5", false},
+        {2, jet::dbSingle, "  ", true, "", false},
         {2, jet::dbSingle, "", true, "", false},
         {4, jet::dbDouble, "123456,7", true, "123456,7", false},
         {3, jet::dbText, "Alles; auch | das", true, "Alles; auch | das", false},
@@ -123,6 +128,9 @@ TEST(VarioTabelle, EingabenPrüfenUndAnzeigen) {
         EXPECT_EQ(e.text, QString::fromUtf8(f.text));
         EXPECT_EQ(e.meldung.isEmpty(), !f.meldung);
     }
+    EXPECT_EQ(VarioWertPrüfen(jet::dbInteger, "12.5", daten, 0).meldung,
+              "\u201E12.5\u201C ist keine Zahl.\r\rDie Zeile \u201EZieltage\u201C nimmt nur Ziffern, ein Dezimalkomma "
+              "und ein Vorzeichen an. Bitte korrigieren Sie die Eingabe!");
     EXPECT_EQ(VarioWertPrüfen(jet::dbInteger, "1000", daten, 1).meldung,
               "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 0\rMaximalwert: 999"
               "\r\rBitte korrigieren Sie die Eingabe!");

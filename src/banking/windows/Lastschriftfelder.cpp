@@ -3,7 +3,6 @@
 #include "banking/windows/DirektExportDialog.h"
 #include "core/windows/Eingabefelder.h"
 #include "platform/input/DateText.h"
-#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
@@ -54,7 +53,7 @@ QCheckBox* Lastschriftfelder::schalter(const QString& name, const QString& text,
 
 std::optional<jet::Currency> Lastschriftfelder::betragVon(const input::TDBNumber* feld) {
     std::optional<double> wert = feld->value();
-    if (feld->hasFocus()) wert = input::parseNumber(feld->text());
+    if (feld->hasFocus()) wert = feld->typedValue();
     if (!wert) return std::nullopt;
     return jet::Currency::fromDouble(*wert);
 }

@@ -1,7 +1,6 @@
 #include "core/windows/Suchdialoge.h"
 
 #include "database/HauptDatenbank.h"
-#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
@@ -51,7 +50,9 @@ FeldwertListe& feldwertListe() {
 // A drop-down list of the grid layer shows the text and binds it.
 void textEinsetzen(QWidget& feld, const QString& text) {
     if (auto* zahl = qobject_cast<input::TDBNumber*>(&feld)) {
-        zahl->setValue(input::parseNumber(text));
+        // Read as a typed number: a text the input refuses leaves its value and says why.
+        zahl->setText(text);
+        zahl->commit();
     } else if (feld.metaObject()->indexOfProperty("BoundText") >= 0) {
         feld.setProperty("Text", text);
         feld.setProperty("BoundText", feld.property("Text"));

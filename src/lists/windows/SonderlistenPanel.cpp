@@ -9,7 +9,6 @@
 #include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
@@ -79,7 +78,7 @@ void preiskorrekturEinrichten(StammTabellen& w) {
 
 // The percentage as the input shows it, also while it is being typed.
 std::optional<double> prozentWert(input::TDBNumber* prozent) {
-    return prozent ? input::parseNumber(prozent->text(), QLocale()) : std::nullopt;
+    return prozent ? prozent->typedValue() : std::nullopt;
 }
 
 void preisKorrektur(StammTabellen& w) {

@@ -10,7 +10,6 @@
 #include "lists/Provisionsliste.h"
 #include "lists/windows/StammTabellen.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/input/NumberText.h"
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -255,8 +254,8 @@ void StammTabellen::PanelVerbinden() {
     connect(Zahlung, &input::TDBNumber::valueChanged, this,
             [this] { ZahlungBuchen->setEnabled(ZahlungBuchenFrei(Zahlung->variantValue(), hatDatensätze())); });
     // While the amount is typed, so that the button can be clicked right after it.
-    connect(Zahlung, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::optional<double> betrag = input::parseNumber(text);
+    connect(Zahlung, &QLineEdit::textEdited, this, [this] {
+        const std::optional<double> betrag = Zahlung->typedValue();
         ZahlungBuchen->setEnabled(ZahlungBuchenFrei(betrag ? QVariant(*betrag) : QVariant(), hatDatensätze()));
     });
     connect(ZahlungBuchen, &QPushButton::clicked, this, [this] { ActiveBar21_ToolClick("ZahlungBuchen"); });

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <memory>
 
 class QKeyEvent;
@@ -231,7 +232,10 @@ private:
     bool Variofeldtaste(QWidget* w, const QKeyEvent* taste);
     void ComboKürzen(grid::TDBCombo* combo);
     // A list of the mask whose typed text none of its entries shows: the save would not store it.
-    void NichtInListeMelden(const grid::TDBCombo& liste);
+    // True when it is so; told on leaving it once per text, on saving each time.
+    bool NichtInListeMelden(const grid::TDBCombo& liste, bool beimSpeichern);
+    // Before a save: the first such list is told and gets the focus; false then.
+    bool ListenPrüfen();
     void Grafikmenü(bool ausDatei);
     void Suchen();
     bool hatDatensätze() const;
@@ -300,6 +304,8 @@ private:
     // and takes what editors of the window write, the save stores by values.
     Protokollwerte stand_;
     QHash<QWidget*, QVariant> eingabenBeiBeginn_;
+    // The list text last told as not in its list, not told again when the list is left.
+    std::pair<const QWidget*, QString> nichtInListeGemeldet_;
     bool änderungProtokollieren_ = false;
     int fehlerNummer_ = 0;
     QString fehlerText_;

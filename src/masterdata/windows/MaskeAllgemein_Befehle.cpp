@@ -12,6 +12,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/ProtokollAufruf.h"
+#include "masterdata/Stammkaskaden.h"
 #include "masterdata/Stammnummern.h"
 #include "masterdata/Stammregeln.h"
 #include "masterdata/StammVerweise.h"
@@ -97,6 +98,8 @@ void MaskeAllgemein::NeuBefehl() {
 void MaskeAllgemein::Speichern() {
     // A number or date typed and saved at once by key counts as entered; a refused one saves nothing.
     if (!EingabeÜbernehmen(this)) return;
+    // A text typed into a list that none of its entries shows is told, never dropped.
+    if (!ListenPrüfen()) return;
     // Every detail row still in edit passes its checks before any is written;
     // a refused one keeps the record in edit. The record's write stores them.
     if (!Details->OffeneZeilenPrüfen()) return;
@@ -357,6 +360,8 @@ void MaskeAllgemein::Abbrechen() {
                               KundenVerknüpft, nullptr, {}});
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.Abbruch"), fehler);
+        // A full disk or a write error: the record stays, and the user learns it.
+        if (neu) dialogs::message(NeuerStammsatzBleibtMeldung(WertAlsText(AktuellerSchlüssel), fehler));
     }
     if (neu && VorherigesLesezeichen.isEmpty()) {
         BearbeitungsModusSetzen(true, false);

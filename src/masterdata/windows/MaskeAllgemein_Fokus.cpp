@@ -95,7 +95,7 @@ bool MaskeAllgemein::EingabeEreignis(QObject* watched, QEvent* event) {
         const Qt::FocusReason grund = static_cast<QFocusEvent*>(event)->reason();
         if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
             QMetaObject::invokeMethod(this, [this, liste = QPointer<grid::TDBCombo>(liste)] {
-                if (liste) NichtInListeMelden(*liste);
+                if (liste) NichtInListeMelden(*liste, false);
             }, Qt::QueuedConnection);
         return false;
     }
@@ -247,14 +247,37 @@ void MaskeAllgemein::ComboKürzen(grid::TDBCombo* combo) {
     else if (gebunden.isEmpty() && combo->text().size() > größe) combo->setText(AufFeldgrößeKürzen(combo->text(), größe));
 }
 
-void MaskeAllgemein::NichtInListeMelden(const grid::TDBCombo& liste) {
+bool MaskeAllgemein::NichtInListeMelden(const grid::TDBCombo& liste, bool beimSpeichern) {
     const QString text = liste.text();
     // The save keeps the list's entry, not the text: the user hears so while the text is still in view.
-    if (!BearbeitungsModus || text.trimmed().isEmpty() || text == WertAlsText(liste.BoundText())) return;
+    if (!BearbeitungsModus || text.trimmed().isEmpty() || text == liste.valueText()) return false;
+    // Leaving the list after a save stopped at it ("Abbruch") says it no second time.
+    const std::pair<const QWidget*, QString> gemeldet{&liste, text};
+    if (!beimSpeichern && nichtInListeGemeldet_ == gemeldet) return true;
+    nichtInListeGemeldet_ = gemeldet;
     // Named by the caption the page draws for it.
     dialogs::message("\"" + text + "\" steht nicht in der Liste \"" + liste.accessibleName() +
                          "\" und wird so nicht gespeichert.\rBitte wählen Sie einen Eintrag der Liste.",
                      dialogs::Icon::Information, windowTitle());
+    return true;
+}
+
+bool MaskeAllgemein::ListenPrüfen() {
+    for (int i = 0; i < 7; ++i) {
+        grid::TDBCombo* liste = Maskenfläche->MskCB(i);
+        if (!liste) continue;
+        // A text typed and saved at once by key (F9) is taken as leaving the list takes it;
+        // a list emptied is saved empty.
+        if (liste->text() != liste->valueText()) liste->commit();
+        if (liste->text().trimmed().isEmpty()) liste->setBoundText({});
+        if (!NichtInListeMelden(*liste, true)) continue;
+        const int element = Maskenfläche->MaskenElementSuchen(liste);
+        if (element > 0 && Maske.MaskenElemente.value(element).Seite >= 1)
+            Maskenfläche->C1Tab1()->setCurrentTab(Maske.MaskenElemente.value(element).Seite - 1);
+        liste->editor()->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void MaskeAllgemein::Grafikmenü(bool ausDatei) {

@@ -73,12 +73,17 @@ QString MaskeAllgemein::EingabetextLesen(const QString& Feldname) const {
 
 void MaskeAllgemein::EingabenMerken() {
     eingabenBeiBeginn_.clear();
+    nichtInListeGemeldet_ = {};
     for (QWidget* w : Maskenfläche->findChildren<QWidget*>())
         if (!feldVon(w).isEmpty()) eingabenBeiBeginn_.insert(w, eingabewert(w));
 }
 
 bool MaskeAllgemein::EingabenGetippt() const {
     if (EingabeOffen(this)) return true;
+    // A list's text typed and not yet taken, also one that none of its entries shows.
+    for (int i = 0; i < 7; ++i)
+        if (const grid::TDBCombo* liste = Maskenfläche->MskCB(i); liste && liste->text() != liste->valueText())
+            return true;
     for (QWidget* w : Maskenfläche->findChildren<QWidget*>())
         if (const auto vorher = eingabenBeiBeginn_.constFind(w);
             vorher != eingabenBeiBeginn_.cend() && !gleich(eingabewert(w), *vorher))

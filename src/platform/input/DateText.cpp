@@ -1,5 +1,7 @@
 #include "platform/input/DateText.h"
 
+#include "platform/input/NumberText.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -47,6 +49,11 @@ std::optional<QDate> parseDate(const QString& text, const QDate& today, bool* va
         return std::nullopt;
     }
     return date;
+}
+
+QString notADateMessage(const QString& typed, const QString& field) {
+    return refusalMessage(typed, QStringLiteral("kein gültiges Datum"), field,
+                          QStringLiteral("ein Datum wie ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 } // namespace zarfin::input

@@ -14,4 +14,7 @@ namespace zarfin::input {
 // sets *valid to false when given.
 std::optional<QDate> parseDate(const QString& text, const QDate& today, bool* valid = nullptr);
 
+// The refusal of a text parseDate does not read, typed into `field` ("Das Feld „Datum“").
+QString notADateMessage(const QString& typed, const QString& field);
+
 } // namespace zarfin::input

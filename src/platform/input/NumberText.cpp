@@ -4,6 +4,13 @@
 
 namespace zarfin::input {
 
+namespace {
+
+// The minus sign U+2212 of typeset texts is a minus as the hyphen is.
+constexpr QChar kMinusSign = QChar(0x2212);
+
+} // namespace
+
 std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
     const QString point = locale.decimalPoint();
     const QString group = locale.groupSeparator();
@@ -16,7 +23,7 @@ std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
             digits = true;
         } else if (text.mid(i, point.size()) == point) {
             if (!plain.contains(u'.')) plain += u'.';
-        } else if (c == u'-' || c == u'(') {
+        } else if (c == u'-' || c == kMinusSign || c == u'(') {
             negative = true;
         } else if (text.mid(i, group.size()) == group) {
             continue;
@@ -30,7 +37,7 @@ std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
 }
 
 bool isNumberText(const QString& text, const QLocale& locale, const QString& unit) {
-    QString t = text.trimmed();
+    QString t = text.trimmed().replace(kMinusSign, u'-');
     const QString u = unit.trimmed();
     if (!u.isEmpty() && t.endsWith(u, Qt::CaseInsensitive)) t = t.chopped(u.size()).trimmed();
     if (t.isEmpty()) return text.trimmed().isEmpty();

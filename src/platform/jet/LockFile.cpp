@@ -4,12 +4,13 @@
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
-#include "platform/system/NewFile.h"
+#include "platform/system/Folder.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -67,11 +68,12 @@ constexpr int kGateTries = 10;
 // Gives the lock file the database's access (`made`: this session has just made it);
 // logged where the file system refuses, since other users can then only read the database.
 void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, bool made) {
-    struct stat info {};
-    if (::stat(database.constData(), &info) != 0) {
+    const system::AccessOf file(QFile::decodeName(database));
+    if (!file.isFile()) {
         // A database not made yet has no access to pass on: its maker makes both.
-        if (errno == ENOENT) return;
-    } else if (shareLike(fd, database, info, made)) {
+        if (file.error() == ENOENT) return;
+        errno = file.error();
+    } else if (shareLike(fd, file.handlePath(), file.info(), made)) {
         return;
     }
     logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
@@ -85,7 +87,8 @@ void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, b
 // shares, another user may have put anything under the name; -1 with errno (EPERM
 // for what is no lock file) where it is not one or cannot be opened.
 int openLock(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    QString name;
+    const int fd = system::Folder::of(QFile::decodeName(path), &name).open(name, flags | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) return fd;
@@ -97,38 +100,40 @@ int openLock(const QByteArray& path, int flags) {
 // False once the last session has removed or replaced the file behind the descriptor:
 // whether `path` itself, no link followed, names the file open on `fd`.
 bool stillLinked(int fd, const QByteArray& path) {
-    struct stat open {}, named {};
-    return fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    QString name;
+    return system::Folder::of(QFile::decodeName(path), &name).names(name, fd);
+}
+
+// Removes the lock file's name where it still names the file open on `fd`.
+void unlinkLockFile(int fd, const QByteArray& path) {
+    QString name;
+    system::Folder::of(QFile::decodeName(path), &name).removeIfNames(name, fd);
 }
 
 // A new lock file is made under a name of its own and takes the lock file's name
 // only once it has the database's access, so nobody finds it half made; EEXIST
 // when another session made one first. The lock file's name is linked to the file
 // through its descriptor, never through the name it was made under, which another
-// user may have taken meanwhile. With `over`, it takes the place of the file there.
-// A file system without hard links gets it made in place.
-int makeLockFile(const QByteArray& path, const QByteArray& database, bool over = false) {
-    QByteArray temporary = path + ".XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+// user may have taken meanwhile. A file system without hard links gets it made in place.
+int makeLockFile(const QByteArray& path, const QByteArray& database) {
+    QString name, temporary;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
+    int fd = folder.makeUnique(name, &temporary);
     if (fd < 0) return -1;
     shareLockFile(fd, path, database, true);
-    int error = 0;
-    if (over) {
-        QString why;
-        error = system::putInPlace(fd, QFile::decodeName(temporary), QFile::decodeName(path), true, &why);
-    } else {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        error = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-    }
-    if (stillLinked(fd, temporary)) ::unlink(temporary.constData());
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int error = ::linkat(AT_FDCWD, self.constData(), folder.handle(), QFile::encodeName(name).constData(),
+                               AT_SYMLINK_FOLLOW) == 0
+                          ? 0
+                          : errno;
+    folder.removeIfNames(temporary, fd);
     if (error == 0) return fd;
     ::close(fd);
-    if (over || (error != EPERM && error != ENOTSUP)) {
+    if (error != EPERM && error != ENOTSUP) {
         errno = error;
         return -1;
     }
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = folder.open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) shareLockFile(fd, path, database, true);
     return fd;
 }
@@ -166,6 +171,24 @@ QString lockFileAdvice(const QByteArray& path, const QByteArray& database) {
             .arg(QFileInfo(lockFile).absolutePath());
     const QString owners = QStringLiteral("Die Sperrdatei gehört %1, die Datenbank %2. ")
                                .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
+    // Where this user may not take the name away, only its owner can mend it.
+    const QByteArray folderName = QFile::encodeName(QFileInfo(lockFile).absolutePath());
+    struct stat folder {};
+    const uid_t self = ::geteuid();
+    if (::stat(folderName.constData(), &folder) == 0) {
+        QString why;
+        if (::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            why = QStringLiteral("Sie dürfen darin keine Dateien löschen oder ersetzen");
+        else if ((folder.st_mode & S_ISVTX) && self != 0 && self != lock.st_uid && self != folder.st_uid)
+            why = QStringLiteral("sein Sticky-Bit erlaubt nur dem Eigentümer der Sperrdatei und dem des Ordners, sie "
+                                 "zu löschen oder zu ersetzen");
+        if (!why.isEmpty())
+            return owners + QStringLiteral("Der Ordner gehört %1; %2. Bitten Sie den Eigentümer der Sperrdatei, die "
+                                           "Datenbank einmal mit dieser Programmversion zu öffnen, die der Sperrdatei "
+                                           "dabei die Rechte der Datenbank gibt, oder sie zu löschen, während niemand "
+                                           "die Datenbank geöffnet hat.")
+                                .arg(system::ownerAndRights(folder), why);
+    }
     if (lock.st_gid == file.st_gid && (lock.st_mode & 0777) == (file.st_mode & 0777))
         return owners + QStringLiteral("Die Gruppe und die Rechte sind dieselben, doch die Sperrdatei erlaubt "
                                        "Ihnen als Eigentümer der Datenbank das Schreiben nicht. Bitte löschen Sie "
@@ -195,21 +218,51 @@ QString refusalFor(const QByteArray& path, const QByteArray& database) {
                        .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database)));
 }
 
-// A lock file this user may not write, left by an older version, is replaced by a
-// fresh one where nobody has it open. Whoever opened the old one before the
-// replacement either holds its gate now, which the look afterwards sees, or takes
-// the gate later and then finds the old file no longer linked.
+// Puts the new lock file `fd`, made at `temporary`, in the place of `old` at `name` in `folder`:
+// 0, or errno (EBUSY where somebody opened the old file meanwhile). The two swap
+// names, so that the old file can get its name back: whoever opened it before
+// either holds its gate at the look afterwards, and the swap is undone, or takes
+// the gate later and finds the name on the new file. The new file's gate is held
+// throughout, so that nobody settles on it before that look.
+int exchangeIn(int fd, int old, const system::Folder& folder, const QString& temporary, const QString& name) {
+    const QByteArray from = QFile::encodeName(temporary), to = QFile::encodeName(name);
+    int error = 0;
+    if (!setLock(fd, F_WRLCK, kGate) ||
+        ::renameat2(folder.handle(), from.constData(), folder.handle(), to.constData(), RENAME_EXCHANGE) != 0) {
+        error = errno;
+    } else if (!folder.names(temporary, old) || conflicts(old, F_WRLCK, kGate)) {
+        error = EBUSY;
+        if (::renameat2(folder.handle(), from.constData(), folder.handle(), to.constData(), RENAME_EXCHANGE) != 0)
+            logError(QStringLiteral("Sperrdatei ") + folder.filePath(name),
+                     std::system_error(errno, std::generic_category(),
+                                       "Die ersetzte Sperrdatei ist noch geöffnet und erhält ihren Namen nicht zurück; "
+                                       "sie steht unter " + folder.filePath(temporary).toStdString()));
+    }
+    folder.removeIfNames(temporary, error == 0 ? old : fd);
+    return error;
+}
+
+// A lock file this user may not write, left by an older version or another user,
+// is replaced by a fresh one where nobody has it open; EBUSY where somebody has.
 int replaceStale(const QByteArray& path, const QByteArray& database) {
     const int old = openLock(path, O_RDONLY);
     if (old < 0) return -1;
-    int fd = conflicts(old, F_WRLCK, kGate) ? -1 : makeLockFile(path, database, true);
-    if (fd >= 0 && conflicts(old, F_WRLCK, kGate)) {
-        ::close(fd);
-        fd = -1;
+    QString name, temporary;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
+    int fd = -1, error = EBUSY;
+    if (!conflicts(old, F_WRLCK, kGate)) {
+        fd = folder.makeUnique(name, &temporary);
+        error = fd < 0 ? errno : 0;
+    }
+    if (fd >= 0) {
+        shareLockFile(fd, path, database, true);
+        error = exchangeIn(fd, old, folder, temporary, name);
     }
     ::close(old);
-    if (fd < 0) errno = EBUSY;
-    return fd;
+    if (error == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return -1;
 }
 
 // The lock files whose gate a claim of this process holds.
@@ -236,12 +289,14 @@ LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, b
     const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 1;; ++attempt) {
         fd_ = openForWriting(path_, database);
+        // A session that may write needs the lock file for writing, and a file standing
+        // there that nobody holds must not keep it to reading.
+        if (fd_ < 0 && errno == EACCES && (claim || !readOnly)) fd_ = replaceStale(path_, database);
         if (fd_ < 0 && claim) {
             // Where the folder itself is missing, so is the file: nobody can have it open.
             if (errno == ENOENT && !QFileInfo(QFile::decodeName(path_)).absoluteDir().exists()) return;
-            if (errno == EACCES) fd_ = replaceStale(path_, database);
-            if (fd_ < 0 && errno == EBUSY) raise(kExclusive, databasePath);
-            if (fd_ < 0) refuseClaim(path_, database);
+            if (errno == EBUSY) raise(kExclusive, databasePath);
+            refuseClaim(path_, database);
         }
         if (fd_ < 0) {
             fd_ = openLock(path_, O_RDONLY);
@@ -275,7 +330,7 @@ LockFile::~LockFile() {
     if (fd_ < 0) return;
     // Only with nobody else at the gate; a session that opened the file meanwhile
     // sees it unlinked and starts over on a new one.
-    if (setLock(fd_, F_WRLCK, kGate) && stillLinked(fd_, path_)) ::unlink(path_.constData());
+    if (setLock(fd_, F_WRLCK, kGate)) unlinkLockFile(fd_, path_);
     ::close(fd_);
 }
 
@@ -381,13 +436,20 @@ bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
     // session's very file: its name may lead elsewhere by now.
     const int fd = *descriptor = ::open(("/proc/self/fd/" + QByteArray::number(fd_)).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return true;
-    struct flock guard {};
-    guard.l_type = F_WRLCK;
-    guard.l_whence = SEEK_SET;
-    guard.l_start = kTicketGuard;
-    guard.l_len = 1;
-    while (fcntl(fd, F_OFD_SETLKW, &guard) != 0)
-        if (errno != EINTR) return true;
+    QElapsedTimer waited;
+    waited.start();
+    const auto giveUp = [&] {
+        ::close(fd);
+        *descriptor = -1;
+        return false;
+    };
+    // Tried, never waited on: anyone who may read the lock file can hold the guard
+    // for as long as he likes, and so does a process that was stopped holding it.
+    while (!setLock(fd, F_WRLCK, kTicketGuard)) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return true;
+        if (waited.elapsed() >= milliseconds) return giveUp();
+        QThread::usleep(200);
+    }
     qint64 ticket = 0;
     if (::pread(fd, &ticket, sizeof ticket, 0) != sizeof ticket) ticket = 0;
     const qint64 next = ticket + 1;
@@ -397,14 +459,8 @@ bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
     if (!queued || ticket == 0) return true;
     // The turn before ours ends when its holder gives it back or dies; it never comes back.
     const off_t before = kQueue + off_t((ticket - 1) % kQueueLength);
-    QElapsedTimer waited;
-    waited.start();
     while (conflicts(fd, F_WRLCK, before)) {
-        if (waited.elapsed() >= milliseconds) {
-            ::close(fd);
-            *descriptor = -1;
-            return false;
-        }
+        if (waited.elapsed() >= milliseconds) return giveUp();
         QThread::usleep(500);
     }
     return true;

@@ -21,8 +21,9 @@ public:
     // exclusive session runs without it, kept apart by SQLite's own lock. A name
     // that is no lock file (a link, a file with another name) is never opened.
     // A `claim` (exclusive) holds the gate for writing or throws 3356, naming the
-    // lock file and what to change; a lock file the user may not write, which an
-    // older version left and nobody has open, it replaces by a fresh one.
+    // lock file and what to change. A lock file the user may not write, which an
+    // older version or another user left and nobody has open, a session that may
+    // write replaces by a fresh one where the folder lets it.
     LockFile(const QString& databasePath, bool exclusive, bool readOnly = false, bool claim = false);
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -59,8 +60,8 @@ public:
     // First come, first served among all sessions of the database: takes a ticket
     // on a descriptor of its own (*ticket; -1 where the session runs without the lock file)
     // and waits until every ticket taken earlier was given back or its process died.
-    // Closing the descriptor gives the ticket back. False when the time ran out first;
-    // nothing is held then.
+    // Closing the descriptor gives the ticket back. False when the time ran out first,
+    // taking the ticket included; nothing is held then.
     bool awaitTurn(int milliseconds, int* ticket) const;
 
 private:

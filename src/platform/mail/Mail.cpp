@@ -39,14 +39,14 @@ QByteArray gefaltet(const QByteArray& kopf) {
 }
 
 // A text outside ASCII as RFC 2047 encoded words of at most 75 characters,
-// each holding whole characters, one per folded line.
+// each holding whole characters, separated by blanks where the line folds.
 QByteArray kodierteWörter(const QByteArray& utf8) {
     constexpr qsizetype kBytesProWort = 39; // 52 characters of base64, 64 with the frame
     QByteArray aus;
     for (qsizetype i = 0; i < utf8.size();) {
         qsizetype n = std::min(kBytesProWort, utf8.size() - i);
         while (i + n < utf8.size() && (uchar(utf8[i + n]) & 0xC0) == 0x80) --n;
-        if (!aus.isEmpty()) aus += "\r\n ";
+        if (!aus.isEmpty()) aus += ' ';
         aus += "=?UTF-8?B?" + utf8.mid(i, n).toBase64() + "?=";
         i += n;
     }
@@ -57,7 +57,51 @@ QByteArray kodierteWörter(const QByteArray& utf8) {
 QByteArray betreffZeile(QString betreff) {
     betreff.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     const QByteArray utf8 = betreff.toUtf8();
-    return nurAscii(utf8) ? gefaltet("Subject: " + utf8) : "Subject: " + kodierteWörter(utf8);
+    return gefaltet("Subject: " + (nurAscii(utf8) ? utf8 : kodierteWörter(utf8)));
+}
+
+// "Müller GmbH <info@example.org>": the display name and the address; a bare
+// address has no name. Line breaks and tabs become blanks: none reaches a header.
+struct Postfach {
+    QString name, adresse;
+};
+
+Postfach postfach(const QString& eintrag) {
+    const QString text = eintrag.simplified();
+    const qsizetype auf = text.lastIndexOf(u'<');
+    if (auf < 0 || !text.endsWith(u'>')) return {{}, text};
+    QString name = text.left(auf).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(
+            QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return {name, text.mid(auf + 1, text.size() - auf - 2).trimmed()};
+}
+
+// The envelope's form of an entry: its address alone, in angle brackets.
+QByteArray umschlag(const QString& eintrag) { return "<" + postfach(eintrag).adresse.toUtf8() + ">"; }
+
+// The header's form: the display name as it may stand (plain words, in quotes
+// where it holds other characters of ASCII, else encoded words) before the address.
+QByteArray kopfAdresse(const QString& eintrag) {
+    const Postfach p = postfach(eintrag);
+    if (p.name.isEmpty()) return p.adresse.toUtf8();
+    const QByteArray name = p.name.toUtf8();
+    static const QRegularExpression wörter(QStringLiteral("^[A-Za-z0-9!#$%&'*+\\-/=?^_`{|}~ ]+$"));
+    QByteArray phrase;
+    if (!nurAscii(name))
+        phrase = kodierteWörter(name);
+    else if (wörter.match(p.name).hasMatch())
+        phrase = name;
+    else
+        phrase = "\"" + QByteArray(name).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
+    return phrase + " <" + p.adresse.toUtf8() + ">";
+}
+
+// A header naming addresses, folded between them.
+QByteArray adresskopf(const QByteArray& name, const QStringList& einträge) {
+    QByteArrayList teile;
+    for (const QString& e : einträge) teile << kopfAdresse(e);
+    return gefaltet(name + ": " + teile.join(", "));
 }
 
 // The file name of an attachment: as it stands in quotes where it is plain
@@ -169,10 +213,21 @@ QString versandFehler(CURLcode code, const QString& server) {
 
 QStringList splitAddresses(const QString& text) {
     QStringList adressen;
-    for (QString teil : text.split(QRegularExpression("[;,]"))) {
-        teil = teil.trimmed();
-        if (!teil.isEmpty()) adressen << teil;
+    QString teil;
+    bool zitat = false, klammer = false;
+    const auto fertig = [&] {
+        if (!teil.trimmed().isEmpty()) adressen << teil.trimmed();
+        teil.clear();
+    };
+    // A separator inside a quoted display name or an address in brackets belongs to it.
+    for (const QChar c : text) {
+        if (c == u'"' && !klammer) zitat = !zitat;
+        else if (c == u'<' && !zitat) klammer = true;
+        else if (c == u'>' && !zitat) klammer = false;
+        if ((c == u';' || c == u',') && !zitat && !klammer) fertig();
+        else teil += c;
     }
+    fertig();
     return adressen;
 }
 
@@ -199,20 +254,21 @@ Ergebnis sendSmtp(const Account& account, const Message& message) {
         curl_easy_setopt(c, CURLOPT_USERNAME, benutzer.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, passwort.constData());
     }
-    const QByteArray absender = "<" + account.sender.trimmed().toUtf8() + ">";
+    // The envelope takes the addresses alone, the header their display names too.
+    const QByteArray absender = umschlag(account.sender);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, absender.constData());
 
     std::unique_ptr<curl_slist, CurlLöschen> empfänger;
     for (const QString& a : message.to + message.cc + message.bcc)
-        empfänger.reset(curl_slist_append(empfänger.release(), ("<" + a.toUtf8() + ">").constData()));
+        empfänger.reset(curl_slist_append(empfänger.release(), umschlag(a).constData()));
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, empfänger.get());
 
     std::unique_ptr<curl_slist, CurlLöschen> kopf;
     auto zeile = [&](const QByteArray& z) { kopf.reset(curl_slist_append(kopf.release(), z.constData())); };
     zeile("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
-    zeile("From: " + absender);
-    if (!message.to.isEmpty()) zeile(gefaltet("To: " + message.to.join(", ").toUtf8()));
-    if (!message.cc.isEmpty()) zeile(gefaltet("Cc: " + message.cc.join(", ").toUtf8()));
+    zeile(postfach(account.sender).name.isEmpty() ? "From: " + absender : adresskopf("From", {account.sender}));
+    if (!message.to.isEmpty()) zeile(adresskopf("To", message.to));
+    if (!message.cc.isEmpty()) zeile(adresskopf("Cc", message.cc));
     zeile(betreffZeile(message.subject));
     zeile("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@zarfin>");
     zeile("MIME-Version: 1.0");

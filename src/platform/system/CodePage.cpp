@@ -21,6 +21,8 @@ namespace {
 struct Table {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
+    // False for a byte the page leaves undefined (1252: 0x81, 0x8D, 0x8F, 0x90, 0x9D).
+    std::array<bool, 256> defined{};
 };
 
 // Decodes each byte once through iconv; a byte iconv rejects keeps its own number.
@@ -37,8 +39,10 @@ Table buildTable(const char* iconvName) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         char16_t unit = char16_t(byte);
-        if (done != size_t(-1) && sizeof out - outLeft == 2) unit = char16_t(out[0] | (out[1] << 8));
+        const bool defined = done != size_t(-1) && sizeof out - outLeft == 2;
+        if (defined) unit = char16_t(out[0] | (out[1] << 8));
         table.toUnicode[byte] = unit;
+        table.defined[byte] = defined;
         if (!table.fromUnicode.contains(unit)) table.fromUnicode.insert(unit, char(byte));
     }
     iconv_close(cd);
@@ -79,6 +83,19 @@ bool endsInsideSequence(QByteArrayView bytes) {
         return length > back;
     }
     return false;
+}
+
+// The first surrogate of the text that has no partner, or -1. A high one at the
+// end may meet its low one in the next piece: `highAtEnd` carries it over.
+qsizetype loneSurrogate(QStringView text, bool& highAtEnd) {
+    bool waiting = highAtEnd; // a high surrogate before waits for its low one
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool low = text[i].isLowSurrogate();
+        if (waiting != low) return waiting ? std::max<qsizetype>(i - 1, 0) : i;
+        waiting = !waiting && text[i].isHighSurrogate();
+    }
+    highAtEnd = waiting;
+    return -1;
 }
 
 struct Mark {
@@ -155,21 +172,32 @@ QString toUnicode(const QByteArray& bytes, const char* iconvName) { return decod
 
 QByteArray fromUnicode(const QString& text, CodePage page) {
     const Table& t = table(page);
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // One byte per character at most: a pair of surrogates gives one "?".
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text[i];
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            *out++ = char(c.unicode());
+            continue;
+        }
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        auto found = t.fromUnicode.constFind(char16_t(c.unicode()));
-        bytes.append(found == t.fromUnicode.constEnd() || c.isSurrogate() ? '?' : *found);
+        const auto found = t.fromUnicode.constFind(char16_t(c.unicode()));
+        *out++ = found == t.fromUnicode.constEnd() || c.isSurrogate() ? '?' : *found;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
 bool fitsCodePage(QStringView text, CodePage page) {
     const Table& t = table(page);
-    return std::all_of(text.begin(), text.end(),
-                       [&](QChar c) { return !c.isSurrogate() && t.fromUnicode.contains(char16_t(c.unicode())); });
+    // Both pages hold ASCII as it is: most characters need no lookup.
+    return std::all_of(text.begin(), text.end(), [&](QChar c) {
+        if (c.unicode() < 0x80) return true;
+        if (c.isSurrogate()) return false;
+        const auto found = t.fromUnicode.constFind(char16_t(c.unicode()));
+        return found != t.fromUnicode.constEnd() && t.defined[uchar(*found)];
+    });
 }
 
 void CodePageLoss::noteRow(qint64 row, const QStringList& values, CodePage page) {
@@ -201,9 +229,10 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
     const std::optional<TextEncoding> mark = markedEncoding(block);
     found.marked = mark.has_value();
     if (mark) found.encoding = *mark;
+    const bool utf16 = mark == TextEncoding::Utf16LE || mark == TextEncoding::Utf16BE;
     QStringDecoder decoder(qtEncoding(mark.value_or(TextEncoding::Utf8)));
     LineCount lines;
-    bool nonAscii = false, utf8 = true;
+    bool nonAscii = false, utf8 = true, decodedNonAscii = false, highAtEnd = false, latin = false;
     qint64 size = 0;
     std::optional<qint64> replacementLine;
     QByteArray tail;
@@ -218,14 +247,18 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
             const QString text = decoder(block);
             const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
             const qsizetype nul = text.indexOf(QChar::Null);
-            const qsizetype first = bad < 0 ? nul : nul < 0 ? bad : std::min(bad, nul);
+            const qsizetype lone = loneSurrogate(text, highAtEnd);
+            qsizetype first = -1;
+            for (const qsizetype at : {bad, nul, lone})
+                if (at >= 0 && (first < 0 || at < first)) first = at;
             if (first >= 0) {
                 lines.add(QStringView(text).left(first));
-                return fault(decoder.hasError() ? TextFileEncoding::Fault::NotAsMarked
-                             : first == nul     ? TextFileEncoding::Fault::NulCharacter
-                                                : TextFileEncoding::Fault::ReplacementCharacter,
+                return fault(decoder.hasError() || first == lone ? TextFileEncoding::Fault::NotAsMarked
+                             : first == nul                       ? TextFileEncoding::Fault::NulCharacter
+                                                                  : TextFileEncoding::Fault::ReplacementCharacter,
                              lines.line());
             }
+            latin = latin || std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
             lines.add(QStringView(text));
         } else {
             if (const qsizetype nul = block.indexOf('\0'); nul >= 0) {
@@ -237,6 +270,8 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
             if (utf8) {
                 const QString text = decoder(block);
                 utf8 = !decoder.hasError();
+                decodedNonAscii = decodedNonAscii ||
+                                  std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
                 if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); utf8 && bad >= 0 && !replacementLine) {
                     LineCount before = lines;
                     before.add(QStringView(text).left(bad));
@@ -249,8 +284,16 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
     }
     if (mark) {
         const bool cutOff = *mark == TextEncoding::Utf8 ? endsInsideSequence(tail) : size % unitSize(*mark) != 0;
-        if (cutOff) return fault(TextFileEncoding::Fault::NotAsMarked, lines.line());
+        if (cutOff || highAtEnd) return fault(TextFileEncoding::Fault::NotAsMarked, lines.line());
+        // Text in UTF-16 holds its line ends, blanks and separators as characters below
+        // U+0100; behind a mark that lies, bytes of another code page pair up to CJK.
+        if (utf16 && size > 2 && !latin) return fault(TextFileEncoding::Fault::NotAsMarked, 1);
         return found;
+    }
+    if (utf8 && nonAscii && endsInsideSequence(tail) && decodedNonAscii) {
+        // Valid UTF-8 up to a character the end cuts off: never 1252 ("GrÃ¼ÃŸe").
+        found.encoding = TextEncoding::Utf8;
+        return fault(TextFileEncoding::Fault::CutOff, lines.line());
     }
     if (utf8 && nonAscii && !endsInsideSequence(tail)) {
         found.encoding = TextEncoding::Utf8;
@@ -299,6 +342,9 @@ QString textFileFault(const QString& path, const TextFileEncoding& encoding) {
     case TextFileEncoding::Fault::ReplacementCharacter:
         return "Die Datei " + path + " (" + encodingName(encoding) + ") enthält in Zeile " + line +
                " das Ersatzzeichen „�“: ein Zeichen ging beim Speichern schon verloren." + again;
+    case TextFileEncoding::Fault::CutOff:
+        return "Die Datei " + path + " (" + encodingName(encoding) + ") endet in Zeile " + line +
+               " mitten in einem Zeichen: sie wurde nicht vollständig gespeichert oder übertragen." + again;
     case TextFileEncoding::Fault::NulCharacter:
         return "Die Datei " + path + " (" + encodingName(encoding) + ") enthält in Zeile " + line +
                " Null-Zeichen: sie ist keine Textdatei oder in UTF-16 ohne Byte-Order-Mark gespeichert." + again;

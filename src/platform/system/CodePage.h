@@ -19,7 +19,9 @@ inline const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QString toUnicode(const QByteArray& bytes, CodePage page = CodePage::Ansi1252);
 QByteArray fromUnicode(const QString& text, CodePage page = CodePage::Ansi1252);
-// Whether the page has a byte for every character of the text.
+// Whether the page has a character for every character of the text; the C1
+// controls that stand for bytes 1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) are none, as a strict reader refuses those bytes.
 bool fitsCodePage(QStringView text, CodePage page = CodePage::Ansi1252);
 // A file written in a code page would hold "?" for each character the page
 // lacks: the rows that hold such a value, the first of them (from 1) and its
@@ -46,11 +48,12 @@ QByteArray oemToAnsi(const QByteArray& bytes);
 // bytes are valid UTF-8 and not plain ASCII (1252 umlauts are never valid
 // UTF-8), else 1252. A file is refused, never read half garbled, when it does not
 // hold what its mark claims, holds NUL characters (UTF-16 without a mark, or no
-// text at all), or holds the replacement character of an earlier lost one.
+// text at all), holds the replacement character of an earlier lost one, or is
+// UTF-8 cut off inside its last character.
 enum class TextEncoding { Ansi1252, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 struct TextFileEncoding {
-    enum class Fault { None, NotAsMarked, ReplacementCharacter, NulCharacter };
+    enum class Fault { None, NotAsMarked, ReplacementCharacter, NulCharacter, CutOff };
     TextEncoding encoding = TextEncoding::Ansi1252;
     bool marked = false;   // starts with a byte order mark
     Fault fault = Fault::None;

@@ -4,7 +4,6 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/EnterAlsTab.h"
 #include "transactions/VorgangBerechnen.h"
-#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "pricing/Einzelzeilen.h"
 #include "transactions/Vorgangszeile.h"
@@ -65,7 +64,7 @@ Kalkulation::Kalkulation(QWidget* parent) : QDialog(parent) {
 }
 
 void Kalkulation::MskZahl_Change() {
-    const std::optional<double> p = input::parseNumber(MskZahl->text());
+    const std::optional<double> p = MskZahl->typedValue();
     commask[1]->setEnabled(p && *p != 0);
 }
 

@@ -231,8 +231,17 @@ void datsuche::Suchen(bool suchenErsetzen) {
         QList<VonBisZeile> zeilen;
         for (qint64 k = VonBisDaten.LowerBound(1); k <= VonBisDaten.UpperBound(1); ++k)
             zeilen.append({VonBisDaten.Value(k, EintragSpalte).toString(), VonBisDaten.Value(k, TypSpalte).toInt(),
-                           VonBisDaten.Value(k, VonSpalte).toString(), VonBisDaten.Value(k, BisSpalte).toString()});
-        ergebnis = VonBisSuche(zeilen);
+                           VonBisDaten.Value(k, VonSpalte).toString(), VonBisDaten.Value(k, BisSpalte).toString(),
+                           VonBisDaten.Value(k, FeldnameSpalte).toString()});
+        const VonBisErgebnis bereich = VonBisSuche(zeilen);
+        if (!bereich.fehler.isEmpty()) {
+            dialogs::message(bereich.fehler, dialogs::Icon::Warning);
+            ui->TDBGrid1->setCurrentRow(VonBisDaten.LowerBound(1) + bereich.zeile);
+            ui->TDBGrid1->setCurrentColumn(bereich.von ? VonSpalte : BisSpalte);
+            ui->TDBGrid1->view()->setFocus();
+            return;
+        }
+        ergebnis = bereich.zustand;
     } else {
         const QString sql = ui->Text2->toPlainText();
         if (const std::optional<QString> fehler = BenutzerBedingungPrüfen(sql)) {
@@ -254,9 +263,17 @@ void datsuche::Suchen(bool suchenErsetzen) {
 void datsuche::KriteriumHinzufügen() {
     const int zeile = ui->List2->currentRow();
     if (zeile < 0 || ui->TDBText1->text().isEmpty()) return;
-    const QString kriterium = SqlKriterium(eintragVon(ui->List2->item(zeile)), VonBisDaten.Value(zeile, TypSpalte).toInt(),
-                                           ui->Relation->currentText(), ui->TDBText1->text());
-    ui->Text2->setPlainText(SqlKriteriumAnfügen(ui->Text2->toPlainText(), kriterium, ui->Verknüpfung->currentText()));
+    const int typ = VonBisDaten.Value(zeile, TypSpalte).toInt();
+    const QString term = ui->TDBText1->text();
+    if (const std::optional<QString> ablehnung = SuchwertAblehnung(ui->List2->item(zeile)->text(), typ, term)) {
+        dialogs::message(*ablehnung, dialogs::Icon::Warning);
+        ui->TDBText1->setFocus();
+        ui->TDBText1->selectAll();
+        return;
+    }
+    if (const std::optional<QString> kriterium =
+            SqlKriterium(eintragVon(ui->List2->item(zeile)), typ, ui->Relation->currentText(), term))
+        ui->Text2->setPlainText(SqlKriteriumAnfügen(ui->Text2->toPlainText(), *kriterium, ui->Verknüpfung->currentText()));
 }
 
 void datsuche::VonBisDatumFormen() {

@@ -259,6 +259,16 @@ TEST_F(Globalfenster, ValuesAreAddedAsTheirFieldsTypeMeansThem) {
     // A bare number is no date.
     hinzufügen("WVDatum", "2026");
     EXPECT_EQ(d->shown().back().text, "Der Wert für das Feld WVDatum ist weder ein Datum noch ein Ausdruck: 2026");
+    // A typed number is read by the one rule alone, not in the engine's notation.
+    for (const char* getippt : {"1.2345", "0.125", "1e3", "12.5"}) {
+        hinzufügen("Anzahlung", getippt);
+        EXPECT_EQ(d->shown().back().text,
+                  QString("Der Wert für das Feld Anzahlung ist weder eine Zahl noch ein Ausdruck: ") + getippt);
+        EXPECT_EQ(w.Aktionsanweisung(), "");
+    }
+    hinzufügen("Anzahlung", "\u22125");
+    EXPECT_EQ(w.Aktionsanweisung(), "Anzahlung = -5");
+    w.Text3->clear();
     hinzufügen("Versand", "030-123456");
     hinzufügen("WVDatum", "31.12.2026");
     hinzufügen("Anzahlung", "1.234,56");

@@ -197,6 +197,33 @@ TEST_F(Dialog, ColoursAndTheButtonFollowWhatTheUserTypes) {
     EXPECT_TRUE(g.MskText[1]->hasFocus());
 }
 
+// The amount being typed is read as the input will take it, by the one rule of
+// typed numbers: a point only between groups of three, no exponent; what the
+// input will refuse is no amount, so the export cannot go with it.
+TEST_F(Dialog, TheAmountBeingTypedIsReadByTheOneRule) {
+    DTADirektExportSEPA& f = öffnen();
+    const struct {
+        const char* getippt;
+        const char* betrag; // none when it is no amount
+    } fälle[] = {
+        {"12,5", "12.5"}, {"1.000", "1000"}, {"1.234,56", "1234.56"},
+        {"12.5", nullptr}, {"1.2345", nullptr}, {"0.125", nullptr}, {"1e3", nullptr}, {"2 x 5", nullptr},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.getippt);
+        f.MskZahl->setFocus();
+        f.MskZahl->selectAll();
+        QTest::keyClicks(f.MskZahl, QString::fromUtf8(fall.getippt));
+        EXPECT_EQ(f.Eingaben().betrag, fall.betrag ? std::optional(jet::Currency::fromString(fall.betrag)) : std::nullopt);
+        EXPECT_EQ(rote().contains("MskZahl"), !fall.betrag);
+        EXPECT_EQ(f.Command1[1]->isEnabled(), fall.betrag != nullptr);
+    }
+    f.MskZahl->selectAll();
+    QTest::keyClicks(f.MskZahl, "119,50");
+    QTest::keyClick(f.MskZahl, Qt::Key_Tab);
+    EXPECT_TRUE(f.Command1[1]->isEnabled());
+}
+
 TEST_F(Dialog, ExportWritesTheOrderMarksTheInvoiceAndCloses) {
     DTADirektExportSEPA& f = öffnen();
     f.ReferenzHistorie->setChecked(true);

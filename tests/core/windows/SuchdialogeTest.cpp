@@ -3,6 +3,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -148,6 +149,24 @@ TEST_F(Feldwerte, MemoOffersEveryValueAndNumbersTakeTheValue) {
     ASSERT_TRUE(rabatt.value().has_value());
     EXPECT_DOUBLE_EQ(*rabatt.value(), 2.5);
     EXPECT_EQ(liste.angeboten, (QStringList{"2.5", "3"}));
+}
+
+// The chosen value goes into a number input as a typed number does: by the one
+// rule, a text it refuses leaves its value and says why.
+TEST_F(Feldwerte, ANumberInputReadsTheChosenTextByTheOneRule) {
+    test::ScriptedDialogsScope d;
+    for (const auto& [text, wert] : std::initializer_list<std::pair<const char*, double>>{
+             {"1.000", 1000}, {"12,5", 12.5}, {"12.5", 3}, {"1.2345", 3}, {"1e3", 3}}) {
+        SCOPED_TRACE(text);
+        Werteliste liste(-1, text);
+        input::TDBNumber rabatt;
+        rabatt.setProperty("DataField", "Rabatt");
+        rabatt.setValue(3.0);
+        d->clear();
+        FeldwertAuswählen(rabatt, satz);
+        EXPECT_EQ(rabatt.value(), wert);
+        EXPECT_EQ(d->showed(QString("\u201E%1\u201C ist keine Zahl.").arg(text)), wert == 3);
+    }
 }
 
 TEST_F(Feldwerte, BooleanAndUnboundInputsOfferNothing) {

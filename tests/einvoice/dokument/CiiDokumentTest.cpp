@@ -308,6 +308,56 @@ TEST_F(Cii, GutschriftNenntKeinKontoDesVerkaeufers) {
               "DE02120300000000202051");
 }
 
+// A credit note tells nobody to pay: the customer's payment terms it took over
+// from his record, or the seller's default for an empty text, give no payment
+// terms, no due date (in BASIC only the date the refund is due) and no payment
+// means text or note; a refund text of its own stays as the means' text. Each
+// XML passes the official rules; an invoice keeps both.
+TEST_F(Cii, GutschriftOhneZahlungsbedingungenUndFaelligkeit) {
+    musterAnlegen();
+    const Musterrechnung& gutschrift = fall("gutschrift");
+    const Mustereinstellungen einstellungen(gutschrift);
+    HauptDatenbank.Execute("UPDATE Kunden SET Zahlung = 'Zahlbar innerhalb von 14 Tagen netto', VorgabeFaelligTage = 14 "
+                           "WHERE OPKontoNr = '10001'",
+                           jet::dbFailOnError);
+    const struct {
+        const char* zahlung;
+        const char* information;
+    } fälle[] = {
+        {"Zahlbar innerhalb von 14 Tagen netto", ""},
+        {"zahlbar innerhalb von 14 Tagen netto ", ""},
+        {"", ""},
+        {"Der Betrag wird per Überweisung erstattet", "Der Betrag wird per Überweisung erstattet"},
+    };
+    for (const auto& f : fälle) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = ?, VorgabeFaelligTage = 14 WHERE Nummer = ?",
+                               jet::dbFailOnError, {QString::fromUtf8(f.zahlung), gutschrift.Nummer});
+        for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+            const QByteArray x = xml(gutschrift.Nummer, version);
+            const std::string name = std::string(f.zahlung) + " / " + version;
+            EXPECT_EQ(XmlWert(x, "rsm:ExchangedDocument/ram:TypeCode"), "381") << name;
+            EXPECT_FALSE(x.contains("ram:SpecifiedTradePaymentTerms")) << name;
+            EXPECT_FALSE(x.contains("ram:DueDateDateTime")) << name;
+            EXPECT_FALSE(x.contains("Zahlbar")) << name;
+            EXPECT_EQ(XmlWert(x, "ram:SpecifiedTradeSettlementPaymentMeans/ram:Information"),
+                      QString::fromUtf8(f.information)) << name;
+            dir.write("gutschrift.xml", x);
+            if (const auto urteil = AmtlichUrteilen(dir.file("gutschrift.xml"), prüfprofil)) {
+                EXPECT_TRUE(urteil->bestanden) << name << "\n" << urteil->ausgabe.toStdString();
+            }
+        }
+    }
+    // BASIC has no words for terms; its rules ask for the date the refund is due.
+    HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = 'Zahlbar innerhalb von 14 Tagen netto' WHERE Nummer = ?",
+                           jet::dbFailOnError, {gutschrift.Nummer});
+    const QByteArray basic = xml(gutschrift.Nummer, "2.1");
+    EXPECT_FALSE(basic.contains("Zahlbar"));
+    EXPECT_FALSE(XmlWert(basic, "ram:DueDateDateTime/udt:DateTimeString").isEmpty());
+    const QByteArray rechnung = xml(fall("zwei_saetze").Nummer, "2.1 EN 16931");
+    EXPECT_FALSE(XmlWert(rechnung, "ram:SpecifiedTradePaymentTerms/ram:Description").isEmpty());
+    EXPECT_FALSE(XmlWert(rechnung, "ram:DueDateDateTime/udt:DateTimeString").isEmpty());
+}
+
 // Without the customer's own business process XRechnung names plain invoicing.
 TEST_F(Cii, GeschaeftsprozessVorgabe) {
     const qint32 nummer = neueRechnung();

@@ -56,6 +56,21 @@ TEST_F(Journalliste, F7TakesTheRestAndTheButtonBooksRowAndCustomer) {
     EXPECT_TRUE(d->shown().empty());
 }
 
+// While the amount is typed the button follows what leaving the input will
+// read: a point only between groups of three, no exponent.
+TEST_F(Journalliste, TheAmountBeingTypedIsReadByTheOneRule) {
+    StammTabellen& w = öffnen(201);
+    zuR1(w);
+    w.Zahlung->setFocus();
+    for (const auto& [getippt, frei] : std::initializer_list<std::pair<const char*, bool>>{
+             {"12.5", false}, {"1.2345", false}, {"0.125", false}, {"1e3", false}, {"4,5", true}, {"1.000", true}}) {
+        w.Zahlung->selectAll();
+        QTest::keyClick(w.Zahlung, Qt::Key_Delete);
+        QTest::keyClicks(w.Zahlung, getippt);
+        EXPECT_EQ(w.ZahlungBuchen->isEnabled(), frei) << getippt;
+    }
+}
+
 // Typed as a user types: the amount, Enter to the button, Enter books.
 TEST_F(Journalliste, EnterAfterTheAmountAndOnTheButtonBooks) {
     StammTabellen& w = öffnen(201);

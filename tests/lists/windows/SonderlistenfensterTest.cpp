@@ -109,6 +109,16 @@ TEST_F(Sonderlistenfenster, PreiskorrekturNachFrageMitZählung) {
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.first(), "Änderung auf basierend auf VK oder EK auswählen");
     EXPECT_EQ(status.last(), "Prozentuale Änderung eingeben") << "what the status line keeps";
+    // While it is typed the percentage reads as leaving the input will read it.
+    for (const auto& [getippt, gilt] : std::initializer_list<std::pair<const char*, bool>>{
+             {"12.5", false}, {"1.2345", false}, {"1e3", false}, {"1.000", true}, {"12,5", true}}) {
+        prozent->selectAll();
+        QTest::keyClick(prozent, Qt::Key_Delete);
+        QTest::keyClicks(prozent, getippt);
+        EXPECT_EQ(frei("PreisKorrektur"), gilt) << getippt;
+    }
+    prozent->selectAll();
+    QTest::keyClick(prozent, Qt::Key_Delete);
     QTest::keyClicks(prozent, "10");
     EXPECT_TRUE(frei("PreisKorrektur"));
 

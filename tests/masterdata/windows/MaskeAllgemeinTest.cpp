@@ -339,6 +339,97 @@ TEST_F(Fenster, ATextNotInItsListIsToldWhenItIsLeft) {
     EXPECT_EQ(kunde.value("Versand").toString(), "Post");
 }
 
+// A text typed into a list that none of its entries shows, saved at once
+// without leaving it (F9, the toolbar's button, closing with "Ja"), is told as
+// leaving it tells; the save stops at the list, which keeps the text, and
+// nothing is stored. A listed text typed so is stored as the list writes it.
+// The customer's payment, shipping and warning lists and the article's
+// calculation list alike; a chosen entry whose value differs from its text
+// ("ohne") is no text of its own. Leaving the list after the save told it
+// does not tell it again.
+TEST_F(Fenster, ATextNotInItsListStopsTheSave) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('10000', 'Meier')");
+    for (const QStringList& block : {QStringList{"1", "A", "14 Tage netto"}, {"2", "V", "Post"}, {"3", "W", "Vorkasse"}})
+        HauptDatenbank.Execute("INSERT INTO Textbausteine (Nummer, Textart, Text) VALUES (?, ?, ?)", jet::dbFailOnError,
+                               {block[0], block[1], block[2]});
+    enum Weg { F9, Knopf, SchließenMitJa };
+    const struct {
+        int art, combo;
+        const char* text;
+        Weg weg;
+        const char* liste; // told as not in this list; none for a listed text
+        const char* feld;
+        const char* gespeichert;
+    } fälle[] = {
+        {2, 1, "Bar sofort", F9, "Zahlung", "Zahlung", nullptr},
+        {2, 2, "Spedition", Knopf, "Versand", "Versand", nullptr},
+        {2, 5, "Nur gegen Vorkasse", SchließenMitJa, "Hinweis bei einem neuen Vorgang", "WarnhinweisVorgangNeu", nullptr},
+        {2, 1, "14 tage netto", F9, nullptr, "Zahlung", "14 Tage netto"},
+        {1, 4, "Akkord", F9, "Kalkulationsart", "Kalkulationsart", nullptr},
+        {1, 4, "ohne", F9, nullptr, "Kalkulationsart", ""},
+        {1, 4, "lohn", Knopf, nullptr, "Kalkulationsart", "L"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(std::string(fall.text) + " " + std::to_string(fall.weg));
+        MaskeAllgemein& w = öffnen(fall.art);
+        aktivieren();
+        w.ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(w.BearbeitungsModus);
+        const QString nr = schlüssel();
+        grid::TDBCombo* liste = w.Maskenfläche->MskCB(fall.combo);
+        ASSERT_TRUE(liste);
+        for (int seite = 0; !liste->isVisible() && seite < w.Maskenfläche->C1Tab1()->tabCount(); ++seite)
+            w.Maskenfläche->C1Tab1()->setCurrentTab(seite);
+        liste->editor()->setFocus();
+        liste->editor()->selectAll();
+        QTest::keyClicks(liste->editor(), fall.text);
+        d->clear();
+        switch (fall.weg) {
+        case F9: QTest::keyClick(liste->editor(), Qt::Key_F9); break;
+        case Knopf:
+            for (QToolButton* k : w.findChildren<QToolButton*>())
+                if (k->isVisible() && k->text() == "Speichern<F9>") {
+                    k->click();
+                    break;
+                }
+            break;
+        case SchließenMitJa:
+            d->answer(dialogs::Answer::Yes);
+            w.close();
+            EXPECT_TRUE(d->showed("Sollen die Änderungen gespeichert werden?"));
+            break;
+        }
+        QApplication::processEvents();
+        const QString tabelle = fall.art == 2 ? "Kunden" : "Artikel";
+        jet::Recordset satz = HauptDatenbank.OpenRecordset(
+            "SELECT " + QString(fall.feld) + " FROM " + tabelle + " WHERE " + w.Schlüsselfeld + " = '" + nr + "'",
+            jet::dbOpenSnapshot);
+        if (fall.liste) {
+            EXPECT_TRUE(d->showed("\"" + QString::fromUtf8(fall.text) + "\" steht nicht in der Liste \"" +
+                                  QString::fromUtf8(fall.liste) + "\" und wird so nicht gespeichert."))
+                << d->texts().join('\n').toStdString();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(w.BearbeitungsModus);
+            EXPECT_EQ(liste->text(), QString::fromUtf8(fall.text));
+            EXPECT_EQ(QApplication::focusWidget(), liste->editor());
+            EXPECT_TRUE(satz.value(0).isNull()) << satz.value(0).toString().toStdString();
+            // Leaving the list then, for "Abbruch", says it no second time.
+            d->clear();
+            QTest::keyClick(liste->editor(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+            w.ActiveBar21_ToolClick("Schließen");
+        } else {
+            EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+            EXPECT_FALSE(w.BearbeitungsModus);
+            EXPECT_EQ(satz.value(0).toString(), QString::fromUtf8(fall.gespeichert));
+        }
+        satz.Close();
+        HauptDatenbank.Execute("UPDATE " + tabelle + " SET " + fall.feld + " = Null", jet::dbFailOnError);
+        f.reset();
+    }
+}
+
 TEST_F(Fenster, MainMenuOpensOneWindowPerKind) {
     MDIForm1 haupt;
     test::HauptfensterMitBefehlen(haupt);

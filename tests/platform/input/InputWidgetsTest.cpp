@@ -114,6 +114,25 @@ TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
     EXPECT_TRUE(d->shown().empty());
 }
 
+// What the input holds while it is typed, read as leaving it will read it.
+TEST(TDBNumber, TheTextBeingTypedReadsAsCommitReadsIt) {
+    zarfin::test::ScriptedDialogsScope d;
+    Window win;
+    win.number->setDisplayFormat("###,##0.00 %");
+    win.number->setValue(16.0);
+    EXPECT_EQ(win.number->typedValue(), 16.0) << "the shown text is the value";
+    win.number->setFocus();
+    for (const auto& [text, wert] : std::initializer_list<std::pair<const char*, std::optional<double>>>{
+             {"1.000", 1000.0}, {"12,5", 12.5}, {"12,5 %", 12.5}, {"", std::nullopt}, {"12.5", std::nullopt},
+             {"1.2345", std::nullopt}, {"0.125", std::nullopt}, {"1e3", std::nullopt}, {"abc", std::nullopt}}) {
+        win.number->selectAll();
+        QTest::keyClick(win.number, Qt::Key_Delete);
+        QTest::keyClicks(win.number, text);
+        EXPECT_EQ(win.number->typedValue(), wert) << text;
+    }
+    EXPECT_TRUE(d->shown().empty()) << "reading is not leaving";
+}
+
 TEST(TDBNumber, WordsTheFormatShowsForAValueReadBackAsThatValue) {
     zarfin::test::ScriptedDialogsScope d;
     Window win;

@@ -55,7 +55,10 @@ TEST(NumberText, ReadsOnlyWhatIsNumberText) {
     };
     for (const Case& c : {Case{"1.000", 1000.0}, Case{"2.500", 2500.0}, Case{"1.234,56", 1234.56}, Case{"12,5-", -12.5},
                           Case{"12.5", std::nullopt}, Case{"0.125", std::nullopt}, Case{"", std::nullopt},
-                          Case{"12 kg", std::nullopt}})
+                          Case{"12 kg", std::nullopt},
+                          // The typeset minus sign is a minus.
+                          Case{"\u22125", -5.0}, Case{"\u22121.234,5", -1234.5}, Case{"12,5\u2212", -12.5},
+                          Case{"(5)", -5.0}, Case{"\u2212\u22125", std::nullopt}})
         EXPECT_EQ(readNumber(QString::fromUtf8(c.text), de), c.value) << c.text;
 }
 

@@ -63,6 +63,7 @@ public:
             if (line.startsWith("@@")) return line.mid(2);
         }
     }
+    qint64 pid() const { return process_.processId(); }
     void kill() {
         process_.kill();
         process_.waitForFinished();

@@ -2,6 +2,7 @@
 // (the disabled test below) and drives it line by line over stdin/stdout.
 #include "Helper.h"
 #include "JetFixture.h"
+#include "platform/jet/FileClaim.h"
 #include "platform/jet/Turn.h"
 #include "support/SlowCommits.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -575,6 +577,7 @@ TEST(LockHelper, DISABLED_Run) {
     Workspace ws;
     Database db;
     Recordset rs;
+    std::optional<FileClaim> claim;
     std::string line;
     while (std::getline(std::cin, line)) {
         QString command = QString::fromStdString(line).trimmed();
@@ -582,6 +585,8 @@ TEST(LockHelper, DISABLED_Run) {
         try {
             if (verb == "open") db = ws.OpenDatabase(path, argument == "exclusive");
             else if (verb == "close") db.Close();
+            else if (verb == "claim") claim.emplace(path);
+            else if (verb == "unclaim") claim.reset();
             else if (verb == "edit") {
                 // "edit <lock mode> [records to move past the first]"
                 rs = db.OpenRecordset("Kunden", dbOpenDynaset, 0, argument.section(' ', 0, 0).toInt());

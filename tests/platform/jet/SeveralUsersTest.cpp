@@ -4,21 +4,28 @@
 #include "Helper.h"
 #include "JetFixture.h"
 #include "platform/jet/FileClaim.h"
+#include "platform/jet/Turn.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Bytesperre.h"
 #include "support/Namenstausch.h"
+#include "support/Systemaufrufhalt.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QSet>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +34,32 @@ namespace {
 
 using zarfin::test::Unixbenutzer;
 using zarfin::test::Zuweisen;
+
+// The lock file's bytes a session holds: the gate, whose read lock every session
+// of the file holds, and the guard of the turns' tickets.
+constexpr off_t kGate = 0;
+constexpr off_t kTicketGuard = 4097;
+
+// Owner, group, mode and bytes of a file, no link followed.
+struct FileState {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    QByteArray bytes;
+    bool operator==(const FileState&) const = default;
+};
+FileState stateOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    QFile file(path);
+    return {info.st_uid, info.st_gid, info.st_mode, info.st_ino,
+            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("nicht lesbar")};
+}
+void PrintTo(const FileState& s, std::ostream* out) {
+    *out << "owner " << s.owner << ", group " << s.group << ", mode 0" << std::oct << s.mode << std::dec << ", inode "
+         << s.inode << ", " << s.bytes.size() << " bytes";
+}
 
 class SeveralUsersTest : public JetTest {
 protected:
@@ -153,6 +186,65 @@ TEST_F(SeveralUsersTest, TwoUsersSaveAtOnceUnderAnyUmaskWithAndWithoutASetgidFol
                   << " kept of " << raceA[0].toStdString() << "+" << raceB[0].toStdString() << ", refused "
                   << raceA[1].toStdString() << "+" << raceB[1].toStdString() << ", lost " << lost << std::endl;
     }
+}
+
+// A colleague holds the lock file's ticket guard, with no more than a read lock
+// (reading the lock file is enough), or from a program that was stopped while it
+// held it: the wait for a turn ends within its time, the file stays usable, and
+// the next turn is granted at once when the colleague lets go.
+TEST_F(SeveralUsersTest, AHeldTicketGuardEndsTheWaitForATurnWithinItsTime) {
+    constexpr int kBound = 2000, kSlack = 500;
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const struct {
+        const char* name;
+        short type;
+        bool stopped;
+    } cases[] = {{"read lock", F_RDLCK, false}, {"stopped holder", F_WRLCK, true}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Database> db;
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            db.emplace(ws().OpenDatabase(path));
+        }
+        auto holder = std::make_unique<zarfin::test::Bytesperre>(users->b, folder->datei("FIRMA.ldb"), c.type,
+                                                                 kTicketGuard, c.stopped);
+        QElapsedTimer clock;
+        std::future<bool> turn;
+        bool inTime = false;
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            clock.start();
+            turn = std::async(std::launch::async, [&] { return bool(Turn(*db, kBound)); });
+            inTime = turn.wait_for(std::chrono::milliseconds(kBound + kSlack)) == std::future_status::ready;
+        }
+        EXPECT_TRUE(inTime) << "still waiting after " << clock.elapsed() << " ms";
+        if (!inTime) holder.reset();
+        EXPECT_FALSE(turn.get());
+        if (inTime) {
+            EXPECT_GE(clock.elapsed(), kBound) << "gave up early";
+        }
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            EXPECT_NO_THROW(db->Execute(QStringLiteral("INSERT INTO Kunden (KdNr, Name) VALUES ('w%1', 'Neu')").arg(++row)))
+                << "usable after the wait";
+        }
+        holder.reset();
+        {
+            zarfin::test::AlsBenutzer as(users->a, 022);
+            clock.start();
+            EXPECT_TRUE(Turn(*db, kBound)) << "granted once the colleague let go";
+            EXPECT_LT(clock.elapsed(), kSlack);
+            db->Close();
+        }
+    }
+    const FileState company = stateOf(path);
+    EXPECT_EQ(company.owner, users->a.uid);
+    EXPECT_EQ(company.group, users->team);
+    EXPECT_EQ(company.mode & 07777, 0660u);
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), 1 + row);
 }
 
 // The lock one user takes with a pessimistic edit holds the other off until it is saved.
@@ -319,14 +411,41 @@ TEST_F(SeveralUsersTest, AFileCompactedByOneUserIntoASharedFolderIsTheGroups) {
     }
 }
 
-// A lock file that an older version left with the umask's bits keeps a user who
-// may write the file to reading it, never to writing without record locks; the
-// lock file's owner mends it by opening the file.
+// Folder and files made read-only while a user has the file open: the first
+// refused write names the cause (3027, read-only), whether the user's kept
+// journal stands beside the file, read-only too, or none does.
+TEST_F(SeveralUsersTest, AFolderMadeReadOnlyDuringTheWorkIsNamedReadOnlyWithOrWithoutAKeptJournal) {
+    const QString journal = path + "-journal";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept journal" : "no journal");
+        shareFolder(0, 0770);
+        Zuweisen(path, users->a.uid, users->team, 0660);
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        if (kept) {
+            ASSERT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "ok");
+        }
+        ASSERT_EQ(QFileInfo::exists(journal), kept);
+        shareFolder(0, 0550);
+        Zuweisen(path, users->a.uid, users->team, 0440);
+        if (kept) Zuweisen(journal, users->a.uid, users->team, 0440);
+        EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'B'"), "error 3027");
+        ASSERT_EQ(a.ask("close"), "ok");
+        QFile::remove(journal);
+    }
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE Name = 'B'"), 0);
+}
+
+// A lock file that an older version left with the umask's bits, while a session
+// of that version still holds it, keeps a user who may write the file to reading
+// it, never to writing without record locks; the lock file's owner mends it by
+// opening the file.
 TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
     const QString lockFile = oldLockFile(users->a.uid, users->a.gruppe, 0644);
     {
+        const zarfin::test::Bytesperre olderVersion(users->a, lockFile, F_RDLCK, kGate, false);
         Helper b(path, users->b, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");
         EXPECT_EQ(b.ask("updatable"), "no");
@@ -342,6 +461,119 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
     ASSERT_EQ(b.ask("open shared"), "ok");
     EXPECT_EQ(b.ask("updatable"), "yes");
     EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
+}
+
+// A colleague's lock file, left while nobody has the company file open, keeps no
+// user to reading: one he may read, whose name the folder lets him take, is found
+// held by nobody and replaced. Where the folder's sticky bit keeps the name its
+// owner's, or he may not read it to tell, the file opens read-only with a message
+// naming its owner and what to do, the colleague's file stays as it was, and
+// doing what it says (its owner opens the company file once) lets him write.
+TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrItsOwnerNamedWithWhatToDo) {
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const FileState company = stateOf(path);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    const char* const sticky = "sein Sticky-Bit erlaubt nur dem Eigentümer der Sperrdatei und dem des Ordners";
+    const struct {
+        const char* name;
+        mode_t folder, lock;
+        const char* told;  // nullptr: replaced
+    } cases[] = {
+        {"readable, plain folder", 0770, 0644, nullptr},
+        {"readable, sticky folder", 01770, 0644, sticky},
+        {"private, sticky folder", 01770, 0600, sticky},
+        {"private, plain folder", 0770, 0600, "oder löschen Sie sie, während niemand die Datenbank geöffnet hat"},
+        {"readable, folder the group may only read", 0750, 0644, "Sie dürfen darin keine Dateien löschen oder ersetzen"},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shareFolder(0, c.folder);
+        {
+            QFile file(lockFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("von b") == 5);
+        }
+        Zuweisen(lockFile, users->b.uid, users->b.gruppe, c.lock);
+        const FileState left = stateOf(lockFile);
+        {
+            Helper a(path, users->a, 022);
+            ASSERT_EQ(a.ask("open shared"), "ok");
+            EXPECT_EQ(a.ask("updatable"), QString(c.told ? "no" : "yes"));
+            const QString reason = a.ask("reason");
+            if (c.told) {
+                EXPECT_TRUE(reason.contains("Die Sperrdatei gehört dem Benutzer „zarfin_b“")) << reason.toStdString();
+                EXPECT_TRUE(reason.contains(c.told)) << reason.toStdString();
+                EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "error 3027");
+                EXPECT_EQ(stateOf(lockFile), left) << "the colleague's file";
+            } else {
+                EXPECT_EQ(reason, QString());
+                const FileState made = stateOf(lockFile);
+                EXPECT_EQ(made.owner, users->a.uid);
+                EXPECT_EQ(made.group, users->team);
+                EXPECT_EQ(made.mode & 07777, 0660u);
+                EXPECT_EQ(a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('s%1', 'Neu')").arg(++row)), "ok");
+            }
+            ASSERT_EQ(a.ask("close"), "ok");
+        }
+        EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.ldb.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{}) << "no new lock file left aside";
+        if (!c.told) continue;
+        {
+            Helper b(path, users->b, 022);
+            ASSERT_EQ(b.ask("open shared"), "ok");
+            ASSERT_EQ(b.ask("close"), "ok");
+        }
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        EXPECT_EQ(a.ask("updatable"), "yes") << "once the owner has opened it";
+        ASSERT_EQ(a.ask("close"), "ok");
+        QFile::remove(lockFile);
+    }
+    EXPECT_EQ(stateOf(path).owner, company.owner);
+    EXPECT_EQ(stateOf(path).group, company.group);
+    EXPECT_EQ(stateOf(path).mode, company.mode);
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), 1 + row);
+}
+
+// A claim over a colleague's stale lock file puts its own in place; a moment
+// before, the colleague opened the old one and took a row. The claim's look
+// afterwards finds him: it is refused, and the old file gets its name back, so
+// that whoever opens next sees the row held, and no save overwrites another.
+TEST_F(SeveralUsersTest, AClaimThatFindsTheOldLockFileOpenedGivesItsNameBack) {
+    shareFolder(0, 0770);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const QString lockFile = oldLockFile(users->b.uid, users->b.gruppe, 0644);
+    const ino_t old = stateOf(lockFile).inode;
+    const FileState company = stateOf(path);
+    Helper a(path, users->a, 022), b(path, users->b, 022);
+    {
+        zarfin::test::Systemaufrufhalt halt(users->a, pid_t(a.pid()), SYS_renameat2);
+        if (!halt.verwehrt().isEmpty()) GTEST_SKIP() << halt.verwehrt().toStdString();
+        a.send("claim");
+        // a has found the old file held by nobody and is about to put its own in place.
+        ASSERT_TRUE(halt.erreicht(15000)) << "the claim puts no file in place";
+        ASSERT_EQ(b.ask("open shared"), "ok");
+        ASSERT_EQ(b.ask("edit 2"), "ok");
+    }
+    EXPECT_EQ(a.answer(15000), "error 3356");
+    EXPECT_EQ(stateOf(lockFile).inode, old) << "the file b holds has its name";
+    EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.ldb.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+              QStringList{}) << "no lock file left aside";
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    EXPECT_EQ(a.ask("edit 2"), "error 3260") << "the row b holds";
+    ASSERT_EQ(b.ask("update Von B"), "ok");
+    ASSERT_EQ(a.ask("edit 2"), "ok");
+    ASSERT_EQ(a.ask("update Von A"), "ok");
+    ASSERT_EQ(a.ask("close"), "ok");
+    ASSERT_EQ(b.ask("close"), "ok");
+    const FileState after = stateOf(path);
+    EXPECT_EQ(after.owner, company.owner);
+    EXPECT_EQ(after.group, company.group);
+    EXPECT_EQ(after.mode, company.mode);
+    Database db = ws().OpenDatabase(path);
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kunden").value(0).toString(), "Von A");
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 1);
+    db.Close();
 }
 
 
@@ -401,8 +633,8 @@ TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorCha
 
 // The owner may write a file that its group may only read. A reader who opened it
 // first made the lock file: the owner writes it all the same. A lock file without
-// that entry, as an older version left it, is not mended by advice to give it what
-// it has already; its owner mends it by opening the file.
+// that entry, as an older version left it and holds it, is not mended by advice to
+// give it what it has already; its owner mends it by opening the file.
 TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0640);
@@ -415,8 +647,9 @@ TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
         EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('2', 'Neu')"), "ok");
         EXPECT_EQ(b.ask("count Kunden"), "2");
     }
-    oldLockFile(users->b.uid, users->team, 0640);
+    const QString lockFile = oldLockFile(users->b.uid, users->team, 0640);
     {
+        const zarfin::test::Bytesperre olderVersion(users->b, lockFile, F_RDLCK, kGate, false);
         Helper a(path, users->a, 022);
         ASSERT_EQ(a.ask("open shared"), "ok");
         EXPECT_EQ(a.ask("updatable"), "no");

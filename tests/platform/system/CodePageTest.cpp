@@ -49,6 +49,35 @@ TEST(CodePage, CharactersThePageLacksBecomeQuestionMarks) {
     EXPECT_EQ(fromUnicode(QString::fromUtf8("€ 😀"), CodePage::Oem850), QByteArray("? ?"));
 }
 
+// Only characters the page has fit it: never the C1 controls that keep the
+// bytes 1252 leaves undefined, which a strict reader refuses; the loss names them.
+TEST(CodePage, OnlyCharactersThePageHasFit) {
+    const struct {
+        const char* name;
+        QString text;
+        bool ansi, oem;
+    } cases[] = {
+        {"ASCII", "Nummer;Text 1-2", true, true},
+        {"umlauts", QString::fromUtf8("Größe Ä"), true, true},
+        {"euro", QString::fromUtf8("5 €"), true, false},
+        {"box drawing", QString::fromUtf8("╔"), false, true},
+        {"Ł", QString::fromUtf8("Łódź"), false, false},
+        {"emoji", QString::fromUtf8("😀"), false, false},
+        {"lone surrogate", QString(QChar(0xD800)), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitsCodePage(c.text, CodePage::Ansi1252), c.ansi) << c.name;
+        EXPECT_EQ(fitsCodePage(c.text, CodePage::Oem850), c.oem) << c.name;
+    }
+    for (char16_t undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_FALSE(fitsCodePage(QString("A") + QChar(undefined))) << int(undefined);
+    CodePageLoss loss;
+    loss.noteRow(1, {"A-1", "Schraube"});
+    loss.noteRow(2, {"A-2", QString("Mutter") + QChar(0x8D)});
+    EXPECT_EQ(loss.rows, 1);
+    EXPECT_EQ(loss.firstRow, 2);
+}
+
 TEST(CodePage, OemTextBecomesAnsiText) {
     EXPECT_EQ(oemToAnsi(QByteArray("Gr\x94\xE1"
                                    "e \x9A"
@@ -76,8 +105,13 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         {"ASCII", "Nummer", "Nummer"},
         {"1252", fromUnicode(gruß + QString::fromUtf8(" €")), gruß + QString::fromUtf8(" €")},
         {"1252 after UTF-8", "K\xC3\xB6ln \xFC", QString::fromUtf8("KÃ¶ln ü")},
-        {"UTF-8 cut off at the end", "K\xC3\xB6ln \xE2\x82", QString::fromUtf8("KÃ¶ln â‚")},
+        {"1252 ending in a UTF-8 lead byte", "Caf\xE9", QString::fromUtf8("Café")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
+        {"UTF-16 pair across the read block", zarfin::test::MitKennung(QString(32766, u'x') + QString::fromUtf8("😀"),
+                                                                        QStringConverter::Utf16LE),
+         QString(32766, u'x') + QString::fromUtf8("😀")},
+        {"UTF-16 of CJK with a separator", zarfin::test::MitKennung(QString::fromUtf8("名前;東京"), QStringConverter::Utf16LE),
+         QString::fromUtf8("名前;東京")},
         {"UTF-16 LE with mark", zarfin::test::MitKennung(gruß + "\r\n", QStringConverter::Utf16LE), gruß + "\r\n"},
         {"UTF-16 BE with mark", zarfin::test::MitKennung(gruß, QStringConverter::Utf16BE), gruß},
         {"UTF-32 LE with mark", zarfin::test::MitKennung(gruß, QStringConverter::Utf32LE), gruß},
@@ -94,6 +128,7 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
 TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
     using enum TextFileEncoding::Fault;
     const QByteArray utf16le = zarfin::test::MitKennung(QString::fromUtf8("Nummer;Text\r\nA-1;Größe"), QStringConverter::Utf16LE);
+    const QByteArray lang(70000, 'x');
     const struct {
         const char* name;
         QByteArray bytes;
@@ -112,6 +147,18 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
          "UTF-16 ohne Byte-Order-Mark gespeichert.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
         {"NUL in UTF-16", zarfin::test::MitKennung(QString::fromUtf8("a\nb\nc") + QChar(0), QStringConverter::Utf16BE), NulCharacter, 3, nullptr},
         {"NUL in 1252 after the read block", QByteArray(70000, 'x') + "\r\n\r\nx" + QByteArray(1, '\0'), NulCharacter, 3, nullptr},
+        {"UTF-8 cut in its last character", "Gr\xC3\xBC\xC3\x9F" "e\r\nK\xC3\xB6ln \xE2\x82", CutOff, 2,
+         "Die Datei /d/a.csv (UTF-8) endet in Zeile 2 mitten in einem Zeichen: sie wurde nicht vollständig "
+         "gespeichert oder übertragen.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        {"UTF-8 cut behind the read block", "\xC3\xBC" + lang + "\r\n\xF0\x9F\x98", CutOff, 2, nullptr},
+        {"UTF-16 LE mark before 1252", "\xFF\xFENummer;Name\r\n10;M\xFCller\r\n", NotAsMarked, 1,
+         "Die Datei /d/a.csv ist als UTF-16 LE mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 1 aber kein "
+         "gültiges UTF-16 LE.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        {"UTF-16 BE mark before UTF-8", "\xFE\xFFNr;Ort\r\n1;K\xC3\xB6ln;", NotAsMarked, 1, nullptr},
+        {"unpaired high surrogate in UTF-16", utf16le.left(12) + QByteArray("\x00\xD8" "A\x00", 4) + utf16le.sliced(12),
+         NotAsMarked, 1, nullptr},
+        {"unpaired low surrogate in UTF-16", utf16le + QByteArray("\r\x00\n\x00\x00\xDC", 6), NotAsMarked, 3, nullptr},
+        {"high surrogate at the end of UTF-16", utf16le + QByteArray("\x3D\xD8", 2), NotAsMarked, 2, nullptr},
         {"replacement character in UTF-8", "A;\r\rB;K\xEF\xBF\xBDln", ReplacementCharacter, 3,
          "Die Datei /d/a.csv (UTF-8) enthält in Zeile 3 das Ersatzzeichen „\uFFFD“: ein Zeichen ging beim Speichern "
          "schon verloren.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},

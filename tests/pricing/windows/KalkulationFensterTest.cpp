@@ -39,8 +39,9 @@ TEST_F(KalkulationFenster, OKNurMitEinemProzentsatzUngleichNull) {
     const struct {
         const char* text;
         bool ok;
-    } fälle[] = {{"", false}, {"0", false}, {"0,00", false}, {"abc", false},
-                 {"10", true}, {"-5,5", true}, {"1.234,56", true}};
+    } fälle[] = {{"", false},       {"0", false},     {"0,00", false}, {"abc", false},  {"10", true},
+                 {"-5,5", true},    {"1.234,56", true}, {"1.000", true}, {"12.5", false}, {"1.2345", false},
+                 {"1e3", false},    {"2 x 5", false}};
     for (const auto& f : fälle) {
         tippen(QString::fromUtf8(f.text));
         EXPECT_EQ(fenster->commask[1]->isEnabled(), f.ok) << f.text;

@@ -185,5 +185,47 @@ TEST_F(DatsucheTest, BaukastenUndGespeicherteAbfragen) {
     EXPECT_TRUE(nummern("SELECT * FROM Filtervorlagen").isEmpty());
 }
 
+// A number the price cannot take, in a range or in the SQL builder, is refused
+// naming field and value: no condition with the engine's reading of it or an
+// invented 0, the dialog stays open on the value, the owner's search stays.
+TEST_F(DatsucheTest, EinWertDenDasFeldNichtNimmtHältDenDialogAn) {
+    zustand.suchsql = "Artikel.[Preis] > 20";
+    zustand.SuchArt = 2;
+    zustand.Suchwert = zustand.suchsql;
+    for (const QString getippt : {"abc", "0.125", "1e3", "2 x 5"}) {
+        SCOPED_TRACE(getippt.toStdString());
+        dialoge->clear();
+        suchen([getippt](datsuche& d) {
+            auto* grid = teil<grid::TDBGrid>(d, "TDBGrid1");
+            teil<QTabWidget>(d, "VSIndexTab1")->setCurrentIndex(1);
+            qint64 zeile = -1;
+            for (qint64 r = 0; r < grid->model()->rowCount(); ++r) {
+                if (grid->model()->value(r, 0).toString() != "VK-Preis") continue;
+                zeile = r;
+                grid->setCurrentRow(r);
+                grid->setColumnValue(1, "10");
+                grid->setColumnValue(2, getippt);
+                grid->update();
+            }
+            klicken(d, 1);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(grid->currentRow(), zeile);
+            EXPECT_EQ(grid->currentColumn(), 2);
+
+            teil<QTabWidget>(d, "VSIndexTab1")->setCurrentIndex(2);
+            auto* felder = teil<QListWidget>(d, "List2");
+            felder->setCurrentItem(felder->findItems("VK-Preis", Qt::MatchExactly).first());
+            teil<QLineEdit>(d, "TDBText1")->setText(getippt);
+            teil<QPushButton>(d, "commask_3")->click();
+            EXPECT_EQ(teil<QPlainTextEdit>(d, "Text2")->toPlainText(), "Artikel.[Preis] > 20");
+            EXPECT_EQ(d.focusWidget(), teil<QLineEdit>(d, "TDBText1"));
+            klicken(d, 0);
+        });
+        const QString meldung = "\u201E" + getippt + "\u201C ist keine Zahl.\r\rDas Feld \u201EVK-Preis\u201C nimmt nur Ziffern";
+        EXPECT_EQ(dialoge->texts().filter(meldung).size(), 2) << dialoge->texts().join('|').toStdString();
+        EXPECT_EQ(zustand.suchsql, "Artikel.[Preis] > 20");
+    }
+}
+
 } // namespace
 } // namespace zarfin

@@ -502,5 +502,59 @@ TEST_F(Getippt, EinSpeichernHältAnDerMengenzelleDieIhrenTextAblehnt) {
         HauptDatenbank.OpenRecordset("SELECT Liefermenge FROM Vorgangszeilen", jet::dbOpenSnapshot).value(0).toDouble(), 7);
 }
 
+// A number cell of the lines takes one number with a unit or currency before
+// or after it; a text with anything else beside or between its digits, or
+// without a digit, stops F9 at the cell, in a new invoice and in a stored one:
+// the user is told, the cell keeps the text, nothing is stored.
+TEST_F(Getippt, EineZahlzelleDerZeilenNimmtNurEineZahl) {
+    Vorgangsmaske& w = neueRechnung("K3");
+    neueZeile('a');
+    tippen("A1");
+    grid::TDBGrid* g = w.TDBGrid2;
+    const auto zeilenwerte = [] {
+        QStringList werte;
+        for (jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Liefermenge, EinzelPreisNetto FROM Vorgangszeilen",
+                                                              jet::dbOpenSnapshot);
+             !rs.Eof(); rs.MoveNext())
+            werte << rs.value(0).toString() + "|" + rs.value(1).toString();
+        return werte;
+    };
+    for (const QStringList& gespeichert : {QStringList(), QStringList{"4|12.5"}}) {
+        if (!gespeichert.isEmpty()) {
+            zelle("Liefermenge", "4");
+            QTest::keyClick(fokus(), Qt::Key_F9);
+            QApplication::processEvents();
+            ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+            ASSERT_EQ(zeilenwerte(), gespeichert);
+            w.ActiveBar21_ToolClick("Ändern");
+            ASSERT_TRUE(w.VorgangInBearbeitung);
+        }
+        for (const char* feld : {"Liefermenge", "EinzelPreisNetto"}) {
+            for (const QString getippt : {"2 x 5", "1/2", "1e3", "12abc", "abc", "1.2345", "5 kg 3"}) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(gespeichert.size()).arg(feld, getippt).toStdString());
+                g->setCurrentColumn(g->columnSet().indexOf(feld));
+                zeilen()->setFocus();
+                for (QChar c : getippt) QTest::keyClick(fokus(), c.toLatin1());
+                d->clear();
+                QTest::keyClick(fokus(), Qt::Key_F9);
+                QApplication::processEvents();
+                EXPECT_TRUE(w.VorgangInBearbeitung);
+                EXPECT_TRUE(d->showed("\u201E" + getippt + "\u201C passt nicht in die Spalte \u201E"))
+                    << d->texts().join('|').toStdString();
+                EXPECT_EQ(g->currentCellText(), getippt);
+                EXPECT_EQ(zeilenwerte(), gespeichert);
+                g->discardEdit();
+            }
+        }
+    }
+    // A unit or currency beside one number is no obstacle.
+    zelle("Liefermenge", "3 Stk");
+    zelle("EinzelPreisNetto", "EUR 2,50");
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+    EXPECT_EQ(zeilenwerte(), QStringList{"3|2.5"});
+}
+
 } // namespace
 } // namespace zarfin

@@ -32,7 +32,7 @@ TDBCombo::TDBCombo(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)
         CloseCombo();
     });
     connect(list_, &TDBGrid::MouseUp, this, &TDBCombo::MouseUp);
-    connect(edit_, &QLineEdit::editingFinished, this, &TDBCombo::typed);
+    connect(edit_, &QLineEdit::editingFinished, this, &TDBCombo::commit);
     edit_->installEventFilter(this);
     list_->installEventFilter(this);
 }
@@ -115,6 +115,15 @@ void TDBCombo::showValue(const QVariant& value) {
     unhighlight();
 }
 
+QString TDBCombo::valueText() const {
+    if (boundText_.isNull()) return {};
+    const GridModel* model = list_->model();
+    const qint64 row = rowOf(boundColumn_.isEmpty() ? listField_ : boundColumn_, boundText_);
+    if (row < 0 || !model->source()) return boundText_.toString();
+    const int shown = model->source()->fieldOf(listField_.isEmpty() ? boundColumn_ : listField_, -1);
+    return shown >= 0 ? model->source()->rows(row, 1).value(0).value(shown).toString() : boundText_.toString();
+}
+
 // A value that no row holds leaves no row of an earlier value for Enter to take.
 void TDBCombo::unhighlight() { list_->view()->setCurrentIndex({}); }
 
@@ -122,7 +131,7 @@ void TDBCombo::setBookmark(const QByteArray& bookmark) {
     if (list_->model()->source()) chooseRow(list_->model()->source()->rowOf(bookmark));
 }
 
-void TDBCombo::typed() {
+void TDBCombo::commit() {
     const QString entry = edit_->text().trimmed();
     if (entry.isEmpty()) return;
     qint64 row = rowOf(listField_.isEmpty() ? boundColumn_ : listField_, entry);

@@ -45,6 +45,10 @@ public:
     // itself; Null shows empty.
     void showValue(const QVariant& value);
     void setBookmark(const QByteArray& bookmark);
+    // Takes what was typed as leaving the input does: the row that shows it.
+    void commit();
+    // The text the value shows: its row's list field, else the value itself; "" for Null.
+    QString valueText() const;
     QByteArray bookmark() const { return list_->bookmark(); }
 
     bool LimitToList = false;
@@ -73,7 +77,6 @@ protected:
 private:
     void chooseRow(qint64 row);
     void unhighlight();
-    void typed();
     qint64 rowOf(const QString& field, const QVariant& value) const;
 
     QLineEdit* edit_;

@@ -2,7 +2,6 @@
 
 #include "platform/format/Format.h"
 #include "platform/input/DateText.h"
-#include "platform/input/NumberText.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -62,9 +61,7 @@ bool TDBDate::commit() {
     if (!valid) {
         showValue();
         if (!isReadOnly())
-            refuseTyped(refusalMessage(text, QStringLiteral("kein gültiges Datum"), fieldName(),
-                                       QStringLiteral("ein Datum wie ") +
-                                           QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+            refuseTyped(notADateMessage(text, fieldName()));
         return false;
     }
     if (typed && (*typed < minimum_ || *typed > maximum_)) {

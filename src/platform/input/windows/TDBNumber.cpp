@@ -51,11 +51,21 @@ void TDBNumber::clearValue() {
     setDataChanged(true);
 }
 
+bool TDBNumber::readable(const QString& typed) const {
+    // The text shows the edit format while focused, else the display format.
+    return isNumberText(typed, locale_, unit(editFormat_)) || isNumberText(typed, locale_, unit(displayFormat_));
+}
+
+std::optional<double> TDBNumber::typedValue() const {
+    const QString typed = text();
+    if (typed == shownText()) return value_;
+    if (!readable(typed)) return std::nullopt;
+    return parseNumber(typed, locale_);
+}
+
 bool TDBNumber::commit() {
     const QString typed = text();
-    // The text shows the edit format while focused, else the display format.
-    if (!isReadOnly() && !isNumberText(typed, locale_, unit(editFormat_)) &&
-        !isNumberText(typed, locale_, unit(displayFormat_))) {
+    if (!isReadOnly() && !readable(typed)) {
         // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
         if (typed == shownText()) return true;
         showValue();

@@ -39,6 +39,9 @@ public:
     void clearValue() override;
     // Takes over what the user typed; false when it was refused.
     bool commit();
+    // The value the text now in the input stands for, read as commit reads it,
+    // before it is taken over; none for an empty text or one commit refuses.
+    std::optional<double> typedValue() const;
 
 signals:
     void valueChanged();
@@ -57,6 +60,8 @@ private:
     QString shownText(bool editing) const;
     void showValue();
     QString unit(const QString& format) const;
+    // Whether the text is a number by the one rule, with the unit of either format behind it.
+    bool readable(const QString& typed) const;
 
     std::optional<double> value_;
     QString editFormat_;

@@ -1,0 +1,27 @@
+// A colleague's process that holds a byte-range lock (of its open file
+// description) on a file both share: a read lock needs no more than the right to
+// read the file. Stopped once it holds the lock, it stands for a program that was
+// stopped in the middle of its work.
+#pragma once
+
+#include "support/Unixbenutzer.h"
+
+#include <QString>
+#include <sys/types.h>
+
+namespace zarfin::test {
+
+class Bytesperre {
+public:
+    // `art` F_RDLCK or F_WRLCK on the byte at `stelle`; a lock not taken fails the test.
+    Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten);
+    // Ends the process, which gives the lock back.
+    ~Bytesperre();
+    Bytesperre(const Bytesperre&) = delete;
+    Bytesperre& operator=(const Bytesperre&) = delete;
+
+private:
+    pid_t prozess_ = -1;
+};
+
+} // namespace zarfin::test
