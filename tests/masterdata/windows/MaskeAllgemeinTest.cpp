@@ -48,6 +48,15 @@ struct Fenster : test::StammFenster {
         return s;
     }
     void navigieren(input::RecordNavigator::Part teil) { f->SSDBData1->button(teil)->click(); }
+    // The article window opened from the main window's menu, the main window active; nullptr if not.
+    static MaskeAllgemein* artikelfenster(MDIForm1& haupt) {
+        test::HauptfensterMitBefehlen(haupt);
+        test::Menübefehl(haupt, "miArtikelbearbeiten");
+        const QList<QMdiSubWindow*> offen = haupt.mdiArea()->subWindowList();
+        QApplication::setActiveWindow(&haupt);
+        if (offen.size() != 1 || !QTest::qWaitForWindowActive(&haupt)) return nullptr;
+        return qobject_cast<MaskeAllgemein*>(offen.first()->widget());
+    }
 };
 
 TEST_F(Fenster, LoadsTheKindAndBrowsesTheListInKeyOrder) {
@@ -538,13 +547,8 @@ TEST_F(Fenster, AHeldEscEndsTheFrontWindowsEditAndNoOtherWindowLosesItsChange) {
 // article and save none.
 TEST_F(Fenster, AHeldF9SavesOnce) {
     MDIForm1 haupt;
-    test::HauptfensterMitBefehlen(haupt);
-    test::Menübefehl(haupt, "miArtikelbearbeiten");
-    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
-    auto* w = qobject_cast<MaskeAllgemein*>(haupt.mdiArea()->subWindowList().first()->widget());
+    MaskeAllgemein* w = artikelfenster(haupt);
     ASSERT_TRUE(w);
-    QApplication::setActiveWindow(&haupt);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
     w->ActiveBar21_ToolClick("Ändern");
     ASSERT_TRUE(w->BearbeitungsModus);
     const QString nummer = w->AktuellerSchlüssel.toString();
@@ -567,13 +571,8 @@ TEST_F(Fenster, AHeldF9SavesOnce) {
 TEST_F(Fenster, AHeldDeleteInTheListDeletesOneRecord) {
     LöschAbfrageAktiv = false;
     MDIForm1 haupt;
-    test::HauptfensterMitBefehlen(haupt);
-    test::Menübefehl(haupt, "miArtikelbearbeiten");
-    ASSERT_EQ(haupt.mdiArea()->subWindowList().size(), 1);
-    auto* w = qobject_cast<MaskeAllgemein*>(haupt.mdiArea()->subWindowList().first()->widget());
+    MaskeAllgemein* w = artikelfenster(haupt);
     ASSERT_TRUE(w);
-    QApplication::setActiveWindow(&haupt);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
     w->TDBGrid1->view()->setFocus();
     test::TasteHalten(Qt::Key_Delete, 10);
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Artikel", jet::dbOpenSnapshot);
