@@ -734,6 +734,41 @@ def ein_esc_beendet_die_bearbeitung(ordner):
     keine_meldung()
 
 
+def doppelklick_auf_abbruch(ordner):
+    """A double and a triple click on "Abbruch" in the customer window's edit mode
+    end the edit and nothing more: the browse tools that come back under the
+    pointer, "Löschen" among them, take no click of it, and the customer stays
+    stored as it was. "Neu" clicked twice opens its question and chooses nothing."""
+    schritt("Ein Doppelklick auf \"Abbruch\" beendet die Bearbeitung des Kunden und löscht ihn nicht")
+    w = kunde_öffnen()
+    for klicks in (2, 3):
+        gui.click(knopf(w, "Ändern"))
+        knopf(w, "Speichern<F9>")
+        eingabe(w, "Adresse 4", "Seitenflügel")
+        gui.click(knopf(w, "Abbruch"), count=klicks)
+        knopf(w, "Ändern")
+        time.sleep(1)
+        gui.settle()
+        keine_meldung()
+        prüfen(any(c.get_name() == "Kunden bearbeiten" for c in gui.mdi_children()),
+               "der %dfache Klick auf Abbruch schließt das Kundenfenster" % klicks)
+        prüfen(not gui.find_all("push button", "Speichern<F9>", root=w, showing=True),
+               "nach dem %dfachen Klick auf Abbruch wird wieder bearbeitet" % klicks)
+        prüfen(wert(ordner, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse4 IS NULL") == 1,
+               "der %dfache Klick auf Abbruch hat den Kunden gelöscht oder geändert" % klicks)
+    gui.click(knopf(w, "Neu<F9>"), count=2)
+    time.sleep(1)
+    gui.settle()
+    prüfen(not gui.find_all("push button", "Speichern<F9>", root=w, showing=True),
+           "der zweite Klick auf Neu wählt in der Frage nach Kunde oder Lieferant")
+    # Its last entry, "Abbruch".
+    gui.press("Up", "Return")
+    gui.settle()
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == 1, "Neu zweimal geklickt legt einen Kunden an")
+    gui.close_window(w)
+
+
 def optionen_zweimal_geklickt():
     """The main toolbar's "Optionen" clicked twice while the program is held, as
     on a busy machine: one "Allgemeine Einstellungen" dialog opens."""
@@ -1452,6 +1487,70 @@ def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
            "die gespeicherte erste Zeile des Angebots hat sich geändert")
 
 
+def esc_gehalten_bei_drei_fenstern(ordner, v, tabelle):
+    """The stored quote in a change (quantity 2 → 7, not saved), the article
+    window opened over it and the customer window in front in an edit: Esc held
+    1.2 s while the X server repeats it ends the customer's edit and nothing
+    more. Closing the quote's window then asks about its change, and "Abbruch"
+    takes the change back."""
+    schritt("Esc gehalten bei drei Fenstern beendet nur die Bearbeitung des vorderen")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("7")
+    gui.press("Tab")
+    gui.settle()
+    menge = lambda: zeilen(tabelle)[0]["Liefer menge"]
+    prüfen(menge().startswith("7"), "die Menge 7 steht nicht in der Zeile: %r" % menge())
+    # The main toolbar's tools: those of the quote's window are hidden while it is changed.
+    gui.click(gui.find("push button", "Artikel", showing=True))
+    fenster("Artikel bearbeiten")
+    gui.click(gui.find("push button", "Kunden", showing=True))
+    w = fenster("Kunden bearbeiten")
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    eingabe(w, "Adresse 4", "Hinterhof")
+    subprocess.run(["xset", "r", "on"], env=gui._s["env"], capture_output=True, timeout=10)
+    subprocess.run(["xset", "r", "rate", "250", "30"], env=gui._s["env"], capture_output=True, timeout=10)
+    gui._xdo("keydown", "Escape")
+    time.sleep(1.2)
+    gui._xdo("keyup", "Escape")
+    time.sleep(1)
+    gui.settle()
+    offen = gui.mdi_windows()
+    for titel in ("Kunden bearbeiten", "Artikel bearbeiten", "Vorgänge bearbeiten"):
+        prüfen(titel in offen, "Esc gehalten schließt %r (offen: %r)" % (titel, offen))
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Adresse4 FROM Kunden WHERE OPKontoNr = '1'") is None, "die Eingabe wurde gespeichert")
+    if "Kunden bearbeiten" in offen:
+        prüfen(not gui.find_all("push button", "Speichern<F9>", root=w, showing=True),
+               "Esc gehalten beendet die Bearbeitung des Kunden nicht")
+        gui.close_window(w)
+    if "Artikel bearbeiten" in offen:
+        gui.close_window(fenster("Artikel bearbeiten"))
+    keine_meldung()
+    if "Vorgänge bearbeiten" not in offen:
+        return
+    prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+           "Esc gehalten beendet die Bearbeitung des Angebots dahinter")
+    prüfen(menge().startswith("7"), "Esc gehalten verwirft die Menge 7 des Angebots: %r" % menge())
+    try:
+        gui.close_window(v, 5)
+    except gui.Timeout:
+        pass  # held open by the question
+    frage = meldung()
+    prüfen("Sollen die Änderungen gespeichert werden?" in frage["text"], "keine Frage beim Schließen: %r" % frage)
+    gui.dismiss("Abbrechen")
+    gui.settle()
+    prüfen(any(c.get_name() == "Vorgänge bearbeiten" for c in gui.mdi_children()), "Abbrechen schließt das Angebot")
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(menge().startswith("2"), "Abbruch lässt die Menge des Angebots bei %r" % menge())
+    prüfen(wert(ordner, "SELECT Liefermenge FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = "
+                        "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')") == 2, "die Menge des Angebots ist nicht 2")
+
+
 # ---------------------------------------------------------------- a full disk and a read-only one
 
 def _einhängen(ordner, größe):
@@ -1642,6 +1741,7 @@ def tag(quelle, arbeit):
     nicht_gelistete_zahlungsbedingung(a)
     zahlung_mit_f9_ohne_verlassen(a)
     ein_esc_beendet_die_bearbeitung(a)
+    doppelklick_auf_abbruch(a)
     optionen_zweimal_geklickt()
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
@@ -1667,6 +1767,7 @@ def tag(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
+    esc_gehalten_bei_drei_fenstern(a, v, tabelle)
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")

@@ -3,13 +3,15 @@
 // Ctrl+Del, Ctrl+Shift+I, letters, digits), clicks on the cells of its
 // tables and on the tools of its toolbars, and function keys in cells being typed into, a fixed number of events
 // from a fixed seed, so that a failing run replays. A key or a tool is now and then pressed twice before the events
-// are processed, as a key pressed twice quickly or a button clicked twice while the program is busy. Every question is answered "No" or "Cancel". A window an event
+// are processed, as a key pressed twice quickly or a button clicked twice while the program is busy; a tool is
+// now and then double or triple clicked. Every question is answered "No" or "Cancel". A window an event
 // opens is answered from its own event loop as a user would, with Esc or
 // Return, and closed when it is still open at the next turn; popups are closed.
 // Header only: include it in test executables that link Qt Widgets and Qt Test.
 #pragma once
 
 #include "platform/dialogs/Dialogs.h"
+#include "support/Mehrfachklick.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -179,8 +181,11 @@ private:
         }
     }
 
-    // A click on a shown, enabled tool of the window's toolbars, one time in three twice
-    // before the events are processed: the second click comes while what the first one started is pending.
+    // A click on a shown, enabled tool of the window's toolbars. One time in four it comes twice
+    // before the events are processed: the second click while what the first one started is pending.
+    // One time in four it is a double or triple click as the window system sends it: each click done
+    // before the next, which goes to whatever the first one put under the pointer (a toolbar changes
+    // with the window's mode).
     void werkzeugKlick(QWidget* fenster) {
         QList<QToolButton*> knöpfe;
         for (QToolBar* leiste : fenster->findChildren<QToolBar*>())
@@ -190,7 +195,14 @@ private:
                     knöpfe << knopf;
         if (knöpfe.isEmpty()) return taste(fenster);
         const QPointer<QToolButton> knopf = knöpfe[int(zufall_.bounded(int(knöpfe.size())))];
-        const int mal = zufall_.bounded(3) == 0 ? 2 : 1;
+        const int art = int(zufall_.bounded(4));
+        if (art == 1) {
+            const int klicks = 2 + int(zufall_.bounded(2));
+            letztes_ = QStringLiteral("%1-facher Klick auf %2").arg(klicks).arg(knopf->text());
+            Mehrfachklick(knopf, klicks);
+            return;
+        }
+        const int mal = art == 0 ? 2 : 1;
         letztes_ = QStringLiteral("Klick auf %1%2").arg(knopf->text(), mal == 2 ? QStringLiteral(", zweimal") : QString());
         for (int i = 0; i < mal && knopf; ++i) QTest::mouseClick(knopf, Qt::LeftButton);
     }

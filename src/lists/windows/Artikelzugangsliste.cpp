@@ -19,6 +19,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/windows/ClickSequence.h"
 #include "ui/windows/Fensterfortschritt.h"
 #include "ui/windows/clsTDBCombo.h"
 
@@ -117,11 +118,13 @@ void Zugangsfelder::einrichten() {
                                 QStringLiteral("Neuen Artikelzugang eingeben"));
     ArtikelCommand[1] = Bezeichnet(new QPushButton(QStringLiteral("Löschen")), QStringLiteral("ArtikelCommand_1"),
                                 QStringLiteral("Markierte Artikelzugangszeilen löschen"));
-    // Wide enough for either caption of the two modes.
+    // Wide enough for either caption of the two modes. The captions change with the
+    // mode: a double click on "Abbruch" is one click, not a "Löschen" after it.
     for (QPushButton* k : ArtikelCommand) {
         k->setMinimumWidth(k->fontMetrics().horizontalAdvance(QStringLiteral("Speichern")) + 24);
         reihe->addWidget(k);
         k->installEventFilter(this);
+        system::oneClickPerSequence(k);
     }
     w_.AnStelleVon(w_.ZahlungBuchen, knöpfe, QStringLiteral("\\2 "));
     for (QWidget* journal : {static_cast<QWidget*>(w_.RgFällig), static_cast<QWidget*>(w_.Mahnsperre),

@@ -14,6 +14,7 @@
 #include "platform/bars/windows/BarView.h"
 #include "platform/system/EndRequest.h"
 #include "platform/system/windows/EventPump.h"
+#include "platform/system/windows/HeldKeys.h"
 #include "shell/MenüLayout.h"
 #include "shell/MenüStandardlayout.h"
 #include "shell/Statushilfe.h"
@@ -94,6 +95,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     });
     // Esc that closes a menu or list leaves the window under it open.
     qApp->installEventFilter(new PopupEscapeFilter(this));
+    system::actOnceOnHeldKeys();
     // Alt+Minus opens the active work window's system menu.
     auto* systemmenü = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus), this);
     connect(systemmenü, &QShortcut::activated, this, [this] {

@@ -6,6 +6,7 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/input/windows/TDBDate.h"
 #include "support/Abfragewerte.h"
+#include "support/Mehrfachklick.h"
 
 namespace zarfin::test {
 namespace {
@@ -208,6 +209,33 @@ TEST_F(Zugangsliste, DeletingMarkedOrCurrentRowsAsksOnlyWhenSetAndStopsUnderTheL
     EXPECT_FALSE(knopf(1)->isEnabled());
     QTest::keyClick(v.TDBGrid1->view(), Qt::Key_Delete);
     EXPECT_EQ(wert("SELECT Veränderung FROM Artikelzugang"), "1");
+}
+
+// The entry buttons change their captions with the mode: a double click on
+// "Abbruch" ends the entry and deletes nothing with the "Löschen" it leaves under
+// the pointer, one on "Neu" is no save of the empty line; the toolbar's
+// "Abbruch" clicked twice leaves the window open.
+TEST_F(Zugangsliste, ADoubleClickOnAnEntryButtonActsOnce) {
+    zugang("'100', '', 1, False");
+    zugang("'300', '', 2, False");
+    StammTabellen& w = öffnen(500);
+    const std::string vorher = zugänge().toStdString();
+    for (int klicks : {2, 3}) {
+        knopf(0)->click();
+        ASSERT_EQ(knopf(1)->text(), "Abbruch");
+        test::Mehrfachklick(knopf(1), klicks);
+        EXPECT_EQ(knopf(1)->text(), "Löschen");
+        EXPECT_EQ(zugänge().toStdString(), vorher);
+    }
+    test::Mehrfachklick(knopf(0));
+    EXPECT_EQ(knopf(0)->text(), "Speichern");
+    QWidget* abbruch = test::Werkzeugknopf(&w, "Schließen");
+    ASSERT_TRUE(abbruch);
+    test::Mehrfachklick(abbruch);
+    EXPECT_EQ(knopf(0)->text(), "Neu/F9");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(zugänge().toStdString(), vorher);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
 }
 
 TEST_F(Zugangsliste, ToolsPostTakeOrdersOverAndDeletePostedReceipts) {

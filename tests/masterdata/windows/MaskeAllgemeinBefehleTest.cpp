@@ -22,6 +22,7 @@
 #include "shell/Druckjob.h"
 #include "shell/windows/Rechner.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Mehrfachklick.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
@@ -376,6 +377,51 @@ TEST_F(Befehle, ClosingDuringAnEditAsksToSaveDiscardOrStay) {
     EXPECT_TRUE(zweites.close());
     EXPECT_EQ(anzahl("Kunden", "Suchname = 'Verworfen'"), 0);
     EXPECT_EQ(anzahl("Kunden", "Suchname = 'Gespeichert'"), 1);
+}
+
+// A double or triple click on a tool acts once, whatever the first click put
+// under the pointer: "Abbruch" gives way to the browse tools with "Löschen",
+// "Neu" and "Ändern" to "Speichern" and "Abbruch"; "Löschen" clicked twice deletes
+// one record. In every kind's window, the delete question off as by default.
+TEST_F(Befehle, ADoubleClickOnAToolActsOnceInEveryKindsWindow) {
+    LöschAbfrageAktiv = false;
+    ausführen("INSERT INTO Textbausteine (Nummer, Suchname) VALUES ('1', 'Gruß')");
+    ausführen("INSERT INTO Textbausteine (Nummer, Suchname) VALUES ('2', 'Dank')");
+    const struct {
+        int art;
+        const char* tabelle;
+    } arten[] = {{1, "Artikel"}, {2, "Kunden"}, {4, "Textbausteine"}};
+    for (const auto& a : arten) {
+        SCOPED_TRACE(a.tabelle);
+        MaskeAllgemein& w = öffnen(a.art);
+        const auto klicken = [&w](const char* werkzeug, int klicks) {
+            QWidget* knopf = test::Werkzeugknopf(&w, werkzeug);
+            ASSERT_TRUE(knopf) << werkzeug;
+            test::Mehrfachklick(knopf, klicks);
+        };
+        const qint64 vorher = anzahl(a.tabelle, "1 = 1");
+        for (int klicks : {2, 3}) {
+            w.ActiveBar21_ToolClick("Ändern");
+            ASSERT_TRUE(w.BearbeitungsModus);
+            klicken("Schließen", klicks);
+            EXPECT_FALSE(w.BearbeitungsModus);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(anzahl(a.tabelle, "1 = 1"), vorher);
+        }
+        klicken("Ändern", 2);
+        EXPECT_TRUE(w.BearbeitungsModus);
+        w.ActiveBar21_ToolClick("Schließen");
+        klicken("Neu", 2);
+        EXPECT_TRUE(w.BearbeitungsModus && w.NeuerDatensatz);
+        EXPECT_EQ(anzahl(a.tabelle, "1 = 1"), vorher + 1) << "the new record, stored at once";
+        klicken("Schließen", 2);
+        EXPECT_FALSE(w.BearbeitungsModus);
+        EXPECT_EQ(anzahl(a.tabelle, "1 = 1"), vorher);
+        klicken("Löschen", 2);
+        EXPECT_EQ(anzahl(a.tabelle, "1 = 1"), vorher - 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    }
 }
 
 // "Neu" stores the record at once: closed with nothing typed, in any kind's

@@ -17,6 +17,7 @@
 #include "platform/report/Engine.h"
 #include "shell/Druckjob.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/GehalteneTaste.h"
 #include "support/PopupKlick.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
@@ -47,6 +48,15 @@ struct Fenster : test::StammFenster {
         return s;
     }
     void navigieren(input::RecordNavigator::Part teil) { f->SSDBData1->button(teil)->click(); }
+    // The article window opened from the main window's menu, the main window active; nullptr if not.
+    static MaskeAllgemein* artikelfenster(MDIForm1& haupt) {
+        test::HauptfensterMitBefehlen(haupt);
+        test::Menübefehl(haupt, "miArtikelbearbeiten");
+        const QList<QMdiSubWindow*> offen = haupt.mdiArea()->subWindowList();
+        QApplication::setActiveWindow(&haupt);
+        if (offen.size() != 1 || !QTest::qWaitForWindowActive(&haupt)) return nullptr;
+        return qobject_cast<MaskeAllgemein*>(offen.first()->widget());
+    }
 };
 
 TEST_F(Fenster, LoadsTheKindAndBrowsesTheListInKeyOrder) {
@@ -475,6 +485,100 @@ TEST_F(Fenster, AKeyThatActedOnItsPressElsewhereDoesNotActOnItsRelease) {
     report::LlJobClose(LLJobHandle);
     LLJobHandle = 0;
     report::installEngineUi(std::move(vorher));
+}
+
+// Esc held down with three windows open, the customer window in front in an
+// edit and a stored quote behind it in a change: the key ends the customer's
+// edit and no more; the quote's change is then asked for by every way that
+// closes its window, and "Abbrechen" keeps it.
+TEST_F(Fenster, AHeldEscEndsTheFrontWindowsEditAndNoOtherWindowLosesItsChange) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Suchname) VALUES ('K1', 'Dachdecker')", jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (1, 'N', 'N-1', 'K1')",
+                           jet::dbFailOnError);
+    MDIForm1 haupt;
+    test::HauptfensterMitBefehlen(haupt);
+    VorgangBefehleRegistrieren();
+    for (const char* name : {"miBearbeiten", "miArtikelbearbeiten", "miKundenbearbeiten"}) test::Menübefehl(haupt, name);
+    const QList<QMdiSubWindow*> fenster = haupt.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(fenster.size(), 3);
+    auto* vorgang = qobject_cast<Vorgangsmaske*>(fenster[0]->widget());
+    auto* kunden = qobject_cast<MaskeAllgemein*>(fenster[2]->widget());
+    ASSERT_TRUE(vorgang && kunden);
+    vorgang->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(vorgang->VorgangInBearbeitung);
+    vorgang->KopfTextSetzen(2, "Dach, zweiter Stand");
+    haupt.mdiArea()->setActiveSubWindow(fenster[0]);
+    vorgang->TDBGrid2->view()->setFocus();
+    haupt.mdiArea()->setActiveSubWindow(fenster[2]);
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    kunden->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(kunden->BearbeitungsModus);
+    ASSERT_TRUE(kunden->isAncestorOf(QApplication::focusWidget()));
+
+    test::TasteHalten(Qt::Key_Escape, 20);
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 3);
+    EXPECT_FALSE(kunden->BearbeitungsModus);
+    ASSERT_TRUE(vorgang->VorgangInBearbeitung);
+    EXPECT_EQ(vorgang->KopfText(2), "Dach, zweiter Stand");
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+
+    const QString frage = "Der Vorgang wird gerade bearbeitet.\r\rSollen die Änderungen gespeichert werden?";
+    const std::pair<const char*, std::function<void()>> wege[] = {
+        {"close button", [&] { fenster[0]->close(); }},
+        {"Fenster, Alle schließen", [&] { test::Menübefehl(haupt, "miAlleschließen"); }},
+        {"program end", [&] { EXPECT_FALSE(haupt.close()); }},
+    };
+    for (const auto& [weg, schließen] : wege) {
+        SCOPED_TRACE(weg);
+        d->clear();
+        d->answer(dialogs::Answer::Cancel);
+        schließen();
+        EXPECT_TRUE(d->showed(frage)) << d->texts().join('\n').toStdString();
+        EXPECT_TRUE(haupt.mdiArea()->subWindowList().contains(fenster[0]));
+        EXPECT_TRUE(vorgang->VorgangInBearbeitung);
+        EXPECT_EQ(vorgang->KopfText(2), "Dach, zweiter Stand");
+    }
+    d->answer(dialogs::Answer::No);
+    EXPECT_TRUE(haupt.close());
+}
+
+// F9 held in the article window's edit saves once: its repeats start no new
+// article and save none.
+TEST_F(Fenster, AHeldF9SavesOnce) {
+    MDIForm1 haupt;
+    MaskeAllgemein* w = artikelfenster(haupt);
+    ASSERT_TRUE(w);
+    w->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w->BearbeitungsModus);
+    const QString nummer = w->AktuellerSchlüssel.toString();
+    for (QLineEdit* e : w->Maskenfläche->findChildren<QLineEdit*>())
+        if (e->property("DataField").toString() == "Suchname" && !qobject_cast<Positionsrahmen*>(e)) e->setFocus();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), " neu");
+    test::TasteHalten(Qt::Key_F9, 10);
+    EXPECT_FALSE(w->BearbeitungsModus);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Artikel", jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 4);
+    rs = HauptDatenbank.OpenRecordset("SELECT Suchname FROM Artikel WHERE Nummer = '" + nummer + "'", jet::dbOpenSnapshot);
+    EXPECT_TRUE(rs.value(0).toString().endsWith(" neu")) << rs.value(0).toString().toStdString();
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    haupt.mdiArea()->closeAllSubWindows();
+}
+
+// Delete held in the article list deletes the current article and not the
+// ones after it; the delete question is off, as by default.
+TEST_F(Fenster, AHeldDeleteInTheListDeletesOneRecord) {
+    LöschAbfrageAktiv = false;
+    MDIForm1 haupt;
+    MaskeAllgemein* w = artikelfenster(haupt);
+    ASSERT_TRUE(w);
+    w->TDBGrid1->view()->setFocus();
+    test::TasteHalten(Qt::Key_Delete, 10);
+    jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Artikel", jet::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(0).toInt(), 3);
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
+    haupt.mdiArea()->closeAllSubWindows();
 }
 
 // Ending the program just after "Neu" in the customer and the transaction

@@ -1,9 +1,14 @@
 #include "platform/bars/windows/BarView.h"
 #include "platform/bars/Bar.h"
+#include "platform/system/windows/HeldKeys.h"
+#include "support/GehalteneTaste.h"
+#include "support/Mehrfachklick.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QMainWindow>
@@ -26,6 +31,39 @@ Band& dateimenü(Bar& bar) {
     datei.subBand = "miDatei";
     return bar.addBand("miDatei", BandKind::Popup);
 }
+// A bar's window with a focused input; a work window sits inside the main window.
+struct Tastenfenster {
+    QMainWindow haupt;
+    QMainWindow* fenster;
+    QLineEdit* feld = new QLineEdit;
+    Bar bar;
+    BarView view;
+
+    explicit Tastenfenster(bool arbeitsfenster) : fenster(innen(haupt, arbeitsfenster)), view(bar, *fenster) {
+        fenster->setCentralWidget(feld);
+    }
+    static QMainWindow* innen(QMainWindow& haupt, bool arbeitsfenster) {
+        auto* rahmen = new QWidget(&haupt);
+        haupt.setCentralWidget(rahmen);
+        if (!arbeitsfenster) return &haupt;
+        auto* fenster = new QMainWindow(rahmen);
+        fenster->setWindowFlags(Qt::Widget);
+        (new QVBoxLayout(rahmen))->addWidget(fenster);
+        return fenster;
+    }
+    // The tool on the band "mitb" with that key; shown, the input focused.
+    Tool& werkzeug(const char* name, const char* titel, const QString& taste) {
+        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, name);
+        tool.caption = titel;
+        tool.shortcuts = {taste};
+        view.rebuild();
+        haupt.show();
+        haupt.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        feld->setFocus();
+        return tool;
+    }
+};
 } // namespace
 
 TEST(BarView, ShowsBandsAndReportsClicksByName) {
@@ -185,31 +223,13 @@ TEST(BarView, ToolKeyActsOnceAndOnlyForAShownEnabledTool) {
     };
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.name);
-        QMainWindow haupt;
-        auto* rahmen = new QWidget(&haupt);
-        haupt.setCentralWidget(rahmen);
-        QMainWindow* fenster = &haupt;
-        if (f.arbeitsfenster) {
-            fenster = new QMainWindow(rahmen);
-            fenster->setWindowFlags(Qt::Widget);
-            (new QVBoxLayout(rahmen))->addWidget(fenster);
-        }
-        auto* feld = new QLineEdit;
-        fenster->setCentralWidget(feld);
+        Tastenfenster t(f.arbeitsfenster);
         Tastenzähler zähler;
-        feld->installEventFilter(&zähler);
-        Bar bar;
-        BarView view(bar, *fenster);
-        Tool& tool = bar.addBand("mitb", BandKind::Toolbar).add(1, "Suchen");
-        tool.caption = "Suche<F3>";
-        tool.shortcuts = {"F3"};
-        view.rebuild();
+        t.feld->installEventFilter(&zähler);
+        Tool& tool = t.werkzeug("Suchen", "Suche<F3>", "F3");
         int klicks = 0;
-        QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
-        haupt.show();
-        haupt.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
-        feld->setFocus();
+        QObject::connect(&t.bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+        QLineEdit* feld = t.feld;
         // Changed after the last rebuild, as windows change their tools.
         tool.visible = f.sichtbar;
         tool.enabled = f.frei;
@@ -272,4 +292,172 @@ TEST(BarView, AToolRunsOnceWhileItsClickIsPendingOrItsWindowOpen) {
     QTest::mouseClick(knopf, Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_EQ(läufe, 13);
+}
+
+// A window's toolbar whose tools change with its mode, as the master-data,
+// transaction and list windows do: "Ändern" shows only "Speichern" and "Abbruch",
+// "Abbruch" brings the others back, "Löschen" changes nothing. A double or
+// triple click is one click, whatever tool lies under the pointer after the
+// first; clicks farther apart in time or place are clicks of their own.
+TEST(BarView, ASequenceOfClicksOnAToolbarActsOnce) {
+    const struct {
+        const char* name;
+        const char* werkzeug;
+        bool bearbeiten; // the toolbar in edit mode first
+        int klicks, abstand;
+        const char* erwartet;
+    } fälle[] = {
+        {"double click on Abbruch", "Schließen", true, 2, 80, "Schließen"},
+        {"double click on Abbruch, 300 ms", "Schließen", true, 2, 300, "Schließen"},
+        {"double click on Ändern", "Ändern", false, 2, 80, "Ändern"},
+        {"double click on Löschen", "Löschen", false, 2, 80, "Löschen"},
+        {"triple click on Löschen", "Löschen", false, 3, 80, "Löschen"},
+        {"two clicks on Löschen, 1 s apart", "Löschen", false, 2, 1000, "Löschen,Löschen"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name);
+        QMainWindow window;
+        window.setCentralWidget(new QLineEdit);
+        Bar bar;
+        BarView view(bar, window);
+        Band& leiste = bar.addBand("mitb", BandKind::Toolbar);
+        for (const char* name : {"Neu", "Ändern", "Löschen", "Schließen"}) leiste.add(leiste.count() + 1, name).caption = name;
+        const auto modus = [&bar, &leiste](bool bearbeiten) {
+            for (Tool& t : leiste.tools) {
+                if (t.name == "Neu") t.caption = bearbeiten ? "Speichern<F9>" : "&Neu<F9>";
+                else if (t.name == "Schließen") t.caption = bearbeiten ? "Abbruch" : "Schließen";
+                else t.visible = !bearbeiten;
+            }
+            bar.recalcLayout();
+        };
+        modus(f.bearbeiten);
+        QStringList klicks;
+        QObject::connect(&bar, &Bar::toolClick, [&](const Tool& t) {
+            klicks << t.name;
+            if (t.name == "Ändern") modus(true);
+            if (t.name == "Schließen") modus(false);
+        });
+        window.resize(600, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QToolBar* tb = view.toolBar("mitb");
+        QAction* werkzeug = nullptr;
+        for (QAction* a : tb->actions())
+            if (a->objectName() == f.werkzeug) werkzeug = a;
+        ASSERT_TRUE(werkzeug);
+        zarfin::test::Mehrfachklick(tb->widgetForAction(werkzeug), f.klicks, f.abstand);
+        QTest::qWait(20);
+        EXPECT_EQ(klicks.join(',').toStdString(), f.erwartet);
+    }
+}
+
+// A tool's key held down: the window system repeats it, marked by Qt or not, the
+// tool runs once, and the repeats do not reach the focused input either.
+TEST(BarView, AHeldToolKeyRunsItsToolOnce) {
+    const struct {
+        const char* name;
+        bool arbeitsfenster;
+        const char* taste;
+        Qt::Key key;
+        Qt::KeyboardModifiers mod;
+    } fälle[] = {
+        {"window, F9", false, "F9", Qt::Key_F9, Qt::NoModifier},
+        {"window, Alt+L", false, "Alt+L", Qt::Key_L, Qt::AltModifier},
+        {"work window, F9", true, "F9", Qt::Key_F9, Qt::NoModifier},
+        {"work window, Alt+L", true, "Alt+L", Qt::Key_L, Qt::AltModifier},
+    };
+    // As the main window does: repeats that Qt leaves unmarked are known too.
+    zarfin::system::actOnceOnHeldKeys();
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name);
+        Tastenfenster t(f.arbeitsfenster);
+        t.werkzeug("Löschen", "Löschen", f.taste);
+        int klicks = 0;
+        QObject::connect(&t.bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+        zarfin::test::TasteHalten(f.key, 5, f.mod);
+        QTest::qWait(20);
+        EXPECT_EQ(klicks, 1);
+        EXPECT_EQ(t.feld->text(), "");
+    }
+}
+
+// A sequence begun on another window's button, which closes that window: the
+// next click of it lands on a tool of the window below and does not click it.
+TEST(BarView, ADoubleClickThatClosesADialogDoesNotClickTheToolBelow) {
+    QMainWindow window;
+    window.setCentralWidget(new QLineEdit);
+    Bar bar;
+    BarView view(bar, window);
+    bar.addBand("mitb", BandKind::Toolbar).add(1, "Löschen").caption = "Löschen";
+    bar.recalcLayout();
+    int klicks = 0;
+    QObject::connect(&bar, &Bar::toolClick, [&klicks](const Tool&) { ++klicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* werkzeug = view.toolBar("mitb")->widgetForAction(view.toolBar("mitb")->actions()[0]);
+    const QPoint stelle = werkzeug->mapToGlobal(werkzeug->rect().center());
+
+    QDialog dialog(&window);
+    auto* abbruch = new QPushButton("Abbruch", &dialog);
+    QObject::connect(abbruch, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(dialog.pos() + stelle - abbruch->mapToGlobal(abbruch->rect().center()));
+    ASSERT_EQ(abbruch->mapToGlobal(abbruch->rect().center()), stelle);
+
+    zarfin::test::Klickfolge folge(stelle);
+    folge.klick(abbruch);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialog.isVisible());
+    folge.klick(werkzeug);
+    QTest::qWait(20);
+    EXPECT_EQ(klicks, 0);
+    // A click of its own acts.
+    zarfin::test::Klickfolge(stelle).klick(werkzeug);
+    QTest::qWait(20);
+    EXPECT_EQ(klicks, 1);
+}
+
+// A tool whose click opens a popup under the pointer, as "Neu" of the accounts
+// window asks customer or supplier: the second click of a double click lands
+// on its first entry and does not choose it; the user's own click then does.
+TEST(BarView, TheSecondClickOfADoubleClickDoesNotChooseInThePopupTheFirstOpened) {
+    QMainWindow window;
+    window.setCentralWidget(new QLineEdit);
+    Bar bar;
+    BarView view(bar, window);
+    bar.addBand("mitb", BandKind::Toolbar).add(1, "Neu").caption = "Neu";
+    Band& frage = bar.addBand("miNeu", BandKind::Popup);
+    frage.add(0, "Kunde").caption = "Neuen Kunden anlegen";
+    frage.add(1, "Lieferant").caption = "Neuen Lieferanten anlegen";
+    bar.recalcLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* neu = view.toolBar("mitb")->widgetForAction(view.toolBar("mitb")->actions()[0]);
+    const QPoint stelle = neu->mapToGlobal(neu->rect().center());
+    zarfin::test::Klickfolge folge(stelle);
+    QStringList gewählt;
+    bool nochOffen = false;
+    QObject::connect(&bar, &Bar::toolClick, [&](const Tool& t) {
+        gewählt << t.name;
+        if (t.name != "Neu") return;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            // The entry under the pointer, as a popup opened there has it.
+            menu->move(menu->pos() + stelle - menu->mapToGlobal(menu->actionGeometry(menu->actions()[0]).center()));
+            folge.klick(menu);
+            QCoreApplication::processEvents();
+            nochOffen = menu->isVisible();
+            const QPoint zweiter = menu->mapToGlobal(menu->actionGeometry(menu->actions()[1]).center());
+            QTest::mouseMove(menu, menu->mapFromGlobal(zweiter));
+            zarfin::test::Klickfolge(zweiter).klick(menu);
+            if (menu->isVisible()) menu->close();
+        });
+        view.popup("miNeu", stelle);
+    });
+    folge.klick(neu);
+    QTest::qWait(20);
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(gewählt.join(',').toStdString(), "Neu,Lieferant");
 }

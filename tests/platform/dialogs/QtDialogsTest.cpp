@@ -2,6 +2,7 @@
 // user reads in them on a machine whose locale is not German (CTest runs under C).
 #include "platform/dialogs/windows/QtDialogs.h"
 
+#include "support/Mehrfachklick.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -114,4 +117,37 @@ TEST(QtDialogs, FolderDialogSaysWhatTheFolderIsFor) {
     EXPECT_EQ(seam.folder("Speicherordner E-Rg einstellen", dir.path(), "Ordner wählen\r\nAlte Einstellung: /alt/"),
               std::nullopt);
     EXPECT_EQ(beschreibung, "Ordner wählen\nAlte Einstellung: /alt/");
+}
+
+// A double click whose first click opens a question: its second click lands on
+// "Ja" and does not answer it; the user's own click on "Nein" then does.
+TEST(QtDialogs, TheSecondClickOfADoubleClickDoesNotAnswerTheQuestionTheFirstOpened) {
+    QWidget fenster;
+    auto* löschen = new QPushButton("Löschen", &fenster);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const QPoint stelle = löschen->mapToGlobal(löschen->rect().center());
+    zarfin::test::Klickfolge folge(stelle);
+    std::optional<dialogs::Answer> antwort;
+    QObject::connect(löschen, &QPushButton::clicked, [&antwort] {
+        antwort = dialogs::QtDialogs().messageBox("Möchten Sie den Datensatz löschen?", "Zarfin", dialogs::Buttons::YesNo,
+                                                  dialogs::Icon::Question, dialogs::Answer::Yes);
+    });
+    bool nochOffen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QAbstractButton* ja = box->buttons().at(0);
+        ASSERT_EQ(ja->text(), "&Ja");
+        box->move(box->pos() + stelle - ja->mapToGlobal(ja->rect().center()));
+        folge.klick(ja);
+        QCoreApplication::processEvents();
+        nochOffen = box->isVisible();
+        QAbstractButton* nein = box->buttons().at(1);
+        zarfin::test::Klickfolge(nein->mapToGlobal(nein->rect().center())).klick(nein);
+        if (box->isVisible()) box->reject();
+    });
+    folge.klick(löschen);
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(antwort, dialogs::Answer::No);
 }

@@ -3,11 +3,14 @@
 #include "platform/bars/Bar.h"
 #include "shell/DatenbankAnzeige.h"
 #include "platform/system/windows/EventPump.h"
+#include "support/GehalteneTaste.h"
 #include "support/OffeneFirma.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -84,6 +87,46 @@ TEST(MDIForm1, CloseAllGuardAsksAndClosesEveryWorkWindow) {
     EXPECT_TRUE(AlleFensterSchließenPrüfen(-1));
     EXPECT_TRUE(haupt.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(d->showed("Sollen alle Fenster jetzt geschlossen werden?"));
+}
+
+// A held key acts once in the whole program: Esc held in a dialog over a dialog
+// closes the one in front, Ctrl+F4 held closes one work window of three; in a
+// text Delete goes on deleting.
+TEST(MDIForm1, AHeldKeyClosesOneDialogOrWorkWindow) {
+    MDIForm1 haupt;
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    for (int i = 0; i < 3; ++i) {
+        auto* feld = new QLineEdit;
+        haupt.mdiArea()->addSubWindow(feld)->show();
+        feld->setFocus();
+    }
+    test::TasteHalten(Qt::Key_F4, 10, Qt::ControlModifier);
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 2);
+
+    QDialog außen(&haupt);
+    außen.show();
+    QDialog innen(&außen);
+    auto* eingabe = new QLineEdit(&innen);
+    innen.show();
+    QApplication::setActiveWindow(&innen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&innen));
+    eingabe->setFocus();
+    test::TasteHalten(Qt::Key_Escape, 10);
+    EXPECT_FALSE(innen.isVisible());
+    EXPECT_TRUE(außen.isVisible());
+    EXPECT_EQ(haupt.mdiArea()->subWindowList().size(), 2);
+
+    // In a text a held Delete deletes character after character.
+    auto* text = new QLineEdit("abcdefgh", &außen);
+    text->show();
+    QApplication::setActiveWindow(&außen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&außen));
+    text->setFocus();
+    text->setCursorPosition(0);
+    test::TasteHalten(Qt::Key_Delete, 3);
+    EXPECT_EQ(text->text(), "efgh");
 }
 
 TEST(MDIForm1, StatusBarShowsTheDateGermanAndNamesAsTheyAre) {

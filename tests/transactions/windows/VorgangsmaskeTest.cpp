@@ -29,6 +29,7 @@
 #include "shell/windows/StartHinweiseAnzeigen.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FreieWerkzeuge.h"
+#include "support/Mehrfachklick.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PopupKlick.h"
@@ -357,6 +358,45 @@ TEST_F(Fenster, SchließenWährendDerBearbeitungFragtSpeichernVerwerfenOderBleib
     d->answer(dialogs::Answer::No);
     EXPECT_TRUE(zweites.close());
     EXPECT_EQ(betreff(), "erster Stand");
+}
+
+// A double or triple click on a tool acts once, whatever the first click put
+// under the pointer: "Abbruch" gives way to the browse tools with "Löschen",
+// "Neu" and "Ändern" to "Speichern" and "Abbruch"; "Löschen" clicked twice
+// deletes one transaction, the delete question off as by default.
+TEST_F(Fenster, EinDoppelklickAufEinWerkzeugWirktEinmal) {
+    LöschAbfrageAktiv = false;
+    vorgang(4, "N", "N-2", false, "");
+    Vorgangsmaske& w = öffnen();
+    const auto klicken = [&w](const char* werkzeug, int klicks) {
+        QWidget* knopf = test::Werkzeugknopf(&w, werkzeug);
+        ASSERT_TRUE(knopf) << werkzeug;
+        test::Mehrfachklick(knopf, klicks);
+    };
+    const int vorher = anzahl("True");
+    for (int klicks : {2, 3}) {
+        aufNummer(w, 2);
+        w.ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(w.VorgangInBearbeitung);
+        klicken("Schließen", klicks);
+        EXPECT_FALSE(w.VorgangInBearbeitung);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(anzahl("True"), vorher);
+    }
+    klicken("Ändern", 2);
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    w.ActiveBar21_ToolClick("Schließen");
+    klicken("Neu", 2);
+    EXPECT_TRUE(w.VorgangInBearbeitung && w.VorgangNeu);
+    EXPECT_EQ(anzahl("True"), vorher + 1) << "the new transaction, stored at once";
+    klicken("Schließen", 2);
+    EXPECT_FALSE(w.VorgangInBearbeitung);
+    EXPECT_EQ(anzahl("True"), vorher);
+    aufNummer(w, 2);
+    klicken("Löschen", 2);
+    EXPECT_EQ(anzahl("True"), vorher - 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('\n').toStdString();
 }
 
 // "Neu" stores the transaction at once: closed with nothing entered it goes

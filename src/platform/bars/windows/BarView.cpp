@@ -3,6 +3,8 @@
 #include "platform/bars/Bar.h"
 #include "platform/bars/windows/BarCustomizeDialog.h"
 #include "platform/system/AfterKey.h"
+#include "platform/system/windows/ClickSequence.h"
+#include "platform/system/windows/HeldKeys.h"
 #include "platform/system/GermanLocale.h"
 
 #include <QAction>
@@ -126,11 +128,15 @@ bool BarView::eventFilter(QObject* watched, QEvent* event) {
         const Tool* t = band ? band->toolAt(tool->position) : nullptr;
         const bool acts = t && t->enabled && t->visible;
         tool->action->setEnabled(acts);
-        if (!acts || window_.isWindow()) return false;
+        if (!acts) return false;
+        // A held key runs its tool once: "Löschen" by Alt+L held would delete record after record.
+        // Its repeats are taken from the window's own shortcut too.
+        const bool wiederholt = system::keyRepeats(*taste);
+        if (window_.isWindow() && !wiederholt) return false;
         taste->accept();
         geklaut_ = taste->keyCombination();
         QCoreApplication::instance()->installEventFilter(this);
-        runTool(tool->band, tool->position);
+        if (!wiederholt) runTool(tool->band, tool->position);
         return true;
     }
     if (watched != &window_ || event->type() != QEvent::StatusTip || !statusBar_) return false;
@@ -291,6 +297,8 @@ void BarView::rebuild() {
                     action->setText(t.description.isEmpty() ? t.name : t.description);
                 tb->addAction(action);
                 if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
+                    // A window's tools change with its mode: a double click is one click.
+                    system::oneClickPerSequence(button);
                     // The window holds the tool's keys; a mnemonic that is one of them would
                     // make the key ambiguous, and Qt then runs neither.
                     if (keys(t).contains(QKeySequence::mnemonic(t.caption))) button->setShortcut(QKeySequence());
@@ -389,6 +397,8 @@ void BarView::popup(const QString& bandName, std::optional<QPoint> globalPos) {
     QMenu menu(&window_);
     menu.setObjectName(bandName);
     menu.setToolTipsVisible(true);
+    // Opened under the pointer by a click, often the first of a double click.
+    system::oneClickPerSequence(&menu);
     fillMenu(&menu, bandName, 1);
     menu.exec(globalPos.value_or(QCursor::pos()));
     // Clicks arrive queued; they reach the Bar before the caller reads the choice.
@@ -400,6 +410,7 @@ void BarView::systemPopup(const QString& targetBand, QPoint globalPos) {
     if (!bar_.openBand(SysCustomize, targetBand)) return;
     QMenu menu(&window_);
     menu.setObjectName(SysCustomize);
+    system::oneClickPerSequence(&menu);
     fillMenu(&menu, SysCustomize, 1);
     menu.exec(globalPos);
     QCoreApplication::sendPostedEvents(&bar_, QEvent::MetaCall);

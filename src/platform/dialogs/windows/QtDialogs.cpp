@@ -1,6 +1,7 @@
 #include "platform/dialogs/windows/QtDialogs.h"
 
 #include "platform/dialogs/windows/FileDialogLocale.h"
+#include "platform/system/windows/ClickSequence.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -52,6 +53,8 @@ Answer QtDialogs::messageBox(const QString& text, const QString& title, Buttons 
     std::vector<std::pair<QAbstractButton*, Answer>> made;
     for (const auto& c : choices) {
         QPushButton* b = box.addButton(c.caption, c.role);
+        // A double click whose first click opened the box does not answer it.
+        system::oneClickPerSequence(b);
         made.emplace_back(b, c.answer);
         if (c.answer == defaultAnswer) box.setDefaultButton(b);
     }
