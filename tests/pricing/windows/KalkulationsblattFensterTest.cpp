@@ -9,6 +9,7 @@
 #include "pricing/windows/Kalkulationsblatt.h"
 #include "transactions/Belege.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -103,6 +104,25 @@ TEST_F(BlattFenster, TastenF4F6UndEnterInDerLetztenZeile) {
     EXPECT_EQ(arten->currentRow(), 0);
     EXPECT_EQ(arten->currentColumn(), A::Rechenart);
     EXPECT_TRUE(fenster->isVisible());
+}
+
+// Enter in the last row's value goes back to the first rule only with a value the cell takes.
+TEST_F(BlattFenster, EnterInDerLetztenZeileBleibtBeiEinemAbgewiesenenWert) {
+    arten->view()->setFocus();
+    arten->setCurrentRow(3);
+    arten->setCurrentColumn(A::Wert);
+    QTest::keyClick(arten->view(), Qt::Key_F2);
+    auto* zelle = qobject_cast<QLineEdit*>(arten->cellEditor());
+    ASSERT_NE(zelle, nullptr);
+    QTest::keyClicks(zelle, "abc");
+    d->clear();
+    QTest::keyClick(zelle, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(arten->currentRow(), 3);
+    EXPECT_EQ(arten->currentColumn(), A::Wert);
+    ASSERT_NE(arten->cellEditor(), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(arten->cellEditor())->text(), "abc");
 }
 
 TEST_F(BlattFenster, ÜbernahmeSchreibtDieNeuenPreiseAuchImBruttomodus) {

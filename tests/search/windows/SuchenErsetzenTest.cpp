@@ -11,7 +11,9 @@
 #include "search/windows/SuchenErsetzen.h"
 #include "search/windows/Suchfenster.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QProgressBar>
@@ -105,6 +107,39 @@ TEST_F(SuchenErsetzenTest, WertprüfungUndStartmeldungen) {
     EXPECT_EQ(teil<QLabel>(*leer, "C1Elastic3_0")->text(), "0");
     teil<QPushButton>(*leer, "commask_1")->click();
     EXPECT_TRUE(dialoge->showed("Es sind keine Datensätze für die durchzuführenden Änderungen vorhanden."));
+}
+
+// A content its cell refuses stops the run there, clicked or pressed: told
+// once, no question, nothing replaced; the cell keeps the text.
+TEST_F(SuchenErsetzenTest, AusführenHältAnEinemAbgewiesenenInhalt) {
+    for (const bool maus : {true, false}) {
+        SCOPED_TRACE(maus ? "Maus" : "Knopf");
+        auto fenster = öffnen("Preis >= 10");
+        QApplication::setActiveWindow(fenster.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+        ASSERT_TRUE(eintragen(*fenster, "Bezeichnung", "Neu"));
+        grid::TDBGrid* inhalte = teil<grid::TDBGrid>(*fenster, "TDBGrid2");
+        for (qint64 r = 0; r < inhalte->model()->rowCount(); ++r)
+            if (inhalte->model()->value(r, 0).toString() == "Preis") inhalte->setCurrentRow(r);
+        inhalte->setCurrentColumn(1);
+        inhalte->view()->setFocus();
+        QTest::keyClick(inhalte->view(), Qt::Key_F2);
+        auto* zelle = qobject_cast<QLineEdit*>(inhalte->cellEditor());
+        ASSERT_NE(zelle, nullptr);
+        QTest::keyClicks(zelle, "abc");
+        dialoge->clear();
+        auto* ausführen = teil<QPushButton>(*fenster, "commask_1");
+        if (maus) QTest::mouseClick(ausführen, Qt::LeftButton);
+        else ausführen->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fenster->isVisible());
+        ASSERT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('\n').toStdString();
+        EXPECT_EQ(dialoge->shown()[0].text, "Der zu ändernde Inhalt für: Preis ist keine numerische Angabe.\r"
+                                            "Bitte korrigieren Sie die Eingabe.");
+        ASSERT_NE(inhalte->cellEditor(), nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(inhalte->cellEditor())->text(), "abc");
+        EXPECT_TRUE(nummern("SELECT * FROM Artikel WHERE Bezeichnung = 'Neu'").isEmpty());
+    }
 }
 
 TEST_F(SuchenErsetzenTest, EinzelabfrageUndFehlerProSatz) {
