@@ -14,11 +14,13 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 #include "shell/Dateioperationen.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace zarfin {
 
@@ -216,7 +218,7 @@ std::optional<Baufehler> aufbereiten(const QString& zieldatei, const GDPdUZeitra
 std::optional<Baufehler> komprimieren(const QString& zieldatei, Fortschritt& fortschritt) {
     const QString erste = QStringLiteral("Beim Komprimieren der GDPdU-Datenbank ist ein Fehler aufgetreten:");
     const QString temporär = GDPdUTemporäreDatei(zieldatei);
-    if (QFileInfo::exists(temporär) && !QFile::remove(temporär))
+    if (QString grund; system::removeName(temporär, &grund) != 0)
         return Baufehler{erste, 75, QStringLiteral("Die Datei ") + temporär + " kann nicht gelöscht werden."};
     fortschritt.melden(zieldatei + " wird komprimiert...");
     // The compaction's output is a new file under a name nobody can guess ahead, which
@@ -270,7 +272,8 @@ bool GDPdUDatenbankErzeugen(const QString& zieldatei, const GDPdUZeitraum& zeitr
     if (!fehler) {
         fehler = aufbereiten(zieldatei, zeitraum, bereiche, fortschritt);
         // An export that is only partly reduced must not reach an auditor.
-        if (fehler) QFile::remove(zieldatei);
+        if (QString grund; fehler && system::removeName(zieldatei, &grund) != 0)
+            jet::logError(kBauSchritt, std::runtime_error(grund.toStdString()));
     }
     if (!fehler) fehler = komprimieren(zieldatei, fortschritt);
     if (!fehler) fehler = beschreiben(zieldatei, zeitraum, fortschritt);

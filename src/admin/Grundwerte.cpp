@@ -8,6 +8,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/system/FileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,8 @@ void dateienLöschen(const QString& ordner, const QStringList& muster, QStringLi
         const QStringList passend = verzeichnis.entryList(QDir::Files | QDir::Hidden).filter(passt);
         for (const QString& name : passend) {
             const QString pfad = verzeichnis.filePath(name);
-            QFile datei(pfad);
-            if (datei.remove()) gelöscht << pfad;
-            else errorlog::record(QStringLiteral("Grundwerte Reportdruck"), 0, pfad + ": " + datei.errorString());
+            if (QString grund; system::removeName(pfad, &grund) == 0) gelöscht << pfad;
+            else errorlog::record(QStringLiteral("Grundwerte Reportdruck"), 0, grund);
         }
     }
 }

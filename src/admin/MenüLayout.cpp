@@ -3,6 +3,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
 #include "platform/grid/LayoutFile.h"
+#include "platform/system/FileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,14 +66,19 @@ QStringList GespeicherteSymbolleisten() {
     return namen;
 }
 
+// Names in the local folder, which others may write: removed through its handle.
 bool SymbolleisteLöschen(const QString& name) {
     const QString datei = LokalerOrdner + QStringLiteral("Menu") + name + QStringLiteral(".cb2");
-    return QFileInfo(datei).isFile() && QFile::remove(datei);
+    QString grund;
+    return QFileInfo(datei).isFile() && system::removeName(datei, &grund) == 0;
 }
 
 bool AlleSymbolleistenLöschen() {
     bool alle = true;
-    for (const QString& datei : symbolleistenDateien()) alle = QFile::remove(LokalerOrdner + datei) && alle;
+    for (const QString& datei : symbolleistenDateien()) {
+        QString grund;
+        alle = system::removeName(LokalerOrdner + datei, &grund) == 0 && alle;
+    }
     return alle;
 }
 
@@ -80,7 +86,10 @@ QStringList GespeicherteTabellenLayouts() { return grid::layoutNames(layoutDatei
 
 bool TabellenLayoutLöschen(const QString& name) { return grid::removeLayout(layoutDatei(), name); }
 
-bool AlleTabellenLayoutsLöschen() { return QFile::remove(layoutDatei()); }
+bool AlleTabellenLayoutsLöschen() {
+    QString grund;
+    return system::removeName(layoutDatei(), &grund) == 0;
+}
 
 int AuswahlNachLöschen(int position, int verbleibend) {
     if (verbleibend <= 0) return -1;

@@ -8,6 +8,7 @@
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Turn.h"
@@ -103,7 +104,8 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl, const std::fun
         return {};
     }
     // Within the turn a plain editor of the setting or another writer may still
-    // hold it for a moment: roll back and try again.
+    // hold it for a moment: roll back and try again. Any other failure (a full
+    // disk, a write error) leaves at once with its own number and text.
     int letzterFehler = 0;
     while (reihe && uhr.elapsed() < kHöchstens && EinstellungenSatz.isOpen()) {
         try {
@@ -131,6 +133,7 @@ QString NächsteIdentNr(const QString& vorgangsart, bool nurZahl, const std::fun
                 throw;
             }
         } catch (const jet::JetError& fehler) {
+            if (!jet::heldByAnother(fehler.number())) throw;
             letzterFehler = fehler.number();
         } catch (const Aufgegeben& aufgegeben) {
             std::rethrow_exception(aufgegeben.fehler);

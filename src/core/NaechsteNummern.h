@@ -25,7 +25,8 @@ QVariant NächsteFreieNummer(jet::Recordset& satz, const QString& schlüsselfeld
 // so two workstations never get the same number. "1" when none was handed out.
 // Workstations drawing at once take turns in order. The empty text when no number
 // could be drawn within five seconds (no database, lasting lock); a lasting lock is
-// recorded in the error log, and the caller reports the failure.
+// recorded in the error log, and the caller reports the failure. Any other
+// failure (a full disk, a write error) throws its JetError at once, nothing drawn.
 // `mitNummer` runs inside the same transaction with the drawn number, so a
 // document stored there and its number commit together; what it throws rolls
 // the counter back and leaves the function.

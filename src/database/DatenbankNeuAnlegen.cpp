@@ -9,6 +9,8 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/jet/Workspace.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileName.h"
 
 #include <QFile>
 
@@ -68,7 +70,9 @@ void DatenbankNeuAnlegen(const QString& vorlage, const QString& neu, bool& fehlg
     } catch (const jet::JetError& e) {
         if (db.isOpen())
             db.Close();
-        QFile::remove(neu);
+        // Through the folder's handle: a link under the name goes, not what it leads to.
+        if (QString grund; system::removeName(neu, &grund) != 0)
+            errorlog::record(QStringLiteral("DatenbankNeuAnlegen"), 0, grund);
         DatenbankPfad = bisherigerPfad;
         fehlerMelden(e.number(), e.description());
         fehlgeschlagen = true;

@@ -9,6 +9,7 @@
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
@@ -33,11 +34,14 @@ void entfernen(const QString& pfad) {
 } // namespace
 
 QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert) {
+    // The compacted file takes the access the database had: taken from the database
+    // itself before it moves, since another user may put a file of his under the
+    // copy's name the moment it is free.
+    const system::AccessOf datenbank(datenbankPfad);
     // Only renamed, never copied: a copy would write the company's data wherever a
     // link another user put under the copy's name leads.
     if (QString grund; system::moveName(datenbankPfad, kopie, &grund) != 0) return grund;
-    // The compacted file takes the access the database had, now the copy's.
-    if (kompaktiert.putInPlace(kopie, false)) return {};
+    if (kompaktiert.putInPlace(datenbank, false)) return {};
     QString grund = kompaktiert.errorString();
     if (grund.isEmpty()) grund = "Fehler beim Dateizugriff: " + datenbankPfad;
     if (QString zurück; system::moveName(kopie, datenbankPfad, &zurück) != 0) grund += "\n" + zurück;

@@ -7,7 +7,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin {
 namespace {
@@ -23,6 +24,17 @@ namespace {
 QString mitErsatz(const QString& pfad, const QString& ersatz) {
     QString ergebnis = pfad;
     return ergebnis.replace(".MDB", ersatz, Qt::CaseInsensitive);
+}
+
+// Whether `name` in the folder is a backup of the database: a regular file, read
+// without waiting on what stands there, that holds the database's file and reads back whole.
+bool sicherungDerDatenbank(const system::Folder& ordner, const QString& name) {
+    QString verweigert;
+    const int fd = ordner.openToRead(name, &verweigert);
+    if (fd < 0) return false;
+    const bool geprüft = SicherungPrüfen(DatenbankPfad, QStringLiteral("/proc/self/fd/%1").arg(fd)) == 0;
+    ::close(fd);
+    return geprüft;
 }
 
 } // namespace
@@ -85,15 +97,21 @@ int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad) {
 
 void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer) {
     const QString archiv = SicherungsPfad(DatenbankPfad, heute);
-    if (DatenbankPfad.isEmpty()) return;
-    // Today's backup is there; anything else under its name (another user's link
-    // above all) is neither taken for it nor written through.
-    if (struct stat info {}; ::lstat(QFile::encodeName(archiv).constData(), &info) == 0) {
-        if (S_ISREG(info.st_mode)) return;
-        const QString steht = system::describeName(archiv);
+    // A path without ".MDB" names the database itself as its backup: none is taken.
+    if (DatenbankPfad.isEmpty() || archiv == DatenbankPfad) return;
+    QString name;
+    const system::Folder ordner = system::Folder::of(archiv, &name);
+    // Only a backup of this database that reads back whole is today's backup; anything
+    // else under its name (another user's file or link) is neither taken for it nor
+    // written through.
+    if (struct stat info {}; ordner.stat(name, &info)) {
+        const bool datei = S_ISREG(info.st_mode);
+        if (datei && sicherungDerDatenbank(ordner, name)) return;
+        const QString steht = ordner.describe(name);
         errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), 0, archiv + ": " + steht);
         dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da unter "
-                         "ihrem Namen bereits " + steht + " steht:\n\n" + archiv);
+                         "ihrem Namen bereits " + steht + " steht" +
+                         (datei ? ", die keine Sicherheitskopie dieser Datenbank ist" : "") + ":\n\n" + archiv);
         return;
     }
 
@@ -102,7 +120,8 @@ void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer
     DatenbankFortschritt().melden();
     if (fehler != 0) {
         // A backup that failed its check is no backup; the next opening tries again.
-        QFile::remove(archiv);
+        QString grund;
+        ordner.removeName(name, &grund);
         errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), fehler, archiv);
         if (fehler == int(zip::ZipCode::ReadOnly))
             dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da der "
@@ -115,10 +134,11 @@ void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer
         return;
     }
 
-    QDir ordner = QFileInfo(DatenbankPfad).dir();
-    for (const QString& name : VeralteteSicherungen(DatenbankPfad, SicherungenImOrdner(DatenbankPfad), heute,
-                                                    SicherungsTage))
-        ordner.remove(name);
+    for (const QString& alt : VeralteteSicherungen(DatenbankPfad, SicherungenImOrdner(DatenbankPfad), heute,
+                                                   SicherungsTage)) {
+        QString grund;
+        ordner.removeName(alt, &grund);
+    }
 }
 
 } // namespace zarfin

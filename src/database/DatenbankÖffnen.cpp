@@ -15,6 +15,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/system/FileAccess.h"
 
 #include <QFileInfo>
 
@@ -142,6 +143,8 @@ Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
             if (MaxLocksErhöhen) jet::DBEngine::SetOption(jet::dbMaxLocksPerFile, 200000);
             HauptArbeitsbereich = jet::DBEngine::Workspaces(0);
         }
+        // Its owner's files lend their access to the files made beside it (FileAccess.h).
+        system::setCompanyFile(DatenbankPfad);
         if (ErweiterteSicherungAktiv) DatenbankSicherheitskopie();
         HauptDatenbank = HauptArbeitsbereich.OpenDatabase(DatenbankPfad, ExklusivÖffnen);
         // A user who may write the file but not its lock file gets it read-only, and learns why.

@@ -19,6 +19,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "transactions/VorgangWerkzeuge.h"
 
@@ -279,7 +280,7 @@ QString jetFehler(const QString& was, const jet::JetError& fehler) {
 }
 
 ERechnungsergebnis entfernen(const QString& pfad) {
-    if (!pfad.isEmpty() && QFile::exists(pfad) && !QFile::remove(pfad))
+    if (QString grund; !pfad.isEmpty() && system::removeName(pfad, &grund) != 0)
         return {ERechnungsergebnis::Art::Fehlgeschlagen,
                 "Die alte E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht gelöscht werden.\rDatei: " + pfad};
     return {};

@@ -4,6 +4,7 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -211,6 +212,14 @@ void StammsatzLöschen(jet::Database& db, jet::Recordset& satz, const Löschauft
         }
     }
     transaktion.commit();
+}
+
+QString NeuerStammsatzBleibtMeldung(const QString& schlüssel, const std::exception& fehler) {
+    return jet::errorMessage(QStringLiteral("Der neue Datensatz \u201E%1\u201C wurde nicht gespeichert, konnte aber "
+                                            "nicht wieder entfernt werden!")
+                                 .arg(schlüssel),
+                             fehler, QStringLiteral("\r\r")) +
+           QStringLiteral("\r\rEr bleibt mit dieser Nummer in der Liste, bis Sie ihn löschen.");
 }
 
 } // namespace zarfin

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <exception>
 #include <functional>
 
 namespace zarfin {
@@ -89,6 +90,11 @@ struct Löschauftrag {
     QDateTime zeit;
 };
 void StammsatzLöschen(jet::Database& db, jet::Recordset& satz, const Löschauftrag& auftrag);
+
+// What a user is told when the new record with the key `schlüssel`, stored at
+// "Neu" and never saved, could not be deleted again (`fehler`: a full disk, a
+// write error): it stays in the list until the user deletes it.
+QString NeuerStammsatzBleibtMeldung(const QString& schlüssel, const std::exception& fehler);
 
 // The statement that dates the audit rows of a deleted record still without a deletion date.
 QString ProtokollLöschvermerk(const QString& tabelle, const QString& schlüsselfeld, const QString& schlüssel,

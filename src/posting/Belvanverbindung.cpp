@@ -10,18 +10,13 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Schema.h"
 
 namespace zarfin {
 namespace {
-
-// The table is held by another user or process: Jet's 3211, and the numbers
-// our engine gives a table or row that another workstation holds.
-bool gesperrt(const jet::JetError& fehler) {
-    return fehler.number() == 3211 || fehler.number() == 3260 || fehler.number() == 3218;
-}
 
 void satzSchließen(jet::Recordset& satz) {
     if (satz.isOpen()) satz.Close();
@@ -70,7 +65,7 @@ Ergebnis BelvanVerbinden(const QString& pfad, const QString& exportDatei) {
         } catch (const jet::JetError& fehler) {
             jet::logError(QStringLiteral("BelvanVerbinden"), fehler);
             neuÖffnen();
-            if (gesperrt(fehler) && ++sperren <= 2) continue;
+            if (jet::heldByAnother(fehler.number()) && ++sperren <= 2) continue;
             return Ergebnis::fehlgeschlagen(
                 jet::errorMessage("Beim Verbindungsaufbau ist ein Fehler aufgetreten:", fehler, "\r\r"));
         }

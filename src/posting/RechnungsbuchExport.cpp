@@ -12,6 +12,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/system/FileName.h"
 
 #include <QFile>
 
@@ -52,7 +53,8 @@ void exportdateiAnlegen(const QString& pfad, const QString& in)
         HauptDatenbank.Execute("SELECT * INTO Buchungszeilen" + in + "FROM Buchungszeilen WHERE False",
                                jet::dbFailOnError);
     } catch (...) {
-        QFile::remove(datei);
+        QString grund;
+        system::removeName(datei, &grund);
         throw;
     }
 }

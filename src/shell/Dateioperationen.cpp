@@ -3,20 +3,13 @@
 #include "core/DateiHilfen.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
 #include <cerrno>
-#include <filesystem>
+#include <system_error>
 
 namespace zarfin {
-
-namespace {
-
-std::filesystem::path dateipfad(const QString& pfad) {
-    return std::filesystem::path(DateisystemPfad(pfad).toStdString());
-}
-
-} // namespace
 
 Dateifehler DateifehlerVon(const std::error_code& fehler) {
     switch (fehler.value()) {
@@ -46,12 +39,11 @@ void DateifehlerMelden(const QString& erste, const QString& pfad, const Dateifeh
 }
 
 std::optional<Dateifehler> DateiUmbenennen(const QString& von, const QString& nach) {
-    std::error_code fehler;
-    if (std::filesystem::exists(dateipfad(nach), fehler))
-        return DateifehlerVon(std::make_error_code(std::errc::file_exists));
-    std::filesystem::rename(dateipfad(von), dateipfad(nach), fehler);
-    if (fehler) return DateifehlerVon(fehler);
-    return std::nullopt;
+    // In one step through the folders' handles, only where nothing stands under the new name.
+    QString grund;
+    const int fehler = system::moveName(DateisystemPfad(von), DateisystemPfad(nach), &grund);
+    if (fehler == 0) return std::nullopt;
+    return DateifehlerVon(std::error_code(fehler, std::generic_category()));
 }
 
 std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel, const QString& wie) {

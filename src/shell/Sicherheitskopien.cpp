@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
+#include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
 
@@ -87,8 +88,11 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
         fehler = Dateifehler{belegt.number(), belegt.description()};
     }
     // After a failed copy the former database already lies in a keep file and
-    // nothing is left to move aside.
-    if (!fehler && QFileInfo::exists(DateisystemPfad(pfad))) fehler = DateiUmbenennen(pfad, haltedatei);
+    // nothing is left to move aside. Its owner's access goes to the restored file.
+    if (!fehler && QFileInfo::exists(DateisystemPfad(pfad))) {
+        system::setCompanyFile(DateisystemPfad(pfad));
+        fehler = DateiUmbenennen(pfad, haltedatei);
+    }
     if (fehler) {
         anspruch.reset();
         DateifehlerMelden("Fehler beim Umbenennen der aktuellen Datenbank", pfad, *fehler);

@@ -3,7 +3,6 @@
 #include "core/DateiHilfen.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
-#include "platform/system/FileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,12 +108,11 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
             return {zip::ZipCode::WriteFailed, belegt.description() + "\r\rEs wurde keine Datei verändert."};
         }
     }
+    // The extraction makes the folders and opens each once: one that another user
+    // exchanges meanwhile takes no file anywhere else.
     QList<zip::ZipTarget> ziele;
-    for (const SicherungsDatei& d : dateien) {
-        if (const QString grund = system::makeFolders(QFileInfo(d.pfad).absolutePath()); !grund.isEmpty())
-            return {zip::ZipCode::WriteFailed, grund};
+    for (const SicherungsDatei& d : dateien)
         ziele.append({d.eintrag, d.pfad});
-    }
     return zip::extractFiles(DateisystemPfad(archiv), ziele);
 }
 

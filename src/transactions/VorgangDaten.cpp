@@ -3,6 +3,7 @@
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
@@ -58,6 +59,14 @@ LöschErgebnis VorgangLöschen(jet::Database& db, int nummer) {
     vorgang.Delete();
     transaktion.commit();
     return LöschErgebnis::Gelöscht;
+}
+
+QString NeuerVorgangBleibtMeldung(const std::exception& fehler) {
+    return jet::errorMessage(QStringLiteral("Der neue Vorgang wurde nicht gespeichert, konnte aber nicht wieder "
+                                            "entfernt werden!"),
+                             fehler, QStringLiteral("\r\r")) +
+           QStringLiteral("\r\rEr bleibt als leerer Vorgang in der Datenbank, bis die Vorgangsbearbeitung an "
+                          "diesem Arbeitsplatz wieder geöffnet wird; dann wird er entfernt.");
 }
 
 int UngespeicherteVorgängeEntfernen(jet::Database& db, const VorgangUrheber& urheber) {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
 
 namespace zarfin::jet {
 class Database;
@@ -40,6 +41,11 @@ enum class LöschErgebnis { Gelöscht, Fehlt, Verbucht };
 // transaction. A row gone meanwhile (another workstation) gives Fehlt; a posted
 // one Verbucht and stays. Database errors throw JetError.
 LöschErgebnis VorgangLöschen(jet::Database& db, int nummer);
+
+// What a user is told when the new transaction stored at "Neu" and never saved
+// could not be deleted again (`fehler`: a full disk, a write error): it stays
+// until the next opening of the transaction window on this workstation.
+QString NeuerVorgangBleibtMeldung(const std::exception& fehler);
 
 // New transactions that were never saved: "Neu" stores an empty row at once,
 // and a crash or an ended program leaves it with the placeholder number

@@ -3,10 +3,16 @@
 #include "KernDatenbank.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Workspace.h"
 #include "support/Arbeitsplätze.h"
+#include "support/VollerDatenträger.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -51,6 +57,39 @@ TEST_F(NächsteNummern, IdentNrFollowsTheStoredNumber) {
 TEST_F(NächsteNummern, IdentNrWithoutDatabaseGivesNothing) {
     schließen();
     EXPECT_EQ(NächsteIdentNr("R", true), "");
+}
+
+// A full disk is nobody holding the counter: the draw gives up at once with the
+// disk's own error, draws nothing, and draws the next number once there is room.
+// Another session's hold on the counter is still waited for, up to five seconds.
+TEST_F(NächsteNummern, IdentNrWaitsOnlyForAnotherSessionsHold) {
+    EinstellungSchreiben("LetzteIdentNrR:", "41");
+    QElapsedTimer uhr;
+    uhr.start();
+    try {
+        const test::VollerDatenträger voll;
+        const QString nummer = NächsteIdentNr("R", true);
+        ADD_FAILURE() << "drawn on a full disk: \"" << nummer.toStdString() << '"';
+    } catch (const jet::JetError& fehler) {
+        EXPECT_EQ(fehler.number(), jet::kDiskFull);
+    }
+    EXPECT_LT(uhr.elapsed(), 2000);
+    EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+    EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "41");
+    EXPECT_EQ(NächsteIdentNr("R", true), "42");
+
+    jet::Database andere = jet::DBEngine::Workspaces(0).OpenDatabase(pfad());
+    jet::Recordset gehalten = andere.OpenRecordset("Einstellungen", jet::dbOpenTable, 0, jet::dbPessimistic);
+    gehalten.setIndex("PrimaryKey");
+    gehalten.Seek("=", {"LetzteIdentNrR:"});
+    gehalten.Edit();
+    test::ErwarteteFehlerprotokollEinträge(1);
+    uhr.restart();
+    EXPECT_EQ(NächsteIdentNr("R", true), "");
+    EXPECT_GE(uhr.elapsed(), 4900);
+    gehalten.CancelUpdate();
+    andere.Close();
+    EXPECT_EQ(NächsteIdentNr("R", true), "43");
 }
 
 // Run by TwoProcessesDrawDistinctNumbers in two processes of this program: a

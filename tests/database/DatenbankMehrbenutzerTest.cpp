@@ -10,6 +10,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
 #include "platform/zip/Zip.h"
 #include "support/Fehlerprotokollprüfung.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -221,6 +223,77 @@ TEST_F(Mehrbenutzer, ALinkUnderTheDatedBackupsNameIsToldNotSkipped) {
     }
     EXPECT_TRUE(opfer.unverändert());
     test::ErwarteteFehlerprotokollEinträge(2);
+}
+
+// A colleague puts things of his under the names of the dated backups, day after day
+// (an empty file, an archive of something else, a pipe): none is taken for the
+// day's backup, the opening says so for each and waits on none, and neither his
+// files nor the company file change. A backup of this file counts, whoever took it.
+TEST_F(Mehrbenutzer, AForeignFileUnderTheDatedBackupsNameIsNoBackup) {
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
+    const QString anderes = ordner->datei("ANDERS.TXT");
+    {
+        QFile datei(anderes);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("anderes") == 7);
+    }
+    const auto inhalt = [](const QString& pfad) {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? datei.readAll() : QByteArray("nicht lesbar");
+    };
+    const QByteArray firma = inhalt(geteilt);
+    const struct {
+        const char* was;
+        std::function<void(const QString&)> hinlegen;
+        const char* steht; // empty: a backup of the file
+    } fälle[] = {
+        {"leer", [](const QString& p) { QFile(p).open(QIODevice::WriteOnly); }, "eine Datei"},
+        {"ein anderes Archiv", [&](const QString& p) { zip::createZip(p, anderes, "ANDERS.TXT"); }, "eine Datei"},
+        {"eine Pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0666); },
+         "eine Gerätedatei, Pipe oder ein Socket"},
+        {"seine Sicherung", [&](const QString& p) { zip::createZip(p, geteilt, "FIRMA.MDB"); }, ""},
+    };
+    QDate tag = QDate::currentDate();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.was);
+        tag = tag.addDays(1);
+        const QString archiv = SicherungsPfad(geteilt, tag);
+        {
+            AlsBenutzer als(benutzer->b, 022);
+            fall.hinlegen(archiv);
+        }
+        struct stat vorher {};
+        ASSERT_EQ(::lstat(QFile::encodeName(archiv).constData(), &vorher), 0);
+        const QByteArray seines = S_ISREG(vorher.st_mode) ? inhalt(archiv) : QByteArray();
+        dialoge->clear();
+        {
+            AlsBenutzer als(benutzer->a, 022);
+            DatenbankSicherheitskopie(tag);
+        }
+        if (*fall.steht == 0) {
+            EXPECT_TRUE(dialoge->shown().empty());
+        } else {
+            ASSERT_EQ(dialoge->shown().size(), 1u);
+            EXPECT_EQ(dialoge->shown()[0].text,
+                      "Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da unter ihrem "
+                      "Namen bereits " + system::describeName(archiv) + " steht" +
+                          (S_ISREG(vorher.st_mode) ? ", die keine Sicherheitskopie dieser Datenbank ist" : "") +
+                          ":\n\n" + archiv);
+            EXPECT_TRUE(dialoge->shown()[0].text.contains(fall.steht));
+        }
+        struct stat nachher {};
+        ASSERT_EQ(::lstat(QFile::encodeName(archiv).constData(), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+        EXPECT_EQ(nachher.st_uid, benutzer->b.uid);
+        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+        if (S_ISREG(vorher.st_mode)) {
+            EXPECT_EQ(inhalt(archiv), seines);
+        }
+    }
+    EXPECT_EQ(inhalt(geteilt), firma);
+    EXPECT_EQ(QDir(ordner->pfad()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 6)
+        << "the company file, the other file and the four names of the colleague's";
+    test::ErwarteteFehlerprotokollEinträge(3);
 }
 
 } // namespace

@@ -13,8 +13,13 @@
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -25,6 +30,14 @@ using dialogs::Answer;
 namespace {
 
 class Öffnen : public test::Firmendatenbank {};
+
+// A user's opening of DatenbankPfad, which must give the file for reading only.
+void nurZumLesenÖffnen() {
+    DatenbankÖffnen(true);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_FALSE(HauptDatenbank.Updatable());
+    HauptDatenbank.Close();
+}
 
 bool hatFeld(const QString& tabelle, const QString& feld) {
     return HauptDatenbank.TableDefs()[tabelle].Fields().Contains(feld);
@@ -193,10 +206,7 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
     test::ErwarteteFehlerprotokollEinträge(2);
     {
         const test::AlsBenutzer b(benutzer->b, 022);
-        DatenbankÖffnen(true);
-        ASSERT_TRUE(HauptDatenbank.isOpen());
-        EXPECT_FALSE(HauptDatenbank.Updatable());
-        HauptDatenbank.Close();
+        nurZumLesenÖffnen();
     }
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text,
@@ -208,6 +218,31 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
                   "Rechte der Datenbank, oder löschen Sie sie, während niemand die Datenbank geöffnet hat. Öffnet "
                   "der Eigentümer der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
                   "von selbst.");
+    EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
+}
+
+// A company file on a file system mounted read-only before the start opens for
+// reading and says why at the opening, not at the first refused write.
+TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
+    const QString ort = dir.file("nurlesen");
+    ASSERT_TRUE(QDir().mkpath(ort));
+    const QByteArray einhängepunkt = QFile::encodeName(ort);
+    if (::mount("tmpfs", einhängepunkt.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "kein tmpfs einzuhängen: " << std::strerror(errno);
+    const std::shared_ptr<void> aushängen(nullptr, [&](void*) { ::umount2(einhängepunkt.constData(), MNT_DETACH); });
+    const QString firma = ort + "/FIRMA.MDB";
+    ASSERT_TRUE(QFile::copy(pfad, firma));
+    ASSERT_EQ(::mount(nullptr, einhängepunkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    DatenbankPfad = firma;
+    // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
+    test::ErwarteteFehlerprotokollEinträge(2);
+    nurZumLesenÖffnen();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text,
+              "Die Datenbank\n" + firma + "\nwird nur zum Lesen geöffnet: Das Dateisystem, auf dem sie liegt, ist "
+                                          "schreibgeschützt eingehängt. Änderungen lassen sich erst speichern, wenn "
+                                          "es wieder mit Schreibzugriff eingehängt ist.");
     EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
 }
 

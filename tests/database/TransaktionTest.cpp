@@ -13,6 +13,10 @@ using namespace zarfin;
 
 namespace {
 
+// Waiting for another session's lock takes the engine's five seconds; well below
+// them nothing was waited for, however busy the machine is with other programs.
+constexpr qint64 kNichtGewartet = 4000;
+
 class TransaktionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,7 +117,7 @@ TEST_F(TransaktionTest, ARollbackNeitherWaitsForAReaderElsewhereNorFails) {
         database::Transaktion transaktion;
         schreiben(3);
     });
-    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_LT(uhr.elapsed(), kNichtGewartet);
     EXPECT_EQ(sqlite3_step(lesen), SQLITE_ROW) << "the reader goes on";
     sqlite3_finalize(lesen);
     sqlite3_close(andere);
@@ -131,7 +135,7 @@ TEST_F(TransaktionTest, ASecondConnectionToTheSameFileDoesNotWaitForTheFirst) {
         schreiben(1);
         transaktion.commit();
     }
-    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_LT(uhr.elapsed(), kNichtGewartet);
     zweite.Close();
     EXPECT_EQ(zeilen(), QList<int>{1});
 }

@@ -28,9 +28,13 @@ result into an emptied special price, saves nothing on F9 while a special
 price's open cell holds "abc" or nothing, tells of a payment condition not in its
 list when it is left and when F9 saves it at once (nothing dropped), and ends an edit with one Esc; "Optionen" clicked twice while the program
 is held opens one dialog; F3 on "HOLZ" in the quote's new line finds that article.
+On a small disk that fills while a quote is typed, F9 names the full disk at once and
+stores nothing, and "Abbruch" leaves no document behind unsaid; the disk mounted
+read-only is named so when the company file opens.
 
     ZARFIN_GUI=.../shared/tools/gui /usr/bin/python3 Tagesablauf.py BUILD/src/app
 """
+import contextlib
 import os
 import shutil
 import signal
@@ -327,10 +331,10 @@ def wieder_starten(ordner):
     gui.settle()
 
 
-def zweites_programm(ordner, firmendatei):
+def zweites_programm(ordner, firmendatei, name="program2"):
     """A second workstation: its own program folder, the first one's company file.
     It runs on the same display; the one `steuern` names is driven."""
-    return gui._spawn("program2", ["./zarfin", "/MDB:" + firmendatei], _umgebung(), cwd=ordner)
+    return gui._spawn(name, ["./zarfin", "/MDB:" + firmendatei], _umgebung(), cwd=ordner)
 
 
 def steuern(pid):
@@ -1354,6 +1358,149 @@ def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
            "die gespeicherte erste Zeile des Angebots hat sich geändert")
 
 
+# ---------------------------------------------------------------- a full disk and a read-only one
+
+def _einhängen(ordner, größe):
+    """A small tmpfs at `ordner`; why not, when it cannot be mounted."""
+    os.makedirs(ordner, exist_ok=True)
+    try:
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + größe, "tmpfs", ordner], capture_output=True,
+                           text=True, timeout=30)
+    except OSError as fehler:
+        return str(fehler)
+    return None if r.returncode == 0 else (r.stderr.strip() or "mount endet mit %d" % r.returncode)
+
+
+def _aushängen(ordner):
+    subprocess.run(["umount", "-l", ordner], capture_output=True, timeout=30)
+
+
+def _füllen(ordner):
+    """Fills the file system at `ordner` to its last byte."""
+    fd = os.open(os.path.join(ordner, "füllung"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    try:
+        for block in (1 << 16, 4096, 512, 1):
+            try:
+                while True:
+                    os.write(fd, b"\0" * block)
+            except OSError:
+                pass
+    finally:
+        os.close(fd)
+
+
+def _firma_kopieren(ordner, ziel):
+    """A consistent copy of the company file, while the first program has it open."""
+    with contextlib.closing(firma(ordner)) as quelle, contextlib.closing(sqlite3.connect(ziel)) as kopie:
+        quelle.backup(kopie)
+
+
+def _auf_platte(platte, sql):
+    """The rows of a query on the company file on the small disk, closed at once:
+    an open file would keep the disk from being mounted read-only."""
+    with contextlib.closing(firma(platte)) as db:
+        return db.execute(sql).fetchall()
+
+
+def _leere_hüllen(platte):
+    """The new documents stored at "Neu" and never saved."""
+    return [z[0] for z in _auf_platte(platte, "SELECT Nummer FROM Vorgang WHERE IdentNr = 'Automatisch'")]
+
+
+def _vorgänge_öffnen():
+    gui.click(gui.find("push button", "Vorgang"))
+    return fenster("Vorgänge bearbeiten", 30)
+
+
+def volle_platte(quelle, arbeit, ordner):
+    """A workstation on a copy of the company file on a small disk that fills while a
+    quote is typed: F9 names the full disk at once and stores nothing, "Abbruch"
+    leaves no document behind without saying so, and with room again the next
+    opening of the transaction window removes what stayed. Then the same disk,
+    mounted read-only, is named so at the opening."""
+    schritt("Speichern auf voller Platte nennt die volle Platte, Abbruch hinterlässt nichts ungesagt")
+    platte = os.path.join(arbeit, "Platte")
+    grund = _einhängen(platte, "16m")
+    if grund:
+        print("Übersprungen: kein tmpfs einzuhängen (%s)" % grund, flush=True)
+        return
+    try:
+        datei = os.path.join(platte, "ZARFIN.MDB")
+        _firma_kopieren(ordner, datei)
+        vorher = _auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang")
+        c = os.path.join(arbeit, "Platz3")
+        programmordner(quelle, c)
+        programm = zweites_programm(c, datei, "program3")
+        steuern(programm.pid)
+        v = _vorgänge_öffnen()
+        neues_angebot(v)
+        tabelle = gui.find("table", "Einzelpositionen", root=v)
+        zeile_tippen(tabelle, 0, "1", "2")
+        gui.press("Down")
+        gui.settle()
+        _füllen(platte)
+        beginn = time.monotonic()
+        gui.click(knopf(v, "Speichern<F9>"))
+        box = meldung()
+        dauer = time.monotonic() - beginn
+        prüfen("Nr: 3026" in box["text"] and "Nicht genügend Speicherplatz" in box["text"],
+               "die volle Platte wird nicht genannt: %r" % box)
+        prüfen("anderer Arbeitsplatz" not in box["text"], "die volle Platte heißt Sperre: %r" % box)
+        prüfen(dauer < 2, "die volle Platte wird erst nach %.1f s gemeldet" % dauer)
+        gui.dismiss()
+        gespeichert = "SELECT Count(*) FROM Vorgang WHERE IdentNr <> 'Automatisch' OR Vorgangsart = 'N'"
+        prüfen(_auf_platte(platte, gespeichert) == [(wert(ordner, gespeichert),)], "auf voller Platte wurde gespeichert")
+        gui.click(knopf(v, "Abbruch"))
+        # A message comes before the window is back to browsing.
+        gui.wait_for(lambda: gui.message_boxes() or gui.find_all("push button", "Neu<F9>", root=v, showing=True),
+                     WARTEN, what="the end of the edit")
+        gui.settle()
+        boxen = gui.message_boxes()
+        hüllen = _leere_hüllen(platte)
+        if hüllen:
+            prüfen(any("konnte aber nicht wieder entfernt werden" in b["text"] for b in boxen),
+                   "Abbruch lässt den Vorgang %r ohne ein Wort zurück: %r" % (hüllen, boxen))
+        else:
+            prüfen(not boxen, "unerwartete Meldung: %r" % boxen)
+        for _ in boxen:
+            gui.dismiss()
+        knopf(v, "Neu<F9>")
+        os.remove(os.path.join(platte, "füllung"))
+        gui.close_window(v)
+        v = _vorgänge_öffnen()
+        keine_meldung()
+        prüfen(not _leere_hüllen(platte), "der zurückgebliebene Vorgang bleibt: %r" % _leere_hüllen(platte))
+        prüfen(_auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang") == vorher,
+               "die Vorgänge der Kopie haben sich geändert")
+        gui.close_window(v)
+        prüfen(beenden(programm), "der Arbeitsplatz auf voller Platte endet nicht")
+        nur_lesbare_platte(arbeit, platte)
+    finally:
+        _aushängen(platte)
+
+
+def nur_lesbare_platte(arbeit, platte):
+    """The same file system mounted read-only before the start: the opening says so."""
+    schritt("Eine Firma auf schreibgeschützt eingehängter Platte sagt es beim Öffnen")
+    r = subprocess.run(["mount", "-o", "remount,ro", platte], capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        print("Übersprungen: nicht schreibgeschützt einzuhängen (%s)" % r.stderr.strip(), flush=True)
+        return
+    programm = zweites_programm(os.path.join(arbeit, "Platz3"), os.path.join(platte, "ZARFIN.MDB"), "program4")
+    gui._s["app_pid"] = programm.pid
+    try:
+        box = meldung()
+    except gui.Timeout:
+        box = None
+    prüfen(box and "wird nur zum Lesen geöffnet" in box["text"] and "schreibgeschützt eingehängt" in box["text"],
+           "das Öffnen sagt nichts vom Schreibschutz: %r" % box)
+    if box:
+        gui.dismiss()
+    steuern(programm.pid)
+    keine_meldung()
+    prüfen(beenden(programm), "der Arbeitsplatz auf schreibgeschützter Platte endet nicht")
+
+
 # ---------------------------------------------------------------- the day
 
 def tag(quelle, arbeit):
@@ -1512,6 +1659,7 @@ def tag(quelle, arbeit):
     neu_bei_gehaltenem_nummernwächter(a, w1)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
+    volle_platte(quelle, arbeit, a)
 
     schritt("Schließen während der Bearbeitung fragt")
     steuern(erster)

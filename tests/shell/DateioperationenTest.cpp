@@ -11,7 +11,8 @@
 
 using namespace zarfin;
 
-// Here the file's owner is outside its group and reaches it only as the owner it was.
+// Here the file's owner, who owns the company file, is outside its group and reaches
+// it only as the owner it was.
 TEST(DateiKopieren, AFileReplacedByOneUserStaysTheFileOfEveryUser) {
     std::optional<test::Benutzerkreis> benutzer;
     std::optional<test::GeteilterOrdner> ordner;
@@ -26,6 +27,7 @@ TEST(DateiKopieren, AFileReplacedByOneUserStaysTheFileOfEveryUser) {
     }
     test::Zuweisen(quelle, benutzer->a.uid, benutzer->a.gruppe, 0600);
     test::Zuweisen(ziel, benutzer->c.uid, benutzer->team, 0660);
+    const test::Firmendatei firma(ziel);
     {
         test::AlsBenutzer als(benutzer->a, 077);
         const std::optional<Dateifehler> fehler = DateiKopieren(quelle, ziel);

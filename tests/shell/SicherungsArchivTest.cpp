@@ -2,11 +2,15 @@
 
 #include "Fremdsitzung.h"
 #include "database/Vorlage.h"
+#include "support/Namenstausch.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace zarfin;
@@ -148,3 +152,59 @@ TEST_F(Archiv, ADamagedArchiveIsRefusedBeforeAnyFileChanges) {
 }
 
 } // namespace
+
+// A colleague of the restoring user exchanges a folder the restore writes into for
+// his link to the user's private folder, the moment the restore makes its first file
+// (real Unix users; the suite runs as root in CI): nothing goes into the private
+// folder, no copy is left there, the restore fails and says so, and no file changes.
+TEST(Rücksicherung, AFolderExchangedDuringTheRestoreTakesNoFileElsewhere) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const test::Opferdatei opfer(benutzer->a);
+    const QString privat = QFileInfo(opfer.pfad()).path();
+    const QString groß = ordner->datei("gross"), lokal = ordner->datei("lokal");
+    const auto schreiben = [](const QString& pfad, const QByteArray& inhalt) {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size());
+    };
+    ASSERT_TRUE(QDir().mkpath(groß) && QDir().mkpath(lokal));
+    // The first file takes a while to write: the exchange comes before the next one.
+    QByteArray viel;
+    for (int i = 0; viel.size() < (24 << 20); ++i) viel += "Zeile " + QByteArray::number(i) + " der Sicherung\r\n";
+    schreiben(groß + "/GROSS.DAT", viel);
+    schreiben(lokal + "/privat.txt", "aus dem Archiv");
+    schreiben(ordner->datei("FIRMA.MDB"), "Firma");
+    const QList<DateiMaske> masken =
+        DateiMaskenZerlegen(groß + "/*.DAT;" + lokal + "/*.txt;" + ordner->pfad() + "/*.MDB");
+    const QString archiv = ordner->datei("SICHERUNG.ZIP");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), ordner->datei("FIRMA.MDB")).ok());
+    schreiben(ordner->datei("FIRMA.MDB"), "Firma, seither geändert");
+    for (const QString& pfad : {groß, lokal}) test::Zuweisen(pfad, benutzer->a.uid, benutzer->team, 02770);
+    for (const QString& pfad : {groß + "/GROSS.DAT", lokal + "/privat.txt", ordner->datei("FIRMA.MDB"), archiv})
+        test::Zuweisen(pfad, benutzer->a.uid, benutzer->team, 0660);
+    QList<SicherungsDatei> dateien;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    }
+    const test::Ordnertausch tausch(benutzer->b, groß, lokal, privat);
+    zip::ZipStatus status;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        status = RücksicherungSchreiben(archiv, dateien);
+    }
+    ASSERT_TRUE(tausch.getauscht());
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(status.message.contains(lokal + " wurde während des Entpackens von einem anderen Benutzer") &&
+                status.message.endsWith("Es wurde keine Datei ersetzt."))
+        << status.message.toStdString();
+    EXPECT_TRUE(opfer.unverändert());
+    EXPECT_EQ(QDir(privat).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"privat.txt"});
+    QFile firma(ordner->datei("FIRMA.MDB"));
+    ASSERT_TRUE(firma.open(QIODevice::ReadOnly));
+    EXPECT_EQ(firma.readAll(), "Firma, seither geändert");
+    for (const QString& pfad : {groß, lokal + ".weg"})
+        EXPECT_EQ(QDir(pfad).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no copy left in " << pfad.toStdString();
+}

@@ -11,7 +11,7 @@ namespace zarfin::test {
 
 Bytesperre::Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten) {
     const QByteArray name = QFile::encodeName(datei);
-    const auto [prozess, zeichen] = KindAls(wer, [&](int bereit) {
+    const auto [prozess, zeichen] = KindAls(wer, false, [&](int bereit) {
         const int fd = ::open(name.constData(), (art == F_RDLCK ? O_RDONLY : O_RDWR) | O_NOFOLLOW);
         struct flock sperre {};
         sperre.l_type = art;

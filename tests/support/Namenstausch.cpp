@@ -36,7 +36,9 @@ bool endetAuf(const char* name, const char* ende) {
     char pfad[PATH_MAX], beiseite[PATH_MAX + sizeof kGeraubt];
     for (;;) {
         const ssize_t gelesen = ::read(wache, puffer, sizeof puffer);
-        if (gelesen <= 0) continue;
+        if (gelesen < 0 && errno == EINTR) continue;
+        // Never spins at its priority.
+        if (gelesen <= 0) ::_exit(1);
         for (char* p = puffer; p < puffer + gelesen;) {
             const auto* ereignis = reinterpret_cast<const inotify_event*>(p);
             p += sizeof(inotify_event) + ereignis->len;
@@ -48,6 +50,24 @@ bool endetAuf(const char* name, const char* ende) {
             if (::rename(pfad, beiseite) == 0) [[maybe_unused]] const int verknüpft = ::symlink(ziel, pfad);
         }
     }
+}
+
+// The folder exchanger's one move in the child; only system calls after fork().
+[[noreturn]] void tauschen(int bereit, const char* beobachtet, const char* ordner, const char* ziel) {
+    const int wache = ::inotify_init1(0);
+    if (wache < 0 || ::inotify_add_watch(wache, beobachtet, IN_CREATE) < 0) ::_exit(1);
+    [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, "1", 1);
+    ::close(bereit);
+    alignas(inotify_event) char puffer[65536];
+    // Never spins at its priority.
+    for (ssize_t gelesen = 0; gelesen <= 0;) {
+        gelesen = ::read(wache, puffer, sizeof puffer);
+        if (gelesen == 0 || (gelesen < 0 && errno != EINTR)) ::_exit(1);
+    }
+    char beiseite[PATH_MAX + 8];
+    std::snprintf(beiseite, sizeof beiseite, "%s.weg", ordner);
+    if (::rename(ordner, beiseite) == 0) [[maybe_unused]] const int verknüpft = ::symlink(ziel, ordner);
+    for (;;) ::pause();
 }
 
 } // namespace
@@ -89,7 +109,8 @@ void VerknüpfungenEntfernen(const QString& ordner) {
 
 Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel) : ordner_(ordner) {
     const QByteArray o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
-    const auto [prozess, zeichen] = KindAls(wer, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
+    const auto [prozess, zeichen] =
+        KindAls(wer, true, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
     prozess_ = prozess;
     if (zeichen != '1') ADD_FAILURE() << "Der Namensräuber startet nicht";
 }
@@ -103,5 +124,23 @@ Namensräuber::~Namensräuber() {
 int Namensräuber::getauscht() const {
     return int(QDir(ordner_).entryList({QStringLiteral("*") + kGeraubt}, QDir::Files | QDir::Hidden).size());
 }
+
+Ordnertausch::Ordnertausch(const Unixbenutzer& wer, const QString& beobachtet, const QString& ordner,
+                           const QString& ziel)
+    : ordner_(ordner) {
+    const QByteArray b = QFile::encodeName(beobachtet), o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
+    const auto [prozess, zeichen] =
+        KindAls(wer, true, [&](int bereit) { tauschen(bereit, b.constData(), o.constData(), z.constData()); });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Der Ordnertausch startet nicht";
+}
+
+Ordnertausch::~Ordnertausch() {
+    if (prozess_ <= 0) return;
+    ::kill(prozess_, SIGKILL);
+    ::waitpid(prozess_, nullptr, 0);
+}
+
+bool Ordnertausch::getauscht() const { return QFileInfo(ordner_ + QStringLiteral(".weg")).isDir(); }
 
 } // namespace zarfin::test

@@ -37,6 +37,7 @@ void VerknüpfungenEntfernen(const QString& ordner);
 
 // While it lives, a process of `wer` swaps every file made in `ordner` for a link
 // to `ziel`; the file keeps its content under its name with ".geraubt" behind.
+// It runs ahead of every other process where the system allows real-time priority.
 class Namensräuber {
 public:
     Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel);
@@ -45,6 +46,23 @@ public:
     Namensräuber& operator=(const Namensräuber&) = delete;
     // How many files it has swapped so far.
     int getauscht() const;
+
+private:
+    QString ordner_;
+    pid_t prozess_ = -1;
+};
+
+// While it lives, a process of `wer` waits for the first file made in `beobachtet`,
+// then moves the folder `ordner` aside (its name with ".weg" behind) and puts a link
+// to `ziel` under its name: a folder exchanged while the program works in it.
+class Ordnertausch {
+public:
+    Ordnertausch(const Unixbenutzer& wer, const QString& beobachtet, const QString& ordner, const QString& ziel);
+    ~Ordnertausch();
+    Ordnertausch(const Ordnertausch&) = delete;
+    Ordnertausch& operator=(const Ordnertausch&) = delete;
+    // Whether it has exchanged the folder by now.
+    bool getauscht() const;
 
 private:
     QString ordner_;

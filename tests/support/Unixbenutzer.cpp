@@ -1,5 +1,7 @@
 #include "support/Unixbenutzer.h"
 
+#include "platform/system/FileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -8,6 +10,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,9 +66,15 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
         *grund = QStringLiteral("Unix-Benutzer anlegen und annehmen kann nur root");
         return std::nullopt;
     }
-    // Test programs running side by side make them once.
+    // Test programs running side by side make them once; a holder that waits long for
+    // the user database (other programs adding users) is no stale lock, and nobody
+    // waits without end.
     QLockFile sperre(QDir::temp().filePath(QStringLiteral("zarfin-unixbenutzer.lock")));
-    sperre.lock();
+    sperre.setStaleLockTime(0);
+    if (!sperre.tryLock(120000)) {
+        *grund = QStringLiteral("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an");
+        return std::nullopt;
+    }
     QString fehler = ::getgrnam(kTeam) ? QString() : ausführen("groupadd", {QString::fromLatin1(kTeam)});
     for (const auto& [name, team] : {std::pair{"zarfin_a", true}, std::pair{"zarfin_b", true}, std::pair{"zarfin_c", false}})
         if (fehler.isEmpty()) fehler = anlegen(name, team);
@@ -98,12 +108,17 @@ void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske) {
     ::umask(maske);
 }
 
-std::pair<pid_t, char> KindAls(const Unixbenutzer& wer, const std::function<void(int bereit)>& arbeit) {
+std::pair<pid_t, char> KindAls(const Unixbenutzer& wer, bool vorrang, const std::function<void(int bereit)>& arbeit) {
     int bereit[2];
     if (::pipe(bereit) != 0) return {-1, '\0'};
     const pid_t kind = ::fork();
     if (kind == 0) {
         ::close(bereit[0]);
+        if (vorrang) {
+            sched_param zuerst{};
+            zuerst.sched_priority = 1;
+            if (::sched_setscheduler(0, SCHED_FIFO, &zuerst) != 0) ::setpriority(PRIO_PROCESS, 0, -20);
+        }
         BenutzerWerden(wer, 022);
         arbeit(bereit[1]);
         ::_exit(0);
@@ -130,6 +145,10 @@ AlsBenutzer::~AlsBenutzer() {
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 || ::setgroups(gruppen_.size(), gruppen_.data()) != 0)
         qFatal("root kann nicht wieder angenommen werden");
 }
+
+Firmendatei::Firmendatei(const QString& pfad) { system::setCompanyFile(pfad); }
+
+Firmendatei::~Firmendatei() { system::setCompanyFile({}); }
 
 void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
     const QByteArray name = QFile::encodeName(pfad);

@@ -42,8 +42,10 @@ void BenutzerWerden(const Unixbenutzer& benutzer, mode_t maske);
 // A child process that takes on `wer` (umask 022) and runs `arbeit` with the write
 // end of a pipe, on which it tells with one character that it is ready; only system
 // calls after fork(). Its id (-1 where none starts) and that character ('\0' where
-// none came).
-std::pair<pid_t, char> KindAls(const Unixbenutzer& wer, const std::function<void(int bereit)>& arbeit);
+// none came). With `vorrang`, it runs at real-time priority where the system
+// allows it (else the highest nice): a colleague who always comes first, who on a
+// machine busy with other programs would otherwise wake too late for his race.
+std::pair<pid_t, char> KindAls(const Unixbenutzer& wer, bool vorrang, const std::function<void(int bereit)>& arbeit);
 
 // This process acts as `benutzer` with the umask `maske` while the object lives,
 // root again afterwards. Real ids too, so that access() judges as the user.
@@ -57,6 +59,17 @@ public:
 private:
     std::vector<gid_t> gruppen_;
     mode_t maske_ = 0;
+};
+
+// While it lives, the file at `pfad` is the company file the program works on, as
+// opening it makes it (system::setCompanyFile()): its owner's files lend their
+// access. Nobody's afterwards.
+class Firmendatei {
+public:
+    explicit Firmendatei(const QString& pfad);
+    ~Firmendatei();
+    Firmendatei(const Firmendatei&) = delete;
+    Firmendatei& operator=(const Firmendatei&) = delete;
 };
 
 // Gives the file or folder its owner, group and permission bits; a failure fails the test.

@@ -18,6 +18,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/LogError.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/system/FileName.h"
 #include "shell/windows/Aufrufe.h"
 #include "ui/Befehlsregister.h"
 #include "ui/windows/Auswahlhilfen.h"
@@ -274,8 +275,8 @@ void ERg::mailKonfigurieren() {
 
 void ERg::schließen() {
     for (const QString& datei : std::as_const(VorschauDateien))
-        if (QFile::exists(datei) && !QFile::remove(datei))
-            errorlog::record(QStringLiteral("ERg.Schließen"), 0, "Die Vorschaudatei bleibt: " + datei);
+        if (QString grund; system::removeName(datei, &grund) != 0)
+            errorlog::record(QStringLiteral("ERg.Schließen"), 0, "Die Vorschaudatei bleibt: " + grund);
     VorschauDateien.clear();
     close();
 }

@@ -12,6 +12,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "masterdata/ProtokollAufruf.h"
+#include "masterdata/Stammkaskaden.h"
 #include "masterdata/Stammnummern.h"
 #include "masterdata/Stammregeln.h"
 #include "masterdata/StammVerweise.h"
@@ -359,6 +360,8 @@ void MaskeAllgemein::Abbrechen() {
                               KundenVerknüpft, nullptr, {}});
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("MaskeAllgemein.Abbruch"), fehler);
+        // A full disk or a write error: the record stays, and the user learns it.
+        if (neu) dialogs::message(NeuerStammsatzBleibtMeldung(WertAlsText(AktuellerSchlüssel), fehler));
     }
     if (neu && VorherigesLesezeichen.isEmpty()) {
         BearbeitungsModusSetzen(true, false);

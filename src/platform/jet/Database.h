@@ -25,8 +25,9 @@ public:
     QString Name() const;     // the file path
     QString Version() const;  // the engine version text of the file: "3.0", or "2.0" for an old format
     bool Updatable() const;
-    // Why a file that the user may write was opened read-only: its lock file
-    // cannot be written. Names the lock file and what to change; empty otherwise.
+    // Why a file that was not asked for read-only was opened so: its lock file
+    // cannot be written (named, with what to change), or its file system is
+    // mounted read-only. Empty otherwise.
     QString ReadOnlyReason() const;
 
     // Runs an action statement in the Jet dialect; parameters bind to "?" in order.

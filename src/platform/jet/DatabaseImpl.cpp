@@ -17,9 +17,11 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
+#include <cerrno>
 #include <chrono>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace zarfin::jet::detail {
 
@@ -32,22 +34,36 @@ namespace {
 } // namespace
 
 QByteArray DatabaseImpl::checkHeader(const QString& path) {
-    // The file layer would refuse it as well, with a message that says less.
-    if (QString refused; system::trustedTarget(path, &refused).isEmpty())
-        throw JetError(kCannotOpenFile,
-                       QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
-                                      "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
-                           .arg(path, refused));
-    QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) raise(kFileNotFound, path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) raise(kCannotOpenFile, path);
+    QFile file;
+    QString refused;
+    if (!system::openToRead(file, path, &refused)) {
+        // The file layer would refuse it as well, with a message that says less.
+        if (errno == EPERM)
+            throw JetError(kCannotOpenFile,
+                           QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
+                                          "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
+                               .arg(path, refused));
+        if (errno == ENOENT || errno == EISDIR || errno == EINVAL || errno == ENOTDIR) raise(kFileNotFound, path);
+        raise(kCannotOpenFile, path);
+    }
     QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) raise(kUnrecognizedFormat, path);
     return header;
 }
 
 namespace {
+
+// Why a file that was not asked for read-only is opened so anyway: the file
+// system under it is mounted read-only. Empty otherwise; a user's missing write
+// permission may be meant and is told at the first write.
+QString readOnlyFileSystem(const QString& path) {
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(path).constData(), &info) != 0 || !(info.f_flag & ST_RDONLY)) return {};
+    return QStringLiteral("Die Datenbank\n%1\nwird nur zum Lesen geöffnet: Das Dateisystem, auf dem sie liegt, ist "
+                          "schreibgeschützt eingehängt. Änderungen lassen sich erst speichern, wenn es wieder mit "
+                          "Schreibzugriff eingehängt ist.")
+        .arg(path);
+}
 
 // A journal beside the file that a cut-off transaction left to roll back. One
 // kept between transactions starts with zeros, one left to roll back with its
@@ -156,6 +172,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     d->locks_ = std::make_unique<LockFile>(d->path_, exclusive, d->readOnly_);
     // Without the lock file nobody would see this session's record locks: it only reads, and says why.
     d->readOnlyReason_ = d->locks_->refusal();
+    if (!readOnly && d->readOnlyReason_.isEmpty()) d->readOnlyReason_ = readOnlyFileSystem(d->path_);
     if (!d->readOnlyReason_.isEmpty()) d->readOnly_ = true;
     // A shared connection is serialized: the read lease's watchdog commits on it.
     int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exclusive ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);

@@ -77,6 +77,8 @@ const QHash<int, QString>& texts() {
 
 } // namespace
 
+bool heldByAnother(int number) { return number == kTableInUse || number == kLocked || number == kRecordLocked; }
+
 QString errorText(int number, const QString& arg) {
     QString text = texts().value(number, QStringLiteral("Fehler %1.").arg(number));
     return text.contains("%1") ? text.arg(arg) : text;

@@ -18,11 +18,16 @@ enum ErrorNumber {
     kNullInIndex = 3058, kUnknownName = 3061, kNoSuchTable = 3078, kInvalidBookmark = 3159,
     kFieldTooSmall = 3163, kTooManyFields = 3190, kFieldNotUpdatable = 3164, kRecordDeleted = 3167, kFieldExists = 3191, kDataChanged = 3197,
     kRelatedRecordsExist = 3200, kRelatedRecordRequired = 3201, kDatabaseExists = 3204,
-    kLocked = 3218, kInvalidOperation = 3219, kNotSupported = 3251, kRecordLocked = 3260,
+    kTableInUse = 3211, kLocked = 3218, kInvalidOperation = 3219, kNotSupported = 3251, kRecordLocked = 3260,
     kNoSuchItem = 3265, kFieldInIndex = 3280, kPrimaryKeyExists = 3283, kIndexExists = 3284,
     kRequired = 3314, kZeroLength = 3315, kNumericOverflow = 3349, kUnrecognizedFormat = 3343,
     kExclusive = 3356, kDiskFull = 3026, kDiskError = 3043, kTypeConversion = 3421, kSelectNotExecutable = 3065, kObjectInvalid = 3420
 };
+
+// Another session holds what the call needed (a table, the file's write lock,
+// a record): worth waiting a moment and trying again. No other failure is, a
+// full disk or a write error least of all: trying again only delays its message.
+bool heldByAnother(int number);
 
 // The engine's text for a number; %1 in it takes arg.
 QString errorText(int number, const QString& arg = {});

@@ -442,16 +442,22 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     j->inner->pMethods = nullptr;
     j->name = name;
     int rc = SQLITE_CANTOPEN;
+    int opened = 0;
     try {
         {
             std::lock_guard lock(mutex);
             j->pending = std::exchange(spare(), {});
         }
         j->pending.reserve(kPendingLimit);
-        rc = openJournal(*j, name, flags, outFlags);
+        rc = openJournal(*j, name, flags, &opened);
     } catch (...) {  // logged by caught()
         rc = caught("JournalVfs.open", SQLITE_CANTOPEN);
     }
+    if (outFlags) *outFlags = opened;
+    // A journal this user may not write (one kept from before the folder and its
+    // files were made read-only) SQLite opens for reading instead, and its first
+    // write would then fail as a disk error: read-only is the cause.
+    if (rc == SQLITE_OK && (opened & SQLITE_OPEN_READONLY)) rc = SQLITE_READONLY;
     if (rc != SQLITE_OK) {
         if (j->inner->pMethods) j->inner->pMethods->xClose(j->inner);
         j->~Journal();

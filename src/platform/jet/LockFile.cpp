@@ -4,6 +4,7 @@
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -67,11 +68,12 @@ constexpr int kGateTries = 10;
 // Gives the lock file the database's access (`made`: this session has just made it);
 // logged where the file system refuses, since other users can then only read the database.
 void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, bool made) {
-    struct stat info {};
-    if (::stat(database.constData(), &info) != 0) {
+    const system::AccessOf file(QFile::decodeName(database));
+    if (!file.isFile()) {
         // A database not made yet has no access to pass on: its maker makes both.
-        if (errno == ENOENT) return;
-    } else if (shareLike(fd, database, info, made)) {
+        if (file.error() == ENOENT) return;
+        errno = file.error();
+    } else if (shareLike(fd, file.handlePath(), file.info(), made)) {
         return;
     }
     logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
@@ -85,7 +87,8 @@ void shareLockFile(int fd, const QByteArray& path, const QByteArray& database, b
 // shares, another user may have put anything under the name; -1 with errno (EPERM
 // for what is no lock file) where it is not one or cannot be opened.
 int openLock(const QByteArray& path, int flags) {
-    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    QString name;
+    const int fd = system::Folder::of(QFile::decodeName(path), &name).open(name, flags | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) return fd;
@@ -97,9 +100,14 @@ int openLock(const QByteArray& path, int flags) {
 // False once the last session has removed or replaced the file behind the descriptor:
 // whether `path` itself, no link followed, names the file open on `fd`.
 bool stillLinked(int fd, const QByteArray& path) {
-    struct stat open {}, named {};
-    return fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    QString name;
+    return system::Folder::of(QFile::decodeName(path), &name).names(name, fd);
+}
+
+// Removes the lock file's name where it still names the file open on `fd`.
+void unlinkLockFile(int fd, const QByteArray& path) {
+    QString name;
+    system::Folder::of(QFile::decodeName(path), &name).removeIfNames(name, fd);
 }
 
 // A new lock file is made under a name of its own and takes the lock file's name
@@ -108,20 +116,24 @@ bool stillLinked(int fd, const QByteArray& path) {
 // through its descriptor, never through the name it was made under, which another
 // user may have taken meanwhile. A file system without hard links gets it made in place.
 int makeLockFile(const QByteArray& path, const QByteArray& database) {
-    QByteArray temporary = path + ".XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QString name, temporary;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
+    int fd = folder.makeUnique(name, &temporary);
     if (fd < 0) return -1;
     shareLockFile(fd, path, database, true);
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    const int error = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-    if (stillLinked(fd, temporary)) ::unlink(temporary.constData());
+    const int error = ::linkat(AT_FDCWD, self.constData(), folder.handle(), QFile::encodeName(name).constData(),
+                               AT_SYMLINK_FOLLOW) == 0
+                          ? 0
+                          : errno;
+    folder.removeIfNames(temporary, fd);
     if (error == 0) return fd;
     ::close(fd);
     if (error != EPERM && error != ENOTSUP) {
         errno = error;
         return -1;
     }
-    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = folder.open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) shareLockFile(fd, path, database, true);
     return fd;
 }
@@ -206,26 +218,27 @@ QString refusalFor(const QByteArray& path, const QByteArray& database) {
                        .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database)));
 }
 
-// Puts the new lock file `fd`, made at `temporary`, in the place of `old` at `path`:
+// Puts the new lock file `fd`, made at `temporary`, in the place of `old` at `name` in `folder`:
 // 0, or errno (EBUSY where somebody opened the old file meanwhile). The two swap
 // names, so that the old file can get its name back: whoever opened it before
 // either holds its gate at the look afterwards, and the swap is undone, or takes
 // the gate later and finds the name on the new file. The new file's gate is held
 // throughout, so that nobody settles on it before that look.
-int exchangeIn(int fd, int old, const QByteArray& temporary, const QByteArray& path) {
+int exchangeIn(int fd, int old, const system::Folder& folder, const QString& temporary, const QString& name) {
+    const QByteArray from = QFile::encodeName(temporary), to = QFile::encodeName(name);
     int error = 0;
     if (!setLock(fd, F_WRLCK, kGate) ||
-        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) != 0) {
+        ::renameat2(folder.handle(), from.constData(), folder.handle(), to.constData(), RENAME_EXCHANGE) != 0) {
         error = errno;
-    } else if (!stillLinked(old, temporary) || conflicts(old, F_WRLCK, kGate)) {
+    } else if (!folder.names(temporary, old) || conflicts(old, F_WRLCK, kGate)) {
         error = EBUSY;
-        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) != 0)
-            logError(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
+        if (::renameat2(folder.handle(), from.constData(), folder.handle(), to.constData(), RENAME_EXCHANGE) != 0)
+            logError(QStringLiteral("Sperrdatei ") + folder.filePath(name),
                      std::system_error(errno, std::generic_category(),
                                        "Die ersetzte Sperrdatei ist noch geöffnet und erhält ihren Namen nicht zurück; "
-                                       "sie steht unter " + temporary.toStdString()));
+                                       "sie steht unter " + folder.filePath(temporary).toStdString()));
     }
-    if (stillLinked(error == 0 ? old : fd, temporary)) ::unlink(temporary.constData());
+    folder.removeIfNames(temporary, error == 0 ? old : fd);
     return error;
 }
 
@@ -234,15 +247,16 @@ int exchangeIn(int fd, int old, const QByteArray& temporary, const QByteArray& p
 int replaceStale(const QByteArray& path, const QByteArray& database) {
     const int old = openLock(path, O_RDONLY);
     if (old < 0) return -1;
-    QByteArray temporary = path + ".XXXXXX";
+    QString name, temporary;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
     int fd = -1, error = EBUSY;
     if (!conflicts(old, F_WRLCK, kGate)) {
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        fd = folder.makeUnique(name, &temporary);
         error = fd < 0 ? errno : 0;
     }
     if (fd >= 0) {
         shareLockFile(fd, path, database, true);
-        error = exchangeIn(fd, old, temporary, path);
+        error = exchangeIn(fd, old, folder, temporary, name);
     }
     ::close(old);
     if (error == 0) return fd;
@@ -316,7 +330,7 @@ LockFile::~LockFile() {
     if (fd_ < 0) return;
     // Only with nobody else at the gate; a session that opened the file meanwhile
     // sees it unlinked and starts over on a new one.
-    if (setLock(fd_, F_WRLCK, kGate) && stillLinked(fd_, path_)) ::unlink(path_.constData());
+    if (setLock(fd_, F_WRLCK, kGate)) unlinkLockFile(fd_, path_);
     ::close(fd_);
 }
 

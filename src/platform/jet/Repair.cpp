@@ -11,6 +11,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/FileAccess.h"
 #include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,29 +69,32 @@ public:
         if (system::copyBytes(path, file_.handle(), &reason) != 0) unreadable(path, reason);
         const QString journal = path + "-journal";
         struct stat left {};
-        if (::lstat(QFile::encodeName(journal).constData(), &left) != 0) return;
-        journal_ = QFile::encodeName(file_.fileName() + "-journal");
-        const int fd = ::open(journal_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (!file_.folder().stat(QFileInfo(journal).fileName(), &left)) return;
+        journal_ = QFileInfo(file_.fileName()).fileName() + "-journal";
+        const int fd = file_.folder().open(journal_, O_RDWR | O_CREAT | O_EXCL, 0600);
         if (fd < 0) journal_.clear();
         const bool copied = fd >= 0 && system::copyBytes(journal, fd, &reason) == 0;
         if (fd >= 0) ::close(fd);
         if (!copied) {
             // The destructor does not run for a copy that is not made.
-            if (!journal_.isEmpty()) ::unlink(journal_.constData());
+            removeJournal();
             unreadable(path, reason);
         }
     }
-    ~WorkCopy() {
-        if (!journal_.isEmpty()) ::unlink(journal_.constData());
-    }
+    ~WorkCopy() { removeJournal(); }
     WorkCopy(const WorkCopy&) = delete;
     WorkCopy& operator=(const WorkCopy&) = delete;
     const QString& path() const { return file_.fileName(); }
 
 private:
+    void removeJournal() {
+        if (QString why; !journal_.isEmpty() && file_.folder().removeName(journal_, &why) != 0)
+            logIgnored(QStringLiteral("DatenbankReparatur"), std::runtime_error(why.toStdString()));
+    }
+
     system::NewFile file_;
     HandedName handed_;
-    QByteArray journal_;
+    QString journal_;
 };
 
 // writable_schema lets SQLite load the entries of a damaged schema that still parse, and read
@@ -390,13 +395,17 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
         raise(kDatabaseDamaged, path);
     }
     if (!intact(fresh.fileName())) raise(kDatabaseDamaged, path);
-    // The damaged file stays beside for the user to keep; the fresh one takes its access.
+    // The damaged file stays beside for the user to keep; the fresh one takes its access,
+    // from the file itself before it moves: another user may take its new name at once.
     const QString damaged = path + ".defekt";
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(damaged).constData()) != 0)
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName()), kept = name + ".defekt";
+    const int folder = fresh.folder().handle();
+    const system::AccessOf access(fresh.folder(), QFileInfo(path).fileName());
+    if (::renameat(folder, name.constData(), folder, kept.constData()) != 0)
         throw JetError(kCannotOpenFile, system::renameFailure(path, damaged, errno));
-    if (!fresh.putInPlace(damaged, false)) {
+    if (!fresh.putInPlace(access, false)) {
         QString why = fresh.errorString();
-        if (std::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(path).constData()) != 0)
+        if (::renameat(folder, kept.constData(), folder, name.constData()) != 0)
             why += u'\n' + system::renameFailure(damaged, path, errno);
         throw JetError(kCannotOpenFile, why);
     }

@@ -6,6 +6,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/PdfConformance.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "platform/zip/Zip.h"
 
@@ -331,7 +332,10 @@ int exportieren(Job& j, const RenderedPages& pages) {
                                                        gepackt.message);
             return result::ExportFehlgeschlagen;
         }
-        for (const QString& d : dateien) QFile::remove(d);
+        for (const QString& d : dateien) {
+            QString grund;
+            system::removeName(d, &grund);
+        }
         dateien = {archiv};
     }
     if (par.value("Export.SendAsMail") == "1") return mailSenden(j, dateien);
@@ -637,7 +641,8 @@ int LlPreviewDisplayA(long job, const QString& file, const QString& path, QWidge
 int LlPreviewDeleteFilesA(long job, const QString& file, const QString& path) {
     if (!jobOf(job)) return keinJob;
     const QString datei = path.isEmpty() ? file : QDir(path).filePath(file);
-    QFile::remove(previewFileOf(datei));
+    QString grund;
+    system::removeName(previewFileOf(datei), &grund);
     return 0;
 }
 

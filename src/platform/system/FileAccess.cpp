@@ -1,10 +1,13 @@
 #include "platform/system/FileAccess.h"
 
+#include "platform/system/SharedState.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <acl/libacl.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,21 @@ std::vector<char> userRecord(uid_t uid, passwd* entry) {
     passwd* found = nullptr;
     if (getpwuid_r(uid, entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
     return buffer;
+}
+
+// Root counts as in every group; a user the user database does not know as outside.
+bool userInGroup(uid_t user, gid_t group) {
+    if (user == 0) return true;
+    passwd owner{};
+    const std::vector<char> record = userRecord(user, &owner);
+    if (record.empty()) return false;
+    if (owner.pw_gid == group) return true;
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    while (getgrouplist(owner.pw_name, owner.pw_gid, groups.data(), &count) < 0)
+        groups.resize(std::size_t(count));
+    groups.resize(std::size_t(count));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 mode_t permissionBits(const struct stat& file, int shift) {
@@ -55,6 +73,31 @@ bool copyPermissions(acl_entry_t from, acl_entry_t to) {
     return from && to && acl_get_permset(from, &permissions) == 0 && acl_set_permset(to, permissions) == 0;
 }
 
+// Each entry the mask narrows gets only what the mask lets it have: a mask made
+// anew for added entries must not give the others more than the reference did.
+bool applyMask(acl_t acl) {
+    acl_entry_t mask = nullptr;
+    for (int which = ACL_FIRST_ENTRY; !mask && acl_get_entry(acl, which, &mask) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (acl_get_tag_type(mask, &tag) != 0 || tag != ACL_MASK) mask = nullptr;
+    }
+    acl_permset_t allowed = nullptr;
+    if (!mask) return true;
+    if (acl_get_permset(mask, &allowed) != 0) return false;
+    acl_entry_t e = nullptr;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_get_tag_type(e, &tag);
+        if (tag != ACL_USER && tag != ACL_GROUP && tag != ACL_GROUP_OBJ) continue;
+        acl_permset_t permissions = nullptr;
+        if (acl_get_permset(e, &permissions) != 0) return false;
+        for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+            if (acl_get_perm(allowed, perm) == 0 && acl_delete_perm(permissions, perm) != 0) return false;
+        if (acl_set_permset(e, permissions) != 0) return false;
+    }
+    return true;
+}
+
 // The reference's access ACL on a file of another owner or group: the reference's
 // group gets a named entry where the maker could not give the file that group (the
 // owning group's entry then gets what everybody gets), and the reference's owner
@@ -63,9 +106,10 @@ bool setAcl(int fd, const QByteArray& referencePath, const struct stat& made, co
             const FileCalls& calls) {
     acl_t acl = acl_get_file(referencePath.constData(), ACL_TYPE_ACCESS);
     if (!acl) return false;
-    bool ok = true;
+    const bool adding = made.st_gid != reference.st_gid || made.st_uid != reference.st_uid;
+    bool ok = !adding || applyMask(acl);
     bool added = false;
-    if (made.st_gid != reference.st_gid) {
+    if (ok && made.st_gid != reference.st_gid) {
         acl_entry_t owningGroup = aclEntry(&acl, ACL_GROUP_OBJ);
         ok = copyPermissions(owningGroup, aclEntry(&acl, ACL_GROUP, reference.st_gid)) &&
              copyPermissions(aclEntry(&acl, ACL_OTHER), owningGroup);
@@ -95,8 +139,9 @@ bool hasMask(acl_t acl) {
 // What a file made in the folder with 0666 gets from the folder's default ACL:
 // the entries without execute rights. False, with errno, where the folder has none
 // (ENODATA) or the file takes none.
-bool inheritDefaultAcl(int fd, const QByteArray& folderPath) {
-    acl_t acl = acl_get_file(folderPath.constData(), ACL_TYPE_DEFAULT);
+bool inheritDefaultAcl(int fd, const Folder& folder) {
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(folder.handle());
+    acl_t acl = acl_get_file(handle.constData(), ACL_TYPE_DEFAULT);
     if (!acl) return false;
     bool ok = acl_entries(acl) > 0;
     if (!ok) errno = ENODATA;
@@ -134,40 +179,77 @@ bool enterAcl(int fd, mode_t mode, std::optional<gid_t> group, std::optional<uid
     return ok;
 }
 
+// Nobody's until the program opens a company file.
+std::atomic<uid_t> companyFileOwner{uid_t(-1)};
+[[maybe_unused]] const bool companyFileReset = registerStateReset([] { companyFileOwner = uid_t(-1); });
+
+} // namespace
+
 // A new file: the bits the umask leaves, or what the folder's default ACL gives.
 // In a folder that its group, and not everybody, may write in every member may
-// replace the file, so each gets what its maker gets. A folder everybody writes in
-// (/tmp) is nobody's group folder. The folder's owner, where outside its group, is
-// given what the maker gets too: it runs the folder.
-bool shareIn(int fd, const QByteArray& folderPath) {
+// replace the file, so each gets what its maker gets, and so does the company
+// file's owner where outside that group: the company's files are its. Whoever owns
+// the folder gets nothing of its own: one who left the group keeps no access
+// through the files made after. A folder everybody writes in (/tmp) is nobody's
+// group folder.
+bool shareAsNew(int fd, const Folder& home) {
     struct stat folder {};
     struct stat made {};
-    if (::stat(folderPath.constData(), &folder) != 0 || ::fstat(fd, &made) != 0) return false;
-    if (inheritDefaultAcl(fd, folderPath)) return true;
+    if (!home.isOpen()) {
+        errno = home.systemError();
+        return false;
+    }
+    if (::fstat(home.handle(), &folder) != 0 || ::fstat(fd, &made) != 0) return false;
+    if (inheritDefaultAcl(fd, home)) return true;
     mode_t mode = ownFileMode();
     if (!(folder.st_mode & S_IWGRP) || (folder.st_mode & S_IWOTH)) return ::fchmod(fd, mode) == 0;
     const bool inGroup = made.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0;
     if (!inGroup && errno != EPERM) return false;
     if (inGroup) mode |= (mode & 0600) >> 3;
     if (::fchmod(fd, mode) != 0) return false;
-    const bool ownerOutside = folder.st_uid != made.st_uid && !ownerInGroup(folder);
-    if (inGroup && !ownerOutside) return true;
+    const uid_t company = companyFileOwner;
+    const bool companyOutside =
+        company != uid_t(-1) && company != made.st_uid && !userInGroup(company, folder.st_gid);
+    if (inGroup && !companyOutside) return true;
     // Entries of the ACL, after the bits have narrowed the file; where the file system
     // takes no ACL the file stays as the bits made it.
     return enterAcl(fd, mode, inGroup ? std::nullopt : std::optional(folder.st_gid),
-                    ownerOutside ? std::optional(folder.st_uid) : std::nullopt) ||
+                    companyOutside ? std::optional(company) : std::nullopt) ||
            errno == EOPNOTSUPP;
 }
 
-// Only this user, root and the folder's owner can have put a file of theirs under a
-// name in the folder; any member of a folder's group can have put one of its own.
-bool ownerTrusted(uid_t owner, const QString& folderPath) {
-    struct stat folder {};
-    return owner == ::geteuid() || owner == 0 ||
-           (::stat(QFile::encodeName(folderPath).constData(), &folder) == 0 && owner == folder.st_uid);
+void setCompanyFile(const QString& path) {
+    const AccessOf file(path);
+    companyFileOwner = file.isFile() ? file.info().st_uid : uid_t(-1);
 }
 
-} // namespace
+AccessOf::AccessOf(const QString& path) : path_(path) {
+    QString name, refused;
+    fd_ = Folder::of(path, &name).openFollowingOwnLinks(name, O_PATH, &refused);
+    judge();
+}
+
+AccessOf::AccessOf(const Folder& folder, const QString& name)
+    : path_(folder.filePath(name)), fd_(folder.open(name, O_PATH)) {
+    judge();
+}
+
+void AccessOf::judge() {
+    if (fd_ < 0 || ::fstat(fd_, &info_) != 0) error_ = errno;
+    else if (!S_ISREG(info_.st_mode)) error_ = EPERM;
+}
+
+AccessOf::~AccessOf() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// Only this user, root and the company file's owner decide what their files lend;
+// any member of a folder's group can have put a file of its own under a name there.
+bool AccessOf::lends() const {
+    return isFile() && (info_.st_uid == ::geteuid() || info_.st_uid == 0 || info_.st_uid == companyFileOwner);
+}
+
+QByteArray AccessOf::handlePath() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
 
 const FileCalls& plainFileCalls() {
     static const FileCalls calls{::fchown, ::fchmod, ::acl_set_fd};
@@ -178,20 +260,7 @@ bool groupBeyondOthers(const struct stat& file) {
     return (permissionBits(file, 3) & ~permissionBits(file, 0)) != 0;
 }
 
-// An owner the user database does not know counts as outside.
-bool ownerInGroup(const struct stat& file) {
-    if (file.st_uid == 0) return true;
-    passwd owner{};
-    const std::vector<char> record = userRecord(file.st_uid, &owner);
-    if (record.empty()) return false;
-    if (owner.pw_gid == file.st_gid) return true;
-    std::vector<gid_t> groups(64);
-    int count = int(groups.size());
-    while (getgrouplist(owner.pw_name, owner.pw_gid, groups.data(), &count) < 0)
-        groups.resize(std::size_t(count));
-    groups.resize(std::size_t(count));
-    return std::find(groups.begin(), groups.end(), file.st_gid) != groups.end();
-}
+bool ownerInGroup(const struct stat& file) { return userInGroup(file.st_uid, file.st_gid); }
 
 bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference, bool made,
                const FileCalls& calls) {
@@ -223,29 +292,26 @@ bool shareLike(int fd, const QByteArray& referencePath, const struct stat& refer
     return calls.fchmod(fd, reference.st_mode & 0777) == 0;
 }
 
-bool shareLike(int fd, const QString& reference, bool made) {
-    const QByteArray path = QFile::encodeName(reference);
-    struct stat info {};
-    const bool found = ::lstat(path.constData(), &info) == 0;
-    if (found && S_ISREG(info.st_mode)) return shareLike(fd, path, info, made);
-    if (!found && errno != ENOENT) return false;
-    // None there, or a name that is no file of its own: a link is not looked through.
-    return shareIn(fd, QFile::encodeName(QFileInfo(reference).absolutePath()));
+bool shareLike(int fd, const AccessOf& like, const Folder& home, bool made) {
+    if (like.lends()) return shareLike(fd, like.handlePath(), like.info(), made);
+    // None there, or a name that is no file of its own (a link not followed).
+    if (!like.isFile() && like.error() != ENOENT && like.error() != EPERM) {
+        errno = like.error();
+        return false;
+    }
+    const bool shared = shareAsNew(fd, home);
+    if (!shared || !like.isFile()) return shared;
+    // Another member's file may have been put there to be copied: the new file is the
+    // folder's, no wider than that file was for the group and everybody else.
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    return ::fchmod(fd, now.st_mode & 0777 & (like.info().st_mode | 0700)) == 0;
 }
 
-
-
-bool shareInPlaceOf(int fd, const QString& target, bool made) {
-    struct stat old {};
-    const QString folder = QFileInfo(target).absolutePath();
-    if (::lstat(QFile::encodeName(target).constData(), &old) != 0 || !S_ISREG(old.st_mode) ||
-        ownerTrusted(old.st_uid, folder))
-        return shareLike(fd, target, made);
-    // Another member's file may have been put there to be copied: the new file is the
-    // folder's, no wider than the old one was for the group and everybody else.
-    struct stat now {};
-    if (!shareIn(fd, QFile::encodeName(folder)) || ::fstat(fd, &now) != 0) return false;
-    return ::fchmod(fd, now.st_mode & 0777 & (old.st_mode | 0700)) == 0;
+bool shareLike(int fd, const QString& reference, bool made) {
+    QString name;
+    const AccessOf like(reference);
+    return shareLike(fd, like, Folder::of(reference, &name), made);
 }
 
 QString unsharedReason(const QString& file, const QString& reference, int error) {
@@ -259,47 +325,27 @@ QString unsharedReason(const QString& file, const QString& reference, int error)
 }
 
 int openOwnFile(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid())
-        return fd;
-    ::close(fd);
-    errno = EPERM;
-    return -1;
+    QString name;
+    return Folder::of(path, &name).openOwnFile(name, flags);
 }
 
 QString shareOwnFile(const QString& path, const QString& reference) {
-    const int fd = openOwnFile(path, O_RDONLY);
-    if (fd < 0) return path + QStringLiteral(" ist ") + describeName(path);
-    const bool shared = shareLike(fd, reference, false);
+    QString name;
+    const Folder folder = Folder::of(path, &name);
+    const int fd = folder.openOwnFile(name, O_RDONLY);
+    if (fd < 0) return path + QStringLiteral(" ist ") + folder.describe(name);
+    const AccessOf like(reference);
+    const bool shared = shareLike(fd, like, folder, false);
     const int error = errno;
     ::close(fd);
     return shared ? QString() : unsharedReason(path, reference, error);
 }
 
 int openToRead(const QString& path, QString* refused) {
-    const QString trusted = trustedTarget(path, refused);
-    if (trusted.isEmpty()) {
-        errno = EPERM;
-        return -1;
-    }
-    const QByteArray name = QFile::encodeName(trusted);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
-        return fd;
-    int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    } else if (error == ELOOP) {
-        error = EPERM;
-    }
-    if (fd >= 0 || error == EPERM) *refused = path + QStringLiteral(" ist ") + describeName(trusted);
-    errno = error;
-    return -1;
+    QString name;
+    const Folder folder = Folder::of(path, &name);
+    if (!folder.isOpen() && folder.systemError() == EPERM) *refused = folder.errorString();
+    return folder.openToRead(name, refused);
 }
 
 bool openToRead(QFile& file, const QString& path, QString* refused) {
@@ -313,31 +359,8 @@ bool openToRead(QFile& file, const QString& path, QString* refused) {
 }
 
 int openToAppend(const QString& path, bool* made, QString* unshared) {
-    const QByteArray name = QFile::encodeName(path);
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        int fd = ::open(name.constData(), kFlags);
-        if (fd >= 0) {
-            struct stat info {};
-            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
-                *made = false;
-                return fd;
-            }
-            ::close(fd);
-            errno = EPERM;
-            return -1;
-        }
-        if (errno != ENOENT) return -1;
-        fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) {
-            *made = true;
-            const QString folder = QFileInfo(path).absolutePath();
-            if (!shareIn(fd, QFile::encodeName(folder))) *unshared = unsharedReason(path, folder + u'/', errno);
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
+    QString name;
+    return Folder::of(path, &name).openToAppend(name, made, unshared);
 }
 
 // The kernel tells the umask without changing it; a process's threads share it.
@@ -392,9 +415,13 @@ QString describeName(const QString& path) {
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0)
         return QStringLiteral("nicht vorhanden (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return describeStat(info, S_ISLNK(info.st_mode) ? linkText(name) : QString());
+}
+
+QString describeStat(const struct stat& info, const QString& linkText) {
     QString kind;
     if (S_ISLNK(info.st_mode))
-        kind = QStringLiteral("eine symbolische Verknüpfung auf „%1“").arg(linkText(name));
+        kind = QStringLiteral("eine symbolische Verknüpfung auf „%1“").arg(linkText);
     else if (S_ISDIR(info.st_mode))
         kind = QStringLiteral("ein Ordner");
     else if (S_ISREG(info.st_mode) && info.st_nlink > 1)
@@ -408,20 +435,16 @@ QString describeName(const QString& path) {
 }
 
 QString trustedTarget(const QString& path, QString* refused) {
-    QString current = QFileInfo(path).absoluteFilePath();
-    for (int links = 0; links < 40; ++links) {
-        const QByteArray name = QFile::encodeName(current);
-        struct stat info {};
-        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        const QFileInfo link(current);
-        if (!ownerTrusted(info.st_uid, link.absolutePath())) {
-            if (refused) *refused = current + QStringLiteral(" ist ") + describeName(current);
-            return {};
-        }
-        const QString target = linkText(name);
-        current = QDir::cleanPath(QDir::isAbsolutePath(target) ? target : link.absolutePath() + u'/' + target);
+    QString name, reached, why;
+    const Folder folder = Folder::of(path, &name);
+    if (!folder.isOpen() && folder.systemError() != EPERM) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const int fd = folder.isOpen() ? folder.openFollowingOwnLinks(name, O_PATH, &why, &reached) : -1;
+    if (fd >= 0) {
+        ::close(fd);
+        return reached;
     }
-    if (refused) *refused = path + QStringLiteral(": zu viele symbolische Verknüpfungen");
+    if (folder.isOpen() && errno != EPERM) return reached;
+    if (refused) *refused = folder.isOpen() ? why : folder.errorString();
     return {};
 }
 

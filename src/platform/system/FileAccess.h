@@ -6,8 +6,12 @@
 // file otherwise. A new file in a folder that its group may write in is shared
 // with that group as the folder is. Access is given through the descriptor that
 // made the file, never by its name: another member of the group may have put
-// anything under that name meanwhile.
+// anything under that name meanwhile. A file lends its access only where this
+// user, root or the company file's owner owns it, and every name is reached
+// through the handle of its folder (Folder.h).
 #pragma once
+
+#include "platform/system/Folder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -26,28 +30,68 @@ struct FileCalls {
 };
 const FileCalls& plainFileCalls();
 
+// The owner of the company file the program works on, taken from the file that
+// stands at `path` as the program opens it: its files lend their access as this
+// user's and root's do. Nobody's until then, and where no file stands there.
+void setCompanyFile(const QString& path);
+
+// A file whose access new files take, opened once where it stands (O_PATH, a pipe
+// never waited on): its access is judged and copied from this one opening, whatever
+// stands under its name later.
+class AccessOf {
+public:
+    // What stands at `path`, a link followed only where root or this user owns it.
+    explicit AccessOf(const QString& path);
+    // What stands under `name` in `folder` itself, no link followed.
+    AccessOf(const Folder& folder, const QString& name);
+    ~AccessOf();
+    AccessOf(const AccessOf&) = delete;
+    AccessOf& operator=(const AccessOf&) = delete;
+
+    const QString& path() const { return path_; }
+    // A regular file stands there; else why not (errno: ENOENT where nothing does).
+    bool isFile() const { return fd_ >= 0 && S_ISREG(info_.st_mode); }
+    int error() const { return error_; }
+    const struct stat& info() const { return info_; }
+    // Whether it may lend its access: this user's, root's or the company file owner's file.
+    bool lends() const;
+    // A name that leads to this very file, for calls that take a path.
+    QByteArray handlePath() const;
+
+private:
+    void judge();
+
+    QString path_;
+    int fd_ = -1;
+    int error_ = 0;
+    struct stat info_ {};
+};
+
 // Gives `fd`, a file beside or in place of `reference`, the reference's access.
 // `made`: this process has just made the file (O_EXCL), and nobody else has it
 // open. A file of another user is left as its maker left it, and only a file just
 // made takes the reference's owner (where root makes it). Where the access needs
 // an ACL, the ACL is all that changes: the group bits never open the file before
-// the ACL narrows them, and a file the ACL cannot be set on stays as it was.
-// False, with errno, where the file system refuses.
+// the ACL narrows them, a file the ACL cannot be set on stays as it was, and no
+// entry gets more than the reference's mask lets it have. False, with errno, where
+// the file system refuses.
 bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference, bool made,
                const FileCalls& calls = plainFileCalls());
-// The same where `reference` names a regular file (a link is not looked through);
-// where it names none, `fd` is a new file in its folder: it takes the umask's bits,
-// and the folder's group with the owner's rights for the group where the folder's
-// group may write in it, through an entry of the ACL where the maker is outside
-// that group; the folder's owner, where outside that group, gets an entry too (a
-// default ACL of the folder gives its own access instead).
+// The same with the access of `like` where it is a regular file that lends it. Where
+// none stands there, `fd` is a new file of `home`, its folder (shareAsNew()). Another
+// user's file may have been put there to have its access copied: then the new file
+// takes its folder's access, narrowed to that file's bits for the group and
+// everybody else, and root keeps it.
+bool shareLike(int fd, const AccessOf& like, const Folder& home, bool made);
+// The same with the file that stands at `reference` now, in whose folder `fd` is.
 bool shareLike(int fd, const QString& reference, bool made);
-// Gives `fd`, a new file to take `target`'s place, the access of the file there where
-// this user, root or the folder's owner put it; another member of the folder's group
-// may have put a file there to have its access copied, so then the new file takes
-// its folder's access (see above), narrowed to the old file's bits for the group and
-// everybody else, and root keeps it. False, with errno, where the file system refuses.
-bool shareInPlaceOf(int fd, const QString& target, bool made);
+// Gives `fd`, a file just made in `folder` with no file to take the access of, what a
+// new file there gets: the umask's bits, and the folder's group with the owner's
+// rights for the group where the folder's group may write in it, through an entry
+// of the ACL where the maker is outside that group; the company file's owner, where
+// outside that group, gets an entry too, the folder's owner none of its own (a
+// default ACL of the folder gives its own access instead).
+bool shareAsNew(int fd, const Folder& folder);
 // Why `file` did not take the access that shareLike() gives it beside `reference`
 // (that file's, or where none stands, its folder's), for the system's `error`.
 QString unsharedReason(const QString& file, const QString& reference, int error);
@@ -90,10 +134,12 @@ QString ownerAndRights(const struct stat& file);
 // What stands under the name itself, a link not looked through, for messages:
 // "eine symbolische Verknüpfung auf „…“ (Eigentümer „…“, Gruppe „…“, Rechte rwxrwxrwx)".
 QString describeName(const QString& path);
-// The absolute `path` with the links of its last part followed, where each link
-// belongs to this user, to root or to the owner of the folder holding it. A link
-// another user put into a folder that both may write in is never followed: then
-// empty, and `refused` names and describes the link.
+// The same for what `info` shows (`linkText`: what a link's name leads to).
+QString describeStat(const struct stat& info, const QString& linkText);
+// The absolute `path` with the links on its way and of its last part followed, where
+// each link belongs to this user or to root. A link another user put into a folder
+// that both may write in is never followed: then empty, and `refused` names and
+// describes the link.
 QString trustedTarget(const QString& path, QString* refused = nullptr);
 
 // The mode a file made now with 0666 would have: the process's umask applied.

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,70 +17,26 @@ namespace {
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Whether `path` itself, no link followed, is the file open on `fd`.
-bool namesFile(const QByteArray& path, int fd) {
-    struct stat named {}, open {};
-    return ::lstat(path.constData(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
-}
-
-QString swapped(const QString& file) {
-    return QStringLiteral("Die neue Datei %1 wurde von einem anderen Benutzer ausgetauscht; unter ihrem Namen "
-                          "steht jetzt %2.")
-        .arg(file, describeName(file));
-}
-
-} // namespace
-
-int putInPlace(int fd, const QString& name, const QString& target, bool replace, QString* why) {
-    const QByteArray from = QFile::encodeName(name), to = QFile::encodeName(target);
-    const auto failed = [&](int error, const QString& text) {
-        *why = text;
-        return error;
-    };
-    const auto systemFailure = [&](int error) { return failed(error, target + QStringLiteral(": ") + systemText(error)); };
-    if (!namesFile(from, fd)) return failed(EPERM, swapped(name));
-    struct stat old {};
-    const bool exists = ::lstat(to.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return systemFailure(EISDIR);
-    if (exists && !replace) return systemFailure(EEXIST);
-    bool exchanged = exists;
-    int done = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                           exists ? RENAME_EXCHANGE : RENAME_NOREPLACE);
-    // A file system that knows neither way: the plain rename, checked before and after.
-    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        exchanged = false;
-        done = exists ? ::rename(from.constData(), to.constData()) : ::link(from.constData(), to.constData());
-        if (done == 0 && !exists) ::unlink(from.constData());
-    }
-    if (done != 0) return systemFailure(errno);
-    if (namesFile(to, fd)) {
-        // The old file now bears the new one's name.
-        if (exchanged) ::unlink(from.constData());
-        return 0;
-    }
-    if (exchanged) ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
-    else if (!exists) ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
-    return failed(EPERM, swapped(name));
-}
-
-namespace {
-
-QString randomSuffix() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix(10, u'x');
-    for (QChar& c : suffix) c = QChar(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)]);
-    return suffix;
-}
-
 } // namespace
 
 NewFile::NewFile(const QString& target) : target_(target) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name_ = QFileInfo(target_).absoluteFilePath() + u'.' + randomSuffix();
-        fd_ = ::open(QFile::encodeName(name_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ >= 0 || errno != EEXIST) break;
+    folder_ = Folder::of(target, &targetName_);
+    if (!folder_.isOpen()) {
+        systemError_ = folder_.systemError();
+        error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, folder_.errorString());
+        return;
     }
+    fd_ = folder_.makeUnique(targetName_, &ownName_);
+    name_ = folder_.filePath(ownName_);
+    if (fd_ >= 0) return;
+    systemError_ = errno;
+    error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, systemText(systemError_));
+}
+
+NewFile::NewFile(const Folder& folder, const QString& name)
+    : folder_(folder), targetName_(name), target_(folder.filePath(name)) {
+    fd_ = folder_.makeUnique(targetName_, &ownName_);
+    name_ = folder_.filePath(ownName_);
     if (fd_ >= 0) return;
     systemError_ = errno;
     error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, systemText(systemError_));
@@ -93,22 +48,27 @@ NewFile::~NewFile() {
 }
 
 void NewFile::discard() {
-    if (fd_ >= 0 && !placed_ && namesFile(QFile::encodeName(name_), fd_)) ::unlink(QFile::encodeName(name_).constData());
+    if (fd_ >= 0 && !placed_) folder_.removeIfNames(ownName_, fd_);
 }
 
 QString NewFile::descriptorPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
 
 bool NewFile::putInPlace(const QString& like, bool replace) {
+    if (like.isEmpty()) return putInPlace(AccessOf(folder_, targetName_), replace);
+    return putInPlace(AccessOf(like), replace);
+}
+
+bool NewFile::putInPlace(const AccessOf& like, bool replace) {
     if (fd_ < 0 || placed_) return false;
     // A file that another user has moved away keeps what was written to itself.
-    if (!namesFile(QFile::encodeName(name_), fd_)) {
+    if (!folder_.names(ownName_, fd_)) {
         systemError_ = EPERM;
-        error_ = swapped(name_);
+        error_ = folder_.swapped(ownName_);
         return false;
     }
-    if (!(like.isEmpty() ? shareInPlaceOf(fd_, target_, true) : shareLike(fd_, like, true))) {
+    if (!shareLike(fd_, like, folder_, true)) {
         systemError_ = errno;
-        error_ = unsharedReason(target_, like.isEmpty() ? target_ : like, errno);
+        error_ = unsharedReason(target_, like.path(), errno);
         return false;
     }
     if (::fsync(fd_) != 0) {
@@ -116,17 +76,19 @@ bool NewFile::putInPlace(const QString& like, bool replace) {
         error_ = target_ + QStringLiteral(": ") + systemText(errno);
         return false;
     }
-    systemError_ = system::putInPlace(fd_, name_, target_, replace, &error_);
+    systemError_ = folder_.putInPlace(fd_, ownName_, folder_, targetName_, replace, &error_);
     placed_ = systemError_ == 0;
     return placed_;
 }
 
 QString replaceWith(const QString& temp, const QString& target) {
-    const int fd = openOwnFile(temp, O_RDONLY);
-    if (fd < 0) return swapped(temp);
+    QString own, name;
+    const Folder folder = Folder::of(target, &name), made = Folder::of(temp, &own);
+    const int fd = made.openOwnFile(own, O_RDONLY);
+    if (fd < 0) return made.swapped(own);
     QString reason;
-    if (!shareInPlaceOf(fd, target, true)) reason = unsharedReason(temp, target, errno);
-    else putInPlace(fd, temp, target, true, &reason);
+    if (!shareLike(fd, AccessOf(folder, name), folder, true)) reason = unsharedReason(temp, target, errno);
+    else made.putInPlace(fd, own, folder, name, true, &reason);
     ::close(fd);
     return reason;
 }

@@ -3,17 +3,24 @@
 // user's file included; so the new file is made under a name nobody can guess
 // ahead (O_CREAT|O_EXCL, no link followed), written and given its access through
 // its own descriptor, never reopened by name, and put in place only while its
-// name still leads to it.
+// name still leads to it. All of it happens in one handle of the target's folder
+// (Folder.h), opened once.
 #pragma once
+
+#include "platform/system/Folder.h"
 
 #include <QString>
 
 namespace zarfin::system {
 
+class AccessOf;
+
 class NewFile {
 public:
     // Makes the file beside `target`, for its owner alone until it is put in place.
     explicit NewFile(const QString& target);
+    // The same for the target `name` in `folder`.
+    NewFile(const Folder& folder, const QString& name);
     // Removes the file where it was not put in place.
     ~NewFile();
     NewFile(const NewFile&) = delete;
@@ -32,31 +39,32 @@ public:
     int systemError() const { return systemError_; }
 
     // Gives the file the access of `like` (by default that of the file it replaces,
-    // as shareInPlaceOf() gives it), syncs it and puts it in the target's place;
+    // as shareLike() gives it), syncs it and puts it in the target's place;
     // a file there is replaced only when `replace`. False, with the reason, and the
     // target as it was, where any step fails.
     bool putInPlace(const QString& like = {}, bool replace = true);
+    // The same with the access of a file opened before (a file that is moved away
+    // meanwhile, whose new name another user could take).
+    bool putInPlace(const AccessOf& like, bool replace = true);
+    // The folder the file is made in.
+    const Folder& folder() const { return folder_; }
     // Takes the file's name away at once, where it still names it: nothing written
     // is put in place then.
     void discard();
 
 private:
+    Folder folder_;
+    QString targetName_, ownName_;
     QString target_, name_, error_;
     int fd_ = -1;
     int systemError_ = 0;
     bool placed_ = false;
 };
 
-// Renames `name`, the file open on `fd`, to `target` in one step, where `name` still
-// leads to that file: over an old file by exchanging the two, so that where another
-// user's file had taken `name` meanwhile the old file comes back; an old file there
-// is an error unless `replace`. 0 when done, else the system's error number, and why
-// (German) in *why.
-int putInPlace(int fd, const QString& name, const QString& target, bool replace, QString* why);
-
 // Puts `temp`, a file of this process's written beside `target` under a name of
-// its own, over it with the access `target` had (as shareInPlaceOf() gives it);
-// empty when done, else why not (German). `temp` stays on failure.
+// its own (or in a folder of its own on the same file system), over it with the
+// access `target` had (as shareLike() gives it); empty when done, else why not
+// (German). `temp` stays on failure.
 QString replaceWith(const QString& temp, const QString& target);
 
 // Copies the bytes of `source` into the file open on `fd`, where `source` is a

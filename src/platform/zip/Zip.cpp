@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -169,12 +170,27 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
             QString("Der Eintrag %1 im Archiv %2 hat einen unzulässigen Namen.").arg(entry, archivePath));
     QString target = QDir(folder).filePath(*relative);
     const QString holder = relative->endsWith('/') ? target : QFileInfo(target).absolutePath();
-    if (const QString why = system::makeFolders(holder); !why.isEmpty()) return failure(ZipCode::WriteFailed, why);
+    QString why;
+    const system::Folder into = system::makeFolders(holder, &why);
+    if (!into.isOpen()) return failure(ZipCode::WriteFailed, why);
     if (relative->endsWith('/')) return {};
-    system::NewFile out(target);
+    system::NewFile out(into, QFileInfo(target).fileName());
     if (ZipStatus status = writeIndex(archivePath, archive, index, out); !status.ok()) return status;
     if (!out.putInPlace(like)) return unwritable(target, out.errorString());
     return {};
+}
+
+// A target's folder that another user moved away or exchanged while the files were
+// written: the files would not be where they belong.
+std::optional<ZipStatus> folderMoved(const std::map<QString, system::Folder>& folders, bool placed) {
+    for (const auto& [path, folder] : folders)
+        if (!folder.stillHere())
+            return failure(ZipCode::WriteFailed,
+                           QString("Der Ordner %1 wurde während des Entpackens von einem anderen Benutzer verschoben "
+                                   "oder ausgetauscht; unter seinem Namen steht jetzt %2.%3")
+                               .arg(path, system::describeName(path),
+                                    placed ? QString() : QString(" Es wurde keine Datei ersetzt.")));
+    return std::nullopt;
 }
 
 // The new archive's file as libzip's source and target: libzip reads and writes
@@ -369,6 +385,17 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
 ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) {
     Archive zip;
     if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    // Each target's folder is opened once, and made where it is missing: every file
+    // goes into that very folder, whatever becomes of its path meanwhile.
+    std::map<QString, system::Folder> folders;
+    for (const ZipTarget& target : targets) {
+        const QString path = QFileInfo(target.file).absolutePath();
+        if (folders.count(path)) continue;
+        QString why;
+        system::Folder folder = system::makeFolders(path, &why);
+        if (!folder.isOpen()) return failure(ZipCode::WriteFailed, why);
+        folders.emplace(path, std::move(folder));
+    }
     // Each written file is the extracting user's; a file it replaces keeps its access for the other users.
     std::vector<std::unique_ptr<system::NewFile>> written;
     for (const ZipTarget& target : targets) {
@@ -377,14 +404,17 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) 
         if (index < 0)
             return failure(ZipCode::EntryMissing,
                            QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
-        written.push_back(std::make_unique<system::NewFile>(target.file));
+        const QFileInfo file(target.file);
+        written.push_back(std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName()));
         if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *written.back()); !status.ok())
             return status;
     }
+    if (const auto moved = folderMoved(folders, false)) return *moved;
     for (const auto& file : written)
         if (!file->putInPlace())
             return failure(ZipCode::WriteFailed,
                            QString("Die Datei %1 kann nicht ersetzt werden (%2).").arg(file->target(), file->errorString()));
+    if (const auto moved = folderMoved(folders, true)) return *moved;
     return {};
 }
 

@@ -63,7 +63,9 @@ ZipStatus extractEntry(const QString& archive, const QString& entryName, const Q
 ZipStatus extractAll(const QString& archive, const QString& targetFolder);
 // Writes each entry to its target file. Every entry goes to a temporary file beside
 // its target first; the targets are replaced only when all entries were read whole,
-// so a damaged archive changes no file.
+// so a damaged archive changes no file. Each target's folder, made where missing,
+// is opened once (platform/system/Folder.h): a folder another user moves or
+// exchanges meanwhile takes no file elsewhere, and the extraction then fails.
 ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets);
 // Reads every entry through to its checksum.
 ZipStatus testArchive(const QString& archive);

@@ -344,6 +344,8 @@ private:
     // invoice check and, with `nachfragen`, the double-export question.
     void LastschriftExportieren(bool nachfragen);
     bool Fehlermeldung(const QString& text, const std::exception& fehler) const;
+    // Deletes the new transaction stored at "Neu" and never saved; tells the user when it stays.
+    void NeuenVorgangEntfernen(int nummer) const;
     // Logs a failed step of the line grid, which then goes on.
     void Protokollieren(const char* wo, const std::exception& fehler) const;
     int Spalte(const QString& feld) const;

@@ -124,6 +124,15 @@ void Vorgangsmaske::Schließen() {
     BearbeitungVerwerfen();
 }
 
+void Vorgangsmaske::NeuenVorgangEntfernen(int nummer) const {
+    try {
+        VorgangLöschen(HauptDatenbank, nummer);
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.NeuenVorgangEntfernen"), fehler);
+        dialogs::message(NeuerVorgangBleibtMeldung(fehler));
+    }
+}
+
 bool Vorgangsmaske::ZeilenAnzahlÜber(std::size_t anzahl) const {
     try {
         return GespeicherteZeilen(nullptr).size() > anzahl;
@@ -142,14 +151,20 @@ void Vorgangsmaske::BearbeitungVerwerfen() {
     NeuerVorgangGehalten.Close();
     try {
         Data1Vorgang.CancelUpdate();
-        if (VorgangNeu) {
-            // The new row was stored when "Neu" started.
-            VorgangLöschen(HauptDatenbank, BelegInArbeit.Nummer());
-        } else {
-            ÄnderungVerworfen(Buchungsänderung, BelegInArbeit);
-        }
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.Schließen"), fehler);
+    }
+    // A full disk or a write error keeps the stored state; the user learns what stayed.
+    if (VorgangNeu) {
+        // The new row was stored when "Neu" started.
+        NeuenVorgangEntfernen(BelegInArbeit.Nummer());
+    } else {
+        try {
+            ÄnderungVerworfen(Buchungsänderung, BelegInArbeit);
+        } catch (const std::exception& fehler) {
+            jet::logError(QStringLiteral("Vorgangsmaske.Schließen"), fehler);
+            Fehlermeldung("Die Änderungen am Vorgang konnten nicht verworfen werden!", fehler);
+        }
     }
     EreignisseAktiv = true;
     tool->enabled = true;
@@ -246,11 +261,7 @@ void Vorgangsmaske::Neu() {
         } catch (const std::exception& fehler) {
             ok = Fehlermeldung("Fehler beim Ändern des neuen Datensatzes!", fehler);
             NeuerVorgangGehalten.Close();
-            try {
-                VorgangLöschen(HauptDatenbank, nummer);
-            } catch (const std::exception& f) {
-                jet::logError(QStringLiteral("Vorgangsmaske.Neu"), f);
-            }
+            NeuenVorgangEntfernen(nummer);
             EingabeModusSetzen(true, false);
         }
     }

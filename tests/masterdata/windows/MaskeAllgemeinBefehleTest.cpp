@@ -21,10 +21,12 @@
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
 #include "shell/windows/Rechner.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PdfPrüfung.h"
 #include "support/Standardreports.h"
+#include "support/VollerDatenträger.h"
 #include "ui/Befehlsregister.h"
 
 #include <QApplication>
@@ -143,6 +145,33 @@ TEST_F(Befehle, CancellingANewAccountRemovesTheRowsWrittenForIt) {
     EXPECT_EQ(anzahl("Lieferanschrift", "OPKontoNr = '" + nummer + "'"), 0);
     EXPECT_EQ(anzahl("KundenVario", "KundenNr = '" + nummer + "'"), 0);
     EXPECT_EQ(anzahl("Kunden", "1 = 1"), 2);
+}
+
+// On a full disk the new article's save names the disk and stores nothing;
+// "Abbruch" cannot take the record stored at "Neu" away again and says so,
+// naming it, where it used to end the edit without a word.
+TEST_F(Befehle, CancellingANewRecordOnAFullDiskTellsThatItStays) {
+    MaskeAllgemein& w = öffnen(1);
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.BearbeitungsModus);
+    const QString nummer = w.AktuellerSchlüssel.toString();
+    tippen("Suchname", "Winkel");
+    {
+        const test::VollerDatenträger voll;
+        w.ActiveBar21_ToolClick("Neu");
+        EXPECT_TRUE(w.BearbeitungsModus);
+        EXPECT_TRUE(d->showed("Nr: 3026")) << d->texts().join('\n').toStdString();
+        d->clear();
+        w.ActiveBar21_ToolClick("Schließen");
+    }
+    EXPECT_FALSE(w.BearbeitungsModus);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Der neue Datensatz \u201E" + nummer +
+                                      "\u201C wurde nicht gespeichert, konnte aber nicht wieder entfernt werden!\r\r"
+                                      "Nr: 3026\rBeschreibung: Nicht genügend Speicherplatz auf dem Datenträger.\r\r"
+                                      "Er bleibt mit dieser Nummer in der Liste, bis Sie ihn löschen.");
+    EXPECT_EQ(anzahl("Artikel", "Nummer = '" + nummer + "' AND Suchname Is Null"), 1);
+    test::ErwarteteFehlerprotokollEinträge(1);
 }
 
 TEST_F(Befehle, CopyKeepsTheFieldsButTheRevenueAndTakesTheNewNumber) {

@@ -411,6 +411,31 @@ TEST_F(SeveralUsersTest, AFileCompactedByOneUserIntoASharedFolderIsTheGroups) {
     }
 }
 
+// Folder and files made read-only while a user has the file open: the first
+// refused write names the cause (3027, read-only), whether the user's kept
+// journal stands beside the file, read-only too, or none does.
+TEST_F(SeveralUsersTest, AFolderMadeReadOnlyDuringTheWorkIsNamedReadOnlyWithOrWithoutAKeptJournal) {
+    const QString journal = path + "-journal";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept journal" : "no journal");
+        shareFolder(0, 0770);
+        Zuweisen(path, users->a.uid, users->team, 0660);
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        if (kept) {
+            ASSERT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "ok");
+        }
+        ASSERT_EQ(QFileInfo::exists(journal), kept);
+        shareFolder(0, 0550);
+        Zuweisen(path, users->a.uid, users->team, 0440);
+        if (kept) Zuweisen(journal, users->a.uid, users->team, 0440);
+        EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'B'"), "error 3027");
+        ASSERT_EQ(a.ask("close"), "ok");
+        QFile::remove(journal);
+    }
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE Name = 'B'"), 0);
+}
+
 // A lock file that an older version left with the umask's bits, while a session
 // of that version still holds it, keeps a user who may write the file to reading
 // it, never to writing without record locks; the lock file's owner mends it by

@@ -2,15 +2,22 @@
 // have been shared like: the file it replaces, or its folder where none stood.
 // And a file made beside a shared one replaces it with the old one's access;
 // where the rename fails, the new file stays and the message names the target.
+// What the company file lends and what a folder's owner gets, with real users.
 #include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
 #include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin::system {
 namespace {
@@ -55,6 +62,68 @@ TEST(ReplaceWith, AFailedRenameKeepsBothAndNamesTheTarget) {
     EXPECT_TRUE(fehler.startsWith(ziel + ": ")) << fehler.toStdString();
     EXPECT_EQ(dir.read("b.neu"), "neu");
     EXPECT_TRUE(QFileInfo(ziel).isDir());
+}
+
+// The company file lets everybody but its owner only read (its ACL's mask): a file b,
+// a reader, makes beside it gives no one more, though its owner's entry needs a mask
+// that lets write. (Real Unix users; the suite runs as root in CI.)
+TEST(FileAccess, AFileBesideTheCompanyFileGivesWriteOnlyToWhomItGrantsIt) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0771);
+    const QString firma = ordner->datei("FIRMA.MDB"), sperre = ordner->datei("FIRMA.ldb");
+    ASSERT_TRUE(QFile(firma).open(QIODevice::WriteOnly));
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    const QByteArray text = QStringLiteral("u::rw-,u:%1:rw-,g::rw-,m::r--,o::---").arg(benutzer->c.name).toLatin1();
+    acl_t acl = acl_from_text(text.constData());
+    ASSERT_EQ(acl_set_file(QFile::encodeName(firma).constData(), ACL_TYPE_ACCESS, acl), 0);
+    acl_free(acl);
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        struct stat referenz {};
+        ASSERT_EQ(::stat(QFile::encodeName(firma).constData(), &referenz), 0);
+        const int fd = ::open(QFile::encodeName(sperre).constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(shareLike(fd, QFile::encodeName(firma), referenz, true));
+        ::close(fd);
+    }
+    EXPECT_TRUE(test::SchreibenAls(benutzer->a, sperre, "a")) << "the company file's owner writes";
+    EXPECT_EQ(test::LesenAls(benutzer->c, sperre), "a");
+    EXPECT_FALSE(test::SchreibenAls(benutzer->c, sperre, "c")) << "c only reads the company file";
+}
+
+// A folder the group shares belongs to c, who is outside the group: a new file there
+// gives c nothing of its own, unless c owns the company file.
+TEST(FileAccess, TheFoldersOwnerOutsideTheGroupGetsNoAccessToNewFiles) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), benutzer->c.uid, benutzer->team, 02770);
+    const QString firma = ordner->datei("FIRMA.MDB");
+    ASSERT_TRUE(QFile(firma).open(QIODevice::WriteOnly));
+    test::Zuweisen(firma, benutzer->c.uid, benutzer->team, 0660);
+    for (const bool firmaVonC : {false, true}) {
+        SCOPED_TRACE(firmaVonC ? "c owns the company file" : "a owns the company file");
+        if (!firmaVonC) test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+        const test::Firmendatei firmendatei(firma);
+        const QString neu = ordner->datei(firmaVonC ? "NEU2.TXT" : "NEU1.TXT");
+        {
+            test::AlsBenutzer als(benutzer->a, 077);
+            bool gemacht = false;
+            QString ungeteilt;
+            const int fd = openToAppend(neu, &gemacht, &ungeteilt);
+            ASSERT_GE(fd, 0);
+            EXPECT_TRUE(gemacht && ungeteilt.isEmpty()) << ungeteilt.toStdString();
+            EXPECT_EQ(::write(fd, "neu", 3), 3);
+            ::close(fd);
+        }
+        EXPECT_EQ(test::LesenAls(benutzer->b, neu), "neu");
+        EXPECT_EQ(test::LesenAls(benutzer->c, neu), firmaVonC ? "neu" : "nicht lesbar");
+        test::Zuweisen(firma, benutzer->c.uid, benutzer->team, 0660);
+    }
 }
 
 } // namespace

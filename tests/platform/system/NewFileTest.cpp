@@ -167,5 +167,60 @@ TEST(NewFile, AFileAnotherUserPutAtTheTargetLendsTheNewFileNoAccess) {
     acl_free(acl);
 }
 
+// A colleague's file, open to everybody and with an entry of its own, is the
+// reference whose access a copy into the user's own folder is to take: the copy
+// takes none of it. A reference opened before its name is taken over (the company
+// file moved aside) passes on its own access, not what stands there now.
+TEST(NewFile, AColleaguesReferenceFileLendsNoAccess) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const auto anlegen = [](const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("daten") == 5);
+        test::Zuweisen(pfad, eigner, gruppe, rechte);
+    };
+    const QString firma = ordner->datei("FIRMA.MDB"), fremd = ordner->datei("FREMD.MDB");
+    anlegen(firma, benutzer->a.uid, benutzer->team, 0660);
+    anlegen(fremd, benutzer->b.uid, benutzer->team, 0666);
+    const QByteArray mitB = QStringLiteral("u::rw-,u:%1:rw-,g::rw-,m::rw-,o::rw-").arg(benutzer->b.name).toLatin1();
+    acl_t acl = acl_from_text(mitB.constData());
+    ASSERT_EQ(acl_set_file(QFile::encodeName(fremd).constData(), ACL_TYPE_ACCESS, acl), 0);
+    acl_free(acl);
+    const test::Opferdatei opfer(benutzer->a);
+    const QString eigen = QFileInfo(opfer.pfad()).path();
+    test::Zuweisen(eigen, benutzer->a.uid, benutzer->a.gruppe, 0755);
+    const QString kopie = eigen + "/KOPIE.MDB", neu = ordner->datei("NEU.MDB");
+    std::optional<AccessOf> vorher;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        QString grund;
+        EXPECT_EQ(copyFile(firma, kopie, fremd, &grund), 0) << grund.toStdString();
+        vorher.emplace(firma);
+        ASSERT_TRUE(vorher->isFile());
+    }
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        ASSERT_EQ(::rename(QFile::encodeName(fremd).constData(), QFile::encodeName(firma).constData()), 0);
+    }
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        NewFile datei(neu);
+        ASSERT_TRUE(datei.putInPlace(*vorher)) << datei.errorString().toStdString();
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(kopie).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, benutzer->a.uid);
+    EXPECT_EQ(info.st_mode & 0777, 0644u) << "what umask 022 leaves";
+    EXPECT_EQ(::acl_extended_file(QFile::encodeName(kopie).constData()), 0);
+    EXPECT_FALSE(test::SchreibenAls(benutzer->b, kopie, "von b"));
+    ASSERT_EQ(::lstat(QFile::encodeName(neu).constData(), &info), 0);
+    EXPECT_EQ(info.st_gid, benutzer->team);
+    EXPECT_EQ(info.st_mode & 0777, 0660u) << "the company file's bits";
+    EXPECT_EQ(::acl_extended_file(QFile::encodeName(neu).constData()), 0);
+    EXPECT_TRUE(opfer.unverändert());
+}
+
 } // namespace
 } // namespace zarfin::system

@@ -15,6 +15,7 @@
 namespace {
 
 using zarfin::test::AlsBenutzer;
+using zarfin::test::Firmendatei;
 using zarfin::test::LesenAls;
 using zarfin::test::Unixbenutzer;
 using zarfin::test::Zuweisen;
@@ -82,8 +83,8 @@ TEST_F(SharedSaveFile, AFileSharedByItsGroupStaysTheGroupsWhoeverReplacesIt) {
         }
 }
 
-// Shared by an entry of its access ACL alone, or with its owner outside its group:
-// whoever writes it, the others keep their way in.
+// Shared by an entry of its access ACL alone, or with its owner (the company file's)
+// outside its group: whoever writes it, the others keep their way in.
 TEST_F(SharedSaveFile, AFileSharedByAnAclOrWithItsOwnerOutsideTheGroupStaysShared) {
     Zuweisen(folder->pfad(), 0, users->team, 0770);
     make(users->b.uid, users->b.gruppe, 0600);
@@ -102,6 +103,7 @@ TEST_F(SharedSaveFile, AFileSharedByAnAclOrWithItsOwnerOutsideTheGroupStaysShare
     Zuweisen(folder->pfad(), users->c.uid, users->team, 0770);
     QFile::remove(path);
     make(users->c.uid, users->team, 0660);
+    const Firmendatei company(path);
     takeTurns({&users->a, &users->c, &users->b}, 077);
 }
 

@@ -249,8 +249,8 @@ const struct {
               {"EXPORT.XLSX", [](const QString& pfad) { return xlsxWriter(pfad, "Export"); }}};
 
 // An export that one user writes over a file that others share (real Unix users;
-// the suite runs as root in CI) stays theirs: here its owner is outside its group
-// and reaches it only as the owner it was.
+// the suite runs as root in CI) stays theirs: here its owner, who owns the company
+// file, is outside its group and reaches it only as the owner it was.
 TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
     std::optional<test::Benutzerkreis> benutzer;
     std::optional<test::GeteilterOrdner> ordner;
@@ -261,6 +261,7 @@ TEST(TableFile, AnExportWrittenOverASharedFileStaysTheFileOfEveryUser) {
         ASSERT_TRUE(QFile(ordner->datei(datei)).open(QIODevice::WriteOnly));
         test::Zuweisen(ordner->datei(datei), benutzer->c.uid, benutzer->team, 0660);
     }
+    const test::Firmendatei firma(ordner->datei("EXPORT.TXT"));
     for (const auto& art : kArten) {
         SCOPED_TRACE(art.datei);
         const QString pfad = ordner->datei(art.datei);

@@ -143,8 +143,8 @@ TEST(Zip, ADamagedEntryChangesNoTargetFile) {
     EXPECT_EQ(extractFiles(archive, {{"c.txt", dir.file("ziel/c.txt")}}).code, ZipCode::EntryMissing);
 }
 
-// Files one user restores in place of shared ones stay shared: here each file's owner
-// is outside its group and reaches it only as the owner it was.
+// Files one user restores in place of shared ones stay shared: here each file's owner,
+// who owns the company file, is outside its group and reaches it only as the owner it was.
 TEST(Zip, FilesOneUserExtractsInPlaceOfSharedOnesStayTheFilesOfEveryUser) {
     std::optional<test::Benutzerkreis> users;
     std::optional<test::GeteilterOrdner> folder;
@@ -163,6 +163,7 @@ TEST(Zip, FilesOneUserExtractsInPlaceOfSharedOnesStayTheFilesOfEveryUser) {
         test::Zuweisen(old.fileName(), users->c.uid, users->team, 0660);
         targets.append({name, old.fileName()});
     }
+    const test::Firmendatei company(targets[0].file);
     {
         test::AlsBenutzer as(users->a, 077);
         const ZipStatus status = extractFiles(archive, targets);
@@ -177,7 +178,8 @@ TEST(Zip, FilesOneUserExtractsInPlaceOfSharedOnesStayTheFilesOfEveryUser) {
 }
 
 // An archive one user writes into a folder the group shares is the group's under a
-// umask that would shut the group out; one it replaces keeps its owner's and group's access.
+// umask that would shut the group out; one it replaces keeps its owner's and group's
+// access, here those of the company file's owner.
 TEST(Zip, AnArchiveOneUserWritesIntoASharedFolderStaysTheGroups) {
     std::optional<test::Benutzerkreis> users;
     std::optional<test::GeteilterOrdner> folder;
@@ -193,9 +195,11 @@ TEST(Zip, AnArchiveOneUserWritesIntoASharedFolderStaysTheGroups) {
     for (const bool replaces : {false, true}) {
         SCOPED_TRACE(replaces ? "replaces an archive of c's" : "new archive");
         const QString archive = folder->datei(replaces ? "ALT.ZIP" : "NEU.ZIP");
+        std::optional<test::Firmendatei> company;
         if (replaces) {
             ASSERT_TRUE(createZip(archive, source, "alt.txt").ok());
             test::Zuweisen(archive, users->c.uid, users->team, 0660);
+            company.emplace(archive);
         }
         {
             test::AlsBenutzer as(users->a, 077);

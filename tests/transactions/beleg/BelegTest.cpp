@@ -4,12 +4,17 @@
 // and a failure while the lines are stored that leaves nothing behind.
 #include "Belegfirma.h"
 
+#include "platform/log/ErrorLog.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/SlowCommits.h"
+#include "support/VollerDatenträger.h"
 #include "transactions/BelegSpeichern.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
 
 namespace zarfin::test {
 namespace {
@@ -173,18 +178,49 @@ TEST_F(Belegwert, FehlerBeimZeilenspeichernLässtWederKopfNochNummer) {
     EXPECT_EQ(beleg.IdentNr(), "42");
 }
 
-TEST_F(Belegwert, EinVerweigerterAbschlussWirdMitDemWertVorDemVersuchWiederholt) {
+// A commit the engine refuses, or a full disk, is no colleague holding the
+// counter: the save is reported at once with the engine's number, stores nothing
+// and leaves the value as given; once the engine takes it, the same value saves.
+TEST_F(Belegwert, EinVerweigerterAbschlussWirdGleichGemeldetUndSpeichertNichts) {
     refuseCommits(0);
     DatenbankSchließen();
     DatenbankÖffnen(false);
+    struct Fall {
+        const char* name;
+        std::function<std::shared_ptr<void>()> hindernis;
+        int fehlerNr;
+    };
+    const Fall fälle[] = {
+        {"verweigert", [] { refuseCommits(1); return std::shared_ptr<void>(nullptr, [](void*) { refuseCommits(0); }); },
+         jet::kGenericError},
+        {"voll", [] { return std::make_shared<VollerDatenträger>(); }, jet::kDiskFull},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(f.name);
+        Beleg beleg = getippt(Belegfälle()[0], "R");
+        const Beleg vorher = beleg;
+        QElapsedTimer uhr;
+        uhr.start();
+        Belegspeicherung e;
+        {
+            const std::shared_ptr<void> hindernis = f.hindernis();
+            e = BelegSpeichern(beleg);
+        }
+        EXPECT_LT(uhr.elapsed(), 2000);
+        EXPECT_EQ(e.ergebnis, Speicherergebnis::Fehlgeschlagen);
+        EXPECT_EQ(e.fehlerNr, f.fehlerNr) << e.fehlertext.toStdString();
+        EXPECT_EQ(beleg.kopf, vorher.kopf);
+        EXPECT_EQ(beleg.zeilen, vorher.zeilen);
+        EXPECT_EQ(anzahl("Vorgang"), 0);
+        EXPECT_EQ(anzahl("Vorgangszeilen"), 0);
+        EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "");
+        EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+        EXPECT_EQ(errorlog::entries().size(), 1) << "the failed save is logged";
+        errorlog::clear();
+    }
     Beleg beleg = getippt(Belegfälle()[0], "R");
-    // The engine refuses the first commit and rolls it back; the draw tries again,
-    // and the guard's rollback, with nothing left to undo, logs no error.
-    refuseCommits(1);
     const Belegspeicherung e = BelegSpeichern(beleg);
     EXPECT_TRUE(e.gespeichert()) << e.fehlerNr << " " << e.fehlertext.toStdString();
-    EXPECT_EQ(beleg.Nummer(), 1);
-    EXPECT_EQ(beleg.IdentNr(), "1");
     EXPECT_EQ(zeilen("SELECT Nummer, IdentNr FROM Vorgang"), QStringList{"1|1"});
     EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = 1"), 3);
     EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "1");

@@ -32,6 +32,7 @@
 #include "support/ModalAntwort.h"
 #include "support/OffeneFirma.h"
 #include "support/PopupKlick.h"
+#include "support/VollerDatenträger.h"
 #include "support/Zellentaste.h"
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
@@ -44,6 +45,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -219,6 +221,43 @@ TEST_F(Fenster, NeuVergibtEineFrischeNummerUndAbbruchNimmtSieZurück) {
     EXPECT_FALSE(w.WerkzeugBand->tool("Kopieren")->visible);
     EXPECT_TRUE(w.WerkzeugBand->tool("Umwandeln")->visible);
     EXPECT_TRUE(w.C1Tab1->isTabEnabled(0));
+}
+
+// On a full disk the save names the disk at once, not a colleague holding the
+// number counter, and stores nothing; "Abbruch" cannot take the row stored at
+// "Neu" away again and says so; the window's next opening removes it.
+TEST_F(Fenster, AufVollerPlatteNenntDasSpeichernDiePlatteUndAbbruchDenZurückbleibendenVorgang) {
+    Vorgangsmaske& w = öffnen();
+    w.ActiveBar21_ToolClick("Neu");
+    ASSERT_TRUE(w.VorgangInBearbeitung);
+    const QString nummer = QString::number(w.BelegInArbeit.Nummer());
+    w.MskCB[1]->setBoundText("N");
+    d->clear();
+    {
+        const test::VollerDatenträger voll;
+        QElapsedTimer uhr;
+        uhr.start();
+        w.ActiveBar21_ToolClick("Neu");
+        EXPECT_LT(uhr.elapsed(), 2000);
+        EXPECT_TRUE(w.VorgangInBearbeitung);
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].text, "Fehler beim Speichern des neuen Datensatzes!\r\rNr: 3026\r"
+                                      "Beschreibung: Nicht genügend Speicherplatz auf dem Datenträger.");
+        d->clear();
+        w.ActiveBar21_ToolClick("Schließen");
+        EXPECT_FALSE(w.VorgangInBearbeitung);
+    }
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Der neue Vorgang wurde nicht gespeichert, konnte aber nicht wieder entfernt "
+                                  "werden!\r\rNr: 3026\rBeschreibung: Nicht genügend Speicherplatz auf dem "
+                                  "Datenträger.\r\rEr bleibt als leerer Vorgang in der Datenbank, bis die "
+                                  "Vorgangsbearbeitung an diesem Arbeitsplatz wieder geöffnet wird; dann wird "
+                                  "er entfernt.");
+    EXPECT_EQ(anzahl("Nummer = " + nummer + " AND IdentNr = 'Automatisch' AND Vorgangsart Is Null"), 1);
+    f.reset();
+    öffnen();
+    EXPECT_EQ(anzahl("Nummer = " + nummer), 0);
+    test::ErwarteteFehlerprotokollEinträge(2);
 }
 
 // "Neu" stores the row at once. Another program of this user on this computer

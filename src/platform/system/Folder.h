@@ -1,0 +1,95 @@
+// A folder that other users may write in, opened once: every name in it is
+// opened, made, renamed and removed relative to this handle (openat, renameat2,
+// unlinkat, fstatat without following), so that whatever another member does to
+// the path above meanwhile (a folder moved away, a link in its place) cannot lead
+// the program into a folder it did not mean. The path is walked from the root part
+// by part; a link on the way is followed only where root or this user owns it, as
+// a link under a name in the folder is. A read of a name never waits on a pipe.
+#pragma once
+
+#include <QString>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace zarfin::system {
+
+class Folder {
+public:
+    // None open.
+    Folder() = default;
+    // Opens the folder at `path` (taken from the working folder where it is relative).
+    explicit Folder(const QString& path);
+    // The folder holding `file`, with the file's own name in it in *name.
+    static Folder of(const QString& file, QString* name);
+    // Opens the folder at `path`, making the folders on the way that are missing.
+    static Folder make(const QString& path);
+    ~Folder();
+    Folder(const Folder& other);
+    Folder& operator=(const Folder& other);
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int handle() const { return fd_; }
+    // The folder's path as it was asked for; only for messages and for stillHere().
+    const QString& path() const { return path_; }
+    QString filePath(const QString& name) const;
+    // Why the folder is not open (German, naming the part on the way that failed), and errno.
+    QString errorString() const;
+    int systemError() const { return systemError_; }
+    // The part on the way that failed, and why, for a message of the caller's own.
+    const QString& failedPart() const { return failedPart_; }
+    const QString& reason() const { return reason_; }
+    // Whether path(), walked again, still leads to this folder.
+    bool stillHere() const;
+
+    // What stands under `name` itself, a link not looked through; false, with errno, where nothing does.
+    bool stat(const QString& name, struct stat* info) const;
+    // Whether `name` itself is the file open on `fd`.
+    bool names(const QString& name, int fd) const;
+    // What stands under `name`, for messages (describeName()).
+    QString describe(const QString& name) const;
+    // Why a new file `name` of this process's is not put in place: another user took its name.
+    QString swapped(const QString& name) const;
+
+    // openat() with `flags`, never following a link at `name`; -1 with errno.
+    int open(const QString& name, int flags, mode_t mode = 0600) const;
+    // A new file for its owner alone under `prefix` and a suffix nobody can guess
+    // ahead, made with O_CREAT|O_EXCL; its name in *name. -1 with errno.
+    int makeUnique(const QString& prefix, QString* name) const;
+    // Opens `name` with `flags` where a link stands there only where root or this
+    // user owns it, and then what it leads to, in whichever folder; with O_PATH a link
+    // itself is never the result. -1 with errno otherwise (EPERM for a link not
+    // followed, with *refused naming and describing it).
+    int openFollowingOwnLinks(const QString& name, int flags, QString* refused, QString* reached = nullptr) const;
+
+    // The file layer's calls of the same names (FileAccess.h, NewFile.h, FileName.h)
+    // on `name` in this folder. openToRead() refuses a file larger than `limit` bytes
+    // where one is given (EFBIG, *refused naming it and its size).
+    int openToRead(const QString& name, QString* refused, qint64 limit = -1) const;
+    int openOwnFile(const QString& name, int flags) const;
+    int openToAppend(const QString& name, bool* made, QString* unshared) const;
+    int removeName(const QString& name, QString* why) const;
+    // Gives `from` in this folder the name `to` in `into`, where nothing stands there.
+    int moveName(const QString& from, const Folder& into, const QString& to, QString* why) const;
+    // Renames `name`, the file open on `fd`, to `target` in `into` in one step, where
+    // `name` still leads to that file: over an old file by exchanging the two, so that
+    // where another user's file had taken `name` meanwhile the old file comes back; an
+    // old file there is an error unless `replace`. 0 when done, else the system's error
+    // number, and why (German) in *why.
+    int putInPlace(int fd, const QString& name, const Folder& into, const QString& target, bool replace,
+                   QString* why) const;
+    // Removes `name` where it still names the file open on `fd`.
+    void removeIfNames(const QString& name, int fd) const;
+
+private:
+    Folder(int fd, const QString& path) : fd_(fd), path_(path) {}
+    static Folder walk(int start, const QString& startPath, const QString& path, bool make, int links = 0);
+
+    int fd_ = -1;
+    QString path_;
+    QString failedPart_, reason_;
+    int systemError_ = 0;
+};
+
+} // namespace zarfin::system
