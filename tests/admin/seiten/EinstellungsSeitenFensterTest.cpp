@@ -19,6 +19,7 @@
 #include "platform/input/windows/PicturePanel.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "support/Eintippen.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -38,21 +39,9 @@ grid::TDBGrid* tabelle(const OptAllg& f, int index) {
     return OptAllgFixture::kind<grid::TDBGrid>(f, QStringLiteral("TDBGrid1_%1").arg(index).toUtf8().constData());
 }
 
-// Types `text` into a cell as a user does and leaves the cell open.
-void inZelleTippen(grid::TDBGrid* t, qint64 zeile, int spalte, const QString& text) {
-    t->setCurrentRow(zeile);
-    t->setCurrentColumn(spalte);
-    t->view()->setFocus();
-    QTest::keyClick(t->view(), Qt::Key_F2);
-    QWidget* editor = t->cellEditor();
-    ASSERT_NE(editor, nullptr);
-    if (auto* zeileEdit = qobject_cast<QLineEdit*>(editor)) zeileEdit->selectAll();
-    QTest::keyClicks(editor, text);
-}
-
 // Types `text` into a cell as a user does: the cell, the keys, Enter to take it.
 void tippen(grid::TDBGrid* t, qint64 zeile, int spalte, const QString& text) {
-    inZelleTippen(t, zeile, spalte, text);
+    ASSERT_NE(inZelleTippen(t, zeile, spalte, text), nullptr);
     t->update();
 }
 
@@ -138,23 +127,14 @@ TEST_F(Seiten, OkStopsAtAnInputOrCellThatRefusesWhatWasTyped) {
             auto* zelle = f.findChild<grid::TDBGrid*>(fall.feld);
             auto* eingabe = f.findChild<input::InputLine*>(fall.feld);
             ASSERT_TRUE(zelle || eingabe);
-            const auto eintippen = [&](const char* text) {
+            const auto tippen = [&](const char* text) {
                 // A cell still open with a refused text is corrected in place.
-                if (auto* offen = zelle ? qobject_cast<QLineEdit*>(zelle->cellEditor()) : nullptr) {
-                    offen->selectAll();
-                    return QTest::keyClicks(offen, text);
-                }
-                if (zelle) return inZelleTippen(zelle, 0, 1, text);
-                eingabe->setFocus();
-                eingabe->selectAll();
-                QTest::keyClicks(eingabe, text);
+                if (auto* offen = zelle ? qobject_cast<QLineEdit*>(zelle->cellEditor()) : nullptr) return eintippen(offen, text);
+                if (zelle) return void(inZelleTippen(zelle, 0, 1, text));
+                eintippen(eingabe, text);
             };
-            const auto ok = [&] {
-                if (maus) QTest::mouseClick(f.Commask(1), Qt::LeftButton);
-                else f.Commask(1)->click();
-                QApplication::processEvents();
-            };
-            eintippen(fall.falsch);
+            const auto ok = [&] { drücken(f.Commask(1), maus); };
+            tippen(fall.falsch);
             d->clear();
             ok();
             ASSERT_TRUE(f.isVisible());
@@ -162,15 +142,13 @@ TEST_F(Seiten, OkStopsAtAnInputOrCellThatRefusesWhatWasTyped) {
             EXPECT_EQ(fall.gespeichert(), vorher);
             EXPECT_EQ(f.VSIndexTab1->currentIndex(), fall.seite);
             if (zelle) {
-                auto* editor = qobject_cast<QLineEdit*>(zelle->cellEditor());
-                ASSERT_NE(editor, nullptr);
-                EXPECT_EQ(editor->text(), fall.falsch);
-                EXPECT_EQ(QApplication::focusWidget(), editor);
+                EXPECT_EQ(offeneZelle(zelle), fall.falsch);
+                EXPECT_EQ(QApplication::focusWidget(), zelle->cellEditor());
             } else {
                 EXPECT_TRUE(d->showed(QString("\u201E%1\u201C").arg(fall.falsch))) << d->texts().join('\n').toStdString();
                 EXPECT_EQ(QApplication::focusWidget(), eingabe);
             }
-            eintippen(fall.richtig);
+            tippen(fall.richtig);
             ok();
             EXPECT_FALSE(f.isVisible()) << d->texts().join('\n').toStdString();
             EXPECT_EQ(fall.gespeichert(), fall.erwartet);

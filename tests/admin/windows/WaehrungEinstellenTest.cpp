@@ -126,20 +126,12 @@ TEST_F(Währungsdialog, ARefusedRateCellStopsTheChangeOverBeforeItsQuestions) {
         tippen(w.Text1, "usd");
         tippen(w.MskZahl, "2");
         grid::TDBGrid* g = w.TDBGrid1;
-        g->setCurrentRow(0);
-        g->setCurrentColumn(g->columnSet().indexOf("Kurs"));
-        g->view()->setFocus();
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        auto* zelle = qobject_cast<QLineEdit*>(g->cellEditor());
-        ASSERT_NE(zelle, nullptr);
-        zelle->selectAll();
-        QTest::keyClicks(zelle, "abc");
+        ASSERT_NE(test::inZelleTippen(g, 0, g->columnSet().indexOf("Kurs"), "abc"), nullptr);
         d->clear();
         test::drücken(w.commask[1], maus);
         ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
         EXPECT_TRUE(d->showed("\u201Eabc\u201C passt nicht in die Spalte \u201EKurs\u201C")) << d->texts().join('\n').toStdString();
-        ASSERT_NE(g->cellEditor(), nullptr);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(g->cellEditor())->text(), "abc");
+        EXPECT_EQ(test::offeneZelle(g), "abc");
         EXPECT_EQ(Abfragewerte("SELECT Umsatz FROM Kunden"), "1001");
         EXPECT_EQ(AktuelleHauptwährung, "EUR");
     }

@@ -192,26 +192,15 @@ TEST_F(ZahlungenFenster, BookingStopsAtARefusedDateOrPayment)
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
             eingeben(1, Zahlungen::ZahlungSp, "60");
             grid::TDBGrid* g = w->TDBGrid1[0];
-            if (zelle) {
-                g->setCurrentRow(0);
-                g->setCurrentColumn(Zahlungen::ZahlungSp);
-                g->view()->setFocus();
-                QTest::keyClick(g->view(), Qt::Key_F2);
-                auto* editor = qobject_cast<QLineEdit*>(g->cellEditor());
-                ASSERT_NE(editor, nullptr);
-                editor->selectAll();
-                QTest::keyClicks(editor, "abc");
-            } else {
-                test::eintippen(w->Zahlungsdatum, "abc");
-            }
+            if (zelle) ASSERT_NE(test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, "abc"), nullptr);
+            else test::eintippen(w->Zahlungsdatum, "abc");
             d->clear();
             test::drücken(w->Command1[1], maus);
             EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
             EXPECT_FALSE(d->showed("verbuchen lassen?"));
             EXPECT_TRUE(zeilen("SELECT LfdNr FROM Zahlungen").isEmpty());
             if (zelle) {
-                ASSERT_NE(g->cellEditor(), nullptr);
-                EXPECT_EQ(qobject_cast<QLineEdit*>(g->cellEditor())->text(), "abc");
+                EXPECT_EQ(test::offeneZelle(g), "abc");
             } else {
                 EXPECT_TRUE(d->showed("\u201Eabc\u201C ist kein gültiges Datum")) << d->texts().join('\n').toStdString();
                 EXPECT_EQ(QApplication::focusWidget(), w->Zahlungsdatum);

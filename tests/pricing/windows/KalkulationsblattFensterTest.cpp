@@ -7,6 +7,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/NumberText.h"
 #include "pricing/windows/Kalkulationsblatt.h"
+#include "support/Eintippen.h"
 #include "transactions/Belege.h"
 
 #include <QLineEdit>
@@ -108,21 +109,15 @@ TEST_F(BlattFenster, TastenF4F6UndEnterInDerLetztenZeile) {
 
 // Enter in the last row's value goes back to the first rule only with a value the cell takes.
 TEST_F(BlattFenster, EnterInDerLetztenZeileBleibtBeiEinemAbgewiesenenWert) {
-    arten->view()->setFocus();
-    arten->setCurrentRow(3);
-    arten->setCurrentColumn(A::Wert);
-    QTest::keyClick(arten->view(), Qt::Key_F2);
-    auto* zelle = qobject_cast<QLineEdit*>(arten->cellEditor());
+    QLineEdit* zelle = inZelleTippen(arten, 3, A::Wert, "abc");
     ASSERT_NE(zelle, nullptr);
-    QTest::keyClicks(zelle, "abc");
     d->clear();
     QTest::keyClick(zelle, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
     EXPECT_EQ(arten->currentRow(), 3);
     EXPECT_EQ(arten->currentColumn(), A::Wert);
-    ASSERT_NE(arten->cellEditor(), nullptr);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(arten->cellEditor())->text(), "abc");
+    EXPECT_EQ(offeneZelle(arten), "abc");
 }
 
 TEST_F(BlattFenster, ÜbernahmeSchreibtDieNeuenPreiseAuchImBruttomodus) {

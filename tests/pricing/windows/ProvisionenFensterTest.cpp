@@ -229,18 +229,8 @@ TEST_F(ProvisionenFenster, ÜbernahmeHältAnEinerAbgelehntenEingabe) {
             QApplication::setActiveWindow(&f);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
             grid::TDBGrid* schlüssel = f.TDBGrid1[1];
-            if (inZelle) {
-                schlüssel->setCurrentRow(3);
-                schlüssel->setCurrentColumn(2);
-                schlüssel->view()->setFocus();
-                QTest::keyClick(schlüssel->view(), Qt::Key_F2);
-                auto* editor = qobject_cast<QLineEdit*>(schlüssel->cellEditor());
-                ASSERT_NE(editor, nullptr);
-                editor->selectAll();
-                QTest::keyClicks(editor, "abc");
-            } else {
-                test::eintippen(f.ProvSchlüssel[0], "abc");
-            }
+            if (inZelle) ASSERT_NE(test::inZelleTippen(schlüssel, 3, 2, "abc"), nullptr);
+            else test::eintippen(f.ProvSchlüssel[0], "abc");
             d->clear();
             test::drücken(f.Command1[1], maus);
             EXPECT_TRUE(f.isVisible());
@@ -249,8 +239,7 @@ TEST_F(ProvisionenFenster, ÜbernahmeHältAnEinerAbgelehntenEingabe) {
             EXPECT_TRUE(d->showed("\u201Eabc\u201C ist keine Zahl")) << d->texts().join('\n').toStdString();
             EXPECT_EQ(anzahl("Einstellungen", "Einstellung LIKE 'VertreterProvision*'"), 0);
             if (inZelle) {
-                ASSERT_NE(schlüssel->cellEditor(), nullptr);
-                EXPECT_EQ(qobject_cast<QLineEdit*>(schlüssel->cellEditor())->text(), "abc");
+                EXPECT_EQ(test::offeneZelle(schlüssel), "abc");
                 EXPECT_EQ(zelle(schlüssel, 3, 2), "4,5");
             } else {
                 EXPECT_EQ(QApplication::focusWidget(), f.ProvSchlüssel[0]);

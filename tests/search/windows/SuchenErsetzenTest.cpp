@@ -10,6 +10,7 @@
 #include "platform/jet/Constants.h"
 #include "search/windows/SuchenErsetzen.h"
 #include "search/windows/Suchfenster.h"
+#include "support/Eintippen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -119,25 +120,16 @@ TEST_F(SuchenErsetzenTest, AusführenHältAnEinemAbgewiesenenInhalt) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
         ASSERT_TRUE(eintragen(*fenster, "Bezeichnung", "Neu"));
         grid::TDBGrid* inhalte = teil<grid::TDBGrid>(*fenster, "TDBGrid2");
-        for (qint64 r = 0; r < inhalte->model()->rowCount(); ++r)
-            if (inhalte->model()->value(r, 0).toString() == "Preis") inhalte->setCurrentRow(r);
-        inhalte->setCurrentColumn(1);
-        inhalte->view()->setFocus();
-        QTest::keyClick(inhalte->view(), Qt::Key_F2);
-        auto* zelle = qobject_cast<QLineEdit*>(inhalte->cellEditor());
-        ASSERT_NE(zelle, nullptr);
-        QTest::keyClicks(zelle, "abc");
+        qint64 preis = 0;
+        while (preis < inhalte->model()->rowCount() && inhalte->model()->value(preis, 0).toString() != "Preis") ++preis;
+        ASSERT_NE(test::inZelleTippen(inhalte, preis, 1, "abc"), nullptr);
         dialoge->clear();
-        auto* ausführen = teil<QPushButton>(*fenster, "commask_1");
-        if (maus) QTest::mouseClick(ausführen, Qt::LeftButton);
-        else ausführen->click();
-        QCoreApplication::processEvents();
+        test::drücken(teil<QPushButton>(*fenster, "commask_1"), maus);
         EXPECT_TRUE(fenster->isVisible());
         ASSERT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('\n').toStdString();
         EXPECT_EQ(dialoge->shown()[0].text, "Der zu ändernde Inhalt für: Preis ist keine numerische Angabe.\r"
                                             "Bitte korrigieren Sie die Eingabe.");
-        ASSERT_NE(inhalte->cellEditor(), nullptr);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(inhalte->cellEditor())->text(), "abc");
+        EXPECT_EQ(test::offeneZelle(inhalte), "abc");
         EXPECT_TRUE(nummern("SELECT * FROM Artikel WHERE Bezeichnung = 'Neu'").isEmpty());
     }
 }
