@@ -792,6 +792,75 @@ def optionen_zweimal_geklickt():
     keine_meldung()
 
 
+def dialog(titel, zeit=WARTEN):
+    """The top-level dialog with that title, once it is open."""
+    return gui.wait_for(lambda: next((x for x in gui.toplevels() if x.get_name() == titel), None), zeit,
+                        what="dialog %r" % titel)
+
+
+def nur_der_dialog(titel, fehler):
+    """The dialog stays open, with no message box over it (told once)."""
+    gui.settle()
+    prüfen(gui.find_all("dialog", titel) and not [b for b in gui.message_boxes() if b["role"] == "alert"], fehler)
+
+
+def dialog_zu(titel):
+    gui.wait_for(lambda: not [x for x in gui.toplevels() if x.get_name() == titel], WARTEN,
+                 what="dialog %r to close" % titel)
+
+
+def optionen_ok_bei_unlesbarer_zahl(ordner):
+    """"abc" typed into the general settings' "Fälligtage" and OK clicked: the
+    user is told once, the dialog stays open, the setting is kept; "Abbruch"
+    closes it. The workstation's backup options, whose Esc stores them, stay
+    open at "abc" typed into the days and keep what was stored."""
+    schritt("Optionen: \"abc\" in einer Zahl und OK wird gemeldet, der Dialog bleibt offen und speichert nichts")
+    fällig = "SELECT Wert FROM Einstellungen WHERE Einstellung = 'VorgabeFälligTage:'"
+    vorher = wert(ordner, fällig)
+    gui.click(gui.find("push button", "Optionen", showing=True))
+    d = dialog("Allgemeine Einstellungen")
+    gui.click(gui.find("page tab", "IdentNr/Vorgaben", root=d, showing=True))
+    eingabe(d, "Fälligtage", "abc")
+    gui.click(knopf(d, "OK"))
+    box = hinweisbox()
+    prüfen("\u201eabc\u201c ist keine Zahl" in box["text"], "OK meldet die unlesbare Zahl nicht: %r" % box)
+    gui.dismiss()
+    nur_der_dialog("Allgemeine Einstellungen", "die Einstellungen wurden trotz \"abc\" geschlossen")
+    prüfen(wert(ordner, fällig) == vorher, "die Fälligtage wurden trotz \"abc\" gespeichert")
+    gui.click(knopf(d, "Abbruch"))
+    dialog_zu("Allgemeine Einstellungen")
+    keine_meldung()
+
+    titel = "Erweitertes Sicherheitskonzept"
+
+    def tage():
+        gui.click_menu("Datei", titel)
+        d = dialog(titel)
+        return d, gui.text(gui.find("text", "Kopien", root=d, showing=True))
+
+    d, _ = tage()
+    gui.click(gui.find("radio button", "Erweitertes Sicherheitskonzept verwenden, und zwar für", root=d))
+    eingabe(d, "Kopien", "12")
+    gui.press("Escape")
+    dialog_zu(titel)
+    d, text = tage()
+    prüfen(text.startswith("12"), "Esc speichert die Tage nicht: %r" % text)
+    eingabe(d, "Kopien", "abc")
+    gui.press("Escape")
+    box = hinweisbox()
+    prüfen("\u201eabc\u201c ist keine Zahl" in box["text"], "Esc meldet die unlesbaren Tage nicht: %r" % box)
+    gui.dismiss()
+    nur_der_dialog(titel, "Esc schließt trotz \"abc\" und speichert")
+    gui.press("Escape")
+    dialog_zu(titel)
+    d, text = tage()
+    prüfen(text.startswith("12"), "die Tage sind nach \"abc\" nicht mehr 12: %r" % text)
+    gui.click(gui.find("radio button", "Erweitertes Sicherheitskonzept nicht verwenden", root=d))
+    gui.press("Escape")
+    dialog_zu(titel)
+    keine_meldung()
+
+
 def artikelsuche_in_neuer_zeile(ordner, tabelle, zeile):
     """In the quote's empty new line: kind "a", "HOLZ" typed into the article
     cell, F3, Return: the searched article B-200 comes into the line (not the
@@ -1743,6 +1812,7 @@ def tag(quelle, arbeit):
     ein_esc_beendet_die_bearbeitung(a)
     doppelklick_auf_abbruch(a)
     optionen_zweimal_geklickt()
+    optionen_ok_bei_unlesbarer_zahl(a)
 
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))

@@ -209,6 +209,8 @@ bool DatenGDPdU::prüfen(bool korrekturmodus) {
 }
 
 void DatenGDPdU::AktionenDurchführen() {
+    // A date the input refuses prepares nothing.
+    if (!EingabeÜbernehmen(this)) return;
     QString liste;
     for (int i : {5, 6})
         if (Check1[i]->isChecked()) liste += "- " + Check1[i]->text() + "\r";

@@ -146,8 +146,6 @@ Auslagerungsauswahl Dateneinauslagern::Auswahl() const {
     a.richtung = Option2[1]->isChecked()   ? Auslagerungsrichtung::Auslagern
                  : Option2[2]->isChecked() ? Auslagerungsrichtung::Einstellen
                                            : Auslagerungsrichtung::Keine;
-    VonBisDatum[0]->commit();
-    VonBisDatum[1]->commit();
     a.von = VonBisDatum[0]->value();
     a.bis = VonBisDatum[1]->value();
     a.vorgangsart = Combo1->currentIndex();
@@ -207,6 +205,8 @@ void Dateneinauslagern::AuslagerungVoranzeige() {
 }
 
 void Dateneinauslagern::DatenBearbeiten() {
+    // A date the input refuses moves nothing.
+    if (!EingabeÜbernehmen(this)) return;
     const Auslagerungsauswahl auswahl = Auswahl();
     qint64 anzahl = 0;
     try {

@@ -5,6 +5,7 @@
 #include "admin/OptAllgSeiten.h"
 #include "admin/OptAllgStatushilfe.h"
 #include "core/Ordner.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/Hinweisnotiz.h"
 #include "database/DatenbankDienste.h"
@@ -244,6 +245,8 @@ void OptAllg::ersteAktivierung() {
 }
 
 void OptAllg::Speichern() {
+    // Nothing is stored while an input holds a number or date it refuses.
+    if (!EingabeÜbernehmen(this)) return;
     for (auto& seite : seiten_)
         if (!seite->prüfen(*this)) return;
     try {

@@ -330,7 +330,6 @@ AllgemeinesWerte OptAllgAllgemeines::werteLesen() const {
 }
 
 bool OptAllgAllgemeines::prüfen(OptAllg& fenster) {
-    Reportdatum->commit();
     for (int index : {3, 4}) {
         const QString fehler = PasswortEingabeFehler(MskText[index]->text(), Wiederholung[index]->text());
         if (fehler.isEmpty()) continue;

@@ -108,8 +108,7 @@ void OptAllgFormulartexte::texteZeigen() {
 }
 
 bool OptAllgFormulartexte::prüfen(OptAllg&) {
-    TabelleÜbernehmen(Texte);
-    return true;
+    return TabelleÜbernehmen(Texte);
 }
 
 void OptAllgFormulartexte::speichern(OptAllg&, Speicherschritt schritt) {
@@ -122,7 +121,7 @@ void OptAllgFormulartexte::speichern(OptAllg&, Speicherschritt schritt) {
 }
 
 void OptAllgFormulartexte::importieren() {
-    TabelleÜbernehmen(Texte);
+    if (!TabelleÜbernehmen(Texte)) return;
     const QString datei = ImportDatenbankWählen(QStringLiteral("Formulartexte"));
     if (datei.isEmpty()) return;
     if (!dialogs::askYesNo(QStringLiteral("Möchten Sie die Formulartexte kopieren?\r\rDer Import erfolgt aus dieser Datei: ") +
@@ -144,7 +143,7 @@ void OptAllgFormulartexte::importieren() {
 }
 
 void OptAllgFormulartexte::zeilenaufbauBearbeiten() {
-    TabelleÜbernehmen(Texte);
+    if (!TabelleÜbernehmen(Texte)) return;
     const qint64 zeile = Texte->currentRow();
     const QString text = FormulartextTabelle.Value(zeile, Text).toString();
     const std::optional<EinzelzeilenErgebnis> editor =

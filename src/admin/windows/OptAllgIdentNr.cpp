@@ -155,10 +155,7 @@ void OptAllgIdentNr::laden(OptAllg&, Ladeschritt schritt) {
 }
 
 bool OptAllgIdentNr::prüfen(OptAllg&) {
-    TabelleÜbernehmen(Vorgangsnummern);
-    TabelleÜbernehmen(Stammnummern);
-    for (auto& [index, feld] : MskZahl) feld->commit();
-    return true;
+    return TabelleÜbernehmen(Vorgangsnummern) && TabelleÜbernehmen(Stammnummern);
 }
 
 IdentNrWerte OptAllgIdentNr::werteLesen() const {

@@ -92,8 +92,7 @@ void OptAllgKonten::laden(OptAllg&, Ladeschritt schritt) {
 }
 
 bool OptAllgKonten::prüfen(OptAllg&) {
-    TabelleÜbernehmen(UStTabelle);
-    return true;
+    return TabelleÜbernehmen(UStTabelle);
 }
 
 KontenWerte OptAllgKonten::werteLesen() const {

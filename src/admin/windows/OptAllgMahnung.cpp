@@ -136,10 +136,6 @@ void OptAllgMahnung::laden(OptAllg&, Ladeschritt schritt) {
     for (int ort = 0; ort < SpeicherortAnzahl; ++ort) Speicherort[ort]->setText(SpeicherortAlt[ort]);
 }
 
-bool OptAllgMahnung::prüfen(OptAllg&) {
-    for (auto& [index, feld] : MskZahl) feld->commit();
-    return true;
-}
 
 void OptAllgMahnung::speichern(OptAllg&, Speicherschritt schritt) {
     MahnungWerte w;

@@ -24,7 +24,6 @@ class OptAllgMahnung : public QObject, public OptAllgSeite {
 public:
     void aufbauen(OptAllg& fenster) override;
     void laden(OptAllg& fenster, Ladeschritt schritt) override;
-    bool prüfen(OptAllg& fenster) override;
     void speichern(OptAllg& fenster, Speicherschritt schritt) override;
 
 protected:

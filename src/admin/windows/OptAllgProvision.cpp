@@ -74,8 +74,7 @@ void OptAllgProvision::laden(OptAllg&, Ladeschritt schritt) {
 }
 
 bool OptAllgProvision::prüfen(OptAllg&) {
-    TabelleÜbernehmen(Provisionen);
-    return true;
+    return TabelleÜbernehmen(Provisionen);
 }
 
 ProvisionsWerte OptAllgProvision::werteLesen() const {

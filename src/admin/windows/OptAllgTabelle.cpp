@@ -1,6 +1,7 @@
 #include "admin/windows/OptAllgTabelle.h"
 
 #include "admin/windows/OptAllg.h"
+#include "core/windows/Eingabefelder.h"
 #include "platform/grid/windows/TDBGrid.h"
 
 #include <QLineEdit>
@@ -48,9 +49,12 @@ grid::TDBGrid* OptAllgTabelle(OptAllg& fenster, QWidget* eltern, int index, cons
     return tabelle;
 }
 
-void TabelleÜbernehmen(grid::TDBGrid* tabelle) {
-    if (!tabelle) return;
-    if (tabelle->editActive() || tabelle->DataChanged()) tabelle->update();
+bool TabelleÜbernehmen(grid::TDBGrid* tabelle) {
+    if (!tabelle || tabelle->update() == grid::Outcome::Done) return true;
+    // The grid has told why and keeps the cell or row open; its page comes into view.
+    SeiteZeigen(tabelle);
+    if (QWidget* zelle = tabelle->cellEditor()) zelle->setFocus();
+    return false;
 }
 
 } // namespace zarfin

@@ -22,7 +22,8 @@ class TDBGrid;
 // is the grid's title and its accessible name.
 grid::TDBGrid* OptAllgTabelle(OptAllg& fenster, QWidget* eltern, int index, const grid::ColumnSet& spalten);
 
-// Takes an open cell edit into the grid's table.
-void TabelleÜbernehmen(grid::TDBGrid* tabelle);
+// Takes an open cell edit and the row in edit into the grid's table; false when
+// the grid refused them (the user has been told, the grid's page is in view).
+bool TabelleÜbernehmen(grid::TDBGrid* tabelle);
 
 } // namespace zarfin

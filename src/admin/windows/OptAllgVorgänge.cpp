@@ -115,8 +115,7 @@ void OptAllgVorgänge::laden(OptAllg&, Ladeschritt schritt) {
 }
 
 bool OptAllgVorgänge::prüfen(OptAllg&) {
-    TabelleÜbernehmen(Versandkosten);
-    return true;
+    return TabelleÜbernehmen(Versandkosten);
 }
 
 VorgängeWerte OptAllgVorgänge::werteLesen() const {

@@ -145,7 +145,7 @@ void OptAllgWasserzeichen::speichern(OptAllg&, Speicherschritt schritt) {
 }
 
 void OptAllgWasserzeichen::neueZuweisung() {
-    TabelleÜbernehmen(Zuweisungen);
+    if (!TabelleÜbernehmen(Zuweisungen)) return;
     const std::optional<QString> datei = dialogs::current().openFile(
         QStringLiteral("Auswahl Reportdatei zur Wasserzeichengrafik-Zuweisung"), OrdnerVonPfad(ReportOrdner),
         QStringLiteral("Reportdateien (VGFORM*.LST VGFORM*.CRD VGFORM*.LBL)"));
@@ -158,7 +158,7 @@ void OptAllgWasserzeichen::neueZuweisung() {
 }
 
 void OptAllgWasserzeichen::zuweisungenLöschen() {
-    TabelleÜbernehmen(Zuweisungen);
+    if (!TabelleÜbernehmen(Zuweisungen)) return;
     const qint64 zeile = Zuweisungen->currentRow();
     if (zeilen_.isEmpty() || zeile < 0) return;
     const QString report = WasserzeichenReportOhneFehlt(ZuweisungsTabelle.Value(zeile, Reportdatei).toString());

@@ -223,8 +223,9 @@ void WährungEinstellen::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 void WährungEinstellen::EingabePrüfen() {
-    MskZahl->commit();
-    commask[1]->setEnabled(WährungsumstellungFrei(Text1->text(), MskZahl->variantValue()));
+    // Read as typed: the rate is taken over when the input is left or the change-over starts.
+    const std::optional<double> kurs = MskZahl->typedValue();
+    commask[1]->setEnabled(WährungsumstellungFrei(Text1->text(), kurs ? QVariant(*kurs) : QVariant()));
 }
 
 void WährungEinstellen::Sperren(bool umstellung) {
@@ -238,7 +239,8 @@ void WährungEinstellen::Sperren(bool umstellung) {
 }
 
 void WährungEinstellen::Umstellen() {
-    MskZahl->commit();
+    // A rate the input or the grid refuses stops here, before any question.
+    if (!EingabeÜbernehmen(this) || TDBGrid1->update() != grid::Outcome::Done) return;
     const QVariant kurs = MskZahl->variantValue();
     if (kurs.isNull() || kurs.toDouble() == 0) return;
     const Währungsumstellung u{Text1->text().trimmed(), kurs.toDouble(), Option1[0]->isChecked()};
@@ -252,7 +254,6 @@ void WährungEinstellen::Umstellen() {
         }
         if (offen && !dialogs::askYesNo(UnverbuchteRechnungenFrage, false)) return;
     }
-    if ((TDBGrid1->editActive() || TDBGrid1->DataChanged()) && TDBGrid1->update() != grid::Outcome::Done) return;
     Sperren(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Umstellungsergebnis e;

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace zarfin {
 namespace {
@@ -123,11 +125,30 @@ bool EingabeOffen(const QWidget* fenster) {
 }
 
 bool EingabeÜbernehmen(const QWidget* fenster) {
+    const QList<input::InputLine*> felder = fenster->findChildren<input::InputLine*>();
+    const auto anhalten = [](input::InputLine* feld) {
+        SeiteZeigen(feld);
+        feld->setFocus(Qt::OtherFocusReason);
+        feld->selectAll();
+        return false;
+    };
+    // Refused as the click that runs this took the focus from it: the user has been told.
+    for (input::InputLine* feld : felder)
+        if (feld->refusedJustNow()) return anhalten(feld);
+    // Typed into, or holding the focus, as a save by key finds the input it leaves open.
     QWidget* fokus = QApplication::focusWidget();
-    if (!fokus || !fenster->isAncestorOf(fokus)) return true;
-    if (auto* zahl = qobject_cast<input::TDBNumber*>(fokus)) return zahl->commit();
-    if (auto* datum = qobject_cast<input::TDBDate*>(fokus)) return datum->commit();
+    for (input::InputLine* feld : felder)
+        if ((feld->isModified() || feld == fokus) && !feld->commit()) return anhalten(feld);
     return true;
+}
+
+void SeiteZeigen(QWidget* feld) {
+    for (QWidget* w = feld; w; w = w->parentWidget()) {
+        auto* stapel = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stapel) continue;
+        if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(w);
+        else stapel->setCurrentWidget(w);
+    }
 }
 
 void DatenfelderSperren(QWidget* fenster, bool Sperren) {

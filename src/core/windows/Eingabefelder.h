@@ -77,10 +77,14 @@ void DatenfelderSperren(QWidget* fenster, bool Sperren);
 // The one-line input with the focus inside `fenster` holds text the user typed
 // that has not been taken over yet.
 bool EingabeOffen(const QWidget* fenster);
-// Takes over a number or date typed into the input with the focus inside
-// `fenster`, for a save that leaves it open (F9); false when the input refused
-// it and has told the user why.
+// Takes over the numbers and dates typed into the inputs of `fenster` and not yet
+// taken over, before an action reads them (OK, a save, a run, a save by key that
+// leaves the input open); false when an input refused its text, now or as the
+// click that runs the action took the focus from it: the user has been told once,
+// the input's page is in view and it has the focus. Nothing may go on then.
 bool EingabeÜbernehmen(const QWidget* fenster);
+// Brings the tab or stacked pages that hold `feld` into view.
+void SeiteZeigen(QWidget* feld);
 // A Windows OLE colour (system colours 0x800000nn included) as 0xBBGGRR;
 // 0 when it cannot be translated.
 long SystemfarbeUmrechnen(long farbe);

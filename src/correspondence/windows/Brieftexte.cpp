@@ -500,9 +500,10 @@ void Brieftexte::showEvent(QShowEvent* ereignis) {
 }
 
 void Brieftexte::done(int r) {
+    // A row the grid refuses keeps the window open at it, as nothing typed may go unsaid.
+    if (TDBGrid1->update() != grid::Outcome::Done) return;
     // A text the user typed is kept whichever way the window closes.
     TexteSichern();
-    if (TDBGrid1->DataChanged()) TDBGrid1->update();
     FensterPosition(this, true);
     if (menüLeiste_) menüLeiste_->LayoutSpeichern();
     IniSchreiben("Brieftexte", "LetzteTabSeite", C1Tab1->currentIndex());

@@ -132,6 +132,13 @@ Kontakte::Kontakte(QWidget* parent) : QDialog(parent) {
         // The grid moves the shared recordset itself; the row shown is written first.
         const QByteArray ziel = TDBGrid1->bookmark();
         if (ziel.isEmpty() || ziel == gezeigt_) return;
+        // A date the input refuses keeps the contact it belongs to.
+        if (!EingabeÜbernehmen(this)) {
+            zeigt_ = true;
+            TDBGrid1->setBookmark(gezeigt_);
+            zeigt_ = false;
+            return;
+        }
         Sichern();
         positionieren(ziel);
     });
@@ -260,9 +267,9 @@ void Kontakte::zeigen() {
 }
 
 bool Kontakte::Sichern() {
+    if (!EingabeÜbernehmen(this)) return false;
     const bool datumGeändert = MskDate[0]->dataChanged() || MskDate[1]->dataChanged();
     if (!daten_.isOpen() || gezeigt_.isEmpty() || (!geändert_ && !datumGeändert)) return true;
-    for (input::TDBDate* d : MskDate) d->commit();
     try {
         daten_.setBookmark(gezeigt_);
         daten_.Edit();
@@ -389,6 +396,8 @@ void Kontakte::showEvent(QShowEvent* ereignis) {
 }
 
 void Kontakte::done(int r) {
+    // The window stays at a date its input refuses; anything else typed is kept as it closes.
+    if (!EingabeÜbernehmen(this)) return;
     Sichern();
     FensterPosition(this, true);
     QDialog::done(r);

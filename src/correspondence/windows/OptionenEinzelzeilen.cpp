@@ -191,8 +191,8 @@ void OptionenEinzelzeilen::reject() { abbrechen(); }
 
 void OptionenEinzelzeilen::speichern() {
     ergebnis_.clear();
-    // A row the check refuses stays out; the stored rows still count.
-    TDBGrid1->update();
+    // A row the check refuses keeps the dialog open at it: what was typed is not lost.
+    if (TDBGrid1->update() != grid::Outcome::Done) return;
     AusgabespaltenSortieren(tabelle_);
     ergebnis_ = AusgabespaltenText(tabelle_);
     if (gespeicherterAufbau_) {

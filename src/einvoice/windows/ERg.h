@@ -115,7 +115,8 @@ private:
     void TDBGrid1_AfterColUpdate(int index);
     void TDBGrid1_LostFocus(int index);
     void TDBGrid1_KeyDown(int index, int taste, bool* verbraucht);
-    void tabelleÜbernehmen(int index);
+    // Takes the open cell and row of a grid; false when the grid refused them.
+    bool tabelleÜbernehmen(int index);
     void einheitenSpeichern();
     void variableInZelle(int index, bool mitKunden, bool nurText, bool ohneSatz);
 

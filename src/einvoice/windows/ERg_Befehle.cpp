@@ -8,6 +8,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Nachschlagen.h"
 #include "core/TextHilfen.h"
+#include "core/windows/Eingabefelder.h"
 #include "database/DatenbankZustand.h"
 #include "einvoice/ERechnungAufbereitung.h"
 #include "einvoice/ERechnungEinstellungen.h"
@@ -91,7 +92,11 @@ void ERg::Option1_Click() {
 void ERg::C1Tab1_Switch(int seite) {
     if (!geladen_ || seite != 2) return;
     for (int i = 0; i < 4; ++i) {
-        tabelleÜbernehmen(i);
+        // The check shows what is stored: a table that holds a refused cell keeps its page.
+        if (!tabelleÜbernehmen(i)) {
+            SeiteZeigen(TDBGrid1[std::size_t(i)]);
+            return;
+        }
         TDBGrid1_LostFocus(i);
     }
     TDBGrid1[4]->view()->setFocus();

@@ -126,9 +126,9 @@ void ERg::spaltenbreitenSetzen(int index) {
     });
 }
 
-void ERg::tabelleÜbernehmen(int index) {
-    grid::TDBGrid* g = TDBGrid1[std::size_t(index)];
-    if (g->editActive() || g->DataChanged()) g->update();
+bool ERg::tabelleÜbernehmen(int index) {
+    // A refused cell or row has been told and keeps the focus; nothing of it is stored.
+    return TDBGrid1[std::size_t(index)]->update() == grid::Outcome::Done;
 }
 
 void ERg::TDBGrid1_AfterColUpdate(int index) {
@@ -139,7 +139,7 @@ void ERg::TDBGrid1_AfterColUpdate(int index) {
     }
     if (index > 2) return;
     const qint64 zeile = g->currentRow();
-    if (g->DataChanged()) g->update();
+    if (!tabelleÜbernehmen(index)) return;
     if (index == 0) ZUGFeRDVariableSpeichern(VariablenTabelle, zeile);
     else if (index == 1) ZUGFeRDKundenFeldSpeichern(KundenFelderTabelle, zeile);
     else UStKategorieSpeichern(UStKategorienTabelle, zeile);
@@ -154,7 +154,7 @@ void ERg::TDBGrid1_LostFocus(int index) {
 }
 
 void ERg::einheitenSpeichern() {
-    tabelleÜbernehmen(3);
+    if (!tabelleÜbernehmen(3)) return;
     if (!ZUGFeRDEinheitenSpeichern(EinheitenTabelle)) {
         dialogs::message(QStringLiteral("Die Mengeneinheiten konnten nicht gespeichert werden."), dialogs::Icon::Warning);
         return;

@@ -174,7 +174,6 @@ Zugangseingabe Zugangsfelder::eingabe() const {
     const QString text = ArtikelNr->text();
     if (!text.trimmed().isEmpty()) e.Nummer = text == gewählterText_ ? gewählteNummer_ : text.trimmed();
     e.SerienNr = ArtikelNrSerienNr->text();
-    ArtikelNrÄnderung->commit();
     e.Veränderung = ArtikelNrÄnderung->variantValue();
     return e;
 }
@@ -292,6 +291,8 @@ void Zugangsfelder::freigeben() {
 }
 
 void Zugangsfelder::knopf(int index) {
+    // A change the input refuses is neither saved nor dropped by a new line.
+    if (index == 0 && !EingabeÜbernehmen(&w_)) return;
     if (index == 0) Eingabe ? speichern() : neu();
     else Eingabe ? abbrechen() : löschen();
 }

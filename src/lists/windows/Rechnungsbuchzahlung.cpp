@@ -60,7 +60,6 @@ bool bearbeitungBeginnen(StammTabellen& w) {
 // the bound inputs the user changed on that row.
 void zahlungBuchen(StammTabellen& w) {
     if (!RechtPrüfen(57)) return;
-    w.Zahlung->commit();
     const QVariant wert = w.Zahlung->variantValue();
     if (!ZahlungBuchenFrei(wert, w.hatDatensätze())) return;
     if (w.GebundeneGeändert()) {
@@ -92,7 +91,6 @@ void journalValidieren(StammTabellen& w, int& aktion, bool& speichern) {
         speichern = false;
         return;
     }
-    w.Zahlung->commit();
     if (w.Zahlung->dataChanged() && ZahlungBuchenFrei(w.Zahlung->variantValue(), true) &&
         dialogs::askYesNo(QStringLiteral("Soll der Zahlungsbetrag verbucht werden?"))) {
         w.ActiveBar21_ToolClick(QStringLiteral("ZahlungBuchen"));

@@ -83,7 +83,6 @@ std::optional<double> prozentWert(input::TDBNumber* prozent) {
 
 void preisKorrektur(StammTabellen& w) {
     input::TDBNumber* prozent = prozentEingabe(w);
-    prozent->commit();
     const double wert = prozent->value().value_or(0.0);
     const bool vk = vkBasis(w)->isChecked();
     qint64 anzahl = 0;

@@ -213,6 +213,8 @@ bool StammTabellen::Data1Aktualisieren() {
 
 bool StammTabellen::ZeileVerlassen(int aktion) {
     if (zeile_.isEmpty()) return true;
+    // A bound input's refused text keeps the row; the grid goes back to it.
+    if (!EingabeÜbernehmen(this)) return false;
     // The grid has moved the list already: the row the inputs show is validated and written.
     try {
         if (Data1.Bookmark() != zeile_) Data1.setBookmark(zeile_);

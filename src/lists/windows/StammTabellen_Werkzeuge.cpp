@@ -6,6 +6,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/RechtPrüfen.h"
 #include "core/TextHilfen.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
 #include "correspondence/EmailAufruf.h"
@@ -76,6 +77,8 @@ void StammTabellen::ActiveBar21_ToolClick(const QString& werkzeug) {
     // The payment button is no tool of the band; everything else must be usable.
     const bool knopf = werkzeug == u"ZahlungBuchen";
     if (!knopf && !Werkzeug(werkzeug)) return;
+    // A number or date an input refuses stops every tool there but the closing one, which saves nothing.
+    if (werkzeug != u"Schließen" && !EingabeÜbernehmen(this)) return;
     if (!RechteGewährt(werkzeug)) return;
     if (const auto& haken = ListenartHakenVon(z.Listenart).Werkzeug; haken && haken(*this, werkzeug)) return;
     if (werkzeug == u"Schließen") {

@@ -98,7 +98,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A typed cell (EditRole text, CheckStateRole for check boxes): BeforeColUpdate
     // (veto; handlers may replace the value with setCellValue), conversion to the
-    // field's type, AfterColUpdate.
+    // field's type (a text that does not fit reports Error, then ValueRefused),
+    // AfterColUpdate.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
@@ -112,6 +113,8 @@ signals:
     void BeforeDelete(bool* cancel);
     void AfterDelete();
     void Error(int dataError, const QString& text);
+    // The typed value did not fit the column's field; the cell keeps its value.
+    void ValueRefused(int column, const QVariant& typed);
 
 private:
     const QVariantList* rowValues(qint64 row) const;

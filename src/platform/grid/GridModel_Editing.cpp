@@ -98,6 +98,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!stored) {
         buffer_[f] = old;
         emit Error(kDataErrorWrite, jet::errorText(jet::kTypeConversion));
+        emit ValueRefused(column, typed);
         return false;
     }
     buffer_[f] = *stored;

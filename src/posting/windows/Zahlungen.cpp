@@ -418,12 +418,11 @@ void Zahlungen::ZahlungstabelleLaden(int Index) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ZahlungslistenAuswahl auswahl;
     auswahl.Volltext = Volltextsuche[Index]->text();
+    // What the inputs hold was taken over as they were left.
     if (Index == 0) {
-        SucheOffen->commit();
         if (const std::optional<double> bis = SucheOffen->value()) auswahl.AnzeigeBis = Currency::fromDouble(*bis);
         Zahlung->setValue(std::nullopt);
     } else {
-        for (input::TDBDate* d : VonBisDatum) d->commit();
         auswahl.Von = VonBisDatum[0]->value().value_or(QDate());
         auswahl.Bis = VonBisDatum[1]->value().value_or(QDate());
     }

@@ -1,6 +1,7 @@
 // What the user does with the payment window's lists: the editing rules of
 // the entries, the heading actions, the lump-sum spread, booking, deleting a
 // payment and the two prints of the payments list.
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/FokusMerken.h"
 #include "posting/windows/Zahlungen.h"
 
@@ -54,7 +55,7 @@ void Zahlungen::TDBGrid1_AfterColUpdate(int spalte) {
 
 void Zahlungen::TDBGrid1_HeadClick(int spalte) {
     if (spalte != Komplett && spalte != RestAusbuchen) return;
-    if (TDBGrid1[0]->DataChanged()) TDBGrid1[0]->update();
+    if (TDBGrid1[0]->update() != grid::Outcome::Done) return;
     if (spalte == Komplett) {
         if (!dialogs::askYesNo("Sollen alle angezeigten Rechnungen komplett ausgebucht werden?")) return;
         AlleKomplettAusbuchen(einträge_);
@@ -72,7 +73,8 @@ void Zahlungen::TDBGrid1_HeadClick(int spalte) {
 }
 
 void Zahlungen::Zahlung_LostFocus() {
-    Zahlung->commit();
+    // A refused amount spreads nothing.
+    if (!Zahlung->commit()) return;
     const std::optional<double> wert = Zahlung->value();
     if (!wert || *wert == notiert_.value(Zahlung).toDouble()) return;
     if (TDBGrid1[0]->DataChanged()) TDBGrid1[0]->update();
@@ -86,6 +88,8 @@ void Zahlungen::Zahlung_LostFocus() {
 }
 
 void Zahlungen::Buchen() {
+    // An amount, a date or a payment cell refused as typed books nothing.
+    if (!EingabeÜbernehmen(this) || TDBGrid1[0]->update() != grid::Outcome::Done) return;
     const int n = ZahlungszeilenZählen(false);
     if (n < 1) {
         dialogs::message("Bitte erst Zahlungsbeträge erfassen.");
@@ -94,8 +98,6 @@ void Zahlungen::Buchen() {
     if (!dialogs::askYesNo("Möchten Sie die in der Tabelle aktuell vorhandenen " + QString::number(n) +
                            " Zahlung(en) verbuchen lassen?"))
         return;
-    // A date the input refused books nothing.
-    if (!Zahlungsdatum->commit()) return;
     ZahlungsbuchungErgebnis ergebnis;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

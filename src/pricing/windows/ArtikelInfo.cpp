@@ -588,6 +588,8 @@ void ArtikelInfo::ActiveBar21_ToolClick(const QString& werkzeug) {
     const bars::Tool* tool = mitb ? mitb->tool(werkzeug) : nullptr;
     if (!tool || !tool->enabled || !tool->visible) return;
     if (werkzeug == kÜbernehmen) {
+        // A price typed and not yet taken over is the one taken; one the input refuses, none.
+        if (!EingabeÜbernehmen(this)) return;
         const int seite = VSIndexTab1->currentIndex();
         grid::TDBGrid* liste = TDBList1[seite];
         auto feldwert = [&](const QString& feld) -> QVariant {

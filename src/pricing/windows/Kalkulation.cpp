@@ -75,7 +75,8 @@ void Kalkulation::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 void Kalkulation::OK() {
-    MskZahl->commit();
+    // A percentage the input refuses changes no line.
+    if (!EingabeÜbernehmen(this)) return;
     const std::optional<double> p = MskZahl->value();
     if (!p || *p == 0) return;
     int regel = 0;

@@ -161,6 +161,7 @@ Kalkulationsblatt::Kalkulationsblatt(QWidget* parent)
             dialogs::message(input::notANumberMessage(TDBGrid1[1]->columnValue(c).toString(),
                                                       QStringLiteral("Die Spalte \u201EWert\u201C")),
                              dialogs::Icon::Warning);
+            TDBGrid1[1]->refusalTold();
         }
         if (c != A::Rechenart) return;
         // Only a rule of the list: its number, or its name as typed.
@@ -293,7 +294,8 @@ void Kalkulationsblatt::artenTaste(int taste, bool* verbraucht) {
     if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && spalte == A::Wert && g->currentRow() == 3) {
         // The cursor stays in the table: back to the first row's rule.
         *verbraucht = true;
-        g->update();
+        // A value the cell refuses keeps the cursor at it.
+        if (g->update() != grid::Outcome::Done) return;
         g->setCurrentColumn(A::Rechenart);
         g->setCurrentRow(0);
     } else if (taste == Qt::Key_F4 && spalte == A::Rechenart) {

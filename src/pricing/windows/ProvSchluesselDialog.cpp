@@ -142,13 +142,17 @@ ProvSchlüsselDialog::ProvSchlüsselDialog(QWidget* parent) : QDialog(parent) {
         if (spalte == SpVertreter) VertreterAuswählen(-1);
     });
     // Only a number read as every input reads it becomes a rate; an emptied cell keeps its rate.
-    connect(TDBGrid1[1], &grid::TDBGrid::BeforeColUpdate, this, [this](int c, const QVariant&, bool* abbrechen) {
+    connect(TDBGrid1[1], &grid::TDBGrid::BeforeColUpdate, this, [this](int c, const QVariant& vorher, bool* abbrechen) {
         const QString getippt = TDBGrid1[1]->columnValue(c).toString();
         if (c != 2 || input::readNumber(getippt)) return;
+        if (getippt.trimmed().isEmpty()) {
+            TDBGrid1[1]->setColumnValue(c, vorher);
+            return;
+        }
         *abbrechen = true;
-        if (!getippt.trimmed().isEmpty())
-            dialogs::message(input::notANumberMessage(getippt, QStringLiteral("Die Spalte \u201EProzentwert\u201C")),
-                             dialogs::Icon::Warning);
+        dialogs::message(input::notANumberMessage(getippt, QStringLiteral("Die Spalte \u201EProzentwert\u201C")),
+                         dialogs::Icon::Warning);
+        TDBGrid1[1]->refusalTold();
     });
     connect(TDBGrid1[1], &grid::TDBGrid::AfterColUpdate, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -331,8 +335,10 @@ void ProvSchlüsselDialog::Command1_Click(int Index) {
     switch (Index) {
     case 0: reject(); break;
     case 1:
-        if (TDBGrid1[1]->DataChanged()) TDBGrid1[1]->update();
-        for (input::TDBNumber* feld : ProvSchlüssel) feld->commit();
+        // A key, rate or assignment refused as typed keeps the dialog open; nothing is stored.
+        if (!EingabeÜbernehmen(this) || TDBGrid1[1]->update() != grid::Outcome::Done ||
+            TDBGrid1[0]->update() != grid::Outcome::Done)
+            return;
         if (!ProvisionsschlüsselSpeichern(SchlüsselTabelle)) {
             dialogs::message(QStringLiteral("Fehler beim Speichern der Provisionsschlüssel!\rEs wurde nichts geändert."));
             return;

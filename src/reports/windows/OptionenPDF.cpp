@@ -1,5 +1,6 @@
 #include "reports/windows/OptionenPDF.h"
 
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "reports/PdfOptionen.h"
@@ -61,6 +62,8 @@ OptionenPDF::OptionenPDF(QWidget* parent) : QDialog(parent) {
 
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Command1[1], &QPushButton::clicked, this, [this] {
+        // A quality the input refuses keeps the dialog open and the setting as it was.
+        if (!EingabeÜbernehmen(this)) return;
         speichern();
         accept();
     });
@@ -91,7 +94,6 @@ void OptionenPDF::grundwerte() {
 }
 
 void OptionenPDF::speichern() {
-    TDBNumber1->commit();
     PdfOptionenWerte w;
     w.Version = Version->currentIndex();
     w.Verfasser = PDFEinstellung[0]->text();

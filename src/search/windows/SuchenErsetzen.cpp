@@ -181,6 +181,7 @@ void SuchenErsetzen::TDBGrid2_BeforeColUpdate(int spalte, const QVariant&, bool*
     if (!fehler) return;
     dialogs::message(*fehler);
     *abbrechen = true;
+    ui->TDBGrid2->refusalTold();
 }
 
 void SuchenErsetzen::Zähler(int nummer, const QString& text) {
@@ -202,7 +203,8 @@ void SuchenErsetzen::Ausführen() {
         ui->commask_0->setFocus();
         return;
     }
-    if (ui->TDBGrid2->editActive() || ui->TDBGrid2->DataChanged()) ui->TDBGrid2->update();
+    // A content the grid refused replaces nothing: the run stops at its cell.
+    if (ui->TDBGrid2->update() != grid::Outcome::Done) return;
     QList<ErsetzenÄnderung> änderungen;
     for (qint64 k = feldtabelle_.LowerBound(1); k <= feldtabelle_.UpperBound(1); ++k) {
         const QString inhalt = feldtabelle_.Value(k, FeldInhalt).toString();

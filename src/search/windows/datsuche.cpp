@@ -227,7 +227,7 @@ void datsuche::Suchen(bool suchenErsetzen) {
         ergebnis = VolltextSuche(ui->Text1->text(), einträge, gewählt, ui->Check1->isChecked());
         if (ergebnis.SuchArt == 0) EinstellungSchreiben(suchFldTitel_ + QStringLiteral("Suchfeld"), gewählt);
     } else if (seite == 1) {
-        if (ui->TDBGrid1->editActive() || ui->TDBGrid1->DataChanged()) ui->TDBGrid1->update();
+        if (ui->TDBGrid1->update() != grid::Outcome::Done) return;
         QList<VonBisZeile> zeilen;
         for (qint64 k = VonBisDaten.LowerBound(1); k <= VonBisDaten.UpperBound(1); ++k)
             zeilen.append({VonBisDaten.Value(k, EintragSpalte).toString(), VonBisDaten.Value(k, TypSpalte).toInt(),

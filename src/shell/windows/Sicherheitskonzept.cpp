@@ -113,7 +113,8 @@ Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
 
 void Sicherheitskonzept::commask_Click(int Index) {
     if (Index == 0) {
-        Tage->commit();
+        // A number of days the input refuses keeps the dialog open and the setting as it was.
+        if (!EingabeÜbernehmen(this)) return;
         SicherungsTage = std::int16_t(qBound(0.0, Tage->value().value_or(0), 999.0));
         ErweiterteSicherungAktiv = Option1_1->isChecked();
         accept();

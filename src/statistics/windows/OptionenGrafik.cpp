@@ -1,6 +1,7 @@
 #include "statistics/windows/OptionenGrafik.h"
 
 #include "core/Ini.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/EnterAlsTab.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -123,6 +124,8 @@ bool OptionenGrafik::Bestätigt() const { return Command1[1]->property("Tag").to
 
 void OptionenGrafik::Command1_Click(int index) {
     if (index == 1) {
+        // A number an input refuses keeps the dialog open and the settings as they were.
+        if (!EingabeÜbernehmen(this)) return;
         Command1[1]->setProperty("Tag", kOptionenWahr);
         const std::optional<double> wert = TDBNumber1[2]->value();
         IniSchreiben("Window State", "GrafikMaximalDaten", QString::number(qint64(wert.value_or(0))));

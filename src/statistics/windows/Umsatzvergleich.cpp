@@ -206,6 +206,7 @@ bool Umsatzvergleich::ArtikelPrüfen(int spalte) {
         jet::logError(QStringLiteral("Umsatzvergleich.ArtikelPrüfen"), fehler);
     }
     dialogs::message("Der Artikel " + text + " ist leider nicht vorhanden.");
+    TDBGrid2->refusalTold();
     return false;
 }
 

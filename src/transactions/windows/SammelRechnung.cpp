@@ -196,6 +196,7 @@ void SammelRechnung::bereichGeändert(int spalte, bool* abbrechen) {
         dialogs::message("Bitte geben Sie ein gültiges Datum ein, z. B. " + QDate::currentDate().toString("dd.MM.yyyy") +
                          ".");
         *abbrechen = true;
+        TDBGrid2->refusalTold();
         return;
     }
     TDBGrid2->setColumnValue(spalte, *datum);
@@ -230,6 +231,8 @@ QList<qint32> SammelRechnung::gewählteScheine() const {
 
 void SammelRechnung::Erstellen() {
     rechnungen_.clear();
+    // An invoice date or a range the inputs refuse makes no invoice.
+    if (!EingabeÜbernehmen(this) || TDBGrid2->update() != grid::Outcome::Done) return;
     const qint64 anzahl = !Data1.isOpen() ? 0
                           : Option1[1]->isChecked() ? TDBGrid1->selectedCount()
                                                     : Data1.RecordCount();

@@ -160,6 +160,8 @@ void SerienRechnung::Command1_Click(int Index) {
 }
 
 void SerienRechnung::Erstellen() {
+    // An invoice date the input refuses makes no invoice.
+    if (!EingabeÜbernehmen(this)) return;
     const QList<QByteArray> markiert = TDBGrid1->selectedBookmarks();
     if (!dialogs::askYesNo(SerienrechnungFrage(int(markiert.size())), false, windowTitle())) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

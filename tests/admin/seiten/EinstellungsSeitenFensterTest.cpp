@@ -12,11 +12,14 @@
 #include "core/Preise.h"
 #include "core/windows/Grafikpopups.h"
 #include "correspondence/windows/EmailVersand.h"
+#include "correspondence/Textvariablen.h"
 #include "correspondence/windows/OptionenEinzelzeilen.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/PicturePanel.h"
+#include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "support/Eintippen.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 namespace zarfin::test {
 namespace {
@@ -37,14 +41,7 @@ grid::TDBGrid* tabelle(const OptAllg& f, int index) {
 
 // Types `text` into a cell as a user does: the cell, the keys, Enter to take it.
 void tippen(grid::TDBGrid* t, qint64 zeile, int spalte, const QString& text) {
-    t->setCurrentRow(zeile);
-    t->setCurrentColumn(spalte);
-    t->view()->setFocus();
-    QTest::keyClick(t->view(), Qt::Key_F2);
-    QWidget* editor = t->cellEditor();
-    ASSERT_NE(editor, nullptr);
-    if (auto* zeileEdit = qobject_cast<QLineEdit*>(editor)) zeileEdit->selectAll();
-    QTest::keyClicks(editor, text);
+    ASSERT_NE(inZelleTippen(t, zeile, spalte, text), nullptr);
     t->update();
 }
 
@@ -96,6 +93,67 @@ TEST_F(Seiten, ShippingCostsAreEditedOnACopyThatOnlyOkPutsInUse) {
     EXPECT_EQ(EinstellungLesen("VersandKostenNachGewicht"), "2,5;3,2/5;4,9/");
     ASSERT_EQ(VersandkostenTabelle.size(), 2);
     EXPECT_EQ(*VersandkostenTabelle[0].gewicht, 2.5f);
+}
+
+// A number, a date or a grid cell that refuses what was typed stops "OK" there,
+// clicked with the mouse (the input loses the focus to the button) or pressed
+// without the focus moving: the user is told once, the dialog stays open on the
+// page of the input, which has the focus, and nothing is stored. Corrected, it is.
+TEST_F(Seiten, OkStopsAtAnInputOrCellThatRefusesWhatWasTyped) {
+    EinstellungSchreiben("VersandKostenNachGewicht", "5;4,9/");
+    VersandkostenTabelleLaden();
+    const auto einstellung = [](const char* name) { return [name] { return EinstellungLesen(name); }; };
+    const struct {
+        int seite;
+        const char* feld; // an input's name; a grid's name types into its cell (0, 1)
+        const char* falsch;
+        const char* richtig;
+        std::function<QString()> gespeichert;
+        const char* erwartet;
+    } fälle[] = {
+        {SeiteIdentNr, "MskZahl_2", "abc", "21", einstellung("VorgabeFälligTage:"), "21"},
+        {SeiteMahnung, "MskZahl_9", "1,2,3", "2,5", einstellung("MahnwesenMahngebührStufe1:"), "2,5"},
+        {SeiteAllgemeines, "Reportdatum", "abc", "01.02.2026", [] { return ReportDatum.toString("dd.MM.yyyy"); },
+         "01.02.2026"},
+        {SeiteVorgänge, "TDBGrid1_7", "abc", "6,5", einstellung("VersandKostenNachGewicht"), "5;6,5/"},
+    };
+    for (const auto& fall : fälle) {
+        for (const bool maus : {true, false}) {
+            SCOPED_TRACE(std::string(fall.feld) + (maus ? " Maus" : " Knopf"));
+            const QString vorher = fall.gespeichert();
+            OptAllg f(haupt.get());
+            zeigen(f);
+            f.VSIndexTab1->setCurrentIndex(fall.seite);
+            auto* zelle = f.findChild<grid::TDBGrid*>(fall.feld);
+            auto* eingabe = f.findChild<input::InputLine*>(fall.feld);
+            ASSERT_TRUE(zelle || eingabe);
+            const auto tippen = [&](const char* text) {
+                // A cell still open with a refused text is corrected in place.
+                if (auto* offen = zelle ? qobject_cast<QLineEdit*>(zelle->cellEditor()) : nullptr) return eintippen(offen, text);
+                if (zelle) return void(inZelleTippen(zelle, 0, 1, text));
+                eintippen(eingabe, text);
+            };
+            const auto ok = [&] { drücken(f.Commask(1), maus); };
+            tippen(fall.falsch);
+            d->clear();
+            ok();
+            ASSERT_TRUE(f.isVisible());
+            EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+            EXPECT_EQ(fall.gespeichert(), vorher);
+            EXPECT_EQ(f.VSIndexTab1->currentIndex(), fall.seite);
+            if (zelle) {
+                EXPECT_EQ(offeneZelle(zelle), fall.falsch);
+                EXPECT_EQ(QApplication::focusWidget(), zelle->cellEditor());
+            } else {
+                EXPECT_TRUE(d->showed(QString("\u201E%1\u201C").arg(fall.falsch))) << d->texts().join('\n').toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), eingabe);
+            }
+            tippen(fall.richtig);
+            ok();
+            EXPECT_FALSE(f.isVisible()) << d->texts().join('\n').toStdString();
+            EXPECT_EQ(fall.gespeichert(), fall.erwartet);
+        }
+    }
 }
 
 TEST_F(Seiten, SwitchesAndListsOfTransactionsReachTheirVariablesAtOk) {

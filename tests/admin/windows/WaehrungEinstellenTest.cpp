@@ -8,8 +8,10 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "support/Abfragewerte.h"
+#include "support/Eintippen.h"
 #include "support/OffeneFirma.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,29 @@ TEST_F(Währungsdialog, LeftAndRightGoIntoAFilledCellAtItsStartOrEnd) {
         EXPECT_EQ(g->currentColumn(), spalte) << "the cell cursor stays";
         g->cancelUpdate();
         g->setEditActive(false);
+    }
+}
+
+// A rate refused in its grid cell stops the change-over before its questions,
+// clicked or pressed: told once, the cell keeps the text, nothing is converted.
+TEST_F(Währungsdialog, ARefusedRateCellStopsTheChangeOverBeforeItsQuestions) {
+    for (const bool maus : {true, false}) {
+        SCOPED_TRACE(maus ? "Maus" : "Knopf");
+        WährungEinstellen w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        tippen(w.Text1, "usd");
+        tippen(w.MskZahl, "2");
+        grid::TDBGrid* g = w.TDBGrid1;
+        ASSERT_NE(test::inZelleTippen(g, 0, g->columnSet().indexOf("Kurs"), "abc"), nullptr);
+        d->clear();
+        test::drücken(w.commask[1], maus);
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+        EXPECT_TRUE(d->showed("\u201Eabc\u201C passt nicht in die Spalte \u201EKurs\u201C")) << d->texts().join('\n').toStdString();
+        EXPECT_EQ(test::offeneZelle(g), "abc");
+        EXPECT_EQ(Abfragewerte("SELECT Umsatz FROM Kunden"), "1001");
+        EXPECT_EQ(AktuelleHauptwährung, "EUR");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ReportFirma.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogListe.h"
+#include "support/Eintippen.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 #include "ui/Befehlsregister.h"
@@ -122,6 +123,29 @@ TEST_F(KontakteFenster, AnEmptiedFollowUpDateIsStoredAsNullWhenTheRowIsLeft) {
     EXPECT_EQ(w.MskInp0->text(), "alt");
     EXPECT_TRUE(feld("SELECT Wiedervorlage FROM Kontakte WHERE Datum = #01-05-2026#").isNull());
     EXPECT_EQ(feld("SELECT Kurzhinweis FROM Kontakte WHERE Datum = #01-05-2026#").toString(), "neu!");
+}
+
+// A date its input refuses keeps the contact: closing (clicked or pressed) and
+// moving to another contact stop there, told once; the stored date stays.
+TEST_F(KontakteFenster, ARefusedDateKeepsTheWindowAtItsContact) {
+    kontakt("10001", {2026, 1, 5}, QDate(2026, 2, 1), "neu");
+    kontakt("10001", {2026, 1, 4}, {}, "alt");
+    enum Weg { Maus, Knopf, Zeilenwechsel };
+    for (const Weg weg : {Maus, Knopf, Zeilenwechsel}) {
+        SCOPED_TRACE(weg);
+        Kontakte& w = kunde("10001");
+        test::eintippen(w.MskDate[1], "abc");
+        d->clear();
+        if (weg == Zeilenwechsel) w.TDBGrid1->setCurrentRow(1);
+        else test::drücken(w.Command1[2], weg == Maus);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+        EXPECT_TRUE(d->showed("\u201Eabc\u201C ist kein gültiges Datum")) << d->texts().join('\n').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w.MskDate[1]);
+        EXPECT_EQ(w.TDBGrid1->currentRow(), 0);
+        EXPECT_EQ(w.MskInp0->text(), "neu");
+        EXPECT_EQ(feld("SELECT Wiedervorlage FROM Kontakte WHERE Datum = #01-05-2026#").toDate(), QDate(2026, 2, 1));
+    }
 }
 
 TEST_F(KontakteFenster, TheChoiceListsAreReadWhenTurnedToAndKeepTheShownValues) {

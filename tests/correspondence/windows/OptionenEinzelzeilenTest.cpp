@@ -75,6 +75,28 @@ TEST_F(Editor, ZeilenpruefungWeistPositionAbcZurueckUndSetztLinks) {
     EXPECT_EQ(speichern(abbruch), "{ArtikelNr|9|6|links|} {Bezeichnung|10|25|links|} {Liefermenge|30|8|rechts|}");
 }
 
+// "Speichern" stops at a row its check refuses, clicked or pressed: told once,
+// the dialog stays with the row as typed; corrected, the row is saved with the rest.
+TEST_F(Editor, SpeichernHältAnEinerAbgewiesenenZeile) {
+    for (const bool maus : {true, false}) {
+        SCOPED_TRACE(maus ? "Maus" : "Knopf");
+        öffnen("{Bezeichnung|10|25|links|}");
+        neueZeile({"ArtikelNr", "abc", "6"});
+        d->clear();
+        if (maus) QTest::mouseClick(fenster->Command1[1], Qt::LeftButton);
+        else fenster->Command1[1]->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fenster->isVisible());
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].text, "Bitte geben Sie einen numerischen Werte für die Position an.");
+        EXPECT_EQ(raster().columnText(SpaltePosition), "abc");
+        raster().setColumnValue(SpaltePosition, "9");
+        bool abbruch = true;
+        EXPECT_EQ(speichern(abbruch), "{ArtikelNr|9|6|links|} {Bezeichnung|10|25|links|}");
+        EXPECT_FALSE(fenster->isVisible());
+    }
+}
+
 TEST_F(Editor, EnterWirktWieTabUndEscVerwirftDieZeile) {
     öffnen("{Bezeichnung|1|25|links|}");
     raster().setCurrentRow(0);

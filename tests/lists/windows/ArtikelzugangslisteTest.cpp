@@ -6,6 +6,7 @@
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/input/windows/TDBDate.h"
 #include "support/Abfragewerte.h"
+#include "support/Eintippen.h"
 #include "support/Mehrfachklick.h"
 
 namespace zarfin::test {
@@ -134,6 +135,28 @@ TEST_F(Zugangsliste, LinesAreEnteredOneAfterTheOtherAndAbandonedWithoutTrace) {
     w.close();
     EXPECT_EQ(zugänge(), "100|S-9|1;300||-2.5");
     EXPECT_TRUE(d->shown().empty());
+}
+
+// A change its input refuses stops "Speichern" (clicked, pressed or F9) there:
+// told once, not as a missing change besides, and no line is stored.
+TEST_F(Zugangsliste, SavingStopsAtAChangeTheInputRefuses) {
+    StammTabellen& w = öffnen(500);
+    QTest::keyClick(w.TDBGrid1->view(), Qt::Key_F9);
+    enum Weg { Maus, Knopf, F9 };
+    for (const Weg weg : {Maus, Knopf, F9}) {
+        for (const char* getippt : {"abc", "1,2,3"}) {
+            SCOPED_TRACE(std::string(getippt) + " " + std::to_string(weg));
+            tippen("100", "", getippt);
+            d->clear();
+            if (weg == F9) QTest::keyClick(menge(), Qt::Key_F9);
+            else test::drücken(knopf(0), weg == Maus);
+            EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+            EXPECT_TRUE(d->showed(QString("\u201E%1\u201C ist keine Zahl").arg(getippt)));
+            EXPECT_EQ(QApplication::focusWidget(), menge());
+            EXPECT_EQ(zugänge(), "");
+            EXPECT_EQ(knopf(0)->text(), "Speichern");
+        }
+    }
 }
 
 TEST_F(Zugangsliste, RowsAreEditedUntilPostedAndRightsRefuse) {

@@ -12,10 +12,12 @@
 #include "posting/windows/VerbuchungBefehle.h"
 #include "posting/windows/Zahlungen.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/Eintippen.h"
 #include "ui/Befehlsregister.h"
 #include "ui/windows/GridGrundeinstellung.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -100,9 +102,13 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     eingeben(0, Zahlungen::RestAusbuchen, true);
     eingeben(2, Zahlungen::Komplett, true);
     EXPECT_EQ(w->Einträge()[2].Zahlung.toString(), "-30");
-    // Letters in the amount are refused by the grid, the entry keeps its payment.
+    // Letters in the amount are refused by the grid, the entry keeps its payment;
+    // the cell opens again with them, and Esc drops them.
     eingeben(0, Zahlungen::ZahlungSp, "abc");
     EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "60");
+    QApplication::processEvents();
+    ASSERT_NE(w->TDBGrid1[0]->cellEditor(), nullptr);
+    QTest::keyClick(w->TDBGrid1[0]->cellEditor(), Qt::Key_Escape);
     d->clear();
 
     w->Bemerkung->setText("Bank");
@@ -171,6 +177,39 @@ TEST_F(ZahlungenFenster, LumpSumHeadingsLimitAndTheQuestionsThatGuardEntries)
     w->Command1[0]->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(d->shown().empty());
+}
+
+// Booking stops at a payment date its input refuses or a payment its cell
+// refuses, clicked or pressed: told once, before the question, nothing booked;
+// the cell keeps the text.
+TEST_F(ZahlungenFenster, BookingStopsAtARefusedDateOrPayment)
+{
+    for (const bool zelle : {false, true}) {
+        for (const bool maus : {true, false}) {
+            SCOPED_TRACE(std::string(zelle ? "Zahlung" : "Zahlungsdatum") + (maus ? " Maus" : " Knopf"));
+            öffnen("K1 Meier");
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            eingeben(1, Zahlungen::ZahlungSp, "60");
+            grid::TDBGrid* g = w->TDBGrid1[0];
+            if (zelle) ASSERT_NE(test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, "abc"), nullptr);
+            else test::eintippen(w->Zahlungsdatum, "abc");
+            d->clear();
+            test::drücken(w->Command1[1], maus);
+            EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+            EXPECT_FALSE(d->showed("verbuchen lassen?"));
+            EXPECT_TRUE(zeilen("SELECT LfdNr FROM Zahlungen").isEmpty());
+            if (zelle) {
+                EXPECT_EQ(test::offeneZelle(g), "abc");
+            } else {
+                EXPECT_TRUE(d->showed("\u201Eabc\u201C ist kein gültiges Datum")) << d->texts().join('\n').toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), w->Zahlungsdatum);
+            }
+            // Dropped before the window goes: its editor would hand the text to a window half destroyed.
+            if (QWidget* editor = g->cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
+            w.reset();
+        }
+    }
 }
 
 TEST_F(ZahlungenFenster, ARefusedLimitKeepsTheEntries)

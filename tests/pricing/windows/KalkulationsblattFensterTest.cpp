@@ -7,8 +7,10 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/NumberText.h"
 #include "pricing/windows/Kalkulationsblatt.h"
+#include "support/Eintippen.h"
 #include "transactions/Belege.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -103,6 +105,19 @@ TEST_F(BlattFenster, TastenF4F6UndEnterInDerLetztenZeile) {
     EXPECT_EQ(arten->currentRow(), 0);
     EXPECT_EQ(arten->currentColumn(), A::Rechenart);
     EXPECT_TRUE(fenster->isVisible());
+}
+
+// Enter in the last row's value goes back to the first rule only with a value the cell takes.
+TEST_F(BlattFenster, EnterInDerLetztenZeileBleibtBeiEinemAbgewiesenenWert) {
+    QLineEdit* zelle = inZelleTippen(arten, 3, A::Wert, "abc");
+    ASSERT_NE(zelle, nullptr);
+    d->clear();
+    QTest::keyClick(zelle, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+    EXPECT_EQ(arten->currentRow(), 3);
+    EXPECT_EQ(arten->currentColumn(), A::Wert);
+    EXPECT_EQ(offeneZelle(arten), "abc");
 }
 
 TEST_F(BlattFenster, ÜbernahmeSchreibtDieNeuenPreiseAuchImBruttomodus) {

@@ -14,8 +14,10 @@
 #include "pricing/Provisionsschluessel.h"
 #include "pricing/windows/ProvSchluesselDialog.h"
 #include "pricing/windows/ProvisionsAuswahl.h"
+#include "support/Eintippen.h"
 #include "transactions/Belege.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -215,6 +217,36 @@ TEST_F(ProvisionenFenster, AuswahlGefiltertUndOhneZeile) {
 }
 
 } // namespace
+
+// The take-over stops at a key its input refuses or a rate its cell refuses,
+// clicked or pressed: told once, the dialog stays and stores nothing.
+TEST_F(ProvisionenFenster, ÜbernahmeHältAnEinerAbgelehntenEingabe) {
+    for (const bool inZelle : {false, true}) {
+        for (const bool maus : {true, false}) {
+            SCOPED_TRACE(std::string(inZelle ? "Satz" : "Schlüssel") + (maus ? " Maus" : " Knopf"));
+            ProvSchlüsselDialog f;
+            f.show();
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            grid::TDBGrid* schlüssel = f.TDBGrid1[1];
+            if (inZelle) ASSERT_NE(test::inZelleTippen(schlüssel, 3, 2, "abc"), nullptr);
+            else test::eintippen(f.ProvSchlüssel[0], "abc");
+            d->clear();
+            test::drücken(f.Command1[1], maus);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_FALSE(f.RückgabeOK());
+            EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+            EXPECT_TRUE(d->showed("\u201Eabc\u201C ist keine Zahl")) << d->texts().join('\n').toStdString();
+            EXPECT_EQ(anzahl("Einstellungen", "Einstellung LIKE 'VertreterProvision*'"), 0);
+            if (inZelle) {
+                EXPECT_EQ(test::offeneZelle(schlüssel), "abc");
+                EXPECT_EQ(zelle(schlüssel, 3, 2), "4,5");
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), f.ProvSchlüssel[0]);
+            }
+        }
+    }
+}
 
 TEST_F(ProvisionenFenster, SatzNurAlsZahlNachDerEinenRegel) {
     ProvSchlüsselDialog f;

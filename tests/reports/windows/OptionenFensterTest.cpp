@@ -5,7 +5,9 @@
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DPDDateiDialog.h"
 #include "reports/windows/OptionenPDF.h"
+#include "support/Eintippen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +64,36 @@ TEST_F(OptionenFenster, PdfOptionenJeSatz) {
     EXPECT_EQ(f.findChild<QComboBox*>("Version")->currentIndex(), -1);
     f.findChild<QPushButton*>("Command1_1")->click();
     EXPECT_EQ(EinstellungLesen("PDFOptionenPDFVersionAllgemein"), "-1");
+}
+
+// OK stops at a quality the input refuses, clicked or pressed: told once, the
+// dialog stays at the input and the stored quality stays; corrected, OK stores it.
+TEST_F(OptionenFenster, OkHältAnEinerAbgelehntenQualität) {
+    for (const bool maus : {true, false}) {
+        for (const char* getippt : {"abc", "1,2,3"}) {
+            SCOPED_TRACE(std::string(getippt) + (maus ? " Maus" : " Knopf"));
+            EinstellungSchreiben("PDFOptionenJPEGAllgemein", "75");
+            OptionenPDF f;
+            f.Zusatzausgabe(false);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            auto* qualität = f.findChild<input::TDBNumber*>("TDBNumber1");
+            auto* ok = f.findChild<QPushButton*>("Command1_1");
+            test::eintippen(qualität, getippt);
+            dialoge->clear();
+            test::drücken(ok, maus);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('\n').toStdString();
+            EXPECT_TRUE(dialoge->showed(QString("\u201E%1\u201C").arg(getippt)));
+            EXPECT_EQ(QApplication::focusWidget(), qualität);
+            EXPECT_EQ(EinstellungLesen("PDFOptionenJPEGAllgemein"), "75");
+            test::eintippen(qualität, "60");
+            test::drücken(ok, maus);
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(EinstellungLesen("PDFOptionenJPEGAllgemein"), "60");
+        }
+    }
 }
 
 TEST_F(OptionenFenster, DpdDateiWählenUndSpeichern) {

@@ -10,8 +10,11 @@
 #include "platform/jet/Constants.h"
 #include "search/windows/SuchenErsetzen.h"
 #include "search/windows/Suchfenster.h"
+#include "support/Eintippen.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QProgressBar>
@@ -105,6 +108,30 @@ TEST_F(SuchenErsetzenTest, WertprüfungUndStartmeldungen) {
     EXPECT_EQ(teil<QLabel>(*leer, "C1Elastic3_0")->text(), "0");
     teil<QPushButton>(*leer, "commask_1")->click();
     EXPECT_TRUE(dialoge->showed("Es sind keine Datensätze für die durchzuführenden Änderungen vorhanden."));
+}
+
+// A content its cell refuses stops the run there, clicked or pressed: told
+// once, no question, nothing replaced; the cell keeps the text.
+TEST_F(SuchenErsetzenTest, AusführenHältAnEinemAbgewiesenenInhalt) {
+    for (const bool maus : {true, false}) {
+        SCOPED_TRACE(maus ? "Maus" : "Knopf");
+        auto fenster = öffnen("Preis >= 10");
+        QApplication::setActiveWindow(fenster.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+        ASSERT_TRUE(eintragen(*fenster, "Bezeichnung", "Neu"));
+        grid::TDBGrid* inhalte = teil<grid::TDBGrid>(*fenster, "TDBGrid2");
+        qint64 preis = 0;
+        while (preis < inhalte->model()->rowCount() && inhalte->model()->value(preis, 0).toString() != "Preis") ++preis;
+        ASSERT_NE(test::inZelleTippen(inhalte, preis, 1, "abc"), nullptr);
+        dialoge->clear();
+        test::drücken(teil<QPushButton>(*fenster, "commask_1"), maus);
+        EXPECT_TRUE(fenster->isVisible());
+        ASSERT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('\n').toStdString();
+        EXPECT_EQ(dialoge->shown()[0].text, "Der zu ändernde Inhalt für: Preis ist keine numerische Angabe.\r"
+                                            "Bitte korrigieren Sie die Eingabe.");
+        EXPECT_EQ(test::offeneZelle(inhalte), "abc");
+        EXPECT_TRUE(nummern("SELECT * FROM Artikel WHERE Bezeichnung = 'Neu'").isEmpty());
+    }
 }
 
 TEST_F(SuchenErsetzenTest, EinzelabfrageUndFehlerProSatz) {

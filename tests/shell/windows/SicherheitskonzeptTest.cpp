@@ -13,10 +13,12 @@
 #include "platform/zip/Zip.h"
 #include "shell/windows/Sicherheitskonzept.h"
 #include "support/Einstellungsdatei.h"
+#include "support/Eintippen.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -280,6 +282,39 @@ TEST_F(SicherheitskonzeptFenster, ShowsTheOptionsAndStoresThemOnlyThroughSchlie�
     }
     EXPECT_TRUE(ErweiterteSicherungAktiv);
     EXPECT_EQ(SicherungsTage, 45);
+}
+
+// Schließen and Esc store the options: a number of days the input refuses stops
+// them there, clicked, pressed or by key, told once; the stored days stay.
+TEST_F(SicherheitskonzeptFenster, SchließenAndEscStopAtDaysTheInputRefuses) {
+    enum Weg { Maus, Knopf, Esc };
+    for (const Weg weg : {Maus, Knopf, Esc}) {
+        for (const char* getippt : {"abc", "1,2,3"}) {
+            SCOPED_TRACE(std::string(getippt) + " " + std::to_string(weg));
+            SicherungsTage = 7;
+            Sicherheitskonzept fenster;
+            fenster.show();
+            QApplication::setActiveWindow(&fenster);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+            fenster.Option1_1->setChecked(true);
+            const auto schließen = [&] {
+                if (weg == Esc) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else test::drücken(fenster.commask_0, weg == Maus);
+            };
+            test::eintippen(fenster.Tage, getippt);
+            d->clear();
+            schließen();
+            EXPECT_TRUE(fenster.isVisible());
+            EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+            EXPECT_TRUE(d->showed(QString("\u201E%1\u201C").arg(getippt)));
+            EXPECT_EQ(QApplication::focusWidget(), fenster.Tage);
+            EXPECT_EQ(SicherungsTage, 7);
+            test::eintippen(fenster.Tage, "9");
+            schließen();
+            EXPECT_FALSE(fenster.isVisible());
+            EXPECT_EQ(SicherungsTage, 9);
+        }
+    }
 }
 
 TEST_F(SicherheitskonzeptFenster, ListsTheBackupsAndRestoresTheChosenOne) {

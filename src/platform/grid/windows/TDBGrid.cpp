@@ -265,14 +265,13 @@ TDBGrid::TDBGrid(QWidget* parent)
                 Qt::UniqueConnection);
     });
     connect(model_, &GridModel::BeforeColUpdate, this, [this](int column, const QVariant& old, bool* cancel) {
+        checkTold_ = false;
         emit BeforeColUpdate(column, old, cancel);
-        if (!*cancel) return;
-        // A refused cell stays in editing with what was typed.
-        refused_ = {model_->index(int(model_->editRow()), column), model_->value(model_->editRow(), column).toString()};
-        QMetaObject::invokeMethod(this, [this] {
-            const RefusedCell refused = std::exchange(refused_, {});
-            if (!view_->editing() && !andereZelleOffen(view_)) reopenRefused(refused);
-        }, Qt::QueuedConnection);
+        const bool told = std::exchange(checkTold_, false);
+        if (*cancel) refuse(column, model_->value(model_->editRow(), column).toString(), told);
+    });
+    connect(model_, &GridModel::ValueRefused, this, [this](int column, const QVariant& typed) {
+        refuse(column, typed.toString(), errorTold_);
     });
     connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
         // A value the cell takes afterwards replaces the text it refused.
@@ -806,6 +805,15 @@ QString TDBGrid::currentCellText() const {
 
 bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 
+void TDBGrid::refuse(int column, const QString& typed, bool told) {
+    // A refused cell stays in editing with what was typed.
+    refused_ = {model_->index(int(model_->editRow()), column), typed, told};
+    QMetaObject::invokeMethod(this, [this] {
+        const RefusedCell refused = std::exchange(refused_, {});
+        if (!view_->editing() && !andereZelleOffen(view_)) reopenRefused(refused);
+    }, Qt::QueuedConnection);
+}
+
 void TDBGrid::reopenRefused(const RefusedCell& refused) {
     if (!refused.cell.isValid()) return;
     view_->setCurrentIndex(refused.cell);
@@ -818,16 +826,18 @@ bool TDBGrid::takeOpenCell() {
     // A refusal counts while its cell is still the one the user is in.
     if (!refused_.cell.isValid() || refused_.cell != view_->currentIndex()) return true;
     const RefusedCell refused = std::exchange(refused_, {});
-    const Column c = columnSet().columns.value(refused.cell.column());
-    // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
-    QString name = c.caption.isEmpty() ? c.dataField : c.caption;
-    name.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})")), QString());
-    name = name.simplified();
-    dialogs::message(refused.typed.trimmed().isEmpty()
-                         ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
-                         : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
-                               .arg(refused.typed.trimmed(), name),
-                     dialogs::Icon::Warning);
+    if (!refused.told) {
+        const Column c = columnSet().columns.value(refused.cell.column());
+        // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
+        QString name = c.caption.isEmpty() ? c.dataField : c.caption;
+        name.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})")), QString());
+        name = name.simplified();
+        dialogs::message(refused.typed.trimmed().isEmpty()
+                             ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
+                             : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
+                                   .arg(refused.typed.trimmed(), name),
+                         dialogs::Icon::Warning);
+    }
     // Opened after the box: an editor open under it would give up its text as the box takes the focus.
     reopenRefused(refused);
     if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
@@ -884,7 +894,8 @@ void TDBGrid::reportError(int dataError, const QString& text) {
     errorText_ = text;
     int response = 1;
     emit Error(dataError, &response);
-    if (response != 0) dialogs::message(text, dialogs::Icon::Warning);
+    errorTold_ = response != 0;
+    if (errorTold_) dialogs::message(text, dialogs::Icon::Warning);
 }
 
 // Keys the grid itself acts on when no handler took them: Del deletes, Esc drops the row's changes,

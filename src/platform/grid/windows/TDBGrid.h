@@ -141,10 +141,13 @@ public:
     // The row in edit holds changes not yet written.
     bool DataChanged() const { return model_->hasChanges(); }
     // Takes an open cell editor's text into the row in edit. A text the cell's check
-    // refuses, now or as the cell was left a moment ago, stays in the open cell with
-    // the focus and the user is told: whatever goes on must not take the value the
-    // cell held before for what was typed.
+    // or its field refuses, now or as the cell was left a moment ago, stays in the
+    // open cell with the focus and the user is told once: whatever goes on must not
+    // take the value the cell held before for what was typed.
     bool takeOpenCell();
+    // Said by a BeforeColUpdate handler that refuses the cell and has told the user
+    // why itself: the refusal is not told a second time.
+    void refusalTold() { checkTold_ = true; }
     // Takes an open cell editor's text (Cancelled when refused) and writes the row in edit.
     Outcome update();
     // Drops the changes of the row in edit (the stored values show again).
@@ -267,7 +270,10 @@ private:
     struct RefusedCell {
         QPersistentModelIndex cell;
         QString typed;
+        bool told = false; // by the check or the grid's error box
     };
+    // Keeps the refused text for the cell, which opens again with it once the editor is closed.
+    void refuse(int column, const QString& typed, bool told);
     void reopenRefused(const RefusedCell& refused);
 
     GridModel* model_;
@@ -291,6 +297,8 @@ private:
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
     RefusedCell refused_;
+    bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
+    bool errorTold_ = false;  // the last data error was shown
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     int springWidth_ = 0;      // the grid width the column widths were set for

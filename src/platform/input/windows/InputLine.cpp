@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -10,8 +11,41 @@
 
 namespace zarfin::input {
 
+// Ends a refusal's gesture at the user's next key or mouse press, wherever it goes.
+// Installed once the event that refused has been delivered: the press of the click
+// that took the focus reaches the application's filters only after the refusal.
+class GestureEnd final : public QObject {
+public:
+    GestureEnd(QObject* parent, std::function<void()> ended) : QObject(parent), ended_(std::move(ended)) {}
+    void start() {
+        QMetaObject::invokeMethod(this, [this] { qApp->installEventFilter(this); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            qApp->removeEventFilter(this);
+            ended_();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> ended_;
+};
+
 InputLine::InputLine(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] { dataChanged_ = true; });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        dataChanged_ = true;
+        // Typing again ends what a refusal stopped.
+        refusedJustNow_ = false;
+    });
 }
 
 void InputLine::clearValue() {
@@ -106,6 +140,13 @@ void InputLine::refuseTyped(const QString& message) {
     setFocus(Qt::OtherFocusReason);
     // After the focus change that brought us here has ended.
     QTimer::singleShot(0, this, [this] { selectAll(); });
+    markRefused();
+}
+
+void InputLine::markRefused() {
+    refusedJustNow_ = true;
+    if (!gestureEnd_) gestureEnd_ = new GestureEnd(this, [this] { refusedJustNow_ = false; });
+    gestureEnd_->start();
 }
 
 void InputLine::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace zarfin::input {
 
+class GestureEnd;
+
 class InputLine : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool DataChanged READ dataChanged WRITE setDataChanged)
@@ -31,6 +33,13 @@ public:
 
     // Empties the input (Null for numbers and dates).
     virtual void clearValue();
+    // Takes over what the user typed; false when it was refused. A text input takes
+    // its text as it stands.
+    virtual bool commit() { return true; }
+    // The input refused a typed text in the user's gesture still going on (the click
+    // whose press took the focus from it): what that gesture goes on to do stops here,
+    // without telling the user a second time.
+    bool refusedJustNow() const { return refusedJustNow_; }
 
     // Spin buttons (one step up or down) and a drop-down button at the right
     // edge inside the input; they do nothing while it is read-only.
@@ -61,6 +70,9 @@ protected:
     QString fieldName() const;
     // Tells the user why the typed text was refused and puts the focus back, the text selected.
     void refuseTyped(const QString& message);
+    // A typed text was refused (and told, by the input or by the window): refusedJustNow
+    // holds until the user's next key or mouse press or a new text typed.
+    void markRefused();
 
 private:
     void placeButtons();
@@ -71,6 +83,8 @@ private:
     int clearKey_ = Qt::Key_F8;
     int arrowExit_ = ArrowsInside;
     bool dataChanged_ = false;
+    bool refusedJustNow_ = false;
+    GestureEnd* gestureEnd_ = nullptr;
     std::function<int()> enterHandler_;
 };
 

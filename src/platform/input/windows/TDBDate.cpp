@@ -67,6 +67,7 @@ bool TDBDate::commit() {
     if (typed && (*typed < minimum_ || *typed > maximum_)) {
         showValue();
         emit invalidRange();
+        markRefused();
         return false;
     }
     if (typed != value_) setDataChanged(true);

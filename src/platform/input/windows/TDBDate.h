@@ -43,8 +43,7 @@ public:
     QFont calendarFont() const { return calendarFont_.value_or(font()); }
 
     void clearValue() override;
-    // Takes over what the user typed; false when it was refused.
-    bool commit();
+    bool commit() override;
 
 signals:
     void valueChanged();

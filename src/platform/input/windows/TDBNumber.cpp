@@ -76,6 +76,7 @@ bool TDBNumber::commit() {
     if (value && (*value < minimum_ || *value > maximum_)) {
         showValue();
         emit invalidRange();
+        markRefused();
         return false;
     }
     if (value != value_) setDataChanged(true);

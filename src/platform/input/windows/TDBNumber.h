@@ -37,8 +37,7 @@ public:
     double maximum() const { return maximum_; }
 
     void clearValue() override;
-    // Takes over what the user typed; false when it was refused.
-    bool commit();
+    bool commit() override;
     // The value the text now in the input stands for, read as commit reads it,
     // before it is taken over; none for an empty text or one commit refuses.
     std::optional<double> typedValue() const;
