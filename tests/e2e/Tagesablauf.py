@@ -200,6 +200,18 @@ def zeile_tippen(tabelle, zeile, artikel, menge):
     gui.settle()
 
 
+def f9_hält_an(w, erwartet, was):
+    """F9 in the window's edit: a message holding `erwartet` (`was` names it when
+    missing), OK, and the window still edits."""
+    gui.press("F9")
+    box = meldung()
+    prüfen(erwartet in box["text"], "F9 nennt %s nicht: %r" % (was, box))
+    gui.dismiss()
+    gui.settle()
+    prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
+           "das Fenster ist nach F9 nicht mehr in Bearbeitung")
+
+
 def einstellungen(ordner, werte):
     """Company settings as the settings dialogs store them (rows of Einstellungen)."""
     with firma(ordner) as db:
@@ -645,13 +657,7 @@ def f9_bei_unlesbarer_sonderpreiszelle(ordner):
         else:
             gui.press("ctrl+a")
             gui.press("BackSpace")
-        gui.press("F9")
-        box = meldung()
-        prüfen(erwartet in box["text"], "F9 nennt die unlesbare Zelle nicht: %r" % box)
-        gui.dismiss()
-        gui.settle()
-        prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
-               "der Kunde ist nach F9 nicht mehr in Bearbeitung")
+        f9_hält_an(w, erwartet, "die unlesbare Zelle")
         preis = wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'")
         prüfen(preis == 70, "der Sonderpreis ist %r statt 70" % preis)
     gui.click(knopf(w, "Abbruch"))
@@ -697,14 +703,7 @@ def zahlung_mit_f9_ohne_verlassen(ordner):
     knopf(w, "Speichern<F9>")
     gui.press("alt+2")
     feld = eingabe(w, "Zahlung", "Bar sofort")
-    gui.press("F9")
-    box = meldung()
-    prüfen("\"Bar sofort\" steht nicht in der Liste \"Zahlung\"" in box["text"],
-           "F9 meldet die nicht gelistete Zahlungsbedingung nicht: %r" % box)
-    gui.dismiss()
-    gui.settle()
-    prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
-           "der Kunde ist nach F9 nicht mehr in Bearbeitung")
+    f9_hält_an(w, "\"Bar sofort\" steht nicht in der Liste \"Zahlung\"", "die nicht gelistete Zahlungsbedingung")
     prüfen(gui.text(feld) == "Bar sofort", "die getippte Zahlungsbedingung ist weg: %r" % gui.text(feld))
     prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
     gui.click(knopf(w, "Abbruch"))
@@ -1511,14 +1510,7 @@ def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
     gui.click(zelle(tabelle, 0, "Liefer menge"))
     gui.type_text("2 x 5")
     for _ in range(2):
-        gui.press("F9")
-        box = meldung()
-        prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
-               "F9 nennt die Mengenzelle mit 2 x 5 nicht: %r" % box)
-        gui.dismiss()
-        gui.settle()
-        prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
-               "das Angebot ist nach F9 nicht mehr in Bearbeitung")
+        f9_hält_an(v, "\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c", "die Mengenzelle mit 2 x 5")
         mengen = wert(ordner, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr IN "
                               "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')")
         prüfen(mengen == ("2.0 3.0" if gespeichert else None), "gespeicherte Mengen nach F9 mit 2 x 5: %r" % mengen)
