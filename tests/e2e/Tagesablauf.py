@@ -221,11 +221,11 @@ def einstellungen(ordner, werte):
         db.execute("UPDATE Formulartexte SET SteuerNr = ? WHERE LfdNr = 1", ("143/123/45678",))
 
 
-def neues_angebot(v):
-    """"Neu", the kind "Angebot" and the customer 1 typed into the header."""
+def neuer_vorgang(v, art="Angebot"):
+    """"Neu", the kind (a quote unless named) and the customer 1 typed into the header."""
     gui.click(knopf(v, "Neu<F9>"))
     knopf(v, "Speichern<F9>")
-    eingabe(v, "Art", "Angebot")
+    eingabe(v, "Art", art)
     gui.press("Tab")
     eingabe(v, "Kunde", "1")
     gui.press("Tab")
@@ -1253,7 +1253,7 @@ def zeilenimport_vorbereiten(ordner, arbeit):
 def artikelimport_öffnen(v):
     """A new quotation and its line import dialog once the preview shows the
     file: the dialog and the file's rows."""
-    neues_angebot(v)
+    neuer_vorgang(v)
     gui.settle()
     gui.click(knopf(v, "Artikel-Import"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
@@ -1315,7 +1315,7 @@ def zeilenimport_utf16_und_mengen(v, ordner, arbeit):
     datei = os.path.join(arbeit, "shop.csv")
     with open(datei, "wb") as f:
         f.write(b"\xef\xbb\xbfNr;Menge;Text\r\n1;3;Gr\xfc\xdfe\r\n")
-    neues_angebot(v)
+    neuer_vorgang(v)
     gui.settle()
     gui.click(knopf(v, "Artikel-Import"))
     abgewiesen = meldung()
@@ -1426,12 +1426,7 @@ def gutschrift_ohne_zahlungsbedingungen(v, ordner, arbeit):
     bedingung = "Zahlbar innerhalb von 14 Tagen netto"
     with firma(ordner) as db:
         db.execute("UPDATE Kunden SET Zahlung = ? WHERE OPKontoNr = '1'", (bedingung,))
-    gui.click(knopf(v, "Neu<F9>"))
-    knopf(v, "Speichern<F9>")
-    eingabe(v, "Art", "Gutschrift")
-    gui.press("Tab")
-    eingabe(v, "Kunde", "1")
-    gui.press("Tab")
+    neuer_vorgang(v, "Gutschrift")
     zeile_tippen(gui.find("table", "Einzelpositionen", root=v), 0, "1", "1-")
     gui.click(knopf(v, "Speichern<F9>"))
     knopf(v, "Umwandeln")
@@ -1687,7 +1682,7 @@ def volle_platte(quelle, arbeit, ordner):
         programm = zweites_programm(c, datei, "program3")
         steuern(programm.pid)
         v = _vorgänge_öffnen()
-        neues_angebot(v)
+        neuer_vorgang(v)
         tabelle = gui.find("table", "Einzelpositionen", root=v)
         zeile_tippen(tabelle, 0, "1", "2")
         gui.press("Down")
@@ -1809,7 +1804,7 @@ def tag(quelle, arbeit):
     schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
     gui.click(gui.find("push button", "Vorgang"))
     v = fenster("Vorgänge bearbeiten", 30)
-    neues_angebot(v)
+    neuer_vorgang(v)
     tabelle = gui.find("table", "Einzelpositionen", root=v)
     zeile_tippen(tabelle, 0, "1", "2")
     gui.press("Down")
