@@ -432,14 +432,13 @@ Holder holderOf(const struct stat& file) {
     return holder;
 }
 
-// A link's own text, as it stands.
-QString linkText(const QByteArray& path) {
+} // namespace
+
+QString linkTextAt(int folder, const char* name) {
     QByteArray target(4096, '\0');
-    const ssize_t length = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
+    const ssize_t length = ::readlinkat(folder, name, target.data(), std::size_t(target.size()));
     return length < 0 ? QString() : QFile::decodeName(target.left(length));
 }
-
-} // namespace
 
 QString ownerAndRights(const struct stat& file) {
     const Holder holder = holderOf(file);
@@ -452,7 +451,7 @@ QString describeName(const QString& path) {
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0)
         return QStringLiteral("nicht vorhanden (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    return describeStat(info, S_ISLNK(info.st_mode) ? linkText(name) : QString());
+    return describeStat(info, S_ISLNK(info.st_mode) ? linkTextAt(AT_FDCWD, name.constData()) : QString());
 }
 
 QString describeStat(const struct stat& info, const QString& linkText) {

@@ -144,6 +144,9 @@ QString ownerAndRights(const struct stat& file);
 QString describeName(const QString& path);
 // The same for what `info` shows (`linkText`: what a link's name leads to).
 QString describeStat(const struct stat& info, const QString& linkText);
+// The text of the link `name` in the folder open on `folder` (AT_FDCWD: a path), or of
+// the link open on `folder` where `name` is empty (O_PATH|O_NOFOLLOW); empty where none.
+QString linkTextAt(int folder, const char* name);
 // The absolute `path` with the links on its way and of its last part followed, where
 // each link belongs to this user or to root. A link another user put into a folder
 // that both may write in is never followed: then empty, and `refused` names and

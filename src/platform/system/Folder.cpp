@@ -26,13 +26,6 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 // member of a folder both may write in is never followed.
 bool ownLink(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
-// The text of the link open on `fd` (O_PATH|O_NOFOLLOW), or of the link `name` in `folder`.
-QString linkTextAt(int folder, const char* name) {
-    QByteArray target(4096, '\0');
-    const ssize_t length = ::readlinkat(folder, name, target.data(), std::size_t(target.size()));
-    return length < 0 ? QString() : QFile::decodeName(target.left(length));
-}
-
 // One part of a path, never a path itself.
 bool plainName(const QString& name) {
     return !name.isEmpty() && !name.contains(u'/') && name != u"." && name != u"..";

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -39,12 +40,6 @@ bool groupOfOwnerAlone(const struct stat& info) {
 // Whether others may change what the name holds: a file's bytes, a folder's names.
 bool writableByOthers(const struct stat& info) {
     return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && !groupOfOwnerAlone(info));
-}
-
-QString linkTarget(const QByteArray& name) {
-    QByteArray target(4096, '\0');
-    const ssize_t length = ::readlink(name.constData(), target.data(), std::size_t(target.size()));
-    return length < 0 ? QString() : QFile::decodeName(target.left(length));
 }
 
 } // namespace
@@ -99,7 +94,7 @@ QString changeableByOthers(const QString& path) {
             return QStringLiteral("%1 gehört einem anderen Benutzer (%2).").arg(name, describeName(name));
         if (S_ISLNK(info.st_mode)) {
             if (++links > 40) return name + QStringLiteral(": zu viele symbolische Verknüpfungen");
-            const QString target = linkTarget(encoded);
+            const QString target = linkTextAt(AT_FDCWD, encoded.constData());
             if (target.startsWith(u'/')) {
                 folder = QStringLiteral("/");
                 ::lstat("/", &folderInfo);
