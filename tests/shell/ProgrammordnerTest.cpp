@@ -35,11 +35,18 @@ protected:
         marke = ordner->datei("geladen.txt");
     }
 
-    // b puts his plugin into `unterordner` (made where missing) below `wurzel`.
+    // b puts his plugin into `unterordner` (made where missing) below `wurzel`; its
+    // bytes are read first, as the build folder may be closed to b.
     void modulAblegen(const QString& wurzel, const QString& unterordner) {
+        QFile modul(QStringLiteral(ZARFIN_FREMDMODUL));
+        ASSERT_TRUE(modul.open(QIODevice::ReadOnly)) << modul.fileName().toStdString();
+        const QByteArray bytes = modul.readAll();
         test::AlsBenutzer als(benutzer->b, 002);
         ASSERT_TRUE(QDir(wurzel).mkpath(unterordner));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZARFIN_FREMDMODUL), wurzel + '/' + unterordner + "/libqfremd.so"));
+        QFile abgelegt(wurzel + '/' + unterordner + "/libqfremd.so");
+        ASSERT_TRUE(abgelegt.open(QIODevice::WriteOnly) && abgelegt.write(bytes) == bytes.size() &&
+                    abgelegt.setPermissions(abgelegt.permissions() | QFileDevice::ExeOwner))
+            << abgelegt.fileName().toStdString();
     }
 
     // a starts the program there and ends it once it has shown its main window and
