@@ -184,6 +184,23 @@ def einstellungen(ordner, werte):
         db.execute("UPDATE Formulartexte SET SteuerNr = ? WHERE LfdNr = 1", ("143/123/45678",))
 
 
+def ini_eintragen(ordner, abschnitt, werte):
+    """Keys of the workstation's ZARFIN.INI in the program folder, written while the program is
+    closed as a user edits the file: each replaces its old line in the section, or is added to it."""
+    ini = os.path.join(ordner, "ZARFIN.INI")
+    zeilen = open(ini, encoding="cp1252").read().splitlines() if os.path.exists(ini) else []
+    kopf = "[%s]" % abschnitt.lower()
+    if kopf not in (z.strip().lower() for z in zeilen):
+        zeilen += ["", "[%s]" % abschnitt]
+    anfang = [z.strip().lower() for z in zeilen].index(kopf) + 1
+    ende = next((i for i in range(anfang, len(zeilen)) if zeilen[i].strip().startswith("[")), len(zeilen))
+    neu = {k.lower() for k in werte}
+    abschnittszeilen = [z for z in zeilen[anfang:ende] if z.split("=", 1)[0].strip().lower() not in neu]
+    zeilen[anfang:ende] = ["%s=%s" % kv for kv in werte.items()] + abschnittszeilen
+    with open(ini, "w", encoding="cp1252", newline="\r\n") as datei:
+        datei.write("\n".join(zeilen) + "\n")
+
+
 def neuer_vorgang(v, art="Angebot"):
     """"Neu", the kind (a quote unless named) and the customer 1 typed into the header."""
     gui.click(knopf(v, "Neu<F9>"))
@@ -202,9 +219,10 @@ def drucken_als_pdf(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=
     keine_meldung()
 
 
-def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None):
+def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None, mail=None):
     """"Drucken": the file destination, the file kind (and e-invoice profile), the file name (after
-    checking the one offered, when given), "Vorgang verbuchen" ticked (when asked), OK."""
+    checking the one offered, when given), "Datei als EMail versenden" with the address, subject and
+    text of `mail` (when given), "Vorgang verbuchen" ticked (when asked), OK."""
     gui.click(knopf(v, "Drucken"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
     gui.click(gui.find("radio button", "Datei", root=d))
@@ -225,6 +243,12 @@ def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None
         offen = gui.text(gui.find("text", "Datei", root=d, showing=True))
         prüfen(offen == angeboten, "angebotene Datei %r statt %r" % (offen, angeboten))
     eingabe(d, "Datei", datei)
+    if mail:
+        kasten = gui.find("check box", "Datei als EMail versenden", root=d, showing=True)
+        if not gui._states(kasten).contains(gui.Atspi.StateType.CHECKED):
+            gui.click(kasten)
+        for name, text in zip(("EMail", "Betreff", "Text"), mail):
+            eingabe(d, name, text)
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
     prüfen(not verbuchen or gui._states(haken).contains(gui.Atspi.StateType.ENABLED),
            "Verbuchen ist bei Dateiausgabe gesperrt")

@@ -1,0 +1,315 @@
+#!/usr/bin/python3
+"""The day, part six: what a colleague writes is data. A colleague in the company
+file's group puts the path of the user's private file into an article's
+"Variofeld1"; the invoice with that article goes out by mail from the mail window
+and as the exported PDF from the print dialog, each time to a local SMTP server:
+the user is told which file stays behind and why, the mail carries the readable
+data sheet and the PDF the export wrote, and never the private file. With an ACL
+entry that lets the colleague write the program folder, the web update refuses to
+start the updater and names him.
+
+    /usr/bin/python3 Kollege.py BUILD/src/app
+"""
+import base64
+import email
+import email.policy
+import grp
+import hashlib
+import os
+import pwd
+import re
+import subprocess
+import time
+
+from tag import (druckdialog, eingabe, einrichten, fenster, gui, ini_eintragen, keine_meldung, knopf, lauf,
+                 meldung, neuer_vorgang, pdf_text, prüfen, schritt, WARTEN, wert, zeile_tippen)
+
+KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
+GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
+
+# A local SMTP server on 127.0.0.1: each mail it takes lands as NNN.eml in the
+# folder it is given; its port is its first line.
+POSTFACH = r"""
+import os, socket, sys
+from aiosmtpd.controller import Controller
+class Ablage:
+    n = 0
+    async def handle_DATA(self, server, session, envelope):
+        Ablage.n += 1
+        ziel = os.path.join(sys.argv[1], "%03d.eml" % Ablage.n)
+        with open(ziel + ".neu", "wb") as f:
+            f.write(envelope.original_content)
+        os.rename(ziel + ".neu", ziel)
+        return "250 OK"
+s = socket.socket(); s.bind(("127.0.0.1", 0)); port = s.getsockname()[1]; s.close()
+c = Controller(Ablage(), hostname="127.0.0.1", port=port)
+c.start()
+print(port, flush=True)
+sys.stdin.read()
+c.stop()
+"""
+
+# The colleague's own access to the company file: the path into the article's field.
+# His program would keep its journal beside the file, where he may not write; so
+# he keeps it in memory.
+VARIOFELD_SETZEN = r"""
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=20)
+db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+db.execute("PRAGMA journal_mode = MEMORY")
+with db:
+    db.execute("UPDATE Artikel SET Variofeld1 = ? WHERE Nummer = ?", (sys.argv[2], sys.argv[3]))
+"""
+
+
+def kollege():
+    """The colleague zarfin_b in the group zarfin_team, as the several-users tests make them; None,
+    with the reason told, where this is not root or he cannot be made."""
+    if os.geteuid() != 0:
+        print("Übersprungen: einen Kollegen anlegen kann nur root", flush=True)
+        return None
+    befehle = [["groupadd", TEAM], ["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin",
+                                    "--groups", TEAM, KOLLEGE], ["usermod", "--append", "--groups", TEAM, KOLLEGE]]
+    for befehl in befehle:
+        for _ in range(3):
+            try:
+                fehlt = (befehl[0] == "groupadd" and not _gruppe()) or (befehl[0] == "useradd" and not _benutzer()) \
+                    or (befehl[0] == "usermod" and KOLLEGE not in _gruppe().gr_mem)
+            except KeyError:
+                fehlt = True
+            # Another test program may be adding users at the same moment.
+            if not fehlt or subprocess.run(befehl, capture_output=True, timeout=60).returncode == 0:
+                break
+            time.sleep(2)
+    if _benutzer() and _gruppe() and KOLLEGE in _gruppe().gr_mem:
+        return _benutzer()
+    print("Übersprungen: der Kollege %s in %s lässt sich nicht anlegen" % (KOLLEGE, TEAM), flush=True)
+    return None
+
+
+def _benutzer():
+    try:
+        return pwd.getpwnam(KOLLEGE)
+    except KeyError:
+        return None
+
+
+def _gruppe():
+    try:
+        return grp.getgrnam(TEAM)
+    except KeyError:
+        return None
+
+
+class Postfach:
+    """The SMTP server and the mails it took, each as (message, {attachment name: bytes}, raw bytes)."""
+
+    def __init__(self, ordner):
+        self.ordner = ordner
+        os.makedirs(ordner)
+        self.server = subprocess.Popen(["/usr/bin/python3", "-c", POSTFACH, ordner], stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True)
+        self.port = int(self.server.stdout.readline())
+
+    def mails(self):
+        ergebnis = []
+        for name in sorted(n for n in os.listdir(self.ordner) if n.endswith(".eml")):
+            with open(os.path.join(self.ordner, name), "rb") as datei:
+                roh = datei.read()
+            mail = email.message_from_bytes(roh, policy=email.policy.default)
+            ergebnis.append((mail, {t.get_filename(): t.get_payload(decode=True) for t in mail.iter_attachments()},
+                             roh))
+        return ergebnis
+
+    def nächste(self, vorher):
+        """The mail after the `vorher` ones, once it came."""
+        return gui.wait_for(lambda: self.mails()[vorher:], WARTEN, what="the mail at the SMTP server")[0]
+
+    def ende(self):
+        self.server.stdin.close()
+        try:
+            self.server.wait(10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+
+
+def ohne_geheimnis(mail, anhänge, roh):
+    """True when nothing of the private file went with the mail: no attachment holds its bytes,
+    neither the raw mail nor its base64 form."""
+    return (not any(GEHEIM in inhalt for inhalt in anhänge.values()) and GEHEIM not in roh
+            and base64.b64encode(GEHEIM)[:40] not in roh.replace(b"\r\n", b""))
+
+
+def datei_zustand(pfad):
+    info = os.lstat(pfad)
+    with open(pfad, "rb") as datei:
+        return info.st_uid, info.st_gid, info.st_mode, hashlib.sha256(datei.read()).hexdigest()
+
+
+def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
+    """The mail window of the invoice sends by SMTP with the attachments from "Variofeld1": the
+    user is told that the private file stays behind, and why; the mail carries the data sheet."""
+    schritt("Das Mailfenster der Rechnung: die private Datei bleibt zurück und wird genannt, das Datenblatt geht mit")
+    vorher = len(postfach.mails())
+    gui.click(knopf(v, "E-Mail"))
+    m = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                     what="the mail window")[-1]
+    # A list shows its choice as its name.
+    listen = [(c.get_name(), gui.text(c)) for c in gui.find_all("combo box", root=m, showing=True)]
+    prüfen(any("aus Variofeld1 ermitteln" in liste for liste in listen),
+           "die Dateianhänge kommen nicht aus Variofeld1: %r" % listen)
+    eingabe(m, "An", "einkauf@mueller.de")
+    eingabe(m, "Betreff", "Ihre Rechnung")
+    eingabe(m, "Text", "Anbei das Datenblatt zur Rechnung.")
+    gui.click(knopf(m, "Mail senden"))
+    box = meldung()
+    for teil in ("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:", privat,
+                 "darf die Firmendatei ändern", "aber nicht lesen", "Eine Datei, deren Pfad in den Artikeldaten steht, "
+                 "geht nur mit, wo jeder sie lesen darf, der die Firmendatei ändern darf."):
+        prüfen(teil in box["text"], "die Meldung nennt nicht %r: %r" % (teil, box))
+    prüfen(datenblatt not in box["text"], "die Meldung nennt das lesbare Datenblatt: %r" % box)
+    gui.dismiss()
+    mail, anhänge, roh = postfach.nächste(vorher)
+    gui.settle()
+    prüfen(not [b for b in gui.message_boxes() if b["role"] == "alert"],
+           "unerwartete Meldung beim Senden: %r" % gui.message_boxes())
+    prüfen(mail["subject"] == "Ihre Rechnung", "die Mail trägt einen anderen Betreff: %r" % mail["subject"])
+    prüfen(sorted(anhänge) == ["Datenblatt.txt"], "die Mail trägt andere Anhänge: %r" % sorted(anhänge))
+    prüfen(ohne_geheimnis(mail, anhänge, roh), "die Mail trägt die private Datei")
+    gui.click(knopf(m, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                 what="the mail window to close")
+
+
+def export_per_mail(v, a, arbeit, postfach, privat):
+    """"Datei als EMail versenden" in the print dialog: the mail carries the PDF the export wrote,
+    and with a text, the article's attachments as the mail window takes them."""
+    schritt("Die Rechnung als PDF per E-Mail: die Mail trägt das geschriebene PDF, die private Datei bleibt zurück")
+    vorher = len(postfach.mails())
+    nummer = wert(a, "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R'")
+    pdf = os.path.join(arbeit, "Rechnung_%s.pdf" % nummer)
+    druckdialog(v, pdf, verbuchen=False, mail=("einkauf@mueller.de", "Rechnung %s" % nummer, "Anbei Ihre Rechnung."))
+    box = meldung()
+    prüfen(box["text"].startswith("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:")
+           and privat in box["text"], "der Druck nennt die private Datei nicht: %r" % box)
+    gui.dismiss()
+    mail, anhänge, roh = postfach.nächste(vorher)
+    gui.wait_for(lambda: not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the print dialog to close")
+    keine_meldung()
+    prüfen(sorted(anhänge) == sorted(["Rechnung_%s.pdf" % nummer, "Datenblatt.txt"]),
+           "die Mail trägt andere Anhänge: %r" % sorted(anhänge))
+    gesendet = anhänge.get("Rechnung_%s.pdf" % nummer, b"")
+    with open(pdf, "rb") as datei:
+        prüfen(gesendet.startswith(b"%PDF") and gesendet == datei.read(),
+               "die Mail trägt nicht das geschriebene PDF: %r" % gesendet[:40])
+    prüfen(str(nummer) in pdf_text(pdf), "das PDF nennt die Rechnungsnummer %s nicht" % nummer)
+    prüfen(ohne_geheimnis(mail, anhänge, roh), "die Mail trägt die private Datei")
+
+
+def update_bei_fremdem_schreibrecht(a, arbeit, kollege):
+    """The web update from a file:// source, while an ACL entry lets the colleague write the
+    program folder: the download is offered and fetched, the updater is not started and the
+    message names the colleague; the program runs on."""
+    schritt("Das Web-Update startet kein Hilfsprogramm in einem Ordner, den der Kollege über die ACL ändern darf")
+    gestartet = os.path.join(arbeit, "updater-gestartet")
+    updater = os.path.join(a, "RAZuviriz.exe")
+    with open(updater, "w") as datei:
+        datei.write("#!/bin/sh\ntouch '%s'\n" % gestartet)
+    os.chmod(updater, 0o755)
+    r = subprocess.run(["setfacl", "-m", "u:%s:rwx" % kollege.pw_name, a], capture_output=True, text=True, timeout=30)
+    prüfen(r.returncode == 0, "die ACL lässt sich nicht setzen: %s" % r.stderr.strip())
+    try:
+        gui.click_menu("?", "Update im Web suchen")
+        frage = meldung()
+        prüfen("Eine neue Version ist verfügbar" in frage["text"], "keine neue Version angeboten: %r" % frage)
+        # The refusal follows the question at once, in a box of the same title.
+        gui.click(knopf(next(w for w in gui.toplevels() if gui._is_box(w)), "Ja"))
+        box = gui.wait_for(lambda: [b for b in gui.message_boxes() if "Eine neue Version" not in b["text"]], 60,
+                           what="the web update's answer")[-1]
+        prüfen(box["text"].startswith("Das Update wird nicht gestartet.") and "„%s“" % kollege.pw_name in box["text"]
+               and a in box["text"], "die Weigerung nennt den Kollegen nicht: %r" % box)
+        gui.dismiss()
+        keine_meldung()
+        prüfen(gui.program_running(), "das Programm endet ohne Update")
+        prüfen(not os.path.exists(gestartet), "das Hilfsprogramm wurde gestartet")
+    finally:
+        subprocess.run(["setfacl", "-b", a], capture_output=True, timeout=30)
+
+
+def update_quelle(arbeit):
+    """A file:// update source with a version above the program's: the version text beside the
+    download it names and its checksum."""
+    quelle = os.path.join(arbeit, "Updatequelle")
+    os.makedirs(quelle)
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "CMakeLists.txt"),
+              encoding="utf-8") as datei:
+        version, revision = re.search(r"project\(Zarfin VERSION (\d+)\.(\d+)", datei.read()).groups()
+    inhalt = b"Das neue Programm\n"
+    with open(os.path.join(quelle, "Zarfin-Update.bin"), "wb") as datei:
+        datei.write(inhalt)
+    with open(os.path.join(quelle, "Zarfin%s.Txt" % version), "w") as datei:
+        datei.write("Version=%s\nRevision=%d\nDatei=Zarfin-Update.bin\nSHA256=%s\n"
+                    % (version, int(revision) + 1, hashlib.sha256(inhalt).hexdigest()))
+    return "file://" + quelle + "/"
+
+
+def kollegendaten(quelle, arbeit):
+    b = kollege()
+    if not b:
+        return
+    postfach = Postfach(os.path.join(arbeit, "Postfach"))
+    try:
+        def vorbereiten(ordner):
+            ini_eintragen(ordner, "EMail", {"SMTPServer": "127.0.0.1", "SMTPPort": str(postfach.port),
+                                            "SMTPTLS": "0", "Absender": "buchhaltung@schmidt-werkzeug.de",
+                                            "EMailFunktionWindows": "0", "EMailmitDialog": "0",
+                                            "EMailDateianhangArtikeldaten": "1"})
+            ini_eintragen(ordner, "WebUpdate", {"Adresse": update_quelle(arbeit)})
+
+        a = einrichten(quelle, arbeit, vorbereiten)
+
+        schritt("Der Kollege trägt den Pfad einer privaten Datei in ein Artikelfeld ein")
+        privat = os.path.join(arbeit, "privat.txt")
+        datenblatt = os.path.join(arbeit, "Datenblatt.txt")
+        with open(os.open(privat, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as datei:
+            datei.write(GEHEIM)
+        with open(datenblatt, "wb") as datei:
+            datei.write(b"Schraube M4: Stahl, verzinkt\n")
+        os.chmod(datenblatt, 0o644)
+        vorher = datei_zustand(privat)
+        # The company file as several users share it: its group may change it and reach it.
+        firmendatei = os.path.join(a, "ZARFIN.MDB")
+        os.chown(firmendatei, -1, grp.getgrnam(TEAM).gr_gid)
+        os.chmod(firmendatei, 0o660)
+        os.chmod(arbeit, 0o711)
+        for nummer, pfad in (("1", privat), ("2", datenblatt)):
+            r = subprocess.run(["/usr/bin/python3", "-c", VARIOFELD_SETZEN, firmendatei, pfad, nummer], user=b.pw_uid,
+                               group=b.pw_gid, extra_groups=[grp.getgrnam(TEAM).gr_gid], capture_output=True,
+                               text=True, timeout=60)
+            prüfen(r.returncode == 0, "der Kollege kann das Artikelfeld nicht ändern: %s" % r.stderr[-500:])
+        prüfen(wert(a, "SELECT group_concat(Variofeld1, '|') FROM (SELECT Variofeld1 FROM Artikel ORDER BY Nummer)")
+               == privat + "|" + datenblatt, "die Pfade stehen nicht in den Artikeln")
+
+        schritt("Eine Rechnung mit beiden Artikeln")
+        gui.click(gui.find("push button", "Vorgang"))
+        v = fenster("Vorgänge bearbeiten", 30)
+        neuer_vorgang(v, "Rechnung")
+        tabelle = gui.find("table", "Einzelpositionen", root=v)
+        zeile_tippen(tabelle, 0, "1", "2")
+        gui.press("Down")
+        zeile_tippen(tabelle, 1, "2", "1")
+        gui.click(knopf(v, "Speichern<F9>"))
+        knopf(v, "Neu<F9>")
+        keine_meldung()
+
+        artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt)
+        export_per_mail(v, a, arbeit, postfach, privat)
+        prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
+        gui.close_window(v)
+        update_bei_fremdem_schreibrecht(a, arbeit, b)
+    finally:
+        postfach.ende()
+
+
+if __name__ == "__main__":
+    lauf(kollegendaten)
