@@ -68,20 +68,16 @@ def kollege():
     if os.geteuid() != 0:
         print("Übersprungen: einen Kollegen anlegen kann nur root", flush=True)
         return None
-    befehle = [["groupadd", TEAM], ["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin",
-                                    "--groups", TEAM, KOLLEGE], ["usermod", "--append", "--groups", TEAM, KOLLEGE]]
-    for befehl in befehle:
+    for da, befehl in ((_gruppe, ["groupadd", TEAM]),
+                       (_benutzer, ["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin",
+                                    "--groups", TEAM, KOLLEGE]),
+                       (_im_team, ["usermod", "--append", "--groups", TEAM, KOLLEGE])):
+        # Another test program may be adding users at the same moment.
         for _ in range(3):
-            try:
-                fehlt = (befehl[0] == "groupadd" and not _gruppe()) or (befehl[0] == "useradd" and not _benutzer()) \
-                    or (befehl[0] == "usermod" and KOLLEGE not in _gruppe().gr_mem)
-            except KeyError:
-                fehlt = True
-            # Another test program may be adding users at the same moment.
-            if not fehlt or subprocess.run(befehl, capture_output=True, timeout=60).returncode == 0:
+            if da() or subprocess.run(befehl, capture_output=True, timeout=60).returncode == 0:
                 break
             time.sleep(2)
-    if _benutzer() and _gruppe() and KOLLEGE in _gruppe().gr_mem:
+    if _benutzer() and _im_team():
         return _benutzer()
     print("Übersprungen: der Kollege %s in %s lässt sich nicht anlegen" % (KOLLEGE, TEAM), flush=True)
     return None
@@ -99,6 +95,10 @@ def _gruppe():
         return grp.getgrnam(TEAM)
     except KeyError:
         return None
+
+
+def _im_team():
+    return bool(_gruppe()) and KOLLEGE in _gruppe().gr_mem
 
 
 class Postfach:
@@ -133,7 +133,7 @@ class Postfach:
             self.server.kill()
 
 
-def ohne_geheimnis(mail, anhänge, roh):
+def ohne_geheimnis(anhänge, roh):
     """True when nothing of the private file went with the mail: no attachment holds its bytes,
     neither the raw mail nor its base64 form."""
     return (not any(GEHEIM in inhalt for inhalt in anhänge.values()) and GEHEIM not in roh
@@ -175,7 +175,7 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
            "unerwartete Meldung beim Senden: %r" % gui.message_boxes())
     prüfen(mail["subject"] == "Ihre Rechnung", "die Mail trägt einen anderen Betreff: %r" % mail["subject"])
     prüfen(sorted(anhänge) == ["Datenblatt.txt"], "die Mail trägt andere Anhänge: %r" % sorted(anhänge))
-    prüfen(ohne_geheimnis(mail, anhänge, roh), "die Mail trägt die private Datei")
+    prüfen(ohne_geheimnis(anhänge, roh), "die Mail trägt die private Datei")
     gui.click(knopf(m, "Schließen"))
     gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
                  what="the mail window to close")
@@ -202,8 +202,10 @@ def export_per_mail(v, a, arbeit, postfach, privat):
     with open(pdf, "rb") as datei:
         prüfen(gesendet.startswith(b"%PDF") and gesendet == datei.read(),
                "die Mail trägt nicht das geschriebene PDF: %r" % gesendet[:40])
-    prüfen(str(nummer) in pdf_text(pdf), "das PDF nennt die Rechnungsnummer %s nicht" % nummer)
-    prüfen(ohne_geheimnis(mail, anhänge, roh), "die Mail trägt die private Datei")
+    text = " ".join(pdf_text(pdf).split())
+    prüfen(re.search(r"Rechnungsnummer: %s\b" % nummer, text), "das PDF nennt die Rechnungsnummer %s nicht: %r"
+           % (nummer, text[:500]))
+    prüfen(ohne_geheimnis(anhänge, roh), "die Mail trägt die private Datei")
 
 
 def update_bei_fremdem_schreibrecht(a, arbeit, kollege):
