@@ -21,8 +21,8 @@ import re
 import subprocess
 import time
 
-from tag import (druckdialog, eingabe, einrichten, fenster, gui, ini_eintragen, keine_meldung, knopf, lauf,
-                 meldung, neuer_vorgang, pdf_text, prüfen, schritt, WARTEN, wert, zeile_tippen)
+from tag import (druckdialog, eingabe, einrichten, fenster, gui, hinweisbox, ini_eintragen, keine_meldung, knopf,
+                 lauf, meldung, neuer_vorgang, pdf_text, prüfen, schritt, WARTEN, wert, zeile_tippen)
 
 KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
@@ -162,7 +162,7 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
     eingabe(m, "Betreff", "Ihre Rechnung")
     eingabe(m, "Text", "Anbei das Datenblatt zur Rechnung.")
     gui.click(knopf(m, "Mail senden"))
-    box = meldung()
+    box = hinweisbox()
     for teil in ("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:", privat,
                  "darf die Firmendatei ändern", "aber nicht lesen", "Eine Datei, deren Pfad in den Artikeldaten steht, "
                  "geht nur mit, wo jeder sie lesen darf, der die Firmendatei ändern darf."):
@@ -189,7 +189,7 @@ def export_per_mail(v, a, arbeit, postfach, privat):
     nummer = wert(a, "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R'")
     pdf = os.path.join(arbeit, "Rechnung_%s.pdf" % nummer)
     druckdialog(v, pdf, verbuchen=False, mail=("einkauf@mueller.de", "Rechnung %s" % nummer, "Anbei Ihre Rechnung."))
-    box = meldung()
+    box = hinweisbox()
     prüfen(box["text"].startswith("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:")
            and privat in box["text"], "der Druck nennt die private Datei nicht: %r" % box)
     gui.dismiss()
