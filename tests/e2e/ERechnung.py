@@ -13,8 +13,7 @@ import os
 import subprocess
 
 from tag import (druckdialog, drucken_als_pdf, eingabe, einrichten, einstellungen, fenster, firma, gui, hinweisbox,
-                 keine_meldung, knopf, kunde_öffnen, lauf, neuer_vorgang, prüfen, schritt, WARTEN, wert, zeile_tippen,
-                 zeilen, zelle)
+                 keine_meldung, knopf, kunde_öffnen, lauf, prüfen, rechnung_anlegen, schritt, WARTEN, wert, zeilen, zelle)
 
 
 def amtlich_prüfen(xml, profil):
@@ -263,16 +262,7 @@ def erechnung(quelle, arbeit):
     a = einrichten(quelle, arbeit)
 
     schritt("Eine Rechnung, Zeile für Zeile nach Artikelnummer")
-    gui.click(gui.find("push button", "Vorgang"))
-    v = fenster("Vorgänge bearbeiten", 30)
-    neuer_vorgang(v, "Rechnung")
-    tabelle = gui.find("table", "Einzelpositionen", root=v)
-    zeile_tippen(tabelle, 0, "1", "2")
-    gui.press("Down")
-    zeile_tippen(tabelle, 1, "2", "3")
-    gui.click(knopf(v, "Speichern<F9>"))
-    knopf(v, "Neu<F9>")
-    keine_meldung()
+    v = rechnung_anlegen(["2", "3"])
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'R'") == 398.5, "Rechnung nicht gespeichert")
 
     xrechnung_in_neuer_firma(v, a, arbeit)

@@ -15,39 +15,19 @@ import email
 import email.policy
 import grp
 import hashlib
+import mailbox
 import os
 import pwd
 import re
+import socket
 import subprocess
 import time
 
-from tag import (druckdialog, eingabe, einrichten, fenster, gui, hinweisbox, ini_eintragen, keine_meldung, knopf,
-                 lauf, meldung, neuer_vorgang, pdf_text, prüfen, schritt, WARTEN, wert, zeile_tippen)
+from tag import (druckdialog, eingabe, einrichten, gui, hinweisbox, ini_eintragen, keine_meldung, knopf, lauf, meldung,
+                 pdf_text, prüfen, rechnung_anlegen, schritt, WARTEN, wert)
 
 KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
-
-# A local SMTP server on 127.0.0.1: each mail it takes lands as NNN.eml in the
-# folder it is given; its port is its first line.
-POSTFACH = r"""
-import os, socket, sys
-from aiosmtpd.controller import Controller
-class Ablage:
-    n = 0
-    async def handle_DATA(self, server, session, envelope):
-        Ablage.n += 1
-        ziel = os.path.join(sys.argv[1], "%03d.eml" % Ablage.n)
-        with open(ziel + ".neu", "wb") as f:
-            f.write(envelope.original_content)
-        os.rename(ziel + ".neu", ziel)
-        return "250 OK"
-s = socket.socket(); s.bind(("127.0.0.1", 0)); port = s.getsockname()[1]; s.close()
-c = Controller(Ablage(), hostname="127.0.0.1", port=port)
-c.start()
-print(port, flush=True)
-sys.stdin.read()
-c.stop()
-"""
 
 # The colleague's own access to the company file: the path into the article's field.
 # His program would keep its journal beside the file, where he may not write; so
@@ -102,31 +82,38 @@ def _im_team():
 
 
 class Postfach:
-    """The SMTP server and the mails it took, each as (message, {attachment name: bytes}, raw bytes)."""
+    """A local SMTP server on 127.0.0.1 (aiosmtpd's own, python3-aiosmtpd) that keeps every mail
+    in a Maildir; the mails as (message, {attachment name: bytes}, raw bytes)."""
 
     def __init__(self, ordner):
         self.ordner = ordner
-        os.makedirs(ordner)
-        self.server = subprocess.Popen(["/usr/bin/python3", "-c", POSTFACH, ordner], stdin=subprocess.PIPE,
-                                       stdout=subprocess.PIPE, text=True)
-        self.port = int(self.server.stdout.readline())
+        with socket.socket() as frei:
+            frei.bind(("127.0.0.1", 0))
+            self.port = frei.getsockname()[1]
+        self.server = subprocess.Popen(["/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:%d" % self.port,
+                                        "-c", "aiosmtpd.handlers.Mailbox", ordner], stdout=subprocess.DEVNULL)
+        gui.wait_for(self._hört, WARTEN, what="the SMTP server")
 
-    def mails(self):
-        ergebnis = []
-        for name in sorted(n for n in os.listdir(self.ordner) if n.endswith(".eml")):
-            with open(os.path.join(self.ordner, name), "rb") as datei:
-                roh = datei.read()
-            mail = email.message_from_bytes(roh, policy=email.policy.default)
-            ergebnis.append((mail, {t.get_filename(): t.get_payload(decode=True) for t in mail.iter_attachments()},
-                             roh))
-        return ergebnis
+    def _hört(self):
+        try:
+            socket.create_connection(("127.0.0.1", self.port), 1).close()
+            return True
+        except OSError:
+            return False
 
-    def nächste(self, vorher):
-        """The mail after the `vorher` ones, once it came."""
-        return gui.wait_for(lambda: self.mails()[vorher:], WARTEN, what="the mail at the SMTP server")[0]
+    def schlüssel(self):
+        return set(mailbox.Maildir(self.ordner, create=False).keys())
+
+    def nächste(self, bekannt):
+        """The mail that came besides the `bekannt` ones, once it came."""
+        fach = mailbox.Maildir(self.ordner, create=False)
+        neu = gui.wait_for(lambda: sorted(set(fach.keys()) - bekannt), WARTEN, what="the mail at the SMTP server")
+        roh = fach.get_bytes(neu[0])
+        mail = email.message_from_bytes(roh, policy=email.policy.default)
+        return mail, {t.get_filename(): t.get_payload(decode=True) for t in mail.iter_attachments()}, roh
 
     def ende(self):
-        self.server.stdin.close()
+        self.server.terminate()
         try:
             self.server.wait(10)
         except subprocess.TimeoutExpired:
@@ -150,7 +137,7 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
     """The mail window of the invoice sends by SMTP with the attachments from "Variofeld1": the
     user is told that the private file stays behind, and why; the mail carries the data sheet."""
     schritt("Das Mailfenster der Rechnung: die private Datei bleibt zurück und wird genannt, das Datenblatt geht mit")
-    vorher = len(postfach.mails())
+    bekannt = postfach.schlüssel()
     gui.click(knopf(v, "E-Mail"))
     m = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
                      what="the mail window")[-1]
@@ -169,7 +156,7 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
         prüfen(teil in box["text"], "die Meldung nennt nicht %r: %r" % (teil, box))
     prüfen(datenblatt not in box["text"], "die Meldung nennt das lesbare Datenblatt: %r" % box)
     gui.dismiss()
-    mail, anhänge, roh = postfach.nächste(vorher)
+    mail, anhänge, roh = postfach.nächste(bekannt)
     gui.settle()
     prüfen(not [b for b in gui.message_boxes() if b["role"] == "alert"],
            "unerwartete Meldung beim Senden: %r" % gui.message_boxes())
@@ -185,7 +172,7 @@ def export_per_mail(v, a, arbeit, postfach, privat):
     """"Datei als EMail versenden" in the print dialog: the mail carries the PDF the export wrote,
     and with a text, the article's attachments as the mail window takes them."""
     schritt("Die Rechnung als PDF per E-Mail: die Mail trägt das geschriebene PDF, die private Datei bleibt zurück")
-    vorher = len(postfach.mails())
+    bekannt = postfach.schlüssel()
     nummer = wert(a, "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R'")
     pdf = os.path.join(arbeit, "Rechnung_%s.pdf" % nummer)
     druckdialog(v, pdf, verbuchen=False, mail=("einkauf@mueller.de", "Rechnung %s" % nummer, "Anbei Ihre Rechnung."))
@@ -193,7 +180,7 @@ def export_per_mail(v, a, arbeit, postfach, privat):
     prüfen(box["text"].startswith("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:")
            and privat in box["text"], "der Druck nennt die private Datei nicht: %r" % box)
     gui.dismiss()
-    mail, anhänge, roh = postfach.nächste(vorher)
+    mail, anhänge, roh = postfach.nächste(bekannt)
     gui.wait_for(lambda: not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the print dialog to close")
     keine_meldung()
     prüfen(sorted(anhänge) == sorted(["Rechnung_%s.pdf" % nummer, "Datenblatt.txt"]),
@@ -293,16 +280,7 @@ def kollegendaten(quelle, arbeit):
                == privat + "|" + datenblatt, "die Pfade stehen nicht in den Artikeln")
 
         schritt("Eine Rechnung mit beiden Artikeln")
-        gui.click(gui.find("push button", "Vorgang"))
-        v = fenster("Vorgänge bearbeiten", 30)
-        neuer_vorgang(v, "Rechnung")
-        tabelle = gui.find("table", "Einzelpositionen", root=v)
-        zeile_tippen(tabelle, 0, "1", "2")
-        gui.press("Down")
-        zeile_tippen(tabelle, 1, "2", "1")
-        gui.click(knopf(v, "Speichern<F9>"))
-        knopf(v, "Neu<F9>")
-        keine_meldung()
+        v = rechnung_anlegen(["2", "1"])
 
         artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt)
         export_per_mail(v, a, arbeit, postfach, privat)

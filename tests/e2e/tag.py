@@ -163,6 +163,23 @@ def zeile_tippen(tabelle, zeile, artikel, menge):
     gui.settle()
 
 
+def rechnung_anlegen(mengen):
+    """The transaction window with a new invoice to customer 1, typed line by line: the articles
+    1, 2, ... with the quantities `mengen`, then saved. Returns the window."""
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    neuer_vorgang(v, "Rechnung")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    for zeile, menge in enumerate(mengen):
+        if zeile:
+            gui.press("Down")
+        zeile_tippen(tabelle, zeile, str(zeile + 1), menge)
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    return v
+
+
 def f9_hält_an(w, erwartet, was):
     """F9 in the window's edit: a message holding `erwartet` (`was` names it when
     missing), OK, and the window still edits."""
