@@ -23,8 +23,8 @@ import socket
 import subprocess
 import time
 
-from tag import (druckdialog, eingabe, einrichten, gui, hinweisbox, ini_eintragen, keine_meldung, knopf, lauf, meldung,
-                 pdf_text, prüfen, rechnung_anlegen, schritt, WARTEN, wert)
+from tag import (druckdialog, eingabe, einrichten, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung, pdf_text,
+                 prüfen, rechnung_anlegen, schritt, WARTEN, wert)
 
 KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
@@ -104,11 +104,13 @@ class Postfach:
     def schlüssel(self):
         return set(mailbox.Maildir(self.ordner, create=False).keys())
 
+    def neue(self, bekannt):
+        return sorted(self.schlüssel() - bekannt)
+
     def nächste(self, bekannt):
         """The mail that came besides the `bekannt` ones, once it came."""
-        fach = mailbox.Maildir(self.ordner, create=False)
-        neu = gui.wait_for(lambda: sorted(set(fach.keys()) - bekannt), WARTEN, what="the mail at the SMTP server")
-        roh = fach.get_bytes(neu[0])
+        neu = gui.wait_for(lambda: self.neue(bekannt), WARTEN, what="the mail at the SMTP server")
+        roh = mailbox.Maildir(self.ordner, create=False).get_bytes(neu[0])
         mail = email.message_from_bytes(roh, policy=email.policy.default)
         return mail, {t.get_filename(): t.get_payload(decode=True) for t in mail.iter_attachments()}, roh
 
@@ -118,6 +120,15 @@ class Postfach:
             self.server.wait(10)
         except subprocess.TimeoutExpired:
             self.server.kill()
+
+
+def warnung_vor_dem_versand(postfach, bekannt):
+    """The message box that comes before the mail goes out; None where the mail came without one."""
+    def warnungen():
+        return [b for b in gui.message_boxes() if b["role"] == "alert"]
+
+    gui.wait_for(lambda: warnungen() or postfach.neue(bekannt), WARTEN, what="a message box or the mail")
+    return (warnungen() or [None])[-1]
 
 
 def ohne_geheimnis(anhänge, roh):
@@ -149,13 +160,15 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
     eingabe(m, "Betreff", "Ihre Rechnung")
     eingabe(m, "Text", "Anbei das Datenblatt zur Rechnung.")
     gui.click(knopf(m, "Mail senden"))
-    box = hinweisbox()
-    for teil in ("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:", privat,
-                 "darf die Firmendatei ändern", "aber nicht lesen", "Eine Datei, deren Pfad in den Artikeldaten steht, "
-                 "geht nur mit, wo jeder sie lesen darf, der die Firmendatei ändern darf."):
-        prüfen(teil in box["text"], "die Meldung nennt nicht %r: %r" % (teil, box))
-    prüfen(datenblatt not in box["text"], "die Meldung nennt das lesbare Datenblatt: %r" % box)
-    gui.dismiss()
+    box = warnung_vor_dem_versand(postfach, bekannt)
+    prüfen(box, "die Mail geht ohne ein Wort zur privaten Datei")
+    if box:
+        for teil in ("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:", privat,
+                     "darf die Firmendatei ändern", "aber nicht lesen", "Eine Datei, deren Pfad in den Artikeldaten "
+                     "steht, geht nur mit, wo jeder sie lesen darf, der die Firmendatei ändern darf."):
+            prüfen(teil in box["text"], "die Meldung nennt nicht %r: %r" % (teil, box))
+        prüfen(datenblatt not in box["text"], "die Meldung nennt das lesbare Datenblatt: %r" % box)
+        gui.dismiss()
     mail, anhänge, roh = postfach.nächste(bekannt)
     gui.settle()
     prüfen(not [b for b in gui.message_boxes() if b["role"] == "alert"],
@@ -176,10 +189,11 @@ def export_per_mail(v, a, arbeit, postfach, privat):
     nummer = wert(a, "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R'")
     pdf = os.path.join(arbeit, "Rechnung_%s.pdf" % nummer)
     druckdialog(v, pdf, verbuchen=False, mail=("einkauf@mueller.de", "Rechnung %s" % nummer, "Anbei Ihre Rechnung."))
-    box = hinweisbox()
-    prüfen(box["text"].startswith("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:")
+    box = warnung_vor_dem_versand(postfach, bekannt)
+    prüfen(box and box["text"].startswith("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:")
            and privat in box["text"], "der Druck nennt die private Datei nicht: %r" % box)
-    gui.dismiss()
+    if box:
+        gui.dismiss()
     mail, anhänge, roh = postfach.nächste(bekannt)
     gui.wait_for(lambda: not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the print dialog to close")
     keine_meldung()
