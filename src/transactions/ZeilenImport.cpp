@@ -300,9 +300,12 @@ QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& 
 
 ImportMenge ImportMengeLesen(const QString& Text) {
     // A sign before the number or a minus after it (as bookkeeping programs write
-    // returns: "2,000-"), blanks only as thousands groups ("1 000,5"), then at most a unit.
-    static const QRegularExpression menge(QStringLiteral(
-        "^\\s*([+-]?)\\s*([.,]*\\d[\\d.,]*(?:[ \\t]\\d{3}(?!\\d)[\\d.,]*)*)([eE][+-]?\\d+)?(\\s*-)?\\s*(.*?)\\s*$"),
+    // returns: "2,000-"), blanks only as thousands groups ("1 000,5"), dashes for
+    // the decimals ("5,-" is 5), then at most a unit, apart by a blank (a
+    // non-breaking one too) or touching the number.
+    static const QRegularExpression menge(
+        QStringLiteral("^\\s*([+-]?)\\s*([.,]*\\d[\\d.,]*(?:[ \\t]\\d{3}(?!\\d)[\\d.,]*)*)"
+                       "(?:(?<=[.,])[-\\x{2013}\\x{2014}]{1,2}(?!\\d))?([eE][+-]?\\d+)?(\\s*-)?[\\s\\x{A0}\\x{202F}]*(.*?)\\s*$"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression einheit(QStringLiteral("^(?:\\p{L}+[²³]?\\.?|[kcdm]?m[23]\\.?)$"));
     if (Text.trimmed().isEmpty()) return {};
