@@ -11,6 +11,7 @@
 #include "support/Lesefehler.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
+#include "transactions/VorgangKopieren.h"
 
 #include <QDate>
 #include <QDir>
@@ -356,6 +357,45 @@ TEST_F(Cii, GutschriftOhneZahlungsbedingungenUndFaelligkeit) {
     const QByteArray rechnung = xml(fall("zwei_saetze").Nummer, "2.1 EN 16931");
     EXPECT_FALSE(XmlWert(rechnung, "ram:SpecifiedTradePaymentTerms/ram:Description").isEmpty());
     EXPECT_FALSE(XmlWert(rechnung, "ram:DueDateDateTime/udt:DateTimeString").isEmpty());
+}
+
+// An invoice with payment terms typed by hand (the customer has none stored)
+// converted into a credit note: the terms the conversion copied are taken over
+// as the customer's are and appear nowhere in its XML; a refund text typed
+// into the credit note stays. Each XML passes the official rules.
+TEST_F(Cii, GutschriftAusRechnungOhneIhreZahlungsbedingungen) {
+    musterAnlegen();
+    const Musterrechnung& rechnung = fall("zwei_saetze");
+    const Mustereinstellungen einstellungen(rechnung);
+    HauptDatenbank.Execute("UPDATE Kunden SET Zahlung = Null", jet::dbFailOnError);
+    HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = 'Zahlbar innerhalb von 14 Tagen netto' WHERE Nummer = ?",
+                           jet::dbFailOnError, {rechnung.Nummer});
+    bool negieren = false;
+    const Vorgangsanlage gutschrift = VorgangUmwandeln(rechnung.Nummer, negieren, 5, Berechnungseinstellungen{});
+    ASSERT_NE(gutschrift.nummer, 0) << gutschrift.meldung.toStdString();
+    const struct {
+        const char* zahlung; // Null: as the conversion copied it
+        const char* information;
+    } fälle[] = {{nullptr, ""}, {"Der Betrag wird per Überweisung erstattet", "Der Betrag wird per Überweisung erstattet"}};
+    for (const auto& f : fälle) {
+        if (f.zahlung)
+            HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = ? WHERE Nummer = ?", jet::dbFailOnError,
+                                   {QString::fromUtf8(f.zahlung), gutschrift.nummer});
+        for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+            const QByteArray x = xml(gutschrift.nummer, version);
+            const std::string name = std::string(f.zahlung ? f.zahlung : "kopiert") + " / " + version;
+            EXPECT_EQ(XmlWert(x, "rsm:ExchangedDocument/ram:TypeCode"), "381") << name;
+            EXPECT_FALSE(x.contains("Zahlbar")) << name;
+            EXPECT_EQ(XmlWert(x, "ram:SpecifiedTradeSettlementPaymentMeans/ram:Information"),
+                      QString::fromUtf8(f.information)) << name;
+            dir.write("gutschrift.xml", x);
+            if (const auto urteil = AmtlichUrteilen(dir.file("gutschrift.xml"), prüfprofil)) {
+                EXPECT_TRUE(urteil->bestanden) << name << "\n" << urteil->ausgabe.toStdString();
+            }
+        }
+    }
+    // The invoice keeps its terms.
+    EXPECT_TRUE(xml(rechnung.Nummer, "2.1 EN 16931").contains("Zahlbar innerhalb von 14 Tagen netto"));
 }
 
 // Without the customer's own business process XRechnung names plain invoicing.
