@@ -8,7 +8,6 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
-#include "platform/system/CodePage.h"
 #include "platform/tablefile/TableFile.h"
 
 #include <QFileInfo>
@@ -341,10 +340,8 @@ QString ZeilenExportDateiname(const QString& Pfad) {
 
 Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text) {
     // An article number that would come back with "?" for its letters is no export.
-    system::CodePageLoss verlust;
-    const QStringList zeilen = Text.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < zeilen.size(); ++i) verlust.noteRow(i + 1, {zeilen[i]});
-    if (verlust.rows > 0) return Ergebnis::fehlgeschlagen(system::codePageLossMessage(Pfad, verlust));
+    if (const QString verlust = AnsiVerlustMeldung(Pfad, Text); !verlust.isEmpty())
+        return Ergebnis::fehlgeschlagen(verlust);
     if (!DateiErsetzenErlaubt(Pfad)) return Ergebnis::abgebrochen();
     if (DateiSchreiben(DateisystemPfad(Pfad), Text)) return Ergebnis::erledigt();
     return Ergebnis::fehlgeschlagen(QStringLiteral("Die Exportdatei konnte nicht gespeichert werden."), Pfad);
