@@ -87,9 +87,9 @@ bool istAnrede(const QString& zeile) {
 
 // A line that begins with its postcode ("10115 Berlin"), or with a postal prefix
 // and "-" before it ("D-10115 Berlin", "GB-SW1A 1AA London"; letters first only
-// behind a prefix that names a country), or with a prefix in capitals and a
-// blank ("A 1010 Wien", "PL 00-950 Warszawa"); never a street that ends with its
-// number. A prefix that names no country leaves the country unknown.
+// behind a prefix that names a country), or with a prefix in capitals that names
+// a country and a blank ("A 1010 Wien", "PL 00-950 Warszawa"; "VLT 1117" is a
+// postcode); never a street that ends with its number.
 struct PlzAnfang {
     bool gefunden = false;
     QString präfix;
@@ -102,7 +102,8 @@ PlzAnfang plzAnfang(const QString& zeile) {
     const QRegularExpressionMatch m = anfang.match(zeile);
     if (!m.hasMatch()) return {};
     const QString präfix = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
-    if (!m.captured(3).isEmpty() && kürzelLand(präfix).isEmpty()) return {};
+    // Letters before the digits, and a prefix before a blank, only where it names a country.
+    if ((!m.captured(3).isEmpty() || m.hasCaptured(2)) && kürzelLand(präfix).isEmpty()) return {};
     return {true, präfix, m.capturedStart(3)};
 }
 

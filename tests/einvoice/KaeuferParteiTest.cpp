@@ -51,13 +51,13 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"Müller GmbH", "Postfach 10 20 30", "", ""}, {"Müller GmbH", "Postfach 10 20 30", "", "", "", "DE"}},
         {{"A", "B", "Berlin 10115", ""}, {"A", "B", "Berlin 10115", "", "", "DE"}},
         {{"Müller GmbH", "", "", ""}, {"Müller GmbH", "", "", "", "", "DE"}},
-        // A prefix in capitals before a blank is read as before "-"; one that names no country asks.
+        // A prefix in capitals before a blank is read as before "-" where it names a country.
         {{"A", "B", "PL 00-950 Warszawa", ""}, {"A", "B", "", "00-950", "Warszawa", "PL"}},
         {{"A", "B", "A 1010 Wien", ""}, {"A", "B", "", "1010", "Wien", "AT"}},
         {{"A", "B", "D 10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
         {{"A", "B", "CH  8001 Zürich", ""}, {"A", "B", "", "8001", "Zürich", "CH"}},
         {{"A", "B", "GB SW1A 1AA London", ""}, {"A", "B", "", "SW1A 1AA", "London", "GB"}},
-        {{"A", "B", "XY 1234 Irgendwo", ""}, {"A", "B", "", "1234", "Irgendwo", ""}},
+        {{"A", "B", "XY 1234 Irgendwo", ""}, {"A", "B", "XY 1234 Irgendwo", "", "", "DE"}},
         {{"A", "Am 5", "10115 Berlin", ""}, {"A", "Am 5", "", "10115", "Berlin", "DE"}},
         // A line below the city that names no country is an address line.
         {{"A", "Ring 1", "10115 Berlin", "z. Hd. Herrn Meier"}, {"A", "Ring 1", "z. Hd. Herrn Meier", "10115", "Berlin", "DE"}},
