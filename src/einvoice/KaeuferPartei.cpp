@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <array>
 
 namespace zarfin {
 
@@ -226,7 +227,10 @@ QString Käuferanschrift::Zusammenfassung() const {
 
 Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     Käuferanschrift a;
-    const auto zeile = [&](int n) { return Kunde.text("Adresse" + QString::number(n)).trimmed(); };
+    // Each line read once: the rule looks at most lines several times.
+    std::array<QString, 6> zeilen;
+    for (int n = 1; n <= 5; ++n) zeilen[n] = Kunde.text("Adresse" + QString::number(n)).trimmed();
+    const auto zeile = [&](int n) -> const QString& { return zeilen[n]; };
     // Stored addresses greet on line 1 ("Firma", "Hr.") and name on line 2;
     // others name on line 1.
     const int nameZeile = zeile(1).isEmpty() || istAnrede(zeile(1)) ? 2 : 1;
