@@ -1,9 +1,11 @@
 // The rules that read what users write, per call, as a painted table cell or an
 // e-invoice's buyer calls them: readNumber over typed numbers and the buyer's
 // address from a customer's free address lines (KäuferanschriftErmitteln, over
-// a company file holding its settings). Prints nanoseconds per call; under
-// callgrind with --toggle-collect on either function the instructions per
-// call are its Ir divided by the calls given as the first argument.
+// a company file holding its settings), as many calls as the first argument
+// says (10,000). Prints nanoseconds per call. Instructions per call: run it
+// under callgrind with 1,000 and 3,000 calls and divide the difference of a
+// function's inclusive Ir (callgrind_annotate --inclusive=yes) by 2,000, which
+// leaves out what its first call sets up once.
 #include "database/HauptDatenbank.h"
 #include "database/SchemaObjects.h"
 #include "einvoice/Feldwerte.h"
