@@ -96,24 +96,6 @@ bool shareAsNew(int fd, const Folder& folder);
 // (that file's, or where none stands, its folder's), for the system's `error`.
 QString unsharedReason(const QString& file, const QString& reference, int error);
 
-// Opens `path` with `flags` only where it names a regular file of this user with
-// no other name (no link is followed): what this process made there itself and
-// nobody can have swapped for a file of someone else. -1 with errno otherwise.
-int openOwnFile(const QString& path, int flags);
-// Gives the file at `path`, a file this process made by a library that keeps its
-// descriptor to itself, the access of `reference` (as shareLike() gives it to a
-// file not just made), where it is a regular file of this user's with no other
-// name: never what another user put under that name since. Empty when done, else
-// why not (German).
-QString shareOwnFile(const QString& path, const QString& reference);
-// Opens the file at `path`, which several users append to (a log), for appending:
-// without following a link, only where it is a regular file with no other name.
-// Where it is missing it is made with O_EXCL and shared as a new file of its
-// folder (*made is then true); one that cannot take that access stays its
-// owner's, and *unshared says why. -1 with errno (EPERM for a name that is no
-// such file) otherwise.
-int openToAppend(const QString& path, bool* made, QString* unshared);
-
 // Opens `path` for reading where it names a regular file: a link is followed only
 // where trustedTarget() follows it, and a pipe or device there is never waited on.
 // -1 with errno otherwise: ENOENT where nothing stands there, else (EPERM for a link
@@ -131,6 +113,14 @@ bool openToRead(QFile& file, const QString& path, QString* refused);
 bool readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* refused);
 // Why a file of `size` bytes beyond `limit` is not read (German), for a reader that streams it.
 QString tooLargeToRead(const QString& path, qint64 size, qint64 limit);
+
+// Whose files and links the program trusts: this user's, root's and the company
+// file's owner's (setCompanyFile()). Any other member of a folder's group may have
+// put a name of his under a name there, and what he wrote is data, never a word of his.
+bool trustedOwner(uid_t owner);
+// Whether `user` may write the file `file` (its status; `path` a name that leads
+// to it), as its permission bits and its access ACL say; root may.
+bool mayWrite(uid_t user, const struct stat& file, const QByteArray& path);
 
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);

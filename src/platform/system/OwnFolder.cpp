@@ -18,8 +18,6 @@ namespace zarfin::system {
 
 namespace {
 
-bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
-
 // Whether the file's group holds its owner alone: the user's own group, named like
 // it, its primary group, with no further members.
 bool groupOfOwnerAlone(const struct stat& info) {
