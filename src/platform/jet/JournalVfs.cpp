@@ -102,7 +102,7 @@ int openFile(const char* path, int flags, int mode) {
             // A journal is its maker's alone until it has the database's access.
             fd = plainOpen(path, flags | O_EXCL, journal ? 0600 : mode);
             if ((made = fd >= 0) || errno != EEXIST) break;
-            fd = plainOpen(path, flags & ~O_CREAT, mode);
+            fd = plainOpen(path, (flags & ~O_CREAT) | O_NONBLOCK, mode);
             if (fd >= 0 || errno != ENOENT) break;
         }
     } else {
@@ -134,6 +134,22 @@ int fchownFile(int fd, uid_t owner, gid_t group) {
     return plainFchown(fd, owner, group);
 }
 
+// No C++ exception may cross SQLite's C frames: what a callback throws is logged
+// and becomes the error code `code` (out of memory its own). Called in a catch block.
+int caught(const char* step, int code) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+        return SQLITE_NOMEM;
+    } catch (const std::exception& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+    } catch (...) {  // not a std::exception: logged without its text
+        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
+    }
+    return code;
+}
+
 // Whether `name` is the journal of a database SQLite opened here.
 bool isOwnJournal(const char* name) {
     if (!isJournalName(name)) return false;
@@ -142,7 +158,7 @@ bool isOwnJournal(const char* name) {
 
 // SQLite deletes a database's journal and the super-journals of commits across
 // files; a name that a journal's bytes put before it is none of them.
-int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) {
+int deleteNamed(const char* name, int syncDirectory) {
     const bool journal = isOwnJournal(name);
     if (!journal && !listed(superJournals, name)) {
         logError(QStringLiteral("Datenbankdatei"),
@@ -169,6 +185,14 @@ int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) {
         unremoved[name] = why;
     }
     return rc;
+}
+
+int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) noexcept {
+    try {
+        return deleteNamed(name, syncDirectory);
+    } catch (...) {  // logged by caught()
+        return caught("JournalVfs.delete", SQLITE_IOERR_DELETE);
+    }
 }
 
 // The names SQLite works with: a handed name as it is; otherwise the links of its
@@ -206,22 +230,6 @@ void logUnshared(const QString& database, int error) {
              std::system_error(error, std::generic_category(),
                                "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
                                "es wird nach jeder Transaktion gelöscht"));
-}
-
-// No C++ exception may cross SQLite's C frames: what a callback throws is logged
-// and becomes the error code `code` (out of memory its own). Called in a catch block.
-int caught(const char* step, int code) noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc& fehler) {
-        logError(QString::fromLatin1(step), fehler);
-        return SQLITE_NOMEM;
-    } catch (const std::exception& fehler) {
-        logError(QString::fromLatin1(step), fehler);
-    } catch (...) {  // not a std::exception: logged without its text
-        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
-    }
-    return code;
 }
 
 // A file function of SQLite's table, with whatever it throws caught.
@@ -527,7 +535,8 @@ int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* ou
                                 : foreignJournal(opened.fd, QFile::decodeName(name), databasePath, &superJournal);
         if (foreign.isEmpty() && (superJournal.isEmpty() || remember(superJournals, superJournal.constData())))
             return SQLITE_OK;
-        if (!foreign.isEmpty()) logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(foreign.toStdString()));
+        if (!foreign.isEmpty())
+            logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(foreign.toStdString()));
     } catch (...) {  // logged by caught()
         caught("JournalVfs.open", SQLITE_CANTOPEN);
     }
@@ -537,7 +546,14 @@ int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* ou
 }
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    if (flags & SQLITE_OPEN_SUPER_JOURNAL) return openSuperJournal(name, file, flags, outFlags);
+    if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
+        try {
+            return openSuperJournal(name, file, flags, outFlags);
+        } catch (...) {  // logged by caught()
+            file->pMethods = nullptr;
+            return caught("JournalVfs.open", SQLITE_CANTOPEN);
+        }
+    }
     if (name && (flags & SQLITE_OPEN_MAIN_DB) && !remember(databases, name)) return SQLITE_NOMEM;
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
     if (!journal) {

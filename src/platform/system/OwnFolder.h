@@ -12,7 +12,7 @@ namespace zarfin::system {
 // where another user holds that name.
 QString ownFolder(QString* why);
 
-// What of `path` another user than those the program trusts (trustedOwner()) may change (the file, a folder
+// What of `path` another user than this one and root may change (the file, a folder
 // above it, a link on the way), for messages (German); empty where nothing. A folder
 // others may write in counts only without its sticky bit, which keeps them from
 // replacing a name that is not theirs; the group of a user alone counts as that user.
