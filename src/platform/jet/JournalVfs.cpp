@@ -450,17 +450,18 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
 }
 
 QString refusedJournalAt(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    QString part;
+    const system::Folder folder = system::Folder::of(path, &part);
     struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) return {};
+    if (!folder.stat(part, &info)) return {};
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
         return QStringLiteral("%1 ist %2. Zarfin öffnet es nicht; bitte entfernen Sie den Namen, während niemand die "
                               "Datenbank geöffnet hat.")
-            .arg(path, system::describeName(path));
-    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            .arg(path, folder.describe(part));
+    const int fd = folder.open(part, O_RDWR | O_NONBLOCK);
     if (fd >= 0) {
         QByteArray superJournal;
-        const QString foreign = foreignJournal(fd, path, name.chopped(8), &superJournal);
+        const QString foreign = foreignJournal(fd, path, QFile::encodeName(path).chopped(8), &superJournal);
         ::close(fd);
         return foreign;
     }
@@ -468,7 +469,7 @@ QString refusedJournalAt(const QString& path) {
     // It may hold another user's unfinished transaction: not for this user to remove.
     return QStringLiteral("%1 ist %2, die dieser Benutzer nicht schreiben kann (%3). Wer die Datei oder den Ordner "
                           "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
-        .arg(path, system::describeName(path), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Tells where a journal could not be opened because another user put a name of
