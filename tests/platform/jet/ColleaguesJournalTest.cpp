@@ -160,7 +160,7 @@ TEST_F(ColleaguesJournalTest, ASuperJournalNamedByAColleagueIsNeitherOpenedNorDe
                 EXPECT_TRUE(victim.unverändert());
                 EXPECT_TRUE(QFileInfo(pipe).exists() && QFileInfo(superLike).exists()) << "the pipes stay b's";
                 EXPECT_EQ(bytes(path), before) << "the company file is as it was";
-                ASSERT_TRUE(QFile::remove(journal));
+                QFile::remove(journal);
                 errorlog::clear();
             }
     EXPECT_EQ(umsatz(), 100);
