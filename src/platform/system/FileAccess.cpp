@@ -249,8 +249,7 @@ AccessOf::~AccessOf() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-// Only this user, root and the company file's owner decide what their files lend;
-// any member of a folder's group can have put a file of its own under a name there.
+// Any member of a folder's group can have put a file of his under a name there.
 bool AccessOf::lends() const { return isFile() && trustedOwner(info_.st_uid); }
 
 QByteArray AccessOf::handlePath() const { return "/proc/self/fd/" + QByteArray::number(fd_); }

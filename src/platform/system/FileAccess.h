@@ -40,7 +40,7 @@ void setCompanyFile(const QString& path);
 // stands under its name later.
 class AccessOf {
 public:
-    // What stands at `path`, a link followed only where root or this user owns it.
+    // What stands at `path`, a link followed only where its owner is trusted (trustedOwner()).
     explicit AccessOf(const QString& path);
     // What stands under `name` in `folder` itself, no link followed.
     AccessOf(const Folder& folder, const QString& name);
@@ -53,7 +53,7 @@ public:
     bool isFile() const { return fd_ >= 0 && S_ISREG(info_.st_mode); }
     int error() const { return error_; }
     const struct stat& info() const { return info_; }
-    // Whether it may lend its access: this user's, root's or the company file owner's file.
+    // Whether it may lend its access: a file of a trusted owner (trustedOwner()).
     bool lends() const;
     // A name that leads to this very file, for calls that take a path.
     QByteArray handlePath() const;
@@ -138,7 +138,7 @@ QString describeStat(const struct stat& info, const QString& linkText);
 // the link open on `folder` where `name` is empty (O_PATH|O_NOFOLLOW); empty where none.
 QString linkTextAt(int folder, const char* name);
 // The absolute `path` with the links on its way and of its last part followed, where
-// each link belongs to this user or to root. A link another user put into a folder
+// each link's owner is trusted (trustedOwner()). A link another user put into a folder
 // that both may write in is never followed: then empty, and `refused` names and
 // describes the link.
 QString trustedTarget(const QString& path, QString* refused = nullptr);
