@@ -127,8 +127,12 @@ endfunction()
 
 # The team's shared folder (official e-invoice examples and judges) lies beside
 # a checkout or further up: the nearest "shared/validation" above the source
-# folder, unless ZARFIN_SHARED names it. Tests that need it skip when
-# it is missing (tests/support/GeteilteDaten.h).
+# folder, unless ZARFIN_SHARED names it (cache variable, or the environment
+# variable at configure time). Tests that need it skip when it is missing
+# (tests/support/GeteilteDaten.h), and scripts/test names them at its end.
+if(NOT ZARFIN_SHARED AND DEFINED ENV{ZARFIN_SHARED})
+  set(ZARFIN_SHARED $ENV{ZARFIN_SHARED})
+endif()
 if(NOT ZARFIN_SHARED)
   set(dir ${CMAKE_SOURCE_DIR})
   while(TRUE)
@@ -160,10 +164,12 @@ target_compile_options(zarfin_pch_test_widgets PRIVATE ${zarfin_test_optimierung
 # (GoogleTest's sharding); with TEILE, as one process per part
 # (<label>_<part>), each taking the test cases whose names contain the part.
 # Either way `ctest -j` keeps every core busy without linking the folder's tests
-# several times. The files compile in batches like a library's; ALLEIN names
-# those that keep a compile of their own because a name in their anonymous
-# namespace is also used by another file of the folder, and a file with a
-# Q_OBJECT of its own (which includes its moc file) compiles alone as well.
+# several times. A process all of whose tests skipped ends with 77
+# (tests/support/Übersprungen.h), which CTest reports as skipped, not passed.
+# The files compile in batches like a library's; ALLEIN names those that keep a
+# compile of their own because a name in their anonymous namespace is also used
+# by another file of the folder, and a file with a Q_OBJECT of its own (which
+# includes its moc file) compiles alone as well.
 function(zarfin_test label folder)
   cmake_parse_arguments(A "WIDGETS" "SHARDS" "DEPS;LABELS;TEILE;ALLEIN" ${ARGN})
   set(labels ${label} ${A_LABELS})
@@ -202,17 +208,18 @@ function(zarfin_test label folder)
   if(A_TEILE)
     foreach(teil IN LISTS A_TEILE)
       add_test(NAME ${label}_${teil} COMMAND ${exe} --gtest_filter=*${teil}*)
-      set_tests_properties(${label}_${teil} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
+      set_tests_properties(${label}_${teil} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}"
+        SKIP_RETURN_CODE 77)
     endforeach()
   elseif(A_SHARDS GREATER 1)
     foreach(shard RANGE 1 ${A_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${label}_${shard} COMMAND ${exe})
-      set_tests_properties(${label}_${shard} PROPERTIES LABELS "${labels}"
+      set_tests_properties(${label}_${shard} PROPERTIES LABELS "${labels}" SKIP_RETURN_CODE 77
         ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
   else()
     add_test(NAME ${label} COMMAND ${exe})
-    set_tests_properties(${label} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
+    set_tests_properties(${label} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" SKIP_RETURN_CODE 77)
   endif()
 endfunction()

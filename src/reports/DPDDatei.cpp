@@ -1,6 +1,7 @@
 #include "reports/DPDDatei.h"
 
 #include "core/Codepages.h"
+#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
@@ -8,7 +9,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
-#include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 #include "platform/system/FileLock.h"
 #include "platform/system/SaveFile.h"
 #include "reports/DruckAusgabeParameter.h"
@@ -36,6 +37,8 @@ bool istZiffer(QChar c) { return c >= '0' && c <= '9'; }
 // workstation that holds it longer than the wait keeps the line out, and says so.
 bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     if (pfad.trimmed().isEmpty()) return false;
+    // A "?" for a letter the parcel service's code page lacks would misdirect the parcel.
+    if (*grund = AnsiVerlustMeldung(pfad, zeile); !grund->isEmpty()) return false;
     const system::FileLock sperre(pfad + ".lock", pfad, 5000);
     if (!sperre.unshared().isEmpty()) jet::logError(QStringLiteral("DPDDatei"), std::runtime_error(sperre.unshared().toStdString()));
     if (!sperre.held()) {
@@ -46,7 +49,9 @@ bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     // there is never written through, and a new file is made, never found.
     bool neu = false;
     QString ungeteilt;
-    const int handle = system::openToAppend(pfad, &neu, &ungeteilt);
+    QString name;
+    const system::Folder ordner = system::Folder::of(pfad, &name);
+    const int handle = ordner.openToAppend(name, &neu, &ungeteilt);
     if (handle < 0) return false;
     if (!ungeteilt.isEmpty()) jet::logError(QStringLiteral("DPDDatei"), std::runtime_error(ungeteilt.toStdString()));
     QFile datei;
@@ -59,7 +64,7 @@ bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     const QByteArray daten = TextInCodepage((neu ? DPDKopfzeile : QString()) + "\r\n" + zeile, 1252);
     if (system::writeWhole(datei, daten)) return true;
     // Half a line would spoil the file for the parcel service's import.
-    if (neu) ::unlink(QFile::encodeName(pfad).constData());
+    if (neu) ordner.removeIfNames(name, datei.handle());
     else datei.resize(vorher);
     return false;
 }

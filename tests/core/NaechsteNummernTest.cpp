@@ -94,7 +94,7 @@ TEST_F(NächsteNummern, IdentNrWaitsOnlyForAnotherSessionsHold) {
 
 // Run by TwoProcessesDrawDistinctNumbers in two processes of this program: a
 // workstation that saves a document after each number it draws.
-TEST(IdentNrZiehen, Helfer) {
+TEST(IdentNrZiehen, DISABLED_Helfer) {
     const QString datei = test::ArbeitsplatzFirma();
     if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     for (int versuch = 0; !EinstellungenSatz.isOpen(); ++versuch) {
@@ -120,7 +120,7 @@ TEST(IdentNrZiehen, Helfer) {
 
 TEST_F(NächsteNummern, TwoProcessesDrawDistinctNumbers) {
     schließen();
-    test::ArbeitsplätzeGleichzeitig("IdentNrZiehen.Helfer", pfad());
+    test::ArbeitsplätzeGleichzeitig("IdentNrZiehen.DISABLED_Helfer", pfad());
     QSet<QString> alle;
     for (int n = 0; n < 2; ++n) {
         const QStringList nummern = QString::fromUtf8(dir.read(QString("nummern%1.txt").arg(n))).split('\n');

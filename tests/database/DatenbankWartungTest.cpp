@@ -63,7 +63,7 @@ TEST_F(Wartung, RepairKeepsTheOldFileAndReportsBothSizes) {
 // Run by AnotherWorkstationOpeningBeforeTheRenamesWritesIntoTheCompactedFileOrIsRefused:
 // the other workstation opens the file and adds customer 7; a refusal must be the
 // one of a file held exclusively.
-TEST(WartungArbeitsplatz, Helfer) {
+TEST(WartungArbeitsplatz, DISABLED_Helfer) {
     const QString datei = test::ArbeitsplatzFirma();
     if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     try {
@@ -85,7 +85,7 @@ TEST_F(Wartung, AnotherWorkstationOpeningBeforeTheRenamesWritesIntoTheCompactedF
         void melden(const QString&) override {
             if (versuche == 0) {
                 ++versuche;
-                test::ArbeitsplätzeGleichzeitig("WartungArbeitsplatz.Helfer", firma, 1);
+                test::ArbeitsplätzeGleichzeitig("WartungArbeitsplatz.DISABLED_Helfer", firma, 1);
             }
         }
     } anderer;

@@ -10,6 +10,7 @@
 #include "platform/log/ErrorLog.h"
 #include "support/Bytesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Fremdjournal.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -246,33 +248,67 @@ TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
     EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
 }
 
-// A colleague's link under the journal's name: the message names the journal and
-// offers no repair, which would meet the same name.
+// A colleague's name under the journal's: his link, or a journal of his beside the
+// workstation's company file that names the user's private file as its super-journal.
+// The message names the journal and offers no repair, which would meet the same
+// name; the private file and the company file stay as they were.
 TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
     if (!benutzer) GTEST_SKIP() << grund.toStdString();
     const test::GeteilterOrdner ordner(*benutzer);
-    const QString firma = ordner.datei("FIRMA.MDB"), journal = firma + "-journal";
-    ASSERT_TRUE(QFile::copy(pfad, firma));
-    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
-    {
-        QFile anderswo(ordner.datei("anderswo"));
-        ASSERT_TRUE(anderswo.open(QIODevice::WriteOnly) && anderswo.write("x") == 1);
+    const test::Opferdatei opfer(benutzer->a);
+    const struct {
+        const char* datei;
+        std::function<void(const QString& firma, const QString& journal)> legen;
+        const char* beschrieben;
+    } fälle[] = {
+        {"FIRMA.MDB",
+         [&](const QString&, const QString& journal) {
+             {
+                 QFile anderswo(ordner.datei("anderswo"));
+                 ASSERT_TRUE(anderswo.open(QIODevice::WriteOnly) && anderswo.write("x") == 1);
+             }
+             test::Verknüpfen(benutzer->b, journal, ordner.datei("anderswo"));
+         },
+         " ist eine symbolische Verknüpfung"},
+        {"ZARFIN.MDB",
+         [&](const QString& firma, const QString& journal) {
+             const QByteArray bytes = test::MitSammeljournal(test::HeissesJournal(firma), QFile::encodeName(opfer.pfad()));
+             const test::AlsBenutzer b(benutzer->b, 002);
+             ASSERT_TRUE(test::Schreiben(journal, bytes));
+             // The group's, as a journal of the company file is.
+             ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), uid_t(-1), benutzer->team), 0);
+         },
+         " ist eine Datei (Eigentümer „zarfin_b“, Gruppe „zarfin_team“, Rechte rw-rw-r--) und nennt"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.datei);
+        const QString firma = ordner.datei(fall.datei), journal = firma + "-journal";
+        ASSERT_TRUE(QFile::copy(pfad, firma));
+        test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+        fall.legen(firma, journal);
+        QFile vorher(firma);
+        ASSERT_TRUE(vorher.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = vorher.readAll();
+        DatenbankPfad = firma;
+        dialoge->clear();
+        {
+            const test::AlsBenutzer a(benutzer->a, 022);
+            DatenbankÖffnen(true);
+        }
+        errorlog::clear();
+        ASSERT_EQ(dialoge->shown().size(), 1u);
+        EXPECT_EQ(dialoge->shown()[0].kind, "message");
+        EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Haupt-Datenbank\n" + firma +
+                                                        "\nFehler:3051\n" + journal + fall.beschrieben))
+            << dialoge->shown()[0].text.toStdString();
+        EXPECT_FALSE(HauptDatenbank.isOpen());
+        EXPECT_TRUE(opfer.unverändert());
+        QFile nachher(firma);
+        ASSERT_TRUE(nachher.open(QIODevice::ReadOnly));
+        EXPECT_EQ(nachher.readAll(), inhalt) << "the company file is as it was";
     }
-    test::Verknüpfen(benutzer->b, journal, ordner.datei("anderswo"));
-    DatenbankPfad = firma;
-    {
-        const test::AlsBenutzer a(benutzer->a, 022);
-        DatenbankÖffnen(true);
-    }
-    errorlog::clear();
-    ASSERT_EQ(dialoge->shown().size(), 1u);
-    EXPECT_EQ(dialoge->shown()[0].kind, "message");
-    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Haupt-Datenbank\n" + firma +
-                                                    "\nFehler:3051\n" + journal + " ist eine symbolische Verknüpfung"))
-        << dialoge->shown()[0].text.toStdString();
-    EXPECT_FALSE(HauptDatenbank.isOpen());
 }
 
 TEST_F(Öffnen, OldFormatNoLeavesNoneOpenAndKeepsThePath) {

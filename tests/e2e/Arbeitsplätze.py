@@ -24,7 +24,8 @@ import sys
 import time
 
 from tag import (eingabe, einrichten, fenster, firma, gui, keine_meldung, knopf, kunde_öffnen, lauf, meldung,
-                 neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert, zeile_tippen)
+                 neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert, zeile_tippen,
+                 übersprungen)
 
 
 def zweites_programm(ordner, firmendatei, name="program2"):
@@ -228,7 +229,7 @@ def volle_platte(quelle, arbeit, ordner):
     platte = os.path.join(arbeit, "Platte")
     grund = _einhängen(platte, "16m")
     if grund:
-        print("Übersprungen: kein tmpfs einzuhängen (%s)" % grund, flush=True)
+        übersprungen("volle und schreibgeschützte Platte", "kein tmpfs einzuhängen: " + grund)
         return
     try:
         datei = os.path.join(platte, "ZARFIN.MDB")
@@ -291,7 +292,7 @@ def nur_lesbare_platte(arbeit, platte):
     schritt("Eine Firma auf schreibgeschützt eingehängter Platte sagt es beim Öffnen")
     r = subprocess.run(["mount", "-o", "remount,ro", platte], capture_output=True, text=True, timeout=30)
     if r.returncode != 0:
-        print("Übersprungen: nicht schreibgeschützt einzuhängen (%s)" % r.stderr.strip(), flush=True)
+        übersprungen("schreibgeschützte Platte", "nicht schreibgeschützt einzuhängen: " + r.stderr.strip())
         return
     programm = zweites_programm(os.path.join(arbeit, "Platz3"), os.path.join(platte, "ZARFIN.MDB"), "program4")
     gui._s["app_pid"] = programm.pid

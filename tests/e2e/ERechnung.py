@@ -13,12 +13,20 @@ import os
 import subprocess
 
 from tag import (druckdialog, drucken_als_pdf, eingabe, einrichten, einstellungen, fenster, firma, gui, hinweisbox,
-                 keine_meldung, knopf, kunde_öffnen, lauf, prüfen, rechnung_anlegen, schritt, WARTEN, wert, zeilen, zelle)
+                 keine_meldung, knopf, kunde_öffnen, lauf, prüfen, rechnung_anlegen, schritt, WARTEN, wert, zeilen, zelle,
+                 übersprungen)
 
 
 def amtlich_prüfen(xml, profil):
-    """The official judge of the shared folder over one XML; its output, or None when it passes."""
-    skript = os.path.join(os.environ["ZARFIN_SHARED"], "validation", "einvoice", "validate.sh")
+    """The official judge of the shared folder over one XML; its output, or None when it passes
+    or is missing on this machine (then the check is told as skipped)."""
+    geteilt = os.environ.get("ZARFIN_SHARED", "")
+    skript = os.path.join(geteilt, "validation", "einvoice", "validate.sh")
+    if not geteilt or not os.path.isfile(skript):
+        übersprungen("amtliche Prüfung " + profil, "geteilte Datei fehlt: " + skript if geteilt else
+                     "kein geteilter Ordner gefunden (shared/validation über dem Quellordner oder ZARFIN_SHARED, "
+                     "siehe README)")
+        return None
     urteil = subprocess.run(["bash", skript, xml, profil], capture_output=True, text=True, timeout=600)
     return None if urteil.returncode == 0 else urteil.stdout[-3000:] + urteil.stderr[-1000:]
 

@@ -24,7 +24,7 @@ import subprocess
 import time
 
 from tag import (druckdialog, eingabe, einrichten, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung, pdf_text,
-                 prüfen, rechnung_anlegen, schritt, WARTEN, wert)
+                 prüfen, rechnung_anlegen, schritt, WARTEN, wert, übersprungen)
 
 KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
@@ -46,7 +46,7 @@ def kollege():
     """The colleague zarfin_b in the group zarfin_team, as the several-users tests make them; None,
     with the reason told, where this is not root or he cannot be made."""
     if os.geteuid() != 0:
-        print("Übersprungen: einen Kollegen anlegen kann nur root", flush=True)
+        übersprungen("was ein Kollege schreibt", "einen Kollegen anlegen kann nur root")
         return None
     for da, befehl in ((_gruppe, ["groupadd", TEAM]),
                        (_benutzer, ["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin",
@@ -59,7 +59,7 @@ def kollege():
             time.sleep(2)
     if _benutzer() and _im_team():
         return _benutzer()
-    print("Übersprungen: der Kollege %s in %s lässt sich nicht anlegen" % (KOLLEGE, TEAM), flush=True)
+    übersprungen("was ein Kollege schreibt", "der Kollege %s in %s lässt sich nicht anlegen" % (KOLLEGE, TEAM))
     return None
 
 

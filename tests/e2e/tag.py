@@ -44,6 +44,17 @@ def prüfen(bedingung, text):
 BEGINN = time.monotonic()
 
 
+def übersprungen(prüfung, warum):
+    """A check of this part that cannot run on this machine: said here and written
+    down for the end of the run (scripts/test, tests/support/Übersprungen.h), so it
+    never counts as passed."""
+    print("Übersprungen: %s (%s)" % (prüfung, warum), flush=True)
+    ordner = os.environ.get("ZARFIN_UEBERSPRUNGEN")
+    if ordner:
+        with open(os.path.join(ordner, "%d.txt" % os.getpid()), "a", encoding="utf-8") as liste:
+            liste.write("%s (%s)\t%s\n" % (os.path.basename(sys.argv[0]), prüfung, " ".join(warum.split())))
+
+
 def schritt(text):
     print("-- %3.0f s: %s" % (time.monotonic() - BEGINN, text), flush=True)
 

@@ -24,7 +24,8 @@ void ArbeitsplätzeGleichzeitig(const QString& helfer, const QString& firma, int
         umgebung.insert(kFirma, firma);
         umgebung.insert(kNr, QString::number(n));
         p->setProcessEnvironment(umgebung);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + helfer});
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=" + helfer, "--gtest_also_run_disabled_tests"});
         prozesse.push_back(std::move(p));
     }
     for (const auto& p : prozesse) {

@@ -6,13 +6,13 @@
 
 namespace zarfin::test {
 
-// Runs the test `helfer` ("Suite.Name") of this test program in `anzahl`
-// processes at once, each told the company file and its own number, and
-// expects each to end cleanly within three minutes.
+// Runs the test `helfer` ("Suite.DISABLED_Name": an ordinary run leaves it
+// out) of this test program in `anzahl` processes at once, each told the
+// company file and its own number, and expects each to end cleanly within
+// three minutes.
 void ArbeitsplätzeGleichzeitig(const QString& helfer, const QString& firma, int anzahl = 2);
 
-// In such a process, the company file; empty in an ordinary run, where the
-// helper test skips.
+// In such a process, the company file; empty elsewhere.
 QString ArbeitsplatzFirma();
 // In such a process, its number from 0.
 int ArbeitsplatzNr();

@@ -1,7 +1,9 @@
 // Test main for logic tests: a Qt Core event loop, every test started from the
-// German locale and the start-up state, and the error-log check.
+// German locale and the start-up state, the error-log check and the skipped
+// tests written down.
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Zustand.h"
+#include "support/Übersprungen.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     zarfin::test::ZustandVorJedemTestZurücksetzen();
     zarfin::test::FehlerprotokollPrüfungEinrichten();
-    return RUN_ALL_TESTS();
+    zarfin::test::ÜbersprungeneMelden();
+    return zarfin::test::Laufergebnis(RUN_ALL_TESTS());
 }

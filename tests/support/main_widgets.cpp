@@ -1,9 +1,11 @@
 // Test main for window tests: a Qt Widgets application (offscreen under CTest)
 // in German, as the program sets it up, every test started from the German
-// locale and the start-up state, and the error-log check.
+// locale and the start-up state, the error-log check and the skipped tests
+// written down.
 #include "platform/system/GermanLocale.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Zustand.h"
+#include "support/Übersprungen.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,5 +17,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     zarfin::test::ZustandVorJedemTestZurücksetzen();
     zarfin::test::FehlerprotokollPrüfungEinrichten();
-    return RUN_ALL_TESTS();
+    zarfin::test::ÜbersprungeneMelden();
+    return zarfin::test::Laufergebnis(RUN_ALL_TESTS());
 }

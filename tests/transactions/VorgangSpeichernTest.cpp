@@ -154,7 +154,7 @@ TEST(VorgangSpeichernPrüfungen, GutschriftFrageUndKombowert) {
 
 // Run by ZweiArbeitsplätzeSpeichernOhneDoppelteNummern in two processes of
 // this program: a workstation that saves 200 new invoices one after another.
-TEST(VorgangSpeichernArbeitsplatz, Helfer) {
+TEST(VorgangSpeichernArbeitsplatz, DISABLED_Helfer) {
     const QString datei = ArbeitsplatzFirma();
     if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     HauptDatenbank = HauptArbeitsbereich.OpenDatabase(datei);
@@ -172,7 +172,7 @@ TEST(VorgangSpeichernArbeitsplatz, Helfer) {
 
 TEST_F(VorgangSpeichern, ZweiArbeitsplätzeSpeichernOhneDoppelteNummern) {
     DatenbankSchließen();
-    ArbeitsplätzeGleichzeitig("VorgangSpeichernArbeitsplatz.Helfer", firma);
+    ArbeitsplätzeGleichzeitig("VorgangSpeichernArbeitsplatz.DISABLED_Helfer", firma);
     DatenbankÖffnen(false);
     jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT IdentNr FROM Vorgang WHERE Vorgangsart = 'R'",
                                                      jet::dbOpenSnapshot);

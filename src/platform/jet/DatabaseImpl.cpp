@@ -10,6 +10,7 @@
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/StatementPool.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +20,11 @@
 #include <QtEndian>
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace zarfin::jet::detail {
 
@@ -219,22 +222,32 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     return d;
 }
 
+// The new file is made through its folder's handle, never found: SQLite then writes
+// the one this process made, whatever another user puts under its name meanwhile.
 void DatabaseImpl::create(const QString& path, const QString& version) {
-    if (QFileInfo::exists(path)) raise(kDatabaseExists, path);
+    QString name;
+    const system::Folder folder = system::Folder::of(path, &name);
+    // The bits SQLite gives a database it makes.
+    const int fd = folder.open(name, O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) raise(errno == EEXIST ? kDatabaseExists : kCannotOpenFile, path);
+    const QString made = folder.filePath(name);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, journalVfs());
     try {
+        const HandedName handed(made, fd);
+        const int rc = sqlite3_open_v2(QFile::encodeName(made).constData(), &db, SQLITE_OPEN_READWRITE, journalVfs());
         if (rc != SQLITE_OK) raiseSqlite(db, rc);
         registerFunctions(db);
         auto catalog = std::make_shared<Catalog>(db, "main", true);
         catalog->load();
         catalog->setVersion(version);
+        sqlite3_close_v2(db);
     } catch (...) {
         sqlite3_close_v2(db);
-        QFile::remove(path);
+        folder.removeIfNames(name, fd);
+        ::close(fd);
         throw;
     }
-    sqlite3_close_v2(db);
+    ::close(fd);
 }
 
 DatabaseImpl::~DatabaseImpl() { close(); }

@@ -105,7 +105,14 @@ void raiseSqlite(sqlite3* db, int rc) {
     case SQLITE_NOTADB: raise(kUnrecognizedFormat, QString());
     case SQLITE_CORRUPT: raise(kDatabaseDamaged, QString());
     case SQLITE_FULL: raise(kDiskFull);
-    case SQLITE_IOERR: raise(kDiskError);
+    case SQLITE_IOERR: {
+        // A journal that stays where the engine meant to delete it: named, with its owner.
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        if (file && *file)
+            if (const QString journal = detail::unremovedJournal(QString::fromUtf8(file)); !journal.isEmpty())
+                throw JetError(kDiskError, journal);
+        raise(kDiskError);
+    }
     case SQLITE_CANTOPEN: {
         const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
         if (file && *file) {

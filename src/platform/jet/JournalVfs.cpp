@@ -1,8 +1,10 @@
 #include "platform/jet/JournalVfs.h"
 
 #include "platform/jet/FileAccess.h"
+#include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 
 #include <QFile>
 #include <algorithm>
@@ -43,6 +45,21 @@ std::unordered_map<std::string, FileId> known;
 std::set<FileId> unshared;
 // Names SQLite opens through a descriptor of the program's (HandedName).
 std::unordered_map<std::string, int> handed;
+// The databases SQLite has opened through this layer, by the names it gives them:
+// their journals are the only files it deletes besides the super-journals below.
+std::set<std::string> databases;
+// Super-journals SQLite made here for a commit across files, and those that a hot
+// journal named and that passed (foreignJournal()): SQLite opens, reads and
+// deletes no others.
+std::set<std::string> superJournals;
+// Why a journal SQLite meant to delete is still there, by its name, for the error
+// the engine reports on this thread (unremovedJournal()).
+thread_local std::unordered_map<std::string, QString> unremoved;
+
+bool listed(const std::set<std::string>& names, const char* name) {
+    std::lock_guard lock(mutex);
+    return names.count(name) > 0;
+}
 
 int handedDescriptor(const char* path) {
     std::lock_guard lock(mutex);
@@ -71,8 +88,9 @@ bool isJournalName(const char* path) {
 
 // Every file SQLite opens: a handed name through its descriptor; otherwise no
 // link is followed, and a file that may be made is made with O_EXCL, so that the
-// layer knows what it made. A journal must be a file of its own: SQLite writes,
-// truncates and zeroes it.
+// layer knows what it made. Nothing is waited for: a pipe is no file of SQLite's,
+// whichever name another user put it under. A journal must be a file of its own:
+// SQLite writes, truncates and zeroes it.
 int openFile(const char* path, int flags, int mode) {
     if (const int fd = handedDescriptor(path); fd >= 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     flags |= O_NOFOLLOW;
@@ -84,16 +102,16 @@ int openFile(const char* path, int flags, int mode) {
             // A journal is its maker's alone until it has the database's access.
             fd = plainOpen(path, flags | O_EXCL, journal ? 0600 : mode);
             if ((made = fd >= 0) || errno != EEXIST) break;
-            fd = plainOpen(path, flags & ~O_CREAT, mode);
+            fd = plainOpen(path, (flags & ~O_CREAT) | O_NONBLOCK, mode);
             if (fd >= 0 || errno != ENOENT) break;
         }
     } else {
-        // A pipe under a journal's name would wait for a writer.
-        fd = plainOpen(path, isJournalName(path) ? flags | O_NONBLOCK : flags, mode);
+        fd = plainOpen(path, flags | O_NONBLOCK, mode);
     }
     struct stat info {};
-    if (fd >= 0 && !made && isJournalName(path) &&
-        (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+    if (fd >= 0 && !made &&
+        (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+         (isJournalName(path) && (!S_ISREG(info.st_mode) || info.st_nlink != 1)) ||
          ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         errno = EPERM;
@@ -116,15 +134,69 @@ int fchownFile(int fd, uid_t owner, gid_t group) {
     return plainFchown(fd, owner, group);
 }
 
-// Deleting the journal ends a transaction. One that another user has moved away is
-// gone already: the transaction is committed all the same, not an error of the disk.
-int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) {
+// No C++ exception may cross SQLite's C frames: what a callback throws is logged
+// and becomes the error code `code` (out of memory its own). Called in a catch block.
+int caught(const char* step, int code) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+        return SQLITE_NOMEM;
+    } catch (const std::exception& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+    } catch (...) {  // not a std::exception: logged without its text
+        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
+    }
+    return code;
+}
+
+// Whether `name` is the journal of a database SQLite opened here.
+bool isOwnJournal(const char* name) {
+    if (!isJournalName(name)) return false;
+    return listed(databases, std::string(name, std::strlen(name) - 8).c_str());
+}
+
+// SQLite deletes a database's journal and the super-journals of commits across
+// files; a name that a journal's bytes put before it is none of them.
+int deleteNamed(const char* name, int syncDirectory) {
+    const bool journal = isOwnJournal(name);
+    if (!journal && !listed(superJournals, name)) {
+        logError(QStringLiteral("Datenbankdatei"),
+                 std::runtime_error(("Zarfin löscht " + QFile::decodeName(name) +
+                                     " nicht: Die Datei ist weder ein Journal einer geöffneten Datenbank noch ein "
+                                     "Sammeljournal, das Zarfin angelegt oder geprüft hat.").toStdString()));
+        return SQLITE_IOERR_DELETE;
+    }
     const int rc = base->xDelete(base, name, syncDirectory);
-    return rc == SQLITE_IOERR_DELETE_NOENT && isJournalName(name) ? SQLITE_OK : rc;
+    if (!journal && rc != SQLITE_IOERR_DELETE) {
+        std::lock_guard lock(mutex);
+        superJournals.erase(name);
+    }
+    // One that another user has moved away is gone already: the transaction is
+    // committed all the same, not an error of the disk.
+    if (rc == SQLITE_IOERR_DELETE_NOENT && journal) return SQLITE_OK;
+    if (rc == SQLITE_IOERR_DELETE && journal) {
+        // Another user's journal in a folder with the sticky bit, above all: named, so
+        // that whoever looks after the folder knows which file to look at.
+        QString part, why;
+        const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
+        if (folder.removeName(part, &why) == 0) return SQLITE_OK;
+        logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
+        unremoved[name] = why;
+    }
+    return rc;
+}
+
+int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) noexcept {
+    try {
+        return deleteNamed(name, syncDirectory);
+    } catch (...) {  // logged by caught()
+        return caught("JournalVfs.delete", SQLITE_IOERR_DELETE);
+    }
 }
 
 // The names SQLite works with: a handed name as it is; otherwise the links of its
-// last part followed only where they are this user's or the folder owner's.
+// last part followed only where their owner is trusted.
 int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     if (handedDescriptor(name) >= 0) {
         if (int(std::strlen(name)) >= size) return SQLITE_CANTOPEN;
@@ -158,22 +230,6 @@ void logUnshared(const QString& database, int error) {
              std::system_error(error, std::generic_category(),
                                "Das Journal kann die Gruppe und die Rechte der Datenbankdatei nicht erhalten; "
                                "es wird nach jeder Transaktion gelöscht"));
-}
-
-// No C++ exception may cross SQLite's C frames: what a callback throws is logged
-// and becomes the error code `code` (out of memory its own). Called in a catch block.
-int caught(const char* step, int code) noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc& fehler) {
-        logError(QString::fromLatin1(step), fehler);
-        return SQLITE_NOMEM;
-    } catch (const std::exception& fehler) {
-        logError(QString::fromLatin1(step), fehler);
-    } catch (...) {  // not a std::exception: logged without its text
-        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
-    }
-    return code;
 }
 
 // A file function of SQLite's table, with whatever it throws caught.
@@ -394,23 +450,26 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
 }
 
 QString refusedJournalAt(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    QString part;
+    const system::Folder folder = system::Folder::of(path, &part);
     struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) return {};
+    if (!folder.stat(part, &info)) return {};
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
         return QStringLiteral("%1 ist %2. Zarfin öffnet es nicht; bitte entfernen Sie den Namen, während niemand die "
                               "Datenbank geöffnet hat.")
-            .arg(path, system::describeName(path));
-    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            .arg(path, folder.describe(part));
+    const int fd = folder.open(part, O_RDWR | O_NONBLOCK);
     if (fd >= 0) {
+        QByteArray superJournal;
+        const QString foreign = foreignJournal(fd, path, QFile::encodeName(path).chopped(8), &superJournal);
         ::close(fd);
-        return {};
+        return foreign;
     }
     const int error = errno;
     // It may hold another user's unfinished transaction: not for this user to remove.
     return QStringLiteral("%1 ist %2, die dieser Benutzer nicht schreiben kann (%3). Wer die Datei oder den Ordner "
                           "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
-        .arg(path, system::describeName(path), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Tells where a journal could not be opened because another user put a name of
@@ -425,11 +484,84 @@ void logRefusedJournal(const char* name) noexcept {
     }
 }
 
+// Adds `name` to `names`; false where memory ran out (logged).
+bool remember(std::set<std::string>& names, const char* name) noexcept {
+    try {
+        std::lock_guard lock(mutex);
+        names.insert(name);
+        return true;
+    } catch (...) {  // logged by caught()
+        caught("JournalVfs.open", SQLITE_NOMEM);
+        return false;
+    }
+}
+
+// SQLite opens a super-journal to make one for a commit across files, and to read
+// one that a hot journal names, with the journals it lists, to learn whether it may
+// go. It opens those it made here and those whose hot journal passed, and the listed
+// journals for reading; no other name.
+int openSuperJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const bool making = name && (flags & SQLITE_OPEN_CREATE) && isSuperJournalName(QByteArray(name));
+    const bool reading = name && !(flags & (SQLITE_OPEN_CREATE | SQLITE_OPEN_READWRITE)) &&
+                         (isJournalName(name) || listed(superJournals, name));
+    file->pMethods = nullptr;
+    if (!making && !reading) {
+        logError(QStringLiteral("Datenbankdatei"),
+                 std::runtime_error(("Zarfin öffnet " + QFile::decodeName(name ? name : "") +
+                                     " nicht als Sammeljournal mehrerer Datenbanken: Es ist keines, das Zarfin "
+                                     "angelegt oder geprüft hat.").toStdString()));
+        return SQLITE_CANTOPEN;
+    }
+    const int rc = base->xOpen(base, name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !making || remember(superJournals, name)) return rc;
+    file->pMethods->xClose(file);
+    file->pMethods = nullptr;
+    return SQLITE_NOMEM;
+}
+
+// A hot journal, which SQLite opens for writing to roll it back: only one that
+// foreignJournal() lets pass. The super-journal it names may then be opened.
+int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    opening = {name, -1, false};
+    const int rc = base->xOpen(base, name, file, flags, outFlags);
+    const JournalOpening opened = std::exchange(opening, {});
+    if (rc != SQLITE_OK) return rc;
+    QString foreign;
+    try {
+        struct stat database {};
+        QByteArray databasePath;
+        databaseOf(name, &database, &databasePath);
+        QByteArray superJournal;
+        foreign = opened.fd < 0 ? QStringLiteral("Das Journal %1 kann nicht geprüft werden.").arg(QFile::decodeName(name))
+                                : foreignJournal(opened.fd, QFile::decodeName(name), databasePath, &superJournal);
+        if (foreign.isEmpty() && (superJournal.isEmpty() || remember(superJournals, superJournal.constData())))
+            return SQLITE_OK;
+        if (!foreign.isEmpty())
+            logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(foreign.toStdString()));
+    } catch (...) {  // logged by caught()
+        caught("JournalVfs.open", SQLITE_CANTOPEN);
+    }
+    file->pMethods->xClose(file);
+    file->pMethods = nullptr;
+    return SQLITE_CANTOPEN;
+}
+
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
+        try {
+            return openSuperJournal(name, file, flags, outFlags);
+        } catch (...) {  // logged by caught()
+            file->pMethods = nullptr;
+            return caught("JournalVfs.open", SQLITE_CANTOPEN);
+        }
+    }
+    if (name && (flags & SQLITE_OPEN_MAIN_DB) && !remember(databases, name)) return SQLITE_NOMEM;
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
     if (!journal) {
         int opened = 0;
-        const int rc = base->xOpen(base, name, file, flags, outFlags ? outFlags : &opened);
+        const bool hot = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE);
+        const int rc = hot ? openHotJournal(name, file, flags, outFlags ? outFlags : &opened)
+                           : base->xOpen(base, name, file, flags, outFlags ? outFlags : &opened);
         if (outFlags) opened = *outFlags;
         // SQLite opens a journal it may not write for reading instead, and then refuses it.
         const bool readOnly = rc == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY);
@@ -473,6 +605,14 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 
 QString refusedJournal(const QString& database) { return refusedJournalAt(database + QStringLiteral("-journal")); }
 
+QString unremovedJournal(const QString& database) {
+    const auto it = unremoved.find(QFile::encodeName(database + QStringLiteral("-journal")).toStdString());
+    if (it == unremoved.end()) return {};
+    const QString why = it->second;
+    unremoved.erase(it);
+    return why;
+}
+
 bool journalShareable(const QString& database) {
     journalVfs();
     const QByteArray path = QFile::encodeName(database);
@@ -485,14 +625,15 @@ bool journalShareable(const QString& database) {
         return false;
     }
     // The file allows it; this user's file system may still refuse the group or the bits.
-    QByteArray probe = path + "-zugriff-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    QString name, probe;
+    const system::Folder folder = system::Folder::of(database, &name);
+    const int fd = folder.makeUnique(name + QStringLiteral("-zugriff"), &probe);
     // A folder nobody may write in: a journal's own opening reports it.
     if (fd < 0) return true;
     const bool shared = shareLike(fd, path, info, true);
     const int error = errno;
+    folder.removeIfNames(probe, fd);
     ::close(fd);
-    ::unlink(probe.constData());
     if (!shared) {
         {
             std::lock_guard lock(mutex);

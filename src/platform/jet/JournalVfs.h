@@ -8,11 +8,16 @@
 // A journal this layer makes takes the database file's access (FileAccess.h),
 // so that every user who shares the file may open its journal too.
 //
+// What another user may have written is read as data: a hot journal is rolled
+// back only where HotJournal.h lets it, SQLite deletes no file but a database's
+// journal and a super-journal it made or whose journal passed, and opens no other
+// super-journal. Nothing SQLite opens is waited on.
+//
 // In a folder that a group shares, any member may put a name there, a link to
 // another user's file included. Every file SQLite opens in this process is opened
 // without following a link at its name; a file it may make, as a journal, is made
 // with O_EXCL; a journal must be a file with no other name. A link at a database's
-// name is followed only where it is this user's or the folder owner's.
+// name is followed only where its owner is trusted (system::trustedOwner()).
 #pragma once
 
 #include <string>
@@ -44,10 +49,15 @@ private:
 bool journalShareable(const QString& database);
 
 // Why the journal beside `database` is one this layer does not open: a name that
-// is no file of its own (another user's link above all), or a file this user may
-// not write. German, naming the journal and describing the name itself; empty
+// is no file of its own (another user's link above all), a file this user may
+// not write, or one that is not rolled back (HotJournal.h). German, naming the journal and describing the name itself; empty
 // where none stands there or it is one to open.
 QString refusedJournal(const QString& database);
+
+// Why the journal beside `database` is still there after the engine meant to delete
+// it on this thread (German, naming it and what stands there), once; empty where
+// nothing failed so.
+QString unremovedJournal(const QString& database);
 
 // What a kept journal keeps of its largest transaction, in bytes.
 inline constexpr long long kKeptJournalLimit = 2 << 20;

@@ -50,7 +50,8 @@ void appendToFile(const QString& folder, const QByteArray& bytes) {
     }
     bool made = false;
     QString unshared;
-    const int fd = system::openToAppend(path, &made, &unshared);
+    QString name;
+    const int fd = system::Folder::of(path, &name).openToAppend(name, &made, &unshared);
     if (fd < 0) {
         std::fprintf(stderr, "Fehlerprotokoll %s: %s\n", qPrintable(path), qPrintable(system::describeName(path)));
         return;

@@ -32,18 +32,23 @@ std::vector<char> userRecord(uid_t uid, passwd* entry) {
     return buffer;
 }
 
-// Root counts as in every group; a user the user database does not know as outside.
-bool userInGroup(uid_t user, gid_t group) {
-    if (user == 0) return true;
+// The groups of a user, its primary group first; none for a user the user database does not know.
+std::vector<gid_t> groupsOf(uid_t user) {
     passwd owner{};
     const std::vector<char> record = userRecord(user, &owner);
-    if (record.empty()) return false;
-    if (owner.pw_gid == group) return true;
+    if (record.empty()) return {};
     std::vector<gid_t> groups(64);
     int count = int(groups.size());
     while (getgrouplist(owner.pw_name, owner.pw_gid, groups.data(), &count) < 0)
         groups.resize(std::size_t(count));
     groups.resize(std::size_t(count));
+    return groups;
+}
+
+// Root counts as in every group; a user the user database does not know as outside.
+bool userInGroup(uid_t user, gid_t group) {
+    if (user == 0) return true;
+    const std::vector<gid_t> groups = groupsOf(user);
     return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
@@ -244,17 +249,56 @@ AccessOf::~AccessOf() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-// Only this user, root and the company file's owner decide what their files lend;
-// any member of a folder's group can have put a file of its own under a name there.
-bool AccessOf::lends() const {
-    return isFile() && (info_.st_uid == ::geteuid() || info_.st_uid == 0 || info_.st_uid == companyFileOwner);
-}
+// Any member of a folder's group can have put a file of his under a name there; the
+// company file's owner decides its access anyway.
+bool AccessOf::lends() const { return isFile() && (trustedOwner(info_.st_uid) || info_.st_uid == companyFileOwner); }
 
 QByteArray AccessOf::handlePath() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
 
 const FileCalls& plainFileCalls() {
     static const FileCalls calls{::fchown, ::fchmod, ::acl_set_fd};
     return calls;
+}
+
+bool trustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// As the kernel decides: the owner by its own entry; else a named user's entry; else
+// every entry of a group the user is in, one of them enough; else everybody's. The
+// mask narrows all but the owner's and everybody's.
+bool mayWrite(uid_t user, const struct stat& file, const QByteArray& path) {
+    if (user == 0) return true;
+    if (user == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
+    acl_t acl = acl_get_file(path.constData(), ACL_TYPE_ACCESS);
+    if (!acl) {
+        // A file system without ACLs: the bits alone.
+        return (file.st_mode & (userInGroup(user, file.st_gid) ? S_IWGRP : S_IWOTH)) != 0;
+    }
+    const std::vector<gid_t> groups = groupsOf(user);
+    const auto inGroup = [&](gid_t group) { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
+    const auto writes = [](acl_entry_t e) {
+        acl_permset_t permissions = nullptr;
+        return acl_get_permset(e, &permissions) == 0 && acl_get_perm(permissions, ACL_WRITE) == 1;
+    };
+    std::optional<bool> named, other;
+    bool grouped = false, groupWrites = false, maskWrites = true;
+    acl_entry_t e = nullptr;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_get_tag_type(e, &tag);
+        void* qualifier = tag == ACL_USER || tag == ACL_GROUP ? acl_get_qualifier(e) : nullptr;
+        const id_t id = qualifier ? *static_cast<id_t*>(qualifier) : id_t(-1);
+        acl_free(qualifier);
+        if (tag == ACL_USER && id == user) named = writes(e);
+        else if ((tag == ACL_GROUP_OBJ && inGroup(file.st_gid)) || (tag == ACL_GROUP && inGroup(gid_t(id)))) {
+            grouped = true;
+            groupWrites = groupWrites || writes(e);
+        } else if (tag == ACL_MASK) maskWrites = writes(e);
+        else if (tag == ACL_OTHER) other = writes(e);
+    }
+    acl_free(acl);
+    if (named) return *named && maskWrites;
+    if (grouped) return groupWrites && maskWrites;
+    return other.value_or(false);
 }
 
 bool groupBeyondOthers(const struct stat& file) {
@@ -325,23 +369,6 @@ QString unsharedReason(const QString& file, const QString& reference, int error)
         .arg(file, like, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-int openOwnFile(const QString& path, int flags) {
-    QString name;
-    return Folder::of(path, &name).openOwnFile(name, flags);
-}
-
-QString shareOwnFile(const QString& path, const QString& reference) {
-    QString name;
-    const Folder folder = Folder::of(path, &name);
-    const int fd = folder.openOwnFile(name, O_RDONLY);
-    if (fd < 0) return path + QStringLiteral(" ist ") + folder.describe(name);
-    const AccessOf like(reference);
-    const bool shared = shareLike(fd, like, folder, false);
-    const int error = errno;
-    ::close(fd);
-    return shared ? QString() : unsharedReason(path, reference, error);
-}
-
 int openToRead(const QString& path, QString* refused, qint64 limit) {
     QString name;
     const Folder folder = Folder::of(path, &name);
@@ -393,11 +420,6 @@ QString tooLargeToRead(const QString& path, qint64 size, qint64 limit) {
     return QStringLiteral("Die Datei %1 kann nicht gelesen werden: Sie ist mit %2 Bytes größer, als eine solche Datei "
                           "sein kann (höchstens %3 Bytes).")
         .arg(path, german.toString(size), german.toString(limit));
-}
-
-int openToAppend(const QString& path, bool* made, QString* unshared) {
-    QString name;
-    return Folder::of(path, &name).openToAppend(name, made, unshared);
 }
 
 // The kernel tells the umask without changing it; a process's threads share it.

@@ -40,7 +40,7 @@ void setCompanyFile(const QString& path);
 // stands under its name later.
 class AccessOf {
 public:
-    // What stands at `path`, a link followed only where root or this user owns it.
+    // What stands at `path`, a link followed only where its owner is trusted (trustedOwner()).
     explicit AccessOf(const QString& path);
     // What stands under `name` in `folder` itself, no link followed.
     AccessOf(const Folder& folder, const QString& name);
@@ -53,7 +53,8 @@ public:
     bool isFile() const { return fd_ >= 0 && S_ISREG(info_.st_mode); }
     int error() const { return error_; }
     const struct stat& info() const { return info_; }
-    // Whether it may lend its access: this user's, root's or the company file owner's file.
+    // Whether it may lend its access: a file of a trusted owner (trustedOwner()) or of
+    // the company file's owner (setCompanyFile()).
     bool lends() const;
     // A name that leads to this very file, for calls that take a path.
     QByteArray handlePath() const;
@@ -96,24 +97,6 @@ bool shareAsNew(int fd, const Folder& folder);
 // (that file's, or where none stands, its folder's), for the system's `error`.
 QString unsharedReason(const QString& file, const QString& reference, int error);
 
-// Opens `path` with `flags` only where it names a regular file of this user with
-// no other name (no link is followed): what this process made there itself and
-// nobody can have swapped for a file of someone else. -1 with errno otherwise.
-int openOwnFile(const QString& path, int flags);
-// Gives the file at `path`, a file this process made by a library that keeps its
-// descriptor to itself, the access of `reference` (as shareLike() gives it to a
-// file not just made), where it is a regular file of this user's with no other
-// name: never what another user put under that name since. Empty when done, else
-// why not (German).
-QString shareOwnFile(const QString& path, const QString& reference);
-// Opens the file at `path`, which several users append to (a log), for appending:
-// without following a link, only where it is a regular file with no other name.
-// Where it is missing it is made with O_EXCL and shared as a new file of its
-// folder (*made is then true); one that cannot take that access stays its
-// owner's, and *unshared says why. -1 with errno (EPERM for a name that is no
-// such file) otherwise.
-int openToAppend(const QString& path, bool* made, QString* unshared);
-
 // Opens `path` for reading where it names a regular file: a link is followed only
 // where trustedTarget() follows it, and a pipe or device there is never waited on.
 // -1 with errno otherwise: ENOENT where nothing stands there, else (EPERM for a link
@@ -132,6 +115,14 @@ bool readWhole(const QString& path, qint64 limit, QByteArray* bytes, QString* re
 // Why a file of `size` bytes beyond `limit` is not read (German), for a reader that streams it.
 QString tooLargeToRead(const QString& path, qint64 size, qint64 limit);
 
+// Whose files and links the program trusts: this user's and root's. Any other member
+// of a folder's group (the company file's owner too) may have put a name of his under
+// a name there, and what he wrote is data, never a word of his.
+bool trustedOwner(uid_t owner);
+// Whether `user` may write the file `file` (its status; `path` a name that leads
+// to it), as its permission bits and its access ACL say; root may.
+bool mayWrite(uid_t user, const struct stat& file, const QByteArray& path);
+
 // Whether the group may do more with the file than everybody may.
 bool groupBeyondOthers(const struct stat& file);
 // Whether the file's owner belongs to the file's group (root counts as in it).
@@ -148,7 +139,7 @@ QString describeStat(const struct stat& info, const QString& linkText);
 // the link open on `folder` where `name` is empty (O_PATH|O_NOFOLLOW); empty where none.
 QString linkTextAt(int folder, const char* name);
 // The absolute `path` with the links on its way and of its last part followed, where
-// each link belongs to this user or to root. A link another user put into a folder
+// each link's owner is trusted (trustedOwner()). A link another user put into a folder
 // that both may write in is never followed: then empty, and `refused` names and
 // describes the link.
 QString trustedTarget(const QString& path, QString* refused = nullptr);

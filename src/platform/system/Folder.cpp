@@ -22,10 +22,6 @@ constexpr int kMostLinks = 40;
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Only this user and root can have put a link of theirs on the way; one of another
-// member of a folder both may write in is never followed.
-bool ownLink(uid_t owner) { return owner == ::geteuid() || owner == 0; }
-
 // One part of a path, never a path itself.
 bool plainName(const QString& name) {
     return !name.isEmpty() && !name.contains(u'/') && name != u"." && name != u"..";
@@ -98,7 +94,7 @@ Folder Folder::walk(int start, const QString& startPath, const QString& path, bo
         }
         const QString target = linkTextAt(next, "");
         ::close(next);
-        if (!ownLink(info.st_uid))
+        if (!trustedOwner(info.st_uid))
             return fail(here, EPERM, here + QStringLiteral(" ist ") + describeStat(info, target));
         if (++links > kMostLinks) return fail(here, ELOOP, QStringLiteral("zu viele symbolische Verknüpfungen"));
         // What the link leads to comes first, from the root or from the folder holding it.
@@ -229,7 +225,7 @@ int Folder::openFollowingOwnLinks(const QString& name, int flags, QString* refus
         ::close(link);
         // Exchanged since the first look: the next one decides.
         if (!isLink && links < kMostLinks) continue;
-        if (isLink && !ownLink(info.st_uid)) {
+        if (isLink && !trustedOwner(info.st_uid)) {
             *refused = here->filePath(part) + QStringLiteral(" ist ") + describeStat(info, target);
             errno = EPERM;
             return -1;

@@ -3,8 +3,9 @@
 // unlinkat, fstatat without following), so that whatever another member does to
 // the path above meanwhile (a folder moved away, a link in its place) cannot lead
 // the program into a folder it did not mean. The path is walked from the root part
-// by part; a link on the way is followed only where root or this user owns it, as
-// a link under a name in the folder is. A read of a name never waits on a pipe.
+// by part; a link on the way is followed only where its owner is one the program
+// trusts (trustedOwner()), as a link under a name in the folder is. A read of a
+// name never waits on a pipe.
 #pragma once
 
 #include <QString>
@@ -57,18 +58,25 @@ public:
     // A new file for its owner alone under `prefix` and a suffix nobody can guess
     // ahead, made with O_CREAT|O_EXCL; its name in *name. -1 with errno.
     int makeUnique(const QString& prefix, QString* name) const;
-    // Opens `name` with `flags` where a link stands there only where root or this
-    // user owns it, and then what it leads to, in whichever folder; with O_PATH a link
-    // itself is never the result. -1 with errno otherwise (EPERM for a link not
-    // followed, with *refused naming and describing it).
+    // Opens `name` with `flags` where a link stands there only where its owner is
+    // trusted (trustedOwner()), and then what it leads to, in whichever folder; with
+    // O_PATH a link itself is never the result. -1 with errno otherwise (EPERM for a
+    // link not followed, with *refused naming and describing it).
     int openFollowingOwnLinks(const QString& name, int flags, QString* refused, QString* reached = nullptr) const;
 
-    // The file layer's calls of the same names (FileAccess.h, NewFile.h, FileName.h)
-    // on `name` in this folder. openToRead() refuses a file larger than `limit` bytes
-    // where one is given (EFBIG, *refused naming it and its size).
+    // Reads `name` as FileAccess.h's openToRead() does, refusing a file larger than
+    // `limit` bytes where one is given (EFBIG, *refused naming it and its size).
     int openToRead(const QString& name, QString* refused, qint64 limit = -1) const;
+    // Opens `name` only where it is a regular file of this user with no other name:
+    // what this process made there itself. -1 with errno (EPERM) otherwise.
     int openOwnFile(const QString& name, int flags) const;
+    // Opens `name`, which several users append to (a log), for appending: only where
+    // it is a regular file with no other name. Where it is missing it is made with
+    // O_EXCL and shared as a new file of this folder (shareAsNew(); *made is then
+    // true); one that cannot take that access stays its owner's, and *unshared says
+    // why. -1 with errno (EPERM for a name that is no such file) otherwise.
     int openToAppend(const QString& name, bool* made, QString* unshared) const;
+    // Removes `name` (FileName.h's removeName()).
     int removeName(const QString& name, QString* why) const;
     // Gives `from` in this folder the name `to` in `into`, where nothing stands there.
     int moveName(const QString& from, const Folder& into, const QString& to, QString* why) const;

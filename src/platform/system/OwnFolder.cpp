@@ -16,8 +16,6 @@ namespace zarfin::system {
 
 namespace {
 
-bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
-
 // Who besides this user and root may change what `name` holds (a file's bytes, a
 // folder's names): through its bits, an entry of its ACL, or a group that holds him
 // as a member or as his primary group. Empty where nobody, for messages otherwise.

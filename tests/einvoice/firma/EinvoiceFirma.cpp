@@ -14,6 +14,7 @@
 #include "platform/jet/Recordset.h"
 #include "support/GeteilteDaten.h"
 #include "support/OffeneFirma.h"
+#include "support/Übersprungen.h"
 
 #include <QFile>
 #include <QProcess>
@@ -124,7 +125,10 @@ void EinvoiceFirma::pflichtangabenEintragen() {
 
 std::optional<AmtlichesUrteil> AmtlichUrteilen(const QString& Datei, const QString& Prüfprofil) {
     const QString skript = geteilteDatei("validation/einvoice/validate.sh");
-    if (skript.isEmpty() || !QFile::exists(skript)) return std::nullopt;
+    if (const QString fehlt = geteiltFehlt(skript); !fehlt.isEmpty()) {
+        ÜbersprungNotieren(fehlt, "amtliche Prüfung " + Prüfprofil);
+        return std::nullopt;
+    }
     QProcess urteil;
     urteil.start("bash", {skript, Datei, Prüfprofil});
     EXPECT_TRUE(urteil.waitForFinished(300000));

@@ -38,7 +38,8 @@ struct EinvoiceFirma : ::testing::Test {
 };
 
 // The official judge of the shared folder (validate.sh) over one file with
-// one of its profiles; skipped (nullopt) on a machine without the folder.
+// one of its profiles; skipped (nullopt, and written down for the end of the
+// run) on a machine without the folder.
 struct AmtlichesUrteil {
     bool bestanden = false;
     QString ausgabe;

@@ -162,7 +162,8 @@ TEST(FileAccess, TheFoldersOwnerOutsideTheGroupGetsNoAccessToNewFiles) {
             test::AlsBenutzer als(benutzer->a, 077);
             bool gemacht = false;
             QString ungeteilt;
-            const int fd = openToAppend(neu, &gemacht, &ungeteilt);
+            QString name;
+            const int fd = Folder::of(neu, &name).openToAppend(name, &gemacht, &ungeteilt);
             ASSERT_GE(fd, 0);
             EXPECT_TRUE(gemacht && ungeteilt.isEmpty()) << ungeteilt.toStdString();
             EXPECT_EQ(::write(fd, "neu", 3), 3);

@@ -13,7 +13,7 @@ namespace {
 
 // Run by ZweiArbeitsplätzeSpeichernOhneFehlerUndDoppelteNummern in two processes
 // of this program: a workstation that saves 200 new invoices one after another.
-TEST(BelegArbeitsplatz, Helfer) {
+TEST(BelegArbeitsplatz, DISABLED_Helfer) {
     const QString datei = ArbeitsplatzFirma();
     if (datei.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     ScriptedDialogsScope dialoge;
@@ -36,7 +36,7 @@ using BelegArbeitsplätze = Belegfirma;
 
 TEST_F(BelegArbeitsplätze, ZweiArbeitsplätzeSpeichernOhneFehlerUndDoppelteNummern) {
     DatenbankSchließen();
-    ArbeitsplätzeGleichzeitig("BelegArbeitsplatz.Helfer", firma);
+    ArbeitsplätzeGleichzeitig("BelegArbeitsplatz.DISABLED_Helfer", firma);
     DatenbankÖffnen(false);
     QSet<QString> nummern;
     QSet<QString> schlüssel;

@@ -1,0 +1,239 @@
+// What a colleague writes into a journal beside a company file is data: the journal
+// is rolled back only where he may write the file, and a file that its end names
+// as a super-journal is neither opened nor deleted unless it is one SQLite makes.
+// Real Unix users: a works, b of the same group writes the journals.
+#include "JetFixture.h"
+#include "platform/log/ErrorLog.h"
+#include "support/Fremdjournal.h"
+#include "support/GepflanztesRohr.h"
+#include "support/Namenstausch.h"
+#include "support/Unixbenutzer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <optional>
+#include <acl/libacl.h>
+#include <sys/acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zarfin::jet::test {
+namespace {
+
+using zarfin::test::AlsBenutzer;
+using zarfin::test::Unixbenutzer;
+using zarfin::test::Zuweisen;
+
+// The error of a step, or none.
+struct Outcome {
+    int number = 0;
+    QString text;
+};
+
+class ColleaguesJournalTest : public JetTest {
+protected:
+    void SetUp() override {
+        zarfin::test::UnixbenutzerOderÜberspringen(users, folder);
+        if (IsSkipped()) return;
+        path = folder->datei("FIRMA.MDB");
+        journal = path + "-journal";
+        Database db = ws().CreateDatabase(path);
+        addKundenSchema(db);
+        db.Execute("INSERT INTO Kunden (KdNr, Name, Umsatz) VALUES ('1', 'Zahlung', 100)");
+        db.Close();
+        Zuweisen(path, users->a.uid, users->team, 0660);
+        errorlog::clear();
+    }
+    void TearDown() override { errorlog::clear(); }
+    // A journal whose rollback gives the first customer the Umsatz `umsatz`.
+    QByteArray journalOf(int umsatz) {
+        const QString copy = dir.file("KOPIE.MDB");
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(path, copy));
+        Database db = ws().OpenDatabase(copy);
+        db.Execute("UPDATE Kunden SET Umsatz = ? WHERE KdNr = '1'", 0, {umsatz});
+        db.Close();
+        return zarfin::test::HeissesJournal(copy);
+    }
+    // b writes `bytes` under the journal's name: over a's kept journal in place, or as
+    // a file of his with the company file's group and bits, as his crash would leave it.
+    void plant(const QByteArray& bytes) {
+        const bool made = !QFileInfo::exists(journal);
+        AlsBenutzer as(users->b, 002);
+        ASSERT_TRUE(zarfin::test::Schreiben(journal, bytes));
+        if (made) {
+            const QByteArray name = QFile::encodeName(journal);
+            ASSERT_EQ(::chown(name.constData(), uid_t(-1), users->team), 0);
+            ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+        }
+    }
+    // `step` as a, with the error it meets.
+    Outcome as(const Unixbenutzer& user, const std::function<void()>& step) {
+        AlsBenutzer as(user, 022);
+        try {
+            step();
+        } catch (const JetError& error) {
+            return {error.number(), error.description()};
+        }
+        return {};
+    }
+    int umsatz() {
+        Database db = ws().OpenDatabase(path);
+        const int value = db.OpenRecordset("SELECT Umsatz FROM Kunden WHERE KdNr = '1'").value(0).toInt();
+        db.Close();
+        return value;
+    }
+    QByteArray bytes(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nicht lesbar");
+    }
+    bool logged(const QString& start) {
+        for (const errorlog::Entry& e : errorlog::entries())
+            if (e.text.startsWith(start)) return true;
+        return false;
+    }
+
+    std::optional<zarfin::test::Benutzerkreis> users;
+    std::optional<zarfin::test::GeteilterOrdner> folder;
+    QString path, journal;
+};
+
+// b's journal names a file as its super-journal: a's private file, b's pipe, a pipe
+// under a name SQLite gives super-journals. Written before a opens the file, or
+// into a's kept journal while a works in it, in a plain folder and in one with the
+// sticky bit: nothing is deleted or rolled back, no wait is longer than a moment,
+// and a is told which journal it is and whose.
+TEST_F(ColleaguesJournalTest, ASuperJournalNamedByAColleagueIsNeitherOpenedNorDeleted) {
+    const zarfin::test::Opferdatei victim(users->a);
+    const QString pipe = folder->datei("rohr"), superLike = path + "-mj1A2B3C94D";
+    std::optional<zarfin::test::GepflanztesRohr> pipes[2];
+    {
+        AlsBenutzer as(users->b, 002);
+        pipes[0].emplace(pipe);
+        pipes[1].emplace(superLike);
+    }
+    const QByteArray hot = journalOf(100);
+    for (const mode_t folderMode : {mode_t(0770), mode_t(01770)})
+        for (const bool session : {false, true})
+            for (const QString& named : {victim.pfad(), pipe, superLike}) {
+                SCOPED_TRACE(QStringLiteral("folder %1, %2, naming %3")
+                                 .arg(QString::number(folderMode, 8), session ? "kept journal" : "new journal", named)
+                                 .toStdString());
+                Zuweisen(folder->pfad(), 0, users->team, folderMode);
+                QByteArray before = bytes(path);
+                std::optional<Database> db;
+                Outcome outcome;
+                QElapsedTimer waited;
+                if (session) {
+                    ASSERT_EQ(as(users->a, [&] {
+                                  db = ws().OpenDatabase(path);
+                                  db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'");
+                              }).number,
+                              0);
+                    ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
+                    before = bytes(path);
+                    plant(zarfin::test::MitSammeljournal(hot, QFile::encodeName(named)));
+                    waited.start();
+                    outcome = as(users->a, [&] { db->OpenRecordset("SELECT Count(*) FROM Kunden").value(0); });
+                } else {
+                    plant(zarfin::test::MitSammeljournal(hot, QFile::encodeName(named)));
+                    waited.start();
+                    outcome = as(users->a, [&] {
+                        db = ws().OpenDatabase(path);
+                        db->OpenRecordset("SELECT Count(*) FROM Kunden").value(0);
+                    });
+                }
+                EXPECT_LT(waited.elapsed(), 2000);
+                const QString owner = session ? "zarfin_a" : "zarfin_b";
+                EXPECT_EQ(outcome.number, kCannotOpenFile);
+                EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „" + owner + "“"))
+                    << outcome.text.toStdString();
+                EXPECT_TRUE(outcome.text.contains("„" + named + "“ als Sammeljournal")) << outcome.text.toStdString();
+                EXPECT_TRUE(logged(journal + " ist eine Datei")) << "the log names the journal";
+                if (db) {
+                    AlsBenutzer a(users->a, 022);
+                    db->Close();
+                }
+                EXPECT_TRUE(victim.unverändert());
+                EXPECT_TRUE(QFileInfo(pipe).exists() && QFileInfo(superLike).exists()) << "the pipes stay b's";
+                EXPECT_EQ(bytes(path), before) << "the company file is as it was";
+                QFile::remove(journal);
+                errorlog::clear();
+            }
+    EXPECT_EQ(umsatz(), 100);
+}
+
+// A hot journal is rolled back only where its owner may write the company file: a
+// reader's (bits 0640) is refused and named with him, in a plain and a sticky
+// folder; a colleague's who may write (0660, or 0640 with an ACL entry of his) is
+// his crash, rolled back as before. Where a may not remove it (sticky folder),
+// the error names it.
+TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFile) {
+    const QByteArray changed = journalOf(999);
+    const struct {
+        const char* name;
+        mode_t file, folder;
+        bool aclForB, rolledBack;
+        int error;
+    } cases[] = {
+        {"reader, plain folder", 0640, 0770, false, false, kCannotOpenFile},
+        {"reader, sticky folder", 0640, 01770, false, false, kCannotOpenFile},
+        {"writer, plain folder", 0660, 0770, false, true, 0},
+        {"writer by the ACL", 0640, 0770, true, true, 0},
+        {"writer, sticky folder", 0660, 01770, false, true, kDiskError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zuweisen(folder->pfad(), 0, users->team, c.folder);
+        Zuweisen(path, users->a.uid, users->team, c.file);
+        if (c.aclForB) {
+            acl_t acl = acl_from_text("u::rw-,u:zarfin_b:rw-,g::r--,m::rw-,o::---");
+            ASSERT_EQ(acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, acl), 0);
+            acl_free(acl);
+        }
+        const QByteArray before = bytes(path);
+        plant(changed);
+        const Outcome outcome = as(users->a, [&] { ws().OpenDatabase(path).Close(); });
+        EXPECT_EQ(outcome.number, c.error) << outcome.text.toStdString();
+        if (c.error == kCannotOpenFile) {
+            EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
+                << outcome.text.toStdString();
+            EXPECT_TRUE(outcome.text.contains("darf die Datenbank nicht schreiben")) << outcome.text.toStdString();
+            EXPECT_EQ(bytes(path), before) << "the company file is as it was";
+        } else if (c.error == kDiskError) {
+            EXPECT_TRUE(outcome.text.startsWith(journal + " kann nicht entfernt werden")) << outcome.text.toStdString();
+            EXPECT_TRUE(outcome.text.contains("(Eigentümer „zarfin_b“")) << outcome.text.toStdString();
+        }
+        QFile::remove(journal);
+        errorlog::clear();
+        EXPECT_EQ(umsatz(), c.rolledBack ? 999 : 100);
+        Database db = ws().OpenDatabase(path);
+        db.Execute("UPDATE Kunden SET Umsatz = 100");
+        db.Close();
+        if (c.aclForB) {
+            acl_t plain = acl_from_mode(0660);
+            ASSERT_EQ(acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, plain), 0);
+            acl_free(plain);
+        }
+        Zuweisen(path, users->a.uid, users->team, 0660);
+    }
+}
+
+// A name b put under a new company file's name is neither followed nor removed:
+// the file is made through its folder's handle and a is told it exists.
+TEST_F(ColleaguesJournalTest, ANewCompanyFileIsNeverMadeThroughAColleaguesName) {
+    const zarfin::test::Opferdatei victim(users->a);
+    const QString planted = folder->datei("NEU.MDB"), target = QFileInfo(victim.pfad()).path() + "/NEU.MDB";
+    zarfin::test::Verknüpfen(users->b, planted, target);
+    const Outcome outcome = as(users->a, [&] { ws().CreateDatabase(planted).Close(); });
+    EXPECT_EQ(outcome.number, kDatabaseExists) << outcome.text.toStdString();
+    EXPECT_TRUE(QFileInfo(planted).isSymLink()) << "b's link stays for whoever looks after the folder";
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(victim.unverändert());
+}
+
+} // namespace
+} // namespace zarfin::jet::test
