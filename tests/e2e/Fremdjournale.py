@@ -27,6 +27,7 @@ import time
 from tag import einrichten, firma, gui, keine_meldung, lauf, meldung, prüfen, schritt, WARTEN, wieder_starten
 
 TEAM, KOLLEGE = "zarfin_team", "zarfin_b"
+PRIVAT = "Kontozugang: nur für mich\n".encode()
 
 
 # ---------------------------------------------------------------- the colleague
@@ -159,25 +160,26 @@ def fremdjournale(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
     b = kollege()
+    team = grp.getgrnam(TEAM).gr_gid
     geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
     try:
-        os.chown(geteilt, 0, grp.getgrnam(TEAM).gr_gid)
+        os.chown(geteilt, 0, team)
         os.chmod(geteilt, 0o770)
         datei = os.path.join(geteilt, "FIRMA.MDB")
         shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), datei)
-        os.chown(datei, 0, grp.getgrnam(TEAM).gr_gid)
+        os.chown(datei, 0, team)
         os.chmod(datei, 0o660)
         journal = datei + "-journal"
 
         schritt("Ein Journal des Kollegen nennt die private Datei als Sammeljournal")
         privat = os.path.join(arbeit, "privat.txt")
         with open(os.open(privat, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as f:
-            f.write(b"Kontozugang: nur f\xc3\xbcr mich\n")
+            f.write(PRIVAT)
         vorher = prüfsumme(datei)
         als_kollege_schreiben(b, journal, mit_sammeljournal(heißes_journal(datei), os.fsencode(privat)))
         öffnen_meldet(a, datei, "„%s“ als Sammeljournal" % privat)
-        prüfen(os.path.exists(privat) and prüfsumme(privat) == hashlib.sha256(b"Kontozugang: nur f\xc3\xbcr mich\n")
-               .hexdigest(), "die private Datei ist gelöscht oder verändert")
+        prüfen(os.path.exists(privat) and os.stat(privat).st_mode & 0o777 == 0o600 and prüfsumme(privat) ==
+               hashlib.sha256(PRIVAT).hexdigest(), "die private Datei ist gelöscht oder verändert")
         prüfen(prüfsumme(datei) == vorher, "die Firmendatei hat sich verändert")
         # Whoever looks after the folder removes it; the company file opens as before.
         os.remove(journal)
@@ -195,6 +197,7 @@ def fremdjournale(quelle, arbeit):
         with contextlib.closing(firma(vorlage)) as db, db:
             db.execute("UPDATE Artikel SET Preis = 999 WHERE Nummer = 1")
         vorher = prüfsumme(datei)
+        prüfen(prüfsumme(os.path.join(vorlage, "ZARFIN.MDB")) != vorher, "die Vorlage des Kollegen ist unverändert")
         als_kollege_schreiben(b, journal, heißes_journal(os.path.join(vorlage, "ZARFIN.MDB")))
         öffnen_meldet(a, datei, "darf die Datenbank nicht schreiben")
         prüfen(prüfsumme(datei) == vorher, "das Journal des Kollegen wurde in die Firmendatei gespielt")
