@@ -330,9 +330,10 @@ def programmumgebung():
                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
 
 
-def wieder_starten(ordner):
-    """The program started again in the session, after it ended."""
-    programm = gui._spawn("program", ["./zarfin"], programmumgebung(), cwd=ordner)
+def wieder_starten(ordner, *argumente):
+    """The program started again in the session, after it ended (with the command
+    line's `argumente`)."""
+    programm = gui._spawn("program", ["./zarfin", *argumente], programmumgebung(), cwd=ordner)
     gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
     gui.wait_for(gui.toplevels, gui.START_TIMEOUT, what="the program's first window over AT-SPI")
     gui.settle()

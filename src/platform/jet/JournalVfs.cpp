@@ -123,14 +123,17 @@ int openFile(const char* path, int flags, int mode) {
 
 // SQLite gives a journal it opens the database's bits and, as root, its owner,
 // before this layer could narrow its access by an ACL, and whether it made the file
-// or not: the layer gives it the access itself (openJournal).
+// or not: the layer gives it the access itself (openJournal). Another user's file
+// keeps its owner: as root, SQLite would make a colleague's journal the database
+// owner's before it is checked.
 int fchmodFile(int fd, mode_t mode) {
     if (opening.name && fd == opening.fd) return 0;
     return plainFchmod(fd, mode);
 }
 
 int fchownFile(int fd, uid_t owner, gid_t group) {
-    if (opening.name && fd == opening.fd) return 0;
+    struct stat info {};
+    if ((opening.name && fd == opening.fd) || (::fstat(fd, &info) == 0 && info.st_uid != ::geteuid())) return 0;
     return plainFchown(fd, owner, group);
 }
 

@@ -170,7 +170,7 @@ TEST_F(ColleaguesJournalTest, ASuperJournalNamedByAColleagueIsNeitherOpenedNorDe
 // reader's (bits 0640) is refused and named with him, in a plain and a sticky
 // folder; a colleague's who may write (0660, or 0640 with an ACL entry of his) is
 // his crash, rolled back as before. Where a may not remove it (sticky folder),
-// the error names it.
+// the error names it. Opened by root, a reader's journal stays his and is refused.
 TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFile) {
     const QByteArray changed = journalOf(999);
     const struct {
@@ -178,13 +178,16 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
         mode_t file, folder;
         bool aclForB, rolledBack;
         int error;
+        bool byRoot = false;
     } cases[] = {
         {"reader, plain folder", 0640, 0770, false, false, kCannotOpenFile},
         {"reader, sticky folder", 0640, 01770, false, false, kCannotOpenFile},
         {"writer, plain folder", 0660, 0770, false, true, 0},
         {"writer by the ACL", 0640, 0770, true, true, 0},
         {"writer, sticky folder", 0660, 01770, false, true, kDiskError},
+        {"reader, opened by root", 0640, 0770, false, false, kCannotOpenFile, true},
     };
+    const Unixbenutzer root{"root", 0, 0, {0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Zuweisen(folder->pfad(), 0, users->team, c.folder);
@@ -196,9 +199,10 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
         }
         const QByteArray before = bytes(path);
         plant(changed);
-        const Outcome outcome = as(users->a, [&] { ws().OpenDatabase(path).Close(); });
+        const Outcome outcome = as(c.byRoot ? root : users->a, [&] { ws().OpenDatabase(path).Close(); });
         EXPECT_EQ(outcome.number, c.error) << outcome.text.toStdString();
         if (c.error == kCannotOpenFile) {
+            EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "b's journal stays his";
             EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
                 << outcome.text.toStdString();
             EXPECT_TRUE(outcome.text.contains("darf die Datenbank nicht schreiben")) << outcome.text.toStdString();

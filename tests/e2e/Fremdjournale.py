@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""The day, part six: a colleague's journals beside the company file. The company
+file lies in a folder of the team (root:zarfin_team 0770) and is opened with
+/MDB:; zarfin_b, a colleague in the team, writes a journal beside it before the
+program opens it. A journal whose end names this user's private file as the
+super-journal of several databases is told, naming the journal and its owner, and
+neither the private file nor the company file changes; nor does the company file
+when b, who may only read it, leaves a valid hot journal with a changed article
+price: the opening refuses it naming journal and owner.
+
+    /usr/bin/python3 Fremdjournale.py BUILD/src/app
+"""
+import contextlib
+import fcntl
+import grp
+import hashlib
+import os
+import pwd
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from tag import einrichten, firma, gui, keine_meldung, lauf, meldung, prüfen, schritt, WARTEN, wieder_starten
+
+TEAM, KOLLEGE = "zarfin_team", "zarfin_b"
+PRIVAT = "Kontozugang: nur für mich\n".encode()
+
+
+# ---------------------------------------------------------------- the colleague
+
+@contextlib.contextmanager
+def _benutzersperre():
+    """The lock the test programs take while they make the users (a QLockFile of
+    theirs): made exclusively and held by flock, with this process's id, so that
+    they wait for it and remove it once this process is gone; one of theirs whose
+    holder is gone is removed here as they do."""
+    pfad = os.path.join(tempfile.gettempdir(), "zarfin-unixbenutzer.lock")
+    ende = time.monotonic() + 120
+    while True:
+        try:
+            fd = os.open(pfad, os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o644)
+            break
+        except FileExistsError:
+            with contextlib.suppress(OSError, ValueError), open(pfad, "rb") as alt:
+                halter = int(alt.readline())
+                if not os.path.exists("/proc/%d" % halter):
+                    fcntl.flock(alt, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    os.unlink(pfad)
+                    continue
+            if time.monotonic() > ende:
+                raise TimeoutError("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an")
+            time.sleep(0.2)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        os.write(fd, ("%d\npython3\n%s\n" % (os.getpid(), socket.gethostname())).encode())
+        yield
+    finally:
+        os.unlink(pfad)
+        os.close(fd)
+
+
+def _ausführen(*befehl):
+    r = subprocess.run(befehl, capture_output=True, text=True, timeout=60)
+    if r.returncode != 0:
+        raise RuntimeError("%s: %s" % (befehl[0], (r.stderr or r.stdout).strip()))
+
+
+def kollege():
+    """zarfin_b in the group zarfin_team, made as the several-users tests make them
+    where missing: (user id, group id, all his groups)."""
+    with _benutzersperre():
+        try:
+            grp.getgrnam(TEAM)
+        except KeyError:
+            _ausführen("groupadd", TEAM)
+        try:
+            b = pwd.getpwnam(KOLLEGE)
+        except KeyError:
+            _ausführen("useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", "--groups", TEAM,
+                       KOLLEGE)
+            b = pwd.getpwnam(KOLLEGE)
+        team = grp.getgrnam(TEAM).gr_gid
+        if team not in os.getgrouplist(KOLLEGE, b.pw_gid):
+            _ausführen("usermod", "--append", "--groups", TEAM, KOLLEGE)
+    return b.pw_uid, b.pw_gid, os.getgrouplist(KOLLEGE, b.pw_gid)
+
+
+def als_kollege_schreiben(b, pfad, inhalt):
+    """The colleague makes the file `pfad` with `inhalt`, with nothing but his own rights."""
+    uid, gid, gruppen = b
+    subprocess.run([sys.executable, "-c", "import sys; open(sys.argv[1], 'xb').write(sys.stdin.buffer.read())", pfad],
+                   input=inhalt, user=uid, group=gid, extra_groups=gruppen, umask=0o022, check=True, timeout=30)
+
+
+# ---------------------------------------------------------------- his journals, byte for byte as SQLite's pager writes them
+
+MAGIC = bytes((0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7))
+SEKTOR = 512
+PRÜFSTART = 0x5a17c3e1
+
+
+def heißes_journal(vorlage):
+    """A hot journal whose rollback into a file of the same page size makes it a copy
+    of the database file `vorlage`, page for page."""
+    with open(vorlage, "rb") as datei:
+        inhalt = datei.read()
+    seite = struct.unpack(">H", inhalt[16:18])[0]
+    seite = 65536 if seite == 1 else seite
+    seiten = len(inhalt) // seite
+    # Magic, records, checksum start, pages before the transaction, sector and page size.
+    journal = (MAGIC + struct.pack(">5I", seiten, PRÜFSTART, seiten, SEKTOR, seite)).ljust(SEKTOR, b"\0")
+    for nummer in range(1, seiten + 1):
+        daten = inhalt[(nummer - 1) * seite:nummer * seite]
+        # The pager's checksum: every 200th byte from the end of the page on.
+        prüfsumme = PRÜFSTART + sum(daten[i] for i in range(seite - 200, 0, -200))
+        journal += struct.pack(">I", nummer) + daten + struct.pack(">I", prüfsumme & 0xffffffff)
+    return journal
+
+
+def mit_sammeljournal(journal, name):
+    """`journal` with a super-journal record at its end that names `name`."""
+    # The pager adds the name's bytes as signed chars.
+    prüfsumme = sum(c - 256 if c > 127 else c for c in name) & 0xffffffff
+    # The page number of the lock byte stands before the name; SQLite does not read it back.
+    return journal + struct.pack(">I", 0x40000000 // 4096 + 1) + name + struct.pack(">II", len(name), prüfsumme) + MAGIC
+
+
+# ---------------------------------------------------------------- the openings
+
+def prüfsumme(pfad):
+    with open(pfad, "rb") as datei:
+        return hashlib.sha256(datei.read()).hexdigest()
+
+
+def öffnen_meldet(ordner, datei, *erwartet):
+    """The program started on the company file `datei` with /MDB:: a message box that
+    names the journal, its owner and `erwartet`; after OK the program runs on without
+    a company, as the message says that it cannot be opened before the journal is
+    gone, and ends when closed. The journal stays the colleague's."""
+    journal = datei + "-journal"
+    wieder_starten(ordner, "/MDB:" + datei)
+    box = meldung()
+    for teil in ("Fehler beim Öffnen der Haupt-Datenbank\n" + datei, journal + " ist eine Datei",
+                 "Eigentümer „%s“" % KOLLEGE, "bevor sie geöffnet werden kann") + erwartet:
+        prüfen(teil in box["text"], "die Meldung beim Öffnen nennt %r nicht: %r" % (teil, box))
+    gui.dismiss()
+    kunden = gui.find("push button", "Kunden", root=gui.main_window())
+    gui.wait_for(lambda: not gui._states(kunden).contains(gui.Atspi.StateType.ENABLED), WARTEN,
+                 what="the master data closed without a company")
+    keine_meldung()
+    prüfen(gui.close_program(WARTEN), "das Programm ohne Firma endet nicht")
+    prüfen(os.stat(journal).st_uid == pwd.getpwnam(KOLLEGE).pw_uid, "das Journal des Kollegen ist nicht mehr seines")
+
+
+def fremdjournale(quelle, arbeit):
+    a = einrichten(quelle, arbeit)
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+    b = kollege()
+    team = grp.getgrnam(TEAM).gr_gid
+    geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
+    try:
+        os.chown(geteilt, 0, team)
+        os.chmod(geteilt, 0o770)
+        datei = os.path.join(geteilt, "FIRMA.MDB")
+        shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), datei)
+        os.chown(datei, 0, team)
+        os.chmod(datei, 0o660)
+        journal = datei + "-journal"
+
+        schritt("Ein Journal des Kollegen nennt die private Datei als Sammeljournal")
+        privat = os.path.join(arbeit, "privat.txt")
+        with open(os.open(privat, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as f:
+            f.write(PRIVAT)
+        vorher = prüfsumme(datei)
+        als_kollege_schreiben(b, journal, mit_sammeljournal(heißes_journal(datei), os.fsencode(privat)))
+        öffnen_meldet(a, datei, "„%s“ als Sammeljournal" % privat)
+        prüfen(os.path.exists(privat) and os.stat(privat).st_mode & 0o777 == 0o600 and prüfsumme(privat) ==
+               hashlib.sha256(PRIVAT).hexdigest(), "die private Datei ist gelöscht oder verändert")
+        prüfen(prüfsumme(datei) == vorher, "die Firmendatei hat sich verändert")
+        # Whoever looks after the folder removes it; the company file opens as before.
+        os.remove(journal)
+        wieder_starten(a, "/MDB:" + datei)
+        kunden = gui.find("push button", "Kunden", root=gui.main_window())
+        gui.wait_for(lambda: gui._states(kunden).contains(gui.Atspi.StateType.ENABLED), WARTEN, what="the company")
+        keine_meldung()
+        prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+
+        schritt("Ein Kollege, der nur lesen darf, hinterlässt ein gültiges Journal mit einem geänderten Preis")
+        os.chmod(datei, 0o640)
+        vorlage = os.path.join(arbeit, "Vorlage")
+        os.mkdir(vorlage)
+        shutil.copyfile(datei, os.path.join(vorlage, "ZARFIN.MDB"))
+        with contextlib.closing(firma(vorlage)) as db, db:
+            db.execute("UPDATE Artikel SET Preis = 999 WHERE Nummer = 1")
+        vorher = prüfsumme(datei)
+        prüfen(prüfsumme(os.path.join(vorlage, "ZARFIN.MDB")) != vorher, "die Vorlage des Kollegen ist unverändert")
+        als_kollege_schreiben(b, journal, heißes_journal(os.path.join(vorlage, "ZARFIN.MDB")))
+        öffnen_meldet(a, datei, "darf die Datenbank nicht schreiben")
+        prüfen(prüfsumme(datei) == vorher, "das Journal des Kollegen wurde in die Firmendatei gespielt")
+    finally:
+        shutil.rmtree(geteilt, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    lauf(fremdjournale)
