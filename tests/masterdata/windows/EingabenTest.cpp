@@ -46,7 +46,6 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
     ASSERT_TRUE(zahl && datum);
     zahl->setRange(0, 100);
     datum->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
-    w.MskZahl_InvalidRange(z);
     w.MskDate_InvalidRange(t);
     EXPECT_TRUE(d->shown().empty()) << "browsing";
 

@@ -6,6 +6,7 @@
 // closed and opened again.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
@@ -22,6 +23,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -348,13 +350,13 @@ struct Getippt : Kopf {
         for (QChar c : text) QTest::keyClick(fokus(), c.toLatin1());
         QTest::keyClick(fokus(), Qt::Key_Tab);
     }
-    // A new invoice for the customer, begun by F9 and typed as a user does.
-    Vorgangsmaske& neueRechnung(const QString& kunde) {
+    // A new invoice (or another kind) for the customer, begun by F9 and typed as a user does.
+    Vorgangsmaske& neueRechnung(const QString& kunde, const QString& art = "Rechnung") {
         Vorgangsmaske& w = öffnen();
         QTest::keyClick(fokus(), Qt::Key_F9);
         QApplication::processEvents();
         EXPECT_TRUE(w.VorgangInBearbeitung);
-        tippen("Rechnung");
+        tippen(art);
         w.KundenNr->editor()->setFocus();
         tippen(kunde);
         return w;
@@ -554,6 +556,99 @@ TEST_F(Getippt, EineZahlzelleDerZeilenNimmtNurEineZahl) {
     QApplication::processEvents();
     ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
     EXPECT_EQ(zeilenwerte(), QStringList{"3|2.5"});
+}
+
+// A quantity its cell refuses is told the moment the cell is left, whichever
+// way, in a new quote and in a stored one: left within the lines, the cell opens
+// again with the text; after a click into "Anzahlung" the typing lands there, the
+// cell keeps the text and F9 names it. Nothing is stored meanwhile.
+TEST_F(Getippt, EineAbgelehnteMengeWirdBeimVerlassenGemeldetUndBleibtStehen) {
+    Vorgangsmaske& w = neueRechnung("K3", "Angebot");
+    neueZeile('a');
+    tippen("A1");
+    grid::TDBGrid* g = w.TDBGrid2;
+    const auto mengen = [] {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Liefermenge, Bestellmenge FROM Vorgangszeilen", jet::dbOpenSnapshot);
+        return rs.Eof() ? QString() : rs.value(0).toString() + "|" + rs.value(1).toString();
+    };
+    enum Weg { Tab, Return, PfeilRunter, KlickInZelle, KlickInAnzahlung };
+    for (const QString gespeichert : {"", "4|"}) {
+        if (!gespeichert.isEmpty()) {
+            zelle("Liefermenge", "4");
+            QTest::keyClick(fokus(), Qt::Key_F9);
+            QApplication::processEvents();
+            ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+            ASSERT_EQ(mengen(), gespeichert);
+            w.ActiveBar21_ToolClick("Ändern");
+            ASSERT_TRUE(w.VorgangInBearbeitung);
+            g->setCurrentRow(0);
+        }
+        for (const char* feld : {"Liefermenge", "Bestellmenge"}) {
+            for (Weg weg : {Tab, Return, PfeilRunter, KlickInZelle, KlickInAnzahlung}) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(gespeichert, feld).arg(int(weg)).toStdString());
+                const int spalte = g->columnSet().indexOf(feld);
+                ASSERT_GE(spalte, 0);
+                g->setCurrentColumn(spalte);
+                zeilen()->setFocus();
+                for (QChar c : QString("2 x 5")) QTest::keyClick(fokus(), c.toLatin1());
+                d->clear();
+                switch (weg) {
+                case Tab: QTest::keyClick(fokus(), Qt::Key_Tab); break;
+                case Return: QTest::keyClick(fokus(), Qt::Key_Return); break;
+                case PfeilRunter: QTest::keyClick(fokus(), Qt::Key_Down); break;
+                case KlickInZelle:
+                    QTest::mouseClick(zeilen()->viewport(), Qt::LeftButton, {},
+                                      zeilen()->visualRect(g->model()->index(int(g->currentRow()), spalte + 2)).center());
+                    break;
+                case KlickInAnzahlung: QTest::mouseClick(w.MskZahl[8], Qt::LeftButton); break;
+                }
+                QApplication::processEvents();
+                const QString meldung = QString("\u201E2 x 5\u201C passt nicht in die Spalte \u201E%1\u201C.").arg(feld);
+                EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+                EXPECT_TRUE(d->showed(meldung)) << d->texts().join('|').toStdString();
+                EXPECT_EQ(mengen(), gespeichert);
+                if (weg == KlickInAnzahlung) {
+                    EXPECT_EQ(fokus(), w.MskZahl[8]);
+                    for (QChar c : QString("50")) QTest::keyClick(fokus(), c.toLatin1());
+                    EXPECT_EQ(w.MskZahl[8]->text(), "50");
+                    EXPECT_EQ(g->model()->index(int(g->currentRow()), spalte).data().toString(), "2 x 5");
+                    d->clear();
+                    QTest::keyClick(fokus(), Qt::Key_F9);
+                    QApplication::processEvents();
+                    EXPECT_TRUE(w.VorgangInBearbeitung);
+                    EXPECT_TRUE(d->showed(meldung)) << "F9 names it";
+                    EXPECT_EQ(mengen(), gespeichert);
+                }
+                EXPECT_EQ(g->currentColumn(), spalte);
+                EXPECT_EQ(fokus(), g->cellEditor());
+                EXPECT_EQ(g->currentCellText(), "2 x 5");
+                g->discardEdit();
+            }
+        }
+    }
+    zelle("Liefermenge", "7");
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+    EXPECT_EQ(mengen(), "7|");
+}
+
+// Tab leaves a multi-line head text for the next input; no tab goes into the text.
+TEST_F(Getippt, TabVerlässtEinenMehrzeiligenKopftext) {
+    Vorgangsmaske& w = neueRechnung("K3");
+    const QList<QPlainTextEdit*> texte = w.findChildren<QPlainTextEdit*>();
+    ASSERT_FALSE(texte.isEmpty());
+    for (QPlainTextEdit* text : texte) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        SeiteZeigen(text);
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        const QString vorher = text->toPlainText();
+        QTest::keyClicks(text, "X");
+        QTest::keyClick(text, Qt::Key_Tab);
+        EXPECT_EQ(text->toPlainText(), vorher + "X");
+        EXPECT_NE(fokus(), text);
+    }
 }
 
 } // namespace

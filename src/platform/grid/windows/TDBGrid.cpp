@@ -41,18 +41,6 @@ constexpr const char* kShownValueSet = "zellwertGesetzt";
 
 QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
 
-// The focus is in an open cell of another grid. Taking it back would make that
-// cell give up what was typed, and two refused cells would take the focus from
-// each other for ever; the refused text here is given up instead.
-bool andereZelleOffen(const QAbstractItemView* eigene) {
-    const QWidget* fokus = QApplication::focusWidget();
-    for (const QWidget* w = fokus; w; w = w->parentWidget()) {
-        const auto* ansicht = qobject_cast<const QAbstractItemView*>(w);
-        if (ansicht) return ansicht != eigene && fokus != ansicht && fokus != ansicht->viewport();
-    }
-    return false;
-}
-
 } // namespace
 
 class GridDelegate : public QStyledItemDelegate {
@@ -275,7 +263,7 @@ TDBGrid::TDBGrid(QWidget* parent)
     });
     connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
         // A value the cell takes afterwards replaces the text it refused.
-        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) refused_ = {};
+        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) dropRefusal();
         emit AfterColUpdate(column);
     });
     connect(model_, &GridModel::BeforeInsert, this, &TDBGrid::BeforeInsert);
@@ -767,6 +755,14 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     }
     const qint64 editing = model_->editRow();
     if (editing >= 0 && current.isValid() && current.row() != editing) {
+        // A text refused in the row keeps the user on its cell, told as it is left
+        // (again when the user went on from it before).
+        if (refused_.cell.isValid() && refused_.cell.row() == editing) {
+            if (!refusalQueued_) refused_.told = false;
+            queueRefusedCellLeft();
+            view_->setCurrentIndex(refused_.cell);
+            return;
+        }
         // Leaving the row in edit writes it; a vetoed or refused write keeps the user on the row.
         if (model_->update() != Outcome::Done) {
             view_->setCurrentIndex(model_->index(int(editing), previous.isValid() ? previous.column() : current.column()));
@@ -806,41 +802,82 @@ QString TDBGrid::currentCellText() const {
 bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 
 void TDBGrid::refuse(int column, const QString& typed, bool told) {
-    // A refused cell stays in editing with what was typed.
-    refused_ = {model_->index(int(model_->editRow()), column), typed, told};
+    const QModelIndex cell = model_->index(int(model_->editRow()), column);
+    refused_ = {cell, typed, told};
+    model_->setRefusedText(cell, typed);
+    queueRefusedCellLeft();
+}
+
+void TDBGrid::queueRefusedCellLeft() {
+    if (std::exchange(refusalQueued_, true)) return;
+    // After the event that left the cell, when the focus has gone where the user sent it.
     QMetaObject::invokeMethod(this, [this] {
-        const RefusedCell refused = std::exchange(refused_, {});
-        if (!view_->editing() && !andereZelleOffen(view_)) reopenRefused(refused);
+        refusalQueued_ = false;
+        refusedCellLeft();
     }, Qt::QueuedConnection);
 }
 
-void TDBGrid::reopenRefused(const RefusedCell& refused) {
-    if (!refused.cell.isValid()) return;
-    view_->setCurrentIndex(refused.cell);
-    view_->edit(refused.cell);
-    if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(refused.cell))) line->setText(refused.typed);
+void TDBGrid::dropRefusal() {
+    refused_ = {};
+    model_->setRefusedText({}, {});
+}
+
+void TDBGrid::refusedCellLeft() {
+    // Written, dropped or taken up again in the meantime.
+    if (!refused_.cell.isValid() || refused_.cell.row() != model_->editRow()) return;
+    // Asked before the box, which takes the focus while it shows.
+    const QWidget* fokus = QApplication::focusWidget();
+    const bool imGrid = !fokus || fokus == view_ || view_->isAncestorOf(fokus) || fokus == fixedView_ ||
+                        fixedView_->isAncestorOf(fokus);
+    if (!refused_.told) tellRefusal(refused_);
+    refused_.told = true;
+    if (imGrid) reopenRefused();
+}
+
+void TDBGrid::tellRefusal(const RefusedCell& refused) {
+    const Column c = columnSet().columns.value(refused.cell.column());
+    // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
+    static const QRegularExpression umbruch(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})"));
+    QString name = c.caption.isEmpty() ? c.dataField : c.caption;
+    name.replace(umbruch, QString());
+    name = name.simplified();
+    dialogs::message(refused.typed.trimmed().isEmpty()
+                         ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
+                         : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
+                               .arg(refused.typed.trimmed(), name),
+                     dialogs::Icon::Warning);
+}
+
+void TDBGrid::reopenRefused() {
+    const QModelIndex cell = refused_.cell;
+    // The editor another cell opened as this one was left holds nothing typed yet.
+    if (QWidget* fokus = QApplication::focusWidget(); fokus && view_->viewport()->isAncestorOf(fokus)) {
+        QWidget* editor = fokus;
+        while (editor->parentWidget() != view_->viewport()) editor = editor->parentWidget();
+        if (view_->indexWidget(cell) != editor) view_->dropEditor(editor);
+    }
+    view_->setCurrentIndex(cell);
+    if (!view_->editing()) view_->edit(cell);
+    const QString typed = refused_.typed;
+    // Dropped, the cell shows its own value again, and the editor is given it: the text goes back in.
+    dropRefusal();
+    if (auto* line = qobject_cast<QLineEdit*>(cellEditor())) line->setText(typed);
+    if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
 }
 
 bool TDBGrid::takeOpenCell() {
+    const bool frisch = refusalQueued_;
     view_->closeOpenEditor(true);
-    // A refusal counts while its cell is still the one the user is in.
-    if (!refused_.cell.isValid() || refused_.cell != view_->currentIndex()) return true;
-    const RefusedCell refused = std::exchange(refused_, {});
-    if (!refused.told) {
-        const Column c = columnSet().columns.value(refused.cell.column());
-        // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
-        QString name = c.caption.isEmpty() ? c.dataField : c.caption;
-        name.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})")), QString());
-        name = name.simplified();
-        dialogs::message(refused.typed.trimmed().isEmpty()
-                             ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
-                             : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
-                                   .arg(refused.typed.trimmed(), name),
-                         dialogs::Icon::Warning);
+    if (!refused_.cell.isValid()) return true;
+    // Its row written or dropped meanwhile: nothing is left of it.
+    if (refused_.cell.row() != model_->editRow()) {
+        dropRefusal();
+        return true;
     }
+    // Told as the cell was left a moment ago; a refusal the user went on from is named again.
+    if (!refused_.told || (!frisch && !refusalQueued_)) tellRefusal(refused_);
     // Opened after the box: an editor open under it would give up its text as the box takes the focus.
-    reopenRefused(refused);
-    if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
+    reopenRefused();
     return false;
 }
 
@@ -852,6 +889,7 @@ Outcome TDBGrid::update() {
 void TDBGrid::cancelUpdate() {
     view_->closeOpenEditor(false);
     model_->cancelUpdate();
+    dropRefusal();
 }
 
 bool TDBGrid::editActive() const { return view_->inFilter ? filterEditing_ : view_->editing(); }

@@ -1,6 +1,7 @@
 #include "platform/input/windows/TDBNumber.h"
 
 #include "platform/format/Format.h"
+#include "platform/input/Bereichsmeldungen.h"
 #include "platform/input/NumberText.h"
 
 #include <QKeyEvent>
@@ -74,9 +75,8 @@ bool TDBNumber::commit() {
     }
     const std::optional<double> value = parseNumber(typed, locale_);
     if (value && (*value < minimum_ || *value > maximum_)) {
-        showValue();
-        emit invalidRange();
-        markRefused();
+        // The typed text stays for the user to correct.
+        refuseTyped(WertebereichMeldung(minimum_, maximum_, caption()));
         return false;
     }
     if (value != value_) setDataChanged(true);
@@ -118,7 +118,8 @@ void TDBNumber::focusInEvent(QFocusEvent* event) {
 }
 
 void TDBNumber::focusOutEvent(QFocusEvent* event) {
-    commit();
+    // The box telling a refusal takes the focus; the text it tells about is not read again meanwhile.
+    if (!telling()) commit();
     InputLine::focusOutEvent(event);
 }
 

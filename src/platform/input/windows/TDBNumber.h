@@ -1,9 +1,9 @@
 // The nullable number input. It shows its value with the display format and,
 // while it has the focus, with the edit format; what the user typed becomes the
 // value when the input is left or Enter is pressed. Null (empty) is not 0.
-// A typed value outside the limits is refused (the old value stays) and
-// reported by invalidRange; text the locale does not read as a number is
-// refused too, with a message that names the input.
+// A typed value outside the limits is refused with a message that names the
+// input and its limits, the typed text staying; text the locale does not read
+// as a number is refused too, with a message that names the input.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -44,7 +44,6 @@ public:
 
 signals:
     void valueChanged();
-    void invalidRange();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
