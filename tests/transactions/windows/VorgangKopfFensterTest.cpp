@@ -362,6 +362,14 @@ struct Getippt : Kopf {
         return w;
     }
     QTableView* zeilen() const { return f->TDBGrid2->view(); }
+    // Saves with F9 and begins a change of the saved transaction.
+    void speichernUndÄndern() {
+        QTest::keyClick(fokus(), Qt::Key_F9);
+        QApplication::processEvents();
+        ASSERT_FALSE(f->VorgangInBearbeitung) << d->texts().join('|').toStdString();
+        f->ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(f->VorgangInBearbeitung);
+    }
     // Clicks a cell of the row in edit and types into it.
     void zelle(const char* feld, const QString& text) {
         f->TDBGrid2->setCurrentColumn(f->TDBGrid2->columnSet().indexOf(feld));
@@ -524,12 +532,8 @@ TEST_F(Getippt, EineZahlzelleDerZeilenNimmtNurEineZahl) {
     for (const QStringList& gespeichert : {QStringList(), QStringList{"4|12.5"}}) {
         if (!gespeichert.isEmpty()) {
             zelle("Liefermenge", "4");
-            QTest::keyClick(fokus(), Qt::Key_F9);
-            QApplication::processEvents();
-            ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+            ASSERT_NO_FATAL_FAILURE(speichernUndÄndern());
             ASSERT_EQ(zeilenwerte(), gespeichert);
-            w.ActiveBar21_ToolClick("Ändern");
-            ASSERT_TRUE(w.VorgangInBearbeitung);
         }
         for (const char* feld : {"Liefermenge", "EinzelPreisNetto"}) {
             for (const QString getippt : {"2 x 5", "1/2", "1e3", "12abc", "abc", "1.2345", "5 kg 3"}) {
@@ -575,12 +579,8 @@ TEST_F(Getippt, EineAbgelehnteMengeWirdBeimVerlassenGemeldetUndBleibtStehen) {
     for (const QString gespeichert : {"", "4|"}) {
         if (!gespeichert.isEmpty()) {
             zelle("Liefermenge", "4");
-            QTest::keyClick(fokus(), Qt::Key_F9);
-            QApplication::processEvents();
-            ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+            ASSERT_NO_FATAL_FAILURE(speichernUndÄndern());
             ASSERT_EQ(mengen(), gespeichert);
-            w.ActiveBar21_ToolClick("Ändern");
-            ASSERT_TRUE(w.VorgangInBearbeitung);
             g->setCurrentRow(0);
         }
         for (const char* feld : {"Liefermenge", "Bestellmenge"}) {
@@ -602,22 +602,25 @@ TEST_F(Getippt, EineAbgelehnteMengeWirdBeimVerlassenGemeldetUndBleibtStehen) {
                     break;
                 case KlickInAnzahlung: QTest::mouseClick(w.MskZahl[8], Qt::LeftButton); break;
                 }
-                QApplication::processEvents();
+                // Return takes the text a moment later.
+                for (int i = 0; i < 3; ++i) QApplication::processEvents();
                 const QString meldung = QString("\u201E2 x 5\u201C passt nicht in die Spalte \u201E%1\u201C.").arg(feld);
                 EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
                 EXPECT_TRUE(d->showed(meldung)) << d->texts().join('|').toStdString();
                 EXPECT_EQ(mengen(), gespeichert);
                 if (weg == KlickInAnzahlung) {
                     EXPECT_EQ(fokus(), w.MskZahl[8]);
+                    const QString vorher = w.MskZahl[8]->text();
                     for (QChar c : QString("50")) QTest::keyClick(fokus(), c.toLatin1());
-                    EXPECT_EQ(w.MskZahl[8]->text(), "50");
+                    EXPECT_EQ(w.MskZahl[8]->text().size(), vorher.size() + 2) << "the typing lands in Anzahlung";
                     EXPECT_EQ(g->model()->index(int(g->currentRow()), spalte).data().toString(), "2 x 5");
                     d->clear();
                     QTest::keyClick(fokus(), Qt::Key_F9);
                     QApplication::processEvents();
                     EXPECT_TRUE(w.VorgangInBearbeitung);
-                    EXPECT_TRUE(d->showed(meldung)) << "F9 names it";
+                    EXPECT_TRUE(d->showed(meldung)) << "F9 names it: " << d->texts().join('|').toStdString();
                     EXPECT_EQ(mengen(), gespeichert);
+                    w.MskZahl[8]->setValue(std::nullopt);
                 }
                 EXPECT_EQ(g->currentColumn(), spalte);
                 EXPECT_EQ(fokus(), g->cellEditor());

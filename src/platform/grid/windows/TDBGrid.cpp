@@ -803,7 +803,10 @@ bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_-
 
 void TDBGrid::refuse(int column, const QString& typed, bool told) {
     const QModelIndex cell = model_->index(int(model_->editRow()), column);
-    refused_ = {cell, typed, told};
+    // The cell opened again a moment ago and left at once (its page shown, the focus put back) is not told twice.
+    const RefusedCell soeben = std::exchange(reopened_, {});
+    const bool soebenGesagt = soeben.cell.isValid() && soeben.cell == cell && soeben.typed == typed;
+    refused_ = {cell, typed, told || soebenGesagt};
     model_->setRefusedText(cell, typed);
     queueRefusedCellLeft();
 }
@@ -818,8 +821,12 @@ void TDBGrid::queueRefusedCellLeft() {
 }
 
 void TDBGrid::dropRefusal() {
+    // An editor open on the cell keeps what it holds while the cell shows its own value again.
+    auto* line = refused_.cell.isValid() ? qobject_cast<QLineEdit*>(view_->indexWidget(refused_.cell)) : nullptr;
+    const QString text = line ? line->text() : QString();
     refused_ = {};
     model_->setRefusedText({}, {});
+    if (line && line->text() != text) line->setText(text);
 }
 
 void TDBGrid::refusedCellLeft() {
@@ -857,17 +864,20 @@ void TDBGrid::reopenRefused() {
         if (view_->indexWidget(cell) != editor) view_->dropEditor(editor);
     }
     view_->setCurrentIndex(cell);
+    // A new editor takes the refused text from the cell; one the user opened again keeps what it holds.
     if (!view_->editing()) view_->edit(cell);
-    const QString typed = refused_.typed;
-    // Dropped, the cell shows its own value again, and the editor is given it: the text goes back in.
+    reopened_ = refused_;
+    QMetaObject::invokeMethod(this, [this] { reopened_ = {}; }, Qt::QueuedConnection);
     dropRefusal();
-    if (auto* line = qobject_cast<QLineEdit*>(cellEditor())) line->setText(typed);
     if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
 }
 
 bool TDBGrid::takeOpenCell() {
+    // A save names a refusal, however recently it was told.
+    reopened_ = {};
     const bool frisch = refusalQueued_;
     view_->closeOpenEditor(true);
+
     if (!refused_.cell.isValid()) return true;
     // Its row written or dropped meanwhile: nothing is left of it.
     if (refused_.cell.row() != model_->editRow()) {

@@ -306,6 +306,7 @@ private:
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
     RefusedCell refused_;
+    RefusedCell reopened_;  // the refused cell opened again, until the events of that moment are done
     bool refusalQueued_ = false;  // refusedCellLeft is yet to run
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
     bool errorTold_ = false;  // the last data error was shown
