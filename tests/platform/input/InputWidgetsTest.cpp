@@ -130,6 +130,34 @@ TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
     EXPECT_EQ(win.date->value(), QDate(2024, 12, 31));
 }
 
+// Left a second time as it was told, a number outside the limits lets the focus
+// go (a click on "Abbruch" still closes the window) and stays refused: an
+// action that takes the inputs tells it again, typing starts anew.
+TEST(InputLimits, ARefusalToldOnceLetsTheFocusGoAndIsToldAgainByAnAction) {
+    zarfin::test::ScriptedDialogsScope d;
+    Window win;
+    win.number->setRange(0, 9999);
+    win.number->setValue(14.0);
+    win.number->setFocus();
+    win.number->selectAll();
+    QTest::keyClicks(win.number, "99999");
+    QTest::keyClick(win.number, Qt::Key_Tab);
+    ASSERT_EQ(d->shown().size(), 1u);
+    ASSERT_EQ(QApplication::focusWidget(), win.number);
+    QTest::keyClick(win.number, Qt::Key_Tab);
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), win.date);
+    EXPECT_EQ(win.number->text(), "99999");
+    EXPECT_EQ(win.number->value(), 14.0);
+    EXPECT_FALSE(win.number->commit());
+    EXPECT_EQ(d->shown().size(), 2u);
+    win.number->setFocus();
+    win.number->selectAll();
+    QTest::keyClicks(win.number, "99999");
+    win.first->setFocus();
+    EXPECT_EQ(d->shown().size(), 3u) << "typed anew, it is told anew";
+}
+
 TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
     zarfin::test::ScriptedDialogsScope d;
     Window win;

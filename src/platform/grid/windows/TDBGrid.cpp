@@ -857,6 +857,7 @@ void TDBGrid::tellRefusal(const RefusedCell& refused) {
 
 void TDBGrid::reopenRefused() {
     const QModelIndex cell = refused_.cell;
+    if (!cell.isValid()) return;
     // The editor another cell opened as this one was left holds nothing typed yet.
     if (QWidget* fokus = QApplication::focusWidget(); fokus && view_->viewport()->isAncestorOf(fokus)) {
         QWidget* editor = fokus;
@@ -870,6 +871,8 @@ void TDBGrid::reopenRefused() {
     QMetaObject::invokeMethod(this, [this] { reopened_ = {}; }, Qt::QueuedConnection);
     dropRefusal();
     if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
+    // Typing corrects the text as a whole, as in the other inputs that refuse.
+    if (auto* line = qobject_cast<QLineEdit*>(cellEditor())) line->selectAll();
 }
 
 bool TDBGrid::takeOpenCell() {

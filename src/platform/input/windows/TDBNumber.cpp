@@ -10,6 +10,7 @@ namespace zarfin::input {
 
 TDBNumber::TDBNumber(QWidget* parent) : InputLine(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textEdited, this, [this] { toldOutOfRange_.clear(); });
 }
 
 void TDBNumber::setValue(std::optional<double> value) {
@@ -64,7 +65,9 @@ std::optional<double> TDBNumber::typedValue() const {
     return parseNumber(typed, locale_);
 }
 
-bool TDBNumber::commit() {
+bool TDBNumber::commit() { return take(false); }
+
+bool TDBNumber::take(bool leaving) {
     const QString typed = text();
     if (!isReadOnly() && !readable(typed)) {
         // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
@@ -75,7 +78,10 @@ bool TDBNumber::commit() {
     }
     const std::optional<double> value = parseNumber(typed, locale_);
     if (value && (*value < minimum_ || *value > maximum_)) {
-        // The typed text stays for the user to correct.
+        // The typed text stays for the user to correct. Left again as it was told, the focus goes
+        // on ("Abbruch" still closes); an action that takes the inputs is told again.
+        if (leaving && typed == toldOutOfRange_) return false;
+        toldOutOfRange_ = typed;
         refuseTyped(WertebereichMeldung(minimum_, maximum_, caption()));
         return false;
     }
@@ -119,7 +125,7 @@ void TDBNumber::focusInEvent(QFocusEvent* event) {
 
 void TDBNumber::focusOutEvent(QFocusEvent* event) {
     // The box telling a refusal takes the focus; the text it tells about is not read again meanwhile.
-    if (!telling()) commit();
+    if (!telling()) take(true);
     InputLine::focusOutEvent(event);
 }
 
