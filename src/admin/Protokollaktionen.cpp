@@ -212,9 +212,12 @@ Protokollergebnis DSGVOExportieren(jet::Database& db, const Protokollart& p, con
     try {
         jet::Recordset aktuell = stammsatz(db, p, schlüssel, jet::dbOpenSnapshot);
         jet::Recordset änderungen = db.OpenRecordset(ÄnderungslisteAbfrage(p, schlüssel), jet::dbOpenSnapshot);
+        const QString aktuellText = dsgvoText(aktuell, false), änderungenText = dsgvoText(änderungen, true);
+        // Characters the files' code page lacks would be handed out as "?": neither file is written.
+        for (const auto& [datei, text] : {std::pair{dateien.aktuell, aktuellText}, {dateien.änderungen, änderungenText}})
+            if (const QString verlust = AnsiVerlustMeldung(datei, text); !verlust.isEmpty()) return {false, verlust};
         // Both files or the message about the folder: an old file left in place is no export.
-        geschrieben = DateiSchreiben(dateien.aktuell, dsgvoText(aktuell, false)) &&
-                      DateiSchreiben(dateien.änderungen, dsgvoText(änderungen, true));
+        geschrieben = DateiSchreiben(dateien.aktuell, aktuellText) && DateiSchreiben(dateien.änderungen, änderungenText);
     } catch (const jet::JetError& fehler) {
         return fehlgeschlagen(QStringLiteral("DSGVOExportieren"), QStringLiteral("Fehler beim Lesen der Daten!"), fehler);
     }

@@ -116,7 +116,18 @@ QString ImportdateiLesen(const QString& pfad, QString* Fehler) {
     return text;
 }
 
+QString AnsiVerlustMeldung(const QString& pfad, const QString& text) {
+    system::CodePageLoss verlust;
+    const QStringList zeilen = TextZeilen(text);
+    for (qsizetype i = 0; i < zeilen.size(); ++i) verlust.noteRow(i + 1, {zeilen[i]});
+    return system::codePageLossMessage(pfad, verlust);
+}
+
 bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund) {
+    if (const QString verlust = AnsiVerlustMeldung(pfad, text); !verlust.isEmpty()) {
+        if (Grund) *Grund = verlust;
+        return false;
+    }
     return DateiBytesSchreiben(pfad, system::fromUnicode(text), Grund);
 }
 

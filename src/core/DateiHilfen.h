@@ -40,9 +40,14 @@ QString DateiLesen(const QString& pfad);
 // empty or unreadable, and when the rule refuses it or no regular file of at most
 // 64 MiB stands there, which `Fehler` (when given) then says in German, else "".
 QString ImportdateiLesen(const QString& pfad, QString* Fehler = nullptr);
+// The message refusing the text file `pfad` for a text with characters code
+// page 1252 lacks, naming its first such line, as the text exports refuse a
+// file; empty when the page holds every character.
+QString AnsiVerlustMeldung(const QString& pfad, const QString& text);
 // Replaces the file by exactly the text's characters in code page 1252, nothing
-// added. False when the write failed; the previous file is then untouched, and
-// `Grund` (when given) says why.
+// added. False when the write failed or the page lacks a character of the text
+// (AnsiVerlustMeldung: nothing is written, never a "?"); the previous file is
+// then untouched, and `Grund` (when given) says why.
 bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund = nullptr);
 // The text in code page 1252 followed by CR LF. 0 on success, else the error
 // number: 76 the folder is missing, 75 the file cannot be created, 61 the write failed.

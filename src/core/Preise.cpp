@@ -68,9 +68,9 @@ bool WechselkurseLaden() {
             jet::dbOpenSnapshot, jet::dbReadOnly);
         QList<Wechselkurs> tabelle;
         for (; !kurse.Eof(); kurse.MoveNext())
-            tabelle << Wechselkurs{WertAlsText(kurse.value(QStringLiteral("Einheit"))),
+            tabelle << Wechselkurs{kurse.value(QStringLiteral("Einheit")).toDouble(),
                                    WertAlsText(kurse.value(QStringLiteral("Währung"))),
-                                   WertAlsText(kurse.value(QStringLiteral("Kurs")))};
+                                   kurse.value(QStringLiteral("Kurs")).toDouble()};
         kurse.Close();
         WechselkursTabelle = tabelle;
     } catch (const jet::JetError& fehler) {
@@ -78,6 +78,13 @@ bool WechselkurseLaden() {
         geladen = false;
     }
     return geladen;
+}
+
+QList<QStringList> WechselkursListe() {
+    QList<QStringList> zeilen;
+    for (const Wechselkurs& k : WechselkursTabelle)
+        zeilen << QStringList{WertAlsText(k.einheit), k.währung, WertAlsText(k.kurs)};
+    return zeilen;
 }
 
 QList<VersandkostenZeile> VersandkostenAusText(const QString& text) {

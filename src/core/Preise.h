@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zarfin::jet {
@@ -18,11 +19,11 @@ class Recordset;
 
 namespace zarfin {
 
-// One rate of the main currency, as texts in the user's number format.
+// One rate of the main currency as stored: numbers, 0 where the row has none.
 struct Wechselkurs {
-    QString einheit;
+    double einheit = 0;
     QString währung;
-    QString kurs;
+    double kurs = 0;
 };
 
 // One step of the shipping costs; an unreadable cell has no value.
@@ -47,6 +48,8 @@ inline const bool preiseZustandAngemeldet = system::registerStateReset(PreiseZus
 // then loads every rate of the main currency. False when a step failed (logged);
 // a table that could not be read stays as it was.
 bool WechselkurseLaden();
+// The rows "Einheit", "Währung", "Kurs" of the currency lists, the numbers in the user's format.
+QList<QStringList> WechselkursListe();
 
 // The setting "VersandKostenNachGewicht": entries "weight;cost/" in the locale's
 // number text without group separators; "." and "," are both read as the decimal

@@ -150,9 +150,11 @@ QVariant LeerZuNull(const QVariant& wert) {
 QVariant NurZahlzeichen(const QVariant& wert) {
     if (wert.isNull()) return wert;
     const QString text = WertAlsText(wert);
-    // A currency sign or "%" may touch the number, a word stands apart by a blank.
-    static const QRegularExpression mitEinheit(QStringLiteral(
-        R"(^\s*(?:(\p{Sc})\s*|(\p{L}[\p{L}.]*)\s+)?(.*?)(?:\s*([\p{Sc}%])|\s+(\p{L}[\p{L}.]*))?\s*$)"));
+    // A currency sign or "%" may touch the number, a word stands apart by a blank
+    // (a non-breaking one too) and may end in a power ("m²").
+    static const QRegularExpression mitEinheit(
+        QStringLiteral(R"(^\s*(?:(\p{Sc})\s*|(\p{L}[\p{L}.]*[²³]?)\s+)?(.*?)(?:\s*([\p{Sc}%])|\s+(\p{L}[\p{L}.]*[²³]?))?\s*$)"),
+        QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch teile = mitEinheit.match(text);
     if (!teile.hasMatch()) return wert;
     const bool davor = teile.hasCaptured(1) || teile.hasCaptured(2);

@@ -50,7 +50,8 @@ QVariant NzWert(const QVariant& wert);
 QVariant LeerZuNull(const QVariant& wert);
 // The number of a typed value without the unit or currency written before or
 // after it: "12,50 EUR" gives "12,50", "2 Stück" "2", "€5" "5". A word stands
-// apart from the number by a blank; a currency sign or "%" may touch it. Any
+// apart from the number by a blank (or a non-breaking one) and may end in "²" or
+// "³" ("12 m²"); a currency sign or "%" may touch it. Any
 // other value comes back as it is, so that a text with something else beside or
 // between its digits ("2 x 5", "12abc", "1/2") or without a digit reads as no
 // number; Null and "" too.

@@ -5,14 +5,61 @@
 #include "core/Suchkriterien.h"
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/mail/Mail.h"
+#include "platform/system/FileAccess.h"
+#include "platform/system/Permissions.h"
 
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin {
+
+namespace {
+
+// A path in the article data is the word of whoever may change the company file: its
+// file goes with the mail only where it is read as a shared name is read and each who
+// may change the company file may read it too, so that the path shows nobody a file
+// he could not read himself. Why not (German), empty where it goes; *fehlt where
+// nothing stands there.
+QString nichtMitzusenden(const QString& datei, bool* fehlt) {
+    const system::AccessOf firma(HauptDatenbank.Name());
+    QString verweigert;
+    const int fd = system::openToRead(datei, &verweigert, mail::kAttachmentLimit);
+    const int fehler = errno;
+    *fehlt = fd < 0 && verweigert.isEmpty() && fehler == ENOENT;
+    if (fd < 0 && verweigert.isEmpty() && !*fehlt)
+        verweigert = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                         .arg(datei, QString::fromLocal8Bit(std::strerror(fehler)));
+    if (fd < 0) return verweigert;
+    struct stat info {};
+    const bool gelesen = ::fstat(fd, &info) == 0;
+    const system::Permissions anhang("/proc/self/fd/" + QByteArray::number(fd), info);
+    QString wer;
+    if (!gelesen || !firma.isFile()) {
+        wer = QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 lesen darf, ist nicht festzustellen")
+                  .arg(datei);
+    } else {
+        const system::Permissions schreiber(firma.handlePath(), firma.info());
+        if (schreiber.everybodyMay(ACL_WRITE) && !anhang.everybodyMay(ACL_READ))
+            wer = QStringLiteral("Jeder Benutzer darf die Firmendatei ändern, die Datei %1 aber nicht jeder lesen").arg(datei);
+        for (const uid_t benutzer : schreiber.usersWho(ACL_WRITE))
+            if (wer.isEmpty() && !anhang.userMay(benutzer, ACL_READ))
+                wer = QStringLiteral("Der Benutzer „%1“ darf die Firmendatei ändern, die Datei %2 aber nicht lesen")
+                          .arg(system::userNameOf(benutzer), datei);
+    }
+    ::close(fd);
+    return wer.isEmpty() ? wer : wer + " (sie gehört " + system::ownerAndRights(info) + ").";
+}
+
+} // namespace
 
 QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde) {
     QString aus;
@@ -28,7 +75,7 @@ QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde) {
 }
 
 QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
-    QStringList dateien;
+    QStringList dateien, ausgelassen;
     try {
         jet::Recordset r = HauptDatenbank.OpenRecordset(
             "SELECT DISTINCTROW " + SqlNameKlammern(Feldname) + " FROM Artikel, Vorgangszeilen WHERE Vorgangszeilen.Vorgangnr = " +
@@ -36,13 +83,23 @@ QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
             jet::dbOpenSnapshot);
         for (; !r.Eof(); r.MoveNext()) {
             const QString datei = WertAlsText(r.value(0)).trimmed();
-            if (!datei.isEmpty() && DateiVorhanden(datei)) dateien << datei;
+            if (datei.isEmpty() || !DateiVorhanden(datei)) continue;
+            bool fehlt = false;
+            if (const QString grund = nichtMitzusenden(DateisystemPfad(datei), &fehlt); !grund.isEmpty())
+                ausgelassen << grund;
+            else if (!fehlt)
+                dateien << datei;
         }
         r.Close();
     } catch (const std::exception& fehler) {
         // No attachments when the field cannot be read.
         jet::logIgnored(QStringLiteral("ArtikelDateianhaengeErmitteln"), fehler);
     }
+    if (!ausgelassen.isEmpty())
+        dialogs::message("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:\r\r" + ausgelassen.join("\r\r") +
+                             "\r\rEine Datei, deren Pfad in den Artikeldaten steht, geht nur mit, wo jeder sie lesen "
+                             "darf, der die Firmendatei ändern darf.",
+                         dialogs::Icon::Warning);
     return dateien.join('\t');
 }
 

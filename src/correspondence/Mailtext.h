@@ -15,7 +15,8 @@ namespace zarfin {
 QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde);
 
 // The existing files named by the article field `Feldname` of the article
-// lines of the transaction, separated by tabs.
+// lines of the transaction, separated by tabs: those that each who may change the
+// company file may read. The others are left out, and the user is told which and why.
 QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname);
 
 } // namespace zarfin

@@ -9,6 +9,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/XmlText.h"
+#include "reports/Vorgangsreportdaten.h"
 
 #include <QDate>
 #include <cmath>
@@ -225,9 +226,8 @@ QString CiiZahlungstext(const Feldwerte& Vorgang) {
 }
 
 QString CiiZahlungshinweis(const ERechnungsdaten& Daten) {
-    const QString text = Daten.Vorgang.text("Zahlung");
-    if (!CiiGutschrift(Daten.Vorgang)) return text;
-    return text.trimmed().compare(Daten.Kunde.text("Zahlung").trimmed(), Qt::CaseInsensitive) == 0 ? QString() : text;
+    const Feldwerte& v = Daten.Vorgang;
+    return Zahlungshinweis(v.text("Vorgangsart"), v.text("Zahlung"), v.text("KundenNr"));
 }
 
 QString CiiZahlungscode(const ERechnungsdaten& Daten) {

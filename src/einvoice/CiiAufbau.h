@@ -53,10 +53,9 @@ QString CiiZahlungscode(const ERechnungsdaten& Daten);
 bool CiiGutschrift(const Feldwerte& Vorgang);
 // The payment text the code is chosen from: `Zahlung`, else the setting for an empty one.
 QString CiiZahlungstext(const Feldwerte& Vorgang);
-// The payment text the document states (its note and its payment means). A
-// credit note takes the customer's payment terms over from his record
-// ("Zahlbar innerhalb von 14 Tagen netto"): those tell the buyer to pay and stay
-// out; a text of its own ("Der Betrag wird erstattet") stays.
+// The payment text the document states (its note and its payment means), as
+// its print states it (Zahlungshinweis): a credit note's terms taken over from
+// the customer or by a conversion stay out.
 QString CiiZahlungshinweis(const ERechnungsdaten& Daten);
 
 } // namespace zarfin

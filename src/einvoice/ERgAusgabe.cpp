@@ -130,8 +130,9 @@ QString PrüfungstabellePfad(const QString& IdentNr) {
 }
 
 Ergebnis PrüfungstabelleSpeichern(const grid::DatenArray& Tabelle, const QString& Pfad) {
-    if (DateiSchreiben(DateisystemPfad(Pfad), PrüfungstabelleText(Tabelle))) return Ergebnis::erledigt();
-    return Ergebnis::fehlgeschlagen("Die Prüfungstabelle konnte nicht gespeichert werden:\r\r" + Pfad);
+    QString grund;
+    if (DateiSchreiben(DateisystemPfad(Pfad), PrüfungstabelleText(Tabelle), &grund)) return Ergebnis::erledigt();
+    return Ergebnis::fehlgeschlagen("Die Prüfungstabelle konnte nicht gespeichert werden:\r\r" + Pfad, grund);
 }
 
 QString ERgKopierartText(ERgKopierart Art) {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <array>
 
 namespace zarfin {
 
@@ -87,7 +88,9 @@ bool istAnrede(const QString& zeile) {
 
 // A line that begins with its postcode ("10115 Berlin"), or with a postal prefix
 // and "-" before it ("D-10115 Berlin", "GB-SW1A 1AA London"; letters first only
-// behind a prefix that names a country); never a street that ends with its number.
+// behind a prefix that names a country), or with a prefix in capitals that names
+// a country and a blank ("A 1010 Wien", "PL 00-950 Warszawa"; "VLT 1117" is a
+// postcode); never a street that ends with its number.
 struct PlzAnfang {
     bool gefunden = false;
     QString präfix;
@@ -95,11 +98,14 @@ struct PlzAnfang {
 };
 
 PlzAnfang plzAnfang(const QString& zeile) {
-    static const QRegularExpression anfang(QStringLiteral("^(?:([A-Za-z]{1,3})\\s*-\\s*)?([A-Za-z]{0,3})\\d"));
+    static const QRegularExpression anfang(
+        QStringLiteral("^(?:([A-Za-z]{1,3})\\s*-\\s*|([A-Z]{1,3})\\s+(?=[A-Za-z]{0,3}\\d))?([A-Za-z]{0,3})\\d"));
     const QRegularExpressionMatch m = anfang.match(zeile);
     if (!m.hasMatch()) return {};
-    if (!m.captured(2).isEmpty() && kürzelLand(m.captured(1)).isEmpty()) return {};
-    return {true, m.captured(1), m.capturedStart(2)};
+    const QString präfix = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
+    // Letters before the digits, and a prefix before a blank, only where it names a country.
+    if ((!m.captured(3).isEmpty() || m.hasCaptured(2)) && kürzelLand(präfix).isEmpty()) return {};
+    return {true, präfix, m.capturedStart(3)};
 }
 
 // Postcode and city, each trimmed; both empty when none was found.
@@ -108,29 +114,38 @@ struct PlzUndOrt {
     bool gefunden = false;
 };
 
-// A postcode's words: each holds digits, some letters before or behind them
-// ("10115", "00-950", "111 51", "SW1A 1AA"), joined by a blank or a hyphen.
-const QString& plzWörter() {
-    static const QString wort = QStringLiteral("[A-Za-z]{0,3}\\d+(?:[A-Za-z]{1,2}\\d*)?");
-    static const QString wörter = wort + "(?:[ -]" + wort + ")*";
-    return wörter;
-}
+// A postcode at the start of a line and at its end, for one form of postcodes.
+struct PlzMuster {
+    QRegularExpression vorn, hinten;
+    explicit PlzMuster(const QString& form = {})
+        : vorn("^(?:" + form + ")(?=$|[\\s,/;])"), hinten("(?:^|[\\s,])(" + form + ")\\s*$") {}
+};
 
-// The form of postcodes of the country where one of their parts holds no digit.
-QString plzForm(const QString& land) {
-    for (const Land& l : Laender())
-        if (land == QLatin1String(l.code)) return QString::fromLatin1(l.plzForm);
-    return {};
+// The forms to try for a country's postcode, each compiled once: the country's
+// own where one of their parts holds no digit, then a postcode's words: each
+// holds digits, some letters before or behind them ("10115", "00-950", "111 51",
+// "SW1A 1AA"), joined by a blank or a hyphen.
+QList<const PlzMuster*> plzMuster(const QString& land) {
+    static const QHash<QString, PlzMuster> formen = [] {
+        QHash<QString, PlzMuster> f;
+        for (const Land& l : Laender())
+            if (*l.plzForm) f.emplace(QString::fromLatin1(l.code), QString::fromLatin1(l.plzForm));
+        return f;
+    }();
+    static const PlzMuster wörter = [] {
+        const QString wort = QStringLiteral("[A-Za-z]{0,3}\\d+(?:[A-Za-z]{1,2}\\d*)?");
+        return PlzMuster(wort + "(?:[ -]" + wort + ")*");
+    }();
+    QList<const PlzMuster*> muster;
+    if (const auto it = formen.constFind(land); it != formen.constEnd()) muster << &*it;
+    return muster << &wörter;
 }
 
 // The postcode at the start of `text` as the country writes it, the city behind it.
 PlzUndOrt plzVornAlsForm(const QString& text, const QString& land) {
-    for (const QString& muster : {plzForm(land), plzWörter()}) {
-        if (muster.isEmpty()) continue;
-        const QRegularExpression vorn("^(?:" + muster + ")(?=$|[\\s,/;])");
-        if (const QRegularExpressionMatch m = vorn.match(text); m.hasMatch())
+    for (const PlzMuster* muster : plzMuster(land))
+        if (const QRegularExpressionMatch m = muster->vorn.match(text); m.hasMatch())
             return {m.captured(), text.mid(m.capturedEnd()).trimmed(), true};
-    }
     return {};
 }
 
@@ -143,10 +158,8 @@ PlzUndOrt plzVorn(const QString& text, const QString& land) {
 
 // The postcode at the end of a line that begins with the city ("London SW1A 1AA").
 PlzUndOrt plzHinten(const QString& text, const QString& land) {
-    for (const QString& muster : {plzForm(land), plzWörter()}) {
-        if (muster.isEmpty()) continue;
-        const QRegularExpression hinten("(?:^|[\\s,])(" + muster + ")\\s*$");
-        if (const QRegularExpressionMatch m = hinten.match(text); m.hasMatch()) {
+    for (const PlzMuster* muster : plzMuster(land)) {
+        if (const QRegularExpressionMatch m = muster->hinten.match(text); m.hasMatch()) {
             QString ort = text.left(m.capturedStart(1)).trimmed();
             while (ort.endsWith(u',')) ort = ort.chopped(1).trimmed();
             return {m.captured(1), ort, true};
@@ -214,35 +227,51 @@ QString Käuferanschrift::Zusammenfassung() const {
 
 Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     Käuferanschrift a;
-    const auto zeile = [&](int n) { return Kunde.text("Adresse" + QString::number(n)).trimmed(); };
+    // Each line read once: the rule looks at most lines several times.
+    std::array<QString, 6> zeilen;
+    for (int n = 1; n <= 5; ++n) zeilen[n] = Kunde.text("Adresse" + QString::number(n)).trimmed();
+    const auto zeile = [&](int n) -> const QString& { return zeilen[n]; };
     // Stored addresses greet on line 1 ("Firma", "Hr.") and name on line 2;
     // others name on line 1.
     const int nameZeile = zeile(1).isEmpty() || istAnrede(zeile(1)) ? 2 : 1;
     int n = 5;
     while (n > nameZeile && zeile(n).isEmpty())
         --n;
-    // A last line without a digit names the country: below the postcode line
-    // by any name or code, below another line by a country's name ("Polen").
+    // A last line without a digit names the buyer's country: below the postcode
+    // line by any name or code, or as one word that names none ("Atlantis": the
+    // check asks), below another line by a country's name ("Polen"). Any other
+    // line is an address line ("z. Hd. Herrn Meier", "Abteilung Einkauf").
     QString landZeile;
     if (n > nameZeile + 1 && !hatZiffer(zeile(n)) &&
-        (plzAnfang(zeile(n - 1)).gefunden || landnamen().contains(namensform(zeile(n)))))
+        (plzAnfang(zeile(n - 1)).gefunden
+             ? !LandAusText(zeile(n)).isEmpty() || !zeile(n).simplified().contains(u' ')
+             : landnamen().contains(namensform(zeile(n)))))
         landZeile = zeile(n--);
-    // The name never gives the postcode, nor the postcode line the street. Above
-    // a country line the postcode may follow the city ("London SW1A 1AA").
-    const PlzAnfang anfang = n > nameZeile ? plzAnfang(zeile(n)) : PlzAnfang{};
-    const QString präfixLand = anfang.präfix.isEmpty() ? QString() : LandAusText(zeile(n));
     const QString zeilenLand = landZeile.isEmpty() ? QString() : LandAusText(landZeile);
-    const QString land = zeilenLand.isEmpty() ? präfixLand : zeilenLand;
+    // The name never gives the postcode, nor the postcode line the street. Above
+    // a country line the postcode line is the last and may end with the postcode
+    // ("London SW1A 1AA"); without one, lines below it are address lines
+    // ("Abteilung Einkauf", "Postfach 12 34").
+    int plzZeile = 0;
+    PlzAnfang anfang;
     PlzUndOrt plz;
-    if (anfang.gefunden) plz = plzVorn(zeile(n).mid(anfang.plz), land);
-    else if (!landZeile.isEmpty() && n > nameZeile) plz = plzÜberLand(zeile(n), land);
-    const bool plzZeileDa = anfang.gefunden || plz.gefunden;
+    if (n > nameZeile && (anfang = plzAnfang(zeile(n))).gefunden) {
+        plzZeile = n;
+    } else if (n > nameZeile && !landZeile.isEmpty()) {
+        plz = plzÜberLand(zeile(n), zeilenLand);
+        if (plz.gefunden) plzZeile = n;
+    } else {
+        for (int i = n - 1; i > nameZeile && plzZeile == 0; --i)
+            if ((anfang = plzAnfang(zeile(i))).gefunden) plzZeile = i;
+    }
+    const QString land = zeilenLand.isEmpty() ? kürzelLand(anfang.präfix) : zeilenLand;
+    if (anfang.gefunden) plz = plzVorn(zeile(plzZeile).mid(anfang.plz), land);
     a.PLZ = plz.plz;
     a.Ort = plz.ort;
     a.Name = zeile(nameZeile);
     QStringList straße;
-    for (int i = nameZeile + 1; i <= (plzZeileDa ? n - 1 : n); ++i)
-        if (!zeile(i).isEmpty()) straße << zeile(i);
+    for (int i = nameZeile + 1; i <= n; ++i)
+        if (i != plzZeile && !zeile(i).isEmpty()) straße << zeile(i);
     a.Adresse1 = straße.value(0);
     a.Adresse2 = straße.mid(1).join(QStringLiteral(", "));
     // A foreign address names its country by a line or a postal prefix ("A-1010
@@ -250,7 +279,7 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     // Germany while the seller has none.
     if (!landZeile.isEmpty() || !anfang.präfix.isEmpty()) {
         a.Land = land;
-    } else if (!a.Name.isEmpty() || plzZeileDa || !straße.isEmpty()) {
+    } else if (!a.Name.isEmpty() || plzZeile > 0 || !straße.isEmpty()) {
         a.Land = LandAusText(ZUGFeRDVariable("Land"));
         if (a.Land.isEmpty()) a.Land = QStringLiteral("DE");
     }

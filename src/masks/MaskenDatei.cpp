@@ -225,9 +225,11 @@ void MaskeLesen(const QString& dateiname, QString& allgemeines, QString& element
 bool MaskeSchreiben(const QString& dateiname, const QString& allgemeines, const QString& elemente) {
     const QString pfad = BenutzermaskenPfad(dateiname);
     if (pfad.isEmpty()) return false;
-    if (DateiSchreiben(pfad, allgemeines + kZeilenende + kZeilenende + elemente)) return true;
+    QString grund;
+    if (DateiSchreiben(pfad, allgemeines + kZeilenende + kZeilenende + elemente, &grund)) return true;
     dialogs::message("Die Maske konnte nicht gespeichert werden, da die Datei\r\r" + DateisystemPfad(pfad) +
-                         "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?).",
+                         "\r\rnicht geschrieben werden kann (Ordner schreibgeschützt?)." +
+                         (grund.isEmpty() ? QString() : "\r\r" + grund),
                      dialogs::Icon::Critical);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "reports/DPDDatei.h"
 
 #include "core/Codepages.h"
+#include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
@@ -36,6 +37,8 @@ bool istZiffer(QChar c) { return c >= '0' && c <= '9'; }
 // workstation that holds it longer than the wait keeps the line out, and says so.
 bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     if (pfad.trimmed().isEmpty()) return false;
+    // A "?" for a letter the parcel service's code page lacks would misdirect the parcel.
+    if (*grund = AnsiVerlustMeldung(pfad, zeile); !grund->isEmpty()) return false;
     const system::FileLock sperre(pfad + ".lock", pfad, 5000);
     if (!sperre.unshared().isEmpty()) jet::logError(QStringLiteral("DPDDatei"), std::runtime_error(sperre.unshared().toStdString()));
     if (!sperre.held()) {

@@ -238,6 +238,7 @@ void AllgemeineVariablenDefinieren(long job, AusgabeVariablen& variablen) {
         definieren(job, "RgDruck.SeitenÜbertragNetto", "0", typ::Zahl, false);
         definieren(job, "RgDruck.SeitenÜbertragBrutto", "0", typ::Zahl, false);
         definieren(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text, false);
+        definieren(job, "RgDruck.Zahlungshinweis", {}, typ::Text, false);
     }
     AusgabeVariablenDefinieren(variablen);
     if (DruckAusgabeParameter.Vorgangsmodus) wasserzeichenDefinieren(job);

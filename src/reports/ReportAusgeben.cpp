@@ -565,6 +565,10 @@ bool Ausgabe::dokumentBeginnen() {
             return false;
         }
     }
+    LlDefineVariableExtA(job, "RgDruck.Zahlungshinweis",
+                         Zahlungshinweis(WertAlsText(satzWert("Vorgangsart")), WertAlsText(satzWert("Zahlung")),
+                                         WertAlsText(satzWert("KundenNr"))),
+                         typ::Text);
     LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text);
     if (zeilen_.isOpen() && LlPrintIsVariableUsedA(job, "RgDruck.FibuKontenausArtikel") != 0) {
         Recordset klon = zeilen_.Clone();

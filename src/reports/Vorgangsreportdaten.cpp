@@ -7,6 +7,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/LogError.h"
+#include "platform/jet/sql/Quoting.h"
 #include "platform/report/Engine.h"
 
 #include <algorithm>
@@ -42,6 +43,26 @@ QString NächsteEbenePositionsNr(Positionszustand& z, const QVariant& ebeneNr) {
     for (int e = 0; e <= ebene; ++e)
         teile << QString::number(z.Ebenen[size_t(e)]);
     return teile.join('.');
+}
+
+QString Zahlungshinweis(const QString& vorgangsart, const QString& zahlung, const QString& kundenNr) {
+    if (vorgangsart != u"G" || zahlung.trimmed().isEmpty()) return zahlung;
+    const QString gleich = " AND Trim(Zahlung) = " + sql::quoted(zahlung.trimmed());
+    const QString kunde = sql::quoted(kundenNr);
+    try {
+        for (const QString& abfrage :
+             {"SELECT OPKontoNr FROM Kunden WHERE OPKontoNr = " + kunde + gleich,
+              "SELECT TOP 1 Nummer FROM Vorgang WHERE KundenNr = " + kunde + " AND Vorgangsart <> 'G'" + gleich}) {
+            Recordset satz = HauptDatenbank.OpenRecordset(abfrage, dbOpenSnapshot, dbReadOnly);
+            const bool übernommen = !satz.Eof();
+            satz.Close();
+            if (übernommen) return {};
+        }
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Zahlungshinweis"), fehler);
+        return {};
+    }
+    return zahlung;
 }
 
 bool PersonenkontoFinden(const QVariant& nummer) {

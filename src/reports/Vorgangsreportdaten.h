@@ -26,6 +26,14 @@ QString NächstePositionsNr(Positionszustand& zustand);
 // The next number by level (EbeneNr 0 to 2): "3", "3.1", "3.1.2".
 QString NächsteEbenePositionsNr(Positionszustand& zustand, const QVariant& ebeneNr);
 
+// The payment text a document states, on its print as in its e-invoice: its
+// `Zahlung`. A credit note is paid to the buyer: terms it took over from the
+// customer's record, or by a conversion from another document of the customer
+// (compared trimmed, without regard to case), tell him to pay and give none; a
+// text of its own ("Der Betrag wird erstattet") stays. Terms that cannot be
+// looked up give none (logged).
+QString Zahlungshinweis(const QString& vorgangsart, const QString& zahlung, const QString& kundenNr);
+
 // Positions KundenSatz on the account whose OPKontoNr is the number, or on its
 // first row when there is none (an empty number finds none).
 bool PersonenkontoFinden(const QVariant& nummer);

@@ -1,14 +1,12 @@
 #include "transactions/VorgangKopf.h"
 
 #include "core/Preise.h"
-#include "platform/input/NumberText.h"
 #include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
 
 std::pair<double, double> WährungsumrechnungAus(const Wechselkurs& kurs) {
-    const double einheit = input::parseNumber(kurs.einheit).value_or(0);
-    return {einheit == 0 ? 1 : einheit, input::parseNumber(kurs.kurs).value_or(0)};
+    return {kurs.einheit == 0 ? 1 : kurs.einheit, kurs.kurs};
 }
 
 GewinnErgebnis GewinnErmitteln(double netto, double einkauf) {

@@ -10,8 +10,8 @@ namespace zarfin {
 
 struct Wechselkurs;
 
-// Unit and rate of a row of the exchange-rate table, read in the user's number
-// format; a unit of 0 or none counts as 1, a rate of none as 0.
+// Unit and rate of a row of the exchange-rate table; a unit of 0 or none counts
+// as 1, a rate of none as 0.
 std::pair<double, double> WährungsumrechnungAus(const Wechselkurs& kurs);
 
 // Profit := net − purchase value; margin in per cent of the purchase value, none when that is 0.

@@ -8,7 +8,6 @@
 #include "database/HauptDatenbank.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
-#include "platform/system/CodePage.h"
 #include "platform/tablefile/TableFile.h"
 
 #include <QFileInfo>
@@ -300,9 +299,12 @@ QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& 
 
 ImportMenge ImportMengeLesen(const QString& Text) {
     // A sign before the number or a minus after it (as bookkeeping programs write
-    // returns: "2,000-"), blanks only as thousands groups ("1 000,5"), then at most a unit.
-    static const QRegularExpression menge(QStringLiteral(
-        "^\\s*([+-]?)\\s*([.,]*\\d[\\d.,]*(?:[ \\t]\\d{3}(?!\\d)[\\d.,]*)*)([eE][+-]?\\d+)?(\\s*-)?\\s*(.*?)\\s*$"),
+    // returns: "2,000-"), blanks only as thousands groups ("1 000,5"), dashes for
+    // the decimals ("5,-" is 5), then at most a unit, apart by a blank (a
+    // non-breaking one too) or touching the number.
+    static const QRegularExpression menge(
+        QStringLiteral("^\\s*([+-]?)\\s*([.,]*\\d[\\d.,]*(?:[ \\t]\\d{3}(?!\\d)[\\d.,]*)*)"
+                       "(?:(?<=[.,])[-\\x{2013}\\x{2014}]{1,2}(?!\\d))?([eE][+-]?\\d+)?(\\s*-)?[\\s\\x{A0}\\x{202F}]*(.*?)\\s*$"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression einheit(QStringLiteral("^(?:\\p{L}+[²³]?\\.?|[kcdm]?m[23]\\.?)$"));
     if (Text.trimmed().isEmpty()) return {};
@@ -338,10 +340,8 @@ QString ZeilenExportDateiname(const QString& Pfad) {
 
 Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text) {
     // An article number that would come back with "?" for its letters is no export.
-    system::CodePageLoss verlust;
-    const QStringList zeilen = Text.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < zeilen.size(); ++i) verlust.noteRow(i + 1, {zeilen[i]});
-    if (verlust.rows > 0) return Ergebnis::fehlgeschlagen(system::codePageLossMessage(Pfad, verlust));
+    if (const QString verlust = AnsiVerlustMeldung(Pfad, Text); !verlust.isEmpty())
+        return Ergebnis::fehlgeschlagen(verlust);
     if (!DateiErsetzenErlaubt(Pfad)) return Ergebnis::abgebrochen();
     if (DateiSchreiben(DateisystemPfad(Pfad), Text)) return Ergebnis::erledigt();
     return Ergebnis::fehlgeschlagen(QStringLiteral("Die Exportdatei konnte nicht gespeichert werden."), Pfad);

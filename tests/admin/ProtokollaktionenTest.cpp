@@ -167,6 +167,25 @@ TEST_F(Protokoll, TheExportWritesBothFilesInCodePage1252ThatReadBackAsStored) {
     EXPECT_EQ(csvLesen(DateiLesen(d.änderungen)).size(), 1);
 }
 
+// Characters code page 1252 lacks are never handed out as "?" or as a byte no
+// reader knows: neither file is written, and the message names the file and
+// the first such line.
+TEST_F(Protokoll, AnExportWithCharactersTheCodePageLacksIsRefused) {
+    const DSGVODateien d = DSGVODateinamen(dir.path(), "OPKontoNr", kKey);
+    for (const char* adresse : {"Łódź Müller", "Müller \u0081"}) {
+        HauptDatenbank.Execute("UPDATE Kunden SET Adresse1 = ?", jet::dbFailOnError, {QString::fromUtf8(adresse)});
+        const Protokollergebnis e = DSGVOExportieren(HauptDatenbank, kunden, kKey, "Neu", dir.path());
+        EXPECT_FALSE(e.erledigt) << adresse;
+        EXPECT_TRUE(e.meldung.startsWith("Die Datei " + d.aktuell + " wurde nicht geschrieben: 1 Zeile enthält Zeichen, "
+                                         "die es in ANSI (Windows-1252) nicht gibt"))
+            << e.meldung.toStdString();
+        EXPECT_TRUE(e.meldung.contains("zuerst Zeile 2: „")) << e.meldung.toStdString();
+        EXPECT_TRUE(e.meldung.contains(QString::fromUtf8(adresse))) << e.meldung.toStdString();
+        EXPECT_FALSE(QFile::exists(d.aktuell)) << adresse;
+        EXPECT_FALSE(QFile::exists(d.änderungen)) << adresse;
+    }
+}
+
 TEST(DSGVODateinamen, PathPartsInTheKeyBecomeUnderscores) {
     const DSGVODateien d = DSGVODateinamen("/daten", "OPKontoNr", "../a\\b:c/d");
     EXPECT_EQ(d.aktuell, "/daten/KundenExportDSGVO_Aktuell_OPKontoNr___a_b_c_d.csv");

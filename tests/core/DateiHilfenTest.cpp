@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -134,6 +135,23 @@ TEST(DateiSchreiben, WritesAnsiTextExactlyAndReadsItBack) {
     EXPECT_EQ(zeilen, QStringList{"alt"});
     TextdateiZeilenLesen(dir.file("b.txt"), zeilen);
     EXPECT_EQ(zeilen, (QStringList{"abc", ""}));
+}
+
+// A character code page 1252 lacks, or a C1 control that stands for a byte it
+// leaves undefined, refuses the text: nothing is written, never a "?", and the
+// reason names the file and the first such line.
+TEST(DateiSchreiben, RefusesWhatTheCodePageLacks) {
+    test::TempDir dir;
+    const QString pfad = dir.write("a.txt", "alt");
+    for (const char* text : {"Kunde\r\nŁódź Müller", "Kunde\nMüller \u0081", "Kunde\r\n\U0001F600"}) {
+        QString grund;
+        EXPECT_FALSE(DateiSchreiben(pfad, QString::fromUtf8(text), &grund)) << text;
+        EXPECT_EQ(grund, "Die Datei " + pfad + " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in ANSI "
+                         "(Windows-1252) nicht gibt und die als „?“ verloren gingen, zuerst Zeile 2: „" +
+                         QString::fromUtf8(text).section(QRegularExpression("\r?\n"), 1) + "“.");
+        EXPECT_EQ(dir.read("a.txt"), "alt") << text;
+    }
+    EXPECT_EQ(AnsiVerlustMeldung(pfad, "Müller € ß"), "");
 }
 
 // Text files end their lines with CR LF, LF or a lone CR, all alike, mixed too.

@@ -80,15 +80,15 @@ TEST_F(Preise, WechselkurseAlwaysHoldTheMainCurrency) {
     WechselkurseLaden();
     ASSERT_EQ(WechselkursTabelle.size(), 1);
     EXPECT_EQ(WechselkursTabelle[0].währung, "EUR");
-    EXPECT_EQ(WechselkursTabelle[0].einheit, "1");
-    EXPECT_EQ(WechselkursTabelle[0].kurs, "1");
+    EXPECT_EQ(WechselkursTabelle[0].einheit, 1.0);
+    EXPECT_EQ(WechselkursTabelle[0].kurs, 1.0);
 
     HauptDatenbank.Execute("INSERT INTO Wechselkurse (Hauptwährung, Währung, Einheit, Kurs) VALUES ('EUR', 'CHF', 1, 0.95)");
     HauptDatenbank.Execute("INSERT INTO Wechselkurse (Hauptwährung, Währung, Einheit, Kurs) VALUES ('USD', 'GBP', 1, 0.8)");
     WechselkurseLaden();
     ASSERT_EQ(WechselkursTabelle.size(), 2);
     EXPECT_EQ(WechselkursTabelle[0].währung, "CHF");
-    EXPECT_EQ(WechselkursTabelle[0].kurs, "0,95");
+    EXPECT_EQ(WechselkursTabelle[0].kurs, 0.95);
 
     AktuelleHauptwährung = "O'K";
     WechselkurseLaden(); // the apostrophe no longer breaks the statement

@@ -69,7 +69,10 @@ TEST(Feldwerte, NzWertLeerZuNullAndNurZahlzeichen) {
              {"12,50 EUR", "12,50"}, {"-1.234,5 kg", "-1.234,5"}, {"2 Stück", "2"}, {"EUR 12,50", "12,50"},
              {"€5", "5"}, {"5 €", "5"}, {"5%", "5"}, {"Stk. 5", "5"}, {" 7 ", "7"}, {"(5) EUR", "(5)"},
              {"EUR", "EUR"}, {"abc", "abc"}, {"2 x 5", "2 x 5"}, {"1/2", "1/2"}, {"12abc", "12abc"},
-             {"1e3", "1e3"}, {"EUR 5 kg", "EUR 5 kg"}, {"2 Stück netto", "2 Stück"}})
+             {"1e3", "1e3"}, {"EUR 5 kg", "EUR 5 kg"}, {"2 Stück netto", "2 Stück"},
+             // Powers of a unit and non-breaking blanks are everyday units; "12 m2" is two numbers.
+             {"12 m²", "12"}, {"3,5 m³", "3,5"}, {"12\u00A0kg", "12"}, {"12\u202Fkg", "12"},
+             {"5,-\u00A0EUR", "5,-"}, {"12 m2", "12 m2"}, {"12 m²x", "12 m²x"}})
         EXPECT_EQ(NurZahlzeichen(QString::fromUtf8(getippt)).toString(), QString::fromUtf8(zahl)) << getippt;
     EXPECT_EQ(NurZahlzeichen(QString("")).typeId(), QMetaType::QString);
     EXPECT_TRUE(NurZahlzeichen(QVariant()).isNull());

@@ -13,12 +13,17 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "platform/system/OwnFolder.h"
+#include "support/Namenstausch.h"
 #include "support/OffeneFirma.h"
 #include "support/SmtpEmpfang.h"
+#include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 namespace zarfin {
 namespace {
@@ -224,6 +229,109 @@ TEST_F(MailSenden, TransactionMailWithCopiesAndArticleFilesOverSmtp) {
     IniSchreiben("EMail", "SMTPPort", server.port());
     EXPECT_TRUE(MailmodulSenden(modul, mail, {}, [](mail::Message&) { return false; }).istAbgebrochen());
     EXPECT_EQ(server.nachrichten().size(), 1);
+}
+
+// b may change the company file and puts the path of a's private file, and of his
+// link to it, into articles of a document: a's mail of it goes without them, and a
+// learns which files and why; the files that each who may change the company file
+// may read go along. The composer's own attachment that is b's link stops the mail.
+TEST_F(MailSenden, ArticleFilesGoOnlyWhereTheCompanyFilesWritersMayReadThem) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> geteilt;
+    test::UnixbenutzerOderÜberspringen(benutzer, geteilt);
+    if (IsSkipped()) return;
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    const test::Opferdatei privat(benutzer->a);
+    const QString team = geteilt->datei("team.txt"), alle = geteilt->datei("alle.txt"), verweis = geteilt->datei("verweis.txt");
+    for (const QString& datei : {team, alle}) {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("Datenblatt") == 10);
+    }
+    test::Zuweisen(team, benutzer->a.uid, benutzer->team, 0640);
+    test::Zuweisen(alle, benutzer->a.uid, benutzer->a.gruppe, 0644);
+    test::Verknüpfen(benutzer->b, verweis, privat.pfad());
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (5, 'R', 'R-5', '10002')",
+                           jet::dbFailOnError);
+    int zeile = 0;
+    for (const QString& datei : {privat.pfad(), team, alle, verweis}) {
+        const QString artikel = "A" + QString::number(++zeile);
+        HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2) VALUES (?, ?)", jet::dbFailOnError, {artikel, datei});
+        HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr) VALUES (5, ?, 'A', ?)",
+                               jet::dbFailOnError, {zeile, artikel});
+    }
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 5", jet::dbOpenDynaset);
+    EMailEingaben e{"kunde@example.com", "Rechnung", "Anbei"};
+    e.Art = 3;
+    e.AnhangFeld = 2;
+    const EMailNachricht mail = MailBauen(e, vorgang);
+    QStringList anhänge = mail.Dateianhänge.split('\t');
+    anhänge.sort();
+    EXPECT_EQ(anhänge, (QStringList{alle, team}));
+    ASSERT_EQ(d->shown().size(), 1u);
+    const QString meldung = d->shown()[0].text;
+    EXPECT_TRUE(meldung.startsWith("Diese Dateianhänge aus den Artikeldaten werden nicht mitgesendet:")) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains("Der Benutzer „zarfin_b“ darf die Firmendatei ändern, die Datei " + privat.pfad() +
+                                 " aber nicht lesen (sie gehört dem Benutzer „zarfin_a“ und der Gruppe „zarfin_a“ mit den "
+                                 "Rechten rw-------)."))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(verweis + " ist eine symbolische Verknüpfung auf „" + privat.pfad() + "“ (Eigentümer „zarfin_b“"))
+        << meldung.toStdString();
+
+    mail::SmtpMailmodul modul(EMailKonto);
+    const Ergebnis ergebnis = MailmodulSenden(modul, mail, "SMTP", {});
+    ASSERT_TRUE(ergebnis.istErledigt()) << ergebnis.meldung().toStdString();
+    ASSERT_EQ(server.nachrichten().size(), 1);
+    EXPECT_EQ(server.nachrichten()[0].anhänge.size(), 2);
+
+    const Ergebnis verweigert = MailmodulSenden(modul, {"kunde@example.com", {}, {}, "Test", "Text", verweis}, "SMTP", {});
+    ASSERT_TRUE(verweigert.istFehlgeschlagen());
+    EXPECT_TRUE(verweigert.grund().startsWith("Ein Dateianhang wird nicht gelesen: " + verweis +
+                                              " ist eine symbolische Verknüpfung auf „" + privat.pfad()))
+        << verweigert.grund().toStdString();
+    const auto post = server.nachrichten();
+    ASSERT_EQ(post.size(), 1);
+    for (const QString& anhang : post[0].anhänge) {
+        QFile f(anhang);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "Datenblatt");
+    }
+    EXPECT_TRUE(privat.unverändert());
+}
+
+// The desktop mail program reads its attachments by name whenever it likes: it gets
+// copies, in a folder that no other user may change, of what stood there when the
+// mail was handed over.
+TEST_F(MailSenden, TheMailProgramGetsCopiesOfTheAttachments) {
+    const QString programm = dir.write("bin/xdg-email", "#!/bin/sh\n"
+                                                        "while [ $# -gt 0 ]; do\n"
+                                                        "  [ \"$1\" = --attach ] && printf '%s\\n' \"$2\" >> \"$AUFZEICHNUNG\"\n"
+                                                        "  shift\n"
+                                                        "done\n");
+    ASSERT_TRUE(QFile::setPermissions(programm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.file("bin")) + ":" + pfad);
+    qputenv("AUFZEICHNUNG", QFile::encodeName(dir.file("aufzeichnung.txt")));
+    const QString blatt = dir.write("blatt.txt", "Datenblatt");
+    mail::SmtpMailmodul modul(EMailKonto);
+    const Ergebnis übergeben = MailmodulSenden(modul, {"kunde@example.com", {}, {}, "Test", "Text", blatt}, "MSMAPI", {});
+    qputenv("PATH", pfad);
+    ASSERT_TRUE(übergeben.istErledigt()) << übergeben.meldung().toStdString();
+    const QStringList kopien = QString::fromLocal8Bit(dir.read("aufzeichnung.txt")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(kopien.size(), 1);
+    QString warum;
+    const QString eigen = system::ownFolder(&warum) + "/";
+    ASSERT_TRUE(kopien[0].startsWith(eigen + "Anhaenge-")) << kopien[0].toStdString() << warum.toStdString();
+    EXPECT_EQ(QFileInfo(kopien[0]).fileName(), "blatt.txt");
+    EXPECT_EQ(system::changeableByOthers(kopien[0]), "");
+    dir.write("blatt.txt", "geändert");
+    QFile kopie(kopien[0]);
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kopie.readAll(), "Datenblatt");
+    // The copies' folder of this test, and nothing else.
+    QDir(eigen + kopien[0].mid(eigen.size()).section(u'/', 0, 0)).removeRecursively();
 }
 
 // What a mail carries over SMTP as written: umlauts as they are, a long

@@ -150,6 +150,14 @@ TEST_F(ERgLogik, PrüfungstabelleAlsCsv) {
     EXPECT_EQ(PrüfungstabellePfad("R/1"), "/firma/ERechnungPrüfung_R_1.CSV");
     const Ergebnis fehlt = PrüfungstabelleSpeichern(zeilen, dir.file("fehlt/pruefung.csv"));
     EXPECT_TRUE(fehlt.istFehlgeschlagen()) << "a failed write is told, not taken for done";
+    // A value the code page lacks is refused by name, never written as "?"; the older table stays.
+    const Ergebnis polnisch =
+        PrüfungstabelleSpeichern(tabelle({{"Empfänger", "Name", QString::fromUtf8("Łódź Müller")}}, 3), pfad);
+    ASSERT_TRUE(polnisch.istFehlgeschlagen());
+    EXPECT_EQ(polnisch.detail(), "Die Datei " + pfad + " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in "
+                                 "ANSI (Windows-1252) nicht gibt und die als „?“ verloren gingen, zuerst Zeile 2: "
+                                 "„Empfänger;Name;Łódź Müller“.");
+    EXPECT_TRUE(DateiBytesLesen(pfad).endsWith("A;;C"));
 }
 
 // The copy replaces exactly the chosen family, in one transaction.

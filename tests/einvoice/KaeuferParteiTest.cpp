@@ -51,6 +51,19 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"Müller GmbH", "Postfach 10 20 30", "", ""}, {"Müller GmbH", "Postfach 10 20 30", "", "", "", "DE"}},
         {{"A", "B", "Berlin 10115", ""}, {"A", "B", "Berlin 10115", "", "", "DE"}},
         {{"Müller GmbH", "", "", ""}, {"Müller GmbH", "", "", "", "", "DE"}},
+        // A prefix in capitals before a blank is read as before "-" where it names a country.
+        {{"A", "B", "PL 00-950 Warszawa", ""}, {"A", "B", "", "00-950", "Warszawa", "PL"}},
+        {{"A", "B", "A 1010 Wien", ""}, {"A", "B", "", "1010", "Wien", "AT"}},
+        {{"A", "B", "D 10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
+        {{"A", "B", "CH  8001 Zürich", ""}, {"A", "B", "", "8001", "Zürich", "CH"}},
+        {{"A", "B", "GB SW1A 1AA London", ""}, {"A", "B", "", "SW1A 1AA", "London", "GB"}},
+        {{"A", "B", "XY 1234 Irgendwo", ""}, {"A", "B", "XY 1234 Irgendwo", "", "", "DE"}},
+        {{"A", "Am 5", "10115 Berlin", ""}, {"A", "Am 5", "", "10115", "Berlin", "DE"}},
+        // A line below the city that names no country is an address line.
+        {{"A", "Ring 1", "10115 Berlin", "z. Hd. Herrn Meier"}, {"A", "Ring 1", "z. Hd. Herrn Meier", "10115", "Berlin", "DE"}},
+        {{"A", "Ring 1", "10115 Berlin", "Abteilung Einkauf"}, {"A", "Ring 1", "Abteilung Einkauf", "10115", "Berlin", "DE"}},
+        {{"A", "10115 Berlin", "Postfach 12 34", ""}, {"A", "Postfach 12 34", "", "10115", "Berlin", "DE"}},
+        {{"A", "Ring 1", "10115 Berlin", "Postfach 12 34"}, {"A", "Ring 1", "Postfach 12 34", "10115", "Berlin", "DE"}},
     };
     for (const auto& f : fälle) {
         const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
@@ -164,6 +177,13 @@ TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
         {{"", "Muster Ltd", "10 Downing Street", "GB-SW1A 2AA London", ""}, "Muster Ltd", "10 Downing Street", "SW1A 2AA", "GB"},
         {{"", "Muster Ltd", "10 Downing Street", "London SW1A 2AA", "Großbritannien"}, "Muster Ltd", "10 Downing Street", "SW1A 2AA", "GB"},
         {{"", "Muster SARL", "Rue de Rivoli 5", "75001 Paris", "Frankreich"}, "Muster SARL", "Rue de Rivoli 5", "75001", "FR"},
+        // A prefix before a blank names the country as before "-".
+        {{"", "Muster Sp. z o.o.", "ul. Krucza 5", "PL 00-950 Warszawa", ""}, "Muster Sp. z o.o.", "ul. Krucza 5", "00-950", "PL"},
+        {{"", "Muster GmbH", "Ring 1", "A 1010 Wien", ""}, "Muster GmbH", "Ring 1", "1010", "AT"},
+        // Lines below the city that name no country stay address lines of a German buyer.
+        {{"", "Muster GmbH", "Ring 1", "10115 Berlin", "z. Hd. Herrn Meier"}, "Muster GmbH", "Ring 1", "10115", "DE"},
+        {{"", "Muster GmbH", "Ring 1", "10115 Berlin", "Abteilung Einkauf"}, "Muster GmbH", "Ring 1", "10115", "DE"},
+        {{"", "Muster GmbH", "10115 Berlin", "Postfach 12 34", ""}, "Muster GmbH", "Postfach 12 34", "10115", "DE"},
     };
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " +
                                                               QString::number(nummer), jet::dbOpenSnapshot);

@@ -136,5 +136,31 @@ TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
     vorgang.Close();
 }
 
+// A name with a letter the parcel service's code page lacks is no line with
+// "?" in it: the line stays out, the message names the value, the file stays.
+TEST_F(DPD, EinNameOhneZeichenDerCodepageBleibtDraußen) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse5) VALUES ('10001', ?, 'PL 90-001 Łódź')",
+                           jet::dbFailOnError, {QString::fromUtf8("Łukasz Müller")});
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (1, 'R', 'R-1', '10001')",
+                           jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.DPDAusgabe = true;
+    p.KopienAnzahl = 1;
+    for (const bool vorhanden : {false, true}) {
+        dialoge->clear();
+        p.DPDDateiPfad = vorhanden ? dir.write("dpd.txt", DPDKopfzeile.toLatin1()) : dir.file("neu.txt");
+        DPDDateiSchreiben(vorgang);
+        ASSERT_EQ(dialoge->shown().size(), 1u);
+        EXPECT_TRUE(dialoge->shown()[0].text.contains(
+            "wurde nicht angefügt; die Datei bleibt, wie sie war.\r\rDie Datei " + p.DPDDateiPfad +
+            " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in ANSI (Windows-1252) nicht gibt"))
+            << dialoge->shown()[0].text.toStdString();
+        EXPECT_TRUE(dialoge->shown()[0].text.contains(QString::fromUtf8("NP;Łukasz Müller;")));
+        EXPECT_EQ(dateiText(p.DPDDateiPfad), vorhanden ? DPDKopfzeile : QString("<fehlt>"));
+    }
+    vorgang.Close();
+}
+
 } // namespace
 } // namespace zarfin::test

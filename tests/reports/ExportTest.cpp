@@ -16,11 +16,14 @@
 #include "reports/ReportAusgeben.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/GeteilteDaten.h"
+#include "support/Namenstausch.h"
 #include "support/SmtpEmpfang.h"
+#include "support/Unixbenutzer.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace zarfin::test {
@@ -50,6 +53,15 @@ Ausgabeergebnis rechnungenExportieren(int anzahl, const QString& ordner, const Q
     const Ausgabeergebnis ergebnis = ReportFirma::vorgängeExportieren(vorgang, auswahl, ordner, datei, format);
     vorgang.Close();
     return ergebnis;
+}
+
+// Customers, one invoice R-1 and the workstation's SMTP account on the local server at `port`.
+void mailVorbereiten(ReportFirma& firma, int port) {
+    firma.kundenAnlegen();
+    rechnungenAnlegen(1);
+    IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
+    IniSchreiben("EMail", "SMTPPort", port);
+    IniSchreiben("EMail", "Absender", "buchhaltung@example.com");
 }
 
 QByteArray inhalt(const QString& datei) {
@@ -304,11 +316,7 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
     SmtpEmpfang server(dir.file("smtp"));
     ASSERT_GT(server.port(), 0);
-    kundenAnlegen();
-    rechnungenAnlegen(1);
-    IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
-    IniSchreiben("EMail", "SMTPPort", server.port());
-    IniSchreiben("EMail", "Absender", "buchhaltung@example.com");
+    mailVorbereiten(*this, server.port());
     ASSERT_TRUE(EMailPasswortSpeichern("geheim123"));
     EXPECT_FALSE(inhalt(IniDatei()).contains("geheim123"));
     EXPECT_EQ(EMailKonto().password, "geheim123");
@@ -365,6 +373,52 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
     EXPECT_TRUE(QFile::exists(dir.file("Zweite.pdf")));
     ASSERT_EQ(errorlog::entries().size(), 1);
     ErwarteteFehlerprotokollEinträge(1);
+}
+
+// b, who may write the export folder, puts his link to a's private file under the
+// invoice's name the moment the export has put it there: the mail carries what the
+// export wrote or goes nowhere and says why; a's file never goes out.
+TEST_F(Export, ALinkSwappedInUnderTheExportNeverSendsAnotherUsersFile) {
+    std::optional<Benutzerkreis> benutzer;
+    std::optional<GeteilterOrdner> geteilt;
+    UnixbenutzerOderÜberspringen(benutzer, geteilt);
+    if (IsSkipped()) return;
+    qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
+    SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    mailVorbereiten(*this, server.port());
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.MailVersand = true;
+    p.MailAn = "kunde@example.com";
+    p.MailBetreff = "Ihre Rechnung";
+    p.MailText = "Anbei die Rechnung.";
+    const Opferdatei privat(benutzer->a);
+    const QString rechnung = geteilt->datei("Rechnung_4711.pdf");
+    Ausgabeergebnis ergebnis = Ausgabeergebnis::Abgebrochen;
+    {
+        const Namensräuber räuber(benutzer->b, geteilt->pfad(), privat.pfad(), Raubzeit::Eingesetzt);
+        ergebnis = rechnungenExportieren(1, geteilt->pfad() + "/", "Rechnung_4711.pdf");
+    }
+    EXPECT_TRUE(privat.unverändert());
+    const auto nachrichten = server.nachrichten();
+    for (const auto& n : nachrichten)
+        for (const QString& anhang : n.anhänge) EXPECT_FALSE(inhalt(anhang).contains("geheim")) << "a's file went out";
+    if (ergebnis == Ausgabeergebnis::Erledigt) {
+        // The export won the race: its PDF went.
+        ASSERT_EQ(nachrichten.size(), 1);
+        ASSERT_EQ(nachrichten[0].anhänge.size(), 1);
+        EXPECT_TRUE(inhalt(nachrichten[0].anhänge[0]).startsWith("%PDF"));
+        EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+        return;
+    }
+    EXPECT_EQ(ergebnis, Ausgabeergebnis::Fehlgeschlagen);
+    EXPECT_TRUE(nachrichten.isEmpty());
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die E-Mail konnte nicht gesendet werden. Ein Dateianhang wird nicht "
+                                                    "gelesen: " + rechnung + " ist eine symbolische Verknüpfung auf „" +
+                                                    privat.pfad() + "“ (Eigentümer „zarfin_b“"))
+        << dialoge->shown()[0].text.toStdString();
+    ErwarteteFehlerprotokollEinträge(int(errorlog::entries().size()));
 }
 
 } // namespace

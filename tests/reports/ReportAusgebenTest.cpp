@@ -238,8 +238,9 @@ namespace {
 // for early payment, and the seller's bank account with IBAN and BIC beside
 // the bank's name. A credit note is paid to the buyer: it keeps the bank line
 // but tells nobody to pay, on its own form and on the invoice form alike; the
-// customer's terms it took over from his record are no terms of it, a refund
-// text of its own stays. The file written is named in the status.
+// customer's terms it took over from his record, or by a conversion from his
+// invoice, are no terms of it, a refund text of its own stays. The file
+// written is named in the status.
 TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
     kundenAnlegen();
     HauptDatenbank.Execute("UPDATE Kunden SET Zahlung = 'Zahlbar in 30 Tagen' WHERE OPKontoNr = '10001'",
@@ -254,12 +255,19 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
         bool zahlbar;
         const char* zahlung;
         bool zahlungszeile;
+        bool ausRechnung = false; // the customer's invoice 8 carries the same terms
     } fälle[] = {{"R", "VGFORM1.LST", "Rechnung", true, "Zahlbar in 30 Tagen", true},
                  {"G", "VGFORM5.LST", "Gutschrift", false, "Zahlbar in 30 Tagen", false},
                  {"G", "VGFORM1.LST", "Rechnung", false, "Zahlbar in 30 Tagen", false},
-                 {"G", "VGFORM5.LST", "Gutschrift", false, "Betrag wird Ihrem Konto gutgeschrieben", true}};
+                 {"G", "VGFORM5.LST", "Gutschrift", false, "Betrag wird Ihrem Konto gutgeschrieben", true},
+                 {"G", "VGFORM5.LST", "Gutschrift", false, "Zahlbar innerhalb von 21 Tagen netto", false, true},
+                 {"G", "VGFORM1.LST", "Rechnung", false, "Zahlbar innerhalb von 21 Tagen netto", false, true}};
     for (const auto& fall : fälle) {
         HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
+        if (fall.ausRechnung)
+            HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, Zahlung) "
+                                   "VALUES (8, 'R', 'R-8', '10001', ?)",
+                                   jet::dbFailOnError, {QString::fromUtf8(fall.zahlung)});
         HauptDatenbank.Execute(
             QString("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, Zahlung, VorgangsDatum, GesamtNetto, "
                     "GesamtUSt, GesamtBrutto, Netto0, Netto1, USt1, Netto2, USt2, Netto3, Netto4, "
@@ -273,7 +281,7 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
                                    "Liefermenge, EinzelPreisNetto, GesamtPreisNetto, UStSchlüssel) VALUES (7, ?, 'A', ?, ?, "
                                    "1, 100, 100, ?)",
                                    jet::dbFailOnError, {i, QString("A%1").arg(i), "Zeile " + QString::number(i), i});
-        jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 7", jet::dbOpenDynaset);
         QFile::remove(pdf()); // each document is a print of its own, not a replacement
         QStringList status;
         const auto vorher = std::exchange(Dienste().hilfeHalten, [&](const QString& text) { status << text; });

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace zarfin::test {
@@ -27,9 +29,11 @@ bool endetAuf(const char* name, const char* ende) {
 }
 
 // The racer's loop in the child; only system calls after fork().
-[[noreturn]] void rauben(int bereit, const char* ordner, const char* ziel) {
+[[noreturn]] void rauben(int bereit, const char* ordner, const char* ziel, Raubzeit wann) {
+    const std::uint32_t ereignisse = wann == Raubzeit::Angelegt ? IN_CREATE : IN_MOVED_TO;
+    const timespec augenblick{0, 2'000'000};
     const int wache = ::inotify_init1(0);
-    if (wache < 0 || ::inotify_add_watch(wache, ordner, IN_CREATE) < 0) ::_exit(1);
+    if (wache < 0 || ::inotify_add_watch(wache, ordner, ereignisse) < 0) ::_exit(1);
     [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, "1", 1);
     ::close(bereit);
     alignas(inotify_event) char puffer[65536];
@@ -46,6 +50,7 @@ bool endetAuf(const char* name, const char* ende) {
             std::snprintf(pfad, sizeof pfad, "%s/%s", ordner, ereignis->name);
             std::snprintf(beiseite, sizeof beiseite, "%s%s", pfad, kGeraubt);
             struct stat info {};
+            if (wann == Raubzeit::Eingesetzt) ::nanosleep(&augenblick, nullptr);
             if (::lstat(pfad, &info) != 0 || !S_ISREG(info.st_mode)) continue;
             if (::rename(pfad, beiseite) == 0) [[maybe_unused]] const int verknüpft = ::symlink(ziel, pfad);
         }
@@ -107,10 +112,11 @@ void VerknüpfungenEntfernen(const QString& ordner) {
         if (name.isSymLink()) QFile::remove(name.filePath());
 }
 
-Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel) : ordner_(ordner) {
+Namensräuber::Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel, Raubzeit wann)
+    : ordner_(ordner) {
     const QByteArray o = QFile::encodeName(ordner), z = QFile::encodeName(ziel);
     const auto [prozess, zeichen] =
-        KindAls(wer, true, [&](int bereit) { rauben(bereit, o.constData(), z.constData()); });
+        KindAls(wer, true, [&](int bereit) { rauben(bereit, o.constData(), z.constData(), wann); });
     prozess_ = prozess;
     if (zeichen != '1') ADD_FAILURE() << "Der Namensräuber startet nicht";
 }

@@ -35,12 +35,17 @@ void Verknüpfen(const Unixbenutzer& wer, const QString& name, const QString& zi
 // the colleague is found out, so that the company file can be read again.
 void VerknüpfungenEntfernen(const QString& ordner);
 
+// When the racer swaps a file: the moment it is made, or a moment (2 ms) after a
+// finished file is renamed to its name, once its writer has seen it there.
+enum class Raubzeit { Angelegt, Eingesetzt };
+
 // While it lives, a process of `wer` swaps every file made in `ordner` for a link
 // to `ziel`; the file keeps its content under its name with ".geraubt" behind.
 // It runs ahead of every other process where the system allows real-time priority.
 class Namensräuber {
 public:
-    Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel);
+    Namensräuber(const Unixbenutzer& wer, const QString& ordner, const QString& ziel,
+                 Raubzeit wann = Raubzeit::Angelegt);
     ~Namensräuber();
     Namensräuber(const Namensräuber&) = delete;
     Namensräuber& operator=(const Namensräuber&) = delete;

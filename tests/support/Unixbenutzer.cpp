@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,6 +60,18 @@ QString anlegen(const char* name, bool team) {
     return {};
 }
 
+QString sperrdatei() { return QDir::temp().filePath(QStringLiteral("zarfin-unixbenutzer.lock")); }
+
+// Test programs running side by side make the users once; a holder that waits long for
+// the user database (other programs adding users) is no stale lock, and nobody
+// waits without end.
+bool gesperrt(QLockFile& sperre, QString* grund) {
+    sperre.setStaleLockTime(0);
+    if (sperre.tryLock(120000)) return true;
+    *grund = QStringLiteral("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an");
+    return false;
+}
+
 } // namespace
 
 std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
@@ -66,15 +79,8 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
         *grund = QStringLiteral("Unix-Benutzer anlegen und annehmen kann nur root");
         return std::nullopt;
     }
-    // Test programs running side by side make them once; a holder that waits long for
-    // the user database (other programs adding users) is no stale lock, and nobody
-    // waits without end.
-    QLockFile sperre(QDir::temp().filePath(QStringLiteral("zarfin-unixbenutzer.lock")));
-    sperre.setStaleLockTime(0);
-    if (!sperre.tryLock(120000)) {
-        *grund = QStringLiteral("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an");
-        return std::nullopt;
-    }
+    QLockFile sperre(sperrdatei());
+    if (!gesperrt(sperre, grund)) return std::nullopt;
     QString fehler = ::getgrnam(kTeam) ? QString() : ausführen("groupadd", {QString::fromLatin1(kTeam)});
     for (const auto& [name, team] : {std::pair{"zarfin_a", true}, std::pair{"zarfin_b", true}, std::pair{"zarfin_c", false}})
         if (fehler.isEmpty()) fehler = anlegen(name, team);
@@ -89,6 +95,19 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund) {
         return std::nullopt;
     }
     return Benutzerkreis{*a, *b, *c, team->gr_gid};
+}
+
+std::optional<Unixbenutzer> GruppengastEinrichten(const Benutzerkreis& kreis, QString* grund) {
+    QLockFile sperre(sperrdatei());
+    if (!gesperrt(sperre, grund)) return std::nullopt;
+    const QString fehler = ::getpwnam("zarfin_d") ? QString()
+                                                  : ausführen("useradd", {"--no-create-home", "--no-user-group", "--gid",
+                                                                          kreis.c.name, "--shell", "/usr/sbin/nologin",
+                                                                          "zarfin_d"});
+    std::optional<Unixbenutzer> d = lesen("zarfin_d");
+    if (fehler.isEmpty() && d && d->gruppe == kreis.c.gruppe) return d;
+    *grund = fehler.isEmpty() ? QStringLiteral("zarfin_d hat nicht die Gruppe von zarfin_c als erste Gruppe") : fehler;
+    return std::nullopt;
 }
 
 void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::optional<GeteilterOrdner>& ordner) {
@@ -154,6 +173,13 @@ void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
     const QByteArray name = QFile::encodeName(pfad);
     if (::chown(name.constData(), eigner, gruppe) != 0 || ::chmod(name.constData(), rechte) != 0)
         ADD_FAILURE() << name.constData() << " kann nicht zugewiesen werden";
+}
+
+void AclSetzen(const QString& pfad, const QString& text) {
+    acl_t acl = acl_from_text(text.toLatin1().constData());
+    if (!acl || acl_set_file(QFile::encodeName(pfad).constData(), ACL_TYPE_ACCESS, acl) != 0)
+        ADD_FAILURE() << pfad.toStdString() << " kann die ACL " << text.toStdString() << " nicht erhalten";
+    if (acl) acl_free(acl);
 }
 
 std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad) {

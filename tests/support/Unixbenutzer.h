@@ -30,6 +30,11 @@ struct Benutzerkreis {
 // is not root or they cannot be made.
 std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund);
 
+// zarfin_d, made when missing: a user whose primary group is zarfin_c's own group,
+// so that this group, which lists no member, holds another user than c. None, with
+// the reason in *grund, where it cannot be made.
+std::optional<Unixbenutzer> GruppengastEinrichten(const Benutzerkreis& kreis, QString* grund);
+
 class GeteilterOrdner;
 // For a fixture's SetUp: the users and a folder they share, or the test skipped
 // with the reason (the caller then returns when IsSkipped()).
@@ -74,6 +79,10 @@ public:
 
 // Gives the file or folder its owner, group and permission bits; a failure fails the test.
 void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte);
+
+// Gives the file or folder the access ACL of `text` ("u::rwx,u:zarfin_b:rwx,g::r-x,m::rwx,o::r-x");
+// a failure fails the test.
+void AclSetzen(const QString& pfad, const QString& text);
 
 // What the user reads in the file, or "nicht lesbar".
 std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad);

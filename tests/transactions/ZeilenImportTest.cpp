@@ -112,6 +112,9 @@ TEST_F(ZeilenImport, MengenLesen) {
                  // A minus after the number, as bookkeeping programs write returns.
                  {"2-", -2, ""},           {"2,000-", -2, ""},        {"1,5 -", -1.5, ""},       {"3- Stk", -3, ""},
                  {"-2-", 0, keineZahl},    {"+2-", 0, keineZahl},
+                 // Dashes for the decimals are no minus; a non-breaking blank sets a unit apart.
+                 {"5,-", 5, ""},           {"5,--", 5, ""},           {"5,- Stk", 5, ""},        {"-5,-", -5, ""},
+                 {"5-", -5, ""},           {"12\u00A0kg", 12, ""},   {"3,5\u202Fm³", 3.5, ""},
                  // More after the number than a unit: the number alone would be another quantity.
                  {"1/2", 0, mehr},         {"2 x 5", 0, mehr},        {"2x5", 0, mehr},          {"2 5", 0, mehr},
                  {"2 - 5", 0, mehr},       {"2 Stk. je 5", 0, mehr},  {"2,5 m²", 2.5, ""},       {"4 m2", 4, ""},

@@ -41,6 +41,17 @@ TEST(Zellpruefung, WandeltNachFeldtypUm) {
         {"EinzelPreisNetto", jet::dbCurrency, "1.2345", true, "1.2345"},
         {"Liefermenge", jet::dbDouble, "\u22125", false, -5.0},
         {"Liefermenge", jet::dbDouble, "(5)", false, -5.0},
+        // Whole euros as Germans write them are no credit; a minus behind stays one.
+        {"EinzelPreisNetto", jet::dbCurrency, "5,-", false, 5.0},
+        {"EinzelPreisNetto", jet::dbCurrency, "5,- EUR", false, 5.0},
+        {"EinzelPreisNetto", jet::dbCurrency, "5,--", false, 5.0},
+        {"EinzelPreisNetto", jet::dbCurrency, "5-", false, -5.0},
+        // Powers of a unit and non-breaking blanks; "12 m2" is two numbers.
+        {"Liefermenge", jet::dbDouble, "12 m\u00B2", false, 12.0},
+        {"Liefermenge", jet::dbDouble, "3,5 m\u00B3", false, 3.5},
+        {"Liefermenge", jet::dbDouble, "12\u00A0kg", false, 12.0},
+        {"Liefermenge", jet::dbDouble, "12\u202Fkg", false, 12.0},
+        {"Liefermenge", jet::dbDouble, "12 m2", true, "12 m2"},
         {"Liefermenge", jet::dbDouble, "  ", false, QVariant()},
         {"Liefermenge", jet::dbDouble, "", false, QVariant()},
         {"Rabatt", jet::dbSingle, "5%", false, 5.0f},

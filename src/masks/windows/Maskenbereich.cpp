@@ -466,11 +466,7 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
             } else if (!s.BoundColumn.isEmpty()) {
                 combo->setBoundColumn(s.BoundColumn);
             }
-            if (s.Währungsliste) {
-                QList<QStringList> kurse;
-                for (const Wechselkurs& k : WechselkursTabelle) kurse.append({k.einheit, k.währung, k.kurs});
-                combo->setItems(spalten, kurse);
-            }
+            if (s.Währungsliste) combo->setItems(spalten, WechselkursListe());
             if (s.DropDownZeilen > 0) combo->MaxComboItems = s.DropDownZeilen;
             combo->setEnabled(true);
         }

@@ -26,7 +26,6 @@
 
 #include <QDesktopServices>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 namespace zarfin {
@@ -153,8 +152,8 @@ void MaskeAllgemein::MskCB_ItemChange(int index) {
     AnzeigeKurs = AnzeigeEinheit = 0;
     for (const Wechselkurs& k : WechselkursTabelle)
         if (k.währung == code) {
-            AnzeigeKurs = QLocale().toDouble(k.kurs);
-            AnzeigeEinheit = QLocale().toDouble(k.einheit);
+            AnzeigeKurs = k.kurs;
+            AnzeigeEinheit = k.einheit;
         }
     const SonderelementZustand& s = Masken.Sonderelemente;
     if ((s.VKBruttoWährungIndex > 0 || s.VKNettoWährungIndex > 0) && s.PreisIndex > 0) MskZahl_Change(s.PreisIndex);

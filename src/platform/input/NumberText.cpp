@@ -9,6 +9,38 @@ namespace {
 // The minus sign U+2212 of typeset texts is a minus as the hyphen is.
 constexpr QChar kMinusSign = QChar(0x2212);
 
+// A hyphen, en or em dash or minus sign.
+bool isDash(QChar c) { return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014) || c == kMinusSign; }
+
+// The dashes that stand for the decimals behind a decimal separator, as in "5,-"
+// and "5,--" for whole euros: one or two, with no digit behind them.
+qsizetype decimalDashes(const QString& text, qsizetype from) {
+    qsizetype n = 0;
+    while (n < 2 && from + n < text.size() && isDash(text[from + n])) ++n;
+    if (n == 0 || (from + n < text.size() && text[from + n].isDigit())) return 0;
+    return n;
+}
+
+// The text with the locale's decimal separator as "," and its group separator as
+// ".", and any other "," or "." as a mark no number holds, so that one pattern,
+// compiled once, reads every locale.
+QString withGermanSeparators(const QString& text, const QString& point, const QString& group) {
+    QString t;
+    t.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.mid(i, point.size()) == point) {
+            t += u',';
+            i += point.size() - 1;
+        } else if (!group.isEmpty() && text.mid(i, group.size()) == group) {
+            t += u'.';
+            i += group.size() - 1;
+        } else {
+            t += text[i] == u',' || text[i] == u'.' ? QChar(u'#') : text[i];
+        }
+    }
+    return t;
+}
+
 } // namespace
 
 std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
@@ -23,6 +55,7 @@ std::optional<double> parseNumber(const QString& text, const QLocale& locale) {
             digits = true;
         } else if (text.mid(i, point.size()) == point) {
             if (!plain.contains(u'.')) plain += u'.';
+            i += int(point.size() - 1 + decimalDashes(text, i + point.size()));
         } else if (c == u'-' || c == kMinusSign || c == u'(') {
             negative = true;
         } else if (text.mid(i, group.size()) == group) {
@@ -42,12 +75,13 @@ bool isNumberText(const QString& text, const QLocale& locale, const QString& uni
     if (!u.isEmpty() && t.endsWith(u, Qt::CaseInsensitive)) t = t.chopped(u.size()).trimmed();
     if (t.isEmpty()) return text.trimmed().isEmpty();
     if (t.startsWith(u'(') && t.endsWith(u')')) t = t.mid(1, t.size() - 2).trimmed();
-    const QString group = QRegularExpression::escape(locale.groupSeparator());
-    const QString point = QRegularExpression::escape(locale.decimalPoint());
+    t = withGermanSeparators(t, locale.decimalPoint(), locale.groupSeparator());
+    // "5,-" is five: its dash is no minus.
+    const qsizetype lastComma = t.lastIndexOf(u',');
+    if (lastComma >= 0 && lastComma + 1 + decimalDashes(t, lastComma + 1) == t.size()) t.truncate(lastComma + 1);
     // Digits, grouped by threes or not at all, then the decimals.
-    const QRegularExpression number(
-        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:%1\\d{3})+|\\d+)?(?:%2\\d*)?(?:\\s*-)?$")
-            .arg(group, point));
+    static const QRegularExpression number(
+        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:\\.\\d{3})+|\\d+)?(?:,\\d*)?(?:\\s*-)?$"));
     if (!number.match(t).hasMatch()) return false;
     bool digit = false;
     for (const QChar c : t) digit |= c.isDigit();

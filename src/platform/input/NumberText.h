@@ -9,14 +9,15 @@ namespace zarfin::input {
 
 // Reads a number as a user types it under the locale: thousands separators,
 // a leading or trailing minus, brackets for negatives and a unit behind it are
-// accepted. No digit at all gives no value (Null).
+// accepted; dashes right behind the decimal separator stand for no decimals
+// ("5,-" and "5,--" are 5). No digit at all gives no value (Null).
 std::optional<double> parseNumber(const QString& text, const QLocale& locale = QLocale());
 
 // True when the locale reads the whole text as one number: digits, group
 // separators only between groups of three after a first group of one to three
 // digits that is no 0 ("1.000", "12.345,5"), at most one decimal separator, one
 // sign in front or a minus behind (or brackets; the minus sign U+2212 is a
-// minus too), and `unit` behind it ("%",
+// minus too), one or two dashes for the decimals ("5,-"), and `unit` behind it ("%",
 // "Kg") when given. Empty text is readable (it means Null). "abc", "1,2,3",
 // "1-2", "12.5" or "0.125" are not: a point there is no group separator.
 bool isNumberText(const QString& text, const QLocale& locale = QLocale(), const QString& unit = {});

@@ -1,5 +1,7 @@
 #include "platform/mail/Mail.h"
 
+#include "platform/system/FileAccess.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,6 +10,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -202,8 +206,6 @@ QString versandFehler(CURLcode code, const QString& server) {
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
         return "Die Verbindung zum SMTP-Server " + server + " brach ab.";
-    case CURLE_READ_ERROR:
-        return QStringLiteral("Ein Dateianhang konnte nicht gelesen werden.");
     default:
         return "Der SMTP-Server " + server + " hat die E-Mail nicht angenommen.";
     }
@@ -231,13 +233,31 @@ QStringList splitAddresses(const QString& text) {
     return adressen;
 }
 
+Ergebnis readAttachments(const QStringList& paths, QList<QByteArray>* contents) {
+    contents->clear();
+    for (const QString& a : paths) {
+        QByteArray bytes;
+        QString verweigert;
+        if (system::readWhole(a, kAttachmentLimit, &bytes, &verweigert)) {
+            *contents << bytes;
+            continue;
+        }
+        const int fehler = errno;
+        if (!verweigert.isEmpty()) return Ergebnis::fehlgeschlagen("Ein Dateianhang wird nicht gelesen: " + verweigert);
+        if (fehler == ENOENT) return Ergebnis::fehlgeschlagen("Der Dateianhang " + a + " wurde nicht gefunden.");
+        return Ergebnis::fehlgeschlagen("Der Dateianhang " + a + " kann nicht gelesen werden.",
+                                        QString::fromLocal8Bit(std::strerror(fehler)));
+    }
+    return Ergebnis::erledigt();
+}
+
 Ergebnis sendSmtp(const Account& account, const Message& message) {
     if (account.server.trimmed().isEmpty())
         return Ergebnis::fehlgeschlagen(QStringLiteral("Es ist kein SMTP-Server für den E-Mail-Versand eingetragen."));
     if (message.to.isEmpty() && message.cc.isEmpty() && message.bcc.isEmpty())
         return Ergebnis::fehlgeschlagen(QStringLiteral("Die E-Mail hat keinen Empfänger."));
-    for (const QString& a : message.attachments)
-        if (!QFileInfo(a).isFile()) return Ergebnis::fehlgeschlagen("Der Dateianhang " + a + " wurde nicht gefunden.");
+    QList<QByteArray> inhalte;
+    if (const Ergebnis gelesen = readAttachments(message.attachments, &inhalte); !gelesen.istErledigt()) return gelesen;
 
     std::unique_ptr<CURL, CurlLöschen> curl(curl_easy_init());
     if (!curl) return Ergebnis::fehlgeschlagen(QStringLiteral("Der E-Mail-Versand konnte nicht gestartet werden."));
@@ -281,10 +301,10 @@ Ergebnis sendSmtp(const Account& account, const Message& message) {
     curl_mime_type(text, "text/plain; charset=UTF-8");
     curl_mime_encoder(text, "quoted-printable");
     // The part's own header names the file; libcurl would write it as raw UTF-8.
-    for (const QString& a : message.attachments) {
+    for (qsizetype i = 0; i < message.attachments.size(); ++i) {
+        const QString& a = message.attachments[i];
         curl_mimepart* teil = curl_mime_addpart(mime.get());
-        curl_mime_filedata(teil, QFile::encodeName(a).constData());
-        curl_mime_filename(teil, nullptr);
+        curl_mime_data(teil, inhalte[i].constData(), size_t(inhalte[i].size()));
         curl_mime_type(teil, mimeTyp(a).constData());
         curl_mime_encoder(teil, "base64");
         curl_mime_headers(teil, curl_slist_append(nullptr, anhangKopf(QFileInfo(a).fileName()).constData()), 1);

@@ -6,6 +6,8 @@
 
 #include "platform/log/Ergebnis.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,15 @@ struct Message {
     QString subject, body;
     QStringList attachments;   // file paths
 };
+
+// The most a file that goes with a mail may hold: no mail server takes more.
+constexpr qint64 kAttachmentLimit = qint64(64) << 20;
+
+// The bytes of each file of `paths`, each read once as a name in a folder that others
+// may write in is read (a link only of this user's or root's, never a pipe, at most
+// kAttachmentLimit bytes): what goes out is what stood there then, whatever takes its
+// name later. Failed, naming the file and why, where one cannot be read.
+Ergebnis readAttachments(const QStringList& paths, QList<QByteArray>* contents);
 
 // Done, or failed with a German reason and libcurl's text as detail.
 Ergebnis sendSmtp(const Account& account, const Message& message);

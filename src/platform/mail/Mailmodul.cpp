@@ -1,8 +1,47 @@
 #include "platform/mail/Mailmodul.h"
 
+#include "platform/system/OwnFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace zarfin::mail {
+
+namespace {
+
+// The mail program reads its attachments by name whenever it likes: it gets copies of
+// what stood there when the mail was handed over, read as an SMTP mail reads them,
+// each under its own name in a folder of this user's that nobody else may enter.
+Ergebnis eigeneKopien(const QStringList& pfade, QStringList* kopien) {
+    QList<QByteArray> inhalte;
+    if (const Ergebnis gelesen = readAttachments(pfade, &inhalte); !gelesen.istErledigt() || pfade.isEmpty())
+        return gelesen;
+    QString warum;
+    const QString eigen = system::ownFolder(&warum);
+    if (eigen.isEmpty()) return Ergebnis::fehlgeschlagen(warum);
+    QByteArray ordner = QFile::encodeName(eigen + QStringLiteral("/Anhaenge-XXXXXX"));
+    if (!::mkdtemp(ordner.data()))
+        return Ergebnis::fehlgeschlagen("Der Ordner für die Dateianhänge kann in " + eigen + " nicht angelegt werden.",
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+    for (qsizetype i = 0; i < pfade.size(); ++i) {
+        const QString unter = QFile::decodeName(ordner) + u'/' + QString::number(i + 1);
+        QFile kopie(unter + u'/' + QFileInfo(pfade[i]).fileName());
+        if (!QDir().mkdir(unter) || !kopie.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            kopie.write(inhalte[i]) != inhalte[i].size() || !kopie.flush())
+            return Ergebnis::fehlgeschlagen("Der Dateianhang " + pfade[i] + " kann nicht nach " + kopie.fileName() +
+                                                " kopiert werden.",
+                                            kopie.errorString());
+        *kopien << kopie.fileName();
+    }
+    return Ergebnis::erledigt();
+}
+
+} // namespace
 
 SmtpMailmodul::SmtpMailmodul(std::function<Account()> konto) : konto_(std::move(konto)) {}
 
@@ -43,12 +82,14 @@ Ergebnis SmtpMailmodul::senden(long job, const Prüfung& prüfung) {
 void SmtpMailmodul::jobSchließen(long job) { jobs_.erase(job); }
 
 Ergebnis anMailprogramm(const Message& mail) {
+    QStringList kopien;
+    if (const Ergebnis kopiert = eigeneKopien(mail.attachments, &kopien); !kopiert.istErledigt()) return kopiert;
     QStringList argumente{QStringLiteral("--utf8")};
     for (const QString& a : mail.cc) argumente << "--cc" << a;
     for (const QString& a : mail.bcc) argumente << "--bcc" << a;
     if (!mail.subject.isEmpty()) argumente << "--subject" << mail.subject;
     if (!mail.body.isEmpty()) argumente << "--body" << mail.body;
-    for (const QString& a : mail.attachments) argumente << "--attach" << a;
+    for (const QString& a : kopien) argumente << "--attach" << a;
     argumente << mail.to;
     QProcess programm;
     programm.setProcessChannelMode(QProcess::MergedChannels);

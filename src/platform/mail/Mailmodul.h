@@ -50,8 +50,10 @@ private:
     long nächster_ = 1;
 };
 
-// Hands a mail to the desktop mail program through xdg-email; failed with the
-// program's own output when it cannot be started or refuses the mail.
+// Hands a mail to the desktop mail program through xdg-email, with copies of its
+// attachments in a folder of this user's own (ownFolder()); failed with the
+// program's own output when it cannot be started or refuses the mail, and naming
+// the file where an attachment cannot be read or copied.
 Ergebnis anMailprogramm(const Message& mail);
 
 } // namespace zarfin::mail

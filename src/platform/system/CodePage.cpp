@@ -233,7 +233,7 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
     QStringDecoder decoder(qtEncoding(mark.value_or(TextEncoding::Utf8)));
     LineCount lines;
     bool nonAscii = false, utf8 = true, decodedNonAscii = false, highAtEnd = false, latin = false;
-    qint64 size = 0;
+    qint64 size = 0, multiByte = 0, replaced = 0;
     std::optional<qint64> replacementLine;
     QByteArray tail;
     const auto fault = [&](TextFileEncoding::Fault f, qint64 line) {
@@ -266,17 +266,18 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
                 return fault(TextFileEncoding::Fault::NulCharacter, lines.line());
             }
             nonAscii = nonAscii || std::any_of(block.begin(), block.end(), [](char c) { return uchar(c) >= 0x80; });
-            // Decoding is what finds invalid sequences; once one is found the file is 1252.
-            if (utf8) {
-                const QString text = decoder(block);
-                utf8 = !decoder.hasError();
-                decodedNonAscii = decodedNonAscii ||
-                                  std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
-                if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); utf8 && bad >= 0 && !replacementLine) {
-                    LineCount before = lines;
-                    before.add(QStringView(text).left(bad));
-                    replacementLine = before.line();
-                }
+            // Decoding is what finds invalid sequences, each of which it replaces by U+FFFD.
+            const QString text = decoder(block);
+            utf8 = utf8 && !decoder.hasError();
+            for (const QChar c : text) {
+                if (c == QChar::ReplacementCharacter) ++replaced;
+                else if (c.unicode() >= 0x80 && !c.isLowSurrogate()) ++multiByte;
+            }
+            decodedNonAscii = decodedNonAscii || multiByte > 0;
+            if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); bad >= 0 && !replacementLine) {
+                LineCount before = lines;
+                before.add(QStringView(text).left(bad));
+                replacementLine = before.line();
             }
             lines.add(QByteArrayView(block));
         }
@@ -298,6 +299,13 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
     if (utf8 && nonAscii && !endsInsideSequence(tail)) {
         found.encoding = TextEncoding::Utf8;
         if (replacementLine) return fault(TextFileEncoding::Fault::ReplacementCharacter, *replacementLine);
+    }
+    // More valid UTF-8 characters than invalid sequences: UTF-8 with broken bytes,
+    // never 1252 (whose umlauts before a letter or a blank are no valid UTF-8, and
+    // whose rare valid pairs, "ß“", stay fewer than its other umlauts).
+    if (!utf8 && multiByte > replaced) {
+        found.encoding = TextEncoding::Utf8;
+        return fault(TextFileEncoding::Fault::Broken, *replacementLine);
     }
     return found;
 }
@@ -345,6 +353,10 @@ QString textFileFault(const QString& path, const TextFileEncoding& encoding) {
     case TextFileEncoding::Fault::CutOff:
         return "Die Datei " + path + " (" + encodingName(encoding) + ") endet in Zeile " + line +
                " mitten in einem Zeichen: sie wurde nicht vollständig gespeichert oder übertragen." + again;
+    case TextFileEncoding::Fault::Broken:
+        return "Die Datei " + path + " (" + encodingName(encoding) + ") enthält in Zeile " + line +
+               " Bytes, die kein gültiges UTF-8 sind: sie wurde beschädigt oder mit einer anderen Kodierung ergänzt." +
+               again;
     case TextFileEncoding::Fault::NulCharacter:
         return "Die Datei " + path + " (" + encodingName(encoding) + ") enthält in Zeile " + line +
                " Null-Zeichen: sie ist keine Textdatei oder in UTF-16 ohne Byte-Order-Mark gespeichert." + again;

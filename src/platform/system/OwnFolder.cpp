@@ -1,6 +1,7 @@
 #include "platform/system/OwnFolder.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/Permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,8 @@
 #include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace zarfin::system {
 
@@ -20,26 +18,15 @@ namespace {
 
 bool trustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
 
-// Whether the file's group holds its owner alone: the user's own group, named like
-// it, its primary group, with no further members.
-bool groupOfOwnerAlone(const struct stat& info) {
-    std::vector<char> userBuffer(16384), groupBuffer(16384);
-    passwd owner{};
-    passwd* foundOwner = nullptr;
-    group entry{};
-    group* foundGroup = nullptr;
-    if (getpwuid_r(info.st_uid, &owner, userBuffer.data(), userBuffer.size(), &foundOwner) != 0 || !foundOwner ||
-        getgrgid_r(info.st_gid, &entry, groupBuffer.data(), groupBuffer.size(), &foundGroup) != 0 || !foundGroup)
-        return false;
-    if (owner.pw_gid != info.st_gid || qstrcmp(owner.pw_name, entry.gr_name) != 0) return false;
-    for (char** member = entry.gr_mem; member && *member; ++member)
-        if (qstrcmp(*member, owner.pw_name) != 0) return false;
-    return true;
-}
-
-// Whether others may change what the name holds: a file's bytes, a folder's names.
-bool writableByOthers(const struct stat& info) {
-    return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && !groupOfOwnerAlone(info));
+// Who besides this user and root may change what `name` holds (a file's bytes, a
+// folder's names): through its bits, an entry of its ACL, or a group that holds him
+// as a member or as his primary group. Empty where nobody, for messages otherwise.
+QString otherWriter(const QString& name, const struct stat& info) {
+    const Permissions access(QFile::encodeName(name), info);
+    if (access.everybodyMay(ACL_WRITE)) return QStringLiteral("jeder Benutzer");
+    for (const uid_t user : access.usersWho(ACL_WRITE))
+        if (user != ::geteuid()) return QStringLiteral("der Benutzer „%1“").arg(userNameOf(user));
+    return {};
 }
 
 } // namespace
@@ -87,9 +74,13 @@ QString changeableByOthers(const QString& path) {
         const QByteArray encoded = QFile::encodeName(name);
         struct stat info {};
         if (::lstat(encoded.constData(), &info) != 0) return name + QStringLiteral(" ist ") + describeName(name);
-        if ((writableByOthers(folderInfo) && !(folderInfo.st_mode & S_ISVTX)) || !trustedOwner(folderInfo.st_uid))
+        if (!trustedOwner(folderInfo.st_uid))
             return QStringLiteral("Im Ordner %1 dürfen andere Benutzer Namen anlegen und ersetzen (%2).")
                 .arg(folder, describeName(folder));
+        if (const QString writer = folderInfo.st_mode & S_ISVTX ? QString() : otherWriter(folder, folderInfo);
+            !writer.isEmpty())
+            return QStringLiteral("Im Ordner %1 dürfen andere Benutzer Namen anlegen und ersetzen (%2; das darf %3).")
+                .arg(folder, describeName(folder), writer);
         if (!trustedOwner(info.st_uid))
             return QStringLiteral("%1 gehört einem anderen Benutzer (%2).").arg(name, describeName(name));
         if (S_ISLNK(info.st_mode)) {
@@ -103,8 +94,11 @@ QString changeableByOthers(const QString& path) {
             continue;
         }
         if (!todo.isEmpty() && !S_ISDIR(info.st_mode)) return name + QStringLiteral(" ist ") + describeName(name);
-        if (todo.isEmpty() && writableByOthers(info) && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)))
-            return QStringLiteral("%1 dürfen andere Benutzer ändern (%2).").arg(name, describeName(name));
+        if (const QString writer = todo.isEmpty() && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX))
+                                       ? otherWriter(name, info)
+                                       : QString();
+            !writer.isEmpty())
+            return QStringLiteral("%1 dürfen andere Benutzer ändern (%2; das darf %3).").arg(name, describeName(name), writer);
         folder = name;
         folderInfo = info;
     }

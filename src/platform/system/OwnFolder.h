@@ -15,7 +15,9 @@ QString ownFolder(QString* why);
 // What of `path` another user than this one and root may change (the file, a folder
 // above it, a link on the way), for messages (German); empty where nothing. A folder
 // others may write in counts only without its sticky bit, which keeps them from
-// replacing a name that is not theirs; the group of a user alone counts as that user.
+// replacing a name that is not theirs. Others may write where the bits, an entry of
+// the ACL or a group that holds another user (as a member or as his primary group)
+// let them; a group of this user and root alone counts as theirs.
 QString changeableByOthers(const QString& path);
 
 } // namespace zarfin::system

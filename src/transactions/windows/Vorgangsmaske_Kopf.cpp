@@ -212,9 +212,7 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     }
     statushilfe(MskCB[0], "Währung für diesen Vorgang", "Währung");
     statushilfe(MskCB[1], "Vorgangsart auswählen", "Vorgangsart");
-    QList<QStringList> kurse;
-    for (const Wechselkurs& kurs : WechselkursTabelle) kurse << QStringList{kurs.einheit, kurs.währung, kurs.kurs};
-    MskCB[0]->setItems({"Einheit", "Währung", "Kurs"}, kurse);
+    MskCB[0]->setItems({"Einheit", "Währung", "Kurs"}, WechselkursListe());
     MskCB[0]->setBoundColumn("Währung");
     MskCB[0]->setListField("Währung");
     QList<QStringList> arten;

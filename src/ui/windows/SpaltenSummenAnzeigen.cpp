@@ -43,7 +43,7 @@ void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool
             for (qint64 r = feld.LowerBound(1); r <= feld.UpperBound(1); ++r) {
                 const QVariant wert = feld.Value(r, int(c));
                 if (wert.isNull()) continue;
-                std::optional<double> zahl = wert.typeId() == QMetaType::QString ? input::parseNumber(wert.toString())
+                std::optional<double> zahl = wert.typeId() == QMetaType::QString ? input::readNumber(wert.toString())
                                                                                   : (wert.canConvert<double>() ? std::optional<double>(wert.toDouble()) : std::nullopt);
                 if (zahl) summe = summe + jet::Currency::fromDouble(*zahl);
             }

@@ -11,6 +11,7 @@
 #include "support/Lesefehler.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
+#include "transactions/VorgangKopieren.h"
 
 #include <QDate>
 #include <QDir>
@@ -308,6 +309,25 @@ TEST_F(Cii, GutschriftNenntKeinKontoDesVerkaeufers) {
               "DE02120300000000202051");
 }
 
+// A credit note's XML in EN 16931 and XRechnung: no payment terms, due date or
+// "Zahlbar", `information` as the payment means' text, the official rules passed.
+void gutschriftPrüfen(const Cii& firma, qint32 nummer, const std::string& fall, const char* information) {
+    for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
+        const QByteArray x = firma.xml(nummer, version);
+        const std::string name = fall + " / " + version;
+        EXPECT_EQ(XmlWert(x, "rsm:ExchangedDocument/ram:TypeCode"), "381") << name;
+        EXPECT_FALSE(x.contains("ram:SpecifiedTradePaymentTerms")) << name;
+        EXPECT_FALSE(x.contains("ram:DueDateDateTime")) << name;
+        EXPECT_FALSE(x.contains("Zahlbar")) << name;
+        EXPECT_EQ(XmlWert(x, "ram:SpecifiedTradeSettlementPaymentMeans/ram:Information"), QString::fromUtf8(information))
+            << name;
+        firma.dir.write("gutschrift.xml", x);
+        if (const auto urteil = AmtlichUrteilen(firma.dir.file("gutschrift.xml"), prüfprofil)) {
+            EXPECT_TRUE(urteil->bestanden) << name << "\n" << urteil->ausgabe.toStdString();
+        }
+    }
+}
+
 // A credit note tells nobody to pay: the customer's payment terms it took over
 // from his record, or the seller's default for an empty text, give no payment
 // terms, no due date (in BASIC only the date the refund is due) and no payment
@@ -332,20 +352,7 @@ TEST_F(Cii, GutschriftOhneZahlungsbedingungenUndFaelligkeit) {
     for (const auto& f : fälle) {
         HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = ?, VorgabeFaelligTage = 14 WHERE Nummer = ?",
                                jet::dbFailOnError, {QString::fromUtf8(f.zahlung), gutschrift.Nummer});
-        for (const auto& [version, prüfprofil] : {std::pair{"2.1 EN 16931", "en16931"}, {"2.1 XRECHNUNG 3.0", "xrechnung"}}) {
-            const QByteArray x = xml(gutschrift.Nummer, version);
-            const std::string name = std::string(f.zahlung) + " / " + version;
-            EXPECT_EQ(XmlWert(x, "rsm:ExchangedDocument/ram:TypeCode"), "381") << name;
-            EXPECT_FALSE(x.contains("ram:SpecifiedTradePaymentTerms")) << name;
-            EXPECT_FALSE(x.contains("ram:DueDateDateTime")) << name;
-            EXPECT_FALSE(x.contains("Zahlbar")) << name;
-            EXPECT_EQ(XmlWert(x, "ram:SpecifiedTradeSettlementPaymentMeans/ram:Information"),
-                      QString::fromUtf8(f.information)) << name;
-            dir.write("gutschrift.xml", x);
-            if (const auto urteil = AmtlichUrteilen(dir.file("gutschrift.xml"), prüfprofil)) {
-                EXPECT_TRUE(urteil->bestanden) << name << "\n" << urteil->ausgabe.toStdString();
-            }
-        }
+        gutschriftPrüfen(*this, gutschrift.Nummer, f.zahlung, f.information);
     }
     // BASIC has no words for terms; its rules ask for the date the refund is due.
     HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = 'Zahlbar innerhalb von 14 Tagen netto' WHERE Nummer = ?",
@@ -356,6 +363,34 @@ TEST_F(Cii, GutschriftOhneZahlungsbedingungenUndFaelligkeit) {
     const QByteArray rechnung = xml(fall("zwei_saetze").Nummer, "2.1 EN 16931");
     EXPECT_FALSE(XmlWert(rechnung, "ram:SpecifiedTradePaymentTerms/ram:Description").isEmpty());
     EXPECT_FALSE(XmlWert(rechnung, "ram:DueDateDateTime/udt:DateTimeString").isEmpty());
+}
+
+// An invoice with payment terms typed by hand (the customer has none stored)
+// converted into a credit note: the terms the conversion copied are taken over
+// as the customer's are and appear nowhere in its XML; a refund text typed
+// into the credit note stays. Each XML passes the official rules.
+TEST_F(Cii, GutschriftAusRechnungOhneIhreZahlungsbedingungen) {
+    musterAnlegen();
+    const Musterrechnung& rechnung = fall("zwei_saetze");
+    const Mustereinstellungen einstellungen(rechnung);
+    HauptDatenbank.Execute("UPDATE Kunden SET Zahlung = Null", jet::dbFailOnError);
+    HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = 'Zahlbar innerhalb von 14 Tagen netto' WHERE Nummer = ?",
+                           jet::dbFailOnError, {rechnung.Nummer});
+    bool negieren = false;
+    const Vorgangsanlage gutschrift = VorgangUmwandeln(rechnung.Nummer, negieren, 5, Berechnungseinstellungen{});
+    ASSERT_NE(gutschrift.nummer, 0) << gutschrift.meldung.toStdString();
+    const struct {
+        const char* zahlung; // Null: as the conversion copied it
+        const char* information;
+    } fälle[] = {{nullptr, ""}, {"Der Betrag wird per Überweisung erstattet", "Der Betrag wird per Überweisung erstattet"}};
+    for (const auto& f : fälle) {
+        if (f.zahlung)
+            HauptDatenbank.Execute("UPDATE Vorgang SET Zahlung = ? WHERE Nummer = ?", jet::dbFailOnError,
+                                   {QString::fromUtf8(f.zahlung), gutschrift.nummer});
+        gutschriftPrüfen(*this, gutschrift.nummer, f.zahlung ? f.zahlung : "kopiert", f.information);
+    }
+    // The invoice keeps its terms.
+    EXPECT_TRUE(xml(rechnung.Nummer, "2.1 EN 16931").contains("Zahlbar innerhalb von 14 Tagen netto"));
 }
 
 // Without the customer's own business process XRechnung names plain invoicing.

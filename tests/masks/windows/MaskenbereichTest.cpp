@@ -190,7 +190,7 @@ TEST_F(Maskenbereich, AUserMaskFileIsBuiltLikeTheBuiltInOnes) {
 }
 
 TEST_F(Maskenbereich, ControlsTakeTheirSettings) {
-    WechselkursTabelle = {{"1", "CHF", "0,95"}, {"1", "USD", "1,08"}};
+    WechselkursTabelle = {{1, "CHF", 0.95}, {1, "USD", 1.08}};
     zustand.Maske.MaskenKopf.SeitenTitel = "A|B";
     MaskenElementSatz gesperrt = element("Eingabe", "Suchname", 1, 5);
     gesperrt.Eingabesperre = true;

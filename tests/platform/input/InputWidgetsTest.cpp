@@ -183,7 +183,8 @@ TEST(TDBNumber, TheTextBeingTypedReadsAsCommitReadsIt) {
     win.number->setFocus();
     for (const auto& [text, wert] : std::initializer_list<std::pair<const char*, std::optional<double>>>{
              {"1.000", 1000.0}, {"12,5", 12.5}, {"12,5 %", 12.5}, {"", std::nullopt}, {"12.5", std::nullopt},
-             {"1.2345", std::nullopt}, {"0.125", std::nullopt}, {"1e3", std::nullopt}, {"abc", std::nullopt}}) {
+             {"1.2345", std::nullopt}, {"0.125", std::nullopt}, {"1e3", std::nullopt}, {"abc", std::nullopt},
+             {"5,-", 5.0}, {"5,- %", 5.0}, {"5-", -5.0}}) {
         win.number->selectAll();
         QTest::keyClick(win.number, Qt::Key_Delete);
         QTest::keyClicks(win.number, text);

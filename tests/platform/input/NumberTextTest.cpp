@@ -19,7 +19,10 @@ TEST(NumberText, ParsesWhatAUserTypes) {
     for (const Case& c : {Case{"1.234,50", 1234.5}, Case{"1234,5", 1234.5}, Case{"-12,5", -12.5},
                           Case{"12,5-", -12.5}, Case{"(3,00)", -3.0}, Case{"12,50 %", 12.5},
                           Case{"0", 0.0}, Case{"", std::nullopt}, Case{"  ", std::nullopt},
-                          Case{"abc", std::nullopt}})
+                          Case{"abc", std::nullopt},
+                          // Dashes for the decimals are whole euros, no minus.
+                          Case{"5,-", 5.0}, Case{"5,- EUR", 5.0}, Case{"5,--", 5.0}, Case{"-5,-", -5.0},
+                          Case{"5,\u2013", 5.0}, Case{"5-", -5.0}})
         EXPECT_EQ(parseNumber(QString::fromUtf8(c.text), de), c.value) << c.text;
 }
 
@@ -58,8 +61,16 @@ TEST(NumberText, ReadsOnlyWhatIsNumberText) {
                           Case{"12 kg", std::nullopt},
                           // The typeset minus sign is a minus.
                           Case{"\u22125", -5.0}, Case{"\u22121.234,5", -1234.5}, Case{"12,5\u2212", -12.5},
-                          Case{"(5)", -5.0}, Case{"\u2212\u22125", std::nullopt}})
+                          Case{"(5)", -5.0}, Case{"\u2212\u22125", std::nullopt},
+                          // "5,-" and "5,--" write whole euros; "5-" stays a minus behind.
+                          Case{"5,-", 5.0}, Case{"5,--", 5.0}, Case{"1.250,-", 1250.0}, Case{"-5,-", -5.0},
+                          Case{"5,\u2013", 5.0}, Case{"5-", -5.0}, Case{"5,-5", std::nullopt},
+                          Case{"5,---", std::nullopt}, Case{",-", std::nullopt}, Case{"5,- -", std::nullopt}})
         EXPECT_EQ(readNumber(QString::fromUtf8(c.text), de), c.value) << c.text;
+    // Under a locale with the decimal point the point takes the dashes.
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(readNumber("1,250.-", en), 1250.0);
+    EXPECT_EQ(readNumber("5,-", en), std::nullopt);
 }
 
 } // namespace

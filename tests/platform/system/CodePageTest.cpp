@@ -106,6 +106,9 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         {"1252", fromUnicode(gruß + QString::fromUtf8(" €")), gruß + QString::fromUtf8(" €")},
         {"1252 after UTF-8", "K\xC3\xB6ln \xFC", QString::fromUtf8("KÃ¶ln ü")},
         {"1252 ending in a UTF-8 lead byte", "Caf\xE9", QString::fromUtf8("Café")},
+        // "ß“" is a valid UTF-8 pair; the other umlauts are not, and outnumber it.
+        {"1252 with a pair that is valid UTF-8", fromUnicode(QString::fromUtf8("Straße“ Müller Köln")),
+         QString::fromUtf8("Straße“ Müller Köln")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
         {"UTF-16 pair across the read block", zarfin::test::MitKennung(QString(32766, u'x') + QString::fromUtf8("😀"),
                                                                         QStringConverter::Utf16LE),
@@ -151,6 +154,12 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
          "Die Datei /d/a.csv (UTF-8) endet in Zeile 2 mitten in einem Zeichen: sie wurde nicht vollständig "
          "gespeichert oder übertragen.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
         {"UTF-8 cut behind the read block", "\xC3\xBC" + lang + "\r\n\xF0\x9F\x98", CutOff, 2, nullptr},
+        // More valid UTF-8 characters than broken bytes: UTF-8 with a broken byte, never 1252 throughout.
+        {"UTF-8 with a broken byte before its end", "Gr\xC3\xBC\xC3\x9F" "e\r\nK\xC3\xB6ln\r\nM\xFCller\r\nD\xC3\xBCsseldorf",
+         Broken, 3,
+         "Die Datei /d/a.csv (UTF-8) enthält in Zeile 3 Bytes, die kein gültiges UTF-8 sind: sie wurde beschädigt oder "
+         "mit einer anderen Kodierung ergänzt.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        {"UTF-8 broken behind the read block", "\xC3\xBC\xC3\xB6" + lang + "\r\n\xFC\r\n\xC3\xA4", Broken, 2, nullptr},
         {"UTF-16 LE mark before 1252", "\xFF\xFENummer;Name\r\n10;M\xFCller\r\n", NotAsMarked, 1,
          "Die Datei /d/a.csv ist als UTF-16 LE mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 1 aber kein "
          "gültiges UTF-16 LE.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},

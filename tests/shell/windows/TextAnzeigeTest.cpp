@@ -57,6 +57,24 @@ TEST(TextAnzeige, AFailedSaveIsToldNotConfirmed) {
     EXPECT_EQ(dir.read("datei"), "alt");
 }
 
+// A text with characters the file's code page lacks is refused by the line that
+// holds one, never saved with "?"; the older file stays.
+TEST(TextAnzeige, ATextTheCodePageLacksIsRefused) {
+    test::TempDir dir;
+    test::ScriptedDialogsScope d;
+    const QString pfad = dir.write("protokoll.txt", "alt");
+    TextAnzeige fenster;
+    fenster.AnzeigetextÜbergeben(QString::fromUtf8("Zeile 1\r\nŁódź"));
+    fenster.AnzeigeDateinamenÜbergeben(pfad);
+    fenster.Speichern();
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Die Datei konnte nicht gespeichert werden.\r\n\r\nDateiname: " + pfad +
+                                      "\r\nBeschreibung: Die Datei " + pfad +
+                                      " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in ANSI (Windows-1252) "
+                                      "nicht gibt und die als „?“ verloren gingen, zuerst Zeile 2: „Łódź“.");
+    EXPECT_EQ(dir.read("protokoll.txt"), "alt");
+}
+
 TEST(about, ShowsWhetherPrintingIsPossible) {
     about fenster;
     EXPECT_TRUE(fenster.Label1->text().contains("nicht feststellbar, Druckausgaben nicht möglich."));

@@ -178,6 +178,11 @@ TEST_F(WebUpdate, NothingStartsThatAnotherUserMayHaveChanged) {
     abgelehnt(geteilt->datei("RAZuviriz.exe") + " gehört einem anderen Benutzer (");
     test::Zuweisen(geteilt->datei("RAZuviriz.exe"), 0, benutzer->team, 0775);
     abgelehnt(geteilt->datei("RAZuviriz.exe") + " dürfen andere Benutzer ändern (");
+    // An entry of its ACL lets b write a program folder of root's own, whatever its owning group may.
+    programmOrdner(dir.file("acl"));
+    test::AclSetzen(dir.file("acl"), "u::rwx,u:zarfin_b:rwx,g::r-x,m::rwx,o::r-x");
+    abgelehnt("Im Ordner " + dir.file("acl") + " dürfen andere Benutzer Namen anlegen und ersetzen (");
+    EXPECT_TRUE(d->shown()[0].text.contains("; das darf der Benutzer „zarfin_b“).")) << d->shown()[0].text.toStdString();
 
     // In a folder of this user's own: the download changed since it was checked, or another file named.
     programmOrdner(dir.file("eigen"));

@@ -39,7 +39,7 @@ struct Kopf : test::OffeneFirma {
     void SetUp() override {
         OffeneFirma::SetUp();
         AktuelleHauptwährung = "EUR";
-        WechselkursTabelle = {{"1", "EUR", "1"}, {"100", "JPY", "0,65"}};
+        WechselkursTabelle = {{1, "EUR", 1}, {100, "JPY", 0.65}};
         ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, VorgabeProvision) VALUES ('V1', 'Vertreter Eins', 'V', 5)");
         ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, UStPflichtig, Zahlung, Versand, SktoTage1, SktoProzent1, "
                   "WährungVorgabe, VertreterNr, Preisgruppe) VALUES ('K2', 'Dachdecker Müller', True, '14 Tage netto', "

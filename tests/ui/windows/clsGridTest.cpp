@@ -1,5 +1,6 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/Ordner.h"
+#include "platform/format/Format.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/windows/TDBGrid.h"
@@ -211,6 +212,14 @@ TEST_F(ClsGridTest, RedNegativesAndFooterSums) {
     XArraySpaltenSummen(feld, &liste.grid, true);
     EXPECT_EQ(liste.grid.columnSet().columns[1].footerText, "0");
     EXPECT_EQ(liste.grid.columnSet().columns.last().footerBackColor, 0x00FF00);
+
+    // Typed cells count by the one rule: a text that is no number adds nothing,
+    // an exponent is no minus.
+    feld.setValue(0, 1, "12,50");
+    feld.setValue(1, 1, "5,88E-05");
+    XArraySpaltenSummen(feld, &liste.grid, false);
+    EXPECT_EQ(liste.grid.columnSet().columns[1].footerText,
+              format::formatNumber(12.5, liste.grid.columnSet().columns[1].numberFormat));
 }
 
 TEST_F(ClsGridTest, CornerClickSelectsAllAskingEveryTenThousandRows) {

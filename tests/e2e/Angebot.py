@@ -1,0 +1,352 @@
+#!/usr/bin/python3
+"""The day, part two: a quote typed line by line by article number, with windows
+opened by keys from its open cells (the calculator, the article information, the
+article lists; F3 on "HOLZ" in a new line finds that article), F9 refusing "2 x 5"
+as a quantity, Esc held over three windows, then converted to order
+confirmation, delivery note and invoice; the invoice printed to a PDF file with
+posting ticked (its first print offers the invoice's own file in the company
+folder), the company file (open amount, stock, journal row) and the PDF's text
+checked; printing to the same file again asks before replacing it, and the
+status still names the file a second later.
+
+    /usr/bin/python3 Angebot.py BUILD/src/app
+"""
+import os
+import signal
+import subprocess
+import time
+
+from tag import (datei_geschrieben_sichtbar, druckdialog, drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster,
+                 firma, gui, hinweisbox, keine_meldung, knopf, lauf, meldung, neuer_vorgang, pdf_text, prüfen,
+                 schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
+
+
+def umwandeln(v, taste, art):
+    """"Umwandeln" and the kind's key in its menu; the window then shows the new transaction."""
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press(taste)
+    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == art, WARTEN, what="the " + art)
+    keine_meldung()
+
+
+def datei_ersetzen_nur_nach_frage(v, pdf):
+    """A second print to the name of an existing file asks before replacing it;
+    afterwards the status names the file."""
+    schritt("Ein zweiter Druck in eine vorhandene Datei fragt vor dem Ersetzen")
+    vorher = os.path.getmtime(pdf)
+    druckdialog(v, pdf, verbuchen=False)
+    frage = meldung()
+    prüfen("existiert bereits. Ersetzen?" in frage["text"] and os.path.basename(pdf) in frage["text"],
+           "keine Frage vor dem Ersetzen: %r" % frage)
+    gui.dismiss("Ja")
+    gui.wait_for(lambda: os.path.getmtime(pdf) != vorher and not gui.find_all("dialog", "Druckausgabe"), 30,
+                 what="the PDF written again")
+    keine_meldung()
+    datei_geschrieben_sichtbar(pdf)
+
+
+def artikelsuche_in_neuer_zeile(ordner, tabelle, zeile):
+    """In the quote's empty new line: kind "a", "HOLZ" typed into the article
+    cell, F3, Return: the searched article B-200 comes into the line (not the
+    list's first one); Esc drops the line again."""
+    schritt("HOLZ und F3 in einer neuen Zeile des Angebots sucht den getippten Text")
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, UStSchlüssel) "
+                   "VALUES ('B-200', 'Holzleim', 'Holzleim 500 g', 5, 1)")
+    # Down stores the line above and goes to the new one.
+    gui.press("Down")
+    gui.settle()
+    gui.click(zelle(tabelle, zeile, "Art"))
+    gui.type_text("a")
+    gui.type_text("HOLZ")
+    gui.press("F3")
+    prüfen(meldung()["title"] == "Suchliste Artikel", "F3 öffnet die Artikelsuche nicht")
+    gui.press("Return")
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the article list to close")
+    gui.settle()
+    neu = zeilen(tabelle)[zeile]
+    prüfen((neu["Artikel"], neu["Bezeichnung"]) == ("B-200", "Holzleim 500 g"),
+           "F3 auf HOLZ bringt %r in die neue Zeile" % ((neu["Artikel"], neu["Bezeichnung"]),))
+    gui.press("Escape")
+    gui.settle()
+    prüfen(not zeilen(tabelle)[zeile]["Artikel"], "Esc lässt die neue Zeile stehen: %r" % zeilen(tabelle)[zeile])
+    with firma(ordner) as db:
+        db.execute("DELETE FROM Artikel WHERE Nummer = 'B-200'")
+
+
+def fenster_aus_offener_zelle(v, tabelle):
+    """Windows that keys open from a cell being typed into, on the first line of
+    the quote (article 1, quantity 2): the calculator closed and its result taken
+    over, the article information (F7) closed three ways, the article list (F5)
+    on a search text cancelled. The program runs on, the quote stays in edit and
+    the line stays as it was."""
+    def erste_zeile():
+        z = zeilen(tabelle)[0]
+        return z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]
+
+    def aus_der_zelle(spalte, getippt, taste, titel, schließen=None):
+        """Typed into the cell, the key pressed, the window closed by Esc or its button."""
+        gui.click(zelle(tabelle, 0, spalte))
+        gui.type_text(getippt)
+        gui.press(taste)
+        prüfen(meldung()["title"] == titel, "%s öffnet nicht mit %s" % (titel, taste))
+        if schließen == "Escape":
+            gui.press("Escape")
+            gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="%s to close" % titel)
+        elif schließen:
+            gui.dismiss(schließen)
+        gui.settle()
+        prüfen(gui.program_running(), "Absturz nach %s (%s)" % (titel, schließen))
+        prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+               "der Vorgang ist nach %s (%s) nicht mehr in Bearbeitung" % (titel, schließen))
+
+    schritt("Der Rechner aus einer offenen Zelle, mit Esc und mit Abbruch geschlossen")
+    for schließen in ("Escape", "Abbruch"):
+        aus_der_zelle("Liefer menge", "2", "F2", "Rechner", schließen)
+
+    schritt("Das Ergebnis des Rechners kommt in die offene Zelle")
+    aus_der_zelle("Liefer menge", "7", "F2", "Rechner")
+    gui.type_text("1+1")
+    gui.dismiss("Übernehmen")
+    gui.settle()
+    gui.press("Tab")
+    gui.settle()
+    prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "das Ergebnis 2 fehlt in der Zelle: %r" % (erste_zeile(),))
+
+    schritt("Artikel-Info mit F7 aus einer offenen Zelle, mit Esc, Schließen und Daten übernehmen geschlossen")
+    for schließen in ("Escape", "Schließen", "Daten übernehmen"):
+        aus_der_zelle("Liefer menge", "2", "F7", "Artikel-Info", schließen)
+    gui.press("Tab")
+    gui.settle()
+    prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "die Zeile nach der Artikel-Info: %r" % (erste_zeile(),))
+
+    schritt("Die Artikelsuche mit F5 auf einem Suchtext, mit Esc abgebrochen, lässt die Zelle wie vorher")
+    aus_der_zelle("Artikel", "AKKU", "F5", "Suchliste Artikel", "Escape")
+    prüfen(erste_zeile() == ("1", "Schraube M4", "200,00"), "die Zeile nach der abgebrochenen Suche: %r" % (erste_zeile(),))
+
+
+def artikel_info_bei_f7_zweimal(tabelle):
+    """F7 pressed twice before the program gets to it, in an open cell of the
+    quote's first line: one article information opens, not a second inside it."""
+    schritt("F7 zweimal schnell aus einer offenen Zelle öffnet eine Artikel-Info")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2")
+    gui.settle()
+    # The program held while the key goes down twice: both presses wait for it, as on a busy machine.
+    os.kill(gui._s["app_pid"], signal.SIGSTOP)
+    try:
+        gui.press("F7", "F7")
+    finally:
+        os.kill(gui._s["app_pid"], signal.SIGCONT)
+    meldung()
+    gui.settle()
+    infos = [b for b in gui.message_boxes() if b["title"] == "Artikel-Info"]
+    prüfen(len(infos) == 1, "F7 zweimal öffnet %d Artikel-Infos" % len(infos))
+    for _ in infos:
+        gui.press("Escape")
+        gui.settle()
+    prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
+
+
+def artikel_info_tippt_tausend(tabelle):
+    """The article information's calculator reads a typed price as every number
+    input does: "1.000" is a thousand, "0.125" is refused with its reason."""
+    schritt("Artikel-Info: 1.000 im VK ist tausend, 0.125 wird abgelehnt")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2")
+    gui.press("F7")
+    info = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Artikel-Info"), None), WARTEN,
+                        what="the Artikel-Info")
+    eingabe(info, "VK-Aktuell", "1.000")
+    gui.settle()
+    gewinn = gui.text(gui.find("text", "Gewinn", root=info, showing=True))
+    prüfen(gewinn.replace(".", "") == "1000,00", "Gewinn bei VK 1.000 ohne EK: %r" % gewinn)
+    eingabe(info, "VK-Aktuell", "0.125")
+    gui.settle()
+    prüfen(gui.text(gui.find("text", "Gewinn", root=info, showing=True)) == "", "0.125 gibt einen Gewinn")
+    gui.press("Tab")
+    box = hinweisbox()
+    prüfen("\u201E0.125\u201C ist keine Zahl" in box["text"], "keine Ablehnung von 0.125: %r" % box)
+    gui.dismiss()
+    gui.press("Escape")
+    gui.settle()
+    prüfen(not gui.message_boxes(), "nach der Artikel-Info bleibt offen: %r" % gui.message_boxes())
+
+
+def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
+    """"2 x 5" typed into the quote's first quantity and F9: the cell is named, the
+    quote stays in edit, the cell keeps the text (a second F9 names it again) and
+    nothing is stored: a new quote stays unsaved, a stored one keeps its quantity
+    2. Then a new quote's quantity is typed as 2 again, a stored quote's change
+    is cancelled."""
+    schritt("\"2 x 5\" als Liefermenge %s, F9: die Zelle wird genannt, nichts gespeichert"
+            % ("im gespeicherten Angebot" if gespeichert else "im neuen Angebot"))
+    if gespeichert:
+        gui.click(knopf(v, "Ändern"))
+        knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2 x 5")
+    for _ in range(2):
+        f9_hält_an(v, "\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c", "die Mengenzelle mit 2 x 5")
+        mengen = wert(ordner, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr IN "
+                              "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')")
+        prüfen(mengen == ("2.0 3.0" if gespeichert else None), "gespeicherte Mengen nach F9 mit 2 x 5: %r" % mengen)
+    if gespeichert:
+        gui.click(knopf(v, "Abbruch"))
+        knopf(v, "Umwandeln")
+        keine_meldung()
+    else:
+        gui.press("ctrl+a")
+        gui.type_text("2")
+        gui.press("Tab")
+        gui.settle()
+
+
+def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
+    """The stored quote changed: a search text and F3 in the first line's article
+    cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
+    schritt("F3 auf einem Suchtext in der Artikelzelle des gespeicherten Angebots, mit Esc abgebrochen")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    vorher = zeilen(tabelle)[0]
+    gui.click(zelle(tabelle, 0, "Artikel"))
+    gui.type_text("AKKU")
+    gui.press("F3")
+    prüfen(meldung()["title"] == "Suchliste Artikel", "F3 öffnet die Artikelsuche nicht")
+    gui.press("Escape")
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the article list to close")
+    gui.press("Tab")
+    gui.settle()
+    prüfen(zeilen(tabelle)[0] == vorher, "die Zeile nach der abgebrochenen Suche: %r" % (zeilen(tabelle)[0],))
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    prüfen(wert(ordner, "SELECT ArtikelNr || ':' || Bezeichnung FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = "
+                        "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')") == "1:Schraube M4",
+           "die gespeicherte erste Zeile des Angebots hat sich geändert")
+
+
+def esc_gehalten_bei_drei_fenstern(ordner, v, tabelle):
+    """The stored quote in a change (quantity 2 → 7, not saved), the article
+    window opened over it and the customer window in front in an edit: Esc held
+    1.2 s while the X server repeats it ends the customer's edit and nothing
+    more. Closing the quote's window then asks about its change, and "Abbruch"
+    takes the change back."""
+    schritt("Esc gehalten bei drei Fenstern beendet nur die Bearbeitung des vorderen")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("7")
+    gui.press("Tab")
+    gui.settle()
+    menge = lambda: zeilen(tabelle)[0]["Liefer menge"]
+    prüfen(menge().startswith("7"), "die Menge 7 steht nicht in der Zeile: %r" % menge())
+    # The main toolbar's tools: those of the quote's window are hidden while it is changed.
+    gui.click(gui.find("push button", "Artikel", showing=True))
+    fenster("Artikel bearbeiten")
+    gui.click(gui.find("push button", "Kunden", showing=True))
+    w = fenster("Kunden bearbeiten")
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    eingabe(w, "Adresse 4", "Hinterhof")
+    subprocess.run(["xset", "r", "on"], env=gui._s["env"], capture_output=True, timeout=10)
+    subprocess.run(["xset", "r", "rate", "250", "30"], env=gui._s["env"], capture_output=True, timeout=10)
+    gui._xdo("keydown", "Escape")
+    time.sleep(1.2)
+    gui._xdo("keyup", "Escape")
+    time.sleep(1)
+    gui.settle()
+    offen = gui.mdi_windows()
+    for titel in ("Kunden bearbeiten", "Artikel bearbeiten", "Vorgänge bearbeiten"):
+        prüfen(titel in offen, "Esc gehalten schließt %r (offen: %r)" % (titel, offen))
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Adresse4 FROM Kunden WHERE OPKontoNr = '1'") is None, "die Eingabe wurde gespeichert")
+    if "Kunden bearbeiten" in offen:
+        prüfen(not gui.find_all("push button", "Speichern<F9>", root=w, showing=True),
+               "Esc gehalten beendet die Bearbeitung des Kunden nicht")
+        gui.close_window(w)
+    if "Artikel bearbeiten" in offen:
+        gui.close_window(fenster("Artikel bearbeiten"))
+    keine_meldung()
+    if "Vorgänge bearbeiten" not in offen:
+        return
+    prüfen(gui.find_all("push button", "Speichern<F9>", root=v, showing=True),
+           "Esc gehalten beendet die Bearbeitung des Angebots dahinter")
+    prüfen(menge().startswith("7"), "Esc gehalten verwirft die Menge 7 des Angebots: %r" % menge())
+    try:
+        gui.close_window(v, 5)
+    except gui.Timeout:
+        pass  # held open by the question
+    frage = meldung()
+    prüfen("Sollen die Änderungen gespeichert werden?" in frage["text"], "keine Frage beim Schließen: %r" % frage)
+    gui.dismiss("Abbrechen")
+    gui.settle()
+    prüfen(any(c.get_name() == "Vorgänge bearbeiten" for c in gui.mdi_children()), "Abbrechen schließt das Angebot")
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(menge().startswith("2"), "Abbruch lässt die Menge des Angebots bei %r" % menge())
+    prüfen(wert(ordner, "SELECT Liefermenge FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = "
+                        "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')") == 2, "die Menge des Angebots ist nicht 2")
+
+
+def angebot(quelle, arbeit):
+    a = einrichten(quelle, arbeit)
+
+    schritt("Ein Angebot, Zeile für Zeile nach Artikelnummer")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    neuer_vorgang(v)
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "2")
+    gui.press("Down")
+    zeile_tippen(tabelle, 1, "2", "3")
+    artikelsuche_in_neuer_zeile(a, tabelle, 2)
+    fenster_aus_offener_zelle(v, tabelle)
+    artikel_info_bei_f7_zweimal(tabelle)
+    artikel_info_tippt_tausend(tabelle)
+    gui.press("Tab")
+    gui.settle()
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=False)
+    getippt = [(z["Art"], z["Artikel"], z["Bezeichnung"], z["Gesamt netto"]) for z in zeilen(tabelle)[:2]]
+    prüfen(getippt == [("A", "1", "Schraube M4", "200,00"), ("A", "2", "Fachbuch Zerspanung", "150,00")],
+           "Zeilen des Angebots: %r" % getippt)
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
+    artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
+    esc_gehalten_bei_drei_fenstern(a, v, tabelle)
+    f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
+
+    schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
+    umwandeln(v, "a", "Auftrag")
+    umwandeln(v, "l", "Lieferschein")
+    umwandeln(v, "r", "Rechnung")
+    prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Vorgangsart || ':' || GesamtBrutto AS x FROM Vorgang "
+                   "ORDER BY Nummer)") ==
+           "N:398.5 A:398.5 L:398.5 R:398.5", "die Umwandlungen fehlen")
+    prüfen(wert(a, "SELECT Count(*) FROM Vorgang WHERE IdentNr = 'Automatisch'") == 0, "ungespeicherte Hülle")
+
+    schritt("Die Rechnung als PDF, dabei verbucht; ihr erster Druck bietet ihre eigene Datei im Firmenordner an")
+    pdf = os.path.join(arbeit, "Rechnung.pdf")
+    rechnung = wert(a, "SELECT IdentNr FROM Vorgang WHERE Vorgangsart = 'R'")
+    drucken_als_pdf(v, pdf, angeboten=os.path.join(a, "Rechnung_%s.pdf" % rechnung))
+    prüfen(wert(a, "SELECT Verbucht FROM Vorgang WHERE Vorgangsart = 'R'") == -1, "Rechnung nicht verbucht")
+    prüfen(wert(a, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'") == 398.5, "offener Betrag des Kunden")
+    prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Bestand AS x FROM Artikel ORDER BY Nummer)") == "1:48.0 2:17.0",
+           "Bestand der Artikel")
+    prüfen(wert(a, "SELECT KundenNr || ':' || GesamtNetto || ':' || GesamtBrutto || ':' || Rest FROM Rechnungsbuch")
+           == "1:350.0:398.5:398.5", "Zeile im Rechnungsbuch")
+    text = " ".join(pdf_text(pdf).split())
+    for teil in ("Werkzeughandel Schmidt GmbH", "Industriestraße 7 · 80331 München", "Rechnungsnummer:",
+                 "Liefer-/Leistungsdatum:", "Müller & Söhne GmbH", "12345 Musterstadt",
+                 "Steuernummer: 143/123/45678", "USt-IdNr.: DE123456789", "IBAN: DE02701500000000123456",
+                 "19 % USt auf 200,00 EUR: 38,00 EUR", "7 % USt auf 150,00 EUR: 10,50 EUR",
+                 "Gesamtbetrag: 398,50 EUR"):
+        prüfen(teil in text, "im PDF fehlt %r" % teil)
+    datei_ersetzen_nur_nach_frage(v, pdf)
+
+
+if __name__ == "__main__":
+    lauf(angebot)

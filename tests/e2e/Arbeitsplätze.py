@@ -1,0 +1,372 @@
+#!/usr/bin/python3
+"""The day, part five: several workstations. A second program on the same company
+file meets the first one's lock and loses nothing; while a colleague holds a
+read lock on the lock file's guard of number tickets, "Neu" answers within
+seconds with the lock message and works again once he lets go. On a small disk
+that fills while a quote is typed, F9 names the full disk at once and stores
+nothing, and "Abbruch" leaves no document behind unsaid; the disk mounted
+read-only is named so when the company file opens. A third workstation starts
+past another user's sparse ZARFIN.INI of 100 GB and a file under its old one-run
+lock's name, and says so when a layout or the settings cannot be saved. Closing
+during an edit asks.
+
+    /usr/bin/python3 Arbeitsplätze.py BUILD/src/app
+"""
+import contextlib
+import fcntl
+import hashlib
+import os
+import pwd
+import sqlite3
+import struct
+import subprocess
+import sys
+import time
+
+from tag import (eingabe, einrichten, fenster, firma, gui, keine_meldung, knopf, kunde_öffnen, lauf, meldung,
+                 neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert, zeile_tippen)
+
+
+def zweites_programm(ordner, firmendatei, name="program2"):
+    """A second workstation: its own program folder, the first one's company file.
+    It runs on the same display; the one `steuern` names is driven."""
+    return gui._spawn(name, ["./zarfin", "/MDB:" + firmendatei], programmumgebung(), cwd=ordner)
+
+
+def steuern(pid):
+    """Drives the program with that process id from now on; its main window comes to the front."""
+    gui._s["app_pid"] = pid
+    fenster_ids = gui.wait_for(lambda: subprocess.run(
+        ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^Zarfin"], env=gui._s["env"],
+        capture_output=True, text=True, timeout=5).stdout.split(), 30, what="the main window of %d" % pid)
+    subprocess.run(["xdotool", "windowactivate", "--sync", fenster_ids[0]], env=gui._s["env"], capture_output=True,
+                   timeout=10)
+    gui.settle()
+
+
+# A colleague's read lock on the lock file's guard of number tickets, held for as
+# long as he likes: reading the lock file is all it takes.
+WÄCHTER_HALTEN = r"""
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOFOLLOW)
+fcntl.lockf(fd, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, 4097)
+print("hält", flush=True)
+time.sleep(600)
+"""
+
+
+def neu_bei_gehaltenem_nummernwächter(ordner, w):
+    """While a colleague holds the guard of the number tickets, "Neu" in the customer
+    window answers within the few seconds a new number may take, with the lock
+    message, and the program stays usable; once he lets go, "Neu" makes the
+    customer (given up again with "Abbruch")."""
+    schritt("Eine Lesesperre eines Kollegen auf der Sperrdatei hält „Neu“ nur Sekunden auf")
+    kunden = wert(ordner, "SELECT Count(*) FROM Kunden")
+    halter = subprocess.Popen([sys.executable, "-c", WÄCHTER_HALTEN, os.path.join(ordner, "ZARFIN.ldb")],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        prüfen(halter.stdout.readline().strip() == "hält", "der Kollege hält den Wächter nicht")
+        gui.click(knopf(w, "Neu<F9>"))
+        # "Neuen Kunden anlegen" is the first entry of the question that pops up.
+        time.sleep(1)
+        beginn = time.monotonic()
+        gui.press("Down", "Return")
+        gesperrt = meldung()
+        dauer = time.monotonic() - beginn
+        print("Sperrmeldung nach %.1f s" % dauer, flush=True)
+        prüfen("Nr: 3260" in gesperrt["text"] and "Nummernvergabe" in gesperrt["text"],
+               "keine Sperrmeldung: %r" % gesperrt)
+        prüfen(dauer < 10, "die Sperrmeldung kam erst nach %.1f s" % dauer)
+        gui.dismiss()
+    finally:
+        halter.kill()
+        halter.wait()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "ein Kunde ohne Nummer angelegt")
+    gui.click(knopf(w, "Neu<F9>"))
+    time.sleep(1)
+    gui.press("Down", "Return")
+    knopf(w, "Speichern<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden + 1, "„Neu“ legt nach der Sperre keinen Kunden an")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "„Abbruch“ lässt den neuen Kunden stehen")
+
+
+def beenden(programm, zeit=WARTEN):
+    """Closes the driven program's main window as a user does; true when it ended."""
+    for kennung in subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(programm.pid), "--name", "^Zarfin"],
+                                  env=gui._s["env"], capture_output=True, text=True, timeout=5).stdout.split()[:1]:
+        subprocess.run(["wmctrl", "-i", "-c", kennung], env=gui._s["env"], capture_output=True, timeout=5)
+    try:
+        programm.wait(zeit)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def fremde_dateien_am_arbeitsplatz(quelle, arbeit):
+    """Another user's files where a third workstation's program looks: a sparse
+    ZARFIN.INI of 100 GB in its folder and a file under the name its one-run lock
+    once had. It starts as always, without a message; a heading click while another
+    workstation holds the layout file's lock sorts, and after the lock's wait says
+    that the layout was not saved; at the end the settings that cannot be saved name
+    the INI's size, and the INI stays as it was."""
+    schritt("Fremde Dateien am Arbeitsplatz: eine riesige ZARFIN.INI, eine Datei unter dem alten Sperrnamen")
+    c = os.path.join(arbeit, "Platz4")
+    programmordner(quelle, c)
+    umgebung = programmumgebung()
+    ini = os.path.join(c, "ZARFIN.INI")
+    with open(ini, "wb") as datei:
+        datei.truncate(100 << 30)
+    schlüssel = "%s|%s" % (pwd.getpwuid(os.geteuid()).pw_name, c)
+    alt = os.path.join(umgebung["TMPDIR"], "zarfin-%s.lock" % hashlib.sha1(schlüssel.encode()).hexdigest()[:20])
+    open(alt, "wb").close()
+    try:
+        b = pwd.getpwnam("zarfin_b")
+        for name in (ini, alt):
+            os.chown(name, b.pw_uid, b.pw_gid)
+    except KeyError:
+        pass
+    dritter = gui._spawn("program5", ["./zarfin"], umgebung, cwd=c)
+    steuern(dritter.pid)
+    gui.find("push button", "Kunden")
+    keine_meldung()
+
+    gui.click_menu("Stammdaten", "Kunden-Listen")
+    w = fenster("Kunden-Liste")
+    tabelle = max(gui.find_all("table", root=w, showing=True), key=lambda t: t.get_table_iface().get_n_columns())
+    sperre = os.open(os.path.join(c, "ZarfinTabellenLayout.GRD.lock"), os.O_RDWR | os.O_CREAT, 0o660)
+    try:
+        fcntl.fcntl(sperre, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_WRLCK, 0, 0, 0, 0))
+        # The heading row stands above the rows; its first column begins behind the record selectors.
+        ränder = tabelle.get_extents(gui.Atspi.CoordType.SCREEN)
+        gui._xdo("mousemove", str(ränder.x + 80), str(ränder.y + 8), "click", "1")
+        box = meldung()
+    finally:
+        os.close(sperre)
+    prüfen(box["text"].startswith("Das Tabellenlayout „Kunden-Liste“ konnte nicht gespeichert werden.\r\rDie Sperrdatei ")
+           and "hält ein anderer Arbeitsplatz; nach 2 Sekunden" in box["text"], "keine Meldung zum Layout: %r" % box)
+    gui.dismiss()
+    gui.close_window(w)
+
+    prüfen(not beenden(dritter, 5), "die Einstellungen über der riesigen INI gelten als gespeichert")
+    box = meldung()
+    prüfen("Sie ist mit 107.374.182.400 Bytes größer" in box["text"], "die Meldung nennt die Größe nicht: %r" % box)
+    # OK ends the program, often before the box could be seen closing; so wait for the end.
+    gui.click(knopf(next(w for w in gui.toplevels() if gui._is_box(w)), "OK"))
+    try:
+        dritter.wait(WARTEN)
+    except subprocess.TimeoutExpired:
+        prüfen(False, "der dritte Arbeitsplatz endet nicht")
+    prüfen(os.path.getsize(ini) == 100 << 30, "die riesige INI wurde verändert")
+    os.remove(ini)
+
+
+# ---------------------------------------------------------------- a full disk and a read-only one
+
+def _einhängen(ordner, größe):
+    """A small tmpfs at `ordner`; why not, when it cannot be mounted."""
+    os.makedirs(ordner, exist_ok=True)
+    try:
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + größe, "tmpfs", ordner], capture_output=True,
+                           text=True, timeout=30)
+    except OSError as fehler:
+        return str(fehler)
+    return None if r.returncode == 0 else (r.stderr.strip() or "mount endet mit %d" % r.returncode)
+
+
+def _aushängen(ordner):
+    subprocess.run(["umount", "-l", ordner], capture_output=True, timeout=30)
+
+
+def _füllen(ordner):
+    """Fills the file system at `ordner` to its last byte."""
+    fd = os.open(os.path.join(ordner, "füllung"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    try:
+        for block in (1 << 16, 4096, 512, 1):
+            try:
+                while True:
+                    os.write(fd, b"\0" * block)
+            except OSError:
+                pass
+    finally:
+        os.close(fd)
+
+
+def _firma_kopieren(ordner, ziel):
+    """A consistent copy of the company file, while the first program has it open."""
+    with contextlib.closing(firma(ordner)) as quelle, contextlib.closing(sqlite3.connect(ziel)) as kopie:
+        quelle.backup(kopie)
+
+
+def _auf_platte(platte, sql):
+    """The rows of a query on the company file on the small disk, closed at once:
+    an open file would keep the disk from being mounted read-only."""
+    with contextlib.closing(firma(platte)) as db:
+        return db.execute(sql).fetchall()
+
+
+def _leere_hüllen(platte):
+    """The new documents stored at "Neu" and never saved."""
+    return [z[0] for z in _auf_platte(platte, "SELECT Nummer FROM Vorgang WHERE IdentNr = 'Automatisch'")]
+
+
+def _vorgänge_öffnen():
+    gui.click(gui.find("push button", "Vorgang"))
+    return fenster("Vorgänge bearbeiten", 30)
+
+
+def volle_platte(quelle, arbeit, ordner):
+    """A workstation on a copy of the company file on a small disk that fills while a
+    quote is typed: F9 names the full disk at once and stores nothing, "Abbruch"
+    leaves no document behind without saying so, and with room again the next
+    opening of the transaction window removes what stayed. Then the same disk,
+    mounted read-only, is named so at the opening."""
+    schritt("Speichern auf voller Platte nennt die volle Platte, Abbruch hinterlässt nichts ungesagt")
+    platte = os.path.join(arbeit, "Platte")
+    grund = _einhängen(platte, "16m")
+    if grund:
+        print("Übersprungen: kein tmpfs einzuhängen (%s)" % grund, flush=True)
+        return
+    try:
+        datei = os.path.join(platte, "ZARFIN.MDB")
+        _firma_kopieren(ordner, datei)
+        vorher = _auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang")
+        c = os.path.join(arbeit, "Platz3")
+        programmordner(quelle, c)
+        programm = zweites_programm(c, datei, "program3")
+        steuern(programm.pid)
+        v = _vorgänge_öffnen()
+        neuer_vorgang(v)
+        tabelle = gui.find("table", "Einzelpositionen", root=v)
+        zeile_tippen(tabelle, 0, "1", "2")
+        gui.press("Down")
+        gui.settle()
+        _füllen(platte)
+        beginn = time.monotonic()
+        gui.click(knopf(v, "Speichern<F9>"))
+        box = meldung()
+        dauer = time.monotonic() - beginn
+        prüfen("Nr: 3026" in box["text"] and "Nicht genügend Speicherplatz" in box["text"],
+               "die volle Platte wird nicht genannt: %r" % box)
+        prüfen("anderer Arbeitsplatz" not in box["text"], "die volle Platte heißt Sperre: %r" % box)
+        # Waiting on another session's lock would take five seconds; a busy machine shows the box later than 2 s.
+        prüfen(dauer < 4, "die volle Platte wird erst nach %.1f s gemeldet" % dauer)
+        gui.dismiss()
+        gespeichert = "SELECT Count(*) FROM Vorgang WHERE IdentNr <> 'Automatisch' OR Vorgangsart = 'N'"
+        prüfen(_auf_platte(platte, gespeichert) == [(wert(ordner, gespeichert),)], "auf voller Platte wurde gespeichert")
+        gui.click(knopf(v, "Abbruch"))
+        # A message comes before the window is back to browsing.
+        gui.wait_for(lambda: gui.message_boxes() or gui.find_all("push button", "Neu<F9>", root=v, showing=True),
+                     WARTEN, what="the end of the edit")
+        gui.settle()
+        boxen = gui.message_boxes()
+        hüllen = _leere_hüllen(platte)
+        if hüllen:
+            prüfen(any("konnte aber nicht wieder entfernt werden" in b["text"] for b in boxen),
+                   "Abbruch lässt den Vorgang %r ohne ein Wort zurück: %r" % (hüllen, boxen))
+        else:
+            prüfen(not boxen, "unerwartete Meldung: %r" % boxen)
+        for _ in boxen:
+            gui.dismiss()
+        knopf(v, "Neu<F9>")
+        os.remove(os.path.join(platte, "füllung"))
+        gui.close_window(v)
+        v = _vorgänge_öffnen()
+        keine_meldung()
+        prüfen(not _leere_hüllen(platte), "der zurückgebliebene Vorgang bleibt: %r" % _leere_hüllen(platte))
+        prüfen(_auf_platte(platte, "SELECT Count(*), Max(Nummer) FROM Vorgang") == vorher,
+               "die Vorgänge der Kopie haben sich geändert")
+        gui.close_window(v)
+        prüfen(beenden(programm), "der Arbeitsplatz auf voller Platte endet nicht")
+        nur_lesbare_platte(arbeit, platte)
+    finally:
+        _aushängen(platte)
+
+
+def nur_lesbare_platte(arbeit, platte):
+    """The same file system mounted read-only before the start: the opening says so."""
+    schritt("Eine Firma auf schreibgeschützt eingehängter Platte sagt es beim Öffnen")
+    r = subprocess.run(["mount", "-o", "remount,ro", platte], capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        print("Übersprungen: nicht schreibgeschützt einzuhängen (%s)" % r.stderr.strip(), flush=True)
+        return
+    programm = zweites_programm(os.path.join(arbeit, "Platz3"), os.path.join(platte, "ZARFIN.MDB"), "program4")
+    gui._s["app_pid"] = programm.pid
+    try:
+        box = meldung()
+    except gui.Timeout:
+        box = None
+    prüfen(box and "wird nur zum Lesen geöffnet" in box["text"] and "schreibgeschützt eingehängt" in box["text"],
+           "das Öffnen sagt nichts vom Schreibschutz: %r" % box)
+    if box:
+        gui.dismiss()
+    steuern(programm.pid)
+    keine_meldung()
+    prüfen(beenden(programm), "der Arbeitsplatz auf schreibgeschützter Platte endet nicht")
+
+
+def arbeitsplätze(quelle, arbeit):
+    a = einrichten(quelle, arbeit)
+    erster = gui._s["app_pid"]
+
+    schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
+    b = os.path.join(arbeit, "Platz2")
+    programmordner(quelle, b)
+    zweiter = zweites_programm(b, os.path.join(a, "ZARFIN.MDB"))
+    steuern(zweiter.pid)
+    w2 = kunde_öffnen()
+    gui.click(knopf(w2, "Ändern"))
+    knopf(w2, "Speichern<F9>")
+    eingabe(w2, "Adresse 4", "z. Hd. Frau Müller")
+    steuern(erster)
+    w1 = kunde_öffnen()
+    gui.click(knopf(w1, "Ändern"))
+    gesperrt = meldung()
+    prüfen("Nr: 3260" in gesperrt["text"], "keine Sperrmeldung: %r" % gesperrt)
+    gui.dismiss()
+    knopf(w1, "Neu<F9>")
+    steuern(zweiter.pid)
+    gui.click(knopf(w2, "Speichern<F9>"))
+    knopf(w2, "Neu<F9>")
+    keine_meldung()
+    steuern(erster)
+    gui.click(knopf(w1, "Ändern"))
+    knopf(w1, "Speichern<F9>")
+    prüfen(gui.text(gui.find("text", "Adresse 4", root=w1)) == "z. Hd. Frau Müller",
+           "die Änderung des anderen Platzes fehlt")
+    eingabe(w1, "Adresse 5", "Tor 3")
+    gui.click(knopf(w1, "Speichern<F9>"))
+    knopf(w1, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
+           "eine Änderung ging verloren")
+    neu_bei_gehaltenem_nummernwächter(a, w1)
+    steuern(zweiter.pid)
+    prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
+    volle_platte(quelle, arbeit, a)
+    fremde_dateien_am_arbeitsplatz(quelle, arbeit)
+
+    schritt("Schließen während der Bearbeitung fragt")
+    steuern(erster)
+    gui.click(knopf(w1, "Ändern"))
+    eingabe(w1, "Suchname", "Müller-Lüdenscheidt")
+    prüfen(not gui.close_program(5), "das Programm endet ohne Frage")
+    frage = meldung()
+    prüfen("Sollen die Änderungen gespeichert werden?" in frage["text"], "keine Frage beim Schließen: %r" % frage)
+    gui.dismiss("Abbrechen")
+    prüfen(gui.program_running(), "das Programm endet trotz Abbrechen")
+    prüfen(not gui.close_program(5), "das Programm endet ohne Frage")
+    meldung()
+    # "Ja" saves and ends the program, often before the box could be seen closing; so wait for the end.
+    frage = next(w for w in gui.toplevels() if gui._is_box(w))
+    gui.click(knopf(frage, "Ja"))
+    gui.wait_for(lambda: not gui.program_running(), WARTEN, what="the program to end")
+    prüfen(wert(a, "SELECT Suchname FROM Kunden WHERE OPKontoNr = '1'") == "Müller-Lüdenscheidt",
+           "die Eingabe beim Schließen ging verloren")
+
+
+if __name__ == "__main__":
+    lauf(arbeitsplätze)

@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""The day, part three: the e-invoice. An invoice as an XRechnung first meets what
+the new company still lacks, gets it entered where the message says and then
+passes the official rules, also for a customer greeted with "Hr." on address
+line 1; the "E-Rg" window's check page shows the buyer, and its output to an
+existing file asks before replacing it; as a ZUGFeRD file the invoice carries
+its e-invoice. The commission list opened again after its control list shows
+the agents' columns and the sum.
+
+    /usr/bin/python3 ERechnung.py BUILD/src/app
+"""
+import os
+import subprocess
+
+from tag import (druckdialog, drucken_als_pdf, eingabe, einrichten, einstellungen, fenster, firma, gui, hinweisbox,
+                 keine_meldung, knopf, kunde_öffnen, lauf, neuer_vorgang, prüfen, schritt, WARTEN, wert, zeile_tippen,
+                 zeilen, zelle)
+
+
+def amtlich_prüfen(xml, profil):
+    """The official judge of the shared folder over one XML; its output, or None when it passes."""
+    skript = os.path.join(os.environ["ZARFIN_SHARED"], "validation", "einvoice", "validate.sh")
+    urteil = subprocess.run(["bash", skript, xml, profil], capture_output=True, text=True, timeout=600)
+    return None if urteil.returncode == 0 else urteil.stdout[-3000:] + urteil.stderr[-1000:]
+
+
+def xrechnung_drucken(v, pdf, anhänge):
+    """The transaction printed as an XRechnung PDF, its XML taken out into the folder `anhänge` and
+    judged by the official rules; the XML's path, or None when the PDF carries none."""
+    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
+    os.makedirs(anhänge)
+    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
+    xml = os.path.join(anhänge, "xrechnung.xml")
+    prüfen(os.path.exists(xml), "das XRechnung-PDF trägt keine xrechnung.xml: %r" % os.listdir(anhänge))
+    if not os.path.exists(xml):
+        return None
+    urteil = amtlich_prüfen(xml, "xrechnung")
+    prüfen(urteil is None, "die XRechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+    return xml
+
+
+def tabelle_eintragen(tabelle, name, spalte, text):
+    """Types into the cell of the row whose "Variable" is `name`, as a user does: click, type, Tab;
+    and, as a user looks at what he typed, once more when a busy machine let the click land before
+    the table was ready."""
+    for _ in range(3):
+        zeile = [z["Variable"] for z in zeilen(tabelle)].index(name)
+        if not gui._showing(zelle(tabelle, zeile, spalte)):
+            # A row below the visible ones comes into view with the end of the table.
+            gui.press("ctrl+End")
+            gui.settle()
+        gui.click(zelle(tabelle, zeile, spalte))
+        gui.type_text(text)
+        gui.press("Tab")
+        gui.settle()
+        if zeilen(tabelle)[zeile][spalte] == text:
+            return
+
+
+def xrechnung_in_neuer_firma(v, a, arbeit):
+    """The invoice as an XRechnung while the new company lacks e-invoice data: the print names each
+    missing item with where to enter it and writes nothing on "Nein"; entered where the message says
+    (the "E-Rg" window's Daten-Grundlagen, the customer window), the PDF carries an XML that passes
+    the official rules."""
+    schritt("Eine XRechnung in der neuen Firma nennt, was fehlt und wo es einzutragen ist")
+    pdf = os.path.join(arbeit, "Rechnung-XRechnung.pdf")
+    druckdialog(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 XRECHNUNG 3.0")
+    frage = gui.wait_for(lambda: [b for b in gui.message_boxes() if "wird nicht erzeugt" in b["text"]], WARTEN,
+                         what="the message naming what is missing")[-1]
+    for teil in ('Format "2.1 XRECHNUNG 3.0"', "Absenderangaben: Land (", "Absenderangaben: Ansprechpartner (",
+                 "Absenderangaben: Telefon (", "Absenderangaben: EMail (", "Empfängerangaben: EMail-Adresse im Feld",
+                 "Empfängerangaben: Referenz: Kundenfeld", "auf Daten-Grundlagen/Absender eintragen", 'Schalter "E-Rg"',
+                 "ohne E-Rechnung"):
+        prüfen(teil in frage["text"], "die Meldung nennt nicht %r: %r" % (teil, frage["text"]))
+    prüfen("Absenderangaben: Name (" not in frage["text"], "ein eingetragener Name wird gemeldet")
+    gui.dismiss("Nein")
+    gui.wait_for(lambda: not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the print dialog to close")
+    keine_meldung()
+    prüfen(not os.path.exists(pdf), "ohne die Angaben wurde dennoch ein PDF geschrieben")
+
+    schritt("Die fehlenden Angaben dort eingetragen, wo die Meldung sie nennt")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
+    absender = gui.find("table", "Absender (ZUGFeRD-Variablen)", root=erg, showing=True)
+    for name, text in (("Land", "DE"), ("Ansprechpartner", "Erika Schmidt"), ("Telefon", "+49 89 123456"),
+                       ("EMail", "rechnung@schmidt-werkzeug.de")):
+        tabelle_eintragen(absender, name, "Text", text)
+    gui.click(gui.find("page tab", "2-Empfänger", root=erg))
+    empfänger = gui.find("table", "Empfänger (Kundendaten)", root=erg, showing=True)
+    tabelle_eintragen(empfänger, "Referenz", "Alternativ-Datenfeld (Feldliste per F5)", "{Kunden.LieferantenKundenNr}")
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    prüfen(wert(a, "SELECT group_concat(Wert, '|') FROM (SELECT Wert FROM Einstellungen WHERE Einstellung IN "
+                   "('ZUGFeRDVariableLand', 'ZUGFeRDVariableAnsprechpartner', 'ZUGFeRDVariableTelefon', "
+                   "'ZUGFeRDVariableEMail', 'ZUGFeRDKundenFeldAlternativReferenz') ORDER BY Einstellung)") ==
+           "{Kunden.LieferantenKundenNr}|Erika Schmidt|rechnung@schmidt-werkzeug.de|DE|+49 89 123456",
+           "die Angaben der E-Rechnung sind nicht gespeichert")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    # The page "2-Tel/Bank" by its access key.
+    gui.press("alt+2")
+    eingabe(w, "Email", "einkauf@mueller.de")
+    eingabe(w, "Lief-KdNr", "04011000-12345-34")
+    gui.click(knopf(w, "Speichern<F9>"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(a, "SELECT BTX || '|' || LieferantenKundenNr FROM Kunden WHERE OPKontoNr = '1'") ==
+           "einkauf@mueller.de|04011000-12345-34", "die Angaben des Kunden sind nicht gespeichert")
+    gui.close_window(w)
+
+    schritt("Mit den Angaben trägt die XRechnung eine XML-Datei, die die amtliche Prüfung besteht; "
+            "die XML neben dem PDF ist eine Datei, auch wo eine Verknüpfung auf die Arbeitsdatei ihren Namen trug")
+    temp = os.path.join(gui._s["tmp"], "temp")
+    arbeitsordner = sorted((os.path.join(temp, n) for n in os.listdir(temp) if n.startswith("zarfin-erechnung-")),
+                           key=os.path.getmtime)
+    daneben = os.path.join(arbeit, "Rechnung-XRechnung.XML")
+    prüfen(arbeitsordner, "kein Arbeitsordner der E-Rechnung in %s" % temp)
+    if arbeitsordner:
+        os.symlink(os.path.join(arbeitsordner[-1], "xrechnung.xml"), daneben)
+    einstellungen(a, {"ERgZusatzdateiXMLbeiPDFExport": "1"})
+    xml = xrechnung_drucken(v, pdf, os.path.join(arbeit, "xrechnung"))
+    einstellungen(a, {"ERgZusatzdateiXMLbeiPDFExport": "0"})
+    prüfen(os.path.isfile(daneben) and not os.path.islink(daneben) and open(daneben, "rb").read().startswith(b"<?xml"),
+           "die XML neben dem PDF ist keine eigene Datei")
+    if xml:
+        # The customer is named on address line 1, his street on line 2.
+        inhalt = open(xml, encoding="utf-8").read()
+        prüfen("<ram:BuyerTradeParty><ram:Name>Müller &amp; Söhne GmbH</ram:Name>" in inhalt and
+               "<ram:LineOne>Hauptstraße 5</ram:LineOne>" in inhalt, "der Käufer der XRechnung ist falsch benannt")
+
+
+def erg_prüfliste_zeigt_käufer(v):
+    """The "E-Rg" window's check page shows the buyer's name and street as the e-invoice writes them."""
+    schritt("Die Prüfliste des E-Rg-Fensters zeigt Name und Straße des Käufers, wie sie geschrieben werden")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
+    gui.settle()
+    zeilen = gui.table(gui.find("table", "Prüfungen", root=erg, showing=True))
+    käufer = [z[1] for z in zeilen if z[0] == "Empfänger in der E-Rechnung"]
+    prüfen(käufer == ["Müller & Söhne GmbH", "Hauptstraße 5"], "die Prüfliste zeigt den Käufer als %r" % käufer)
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+
+
+def kundenanschrift(zeilen):
+    """The first customer's address lines 1 to 4 typed into the customer window and saved."""
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    for nummer, text in enumerate(zeilen, 1):
+        eingabe(w, "Adresse %d" % nummer, text)
+        if not text:
+            gui.press("Delete")
+    gui.click(knopf(w, "Speichern<F9>"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    gui.close_window(w)
+
+
+def erechnung_nach_anrede(v, a, arbeit):
+    """A customer whose address book greets him on line 1 with "Hr." and names him on line 2:
+    the XRechnung names the buyer by line 2 and his street by line 3, and passes the official
+    rules. The customer's address is put back afterwards."""
+    schritt("Die XRechnung eines Kunden mit \"Hr.\" in Adresszeile 1 nennt den Käufer aus Zeile 2")
+    kundenanschrift(["Hr.", "Hans Müller", "Hauptstraße 5", "12345 Musterstadt"])
+    prüfen(wert(a, "SELECT Adresse1 || '|' || Adresse2 FROM Kunden WHERE OPKontoNr = '1'") == "Hr.|Hans Müller",
+           "die Anschrift des Kunden ist nicht gespeichert")
+    xml = xrechnung_drucken(v, os.path.join(arbeit, "Rechnung-Hr.pdf"), os.path.join(arbeit, "xrechnung-hr"))
+    if xml:
+        inhalt = open(xml, encoding="utf-8").read()
+        käufer = inhalt[inhalt.find("<ram:BuyerTradeParty>"):inhalt.find("</ram:BuyerTradeParty>")]
+        for teil in ("<ram:Name>Hans Müller</ram:Name>", "<ram:PostcodeCode>12345</ram:PostcodeCode>",
+                     "<ram:LineOne>Hauptstraße 5</ram:LineOne>", "<ram:CountryID>DE</ram:CountryID>"):
+            prüfen(teil in käufer, "im Käufer der XRechnung fehlt %r: %r" % (teil, käufer))
+        prüfen("Hr." not in käufer, "die Anrede steht im Käufer: %r" % käufer)
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", ""])
+
+
+def ja_ohne_warten():
+    """"Ja" in the newest question, whose place the next box takes at once: no box count drops."""
+    box = next(w for w in reversed(gui.toplevels()) if w.get_role_name() == "alert")
+    gui.click(next(b for b in gui.find_all("push button", root=box, showing=True)
+                   if (b.get_name() or "").replace("&", "") == "Ja"))
+
+
+def erg_ausgabe_in_vorhandene_datei(v, a):
+    """The "E-Rg" window's output to the name of an existing file asks first: "Nein"
+    writes and tells nothing and leaves the window open, "Ja" writes the XML. A
+    file that cannot be written is reported with its cause alone, not with the
+    optional items the check lists."""
+    schritt("Die Ausgabe des E-Rg-Fensters in eine vorhandene Datei fragt vor dem Ersetzen")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=erg)
+    if gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
+        gui.click(haken)
+    os.makedirs(os.path.join(a, "Rechnung-Ordner.xml"))
+    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-Ordner")
+    gui.click(knopf(erg, "Ausgabe"))
+    hinweisbox()
+    ja_ohne_warten()
+    fehler = gui.wait_for(lambda: [b for b in gui.message_boxes() if "Fehler beim Erzeugen" in b["text"]], WARTEN,
+                          what="the write error")[-1]
+    prüfen("konnte nicht geschrieben werden" in fehler["text"] and "fehlt" not in fehler["text"],
+           "die Meldung nennt nicht den Schreibfehler allein: %r" % fehler)
+    gui.dismiss()
+    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-ERg")
+    # The window stores into the company's folder unless told otherwise.
+    xml = os.path.join(a, "Rechnung-ERg.xml")
+    with open(xml, "w") as alt:
+        alt.write("alt")
+    for antwort in ("Nein", "Ja"):
+        gui.click(knopf(erg, "Ausgabe"))
+        frage = hinweisbox()
+        prüfen("Die Datei %s existiert bereits. Ersetzen?" % xml in frage["text"], "keine Frage vor dem Ersetzen: %r" % frage)
+        if antwort == "Ja":
+            ja_ohne_warten()
+        else:
+            gui.dismiss(antwort)
+            gui.settle()
+            prüfen(open(xml).read() == "alt" and not [b for b in gui.message_boxes() if b["role"] == "alert"] and
+                   [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"],
+                   "\"Nein\" schreibt oder meldet etwas oder schließt das Fenster")
+    hinweis = hinweisbox()
+    prüfen("Die E-Rechnung wurde in dieser Datei erzeugt" in hinweis["text"], "kein Hinweis nach \"Ja\": %r" % hinweis)
+    gui.dismiss()
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    prüfen(open(xml).read().startswith("<?xml"), "\"Ja\" ersetzt die Datei nicht")
+
+
+def provisionsliste_nach_kontrollliste(ordner):
+    """The commission list opened again after its control list: the box is
+    unticked, the agents' columns show and the sum row holds the invoice's
+    commission (given to agent 1 in the company file)."""
+    schritt("Die Provisionsabrechnung nach ihrer Kontroll-Liste wieder geöffnet")
+    with firma(ordner) as db:
+        db.execute("UPDATE Vorgang SET VertreterNr = '1', GesamtProvision = 20 WHERE Vorgangsart = 'R'")
+    gui.click_menu("Vorgang", "Provisionsabrechnung")
+    gui.click(gui.find("check box", "Kontroll-Liste", root=fenster("Povisionsabrechnung"), showing=True))
+    gui.close_window(fenster("Povisionskontrolle"))
+    gui.click_menu("Vorgang", "Provisionsabrechnung")
+    w = fenster("Povisionsabrechnung")
+    kasten = gui.find("check box", "Kontroll-Liste", root=w, showing=True)
+    prüfen(not gui._states(kasten).contains(gui.Atspi.StateType.CHECKED), "die Kontroll-Liste ist noch angekreuzt")
+    rahmen = gui.find("filler", "Liste", root=w, showing=True)
+    köpfe = gui.table(gui.find("table", root=rahmen, showing=True))[0]
+    prüfen("1. Vertreter" in köpfe and "2. Vertreter" in köpfe, "die Vertreter-Spalten fehlen: %r" % köpfe[:10])
+    summen = [gui.text(o) for o, _ in gui._walk(rahmen, 3) if o.get_role_name() == "label"]
+    prüfen("20,00" in summen, "die Summenzeile ist leer: %r" % [t for t in summen if t])
+    gui.close_window(w)
+
+
+def erechnung(quelle, arbeit):
+    a = einrichten(quelle, arbeit)
+
+    schritt("Eine Rechnung, Zeile für Zeile nach Artikelnummer")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    neuer_vorgang(v, "Rechnung")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "2")
+    gui.press("Down")
+    zeile_tippen(tabelle, 1, "2", "3")
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'R'") == 398.5, "Rechnung nicht gespeichert")
+
+    xrechnung_in_neuer_firma(v, a, arbeit)
+    erg_prüfliste_zeigt_käufer(v)
+    erg_ausgabe_in_vorhandene_datei(v, a)
+    erechnung_nach_anrede(v, a, arbeit)
+
+    schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
+    zugferd = os.path.join(arbeit, "Rechnung-ZUGFeRD.pdf")
+    drucken_als_pdf(v, zugferd, art="ZUGFeRD", verbuchen=False, profil="2.1")
+    anhänge = subprocess.run(["pdfdetach", "-list", zugferd], capture_output=True, text=True, timeout=30).stdout
+    prüfen("factur-x.xml" in anhänge, "das ZUGFeRD-PDF trägt keine XML-Datei: %r" % anhänge)
+    gui.close_window(v)
+    provisionsliste_nach_kontrollliste(a)
+
+
+if __name__ == "__main__":
+    lauf(erechnung)

@@ -1,0 +1,401 @@
+#!/usr/bin/python3
+"""The day, part one: the master-data windows. The customer list exported to an
+Excel file of the user's choosing, and again (the export dialog reopened writes
+the remembered workbook as a workbook, after asking before it replaces it); the
+data export reopened and switched over the page "Text" writes text under the
+text name. The customer window leaves no detail row behind a refused save, takes
+the calculator's result into an emptied special price, saves nothing on F9 while
+a special price's open cell holds "abc" or nothing, tells of a payment condition
+not in its list when it is left and when F9 saves it at once (nothing dropped),
+ends an edit with one Esc and does no more on a double click on "Abbruch";
+"Optionen" clicked twice while the program is held opens one dialog, and the
+settings refuse an unreadable number.
+
+    /usr/bin/python3 Stammdaten.py BUILD/src/app
+"""
+import os
+import signal
+import time
+import zipfile
+
+from tag import (eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kunde_öffnen,
+                 lauf, meldung, prüfen, schritt, WARTEN, wert, zelle)
+
+
+def exportdialog(liste):
+    """The export dialog opened from a list window's tool "Export"."""
+    gui.click(knopf(liste, "Export"))
+    return gui.wait_for(lambda: [x for x in gui.toplevels() if x.get_name() == "Datenexport"], WARTEN,
+                        what="the export dialog")[-1]
+
+
+def kundenliste_exportieren(ordner, arbeit):
+    """The customer list exported from the list window: the file name typed into
+    the export dialog's input as a user does, then the format "Excel (.XLSX)";
+    the workbook lands in the file typed, not as EXPORT.XLSX in the program folder."""
+    schritt("Die Kunden-Liste als Excel-Datei in den gewählten Ordner")
+    gui.click_menu("Stammdaten", "Kunden-Listen")
+    w = fenster("Kunden-Liste")
+    d = exportdialog(w)
+    ziel = os.path.join(arbeit, "Auswertungen", "kundenliste.xlsx")
+    os.makedirs(os.path.dirname(ziel))
+    feld = eingabe(d, "Export erfolgt in diese Datei:", ziel)
+    gui.click(gui.find("page tab", "Jet-Formate", root=d))
+    gui.click(gui.find("radio button", "Excel (.XLSX)", root=d, showing=True))
+    prüfen(gui.text(feld) == ziel, "die Formatwahl verwirft die gewählte Datei: %r" % gui.text(feld))
+    gui.click(knopf(d, "OK"))
+    gui.wait_for(lambda: os.path.exists(ziel) and not gui.find_all("dialog", "Datenexport"), WARTEN,
+                 what="the workbook " + ziel)
+    keine_meldung()
+    prüfen(not os.path.exists(os.path.join(ordner, "EXPORT.XLSX")), "der Export landet im Programmordner")
+    if os.path.exists(ziel):
+        with zipfile.ZipFile(ziel) as mappe:
+            inhalt = " ".join(mappe.read(n).decode("utf-8", "replace") for n in mappe.namelist() if n.endswith(".xml"))
+        prüfen("Müller" in inhalt, "der Kunde fehlt in der Exportdatei")
+
+    schritt("Wieder geöffnet schreibt der Export die gemerkte Excel-Datei und fragt vor dem Ersetzen")
+    vorher = os.path.getmtime(ziel)
+    d = exportdialog(w)
+    for antwort in ("Nein", "Ja"):
+        gui.click(knopf(d, "OK"))
+        frage = hinweisbox()
+        prüfen("Die Datei %s existiert bereits. Ersetzen?" % ziel in frage["text"], "keine Frage vor dem Ersetzen: %r" % frage)
+        gui.dismiss(antwort)
+        if antwort == "Nein":
+            gui.settle()
+            prüfen(os.path.getmtime(ziel) == vorher and gui.find_all("dialog", "Datenexport")
+                   and not [b for b in gui.message_boxes() if b["role"] == "alert"],
+                   "\"Nein\" schreibt oder meldet etwas oder schließt den Dialog")
+    gui.wait_for(lambda: os.path.getmtime(ziel) != vorher and not gui.find_all("dialog", "Datenexport"), WARTEN,
+                 what="the workbook written again")
+    keine_meldung()
+    prüfen(zipfile.is_zipfile(ziel), "unter dem Excel-Namen steht keine Excel-Datei")
+    gui.close_window(w)
+
+
+def datenexport_formatwechsel(arbeit):
+    """The customer list's export reopened on its workbook: the page "Text" gives
+    the name the text extension, back on "Jet-Formate" the format follows the
+    name, and "OK" writes a text file under it, not a workbook."""
+    schritt("Datenexport: nach dem Wechsel über die Seite \"Text\" schreibt OK eine Textdatei")
+    gui.click_menu("Stammdaten", "Kunden-Listen")
+    w = fenster("Kunden-Liste")
+    d = exportdialog(w)
+    gui.click(gui.find("page tab", "Text", root=d))
+    gui.settle()
+    text = os.path.join(arbeit, "Auswertungen", "kundenliste.txt")
+    name = gui.text(gui.find("text", "Export erfolgt in diese Datei:", root=d))
+    prüfen(name == text, "die Seite \"Text\" gibt der Datei nicht die Textendung: %r" % name)
+    gui.click(gui.find("page tab", "Jet-Formate", root=d))
+    gui.settle()
+    format = gui.find("radio button", "Text (.TXT)", root=d, showing=True)
+    prüfen(gui._states(format).contains(gui.Atspi.StateType.CHECKED),
+           "auf der Seite \"Jet-Formate\" folgt das Format nicht dem Namen")
+    gui.click(knopf(d, "OK"))
+    gui.wait_for(lambda: os.path.exists(text) and not gui.find_all("dialog", "Datenexport"), WARTEN,
+                 what="the text file " + text)
+    keine_meldung()
+    prüfen(not zipfile.is_zipfile(text), "unter dem Textnamen steht eine Excel-Datei")
+    with open(text, "rb") as f:
+        prüfen("Müller" in f.read().decode("cp1252"), "der Kunde fehlt in der Textdatei")
+    gui.close_window(w)
+
+
+def abgelehnte_kundenspeicherung(ordner):
+    """A refused save of the customer leaves no detail row: on page 3 a special
+    price for article 2 and a supplier discount without its number, F9 names the
+    missing number, "Abbruch" stores neither row."""
+    schritt("Eine abgelehnte Speicherung des Kunden hinterlässt keine Detailzeile")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+3")
+    preise = gui.find("table", "Artikel-Sonderpreise", root=w, showing=True)
+    rabatte = gui.find("table", "Lieferanten Rabatt", root=w, showing=True)
+    for tabelle, spalte, text in ((preise, "ArtikelNr", "2"), (preise, "Preis", "9,00"), (rabatte, "Bemerkung", "ohne Nr")):
+        gui.click(zelle(tabelle, 0, spalte))
+        gui.type_text(text)
+        gui.press("Tab")
+        gui.settle()
+    gui.press("F9")
+    prüfen("Die LieferantNr fehlt noch!" in meldung()["text"], "F9 nennt die fehlende LieferantNr nicht")
+    gui.dismiss()
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT (SELECT Count(*) FROM Sonderpreise) + (SELECT Count(*) FROM LieferantenRabatte)") == 0,
+           "die abgelehnte Speicherung hat Detailzeilen geschrieben")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def sonderpreis_in_bearbeitung(ordner):
+    """The customer window in edit on page 3 with a stored special price of 70,00
+    for article 2; the window and the special prices' table."""
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Sonderpreise (OPKontoNr, Nummer, Preis) VALUES ('1', '2', 70)")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+3")
+    return w, gui.find("table", "Artikel-Sonderpreise", root=w, showing=True)
+
+
+def rechner_in_geleerte_sonderpreiszelle(ordner):
+    """A stored special price of 70,00 (article 2): its "Preis" cell emptied,
+    F2, "3*4", "Übernehmen"; the cell shows 12,00 and F9 stores it."""
+    schritt("Das Ergebnis des Rechners kommt in die geleerte Sonderpreis-Zelle und wird gespeichert")
+    w, preise = sonderpreis_in_bearbeitung(ordner)
+    gui.click(zelle(preise, 0, "Preis"))
+    gui.type_text("0")
+    gui.press("BackSpace")
+    gui.press("F2")
+    prüfen(meldung()["title"] == "Rechner", "der Rechner öffnet nicht mit F2 aus der Sonderpreis-Zelle")
+    gui.type_text("3*4")
+    gui.dismiss("Übernehmen")
+    gui.settle()
+    gui.press("F9")
+    knopf(w, "Ändern")
+    keine_meldung()
+    preis = wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'")
+    prüfen(preis == 12, "der Sonderpreis ist %r statt 12" % preis)
+    with firma(ordner) as db:
+        db.execute("DELETE FROM Sonderpreise")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def f9_bei_unlesbarer_sonderpreiszelle(ordner):
+    """A stored special price of 70,00 (article 2): its open "Preis" cell holding
+    "abc", then emptied; each time F9 names the cell, the customer stays in edit
+    and 70 stays stored."""
+    schritt("F9 mit unlesbarer Sonderpreis-Zelle meldet die Zelle und speichert nichts")
+    w, preise = sonderpreis_in_bearbeitung(ordner)
+    gui.click(zelle(preise, 0, "Preis"))
+    for tippen, erwartet in (("abc", "\u201eabc\u201c passt nicht in die Spalte \u201ePreis\u201c"),
+                             (None, "Die Spalte \u201ePreis\u201c darf nicht leer sein")):
+        if tippen:
+            gui.type_text(tippen)
+        else:
+            gui.press("ctrl+a")
+            gui.press("BackSpace")
+        f9_hält_an(w, erwartet, "die unlesbare Zelle")
+        preis = wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'")
+        prüfen(preis == 70, "der Sonderpreis ist %r statt 70" % preis)
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Preis FROM Sonderpreise WHERE OPKontoNr = '1' AND Nummer = '2'") == 70,
+           "Abbruch hat den Sonderpreis geändert")
+    with firma(ordner) as db:
+        db.execute("DELETE FROM Sonderpreise")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def nicht_gelistete_zahlungsbedingung(ordner):
+    """A payment condition typed into the customer's list that the list does not
+    hold is told when the user leaves it; "Abbruch" keeps the record as it was."""
+    schritt("Eine Zahlungsbedingung, die nicht in der Liste steht, wird beim Verlassen gemeldet")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+2")
+    eingabe(w, "Zahlung", "Zahlbar sofort")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\"Zahlbar sofort\" steht nicht in der Liste \"Zahlung\"" in box["text"],
+           "keine Meldung für die nicht gelistete Zahlungsbedingung: %r" % box)
+    gui.dismiss()
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def zahlung_mit_f9_ohne_verlassen(ordner):
+    """"Bar sofort", not in the list of payment conditions, typed into the
+    customer's "Zahlung" and saved at once with F9: the save tells it and stops
+    at the input, which keeps the text; nothing is stored, "Abbruch" ends."""
+    schritt("Eine nicht gelistete Zahlungsbedingung mit F9 gespeichert wird gemeldet und geht nicht verloren")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    gui.press("alt+2")
+    feld = eingabe(w, "Zahlung", "Bar sofort")
+    f9_hält_an(w, "\"Bar sofort\" steht nicht in der Liste \"Zahlung\"", "die nicht gelistete Zahlungsbedingung")
+    prüfen(gui.text(feld) == "Bar sofort", "die getippte Zahlungsbedingung ist weg: %r" % gui.text(feld))
+    prüfen(wert(ordner, "SELECT Zahlung FROM Kunden WHERE OPKontoNr = '1'") is None, "die Zahlung wurde gespeichert")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
+def ein_esc_beendet_die_bearbeitung(ordner):
+    """In the customer window's edit mode one Esc ends the edit and leaves the
+    window open on the record in browse mode; a further Esc closes it."""
+    schritt("Ein Esc in der Bearbeitung lässt das Kundenfenster offen, ein weiteres schließt es")
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    eingabe(w, "Adresse 4", "Hinterhaus")
+    gui.press("Escape")
+    gui.settle()
+    prüfen(any(c.get_name() == "Kunden bearbeiten" for c in gui.mdi_children()),
+           "ein Esc schließt das Kundenfenster")
+    knopf(w, "Ändern")
+    prüfen(wert(ordner, "SELECT Adresse4 FROM Kunden WHERE OPKontoNr = '1'") is None, "die Eingabe wurde gespeichert")
+    gui.press("Escape")
+    gui.wait_for(lambda: not any(c.get_name() == "Kunden bearbeiten" for c in gui.mdi_children()), WARTEN,
+                 what="the customer window to close")
+    keine_meldung()
+
+
+def doppelklick_auf_abbruch(ordner):
+    """A double and a triple click on "Abbruch" in the customer window's edit mode
+    end the edit and nothing more: the browse tools that come back under the
+    pointer, "Löschen" among them, take no click of it, and the customer stays
+    stored as it was. "Neu" clicked twice opens its question and chooses nothing."""
+    schritt("Ein Doppelklick auf \"Abbruch\" beendet die Bearbeitung des Kunden und löscht ihn nicht")
+    w = kunde_öffnen()
+    for klicks in (2, 3):
+        gui.click(knopf(w, "Ändern"))
+        knopf(w, "Speichern<F9>")
+        eingabe(w, "Adresse 4", "Seitenflügel")
+        gui.click(knopf(w, "Abbruch"), count=klicks)
+        knopf(w, "Ändern")
+        time.sleep(1)
+        gui.settle()
+        keine_meldung()
+        prüfen(any(c.get_name() == "Kunden bearbeiten" for c in gui.mdi_children()),
+               "der %dfache Klick auf Abbruch schließt das Kundenfenster" % klicks)
+        prüfen(not gui.find_all("push button", "Speichern<F9>", root=w, showing=True),
+               "nach dem %dfachen Klick auf Abbruch wird wieder bearbeitet" % klicks)
+        prüfen(wert(ordner, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse4 IS NULL") == 1,
+               "der %dfache Klick auf Abbruch hat den Kunden gelöscht oder geändert" % klicks)
+    gui.click(knopf(w, "Neu<F9>"), count=2)
+    time.sleep(1)
+    gui.settle()
+    prüfen(not gui.find_all("push button", "Speichern<F9>", root=w, showing=True),
+           "der zweite Klick auf Neu wählt in der Frage nach Kunde oder Lieferant")
+    # Its last entry, "Abbruch".
+    gui.press("Up", "Return")
+    gui.settle()
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == 1, "Neu zweimal geklickt legt einen Kunden an")
+    gui.close_window(w)
+
+
+def optionen_zweimal_geklickt():
+    """The main toolbar's "Optionen" clicked twice while the program is held, as
+    on a busy machine: one "Allgemeine Einstellungen" dialog opens."""
+    schritt("Optionen zweimal geklickt, während das Programm angehalten ist, öffnet einen Dialog")
+    x, y = gui._center(gui.find("push button", "Optionen", showing=True))
+    os.kill(gui._s["app_pid"], signal.SIGSTOP)
+    try:
+        gui._xdo("mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "150", "1")
+    finally:
+        os.kill(gui._s["app_pid"], signal.SIGCONT)
+    gui.wait_for(lambda: [d for d in gui.toplevels() if d.get_name() == "Allgemeine Einstellungen"], WARTEN,
+                 what="the general settings")
+    gui.settle()
+    time.sleep(1)
+    dialoge = [d for d in gui.toplevels() if d.get_name() == "Allgemeine Einstellungen"]
+    prüfen(len(dialoge) == 1, "Optionen zweimal geklickt öffnet %d Dialoge" % len(dialoge))
+    for d in dialoge:
+        gui.click(knopf(d, "Abbruch"))
+        gui.wait_for(lambda: not [x for x in gui.toplevels() if x.get_name() == "Allgemeine Einstellungen"],
+                     WARTEN, what="the general settings to close")
+    keine_meldung()
+
+
+def dialog(titel, zeit=WARTEN):
+    """The top-level dialog with that title, once it is open."""
+    return gui.wait_for(lambda: next((x for x in gui.toplevels() if x.get_name() == titel), None), zeit,
+                        what="dialog %r" % titel)
+
+
+def nur_der_dialog(titel, fehler):
+    """The dialog stays open, with no message box over it (told once)."""
+    gui.settle()
+    prüfen(gui.find_all("dialog", titel) and not [b for b in gui.message_boxes() if b["role"] == "alert"], fehler)
+
+
+def dialog_zu(titel):
+    gui.wait_for(lambda: not [x for x in gui.toplevels() if x.get_name() == titel], WARTEN,
+                 what="dialog %r to close" % titel)
+
+
+def optionen_ok_bei_unlesbarer_zahl(ordner):
+    """"abc" typed into the general settings' "Fälligtage" and OK clicked: the
+    user is told once, the dialog stays open, the setting is kept; "Abbruch"
+    closes it. The workstation's backup options, whose Esc stores them, stay
+    open at "abc" typed into the days and keep what was stored."""
+    schritt("Optionen: \"abc\" in einer Zahl und OK wird gemeldet, der Dialog bleibt offen und speichert nichts")
+    fällig = "SELECT Wert FROM Einstellungen WHERE Einstellung = 'VorgabeFälligTage:'"
+    vorher = wert(ordner, fällig)
+    gui.click(gui.find("push button", "Optionen", showing=True))
+    d = dialog("Allgemeine Einstellungen")
+    gui.click(gui.find("page tab", "IdentNr/Vorgaben", root=d, showing=True))
+    eingabe(d, "Fälligtage", "abc")
+    gui.click(knopf(d, "OK"))
+    box = hinweisbox()
+    prüfen("\u201eabc\u201c ist keine Zahl" in box["text"], "OK meldet die unlesbare Zahl nicht: %r" % box)
+    gui.dismiss()
+    nur_der_dialog("Allgemeine Einstellungen", "die Einstellungen wurden trotz \"abc\" geschlossen")
+    prüfen(wert(ordner, fällig) == vorher, "die Fälligtage wurden trotz \"abc\" gespeichert")
+    gui.click(knopf(d, "Abbruch"))
+    dialog_zu("Allgemeine Einstellungen")
+    keine_meldung()
+
+    titel = "Erweitertes Sicherheitskonzept"
+
+    def tage():
+        gui.click_menu("Datei", titel)
+        d = dialog(titel)
+        return d, gui.text(gui.find("text", "Kopien", root=d, showing=True))
+
+    d, _ = tage()
+    gui.click(gui.find("radio button", "Erweitertes Sicherheitskonzept verwenden, und zwar für", root=d))
+    eingabe(d, "Kopien", "12")
+    gui.press("Escape")
+    dialog_zu(titel)
+    d, text = tage()
+    prüfen(text.startswith("12"), "Esc speichert die Tage nicht: %r" % text)
+    eingabe(d, "Kopien", "abc")
+    gui.press("Escape")
+    box = hinweisbox()
+    prüfen("\u201eabc\u201c ist keine Zahl" in box["text"], "Esc meldet die unlesbaren Tage nicht: %r" % box)
+    gui.dismiss()
+    nur_der_dialog(titel, "Esc schließt trotz \"abc\" und speichert")
+    gui.press("Escape")
+    dialog_zu(titel)
+    d, text = tage()
+    prüfen(text.startswith("12"), "die Tage sind nach \"abc\" nicht mehr 12: %r" % text)
+    gui.click(gui.find("radio button", "Erweitertes Sicherheitskonzept nicht verwenden", root=d))
+    gui.press("Escape")
+    dialog_zu(titel)
+    keine_meldung()
+
+
+def stammdaten(quelle, arbeit):
+    a = einrichten(quelle, arbeit)
+    kundenliste_exportieren(a, arbeit)
+    datenexport_formatwechsel(arbeit)
+    abgelehnte_kundenspeicherung(a)
+    rechner_in_geleerte_sonderpreiszelle(a)
+    f9_bei_unlesbarer_sonderpreiszelle(a)
+    nicht_gelistete_zahlungsbedingung(a)
+    zahlung_mit_f9_ohne_verlassen(a)
+    ein_esc_beendet_die_bearbeitung(a)
+    doppelklick_auf_abbruch(a)
+    optionen_zweimal_geklickt()
+    optionen_ok_bei_unlesbarer_zahl(a)
+
+
+if __name__ == "__main__":
+    lauf(stammdaten)

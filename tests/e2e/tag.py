@@ -1,0 +1,354 @@
+"""What the parts of a user's day with Zarfin share: the driver gui.py (the
+project's own, tests/support/gui), which runs the real program under its own
+Xvfb and works it through the accessibility tree, the steps a user takes in its
+windows, a look into the company file, and the start of each part: the first
+start in an empty program folder, the seller's settings and the master data a
+user enters. Each part is a script of its own (one CTest test), which CTest runs
+beside the others; every part starts from a program folder and a display of its
+own.
+
+    /usr/bin/python3 tests/e2e/<Part>.py BUILD/src/app
+"""
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support", "gui"))
+import gui  # noqa: E402
+
+# A machine busy with builds and the other parts answers slowly: every wait of the
+# driver gets longer.
+WARTEN = 30
+_finden = gui.find
+
+
+def _geduldig_finden(role=None, name=None, root=None, timeout=WARTEN, **kw):
+    return _finden(role, name, root, max(timeout, WARTEN), **kw)
+
+
+gui.find = _geduldig_finden
+
+FEHLER = []
+
+
+def prüfen(bedingung, text):
+    if not bedingung:
+        FEHLER.append(text)
+        print("FEHLER:", text, flush=True)
+
+
+BEGINN = time.monotonic()
+
+
+def schritt(text):
+    print("-- %3.0f s: %s" % (time.monotonic() - BEGINN, text), flush=True)
+
+
+def programmordner(quelle, ziel):
+    """A program folder as an installation has it: the program, the template, the
+    pictures and the default reports; no company file yet."""
+    os.makedirs(ziel)
+    for name in ("zarfin", "ZARF.MDB"):
+        shutil.copy2(os.path.join(quelle, name), ziel)
+    for name in ("Grafik", "Standardreports"):
+        shutil.copytree(os.path.join(quelle, name), os.path.join(ziel, name))
+
+
+def firma(ordner):
+    db = sqlite3.connect(os.path.join(ordner, "ZARFIN.MDB"), timeout=10)
+    # The engine compares texts as Jet does, without regard to case; this finds the same rows.
+    db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+    return db
+
+
+def wert(ordner, sql, *parameter):
+    with firma(ordner) as db:
+        zeile = db.execute(sql, parameter).fetchone()
+    return zeile[0] if zeile else None
+
+
+# ---------------------------------------------------------------- driving the windows
+
+def fenster(titel, zeit=WARTEN):
+    """The work window with that title, once it is open."""
+    return gui.wait_for(lambda: next((c for c in gui.mdi_children() if c.get_name() == titel), None), zeit,
+                        what="window %r" % titel)
+
+
+def knopf(wurzel, name, zeit=WARTEN):
+    return gui.find("push button", name, root=wurzel, timeout=zeit, showing=True)
+
+
+def eingabe(wurzel, name, text, zeit=WARTEN):
+    """Types into the input with that accessible name, as a user does: click, select all, type."""
+    feld = gui.find("text", name, root=wurzel, timeout=zeit, showing=True)
+    gui.click(feld)
+    gui.press("ctrl+a")
+    gui.type_text(text)
+    return feld
+
+
+def meldung(zeit=WARTEN):
+    """The newest message box (title, text, buttons)."""
+    return gui.wait_message_box(zeit)
+
+
+def keine_meldung():
+    gui.settle()
+    boxen = gui.message_boxes()
+    prüfen(not boxen, "unerwartete Meldung: %r" % boxen)
+    for _ in boxen:
+        gui.dismiss()
+
+
+def hinweisbox(zeit=WARTEN):
+    """The newest message box, while a dialog under it stays open."""
+    return gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert"], zeit,
+                        what="a message box")[-1]
+
+
+def zelle(tabelle, zeile, spalte):
+    """The accessible of a table cell; `spalte` by its heading."""
+    t = tabelle.get_table_iface()
+    köpfe = [gui.text(t.get_column_header(c)).replace("\n", " ") for c in range(t.get_n_columns())]
+    return t.get_accessible_at(zeile, köpfe.index(spalte))
+
+
+def zeilen(tabelle):
+    """Rows of a table as dictionaries by heading (line breaks in headings as blanks)."""
+    inhalt = gui.table(tabelle)
+    köpfe = [k.replace("\n", " ") for k in inhalt[0]]
+    return [dict(zip(köpfe, z)) for z in inhalt[1:]]
+
+
+def stammsatz_anlegen(titel, werte, haken=(), kunde=False):
+    """A new record in the master-data window: "Neu", the values typed into their
+    inputs, then saved with the toolbar's "Speichern"."""
+    w = fenster(titel)
+    gui.click(knopf(w, "Neu<F9>"))
+    if kunde:
+        # "Neuen Kunden anlegen" is the first entry of the question that pops up.
+        time.sleep(1)
+        gui.press("Down", "Return")
+    gui.find("push button", "Speichern<F9>", root=w, showing=True)
+    for name, text in werte:
+        eingabe(w, name, text)
+    # A box a new record has ticked already stays ticked.
+    for name in haken:
+        kasten = gui.find("check box", name, root=w, showing=True)
+        if not gui._states(kasten).contains(gui.Atspi.StateType.CHECKED):
+            gui.click(kasten)
+    gui.click(knopf(w, "Speichern<F9>"))
+    knopf(w, "Neu<F9>")
+    keine_meldung()
+    return w
+
+
+def zeile_tippen(tabelle, zeile, artikel, menge):
+    """A line typed as a user does: the kind "a" in the new row, the article number
+    and Tab (the article's data comes in), Tab to the delivered quantity, the
+    quantity and Tab."""
+    gui.click(zelle(tabelle, zeile, "Art"))
+    gui.type_text("a")
+    gui.type_text(artikel)
+    gui.press("Tab")
+    gui.wait_for(lambda: zeilen(tabelle)[zeile]["Bezeichnung"], WARTEN, what="the article's description")
+    gui.click(zelle(tabelle, zeile, "Liefer menge"))
+    gui.type_text(menge)
+    gui.press("Tab")
+    gui.settle()
+
+
+def f9_hält_an(w, erwartet, was):
+    """F9 in the window's edit: a message holding `erwartet` (`was` names it when
+    missing), OK, and the window still edits."""
+    gui.press("F9")
+    box = meldung()
+    prüfen(erwartet in box["text"], "F9 nennt %s nicht: %r" % (was, box))
+    gui.dismiss()
+    gui.settle()
+    prüfen(knopf(w, "Speichern<F9>") and not gui.find_all("push button", "Ändern", root=w, showing=True),
+           "das Fenster ist nach F9 nicht mehr in Bearbeitung")
+
+
+def einstellungen(ordner, werte):
+    """Company settings as the settings dialogs store them (rows of Einstellungen)."""
+    with firma(ordner) as db:
+        for schlüssel, text in werte.items():
+            db.execute("DELETE FROM Einstellungen WHERE Einstellung = ?", (schlüssel,))
+            db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (schlüssel, text))
+        db.execute("UPDATE Formulartexte SET SteuerNr = ? WHERE LfdNr = 1", ("143/123/45678",))
+
+
+def neuer_vorgang(v, art="Angebot"):
+    """"Neu", the kind (a quote unless named) and the customer 1 typed into the header."""
+    gui.click(knopf(v, "Neu<F9>"))
+    knopf(v, "Speichern<F9>")
+    eingabe(v, "Art", art)
+    gui.press("Tab")
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+
+
+def drucken_als_pdf(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None):
+    """"Drucken" to a file, and the file written."""
+    druckdialog(v, datei, art, verbuchen, profil, angeboten)
+    gui.wait_for(lambda: os.path.exists(datei) and not gui.find_all("dialog", "Druckausgabe"), 30,
+                 what="the PDF " + datei)
+    keine_meldung()
+
+
+def druckdialog(v, datei, art="PDF", verbuchen=True, profil=None, angeboten=None):
+    """"Drucken": the file destination, the file kind (and e-invoice profile), the file name (after
+    checking the one offered, when given), "Vorgang verbuchen" ticked (when asked), OK."""
+    gui.click(knopf(v, "Drucken"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
+    gui.click(gui.find("radio button", "Datei", root=d))
+    gui.click(gui.find("radio button", art, root=d))
+    if profil:
+        profile = ["2.0", "2.1", "2.1 EN 16931", "2.1 XRECHNUNG 3.0"]
+        # The list shows the chosen profile; it opens on a click, its entries walked by keys from the first.
+        liste = gui.wait_for(lambda: next((c for c in gui.find_all("combo box", root=d, showing=True)
+                                           if gui.text(c) in profile or c.get_name() in profile), None),
+                             WARTEN, what="the e-invoice profile list")
+        gui.click(liste)
+        time.sleep(0.5)
+        gui.press("Home", *["Down"] * profile.index(profil), "Return")
+        gui.settle()
+        gewählt = gui.text(liste)
+        prüfen(profil in (gewählt, liste.get_name()), "das Format %r lässt sich nicht wählen: %r" % (profil, gewählt))
+    if angeboten:
+        offen = gui.text(gui.find("text", "Datei", root=d, showing=True))
+        prüfen(offen == angeboten, "angebotene Datei %r statt %r" % (offen, angeboten))
+    eingabe(d, "Datei", datei)
+    haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
+    prüfen(not verbuchen or gui._states(haken).contains(gui.Atspi.StateType.ENABLED),
+           "Verbuchen ist bei Dateiausgabe gesperrt")
+    zustand = gui._states(haken)
+    if verbuchen != zustand.contains(gui.Atspi.StateType.CHECKED) and zustand.contains(gui.Atspi.StateType.ENABLED):
+        gui.click(haken)
+    gui.click(gui.find("push button", "OK", root=d))
+
+
+def statustexte():
+    """The texts of the main window's status band."""
+    leiste = gui.find("status bar", root=gui.main_window())
+    return [t for t in (gui.text(o) for o, _ in gui._walk(leiste, 4)) if t]
+
+
+def datei_geschrieben_sichtbar(datei):
+    """The status names the written file and still does a second later, after the
+    focus has gone back to the window."""
+    gui.settle()
+    time.sleep(1)
+    texte = statustexte()
+    prüfen(any(t.startswith("Datei geschrieben: ") and t.endswith(os.path.basename(datei)) for t in texte),
+           "der Status nennt die geschriebene Datei nicht: %r" % texte)
+
+
+def pdf_text(datei):
+    return subprocess.run(["pdftotext", "-layout", datei, "-"], capture_output=True, text=True, timeout=30).stdout
+
+
+def kunde_öffnen():
+    """The customer window on the first customer."""
+    gui.click(gui.find("push button", "Kunden"))
+    w = fenster("Kunden bearbeiten")
+    knopf(w, "Ändern")
+    gui.settle()
+    return w
+
+
+# ---------------------------------------------------------------- further programs in the session
+
+# gui.py runs one session (display, buses) per process and drives the program it
+# started; these start further programs in that session as it does and switch
+# between them (gui.py keeps its session in gui._s).
+
+def programmumgebung():
+    """The environment of a further program in the session: a home of its own and the
+    session's temporary folder, where the program's working files are found."""
+    os.makedirs(os.path.join(gui._s["tmp"], "temp"), exist_ok=True)
+    return dict(gui._s["env"], HOME=tempfile.mkdtemp(prefix="home-", dir=gui._s["tmp"]), QT_ACCESSIBILITY="1",
+                TMPDIR=os.path.join(gui._s["tmp"], "temp"),
+                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+
+
+def wieder_starten(ordner):
+    """The program started again in the session, after it ended."""
+    programm = gui._spawn("program", ["./zarfin"], programmumgebung(), cwd=ordner)
+    gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
+    gui.wait_for(gui.toplevels, gui.START_TIMEOUT, what="the program's first window over AT-SPI")
+    gui.settle()
+
+
+# ---------------------------------------------------------------- the start of every part
+
+def einrichten(quelle, arbeit, vorbereiten=None):
+    """The company a part starts from, made as a user makes it: the first start in an
+    empty program folder (Platz1 under `arbeit`), the seller's settings, stored while
+    the program is closed as the settings dialogs store them (`vorbereiten(ordner)`
+    adds what a part needs stored then), the program started again and a customer
+    and two articles (19 % and 7 %) entered in the master-data windows. The program
+    runs on; returns its folder."""
+    a = os.path.join(arbeit, "Platz1")
+    programmordner(quelle, a)
+
+    schritt("Erster Start in einem leeren Programmordner")
+    gui.start(a)
+    gui.wait_for(lambda: os.path.exists(os.path.join(a, "ZARFIN.MDB")), gui.START_TIMEOUT, what="the company file")
+    gui.find("push button", "Kunden")
+    keine_meldung()
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+    # What the settings dialogs store: the seller (the e-invoice's sender data and
+    # the form texts), and posting after any output, not only after printing.
+    einstellungen(a, {"VorgangVerbuchungDrucker:": "0", "ZUGFeRDVariableName": "Werkzeughandel Schmidt GmbH",
+                      "ZUGFeRDVariableAdresse1": "Industriestraße 7", "ZUGFeRDVariablePLZ": "80331",
+                      "ZUGFeRDVariableStadt": "München", "ZUGFeRDVariableUStIdNr": "DE123456789",
+                      "ZUGFeRDVariableIBAN": "DE02701500000000123456", "ZUGFeRDVariableBIC": "SSKMDEMMXXX"})
+    if vorbereiten:
+        vorbereiten(a)
+
+    schritt("Stammdaten: ein Kunde und zwei Artikel (19 % und 7 %)")
+    wieder_starten(a)
+    gui.click(gui.find("push button", "Kunden"))
+    stammsatz_anlegen("Kunden bearbeiten", [("Suchname", "Müller"), ("Adresse 1", "Müller & Söhne GmbH"),
+                                            ("Adresse 2", "Hauptstraße 5"), ("Adresse 3", "12345 Musterstadt")],
+                      haken=["UStPflichtig"], kunde=True)
+    gui.close_window(fenster("Kunden bearbeiten"))
+    gui.click(gui.find("push button", "Artikel"))
+    for nummer, (suchname, text, preis, satz, bestand) in enumerate(
+            [("Schraube", "Schraube M4", "100", "1", "50"), ("Buch", "Fachbuch Zerspanung", "50", "2", "20")], 1):
+        stammsatz_anlegen("Artikel bearbeiten", [("Suchname", suchname), ("Bezeichnung", text), ("VK-Netto", preis),
+                                                 ("USt", satz), ("Bestand", bestand), ("Mengeneinheit", "Stück")])
+    gui.close_window(fenster("Artikel bearbeiten"))
+    prüfen(wert(a, "SELECT Count(*) FROM Kunden WHERE OPKontoNr = '1' AND Adresse3 = '12345 Musterstadt' "
+                   "AND UStPflichtig") == 1, "der umsatzsteuerpflichtige Kunde fehlt")
+    prüfen(wert(a, "SELECT group_concat(x, ' ') FROM (SELECT Nummer || ':' || Preis || ':' || UStSchlüssel AS x "
+                   "FROM Artikel ORDER BY Nummer)") ==
+           "1:100.0:1 2:50.0:2", "die Artikel fehlen")
+    return a
+
+
+def lauf(teil):
+    """Runs a part, `teil(quelle, arbeit)`, on the program folder the command line
+    names, in a temporary working folder; ends with the failed checks, if any."""
+    if len(sys.argv) != 2:
+        sys.exit("usage: %s PROGRAM_FOLDER" % os.path.basename(sys.argv[0]))
+    arbeit = tempfile.mkdtemp(prefix="zarfin-tag-")
+    try:
+        teil(os.path.abspath(sys.argv[1]), arbeit)
+    except Exception as fehler:
+        FEHLER.append("%s: %s" % (type(fehler).__name__, fehler))
+        print(gui.log()[-3000:], file=sys.stderr)
+        raise
+    finally:
+        gui.stop()
+        shutil.rmtree(arbeit, ignore_errors=True)
+    if FEHLER:
+        sys.exit("Der Teil des Tages ging schief:\n  " + "\n  ".join(FEHLER))
+    print("Der Teil des Tages ist nach %.0f s gelungen." % (time.monotonic() - BEGINN))
