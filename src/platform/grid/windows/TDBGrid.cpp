@@ -834,8 +834,13 @@ void TDBGrid::refusedCellLeft() {
     if (!refused_.cell.isValid() || refused_.cell.row() != model_->editRow()) return;
     // Asked before the box, which takes the focus while it shows.
     const QWidget* fokus = QApplication::focusWidget();
-    const bool imGrid = !fokus || fokus == view_ || view_->isAncestorOf(fokus) || fokus == fixedView_ ||
-                        fixedView_->isAncestorOf(fokus);
+    // A window opened from the cell (the calculator, a list) or another program took the focus:
+    // the cell was not left, and it stays open with the text; leaving it later, or a save, tells.
+    if (!fokus || fokus->window() != window()) {
+        reopenRefused();
+        return;
+    }
+    const bool imGrid = fokus == view_ || view_->isAncestorOf(fokus) || fokus == fixedView_ || fixedView_->isAncestorOf(fokus);
     if (!refused_.told) tellRefusal(refused_);
     refused_.told = true;
     if (imGrid) reopenRefused();

@@ -277,7 +277,8 @@ private:
     void refuse(int column, const QString& typed, bool told);
     // The refused cell was left: told at once; a cell left within the grid (Tab, Enter,
     // an arrow, a click on another cell) opens again, one left for another input keeps
-    // the text shown and lets the focus be where the user put it.
+    // the text shown and lets the focus be where the user put it. A window opened from
+    // the cell is no leaving: the cell opens again without a word.
     void refusedCellLeft();
     void queueRefusedCellLeft();
     void tellRefusal(const RefusedCell& refused);

@@ -18,6 +18,12 @@
 namespace zarfin::grid {
 namespace {
 
+// Lays the widgets out one above the other in the window.
+void untereinander(QWidget& fenster, std::initializer_list<QWidget*> teile) {
+    auto* layout = new QVBoxLayout(&fenster);
+    for (QWidget* teil : teile) layout->addWidget(teil);
+}
+
 class TDBGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -513,11 +519,9 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
     for (Weg weg : {Tab, Return, PfeilRunter, KlickInAndereZeile, KlickInsEingabefeld, Speichern}) {
         SCOPED_TRACE(int(weg));
         QWidget fenster;
-        auto* layout = new QVBoxLayout(&fenster);
         auto* g = new TDBGrid;
         auto* daneben = new QLineEdit;
-        layout->addWidget(g);
-        layout->addWidget(daneben);
+        untereinander(fenster, {g, daneben});
         g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
         g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
         QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
@@ -580,6 +584,29 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
     }
 }
 
+// A window opened from an open cell (the calculator) takes the focus without the
+// cell being left: a text its check refuses stays in the cell without a word.
+TEST_F(TDBGridTest, AWindowOpenedFromARefusedCellLeavesItOpenWithoutAWord) {
+    allowEditing();
+    QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
+        *cancel = grid.columnValue(column).toString().isEmpty();
+    });
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setCurrentRow(0);
+    grid.setCurrentColumn(1);
+    typeIntoCell("");
+    QWidget rechner;
+    rechner.show();
+    QApplication::setActiveWindow(&rechner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rechner));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    ASSERT_TRUE(grid.editActive());
+    EXPECT_EQ(grid.currentCellText(), "");
+    EXPECT_EQ(grid.columnValue(1).toString(), "Müller GmbH");
+}
+
 // Runs a handler when the watched widget loses the focus, as a window's lost-focus handler does.
 struct BeimVerlassen : QObject {
     std::function<void()> handler;
@@ -594,11 +621,9 @@ TEST_F(TDBGridTest, FilterCellsOutliveANewRecordsetSetWhileTheFocusMovesIntoThem
     // Qt has chosen the grid's last filter cell before the grid gets its new
     // rows, and focuses it afterwards.
     QWidget fenster;
-    auto* layout = new QVBoxLayout(&fenster);
     auto* suche = new QLineEdit;
     auto* liste = new TDBGrid;
-    layout->addWidget(suche);
-    layout->addWidget(liste);
+    untereinander(fenster, {suche, liste});
     fenster.resize(1200, 400);
     liste->setRecordset(rs);
     liste->changeColumns([](ColumnSet& s) { s.filterBar = true; });
