@@ -52,6 +52,8 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) editor->installEventFilter(grid_);
         auto* line = qobject_cast<QLineEdit*>(editor);
+        // What the user types anew is checked and told anew.
+        if (line) connect(line, &QLineEdit::textEdited, grid_, [grid = grid_] { grid->reopened_ = {}; });
         const QList<Column>& columns = grid_->columnSet().columns;
         if (line && index.column() < columns.size() && columns[index.column()].dataWidth > 0)
             line->setMaxLength(columns[index.column()].dataWidth);
@@ -263,7 +265,10 @@ TDBGrid::TDBGrid(QWidget* parent)
     });
     connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
         // A value the cell takes afterwards replaces the text it refused.
-        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) dropRefusal();
+        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) {
+            dropRefusal();
+            reopened_ = {};
+        }
         emit AfterColUpdate(column);
     });
     connect(model_, &GridModel::BeforeInsert, this, &TDBGrid::BeforeInsert);
@@ -803,10 +808,10 @@ bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_-
 
 void TDBGrid::refuse(int column, const QString& typed, bool told) {
     const QModelIndex cell = model_->index(int(model_->editRow()), column);
-    // The cell opened again a moment ago and left at once (its page shown, the focus put back) is not told twice.
-    const RefusedCell soeben = std::exchange(reopened_, {});
-    const bool soebenGesagt = soeben.cell.isValid() && soeben.cell == cell && soeben.typed == typed;
-    refused_ = {cell, typed, told || soebenGesagt};
+    // Left again as it was told, untouched since, the text is not told twice: it stays in the cell,
+    // and the focus goes where the user sends it.
+    const bool nochmals = reopened_.cell.isValid() && reopened_.cell == cell && reopened_.typed == typed;
+    refused_ = {cell, typed, told || nochmals, nochmals};
     model_->setRefusedText(cell, typed);
     queueRefusedCellLeft();
 }
@@ -843,7 +848,7 @@ void TDBGrid::refusedCellLeft() {
     const bool imGrid = fokus == view_ || view_->isAncestorOf(fokus) || fokus == fixedView_ || fixedView_->isAncestorOf(fokus);
     if (!refused_.told) tellRefusal(refused_);
     refused_.told = true;
-    if (imGrid) reopenRefused();
+    if (imGrid && !refused_.again) reopenRefused();
 }
 
 void TDBGrid::tellRefusal(const RefusedCell& refused) {
@@ -872,9 +877,9 @@ void TDBGrid::reopenRefused() {
     view_->setCurrentIndex(cell);
     // A new editor takes the refused text from the cell; one the user opened again keeps what it holds.
     if (!view_->editing()) view_->edit(cell);
-    reopened_ = refused_;
-    QMetaObject::invokeMethod(this, [this] { reopened_ = {}; }, Qt::QueuedConnection);
+    const RefusedCell offen = refused_;
     dropRefusal();
+    if (offen.told) reopened_ = offen;
     if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
     // Typing corrects the text as a whole, as in the other inputs that refuse.
     if (auto* line = qobject_cast<QLineEdit*>(cellEditor())) line->selectAll();
@@ -908,6 +913,7 @@ void TDBGrid::cancelUpdate() {
     view_->closeOpenEditor(false);
     model_->cancelUpdate();
     dropRefusal();
+    reopened_ = {};
 }
 
 bool TDBGrid::editActive() const { return view_->inFilter ? filterEditing_ : view_->editing(); }
@@ -925,7 +931,10 @@ void TDBGrid::setEditActive(bool on) {
     }
 }
 
-void TDBGrid::discardEdit() { view_->closeOpenEditor(false); }
+void TDBGrid::discardEdit() {
+    view_->closeOpenEditor(false);
+    reopened_ = {};
+}
 
 Outcome TDBGrid::deleteSelected() {
     if (selected_.size() > 1) {

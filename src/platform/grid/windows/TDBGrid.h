@@ -40,6 +40,7 @@ inline constexpr int kSelectorColumn = -1;
 
 class TDBGrid : public QWidget {
     Q_OBJECT
+    friend class GridDelegate;
 public:
     explicit TDBGrid(QWidget* parent = nullptr);
     ~TDBGrid() override;
@@ -271,14 +272,16 @@ private:
     struct RefusedCell {
         QPersistentModelIndex cell;
         QString typed;
-        bool told = false; // by the check, the grid's error box or the grid itself
+        bool told = false;  // by the check, the grid's error box or the grid itself
+        bool again = false; // left again as it was told, untouched since
     };
     // Keeps the refused text for the cell; the user is told as the event that left it ends.
     void refuse(int column, const QString& typed, bool told);
     // The refused cell was left: told at once; a cell left within the grid (Tab, Enter,
     // an arrow, a click on another cell) opens again, one left for another input keeps
-    // the text shown and lets the focus be where the user put it. A window opened from
-    // the cell is no leaving: the cell opens again without a word.
+    // the text shown and lets the focus be where the user put it, as does a cell left
+    // again as told. A window opened from the cell is no leaving: the cell opens again
+    // without a word.
     void refusedCellLeft();
     void queueRefusedCellLeft();
     void tellRefusal(const RefusedCell& refused);
@@ -307,7 +310,7 @@ private:
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
     RefusedCell refused_;
-    RefusedCell reopened_;  // the refused cell opened again, until the events of that moment are done
+    RefusedCell reopened_;  // the told refusal opened again, until the user types or the cell is taken
     bool refusalQueued_ = false;  // refusedCellLeft is yet to run
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
     bool errorTold_ = false;  // the last data error was shown

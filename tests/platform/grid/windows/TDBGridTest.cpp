@@ -584,6 +584,35 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
     }
 }
 
+// A refused cell left again as it was told, untouched since, is not told twice:
+// the focus goes where the user sends it (a click on a window's "Abbruch" is not
+// swallowed by a box), the cell shows the text, and a save names it again.
+TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
+    allowEditing();
+    QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
+        *cancel = grid.columnValue(column).toString() == "abc";
+    });
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setCurrentRow(0);
+    grid.setCurrentColumn(1);
+    typeIntoCell("abc");
+    QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    ASSERT_EQ(grid.currentCellText(), "abc");
+    QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
+    EXPECT_EQ(grid.currentColumn(), 2);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "abc");
+    EXPECT_EQ(grid.update(), Outcome::Cancelled);
+    EXPECT_EQ(dialoge->shown().size(), 2u) << "a save names it";
+    EXPECT_EQ(grid.currentColumn(), 1);
+    EXPECT_EQ(grid.currentCellText(), "abc");
+    EXPECT_EQ(stored("10001"), "Müller GmbH");
+}
+
 // A window opened from an open cell (the calculator) takes the focus without the
 // cell being left: a text its check refuses stays in the cell without a word.
 TEST_F(TDBGridTest, AWindowOpenedFromARefusedCellLeavesItOpenWithoutAWord) {
