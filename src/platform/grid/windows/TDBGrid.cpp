@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -835,8 +836,8 @@ void TDBGrid::dropRefusal() {
 }
 
 void TDBGrid::refusedCellLeft() {
-    // Written, dropped or taken up again in the meantime.
-    if (!refused_.cell.isValid() || refused_.cell.row() != model_->editRow()) return;
+    // Written, dropped or taken up again in the meantime; or its box is showing, after which it opens again.
+    if (tellingRefusal_ || !refused_.cell.isValid() || refused_.cell.row() != model_->editRow()) return;
     // Asked before the box, which takes the focus while it shows.
     const QWidget* fokus = QApplication::focusWidget();
     // A window opened from the cell (the calculator, a list) or another program took the focus:
@@ -852,6 +853,7 @@ void TDBGrid::refusedCellLeft() {
 }
 
 void TDBGrid::tellRefusal(const RefusedCell& refused) {
+    const QScopedValueRollback<bool> box(tellingRefusal_, true);
     const Column c = columnSet().columns.value(refused.cell.column());
     // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
     static const QRegularExpression umbruch(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})"));

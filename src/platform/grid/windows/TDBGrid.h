@@ -312,6 +312,7 @@ private:
     RefusedCell refused_;
     RefusedCell reopened_;  // the told refusal opened again, until the user types or the cell is taken
     bool refusalQueued_ = false;  // refusedCellLeft is yet to run
+    bool tellingRefusal_ = false; // the box telling a refusal is showing
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
     bool errorTold_ = false;  // the last data error was shown
     Qt::KeyboardModifiers keyModifiers_;
