@@ -901,6 +901,7 @@ bool TDBGrid::takeOpenCell() {
     }
     // Told as the cell was left a moment ago; a refusal the user went on from is named again.
     if (!refused_.told || (!frisch && !refusalQueued_)) tellRefusal(refused_);
+    refused_.told = true;
     // Opened after the box: an editor open under it would give up its text as the box takes the focus.
     reopenRefused();
     return false;
