@@ -38,6 +38,18 @@ protected:
     void allowEditing() {
         grid.changeColumns([](ColumnSet& s) { s.allowUpdate = s.allowAddNew = s.allowDelete = true; });
     }
+    // The active grid's check refuses `refused` without a word; `typed` goes into the first row's name.
+    void refusingCellTyped(const QString& refused, const QString& typed) {
+        allowEditing();
+        QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this, refused](int column, const QVariant&, bool* cancel) {
+            *cancel = grid.columnValue(column).toString() == refused;
+        });
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setCurrentRow(0);
+        grid.setCurrentColumn(1);
+        typeIntoCell(typed);
+    }
     QString stored(const QString& konto) {
         jet::Recordset r = db.OpenRecordset("SELECT Suchname FROM Kunden WHERE OPKontoNr = '" + konto + "'", jet::dbOpenSnapshot);
         return r.Eof() ? QString() : r.value(0).toString();
@@ -588,15 +600,7 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
 // the focus goes where the user sends it (a click on a window's "Abbruch" is not
 // swallowed by a box), the cell shows the text, and a save names it again.
 TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
-    allowEditing();
-    QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
-        *cancel = grid.columnValue(column).toString() == "abc";
-    });
-    QApplication::setActiveWindow(&grid);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-    grid.setCurrentRow(0);
-    grid.setCurrentColumn(1);
-    typeIntoCell("abc");
+    ASSERT_NO_FATAL_FAILURE(refusingCellTyped("abc", "abc"));
     QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(dialoge->shown().size(), 1u);
@@ -616,15 +620,7 @@ TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
 // A window opened from an open cell (the calculator) takes the focus without the
 // cell being left: a text its check refuses stays in the cell without a word.
 TEST_F(TDBGridTest, AWindowOpenedFromARefusedCellLeavesItOpenWithoutAWord) {
-    allowEditing();
-    QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
-        *cancel = grid.columnValue(column).toString().isEmpty();
-    });
-    QApplication::setActiveWindow(&grid);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-    grid.setCurrentRow(0);
-    grid.setCurrentColumn(1);
-    typeIntoCell("");
+    ASSERT_NO_FATAL_FAILURE(refusingCellTyped("", ""));
     QWidget rechner;
     rechner.show();
     QApplication::setActiveWindow(&rechner);
