@@ -9,6 +9,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Workspace.h"
 #include "support/Arbeitsplätze.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/VollerDatenträger.h"
 
 #include <QDir>

@@ -2,10 +2,11 @@
 """The day, part two: a quote typed line by line by article number, with windows
 opened by keys from its open cells (the calculator, the article information, the
 article lists; F3 on "HOLZ" in a new line finds that article), F9 refusing "2 x 5"
-as a quantity, Esc held over three windows, then converted to order
-confirmation, delivery note and invoice; the invoice printed to a PDF file with
-posting ticked (its first print offers the invoice's own file in the company
-folder), the company file (open amount, stock, journal row) and the PDF's text
+as a quantity, a refused cell told as it is left with Tab or by a click into
+"Anzahlung" (whose typing lands there), Esc held over three windows, then
+converted to order confirmation, delivery note and invoice; the invoice printed
+to a PDF file with posting ticked (its first print offers the invoice's own file
+in the company folder), the company file (open amount, stock, journal row) and the PDF's text
 checked; printing to the same file again asks before replacing it, and the
 status still names the file a second later.
 
@@ -203,6 +204,56 @@ def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
         gui.settle()
 
 
+def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
+    """The stored quote changed: "2 x 5" typed into the first quantity and left
+    with Tab is told at once, and the cell opens again with the text, which the
+    next typing replaces. "abc" typed into the unit price and a click into
+    "Anzahlung": told at once, the typing lands in "Anzahlung", the cell keeps
+    "abc" and F9 names it. Nothing is stored; "Abbruch" keeps the quote."""
+    schritt("Im gespeicherten Angebot: \"2 x 5\" als Menge mit Tab verlassen und \"abc\" im Preis mit einem Klick "
+            "in die Anzahlung werden sofort gemeldet")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    mengen = "SELECT group_concat(Liefermenge || ':' || EinzelPreisNetto, ' ') FROM Vorgangszeilen WHERE " \
+             "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
+    vorher = wert(ordner, mengen)
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2 x 5")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
+           "Tab aus der Menge 2 x 5 meldet nichts: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(wert(ordner, mengen) == vorher, "nach Tab aus 2 x 5 gespeichert: %r" % wert(ordner, mengen))
+    gui.type_text("4")
+    gui.press("Tab")
+    gui.settle()
+    keine_meldung()
+    menge = zeilen(tabelle)[0]["Liefer menge"]
+    prüfen(menge.startswith("4"), "die Menge 4 ersetzt 2 x 5 nicht: %r" % menge)
+
+    gui.click(zelle(tabelle, 0, "Einzel netto"))
+    gui.type_text("abc")
+    anzahlung = gui.find("text", "Anzahlung", root=v, showing=True)
+    gui.click(anzahlung)
+    box = meldung()
+    prüfen("\u201eabc\u201c passt nicht in die Spalte \u201eEinzelnetto\u201c" in box["text"],
+           "der Klick aus dem Preis abc meldet nichts: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    gui.type_text("5")
+    gui.settle()
+    prüfen("5" in gui.text(anzahlung), "das Getippte fehlt in der Anzahlung: %r" % gui.text(anzahlung))
+    prüfen(zeilen(tabelle)[0]["Einzel netto"] == "abc", "die Zelle zeigt abc nicht mehr: %r" % zeilen(tabelle)[0])
+    f9_hält_an(v, "\u201eabc\u201c passt nicht in die Spalte \u201eEinzelnetto\u201c", "die Preiszelle mit abc")
+    prüfen(wert(ordner, mengen) == vorher, "nach F9 mit abc gespeichert: %r" % wert(ordner, mengen))
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, mengen) == vorher, "Abbruch lässt %r" % wert(ordner, mengen))
+
+
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
     """The stored quote changed: a search text and F3 in the first line's article
     cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
@@ -318,6 +369,7 @@ def angebot(quelle, arbeit):
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
     esc_gehalten_bei_drei_fenstern(a, v, tabelle)
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
+    abgelehnte_zellen_beim_verlassen(v, tabelle, a)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")

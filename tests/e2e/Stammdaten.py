@@ -9,7 +9,8 @@ a special price's open cell holds "abc" or nothing, tells of a payment condition
 not in its list when it is left and when F9 saves it at once (nothing dropped),
 ends an edit with one Esc and does no more on a double click on "Abbruch";
 "Optionen" clicked twice while the program is held opens one dialog, and the
-settings refuse an unreadable number.
+settings refuse an unreadable number and one outside its range; Tab leaves an
+article's multi-line description without typing a tab into it.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
@@ -332,22 +333,28 @@ def dialog_zu(titel):
 
 def optionen_ok_bei_unlesbarer_zahl(ordner):
     """"abc" typed into the general settings' "Fälligtage" and OK clicked: the
-    user is told once, the dialog stays open, the setting is kept; "Abbruch"
-    closes it. The workstation's backup options, whose Esc stores them, stay
-    open at "abc" typed into the days and keep what was stored."""
-    schritt("Optionen: \"abc\" in einer Zahl und OK wird gemeldet, der Dialog bleibt offen und speichert nichts")
+    user is told once, the dialog stays open, the setting is kept; "99999", outside
+    the input's range, is told with the input and its range and stays typed;
+    "Abbruch" closes the dialog. The workstation's backup options, whose Esc stores
+    them, stay open at "abc" typed into the days and keep what was stored."""
+    schritt("Optionen: \"abc\" und \"99999\" in den Fälligtagen und OK werden gemeldet, der Dialog bleibt offen "
+            "und speichert nichts")
     fällig = "SELECT Wert FROM Einstellungen WHERE Einstellung = 'VorgabeFälligTage:'"
     vorher = wert(ordner, fällig)
     gui.click(gui.find("push button", "Optionen", showing=True))
     d = dialog("Allgemeine Einstellungen")
     gui.click(gui.find("page tab", "IdentNr/Vorgaben", root=d, showing=True))
-    eingabe(d, "Fälligtage", "abc")
-    gui.click(knopf(d, "OK"))
-    box = hinweisbox()
-    prüfen("\u201eabc\u201c ist keine Zahl" in box["text"], "OK meldet die unlesbare Zahl nicht: %r" % box)
-    gui.dismiss()
-    nur_der_dialog("Allgemeine Einstellungen", "die Einstellungen wurden trotz \"abc\" geschlossen")
-    prüfen(wert(ordner, fällig) == vorher, "die Fälligtage wurden trotz \"abc\" gespeichert")
+    for getippt, gemeldet in (("abc", "\u201eabc\u201c ist keine Zahl"),
+                              ("99999", "Feld: Fälligtage\rMinimalwert: 0\rMaximalwert: 9999")):
+        eingabe(d, "Fälligtage", getippt)
+        gui.click(knopf(d, "OK"))
+        box = hinweisbox()
+        prüfen(gemeldet in box["text"], "OK meldet %r in den Fälligtagen nicht: %r" % (getippt, box))
+        gui.dismiss()
+        nur_der_dialog("Allgemeine Einstellungen", "die Einstellungen wurden trotz %r geschlossen" % getippt)
+        prüfen(wert(ordner, fällig) == vorher, "die Fälligtage wurden trotz %r gespeichert" % getippt)
+    feld = gui.text(gui.find("text", "Fälligtage", root=d, showing=True))
+    prüfen(feld == "99999", "die Fälligtage zeigen nach der Meldung %r statt des Getippten" % feld)
     gui.click(knopf(d, "Abbruch"))
     dialog_zu("Allgemeine Einstellungen")
     keine_meldung()
@@ -382,6 +389,31 @@ def optionen_ok_bei_unlesbarer_zahl(ordner):
     keine_meldung()
 
 
+def bezeichnung_mit_tab_verlassen(ordner):
+    """The article window changed: " X" typed at the end of the multi-line
+    "Bezeichnung" and Tab go on to the next input; F9 stores the text as typed,
+    without a tab in it."""
+    schritt("Tab verlässt die mehrzeilige Bezeichnung eines Artikels, ohne einen Tabulator zu speichern")
+    gui.click(gui.find("push button", "Artikel"))
+    w = fenster("Artikel bearbeiten")
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    bezeichnung = gui.find("text", "Bezeichnung", root=w, showing=True)
+    vorher = gui.text(bezeichnung)
+    gui.click(bezeichnung)
+    gui.press("ctrl+End")
+    gui.type_text(" X")
+    gui.press("Tab")
+    gui.settle()
+    prüfen(gui.text(bezeichnung) == vorher + " X", "Tab ändert die Bezeichnung: %r" % gui.text(bezeichnung))
+    gui.press("F9")
+    knopf(w, "Ändern")
+    keine_meldung()
+    gespeichert = wert(ordner, "SELECT group_concat(Bezeichnung, '|') FROM Artikel WHERE Bezeichnung LIKE '% X'")
+    prüfen(gespeichert == vorher + " X", "gespeicherte Bezeichnung nach Tab: %r" % gespeichert)
+    gui.close_window(w)
+
+
 def stammdaten(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     kundenliste_exportieren(a, arbeit)
@@ -395,6 +427,7 @@ def stammdaten(quelle, arbeit):
     doppelklick_auf_abbruch(a)
     optionen_zweimal_geklickt()
     optionen_ok_bei_unlesbarer_zahl(a)
+    bezeichnung_mit_tab_verlassen(a)
 
 
 if __name__ == "__main__":

@@ -115,6 +115,7 @@ Brieftexte::Brieftexte(QWidget* parent) : QDialog(parent) {
         RichTextBox1[i] = new QTextEdit(this);
         RichTextBox1[i]->setObjectName(QStringLiteral("RichTextBox1_%1").arg(i));
         RichTextBox1[i]->setReadOnly(true);
+        RichTextBox1[i]->setTabChangesFocus(true);
         RichTextBox1[i]->viewport()->installEventFilter(this);
     }
     RichTextBox1[0]->setToolTip(QStringLiteral("RTF-Text des aktuellen Brieftextes"));

@@ -80,6 +80,7 @@ ImpDatanorm5::ImpDatanorm5(QWidget* parent) : QDialog(parent), parser_(std::make
     Vorlaufinfo->setObjectName("Vorlaufinfo");
     Vorlaufinfo->setAccessibleName("Infotext");
     Vorlaufinfo->setReadOnly(true);
+    Vorlaufinfo->setTabChangesFocus(true);
     Vorlaufinfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Vorlaufinfo->setBackgroundRole(QPalette::Window);
     info->addWidget(Vorlaufinfo);

@@ -4,6 +4,7 @@
 #include "lists/Listenwerkzeuge.h"
 #include "lists/windows/StammTabellen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/RowSource.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
@@ -12,7 +13,6 @@
 #include "platform/jet/LogError.h"
 #include "posting/Journalzahlung.h"
 #include "reports/DruckAusgabeParameter.h"
-#include "ui/windows/SpaltenSummenAnzeigen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -83,7 +83,16 @@ void zahlungBuchen(StammTabellen& w) {
     w.GebundeneGeschrieben();
     w.Zahlung->clearValue();
     w.Zahlung->setDataChanged(false);
-    SpaltenSummenAnzeigen(w.Data1, w.TDBGrid1, true);
+    // The list shows what is stored now: an invoice paid in full leaves "Noch offen", and
+    // the cursor goes on to the row that followed it (or, after the last, preceded it).
+    grid::TDBGrid* liste = w.TDBGrid1;
+    const QByteArray gebucht = liste->bookmark();
+    const qint64 zeile = liste->currentRow();
+    grid::RowSource* zeilen = liste->model()->source();
+    const qint64 nachbar = zeile + 1 < liste->model()->recordCount() ? zeile + 1 : zeile - 1;
+    const QByteArray danach = zeilen && nachbar >= 0 ? zeilen->bookmark(nachbar) : QByteArray();
+    w.ListeAktualisieren(gebucht);
+    if (liste->bookmark() != gebucht && !danach.isEmpty()) liste->setBookmark(danach);
 }
 
 void journalValidieren(StammTabellen& w, int& aktion, bool& speichern) {

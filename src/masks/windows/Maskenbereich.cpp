@@ -344,6 +344,8 @@ void Maskenbereich::eigenschaftenSetzen(QWidget* w, const GeplantesSteuerelement
     }
     case Steuerelement::MskText: {
         auto* text = static_cast<QPlainTextEdit*>(w);
+        // Tab goes on to the next input; a tab stored in a text would travel into prints and exports.
+        text->setTabChangesFocus(true);
         farbenSetzen(text, QPalette::Text, vorne, QPalette::Base, hinten);
         text->setReadOnly(s.Gesperrt);
         tabStopSetzen(text, s.TabStop);

@@ -126,11 +126,10 @@ public:
     // Input events of the mask: the price block, the display currency, the buttons.
     void MskZahl_Change(int index);
     void MskZahl_LostFocus(int index);
-    // A value outside the input's limits: the range message while a record is edited.
-    void MskZahl_InvalidRange(int index);
     // The calculator (F2, and the drop-down button of a number input); with
     // `übernahme` its result is typed into `ziel`, replacing its text with `ersetzen`.
     void Rechnen(QWidget* ziel, bool übernahme, bool ersetzen);
+    // A date outside the input's limits: the range message while a record is edited.
     void MskDate_InvalidRange(int index);
     void MskCB_ItemChange(int index);
     void MskCommand_Click(int index);

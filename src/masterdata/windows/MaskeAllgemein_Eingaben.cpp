@@ -10,7 +10,6 @@
 #include "masterdata/Stammliste.h"
 #include "platform/jet/LogError.h"
 #include "database/FirmenEinstellungen.h"
-#include "core/Bereichsmeldungen.h"
 #include "masterdata/Eingabeereignisse.h"
 #include "masterdata/Preisblock.h"
 #include "masterdata/windows/Detailgrids.h"
@@ -20,6 +19,7 @@
 #include "platform/input/windows/TDBText.h"
 #include "ui/windows/GridDatensatzHilfen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/input/Bereichsmeldungen.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "shell/windows/Rechner.h"
@@ -43,7 +43,6 @@ void MaskeAllgemein::EingabenVerbinden() {
     for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskZahl); ++i)
         if (input::TDBNumber* zahl = Zahlfeld(i)) {
             connect(zahl, &input::TDBNumber::valueChanged, this, [this, i] { MskZahl_Change(i); });
-            connect(zahl, &input::TDBNumber::invalidRange, this, [this, i] { MskZahl_InvalidRange(i); });
             connect(zahl, &input::InputLine::dropDownRequested, this,
                     [this, zahl] { Rechnen(zahl, BearbeitungsModus && !zahl->isReadOnly(), true); });
             if (i == s.ZielGewinnProzentIndex) zahl->installEventFilter(this);
@@ -138,17 +137,10 @@ void MaskeAllgemein::MskZahl_LostFocus(int index) {
     ziel->setValue(std::nullopt);
 }
 
-void MaskeAllgemein::MskZahl_InvalidRange(int index) {
-    input::TDBNumber* zahl = Zahlfeld(index);
-    if (!zahl || !BearbeitungsModus) return;
-    dialogs::message(WertebereichMeldung(zahl->minimum(), zahl->maximum()));
-    zahl->setFocus();
-}
-
 void MaskeAllgemein::MskDate_InvalidRange(int index) {
     auto* datum = qobject_cast<input::TDBDate*>(Maskenfläche->Steuerelement(Steuerelement::MskDate, index));
     if (!datum || !BearbeitungsModus) return;
-    dialogs::message(DatumsbereichMeldung(datum->minimum(), datum->maximum()));
+    dialogs::message(input::DatumsbereichMeldung(datum->minimum(), datum->maximum()));
     datum->setFocus();
 }
 

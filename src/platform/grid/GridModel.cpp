@@ -173,6 +173,10 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= columns_.columns.size()) return {};
     const Column& c = columns_.columns[index.column()];
+    if (index == refusedCell_) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return refusedText_;
+        if (role == ForeColorRole) return kRed;
+    }
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());

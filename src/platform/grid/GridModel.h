@@ -88,6 +88,9 @@ public:
     Outcome update();
     // Drops the changes of the row in edit.
     void cancelUpdate();
+    // A text the cell refused: the cell shows it (in red) and gives it to its editor
+    // until another text or an invalid index replaces it; the value stays as it was.
+    void setRefusedText(const QModelIndex& cell, const QString& text);
     // BeforeDelete (veto), the delete, AfterDelete.
     Outcome deleteRow(qint64 row);
 
@@ -139,6 +142,8 @@ private:
     QVariantList buffer_;            // the row in edit, by field
     QSet<int> changed_;              // fields changed in it
     bool updating_ = false;          // BeforeUpdate of the row in edit is running
+    QPersistentModelIndex refusedCell_;
+    QString refusedText_;
 };
 
 } // namespace zarfin::grid

@@ -7,6 +7,7 @@
 #include "platform/jet/Errors.h"
 
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace zarfin::grid {
 
@@ -23,6 +24,15 @@ void GridModel::endEdit() {
     editBookmark_.clear();
     buffer_.clear();
     changed_.clear();
+    // A text refused in the row goes with its edit.
+    setRefusedText({}, {});
+}
+
+void GridModel::setRefusedText(const QModelIndex& cell, const QString& text) {
+    const QPersistentModelIndex before = std::exchange(refusedCell_, QPersistentModelIndex(cell));
+    refusedText_ = text;
+    for (const QModelIndex& shown : {QModelIndex(before), cell})
+        if (shown.isValid()) emit dataChanged(shown, shown);
 }
 
 void GridModel::dropPage(qint64 row) {

@@ -93,6 +93,7 @@ DruckLL::DruckLL(const QFont& AnzeigeFont, QWidget* parent) : Druckfenster("Druc
     EMailBetreff = Textfeld(this, "EMailBetreff",
                            "EMail-Betreff, Liste Email-Textbausteine <F4>, Eingabefeld vergrößern <F7>");
     EMailText = Benannt(new QPlainTextEdit(this), "EMailText", "EMail-Text eingeben");
+    EMailText->setTabChangesFocus(true);
     EMailText->hide();
     commask[4] = Knopf(this, 4, "...", "Dateiauswahldialog aufrufen");
     commask[5] = Knopf(this, 5, "...", "EMail aus Kundensuchliste eintragen");

@@ -231,6 +231,7 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
         "EMail-Text eingeben, Eingabe vergrößern/verkleinern <F4>, Variablen <F5>, Formulartexte <F6>, "
         "Email-Spalten <F7>");
     EMailText->setMaximumHeight(70);
+    EMailText->setTabChangesFocus(true);
     // The inputs are read by the captions the form lays out beside them.
     for (const auto& [feld, name] : {std::pair<QWidget*, const char*>{Kopien, "Kopien"},
                                      {PDFZusatzDatei, "PDF-Zusatzdatei"}, {Exportdatei, "Datei"},

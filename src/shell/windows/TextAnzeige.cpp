@@ -23,6 +23,7 @@ TextAnzeige::TextAnzeige(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     TDBText1 = new QPlainTextEdit(this);
     TDBText1->setObjectName("TDBText1");
+    TDBText1->setTabChangesFocus(true);
     if (!BildschirmSchrift.name.isEmpty()) TDBText1->setFont(QFont(BildschirmSchrift.name));
     layout->addWidget(TDBText1);
     auto* knöpfe = new QHBoxLayout;

@@ -2,7 +2,6 @@
 #include "statistics/windows/Arbeitsfenster.h"
 
 #include "core/ArbeitsplatzOptionen.h"
-#include "core/Bereichsmeldungen.h"
 #include "core/Ordner.h"
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/Eingabefelder.h"
@@ -10,9 +9,7 @@
 #include "platform/bars/Band.h"
 #include "platform/bars/windows/BarView.h"
 #include "platform/grid/windows/TDBGrid.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/InputLine.h"
-#include "platform/input/windows/TDBNumber.h"
 #include "shell/windows/Arbeitsfenster.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
@@ -104,12 +101,6 @@ void StatistikFenster::LadenAbschließen(const QString& leistenDatei, const QStr
     ActiveBar21View = new bars::BarView(ActiveBar21, *hülle_);
     ActiveBar21View->rebuild();
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-    // A number outside its limits is refused; the user learns why instead of seeing the old value back.
-    for (input::TDBNumber* zahl : findChildren<input::TDBNumber*>())
-        connect(zahl, &input::TDBNumber::invalidRange, this, [zahl] {
-            dialogs::message(WertebereichMeldung(zahl->minimum(), zahl->maximum()));
-            zahl->setFocus();
-        });
 }
 
 void StatistikFenster::Form_Activate() {

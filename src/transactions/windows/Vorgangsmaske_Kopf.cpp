@@ -131,7 +131,9 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
     for (const Eingabe& e : kTexte) {
         QWidget* feld = nullptr;
         if (e.index == 0 || e.index == 5 || e.index == 6) {
-            feld = new QPlainTextEdit;
+            auto* mehrzeilig = new QPlainTextEdit;
+            mehrzeilig->setTabChangesFocus(true);
+            feld = mehrzeilig;
             feld->setMinimumHeight(60);
             if (e.index > 0) {
                 // F4 and F5 pick one of the customer's alternative addresses.
@@ -174,14 +176,8 @@ void Vorgangsmaske::KopfEingabenAnlegen() {
         }
         connect(zahl, &input::InputLine::focusEntered, this, [zahl, tipp] { EingabefeldFokus(zahl, tipp); });
         connect(zahl, &input::TDBNumber::valueChanged, this, [this, e] { MskZahl_Change(e.index); });
-        connect(zahl, &QLineEdit::editingFinished, this, [this, zahl, e] {
-            // The allowed ranges of the number inputs.
-            const std::optional<double> wert = zahl->value();
-            const auto [minimum, maximum] = ZahlfeldBereich(e.index);
-            if (!VorgangInBearbeitung || !wert || (*wert >= minimum && *wert <= maximum)) return;
-            dialogs::message(BereichMeldung(QLocale().toString(minimum, 'f', 0), QLocale().toString(maximum, 'f', 0)));
-            zahl->setFocus();
-        });
+        const auto [minimum, maximum] = ZahlfeldBereich(e.index);
+        zahl->setRange(minimum, maximum);
         MskZahl[e.index] = zahl;
     }
     for (const Eingabe& e : kDaten) {

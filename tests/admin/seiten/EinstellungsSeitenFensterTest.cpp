@@ -110,12 +110,17 @@ TEST_F(Seiten, OkStopsAtAnInputOrCellThatRefusesWhatWasTyped) {
         const char* richtig;
         std::function<QString()> gespeichert;
         const char* erwartet;
+        const char* bereich; // a number outside the input's range: the message names input and range, the text stays
     } fälle[] = {
-        {SeiteIdentNr, "MskZahl_2", "abc", "21", einstellung("VorgabeFälligTage:"), "21"},
-        {SeiteMahnung, "MskZahl_9", "1,2,3", "2,5", einstellung("MahnwesenMahngebührStufe1:"), "2,5"},
+        {SeiteIdentNr, "MskZahl_2", "abc", "21", einstellung("VorgabeFälligTage:"), "21", nullptr},
+        {SeiteIdentNr, "MskZahl_2", "99999", "21", einstellung("VorgabeFälligTage:"), "21",
+         "Feld: Fälligtage\rMinimalwert: 0\rMaximalwert: 9999"},
+        {SeiteIdentNr, "MskZahl_2", "-5", "21", einstellung("VorgabeFälligTage:"), "21",
+         "Feld: Fälligtage\rMinimalwert: 0\rMaximalwert: 9999"},
+        {SeiteMahnung, "MskZahl_9", "1,2,3", "2,5", einstellung("MahnwesenMahngebührStufe1:"), "2,5", nullptr},
         {SeiteAllgemeines, "Reportdatum", "abc", "01.02.2026", [] { return ReportDatum.toString("dd.MM.yyyy"); },
-         "01.02.2026"},
-        {SeiteVorgänge, "TDBGrid1_7", "abc", "6,5", einstellung("VersandKostenNachGewicht"), "5;6,5/"},
+         "01.02.2026", nullptr},
+        {SeiteVorgänge, "TDBGrid1_7", "abc", "6,5", einstellung("VersandKostenNachGewicht"), "5;6,5/", nullptr},
     };
     for (const auto& fall : fälle) {
         for (const bool maus : {true, false}) {
@@ -144,6 +149,10 @@ TEST_F(Seiten, OkStopsAtAnInputOrCellThatRefusesWhatWasTyped) {
             if (zelle) {
                 EXPECT_EQ(offeneZelle(zelle), fall.falsch);
                 EXPECT_EQ(QApplication::focusWidget(), zelle->cellEditor());
+            } else if (fall.bereich) {
+                EXPECT_TRUE(d->showed(fall.bereich)) << d->texts().join('\n').toStdString();
+                EXPECT_EQ(eingabe->text(), fall.falsch);
+                EXPECT_EQ(QApplication::focusWidget(), eingabe);
             } else {
                 EXPECT_TRUE(d->showed(QString("\u201E%1\u201C").arg(fall.falsch))) << d->texts().join('\n').toStdString();
                 EXPECT_EQ(QApplication::focusWidget(), eingabe);

@@ -57,6 +57,22 @@ TEST_F(Journalliste, F7TakesTheRestAndTheButtonBooksRowAndCustomer) {
     EXPECT_TRUE(d->shown().empty());
 }
 
+// An invoice paid in full leaves the list of open rows at once; the cursor goes
+// on to the row that is still open.
+TEST_F(Journalliste, AnInvoicePaidInFullLeavesTheOpenRows) {
+    StammTabellen& w = öffnen(201);
+    ASSERT_EQ(w.TDBGrid1->model()->recordCount(), 2);
+    zuR1(w);
+    w.Zahlung->setFocus();
+    QTest::keyClick(w.Zahlung, Qt::Key_F7);
+    w.ZahlungBuchen->click();
+    EXPECT_EQ(wert("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE IdentNr = 'R-1'"), "10|0");
+    ASSERT_EQ(w.TDBGrid1->model()->recordCount(), 1);
+    EXPECT_EQ(w.TDBGrid1->model()->displayText(0, w.TDBGrid1->columnSet().indexOf("IdentNr")), "G-1");
+    EXPECT_EQ(w.Data1.value("IdentNr").toString(), "G-1");
+    EXPECT_TRUE(d->shown().empty());
+}
+
 // While the amount is typed the button follows what leaving the input will
 // read: a point only between groups of three, no exponent.
 TEST_F(Journalliste, TheAmountBeingTypedIsReadByTheOneRule) {

@@ -19,6 +19,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/pages/windows/TabStrip.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -352,6 +353,34 @@ TEST_F(Maskenbereich, PresetTextsAddressCopyAndTheTabWalk) {
     bereich->KarteiseitenDurchlaufen();
     EXPECT_EQ(laden.count(), 1);
     EXPECT_EQ(bereich->C1Tab1()->currentTab(), 0);
+}
+
+// Tab leaves a multi-line text for the next input, as it leaves a one-line one:
+// a tab stored in a description would travel into lines, prints and e-invoices.
+TEST_F(Maskenbereich, TabLeavesAMultiLineTextWithoutTypingATab) {
+    for (int stammArt : {1, 2}) {
+        SCOPED_TRACE(stammArt);
+        standardmaske(stammArt, 1);
+        bereich->resize(1000, 700);
+        bereich->show();
+        QApplication::setActiveWindow(bereich.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(bereich.get()));
+        const QList<QPlainTextEdit*> texte = bereich->findChildren<QPlainTextEdit*>();
+        ASSERT_FALSE(texte.isEmpty());
+        for (QPlainTextEdit* text : texte) {
+            SCOPED_TRACE(text->property("DataField").toString().toStdString());
+            const int seite = zustand.Maske.MaskenElemente[bereich->MaskenElementSuchen(text)].Seite;
+            if (seite > 0) bereich->C1Tab1()->setCurrentTab(seite - 1);
+            text->setReadOnly(false);
+            text->setPlainText("Akku-Bohrschrauber 18 V");
+            text->setFocus();
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, " X");
+            QTest::keyClick(text, Qt::Key_Tab);
+            EXPECT_EQ(text->toPlainText(), "Akku-Bohrschrauber 18 V X");
+            EXPECT_NE(QApplication::focusWidget(), text);
+        }
+    }
 }
 
 TEST_F(Maskenbereich, RightClicksOpenThePopupForTheirPage) {

@@ -307,20 +307,27 @@ TEST_F(Detailfenster, ACellIsCheckedAsTypedAndTheCellCopyKeepsWhatTheCheckRefuse
     const int preis = g->columnSet().indexOf("Preis");
     ASSERT_TRUE(m->value(0, preis).isNull()) << "the row without a price comes first";
 
-    // A price is a number as the locale reads it; anything else is refused without a message.
+    // A price is a number as the locale reads it; anything else is refused, and the grid tells it.
     struct Fall {
         const char* getippt;
         double preis;
+        const char* meldung;
     };
-    for (const Fall& t : {Fall{"1,5", 1.5}, Fall{"abc", 5}, Fall{"", 5}}) {
+    for (const Fall& t : {Fall{"1,5", 1.5, nullptr}, Fall{"abc", 5, "\u201Eabc\u201C passt nicht in die Spalte \u201EPreis\u201C."},
+                          Fall{"", 5, "Die Spalte \u201EPreis\u201C darf nicht leer sein."}}) {
         SCOPED_TRACE(t.getippt);
+        d->clear();
         zelle(g, 1, "Preis");
         m->setData(m->index(1, preis), QString(t.getippt));
         QCoreApplication::processEvents();
         EXPECT_EQ(m->value(1, preis).toDouble(), t.preis);
+        EXPECT_EQ(d->shown().size(), t.meldung ? 1u : 0u) << d->texts().join('|').toStdString();
+        if (t.meldung) {
+            EXPECT_TRUE(d->showed(t.meldung)) << d->texts().join('|').toStdString();
+        }
         g->cancelUpdate();
     }
-    EXPECT_TRUE(d->shown().empty());
+    d->clear();
 
     // F6 in a column with a list copies the cell above and opens the list.
     zelle(g, 1, "KundenNr");

@@ -46,7 +46,6 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
     ASSERT_TRUE(zahl && datum);
     zahl->setRange(0, 100);
     datum->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
-    w.MskZahl_InvalidRange(z);
     w.MskDate_InvalidRange(t);
     EXPECT_TRUE(d->shown().empty()) << "browsing";
 
@@ -54,13 +53,18 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
     struct Fall {
         QLineEdit* eingabe;
         const char* text;
-        const char* meldung;
+        QString meldung;
+        const char* richtig; // typed afterwards: a number keeps the refused text until it is corrected
     };
+    // The number input names itself by its caption.
+    ASSERT_FALSE(zahl->caption().isEmpty());
     const Fall fälle[] = {
-        {zahl, "100,5", "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 0\rMaximalwert: 100\r\r"
-                        "Bitte korrigieren Sie die Eingabe!"},
+        {zahl, "100,5",
+         "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: " + zahl->caption() +
+             "\rMinimalwert: 0\rMaximalwert: 100\r\rBitte korrigieren Sie die Eingabe!",
+         "50"},
         {datum, "1.1.2025", "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 01.01.2024\r"
-                            "Maximalwert: 31.12.2024\r\rBitte korrigieren Sie die Eingabe!"},
+                            "Maximalwert: 31.12.2024\r\rBitte korrigieren Sie die Eingabe!", nullptr},
     };
     for (const Fall& f : fälle) {
         SCOPED_TRACE(f.text);
@@ -74,6 +78,13 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
         ASSERT_EQ(d->shown().size(), 1u);
         EXPECT_EQ(d->shown()[0].text, f.meldung);
         EXPECT_EQ(QApplication::focusWidget(), f.eingabe);
+        if (f.richtig) {
+            EXPECT_EQ(f.eingabe->text(), f.text);
+            f.eingabe->selectAll();
+            QTest::keyClicks(f.eingabe, f.richtig);
+            QTest::keyClick(f.eingabe, Qt::Key_Tab);
+            EXPECT_EQ(d->shown().size(), 1u);
+        }
     }
 }
 

@@ -64,39 +64,98 @@ TEST(TDBNumber, ShowsGermanFormatsAndKeepsNullApartFromZero) {
     EXPECT_TRUE(win.number->dataChanged());
 }
 
-TEST(InputLimits, AValueOutsideIsRefusedAndReported) {
+// A number outside its limits is told by the input itself, naming it and its
+// limits, whichever way it is left; the typed text and the focus stay there.
+// A date outside its limits is reported to the window.
+TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
+    zarfin::test::ScriptedDialogsScope d;
     Window win;
+    win.number->setAccessibleName("Fälligtage");
     win.number->setRange(-1.5, 100);
     win.date->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
     win.number->setValue(5.0);
     win.date->setValue(QDate(2024, 6, 1));
-    QSignalSpy zahl(win.number, &TDBNumber::invalidRange);
     QSignalSpy datum(win.date, &TDBDate::invalidRange);
+    enum Weg { Tab, Return, Klick, Übernehmen };
     struct Fall {
         InputLine* input;
         const char* typed;
         bool refused;
+        Weg weg;
     };
     const Fall fälle[] = {
-        {win.number, "100", false}, {win.number, "100,01", true}, {win.number, "-1,5", false},
-        {win.number, "-2", true},   {win.date, "31.12.2024", false}, {win.date, "1.1.2025", true},
-        {win.date, "31.12.2023", true},
+        {win.number, "100", false, Tab},         {win.number, "100,01", true, Tab},
+        {win.number, "-1,5", false, Return},     {win.number, "-2", true, Return},
+        {win.number, "\u22125", true, Klick},    {win.number, "99999", true, Übernehmen},
+        {win.date, "31.12.2024", false, Tab},    {win.date, "1.1.2025", true, Tab},
+        {win.date, "31.12.2023", true, Tab},
     };
     for (const Fall& f : fälle) {
-        SCOPED_TRACE(f.typed);
+        SCOPED_TRACE(QString::fromUtf8(f.typed).toStdString());
         const QString vorher = f.input->text();
-        const qsizetype gemeldet = zahl.size() + datum.size();
+        const qsizetype gemeldet = datum.size();
+        d->clear();
         f.input->setFocus();
         f.input->selectAll();
-        QTest::keyClicks(f.input, f.typed);
-        win.first->setFocus();
-        EXPECT_EQ(zahl.size() + datum.size(), gemeldet + (f.refused ? 1 : 0));
-        if (f.refused) {
-            EXPECT_EQ(f.input->text(), vorher);
+        // QTest types ASCII only; the minus sign U+2212 is put in as a paste puts it.
+        if (const QString text = QString::fromUtf8(f.typed); text.contains(QChar(0x2212))) f.input->insert(text);
+        else QTest::keyClicks(f.input, text);
+        bool genommen = true;
+        switch (f.weg) {
+        case Tab: QTest::keyClick(f.input, Qt::Key_Tab); break;
+        case Return: QTest::keyClick(f.input, Qt::Key_Return); break;
+        case Klick: QTest::mouseClick(win.first, Qt::LeftButton); break;
+        case Übernehmen: genommen = f.input->commit(); break;
         }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(genommen, f.weg != Übernehmen || !f.refused);
+        if (f.input == win.date) {
+            EXPECT_EQ(datum.size(), gemeldet + (f.refused ? 1 : 0));
+            if (f.refused) {
+                EXPECT_EQ(f.input->text(), vorher);
+            }
+            continue;
+        }
+        if (!f.refused) {
+            EXPECT_TRUE(d->shown().empty());
+            continue;
+        }
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].text, "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Fälligtage\r"
+                                      "Minimalwert: -1,5\rMaximalwert: 100\r\rBitte korrigieren Sie die Eingabe!");
+        EXPECT_EQ(f.input->text(), QString::fromUtf8(f.typed));
+        EXPECT_EQ(QApplication::focusWidget(), f.input);
     }
     EXPECT_EQ(win.number->value(), -1.5);
     EXPECT_EQ(win.date->value(), QDate(2024, 12, 31));
+}
+
+// Left a second time as it was told, a number outside the limits lets the focus
+// go (a click on "Abbruch" still closes the window) and stays refused: an
+// action that takes the inputs tells it again, typing starts anew.
+TEST(InputLimits, ARefusalToldOnceLetsTheFocusGoAndIsToldAgainByAnAction) {
+    zarfin::test::ScriptedDialogsScope d;
+    Window win;
+    win.number->setRange(0, 9999);
+    win.number->setValue(14.0);
+    win.number->setFocus();
+    win.number->selectAll();
+    QTest::keyClicks(win.number, "99999");
+    QTest::keyClick(win.number, Qt::Key_Tab);
+    ASSERT_EQ(d->shown().size(), 1u);
+    ASSERT_EQ(QApplication::focusWidget(), win.number);
+    QTest::keyClick(win.number, Qt::Key_Tab);
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), win.date);
+    EXPECT_EQ(win.number->text(), "99999");
+    EXPECT_EQ(win.number->value(), 14.0);
+    EXPECT_FALSE(win.number->commit());
+    EXPECT_EQ(d->shown().size(), 2u);
+    win.number->setFocus();
+    win.number->selectAll();
+    QTest::keyClicks(win.number, "99999");
+    win.first->setFocus();
+    EXPECT_EQ(d->shown().size(), 3u) << "typed anew, it is told anew";
 }
 
 TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {

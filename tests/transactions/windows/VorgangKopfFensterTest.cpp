@@ -6,6 +6,7 @@
 // closed and opened again.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
+#include "core/windows/Eingabefelder.h"
 #include "core/windows/Suchdialoge.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
@@ -22,6 +23,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -348,18 +350,26 @@ struct Getippt : Kopf {
         for (QChar c : text) QTest::keyClick(fokus(), c.toLatin1());
         QTest::keyClick(fokus(), Qt::Key_Tab);
     }
-    // A new invoice for the customer, begun by F9 and typed as a user does.
-    Vorgangsmaske& neueRechnung(const QString& kunde) {
+    // A new invoice (or another kind) for the customer, begun by F9 and typed as a user does.
+    Vorgangsmaske& neueRechnung(const QString& kunde, const QString& art = "Rechnung") {
         Vorgangsmaske& w = öffnen();
         QTest::keyClick(fokus(), Qt::Key_F9);
         QApplication::processEvents();
         EXPECT_TRUE(w.VorgangInBearbeitung);
-        tippen("Rechnung");
+        tippen(art);
         w.KundenNr->editor()->setFocus();
         tippen(kunde);
         return w;
     }
     QTableView* zeilen() const { return f->TDBGrid2->view(); }
+    // Saves with F9 and begins a change of the saved transaction.
+    void speichernUndÄndern() {
+        QTest::keyClick(fokus(), Qt::Key_F9);
+        QApplication::processEvents();
+        ASSERT_FALSE(f->VorgangInBearbeitung) << d->texts().join('|').toStdString();
+        f->ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(f->VorgangInBearbeitung);
+    }
     // Clicks a cell of the row in edit and types into it.
     void zelle(const char* feld, const QString& text) {
         f->TDBGrid2->setCurrentColumn(f->TDBGrid2->columnSet().indexOf(feld));
@@ -522,12 +532,8 @@ TEST_F(Getippt, EineZahlzelleDerZeilenNimmtNurEineZahl) {
     for (const QStringList& gespeichert : {QStringList(), QStringList{"4|12.5"}}) {
         if (!gespeichert.isEmpty()) {
             zelle("Liefermenge", "4");
-            QTest::keyClick(fokus(), Qt::Key_F9);
-            QApplication::processEvents();
-            ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+            ASSERT_NO_FATAL_FAILURE(speichernUndÄndern());
             ASSERT_EQ(zeilenwerte(), gespeichert);
-            w.ActiveBar21_ToolClick("Ändern");
-            ASSERT_TRUE(w.VorgangInBearbeitung);
         }
         for (const char* feld : {"Liefermenge", "EinzelPreisNetto"}) {
             for (const QString getippt : {"2 x 5", "1/2", "1e3", "12abc", "abc", "1.2345", "5 kg 3"}) {
@@ -554,6 +560,98 @@ TEST_F(Getippt, EineZahlzelleDerZeilenNimmtNurEineZahl) {
     QApplication::processEvents();
     ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
     EXPECT_EQ(zeilenwerte(), QStringList{"3|2.5"});
+}
+
+// A quantity its cell refuses is told the moment the cell is left, whichever
+// way, in a new quote and in a stored one: left within the lines, the cell opens
+// again with the text; after a click into "Anzahlung" the typing lands there, the
+// cell keeps the text and F9 names it. Nothing is stored meanwhile.
+TEST_F(Getippt, EineAbgelehnteMengeWirdBeimVerlassenGemeldetUndBleibtStehen) {
+    Vorgangsmaske& w = neueRechnung("K3", "Angebot");
+    neueZeile('a');
+    tippen("A1");
+    grid::TDBGrid* g = w.TDBGrid2;
+    const auto mengen = [] {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset("SELECT Liefermenge, Bestellmenge FROM Vorgangszeilen", jet::dbOpenSnapshot);
+        return rs.Eof() ? QString() : rs.value(0).toString() + "|" + rs.value(1).toString();
+    };
+    enum Weg { Tab, Return, PfeilRunter, KlickInZelle, KlickInAnzahlung };
+    for (const QString gespeichert : {"", "4|"}) {
+        if (!gespeichert.isEmpty()) {
+            zelle("Liefermenge", "4");
+            ASSERT_NO_FATAL_FAILURE(speichernUndÄndern());
+            ASSERT_EQ(mengen(), gespeichert);
+            g->setCurrentRow(0);
+        }
+        for (const char* feld : {"Liefermenge", "Bestellmenge"}) {
+            for (Weg weg : {Tab, Return, PfeilRunter, KlickInZelle, KlickInAnzahlung}) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(gespeichert, feld).arg(int(weg)).toStdString());
+                const int spalte = g->columnSet().indexOf(feld);
+                ASSERT_GE(spalte, 0);
+                g->setCurrentColumn(spalte);
+                zeilen()->setFocus();
+                for (QChar c : QString("2 x 5")) QTest::keyClick(fokus(), c.toLatin1());
+                d->clear();
+                switch (weg) {
+                case Tab: QTest::keyClick(fokus(), Qt::Key_Tab); break;
+                case Return: QTest::keyClick(fokus(), Qt::Key_Return); break;
+                case PfeilRunter: QTest::keyClick(fokus(), Qt::Key_Down); break;
+                case KlickInZelle:
+                    QTest::mouseClick(zeilen()->viewport(), Qt::LeftButton, {},
+                                      zeilen()->visualRect(g->model()->index(int(g->currentRow()), spalte + 2)).center());
+                    break;
+                case KlickInAnzahlung: QTest::mouseClick(w.MskZahl[8], Qt::LeftButton); break;
+                }
+                // Return takes the text a moment later.
+                for (int i = 0; i < 3; ++i) QApplication::processEvents();
+                const QString meldung = QString("\u201E2 x 5\u201C passt nicht in die Spalte \u201E%1\u201C.").arg(feld);
+                EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+                EXPECT_TRUE(d->showed(meldung)) << d->texts().join('|').toStdString();
+                EXPECT_EQ(mengen(), gespeichert);
+                if (weg == KlickInAnzahlung) {
+                    EXPECT_EQ(fokus(), w.MskZahl[8]);
+                    const QString vorher = w.MskZahl[8]->text();
+                    for (QChar c : QString("50")) QTest::keyClick(fokus(), c.toLatin1());
+                    EXPECT_EQ(w.MskZahl[8]->text().size(), vorher.size() + 2) << "the typing lands in Anzahlung";
+                    EXPECT_EQ(g->model()->index(int(g->currentRow()), spalte).data().toString(), "2 x 5");
+                    d->clear();
+                    QTest::keyClick(fokus(), Qt::Key_F9);
+                    QApplication::processEvents();
+                    EXPECT_TRUE(w.VorgangInBearbeitung);
+                    EXPECT_TRUE(d->showed(meldung)) << "F9 names it: " << d->texts().join('|').toStdString();
+                    EXPECT_EQ(mengen(), gespeichert);
+                    w.MskZahl[8]->setValue(std::nullopt);
+                }
+                EXPECT_EQ(g->currentColumn(), spalte);
+                EXPECT_EQ(fokus(), g->cellEditor());
+                EXPECT_EQ(g->currentCellText(), "2 x 5");
+                g->discardEdit();
+            }
+        }
+    }
+    zelle("Liefermenge", "7");
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
+    EXPECT_EQ(mengen(), "7|");
+}
+
+// Tab leaves a multi-line head text for the next input; no tab goes into the text.
+TEST_F(Getippt, TabVerlässtEinenMehrzeiligenKopftext) {
+    Vorgangsmaske& w = neueRechnung("K3");
+    const QList<QPlainTextEdit*> texte = w.findChildren<QPlainTextEdit*>();
+    ASSERT_FALSE(texte.isEmpty());
+    for (QPlainTextEdit* text : texte) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        SeiteZeigen(text);
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        const QString vorher = text->toPlainText();
+        QTest::keyClicks(text, "X");
+        QTest::keyClick(text, Qt::Key_Tab);
+        EXPECT_EQ(text->toPlainText(), vorher + "X");
+        EXPECT_NE(fokus(), text);
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+    // Closes an editor open in any cell, dropping its text.
+    void dropEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
 };
 
 } // namespace zarfin::grid

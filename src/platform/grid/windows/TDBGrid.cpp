@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -41,18 +42,6 @@ constexpr const char* kShownValueSet = "zellwertGesetzt";
 
 QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 0xFFFFFF)); }
 
-// The focus is in an open cell of another grid. Taking it back would make that
-// cell give up what was typed, and two refused cells would take the focus from
-// each other for ever; the refused text here is given up instead.
-bool andereZelleOffen(const QAbstractItemView* eigene) {
-    const QWidget* fokus = QApplication::focusWidget();
-    for (const QWidget* w = fokus; w; w = w->parentWidget()) {
-        const auto* ansicht = qobject_cast<const QAbstractItemView*>(w);
-        if (ansicht) return ansicht != eigene && fokus != ansicht && fokus != ansicht->viewport();
-    }
-    return false;
-}
-
 } // namespace
 
 class GridDelegate : public QStyledItemDelegate {
@@ -64,6 +53,8 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) editor->installEventFilter(grid_);
         auto* line = qobject_cast<QLineEdit*>(editor);
+        // What the user types anew is checked and told anew.
+        if (line) connect(line, &QLineEdit::textEdited, grid_, [grid = grid_] { grid->reopened_ = {}; });
         const QList<Column>& columns = grid_->columnSet().columns;
         if (line && index.column() < columns.size() && columns[index.column()].dataWidth > 0)
             line->setMaxLength(columns[index.column()].dataWidth);
@@ -275,7 +266,10 @@ TDBGrid::TDBGrid(QWidget* parent)
     });
     connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
         // A value the cell takes afterwards replaces the text it refused.
-        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) refused_ = {};
+        if (refused_.cell.column() == column && refused_.cell.row() == model_->editRow()) {
+            dropRefusal();
+            reopened_ = {};
+        }
         emit AfterColUpdate(column);
     });
     connect(model_, &GridModel::BeforeInsert, this, &TDBGrid::BeforeInsert);
@@ -767,6 +761,14 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     }
     const qint64 editing = model_->editRow();
     if (editing >= 0 && current.isValid() && current.row() != editing) {
+        // A text refused in the row keeps the user on its cell, told as it is left
+        // (again when the user went on from it before).
+        if (refused_.cell.isValid() && refused_.cell.row() == editing) {
+            if (!refusalQueued_) refused_.told = false;
+            queueRefusedCellLeft();
+            view_->setCurrentIndex(refused_.cell);
+            return;
+        }
         // Leaving the row in edit writes it; a vetoed or refused write keeps the user on the row.
         if (model_->update() != Outcome::Done) {
             view_->setCurrentIndex(model_->index(int(editing), previous.isValid() ? previous.column() : current.column()));
@@ -806,41 +808,102 @@ QString TDBGrid::currentCellText() const {
 bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 
 void TDBGrid::refuse(int column, const QString& typed, bool told) {
-    // A refused cell stays in editing with what was typed.
-    refused_ = {model_->index(int(model_->editRow()), column), typed, told};
+    const QModelIndex cell = model_->index(int(model_->editRow()), column);
+    // Left again as it was told, untouched since, the text is not told twice: it stays in the cell,
+    // and the focus goes where the user sends it.
+    const bool nochmals = reopened_.cell.isValid() && reopened_.cell == cell && reopened_.typed == typed;
+    refused_ = {cell, typed, told || nochmals, nochmals};
+    model_->setRefusedText(cell, typed);
+    queueRefusedCellLeft();
+}
+
+void TDBGrid::queueRefusedCellLeft() {
+    if (std::exchange(refusalQueued_, true)) return;
+    // After the event that left the cell, when the focus has gone where the user sent it.
     QMetaObject::invokeMethod(this, [this] {
-        const RefusedCell refused = std::exchange(refused_, {});
-        if (!view_->editing() && !andereZelleOffen(view_)) reopenRefused(refused);
+        refusalQueued_ = false;
+        refusedCellLeft();
     }, Qt::QueuedConnection);
 }
 
-void TDBGrid::reopenRefused(const RefusedCell& refused) {
-    if (!refused.cell.isValid()) return;
-    view_->setCurrentIndex(refused.cell);
-    view_->edit(refused.cell);
-    if (auto* line = qobject_cast<QLineEdit*>(view_->indexWidget(refused.cell))) line->setText(refused.typed);
+void TDBGrid::dropRefusal() {
+    // An editor open on the cell keeps what it holds while the cell shows its own value again.
+    auto* line = refused_.cell.isValid() ? qobject_cast<QLineEdit*>(view_->indexWidget(refused_.cell)) : nullptr;
+    const QString text = line ? line->text() : QString();
+    refused_ = {};
+    model_->setRefusedText({}, {});
+    if (line && line->text() != text) line->setText(text);
+}
+
+void TDBGrid::refusedCellLeft() {
+    // Written, dropped or taken up again in the meantime; or its box is showing, after which it opens again.
+    if (tellingRefusal_ || !refused_.cell.isValid() || refused_.cell.row() != model_->editRow()) return;
+    // Asked before the box, which takes the focus while it shows.
+    const QWidget* fokus = QApplication::focusWidget();
+    // A window opened from the cell (the calculator, a list) or another program took the focus:
+    // the cell was not left, and it stays open with the text; leaving it later, or a save, tells.
+    if (!fokus || fokus->window() != window()) {
+        reopenRefused();
+        return;
+    }
+    const bool imGrid = fokus == view_ || view_->isAncestorOf(fokus) || fokus == fixedView_ || fixedView_->isAncestorOf(fokus);
+    if (!refused_.told) tellRefusal(refused_);
+    refused_.told = true;
+    if (imGrid && !refused_.again) reopenRefused();
+}
+
+void TDBGrid::tellRefusal(const RefusedCell& refused) {
+    const QScopedValueRollback<bool> box(tellingRefusal_, true);
+    const Column c = columnSet().columns.value(refused.cell.column());
+    // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
+    static const QRegularExpression umbruch(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})"));
+    QString name = c.caption.isEmpty() ? c.dataField : c.caption;
+    name.replace(umbruch, QString());
+    name = name.simplified();
+    dialogs::message(refused.typed.trimmed().isEmpty()
+                         ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
+                         : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
+                               .arg(refused.typed.trimmed(), name),
+                     dialogs::Icon::Warning);
+}
+
+void TDBGrid::reopenRefused() {
+    const QModelIndex cell = refused_.cell;
+    if (!cell.isValid()) return;
+    // The editor another cell opened as this one was left holds nothing typed yet.
+    if (QWidget* fokus = QApplication::focusWidget(); fokus && view_->viewport()->isAncestorOf(fokus)) {
+        QWidget* editor = fokus;
+        while (editor->parentWidget() != view_->viewport()) editor = editor->parentWidget();
+        if (view_->indexWidget(cell) != editor) view_->dropEditor(editor);
+    }
+    view_->setCurrentIndex(cell);
+    // A new editor takes the refused text from the cell; one the user opened again keeps what it holds.
+    if (!view_->editing()) view_->edit(cell);
+    const RefusedCell offen = refused_;
+    dropRefusal();
+    if (offen.told) reopened_ = offen;
+    if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
+    // Typing corrects the text as a whole, as in the other inputs that refuse.
+    if (auto* line = qobject_cast<QLineEdit*>(cellEditor())) line->selectAll();
 }
 
 bool TDBGrid::takeOpenCell() {
+    // A save names a refusal, however recently it was told.
+    reopened_ = {};
+    const bool frisch = refusalQueued_;
     view_->closeOpenEditor(true);
-    // A refusal counts while its cell is still the one the user is in.
-    if (!refused_.cell.isValid() || refused_.cell != view_->currentIndex()) return true;
-    const RefusedCell refused = std::exchange(refused_, {});
-    if (!refused.told) {
-        const Column c = columnSet().columns.value(refused.cell.column());
-        // A heading broken inside a word ("Liefer\nmenge") names it whole, one broken between words with a blank.
-        QString name = c.caption.isEmpty() ? c.dataField : c.caption;
-        name.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*(?=\\p{Ll})")), QString());
-        name = name.simplified();
-        dialogs::message(refused.typed.trimmed().isEmpty()
-                             ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
-                             : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")
-                                   .arg(refused.typed.trimmed(), name),
-                         dialogs::Icon::Warning);
+
+    if (!refused_.cell.isValid()) return true;
+    // Its row written or dropped meanwhile: nothing is left of it.
+    if (refused_.cell.row() != model_->editRow()) {
+        dropRefusal();
+        return true;
     }
+    // Told as the cell was left a moment ago; a refusal the user went on from is named again.
+    if (!refused_.told || (!frisch && !refusalQueued_)) tellRefusal(refused_);
+    refused_.told = true;
     // Opened after the box: an editor open under it would give up its text as the box takes the focus.
-    reopenRefused(refused);
-    if (QWidget* editor = cellEditor()) editor->setFocus(Qt::OtherFocusReason);
+    reopenRefused();
     return false;
 }
 
@@ -852,6 +915,8 @@ Outcome TDBGrid::update() {
 void TDBGrid::cancelUpdate() {
     view_->closeOpenEditor(false);
     model_->cancelUpdate();
+    dropRefusal();
+    reopened_ = {};
 }
 
 bool TDBGrid::editActive() const { return view_->inFilter ? filterEditing_ : view_->editing(); }
@@ -869,7 +934,10 @@ void TDBGrid::setEditActive(bool on) {
     }
 }
 
-void TDBGrid::discardEdit() { view_->closeOpenEditor(false); }
+void TDBGrid::discardEdit() {
+    view_->closeOpenEditor(false);
+    reopened_ = {};
+}
 
 Outcome TDBGrid::deleteSelected() {
     if (selected_.size() > 1) {

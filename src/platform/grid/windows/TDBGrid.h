@@ -40,6 +40,7 @@ inline constexpr int kSelectorColumn = -1;
 
 class TDBGrid : public QWidget {
     Q_OBJECT
+    friend class GridDelegate;
 public:
     explicit TDBGrid(QWidget* parent = nullptr);
     ~TDBGrid() override;
@@ -141,9 +142,9 @@ public:
     // The row in edit holds changes not yet written.
     bool DataChanged() const { return model_->hasChanges(); }
     // Takes an open cell editor's text into the row in edit. A text the cell's check
-    // or its field refuses, now or as the cell was left a moment ago, stays in the
-    // open cell with the focus and the user is told once: whatever goes on must not
-    // take the value the cell held before for what was typed.
+    // or its field refuses, now or as the cell was left before, opens the cell again
+    // with it and the focus, and the user is told: whatever goes on must not take the
+    // value the cell held before for what was typed.
     bool takeOpenCell();
     // Said by a BeforeColUpdate handler that refuses the cell and has told the user
     // why itself: the refusal is not told a second time.
@@ -266,15 +267,27 @@ private:
     bool filterKey(QLineEdit* cell, const QKeyEvent* key);
     void moveFilterCell(int column, int step);
     bool dropDownKey(int key, Qt::KeyboardModifiers modifiers);
-    // A cell whose typed text the check refused, until its editor is open again.
+    // A cell whose typed text the check refused, until its editor is open again, a
+    // value replaces it or its row's changes are dropped. Meanwhile the cell shows it.
     struct RefusedCell {
         QPersistentModelIndex cell;
         QString typed;
-        bool told = false; // by the check or the grid's error box
+        bool told = false;  // by the check, the grid's error box or the grid itself
+        bool again = false; // left again as it was told, untouched since
     };
-    // Keeps the refused text for the cell, which opens again with it once the editor is closed.
+    // Keeps the refused text for the cell; the user is told as the event that left it ends.
     void refuse(int column, const QString& typed, bool told);
-    void reopenRefused(const RefusedCell& refused);
+    // The refused cell was left: told at once; a cell left within the grid (Tab, Enter,
+    // an arrow, a click on another cell) opens again, one left for another input keeps
+    // the text shown and lets the focus be where the user put it, as does a cell left
+    // again as told. A window opened from the cell is no leaving: the cell opens again
+    // without a word.
+    void refusedCellLeft();
+    void queueRefusedCellLeft();
+    void tellRefusal(const RefusedCell& refused);
+    // Opens the refused cell again with its text and the focus.
+    void reopenRefused();
+    void dropRefusal();
 
     GridModel* model_;
     GridView* view_;
@@ -297,6 +310,9 @@ private:
     int lastColumn_ = 0;  // the current column survives a re-query
     QString errorText_;
     RefusedCell refused_;
+    RefusedCell reopened_;  // the told refusal opened again, until the user types or the cell is taken
+    bool refusalQueued_ = false;  // refusedCellLeft is yet to run
+    bool tellingRefusal_ = false; // the box telling a refusal is showing
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
     bool errorTold_ = false;  // the last data error was shown
     Qt::KeyboardModifiers keyModifiers_;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -136,7 +137,10 @@ QString InputLine::fieldName() const {
 }
 
 void InputLine::refuseTyped(const QString& message) {
-    dialogs::message(message, dialogs::Icon::Warning);
+    {
+        const QScopedValueRollback<bool> box(telling_, true);
+        dialogs::message(message, dialogs::Icon::Warning);
+    }
     setFocus(Qt::OtherFocusReason);
     // After the focus change that brought us here has ended.
     QTimer::singleShot(0, this, [this] { selectAll(); });

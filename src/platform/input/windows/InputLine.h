@@ -70,6 +70,8 @@ protected:
     QString fieldName() const;
     // Tells the user why the typed text was refused and puts the focus back, the text selected.
     void refuseTyped(const QString& message);
+    // refuseTyped's box is showing.
+    bool telling() const { return telling_; }
     // A typed text was refused (and told, by the input or by the window): refusedJustNow
     // holds until the user's next key or mouse press or a new text typed.
     void markRefused();
@@ -84,6 +86,7 @@ private:
     int arrowExit_ = ArrowsInside;
     bool dataChanged_ = false;
     bool refusedJustNow_ = false;
+    bool telling_ = false;
     GestureEnd* gestureEnd_ = nullptr;
     std::function<int()> enterHandler_;
 };

@@ -1,6 +1,7 @@
 #include "platform/input/windows/TDBNumber.h"
 
 #include "platform/format/Format.h"
+#include "platform/input/Bereichsmeldungen.h"
 #include "platform/input/NumberText.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@ namespace zarfin::input {
 
 TDBNumber::TDBNumber(QWidget* parent) : InputLine(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textEdited, this, [this] { toldOutOfRange_.clear(); });
 }
 
 void TDBNumber::setValue(std::optional<double> value) {
@@ -63,7 +65,9 @@ std::optional<double> TDBNumber::typedValue() const {
     return parseNumber(typed, locale_);
 }
 
-bool TDBNumber::commit() {
+bool TDBNumber::commit() { return take(false); }
+
+bool TDBNumber::take(bool leaving) {
     const QString typed = text();
     if (!isReadOnly() && !readable(typed)) {
         // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
@@ -74,9 +78,11 @@ bool TDBNumber::commit() {
     }
     const std::optional<double> value = parseNumber(typed, locale_);
     if (value && (*value < minimum_ || *value > maximum_)) {
-        showValue();
-        emit invalidRange();
-        markRefused();
+        // The typed text stays for the user to correct. Left again as it was told, the focus goes
+        // on ("Abbruch" still closes); an action that takes the inputs is told again.
+        if (leaving && typed == toldOutOfRange_) return false;
+        toldOutOfRange_ = typed;
+        refuseTyped(WertebereichMeldung(minimum_, maximum_, caption()));
         return false;
     }
     if (value != value_) setDataChanged(true);
@@ -118,7 +124,8 @@ void TDBNumber::focusInEvent(QFocusEvent* event) {
 }
 
 void TDBNumber::focusOutEvent(QFocusEvent* event) {
-    commit();
+    // The box telling a refusal takes the focus; the text it tells about is not read again meanwhile.
+    if (!telling()) take(true);
     InputLine::focusOutEvent(event);
 }
 

@@ -1,9 +1,10 @@
 // The nullable number input. It shows its value with the display format and,
 // while it has the focus, with the edit format; what the user typed becomes the
 // value when the input is left or Enter is pressed. Null (empty) is not 0.
-// A typed value outside the limits is refused (the old value stays) and
-// reported by invalidRange; text the locale does not read as a number is
-// refused too, with a message that names the input.
+// A typed value outside the limits is refused with a message that names the
+// input and its limits, the typed text staying (left again as told, the focus
+// goes on; commit tells it again); text the locale does not read as a number
+// is refused too, with a message that names the input.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -44,7 +45,6 @@ public:
 
 signals:
     void valueChanged();
-    void invalidRange();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -61,6 +61,8 @@ private:
     QString unit(const QString& format) const;
     // Whether the text is a number by the one rule, with the unit of either format behind it.
     bool readable(const QString& typed) const;
+    // commit, or leaving the input (`leaving`).
+    bool take(bool leaving);
 
     std::optional<double> value_;
     QString editFormat_;
@@ -68,6 +70,7 @@ private:
     QLocale locale_;
     double minimum_ = -999999999999999.0;
     double maximum_ = 999999999999999.0;
+    QString toldOutOfRange_;  // the text outside the limits the user was told of, until he types
 };
 
 } // namespace zarfin::input

@@ -51,6 +51,7 @@ void TDBText::openDropDown() {
     if (dropDown_) return;
     auto* bereich = new QPlainTextEdit;
     bereich->setObjectName(QStringLiteral("DropDownBereich"));
+    bereich->setTabChangesFocus(true);
     bereich->setWindowFlags(Qt::Popup);
     bereich->setAttribute(Qt::WA_DeleteOnClose);
     bereich->setFont(font());

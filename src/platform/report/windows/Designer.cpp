@@ -127,6 +127,7 @@ Designer::Designer(int kind, QString file, const QList<Definition>& definitions,
     form->addRow("Objekte:", objekte_);
     zeilen_ = new QPlainTextEdit(rechts);
     zeilen_->setObjectName("Ausdrücke");
+    zeilen_->setTabChangesFocus(true);
     zeilen_->setToolTip("Text: ein Ausdruck je Zeile. Tabelle: je Spalte Titel|Breite|Ausrichtung|Ausdruck|Fuß");
     form->addRow("Inhalt:", zeilen_);
     bedingung_ = new QLineEdit(rechts);

@@ -15,6 +15,7 @@ RtfEditor::RtfEditor(const QString& rtf, QWidget* parent) : QDialog(parent) {
     setWindowTitle("Text bearbeiten");
     text_ = new QTextEdit(this);
     text_->setObjectName("Text");
+    text_->setTabChangesFocus(true);
     readRtf(rtf, *text_->document());
     auto* leiste = new QHBoxLayout;
     auto knopf = [&](const QString& name, const QString& text, const QString& tipp, auto aktion) {

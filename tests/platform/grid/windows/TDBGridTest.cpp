@@ -18,6 +18,12 @@
 namespace zarfin::grid {
 namespace {
 
+// Lays the widgets out one above the other in the window.
+void untereinander(QWidget& fenster, std::initializer_list<QWidget*> teile) {
+    auto* layout = new QVBoxLayout(&fenster);
+    for (QWidget* teil : teile) layout->addWidget(teil);
+}
+
 class TDBGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,6 +37,18 @@ protected:
     }
     void allowEditing() {
         grid.changeColumns([](ColumnSet& s) { s.allowUpdate = s.allowAddNew = s.allowDelete = true; });
+    }
+    // The active grid's check refuses `refused` without a word; `typed` goes into the first row's name.
+    void refusingCellTyped(const QString& refused, const QString& typed) {
+        allowEditing();
+        QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this, refused](int column, const QVariant&, bool* cancel) {
+            *cancel = grid.columnValue(column).toString() == refused;
+        });
+        QApplication::setActiveWindow(&grid);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setCurrentRow(0);
+        grid.setCurrentColumn(1);
+        typeIntoCell(typed);
     }
     QString stored(const QString& konto) {
         jet::Recordset r = db.OpenRecordset("SELECT Suchname FROM Kunden WHERE OPKontoNr = '" + konto + "'", jet::dbOpenSnapshot);
@@ -504,6 +522,116 @@ TEST_F(TDBGridTest, TwoRefusedCellsDoNotTakeTheFocusFromEachOther) {
     EXPECT_EQ(grids[0]->columnValue(1).toString(), "Müller GmbH") << "the refused text is given up, the stored one stays";
 }
 
+// A text the cell's check refuses without a word is told as the cell is left,
+// whichever way. Left within the grid, the cell opens again with the text and the
+// focus; left for another input, the focus stays where the user clicked, typing
+// lands there, and the cell shows the refused text in red until a save names it.
+TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
+    enum Weg { Tab, Return, PfeilRunter, KlickInAndereZeile, KlickInsEingabefeld, Speichern };
+    for (Weg weg : {Tab, Return, PfeilRunter, KlickInAndereZeile, KlickInsEingabefeld, Speichern}) {
+        SCOPED_TRACE(int(weg));
+        QWidget fenster;
+        auto* g = new TDBGrid;
+        auto* daneben = new QLineEdit;
+        untereinander(fenster, {g, daneben});
+        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
+        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
+        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
+            *cancel = g->columnValue(column).toString() == "abc";
+        });
+        fenster.resize(800, 400);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        g->setCurrentRow(0);
+        g->setCurrentColumn(1);
+        g->view()->setFocus();
+        g->setEditActive(true);
+        auto* zelle = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(zelle);
+        zelle->clear();
+        QTest::keyClicks(zelle, "abc");
+        dialoge->clear();
+        switch (weg) {
+        case Tab: QTest::keyClick(zelle, Qt::Key_Tab); break;
+        case Return: QTest::keyClick(zelle, Qt::Key_Return); break;
+        case PfeilRunter: QTest::keyClick(zelle, Qt::Key_Down); break;
+        case KlickInAndereZeile:
+            QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
+                              g->view()->visualRect(g->model()->index(2, 2)).center());
+            break;
+        case KlickInsEingabefeld: QTest::mouseClick(daneben, Qt::LeftButton); break;
+        case Speichern: EXPECT_EQ(g->update(), Outcome::Cancelled); break;
+        }
+        // Return takes the text a moment later.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const QString meldung = "\u201Eabc\u201C passt nicht in die Spalte \u201ESuchname\u201C.";
+        EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
+        EXPECT_TRUE(dialoge->showed(meldung));
+        EXPECT_EQ(stored("10001"), "Müller GmbH");
+        EXPECT_EQ(g->currentRow(), 0);
+        EXPECT_EQ(g->currentColumn(), 1);
+        if (weg == KlickInsEingabefeld) {
+            EXPECT_EQ(QApplication::focusWidget(), daneben);
+            QTest::keyClicks(QApplication::focusWidget(), "xyz");
+            EXPECT_EQ(daneben->text(), "xyz");
+            EXPECT_FALSE(g->editActive());
+            EXPECT_EQ(g->model()->index(0, 1).data().toString(), "abc");
+            EXPECT_EQ(g->model()->index(0, 1).data(ForeColorRole).toLongLong(), kRed);
+            dialoge->clear();
+            EXPECT_EQ(g->update(), Outcome::Cancelled);
+            EXPECT_TRUE(dialoge->showed(meldung)) << "a save names it again";
+        }
+        EXPECT_EQ(QApplication::focusWidget(), g->cellEditor());
+        EXPECT_EQ(g->currentCellText(), "abc");
+        // Corrected, it is taken; the cell shows its own value again.
+        zelle = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(zelle);
+        zelle->clear();
+        QTest::keyClicks(zelle, "Neu");
+        EXPECT_EQ(g->update(), Outcome::Done);
+        EXPECT_EQ(stored("10001"), "Neu");
+        EXPECT_NE(g->model()->index(0, 1).data(ForeColorRole).toLongLong(), kRed);
+        db.Execute("UPDATE Kunden SET Suchname = 'Müller GmbH' WHERE OPKontoNr = '10001'");
+    }
+}
+
+// A refused cell left again as it was told, untouched since, is not told twice:
+// the focus goes where the user sends it (a click on a window's "Abbruch" is not
+// swallowed by a box), the cell shows the text, and a save names it again.
+TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
+    ASSERT_NO_FATAL_FAILURE(refusingCellTyped("abc", "abc"));
+    QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    ASSERT_EQ(grid.currentCellText(), "abc");
+    QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
+    EXPECT_EQ(grid.currentColumn(), 2);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "abc");
+    EXPECT_EQ(grid.update(), Outcome::Cancelled);
+    EXPECT_EQ(dialoge->shown().size(), 2u) << "a save names it";
+    EXPECT_EQ(grid.currentColumn(), 1);
+    EXPECT_EQ(grid.currentCellText(), "abc");
+    EXPECT_EQ(stored("10001"), "Müller GmbH");
+}
+
+// A window opened from an open cell (the calculator) takes the focus without the
+// cell being left: a text its check refuses stays in the cell without a word.
+TEST_F(TDBGridTest, AWindowOpenedFromARefusedCellLeavesItOpenWithoutAWord) {
+    ASSERT_NO_FATAL_FAILURE(refusingCellTyped("", ""));
+    QWidget rechner;
+    rechner.show();
+    QApplication::setActiveWindow(&rechner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rechner));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+    ASSERT_TRUE(grid.editActive());
+    EXPECT_EQ(grid.currentCellText(), "");
+    EXPECT_EQ(grid.columnValue(1).toString(), "Müller GmbH");
+}
+
 // Runs a handler when the watched widget loses the focus, as a window's lost-focus handler does.
 struct BeimVerlassen : QObject {
     std::function<void()> handler;
@@ -518,11 +646,9 @@ TEST_F(TDBGridTest, FilterCellsOutliveANewRecordsetSetWhileTheFocusMovesIntoThem
     // Qt has chosen the grid's last filter cell before the grid gets its new
     // rows, and focuses it afterwards.
     QWidget fenster;
-    auto* layout = new QVBoxLayout(&fenster);
     auto* suche = new QLineEdit;
     auto* liste = new TDBGrid;
-    layout->addWidget(suche);
-    layout->addWidget(liste);
+    untereinander(fenster, {suche, liste});
     fenster.resize(1200, 400);
     liste->setRecordset(rs);
     liste->changeColumns([](ColumnSet& s) { s.filterBar = true; });

@@ -1,9 +1,9 @@
 // The range messages of date and number inputs, lines separated as the message box shows them.
-#include "core/Bereichsmeldungen.h"
+#include "platform/input/Bereichsmeldungen.h"
 
 #include <gtest/gtest.h>
 
-namespace zarfin {
+namespace zarfin::input {
 namespace {
 
 TEST(Bereichsmeldungen, LinesSeparatedByCarriageReturns) {
@@ -16,7 +16,10 @@ TEST(Bereichsmeldungen, LinesSeparatedByCarriageReturns) {
     EXPECT_EQ(WertebereichMeldung(1900, 2100),
               "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 1900\rMaximalwert: 2100\r\rBitte "
               "korrigieren Sie die Eingabe!");
+    EXPECT_EQ(WertebereichMeldung(0, 9999, "Fälligtage"),
+              "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Fälligtage\rMinimalwert: 0\rMaximalwert: "
+              "9999\r\rBitte korrigieren Sie die Eingabe!");
 }
 
 } // namespace
-} // namespace zarfin
+} // namespace zarfin::input

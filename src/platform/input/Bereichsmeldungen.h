@@ -4,11 +4,12 @@
 #include <QDate>
 #include <QString>
 
-namespace zarfin {
+namespace zarfin::input {
 
 // The six-line message of a date input outside its range.
 QString DatumsbereichMeldung(const QDate& min, const QDate& max);
-// The message of a number input outside its limits.
-QString WertebereichMeldung(double min, double max);
+// The message of a number input outside its limits; an input with a caption is
+// named above the limits.
+QString WertebereichMeldung(double min, double max, const QString& caption = {});
 
-} // namespace zarfin
+} // namespace zarfin::input
