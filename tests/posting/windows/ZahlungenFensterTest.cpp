@@ -103,11 +103,16 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     eingeben(2, Zahlungen::Komplett, true);
     EXPECT_EQ(w->Einträge()[2].Zahlung.toString(), "-30");
     // Letters in the amount are refused by the grid, the entry keeps its payment;
-    // the cell opens again with them, and Esc drops them.
+    // left within the grid, the cell is told and opens again with them, and Esc drops them.
+    d->clear();
+    QApplication::setActiveWindow(w.get());
+    w->TDBGrid1[0]->setFocus();
     eingeben(0, Zahlungen::ZahlungSp, "abc");
     EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "60");
     QApplication::processEvents();
     ASSERT_NE(w->TDBGrid1[0]->cellEditor(), nullptr);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].text, "Datentypumwandlungsfehler.");
     QTest::keyClick(w->TDBGrid1[0]->cellEditor(), Qt::Key_Escape);
     d->clear();
 

@@ -846,7 +846,7 @@ void TDBGrid::refusedCellLeft() {
         reopenRefused();
         return;
     }
-    const bool imGrid = fokus == view_ || view_->isAncestorOf(fokus) || fokus == fixedView_ || fixedView_->isAncestorOf(fokus);
+    const bool imGrid = fokus == this || isAncestorOf(fokus);
     if (!refused_.told) tellRefusal(refused_);
     refused_.told = true;
     if (imGrid && !refused_.again) reopenRefused();
