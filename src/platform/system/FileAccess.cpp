@@ -1,5 +1,7 @@
 #include "platform/system/FileAccess.h"
 
+#include "platform/system/Permissions.h"
+
 #include "platform/system/SharedState.h"
 
 #include <QDir>
@@ -30,19 +32,6 @@ std::vector<char> userRecord(uid_t uid, passwd* entry) {
     passwd* found = nullptr;
     if (getpwuid_r(uid, entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
     return buffer;
-}
-
-// The groups of a user, its primary group first; none for a user the user database does not know.
-std::vector<gid_t> groupsOf(uid_t user) {
-    passwd owner{};
-    const std::vector<char> record = userRecord(user, &owner);
-    if (record.empty()) return {};
-    std::vector<gid_t> groups(64);
-    int count = int(groups.size());
-    while (getgrouplist(owner.pw_name, owner.pw_gid, groups.data(), &count) < 0)
-        groups.resize(std::size_t(count));
-    groups.resize(std::size_t(count));
-    return groups;
 }
 
 // Root counts as in every group; a user the user database does not know as outside.
@@ -262,43 +251,9 @@ const FileCalls& plainFileCalls() {
 
 bool trustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
-// As the kernel decides: the owner by its own entry; else a named user's entry; else
-// every entry of a group the user is in, one of them enough; else everybody's. The
-// mask narrows all but the owner's and everybody's.
+// As the kernel decides (Permissions).
 bool mayWrite(uid_t user, const struct stat& file, const QByteArray& path) {
-    if (user == 0) return true;
-    if (user == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
-    acl_t acl = acl_get_file(path.constData(), ACL_TYPE_ACCESS);
-    if (!acl) {
-        // A file system without ACLs: the bits alone.
-        return (file.st_mode & (userInGroup(user, file.st_gid) ? S_IWGRP : S_IWOTH)) != 0;
-    }
-    const std::vector<gid_t> groups = groupsOf(user);
-    const auto inGroup = [&](gid_t group) { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
-    const auto writes = [](acl_entry_t e) {
-        acl_permset_t permissions = nullptr;
-        return acl_get_permset(e, &permissions) == 0 && acl_get_perm(permissions, ACL_WRITE) == 1;
-    };
-    std::optional<bool> named, other;
-    bool grouped = false, groupWrites = false, maskWrites = true;
-    acl_entry_t e = nullptr;
-    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag = ACL_UNDEFINED_TAG;
-        acl_get_tag_type(e, &tag);
-        void* qualifier = tag == ACL_USER || tag == ACL_GROUP ? acl_get_qualifier(e) : nullptr;
-        const id_t id = qualifier ? *static_cast<id_t*>(qualifier) : id_t(-1);
-        acl_free(qualifier);
-        if (tag == ACL_USER && id == user) named = writes(e);
-        else if ((tag == ACL_GROUP_OBJ && inGroup(file.st_gid)) || (tag == ACL_GROUP && inGroup(gid_t(id)))) {
-            grouped = true;
-            groupWrites = groupWrites || writes(e);
-        } else if (tag == ACL_MASK) maskWrites = writes(e);
-        else if (tag == ACL_OTHER) other = writes(e);
-    }
-    acl_free(acl);
-    if (named) return *named && maskWrites;
-    if (grouped) return groupWrites && maskWrites;
-    return other.value_or(false);
+    return Permissions(path, file).userMay(user, ACL_WRITE);
 }
 
 bool groupBeyondOthers(const struct stat& file) {

@@ -24,20 +24,6 @@ std::vector<char> lookUp(Entry* entry, Call call) {
     return buffer;
 }
 
-// All groups of `user`, its primary group first; none for a user the database does not know.
-std::vector<gid_t> groupsOf(uid_t user) {
-    passwd entry{};
-    const std::vector<char> record = lookUp(&entry, [user](passwd* e, char* b, size_t n, passwd** f) {
-        return getpwuid_r(user, e, b, n, f);
-    });
-    if (record.empty()) return {};
-    std::vector<gid_t> groups(64);
-    int count = int(groups.size());
-    while (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) groups.resize(std::size_t(count));
-    groups.resize(std::size_t(count));
-    return groups;
-}
-
 bool allows(acl_entry_t entry, acl_perm_t permission) {
     acl_permset_t set = nullptr;
     return acl_get_permset(entry, &set) == 0 && acl_get_perm(set, permission) == 1;
@@ -66,6 +52,19 @@ bool anyEntry(acl_t acl, Visit visit) {
 }
 
 } // namespace
+
+std::vector<gid_t> groupsOf(uid_t user) {
+    passwd entry{};
+    const std::vector<char> record = lookUp(&entry, [user](passwd* e, char* b, size_t n, passwd** f) {
+        return getpwuid_r(user, e, b, n, f);
+    });
+    if (record.empty()) return {};
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    while (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) groups.resize(std::size_t(count));
+    groups.resize(std::size_t(count));
+    return groups;
+}
 
 std::vector<uid_t> usersOfGroup(gid_t gid) {
     std::vector<uid_t> users;

@@ -15,6 +15,8 @@ namespace zarfin::system {
 
 // The users the user database knows in `group`: its members and those whose primary group it is.
 std::vector<uid_t> usersOfGroup(gid_t group);
+// All groups of `user`, its primary group first; none for a user the database does not know.
+std::vector<gid_t> groupsOf(uid_t user);
 // The login name of `user`, else its number.
 QString userNameOf(uid_t user);
 
