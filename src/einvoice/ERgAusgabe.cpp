@@ -17,6 +17,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/system/StoredOutput.h"
 
 namespace zarfin {
 
@@ -66,6 +67,11 @@ ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::
     ERgErzeugung e;
     e.Profil = profil;
     e.Pfad = DateisystemPfad(ERgDateiname(Ordner, Name, Vorgang, profil, KundenSuchname));
+    // Folder and template come from the company settings, which a colleague may have set.
+    if (const QString grund = system::storedOutputRefused(e.Pfad, {QStringLiteral("xml")}); !grund.isEmpty()) {
+        e.Ergebnis = {ERechnungsergebnis::Art::Fehlgeschlagen, "Die E-Rechnung wird nicht geschrieben: " + grund};
+        return e;
+    }
     e.Fehlend = ERechnungPflichtangabenPrüfen(Vorgang, profil);
     if (!e.Fehlend.isEmpty()) return e;
     if (!Vorschau && !DateiErsetzenErlaubt(e.Pfad)) {

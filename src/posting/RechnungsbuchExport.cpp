@@ -13,6 +13,7 @@
 #include "platform/jet/Workspace.h"
 #include "platform/jet/sql/Quoting.h"
 #include "platform/system/FileName.h"
+#include "platform/system/StoredOutput.h"
 
 #include <QFile>
 
@@ -143,6 +144,11 @@ void RechnungsbuchExportieren(int& Ergebnis)
         if (antwort != dialogs::Answer::No) return;
         EinstellungSchreiben("ExportVerzeichnisBelvan:", "");
         EinstellungSchreiben("ExportDateiBelvan:", "");
+    }
+    // Folder and name are company settings, which a colleague may have set.
+    if (const QString grund = system::storedOutputRefused(DateisystemPfad(ordner + datei), {"mdb"}); !grund.isEmpty()) {
+        dialogs::message("Die Exportdatei " + ordner + datei + " wird nicht geschrieben:\r" + grund, dialogs::Icon::Warning);
+        return;
     }
     const RechnungsbuchExportErgebnis ergebnis = RechnungsbuchInExportdatenbank(ordner + datei);
     if (ergebnis.fehler) {

@@ -12,6 +12,7 @@
 #include "platform/system/Folder.h"
 #include "platform/system/FileLock.h"
 #include "platform/system/SaveFile.h"
+#include "platform/system/StoredOutput.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QFile>
@@ -39,6 +40,7 @@ bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     if (pfad.trimmed().isEmpty()) return false;
     // A "?" for a letter the parcel service's code page lacks would misdirect the parcel.
     if (*grund = AnsiVerlustMeldung(pfad, zeile); !grund->isEmpty()) return false;
+    if (*grund = system::storedOutputRefused(DateisystemPfad(pfad), {"csv", "txt"}); !grund->isEmpty()) return false;
     const system::FileLock sperre(pfad + ".lock", pfad, 5000);
     if (!sperre.unshared().isEmpty()) jet::logError(QStringLiteral("DPDDatei"), std::runtime_error(sperre.unshared().toStdString()));
     if (!sperre.held()) {

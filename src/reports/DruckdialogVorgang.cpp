@@ -103,8 +103,8 @@ void DruckdialogVorgangÜbernehmen(const QString& kontext, const QString& eintra
         if (g.Ziel == 1 && wahl.PDFZusatzausgabe) {
             p.ZusatzPDFDatei = wahl.PDFZusatzDatei;
             p.ZusatzPDF = true;
-            if (!p.ZusatzPDFDatei.isEmpty() &&
-                !p.ZusatzPDFDatei.contains(QLatin1String(".PDF"), Qt::CaseInsensitive))
+            // The name must end so: a ".PDF" of a folder on its way is none.
+            if (!p.ZusatzPDFDatei.isEmpty() && !p.ZusatzPDFDatei.endsWith(QLatin1String(".PDF"), Qt::CaseInsensitive))
                 p.ZusatzPDFDatei += QLatin1String(".PDF");
         }
     } else {

@@ -14,6 +14,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/report/Engine.h"
+#include "platform/system/StoredOutput.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ERechnungAnschluss.h"
 #include "reports/PdfOptionen.h"
@@ -43,6 +44,13 @@ QString dateiwertBereinigen(const QString& wert) {
     w.replace('\\', '_').replace('/', '_');
     while (w.contains("..")) w.replace("..", "_");
     return w;
+}
+
+// The extensions of a file of the export format; none where the format names none.
+QStringList exportEndungen(const QString& format) {
+    if (format == QLatin1String("ZUGFeRD")) return {QStringLiteral("pdf")};
+    if (format == QLatin1String("XLS")) return {QStringLiteral("xls"), QStringLiteral("xlsx")};
+    return format.isEmpty() ? QStringList() : QStringList{format.toLower()};
 }
 
 // Windows paths of the settings, for the engine on this system.
@@ -141,6 +149,17 @@ bool ExportDateinameSetzen(long job, const jet::Recordset& Vorgang) {
     setzen(job, "Export.File", mitSchrägstrichen(name));
     p.ExportPfad = p.ExportOrdner + name;
     return true;
+}
+
+bool ExportdateiErlaubt() {
+    const TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (p.ExportDateiname.isEmpty()) return true;
+    const QString ziel = QDir::cleanPath(mitSchrägstrichen(p.ExportOrdner + p.ExportDateiname));
+    const QString grund = system::storedOutputRefused(ziel, exportEndungen(p.ExportFormat));
+    if (grund.isEmpty()) return true;
+    dialogs::message("Die Exportdatei " + ziel + " wird nicht geschrieben:\r" + grund + "\rDie Ausgabe wird abgebrochen.",
+                     dialogs::Icon::Warning);
+    return false;
 }
 
 void SerienMailEmpfängerSetzen(long job, const jet::Recordset& Daten, bool NurAuswahl, const QList<QByteArray>& Auswahl) {

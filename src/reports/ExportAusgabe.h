@@ -37,6 +37,11 @@ bool ERechnungXmlVerfügbar();
 // Step one of a file export (destination 8), from DruckAusgabeParameter.
 void ExportEinrichten(long job);
 
+// Whether the export file DruckAusgabeParameter names may be written: folder and
+// name may come from stored choices that a colleague set, so the name it leads to
+// must be of the format's kind and no hidden name. Else the user is told why.
+bool ExportdateiErlaubt();
+
 // The export file name of the transaction the working copy stands on. Every
 // value put in loses "\", "/" and ".." so that it cannot leave the export
 // folder; a name that still does shows a message and returns false.

@@ -519,6 +519,11 @@ bool Ausgabe::exportDateiname() {
 
 // "Nein" to replacing an existing file ends the output before anything is written.
 bool Ausgabe::zielErsetzen() {
+    if (!ExportdateiErlaubt()) {
+        fehler_ = true;
+        LlPrintAbort(job);
+        return false;
+    }
     const QString ziel = zieldatei();
     if (ziel.isEmpty() || ersetzenBestätigt_.contains(ziel)) return true;
     if (DateiErsetzenErlaubt(ziel)) {

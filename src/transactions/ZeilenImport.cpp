@@ -9,6 +9,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/tablefile/TableFile.h"
+#include "platform/system/StoredOutput.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -342,6 +343,9 @@ Ergebnis ZeilenExportSpeichern(const QString& Pfad, const QString& Text) {
     // An article number that would come back with "?" for its letters is no export.
     if (const QString verlust = AnsiVerlustMeldung(Pfad, Text); !verlust.isEmpty())
         return Ergebnis::fehlgeschlagen(verlust);
+    // The stored name is a company setting, which a colleague may have set.
+    if (const QString grund = system::storedOutputRefused(DateisystemPfad(Pfad), {"csv"}); !grund.isEmpty())
+        return Ergebnis::fehlgeschlagen(QStringLiteral("Die Exportdatei wird nicht geschrieben."), grund);
     if (!DateiErsetzenErlaubt(Pfad)) return Ergebnis::abgebrochen();
     if (DateiSchreiben(DateisystemPfad(Pfad), Text)) return Ergebnis::erledigt();
     return Ergebnis::fehlgeschlagen(QStringLiteral("Die Exportdatei konnte nicht gespeichert werden."), Pfad);

@@ -6,7 +6,9 @@ and as the exported PDF from the print dialog, each time to a local SMTP server:
 the user is told which file stays behind and why, the mail carries the readable
 data sheet and the PDF the export wrote, and never the private file. With an ACL
 entry that lets the colleague write the program folder, the web update refuses to
-start the updater and names him.
+start the updater and names him. The colleague's script named as the e-invoice
+viewer in the company settings never starts, and a print file he stores as the
+user's ~/.bash_profile is never written.
 
     /usr/bin/python3 Kollege.py BUILD/src/app
 """
@@ -23,7 +25,8 @@ import socket
 import subprocess
 import time
 
-from tag import (druckdialog, eingabe, einrichten, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung, pdf_text,
+from tag import (druckdialog, eingabe, einrichten, einstellungen, gui, hinweisbox, ini_eintragen, keine_meldung, knopf, lauf, meldung,
+                 pdf_text,
                  prüfen, rechnung_anlegen, schritt, WARTEN, wert, übersprungen)
 
 KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
@@ -39,6 +42,17 @@ db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casef
 db.execute("PRAGMA journal_mode = MEMORY")
 with db:
     db.execute("UPDATE Artikel SET Variofeld1 = ? WHERE Nummer = ?", (sys.argv[2], sys.argv[3]))
+"""
+
+# The colleague's own access to a company setting, as any SQLite tool gives it.
+EINSTELLUNG_SETZEN = r"""
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=20)
+db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+db.execute("PRAGMA journal_mode = MEMORY")
+with db:
+    db.execute("DELETE FROM Einstellungen WHERE Einstellung = ?", (sys.argv[2],))
+    db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (sys.argv[2], sys.argv[3]))
 """
 
 
@@ -239,6 +253,85 @@ def update_bei_fremdem_schreibrecht(a, arbeit, kollege):
         subprocess.run(["setfacl", "-b", a], capture_output=True, timeout=30)
 
 
+def als_kollege(kollege, skript, *argumente):
+    r = subprocess.run(["/usr/bin/python3", "-c", skript, *argumente], user=kollege.pw_uid, group=kollege.pw_gid,
+                       extra_groups=[grp.getgrnam(TEAM).gr_gid], capture_output=True, text=True, timeout=60)
+    prüfen(r.returncode == 0, "der Kollege kann die Firmendatei nicht ändern: %s" % r.stderr[-500:])
+
+
+def geteilter_ordner(arbeit, kollege):
+    """The folder the team shares (root:team 0770) with a script of the colleague's that
+    leaves a mark behind when it runs; the script and the mark."""
+    geteilt = os.path.join(arbeit, "Geteilt")
+    os.makedirs(geteilt, exist_ok=True)
+    os.chown(geteilt, 0, grp.getgrnam(TEAM).gr_gid)
+    os.chmod(geteilt, 0o770)
+    skript, marke = os.path.join(geteilt, "viewer.sh"), os.path.join(geteilt, "gestartet")
+    with open(skript, "w") as datei:
+        datei.write("#!/bin/sh\ntouch '%s'\n" % marke)
+    os.chown(skript, kollege.pw_uid, kollege.pw_gid)
+    os.chmod(skript, 0o755)
+    return geteilt, skript, marke
+
+
+def viewer_des_kollegen(v, a, arbeit, kollege):
+    """The colleague names his script as the e-invoice viewer in the company settings:
+    "Vorschau aufrufen" starts nothing of his and names the program and why."""
+    schritt("Die Vorschau der E-Rechnung startet nicht das Programm, das der Kollege als Viewer einträgt")
+    _, skript, marke = geteilter_ordner(arbeit, kollege)
+    als_kollege(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ExternerViewerERechnungProg", skript)
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
+    gui.settle()
+    gui.click(knopf(erg, "Vorschau aufrufen"))
+    box = hinweisbox()
+    prüfen(box["text"].startswith("Das Programm „%s“ (als externer Viewer für E-Rechnungen) wird nicht gestartet."
+                                  % skript) and "dürfen andere Benutzer" in box["text"],
+           "die Vorschau nennt das Programm des Kollegen nicht: %r" % box)
+    gui.dismiss()
+    time.sleep(1)
+    prüfen(not os.path.exists(marke), "das Programm des Kollegen lief")
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+
+
+def heimordner():
+    """The home folder the running program has."""
+    with open("/proc/%d/environ" % gui._s["app_pid"], "rb") as umgebung:
+        werte = dict(z.split(b"=", 1) for z in umgebung.read().split(b"\0") if b"=" in z)
+    return werte[b"HOME"].decode()
+
+
+def druckwahl_des_kollegen(v, a, arbeit, kollege):
+    """The colleague stores the invoice print dialog's file as a path through a folder whose
+    name holds ".PDF" to the user's ~/.bash_profile: "OK" with the stored choices writes
+    nothing into the home and says why."""
+    schritt("Die gespeicherte Druckwahl des Kollegen schreibt keine Datei in den Heimordner des Benutzers")
+    geteilt, _, _ = geteilter_ordner(arbeit, kollege)
+    home = heimordner()
+    os.makedirs(os.path.join(geteilt, "{.PDF"), exist_ok=True)
+    hinaus = os.path.relpath(home, os.path.join(geteilt, "{.PDF"))
+    ziel = os.path.join(geteilt, "{.PDF", hinaus, ".bash_profile")
+    als_kollege(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "VorgabeRPTEinstellungenRVGDruck",
+                "3,1,%s,,0,,PDF,0" % ziel)
+    vorher = sorted(os.listdir(home))
+    gui.click(knopf(v, "Drucken"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
+    offen = gui.text(gui.find("text", "Datei", root=d, showing=True))
+    prüfen(offen == ziel, "der Druckdialog bietet %r statt der gespeicherten Wahl %r an" % (offen, ziel))
+    gui.click(gui.find("push button", "OK", root=d))
+    box = meldung()
+    prüfen(box["text"].startswith("Die Exportdatei %s wird nicht geschrieben:" % os.path.join(home, ".bash_profile"))
+           and "versteckter Dateiname" in box["text"], "der Druck nennt die verweigerte Datei nicht: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(sorted(os.listdir(home)) == vorher and not os.path.exists(os.path.join(home, ".bash_profile")),
+           "im Heimordner erscheint eine Datei: %r" % sorted(set(os.listdir(home)) - set(vorher)))
+
+
 def update_quelle(arbeit):
     """A file:// update source with a version above the program's: the version text beside the
     download it names and its checksum."""
@@ -268,6 +361,8 @@ def kollegendaten(quelle, arbeit):
                                             "EMailFunktionWindows": "0", "EMailmitDialog": "0",
                                             "EMailDateianhangArtikeldaten": "1"})
             ini_eintragen(ordner, "WebUpdate", {"Adresse": update_quelle(arbeit)})
+            # The seller's country, which the e-invoice's preview needs.
+            einstellungen(ordner, {"ZUGFeRDVariableLand": "DE"})
 
         a = einrichten(quelle, arbeit, vorbereiten)
 
@@ -298,6 +393,8 @@ def kollegendaten(quelle, arbeit):
 
         artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt)
         export_per_mail(v, a, arbeit, postfach, privat)
+        viewer_des_kollegen(v, a, arbeit, b)
+        druckwahl_des_kollegen(v, a, arbeit, b)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
         gui.close_window(v)
         update_bei_fremdem_schreibrecht(a, arbeit, b)

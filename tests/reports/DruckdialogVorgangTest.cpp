@@ -59,14 +59,20 @@ TEST_F(VorgangDruckdialog, BestätigteWahlWirdZuDruckeinstellungen) {
         EXPECT_TRUE(p.Vorgangsmodus && p.SortierungFest) << f.fall;
     }
 
-    // The additional PDF of a printer output gets its extension.
+    // The additional PDF of a printer output gets its extension; a ".PDF" of a folder is none.
     DruckdialogVorgangWahl drucker = wahl(1);
     drucker.PDFZusatzausgabe = true;
-    drucker.PDFZusatzDatei = "Ablage\\Kopie";
-    DruckdialogVorgangVorbereiten("VGDruckR");
-    DruckdialogVorgangÜbernehmen("VGDruckR", "VGFORM1.LST : Rechnung", 1, drucker);
-    EXPECT_TRUE(p.ZusatzPDF);
-    EXPECT_EQ(p.ZusatzPDFDatei, "Ablage\\Kopie.PDF");
+    const std::pair<QString, QString> namen[] = {{"Ablage\\Kopie", "Ablage\\Kopie.PDF"},
+                                                 {"Ablage\\Kopie.pdf", "Ablage\\Kopie.pdf"},
+                                                 {"Ablage.PDF\\Kopie", "Ablage.PDF\\Kopie.PDF"},
+                                                 {"{.PDF/../.bash_profile", "{.PDF/../.bash_profile.PDF"}};
+    for (const auto& [gespeichert, datei] : namen) {
+        drucker.PDFZusatzDatei = gespeichert;
+        DruckdialogVorgangVorbereiten("VGDruckR");
+        DruckdialogVorgangÜbernehmen("VGDruckR", "VGFORM1.LST : Rechnung", 1, drucker);
+        EXPECT_TRUE(p.ZusatzPDF);
+        EXPECT_EQ(p.ZusatzPDFDatei, datei);
+    }
 }
 
 TEST_F(VorgangDruckdialog, WasGespeichertWirdUndWasNicht) {

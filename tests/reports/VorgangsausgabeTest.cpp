@@ -1,14 +1,17 @@
 #include "ReportFirma.h"
 
+#include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "reports/DPDDatei.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "reports/DruckdialogVorgang.h"
 #include "reports/Vorgangsausgabe.h"
 #include "shell/Programmstart.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace zarfin::test {
@@ -69,6 +72,40 @@ TEST_F(Vorgangsausgaben, EinzeldruckZusatzformulareZusatzPdfUndPaketdienst) {
     p.AusgabeZiel = 2;
     DruckFolgeausgaben(druck, p.ReportDatei);
     EXPECT_EQ(ui->druckaufträge, 3);
+    vorgang.Close();
+}
+
+// b stored the invoice print dialog's additional PDF as a hidden name in a's home,
+// through a folder whose name holds ".PDF": printing with the stored choices writes
+// nothing there and asks nothing about the existing file, but tells why; the
+// printer output itself goes out.
+TEST_F(Vorgangsausgaben, GespeicherteZusatzPdfSchreibtKeinenVerstecktenNamen) {
+    kundenAnlegen();
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr) VALUES (1, 'R', '10001', 'R-1')",
+                           jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+    Vorgangsdruck druck{vorgang, {QByteArray(), vorgang.Bookmark()}, {nullptr, "Vorgänge", {}}, true, 1};
+    ASSERT_TRUE(QDir(dir.path()).mkpath("geteilt/{.PDF") && QDir(dir.path()).mkpath("home"));
+    const QString home = dir.file("home");
+    dir.write("home/.bashrc", "export PATH\n");
+    for (const QString& name : {QStringLiteral(".bash_profile"), QStringLiteral(".bashrc")}) {
+        EinstellungSchreiben("VorgabeRPTPDFZusatzausgabeEinstellungenVGDruckR",
+                             "1," + dir.file("geteilt/{.PDF/../../home/") + name, true);
+        DruckdialogVorgangWahl wahl = DruckdialogVorgangWahlLesen("VGDruckR", "Rechnung_R-1");
+        wahl.Grund.Ziel = 1;
+        DruckdialogVorgangVorbereiten("VGDruckR");
+        DruckdialogVorgangÜbernehmen("VGDruckR", "VGFORM1.LST : Rechnung", 1, wahl);
+        dialoge->clear();
+        EXPECT_EQ(VorgangHauptausgabe(druck, "R"), Ausgabeergebnis::Erledigt);
+        DruckFolgeausgaben(druck, ReportOrdner + "VGFORM1.LST");
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".bashrc"});
+        EXPECT_EQ(dir.read("home/.bashrc"), "export PATH\n");
+        ASSERT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
+        EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die Exportdatei " + home + "/" + name + ".PDF wird nicht geschrieben:\r") &&
+                    dialoge->shown()[0].text.endsWith("Die Ausgabe wird abgebrochen."))
+            << dialoge->shown()[0].text.toStdString();
+    }
+    EXPECT_EQ(ui->druckaufträge, 2);
     vorgang.Close();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/DateiHilfen.h"
+#include "core/FremdesProgramm.h"
 #include "core/Nachschlagen.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
@@ -178,18 +179,23 @@ void ERg::vorschau() {
         nichtErzeugtMelden(erzeugung, grund);
         return;
     }
+    VorschauDateien << pfad;
     const QString viewer = msktext(4).trimmed();
     if (viewer.isEmpty()) {
+        // The file lies in the company folder, where a colleague may have replaced it.
+        if (!FremdesDokumentFreigeben(pfad)) return;
         const int ergebnis = öffnen_(pfad);
         if (ergebnis <= 32)
             dialogs::message("Für die Datei gibt es kein zugeordnetes Programm:\r\r" + pfad, dialogs::Icon::Warning);
-    } else {
-        const QStringList argumente = Check3->isChecked() ? QStringList{pfad} : QStringList{};
-        if (!starten_(DateisystemPfad(viewer), argumente, ProgrammOrdner))
-            dialogs::message("Das Programm zur Anzeige der E-Rechnung konnte nicht gestartet werden:\r\r" + viewer,
-                             dialogs::Icon::Warning);
+        return;
     }
-    VorschauDateien << pfad;
+    const QString programm =
+        FremdesProgrammFreigeben(DateisystemPfad(viewer), "als externer Viewer für E-Rechnungen");
+    if (programm.isEmpty()) return;
+    const QStringList argumente = Check3->isChecked() ? QStringList{pfad} : QStringList{};
+    if (!starten_(programm, argumente, ProgrammOrdner))
+        dialogs::message("Das Programm zur Anzeige der E-Rechnung konnte nicht gestartet werden:\r\r" + viewer,
+                         dialogs::Icon::Warning);
 }
 
 void ERg::prüfungDrucken() {

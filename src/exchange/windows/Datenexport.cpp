@@ -14,6 +14,7 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/system/StoredOutput.h"
 #include "shell/windows/HilfeAufrufen.h"
 
 #include <QApplication>
@@ -200,6 +201,13 @@ void Datenexport::ok() {
         dialogs::message("Die Datei " + ziel + " wäre keine " + (*format == JetExportFormat::Excel ? "Excel" : "HTML") +
                              "-Datei: diese Liste wird nur als Text exportiert.\r\rBitte einen Namen mit der Endung .txt oder .csv wählen.",
                          dialogs::Icon::Warning);
+        Text1->setFocus();
+        return;
+    }
+    // The name offered is a company setting, which a colleague may have set; the text
+    // page takes any extension, so only a hidden name and another user's link are refused.
+    if (const QString grund = system::storedOutputRefused(DateisystemPfad(ziel), {}); !grund.isEmpty()) {
+        dialogs::message("Die Datei " + ziel + " wird nicht geschrieben:\r" + grund, dialogs::Icon::Warning);
         Text1->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 // file and address keys of the variable fields, preset-text combos kept within
 // their field, and the picture panels' menus.
 #include "core/DateiHilfen.h"
+#include "core/FremdesProgramm.h"
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "core/windows/Eingabefelder.h"
@@ -220,7 +221,7 @@ bool MaskeAllgemein::Variofeldtaste(QWidget* w, const QKeyEvent* taste) {
     } else if (taste->modifiers() & Qt::ShiftModifier) {
         if (text.contains("www.", Qt::CaseInsensitive)) {
             if (const std::optional<QUrl> url = WebadresseUrl(text)) QDesktopServices::openUrl(*url);
-        } else if (DateiVorhanden(text)) {
+        } else if (DateiVorhanden(text) && FremdesDokumentFreigeben(DateisystemPfad(text))) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(DateisystemPfad(text)));
         }
     } else {

@@ -3,6 +3,7 @@
 // menu "Tabellen-Funktionen" that add, move and delete rows.
 #include "database/Feldbeschriftungen.h"
 #include "core/DateiHilfen.h"
+#include "core/FremdesProgramm.h"
 #include "core/Einstellungen.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/DatenbankDienste.h"
@@ -224,7 +225,7 @@ void Vorgangsmaske::VarioDatei(qint64 zeile, bool wählen) {
     if (!VarioDaten.Value(zeile, VarioFeld).toString().contains("Variofeld", Qt::CaseInsensitive)) return;
     const QString pfad = VarioDaten.Value(zeile, VarioWert).toString();
     if (!wählen) {
-        if (DateiVorhanden(pfad)) system::openDocument('"' + pfad + '"');
+        if (DateiVorhanden(pfad) && FremdesDokumentFreigeben(DateisystemPfad(pfad))) system::openDocument('"' + pfad + '"');
         return;
     }
     const QString start = pfad.isEmpty() ? OrdnerVonPfad(DatenbankPfad) : pfad;

@@ -17,7 +17,9 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Konfigurationsordner.h"
 #include "support/SmtpEmpfang.h"
+#include "support/Unixbenutzer.h"
 #include "ui/windows/GridDrucken.h"
 
 #include <QCheckBox>
@@ -34,6 +36,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <optional>
 
 namespace zarfin::test {
 namespace {
@@ -365,13 +369,21 @@ TEST_F(ERgFenster, AusgabeOhnePflichtangabenNenntSie) {
 TEST_F(ERgFenster, VorschauImViewerUndAufräumen) {
     const Musterrechnung& fall = rechnung();
     Mustereinstellungen einstellungen(fall);
+    Konfigurationsordner konfiguration(dir.file("konfig"));
+    // An installed viewer: a folder that nobody but this user may write in.
+    QTemporaryDir programme(QDir::tempPath() + "/zarfin-viewer-XXXXXX");
+    const QString viewer = programme.filePath("xmlviewer");
+    ASSERT_TRUE(QFile(viewer).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     ERg& w = öffnen(fall.Nummer);
     zeile(3)->setText("Ansicht");
-    zeile(4)->setText("/usr/bin/xmlviewer");
+    zeile(4)->setText(viewer);
+    d->answer(dialogs::Answer::Yes);
     w.Command1_Click(6);
+    EXPECT_TRUE(d->showed("Soll Zarfin es auf diesem Arbeitsplatz")) << d->texts().join('|').toStdString();
     const QString vorschau = OrdnerVonPfad(DatenbankPfad) + "Vorschau_Ansicht.xml";
     ASSERT_EQ(gestartet.size(), 1);
-    EXPECT_EQ(gestartet[0], (QStringList{"/usr/bin/xmlviewer", ProgrammOrdner, vorschau}));
+    EXPECT_EQ(gestartet[0], (QStringList{viewer, ProgrammOrdner, vorschau}));
     EXPECT_TRUE(QFile::exists(vorschau));
     w.Check3->setChecked(false);
     zeile(3)->setText("Zweite");
@@ -392,6 +404,57 @@ TEST_F(ERgFenster, VorschauImViewerUndAufräumen) {
     zweites.Command1_Click(6);
     zweites.close();
     EXPECT_TRUE(QFile::exists(OrdnerVonPfad(DatenbankPfad) + "Vorschau_Bleibt.xml"));
+}
+
+// b names his script in the shared folder as the viewer in the company settings: a is
+// told which program and why, nothing of b's starts; the preview file stays listed
+// for removal.
+TEST_F(ERgFenster, DerViewerDesKollegenStartetNicht) {
+    std::optional<Benutzerkreis> benutzer;
+    std::optional<GeteilterOrdner> ordner;
+    UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    const QString skript = ordner->datei("viewer.sh");
+    {
+        QFile datei(skript);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(("#!/bin/sh\ntouch '" + ordner->datei("gestartet") + "'\n").toUtf8());
+    }
+    Zuweisen(skript, benutzer->b.uid, benutzer->team, 0755);
+    EinstellungSchreiben("ExternerViewerERechnungProg", skript);
+    ERg& w = öffnen(fall.Nummer);
+    ASSERT_EQ(zeile(4)->text(), skript);
+    w.Command1_Click(6);
+    EXPECT_TRUE(gestartet.isEmpty());
+    EXPECT_TRUE(geöffnet.isEmpty());
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Das Programm „" + skript +
+                                              "“ (als externer Viewer für E-Rechnungen) wird nicht gestartet.") &&
+                d->shown()[0].text.contains("dürfen andere Benutzer Namen anlegen und ersetzen"))
+        << d->shown()[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(ordner->datei("gestartet")));
+    w.Command1_Click(0);
+    EXPECT_TRUE(QDir(OrdnerVonPfad(DatenbankPfad)).entryList({"Vorschau_*"}).isEmpty());
+}
+
+// The stored folder and name lead out of the folder to a hidden name: nothing is written
+// there, and the user is told; a name of the kind in that folder is written.
+TEST_F(ERgFenster, GespeicherterNameMussEineXmlDateiSein) {
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ablage/x.xml") && QDir(dir.path()).mkpath("home"));
+    EinstellungSchreiben("ERgSpeicherort", dir.file("ablage/x.xml/"));
+    EinstellungSchreiben("ERgDateiname", "..\\..\\home\\.profile");
+    ERg& w = öffnen(fall.Nummer);
+    w.Command1_Click(1);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Fehler beim Erzeugen der Datei\r\rDie E-Rechnung wird nicht geschrieben: "
+                                  "„.profile.xml“ ist ein versteckter Dateiname, wie ihn Einstellungsdateien tragen.");
+    EXPECT_TRUE(QDir(dir.file("home")).isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    ErwarteteFehlerprotokollEinträge(1);
 }
 
 TEST_F(ERgFenster, MailÜberDieReportFunktionen) {

@@ -63,6 +63,23 @@ TEST_F(Exportdialog, WritesIntoTheDatabaseFolderAndRemembersTheNamePerContext) {
     EXPECT_FALSE(QFile::exists(dir.file("Export.txt")));
 }
 
+// A colleague stored a hidden name in a's home as the export file: "OK" writes nothing
+// there, says why and keeps the dialog for another name.
+TEST_F(Exportdialog, AStoredHiddenNameIsNotWritten) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("home"));
+    EinstellungSchreiben("ExportUmsatzstatistik", dir.file("ablage.txt/../home/.profile"));
+    jet::Recordset kunden = HauptDatenbank.OpenRecordset("SELECT OPKontoNr, Suchname FROM Kunden", jet::dbOpenSnapshot);
+    Datenexport dialog;
+    dialog.SpeicherKontext("Umsatzstatistik");
+    dialog.rsdaten("SELECT OPKontoNr, Suchname FROM Kunden", kunden.Clone());
+    dialog.show();
+    dialog.Commask[1]->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.contains("„.profile“ ist ein versteckter Dateiname")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(dir.file("home")).isEmpty());
+}
+
 // The page "Jet-Formate": the dialog's own rule, then the caller's setting,
 // which cannot offer it for a grid or a statement without FROM.
 TEST_F(Exportdialog, JetPageByStatementGridAndCaller) {

@@ -1,0 +1,119 @@
+#include "core/FremdesProgramm.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/system/FileAccess.h"
+#include "platform/system/Machine.h"
+#include "platform/system/OwnFolder.h"
+#include "platform/system/Permissions.h"
+#include "platform/system/SaveFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarfin {
+
+namespace {
+
+// Generous for a list of confirmed programs; a larger file is none of ours.
+constexpr qint64 kFreigabenGrenze = 1 << 20;
+
+// One confirmation: this workstation, the program's owner and its path.
+QByteArray freigabeZeile(const QString& pfad, uid_t eigentümer) {
+    return (system::computerName() + u'\t' + QString::number(eigentümer) + u'\t' + pfad).toUtf8();
+}
+
+QList<QByteArray> freigaben() {
+    QByteArray text;
+    QString grund;
+    if (!system::readWhole(ProgrammfreigabenDatei(), kFreigabenGrenze, &text, &grund)) return {};
+    return text.split('\n');
+}
+
+bool freigabeMerken(const QByteArray& zeile, QString* grund) {
+    const QString datei = ProgrammfreigabenDatei();
+    if (!QDir().mkpath(QFileInfo(datei).path())) {
+        *grund = "Der Ordner " + QFileInfo(datei).path() + " kann nicht angelegt werden.";
+        return false;
+    }
+    QList<QByteArray> zeilen = freigaben();
+    zeilen.removeAll(QByteArray());
+    zeilen << zeile;
+    return system::saveWhole(datei, zeilen.join('\n') + '\n', grund);
+}
+
+} // namespace
+
+QString ProgrammfreigabenDatei() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Zarfin/Programmfreigaben";
+}
+
+QString FremdesProgrammFreigeben(const QString& programm, const QString& herkunft) {
+    const QString name = programm.trimmed();
+    // A bare name is judged and started as the search path finds it now.
+    const QString gesucht = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
+    const QString titel = dialogs::programTitle();
+    const auto melden = [&](const QString& grund) {
+        dialogs::message("Das Programm „" + name + "“ (" + herkunft + ") wird nicht gestartet.\r\r" + grund,
+                         dialogs::Icon::Warning, titel);
+        return QString();
+    };
+    if (name.isEmpty() || gesucht.isEmpty()) return melden("Es ist nicht vorhanden.");
+    if (const QString fremd = system::changeableByOthers(gesucht); !fremd.isEmpty())
+        return melden(fremd + "\r\rZarfin startet aus den Firmendaten kein Programm, das ein anderer Benutzer "
+                              "ändern kann: Das Programm und die Ordner darüber dürfen nur ihrem Eigentümer "
+                              "und root beschreibbar sein.");
+    QString verweigert;
+    const QString pfad = system::trustedTarget(gesucht, &verweigert);
+    struct stat info {};
+    if (pfad.isEmpty()) return melden(verweigert);
+    if (::stat(QFile::encodeName(pfad).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::access(QFile::encodeName(pfad).constData(), X_OK) != 0)
+        return melden(pfad + " ist kein ausführbares Programm.");
+    const QByteArray zeile = freigabeZeile(pfad, info.st_uid);
+    if (freigaben().contains(zeile)) return pfad;
+    const QString frage = "In den Firmendaten ist " + herkunft + " dieses Programm eingetragen:\r\r" + pfad +
+                          "\rEigentümer: „" + system::userNameOf(info.st_uid) + "“\r\rSoll Zarfin es auf diesem "
+                          "Arbeitsplatz als Benutzer „" + system::userNameOf(::geteuid()) +
+                          "“ starten?\r\rDie Antwort gilt, bis ein anderes Programm eingetragen wird.";
+    if (dialogs::current().messageBox(frage, titel, dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                                      dialogs::Answer::No) != dialogs::Answer::Yes)
+        return {};
+    QString grund;
+    if (!freigabeMerken(zeile, &grund))
+        dialogs::message("Ihre Antwort kann nicht gespeichert werden; Zarfin fragt beim nächsten Mal wieder.\r\r" +
+                             grund,
+                         dialogs::Icon::Warning, titel);
+    return pfad;
+}
+
+bool FremdesDokumentFreigeben(const QString& pfad) {
+    const auto melden = [&](const QString& grund) {
+        dialogs::message("Die Datei „" + pfad + "“ wird nicht geöffnet.\r\r" + grund, dialogs::Icon::Warning, dialogs::programTitle());
+        return false;
+    };
+    QString verweigert;
+    const QString ziel = system::trustedTarget(pfad, &verweigert);
+    if (ziel.isEmpty()) return melden(verweigert);
+    struct stat info {};
+    if (::stat(QFile::encodeName(ziel).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return melden(ziel + " ist " + system::describeName(ziel));
+    // What the desktop would run rather than show: a file with an execute bit, and the
+    // types its launchers start whatever their bits.
+    static const char* const programmArten[] = {"application/x-executable", "application/x-sharedlib",
+                                                "application/x-shellscript", "application/x-desktop",
+                                                "application/x-ms-dos-executable", "application/java-archive"};
+    const QMimeType art = QMimeDatabase().mimeTypeForFile(ziel);
+    if (info.st_mode & 0111) return melden(ziel + " ist ausführbar: Zarfin übergibt aus den Firmendaten kein Programm als Dokument.");
+    for (const char* programmArt : programmArten)
+        if (art.inherits(QString::fromLatin1(programmArt)))
+            return melden(ziel + " ist ein Programm (" + art.comment() +
+                          "): Zarfin übergibt aus den Firmendaten kein Programm als Dokument.");
+    return true;
+}
+
+} // namespace zarfin

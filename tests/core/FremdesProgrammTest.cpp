@@ -1,0 +1,204 @@
+// Programs and documents that shared data names: a program starts only once this
+// user confirmed that very program on this workstation (kept in his own
+// configuration folder, asked anew for another one) and never where another user
+// may change it or a folder above it; a document that would run is refused.
+#include "core/FremdesProgramm.h"
+#include "platform/system/Machine.h"
+#include "platform/system/Permissions.h"
+#include "support/Konfigurationsordner.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "support/Unixbenutzer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarfin::test {
+namespace {
+
+const QString kHerkunft = QStringLiteral("als externer Viewer für E-Rechnungen");
+
+// A script that leaves `marke` behind when it runs.
+void skriptSchreiben(const QString& pfad, const QString& marke, mode_t rechte = 0755) {
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(("#!/bin/sh\ntouch '" + marke + "'\n").toUtf8());
+    datei.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), rechte), 0);
+}
+
+// A folder under /tmp that nobody but this user may write in: what an installed program has.
+struct Programmordner {
+    QTemporaryDir ordner{QDir::tempPath() + "/zarfin-programm-XXXXXX"};
+    Programmordner() { ::chmod(QFile::encodeName(ordner.path()).constData(), 0755); }
+    QString datei(const QString& name) const { return ordner.filePath(name); }
+};
+
+TEST(FremdesProgramm, NurNachBestätigungDiesesProgrammsAufDiesemArbeitsplatz) {
+    TempDir dir;
+    Konfigurationsordner konfiguration(dir.file("konfig"));
+    ScriptedDialogsScope d;
+    Programmordner programme;
+    skriptSchreiben(programme.datei("viewer"), dir.file("gestartet"));
+    skriptSchreiben(programme.datei("anderer"), dir.file("gestartet"));
+
+    d->answer(dialogs::Answer::No);
+    EXPECT_EQ(FremdesProgrammFreigeben(programme.datei("viewer"), kHerkunft), QString());
+    ASSERT_EQ(d->shown().size(), 1u);
+    const ShownDialog frage = d->shown()[0];
+    EXPECT_EQ(frage.kind, "question");
+    EXPECT_EQ(frage.defaultAnswer, dialogs::Answer::No);
+    for (const QString& teil : {kHerkunft, programme.datei("viewer"), "Eigentümer: „" + system::userNameOf(::geteuid()) + "“",
+                                QStringLiteral("auf diesem Arbeitsplatz")})
+        EXPECT_TRUE(frage.text.contains(teil)) << teil.toStdString() << " | " << frage.text.toStdString();
+    EXPECT_FALSE(QFile::exists(ProgrammfreigabenDatei())) << "a No is not kept";
+
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    EXPECT_EQ(FremdesProgrammFreigeben(programme.datei("viewer"), kHerkunft), programme.datei("viewer"));
+    EXPECT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(ProgrammfreigabenDatei().startsWith(dir.file("konfig") + "/"));
+    QFile gemerkt(ProgrammfreigabenDatei());
+    ASSERT_TRUE(gemerkt.open(QIODevice::ReadOnly));
+    const QString inhalt = QString::fromUtf8(gemerkt.readAll());
+    EXPECT_TRUE(inhalt.contains(system::computerName()) && inhalt.contains(programme.datei("viewer")))
+        << inhalt.toStdString();
+
+    // Confirmed: no question; another program in the setting is asked about anew.
+    d->clear();
+    EXPECT_EQ(FremdesProgrammFreigeben(" " + programme.datei("viewer") + " ", kHerkunft), programme.datei("viewer"));
+    EXPECT_TRUE(d->shown().empty());
+    d->answer(dialogs::Answer::No);
+    EXPECT_EQ(FremdesProgrammFreigeben(programme.datei("anderer"), kHerkunft), QString());
+    EXPECT_EQ(d->shown().size(), 1u);
+
+    // Once others may write in its folder, the confirmed program starts no more.
+    d->clear();
+    ASSERT_EQ(::chmod(QFile::encodeName(programme.ordner.path()).constData(), 0777), 0);
+    EXPECT_EQ(FremdesProgrammFreigeben(programme.datei("viewer"), kHerkunft), QString());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_EQ(d->shown()[0].kind, "message");
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Das Programm „" + programme.datei("viewer") + "“ (" + kHerkunft +
+                                              ") wird nicht gestartet.\r\rIm Ordner " + programme.ordner.path()))
+        << d->shown()[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("gestartet")));
+}
+
+TEST(FremdesProgramm, WasNichtStartenKannWirdGenannt) {
+    TempDir dir;
+    Konfigurationsordner konfiguration(dir.file("konfig"));
+    ScriptedDialogsScope d;
+    Programmordner programme;
+    skriptSchreiben(programme.datei("ohne-x"), dir.file("gestartet"), 0644);
+    const struct {
+        QString programm;
+        const char* grund;
+    } fälle[] = {{programme.datei("fehlt"), "ist nicht vorhanden"},
+                 {"zarfin-gibt-es-nicht", "Es ist nicht vorhanden."},
+                 {programme.datei("ohne-x"), "ist kein ausführbares Programm."},
+                 {"", "Es ist nicht vorhanden."}};
+    for (const auto& fall : fälle) {
+        d->clear();
+        EXPECT_EQ(FremdesProgrammFreigeben(fall.programm, kHerkunft), QString());
+        ASSERT_EQ(d->shown().size(), 1u) << fall.programm.toStdString();
+        EXPECT_TRUE(d->shown()[0].text.contains(QString::fromUtf8(fall.grund))) << d->shown()[0].text.toStdString();
+    }
+    // A bare name is judged, and started, where the search path finds it now.
+    d->clear();
+    d->answer(dialogs::Answer::Yes);
+    const QString sh = QFileInfo(QStandardPaths::findExecutable("sh")).canonicalFilePath();
+    EXPECT_EQ(FremdesProgrammFreigeben("sh", kHerkunft), sh);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.contains(sh + "\rEigentümer: „root“")) << d->shown()[0].text.toStdString();
+}
+
+// b puts his script into the shared folder and names it in the company settings: a is
+// told which program is refused and why, never asked, and it never runs. a's own
+// script there is asked about, naming him as its owner, while the folder's sticky bit
+// keeps b from replacing it; without that bit b may, and it is refused.
+TEST(FremdesProgramm, DasProgrammDesKollegenStartetNie) {
+    std::optional<Benutzerkreis> benutzer;
+    std::optional<GeteilterOrdner> ordner;
+    UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString fremdes = ordner->datei("viewer.sh"), eigenes = ordner->datei("eigener.sh");
+    skriptSchreiben(fremdes, ordner->datei("gestartet"));
+    Zuweisen(fremdes, benutzer->b.uid, benutzer->team, 0755);
+    skriptSchreiben(eigenes, ordner->datei("gestartet"));
+    Zuweisen(eigenes, benutzer->a.uid, benutzer->team, 0755);
+    ASSERT_TRUE(QDir(ordner->pfad()).mkdir("konfig"));
+    Zuweisen(ordner->datei("konfig"), benutzer->a.uid, benutzer->a.gruppe, 0700);
+    Konfigurationsordner konfiguration(ordner->datei("konfig"));
+    ScriptedDialogsScope d;
+    const auto abgelehnt = [&](const QString& programm, const QString& grund) {
+        d->clear();
+        EXPECT_EQ(FremdesProgrammFreigeben(programm, kHerkunft), QString());
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(d->shown()[0].kind, "message");
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Das Programm „" + programm + "“ (" + kHerkunft +
+                                                  ") wird nicht gestartet.") &&
+                    d->shown()[0].text.contains(grund))
+            << d->shown()[0].text.toStdString();
+    };
+
+    Zuweisen(ordner->pfad(), 0, benutzer->team, 01770);
+    {
+        AlsBenutzer als(benutzer->a, 022);
+        abgelehnt(fremdes, fremdes + " gehört einem anderen Benutzer");
+        d->clear();
+        d->answer(dialogs::Answer::No);
+        EXPECT_EQ(FremdesProgrammFreigeben(eigenes, kHerkunft), QString());
+        ASSERT_EQ(d->shown().size(), 1u);
+        EXPECT_TRUE(d->shown()[0].text.contains(eigenes + "\rEigentümer: „" + benutzer->a.name + "“") &&
+                    d->shown()[0].text.contains("als Benutzer „" + benutzer->a.name + "“"))
+            << d->shown()[0].text.toStdString();
+    }
+    Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
+    {
+        AlsBenutzer als(benutzer->a, 022);
+        abgelehnt(eigenes, "dürfen andere Benutzer Namen anlegen und ersetzen");
+    }
+    EXPECT_FALSE(QFile::exists(ordner->datei("gestartet")));
+    EXPECT_FALSE(QFile::exists(ordner->datei("konfig/Zarfin/Programmfreigaben")));
+}
+
+TEST(FremdesProgramm, EinDokumentDasLaufenWürdeWirdAbgelehnt) {
+    TempDir dir;
+    ScriptedDialogsScope d;
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+        mode_t rechte;
+        const char* grund; // nullptr: handed to the desktop
+    } fälle[] = {
+        {"Datenblatt.pdf", "%PDF-1.4\n%%EOF\n", 0644, nullptr},
+        {"Notiz.txt", "Schraube M4\n", 0644, nullptr},
+        {"Datenblatt2.pdf", "%PDF-1.4\n%%EOF\n", 0755, "ist ausführbar"},
+        {"start.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c id\n", 0644, "ist ein Programm"},
+        {"lauf.sh", "#!/bin/sh\nid\n", 0644, "ist ein Programm"},
+    };
+    for (const auto& fall : fälle) {
+        d->clear();
+        const QString pfad = dir.write(QString::fromUtf8(fall.name), fall.inhalt);
+        ASSERT_EQ(::chmod(QFile::encodeName(pfad).constData(), fall.rechte), 0);
+        EXPECT_EQ(FremdesDokumentFreigeben(pfad), fall.grund == nullptr) << fall.name;
+        if (!fall.grund) {
+            EXPECT_TRUE(d->shown().empty()) << fall.name;
+            continue;
+        }
+        ASSERT_EQ(d->shown().size(), 1u) << fall.name;
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei „" + pfad + "“ wird nicht geöffnet.") &&
+                    d->shown()[0].text.contains(QString::fromUtf8(fall.grund)))
+            << d->shown()[0].text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zarfin::test
