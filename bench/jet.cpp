@@ -1,13 +1,22 @@
 // Speed of the database engine against bare SQLite on the same file: dynaset over
 // 1,000,000 rows to its last record, grid pages of 50 rows, Seek on the primary
-// key, AddNew/Update of 100,000 rows in one transaction.
+// key, AddNew/Update of 100,000 rows in one transaction; and a commit of one row on
+// a company file with an ACL and on one without, with the machine's groups and 4,000 more.
 #include "platform/jet/Workspace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <acl/libacl.h>
 #include <benchmark/benchmark.h>
+#include <pwd.h>
 #include <random>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/acl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarfin::jet;
 
@@ -169,5 +178,76 @@ void BarePreparedInsert100k(benchmark::State& state) {
 BENCHMARK(BarePreparedInsert100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+// The group database with `extra` groups more than the machine's, for this thread: as
+// root, a group file of its own bind-mounted over /etc/group in a mount namespace of its
+// own, so that nothing outside the benchmark changes. False where that cannot be done.
+bool withGroups(int extra) {
+    static int added = 0;
+    static bool ownNamespace = false;
+    static QTemporaryDir files;
+    if (extra == added) return true;
+    if (!ownNamespace) {
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        ownNamespace = true;
+    }
+    if (added > 0 && ::umount("/etc/group") != 0) return false;
+    added = 0;
+    if (extra == 0) return true;
+    QFile machine("/etc/group"), group(files.filePath(QStringLiteral("group%1").arg(extra)));
+    if (!machine.open(QIODevice::ReadOnly) || !group.open(QIODevice::WriteOnly)) return false;
+    QByteArray lines = machine.readAll();
+    for (int i = 0; i < extra; ++i) lines += QStringLiteral("zarfinbench%1:x:%2:\n").arg(i).arg(900000 + i).toLatin1();
+    if (group.write(lines) != lines.size() || !group.flush()) return false;
+    if (::mount(QFile::encodeName(group.fileName()).constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    added = extra;
+    return true;
+}
+
+// One row changed per transaction, as a small save, on a company file of another user
+// ("nobody"), so that sharing a journal asks the group database whether its owner is in
+// its group. With an ACL on the file its journal is made and removed per transaction and
+// each takes the file's access; without, one journal is kept. In memory (/dev/shm):
+// what is measured is the program's work per commit, not the disk's.
+void CommitOneRow(benchmark::State& state, bool acl) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody || !withGroups(int(state.range(0)))) {
+        state.SkipWithError("needs root, the user nobody and a mount namespace of its own");
+        return;
+    }
+    QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zarfin-bench-XXXXXX") : QString());
+    const QString path = dir.filePath("FIRMA.MDB");
+    {
+        Database db = DBEngine::Workspaces(0).CreateDatabase(path);
+        TableDef zähler = db.CreateTableDef("Zaehler");
+        zähler.Fields().Append(zähler.CreateField("Nr", dbLong));
+        db.TableDefs().Append(zähler);
+        db.Execute("INSERT INTO Zaehler (Nr) VALUES (0)");
+        db.Close();
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (::chown(name.constData(), nobody->pw_uid, nobody->pw_gid) != 0 || ::chmod(name.constData(), 0660) != 0) {
+        state.SkipWithError("the company file cannot be given to nobody");
+        return;
+    }
+    if (acl) {
+        acl_t entries = acl_from_text("u::rw-,u:root:rw-,g::rw-,m::rw-,o::---");
+        const bool set = entries && acl_set_file(name.constData(), ACL_TYPE_ACCESS, entries) == 0;
+        acl_free(entries);
+        if (!set) {
+            state.SkipWithError("no ACL on this file system");
+            return;
+        }
+    }
+    Database db = DBEngine::Workspaces(0).OpenDatabase(path);
+    for (auto _ : state) db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
+    db.Close();
+    state.counters["groups_added"] = double(state.range(0));
+}
+BENCHMARK_CAPTURE(CommitOneRow, kept_journal, false)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CommitOneRow, acl_journal_per_commit, true)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

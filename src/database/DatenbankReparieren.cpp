@@ -38,6 +38,8 @@ QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& 
     // itself before it moves, since another user may put a file of his under the
     // copy's name the moment it is free.
     const system::AccessOf datenbank(datenbankPfad);
+    // A journal beside the file would be played into the compacted one.
+    if (QString journal = jet::DBEngine::UnfinishedJournal(datenbankPfad); !journal.isEmpty()) return journal;
     // Only renamed, never copied: a copy would write the company's data wherever a
     // link another user put under the copy's name leads.
     if (QString grund; system::moveName(datenbankPfad, kopie, &grund) != 0) return grund;
@@ -84,6 +86,7 @@ QString ReparaturMeldung(const jet::RepairReport& bericht) {
 std::int16_t DatenbankReparieren(QString* beschreibung) {
     const QString datenbank = DatenbankPfad;
     int fehler = 0;
+    QString reparatur;
     HilfeZeigen(datenbank + " wird repariert...");
     try {
         const QFileInfo info(datenbank);
@@ -92,7 +95,7 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
         // From the repair until the compacted file bears the name, nobody else may
         // open the file: a session that did would go on writing into the copy.
         std::optional<jet::FileClaim> anspruch(std::in_place, datenbank);
-        const QString reparatur = ReparaturMeldung(jet::DBEngine::RepairDatabase(datenbank));
+        reparatur = ReparaturMeldung(jet::DBEngine::RepairDatabase(datenbank));
         const auto pfade = ReparaturPfadeVon(datenbank);
         if (pfade) {
             entfernen(pfade->kopie);
@@ -118,7 +121,8 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
             dialogs::message(KomprimierenMeldung(alteGröße, QFileInfo(datenbank).size()) + reparatur);
     } catch (const jet::JetError& e) {
         fehler = e.number();
-        if (beschreibung) *beschreibung = e.description();
+        // A rebuilt file stands in place even where the compaction failed: the user learns where the damaged one is.
+        if (beschreibung) *beschreibung = e.description() + reparatur;
     }
     HilfeZeigen(QString());
     return static_cast<std::int16_t>(fehler);

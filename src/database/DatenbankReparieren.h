@@ -33,7 +33,8 @@ QString ReparaturMeldung(const jet::RepairReport& bericht);
 
 // Moves the database to the copy path and puts the compacted file in its place
 // with the database's access; empty when done. When either fails the database is
-// back under its own name, and the result says why (German, naming the file).
+// back under its own name, and the result says why (German, naming the file). Nothing
+// moves while a journal stands beside the database that would be played into the new file.
 QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert);
 
 // Repairs and compacts the file at `DatenbankPfad`; 0 on success, else the

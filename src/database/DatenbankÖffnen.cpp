@@ -129,6 +129,11 @@ Versuch fehlschlagBehandeln(int nummer, const QString& text) {
         dialogs::message(meldung, dialogs::Icon::Warning);
         return Versuch::Fertig;
     }
+    // Nor is a file rebuilt while a journal stands beside it that would be played into the new one.
+    if (const QString journal = jet::DBEngine::UnfinishedJournal(DatenbankPfad); !journal.isEmpty()) {
+        dialogs::message(meldung + "\n\n" + journal, dialogs::Icon::Warning);
+        return Versuch::Fertig;
+    }
     if (!dialogs::askYesNo(meldung + "\n\nMöchten Sie jetzt eine Reparatur versuchen?")) return Versuch::Fertig;
     KundenVerknüpft = false;
     if (DatenbankReparieren() == 0) return Versuch::Wiederholen;

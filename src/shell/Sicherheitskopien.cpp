@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/Workspace.h"
 #include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
@@ -87,6 +88,10 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
     } catch (const jet::JetError& belegt) {
         fehler = Dateifehler{belegt.number(), belegt.description()};
     }
+    // A journal beside the file would be played into the restored one: named, and nothing moves.
+    if (!fehler)
+        if (QString journal = jet::DBEngine::UnfinishedJournal(DateisystemPfad(pfad)); !journal.isEmpty())
+            fehler = Dateifehler{70, journal};
     // After a failed copy the former database already lies in a keep file and
     // nothing is left to move aside. Its owner's access goes to the restored file.
     if (!fehler && QFileInfo::exists(DateisystemPfad(pfad))) {

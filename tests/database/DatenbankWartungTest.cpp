@@ -14,6 +14,7 @@
 #include "platform/zip/Zip.h"
 #include "support/Arbeitsplätze.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Fremdjournal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +130,29 @@ TEST_F(Wartung, RepairWithoutMdbRepairsOnly) {
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text, "Der Name der aktuellen Datenbank ist nicht korrekt! Die Endung muß .MDB sein\n" + dat);
     EXPECT_FALSE(QFile::exists(dir.file("FIRMA.TMP")));
+}
+
+// A journal beside the file with a transaction not yet rolled back belongs to the file as
+// it is: neither the repair nor the compacted file takes the file's place, where the
+// journal would be played into the new one, and the reason names the journal.
+TEST_F(Wartung, AnUnfinishedJournalKeepsTheDatabaseInPlace) {
+    const auto pfade = ReparaturPfadeVon(pfad);
+    ASSERT_TRUE(pfade);
+    system::NewFile kompaktiert(pfad);
+    jet::DBEngine::CompactDatabase(pfad, kompaktiert);
+    const QString journal = dir.write("FIRMA.MDB-journal", test::HeissesJournal(pfad));
+    const QByteArray vorher = dir.read("FIRMA.MDB");
+    const QString grund = KompaktierteDateiEinsetzen(pfad, pfade->kopie, kompaktiert);
+    EXPECT_TRUE(grund.startsWith(journal + " ist eine Datei") && grund.contains("nicht in die Datenbank zurückgespielt"))
+        << grund.toStdString();
+
+    DatenbankPfad = pfad;
+    QString beschreibung;
+    EXPECT_EQ(DatenbankReparieren(&beschreibung), 3051);
+    EXPECT_TRUE(beschreibung.startsWith(journal + " ist eine Datei")) << beschreibung.toStdString();
+    EXPECT_EQ(dir.read("FIRMA.MDB"), vorher);
+    EXPECT_FALSE(QFile::exists(pfade->kopie));
+    EXPECT_FALSE(QFile::exists(pfad + ".defekt"));
 }
 
 TEST_F(Wartung, FailedRenameKeepsTheDatabaseUnderItsName) {

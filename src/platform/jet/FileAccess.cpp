@@ -3,8 +3,14 @@
 #include "platform/system/FileAccess.h"
 
 #include <acl/libacl.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/acl.h>
+#include <type_traits>
+#include <utility>
 
 namespace zarfin::jet::detail {
 
@@ -17,12 +23,85 @@ Call systemCall(const char* name) {
     return reinterpret_cast<Call>(unixLayer->xGetSystemCall(unixLayer, name));
 }
 
+system::FileCalls fileCalls() {
+    return {systemCall<int (*)(int, uid_t, gid_t)>("fchown"), systemCall<int (*)(int, mode_t)>("fchmod"), ::acl_set_fd};
+}
+
+// What the first journal of an opening was made as and took, by the database it lies beside.
+struct JournalAccess {
+    mode_t databaseMode;
+    uid_t databaseOwner;
+    gid_t databaseGroup;
+    uid_t madeOwner;
+    gid_t madeGroup;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::shared_ptr<std::remove_pointer_t<acl_t>> acl;  // none where the bits say it all
+
+    bool fits(const struct stat& database, const struct stat& made) const {
+        return databaseMode == database.st_mode && databaseOwner == database.st_uid &&
+               databaseGroup == database.st_gid && madeOwner == made.st_uid && madeGroup == made.st_gid;
+    }
+};
+
+std::mutex accessMutex;
+std::map<std::pair<dev_t, ino_t>, JournalAccess> journalAccess;
+
+std::pair<dev_t, ino_t> idOf(const struct stat& file) { return {file.st_dev, file.st_ino}; }
+
+// Gives the journal open on `fd` what `given` says, as shareLike() gave the first one:
+// the owner and group first, then the ACL with the bits in one step, or the bits alone.
+bool giveAccess(int fd, const struct stat& made, const JournalAccess& given) {
+    const system::FileCalls calls = fileCalls();
+    if ((given.owner != made.st_uid || given.group != made.st_gid) &&
+        calls.fchown(fd, given.owner != made.st_uid ? given.owner : uid_t(-1),
+                     given.group != made.st_gid ? given.group : gid_t(-1)) != 0)
+        return false;
+    if (!given.acl) return calls.fchmod(fd, given.mode & 07777) == 0;
+    acl_t acl = acl_dup(given.acl.get());
+    if (!acl) return false;
+    const bool set = calls.aclSetFd(fd, acl) == 0;
+    const int error = errno;
+    acl_free(acl);
+    errno = error;
+    return set;
+}
+
 } // namespace
 
 bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made) {
-    const system::FileCalls calls{systemCall<int (*)(int, uid_t, gid_t)>("fchown"),
-                                  systemCall<int (*)(int, mode_t)>("fchmod"), ::acl_set_fd};
-    return system::shareLike(fd, databasePath, database, made, calls);
+    return system::shareLike(fd, databasePath, database, made, fileCalls());
+}
+
+bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat& database) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    std::optional<JournalAccess> given;
+    {
+        std::lock_guard lock(accessMutex);
+        const auto it = journalAccess.find(idOf(database));
+        if (it != journalAccess.end() && it->second.fits(database, made)) given = it->second;
+    }
+    if (given) return giveAccess(fd, made, *given);
+    if (!shareLike(fd, databasePath, database, true)) return false;
+    struct stat took {};
+    if (::fstat(fd, &took) != 0) return true;
+    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, made.st_uid, made.st_gid,
+                         took.st_uid,      took.st_gid,      took.st_mode,     nullptr};
+    if (acl_extended_fd(fd) == 1) {
+        access.acl.reset(acl_get_fd(fd), [](acl_t acl) { acl_free(acl); });
+        // Not read back: the next journal is shared as this one was, not from what it took.
+        if (!access.acl) return true;
+    }
+    std::lock_guard lock(accessMutex);
+    journalAccess.insert_or_assign(idOf(database), std::move(access));
+    return true;
+}
+
+void forgetJournalAccess(const struct stat& database) {
+    std::lock_guard lock(accessMutex);
+    journalAccess.erase(idOf(database));
 }
 
 QString unshareableJournal(const QByteArray& databasePath, const struct stat& database) {

@@ -14,6 +14,15 @@ namespace zarfin::jet::detail {
 // where the file system refuses.
 bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made);
 
+// The same for a journal this process has just made beside the database. Who may do
+// what with the database is decided for the first journal of an opening, which reads
+// the user and group databases; each journal after it in that opening takes the access
+// the first one took, while the database's owner, group and bits stay as they were,
+// since a database whose journal is made anew per transaction would read them per commit.
+bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat& database);
+// A new opening of `database`: its journals' access is decided anew.
+void forgetJournalAccess(const struct stat& database);
+
 // Why a journal that one user keeps between transactions would not open for every
 // other user of the file, decided from the file alone so that all its sessions
 // agree; empty when it would.

@@ -79,21 +79,38 @@ QString foreignJournal(int fd, const QString& journal, const QByteArray& databas
                        .arg(shown) +
                    left;
         struct stat super {};
-        if (::lstat(named.constData(), &super) == 0 &&
-            (!S_ISREG(super.st_mode) || super.st_nlink != 1 || !writes(super.st_uid)))
-            return described +
-                   QStringLiteral(" und nennt „%1“ als Sammeljournal mehrerer Datenbanken; dort steht %2, die kein "
-                                  "Benutzer angelegt hat, der die Datenbank schreiben darf. Zarfin öffnet und löscht "
-                                  "diese Datei nicht.")
-                       .arg(shown, system::describeName(shown)) +
-                   left;
+        if (::lstat(named.constData(), &super) == 0) {
+            if (!S_ISREG(super.st_mode) || super.st_nlink != 1 || !writes(super.st_uid))
+                return described +
+                       QStringLiteral(" und nennt „%1“ als Sammeljournal mehrerer Datenbanken; dort steht %2, die kein "
+                                      "Benutzer angelegt hat, der die Datenbank schreiben darf. Zarfin öffnet und "
+                                      "löscht diese Datei nicht.")
+                           .arg(shown, system::describeName(shown)) +
+                       left;
+            // SQLite reads the whole file into memory before it looks at a byte of it.
+            QString refused;
+            const int superFd = system::openToRead(shown, &refused, kLargestSuperJournal);
+            const int error = superFd >= 0 ? 0 : errno;
+            if (superFd >= 0) ::close(superFd);
+            if (error == EFBIG)
+                return described + QStringLiteral(" und nennt „%1“ als Sammeljournal mehrerer Datenbanken. ").arg(shown) +
+                       refused + left;
+            if (error != 0 && error != ENOENT)
+                // Rolled back without it, the other databases of the commit would keep their half.
+                return described +
+                       QStringLiteral(" und nennt „%1“ als Sammeljournal mehrerer Datenbanken, das dieser Benutzer "
+                                      "nicht lesen kann (%2). Zarfin spielt das Journal erst zurück, wenn er es lesen "
+                                      "kann; wer die Datenbank verwaltet, muss ihm die Rechte der Datenbankdatei "
+                                      "geben.")
+                           .arg(shown, refused.isEmpty() ? QString::fromLocal8Bit(std::strerror(error)) : refused);
+        }
         *superJournal = named;
     }
-    // A kept journal starts with zeros: nothing in it is rolled back.
-    char first = 0;
-    if (::pread(fd, &first, 1, 0) == 1 && first != 0 && !writes(info.st_uid))
+    // Decided on the journal's owner, which nobody but root can change under the check:
+    // its first byte another user may flip between SQLite's look and this one.
+    if (!writes(info.st_uid))
         return described +
-               QStringLiteral(": ein Journal mit einer nicht abgeschlossenen Änderung, doch sein Eigentümer darf die "
+               QStringLiteral(": ein Journal, das eine nicht abgeschlossene Änderung enthalten kann, doch sein Eigentümer darf die "
                               "Datenbank nicht schreiben.") +
                left;
     return {};

@@ -12,6 +12,11 @@
 
 namespace zarfin::jet::detail {
 
+// The largest super-journal read. It lists the journals of one commit, each a name of at
+// most 512 bytes (the longest SQLite's unix layer reads) and its zero: those of 125 attached
+// databases, the most SQLite can be built for, fit. SQLite reads it whole into memory.
+inline constexpr long long kLargestSuperJournal = 65536;
+
 // Whether `name` is a name SQLite gives a super-journal: a database's absolute path
 // with "-mj" and nine hexadecimal digits behind it, the seventh a 9.
 bool isSuperJournalName(const QByteArray& name);

@@ -106,7 +106,10 @@ int openFile(const char* path, int flags, int mode) {
             if (fd >= 0 || errno != ENOENT) break;
         }
     } else {
-        fd = plainOpen(path, flags | O_NONBLOCK, mode);
+        // A super-journal is made with O_EXCL: its maker's alone too until it has the database's access.
+        made = journal && (flags & O_CREAT) && (flags & O_EXCL);
+        fd = plainOpen(path, flags | O_NONBLOCK, made ? 0600 : mode);
+        made = made && fd >= 0;
     }
     struct stat info {};
     if (fd >= 0 && !made &&
@@ -159,6 +162,34 @@ bool isOwnJournal(const char* name) {
     return listed(databases, std::string(name, std::strlen(name) - 8).c_str());
 }
 
+// A super-journal that SQLite deletes after rolling back another user's crash, but that
+// only he may remove (a folder with the sticky bit): no journal names it any more, as
+// SQLite has looked, so emptied it holds nothing. Named for whoever looks after the folder.
+int emptySuperJournal(const char* name) {
+    QString part, why;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
+    const int error = folder.removeName(part, &why);
+    bool emptied = error == 0;
+    if (error == EPERM || error == EACCES) {
+        const int fd = folder.open(part, O_WRONLY | O_NONBLOCK);
+        struct stat info {};
+        emptied = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0 &&
+                  ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (emptied)
+            logIgnored(QStringLiteral("Sammeljournal ") + QFile::decodeName(name),
+                       std::runtime_error((why + QStringLiteral(" Zarfin hat es geleert, da kein Journal es mehr nennt."))
+                                              .toStdString()));
+    }
+    if (!emptied) {
+        logError(QStringLiteral("Sammeljournal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
+        return SQLITE_IOERR_DELETE;
+    }
+    std::lock_guard lock(mutex);
+    superJournals.erase(name);
+    return SQLITE_OK;
+}
+
 // SQLite deletes a database's journal and the super-journals of commits across
 // files; a name that a journal's bytes put before it is none of them.
 int deleteNamed(const char* name, int syncDirectory) {
@@ -171,6 +202,7 @@ int deleteNamed(const char* name, int syncDirectory) {
         return SQLITE_IOERR_DELETE;
     }
     const int rc = base->xDelete(base, name, syncDirectory);
+    if (!journal && rc == SQLITE_IOERR_DELETE) return emptySuperJournal(name);
     if (!journal && rc != SQLITE_IOERR_DELETE) {
         std::lock_guard lock(mutex);
         superJournals.erase(name);
@@ -402,28 +434,28 @@ const sqlite3_io_methods methods{.iVersion = 1, .xClose = Guarded<close>::call, 
 
 } // namespace gathering
 
-// The database file beside a journal, through its descriptor where it is a handed name.
-bool databaseOf(sqlite3_filename journal, struct stat* info, QByteArray* path) {
-    const char* database = sqlite3_filename_database(journal);
+// The database file `database`, through its descriptor where it is a handed name.
+bool databaseOf(const char* database, struct stat* info, QByteArray* path) {
     const int fd = handedDescriptor(database);
     *path = fd >= 0 ? QByteArray("/proc/self/fd/") + QByteArray::number(fd) : QByteArray(database);
     return ::stat(path->constData(), info) == 0;
 }
 
-// Gives a journal this layer made the database's access, through the descriptor
-// SQLite opened it with; logged once per database where the file system refuses.
-void shareJournal(sqlite3_filename name, int fd) {
+// Gives a journal or super-journal this layer made the access of the database `name`,
+// through the descriptor SQLite opened it with; logged once per database where the
+// file system refuses.
+void shareJournal(const char* name, int fd) {
     struct stat database {};
     QByteArray databasePath;
     if (!databaseOf(name, &database, &databasePath)) return;
     const FileId id{database.st_dev, database.st_ino};
-    if (shareLike(fd, databasePath, database, true)) return;
+    if (shareJournalLike(fd, databasePath, database)) return;
     const int error = errno;
     {
         std::lock_guard lock(mutex);
         if (!unshared.insert(id).second) return;
     }
-    logUnshared(QFile::decodeName(sqlite3_filename_database(name)), error);
+    logUnshared(QFile::decodeName(name), error);
 }
 
 // Opens the journal `name` into j.inner, without creating it when this process
@@ -448,7 +480,7 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
     const JournalOpening opened = std::exchange(opening, {});
     if (rc != SQLITE_OK) return rc;
     j.unsynced = fileId(name);
-    if (opened.made) shareJournal(name, opened.fd);
+    if (opened.made) shareJournal(sqlite3_filename_database(name), opened.fd);
     return SQLITE_OK;
 }
 
@@ -502,7 +534,8 @@ bool remember(std::set<std::string>& names, const char* name) noexcept {
 // SQLite opens a super-journal to make one for a commit across files, and to read
 // one that a hot journal names, with the journals it lists, to learn whether it may
 // go. It opens those it made here and those whose hot journal passed, and the listed
-// journals for reading; no other name.
+// journals for reading; no other name. One it makes takes the database's access as
+// a journal does, so that whoever rolls back after its maker's crash may read it.
 int openSuperJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const bool making = name && (flags & SQLITE_OPEN_CREATE) && isSuperJournalName(QByteArray(name));
     const bool reading = name && !(flags & (SQLITE_OPEN_CREATE | SQLITE_OPEN_READWRITE)) &&
@@ -515,11 +548,31 @@ int openSuperJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* 
                                      "angelegt oder geprüft hat.").toStdString()));
         return SQLITE_CANTOPEN;
     }
+    opening = {making ? name : nullptr, -1, false};
     const int rc = base->xOpen(base, name, file, flags, outFlags);
-    if (rc != SQLITE_OK || !making || remember(superJournals, name)) return rc;
+    const JournalOpening opened = std::exchange(opening, {});
+    if (rc != SQLITE_OK) return rc;
+    if (making) {
+        if (remember(superJournals, name)) {
+            // Its name is the database's with "-mj" and nine digits behind it.
+            if (opened.made) shareJournal(std::string(name, std::strlen(name) - 12).c_str(), opened.fd);
+            return SQLITE_OK;
+        }
+        file->pMethods->xClose(file);
+        file->pMethods = nullptr;
+        return SQLITE_NOMEM;
+    }
+    // Its size is checked as the hot journal passed, yet its owner may have let it grow since.
+    sqlite3_int64 size = 0;
+    const int sized = isJournalName(name) ? SQLITE_OK : file->pMethods->xFileSize(file, &size);
+    if (sized == SQLITE_OK && size <= kLargestSuperJournal) return SQLITE_OK;
+    if (sized == SQLITE_OK)
+        logError(QStringLiteral("Datenbankdatei"),
+                 std::runtime_error(
+                     system::tooLargeToRead(QFile::decodeName(name), size, kLargestSuperJournal).toStdString()));
     file->pMethods->xClose(file);
     file->pMethods = nullptr;
-    return SQLITE_NOMEM;
+    return sized == SQLITE_OK ? SQLITE_CANTOPEN : sized;
 }
 
 // A hot journal, which SQLite opens for writing to roll it back: only one that
@@ -533,7 +586,7 @@ int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* ou
     try {
         struct stat database {};
         QByteArray databasePath;
-        databaseOf(name, &database, &databasePath);
+        databaseOf(sqlite3_filename_database(name), &database, &databasePath);
         QByteArray superJournal;
         foreign = opened.fd < 0 ? QStringLiteral("Das Journal %1 kann nicht geprüft werden.").arg(QFile::decodeName(name))
                                 : foreignJournal(opened.fd, QFile::decodeName(name), databasePath, &superJournal);
@@ -608,6 +661,30 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 
 QString refusedJournal(const QString& database) { return refusedJournalAt(database + QStringLiteral("-journal")); }
 
+QString unfinishedJournal(const QString& database) {
+    const QString path = database + QStringLiteral("-journal");
+    if (QString refused = refusedJournalAt(path); !refused.isEmpty()) return refused;
+    QString part;
+    const system::Folder folder = system::Folder::of(path, &part);
+    const int fd = folder.open(part, O_RDONLY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) return {};
+    const int error = fd < 0 ? errno : 0;
+    // SQLite zeroes the first byte of a journal whose transaction has ended, or empties it.
+    char first = 0;
+    const bool ended = fd >= 0 && ::pread(fd, &first, 1, 0) >= 0 && first == 0;
+    if (fd >= 0) ::close(fd);
+    if (ended) return {};
+    const QString held = error != 0 ? QStringLiteral(", die dieser Benutzer nicht lesen kann (%1)")
+                                          .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                    : QStringLiteral(", ein Journal mit einer Änderung, die noch nicht in die "
+                                                     "Datenbank zurückgespielt ist");
+    return path + QStringLiteral(" ist ") + folder.describe(part) + held +
+           QStringLiteral(". Solange es dort steht, repariert, komprimiert oder ersetzt Zarfin die Datenbank nicht: "
+                          "Das Journal würde in die neue Datei zurückgespielt. Öffnet ein Benutzer die Datenbank, der "
+                          "es zurückspielen und entfernen darf, ist sie wieder frei; sonst muss es prüfen, wer die "
+                          "Datenbank verwaltet.");
+}
+
 QString unremovedJournal(const QString& database) {
     const auto it = unremoved.find(QFile::encodeName(database + QStringLiteral("-journal")).toStdString());
     if (it == unremoved.end()) return {};
@@ -621,6 +698,7 @@ bool journalShareable(const QString& database) {
     const QByteArray path = QFile::encodeName(database);
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return true;
+    forgetJournalAccess(info);
     if (const QString why = unshareableJournal(path, info); !why.isEmpty()) {
         logIgnored(QStringLiteral("Journal ") + database,
                    std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein Benutzer am "

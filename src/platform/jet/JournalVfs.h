@@ -54,6 +54,13 @@ bool journalShareable(const QString& database);
 // where none stands there or it is one to open.
 QString refusedJournal(const QString& database);
 
+// Why nothing may take the place of `database` now (a repair, a compaction, a backup put
+// back): a journal stands beside it that this layer does not open (refusedJournal()), whose
+// transaction is not rolled back, or that this user cannot read; it would be played into
+// whichever file bears the name next. German, naming the journal and describing it with
+// its owner; empty where none stands there.
+QString unfinishedJournal(const QString& database);
+
 // Why the journal beside `database` is still there after the engine meant to delete
 // it on this thread (German, naming it and what stands there), once; empty where
 // nothing failed so.

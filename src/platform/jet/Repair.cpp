@@ -19,12 +19,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
-#include <fcntl.h>
 #include <limits>
 #include <set>
-#include <stdexcept>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarfin::jet {
@@ -56,10 +53,9 @@ bool intact(const QString& path) {
     throw JetError(kCannotOpenFile, reason.isEmpty() ? errorText(kCannotOpenFile, path) : reason);
 }
 
-// The damaged file is read through a copy (with its journal, should one be left): the copy's
-// schema entries may be mended, and the original stays as it was for the user to keep. The
-// copy is a NewFile that SQLite reaches through its descriptor; the journal's copy is made
-// under its name beside it where nothing may stand yet.
+// The damaged file is read through a copy: the copy's schema entries may be mended, and the
+// original stays as it was for the user to keep. The copy is a NewFile that SQLite reaches
+// through its descriptor. No journal holds a transaction for the file (RepairDatabase).
 class WorkCopy {
 public:
     explicit WorkCopy(const QString& path)
@@ -67,34 +63,12 @@ public:
         QString reason;
         if (file_.handle() < 0) unreadable(path, file_.errorString());
         if (system::copyBytes(path, file_.handle(), &reason) != 0) unreadable(path, reason);
-        const QString journal = path + "-journal";
-        struct stat left {};
-        if (!file_.folder().stat(QFileInfo(journal).fileName(), &left)) return;
-        journal_ = QFileInfo(file_.fileName()).fileName() + "-journal";
-        const int fd = file_.folder().open(journal_, O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) journal_.clear();
-        const bool copied = fd >= 0 && system::copyBytes(journal, fd, &reason) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!copied) {
-            // The destructor does not run for a copy that is not made.
-            removeJournal();
-            unreadable(path, reason);
-        }
     }
-    ~WorkCopy() { removeJournal(); }
-    WorkCopy(const WorkCopy&) = delete;
-    WorkCopy& operator=(const WorkCopy&) = delete;
     const QString& path() const { return file_.fileName(); }
 
 private:
-    void removeJournal() {
-        if (QString why; !journal_.isEmpty() && file_.folder().removeName(journal_, &why) != 0)
-            logIgnored(QStringLiteral("DatenbankReparatur"), std::runtime_error(why.toStdString()));
-    }
-
     system::NewFile file_;
     HandedName handed_;
-    QString journal_;
 };
 
 // writable_schema lets SQLite load the entries of a damaged schema that still parse, and read
@@ -380,8 +354,9 @@ RepairReport recover(const QString& path, const QString& fresh) {
 
 RepairReport DBEngine::RepairDatabase(const QString& path) {
     DatabaseImpl::checkHeader(path);
-    // Nothing to repair: the file would be read without its journal, or through another user's name.
-    if (const QString journal = refusedJournal(path); !journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
+    // Nothing to repair: the file would be read without its journal, or through another user's name,
+    // and the journal would be played into the new file.
+    if (const QString journal = unfinishedJournal(path); !journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
     LockFile lock(path, true);
     if (intact(path)) return {};
     system::NewFile fresh(QFileInfo(path).absoluteFilePath());
@@ -401,6 +376,8 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     const QByteArray name = QFile::encodeName(QFileInfo(path).fileName()), kept = name + ".defekt";
     const int folder = fresh.folder().handle();
     const system::AccessOf access(fresh.folder(), QFileInfo(path).fileName());
+    // A colleague's crash since the check leaves a journal that belongs to the damaged file.
+    if (const QString journal = unfinishedJournal(path); !journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
     if (::renameat(folder, name.constData(), folder, kept.constData()) != 0)
         throw JetError(kCannotOpenFile, system::renameFailure(path, damaged, errno));
     if (!fresh.putInPlace(access, false)) {

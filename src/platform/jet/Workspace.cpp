@@ -117,6 +117,7 @@ QHash<int, QVariant>& options() {
 } // namespace
 
 QString DBEngine::RefusedJournal(const QString& path) { return detail::refusedJournal(path); }
+QString DBEngine::UnfinishedJournal(const QString& path) { return detail::unfinishedJournal(path); }
 
 // Accepted for the program's sake; SQLite has no per-file lock limit to raise.
 void DBEngine::SetOption(int option, const QVariant& value) { options().insert(option, value); }

@@ -69,6 +69,9 @@ public:
     // this program's to open (another user's name): a repair cannot help then.
     // Empty where that is not the cause.
     static QString RefusedJournal(const QString& path);
+    // Why nothing may take the file's place now: a journal beside it that would be
+    // played into the new file (a transaction not rolled back), named. Empty where none.
+    static QString UnfinishedJournal(const QString& path);
     static void SetOption(int option, const QVariant& value);
     static QVariant Option(int option);
     // The engine as at start-up: every database of the workspace closed, no

@@ -2,13 +2,17 @@
 // is rolled back only where he may write the file, and a file that its end names
 // as a super-journal is neither opened nor deleted unless it is one SQLite makes.
 // Real Unix users: a works, b of the same group writes the journals.
+#include "Helper.h"
 #include "JetFixture.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Bytewechsel.h"
 #include "support/Fremdjournal.h"
 #include "support/GepflanztesRohr.h"
 #include "support/Namenstausch.h"
+#include "support/Riesendatei.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -237,6 +241,170 @@ TEST_F(ColleaguesJournalTest, ANewCompanyFileIsNeverMadeThroughAColleaguesName) 
     EXPECT_TRUE(QFileInfo(planted).isSymLink()) << "b's link stays for whoever looks after the folder";
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(victim.unverändert());
+}
+
+// b, who may only read the company file, flips his journal's first byte between the
+// journal's magic and 0 while a opens the file again and again: what SQLite reads
+// before the check and after it differ, yet his page never reaches the company file,
+// and where the opening fails it names his journal.
+TEST_F(ColleaguesJournalTest, AReadersJournalIsRefusedWhateverItsFirstByteReads) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    Zuweisen(path, users->a.uid, users->team, 0640);
+    const QByteArray changed = journalOf(999);
+    plant(changed);
+    const QByteArray before = bytes(path);
+    int refused = 0;
+    {
+        const zarfin::test::Bytewechsel flipping(users->b, journal, 0, changed[0], '\0');
+        for (int opening = 0; opening < 40; ++opening) {
+            SCOPED_TRACE(opening);
+            const Outcome outcome = as(users->a, [&] {
+                Database db = ws().OpenDatabase(path);
+                db.OpenRecordset("SELECT Umsatz FROM Kunden").value(0);
+                db.Close();
+            });
+            if (outcome.number != 0) {
+                ++refused;
+                EXPECT_EQ(outcome.number, kCannotOpenFile);
+                EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
+                    << outcome.text.toStdString();
+            }
+            ASSERT_EQ(bytes(path), before) << "b's page reached the company file";
+        }
+    }
+    EXPECT_GT(refused, 0) << "SQLite never found the journal hot";
+    QFile::remove(journal);
+    errorlog::clear();
+    EXPECT_EQ(umsatz(), 100);
+}
+
+// A super-journal that b, who may write the file, leaves under a name SQLite gives
+// super-journals, named by his journal: a sparse file of 100 GB, which SQLite would read
+// whole, or one only he may read (made under umask 077 before super-journals took the
+// file's access). The opening is refused at once, naming both, and nothing changes.
+TEST_F(ColleaguesJournalTest, ASuperJournalThatCannotBeReadIsNamedAtOnce) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    const QString super = path + "-mj1A2B3C94D";
+    const QByteArray hot = zarfin::test::MitSammeljournal(journalOf(999), QFile::encodeName(super));
+    const struct {
+        const char* name;
+        mode_t mask;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"100 GB", 002, [&] { zarfin::test::RiesendateiAnlegen(super); }, "größer"},
+        {"b's alone", 077, [&] { ASSERT_TRUE(zarfin::test::Schreiben(super, QFile::encodeName(journal) + '\0')); },
+         "das dieser Benutzer nicht lesen kann"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            AlsBenutzer as(users->b, c.mask);
+            c.make();
+        }
+        plant(hot);
+        const QByteArray before = bytes(path);
+        QElapsedTimer took;
+        took.start();
+        const Outcome outcome =
+            as(users->a, [&] { ws().OpenDatabase(path).OpenRecordset("SELECT Count(*) FROM Kunden"); });
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(outcome.number, kCannotOpenFile);
+        EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
+            << outcome.text.toStdString();
+        EXPECT_TRUE(outcome.text.contains("„" + super + "“ als Sammeljournal") && outcome.text.contains(c.why))
+            << outcome.text.toStdString();
+        EXPECT_EQ(bytes(path), before);
+        EXPECT_TRUE(QFileInfo(super).isFile() && QFileInfo(journal).isFile()) << "both stay b's";
+        QFile::remove(super);
+        QFile::remove(journal);
+        errorlog::clear();
+    }
+}
+
+// b's commit across the company file and an attached one, under umask 077, is killed
+// at each of its writes, syncs and deletions in turn: where it leaves a super-journal,
+// that one has the company file's group and bits, a's first opening rolls both files
+// back alike, and a super-journal that a hot journal named is gone afterwards.
+TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
+    Zuweisen(folder->pfad(), 0, users->team, 02770);
+    const QString buch = folder->datei("BUCH.MDB");
+    {
+        Database other = ws().CreateDatabase(buch);
+        TableDef konten = other.CreateTableDef("Personenkonten");
+        konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
+        other.TableDefs().Append(konten);
+        other.Close();
+        Database db = ws().OpenDatabase(path);
+        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
+        db.Close();
+    }
+    Zuweisen(buch, users->a.uid, users->team, 0660);
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    int left = 0;
+    for (int event = 1;; ++event) {
+        SCOPED_TRACE(event);
+        ASSERT_LT(event, 200);
+        QString answer;
+        {
+            Helper b(path, users->b, 077);
+            ASSERT_EQ(b.ask("open shared"), "ok");
+            ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
+            answer = b.ask("write both");
+        }
+        // A super-journal that b's hot journal names; SQLite leaves one that none names.
+        QString named;
+        for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files)) {
+            const QFileInfo super(folder->datei(name));
+            EXPECT_EQ(super.groupId(), users->team);
+            EXPECT_EQ(super.permissions() & (QFile::ReadGroup | QFile::WriteGroup), QFile::ReadGroup | QFile::WriteGroup);
+            const QByteArray hot = bytes(journal);
+            if (!hot.isEmpty() && hot[0] != 0 && hot.contains(QFile::encodeName(super.filePath())))
+                named = super.filePath();
+        }
+        int kunden = -1, konten = -1;
+        const Outcome outcome = as(users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+            konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
+            db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
+            db.Execute("DELETE FROM Konten");
+            db.Close();
+        });
+        EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
+        EXPECT_EQ(kunden, konten) << "one file committed without the other";
+        // SQLite keeps it only where the other file's journal still names it: one whose
+        // transaction b had not begun to protect (its header not yet written).
+        if (!named.isEmpty()) {
+            ++left;
+            EXPECT_TRUE(!QFileInfo::exists(named) || bytes(buch + "-journal").contains(QFile::encodeName(named)))
+                << "the super-journal stays";
+        }
+        for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files))
+            QFile::remove(folder->datei(name));
+        errorlog::clear();
+        if (answer == "ok") break;
+        ASSERT_EQ(answer, "") << "the helper died in the commit";
+    }
+    EXPECT_GT(left, 0) << "no crash left a super-journal";
+}
+
+// b, who may write the file, crashed inside a commit in a folder with the sticky bit,
+// and his journal stands beside the file: a repair would leave it beside the new
+// file, to be played into it. The repair is refused naming his journal, and nothing changes.
+TEST_F(ColleaguesJournalTest, NoRepairBesideAColleaguesUnfinishedJournal) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    plant(journalOf(999));
+    const QByteArray before = bytes(path);
+    const Outcome outcome = as(users->a, [&] { DBEngine::RepairDatabase(path); });
+    EXPECT_EQ(outcome.number, kCannotOpenFile);
+    EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“")) << outcome.text.toStdString();
+    EXPECT_TRUE(outcome.text.contains("nicht in die Datenbank zurückgespielt")) << outcome.text.toStdString();
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.MDB.*"}, QDir::AllEntries | QDir::Hidden), QStringList{})
+        << "no file of the repair's";
+    QFile::remove(journal);
+    errorlog::clear();
 }
 
 } // namespace

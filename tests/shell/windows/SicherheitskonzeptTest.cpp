@@ -14,6 +14,7 @@
 #include "shell/windows/Sicherheitskonzept.h"
 #include "support/Einstellungsdatei.h"
 #include "support/Eintippen.h"
+#include "support/Fremdjournal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -171,6 +172,25 @@ TEST_F(Zurücksetzen, ADatabaseThatAnotherWorkstationHasOpenIsNotMoved) {
                                               "\r\rFehler: 3356\rBeschreibung: "));
     EXPECT_TRUE(HauptDatenbank.isOpen());
     EXPECT_FALSE(QFile::exists(dir.file("ZARFIN_20240310.SIK")));
+    DatenbankSchließen();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
+}
+
+// A journal with a transaction not yet rolled back beside the database would be played
+// into the restored file: nothing moves, and the message names the journal.
+TEST_F(Zurücksetzen, AnUnfinishedJournalBesideTheDatabaseKeepsItInPlace) {
+    DatenbankSchließen();
+    const QString journal = dir.write("ZARFIN.MDB-journal", test::HeissesJournal(db()));
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240305.BAK", QDate(2024, 3, 5), k10März),
+              Rücksicherung::Fehlgeschlagen);
+    ASSERT_GE(d->shown().size(), 2u);
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Fehler beim Umbenennen der aktuellen Datenbank\r\r" + db() +
+                                              "\r\rFehler: 70\rBeschreibung: " + journal + " ist eine Datei"))
+        << d->shown()[1].text.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN_20240310.SIK")));
+    // The opening after it rolls the journal back, as its own.
+    EXPECT_TRUE(HauptDatenbank.isOpen());
     DatenbankSchließen();
     EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
 }
