@@ -17,16 +17,13 @@ import grp
 import hashlib
 import mailbox
 import os
-import pwd
 import re
 import socket
 import subprocess
-import time
 
-from tag import (druckdialog, eingabe, einrichten, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung, pdf_text,
-                 prüfen, rechnung_anlegen, schritt, WARTEN, wert, übersprungen)
+from tag import (als_kollege, druckdialog, eingabe, einrichten, gui, ini_eintragen, keine_meldung, knopf, kollege, lauf,
+                 meldung, pdf_text, prüfen, rechnung_anlegen, schritt, TEAM, WARTEN, wert)
 
-KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
 
 # The colleague's own access to the company file: the path into the article's field.
@@ -40,45 +37,6 @@ db.execute("PRAGMA journal_mode = MEMORY")
 with db:
     db.execute("UPDATE Artikel SET Variofeld1 = ? WHERE Nummer = ?", (sys.argv[2], sys.argv[3]))
 """
-
-
-def kollege():
-    """The colleague zarfin_b in the group zarfin_team, as the several-users tests make them; None,
-    with the reason told, where this is not root or he cannot be made."""
-    if os.geteuid() != 0:
-        übersprungen("was ein Kollege schreibt", "einen Kollegen anlegen kann nur root")
-        return None
-    for da, befehl in ((_gruppe, ["groupadd", TEAM]),
-                       (_benutzer, ["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin",
-                                    "--groups", TEAM, KOLLEGE]),
-                       (_im_team, ["usermod", "--append", "--groups", TEAM, KOLLEGE])):
-        # Another test program may be adding users at the same moment.
-        for _ in range(3):
-            if da() or subprocess.run(befehl, capture_output=True, timeout=60).returncode == 0:
-                break
-            time.sleep(2)
-    if _benutzer() and _im_team():
-        return _benutzer()
-    übersprungen("was ein Kollege schreibt", "der Kollege %s in %s lässt sich nicht anlegen" % (KOLLEGE, TEAM))
-    return None
-
-
-def _benutzer():
-    try:
-        return pwd.getpwnam(KOLLEGE)
-    except KeyError:
-        return None
-
-
-def _gruppe():
-    try:
-        return grp.getgrnam(TEAM)
-    except KeyError:
-        return None
-
-
-def _im_team():
-    return bool(_gruppe()) and KOLLEGE in _gruppe().gr_mem
 
 
 class Postfach:
@@ -257,7 +215,7 @@ def update_quelle(arbeit):
 
 
 def kollegendaten(quelle, arbeit):
-    b = kollege()
+    b = kollege("was ein Kollege schreibt")
     if not b:
         return
     postfach = Postfach(os.path.join(arbeit, "Postfach"))
@@ -286,9 +244,8 @@ def kollegendaten(quelle, arbeit):
         os.chmod(firmendatei, 0o660)
         os.chmod(arbeit, 0o711)
         for nummer, pfad in (("1", privat), ("2", datenblatt)):
-            r = subprocess.run(["/usr/bin/python3", "-c", VARIOFELD_SETZEN, firmendatei, pfad, nummer], user=b.pw_uid,
-                               group=b.pw_gid, extra_groups=[grp.getgrnam(TEAM).gr_gid], capture_output=True,
-                               text=True, timeout=60)
+            r = als_kollege(b, ["/usr/bin/python3", "-c", VARIOFELD_SETZEN, firmendatei, pfad, nummer],
+                            capture_output=True, text=True)
             prüfen(r.returncode == 0, "der Kollege kann das Artikelfeld nicht ändern: %s" % r.stderr[-500:])
         prüfen(wert(a, "SELECT group_concat(Variofeld1, '|') FROM (SELECT Variofeld1 FROM Artikel ORDER BY Nummer)")
                == privat + "|" + datenblatt, "die Pfade stehen nicht in den Artikeln")

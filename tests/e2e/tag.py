@@ -9,8 +9,13 @@ own.
 
     /usr/bin/python3 tests/e2e/<Part>.py BUILD/src/app
 """
+import contextlib
+import fcntl
+import grp
 import os
+import pwd
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -337,6 +342,81 @@ def wieder_starten(ordner, *argumente):
     gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
     gui.wait_for(gui.toplevels, gui.START_TIMEOUT, what="the program's first window over AT-SPI")
     gui.settle()
+
+
+# ---------------------------------------------------------------- the colleague
+
+KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
+
+
+@contextlib.contextmanager
+def _benutzersperre():
+    """The lock the test programs take while they make the users (a QLockFile of
+    theirs): made exclusively and held by flock, with this process's id, so that
+    they wait for it and remove it once this process is gone; one of theirs whose
+    holder is gone is removed here as they do."""
+    pfad = os.path.join(tempfile.gettempdir(), "zarfin-unixbenutzer.lock")
+    ende = time.monotonic() + 120
+    while True:
+        try:
+            fd = os.open(pfad, os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o644)
+            break
+        except FileExistsError:
+            with contextlib.suppress(OSError, ValueError), open(pfad, "rb") as alt:
+                halter = int(alt.readline())
+                if not os.path.exists("/proc/%d" % halter):
+                    fcntl.flock(alt, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    os.unlink(pfad)
+                    continue
+            if time.monotonic() > ende:
+                raise TimeoutError("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an")
+            time.sleep(0.2)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        os.write(fd, ("%d\npython3\n%s\n" % (os.getpid(), socket.gethostname())).encode())
+        yield
+    finally:
+        os.unlink(pfad)
+        os.close(fd)
+
+
+def _ausführen(*befehl):
+    r = subprocess.run(befehl, capture_output=True, text=True, timeout=60)
+    if r.returncode != 0:
+        raise RuntimeError("%s: %s" % (befehl[0], (r.stderr or r.stdout).strip()))
+
+
+def kollege(prüfung):
+    """zarfin_b in the group zarfin_team, made as the several-users tests make them
+    where missing: his passwd entry; None, with `prüfung` told as skipped, where this
+    is not root or he cannot be made."""
+    if os.geteuid() != 0:
+        übersprungen(prüfung, "einen Kollegen anlegen kann nur root")
+        return None
+    try:
+        with _benutzersperre():
+            try:
+                grp.getgrnam(TEAM)
+            except KeyError:
+                _ausführen("groupadd", TEAM)
+            try:
+                b = pwd.getpwnam(KOLLEGE)
+            except KeyError:
+                _ausführen("useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", "--groups",
+                           TEAM, KOLLEGE)
+                b = pwd.getpwnam(KOLLEGE)
+            if grp.getgrnam(TEAM).gr_gid not in os.getgrouplist(KOLLEGE, b.pw_gid):
+                _ausführen("usermod", "--append", "--groups", TEAM, KOLLEGE)
+    except (OSError, RuntimeError, subprocess.TimeoutExpired) as fehler:
+        übersprungen(prüfung, "der Kollege %s in %s lässt sich nicht anlegen: %s" % (KOLLEGE, TEAM, fehler))
+        return None
+    return b
+
+
+def als_kollege(b, befehl, **kw):
+    """`befehl` run as the colleague `b` with nothing but his own rights."""
+    return subprocess.run(befehl, user=b.pw_uid, group=b.pw_gid, extra_groups=os.getgrouplist(KOLLEGE, b.pw_gid),
+                          umask=0o022, timeout=60, **kw)
 
 
 # ---------------------------------------------------------------- the start of every part
