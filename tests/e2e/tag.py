@@ -419,6 +419,54 @@ def als_kollege(b, befehl, **kw):
                           umask=0o022, timeout=60, **kw)
 
 
+# ---------------------------------------------------------------- a printer of the part's own
+
+@contextlib.contextmanager
+def drucker(arbeit):
+    """A printer of this part: a CUPS scheduler of its own (cups-daemon) on a socket under
+    `arbeit` with one raw queue, "Testdrucker", that takes every job (and drops it), and
+    CUPS_SERVER naming it for the programs started from here on. Yields the scheduler's
+    page log, a line per job; None, with the reason told, where this is not root or the
+    machine has no scheduler."""
+    if os.geteuid() != 0 or not os.path.exists("/usr/sbin/cupsd"):
+        übersprungen("Druck auf einen Drucker", "ein eigener CUPS-Dienst braucht root und cups-daemon")
+        yield None
+        return
+    ordner = os.path.join(arbeit, "cups")
+    for teil in ("root", "cache", "state", "spool", "log"):
+        os.makedirs(os.path.join(ordner, teil))
+    os.chmod(arbeit, 0o755)
+    with open(os.path.join(ordner, "cupsd.conf"), "w") as datei:
+        datei.write("Listen %s/cups.sock\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" % ordner)
+    with open(os.path.join(ordner, "cups-files.conf"), "w") as datei:
+        datei.write("FileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\nServerBin /usr/lib/cups\n"
+                    "DataDir /usr/share/cups\n" + "".join("%s %s/%s\n" % (k, ordner, v) for k, v in (
+                        ("ServerRoot", "root"), ("CacheDir", "cache"), ("StateDir", "state"),
+                        ("RequestRoot", "spool"), ("TempDir", "spool"), ("ErrorLog", "log/error_log"),
+                        ("AccessLog", "log/access_log"), ("PageLog", "log/page_log"))))
+    with open(os.path.join(ordner, "root", "printers.conf"), "w") as datei:
+        datei.write("<DefaultPrinter Testdrucker>\nDeviceURI file:/dev/null\nState Idle\nAccepting Yes\n"
+                    "Shared No\n</DefaultPrinter>\n")
+    lp = pwd.getpwnam("lp").pw_uid
+    for teil in ("root", "cache", "state", "spool", "log"):
+        os.chown(os.path.join(ordner, teil), lp, -1)
+    dienst = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", os.path.join(ordner, "cupsd.conf"), "-s",
+                               os.path.join(ordner, "cups-files.conf")], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        gui.wait_for(lambda: os.path.exists(os.path.join(ordner, "cups.sock")), WARTEN, what="the CUPS scheduler")
+        os.environ["CUPS_SERVER"] = os.path.join(ordner, "cups.sock")
+        yield os.path.join(ordner, "log", "page_log")
+    finally:
+        os.environ.pop("CUPS_SERVER", None)
+        dienst.terminate()
+        try:
+            dienst.wait(10)
+        except subprocess.TimeoutExpired:
+            dienst.kill()
+
+
 # ---------------------------------------------------------------- the start of every part
 
 def einrichten(quelle, arbeit, vorbereiten=None):
