@@ -14,9 +14,13 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
+#include "platform/system/CodePage.h"
 #include "platform/tablefile/TableFile.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <optional>
+#include <stdexcept>
 
 namespace zarfin {
 
@@ -76,15 +80,44 @@ QString dsgvoWert(const jet::Field& feld, const QVariant& wert) {
     }
 }
 
+// The first value of an export that holds characters code page 1252 lacks: its
+// field, those characters, and in the change list the change's time.
+struct Verlust {
+    QString feld, wert, zeichen, geändertAm;
+};
+
+QString fehlendeZeichen(const QString& wert) {
+    QStringList zeichen;
+    for (qsizetype i = 0; i < wert.size(); ++i) {
+        const qsizetype länge = wert[i].isHighSurrogate() && i + 1 < wert.size() ? 2 : 1;
+        const QString z = wert.mid(i, länge);
+        i += länge - 1;
+        if (system::fitsCodePage(z)) continue;
+        // A control character shows as nothing; its number does.
+        const QString gezeigt = z[0].isPrint() || länge == 2 ? "„" + z + "“"
+                                                              : QStringLiteral("U+%1").arg(z[0].unicode(), 4, 16, QChar(u'0')).toUpper();
+        if (!zeichen.contains(gezeigt)) zeichen << gezeigt;
+    }
+    return zeichen.join(QStringLiteral(", "));
+}
+
 // The names line, then CR LF and one line per row; `alle` false: the current row only.
-QString dsgvoText(jet::Recordset& satz, bool alle) {
+QString dsgvoText(jet::Recordset& satz, bool alle, std::optional<Verlust>& verlust) {
     const auto felder = satz.Fields();
     QStringList namen;
     for (const jet::Field& feld : felder) namen << feld.Name();
     QString text = namen.join(u';');
     const auto zeile = [&] {
         QStringList werte;
-        for (int i = 0; i < felder.Count(); ++i) werte << dsgvoWert(felder[i], satz.value(i));
+        for (int i = 0; i < felder.Count(); ++i) {
+            const QVariant wert = satz.value(i);
+            werte << dsgvoWert(felder[i], wert);
+            if (verlust || wert.isNull() || system::fitsCodePage(wert.toString())) continue;
+            verlust = Verlust{felder[i].Name(), wert.toString(), fehlendeZeichen(wert.toString()),
+                              alle ? tablefile::cellText(satz.value(QStringLiteral("Geändert_am")),
+                                                         tablefile::FieldKind::Date)
+                                   : QString()};
+        }
         text += QStringLiteral("\r\n") + werte.join(u';');
     };
     if (!alle) {
@@ -93,6 +126,39 @@ QString dsgvoText(jet::Recordset& satz, bool alle) {
     }
     for (; !satz.Eof(); satz.MoveNext()) zeile();
     return text;
+}
+
+// The message that refuses the export for such a value, with what the user can do.
+QString verlustMeldung(const Protokollart& p, const QString& schlüssel, const Verlust& v) {
+    const QString wo = v.geändertAm.isEmpty()
+                           ? "Das Feld „" + v.feld + "“ des Datensatzes " + p.Schlüsselfeld + ": " + schlüssel
+                           : "Das Feld „" + v.feld + "“ der Änderung vom " + v.geändertAm + " in der Änderungsliste von " +
+                                 p.Schlüsselfeld + ": " + schlüssel;
+    const QString tun = v.geändertAm.isEmpty()
+                            ? QStringLiteral("Bitte ändern Sie den Wert im Datensatz (etwa „L“ statt „Ł“) und "
+                                             "exportieren Sie erneut.")
+                            : QStringLiteral("Ein früherer Stand lässt sich nicht ändern: Bitte geben Sie ihn auf "
+                                             "anderem Weg heraus, etwa als Ausdruck der Änderungsliste.");
+    return zeilen({QStringLiteral("Die Exportdateien nach DSGVO wurden nicht erzeugt."), {},
+                   wo + " enthält Zeichen, die es in ANSI (Windows-1252), dem Zeichensatz der Dateien, nicht gibt (" +
+                       v.zeichen + "):",
+                   "„" + v.wert + "“", {}, tun});
+}
+
+// Files of an earlier export under the same names would pass for this one.
+QString früherenExportEntfernen(const DSGVODateien& dateien) {
+    QStringList entfernt;
+    for (const QString& datei : {dateien.aktuell, dateien.änderungen}) {
+        QFile f(DateisystemPfad(datei));
+        if (!f.exists()) continue;
+        if (f.remove()) entfernt << datei;
+        else jet::logError(QStringLiteral("DSGVOExportieren"), std::runtime_error((datei + ": " + f.errorString()).toStdString()));
+    }
+    if (entfernt.isEmpty()) return {};
+    // Behind the message it follows, after an empty line.
+    return zeilen(QStringList{{}, {}, QStringLiteral("Die Dateien eines früheren Exports unter diesen Namen wurden "
+                                                     "entfernt, damit sie nicht als dieser Export weitergegeben werden:")} +
+                  entfernt);
 }
 
 QString sichererNamensteil(QString teil) {
@@ -212,19 +278,23 @@ Protokollergebnis DSGVOExportieren(jet::Database& db, const Protokollart& p, con
     try {
         jet::Recordset aktuell = stammsatz(db, p, schlüssel, jet::dbOpenSnapshot);
         jet::Recordset änderungen = db.OpenRecordset(ÄnderungslisteAbfrage(p, schlüssel), jet::dbOpenSnapshot);
-        const QString aktuellText = dsgvoText(aktuell, false), änderungenText = dsgvoText(änderungen, true);
+        std::optional<Verlust> verlust;
+        const QString aktuellText = dsgvoText(aktuell, false, verlust);
+        const QString änderungenText = dsgvoText(änderungen, true, verlust);
         // Characters the files' code page lacks would be handed out as "?": neither file is written.
-        for (const auto& [datei, text] : {std::pair{dateien.aktuell, aktuellText}, {dateien.änderungen, änderungenText}})
-            if (const QString verlust = AnsiVerlustMeldung(datei, text); !verlust.isEmpty()) return {false, verlust};
+        if (verlust) return {false, verlustMeldung(p, schlüssel, *verlust) + früherenExportEntfernen(dateien)};
         // Both files or the message about the folder: an old file left in place is no export.
         geschrieben = DateiSchreiben(dateien.aktuell, aktuellText) && DateiSchreiben(dateien.änderungen, änderungenText);
     } catch (const jet::JetError& fehler) {
-        return fehlgeschlagen(QStringLiteral("DSGVOExportieren"), QStringLiteral("Fehler beim Lesen der Daten!"), fehler);
+        const Protokollergebnis e =
+            fehlgeschlagen(QStringLiteral("DSGVOExportieren"), QStringLiteral("Fehler beim Lesen der Daten!"), fehler);
+        return {false, e.meldung + früherenExportEntfernen(dateien)};
     }
     if (!geschrieben)
         return {false, zeilen({QStringLiteral("Der Export konnte leider nicht erzeugt werden."),
                                QStringLiteral("Prüfen Sie bitte Zugriffsrechte und Speicherplatz"),
-                               QStringLiteral("im Explorer für den Ordner"), {}, PfadMitSchrägstrich(ordner)})};
+                               QStringLiteral("im Explorer für den Ordner"), {}, PfadMitSchrägstrich(ordner)}) +
+                           früherenExportEntfernen(dateien)};
     return {true, zeilen({QStringLiteral("Die Exportdateien nach DSGVO wurden für den Kundendatensatz"), {},
                           p.Schlüsselfeld + QStringLiteral(": ") + schlüssel, QStringLiteral("Suchname: ") + suchname, {},
                           QStringLiteral("erzeugt und können weitergegeben werden. Kopieren Sie dazu"),

@@ -49,7 +49,9 @@ DSGVODateien DSGVODateinamen(const QString& ordner, const QString& schlüsselfel
 // Writes the current record and the change list of `schlüssel` (code page
 // 1252, ";" between values, texts quoted, CR LF before each data line) into
 // the folder of the company file, replacing older files. The message names the
-// files, or the folder when one could not be written.
+// files, or the folder when one could not be written, or the record and field
+// whose value code page 1252 cannot hold and what the user can do; a refused
+// export removes an earlier export's files of the same names and says so.
 Protokollergebnis DSGVOExportieren(jet::Database& db, const Protokollart& p, const QString& schlüssel,
                                    const QString& suchname, const QString& ordner);
 

@@ -131,10 +131,6 @@ bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund) {
     return DateiBytesSchreiben(pfad, system::fromUnicode(text), Grund);
 }
 
-int TextdateiSchreiben(const QString& text, const QString& pfad) {
-    return schreibFehler(pfad, system::fromUnicode(text) + "\r\n");
-}
-
 void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen) {
     const QString text = DateiLesen(pfad);
     if (text.isEmpty()) return;

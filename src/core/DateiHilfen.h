@@ -49,9 +49,6 @@ QString AnsiVerlustMeldung(const QString& pfad, const QString& text);
 // (AnsiVerlustMeldung: nothing is written, never a "?"); the previous file is
 // then untouched, and `Grund` (when given) says why.
 bool DateiSchreiben(const QString& pfad, const QString& text, QString* Grund = nullptr);
-// The text in code page 1252 followed by CR LF. 0 on success, else the error
-// number: 76 the folder is missing, 75 the file cannot be created, 61 the write failed.
-int TextdateiSchreiben(const QString& text, const QString& pfad);
 // The lines of a text file (CR LF, LF or CR), each trimmed of blanks; `zeilen`
 // stays as it was when the file is missing or empty.
 void TextdateiZeilenLesen(const QString& pfad, QStringList& zeilen);

@@ -35,6 +35,12 @@ void LokalerOrdnerEinrichten() {
     LokalerOrdner = OrdnerOderVorgabe(IniLesen(kAbschnitt, kLokalerOrdnerSchlüssel, QString()), ProgrammOrdner);
 }
 
+bool InstallationsoptionLesen(const QString& schlüssel) {
+    const QString wert = profile::readString(DateisystemPfad(ProgrammOrdner + QStringLiteral("ZARFIN.INI")),
+                                             QStringLiteral("Installation"), schlüssel, QString());
+    return TextAlsSchalter(wert).value_or(false);
+}
+
 void LokalerOrdnerVerlegen(const QString& ordner) {
     LokalerOrdner = ProgrammOrdner;
     IniSchreiben(kAbschnitt, kLokalerOrdnerSchlüssel, ordner);

@@ -26,6 +26,11 @@ QString OrdnerOderVorgabe(const QString& ordner, const QString& vorgabe);
 // in the program folder's ZARFIN.INI, or the program folder.
 void LokalerOrdnerEinrichten();
 
+// Start-up: an installation option, switched on by the installation under
+// [Installation] in the program folder's ZARFIN.INI (whatever the local folder);
+// off when the key is missing or names no switch.
+bool InstallationsoptionLesen(const QString& schlüssel);
+
 // The options dialog moves the local folder: the key goes into the program
 // folder's file, then LokalerOrdner is the new folder (with a trailing separator).
 void LokalerOrdnerVerlegen(const QString& ordner);

@@ -167,7 +167,7 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
                                                     {"Land", a.Land},   {"PLZ", a.PLZ},           {"Ort", a.Ort}};
     for (const auto& [name, wert] : teile) {
         if (!wert.trimmed().isEmpty()) continue;
-        // The country stays empty also where the address names one no table knows ("Atlantis").
+        // The country stays empty also where a postal prefix names none ("XY-1234 Irgendwo").
         const QString hinweis = QLatin1String(name) == "Land"
                                     ? isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger
                                     : adresshinweis;

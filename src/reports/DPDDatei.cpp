@@ -1,5 +1,6 @@
 #include "reports/DPDDatei.h"
 
+#include "core/Anschrift.h"
 #include "core/Codepages.h"
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
@@ -31,8 +32,6 @@ QString dpdFeld(const jet::Recordset& satz, const QString& name) {
         return {};   // an unreadable field leaves its value empty
     }
 }
-
-bool istZiffer(QChar c) { return c >= '0' && c <= '9'; }
 
 // Appends under a lock beside the file, which every workstation honours; a
 // workstation that holds it longer than the wait keeps the line out, and says so.
@@ -73,27 +72,10 @@ bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
 
 } // namespace
 
-DPDOrt DPDOrtZerlegen(const QString& Zeile5) {
-    DPDOrt o;
-    auto teilen = [&](const QString& rest) {
-        const qsizetype leer = rest.indexOf(' ');
-        if (leer < 0) {
-            o.Ort = rest;
-        } else {
-            o.PLZ = rest.left(leer);
-            o.Ort = rest.mid(leer + 1);
-        }
-    };
-    if (!Zeile5.isEmpty() && istZiffer(Zeile5[0])) {
-        o.Country = QStringLiteral("DE");
-        teilen(Zeile5);
-        return o;
-    }
-    const qsizetype leer = Zeile5.indexOf(' ');
-    if (leer < 0) return o;
-    o.Country = Zeile5.left(leer);
-    teilen(Zeile5.mid(leer + 1));
-    return o;
+std::optional<DPDOrt> DPDOrtZerlegen(const QString& Zeile5) {
+    const std::optional<Postleitzahlzeile> z = PostleitzahlzeileLesen(Zeile5);
+    if (!z || (!z->Präfix.isEmpty() && z->Land.isEmpty())) return {};
+    return DPDOrt{z->Präfix.isEmpty() ? QStringLiteral("DE") : z->Land, z->PLZ, z->Ort};
 }
 
 void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
@@ -110,14 +92,27 @@ void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
         dialogs::message("Fehler beim Ermitteln der Kundendaten! Keine Daten gefunden.", dialogs::Icon::Warning);
         return;
     }
+    QString feld = QStringLiteral("Lieferadresse");
     QStringList adresse;
-    for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, "Lieferadresse" + QString::number(i));
+    for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, feld + QString::number(i));
     if (adresse.join(QString()).isEmpty()) {
+        feld = QStringLiteral("Adresse");
         adresse.clear();
-        for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, "Adresse" + QString::number(i));
+        for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, feld + QString::number(i));
     }
-    const DPDOrt ort = DPDOrtZerlegen(adresse[4]);
     const QString identNr = dpdFeld(Vorgang, "IdentNr");
+    // The parcel service routes by country and postcode: a guess would send the parcel astray.
+    const std::optional<DPDOrt> gelesen = DPDOrtZerlegen(adresse[4]);
+    if (!gelesen) {
+        dialogs::message("Die Zeile des Vorgangs " + identNr + " wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad +
+                             "\" angefügt: Land und Postleitzahl lassen sich aus dem Feld " + feld + "5 des Kunden " +
+                             dpdFeld(Vorgang, "KundenNr") + " („" + adresse[4] + "“) nicht lesen.\r\r"
+                             "Bitte tragen Sie dort Postleitzahl und Ort ein, im Ausland mit dem Länderkennzeichen "
+                             "davor (etwa „A-1010 Wien“), und drucken Sie den Vorgang erneut.",
+                         dialogs::Icon::Warning);
+        return;
+    }
+    const DPDOrt& ort = *gelesen;
     const QString zeile = QStringList{"NP",     adresse[0], adresse[1], adresse[2], adresse[3], ort.Country, ort.PLZ, ort.Ort,
                                       QString::number(p.KopienAnzahl), identNr, dpdFeld(KundenSatz, "Telefon1"),
                                       dpdFeld(KundenSatz, "BTX")}

@@ -4,6 +4,7 @@
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
 #include "reports/DruckAusgabeParameter.h"
+#include "shell/Programmstart.h"
 
 #include <algorithm>
 
@@ -16,6 +17,10 @@ QString zusatzSchlüssel(const char* stamm, int n, const QString& kontext) {
 
 void paketdienstLesen(const QString& kontext) {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    if (!DpdExportFreigabe) {
+        p.DPDAusgabe = false;
+        return;
+    }
     p.DPDDateiPfad = EinstellungLesen(QStringLiteral("VorgabeDPDDateiRPT") + kontext);
     p.DPDAusgabe =
         TextAlsSchalter(EinstellungLesen(QStringLiteral("VorgabeDPDFlagRPT") + kontext, QStringLiteral("0")))

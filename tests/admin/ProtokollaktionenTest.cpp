@@ -168,21 +168,33 @@ TEST_F(Protokoll, TheExportWritesBothFilesInCodePage1252ThatReadBackAsStored) {
 }
 
 // Characters code page 1252 lacks are never handed out as "?" or as a byte no
-// reader knows: neither file is written, and the message names the file and
-// the first such line.
+// reader knows: neither file is written, the message names record, field and
+// characters and what to do, and an earlier export's files of the same names
+// are removed, never left to pass for this one.
 TEST_F(Protokoll, AnExportWithCharactersTheCodePageLacksIsRefused) {
     const DSGVODateien d = DSGVODateinamen(dir.path(), "OPKontoNr", kKey);
-    for (const char* adresse : {"Łódź Müller", "Müller \u0081"}) {
-        HauptDatenbank.Execute("UPDATE Kunden SET Adresse1 = ?", jet::dbFailOnError, {QString::fromUtf8(adresse)});
+    const struct {
+        const char* adresse;
+        const char* zeichen;
+    } fälle[] = {{"Łódź Müller", "„Ł“, „ź“"}, {"Müller \u0081", "U+0081"}};
+    for (const auto& f : fälle) {
+        ASSERT_TRUE(DSGVOExportieren(HauptDatenbank, kunden, kKey, "Neu", dir.path()).erledigt);
+        HauptDatenbank.Execute("UPDATE Kunden SET Adresse1 = ?", jet::dbFailOnError, {QString::fromUtf8(f.adresse)});
         const Protokollergebnis e = DSGVOExportieren(HauptDatenbank, kunden, kKey, "Neu", dir.path());
-        EXPECT_FALSE(e.erledigt) << adresse;
-        EXPECT_TRUE(e.meldung.startsWith("Die Datei " + d.aktuell + " wurde nicht geschrieben: 1 Zeile enthält Zeichen, "
-                                         "die es in ANSI (Windows-1252) nicht gibt"))
-            << e.meldung.toStdString();
-        EXPECT_TRUE(e.meldung.contains("zuerst Zeile 2: „")) << e.meldung.toStdString();
-        EXPECT_TRUE(e.meldung.contains(QString::fromUtf8(adresse))) << e.meldung.toStdString();
-        EXPECT_FALSE(QFile::exists(d.aktuell)) << adresse;
-        EXPECT_FALSE(QFile::exists(d.änderungen)) << adresse;
+        EXPECT_FALSE(e.erledigt) << f.adresse;
+        EXPECT_EQ(e.meldung, QString::fromUtf8("Die Exportdateien nach DSGVO wurden nicht erzeugt.\r\rDas Feld „Adresse1“ "
+                                               "des Datensatzes OPKontoNr: K'1 enthält Zeichen, die es in ANSI "
+                                               "(Windows-1252), dem Zeichensatz der Dateien, nicht gibt (") +
+                                 QString::fromUtf8(f.zeichen) + "):\r„" + QString::fromUtf8(f.adresse) +
+                                 QString::fromUtf8("“\r\rBitte ändern Sie den Wert im Datensatz (etwa „L“ statt „Ł“) "
+                                                   "und exportieren Sie erneut.\r\rDie Dateien eines früheren Exports "
+                                                   "unter diesen Namen wurden entfernt, damit sie nicht als dieser "
+                                                   "Export weitergegeben werden:\r") +
+                                 d.aktuell + "\r" + d.änderungen);
+        EXPECT_FALSE(e.meldung.contains(";")) << "the row is not quoted whole";
+        EXPECT_FALSE(QFile::exists(d.aktuell)) << f.adresse;
+        EXPECT_FALSE(QFile::exists(d.änderungen)) << f.adresse;
+        HauptDatenbank.Execute("UPDATE Kunden SET Adresse1 = 'Müller'", jet::dbFailOnError);
     }
 }
 

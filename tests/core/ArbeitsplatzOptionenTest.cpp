@@ -64,6 +64,22 @@ TEST_F(Arbeitsplatz, TheLocalFolderIsNamedInTheProgramFoldersFile) {
     EXPECT_EQ(LokalerOrdner, dir.file("Lokal") + "/");
 }
 
+// The installation switches its options on in the program folder's file; a
+// workstation's local file does not, and anything but a switch leaves them off.
+TEST_F(Arbeitsplatz, InstallationOptionsComeFromTheProgramFoldersFile) {
+    EXPECT_FALSE(InstallationsoptionLesen("DpdExportFreigabe"));
+    ini("[Installation]\r\nDpdExportFreigabe=1\r\nZeilenSpaltenVorgabeSonder=ja\r\n");
+    EXPECT_TRUE(InstallationsoptionLesen("dpdexportfreigabe"));
+    EXPECT_FALSE(InstallationsoptionLesen("ZeilenSpaltenVorgabeSonder"));
+    ini("[Installation]\r\nZeilenSpaltenVorgabeSonder=True\r\nDpdExportFreigabe=0\r\n");
+    EXPECT_TRUE(InstallationsoptionLesen("ZeilenSpaltenVorgabeSonder"));
+    EXPECT_FALSE(InstallationsoptionLesen("DpdExportFreigabe"));
+    QDir(dir.path()).mkdir("Lokal");
+    LokalerOrdner = dir.file("Lokal") + "/";
+    EXPECT_TRUE(IniSchreiben("Installation", "DpdExportFreigabe", 1));
+    EXPECT_FALSE(InstallationsoptionLesen("DpdExportFreigabe"));
+}
+
 TEST_F(Arbeitsplatz, AMissingFileGivesEveryDefault) {
     ArbeitsplatzOptionenLaden(1200);
     EXPECT_TRUE(KindFensterMaximiert);

@@ -4,17 +4,21 @@ the new company still lacks, gets it entered where the message says and then
 passes the official rules, also for a customer greeted with "Hr." on address
 line 1; the "E-Rg" window's check page shows the buyer, and its output to an
 existing file asks before replacing it; as a ZUGFeRD file the invoice carries
-its e-invoice. The commission list opened again after its control list shows
-the agents' columns and the sum.
+its e-invoice. With the installation's parcel-service setting, the invoice
+printed on the printer adds its line to the DPD file with country and postcode
+read from the fifth address line ("A-1010 Wien", "NL-1012 AB Amsterdam", ...),
+and an address line that names neither keeps the line out with a message. The
+commission list opened again after its control list shows the agents' columns
+and the sum.
 
     /usr/bin/python3 ERechnung.py BUILD/src/app
 """
 import os
 import subprocess
 
-from tag import (druckdialog, drucken_als_pdf, eingabe, einrichten, einstellungen, fenster, firma, gui, hinweisbox,
-                 keine_meldung, knopf, kunde_öffnen, lauf, prüfen, rechnung_anlegen, schritt, WARTEN, wert, zeilen, zelle,
-                 übersprungen)
+from tag import (druckdialog, drucken_als_pdf, drucker, eingabe, einrichten, einstellungen, fenster, firma, gui,
+                 hinweisbox, ini_eintragen, keine_meldung, knopf, kunde_öffnen, lauf, meldung, prüfen, rechnung_anlegen,
+                 schritt, WARTEN, wert, zeilen, zelle, übersprungen)
 
 
 def amtlich_prüfen(xml, profil):
@@ -157,7 +161,7 @@ def erg_prüfliste_zeigt_käufer(v):
 
 
 def kundenanschrift(zeilen):
-    """The first customer's address lines 1 to 4 typed into the customer window and saved."""
+    """The first customer's address lines, from line 1 on, typed into the customer window and saved."""
     w = kunde_öffnen()
     gui.click(knopf(w, "Ändern"))
     knopf(w, "Speichern<F9>")
@@ -188,6 +192,71 @@ def erechnung_nach_anrede(v, a, arbeit):
             prüfen(teil in käufer, "im Käufer der XRechnung fehlt %r: %r" % (teil, käufer))
         prüfen("Hr." not in käufer, "die Anrede steht im Käufer: %r" % käufer)
     kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", ""])
+
+
+def auf_den_drucker(v, dpd=None):
+    """"Drucken" to the printer, "Vorgang verbuchen" left off; with `dpd`, the parcel-service file
+    switched on in the "DPD" dialog first, under that name."""
+    gui.click(knopf(v, "Drucken"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
+    gui.click(gui.find("radio button", "Drucker", root=d))
+    if dpd:
+        gui.click(knopf(d, "DPD"))
+        e = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "DPD-Dateiausgaben"], WARTEN)[-1]
+        gui.click(gui.find("radio button", "Ein", root=e))
+        eingabe(e, "Dateiname inkl. Pfad", dpd)
+        gui.click(knopf(e, "OK"))
+        gui.wait_for(lambda: not gui.find_all("dialog", "DPD-Dateiausgaben"), WARTEN, what="the DPD dialog closed")
+    ein = gui.find("check box", "Ein", root=d, showing=True)
+    prüfen(gui._states(ein).contains(gui.Atspi.StateType.CHECKED), "die DPD-Datei ist im Druckdialog nicht eingeschaltet")
+    haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
+    if gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
+        gui.click(haken)
+    gui.click(knopf(d, "OK"))
+
+
+def druckaufträge(seitenprotokoll):
+    """The jobs the part's printer has taken."""
+    return open(seitenprotokoll, "rb").read().count(b"\n") if os.path.exists(seitenprotokoll) else 0
+
+
+def paketdienst(v, a, arbeit, seitenprotokoll):
+    """The installation's parcel-service setting is on: after each print to the printer the DPD
+    file gets the invoice's line with country, postcode and town read from the customer's fifth
+    address line; one that names neither keeps the line out, told with the field to mend."""
+    if not seitenprotokoll:
+        return
+    schritt("Nach dem Druck auf den Drucker trägt die DPD-Datei Land und Postleitzahl der Anschrift")
+    dpd = os.path.join(arbeit, "dpd.txt")
+    identnr = wert(a, "SELECT IdentNr FROM Vorgang WHERE Vorgangsart = 'R'")
+    fälle = [("A-1010 Wien", "AT;1010;Wien"), ("D-80331 München", "DE;80331;München"),
+             ("NL-1012 AB Amsterdam", "NL;1012 AB;Amsterdam"), ("GB SW1A 1AA London", "GB;SW1A 1AA;London")]
+    for nummer, (zeile5, ort) in enumerate(fälle):
+        kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", zeile5])
+        gedruckt = druckaufträge(seitenprotokoll)
+        auf_den_drucker(v, dpd if nummer == 0 else None)
+        gui.wait_for(lambda: os.path.exists(dpd) and open(dpd, "rb").read().count(b"\r\n") == nummer + 1, 60,
+                     what="the parcel-service line for " + zeile5)
+        keine_meldung()
+        # The scheduler logs the job once it has taken it.
+        try:
+            gui.wait_for(lambda: druckaufträge(seitenprotokoll) > gedruckt, 60, what="the printed job")
+        except gui.Timeout:
+            prüfen(False, "der Drucker hat nichts erhalten")
+        letzte = open(dpd, "rb").read().decode("cp1252").split("\r\n")[-1]
+        prüfen(letzte.startswith("NP;Müller & Söhne GmbH;Hauptstraße 5;;;%s;1;%s;" % (ort, identnr)),
+               "die DPD-Zeile für %r lautet %r" % (zeile5, letzte))
+    schritt("Eine fünfte Adresszeile ohne Postleitzahl hält die DPD-Zeile mit einer Meldung zurück")
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", "Wien"])
+    vorher = open(dpd, "rb").read()
+    auf_den_drucker(v)
+    box = meldung(60)
+    prüfen("Land und Postleitzahl lassen sich aus dem Feld Adresse5 des Kunden 1 („Wien“) nicht lesen" in box["text"],
+           "die Meldung nennt das Feld nicht: %r" % box)
+    gui.dismiss()
+    keine_meldung()
+    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "", ""])
 
 
 def ja_ohne_warten():
@@ -267,7 +336,13 @@ def provisionsliste_nach_kontrollliste(ordner):
 
 
 def erechnung(quelle, arbeit):
-    a = einrichten(quelle, arbeit)
+    with drucker(arbeit) as seitenprotokoll:
+        # The installation switches the parcel-service file on in the program folder's ZARFIN.INI.
+        a = einrichten(quelle, arbeit, lambda ordner: ini_eintragen(ordner, "Installation", {"DpdExportFreigabe": "1"}))
+        der_tag(a, arbeit, seitenprotokoll)
+
+
+def der_tag(a, arbeit, seitenprotokoll):
 
     schritt("Eine Rechnung, Zeile für Zeile nach Artikelnummer")
     v = rechnung_anlegen(["2", "3"])
@@ -277,6 +352,7 @@ def erechnung(quelle, arbeit):
     erg_prüfliste_zeigt_käufer(v)
     erg_ausgabe_in_vorhandene_datei(v, a)
     erechnung_nach_anrede(v, a, arbeit)
+    paketdienst(v, a, arbeit, seitenprotokoll)
 
     schritt("Dieselbe Rechnung als ZUGFeRD-Datei trägt die E-Rechnung")
     zugferd = os.path.join(arbeit, "Rechnung-ZUGFeRD.pdf")

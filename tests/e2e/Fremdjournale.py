@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The day, part six: a colleague's journals beside the company file. The company
+"""The day, part seven: a colleague's journals beside the company file. The company
 file lies in a folder of the team (root:zarfin_team 0770) and is opened with
 /MDB:; zarfin_b, a colleague in the team, writes a journal beside it before the
 program opens it. A journal whose end names this user's private file as the
@@ -11,89 +11,25 @@ price: the opening refuses it naming journal and owner.
     /usr/bin/python3 Fremdjournale.py BUILD/src/app
 """
 import contextlib
-import fcntl
 import grp
 import hashlib
 import os
 import pwd
 import shutil
-import socket
 import struct
-import subprocess
 import sys
 import tempfile
-import time
 
-from tag import einrichten, firma, gui, keine_meldung, lauf, meldung, prüfen, schritt, WARTEN, wieder_starten
+from tag import (als_kollege, einrichten, firma, gui, keine_meldung, kollege, KOLLEGE, lauf, meldung, prüfen, schritt, TEAM,
+                 WARTEN, wieder_starten)
 
-TEAM, KOLLEGE = "zarfin_team", "zarfin_b"
 PRIVAT = "Kontozugang: nur für mich\n".encode()
-
-
-# ---------------------------------------------------------------- the colleague
-
-@contextlib.contextmanager
-def _benutzersperre():
-    """The lock the test programs take while they make the users (a QLockFile of
-    theirs): made exclusively and held by flock, with this process's id, so that
-    they wait for it and remove it once this process is gone; one of theirs whose
-    holder is gone is removed here as they do."""
-    pfad = os.path.join(tempfile.gettempdir(), "zarfin-unixbenutzer.lock")
-    ende = time.monotonic() + 120
-    while True:
-        try:
-            fd = os.open(pfad, os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o644)
-            break
-        except FileExistsError:
-            with contextlib.suppress(OSError, ValueError), open(pfad, "rb") as alt:
-                halter = int(alt.readline())
-                if not os.path.exists("/proc/%d" % halter):
-                    fcntl.flock(alt, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                    os.unlink(pfad)
-                    continue
-            if time.monotonic() > ende:
-                raise TimeoutError("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an")
-            time.sleep(0.2)
-    try:
-        fcntl.flock(fd, fcntl.LOCK_EX)
-        os.write(fd, ("%d\npython3\n%s\n" % (os.getpid(), socket.gethostname())).encode())
-        yield
-    finally:
-        os.unlink(pfad)
-        os.close(fd)
-
-
-def _ausführen(*befehl):
-    r = subprocess.run(befehl, capture_output=True, text=True, timeout=60)
-    if r.returncode != 0:
-        raise RuntimeError("%s: %s" % (befehl[0], (r.stderr or r.stdout).strip()))
-
-
-def kollege():
-    """zarfin_b in the group zarfin_team, made as the several-users tests make them
-    where missing: (user id, group id, all his groups)."""
-    with _benutzersperre():
-        try:
-            grp.getgrnam(TEAM)
-        except KeyError:
-            _ausführen("groupadd", TEAM)
-        try:
-            b = pwd.getpwnam(KOLLEGE)
-        except KeyError:
-            _ausführen("useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", "--groups", TEAM,
-                       KOLLEGE)
-            b = pwd.getpwnam(KOLLEGE)
-        team = grp.getgrnam(TEAM).gr_gid
-        if team not in os.getgrouplist(KOLLEGE, b.pw_gid):
-            _ausführen("usermod", "--append", "--groups", TEAM, KOLLEGE)
-    return b.pw_uid, b.pw_gid, os.getgrouplist(KOLLEGE, b.pw_gid)
 
 
 def als_kollege_schreiben(b, pfad, inhalt):
     """The colleague makes the file `pfad` with `inhalt`, with nothing but his own rights."""
-    uid, gid, gruppen = b
-    subprocess.run([sys.executable, "-c", "import sys; open(sys.argv[1], 'xb').write(sys.stdin.buffer.read())", pfad],
-                   input=inhalt, user=uid, group=gid, extra_groups=gruppen, umask=0o022, check=True, timeout=30)
+    als_kollege(b, [sys.executable, "-c", "import sys; open(sys.argv[1], 'xb').write(sys.stdin.buffer.read())", pfad],
+                input=inhalt, check=True)
 
 
 # ---------------------------------------------------------------- his journals, byte for byte as SQLite's pager writes them
@@ -159,7 +95,9 @@ def öffnen_meldet(ordner, datei, *erwartet):
 def fremdjournale(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
-    b = kollege()
+    b = kollege("die Journale eines Kollegen")
+    if not b:
+        return
     team = grp.getgrnam(TEAM).gr_gid
     geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
     try:

@@ -19,17 +19,15 @@ import grp
 import hashlib
 import mailbox
 import os
-import pwd
 import re
 import socket
 import subprocess
 import time
 
-from tag import (druckdialog, eingabe, einrichten, einstellungen, gui, hinweisbox, ini_eintragen, keine_meldung, knopf, lauf, meldung,
-                 pdf_text,
-                 prüfen, rechnung_anlegen, schritt, WARTEN, wert, übersprungen)
+from tag import (als_kollege, druckdialog, eingabe, einrichten, einstellungen, gui, hinweisbox, ini_eintragen,
+                 keine_meldung, knopf, kollege, lauf, meldung, pdf_text, prüfen, rechnung_anlegen, schritt, TEAM, WARTEN,
+                 wert)
 
-KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
 
 # The colleague's own access to the company file: the path into the article's field.
@@ -54,45 +52,6 @@ with db:
     db.execute("DELETE FROM Einstellungen WHERE Einstellung = ?", (sys.argv[2],))
     db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (sys.argv[2], sys.argv[3]))
 """
-
-
-def kollege():
-    """The colleague zarfin_b in the group zarfin_team, as the several-users tests make them; None,
-    with the reason told, where this is not root or he cannot be made."""
-    if os.geteuid() != 0:
-        übersprungen("was ein Kollege schreibt", "einen Kollegen anlegen kann nur root")
-        return None
-    for da, befehl in ((_gruppe, ["groupadd", TEAM]),
-                       (_benutzer, ["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin",
-                                    "--groups", TEAM, KOLLEGE]),
-                       (_im_team, ["usermod", "--append", "--groups", TEAM, KOLLEGE])):
-        # Another test program may be adding users at the same moment.
-        for _ in range(3):
-            if da() or subprocess.run(befehl, capture_output=True, timeout=60).returncode == 0:
-                break
-            time.sleep(2)
-    if _benutzer() and _im_team():
-        return _benutzer()
-    übersprungen("was ein Kollege schreibt", "der Kollege %s in %s lässt sich nicht anlegen" % (KOLLEGE, TEAM))
-    return None
-
-
-def _benutzer():
-    try:
-        return pwd.getpwnam(KOLLEGE)
-    except KeyError:
-        return None
-
-
-def _gruppe():
-    try:
-        return grp.getgrnam(TEAM)
-    except KeyError:
-        return None
-
-
-def _im_team():
-    return bool(_gruppe()) and KOLLEGE in _gruppe().gr_mem
 
 
 class Postfach:
@@ -253,9 +212,9 @@ def update_bei_fremdem_schreibrecht(a, arbeit, kollege):
         subprocess.run(["setfacl", "-b", a], capture_output=True, timeout=30)
 
 
-def als_kollege(kollege, skript, *argumente):
-    r = subprocess.run(["/usr/bin/python3", "-c", skript, *argumente], user=kollege.pw_uid, group=kollege.pw_gid,
-                       extra_groups=[grp.getgrnam(TEAM).gr_gid], capture_output=True, text=True, timeout=60)
+def kollege_schreibt(kollege, skript, *argumente):
+    """The colleague's own access to the company file, as any SQLite tool gives it."""
+    r = als_kollege(kollege, ["/usr/bin/python3", "-c", skript, *argumente], capture_output=True, text=True)
     prüfen(r.returncode == 0, "der Kollege kann die Firmendatei nicht ändern: %s" % r.stderr[-500:])
 
 
@@ -279,7 +238,7 @@ def viewer_des_kollegen(v, a, arbeit, kollege):
     "Vorschau aufrufen" starts nothing of his and names the program and why."""
     schritt("Die Vorschau der E-Rechnung startet nicht das Programm, das der Kollege als Viewer einträgt")
     _, skript, marke = geteilter_ordner(arbeit, kollege)
-    als_kollege(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ExternerViewerERechnungProg", skript)
+    kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ExternerViewerERechnungProg", skript)
     gui.click(knopf(v, "E-Rg"))
     erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
                        what="the e-invoice window")[-1]
@@ -315,7 +274,7 @@ def druckwahl_des_kollegen(v, a, arbeit, kollege):
     os.makedirs(os.path.join(geteilt, "{.PDF"), exist_ok=True)
     hinaus = os.path.relpath(home, os.path.join(geteilt, "{.PDF"))
     ziel = os.path.join(geteilt, "{.PDF", hinaus, ".bash_profile")
-    als_kollege(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "VorgabeRPTEinstellungenRVGDruck",
+    kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "VorgabeRPTEinstellungenRVGDruck",
                 "3,1,%s,,0,,PDF,0" % ziel)
     vorher = sorted(os.listdir(home))
     gui.click(knopf(v, "Drucken"))
@@ -350,7 +309,7 @@ def update_quelle(arbeit):
 
 
 def kollegendaten(quelle, arbeit):
-    b = kollege()
+    b = kollege("was ein Kollege schreibt")
     if not b:
         return
     postfach = Postfach(os.path.join(arbeit, "Postfach"))
@@ -381,10 +340,7 @@ def kollegendaten(quelle, arbeit):
         os.chmod(firmendatei, 0o660)
         os.chmod(arbeit, 0o711)
         for nummer, pfad in (("1", privat), ("2", datenblatt)):
-            r = subprocess.run(["/usr/bin/python3", "-c", VARIOFELD_SETZEN, firmendatei, pfad, nummer], user=b.pw_uid,
-                               group=b.pw_gid, extra_groups=[grp.getgrnam(TEAM).gr_gid], capture_output=True,
-                               text=True, timeout=60)
-            prüfen(r.returncode == 0, "der Kollege kann das Artikelfeld nicht ändern: %s" % r.stderr[-500:])
+            kollege_schreibt(b, VARIOFELD_SETZEN, firmendatei, pfad, nummer)
         prüfen(wert(a, "SELECT group_concat(Variofeld1, '|') FROM (SELECT Variofeld1 FROM Artikel ORDER BY Nummer)")
                == privat + "|" + datenblatt, "die Pfade stehen nicht in den Artikeln")
 

@@ -9,8 +9,13 @@ own.
 
     /usr/bin/python3 tests/e2e/<Part>.py BUILD/src/app
 """
+import contextlib
+import fcntl
+import grp
 import os
+import pwd
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -337,6 +342,129 @@ def wieder_starten(ordner, *argumente):
     gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
     gui.wait_for(gui.toplevels, gui.START_TIMEOUT, what="the program's first window over AT-SPI")
     gui.settle()
+
+
+# ---------------------------------------------------------------- the colleague
+
+KOLLEGE, TEAM = "zarfin_b", "zarfin_team"
+
+
+@contextlib.contextmanager
+def _benutzersperre():
+    """The lock the test programs take while they make the users (a QLockFile of
+    theirs): made exclusively and held by flock, with this process's id, so that
+    they wait for it and remove it once this process is gone; one of theirs whose
+    holder is gone is removed here as they do."""
+    pfad = os.path.join(tempfile.gettempdir(), "zarfin-unixbenutzer.lock")
+    ende = time.monotonic() + 120
+    while True:
+        try:
+            fd = os.open(pfad, os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o644)
+            break
+        except FileExistsError:
+            with contextlib.suppress(OSError, ValueError), open(pfad, "rb") as alt:
+                halter = int(alt.readline())
+                if not os.path.exists("/proc/%d" % halter):
+                    fcntl.flock(alt, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    os.unlink(pfad)
+                    continue
+            if time.monotonic() > ende:
+                raise TimeoutError("ein anderes Testprogramm legt die Benutzer seit zwei Minuten an")
+            time.sleep(0.2)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        os.write(fd, ("%d\npython3\n%s\n" % (os.getpid(), socket.gethostname())).encode())
+        yield
+    finally:
+        os.unlink(pfad)
+        os.close(fd)
+
+
+def _ausführen(*befehl):
+    r = subprocess.run(befehl, capture_output=True, text=True, timeout=60)
+    if r.returncode != 0:
+        raise RuntimeError("%s: %s" % (befehl[0], (r.stderr or r.stdout).strip()))
+
+
+def kollege(prüfung):
+    """zarfin_b in the group zarfin_team, made as the several-users tests make them
+    where missing: his passwd entry; None, with `prüfung` told as skipped, where this
+    is not root or he cannot be made."""
+    if os.geteuid() != 0:
+        übersprungen(prüfung, "einen Kollegen anlegen kann nur root")
+        return None
+    try:
+        with _benutzersperre():
+            try:
+                grp.getgrnam(TEAM)
+            except KeyError:
+                _ausführen("groupadd", TEAM)
+            try:
+                b = pwd.getpwnam(KOLLEGE)
+            except KeyError:
+                _ausführen("useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", "--groups",
+                           TEAM, KOLLEGE)
+                b = pwd.getpwnam(KOLLEGE)
+            if grp.getgrnam(TEAM).gr_gid not in os.getgrouplist(KOLLEGE, b.pw_gid):
+                _ausführen("usermod", "--append", "--groups", TEAM, KOLLEGE)
+    except (OSError, RuntimeError, subprocess.TimeoutExpired) as fehler:
+        übersprungen(prüfung, "der Kollege %s in %s lässt sich nicht anlegen: %s" % (KOLLEGE, TEAM, fehler))
+        return None
+    return b
+
+
+def als_kollege(b, befehl, **kw):
+    """`befehl` run as the colleague `b` with nothing but his own rights."""
+    return subprocess.run(befehl, user=b.pw_uid, group=b.pw_gid, extra_groups=os.getgrouplist(KOLLEGE, b.pw_gid),
+                          umask=0o022, timeout=60, **kw)
+
+
+# ---------------------------------------------------------------- a printer of the part's own
+
+@contextlib.contextmanager
+def drucker(arbeit):
+    """A printer of this part: a CUPS scheduler of its own (cups-daemon) on a socket under
+    `arbeit` with one raw queue, "Testdrucker", that takes every job (and drops it), and
+    CUPS_SERVER naming it for the programs started from here on. Yields the scheduler's
+    page log, a line per job; None, with the reason told, where this is not root or the
+    machine has no scheduler."""
+    if os.geteuid() != 0 or not os.path.exists("/usr/sbin/cupsd"):
+        übersprungen("Druck auf einen Drucker", "ein eigener CUPS-Dienst braucht root und cups-daemon")
+        yield None
+        return
+    ordner = os.path.join(arbeit, "cups")
+    for teil in ("root", "cache", "state", "spool", "log"):
+        os.makedirs(os.path.join(ordner, teil))
+    os.chmod(arbeit, 0o755)
+    with open(os.path.join(ordner, "cupsd.conf"), "w") as datei:
+        datei.write("Listen %s/cups.sock\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" % ordner)
+    with open(os.path.join(ordner, "cups-files.conf"), "w") as datei:
+        datei.write("FileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\nServerBin /usr/lib/cups\n"
+                    "DataDir /usr/share/cups\n" + "".join("%s %s/%s\n" % (k, ordner, v) for k, v in (
+                        ("ServerRoot", "root"), ("CacheDir", "cache"), ("StateDir", "state"),
+                        ("RequestRoot", "spool"), ("TempDir", "spool"), ("ErrorLog", "log/error_log"),
+                        ("AccessLog", "log/access_log"), ("PageLog", "log/page_log"))))
+    with open(os.path.join(ordner, "root", "printers.conf"), "w") as datei:
+        datei.write("<DefaultPrinter Testdrucker>\nDeviceURI file:/dev/null\nState Idle\nAccepting Yes\n"
+                    "Shared No\n</DefaultPrinter>\n")
+    lp = pwd.getpwnam("lp").pw_uid
+    for teil in ("root", "cache", "state", "spool", "log"):
+        os.chown(os.path.join(ordner, teil), lp, -1)
+    dienst = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", os.path.join(ordner, "cupsd.conf"), "-s",
+                               os.path.join(ordner, "cups-files.conf")], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        gui.wait_for(lambda: os.path.exists(os.path.join(ordner, "cups.sock")), WARTEN, what="the CUPS scheduler")
+        os.environ["CUPS_SERVER"] = os.path.join(ordner, "cups.sock")
+        yield os.path.join(ordner, "log", "page_log")
+    finally:
+        os.environ.pop("CUPS_SERVER", None)
+        dienst.terminate()
+        try:
+            dienst.wait(10)
+        except subprocess.TimeoutExpired:
+            dienst.kill()
 
 
 # ---------------------------------------------------------------- the start of every part

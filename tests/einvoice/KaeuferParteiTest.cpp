@@ -23,8 +23,8 @@ using Käufer = EinvoiceFirma;
 
 // Name, street lines, postcode, city and country from the free address lines:
 // only a line that begins with the postcode (or a postal prefix and "-") gives
-// postcode and city; a prefix or a line below names a foreign country; any
-// other address lies in the seller's country.
+// postcode and city; a prefix or a line below naming a country names a foreign
+// one; any other line is an address line, and the address lies in the seller's country.
 TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
     EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
     const struct {
@@ -36,7 +36,6 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"Muster GmbH", "Ring 1", "1010 Wien", "Österreich"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "AT"}},
         {{"Muster GmbH", "Ring 1", "8001 Zürich", "schweiz"}, {"Muster GmbH", "Ring 1", "", "8001", "Zürich", "CH"}},
         {{"Muster GmbH", "Ring 1", "1010 Wien", "AT"}, {"Muster GmbH", "Ring 1", "", "1010", "Wien", "AT"}},
-        {{"Muster GmbH", "Ring 1", "75001 Paris", "Atlantis"}, {"Muster GmbH", "Ring 1", "", "75001", "Paris", ""}},
         {{"", "", "", ""}, {"", "", "", "", "", ""}},
         {{"A", "B", "D-10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
         {{"A", "B", "D - 10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
@@ -64,10 +63,34 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"A", "Ring 1", "10115 Berlin", "Abteilung Einkauf"}, {"A", "Ring 1", "Abteilung Einkauf", "10115", "Berlin", "DE"}},
         {{"A", "10115 Berlin", "Postfach 12 34", ""}, {"A", "Postfach 12 34", "", "10115", "Berlin", "DE"}},
         {{"A", "Ring 1", "10115 Berlin", "Postfach 12 34"}, {"A", "Ring 1", "Postfach 12 34", "10115", "Berlin", "DE"}},
+        // So is one word that names no country, and a house or a floor is no postcode line.
+        {{"A", "Ring 1", "10115 Berlin", "Einkauf"}, {"A", "Ring 1", "Einkauf", "10115", "Berlin", "DE"}},
+        {{"A", "Ring 1", "F 75001 Paris", "Einkauf"}, {"A", "Ring 1", "Einkauf", "75001", "Paris", "FR"}},
+        {{"A", "Ring 1", "F-75001 Paris", "Einkauf"}, {"A", "Ring 1", "Einkauf", "75001", "Paris", "FR"}},
+        {{"Muster GmbH", "Ring 1", "75001 Paris", "Atlantis"}, {"Muster GmbH", "Ring 1", "Atlantis", "75001", "Paris", "DE"}},
+        {{"A", "Ring 1", "10115 Berlin", "3. OG"}, {"A", "Ring 1", "3. OG", "10115", "Berlin", "DE"}},
+        {{"A", "Ring 1", "A-1010 Wien", "2 Treppen"}, {"A", "Ring 1", "2 Treppen", "1010", "Wien", "AT"}},
+        {{"A", "Ring 1", "3. OG", ""}, {"A", "Ring 1", "3. OG", "", "", "DE"}},
     };
     for (const auto& f : fälle) {
         const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
         EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
+    }
+    // A line between the city and the country line is an address line; the postcode stays.
+    const struct {
+        QStringList zeilen; // Adresse1 to Adresse5
+        Käuferanschrift aus;
+    } dazwischen[] = {
+        {{"Muster GmbH", "Ring 1", "1010 Wien", "z. Hd. Frau Huber", "Österreich"},
+         {"Muster GmbH", "Ring 1", "z. Hd. Frau Huber", "1010", "Wien", "AT"}},
+        {{"Muster GmbH", "Ring 1", "75001 Paris", "3. OG", "Frankreich"}, {"Muster GmbH", "Ring 1", "3. OG", "75001", "Paris", "FR"}},
+        {{"Muster GmbH", "1012 LG Amsterdam", "Einkauf", "z. Hd. Frau Smit", "Niederlande"},
+         {"Muster GmbH", "Einkauf", "z. Hd. Frau Smit", "1012 LG", "Amsterdam", "NL"}},
+    };
+    for (const auto& f : dazwischen) {
+        Feldwerte kunde;
+        for (int i = 0; i < f.zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), f.zeilen[i]);
+        EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
     EXPECT_EQ(KäuferanschriftErmitteln({}).Zusammenfassung(), "Name:;Adresse1:;Adresse2:;Land:;PLZ:;Ort:");
     // Foreign addresses: the postcode as the country writes it, with its blank or
@@ -184,6 +207,9 @@ TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
         {{"", "Muster GmbH", "Ring 1", "10115 Berlin", "z. Hd. Herrn Meier"}, "Muster GmbH", "Ring 1", "10115", "DE"},
         {{"", "Muster GmbH", "Ring 1", "10115 Berlin", "Abteilung Einkauf"}, "Muster GmbH", "Ring 1", "10115", "DE"},
         {{"", "Muster GmbH", "10115 Berlin", "Postfach 12 34", ""}, "Muster GmbH", "Postfach 12 34", "10115", "DE"},
+        {{"", "Muster GmbH", "Ring 1", "10115 Berlin", "3. OG"}, "Muster GmbH", "Ring 1", "10115", "DE"},
+        {{"", "Muster SARL", "Rue de Rivoli 5", "F 75001 Paris", "Einkauf"}, "Muster SARL", "Rue de Rivoli 5", "75001", "FR"},
+        {{"Muster GmbH", "Ring 1", "1010 Wien", "z. Hd. Frau Huber", "Österreich"}, "Muster GmbH", "Ring 1", "1010", "AT"},
     };
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = " +
                                                               QString::number(nummer), jet::dbOpenSnapshot);

@@ -18,23 +18,30 @@ namespace {
 
 using DPD = ReportFirma;
 
+// The parcel service routes by country and postcode: the fifth line read by the
+// address rule, which knows prefixes before "-" or a blank and the postcodes
+// as each country writes them; a line it cannot read gives none, never a guess.
 TEST(DPDOrt, FünfteAdresszeileInLandPlzUndOrt) {
     const struct { const char* zeile; const char* land; const char* plz; const char* ort; } fälle[] = {
         {"12345 Musterstadt", "DE", "12345", "Musterstadt"},
+        {"A-1010 Wien", "AT", "1010", "Wien"},
+        {"D-80331 München", "DE", "80331", "München"},
+        {"NL-1012 AB Amsterdam", "NL", "1012 AB", "Amsterdam"},
+        {"GB SW1A 1AA London", "GB", "SW1A 1AA", "London"},
         {"NL 1011 Amsterdam", "NL", "1011", "Amsterdam"},
-        {"A 1010 Wien", "A", "1010", "Wien"},
-        {"D 80331 München Mitte", "D", "80331", "München Mitte"},
-        {"Musterstadt", "", "", ""},
-        {"12345Musterstadt", "DE", "", "12345Musterstadt"},
-        {"CH Zürich", "CH", "", "Zürich"},
-        {"", "", "", ""},
+        {"D 80331 München Mitte", "DE", "80331", "München Mitte"},
+        {" CH-8001  Zürich ", "CH", "8001", "Zürich"},
+        {"12345Musterstadt", "DE", "12345", "Musterstadt"},
     };
     for (const auto& f : fälle) {
-        const DPDOrt o = DPDOrtZerlegen(QString::fromUtf8(f.zeile));
-        EXPECT_EQ(o.Country, QString::fromUtf8(f.land)) << f.zeile;
-        EXPECT_EQ(o.PLZ, QString::fromUtf8(f.plz)) << f.zeile;
-        EXPECT_EQ(o.Ort, QString::fromUtf8(f.ort)) << f.zeile;
+        const std::optional<DPDOrt> o = DPDOrtZerlegen(QString::fromUtf8(f.zeile));
+        ASSERT_TRUE(o) << f.zeile;
+        EXPECT_EQ(o->Country, QString::fromUtf8(f.land)) << f.zeile;
+        EXPECT_EQ(o->PLZ, QString::fromUtf8(f.plz)) << f.zeile;
+        EXPECT_EQ(o->Ort, QString::fromUtf8(f.ort)) << f.zeile;
     }
+    for (const char* unlesbar : {"Musterstadt", "CH Zürich", "", "XY-1234 Irgendwo", "3. OG", "Wien 1010"})
+        EXPECT_FALSE(DPDOrtZerlegen(QString::fromUtf8(unlesbar))) << unlesbar;
 }
 
 QString dateiText(const QString& pfad) {
@@ -45,9 +52,10 @@ QString dateiText(const QString& pfad) {
 // Lines are appended in the ANSI code page; the header starts a new file
 // only, the delivery address wins when any of its lines holds text.
 TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
-    for (const char* kunde : {"'10001', 'Müller GmbH', 'Hauptstr. 5', '12345 Musterstadt', '0711 1', 'm@x.de', NULL",
-                              "'10002', 'Schmidt', 'Weg 1', 'NL 1011 Amsterdam', NULL, NULL, 'Lager Süd'"})
-        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5, Telefon1, BTX, Lieferadresse3) "
+    for (const char* kunde : {"'10001', 'Müller GmbH', 'Hauptstr. 5', '12345 Musterstadt', '0711 1', 'm@x.de', NULL, NULL",
+                              "'10002', 'Schmidt', 'Weg 1', 'NL 1011 Amsterdam', NULL, NULL, 'Lager Süd', 'A-1010 Wien'"})
+        HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5, Telefon1, BTX, Lieferadresse3, "
+                               "Lieferadresse5) "
                                "VALUES (" + QString::fromUtf8(kunde) + ")",
                                jet::dbFailOnError);
     for (const char* vorgang : {"1, 'R', 'R-1', '10001'", "2, 'L', 'L-2', '10002'", "3, 'R', 'R-3', '99999'"})
@@ -68,8 +76,25 @@ TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
     DPDDateiSchreiben(vorgang);
     EXPECT_EQ(dateiText(p.DPDDateiPfad),
               DPDKopfzeile + "\r\nNP;Müller GmbH;Hauptstr. 5;;;DE;12345;Musterstadt;2;R-1;0711 1;m@x.de"
-                             "\r\nNP;;;Lager Süd;;;;;1;L-2;;");
+                             "\r\nNP;;;Lager Süd;;AT;1010;Wien;1;L-2;;");
     EXPECT_TRUE(dialoge->shown().empty());
+
+    // A fifth line without country and postcode: told with field, customer and what to
+    // do; the file stays.
+    HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'Wien' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+    vorgang.MoveFirst();
+    DPDDateiSchreiben(vorgang);
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_EQ(dialoge->shown()[0].text,
+              "Die Zeile des Vorgangs R-1 wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: Land und "
+              "Postleitzahl lassen sich aus dem Feld Adresse5 des Kunden 10001 („Wien“) nicht lesen.\r\rBitte tragen Sie "
+              "dort Postleitzahl und Ort ein, im Ausland mit dem Länderkennzeichen davor (etwa „A-1010 Wien“), und "
+              "drucken Sie den Vorgang erneut.");
+    EXPECT_EQ(dateiText(p.DPDDateiPfad).count("\r\n"), 2);
+    dialoge->clear();
+    HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = '12345 Musterstadt' WHERE OPKontoNr = '10001'",
+                           jet::dbFailOnError);
+    vorgang.MoveNext();
 
     // An unknown customer: the warning, and the file stays.
     vorgang.MoveNext();

@@ -5,6 +5,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/DruckdialogVorgang.h"
+#include "shell/Programmstart.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,13 +241,17 @@ TEST_F(VorgangDruckdialog, ReportlisteNeuerNameUndAbbruch) {
     EXPECT_EQ(p.ReportDatei, ReportOrdner + "VgForm3.LST");
     EXPECT_EQ(EinstellungLesen("VorgabeRPTVGDruckR"), "VgForm3.LST");
 
-    // A cancelled dialog leaves no export, mail, parcel-service file or PDF pending.
+    // The parcel-service settings count only where the installation switched the file on.
     EinstellungSchreiben("VorgabeDPDFlagRPTVGDruckR", "-1");
     EinstellungSchreiben("VorgabeDPDDateiRPTVGDruckR", "C:\\DPD\\paket.csv");
+    DruckdialogVorgangVorbereiten("VGDruckR");
+    EXPECT_FALSE(p.DPDAusgabe);
+    DpdExportFreigabe = true;
     DruckdialogVorgangVorbereiten("VGDruckR");
     EXPECT_TRUE(p.DPDAusgabe);
     EXPECT_EQ(p.DPDDateiPfad, "C:\\DPD\\paket.csv");
     EXPECT_EQ(p.DPDKontext, "VGDruckR");
+    // A cancelled dialog leaves no export, mail, parcel-service file or PDF pending.
     p.MailVersand = p.ZusatzPDF = true;
     p.ExportDateiname = "x.pdf";
     DruckdialogVorgangAbbrechen();

@@ -21,6 +21,8 @@ using Vorgangsausgaben = ReportFirma;
 
 TEST_F(Vorgangsausgaben, EinzeldruckZusatzformulareZusatzPdfUndPaketdienst) {
     kundenAnlegen();
+    // The parcel service routes by the postcode line.
+    HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = '12345 Musterstadt'", jet::dbFailOnError);
     HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr) VALUES (1, 'R', '10001', 'R-1')",
                            jet::dbFailOnError);
     HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, KundenNr, IdentNr) VALUES (2, 'R', '10002', 'R-2')",

@@ -55,6 +55,11 @@ void ÜbersprungeneMelden() {
 int Laufergebnis(int ergebnis) {
     if (nichtNotiert) return 1;
     const ::testing::UnitTest& lauf = *::testing::UnitTest::GetInstance();
+    // A helper started by name whose filter names no test (it was renamed) has done nothing.
+    if (GTEST_FLAG_GET(also_run_disabled_tests) && lauf.test_to_run_count() == 0) {
+        std::cerr << "Kein Test passt zum Filter " << GTEST_FLAG_GET(filter) << std::endl;
+        return 1;
+    }
     return ergebnis == 0 && lauf.successful_test_count() == 0 && lauf.skipped_test_count() > 0 ? kÜbersprungen
                                                                                                : ergebnis;
 }

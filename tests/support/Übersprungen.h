@@ -18,7 +18,8 @@ void ÜbersprungNotieren(const QString& warum, const QString& prüfung);
 // Installs the listener that writes down every skipped test; the test mains call it.
 void ÜbersprungeneMelden();
 
-// The exit status of the test program from RUN_ALL_TESTS()'s result.
+// The exit status of the test program from RUN_ALL_TESTS()'s result; a failure
+// for a helper run (disabled tests asked for) whose filter names no test.
 int Laufergebnis(int ergebnis);
 
 } // namespace zarfin::test

@@ -24,6 +24,7 @@ DPDDatei::DPDDatei(QWidget* parent) : QDialog(parent) {
     Option1[1] = new QRadioButton(QStringLiteral("Aus"), this);
     Exportdatei = new QLineEdit(this);
     Exportdatei->setObjectName("Exportdatei");
+    Exportdatei->setAccessibleName(QStringLiteral("Dateiname inkl. Pfad"));
     Exportdatei->setToolTip(QStringLiteral("Dateinamen für einen Dateiexport nach DPD"));
     const char* texte[] = {"Abbruch", "OK", "..."};
     const char* tipps[] = {"Druckausgabe abbrechen", "Ausgabe durchführen", "Dateiauswahldialog aufrufen"};

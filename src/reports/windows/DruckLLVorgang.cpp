@@ -11,6 +11,7 @@
 #include "reports/windows/DPDDateiDialog.h"
 #include "reports/windows/Druckfenster.h"
 #include "reports/windows/OptionenPDF.h"
+#include "shell/Programmstart.h"
 #include "shell/windows/Aufrufe.h"
 #include "ui/Befehlsregister.h"
 #include "ui/windows/Auswahlhilfen.h"
@@ -178,6 +179,9 @@ DruckLLVorgang::DruckLLVorgang(const QFont& AnzeigeFont, QWidget* parent)
     auto* dpdZeile = new QHBoxLayout;
     dpdZeile->addWidget(Check2);
     dpdZeile->addWidget(commask[7]);
+    // The parcel-service file is offered only where the installation switched it on.
+    Check2->setVisible(DpdExportFreigabe);
+    commask[7]->setVisible(DpdExportFreigabe);
     dpdZeile->addStretch();
     zielRaster->addLayout(dpdZeile, 4, 1);
     zielRaster->setColumnStretch(1, 1);

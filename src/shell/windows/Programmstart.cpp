@@ -16,6 +16,7 @@
 #include "shell/windows/StartHinweiseAnzeigen.h"
 #include "shell/windows/WebUpdateStarten.h"
 #include "shell/windows/about.h"
+#include "ui/GridGrundeinstellung.h"
 #include "ui/windows/Fensterfortschritt.h"
 
 #include <QApplication>
@@ -112,6 +113,8 @@ MDIForm1* ProgrammStarten(const QString& befehlszeile, const QString& startOrdne
     DruckmodulVersion = 0;
     grafikPrüfen(startOrdner);
     LokalerOrdnerEinrichten();
+    DpdExportFreigabe = InstallationsoptionLesen(QStringLiteral("DpdExportFreigabe"));
+    ZeilenSpaltenVorgabeSonder = InstallationsoptionLesen(QStringLiteral("ZeilenSpaltenVorgabeSonder"));
     VorversionÜbernehmen(quellen.vorversion);
 
     WindowsVersionErmitteln();

@@ -104,7 +104,9 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         {"ASCII with mark", mark + "Nummer", "Nummer"},
         {"ASCII", "Nummer", "Nummer"},
         {"1252", fromUnicode(gruß + QString::fromUtf8(" €")), gruß + QString::fromUtf8(" €")},
-        {"1252 after UTF-8", "K\xC3\xB6ln \xFC", QString::fromUtf8("KÃ¶ln ü")},
+        // "Ã" before a letter, a sign or a quote pairs up to no Latin letter: 1252.
+        {"1252 with Ã before a letter", "S\xC3O Paulo, M\xFCller", QString::fromUtf8("SÃO Paulo, Müller")},
+        {"1252 with a pair that is a sign", "20 \xC2\xB0" "C, K\xF6ln", QString::fromUtf8("20 Â°C, Köln")},
         {"1252 ending in a UTF-8 lead byte", "Caf\xE9", QString::fromUtf8("Café")},
         // "ß“" is a valid UTF-8 pair; the other umlauts are not, and outnumber it.
         {"1252 with a pair that is valid UTF-8", fromUnicode(QString::fromUtf8("Straße“ Müller Köln")),
@@ -159,6 +161,12 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
          Broken, 3,
          "Die Datei /d/a.csv (UTF-8) enthält in Zeile 3 Bytes, die kein gültiges UTF-8 sind: sie wurde beschädigt oder "
          "mit einer anderen Kodierung ergänzt.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
+        // A pair that decodes to a Latin letter is near-certain UTF-8, however many 1252
+        // umlauts were appended behind it.
+        {"UTF-8 with 1252 lines appended", "Name;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\nB\xE4" "cker;D\xFCsseldorf\r\n"
+         "Sch\xE4" "fer;M\xFCnchen\r\nH\xF6\xDFl;W\xFCrzburg", Broken, 3, nullptr},
+        {"1252 after a UTF-8 pair", "K\xC3\xB6ln \xFC", Broken, 1, nullptr},
+        {"UTF-8 capital after 1252", "\xC4pfel \xFC\xF6\xE4\r\n\xC3\x84pfel", Broken, 1, nullptr},
         {"UTF-8 broken behind the read block", "\xC3\xBC\xC3\xB6" + lang + "\r\n\xFC\r\n\xC3\xA4", Broken, 2, nullptr},
         {"UTF-16 LE mark before 1252", "\xFF\xFENummer;Name\r\n10;M\xFCller\r\n", NotAsMarked, 1,
          "Die Datei /d/a.csv ist als UTF-16 LE mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 1 aber kein "

@@ -9,6 +9,7 @@
 #include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/windows/DruckLLVorgang.h"
+#include "shell/Programmstart.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/PopupKlick.h"
 
@@ -145,6 +146,7 @@ TEST_F(DruckLLVorgangFenster, DialogZeigtUndSpeichertDieWahlDesKontexts) {
     EinstellungSchreiben("VGStatus0:", "0");
     DruckVerbuchungAktiv = false; // the company posts after any output
     ERechnungVersion = "2.1 EN 16931";
+    DpdExportFreigabe = true;
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.MailAdresseVorgabe = "neu@example.de";
     const auto bedienen = [](const std::function<void(DruckLLVorgang&)>& schritt) {
@@ -166,7 +168,9 @@ TEST_F(DruckLLVorgangFenster, DialogZeigtUndSpeichertDieWahlDesKontexts) {
         EXPECT_EQ(element<QLineEdit>(f, "EMailAdresse")->text(), "neu@example.de");
         EXPECT_EQ(element<QComboBox>(f, "ZFVersion")->currentText(), "2.1 EN 16931");
         EXPECT_FALSE(element<QCheckBox>(f, "Check1")->isChecked());
-        // The parcel-service switch is stored at once.
+        // The parcel-service switch is offered, and stored at once.
+        EXPECT_TRUE(element<QCheckBox>(f, "Check2")->isVisible());
+        EXPECT_TRUE(element<QPushButton>(f, "commask_7")->isVisible());
         element<QCheckBox>(f, "Check2")->click();
         element<QComboBox>(f, "ZFVersion")->setCurrentIndex(3);
         element<QCheckBox>(f, "Check1")->setChecked(true);
@@ -189,8 +193,12 @@ TEST_F(DruckLLVorgangFenster, DialogZeigtUndSpeichertDieWahlDesKontexts) {
     EXPECT_EQ(p.ZusatzFormulare[1], "VGFORM3.LST");
     EXPECT_EQ(EinstellungLesen("VorgabeRPTEinstellungenVGDruckR"), "3,1,Rechnung,neu@example.de,1,,ZUGFeRD,0");
 
-    // Escape cancels: nothing pending, the post box remembered all the same.
+    // Escape cancels: nothing pending, the post box remembered all the same. Without
+    // the installation option the parcel-service file is not offered.
+    DpdExportFreigabe = false;
     bedienen([](DruckLLVorgang& f) {
+        EXPECT_FALSE(element<QCheckBox>(f, "Check2")->isVisible());
+        EXPECT_FALSE(element<QPushButton>(f, "commask_7")->isVisible());
         element<QCheckBox>(f, "Check1")->setChecked(false);
         QTest::keyClick(&f, Qt::Key_Escape);
     });

@@ -1,4 +1,4 @@
-#include "einvoice/Laender.h"
+#include "core/Laender.h"
 
 namespace zarfin {
 
