@@ -4,7 +4,9 @@ file's group puts the path of the user's private file into an article's
 "Variofeld1"; the invoice with that article goes out by mail from the mail window
 and as the exported PDF from the print dialog, each time to a local SMTP server:
 the user is told which file stays behind and why, the mail carries the readable
-data sheet and the PDF the export wrote, and never the private file. With an ACL
+data sheet and the PDF the export wrote, and never the private file. A file that
+everybody may read in a folder only the user may enter stays behind as well, and an
+address that names "--attach" and the private file is refused. With an ACL
 entry that lets the colleague write the program folder, the web update refuses to
 start the updater and names him.
 
@@ -181,6 +183,45 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
                  what="the mail window to close")
 
 
+def empfänger_und_privater_ordner(v, postfach, privat, notizen):
+    """The mail window again, with the colleague's address that names an option and the private
+    file, and with "Variofeld1" naming a file that everybody may read in a folder that only the
+    user may enter: the file stays behind, named with the folder; the address is refused and named,
+    and nothing reaches the server; with a plain address the mail goes without either file."""
+    schritt("Eine Empfängerangabe mit „--attach“ wird abgelehnt, die Datei im privaten Ordner bleibt zurück")
+    bekannt = postfach.schlüssel()
+    gui.click(knopf(v, "E-Mail"))
+    m = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                     what="the mail window")[-1]
+    eingabe(m, "An", "einkauf@mueller.de;--attach;" + privat)
+    eingabe(m, "Betreff", "Ihre Rechnung")
+    eingabe(m, "Text", "Anbei das Datenblatt zur Rechnung.")
+    gui.click(knopf(m, "Mail senden"))
+    box = warnung_vor_dem_versand(postfach, bekannt)
+    prüfen(box and notizen in box["text"] and "den Ordner %s" % os.path.dirname(notizen) in box["text"]
+           and "aber nicht durchsuchen" in box["text"], "die Datei im privaten Ordner wird nicht genannt: %r" % box)
+    if box:
+        gui.dismiss()
+    box = warnung_vor_dem_versand(postfach, bekannt)
+    prüfen(box and "„--attach“" in box["text"] and "keine E-Mail-Adressen" in box["text"]
+           and "an niemanden gesendet" in box["text"], "die Empfängerangabe wird nicht abgelehnt: %r" % box)
+    if box:
+        gui.dismiss()
+    gui.settle()
+    prüfen(not postfach.neue(bekannt), "eine Mail ging trotz der Empfängerangabe hinaus")
+    eingabe(m, "An", "einkauf@mueller.de")
+    gui.click(knopf(m, "Mail senden"))
+    box = warnung_vor_dem_versand(postfach, bekannt)
+    if box:
+        gui.dismiss()
+    mail, anhänge, roh = postfach.nächste(bekannt)
+    prüfen(sorted(anhänge) == ["Datenblatt.txt"], "die Mail trägt andere Anhänge: %r" % sorted(anhänge))
+    prüfen(ohne_geheimnis(anhänge, roh) and b"Notizen" not in roh, "die Mail trägt eine private Datei")
+    gui.click(knopf(m, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                 what="the mail window to close")
+
+
 def export_per_mail(v, a, arbeit, postfach, privat):
     """"Datei als EMail versenden" in the print dialog: the mail carries the PDF the export wrote,
     and with a text, the article's attachments as the mail window takes them."""
@@ -285,11 +326,14 @@ def kollegendaten(quelle, arbeit):
         os.chown(firmendatei, -1, grp.getgrnam(TEAM).gr_gid)
         os.chmod(firmendatei, 0o660)
         os.chmod(arbeit, 0o711)
-        for nummer, pfad in (("1", privat), ("2", datenblatt)):
+        def variofeld(nummer, pfad):
             r = subprocess.run(["/usr/bin/python3", "-c", VARIOFELD_SETZEN, firmendatei, pfad, nummer], user=b.pw_uid,
                                group=b.pw_gid, extra_groups=[grp.getgrnam(TEAM).gr_gid], capture_output=True,
                                text=True, timeout=60)
             prüfen(r.returncode == 0, "der Kollege kann das Artikelfeld nicht ändern: %s" % r.stderr[-500:])
+
+        for nummer, pfad in (("1", privat), ("2", datenblatt)):
+            variofeld(nummer, pfad)
         prüfen(wert(a, "SELECT group_concat(Variofeld1, '|') FROM (SELECT Variofeld1 FROM Artikel ORDER BY Nummer)")
                == privat + "|" + datenblatt, "die Pfade stehen nicht in den Artikeln")
 
@@ -298,6 +342,17 @@ def kollegendaten(quelle, arbeit):
 
         artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt)
         export_per_mail(v, a, arbeit, postfach, privat)
+        prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
+
+        schritt("Der Kollege nennt eine Datei, die jeder lesen darf, in einem Ordner, den nur der Benutzer betritt")
+        ordner = os.path.join(arbeit, "Privatordner")
+        os.mkdir(ordner, 0o700)
+        notizen = os.path.join(ordner, "Notizen.txt")
+        with open(notizen, "wb") as datei:
+            datei.write(b"Notizen: " + GEHEIM)
+        os.chmod(notizen, 0o644)
+        variofeld("1", notizen)
+        empfänger_und_privater_ordner(v, postfach, privat, notizen)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
         gui.close_window(v)
         update_bei_fremdem_schreibrecht(a, arbeit, b)
