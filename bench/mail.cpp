@@ -12,6 +12,7 @@
 #include "core/Ini.h"
 #include "correspondence/EMailKonto.h"
 #include "correspondence/MailSenden.h"
+#include "correspondence/Mailtext.h"
 #include "correspondence/Textvariablen.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
@@ -88,17 +89,24 @@ void Mailtext200Zeilen(benchmark::State& state) {
     }
 }
 
-void TausendEinzelmails(benchmark::State& state) {
-    öffnen();
-    QTemporaryDir ablage;
-    test::SmtpEmpfang server(ablage.filePath("smtp"));
+// The workstation's account at the local SMTP test server; false, the benchmark
+// skipped, where none runs.
+bool AnSmtpServer(benchmark::State& state, const test::SmtpEmpfang& server) {
     if (server.port() == 0) {
         state.SkipWithError("no local SMTP server (python3-aiosmtpd)");
-        return;
+        return false;
     }
     IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
     IniSchreiben("EMail", "SMTPPort", server.port());
     IniSchreiben("EMail", "Absender", "buero@example.com");
+    return true;
+}
+
+void TausendEinzelmails(benchmark::State& state) {
+    öffnen();
+    QTemporaryDir ablage;
+    test::SmtpEmpfang server(ablage.filePath("smtp"));
+    if (!AnSmtpServer(state, server)) return;
     mail::SmtpMailmodul modul(EMailKonto);
     EMailEingaben eingaben{{}, "Rundschreiben für {Kunden.Suchname}", "Guten Tag {Kunden.Suchname},\r\nunser Angebot ..."};
     eingaben.Art = 600;
@@ -162,8 +170,9 @@ void GruppeEinrichten(const QString& ordner) {
 }
 
 // The ten files, the articles A0 ... A9 of invoice 1 naming them in Variofeld2, and the
-// company file the group's to change; the files' paths.
+// company file the group's to change; the files' paths, made once.
 QStringList AnhängeEinrichten(const QTemporaryDir& ablage) {
+    if (!ablage.isValid()) return {};
     QStringList pfade;
     for (int i = 0; i < kAnhänge; ++i) {
         const QString pfad = ablage.filePath("Datenblatt" + QString::number(i) + ".pdf");
@@ -182,6 +191,12 @@ QStringList AnhängeEinrichten(const QTemporaryDir& ablage) {
     return pfade;
 }
 
+const QStringList& Anhänge() {
+    static const QTemporaryDir ablage;
+    static const QStringList pfade = AnhängeEinrichten(ablage);
+    return pfade;
+}
+
 // `mitRegel`: the attachments come from the articles, each checked; else the same
 // files are named by the mail itself.
 void ZehnAnhänge(benchmark::State& state, bool mitRegel) {
@@ -190,16 +205,14 @@ void ZehnAnhänge(benchmark::State& state, bool mitRegel) {
         state.SkipWithError(ohneGruppe().toStdString().c_str());
         return;
     }
-    static QTemporaryDir ablage;
-    static const QStringList pfade = AnhängeEinrichten(ablage);
-    test::SmtpEmpfang server(ablage.filePath("smtp"));
-    if (pfade.size() != kAnhänge || server.port() == 0) {
-        state.SkipWithError("no attachments or no local SMTP server (python3-aiosmtpd)");
+    const QStringList& pfade = Anhänge();
+    if (pfade.size() != kAnhänge) {
+        state.SkipWithError("the attachments could not be set up");
         return;
     }
-    IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
-    IniSchreiben("EMail", "SMTPPort", server.port());
-    IniSchreiben("EMail", "Absender", "buero@example.com");
+    const QTemporaryDir ablage;
+    test::SmtpEmpfang server(ablage.filePath("smtp"));
+    if (!AnSmtpServer(state, server)) return;
     mail::SmtpMailmodul modul(EMailKonto);
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 1", jet::dbOpenDynaset);
     EMailEingaben eingaben{"kunde@example.com", "Rechnung {Vorgang.IdentNr}", "Anbei die Datenblätter."};
@@ -221,13 +234,32 @@ void ZehnAnhänge(benchmark::State& state, bool mitRegel) {
     state.counters["attachments_mb"] = double(kAnhänge * kAnhangsgröße) / (1 << 20);
 }
 
+// The rule alone: the ten files of the invoice's articles, each judged for the 4,000.
+void AnhängePrüfen(benchmark::State& state) {
+    öffnen();
+    if (!ohneGruppe().isEmpty()) {
+        state.SkipWithError(ohneGruppe().toStdString().c_str());
+        return;
+    }
+    if (Anhänge().size() != kAnhänge) {
+        state.SkipWithError("the attachments could not be set up");
+        return;
+    }
+    for (auto _ : state)
+        bench::Messen(state, [&] {
+            if (ArtikelDateianhaengeErmitteln(1, "Variofeld2").count('\t') != kAnhänge - 1)
+                state.SkipWithError("attachments missing");
+        });
+}
+
 void ZehnAnhängeOhneRegel(benchmark::State& state) { ZehnAnhänge(state, false); }
 void ZehnAnhängeMitRegel(benchmark::State& state) { ZehnAnhänge(state, true); }
 
 BENCHMARK(Mailtext200Zeilen)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(TausendEinzelmails)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-BENCHMARK(ZehnAnhängeOhneRegel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5);
-BENCHMARK(ZehnAnhängeMitRegel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(AnhängePrüfen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(ZehnAnhängeOhneRegel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5);
+BENCHMARK(ZehnAnhängeMitRegel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5);
 
 } // namespace
 
