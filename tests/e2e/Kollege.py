@@ -193,16 +193,26 @@ def empfänger_und_privater_ordner(v, postfach, privat, notizen):
     gui.click(knopf(v, "E-Mail"))
     m = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
                      what="the mail window")[-1]
-    eingabe(m, "An", "einkauf@mueller.de;--attach;" + privat)
+    # What the colleague wrote into the customer's address, as the window takes it over.
+    an = eingabe(m, "An", "einkauf@mueller.de;--attach;" + privat)
+    prüfen(gui.text(an) == "einkauf@mueller.de;--attach;" + privat, "die Adresse steht anders im Feld: %r" % gui.text(an))
     eingabe(m, "Betreff", "Ihre Rechnung")
     eingabe(m, "Text", "Anbei das Datenblatt zur Rechnung.")
     gui.click(knopf(m, "Mail senden"))
-    box = warnung_vor_dem_versand(postfach, bekannt)
+    box = gui.wait_for(lambda: gui.message_boxes() or postfach.neue(bekannt), WARTEN,
+                       what="a message box or the mail: %r" % [w.get_name() for w in gui.toplevels()])
+    box = (gui.message_boxes() or [None])[-1]
     prüfen(box and notizen in box["text"] and "den Ordner %s" % os.path.dirname(notizen) in box["text"]
            and "aber nicht durchsuchen" in box["text"], "die Datei im privaten Ordner wird nicht genannt: %r" % box)
     if box:
-        gui.dismiss()
-    box = warnung_vor_dem_versand(postfach, bekannt)
+        # The refusal follows at once, in a box of the same title: the count of boxes stays.
+        try:
+            gui.dismiss()
+        except gui.Timeout:
+            pass
+    gui.wait_for(lambda: [b for b in gui.message_boxes() if "E-Mail-Adresse" in b["text"]] or postfach.neue(bekannt),
+                 WARTEN, what="the refusal of the address: %r" % gui.message_boxes())
+    box = ([b for b in gui.message_boxes() if "E-Mail-Adresse" in b["text"]] or [None])[-1]
     prüfen(box and "„--attach“" in box["text"] and "keine E-Mail-Adressen" in box["text"]
            and "an niemanden gesendet" in box["text"], "die Empfängerangabe wird nicht abgelehnt: %r" % box)
     if box:
