@@ -3,9 +3,16 @@
 // expanding a mail text with the line-layout placeholder over one 200-line
 // invoice (target: under 20 ms), and one mail per person to 1,000 persons
 // through the local SMTP test server (the rate is printed as items per second).
+// An invoice mail with ten article attachments of 1 MiB while a group of 4,000
+// users may change the company file, with and without the rule that each of them
+// must be able to read each attachment (target: within 1.05), and the mail's peak
+// memory beside the attachments' size. The 4,000 users live in copies of the user
+// database mounted over /etc/passwd and /etc/group in a mount namespace of the
+// benchmark's own (root only): the machine's users stay as they are.
 #include "core/Ini.h"
 #include "correspondence/EMailKonto.h"
 #include "correspondence/MailSenden.h"
+#include "correspondence/Mailtext.h"
 #include "correspondence/Textvariablen.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankÖffnen.h"
@@ -15,7 +22,14 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "support/Benchfirma.h"
+#include "support/Messen.h"
 #include "support/SmtpEmpfang.h"
+
+#include <QFile>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 
 using namespace zarfin;
@@ -75,17 +89,24 @@ void Mailtext200Zeilen(benchmark::State& state) {
     }
 }
 
-void TausendEinzelmails(benchmark::State& state) {
-    öffnen();
-    QTemporaryDir ablage;
-    test::SmtpEmpfang server(ablage.filePath("smtp"));
+// The workstation's account at the local SMTP test server; false, the benchmark
+// skipped, where none runs.
+bool AnSmtpServer(benchmark::State& state, const test::SmtpEmpfang& server) {
     if (server.port() == 0) {
         state.SkipWithError("no local SMTP server (python3-aiosmtpd)");
-        return;
+        return false;
     }
     IniSchreiben("EMail", "SMTPServer", "127.0.0.1");
     IniSchreiben("EMail", "SMTPPort", server.port());
     IniSchreiben("EMail", "Absender", "buero@example.com");
+    return true;
+}
+
+void TausendEinzelmails(benchmark::State& state) {
+    öffnen();
+    QTemporaryDir ablage;
+    test::SmtpEmpfang server(ablage.filePath("smtp"));
+    if (!AnSmtpServer(state, server)) return;
     mail::SmtpMailmodul modul(EMailKonto);
     EMailEingaben eingaben{{}, "Rundschreiben für {Kunden.Suchname}", "Guten Tag {Kunden.Suchname},\r\nunser Angebot ..."};
     eingaben.Art = 600;
@@ -106,12 +127,145 @@ void TausendEinzelmails(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+constexpr int kGruppe = 4000;
+constexpr gid_t kGruppenId = 59999;
+constexpr int kAnhänge = 10;
+constexpr qint64 kAnhangsgröße = qint64(1) << 20;
+
+// Why the 4,000 users are missing; empty where they are there.
+QString& ohneGruppe() {
+    static QString grund = QStringLiteral("not set up");
+    return grund;
+}
+
+// Half of the group by primary group, half by its member list; before any thread starts,
+// for the namespace is the calling thread's.
+void GruppeEinrichten(const QString& ordner) {
+    if (::geteuid() != 0) {
+        ohneGruppe() = QStringLiteral("not root");
+        return;
+    }
+    QFile altPw(QStringLiteral("/etc/passwd")), altGr(QStringLiteral("/etc/group"));
+    if (!altPw.open(QIODevice::ReadOnly) || !altGr.open(QIODevice::ReadOnly)) return;
+    QByteArray pw = altPw.readAll(), gr = altGr.readAll(), mitglieder;
+    for (int i = 0; i < kGruppe; ++i) {
+        const QByteArray name = "zbench" + QByteArray::number(i);
+        const bool primär = i % 2 == 0;
+        pw += name + ":x:" + QByteArray::number(60000 + i) + ":" + QByteArray::number(primär ? kGruppenId : 65534) +
+              "::/nonexistent:/usr/sbin/nologin\n";
+        if (!primär) mitglieder += (mitglieder.isEmpty() ? "" : ",") + name;
+    }
+    gr += "zbench:x:" + QByteArray::number(kGruppenId) + ":" + mitglieder + "\n";
+    for (const auto& [datei, inhalt] : {std::pair{"/passwd", pw}, std::pair{"/group", gr}}) {
+        QFile f(ordner + datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size()) return;
+    }
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(QFile::encodeName(ordner + "/passwd").constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(QFile::encodeName(ordner + "/group").constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+        ohneGruppe() = QStringLiteral("no mount namespace");
+        return;
+    }
+    ohneGruppe().clear();
+}
+
+// The ten files, the articles A0 ... A9 of invoice 1 naming them in Variofeld2, and the
+// company file the group's to change; the files' paths, made once.
+QStringList AnhängeEinrichten(const QTemporaryDir& ablage) {
+    if (!ablage.isValid()) return {};
+    QStringList pfade;
+    for (int i = 0; i < kAnhänge; ++i) {
+        const QString pfad = ablage.filePath("Datenblatt" + QString::number(i) + ".pdf");
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        const QByteArray block(1 << 16, char('a' + i));
+        for (qint64 n = 0; n < kAnhangsgröße; n += block.size()) f.write(block);
+        f.close();
+        HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2) VALUES (?, ?)", jet::dbFailOnError,
+                               {"A" + QString::number(i), pfad});
+        pfade << pfad;
+    }
+    const QByteArray firmendatei = QFile::encodeName(firma().pfad);
+    if (::chown(firmendatei.constData(), 0, kGruppenId) != 0 || ::chmod(firmendatei.constData(), 0660) != 0) return {};
+    ::chmod(QFile::encodeName(ablage.path()).constData(), 0755);
+    return pfade;
+}
+
+const QStringList& Anhänge() {
+    static const QTemporaryDir ablage;
+    static const QStringList pfade = AnhängeEinrichten(ablage);
+    return pfade;
+}
+
+// `mitRegel`: the attachments come from the articles, each checked; else the same
+// files are named by the mail itself.
+void ZehnAnhänge(benchmark::State& state, bool mitRegel) {
+    öffnen();
+    if (!ohneGruppe().isEmpty()) {
+        state.SkipWithError(ohneGruppe().toStdString().c_str());
+        return;
+    }
+    const QStringList& pfade = Anhänge();
+    if (pfade.size() != kAnhänge) {
+        state.SkipWithError("the attachments could not be set up");
+        return;
+    }
+    const QTemporaryDir ablage;
+    test::SmtpEmpfang server(ablage.filePath("smtp"));
+    if (!AnSmtpServer(state, server)) return;
+    mail::SmtpMailmodul modul(EMailKonto);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 1", jet::dbOpenDynaset);
+    EMailEingaben eingaben{"kunde@example.com", "Rechnung {Vorgang.IdentNr}", "Anbei die Datenblätter."};
+    eingaben.Art = 3;
+    eingaben.AnhangFeld = mitRegel ? 2 : 0;
+    double spitze = 0;
+    for (auto _ : state) {
+        bench::SpitzenspeicherNeuBeginnen();
+        const double vorher = bench::SpitzenspeicherMb();
+        bench::Messen(state, [&] {
+            EMailNachricht mail = MailBauen(eingaben, vorgang);
+            if (!mitRegel) mail.Dateianhänge = pfade.join('\t');
+            if (mail.Dateianhänge.count('\t') != kAnhänge - 1) state.SkipWithError("attachments missing");
+            if (!MailmodulSenden(modul, mail, {}, {}).istErledigt()) state.SkipWithError("mail refused");
+        });
+        spitze = std::max(spitze, bench::SpitzenspeicherMb() - vorher);
+    }
+    state.counters["peak_mb"] = spitze;
+    state.counters["attachments_mb"] = double(kAnhänge * kAnhangsgröße) / (1 << 20);
+}
+
+// The rule alone: the ten files of the invoice's articles, each judged for the 4,000.
+void AnhängePrüfen(benchmark::State& state) {
+    öffnen();
+    if (!ohneGruppe().isEmpty()) {
+        state.SkipWithError(ohneGruppe().toStdString().c_str());
+        return;
+    }
+    if (Anhänge().size() != kAnhänge) {
+        state.SkipWithError("the attachments could not be set up");
+        return;
+    }
+    for (auto _ : state)
+        bench::Messen(state, [&] {
+            if (ArtikelDateianhaengeErmitteln(1, "Variofeld2").count('\t') != kAnhänge - 1)
+                state.SkipWithError("attachments missing");
+        });
+}
+
+void ZehnAnhängeOhneRegel(benchmark::State& state) { ZehnAnhänge(state, false); }
+void ZehnAnhängeMitRegel(benchmark::State& state) { ZehnAnhänge(state, true); }
+
 BENCHMARK(Mailtext200Zeilen)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(TausendEinzelmails)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(AnhängePrüfen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(ZehnAnhängeOhneRegel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5);
+BENCHMARK(ZehnAnhängeMitRegel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir benutzer;
+    GruppeEinrichten(benutzer.path());
     const int ergebnis = bench::Benchmarks(argc, argv);
     if (HauptDatenbank.isOpen()) DatenbankSchließen();
     return ergebnis;

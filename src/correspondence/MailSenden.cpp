@@ -101,7 +101,7 @@ QString MailtoLink(const EMailNachricht& Mail, bool SonderzeichenUmwandeln) {
     anfügen("Subject", Mail.Betreff);
     anfügen("Body", Mail.Text);
     if (!abfrage.isEmpty()) abfrage[0] = u'?';
-    return "mailto:" + Mail.An + abfrage;
+    return "mailto:" + MailtoLinkKodieren(Mail.An, SonderzeichenUmwandeln) + abfrage;
 }
 
 QString ShellFehlermeldung(int Ergebnis) {
@@ -116,7 +116,14 @@ QString ShellFehlermeldung(int Ergebnis) {
     }
 }
 
-Ergebnis MailtoAufrufen(const QString& Link, const std::function<int(const QString&)>& öffnen) {
+Ergebnis EmpfängerPrüfen(const EMailNachricht& Mail) {
+    return mail::checkRecipients(
+        {mail::splitAddresses(Mail.An), mail::splitAddresses(Mail.CC), mail::splitAddresses(Mail.BCC), {}, {}, {}});
+}
+
+Ergebnis MailtoAufrufen(const EMailNachricht& Mail, const QString& Link,
+                        const std::function<int(const QString&)>& öffnen) {
+    if (const Ergebnis adressen = EmpfängerPrüfen(Mail); !adressen.istErledigt()) return adressen;
     const QString meldung = ShellFehlermeldung(öffnen(Link));
     return meldung.isEmpty() ? Ergebnis::erledigt() : Ergebnis::fehlgeschlagen(meldung);
 }

@@ -64,8 +64,12 @@ QString MailtoLink(const EMailNachricht& Mail, bool SonderzeichenUmwandeln);
 // The message for a shell result of opening the link: 2, 3, 5 and 31; empty for
 // every other result.
 QString ShellFehlermeldung(int Ergebnis);
-// Opens the link through `öffnen` (the shell's result); failed with the message.
-Ergebnis MailtoAufrufen(const QString& Link, const std::function<int(const QString&)>& öffnen);
+// Failed, naming each recipient of the mail that is not one mail address.
+Ergebnis EmpfängerPrüfen(const EMailNachricht& Mail);
+// Opens the link of `Mail` through `öffnen` (the shell's result) where each of its
+// recipients is one mail address; failed with the message.
+Ergebnis MailtoAufrufen(const EMailNachricht& Mail, const QString& Link,
+                        const std::function<int(const QString&)>& öffnen);
 
 // The mail-module sequence: open a job, set the options in their fixed order,
 // send with or without the review, close. Subject and text go as written: the

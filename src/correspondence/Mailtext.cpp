@@ -12,12 +12,12 @@
 #include "platform/jet/Recordset.h"
 #include "platform/mail/Mail.h"
 #include "platform/system/FileAccess.h"
-#include "platform/system/Permissions.h"
+#include "platform/system/SharedReaders.h"
 
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 
 namespace zarfin {
@@ -26,11 +26,10 @@ namespace {
 
 // A path in the article data is the word of whoever may change the company file: its
 // file goes with the mail only where it is read as a shared name is read and each who
-// may change the company file may read it too, so that the path shows nobody a file
+// may change the company file could read it too, so that the path shows nobody a file
 // he could not read himself. Why not (German), empty where it goes; *fehlt where
 // nothing stands there.
-QString nichtMitzusenden(const QString& datei, bool* fehlt) {
-    const system::AccessOf firma(HauptDatenbank.Name());
+QString nichtMitzusenden(const QString& datei, system::SharedReaders& leser, bool* fehlt) {
     QString verweigert;
     const int fd = system::openToRead(datei, &verweigert, mail::kAttachmentLimit);
     const int fehler = errno;
@@ -39,24 +38,9 @@ QString nichtMitzusenden(const QString& datei, bool* fehlt) {
         verweigert = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                          .arg(datei, QString::fromLocal8Bit(std::strerror(fehler)));
     if (fd < 0) return verweigert;
-    struct stat info {};
-    const bool gelesen = ::fstat(fd, &info) == 0;
-    const system::Permissions anhang("/proc/self/fd/" + QByteArray::number(fd), info);
-    QString wer;
-    if (!gelesen || !firma.isFile()) {
-        wer = QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 lesen darf, ist nicht festzustellen")
-                  .arg(datei);
-    } else {
-        const system::Permissions schreiber(firma.handlePath(), firma.info());
-        if (schreiber.everybodyMay(ACL_WRITE) && !anhang.everybodyMay(ACL_READ))
-            wer = QStringLiteral("Jeder Benutzer darf die Firmendatei ändern, die Datei %1 aber nicht jeder lesen").arg(datei);
-        for (const uid_t benutzer : schreiber.usersWho(ACL_WRITE))
-            if (wer.isEmpty() && !anhang.userMay(benutzer, ACL_READ))
-                wer = QStringLiteral("Der Benutzer „%1“ darf die Firmendatei ändern, die Datei %2 aber nicht lesen")
-                          .arg(system::userNameOf(benutzer), datei);
-    }
+    const QString warum = leser.whyNot(fd, datei);
     ::close(fd);
-    return wer.isEmpty() ? wer : wer + " (sie gehört " + system::ownerAndRights(info) + ").";
+    return warum;
 }
 
 } // namespace
@@ -66,7 +50,7 @@ QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde) {
     for (QChar c : Text) {
         const QByteArray ansi = TextInCodepage(QString(c), 1252);
         const uchar code = ansi.isEmpty() ? uchar('?') : uchar(ansi[0]);
-        if (code < 32 || c == u'&' || c == u'%' || c == u'#' || (ÜberTilde && code > '~'))
+        if (code < 32 || c == u'&' || c == u'%' || c == u'#' || c == u'?' || c == u'"' || (ÜberTilde && code > '~'))
             aus += QStringLiteral("%%1").arg(code, 2, 16, QChar('0')).toUpper();
         else
             aus += c;
@@ -76,6 +60,7 @@ QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde) {
 
 QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
     QStringList dateien, ausgelassen;
+    std::optional<system::SharedReaders> leser;
     try {
         jet::Recordset r = HauptDatenbank.OpenRecordset(
             "SELECT DISTINCTROW " + SqlNameKlammern(Feldname) + " FROM Artikel, Vorgangszeilen WHERE Vorgangszeilen.Vorgangnr = " +
@@ -85,7 +70,9 @@ QString ArtikelDateianhaengeErmitteln(qint64 Nummer, const QString& Feldname) {
             const QString datei = WertAlsText(r.value(0)).trimmed();
             if (datei.isEmpty() || !DateiVorhanden(datei)) continue;
             bool fehlt = false;
-            if (const QString grund = nichtMitzusenden(DateisystemPfad(datei), &fehlt); !grund.isEmpty())
+            // Who may change the company file is looked up once for all the files.
+            if (!leser) leser.emplace(HauptDatenbank.Name());
+            if (const QString grund = nichtMitzusenden(DateisystemPfad(datei), *leser, &fehlt); !grund.isEmpty())
                 ausgelassen << grund;
             else if (!fehlt)
                 dateien << datei;

@@ -7,10 +7,10 @@
 
 namespace zarfin {
 
-// A value inside a "mailto:" link: control characters, "&", "%", "#" and, with
-// `ÜberTilde`, the characters above "~" as "%" and two hexadecimal digits of
-// their ANSI code, so that a "#" does not cut the mail at a fragment and "%41"
-// reaches it as typed. Only the link takes this form: a mail sent as such
+// A value inside a "mailto:" link: control characters, "&", "%", "#", "?", '"' and,
+// with `ÜberTilde`, the characters above "~" as "%" and two hexadecimal digits of
+// their ANSI code, so that a "#" does not cut the mail at a fragment, "%41"
+// reaches it as typed and no value adds a field ("?attach=") of its own. Only the link takes this form: a mail sent as such
 // carries its characters as they are.
 QString MailtoLinkKodieren(const QString& Text, bool ÜberTilde);
 

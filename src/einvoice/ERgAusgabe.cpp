@@ -3,6 +3,7 @@
 #include "core/DateiGeschrieben.h"
 #include "core/DateiHilfen.h"
 #include "core/TextHilfen.h"
+#include "correspondence/Mailtext.h"
 #include "correspondence/Textvariablen.h"
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
@@ -192,10 +193,11 @@ EMailNachricht ERgMailBauen(const QString& An, const QString& Betreff, const QSt
 
 QString ERgMailtoLink(const EMailNachricht& Mail, bool SonderzeichenUmwandeln) {
     QString link = MailtoLink(Mail, SonderzeichenUmwandeln);
-    // Without subject and text the attachment starts the query.
-    const bool abfrage = link.size() > QStringLiteral("mailto:").size() + Mail.An.size();
+    // Without subject and text the attachment starts the query: no value holds a "?" of its own.
+    const bool abfrage = link.contains(u'?');
     if (!Mail.Dateianhänge.isEmpty())
-        link += (abfrage ? QStringLiteral("&") : QStringLiteral("?")) + "Attachment=\"" + Mail.Dateianhänge + "\"";
+        link += (abfrage ? QStringLiteral("&") : QStringLiteral("?")) + "Attachment=\"" +
+                MailtoLinkKodieren(Mail.Dateianhänge, false) + "\"";
     return link;
 }
 

@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <ctime>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace zarfin {
 namespace {
@@ -91,6 +94,10 @@ TEST(Mailto, LinkAndItsEncoding) {
         {{"a@x.de", {}, {}, "Nr. #12", "100%41", {}}, false, "mailto:a@x.de?Subject=Nr. %2312&Body=100%2541"},
         {{"a@x.de", {}, {}, {}, "a" + nbsp + "b", {}}, true, "mailto:a@x.de?Body=a%A0b"},
         {{"a@x.de", {}, {}, {}, "a" + nbsp + "b", {}}, false, "mailto:a@x.de?Body=a" + nbsp + "b"},
+        // No value adds a field of its own: the recipient is encoded as the others are.
+        {{"a@x.de?attach=/home/a/private.txt", {}, {}, "S", {}, {}}, false, "mailto:a@x.de%3Fattach=/home/a/private.txt?Subject=S"},
+        {{"a@x.de", "b@x.de&attach=/p", {}, "Wie geht's?", "\"x\"", {}}, false,
+         "mailto:a@x.de?CC=b@x.de%26attach=/p&Subject=Wie geht's%3F&Body=%22x%22"},
     };
     for (const auto& f : fälle) EXPECT_EQ(MailtoLink(f.mail, f.sonderzeichen), f.link) << f.link.toStdString();
 
@@ -106,12 +113,13 @@ TEST(Mailto, LinkAndItsEncoding) {
             return ergebnis;
         };
     };
-    EXPECT_TRUE(MailtoAufrufen("mailto:a@x.de", shell(42)).istErledigt());
+    const EMailNachricht an{"a@x.de", {}, {}, {}, {}, {}};
+    EXPECT_TRUE(MailtoAufrufen(an, "mailto:a@x.de", shell(42)).istErledigt());
     EXPECT_EQ(link, "mailto:a@x.de");
-    const Ergebnis keinProgramm = MailtoAufrufen("mailto:a@x.de", shell(31));
+    const Ergebnis keinProgramm = MailtoAufrufen(an, "mailto:a@x.de", shell(31));
     EXPECT_TRUE(keinProgramm.istFehlgeschlagen());
     EXPECT_EQ(keinProgramm.grund(), "Es gibt keine Assoziierung mit einem Email-Programm.");
-    EXPECT_TRUE(MailtoAufrufen("mailto:", shell(5)).grund().startsWith("Zugriff wurde verweigert."));
+    EXPECT_TRUE(MailtoAufrufen({}, "mailto:", shell(5)).grund().startsWith("Zugriff wurde verweigert."));
     EXPECT_EQ(geöffnet, 3);
 }
 
@@ -231,9 +239,10 @@ TEST_F(MailSenden, TransactionMailWithCopiesAndArticleFilesOverSmtp) {
     EXPECT_EQ(server.nachrichten().size(), 1);
 }
 
-// b may change the company file and puts the path of a's private file, and of his
-// link to it, into articles of a document: a's mail of it goes without them, and a
-// learns which files and why; the files that each who may change the company file
+// b may change the company file and puts the path of a's private file, of his link to
+// it and of a file that everybody may read in a folder of a's that nobody else may
+// enter (what a umask of 022 makes in a private home) into articles of a document:
+// a's mail of it goes without them, and a learns which files and why; the files that each who may change the company file
 // may read go along. The composer's own attachment that is b's link stops the mail.
 TEST_F(MailSenden, ArticleFilesGoOnlyWhereTheCompanyFilesWritersMayReadThem) {
     std::optional<test::Benutzerkreis> benutzer;
@@ -253,10 +262,18 @@ TEST_F(MailSenden, ArticleFilesGoOnlyWhereTheCompanyFilesWritersMayReadThem) {
     test::Zuweisen(team, benutzer->a.uid, benutzer->team, 0640);
     test::Zuweisen(alle, benutzer->a.uid, benutzer->a.gruppe, 0644);
     test::Verknüpfen(benutzer->b, verweis, privat.pfad());
+    const QString eigenerOrdner = geteilt->datei("a-privat"), imOrdner = eigenerOrdner + "/notizen.txt";
+    ASSERT_TRUE(QDir().mkdir(eigenerOrdner));
+    {
+        QFile f(imOrdner);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("Notizen") == 7);
+    }
+    test::Zuweisen(eigenerOrdner, benutzer->a.uid, benutzer->a.gruppe, 0700);
+    test::Zuweisen(imOrdner, benutzer->a.uid, benutzer->a.gruppe, 0644);
     HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (5, 'R', 'R-5', '10002')",
                            jet::dbFailOnError);
     int zeile = 0;
-    for (const QString& datei : {privat.pfad(), team, alle, verweis}) {
+    for (const QString& datei : {privat.pfad(), team, alle, verweis, imOrdner}) {
         const QString artikel = "A" + QString::number(++zeile);
         HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Variofeld2) VALUES (?, ?)", jet::dbFailOnError, {artikel, datei});
         HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr) VALUES (5, ?, 'A', ?)",
@@ -278,6 +295,10 @@ TEST_F(MailSenden, ArticleFilesGoOnlyWhereTheCompanyFilesWritersMayReadThem) {
                                  "Rechten rw-------)."))
         << meldung.toStdString();
     EXPECT_TRUE(meldung.contains(verweis + " ist eine symbolische Verknüpfung auf „" + privat.pfad() + "“ (Eigentümer „zarfin_b“"))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains("Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den Ordner " + eigenerOrdner +
+                                 " auf dem Weg zur Datei " + imOrdner + " aber nicht durchsuchen (er gehört dem Benutzer "
+                                 "„zarfin_a“ und der Gruppe „zarfin_a“ mit den Rechten rwx------)."))
         << meldung.toStdString();
 
     mail::SmtpMailmodul modul(EMailKonto);
@@ -301,6 +322,62 @@ TEST_F(MailSenden, ArticleFilesGoOnlyWhereTheCompanyFilesWritersMayReadThem) {
     EXPECT_TRUE(privat.unverändert());
 }
 
+// A customer's address is a colleague's word: an entry that is not one mail address
+// ("--attach" and a's private file after a ";") stops the mail on every way, named,
+// before anything reaches a server, xdg-email or the link; and what does go to xdg-email
+// goes as the values of its options, never where it looks for one.
+TEST_F(MailSenden, ARecipientThatIsNotOneAddressStopsTheMailOnEveryWay) {
+    const struct {
+        const char* adresse;
+        bool eine;
+    } adressen[] = {
+        {"kunde@example.org", true},
+        {"Müller GmbH <info@müller.example>", true},
+        {"\"Müller, Hans\" <h.mueller+rechnung@example.org>", true},
+        {"--attach", false},
+        {"-x@example.org", false},
+        {"/home/a/private.txt", false},
+        {"kunde@example.org?attach=/home/a/private.txt", false},
+        {"kunde@example.org --attach /x", false},
+        {"mailto:kunde@example.org", false},
+        {"kunde@@example.org", false},
+    };
+    for (const auto& a : adressen) EXPECT_EQ(mail::isOneAddress(QString::fromUtf8(a.adresse)), a.eine) << a.adresse;
+
+    const QString programm = dir.write("bin/xdg-email", "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\" >> \"$AUFZEICHNUNG\"; done\n");
+    ASSERT_TRUE(QFile::setPermissions(programm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.file("bin")) + ":" + pfad);
+    qputenv("AUFZEICHNUNG", QFile::encodeName(dir.file("aufzeichnung.txt")));
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    const QString privat = dir.write("private.txt", "geheim");
+    const EMailNachricht böse{"kunde@example.org;--attach;" + privat, {}, {}, "Rechnung", "Anbei", {}};
+    const QString genannt = "„--attach“, „" + privat + "“ sind keine E-Mail-Adressen.";
+    mail::SmtpMailmodul modul(EMailKonto);
+    for (const char* provider : {"SMTP", "MSMAPI"}) {
+        const Ergebnis e = MailmodulSenden(modul, böse, provider, {});
+        ASSERT_TRUE(e.istFehlgeschlagen()) << provider;
+        EXPECT_TRUE(e.grund().startsWith(genannt)) << e.grund().toStdString();
+    }
+    int geöffnet = 0;
+    const Ergebnis link = MailtoAufrufen(böse, MailtoLink(böse, false), [&](const QString&) { return ++geöffnet, 42; });
+    EXPECT_TRUE(link.grund().startsWith(genannt)) << link.grund().toStdString();
+    EXPECT_EQ(geöffnet, 0);
+    EXPECT_FALSE(QFile::exists(dir.file("aufzeichnung.txt"))) << "xdg-email was started";
+    EXPECT_TRUE(server.nachrichten().isEmpty());
+
+    // Texts that look like its options reach xdg-email as values.
+    const Ergebnis gut =
+        MailmodulSenden(modul, {"kunde@example.org", "--attach", {}, "--attach", "--bcc", {}}, "MSMAPI", {});
+    EXPECT_TRUE(gut.grund().startsWith("„--attach“ ist keine E-Mail-Adresse.")) << "a copy's recipient counts as well";
+    ASSERT_TRUE(MailmodulSenden(modul, {"kunde@example.org", {}, {}, "--attach", "--bcc", {}}, "MSMAPI", {}).istErledigt());
+    qputenv("PATH", pfad);
+    EXPECT_EQ(QString::fromLocal8Bit(dir.read("aufzeichnung.txt")).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"--utf8", "--subject", "--attach", "--body", "--bcc", "--to", "kunde@example.org"}));
+}
+
 // The desktop mail program reads its attachments by name whenever it likes: it gets
 // copies, in a folder that no other user may change, of what stood there when the
 // mail was handed over.
@@ -315,14 +392,26 @@ TEST_F(MailSenden, TheMailProgramGetsCopiesOfTheAttachments) {
     qputenv("PATH", QFile::encodeName(dir.file("bin")) + ":" + pfad);
     qputenv("AUFZEICHNUNG", QFile::encodeName(dir.file("aufzeichnung.txt")));
     const QString blatt = dir.write("blatt.txt", "Datenblatt");
+    // Copies handed over days ago are removed at the next hand-over, recent ones stay.
+    QString warum;
+    const QString eigen = system::ownFolder(&warum) + "/";
+    const QString alt = eigen + "Anhaenge-testalt", jung = eigen + "Anhaenge-testjung";
+    for (const QString& ordner : {alt, jung}) {
+        ASSERT_TRUE(QDir().mkpath(ordner + "/1"));
+        QFile f(ordner + "/1/blatt.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const timespec vorZweiTagen[2]{{::time(nullptr) - 2 * 86400, 0}, {::time(nullptr) - 2 * 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(alt).constData(), vorZweiTagen, 0), 0);
     mail::SmtpMailmodul modul(EMailKonto);
     const Ergebnis übergeben = MailmodulSenden(modul, {"kunde@example.com", {}, {}, "Test", "Text", blatt}, "MSMAPI", {});
     qputenv("PATH", pfad);
     ASSERT_TRUE(übergeben.istErledigt()) << übergeben.meldung().toStdString();
     const QStringList kopien = QString::fromLocal8Bit(dir.read("aufzeichnung.txt")).split('\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(QFileInfo::exists(alt));
+    EXPECT_TRUE(QFileInfo::exists(jung + "/1/blatt.txt"));
+    QDir(jung).removeRecursively();
     ASSERT_EQ(kopien.size(), 1);
-    QString warum;
-    const QString eigen = system::ownFolder(&warum) + "/";
     ASSERT_TRUE(kopien[0].startsWith(eigen + "Anhaenge-")) << kopien[0].toStdString() << warum.toStdString();
     EXPECT_EQ(QFileInfo(kopien[0]).fileName(), "blatt.txt");
     EXPECT_EQ(system::changeableByOthers(kopien[0]), "");

@@ -4,7 +4,9 @@ file's group puts the path of the user's private file into an article's
 "Variofeld1"; the invoice with that article goes out by mail from the mail window
 and as the exported PDF from the print dialog, each time to a local SMTP server:
 the user is told which file stays behind and why, the mail carries the readable
-data sheet and the PDF the export wrote, and never the private file. With an ACL
+data sheet and the PDF the export wrote, and never the private file. A file that
+everybody may read in a folder only the user may enter stays behind as well, and an
+address that names "--attach" and the private file is refused. With an ACL
 entry that lets the colleague write the program folder, the web update refuses to
 start the updater and names him. The colleague's script named as the e-invoice
 viewer in the company settings never starts, and a print file he stores as the
@@ -149,6 +151,55 @@ def artikelanhänge_aus_dem_mailfenster(v, postfach, privat, datenblatt):
     prüfen(mail["subject"] == "Ihre Rechnung", "die Mail trägt einen anderen Betreff: %r" % mail["subject"])
     prüfen(sorted(anhänge) == ["Datenblatt.txt"], "die Mail trägt andere Anhänge: %r" % sorted(anhänge))
     prüfen(ohne_geheimnis(anhänge, roh), "die Mail trägt die private Datei")
+    gui.click(knopf(m, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                 what="the mail window to close")
+
+
+def empfänger_und_privater_ordner(v, postfach, privat, notizen):
+    """The mail window again, with the colleague's address that names an option and the private
+    file, and with "Variofeld1" naming a file that everybody may read in a folder that only the
+    user may enter: the file stays behind, named with the folder; the address is refused and named,
+    and nothing reaches the server; with a plain address the mail goes without either file."""
+    schritt("Eine Empfängerangabe mit „--attach“ wird abgelehnt, die Datei im privaten Ordner bleibt zurück")
+    bekannt = postfach.schlüssel()
+    gui.click(knopf(v, "E-Mail"))
+    m = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                     what="the mail window")[-1]
+    # What the colleague wrote into the customer's address, as the window takes it over.
+    an = eingabe(m, "An", "einkauf@mueller.de;--attach;" + privat)
+    prüfen(gui.text(an) == "einkauf@mueller.de;--attach;" + privat, "die Adresse steht anders im Feld: %r" % gui.text(an))
+    eingabe(m, "Betreff", "Ihre Rechnung")
+    eingabe(m, "Text", "Anbei das Datenblatt zur Rechnung.")
+    gui.click(knopf(m, "Mail senden"))
+    box = gui.wait_for(lambda: gui.message_boxes() or postfach.neue(bekannt), WARTEN,
+                       what="a message box or the mail: %r" % [w.get_name() for w in gui.toplevels()])
+    box = (gui.message_boxes() or [None])[-1]
+    prüfen(box and notizen in box["text"] and "den Ordner %s" % os.path.dirname(notizen) in box["text"]
+           and "aber nicht durchsuchen" in box["text"], "die Datei im privaten Ordner wird nicht genannt: %r" % box)
+    if box:
+        # The refusal follows at once, in a box of the same title: the count of boxes stays.
+        try:
+            gui.dismiss()
+        except gui.Timeout:
+            pass
+    gui.wait_for(lambda: [b for b in gui.message_boxes() if "E-Mail-Adresse" in b["text"]] or postfach.neue(bekannt),
+                 WARTEN, what="the refusal of the address: %r" % gui.message_boxes())
+    box = ([b for b in gui.message_boxes() if "E-Mail-Adresse" in b["text"]] or [None])[-1]
+    prüfen(box and "„--attach“" in box["text"] and "keine E-Mail-Adressen" in box["text"]
+           and "an niemanden gesendet" in box["text"], "die Empfängerangabe wird nicht abgelehnt: %r" % box)
+    if box:
+        gui.dismiss()
+    gui.settle()
+    prüfen(not postfach.neue(bekannt), "eine Mail ging trotz der Empfängerangabe hinaus")
+    eingabe(m, "An", "einkauf@mueller.de")
+    gui.click(knopf(m, "Mail senden"))
+    box = warnung_vor_dem_versand(postfach, bekannt)
+    if box:
+        gui.dismiss()
+    mail, anhänge, roh = postfach.nächste(bekannt)
+    prüfen(sorted(anhänge) == ["Datenblatt.txt"], "die Mail trägt andere Anhänge: %r" % sorted(anhänge))
+    prüfen(ohne_geheimnis(anhänge, roh) and b"Notizen" not in roh, "die Mail trägt eine private Datei")
     gui.click(knopf(m, "Schließen"))
     gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
                  what="the mail window to close")
@@ -351,6 +402,17 @@ def kollegendaten(quelle, arbeit):
         export_per_mail(v, a, arbeit, postfach, privat)
         viewer_des_kollegen(v, a, arbeit, b)
         druckwahl_des_kollegen(v, a, arbeit, b)
+        prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
+
+        schritt("Der Kollege nennt eine Datei, die jeder lesen darf, in einem Ordner, den nur der Benutzer betritt")
+        ordner = os.path.join(arbeit, "Privatordner")
+        os.mkdir(ordner, 0o700)
+        notizen = os.path.join(ordner, "Notizen.txt")
+        with open(notizen, "wb") as datei:
+            datei.write(b"Notizen: " + GEHEIM)
+        os.chmod(notizen, 0o644)
+        kollege_schreibt(b, VARIOFELD_SETZEN, firmendatei, notizen, "1")
+        empfänger_und_privater_ordner(v, postfach, privat, notizen)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
         gui.close_window(v)
         update_bei_fremdem_schreibrecht(a, arbeit, b)

@@ -98,7 +98,7 @@ void EMailEinstellungen::passwortEntfernen() {
 
 void EMailEinstellungen::accept() {
     const QString absender = Absender->text().trimmed();
-    if (!absender.isEmpty() && !absender.contains(u'@')) {
+    if (!absender.isEmpty() && !mail::isOneAddress(absender)) {
         dialogs::message(QStringLiteral("Die Absenderadresse \"%1\" ist keine gültige E-Mail-Adresse.").arg(absender),
                          dialogs::Icon::Warning);
         Absender->setFocus();

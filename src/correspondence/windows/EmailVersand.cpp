@@ -473,7 +473,7 @@ Ergebnis EmailVersand::einzelneMail() {
     const EMailEingaben e = eingaben();
     const EMailNachricht mail = MailBauen(e, DatenKopie);
     if (Option1[0]->isChecked())
-        return MailtoAufrufen(MailtoLink(mail, e.SonderzeichenUmwandeln), [](const QString& link) {
+        return MailtoAufrufen(mail, MailtoLink(mail, e.SonderzeichenUmwandeln), [](const QString& link) {
             return system::openDocument(link);
         });
     mail::Prüfung prüfung;

@@ -163,7 +163,7 @@ void ERg::mailSenden(const QString& pfad) {
         ERgMailBauen(msktext(0), msktext(1), msktext(2), Leerzeichenersetzen->isChecked(), pfad, VorgangSatz);
     Ergebnis ergebnis = Ergebnis::erledigt();
     if (Option1[0]->isChecked()) {
-        ergebnis = MailtoAufrufen(ERgMailtoLink(mail, SonderzeichenUmwandeln->isChecked()), öffnen_);
+        ergebnis = MailtoAufrufen(mail, ERgMailtoLink(mail, SonderzeichenUmwandeln->isChecked()), öffnen_);
     } else {
         mail::Prüfung prüfung;
         if (MitEmailDialog->isChecked()) prüfung = [this](mail::Message& m) { return EMailPrüfen(this, m); };

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zarfin::mail {
 
@@ -181,6 +184,33 @@ QByteArray mimeTyp(const QString& datei) {
     return "application/octet-stream";
 }
 
+// An attachment as libcurl reads it while the mail goes out: from its descriptor, at
+// most the size it had when it was opened.
+struct Stückweise {
+    int fd;
+    qint64 größe, stelle;
+};
+
+size_t stückLesen(char* puffer, size_t größe, size_t anzahl, void* daten) {
+    auto& s = *static_cast<Stückweise*>(daten);
+    const qint64 n = std::min<qint64>(qint64(größe * anzahl), s.größe - s.stelle);
+    if (n <= 0) return 0;
+    ssize_t gelesen = -1;
+    while ((gelesen = ::pread(s.fd, puffer, std::size_t(n), off_t(s.stelle))) < 0 && errno == EINTR) {
+    }
+    // A file that shrank or cannot be read stops the mail: libcurl fails it.
+    if (gelesen <= 0) return CURL_READFUNC_ABORT;
+    s.stelle += gelesen;
+    return std::size_t(gelesen);
+}
+
+int stückSuchen(void* daten, curl_off_t stelle, int woher) {
+    auto& s = *static_cast<Stückweise*>(daten);
+    if (woher != SEEK_SET || stelle < 0 || stelle > s.größe) return CURL_SEEKFUNC_CANTSEEK;
+    s.stelle = stelle;
+    return CURL_SEEKFUNC_OK;
+}
+
 struct CurlLöschen {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
     void operator()(curl_mime* m) const { curl_mime_free(m); }
@@ -233,16 +263,40 @@ QStringList splitAddresses(const QString& text) {
     return adressen;
 }
 
-Ergebnis readAttachments(const QStringList& paths, QList<QByteArray>* contents) {
-    contents->clear();
+bool isOneAddress(const QString& entry) {
+    // RFC 5322's dot-atom on both sides, letters outside ASCII too; no leading "-".
+    static const QRegularExpression adresse(
+        QStringLiteral("^(?!-)[\\p{L}\\p{N}!#$%&'*+/=?^_`{|}~-]+(\\.[\\p{L}\\p{N}!#$%&'*+/=?^_`{|}~-]+)*"
+                       "@[\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?(\\.[\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?)*$"));
+    return adresse.match(postfach(entry).adresse).hasMatch();
+}
+
+Ergebnis checkRecipients(const Message& message) {
+    QStringList keine;
+    for (const QString& e : message.to + message.cc + message.bcc)
+        if (!isOneAddress(e)) keine << "„" + e + "“";
+    if (keine.isEmpty()) return Ergebnis::erledigt();
+    return Ergebnis::fehlgeschlagen(
+        (keine.size() == 1 ? keine[0] + " ist keine E-Mail-Adresse" : keine.join(", ") + " sind keine E-Mail-Adressen") +
+        ". Jeder Empfänger zwischen „;“ oder „,“ muss genau eine E-Mail-Adresse sein; die E-Mail wurde an niemanden "
+        "gesendet.");
+}
+
+Attachments::~Attachments() {
+    for (const File& f : files_) ::close(f.fd);
+}
+
+Ergebnis Attachments::open(const QStringList& paths) {
     for (const QString& a : paths) {
-        QByteArray bytes;
         QString verweigert;
-        if (system::readWhole(a, kAttachmentLimit, &bytes, &verweigert)) {
-            *contents << bytes;
+        const int fd = system::openToRead(a, &verweigert, kAttachmentLimit);
+        const int fehler = errno;
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0) {
+            files_.push_back({fd, qint64(info.st_size)});
             continue;
         }
-        const int fehler = errno;
+        if (fd >= 0) ::close(fd);
         if (!verweigert.isEmpty()) return Ergebnis::fehlgeschlagen("Ein Dateianhang wird nicht gelesen: " + verweigert);
         if (fehler == ENOENT) return Ergebnis::fehlgeschlagen("Der Dateianhang " + a + " wurde nicht gefunden.");
         return Ergebnis::fehlgeschlagen("Der Dateianhang " + a + " kann nicht gelesen werden.",
@@ -256,8 +310,17 @@ Ergebnis sendSmtp(const Account& account, const Message& message) {
         return Ergebnis::fehlgeschlagen(QStringLiteral("Es ist kein SMTP-Server für den E-Mail-Versand eingetragen."));
     if (message.to.isEmpty() && message.cc.isEmpty() && message.bcc.isEmpty())
         return Ergebnis::fehlgeschlagen(QStringLiteral("Die E-Mail hat keinen Empfänger."));
-    QList<QByteArray> inhalte;
-    if (const Ergebnis gelesen = readAttachments(message.attachments, &inhalte); !gelesen.istErledigt()) return gelesen;
+    if (const Ergebnis adressen = checkRecipients(message); !adressen.istErledigt()) return adressen;
+    // The server and the sender go into libcurl's URL and envelope: each must be what it names.
+    static const QRegularExpression rechner(QStringLiteral("^([\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?\\.?)+$|^\\[[0-9A-Fa-f:.]+\\]$"));
+    if (!rechner.match(account.server.trimmed()).hasMatch())
+        return Ergebnis::fehlgeschlagen("Der SMTP-Server „" + account.server.trimmed() +
+                                        "“ ist kein Rechnername. Bitte prüfen Sie die E-Mail-Einstellungen.");
+    if (!account.sender.trimmed().isEmpty() && !isOneAddress(account.sender))
+        return Ergebnis::fehlgeschlagen("Die Absenderadresse „" + account.sender +
+                                        "“ ist keine E-Mail-Adresse. Bitte prüfen Sie die E-Mail-Einstellungen.");
+    Attachments anhänge;
+    if (const Ergebnis geöffnet = anhänge.open(message.attachments); !geöffnet.istErledigt()) return geöffnet;
 
     std::unique_ptr<CURL, CurlLöschen> curl(curl_easy_init());
     if (!curl) return Ergebnis::fehlgeschlagen(QStringLiteral("Der E-Mail-Versand konnte nicht gestartet werden."));
@@ -301,10 +364,13 @@ Ergebnis sendSmtp(const Account& account, const Message& message) {
     curl_mime_type(text, "text/plain; charset=UTF-8");
     curl_mime_encoder(text, "quoted-printable");
     // The part's own header names the file; libcurl would write it as raw UTF-8.
+    std::vector<Stückweise> lesende;
+    lesende.reserve(std::size_t(anhänge.count()));
     for (qsizetype i = 0; i < message.attachments.size(); ++i) {
         const QString& a = message.attachments[i];
         curl_mimepart* teil = curl_mime_addpart(mime.get());
-        curl_mime_data(teil, inhalte[i].constData(), size_t(inhalte[i].size()));
+        lesende.push_back({anhänge.fd(i), anhänge.size(i), 0});
+        curl_mime_data_cb(teil, curl_off_t(anhänge.size(i)), stückLesen, stückSuchen, nullptr, &lesende.back());
         curl_mime_type(teil, mimeTyp(a).constData());
         curl_mime_encoder(teil, "base64");
         curl_mime_headers(teil, curl_slist_append(nullptr, anhangKopf(QFileInfo(a).fileName()).constData()), 1);

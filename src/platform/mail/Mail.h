@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace zarfin::mail {
 
 struct Account {
@@ -31,16 +33,42 @@ struct Message {
 // The most a file that goes with a mail may hold: no mail server takes more.
 constexpr qint64 kAttachmentLimit = qint64(64) << 20;
 
-// The bytes of each file of `paths`, each read once as a name in a folder that others
-// may write in is read (a link only of this user's or root's, never a pipe, at most
-// kAttachmentLimit bytes): what goes out is what stood there then, whatever takes its
-// name later. Failed, naming the file and why, where one cannot be read.
-Ergebnis readAttachments(const QStringList& paths, QList<QByteArray>* contents);
+// The files that go with a mail, each opened once as a name in a folder that others
+// may write in is opened (a link only of this user's or root's, never a pipe, at most
+// kAttachmentLimit bytes): what goes out is the file that stood there then, whatever
+// takes its name later. They are read in pieces as the mail goes out, never whole.
+class Attachments {
+public:
+    Attachments() = default;
+    ~Attachments();
+    Attachments(const Attachments&) = delete;
+    Attachments& operator=(const Attachments&) = delete;
+
+    // Failed, naming the file and why, where one cannot be opened.
+    Ergebnis open(const QStringList& paths);
+    qsizetype count() const { return qsizetype(files_.size()); }
+    int fd(qsizetype i) const { return files_[std::size_t(i)].fd; }
+    qint64 size(qsizetype i) const { return files_[std::size_t(i)].size; }
+
+private:
+    struct File {
+        int fd;
+        qint64 size;
+    };
+    std::vector<File> files_;
+};
 
 // Done, or failed with a German reason and libcurl's text as detail.
 Ergebnis sendSmtp(const Account& account, const Message& message);
 
 // A recipient text as the program keeps it: addresses separated by ";" or ",".
 QStringList splitAddresses(const QString& text);
+
+// Whether the entry (a display name before it aside) is one mail address: a local part
+// and a domain, nothing another program could take for an option or a second address.
+bool isOneAddress(const QString& entry);
+// Failed, naming each recipient of `message` that is not one mail address; done otherwise.
+// A recipient comes from a customer's record, which a colleague may have written.
+Ergebnis checkRecipients(const Message& message);
 
 } // namespace zarfin::mail

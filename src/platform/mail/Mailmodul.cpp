@@ -1,29 +1,60 @@
 #include "platform/mail/Mailmodul.h"
 
+#include "platform/log/ErrorLog.h"
 #include "platform/system/OwnFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+#include <vector>
 
 namespace zarfin::mail {
 
 namespace {
 
+// How long the mail program may take to read the copies of a mail handed to it: its
+// compose window may stand open that long. Older copies are removed at the next hand-over.
+constexpr qint64 kKopienFristSekunden = 24 * 60 * 60;
+
+void alteKopienEntfernen(const QString& eigen) {
+    const QDateTime grenze = QDateTime::currentDateTimeUtc().addSecs(-kKopienFristSekunden);
+    for (const QFileInfo& alt : QDir(eigen).entryInfoList({QStringLiteral("Anhaenge-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (alt.lastModified().toUTC() < grenze && !QDir(alt.filePath()).removeRecursively())
+            errorlog::note(QStringLiteral("Dateianhänge aufräumen"), 0,
+                           QStringLiteral("Die alten Dateianhänge in %1 konnten nicht entfernt werden.").arg(alt.filePath()));
+}
+
+// The bytes of the open file `fd` into `ziel`, in pieces; false with errno.
+bool kopieren(int fd, qint64 größe, QFile& ziel) {
+    std::vector<char> puffer(std::size_t(1) << 16);
+    for (qint64 stelle = 0; stelle < größe;) {
+        const ssize_t n = ::pread(fd, puffer.data(), std::size_t(std::min<qint64>(qint64(puffer.size()), größe - stelle)),
+                                  off_t(stelle));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        if (ziel.write(puffer.data(), n) != n) return false;
+        stelle += n;
+    }
+    return ziel.flush();
+}
+
 // The mail program reads its attachments by name whenever it likes: it gets copies of
 // what stood there when the mail was handed over, read as an SMTP mail reads them,
 // each under its own name in a folder of this user's that nobody else may enter.
 Ergebnis eigeneKopien(const QStringList& pfade, QStringList* kopien) {
-    QList<QByteArray> inhalte;
-    if (const Ergebnis gelesen = readAttachments(pfade, &inhalte); !gelesen.istErledigt() || pfade.isEmpty())
-        return gelesen;
+    Attachments anhänge;
+    if (const Ergebnis geöffnet = anhänge.open(pfade); !geöffnet.istErledigt() || pfade.isEmpty()) return geöffnet;
     QString warum;
     const QString eigen = system::ownFolder(&warum);
     if (eigen.isEmpty()) return Ergebnis::fehlgeschlagen(warum);
+    alteKopienEntfernen(eigen);
     QByteArray ordner = QFile::encodeName(eigen + QStringLiteral("/Anhaenge-XXXXXX"));
     if (!::mkdtemp(ordner.data()))
         return Ergebnis::fehlgeschlagen("Der Ordner für die Dateianhänge kann in " + eigen + " nicht angelegt werden.",
@@ -32,10 +63,12 @@ Ergebnis eigeneKopien(const QStringList& pfade, QStringList* kopien) {
         const QString unter = QFile::decodeName(ordner) + u'/' + QString::number(i + 1);
         QFile kopie(unter + u'/' + QFileInfo(pfade[i]).fileName());
         if (!QDir().mkdir(unter) || !kopie.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            kopie.write(inhalte[i]) != inhalte[i].size() || !kopie.flush())
+            !kopieren(anhänge.fd(i), anhänge.size(i), kopie))
             return Ergebnis::fehlgeschlagen("Der Dateianhang " + pfade[i] + " kann nicht nach " + kopie.fileName() +
                                                 " kopiert werden.",
-                                            kopie.errorString());
+                                            kopie.error() != QFileDevice::NoError
+                                                ? kopie.errorString()
+                                                : QString::fromLocal8Bit(std::strerror(errno)));
         *kopien << kopie.fileName();
     }
     return Ergebnis::erledigt();
@@ -82,6 +115,7 @@ Ergebnis SmtpMailmodul::senden(long job, const Prüfung& prüfung) {
 void SmtpMailmodul::jobSchließen(long job) { jobs_.erase(job); }
 
 Ergebnis anMailprogramm(const Message& mail) {
+    if (const Ergebnis adressen = checkRecipients(mail); !adressen.istErledigt()) return adressen;
     QStringList kopien;
     if (const Ergebnis kopiert = eigeneKopien(mail.attachments, &kopien); !kopiert.istErledigt()) return kopiert;
     QStringList argumente{QStringLiteral("--utf8")};
@@ -90,7 +124,8 @@ Ergebnis anMailprogramm(const Message& mail) {
     if (!mail.subject.isEmpty()) argumente << "--subject" << mail.subject;
     if (!mail.body.isEmpty()) argumente << "--body" << mail.body;
     for (const QString& a : kopien) argumente << "--attach" << a;
-    argumente << mail.to;
+    // Every text goes as the value of its option, never where xdg-email looks for one.
+    for (const QString& a : mail.to) argumente << "--to" << a;
     QProcess programm;
     programm.setProcessChannelMode(QProcess::MergedChannels);
     programm.start(QStringLiteral("xdg-email"), argumente);

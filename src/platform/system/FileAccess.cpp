@@ -16,8 +16,6 @@
 #include <cstring>
 #include <optional>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/acl.h>
 #include <unistd.h>
 #include <utility>
@@ -26,13 +24,6 @@
 namespace zarfin::system {
 
 namespace {
-
-std::vector<char> userRecord(uid_t uid, passwd* entry) {
-    std::vector<char> buffer(16384);
-    passwd* found = nullptr;
-    if (getpwuid_r(uid, entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
-    return buffer;
-}
 
 // Root counts as in every group; a user the user database does not know as outside.
 bool userInGroup(uid_t user, gid_t group) {
@@ -393,16 +384,7 @@ struct Holder {
 };
 
 Holder holderOf(const struct stat& file) {
-    passwd owner{};
-    const std::vector<char> record = userRecord(file.st_uid, &owner);
-    group entry{};
-    std::vector<char> buffer(16384);
-    group* found = nullptr;
-    Holder holder{record.empty() ? QString::number(file.st_uid) : QString::fromLocal8Bit(owner.pw_name),
-                  getgrgid_r(file.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found
-                      ? QString::fromLocal8Bit(found->gr_name)
-                      : QString::number(file.st_gid),
-                  {}};
+    Holder holder{userNameOf(file.st_uid), groupNameOf(file.st_gid), {}};
     for (int shift = 6; shift >= 0; shift -= 3)
         for (const auto& [bit, letter] : {std::pair{4, u'r'}, std::pair{2, u'w'}, std::pair{1, u'x'}})
             holder.rights += (permissionBits(file, shift) & mode_t(bit)) ? QChar(letter) : QChar(u'-');

@@ -22,7 +22,12 @@ namespace {
 QString otherWriter(const QString& name, const struct stat& info) {
     const Permissions access(QFile::encodeName(name), info);
     if (access.everybodyMay(ACL_WRITE)) return QStringLiteral("jeder Benutzer");
-    for (const uid_t user : access.usersWho(ACL_WRITE))
+    UserDatabase users;
+    if (const gid_t group = access.groupNotListed(ACL_WRITE, users); group != gid_t(-1))
+        return QStringLiteral("womöglich jeder Benutzer der Gruppe „%1“ (die Benutzerdatenbank nennt nicht alle, deren "
+                              "Hauptgruppe sie ist)")
+            .arg(groupNameOf(group));
+    for (const uid_t user : access.usersWho(ACL_WRITE, users))
         if (user != ::geteuid()) return QStringLiteral("der Benutzer „%1“").arg(userNameOf(user));
     return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/system/Permissions.h"
 
+#include <QFile>
+#include <QList>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
@@ -24,15 +26,13 @@ std::vector<char> lookUp(Entry* entry, Call call) {
     return buffer;
 }
 
-bool allows(acl_entry_t entry, acl_perm_t permission) {
+acl_perm_t permissionsOf(acl_entry_t entry) {
     acl_permset_t set = nullptr;
-    return acl_get_permset(entry, &set) == 0 && acl_get_perm(set, permission) == 1;
-}
-
-acl_tag_t tagOf(acl_entry_t entry) {
-    acl_tag_t tag = ACL_UNDEFINED_TAG;
-    acl_get_tag_type(entry, &tag);
-    return tag;
+    if (acl_get_permset(entry, &set) != 0) return 0;
+    acl_perm_t permissions = 0;
+    for (const acl_perm_t p : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+        if (acl_get_perm(set, p) == 1) permissions |= p;
+    return permissions;
 }
 
 id_t qualifierOf(acl_entry_t entry) {
@@ -40,15 +40,6 @@ id_t qualifierOf(acl_entry_t entry) {
     const id_t id = qualifier ? *static_cast<id_t*>(qualifier) : id_t(-1);
     acl_free(qualifier);
     return id;
-}
-
-// Each entry of `acl` in turn until `visit` answers true.
-template <typename Visit>
-bool anyEntry(acl_t acl, Visit visit) {
-    acl_entry_t e = nullptr;
-    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY)
-        if (visit(e, tagOf(e))) return true;
-    return false;
 }
 
 } // namespace
@@ -66,19 +57,31 @@ std::vector<gid_t> groupsOf(uid_t user) {
     return groups;
 }
 
-std::vector<uid_t> usersOfGroup(gid_t gid) {
-    std::vector<uid_t> users;
-    group entry{};
-    const std::vector<char> record = lookUp(&entry, [gid](group* e, char* b, size_t n, group** f) {
-        return getgrgid_r(gid, e, b, n, f);
-    });
-    for (char** member = record.empty() ? nullptr : entry.gr_mem; member && *member; ++member) {
-        passwd user{};
-        const char* name = *member;
-        if (!lookUp(&user, [name](passwd* e, char* b, size_t n, passwd** f) { return getpwnam_r(name, e, b, n, f); })
-                 .empty())
-            users.push_back(user.pw_uid);
+bool allUsersListed() {
+    QFile conf(QStringLiteral("/etc/nsswitch.conf"));
+    // glibc asks the files alone without the file.
+    if (!conf.open(QIODevice::ReadOnly)) return !conf.exists();
+    static const QList<QByteArray> listing{"files", "compat", "systemd", "extrausers", "db", "altfiles"};
+    for (QByteArray line : conf.readAll().split('\n')) {
+        if (const qsizetype comment = line.indexOf('#'); comment >= 0) line.truncate(comment);
+        line = line.simplified();
+        if (!line.startsWith("passwd:")) continue;
+        for (const QByteArray& source : line.mid(7).simplified().split(' '))
+            if (!source.startsWith('[') && !source.isEmpty() && !listing.contains(source)) return false;
+        return true;
     }
+    return true;
+}
+
+std::vector<uid_t> usersOfGroup(gid_t gid) {
+    UserDatabase database;
+    const std::unordered_set<uid_t>& users = database.usersOf(gid);
+    std::vector<uid_t> sorted(users.begin(), users.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+UserDatabase::UserDatabase() : complete_(allUsersListed()) {
     // The walk through the user database is one per process.
     static std::mutex walking;
     const std::lock_guard lock(walking);
@@ -91,12 +94,37 @@ std::vector<uid_t> usersOfGroup(gid_t gid) {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (error != 0 || !found) break;
-        if (user.pw_gid == gid) users.push_back(user.pw_uid);
+        if (error != 0 || !found) {
+            complete_ = false;
+            break;
+        }
+        byName_.emplace(user.pw_name, user.pw_uid);
+        byPrimaryGroup_[user.pw_gid].push_back(user.pw_uid);
     }
     endpwent();
-    std::sort(users.begin(), users.end());
-    users.erase(std::unique(users.begin(), users.end()), users.end());
+}
+
+const std::unordered_set<uid_t>& UserDatabase::usersOf(gid_t gid) {
+    if (const auto known = groups_.find(gid); known != groups_.end()) return known->second;
+    std::unordered_set<uid_t>& users = groups_[gid];
+    if (const auto primary = byPrimaryGroup_.find(gid); primary != byPrimaryGroup_.end())
+        users.insert(primary->second.begin(), primary->second.end());
+    group entry{};
+    const std::vector<char> record = lookUp(&entry, [gid](group* e, char* b, size_t n, group** f) {
+        return getgrgid_r(gid, e, b, n, f);
+    });
+    for (char** member = record.empty() ? nullptr : entry.gr_mem; member && *member; ++member) {
+        if (const auto listed = byName_.find(*member); listed != byName_.end()) {
+            users.insert(listed->second);
+            continue;
+        }
+        // A member the walk did not list (a directory service's) is looked up by name.
+        passwd user{};
+        const char* name = *member;
+        if (!lookUp(&user, [name](passwd* e, char* b, size_t n, passwd** f) { return getpwnam_r(name, e, b, n, f); })
+                 .empty())
+            users.insert(user.pw_uid);
+    }
     return users;
 }
 
@@ -108,66 +136,98 @@ QString userNameOf(uid_t user) {
     return record.empty() ? QString::number(user) : QString::fromLocal8Bit(entry.pw_name);
 }
 
-Permissions::Permissions(const QByteArray& path, const struct stat& info) : info_(info) {
-    acl_ = acl_get_file(path.constData(), ACL_TYPE_ACCESS);
-    // A file system without ACLs has the bits alone.
-    if (!acl_) acl_ = acl_from_mode(info.st_mode);
+QString groupNameOf(gid_t gid) {
+    group entry{};
+    const std::vector<char> record = lookUp(&entry, [gid](group* e, char* b, size_t n, group** f) {
+        return getgrgid_r(gid, e, b, n, f);
+    });
+    return record.empty() ? QString::number(gid) : QString::fromLocal8Bit(entry.gr_name);
 }
 
-Permissions::~Permissions() {
-    if (acl_) acl_free(acl_);
+Permissions::Permissions(const QByteArray& path, const struct stat& info) : owner_(info.st_uid) {
+    acl_t acl = acl_get_file(path.constData(), ACL_TYPE_ACCESS);
+    // A file system without ACLs has the bits alone.
+    if (!acl) acl = acl_from_mode(info.st_mode);
+    if (!acl) {
+        // Nothing known counts as nobody allowed but root.
+        mask_ = 0;
+        return;
+    }
+    acl_entry_t e = nullptr;
+    groups_.push_back({info.st_gid, 0});
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &e) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        acl_get_tag_type(e, &tag);
+        const acl_perm_t permissions = permissionsOf(e);
+        switch (tag) {
+        case ACL_USER_OBJ: ownerMay_ = permissions; break;
+        case ACL_USER: users_.push_back({qualifierOf(e), permissions}); break;
+        case ACL_GROUP_OBJ: groups_.front().permissions = permissions; break;
+        case ACL_GROUP: groups_.push_back({qualifierOf(e), permissions}); break;
+        case ACL_MASK: mask_ = permissions; break;
+        case ACL_OTHER: otherMay_ = permissions; break;
+        default: break;
+        }
+    }
+    acl_free(acl);
+}
+
+template <typename InGroup>
+bool Permissions::may(uid_t user, acl_perm_t permission, InGroup inGroup) const {
+    if (user == 0) return true;
+    if (user == owner_) return (ownerMay_ & permission) != 0;
+    // The mask narrows named users and every group entry.
+    const bool masked = (mask_ & permission) == 0;
+    for (const Entry& named : users_)
+        if (named.id == user) return (named.permissions & permission) != 0 && !masked;
+    // A user in any group of the file gets what those groups get, never what everybody gets.
+    bool member = false;
+    for (const Entry& g : groups_) {
+        if (!inGroup(gid_t(g.id))) continue;
+        if (g.permissions & permission) return !masked;
+        member = true;
+    }
+    return !member && everybodyMay(permission);
 }
 
 bool Permissions::userMay(uid_t user, acl_perm_t permission) const {
     if (user == 0) return true;
-    if (!acl_) return false;
-    // The mask narrows named users and every group entry.
-    const bool masked = anyEntry(acl_, [&](acl_entry_t e, acl_tag_t tag) { return tag == ACL_MASK && !allows(e, permission); });
-    if (user == info_.st_uid)
-        return anyEntry(acl_, [&](acl_entry_t e, acl_tag_t tag) { return tag == ACL_USER_OBJ && allows(e, permission); });
-    bool named = false;
-    if (anyEntry(acl_, [&](acl_entry_t e, acl_tag_t tag) {
-            if (tag != ACL_USER || qualifierOf(e) != user) return false;
-            named = true;
-            return allows(e, permission);
-        }))
-        return !masked;
-    if (named) return false;
-    // A user in any group of the file gets what those groups get, never what everybody gets.
     const std::vector<gid_t> groups = groupsOf(user);
-    const auto in = [&](gid_t g) { return std::find(groups.begin(), groups.end(), g) != groups.end(); };
-    bool member = false;
-    if (anyEntry(acl_, [&](acl_entry_t e, acl_tag_t tag) {
-            if (!((tag == ACL_GROUP_OBJ && in(info_.st_gid)) || (tag == ACL_GROUP && in(gid_t(qualifierOf(e))))))
-                return false;
-            member = true;
-            return allows(e, permission);
-        }))
-        return !masked;
-    return !member && everybodyMay(permission);
+    return may(user, permission, [&](gid_t g) { return std::find(groups.begin(), groups.end(), g) != groups.end(); });
 }
 
-bool Permissions::everybodyMay(acl_perm_t permission) const {
-    return acl_ && anyEntry(acl_, [&](acl_entry_t e, acl_tag_t tag) { return tag == ACL_OTHER && allows(e, permission); });
+bool Permissions::userMay(uid_t user, UserDatabase& users, acl_perm_t permission) const {
+    return may(user, permission, [&](gid_t g) { return users.usersOf(g).count(user) > 0; });
 }
+
+bool Permissions::everybodyMay(acl_perm_t permission) const { return (otherMay_ & permission) != 0; }
 
 std::vector<uid_t> Permissions::usersWho(acl_perm_t permission) const {
-    std::vector<uid_t> candidates{info_.st_uid};
-    if (acl_)
-        anyEntry(acl_, [&](acl_entry_t e, acl_tag_t tag) {
-            if (tag == ACL_USER) candidates.push_back(uid_t(qualifierOf(e)));
-            if ((tag == ACL_GROUP_OBJ || tag == ACL_GROUP) && allows(e, permission)) {
-                const std::vector<uid_t> members = usersOfGroup(tag == ACL_GROUP ? gid_t(qualifierOf(e)) : info_.st_gid);
-                candidates.insert(candidates.end(), members.begin(), members.end());
-            }
-            return false;
-        });
+    UserDatabase users;
+    return usersWho(permission, users);
+}
+
+std::vector<uid_t> Permissions::usersWho(acl_perm_t permission, UserDatabase& users) const {
+    std::vector<uid_t> candidates{owner_};
+    for (const Entry& named : users_) candidates.push_back(uid_t(named.id));
+    for (const Entry& g : groups_)
+        if (g.permissions & permission) {
+            const std::unordered_set<uid_t>& members = users.usersOf(gid_t(g.id));
+            candidates.insert(candidates.end(), members.begin(), members.end());
+        }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    std::vector<uid_t> users;
+    std::vector<uid_t> allowed;
     for (const uid_t user : candidates)
-        if (user != 0 && userMay(user, permission)) users.push_back(user);
-    return users;
+        if (user != 0 && userMay(user, users, permission)) allowed.push_back(user);
+    return allowed;
+}
+
+gid_t Permissions::groupNotListed(acl_perm_t permission, const UserDatabase& users) const {
+    if (users.complete()) return gid_t(-1);
+    for (const Entry& g : groups_)
+        if (g.permissions & permission) return gid_t(g.id);
+    return gid_t(-1);
 }
 
 } // namespace zarfin::system

@@ -498,7 +498,7 @@ TEST_F(ERgFenster, MailÜberDieReportFunktionen) {
 TEST_F(ERgFenster, MailtoLinkÜberDieShell) {
     const Musterrechnung& fall = rechnung();
     Mustereinstellungen einstellungen(fall);
-    ERg& w = öffnen(fall.Nummer, 3, "{Kunden.BTX}");
+    ERg& w = öffnen(fall.Nummer, 3, "kunde@example.com");
     w.ERgOrdner->setText(dir.path() + "/");
     zeile(3)->setText("link");
     w.Check2->click();
@@ -506,7 +506,7 @@ TEST_F(ERgFenster, MailtoLinkÜberDieShell) {
     zeile(1)->setText("Rechnung");
     w.Command1_Click(1);
     ASSERT_EQ(geöffnet.size(), 1);
-    EXPECT_EQ(geöffnet[0], "mailto:{Kunden.BTX}?Subject=Rechnung&Attachment=\"" + dir.path() + "/link.xml\"");
+    EXPECT_EQ(geöffnet[0], "mailto:kunde@example.com?Subject=Rechnung&Attachment=\"" + dir.path() + "/link.xml\"");
     EXPECT_TRUE(d->shown().empty()) << "no note after a mail";
 }
 

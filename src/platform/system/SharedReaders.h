@@ -1,0 +1,35 @@
+// A path that stands in shared data (the company file) is the word of whoever may
+// change that file: the file it names goes to others (mailed, attached, put into a
+// document) only where each of them could read it himself, as the kernel judges:
+// search every folder on the way to the file and read the file. Those who may change
+// the shared file are looked up once for all the files of one mail or document.
+#pragma once
+
+#include "platform/system/Permissions.h"
+
+#include <QString>
+#include <sys/types.h>
+#include <vector>
+
+namespace zarfin::system {
+
+class SharedReaders {
+public:
+    // Those who may change the file at `sharedFile` now.
+    explicit SharedReaders(const QString& sharedFile);
+
+    // Why not each of them may read the file open on `fd` (its name `path`, for the
+    // message): German, naming the user, the file or the folder and its access; empty
+    // where each may.
+    QString whyNot(int fd, const QString& path);
+
+private:
+    QString judge(const QString& object, const struct stat& info, acl_perm_t permission, const QString& path);
+
+    UserDatabase users_;
+    QString unknown_;  // why the writers are not known, where they are not
+    QString everybody_; // the subject of a message where every user counts as a writer
+    std::vector<uid_t> writers_;
+};
+
+} // namespace zarfin::system
