@@ -94,6 +94,7 @@ void Vorgangsmaske::VorgangDrucken() {
 }
 
 void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
+    if (!ZeilenMitSteuersatz(druck)) return FokusZurück();
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     const QString kontext =
         art + "VGDruck" + (VGDruckVorgabenErweiterteSpeicherung ? KopfText(4) : QString());
@@ -134,6 +135,25 @@ void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
         NachÄnderungNeuAnzeigen(vorgang);
     }
     FokusZurück();
+}
+
+bool Vorgangsmaske::ZeilenMitSteuersatz(const Vorgangsdruck& druck) {
+    // A line counting in no total would print a wrong amount.
+    try {
+        const QByteArray hier = druck.Vorgang.Bookmark();
+        std::optional<QString> meldung;
+        for (qsizetype i = 1; i < druck.Druckauswahl.size() && !meldung; ++i) {
+            druck.Vorgang.setBookmark(druck.Druckauswahl[i]);
+            meldung = GespeicherteZeileOhneSteuersatz(druck.Vorgang.value("Nummer").toInt());
+        }
+        druck.Vorgang.setBookmark(hier);
+        if (!meldung) return true;
+        dialogs::message(QStringLiteral("Es wird nichts gedruckt.\r\r") + *meldung, dialogs::Icon::Warning, windowTitle());
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.ZeilenMitSteuersatz"), fehler);
+        Fehlermeldung("Fehler beim Lesen der Einzelzeilen!", fehler);
+    }
+    return false;
 }
 
 void Vorgangsmaske::ArtikelEtikettenDrucken() {
