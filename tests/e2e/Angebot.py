@@ -8,7 +8,9 @@ converted to order confirmation, delivery note and invoice; the invoice printed
 to a PDF file with posting ticked (its first print offers the invoice's own file
 in the company folder), the company file (open amount, stock, journal row) and the PDF's text
 checked; printing to the same file again asks before replacing it, and the
-status still names the file a second later.
+status still names the file a second later. "7" in a line's VAT-key cell is
+told; a VAT key without a rate, as an older file holds it, keeps the invoice
+from the print and its article from a new invoice's line.
 
     /usr/bin/python3 Angebot.py BUILD/src/app
 """
@@ -254,6 +256,85 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     prüfen(wert(ordner, mengen) == vorher, "Abbruch lässt %r" % wert(ordner, mengen))
 
 
+def ust_zelle_mit_7(v, tabelle, ordner):
+    """The stored quote changed: "7" typed into the first line's "USt" cell (the
+    keys are 0 to 4) and Tab is told as the other cells tell it, and the cell
+    opens again rather than taking another key; "2" typed over it is taken.
+    Nothing is stored; "Abbruch" keeps the quote."""
+    schritt("\"7\" in der USt-Zelle einer Zeile wird gemeldet und nicht durch einen anderen Schlüssel ersetzt")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    schlüssel = "SELECT group_concat(UStSchlüssel, ' ') FROM Vorgangszeilen WHERE " \
+                "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
+    vorher = wert(ordner, schlüssel)
+    gui.click(zelle(tabelle, 0, "USt"))
+    gui.type_text("7")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\u201e7\u201c passt nicht in die Spalte \u201eUSt\u201c" in box["text"],
+           "Tab aus der USt-Zelle mit 7 meldet nichts: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    gui.type_text("2")
+    gui.press("Tab")
+    gui.settle()
+    keine_meldung()
+    prüfen(zeilen(tabelle)[0]["USt"] == "2", "die USt-Zelle nimmt 2 nicht: %r" % zeilen(tabelle)[0])
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, schlüssel) == vorher, "nach 7 in der USt-Zelle gespeichert: %r" % wert(ordner, schlüssel))
+
+
+def schlüssel_ohne_steuersatz(v, tabelle, ordner, pdf):
+    """Keys without a rate, as an older company file may hold them: the stored
+    invoice with its first line at key 9 is not printed (the message names the
+    line, its article and the key; no print dialog, the PDF stays as it was); an
+    article kept with key 9 typed into a new invoice's line is refused with a
+    message naming it and its key, and no invoice is stored for it."""
+    schritt("Ein USt-Schlüssel ohne Steuersatz: die Rechnung wird nicht gedruckt, der Artikel nicht übernommen")
+    with firma(ordner) as db:
+        db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 9 WHERE ZeilenNr = 1 AND VorgangNr = "
+                   "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R')")
+        db.execute("INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, UStSchlüssel) "
+                   "VALUES ('U-9', 'Altartikel', 'Altartikel ohne Satz', 100, 9)")
+    vorher = os.path.getmtime(pdf)
+    gui.click(knopf(v, "Drucken"))
+    box = meldung()
+    prüfen("Zeile 1 (Artikel 1) hat den USt-Schlüssel 9" in box["text"] and "Es wird nichts gedruckt" in box["text"],
+           "der Druck mit einer Zeile ohne Steuersatz meldet nichts: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(not gui.find_all("dialog", "Druckausgabe"), "der Druckdialog öffnet trotz USt-Schlüssel 9")
+    prüfen(os.path.getmtime(pdf) == vorher, "die Rechnung wurde trotz USt-Schlüssel 9 gedruckt")
+    keine_meldung()
+
+    rechnungen = "SELECT Count(*) FROM Vorgang WHERE Vorgangsart = 'R'"
+    anzahl = wert(ordner, rechnungen)
+    neuer_vorgang(v, "Rechnung")
+    gui.click(zelle(tabelle, 0, "Art"))
+    gui.type_text("a")
+    gui.type_text("U-9")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("Artikel U-9 hat den USt-Schlüssel 9" in box["text"],
+           "der Artikel mit USt-Schlüssel 9 wird ohne Meldung übernommen: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(zeilen(tabelle)[0]["Bezeichnung"] != "Altartikel ohne Satz",
+           "der abgelehnte Artikel steht in der Zeile: %r" % zeilen(tabelle)[0])
+    gui.type_text("1")
+    gui.press("Tab")
+    gui.wait_for(lambda: zeilen(tabelle)[0]["Bezeichnung"] == "Schraube M4", WARTEN, what="article 1 in the line")
+    keine_meldung()
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, rechnungen) == anzahl, "eine Rechnung wurde gespeichert")
+    prüfen(wert(ordner, "SELECT Count(*) FROM Vorgang WHERE GesamtNetto = 0 AND Vorgangsart = 'R'") == 0,
+           "eine Rechnung über 0,00 steht in der Firma")
+
+
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
     """The stored quote changed: a search text and F3 in the first line's article
     cell open the article list; Esc leaves the line as it was, and "Abbruch" the quote."""
@@ -370,6 +451,7 @@ def angebot(quelle, arbeit):
     esc_gehalten_bei_drei_fenstern(a, v, tabelle)
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
     abgelehnte_zellen_beim_verlassen(v, tabelle, a)
+    ust_zelle_mit_7(v, tabelle, a)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")
@@ -398,6 +480,7 @@ def angebot(quelle, arbeit):
                  "Gesamtbetrag: 398,50 EUR"):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
     datei_ersetzen_nur_nach_frage(v, pdf)
+    schlüssel_ohne_steuersatz(v, tabelle, a, pdf)
 
 
 if __name__ == "__main__":
