@@ -18,11 +18,11 @@ struct Bereichseintrag {
 constexpr Bereichseintrag kBereiche[] = {
     {"UStSchlüssel", 0, UStSchlüsselAnzahl - 1},
     {"VorgabeUSt", 0, UStSchlüsselAnzahl - 1},
-    {"VorgabeFaelligTage", 0, 999999999999999.0},
-    {"SktoTage1", 0, 999999999999999.0},
-    {"SktoTage2", 0, 999999999999999.0},
-    {"SktoProzent1", 0, 100},
-    {"SktoProzent2", 0, 100},
+    {"VorgabeFaelligTage", 0, Eingabegrenze},
+    {"SktoTage1", 0, Eingabegrenze},
+    {"SktoTage2", 0, Eingabegrenze},
+    {"SktoProzent1", 0, Eingabegrenze},
+    {"SktoProzent2", 0, Eingabegrenze},
 };
 
 const Bereichseintrag* eintrag(const QString& feld) {

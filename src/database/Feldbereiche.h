@@ -13,9 +13,12 @@ inline constexpr int UStSchlüsselAnzahl = 5;
 // A whole number from 0 to 4: a key with a rate in UStSätze.
 bool UStSchlüsselGültig(double schlüssel);
 
+// The widest number a number input takes.
+inline constexpr double Eingabegrenze = 999999999999999.0;
+
 struct Feldbereich {
-    double min = -999999999999999.0;
-    double max = 999999999999999.0;
+    double min = -Eingabegrenze;
+    double max = Eingabegrenze;
     bool enthält(double wert) const { return wert >= min && wert <= max; }
     // "von 0 bis 4", the limits in the user's locale without thousands separators.
     QString text() const;

@@ -206,6 +206,19 @@ def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
         gui.settle()
 
 
+def mit_tab_abgelehnt(tabelle, kopf, text, spalte):
+    """`text` typed into the first line's cell under `kopf` and Tab: the refusal
+    names the text and the column `spalte`; OK, and the cell is open again."""
+    gui.click(zelle(tabelle, 0, kopf))
+    gui.type_text(text)
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\u201e%s\u201c passt nicht in die Spalte \u201e%s\u201c" % (text, spalte) in box["text"],
+           "Tab aus %s mit %r meldet nichts: %r" % (spalte, text, box))
+    gui.dismiss()
+    gui.settle()
+
+
 def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     """The stored quote changed: "2 x 5" typed into the first quantity and left
     with Tab is told at once, and the cell opens again with the text, which the
@@ -219,14 +232,7 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     mengen = "SELECT group_concat(Liefermenge || ':' || EinzelPreisNetto, ' ') FROM Vorgangszeilen WHERE " \
              "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
     vorher = wert(ordner, mengen)
-    gui.click(zelle(tabelle, 0, "Liefer menge"))
-    gui.type_text("2 x 5")
-    gui.press("Tab")
-    box = meldung()
-    prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
-           "Tab aus der Menge 2 x 5 meldet nichts: %r" % box)
-    gui.dismiss()
-    gui.settle()
+    mit_tab_abgelehnt(tabelle, "Liefer menge", "2 x 5", "Liefermenge")
     prüfen(wert(ordner, mengen) == vorher, "nach Tab aus 2 x 5 gespeichert: %r" % wert(ordner, mengen))
     gui.type_text("4")
     gui.press("Tab")
@@ -267,14 +273,7 @@ def ust_zelle_mit_7(v, tabelle, ordner):
     schlüssel = "SELECT group_concat(UStSchlüssel, ' ') FROM Vorgangszeilen WHERE " \
                 "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
     vorher = wert(ordner, schlüssel)
-    gui.click(zelle(tabelle, 0, "USt"))
-    gui.type_text("7")
-    gui.press("Tab")
-    box = meldung()
-    prüfen("\u201e7\u201c passt nicht in die Spalte \u201eUSt\u201c" in box["text"],
-           "Tab aus der USt-Zelle mit 7 meldet nichts: %r" % box)
-    gui.dismiss()
-    gui.settle()
+    mit_tab_abgelehnt(tabelle, "USt", "7", "USt")
     gui.type_text("2")
     gui.press("Tab")
     gui.settle()
