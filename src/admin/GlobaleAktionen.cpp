@@ -2,6 +2,8 @@
 
 #include "core/DatensatzHilfen.h"
 #include "core/Einstellungen.h"
+#include "database/Feldbereiche.h"
+#include "database/Feldbeschriftungen.h"
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/CellValue.h"
@@ -17,6 +19,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <stdexcept>
 
 
 namespace zarfin {
@@ -106,6 +109,38 @@ QString ÄnderungAnweisung(const QString& tabelle, const QString& zuweisungen, c
     return anweisung;
 }
 
+namespace {
+
+struct Begrenzung {
+    QString feld;
+    Feldbereich bereich;
+    qint64 außerhalb = 0; // rows holding a value outside it
+};
+
+// The table's fields whose meaning limits them (a VAT key to the five rates), each
+// with how many rows lie outside now.
+QList<Begrenzung> begrenzungenZählen(jet::Database& db, const QString& tabelle, QList<Begrenzung> begrenzungen = {}) {
+    if (begrenzungen.isEmpty())
+        for (const Feld& f : Tabellenfelder(db, tabelle))
+            if (FeldBegrenzt(f.name)) begrenzungen.append({f.name, FeldbereichVon(f.name, f.typ)});
+    for (Begrenzung& b : begrenzungen) {
+        const QString feld = jet::sql::name(b.feld);
+        jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 < %3 OR %2 > %4")
+                                                 .arg(jet::sql::name(tabelle), feld, QString::number(b.bereich.min, 'g', 17),
+                                                      QString::number(b.bereich.max, 'g', 17)),
+                                             jet::dbOpenSnapshot);
+        b.außerhalb = rs.value(0).toLongLong();
+    }
+    return begrenzungen;
+}
+
+// A statement that put a limited field out of its limits in more rows than before.
+struct Bereichsverstoß : std::runtime_error {
+    explicit Bereichsverstoß(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
+};
+
+} // namespace
+
 std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString& tabelle, const QString& bedingung,
                                                 const QString& anweisung) {
     try {
@@ -116,9 +151,20 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
         const bool gesperrt = betroffen.AnyLockedByOther();
         betroffen.Close();
         if (gesperrt) throw jet::JetError(jet::kRecordLocked, jet::errorText(jet::kRecordLocked));
+        const QList<Begrenzung> vorher = begrenzungenZählen(db, tabelle);
         db.Execute(anweisung, jet::dbFailOnError);
+        // The assignments are the user's SQL, but no row may leave it holding a key without a rate.
+        const QList<Begrenzung> nachher = begrenzungenZählen(db, tabelle, vorher);
+        for (qsizetype i = 0; i < nachher.size(); ++i)
+            if (nachher[i].außerhalb > vorher[i].außerhalb)
+                throw Bereichsverstoß(QStringLiteral("Das Feld %1 erhielte einen Wert außerhalb des Bereichs %2. Es "
+                                                     "wurde nichts geändert.")
+                                          .arg(Feldbeschriftung(tabelle, nachher[i].feld), nachher[i].bereich.text()));
         transaktion.commit();
         return std::nullopt;
+    } catch (const Bereichsverstoß& verstoß) {
+        jet::logIgnored(anweisung, verstoß);
+        return QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!\r\r") + QString::fromStdString(verstoß.what());
     } catch (const std::exception& fehler) {
         jet::logError(anweisung, fehler);
         return jet::errorMessage(QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!"), fehler);

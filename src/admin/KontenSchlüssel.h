@@ -5,6 +5,7 @@
 
 #include "admin/OptAllgSchritte.h"
 #include "core/UStKategorien.h"
+#include "database/Feldbereiche.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@
 
 namespace zarfin {
 
-inline constexpr int UStSchlüsselAnzahl = 5;
 inline constexpr int ProvisionsSchlüsselAnzahl = 200;
 
 // "0 - Vorgabe Auslandskunden", "1 - Vorgabe Normalkunden", "2 - Weiterer Steuersatz", ...

@@ -1,5 +1,6 @@
 #include "admin/StandardUStSchlüssel.h"
 
+#include "database/Feldbereiche.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
@@ -61,7 +62,7 @@ std::optional<int> UStSchlüsselLesen(const QString& eingabe) {
     const std::optional<double> wert = input::readNumber(eingabe);
     if (!wert || !std::isfinite(*wert)) return std::nullopt;
     const double schlüssel = std::nearbyint(*wert);
-    if (schlüssel < 0 || schlüssel > 4) return std::nullopt;
+    if (!UStSchlüsselGültig(schlüssel)) return std::nullopt;
     return int(schlüssel);
 }
 

@@ -8,6 +8,7 @@
 #include "core/DateiHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnungEinstellungen.h"
@@ -316,7 +317,7 @@ QString ERechnungKeineRechnungText(const QString& Vorgangsart, const QString& Id
 
 int CiiSchlüsselVon(const Vorgangszeile& Zeile) {
     const int k = Zeile.UStSchlüssel.value_or(0);
-    return k >= 0 && k <= 4 ? k : 0;
+    return UStSchlüsselGültig(k) ? k : 0;
 }
 
 QByteArray CiiSatzText(Currency Satz) { return Satz.toString().toLatin1(); }

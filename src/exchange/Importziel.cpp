@@ -11,6 +11,8 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 
+#include <QLocale>
+
 namespace zarfin {
 
 namespace {
@@ -58,6 +60,17 @@ Importziel::Importziel(const QString& tabelle) : tabelle_(tabelle) {
     const jet::Collection<jet::TableDef> tabellen = HauptDatenbank.TableDefs();
     dynaset_ = tabellen.Contains(tabelle) && (tabellen[tabelle].Attributes() & jet::dbAttachedTable) != 0;
     satz_ = HauptDatenbank.OpenRecordset(tabelle, dynaset_ ? jet::dbOpenDynaset : jet::dbOpenTable);
+    const jet::Collection<jet::Field> felder = satz_.Fields();
+    for (int i = 0; i < felder.Count(); ++i) {
+        const jet::Field f = felder[i];
+        if (FeldBegrenzt(f.Name())) begrenzt_.append({i, FeldbereichVon(f.Name(), f.Type())});
+    }
+}
+
+QVariantList Importziel::begrenzteWerte() const {
+    QVariantList werte;
+    for (const auto& [feld, bereich] : begrenzt_) werte.append(satz_.value(feld));
+    return werte;
 }
 
 void Importziel::IndexSetzen(const QString& index) {
@@ -99,8 +112,17 @@ void Importziel::Übernehmen(const QString& suchfeld, const std::optional<QVaria
         satz_.Edit();
     else
         satz_.AddNew();
+    const QVariantList vorher = vorhanden ? begrenzteWerte() : QVariantList();
     try {
         schreiben(satz_, vorhanden);
+        const QVariantList nachher = begrenzteWerte();
+        for (qsizetype i = 0; i < begrenzt_.size(); ++i) {
+            const auto& [feld, bereich] = begrenzt_[i];
+            const QVariant& wert = nachher[i];
+            if (wert.isNull() || bereich.enthält(wert.toDouble()) || (vorhanden && wert == vorher[i])) continue;
+            throw Feldwertfehler{satz_.Fields()[feld].Name(), QLocale().toString(wert.toDouble(), 'g', 15),
+                                 QStringLiteral("liegt nicht im Bereich ") + bereich.text()};
+        }
     } catch (const Feldwertfehler& fehler) {
         satz_.CancelUpdate();
         ++e.Ungültig;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Importbilanz.h"
+#include "database/Feldbereiche.h"
 #include "platform/jet/Recordset.h"
 
 #include <QString>
@@ -55,7 +56,8 @@ public:
     // `nurVorhandene`; `schreiben` fills the row (true: an existing one). The
     // row is stored and counted; one a unique index refuses (3022) is dropped
     // and counted as a duplicate, one with a value its field cannot take
-    // (ImportFeldSchreiben) or a search value its source could not read
+    // (ImportFeldSchreiben) or may not take (FeldbereichVon, a value it held
+    // already stays) or a search value its source could not read
     // (UnlesbarerWert) as invalid. Each call is the next source record;
     // these and a record without a row to change are refused by its number.
     void Übernehmen(const QString& suchfeld, const std::optional<QVariant>& suchwert, bool nurVorhandene,
@@ -67,8 +69,13 @@ private:
     explicit Importziel(const QString& tabelle);
     // A look-up the engine refuses counts as not found (logged), so the line becomes a new row.
     bool finden(const QString& suchfeld, const QVariant& wert);
+    // The limited fields' values as they stand in the row.
+    QVariantList begrenzteWerte() const;
     QString tabelle_;
     jet::Recordset satz_;
+    // The number fields whose meaning limits them (a VAT key to the five rates): a value
+    // written into one outside its limits refuses the record as one the type refuses.
+    QList<std::pair<int, Feldbereich>> begrenzt_;
     bool dynaset_ = false;
     qint64 gelesen_ = 0;
 };

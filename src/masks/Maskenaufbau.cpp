@@ -4,11 +4,13 @@
 
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
+#include "database/Feldbereiche.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Schema.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace zarfin {
@@ -286,6 +288,13 @@ void eigenschaften(GeplantesSteuerelement& s, const MaskenElementSatz& e, const 
             if (const auto w = input::readNumber(e.Wert1)) s.MinWert = *w;
         if (!e.Wert2.isEmpty())
             if (const auto w = input::readNumber(e.Wert2)) s.MaxWert = *w;
+        // A mask file may allow more than the field holds or means (an older one
+        // VAT keys to 9); the input then refuses what saving would fail on.
+        if (feld) {
+            const Feldbereich b = FeldbereichVon(feld->Name, feld->Typ);
+            s.MinWert = std::clamp(s.MinWert, b.min, b.max);
+            s.MaxWert = std::clamp(s.MaxWert, b.min, b.max);
+        }
         s.Spin = e.Schalter1;
         s.DropDown = e.DropDown;
         const Zahlenformat z = ZahlenformatFür(e, eingabe ? feld : nullptr);

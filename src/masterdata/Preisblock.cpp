@@ -1,5 +1,6 @@
 #include "masterdata/Preisblock.h"
 
+#include "database/Feldbereiche.h"
 #include "platform/jet/Currency.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ void gewinnProzent(Preisblock& b, const Preisregeln& r) {
 float UStSatz(const Preisblock& b, const Preisregeln& r) {
     if (!b.UStSchlüssel.da || !b.UStSchlüssel.wert) return 0;
     const double k = std::round(*b.UStSchlüssel.wert);
-    return k >= 0 && k <= 4 ? r.UStSätze[int(k)] : 0.0f;
+    return UStSchlüsselGültig(k) ? r.UStSätze[int(k)] : 0.0f;
 }
 
 void PreisblockRechnen(Preisblock& b, Preiseingabe geändert, const Preisregeln& r) {

@@ -1,6 +1,7 @@
 // The lines of one transaction into the articles (stock, purchase values,
 // revenue), serial numbers and bill-of-material components, and the sums the
 // customer step needs. Article amounts are converted into the main currency.
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
@@ -107,7 +108,7 @@ void erlöskontoBuchen(Verbuchung& v, const jet::Recordset& zeile)
         a == Currency())
         return;
     const int k = zeile.value("UStSchlüssel").toInt();
-    const bool schlüsselGültig = k >= 0 && k <= 4;
+    const bool schlüsselGültig = UStSchlüsselGültig(k);
     QString konto;
     if (!alternativ.isEmpty() && schlüsselGültig) konto = alternativ.split(u',').value(k);
     if (konto.isEmpty()) konto = fibuKonto;

@@ -14,6 +14,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
+#include "transactions/VorgangBerechnen.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/ZeilenUebernahme.h"
@@ -144,6 +145,14 @@ std::optional<Beleg> BelegLaden(qint32 nummer) {
     return belegAus(kopf);
 }
 
+std::optional<QString> GespeicherteZeileOhneSteuersatz(qint32 nummer) {
+    const std::optional<Beleg> beleg = BelegLaden(nummer);
+    if (!beleg) return std::nullopt;
+    const std::optional<QString> zeile = ZeileOhneSteuersatz(beleg->zeilen);
+    if (!zeile) return std::nullopt;
+    return QStringLiteral("Vorgang %1: ").arg(beleg->IdentNr()) + *zeile;
+}
+
 bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf) {
     std::optional<Beleg> gelesen = belegAus(kopf, &beleg.kunde);
     if (!gelesen) return false;
@@ -178,6 +187,7 @@ QString SpeicherfehlerMeldung(const QString& kopf, const Belegspeicherung& e) {
     if (e.ergebnis == Speicherergebnis::KeineNummer)
         return jet::errorMessage(kopf, 0, QStringLiteral("Die nächste Vorgangsnummer ist an einem anderen "
                                                          "Arbeitsplatz gesperrt."));
+    if (e.ergebnis == Speicherergebnis::OhneSteuersatz) return kopf + QStringLiteral("\r\r") + e.fehlertext;
     return jet::errorMessage(kopf, e.fehlerNr, e.fehlertext);
 }
 
@@ -190,6 +200,12 @@ void SpeicherfehlerSetzen(Belegspeicherung& e, const std::exception& fehler) {
 
 Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben) {
     Belegspeicherung e;
+    if (const std::optional<QString> ohneSatz = ZeileOhneSteuersatz(beleg.zeilen)) {
+        e.ergebnis = Speicherergebnis::OhneSteuersatz;
+        e.stufe = Speicherstufe::Zeilen;
+        e.fehlertext = *ohneSatz;
+        return e;
+    }
     const Beleg vorher = beleg;
     try {
         const QString marke = beleg.IdentNr();

@@ -25,6 +25,11 @@ jet::Recordset BelegKopfSuchen(qint32 nummer);
 // unchanged, when `kopf` stands on no row. Throws JetError when it cannot be read.
 bool BelegNeuLesen(Beleg& beleg, jet::Recordset& kopf);
 
+// ZeileOhneSteuersatz over the stored lines of the document with the key
+// `nummer`, the message naming the document by its number; none for a document
+// that is gone. Throws JetError when it cannot be read.
+std::optional<QString> GespeicherteZeileOhneSteuersatz(qint32 nummer);
+
 // False when the stored header is no longer the one `beleg` holds as loaded:
 // another workstation saved or deleted the document meanwhile. Throws JetError
 // when it cannot be read.
@@ -53,6 +58,7 @@ enum class Speicherergebnis {
     Gespeichert,
     NummerVergeben, // a typed document number that another one of the kind carries
     KeineNummer,    // the kind's counter stayed locked by another workstation
+    OhneSteuersatz, // a line's VAT key has no rate (ZeileOhneSteuersatz): the text below
     Fehlgeschlagen, // the engine error below
 };
 
@@ -68,7 +74,8 @@ struct Belegspeicherung {
 };
 
 // The message of a failed save under `kopf`: "Nr: " and "Beschreibung: " of
-// the engine error, or that the kind's counter stayed locked.
+// the engine error, or that the kind's counter stayed locked, or the line
+// without a VAT rate.
 QString SpeicherfehlerMeldung(const QString& kopf, const Belegspeicherung& e);
 
 // A save that failed with `fehler`: its engine number and text.
@@ -77,7 +84,8 @@ void SpeicherfehlerSetzen(Belegspeicherung& e, const std::exception& fehler);
 // Saves the value: a new one gets the next Nummer (highest of the transactions
 // and the journal, plus one) and, for a marker in IdentNr, the next document
 // number of its kind; a changed one replaces its stored header fields and lines.
-// The lines are stored in their order, a ZeilenNr of 0 as the next one. The
+// The lines are stored in their order, a ZeilenNr of 0 as the next one; with a
+// line whose VAT key has no rate nothing is stored. The
 // value then holds what was stored (Nummer, IdentNr, VorgangNr of the lines)
 // and counts as loaded. Totals are not recomputed: call BelegBerechnen first.
 Belegspeicherung BelegSpeichern(Beleg& beleg, const Speicherangaben& angaben = AktuelleSpeicherangaben());

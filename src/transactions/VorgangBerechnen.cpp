@@ -2,6 +2,7 @@
 
 #include "core/Ausdruck.h"
 #include "core/ZahlenFormate.h"
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -20,11 +21,13 @@ struct Paar {
     Currency brutto;
 };
 
-bool schlüsselGültig(int k) { return k >= 0 && k <= 4; }
 int schlüssel(const Vorgangszeile& z) { return z.UStSchlüssel.value_or(0); }
 Currency nz(const std::optional<Currency>& v) { return v.value_or(Currency()); }
 
-float satz(const Berechnungseinstellungen& e, int k) { return schlüsselGültig(k) ? e.UStSätze[std::size_t(k)] : 0.0f; }
+// The kinds whose amount counts toward the tax base.
+bool zähltZurSteuerbasis(const QString& art) { return art.size() <= 1 && QStringLiteral("AT+-").contains(art); }
+
+float satz(const Berechnungseinstellungen& e, int k) { return UStSchlüsselGültig(k) ? e.UStSätze[std::size_t(k)] : 0.0f; }
 
 // The working state of one totals pass; every rule of a line kind lives here,
 // so that the row in edit and the stored lines are computed alike.
@@ -42,7 +45,7 @@ public:
     void artRegel(Vorgangszeile& z) {
         const QString art = ZeilenartGroß(z);
         const int k = schlüssel(z);
-        const bool gültig = schlüsselGültig(k);
+        const bool gültig = UStSchlüsselGültig(k);
         if (art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
             const double p = z.Liefermenge.value_or(0.0);
             z.EinzelPreisNetto.reset();
@@ -90,7 +93,7 @@ public:
     void gesperrteZeile(const Vorgangszeile& z) {
         const QString art = ZeilenartGroß(z);
         const int k = schlüssel(z);
-        const bool gültig = schlüsselGültig(k);
+        const bool gültig = UStSchlüsselGültig(k);
         if (art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
             if (z.Liefermenge.value_or(0.0) != 0) bezug_ = {};
             if (gültig) addieren(k, z);
@@ -110,10 +113,9 @@ public:
     // Tax base, purchase, normal-price and commission totals of a line that
     // counts toward them: kinds A, T, "+", "-" and the empty kind.
     void summenZählen(const Vorgangszeile& z) {
-        const QString art = ZeilenartGroß(z);
-        if (art.size() > 1 || !QStringLiteral("AT+-").contains(art)) return;
+        if (!zähltZurSteuerbasis(ZeilenartGroß(z))) return;
         const int k = schlüssel(z);
-        if (schlüsselGültig(k))
+        if (UStSchlüsselGültig(k))
             steuerbasis_[k] += nz(e_->BruttoModus ? z.GesamtPreisBrutto : z.GesamtPreisNetto);
         const double menge = z.Liefermenge.value_or(0.0);
         ek_ += Currency::fromDouble(menge * nz(z.EK).toDouble());
@@ -215,7 +217,7 @@ private:
                     brutto = netto + ust;
                 }
             }
-            if (schlüsselGültig(k)) {
+            if (UStSchlüsselGültig(k)) {
                 s.Netto[std::size_t(k)] += netto;
                 s.USt[std::size_t(k)] += ust;
                 s.Brutto[std::size_t(k)] += brutto;
@@ -328,6 +330,22 @@ Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Ve
     if (bearbeitung && bearbeitung->neu) lauf.summenZählen(bearbeitung->zeile);
     ergebnis.summen = lauf.abschließen(versand);
     return ergebnis;
+}
+
+std::optional<QString> ZeileOhneSteuersatz(const std::vector<Vorgangszeile>& zeilen) {
+    for (const Vorgangszeile& z : zeilen) {
+        const int k = schlüssel(z);
+        if (UStSchlüsselGültig(k) || !zähltZurSteuerbasis(ZeilenartGroß(z))) continue;
+        const QString artikel = z.ArtikelNr.isEmpty() ? QString() : QStringLiteral(" (Artikel %1)").arg(z.ArtikelNr);
+        return QStringLiteral("Zeile %1%2 hat den USt-Schlüssel %3, zu dem es keinen Steuersatz gibt: ihr Betrag "
+                              "fehlte in den Summen.\r\rBitte geben Sie in ihrer Spalte \u201EUSt\u201C einen "
+                              "Schlüssel von 0 bis %4 ein.")
+            .arg(z.ZeilenNr)
+            .arg(artikel)
+            .arg(k)
+            .arg(UStSchlüsselAnzahl - 1);
+    }
+    return std::nullopt;
 }
 
 void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector<Vorgangszeile>& gespeicherte,

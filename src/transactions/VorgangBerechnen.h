@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zarfin {
@@ -94,6 +95,11 @@ using Zeilenspeicher = std::function<bool(std::size_t, const Vorgangszeile&)>;
 Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Versandangaben& versand,
                                     const Berechnungseinstellungen& einstellungen, bool ZeilenNeuNummerieren = false,
                                     const ZeileInBearbeitung* bearbeitung = nullptr, const Zeilenspeicher& speichern = {});
+
+// The first line whose amount would count in no total, its VAT key (empty as 0)
+// having no rate, as the message naming it and what to do; none when every line
+// counts. A document with such a line is neither saved nor printed.
+std::optional<QString> ZeileOhneSteuersatz(const std::vector<Vorgangszeile>& zeilen);
 
 // The header fields of Vorgang that a totals pass sets, with their values.
 QList<std::pair<QString, QVariant>> Summenfelder(const Vorgangssummen& summen);

@@ -1,6 +1,7 @@
 #include "transactions/VorgangKopf.h"
 
 #include "core/Preise.h"
+#include "database/Feldbereiche.h"
 #include "platform/jet/sql/Quoting.h"
 
 namespace zarfin {
@@ -28,7 +29,7 @@ std::pair<double, double> ZahlfeldBereich(int index) {
     switch (index) {
     case 3: return {-9999999999.0, 9999999999.0};
     case 10: return {0, 39};
-    case 11: return {0, 4};
+    case 11: return {0, UStSchlüsselAnzahl - 1};
     default: return {-999999999999999.0, 999999999999999.0};
     }
 }

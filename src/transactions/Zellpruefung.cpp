@@ -1,6 +1,7 @@
 #include "transactions/Zellpruefung.h"
 
 #include "core/TextHilfen.h"
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/input/NumberText.h"
@@ -8,6 +9,7 @@
 #include "platform/jet/Currency.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "transactions/Zeileneingabe.h"
 
 #include <QDate>
 #include <cmath>
@@ -67,23 +69,33 @@ Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& we
     }
     if (!numerisch(feldtyp)) return p;
     const QString text = NurZahlzeichen(wert).toString();
-    if (text.trimmed().isEmpty()) p.Wert = QVariant();
-    else {
-        const std::optional<double> zahl = input::readNumber(text, locale);
-        bool ok = zahl.has_value();
-        if (ok) p.Wert = alsTyp(*zahl, feldtyp, ok);
-        if (!ok) {
-            // The cell keeps what was typed.
-            p.Cancel = true;
-            p.Wert = wert;
-            return p;
-        }
+    // An emptied VAT key is refused rather than read as some key the user did not type.
+    const bool pflicht = feld.compare(QStringLiteral("UStSchlüssel"), Qt::CaseInsensitive) == 0;
+    bool ok = false;
+    if (text.trimmed().isEmpty()) {
+        p.Wert = QVariant();
+        ok = !pflicht;
+    } else if (const std::optional<double> zahl = input::readNumber(text, locale)) {
+        p.Wert = alsTyp(*zahl, feldtyp, ok);
+        ok = ok && FeldbereichVon(feld, feldtyp).enthält(p.Wert.toDouble());
     }
-    if (feld.compare(QStringLiteral("UStSchlüssel"), Qt::CaseInsensitive) == 0) {
-        const bool imBereich = !p.Wert.isNull() && p.Wert.toDouble() >= 0 && p.Wert.toDouble() <= 4;
-        if (!imBereich) p.Wert = 1;
+    if (!ok) {
+        // The cell keeps what was typed.
+        p.Cancel = true;
+        p.Wert = wert;
     }
     return p;
+}
+
+std::optional<QString> ArtikelSchlüsselPrüfen(const QString& artikelNr, int VorgabeUSt) {
+    if (VorgabeUSt <= 0 || artikelNr.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<QVariantMap> artikel = ListenzeileLesen(Zeilenliste::Artikel, artikelNr);
+    const QVariant k = artikel ? artikel->value(QStringLiteral("UStSchlüssel")) : QVariant();
+    if (k.isNull() || UStSchlüsselGültig(k.toDouble())) return std::nullopt;
+    return QStringLiteral("Artikel %1 hat den USt-Schlüssel %2, zu dem es keinen Steuersatz gibt.\r\r"
+                          "Bitte geben Sie beim Artikel einen USt-Schlüssel von 0 bis %3 ein.")
+        .arg(artikel->value(QStringLiteral("Nummer")).toString(), k.toString())
+        .arg(UStSchlüsselAnzahl - 1);
 }
 
 std::optional<Bestandswarnung> BestandPrüfen(const QString& zeilenart, const QString& vorgangsart,

@@ -1,5 +1,6 @@
 // The check of a typed cell of the line grid before it enters the row in edit:
-// numbers and dates converted or refused, the VAT key kept within 0 to 4, and
+// numbers and dates converted or refused, a number outside what its field may
+// take refused (the VAT key, which may not be empty either, 0 to 4), and
 // the stock check of an article line's quantity with its warning.
 #pragma once
 
@@ -20,6 +21,12 @@ struct Zellprüfung {
 // rule of typed numbers; anything else, and a text without a digit, is refused
 // and the cell keeps it. Integers round to even.
 Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& wert, const QLocale& locale = QLocale());
+
+// Refuses the article `artikelNr` for a line that would take its VAT key (the
+// document's default key above 0) when that key has no rate, with a message
+// naming the article, its key and what to do; none otherwise, for a number of
+// no article too.
+std::optional<QString> ArtikelSchlüsselPrüfen(const QString& artikelNr, int VorgabeUSt);
 
 struct Bestandswarnung {
     QString Meldung;

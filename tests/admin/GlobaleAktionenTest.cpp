@@ -355,6 +355,28 @@ TEST_F(Global, OneStatementChangesAllMatchingRowsOrNone) {
     EXPECT_EQ(wert("SELECT Nummer FROM Artikel"), "B1");
 }
 
+// The assignments are the user's SQL, but a VAT key without a rate is refused as
+// a whole; a row that held one before does not stop a change of something else.
+TEST_F(Global, AVatKeyWithoutARateStopsTheWholeStatement) {
+    sql("UPDATE Artikel SET UStSchlüssel = 9 WHERE Nummer = 'B1'");
+    for (const char* zuweisung : {"UStSchlüssel = 9", "UStSchlüssel = UStSchlüssel + 4", "UStSchlüssel = -1"}) {
+        const std::optional<QString> fehler =
+            AktionsabfrageAusführen(HauptDatenbank, "Artikel", "Nummer LIKE 'A*'",
+                                    ÄnderungAnweisung("Artikel", zuweisung, "Nummer LIKE 'A*'"));
+        ASSERT_TRUE(fehler) << zuweisung;
+        EXPECT_EQ(*fehler, "Fehler bei der Durchführung der Aktionsabfrage!\r\rDas Feld USt-Schlüssel erhielte einen "
+                           "Wert außerhalb des Bereichs von 0 bis 4. Es wurde nichts geändert.");
+        EXPECT_EQ(wert("SELECT Nummer, UStSchlüssel FROM Artikel ORDER BY Nummer"), "A1|1;A2|1;B1|9") << zuweisung;
+    }
+    EXPECT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Artikel", "",
+                                      ÄnderungAnweisung("Artikel", "Preis = Preis + 1", "")),
+              std::nullopt);
+    EXPECT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Artikel", "Nummer = 'A1'",
+                                      ÄnderungAnweisung("Artikel", "UStSchlüssel = 2", "Nummer = 'A1'")),
+              std::nullopt);
+    EXPECT_EQ(wert("SELECT Nummer, UStSchlüssel, Preis FROM Artikel ORDER BY Nummer"), "A1|2|11;A2|1|11;B1|9|11");
+}
+
 TEST_F(Global, ARowHeldByAnotherWorkstationStopsTheWholeStatement) {
     test::ErwarteteFehlerprotokollEinträge(1);
     {

@@ -8,7 +8,9 @@ converted to order confirmation, delivery note and invoice; the invoice printed
 to a PDF file with posting ticked (its first print offers the invoice's own file
 in the company folder), the company file (open amount, stock, journal row) and the PDF's text
 checked; printing to the same file again asks before replacing it, and the
-status still names the file a second later.
+status still names the file a second later. "7" in a line's VAT-key cell is
+told; a VAT key without a rate, as an older file holds it, keeps the invoice
+from the print and its article from a new invoice's line.
 
     /usr/bin/python3 Angebot.py BUILD/src/app
 """
@@ -204,6 +206,19 @@ def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
         gui.settle()
 
 
+def mit_tab_abgelehnt(tabelle, kopf, text, spalte):
+    """`text` typed into the first line's cell under `kopf` and Tab: the refusal
+    names the text and the column `spalte`; OK, and the cell is open again."""
+    gui.click(zelle(tabelle, 0, kopf))
+    gui.type_text(text)
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\u201e%s\u201c passt nicht in die Spalte \u201e%s\u201c" % (text, spalte) in box["text"],
+           "Tab aus %s mit %r meldet nichts: %r" % (spalte, text, box))
+    gui.dismiss()
+    gui.settle()
+
+
 def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     """The stored quote changed: "2 x 5" typed into the first quantity and left
     with Tab is told at once, and the cell opens again with the text, which the
@@ -217,14 +232,7 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     mengen = "SELECT group_concat(Liefermenge || ':' || EinzelPreisNetto, ' ') FROM Vorgangszeilen WHERE " \
              "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
     vorher = wert(ordner, mengen)
-    gui.click(zelle(tabelle, 0, "Liefer menge"))
-    gui.type_text("2 x 5")
-    gui.press("Tab")
-    box = meldung()
-    prüfen("\u201e2 x 5\u201c passt nicht in die Spalte \u201eLiefermenge\u201c" in box["text"],
-           "Tab aus der Menge 2 x 5 meldet nichts: %r" % box)
-    gui.dismiss()
-    gui.settle()
+    mit_tab_abgelehnt(tabelle, "Liefer menge", "2 x 5", "Liefermenge")
     prüfen(wert(ordner, mengen) == vorher, "nach Tab aus 2 x 5 gespeichert: %r" % wert(ordner, mengen))
     gui.type_text("4")
     gui.press("Tab")
@@ -252,6 +260,78 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     knopf(v, "Umwandeln")
     keine_meldung()
     prüfen(wert(ordner, mengen) == vorher, "Abbruch lässt %r" % wert(ordner, mengen))
+
+
+def ust_zelle_mit_7(v, tabelle, ordner):
+    """The stored quote changed: "7" typed into the first line's "USt" cell (the
+    keys are 0 to 4) and Tab is told as the other cells tell it, and the cell
+    opens again rather than taking another key; "2" typed over it is taken.
+    Nothing is stored; "Abbruch" keeps the quote."""
+    schritt("\"7\" in der USt-Zelle einer Zeile wird gemeldet und nicht durch einen anderen Schlüssel ersetzt")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    schlüssel = "SELECT group_concat(UStSchlüssel, ' ') FROM Vorgangszeilen WHERE " \
+                "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
+    vorher = wert(ordner, schlüssel)
+    mit_tab_abgelehnt(tabelle, "USt", "7", "USt")
+    gui.type_text("2")
+    gui.press("Tab")
+    gui.settle()
+    keine_meldung()
+    prüfen(zeilen(tabelle)[0]["USt"] == "2", "die USt-Zelle nimmt 2 nicht: %r" % zeilen(tabelle)[0])
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    prüfen(wert(ordner, schlüssel) == vorher, "nach 7 in der USt-Zelle gespeichert: %r" % wert(ordner, schlüssel))
+
+
+def schlüssel_ohne_steuersatz(v, tabelle, ordner, pdf):
+    """Keys without a rate, as an older company file may hold them: the stored
+    invoice with its first line at key 9 is not printed (the message names the
+    line, its article and the key; no print dialog, the PDF stays as it was); an
+    article kept with key 9 typed into a new invoice's line is refused with a
+    message naming it and its key, and no invoice is stored for it."""
+    schritt("Ein USt-Schlüssel ohne Steuersatz: die Rechnung wird nicht gedruckt, der Artikel nicht übernommen")
+    with firma(ordner) as db:
+        db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 9 WHERE ZeilenNr = 1 AND VorgangNr = "
+                   "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R')")
+        db.execute("INSERT INTO Artikel (Nummer, Suchname, Bezeichnung, Preis, UStSchlüssel) "
+                   "VALUES ('U-9', 'Altartikel', 'Altartikel ohne Satz', 100, 9)")
+    vorher = os.path.getmtime(pdf)
+    gui.click(knopf(v, "Drucken"))
+    box = meldung()
+    prüfen("Zeile 1 (Artikel 1) hat den USt-Schlüssel 9" in box["text"] and "Es wird nichts gedruckt" in box["text"],
+           "der Druck mit einer Zeile ohne Steuersatz meldet nichts: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(not gui.find_all("dialog", "Druckausgabe"), "der Druckdialog öffnet trotz USt-Schlüssel 9")
+    prüfen(os.path.getmtime(pdf) == vorher, "die Rechnung wurde trotz USt-Schlüssel 9 gedruckt")
+    keine_meldung()
+
+    rechnungen = "SELECT Count(*) FROM Vorgang WHERE Vorgangsart = 'R'"
+    anzahl = wert(ordner, rechnungen)
+    neuer_vorgang(v, "Rechnung")
+    gui.click(zelle(tabelle, 0, "Art"))
+    gui.type_text("a")
+    gui.type_text("U-9")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("Artikel U-9 hat den USt-Schlüssel 9" in box["text"],
+           "der Artikel mit USt-Schlüssel 9 wird ohne Meldung übernommen: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(zeilen(tabelle)[0]["Bezeichnung"] != "Altartikel ohne Satz",
+           "der abgelehnte Artikel steht in der Zeile: %r" % zeilen(tabelle)[0])
+    gui.type_text("1")
+    gui.press("Tab")
+    gui.wait_for(lambda: zeilen(tabelle)[0]["Bezeichnung"] == "Schraube M4", WARTEN, what="article 1 in the line")
+    keine_meldung()
+    gui.click(knopf(v, "Abbruch"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    prüfen(wert(ordner, rechnungen) == anzahl, "eine Rechnung wurde gespeichert")
+    prüfen(wert(ordner, "SELECT Count(*) FROM Vorgang WHERE GesamtNetto = 0 AND Vorgangsart = 'R'") == 0,
+           "eine Rechnung über 0,00 steht in der Firma")
 
 
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
@@ -370,6 +450,7 @@ def angebot(quelle, arbeit):
     esc_gehalten_bei_drei_fenstern(a, v, tabelle)
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
     abgelehnte_zellen_beim_verlassen(v, tabelle, a)
+    ust_zelle_mit_7(v, tabelle, a)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")
@@ -398,6 +479,7 @@ def angebot(quelle, arbeit):
                  "Gesamtbetrag: 398,50 EUR"):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
     datei_ersetzen_nur_nach_frage(v, pdf)
+    schlüssel_ohne_steuersatz(v, tabelle, a, pdf)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,8 @@ not in its list when it is left and when F9 saves it at once (nothing dropped),
 ends an edit with one Esc and does no more on a double click on "Abbruch";
 "Optionen" clicked twice while the program is held opens one dialog, and the
 settings refuse an unreadable number and one outside its range; Tab leaves an
-article's multi-line description without typing a tab into it.
+article's multi-line description without typing a tab into it; an article's VAT
+key and a customer's days refuse what their field does not hold or mean.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
@@ -414,6 +415,65 @@ def bezeichnung_mit_tab_verlassen(ordner):
     gui.close_window(w)
 
 
+def zahl_außerhalb_ihres_felds(w, eingabename, getippt, gemeldet, richtig):
+    """`getippt` typed into the input and Tab: told once with the input and its
+    range (`gemeldet`), the text staying; `richtig` typed over it is taken."""
+    gui.click(gui.find("text", eingabename, root=w, showing=True))
+    gui.press("ctrl+a")
+    # xdotool would read a leading minus as one of its options.
+    if getippt.startswith("-"):
+        gui.press("minus")
+    gui.type_text(getippt.lstrip("-"))
+    gui.press("Tab")
+    box = meldung()
+    prüfen(gemeldet in box["text"], "%r in %s meldet den Bereich nicht: %r" % (getippt, eingabename, box))
+    gui.dismiss()
+    gui.settle()
+    feld = gui.text(gui.find("text", eingabename, root=w, showing=True))
+    prüfen(feld == getippt, "%s zeigt nach der Meldung %r statt %r" % (eingabename, feld, getippt))
+    eingabe(w, eingabename, richtig)
+    gui.press("Tab")
+    gui.settle()
+    keine_meldung()
+
+
+def zahlen_im_bereich_ihres_felds(ordner):
+    """Numbers beyond what their field holds or means are told with the input and
+    its range as they are left, and nothing is stored: "9" as an article's VAT key
+    (five rates, keys 0 to 4), "99999" as the customer's "Ziel in Tagen" and "-3"
+    as "Skonto Tg 1"; "Abbruch" keeps the records as they were."""
+    schritt("\"9\" im USt-Schlüssel, \"99999\" im Ziel in Tagen und \"-3\" in Skonto Tg 1 werden mit Feld und "
+            "Bereich gemeldet")
+    gui.click(gui.find("push button", "Artikel"))
+    w = fenster("Artikel bearbeiten")
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    schlüssel = "SELECT group_concat(UStSchlüssel, ' ') FROM Artikel"
+    vorher = wert(ordner, schlüssel)
+    zahl_außerhalb_ihres_felds(w, "USt", "9", "Feld: USt\rMinimalwert: 0\rMaximalwert: 4", "2")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, schlüssel) == vorher, "die USt-Schlüssel der Artikel: %r" % wert(ordner, schlüssel))
+    gui.close_window(w)
+
+    w = kunde_öffnen()
+    gui.click(knopf(w, "Ändern"))
+    knopf(w, "Speichern<F9>")
+    tage = "SELECT ifnull(VorgabeFaelligTage, '') || ':' || ifnull(SktoTage1, '') FROM Kunden WHERE OPKontoNr = '1'"
+    vorher = wert(ordner, tage)
+    zahl_außerhalb_ihres_felds(w, "Ziel in Tagen", "99999", "Feld: Ziel in Tagen\rMinimalwert: 0\rMaximalwert: 32767",
+                               "30")
+    gui.press("alt+2")
+    zahl_außerhalb_ihres_felds(w, "Skonto Tg 1", "-3", "Feld: Skonto Tg 1\rMinimalwert: 0\rMaximalwert: 32767", "8")
+    gui.click(knopf(w, "Abbruch"))
+    knopf(w, "Ändern")
+    keine_meldung()
+    prüfen(wert(ordner, tage) == vorher, "die Tage des Kunden: %r" % wert(ordner, tage))
+    gui.press("alt+1")
+    gui.close_window(w)
+
+
 def stammdaten(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     kundenliste_exportieren(a, arbeit)
@@ -428,6 +488,7 @@ def stammdaten(quelle, arbeit):
     optionen_zweimal_geklickt()
     optionen_ok_bei_unlesbarer_zahl(a)
     bezeichnung_mit_tab_verlassen(a)
+    zahlen_im_bereich_ihres_felds(a)
 
 
 if __name__ == "__main__":

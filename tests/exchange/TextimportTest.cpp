@@ -220,6 +220,32 @@ TEST_F(Textlauf, AValueThatDoesNotConvertRefusesItsLineOnly) {
     EXPECT_EQ(artikel("7", "Nummer"), "<fehlt>");
 }
 
+// A VAT key without one of the five rates fits the field's type but not its
+// meaning: its line is refused like a value that does not convert. A row kept
+// with such a key from before is still changed when the line leaves it as it is.
+TEST_F(Textlauf, AVatKeyWithoutARateRefusesItsLine) {
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, Suchname, UStSchlüssel) VALUES ('5', 'Alt', 9)",
+                           jet::dbFailOnError);
+    auftrag.ZuweisungenNeu << "UStSchlüssel = Lager";
+    auftrag.ZuweisungenVorhanden = {"Preis = VK", "UStSchlüssel = Lager"};
+    datei("1;Eins;1;2\r\n2;Zwei;2;9\r\n3;Drei;3;-1\r\n4;Vier;4;4\r\n5;Fünf;7;9\r\n");
+    const ImportErgebnis e = TextdateiImportieren(auftrag);
+    EXPECT_TRUE(e.Erledigt);
+    EXPECT_EQ(e.Neu, 2);
+    EXPECT_EQ(e.Geändert, 1);
+    EXPECT_EQ(e.Ungültig, 2);
+    EXPECT_EQ(e.Meldung, "Neue Datensätze importiert: 2\rVorhandene Datensätze geändert: 1\r\r"
+                         "2 Datensätze wurden nicht importiert, da ein Wert nicht in sein Feld passt.\r\r"
+                         "Satz 2: Feld USt-Schlüssel, Wert „9“: liegt nicht im Bereich von 0 bis 4\r"
+                         "Satz 3: Feld USt-Schlüssel, Wert „-1“: liegt nicht im Bereich von 0 bis 4");
+    EXPECT_EQ(artikel("2", "Nummer"), "<fehlt>");
+    EXPECT_EQ(artikel("4", "UStSchlüssel").toInt(), 4);
+    EXPECT_EQ(artikel("5", "Preis").toDouble(), 7);
+    datei("5;Fünf;8;7\r\n");
+    EXPECT_EQ(TextdateiImportieren(auftrag).Ungültig, 1);
+    EXPECT_EQ(artikel("5", "Preis").toDouble(), 7);
+}
+
 TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {
     auftrag.ZuweisungenNeu << "GibtEsNicht = Lager";
     datei("1;Eins;1;ja\r\n2;Zwei;2;\r\n");

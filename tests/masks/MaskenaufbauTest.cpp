@@ -482,3 +482,48 @@ TEST_F(Maskenaufbau, GrenzenEinerZahlNachDerEinenRegel) {
         EXPECT_EQ(einzeln(e).MinWert, f.min) << f.wert1;
     }
 }
+
+// An input never allows what its field cannot hold or does not mean: the VAT key
+// of the built-in article masks (and of an older mask file allowing 9) reaches
+// only the five rates, a customer's days are not negative and stop where the
+// field's type does.
+TEST_F(Maskenaufbau, ZahlenReichenNurSoWeitWieIhrFeld) {
+    const auto grenzen = [this](int stammArt, int format, const Tabellenfelder& felder, const QString& feld) {
+        MaskenZustand m;
+        m.StammArt = stammArt;
+        m.Maskenformat = format;
+        MaskeLaden(m);
+        const Maskenplan plan = MaskePlanen(m, felder, sonder, false);
+        for (const GeplantesSteuerelement& s : plan.Steuerelemente)
+            if (s.Art == S::MskZahl && s.DataField == feld) return std::pair(s.MinWert, s.MaxWert);
+        ADD_FAILURE() << feld.toStdString() << " fehlt";
+        return std::pair(0.0, 0.0);
+    };
+    const Tabellenfelder artikel = Stammfelder("Artikel");
+    const Tabellenfelder kunden = Stammfelder("Kunden");
+    for (int format : {1, 2, 3}) EXPECT_EQ(grenzen(1, format, artikel, "UStSchlüssel"), std::pair(0.0, 4.0)) << format;
+    for (const char* feld : {"VorgabeFaelligTage", "SktoTage1", "SktoTage2"})
+        EXPECT_EQ(grenzen(2, 1, kunden, feld), std::pair(0.0, 32767.0)) << feld;
+    EXPECT_EQ(grenzen(2, 1, kunden, "SktoProzent1"), std::pair(0.0, 20.0));
+
+    struct Fall {
+        const char* feld;
+        const char* wert1;
+        const char* wert2;
+        double min, max;
+    } fälle[] = {
+        {"Menge", "", "", -32768, 32767},
+        {"Menge", "-99999", "99999", -32768, 32767},
+        {"Zähler", "", "", -2147483648.0, 2147483647.0},
+        {"Preis", "", "", -922337203685477.5808, 922337203685477.5807},
+        {"Faktor", "-3", "3", -3, 3},
+    };
+    for (const Fall& f : fälle) {
+        MaskenElementSatz e = element("Eingabe", f.feld);
+        e.Wert1 = f.wert1;
+        e.Wert2 = f.wert2;
+        const GeplantesSteuerelement s = einzeln(e);
+        EXPECT_EQ(s.MinWert, f.min) << f.feld << " " << f.wert1;
+        EXPECT_EQ(s.MaxWert, f.max) << f.feld << " " << f.wert2;
+    }
+}

@@ -362,3 +362,39 @@ TEST(VorgangBerechnen, ShippingByTableFixedChargeAndByHand) {
     }
     EXPECT_EQ(VersandkostenBerechnen(0.5f, {{1.0f, geld("3.00")}}), Currency());
 }
+
+TEST(VorgangBerechnen, LineWhoseKeyHasNoRateIsNamedNotDropped) {
+    struct Fall {
+        const char* art;
+        std::optional<std::int16_t> schlüssel;
+        const char* artikel;
+        const char* meldungBeginn; // nullptr: every line counts
+    } fälle[] = {
+        {"A", 9, "A9", "Zeile 2 (Artikel A9) hat den USt-Schlüssel 9,"},
+        {"a", 7, "", "Zeile 2 hat den USt-Schlüssel 7,"},
+        {"T", 5, "", "Zeile 2 hat den USt-Schlüssel 5,"},
+        {"+", -1, "", "Zeile 2 hat den USt-Schlüssel -1,"},
+        {"", 9, "B", "Zeile 2 (Artikel B) hat den USt-Schlüssel 9,"},
+        // Sums and subtotals take their amounts from the lines; they count in no total themselves.
+        {"Z", 9, "", nullptr},
+        {"S", 7, "", nullptr},
+        {"A", 4, "A4", nullptr},
+        {"A", 0, "A0", nullptr},
+        {"A", std::nullopt, "A", nullptr},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(std::string(f.art) + " " + std::to_string(f.schlüssel.value_or(-99)));
+        Vorgangszeile z = zeile(f.art, "100.00", "100.00");
+        z.UStSchlüssel = f.schlüssel;
+        z.ArtikelNr = QString::fromUtf8(f.artikel);
+        std::vector<Vorgangszeile> zeilen = nummeriert({zeile("A", "10.00", "11.90", 1), z});
+        const std::optional<QString> meldung = ZeileOhneSteuersatz(zeilen);
+        if (!f.meldungBeginn) {
+            EXPECT_FALSE(meldung) << meldung->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(meldung);
+        EXPECT_TRUE(meldung->startsWith(QString::fromUtf8(f.meldungBeginn))) << meldung->toStdString();
+        EXPECT_TRUE(meldung->contains(QStringLiteral("\u201EUSt\u201C einen Schlüssel von 0 bis 4"))) << meldung->toStdString();
+    }
+}

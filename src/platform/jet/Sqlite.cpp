@@ -227,9 +227,12 @@ QVariant storedValue(const QVariant& v, int jetType) {
     if (!v.isValid() || v.isNull()) return QVariant();
     switch (jetType) {
     case dbBoolean: return qint64(toBoolean(v) ? -1 : 0);
-    case dbByte: return toInteger(v, 0, 255);
-    case dbInteger: return toInteger(v, -32768, 32767);
-    case dbLong: return toInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        const NumberRange r = *storableRange(jetType);
+        return toInteger(v, qint64(r.minimum), qint64(r.maximum));
+    }
     case dbCurrency: return Currency::fromVariant(v).toDouble();
     case dbSingle:
     case dbDouble: return toReal(v);
@@ -443,5 +446,15 @@ QVariant defaultValue(const QString& jetDefault, int jetType) {
 namespace zarfin::jet {
 
 void checkStorable(const QVariant& value, int jetType) { detail::storedValue(value, jetType); }
+
+std::optional<NumberRange> storableRange(int jetType) {
+    switch (jetType) {
+    case dbByte: return NumberRange{0, 255};
+    case dbInteger: return NumberRange{-32768, 32767};
+    case dbLong: return NumberRange{double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())};
+    case dbCurrency: return NumberRange{-922337203685477.5808, 922337203685477.5807};
+    default: return std::nullopt;
+    }
+}
 
 } // namespace zarfin::jet

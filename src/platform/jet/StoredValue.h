@@ -3,11 +3,20 @@
 #pragma once
 
 #include <QVariant>
+#include <optional>
 
 namespace zarfin::jet {
 
 // Throws the error that saving the value in a field of the Jet type raises
 // (3421 not convertible, 3349 out of range); Null and texts always fit.
 void checkStorable(const QVariant& value, int jetType);
+
+struct NumberRange {
+    double minimum = 0;
+    double maximum = 0;
+};
+// The numbers a field of the Jet type holds: Byte, Integer, Long and Currency
+// have limits, the floating types none that an input could reach.
+std::optional<NumberRange> storableRange(int jetType);
 
 } // namespace zarfin::jet

@@ -328,6 +328,8 @@ private:
     void VorgangDrucken();
     // The print from the dialog on, for the transactions chosen in `druck` of the kind `art`.
     void AuswahlDrucken(Vorgangsdruck& druck, const QString& art);
+    // False, told, when one of the transactions `nummern` has a line whose VAT key has no rate.
+    bool ZeilenMitSteuersatz(const QList<qint32>& nummern);
     // "SammelRg" and "SerienRg": their dialog, the overview on the last invoice
     // made, then the question whether to print what was made.
     void SammelRgAufruf();

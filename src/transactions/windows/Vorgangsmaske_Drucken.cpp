@@ -35,6 +35,7 @@ namespace zarfin {
 void Vorgangsmaske::VorgangDrucken() {
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     Vorgangsdruck druck{Data1Vorgang, {QByteArray()}, {this, windowTitle(), {}}, false, 1};
+    QList<qint32> nummern;
     const bool selektiv = MskCheck2->isChecked();
     if (selektiv) {
         const QList<QByteArray> markiert = TDBGrid1->selectedBookmarks();
@@ -55,7 +56,9 @@ void Vorgangsmaske::VorgangDrucken() {
                 übersicht.setBookmark(zeichen);
                 Data1Vorgang.Seek("=", {übersicht.value("Nummer")});
                 // A transaction deleted on another workstation meanwhile is left out.
-                if (!Data1Vorgang.NoMatch()) druck.Druckauswahl << Data1Vorgang.Bookmark();
+                if (Data1Vorgang.NoMatch()) continue;
+                druck.Druckauswahl << Data1Vorgang.Bookmark();
+                nummern << übersicht.value("Nummer").toInt();
             }
             übersicht.Close();
         } catch (const std::exception& fehler) {
@@ -88,7 +91,9 @@ void Vorgangsmaske::VorgangDrucken() {
             }
         }
         druck.Druckauswahl << Data1Vorgang.Bookmark();
+        nummern << Data1Vorgang.value("Nummer").toInt();
     }
+    if (!ZeilenMitSteuersatz(nummern)) return FokusZurück();
     druck.Einzeldruck = !selektiv && MskCheck3->isChecked();
     AuswahlDrucken(druck, WertAlsText(Kopfwert("Vorgangsart")));
 }
@@ -134,6 +139,20 @@ void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
         NachÄnderungNeuAnzeigen(vorgang);
     }
     FokusZurück();
+}
+
+bool Vorgangsmaske::ZeilenMitSteuersatz(const QList<qint32>& nummern) {
+    // A line counting in no total would print a wrong amount.
+    try {
+        std::optional<QString> meldung;
+        for (qsizetype i = 0; i < nummern.size() && !meldung; ++i) meldung = GespeicherteZeileOhneSteuersatz(nummern[i]);
+        if (!meldung) return true;
+        dialogs::message(QStringLiteral("Es wird nichts gedruckt.\r\r") + *meldung, dialogs::Icon::Warning, windowTitle());
+    } catch (const std::exception& fehler) {
+        jet::logError(QStringLiteral("Vorgangsmaske.ZeilenMitSteuersatz"), fehler);
+        Fehlermeldung("Fehler beim Lesen der Einzelzeilen!", fehler);
+    }
+    return false;
 }
 
 void Vorgangsmaske::ArtikelEtikettenDrucken() {

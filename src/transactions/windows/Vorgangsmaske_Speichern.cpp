@@ -63,6 +63,10 @@ void Vorgangsmaske::Speichern() {
     case Speicherergebnis::KeineNummer:
         dialogs::message(KeineIdentNrMeldung(), dialogs::Icon::Information, windowTitle());
         return;
+    case Speicherergebnis::OhneSteuersatz:
+        dialogs::message(ergebnis.fehlertext, dialogs::Icon::Warning, windowTitle());
+        TDBGrid2->setFocus();
+        return;
     case Speicherergebnis::Fehlgeschlagen:
         Fehlermeldung("Fehler beim Speichern des neuen Datensatzes!",
                       jet::JetError(ergebnis.fehlerNr, ergebnis.fehlertext));

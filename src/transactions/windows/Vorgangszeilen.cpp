@@ -285,6 +285,13 @@ void Vorgangsmaske::TDBGrid2_BeforeColUpdate(int ColIndex, bool& Cancel) {
         Cancel = true;
         return;
     }
+    if (name.compare("ArtikelNr", Qt::CaseInsensitive) == 0 && ArtikelNrListe == Zeilenliste::Artikel)
+        if (const auto ohneSatz = ArtikelSchlüsselPrüfen(p.Wert.toString(), LeerZuNull(Zeilenvorgabe("VorgabeUSt")).toInt())) {
+            dialogs::message(*ohneSatz, dialogs::Icon::Warning);
+            TDBGrid2->refusalTold();
+            Cancel = true;
+            return;
+        }
     QVariant wert = p.Wert;
     if (name.compare("Liefermenge", Qt::CaseInsensitive) == 0 && !wert.isNull()) {
         const auto warnung = BestandPrüfen(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString(),

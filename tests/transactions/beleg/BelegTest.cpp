@@ -126,6 +126,30 @@ TEST_F(Belegwert, GespeichertWieGeladenUndÄnderungErsetztDieZeilen) {
     EXPECT_EQ(anzahl("Vorgang"), 1);
 }
 
+// An article kept with a key of no rate, as an older file may hold it: its line
+// would count in no total, so the document is neither saved nor, once stored
+// with such a line, let through to the print.
+TEST_F(Belegwert, ZeileOhneSteuersatzWirdNichtGespeichert) {
+    HauptDatenbank.Execute("UPDATE Artikel SET UStSchlüssel = 9 WHERE Nummer = 'A19'");
+    Beleg beleg = getippt(Belegfälle()[0], "R");
+    const Belegspeicherung e = BelegSpeichern(beleg);
+    EXPECT_EQ(e.ergebnis, Speicherergebnis::OhneSteuersatz);
+    EXPECT_TRUE(e.fehlertext.startsWith("Zeile 1 (Artikel A19) hat den USt-Schlüssel 9")) << e.fehlertext.toStdString();
+    EXPECT_TRUE(SpeicherfehlerMeldung("Fehler beim Speichern!", e).endsWith(e.fehlertext));
+    EXPECT_EQ(anzahl("Vorgang"), 0);
+    EXPECT_EQ(anzahl("Vorgangszeilen"), 0);
+
+    HauptDatenbank.Execute("UPDATE Artikel SET UStSchlüssel = 1 WHERE Nummer = 'A19'");
+    Beleg gültig = getippt(Belegfälle()[0], "R");
+    ASSERT_TRUE(BelegSpeichern(gültig).gespeichert());
+    EXPECT_FALSE(GespeicherteZeileOhneSteuersatz(gültig.Nummer()));
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET UStSchlüssel = 7 WHERE ZeilenNr = 3");
+    const std::optional<QString> gedruckt = GespeicherteZeileOhneSteuersatz(gültig.Nummer());
+    ASSERT_TRUE(gedruckt);
+    EXPECT_TRUE(gedruckt->startsWith("Vorgang 1: Zeile 3 (Artikel A7) hat den USt-Schlüssel 7")) << gedruckt->toStdString();
+    EXPECT_FALSE(GespeicherteZeileOhneSteuersatz(99));
+}
+
 TEST_F(Belegwert, GetippteNummerDerArtDarfNichtDoppeltSein) {
     Beleg erste = BelegNeu("R", urheber());
     erste.kopf.insert("IdentNr", "R-5");

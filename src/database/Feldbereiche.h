@@ -1,0 +1,34 @@
+// The numbers a field of the company tables may take: what its engine type
+// holds, narrowed where the field's meaning says so (a VAT key indexes one of
+// the company's five rates, a count of days is not negative). Masks limit their
+// inputs by it, the line grid and the imports refuse what lies outside.
+#pragma once
+
+#include <QString>
+
+namespace zarfin {
+
+inline constexpr int UStSchlüsselAnzahl = 5;
+
+// A whole number from 0 to 4: a key with a rate in UStSätze.
+bool UStSchlüsselGültig(double schlüssel);
+
+// The widest number a number input takes.
+inline constexpr double Eingabegrenze = 999999999999999.0;
+
+struct Feldbereich {
+    double min = -Eingabegrenze;
+    double max = Eingabegrenze;
+    bool enthält(double wert) const { return wert >= min && wert <= max; }
+    // "von 0 bis 4", the limits in the user's locale without thousands separators.
+    QString text() const;
+};
+
+// `feld` of any table whose meaning limits it (no table decides here), within
+// the range of the engine type `jetTyp`; a field without either gets the
+// default range of a number input.
+Feldbereich FeldbereichVon(const QString& feld, int jetTyp);
+// Whether the meaning of `feld` limits it more than its type does.
+bool FeldBegrenzt(const QString& feld);
+
+} // namespace zarfin
