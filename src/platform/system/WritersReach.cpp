@@ -4,6 +4,7 @@
 #include "platform/system/Permissions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -25,14 +26,14 @@ QString doing(acl_perm_t permissions) {
 
 // Why not each of `writers` (everybody too, where `everybody`) may do `permissions`
 // with the folder or file at `path`.
-QString refusedTo(const std::vector<uid_t>& writers, bool everybody, const QString& path, bool folder,
-                  acl_perm_t permissions) {
-    const QString what = folder ? QStringLiteral("den Ordner %1").arg(path) : QStringLiteral("die Datei %1").arg(path);
+QString refusedTo(const std::vector<uid_t>& writers, bool everybody, const QString& path, acl_perm_t permissions) {
     struct stat info {};
     const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &info) != 0)
         return QStringLiteral("Ob jeder, der die Firmendatei ändern darf, %1 erreicht, ist nicht festzustellen: %2")
-            .arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const bool folder = S_ISDIR(info.st_mode);
+    const QString what = (folder ? QStringLiteral("den Ordner ") : QStringLiteral("die Datei ")) + path;
     const Permissions rights(name, info);
     const QString owned = QStringLiteral(" (%1 gehört %2)").arg(folder ? "er" : "sie", ownerAndRights(info));
     for (const acl_perm_t p : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
@@ -63,10 +64,12 @@ QString unreachableForWriters(const AccessOf& reference, const QString& file, ac
     const QStringList parts = resolved.split(u'/', Qt::SkipEmptyParts);
     QString folder = QStringLiteral("/");
     for (qsizetype i = 0;; folder += parts[i++] + u'/') {
-        if (QString why = refusedTo(writers, everybody, folder, true, ACL_EXECUTE); !why.isEmpty()) return why;
+        if (QString why = refusedTo(writers, everybody, folder, ACL_EXECUTE); !why.isEmpty()) return why;
         if (i + 1 >= parts.size()) break;
     }
-    return refusedTo(writers, everybody, resolved, false, permissions);
+    // A folder named for a new file: each must also search it.
+    const bool intoFolder = QFileInfo(resolved).isDir();
+    return refusedTo(writers, everybody, resolved, intoFolder ? permissions | ACL_EXECUTE : permissions);
 }
 
 } // namespace zarfin::system

@@ -81,15 +81,9 @@ TEST_F(ColleaguesAttachedTablesTest, AFileNotEveryUserOfTheCompanyFileReachesIsN
     QTemporaryDir home(QStringLiteral("/tmp/zarfin-a-XXXXXX")), notesHome(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
     const QString privat = privateDatabase(home, 0700, 0644);
     const QString notes = notesHome.filePath("notes.sqlite");
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(notes).constData(), &raw), SQLITE_OK);
-        sqlite3_exec(raw, "CREATE TABLE Kontakte (Nr INTEGER, Name TEXT); INSERT INTO Kontakte VALUES (1, 'Notiz');", nullptr,
-                     nullptr, nullptr);
-        sqlite3_close(raw);
-        Zuweisen(notes, users->a.uid, users->a.gruppe, 0644);
-        Zuweisen(notesHome.path(), users->a.uid, users->a.gruppe, 0755);
-    }
+    writePlainNotes(notes);
+    Zuweisen(notes, users->a.uid, users->a.gruppe, 0644);
+    Zuweisen(notesHome.path(), users->a.uid, users->a.gruppe, 0755);
     colleagueAttaches("Kontakte", privat);
     colleagueAttaches("Notizen", notes);
     const QByteArray privatBefore = bytes(privat), notesBefore = bytes(notes), companyBefore = bytes(company);

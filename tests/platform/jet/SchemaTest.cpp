@@ -455,11 +455,7 @@ TEST_F(SchemaTest, StatementsOverAnAttachedTableWriteItsFile) {
 // file gets no metadata table, and stays as it was to the byte.
 TEST_F(SchemaTest, OpeningWritesNothingIntoAnAttachedFile) {
     const QString notes = dir.file("notes.sqlite");
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(notes).constData(), &raw), SQLITE_OK);
-    sqlite3_exec(raw, "CREATE TABLE Kontakte (Nr INTEGER, Name TEXT); INSERT INTO Kontakte VALUES (1, 'Notiz');", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(raw);
+    writePlainNotes(notes);
     QFile file(notes);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
