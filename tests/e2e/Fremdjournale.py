@@ -156,19 +156,26 @@ def öffnen_meldet(ordner, datei, *erwartet):
     prüfen(os.stat(journal).st_uid == pwd.getpwnam(KOLLEGE).pw_uid, "das Journal des Kollegen ist nicht mehr seines")
 
 
+def geteilte_firma(a):
+    """The company file of the program folder `a` copied into a new folder of the team
+    (root:zarfin_team 0770) as FIRMA.MDB (root:zarfin_team 0660): the folder and the file."""
+    team = grp.getgrnam(TEAM).gr_gid
+    geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
+    os.chown(geteilt, 0, team)
+    os.chmod(geteilt, 0o770)
+    datei = os.path.join(geteilt, "FIRMA.MDB")
+    shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), datei)
+    os.chown(datei, 0, team)
+    os.chmod(datei, 0o660)
+    return geteilt, datei
+
+
 def fremdjournale(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
     b = kollege()
-    team = grp.getgrnam(TEAM).gr_gid
-    geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
+    geteilt, datei = geteilte_firma(a)
     try:
-        os.chown(geteilt, 0, team)
-        os.chmod(geteilt, 0o770)
-        datei = os.path.join(geteilt, "FIRMA.MDB")
-        shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), datei)
-        os.chown(datei, 0, team)
-        os.chmod(datei, 0o660)
         journal = datei + "-journal"
 
         schritt("Ein Journal des Kollegen nennt die private Datei als Sammeljournal")

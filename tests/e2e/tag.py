@@ -69,8 +69,8 @@ def programmordner(quelle, ziel):
         shutil.copytree(os.path.join(quelle, name), os.path.join(ziel, name))
 
 
-def firma(ordner):
-    db = sqlite3.connect(os.path.join(ordner, "ZARFIN.MDB"), timeout=10)
+def firma(ordner, name="ZARFIN.MDB"):
+    db = sqlite3.connect(os.path.join(ordner, name), timeout=10)
     # The engine compares texts as Jet does, without regard to case; this finds the same rows.
     db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
     return db
