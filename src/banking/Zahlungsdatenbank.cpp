@@ -2,8 +2,10 @@
 
 #include "core/DateiHilfen.h"
 #include "core/TextHilfen.h"
+#include "database/HauptDatenbank.h"
 #include "database/SchemaObjects.h"
 #include "database/Transaktion.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
@@ -105,6 +107,15 @@ Absenderliste AbsenderListeLaden(const QString& pfad, int absenderNummer, Zahlun
     }
     if (!DateiVorhanden(pfad)) {
         liste.beschriftung = "<nicht vorhanden> " + pfad;
+        return liste;
+    }
+    // The path is a company setting, a colleague's word: the payment program's file is opened
+    // only where each who may change the company file may read and write it too.
+    if (const QString verweigert = HauptDatenbank.isOpen() ? HauptDatenbank.UnbindableFile(DateisystemPfad(pfad)) : QString();
+        !verweigert.isEmpty()) {
+        jet::logError(QStringLiteral("Zahlungsdatenbank öffnen"), jet::JetError(jet::kCannotOpenFile, verweigert));
+        dialogs::message(verweigert, dialogs::Icon::Warning);
+        liste.beschriftung = "<nicht geöffnet> " + pfad;
         return liste;
     }
     try {

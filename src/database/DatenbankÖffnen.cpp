@@ -155,6 +155,8 @@ Versuch öffnungsversuch(bool erster, Strukturlauf& lauf) {
         // A user who may write the file but not its lock file gets it read-only, and learns why.
         if (const QString grund = HauptDatenbank.ReadOnlyReason(); !grund.isEmpty())
             dialogs::message(grund, dialogs::Icon::Warning);
+        // An attached table whose file a colleague named and not every user of this file may reach.
+        for (const QString& ausgelassen : HauptDatenbank.LeftOutTables()) dialogs::message(ausgelassen, dialogs::Icon::Warning);
         grafikfeldErgänzen();
         lauf = {upgradeÜberspringen(), true};
         bool währungErfragen = false;

@@ -61,7 +61,12 @@ Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
     const QString path = kunden.Connect().section('=', 1);
     jet::Database bookkeeping;
     if (!attempt(kSchrittAktualisieren,
-                 [&] { bookkeeping = jet::DBEngine::Workspaces(0).OpenDatabase(path, ExklusivÖffnen); }))
+                 [&] {
+                     // The path is the company file's word: its file is changed only where each of its users may.
+                     if (const QString refused = db.UnbindableFile(path); !refused.isEmpty())
+                         throw jet::JetError(jet::kCannotOpenFile, refused);
+                     bookkeeping = jet::DBEngine::Workspaces(0).OpenDatabase(path, ExklusivÖffnen);
+                 }))
         return Outcome::Failed;
     const Outcome outcome = addField(bookkeeping, "Personenkonten", spec);
     attempt(kSchrittAktualisieren, [&] { bookkeeping.Close(); });

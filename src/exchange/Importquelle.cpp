@@ -2,6 +2,7 @@
 
 #include "core/DateiHilfen.h"
 #include "database/DatenbankZustand.h"
+#include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/Errors.h"
@@ -64,12 +65,18 @@ std::unique_ptr<Importquelle> AccessQuelle(const QString& datei) {
     return MdbQuelle(datei);
 }
 
-GeöffneteImportquelle ImportquelleÖffnen(int importformat, const QString& pfad) {
+GeöffneteImportquelle ImportquelleÖffnen(int importformat, const QString& pfad, bool gespeichert) {
     GeöffneteImportquelle q;
     if (importformat == kTextdatei) {
         q.Tabellen = {QuelltabellenName(pfad)};
         return q;
     }
+    if (gespeichert && HauptDatenbank.isOpen())
+        if (const QString verweigert = HauptDatenbank.UnbindableFile(DateisystemPfad(pfad), false); !verweigert.isEmpty()) {
+            dialogs::message("Die Importdatei der gespeicherten Importdefinition wird nicht geöffnet.\r" + verweigert,
+                             dialogs::Icon::Warning);
+            return q;
+        }
     // Another path form or a link to the company file is the same file.
     if (importformat == kAccess && (pfad == DatenbankPfad || GleicheDatei(pfad, DatenbankPfad))) {
         dialogs::message(QStringLiteral("Bitte eine andere Datenbank auswählen\r"

@@ -82,7 +82,10 @@ struct GeöffneteImportquelle {
 };
 
 // Opens the source of the kind at the path and lists its tables; refuses the
-// company database and tells every failure through the dialogs.
-GeöffneteImportquelle ImportquelleÖffnen(int importformat, const QString& pfad);
+// company database and tells every failure through the dialogs. `gespeichert`: the
+// path comes from a definition stored in the company file, a colleague's word: a
+// database or table file is opened only where each who may change the company file
+// may read it.
+GeöffneteImportquelle ImportquelleÖffnen(int importformat, const QString& pfad, bool gespeichert = false);
 
 } // namespace zarfin

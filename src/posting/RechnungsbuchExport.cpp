@@ -67,6 +67,11 @@ RechnungsbuchExportErgebnis RechnungsbuchInExportdatenbank(const QString& pfad)
     RechnungsbuchExportErgebnis ergebnis;
     const QString in = " " + jet::sql::inFile(DateisystemPfad(pfad)) + " ";
     try {
+        // Folder and name are company settings, a colleague's word: the file, or the folder a new one goes
+        // into, must be one that each who may change the company file may read and write.
+        const QString ort = DateiVorhanden(pfad) ? DateisystemPfad(pfad) : OrdnerVonPfad(DateisystemPfad(pfad));
+        if (const QString verweigert = HauptDatenbank.UnbindableFile(ort); !verweigert.isEmpty())
+            throw jet::JetError(jet::kCannotOpenFile, verweigert);
         if (DateiVorhanden(pfad)) {
             exportdateiErgänzen(pfad);
         } else {

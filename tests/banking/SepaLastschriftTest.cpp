@@ -6,8 +6,11 @@
 #include "core/Einstellungen.h"
 #include "database/KundeFinden.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Unixbenutzer.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <utility>
 
 namespace zarfin {
 namespace {
@@ -88,6 +91,42 @@ TEST_F(LastschriftFirma, TheSenderListShowsTheFileStateAndChoosesTheStoredSender
     EXPECT_TRUE(liste.datenbank.isOpen());
     EXPECT_EQ(liste.zeilen.size(), 1);
     liste.datenbank.Close();
+}
+
+// The payment program's file is a company setting, a colleague's word: a's own file in a
+// private folder (bits 0644 in a folder of 0700) is not opened for the sender list, and a
+// is told which file and why; the same file beside the shared company file is.
+TEST_F(LastschriftFirma, APaymentFileNotEveryUserOfTheCompanyFileReachesIsNotOpened) {
+    QString grund;
+    const auto benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const test::GeteilterOrdner ordner(*benutzer);
+    QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString privat = heim.filePath("PELMOX.MDB"), geteilt = ordner.datei("PELMOX.MDB");
+    const QString gemeinsam = ordner.datei("FIRMA.MDB");
+    HauptDatenbank.Close();
+    for (const auto& [von, nach] : {std::pair{pelmox, privat}, {pelmox, geteilt}, {firma, gemeinsam}}) ASSERT_TRUE(QFile::copy(von, nach));
+    test::Zuweisen(privat, benutzer->a.uid, benutzer->a.gruppe, 0644);
+    test::Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
+    test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
+    test::Zuweisen(gemeinsam, benutzer->a.uid, benutzer->team, 0660);
+    test::ErwarteteFehlerprotokollEinträge(1);
+    const test::AlsBenutzer a(benutzer->a, 022);
+    HauptDatenbank = jet::DBEngine::Workspaces(0).OpenDatabase(gemeinsam);
+    d->clear();
+    Absenderliste liste = AbsenderListeLaden(privat, 2, Zahlungsprogramm::Pelmox);
+    EXPECT_EQ(liste.beschriftung, "<nicht geöffnet> " + privat);
+    EXPECT_FALSE(liste.datenbank.isOpen());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei " + privat + " wird nicht eingebunden: Der Benutzer „zarfin_b“ "
+                                              "darf die Firmendatei ändern, den Ordner " + heim.path() +
+                                              "/ aber nicht durchsuchen"))
+        << d->shown()[0].text.toStdString();
+    liste = AbsenderListeLaden(geteilt, 2, Zahlungsprogramm::Pelmox);
+    EXPECT_TRUE(liste.datenbank.isOpen());
+    EXPECT_EQ(liste.auswahl, 2);
+    liste.datenbank.Close();
+    HauptDatenbank.Close();
 }
 
 TEST(Verwendungszweck, IsExpandedCleanedAndCutTo27) {

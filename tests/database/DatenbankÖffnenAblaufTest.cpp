@@ -16,11 +16,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -308,6 +311,77 @@ TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
         QFile nachher(firma);
         ASSERT_TRUE(nachher.open(QIODevice::ReadOnly));
         EXPECT_EQ(nachher.readAll(), inhalt) << "the company file is as it was";
+    }
+}
+
+// A colleague makes the customers an attached table of a's private bookkeeping file (bits
+// 0644 in a folder of 0700): the opening tells a which table stays out, its file and why;
+// neither the opening nor the structure upgrade, which adds missing customer fields to an
+// attached file, changes the private file by a byte. The same file in the shared folder,
+// shared as the company file is, is bound and upgraded.
+TEST_F(Öffnen, AnAttachedFileOfAColleaguesChoosingIsBoundOnlyWhereEveryUserReachesIt) {
+    QString grund;
+    const auto benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const test::GeteilterOrdner ordner(*benutzer);
+    QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const struct {
+        const char* fall;
+        QString buchhaltung;
+        bool eingebunden;
+    } fälle[] = {{"private", heim.filePath("PRIVAT.MDB"), false}, {"shared", ordner.datei("BELVAN.MDB"), true}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.fall);
+        {
+            jet::Database b = jet::DBEngine::Workspaces(0).CreateDatabase(fall.buchhaltung);
+            b.Execute("CREATE TABLE Personenkonten (OPKontoNr LONG, Name TEXT(50))");
+            b.Execute("INSERT INTO Personenkonten VALUES (1, 'Privat')");
+        }
+        const bool privat = !fall.eingebunden;
+        test::Zuweisen(fall.buchhaltung, benutzer->a.uid, privat ? benutzer->a.gruppe : benutzer->team, privat ? 0644 : 0660);
+        test::Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
+        const QString firma = ordner.datei(QStringLiteral("FIRMA_%1.MDB").arg(fall.fall));
+        ASSERT_TRUE(QFile::copy(pfad, firma));
+        test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+        {
+            // b's plain SQLite tool: the customers' catalog row names the file.
+            const test::AlsBenutzer b(benutzer->b, 002);
+            sqlite3* roh = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(firma).constData(), &roh), SQLITE_OK);
+            const QByteArray zeile =
+                QStringLiteral("UPDATE zarfin_jet_catalog SET definition = json_set(definition, '$.attributes', 1073741824, "
+                               "'$.connect', ';DATABASE=%1', '$.sourceTable', 'Personenkonten') WHERE kind = 'table' "
+                               "AND json_extract(definition, '$.name') = 'Kunden'")
+                    .arg(fall.buchhaltung)
+                    .toUtf8();
+            EXPECT_EQ(sqlite3_exec(roh, zeile.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(roh);
+            EXPECT_EQ(sqlite3_changes(roh), 1);
+            sqlite3_close(roh);
+        }
+        QFile datei(fall.buchhaltung);
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        const QByteArray vorher = datei.readAll();
+        datei.close();
+        DatenbankPfad = firma;
+        dialoge->clear();
+        dialoge->answerText("EUR");
+        {
+            const test::AlsBenutzer a(benutzer->a, 022);
+            DatenbankÖffnen(true);
+            ASSERT_TRUE(HauptDatenbank.isOpen());
+            DatenbankSchließen();
+        }
+        errorlog::clear();
+        QStringList texte;
+        for (const auto& gezeigt : dialoge->shown()) texte << gezeigt.text;
+        const QString meldung = "Die verknüpfte Tabelle „Kunden“ fehlt: Die Datei " + fall.buchhaltung +
+                                " wird nicht eingebunden: Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den "
+                                "Ordner " + heim.path() + "/ aber nicht durchsuchen";
+        EXPECT_EQ(std::any_of(texte.begin(), texte.end(), [&](const QString& t) { return t.startsWith(meldung); }), privat)
+            << texte.join("\n---\n").toStdString();
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        if (privat) EXPECT_EQ(datei.readAll(), vorher) << "the private file is as it was";
+        else EXPECT_NE(datei.readAll(), vorher) << "the shared bookkeeping file gains the missing customer fields";
     }
 }
 

@@ -11,17 +11,15 @@ price: the opening refuses it naming journal and owner.
     /usr/bin/python3 Fremdjournale.py BUILD/src/app
 """
 import contextlib
-import grp
 import hashlib
 import os
 import pwd
 import shutil
 import struct
 import sys
-import tempfile
 
-from tag import (als_kollege, einrichten, firma, gui, keine_meldung, kollege, KOLLEGE, lauf, meldung, prüfen, schritt, TEAM,
-                 WARTEN, wieder_starten)
+from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, kollege, KOLLEGE, lauf, meldung,
+                 prüfen, prüfsumme, schritt, WARTEN, wieder_starten)
 
 PRIVAT = "Kontozugang: nur für mich\n".encode()
 
@@ -67,11 +65,6 @@ def mit_sammeljournal(journal, name):
 
 # ---------------------------------------------------------------- the openings
 
-def prüfsumme(pfad):
-    with open(pfad, "rb") as datei:
-        return hashlib.sha256(datei.read()).hexdigest()
-
-
 def öffnen_meldet(ordner, datei, *erwartet):
     """The program started on the company file `datei` with /MDB:: a message box that
     names the journal, its owner and `erwartet`; after OK the program runs on without
@@ -98,15 +91,8 @@ def fremdjournale(quelle, arbeit):
     b = kollege("die Journale eines Kollegen")
     if not b:
         return
-    team = grp.getgrnam(TEAM).gr_gid
-    geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
+    geteilt, datei = geteilte_firma(a)
     try:
-        os.chown(geteilt, 0, team)
-        os.chmod(geteilt, 0o770)
-        datei = os.path.join(geteilt, "FIRMA.MDB")
-        shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), datei)
-        os.chown(datei, 0, team)
-        os.chmod(datei, 0o660)
         journal = datei + "-journal"
 
         schritt("Ein Journal des Kollegen nennt die private Datei als Sammeljournal")

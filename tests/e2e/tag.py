@@ -12,6 +12,7 @@ own.
 import contextlib
 import fcntl
 import grp
+import hashlib
 import os
 import pwd
 import shutil
@@ -74,8 +75,8 @@ def programmordner(quelle, ziel):
         shutil.copytree(os.path.join(quelle, name), os.path.join(ziel, name))
 
 
-def firma(ordner):
-    db = sqlite3.connect(os.path.join(ordner, "ZARFIN.MDB"), timeout=10)
+def firma(ordner, name="ZARFIN.MDB"):
+    db = sqlite3.connect(os.path.join(ordner, name), timeout=10)
     # The engine compares texts as Jet does, without regard to case; this finds the same rows.
     db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
     return db
@@ -417,6 +418,25 @@ def als_kollege(b, befehl, **kw):
     """`befehl` run as the colleague `b` with nothing but his own rights."""
     return subprocess.run(befehl, user=b.pw_uid, group=b.pw_gid, extra_groups=os.getgrouplist(KOLLEGE, b.pw_gid),
                           umask=0o022, timeout=60, **kw)
+
+
+def geteilte_firma(a):
+    """The company file of the program folder `a` copied into a new folder of the team
+    (root:zarfin_team 0770) as FIRMA.MDB (root:zarfin_team 0660): the folder and the file."""
+    team = grp.getgrnam(TEAM).gr_gid
+    geteilt = tempfile.mkdtemp(prefix="zarfin-geteilt-")
+    os.chown(geteilt, 0, team)
+    os.chmod(geteilt, 0o770)
+    datei = os.path.join(geteilt, "FIRMA.MDB")
+    shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), datei)
+    os.chown(datei, 0, team)
+    os.chmod(datei, 0o660)
+    return geteilt, datei
+
+
+def prüfsumme(pfad):
+    with open(pfad, "rb") as datei:
+        return hashlib.sha256(datei.read()).hexdigest()
 
 
 # ---------------------------------------------------------------- a printer of the part's own

@@ -13,11 +13,13 @@
 #include "platform/jet/JetError.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace zarfin {
@@ -153,6 +155,40 @@ TEST_F(Quellen, TableNamesByKindAndTheCompanyFileRefused) {
         EXPECT_EQ(d->shown()[0].text,
                   "Bitte eine andere Datenbank auswählen\rDie aktuelle Datenbank kann nicht in sich selbst import werden");
     }
+}
+
+// The file of a stored import definition is a colleague's word: a's own database in a private
+// folder (bits 0644 in a folder of 0700) is not opened from it, and a is told which file and why;
+// the same file picked by a himself is.
+TEST_F(Quellen, AStoredDefinitionOpensNoDatabaseNotEveryUserOfTheCompanyFileReaches) {
+    QString grund;
+    const auto benutzer = test::UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const test::GeteilterOrdner ordner(*benutzer);
+    QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString privat = heim.filePath("ANDERE.MDB"), gemeinsam = ordner.datei("FIRMA.MDB");
+    HauptDatenbank.Close();
+    ASSERT_TRUE(QFile::copy(firma, privat));
+    ASSERT_TRUE(QFile::copy(firma, gemeinsam));
+    test::Zuweisen(privat, benutzer->a.uid, benutzer->a.gruppe, 0644);
+    test::Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
+    test::Zuweisen(gemeinsam, benutzer->a.uid, benutzer->team, 0660);
+    const test::AlsBenutzer a(benutzer->a, 022);
+    HauptDatenbank = jet::DBEngine::Workspaces(0).OpenDatabase(gemeinsam);
+    DatenbankPfad = gemeinsam;
+    d->clear();
+    const GeöffneteImportquelle gespeichert = ImportquelleÖffnen(kAccess, privat, true);
+    EXPECT_FALSE(gespeichert.Quelle);
+    EXPECT_TRUE(gespeichert.Tabellen.isEmpty());
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Die Importdatei der gespeicherten Importdefinition wird nicht geöffnet.\rDie "
+                                              "Datei " + privat + " wird nicht eingebunden: Der Benutzer „zarfin_b“ darf "
+                                              "die Firmendatei ändern, den Ordner " + heim.path() + "/ aber nicht durchsuchen"))
+        << d->shown()[0].text.toStdString();
+    const GeöffneteImportquelle gewählt = ImportquelleÖffnen(kAccess, privat);
+    EXPECT_TRUE(gewählt.Quelle);
+    EXPECT_TRUE(gewählt.Tabellen.contains("Kunden"));
+    HauptDatenbank.Close();
 }
 
 // An Access file made by Access itself: the example that Debian's fp-units-db

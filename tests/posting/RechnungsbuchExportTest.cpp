@@ -4,9 +4,11 @@
 #include "platform/jet/Workspace.h"
 #include "posting/RechnungsbuchExport.h"
 #include "support/OffeneFirma.h"
+#include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace zarfin::test {
 namespace {
@@ -85,6 +87,46 @@ TEST_F(Export, CopiesUnexportedRowsWithTheirLinesOnceAndMarksThem)
     e = RechnungsbuchInExportdatenbank(ziel);
     EXPECT_EQ(e.rechnungen, 1);
     EXPECT_EQ(imExport(), (QStringList{"1|R-1|100,5", "2|R-2|201", "4|R-4|402", "2>1", "3>1", "4>2", "5>2", "8>4", "9>4"}));
+}
+
+// Folder and name of the export file are company settings, a colleague's word: a new file in a
+// private folder of a's (0700) and a's existing file there (0644) are refused with the reason;
+// nothing is made there, nothing changes, and the journal rows stay unexported.
+TEST_F(Export, AFileNotEveryUserOfTheCompanyFileReachesIsNeitherMadeNorWritten)
+{
+    QString grund;
+    const auto benutzer = UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const GeteilterOrdner ordner(*benutzer);
+    QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString gemeinsam = ordner.datei("FIRMA.MDB"), vorhanden = heim.filePath("ZARFIN02.MDB");
+    ASSERT_FALSE(RechnungsbuchInExportdatenbank(ziel).fehler);
+    sql("UPDATE Rechnungsbuch SET Export = False");
+    HauptDatenbank.Close();
+    ASSERT_TRUE(QFile::copy(firma, gemeinsam));
+    ASSERT_TRUE(QFile::copy(ziel, vorhanden));
+    Zuweisen(vorhanden, benutzer->a.uid, benutzer->a.gruppe, 0644);
+    Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
+    Zuweisen(gemeinsam, benutzer->a.uid, benutzer->team, 0660);
+    QFile datei(vorhanden);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+    const AlsBenutzer a(benutzer->a, 022);
+    HauptDatenbank = jet::DBEngine::Workspaces(0).OpenDatabase(gemeinsam);
+    for (const QString& pfad : {heim.filePath("ZARFIN01.MDB"), vorhanden}) {
+        SCOPED_TRACE(pfad.toStdString());
+        const RechnungsbuchExportErgebnis e = RechnungsbuchInExportdatenbank(pfad);
+        EXPECT_TRUE(e.fehler);
+        EXPECT_EQ(e.nummer, jet::kCannotOpenFile);
+        EXPECT_TRUE(e.text.contains("Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den Ordner " + heim.path()))
+            << e.text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(heim.filePath("ZARFIN01.MDB")));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), vorher);
+    EXPECT_EQ(nichtExportiert(), QStringList({"1", "2", "3"}));
+    HauptDatenbank.Close();
 }
 
 TEST_F(Export, WithNothingToExportTheFileIsStillMade)

@@ -266,11 +266,11 @@ void AllgImp::quelleWählen() {
     if (datei && !datei->isEmpty()) ImportquelleÖffnen(*datei);
 }
 
-void AllgImp::ImportquelleÖffnen(const QString& pfad) {
+void AllgImp::ImportquelleÖffnen(const QString& pfad, bool gespeichert) {
     QuellDatenbank.reset();
     List1[1]->clear();
     List2[1]->clear();
-    GeöffneteImportquelle quelle = zarfin::ImportquelleÖffnen(importformat, pfad);
+    GeöffneteImportquelle quelle = zarfin::ImportquelleÖffnen(importformat, pfad, gespeichert);
     if (quelle.Quelle || importformat == kTextdatei) ImportDatei = pfad;
     QuellDatenbank = std::move(quelle.Quelle);
     if (quelle.Tabellen.isEmpty()) return;
@@ -389,7 +389,7 @@ void AllgImp::ImportdefinitionSpeichernLaden(const QString& name, bool speichern
     };
     for (const Importwert& w : ImportdefinitionWerte(GespeicherteDefinitionen.value(Combo1->currentIndex()))) {
         switch (w.Abschnitt) {
-        case Importabschnitt::ImportDatei: ImportquelleÖffnen(w.Wert); break;
+        case Importabschnitt::ImportDatei: ImportquelleÖffnen(w.Wert, true); break;
         case Importabschnitt::ZielTabelle: position(List1[0], w.Wert); break;
         case Importabschnitt::QuellTabelle: position(List1[1], w.Wert); break;
         case Importabschnitt::ZuweisungenNeueDaten: List3[0]->addItem(w.Wert); break;

@@ -44,7 +44,8 @@ public:
     // hinzufügen (page 2), Speichern, Import durchführen, Löschen.
     std::array<QPushButton*, 9> commask{};
 
-    void ImportquelleÖffnen(const QString& pfad);
+    // `gespeichert`: the path comes from a stored definition (zarfin::ImportquelleÖffnen()).
+    void ImportquelleÖffnen(const QString& pfad, bool gespeichert = false);
     void ImportdefinitionSpeichernLaden(const QString& name, bool speichern);
     void commask_Click(int index);
 

@@ -120,8 +120,13 @@ Catalog::Catalog(sqlite3* db, const QString& schema, bool writable) : db_(db), s
 
 QString Catalog::qualified(const QString& name) const { return quoteId(schema_) + '.' + quoteId(name); }
 
-void Catalog::ensureWritable() const {
+void Catalog::ensureWritable() {
     if (!writable_) raise(kReadOnly);
+    if (hasCatalog_) return;
+    exec(db_, QStringLiteral("CREATE TABLE %1 (kind TEXT NOT NULL, id INTEGER NOT NULL, definition TEXT NOT NULL, PRIMARY KEY (kind, id))")
+                  .arg(qualified(kCatalogTable)));
+    hasCatalog_ = true;
+    setVersion(version_);
 }
 
 TablePtr Catalog::table(const QString& name) const {
@@ -147,14 +152,8 @@ void Catalog::load() {
     tables_.clear();
     relations_.clear();
     Statement exists(db_, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name='%2'").arg(quoteId(schema_), kCatalogTable));
-    bool hasCatalog = exists.step();
-    if (!hasCatalog && writable_) {
-        exec(db_, QStringLiteral("CREATE TABLE %1 (kind TEXT NOT NULL, id INTEGER NOT NULL, definition TEXT NOT NULL, PRIMARY KEY (kind, id))")
-                      .arg(qualified(kCatalogTable)));
-        setVersion(version_);
-        hasCatalog = true;
-    }
-    if (hasCatalog) {
+    hasCatalog_ = exists.step();
+    if (hasCatalog_) {
         Statement rows(db_, QStringLiteral("SELECT kind, id, definition FROM %1 ORDER BY kind, id").arg(qualified(kCatalogTable)));
         while (rows.step()) {
             QString kind = rows.text(0);

@@ -87,6 +87,7 @@ class Catalog : public std::enable_shared_from_this<Catalog> {
 public:
     Catalog(sqlite3* db, const QString& schema, bool writable);
     // Reads the metadata; tables SQLite has without metadata are described from their columns.
+    // Writes nothing: a file without the metadata table gets it at its first change.
     void load();
 
     sqlite3* db() const { return db_; }
@@ -123,7 +124,8 @@ public:
     static QString createTableSql(const TableData& table, const QString& sqliteName);
 
 private:
-    void ensureWritable() const;
+    // Refuses on a file opened read-only; makes the metadata table where it is missing.
+    void ensureWritable();
     void createStorage(const TablePtr& table, const QString& sqliteName);
     void createIndexes(const TablePtr& table);
     void rebuild(const TablePtr& table, const QStringList& sourceColumns);
@@ -138,6 +140,7 @@ private:
     sqlite3* db_;
     QString schema_;
     bool writable_;
+    bool hasCatalog_ = false;
     QString version_ = "3.0";
     int nextId_ = 1;
     QList<TablePtr> tables_;

@@ -21,6 +21,8 @@ QString Database::Name() const { return impl().path(); }
 QString Database::Version() const { return impl().catalog().version(); }
 bool Database::Updatable() const { return !impl().readOnly(); }
 QString Database::ReadOnlyReason() const { return impl().readOnlyReason(); }
+QStringList Database::LeftOutTables() const { return impl().leftOut(); }
+QString Database::UnbindableFile(const QString& file, bool change) const { return impl().unbindable(file, change); }
 
 void Database::Execute(const QString& sql, int options, const QVariantList& parameters) { impl().execute(sql, options, parameters); }
 qint64 Database::RecordsAffected() const { return impl().recordsAffected; }

@@ -29,6 +29,14 @@ public:
     // cannot be written (named, with what to change), or its file system is
     // mounted read-only. Empty otherwise.
     QString ReadOnlyReason() const;
+    // Why each attached table was left out at the opening (German, naming the table, its file and
+    // the reason), for the user: a file that not each who may change this one may reach.
+    QStringList LeftOutTables() const;
+    // Why the file `file`, which this database's data names, is neither to be attached to it
+    // nor opened with its user's rights to change (with `change` false: nor read into it): not
+    // each who may change this database may search the folders to it, read it and (where
+    // `change`) write it (German). Empty where each may.
+    QString UnbindableFile(const QString& file, bool change = true) const;
 
     // Runs an action statement in the Jet dialect; parameters bind to "?" in order.
     void Execute(const QString& sql, int options = 0, const QVariantList& parameters = {});

@@ -11,6 +11,7 @@
 #include "platform/jet/StatementPool.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
+#include "platform/system/WritersReach.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
+#include <acl/libacl.h>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -187,6 +189,10 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
         // A name no table has is an error, as in Jet, never a text: "Preis = abc" must not store 'abc'.
         sqlite3_db_config(d->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_busy_handler(d->db_, busyWait, nullptr);
+        // Only the triggers of attached tables call it: no statement of the file's own may.
+        const int registered = sqlite3_create_function_v2(d->db_, "zj_attached", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, d.get(),
+                                                          writeAttached, nullptr, nullptr, nullptr);
+        if (registered != SQLITE_OK) raiseSqlite(d->db_, registered);
         exec(d->db_, "PRAGMA cache_size = -" + QString::number(kCacheKiB));
         exec(d->db_, "SELECT count(*) FROM sqlite_master");
         // The journal layer gathers a journal's writes until the pager syncs it.
@@ -215,8 +221,12 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
             try {
                 d->bindAttached(t);
             } catch (const JetError& e) {
-                // An attached file that is gone shows when the table is used.
+                // An attached file that is gone shows when the table is used; one refused is told now.
                 logError("attach " + t->name, e);
+                if (e.number() == kCannotOpenFile)
+                    d->leftOut_.append(QStringLiteral("Die verknüpfte Tabelle „%1“ fehlt: %2\n\nZarfin öffnet die Datenbank "
+                                                      "ohne diese Tabelle.")
+                                           .arg(t->name, e.description()));
             }
         }
     return d;
@@ -259,6 +269,7 @@ void DatabaseImpl::close() {
         // Back to a journal per transaction, which removes the kept one while no
         // other session writes; one that does keeps or makes its own.
         if (!readOnly_) sqlite3_exec(db_, "PRAGMA main.journal_mode = DELETE", nullptr, nullptr, nullptr);
+        attachedWrites_.clear();
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
@@ -267,6 +278,8 @@ void DatabaseImpl::close() {
 }
 
 namespace {
+// Values per call of zj_attached, within SQLite's limit on a function's arguments.
+constexpr int kValuesPerCall = 100;
 QString savepointName(int level) { return QStringLiteral("zj_trans%1").arg(level); }
 } // namespace
 
@@ -360,12 +373,14 @@ QString DatabaseImpl::attach(const QString& file) {
     ::stat(QFile::encodeName(canonical).constData(), &info);
     const std::pair<quint64, quint64> opened{info.st_dev, info.st_ino};
     QString schema = QStringLiteral("jet%1").arg(attachments_.size() + 1);
-    if (auto it = attachments_.find(canonical); it != attachments_.end()) {
-        if (it->file == opened) return it->schema;
+    const auto known = attachments_.find(canonical);
+    if (known != attachments_.end() && known->file == opened) return known->schema;
+    if (const QString why = unbindable(canonical); !why.isEmpty()) throw JetError(kCannotOpenFile, why);
+    if (known != attachments_.end()) {
         // Another file took the name since (an import file the other program took
         // away and that was made anew): the schema opens the new one, under its
         // old name, so views over it keep resolving.
-        schema = it->schema;
+        schema = known->schema;
         exec(db(), "DETACH DATABASE " + schema);
         schemaCatalogs_.erase(schema);
     }
@@ -377,6 +392,13 @@ QString DatabaseImpl::attach(const QString& file) {
     if (!readOnly_) exec(db_, "PRAGMA " + schema + ".journal_mode = DELETE");
     attachments_.insert(canonical, {schema, opened});
     return schema;
+}
+
+// The name of the file comes from the database's data, which every user who may
+// change the database wrote as much as this one: the file must be his as well.
+QString DatabaseImpl::unbindable(const QString& file, bool change) const {
+    const QString why = system::unreachableForWriters(system::AccessOf(path_), file, change ? ACL_READ | ACL_WRITE : ACL_READ);
+    return why.isEmpty() ? why : QStringLiteral("Die Datei %1 wird nicht eingebunden: %2.").arg(file, why);
 }
 
 QVariantList DatabaseImpl::firstColumn(const QString& sqliteSql) {
@@ -397,30 +419,81 @@ void DatabaseImpl::bindAttached(const TablePtr& t) {
     t->indexes = source->indexes;
     t->schema = schema;
     t->storedName = source->name;
-    // The local name answers queries through a view; its triggers pass changes on to the file's table.
+    // The local name answers queries through a view. A trigger names the table it writes
+    // only unqualified, and that is the view itself where the file's table has the local
+    // name: the view's triggers hand the values to writeAttached(), which writes the
+    // file's table by its schema.
     QString view = "temp." + quoteId(t->name);
     exec(db_, "DROP VIEW IF EXISTS " + view);
-    exec(db_, QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2.%3").arg(view, quoteId(schema), quoteId(source->name)));
-    QStringList columns, values, assignments, match;
+    const QString stored = quoteId(schema) + '.' + quoteId(source->name);
+    exec(db_, QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(view, stored));
+    QStringList columns, placeholders, assignments, match, newValues, oldKeys;
     for (const auto& f : source->fields) {
         columns.append(quoteId(f->name));
-        values.append("NEW." + quoteId(f->name));
-        assignments.append(quoteId(f->name) + " = NEW." + quoteId(f->name));
+        placeholders.append(QStringLiteral("?"));
+        assignments.append(quoteId(f->name) + " = ?");
+        newValues.append("NEW." + quoteId(f->name));
     }
     IndexPtr key = source->primaryIndex();
-    for (const auto& f : key ? key->fields : source->fields) match.append(quoteId(f->name) + " IS OLD." + quoteId(f->name));
-    QString target = quoteId(source->name);
+    for (const auto& f : key ? key->fields : source->fields) {
+        match.append(quoteId(f->name) + " IS ?");
+        oldKeys.append("OLD." + quoteId(f->name));
+    }
+    AttachedWrites& writes = attachedWrites_[t->name];
+    writes.sql[0] = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(stored, columns.join(", "), placeholders.join(", "));
+    writes.sql[1] = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(stored, assignments.join(", "), match.join(" AND "));
+    writes.sql[2] = QStringLiteral("DELETE FROM %1 WHERE %2").arg(stored, match.join(" AND "));
+    writes.values[0] = int(newValues.size());
+    writes.values[1] = int(newValues.size() + oldKeys.size());
+    writes.values[2] = int(oldKeys.size());
+    // SQLite takes at most 127 arguments per call; a table may have 255 fields.
+    const auto calls = [&](int write, const QStringList& values) {
+        QStringList select;
+        for (qsizetype first = 0; first < values.size(); first += kValuesPerCall)
+            select.append("zj_attached(" + quoteText(t->name) + ", " + QString::number(write) + ", " + QString::number(first) +
+                          ", " + values.mid(first, kValuesPerCall).join(", ") + ')');
+        return "SELECT " + select.join(", ");
+    };
     auto trigger = [&](const char* suffix) { return "temp." + quoteId("zj_view_" + t->name + QString::fromLatin1(suffix)); };
-    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN INSERT INTO %3 (%4) VALUES (%5); END")
-                  .arg(trigger("_i"), quoteId(t->name), target, columns.join(", "), values.join(", ")));
-    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 BEGIN UPDATE %3 SET %4 WHERE %5; END")
-                  .arg(trigger("_u"), quoteId(t->name), target, assignments.join(", "), match.join(" AND ")));
-    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4; END")
-                  .arg(trigger("_d"), quoteId(t->name), target, match.join(" AND ")));
+    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN %3; END")
+                  .arg(trigger("_i"), quoteId(t->name), calls(0, newValues)));
+    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 BEGIN %3; END")
+                  .arg(trigger("_u"), quoteId(t->name), calls(1, newValues + oldKeys)));
+    exec(db_, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 BEGIN %3; END")
+                  .arg(trigger("_d"), quoteId(t->name), calls(2, oldKeys)));
+}
+
+// zj_attached(local name, write, first, values...): binds the values from place `first` on
+// to the write's statement (0 insert, 1 update, 2 delete), and runs it once all are there.
+void DatabaseImpl::writeAttached(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    auto* self = static_cast<DatabaseImpl*>(sqlite3_user_data(context));
+    const QString local = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(arguments[0])));
+    const int write = sqlite3_value_int(arguments[1]);
+    const int first = sqlite3_value_int(arguments[2]);
+    const auto found = self->attachedWrites_.find(local);
+    if (found == self->attachedWrites_.end() || write < 0 || write > 2) {
+        sqlite3_result_error(context, "zj_attached: no such attached table", -1);
+        return;
+    }
+    AttachedWrites& writes = found->second;
+    try {
+        if (first == 0) writes.pending = Statement::reused(self->db_, writes.sql[write]);
+        for (int i = 3; i < count; ++i) sqlite3_bind_value(writes.pending.handle(), first + i - 2, arguments[i]);
+        if (first + count - 3 < writes.values[write]) return;
+        Statement done = std::move(writes.pending);
+        done.step();
+        done.reset();
+        // SQLite counts no row that a view's trigger writes; Jet does.
+        self->attachedChanges_ += sqlite3_changes64(self->db_);
+    } catch (const JetError& e) {
+        // Back through the statement that fired the trigger, with its number and text.
+        sqlite3_result_error(context, QStringLiteral("jet:%1:%2").arg(e.number()).arg(e.description()).toUtf8().constData(), -1);
+    }
 }
 
 void DatabaseImpl::unbindAttached(const QString& localName) {
     exec(db(), "DROP VIEW IF EXISTS temp." + quoteId(localName));
+    attachedWrites_.erase(localName);
 }
 
 void DatabaseImpl::createTableDef(const TablePtr& t) {
@@ -468,9 +541,10 @@ void DatabaseImpl::execute(const QString& jetSql, int options, const QVariantLis
         // with a table's triggers, preparing it costs more than running it.
         Statement s = Statement::reused(db_, t.sql);
         for (int i = 0; i < parameters.size(); ++i) s.bind(i + 1, parameters[i]);
+        attachedChanges_ = 0;
         while (s.step()) {
         }
-        recordsAffected = sqlite3_changes64(db_);
+        recordsAffected = sqlite3_changes64(db_) + attachedChanges_;
         s.reset();
     }
     sp.release();

@@ -5,6 +5,7 @@
 
 #include "platform/jet/Catalog.h"
 #include "platform/jet/LockFile.h"
+#include "platform/jet/Sqlite.h"
 #include "platform/jet/sql/JetSql.h"
 
 #include <QHash>
@@ -14,10 +15,10 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace zarfin::jet::detail {
-
-class Statement;
 
 // The Jet type of a result column (after its first step): its source field's,
 // else by the stored value; *size gets the field size.
@@ -66,7 +67,14 @@ public:
     void createTableDef(const TablePtr& table);
     void dropTableDef(const QString& name);
 
+    // Binds another file's tables, named in this database's data or in a statement (IN 'file'):
+    // only a file that each who may change this database may reach as well; JetError 3051 otherwise.
     QString attach(const QString& path) override;
+    // Why `file`, a database that this one's data names, is not to be bound to it, or with
+    // `change` false read into it (German); empty where it may.
+    QString unbindable(const QString& file, bool change = true) const;
+    // Why each attached table left out at the opening was (German), for the user.
+    const QStringList& leftOut() const { return leftOut_; }
     QVariantList firstColumn(const QString& sqliteSql) override;
 
 private:
@@ -90,6 +98,16 @@ private:
     };
     QHash<QString, Attachment> attachments_;  // canonical file path -> schema
     std::map<QString, std::shared_ptr<Catalog>> schemaCatalogs_;
+    QStringList leftOut_;
+    // The writes of an attached table through its local name, by that name.
+    struct AttachedWrites {
+        QString sql[3];   // insert, update, delete
+        int values[3]{};  // the values each binds
+        Statement pending;
+    };
+    std::map<QString, AttachedWrites> attachedWrites_;
+    qint64 attachedChanges_ = 0;  // rows the writes through attached tables' views changed in this statement
+    static void writeAttached(sqlite3_context* context, int count, sqlite3_value** arguments);
 };
 
 } // namespace zarfin::jet::detail

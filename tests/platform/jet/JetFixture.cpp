@@ -1,6 +1,18 @@
 #include "JetFixture.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 namespace zarfin::jet::test {
+
+void JetTest::writePlainNotes(const QString& path) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE Kontakte (Nr INTEGER, Name TEXT); INSERT INTO Kontakte VALUES (1, 'Notiz');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+}
 
 void JetTest::addKundenSchema(Database& db, long relationAttributes) {
     TableDef kunden = db.CreateTableDef("Kunden");

@@ -15,6 +15,9 @@ protected:
     // Kunden (KdNr Text(10) key, Name Text(30) required, Ort, Umsatz Currency, Aktiv Boolean, Seit Date)
     // and Auftrag (Nr AutoNumber key, KdNr, Betrag) related by relationAttributes.
     void addKundenSchema(Database& db, long relationAttributes = dbRelationUpdateCascade | dbRelationDeleteCascade);
+    // A plain SQLite file at `path`, as another tool makes it, without the engine's metadata:
+    // a table Kontakte (Nr, Name) with the row 1, 'Notiz'.
+    static void writePlainNotes(const QString& path);
     // Throws unless f raises JetError number.
     template <class F>
     static int errorOf(F f) {

@@ -406,6 +406,72 @@ TEST_F(SchemaTest, AnAttachedTableIsSearchedAndQueriedInItsOwnFile) {
     EXPECT_EQ(konten.value("Name").toString(), "Meier AG");
 }
 
+// A statement over an attached table's local name writes the attached file: where the
+// file's table has the local name too, and where it has more fields than SQLite takes
+// arguments in one call.
+TEST_F(SchemaTest, StatementsOverAnAttachedTableWriteItsFile) {
+    QStringList wide;
+    for (int i = 1; i < 200; ++i) wide << QStringLiteral("F%1 TEXT(5)").arg(i);
+    const struct {
+        const char* local;
+        const char* source;
+    } cases[] = {{"Kontakte", "Kontakte"}, {"Adressen", "Kontakte"}, {"Breit", "Breit"}};
+    {
+        Database buch = create("BUCH.MDB");
+        buch.Execute("CREATE TABLE Kontakte (Nr LONG CONSTRAINT pk PRIMARY KEY, Name TEXT(20))");
+        buch.Execute("CREATE TABLE Breit (Nr LONG, Name TEXT(20), " + wide.join(", ") + ")");
+        Database db = create();
+        for (const auto& c : cases)
+            db.TableDefs().Append(db.CreateTableDef(c.local, dbAttachedTable, c.source, ";DATABASE=" + dir.file("BUCH.MDB") + ";"));
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    int nr = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.local);
+        const QString local = QString::fromLatin1(c.local);
+        const int row = ++nr;
+        db.Execute("INSERT INTO " + local + " (Nr, Name) VALUES (?, 'Neu')", 0, {row});
+        EXPECT_EQ(db.RecordsAffected(), 1);
+        db.Execute("INSERT INTO " + local + " (Nr, Name) VALUES (?, 'Bleibt')", 0, {row + 100});
+        db.Execute("UPDATE " + local + " SET Name = 'Geändert' WHERE Nr = ?", 0, {row});
+        EXPECT_EQ(db.RecordsAffected(), 1);
+        db.Execute("DELETE FROM " + local + " WHERE Nr = ?", 0, {row + 100});
+        EXPECT_EQ(db.RecordsAffected(), 1);
+    }
+    EXPECT_EQ(errorOf([&] { db.Execute("INSERT INTO Adressen (Nr, Name) VALUES (1, 'Doppelt')"); }), kDuplicateKey);
+    db.Close();
+    Database buch = ws().OpenDatabase(dir.file("BUCH.MDB"));
+    Recordset kontakte = buch.OpenRecordset("SELECT Nr & ' ' & Name FROM Kontakte ORDER BY Nr", dbOpenSnapshot);
+    QStringList rows;
+    for (; !kontakte.Eof(); kontakte.MoveNext()) rows << kontakte.value(0).toString();
+    EXPECT_EQ(rows, QStringList({"1 Geändert", "2 Geändert"}));
+    Recordset breit = buch.OpenRecordset("SELECT Nr, Name FROM Breit", dbOpenSnapshot);
+    ASSERT_EQ(breit.RecordCount(), 1);
+    EXPECT_EQ(breit.value("Nr").toInt(), 3);
+    EXPECT_EQ(breit.value("Name").toString(), "Geändert");
+}
+
+// Binding and opening write nothing into the files attached tables name: a plain SQLite
+// file gets no metadata table, and stays as it was to the byte.
+TEST_F(SchemaTest, OpeningWritesNothingIntoAnAttachedFile) {
+    const QString notes = dir.file("notes.sqlite");
+    writePlainNotes(notes);
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        Database db = create();
+        db.TableDefs().Append(db.CreateTableDef("Kontakte", dbAttachedTable, "Kontakte", ";DATABASE=" + notes + ";"));
+    }
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kontakte").value(0).toString(), "Notiz");
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kontakte IN '" + notes + "'").value(0).toInt(), 1);
+    db.Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(SchemaTest, TablesTellTheirLastDesignChangeAndExactRowCount) {
     const QDateTime vorher = QDateTime::currentDateTime().addMSecs(-1);
     QDateTime gemacht;
