@@ -44,6 +44,26 @@ QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 
 
 } // namespace
 
+// Waits for the release of the mouse button held now, then lets the grid tell a refusal.
+class ClickEnd final : public QObject {
+public:
+    explicit ClickEnd(TDBGrid* grid) : QObject(grid), grid_(grid) {}
+    void start() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            qApp->removeEventFilter(this);
+            // After the release has been delivered: the button it clicked has done its work.
+            QMetaObject::invokeMethod(grid_, &TDBGrid::refusalDue, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    TDBGrid* grid_;
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -262,7 +282,7 @@ TDBGrid::TDBGrid(QWidget* parent)
         if (*cancel) refuse(column, model_->value(model_->editRow(), column).toString(), told);
     });
     connect(model_, &GridModel::ValueRefused, this, [this](int column, const QVariant& typed) {
-        refuse(column, typed.toString(), errorTold_);
+        refuse(column, typed.toString(), false);
     });
     connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
         // A value the cell takes afterwards replaces the text it refused.
@@ -820,10 +840,19 @@ void TDBGrid::refuse(int column, const QString& typed, bool told) {
 void TDBGrid::queueRefusedCellLeft() {
     if (std::exchange(refusalQueued_, true)) return;
     // After the event that left the cell, when the focus has gone where the user sent it.
-    QMetaObject::invokeMethod(this, [this] {
-        refusalQueued_ = false;
-        refusedCellLeft();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TDBGrid::refusalDue, Qt::QueuedConnection);
+}
+
+void TDBGrid::refusalDue() {
+    // Left by the press of a click still going on: what the click does comes first (a save tells
+    // the cell itself, "Abbruch" drops it); what is left is told once the button is released.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!clickEnd_) clickEnd_ = new ClickEnd(this);
+        clickEnd_->start();
+        return;
+    }
+    refusalQueued_ = false;
+    refusedCellLeft();
 }
 
 void TDBGrid::dropRefusal() {
@@ -962,8 +991,7 @@ void TDBGrid::reportError(int dataError, const QString& text) {
     errorText_ = text;
     int response = 1;
     emit Error(dataError, &response);
-    errorTold_ = response != 0;
-    if (errorTold_) dialogs::message(text, dialogs::Icon::Warning);
+    if (response != 0) dialogs::message(text, dialogs::Icon::Warning);
 }
 
 // Keys the grid itself acts on when no handler took them: Del deletes, Esc drops the row's changes,
