@@ -55,6 +55,29 @@ protected:
         grid.setCurrentColumn(1);
         typeIntoCell(typed);
     }
+    // `g` above `daneben` in the shown, active `fenster`; the grid's check refuses "abc" without a
+    // word, and "abc" is typed into the first row's open name cell, `*zelle`.
+    void abcGetippt(QWidget& fenster, TDBGrid* g, QWidget* daneben, QLineEdit** zelle) {
+        untereinander(fenster, {g, daneben});
+        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
+        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
+        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
+            *cancel = g->columnValue(column).toString() == "abc";
+        });
+        fenster.resize(800, 400);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        g->setCurrentRow(0);
+        g->setCurrentColumn(1);
+        g->view()->setFocus();
+        g->setEditActive(true);
+        *zelle = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(*zelle);
+        (*zelle)->clear();
+        QTest::keyClicks(*zelle, "abc");
+        dialoge->clear();
+    }
     QString stored(const QString& konto) {
         jet::Recordset r = db.OpenRecordset("SELECT Suchname FROM Kunden WHERE OPKontoNr = '" + konto + "'", jet::dbOpenSnapshot);
         return r.Eof() ? QString() : r.value(0).toString();
@@ -538,25 +561,8 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
         QWidget fenster;
         auto* g = new TDBGrid;
         auto* daneben = new QLineEdit;
-        untereinander(fenster, {g, daneben});
-        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
-        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
-        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
-            *cancel = g->columnValue(column).toString() == "abc";
-        });
-        fenster.resize(800, 400);
-        fenster.show();
-        QApplication::setActiveWindow(&fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
-        g->setCurrentRow(0);
-        g->setCurrentColumn(1);
-        g->view()->setFocus();
-        g->setEditActive(true);
-        auto* zelle = qobject_cast<QLineEdit*>(g->cellEditor());
-        ASSERT_TRUE(zelle);
-        zelle->clear();
-        QTest::keyClicks(zelle, "abc");
-        dialoge->clear();
+        QLineEdit* zelle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, daneben, &zelle));
         switch (weg) {
         case Tab: QTest::keyClick(zelle, Qt::Key_Tab); break;
         case Return: QTest::keyClick(zelle, Qt::Key_Return); break;
@@ -631,29 +637,12 @@ TEST_F(TDBGridTest, ARefusedCellLeftByAClickOnAButtonIsLeftToWhatTheClickDoes) {
         QWidget fenster;
         auto* g = new TDBGrid;
         auto* knopf = new QPushButton(speichern ? "Speichern" : "Abbruch");
-        untereinander(fenster, {g, knopf});
-        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
-        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
-        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
-            *cancel = g->columnValue(column).toString() == "abc";
-        });
         QObject::connect(knopf, &QPushButton::clicked, [g, speichern] {
             if (speichern) g->update();
             else g->cancelUpdate();
         });
-        fenster.resize(800, 400);
-        fenster.show();
-        QApplication::setActiveWindow(&fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
-        g->setCurrentRow(0);
-        g->setCurrentColumn(1);
-        g->view()->setFocus();
-        g->setEditActive(true);
-        auto* zelle = qobject_cast<QLineEdit*>(g->cellEditor());
-        ASSERT_TRUE(zelle);
-        zelle->clear();
-        QTest::keyClicks(zelle, "abc");
-        dialoge->clear();
+        QLineEdit* zelle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, knopf, &zelle));
         // Through the window, as the X server delivers it: the button is held between press and release,
         // and what the press queued runs before the release comes.
         const QPoint mitte = knopf->mapTo(&fenster, knopf->rect().center());
