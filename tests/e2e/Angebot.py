@@ -289,7 +289,7 @@ def abgelehnte_zahlung_und_suche(ordner):
         gui.click(zelle(tabelle, 0, "Zahlung"))
         gui.type_text(getippt)
         gui.press("Return")
-        box = meldung()
+        box = hinweisbox()
         prüfen("\u201e%s\u201c passt nicht in die Spalte \u201eZahlung\u201c" % getippt in box["text"],
                "Return nach %s in der Zahlung meldet: %r" % (getippt, box))
         gui.dismiss()
@@ -297,7 +297,8 @@ def abgelehnte_zahlung_und_suche(ordner):
         prüfen(gui.program_running(), "das Programm endet nach der Zahlung %s" % getippt)
         if not gui.program_running():
             return
-        keine_meldung()
+        boxen = [b for b in gui.message_boxes() if b["role"] == "alert"]
+        prüfen(not boxen, "nach der Zahlung %s weitere Meldungen: %r" % (getippt, boxen))
         gui.press("Escape")
         gui.settle()
     prüfen(wert(ordner, "SELECT Count(*) FROM Zahlungen") == 0, "eine abgelehnte Zahlung wurde gebucht")
@@ -433,6 +434,7 @@ def angebot(quelle, arbeit):
     knopf(v, "Umwandeln")
     keine_meldung()
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
+    print("DBG", wert(a, "SELECT group_concat(Vorgangsart || ':' || IFNULL(GesamtNetto,'-') || ':' || IFNULL(GesamtBrutto,'-'), ' ') FROM Vorgang"), wert(a, "SELECT group_concat(ArtikelNr || ':' || Liefermenge || ':' || EinzelPreisNetto || ':' || IFNULL(UStSchlüssel,'-'), ' ') FROM Vorgangszeilen"), flush=True)
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
     esc_gehalten_bei_drei_fenstern(a, v, tabelle)
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)

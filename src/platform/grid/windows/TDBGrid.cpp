@@ -54,8 +54,10 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
             qApp->removeEventFilter(this);
-            // After the release has been delivered: the button it clicked has done its work.
-            QMetaObject::invokeMethod(grid_, &TDBGrid::refusalDue, Qt::QueuedConnection);
+            // After what the release sets off: a tool runs its command queued once the release is delivered.
+            QMetaObject::invokeMethod(grid_, [grid = grid_] {
+                QMetaObject::invokeMethod(grid, &TDBGrid::refusalDue, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -637,9 +637,12 @@ TEST_F(TDBGridTest, ARefusedCellLeftByAClickOnAButtonIsLeftToWhatTheClickDoes) {
         QWidget fenster;
         auto* g = new TDBGrid;
         auto* knopf = new QPushButton(speichern ? "Speichern" : "Abbruch");
+        // As the toolbar's tools do, the command runs once the release has been delivered.
         QObject::connect(knopf, &QPushButton::clicked, [g, speichern] {
-            if (speichern) g->update();
-            else g->cancelUpdate();
+            QMetaObject::invokeMethod(g, [g, speichern] {
+                if (speichern) g->update();
+                else g->cancelUpdate();
+            }, Qt::QueuedConnection);
         });
         QLineEdit* zelle = nullptr;
         ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, knopf, &zelle));
