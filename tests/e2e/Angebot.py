@@ -434,7 +434,6 @@ def angebot(quelle, arbeit):
     knopf(v, "Umwandeln")
     keine_meldung()
     prüfen(wert(a, "SELECT GesamtBrutto FROM Vorgang WHERE Vorgangsart = 'N'") == 398.5, "Angebot nicht gespeichert")
-    print("DBG", wert(a, "SELECT group_concat(Vorgangsart || ':' || IFNULL(GesamtNetto,'-') || ':' || IFNULL(GesamtBrutto,'-'), ' ') FROM Vorgang"), wert(a, "SELECT group_concat(ArtikelNr || ':' || Liefermenge || ':' || EinzelPreisNetto || ':' || IFNULL(UStSchlüssel,'-'), ' ') FROM Vorgangszeilen"), flush=True)
     artikelsuche_im_gespeicherten_angebot(v, tabelle, a)
     esc_gehalten_bei_drei_fenstern(a, v, tabelle)
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
