@@ -687,6 +687,11 @@ TEST_F(TDBGridTest, ACheckTellingItsRefusalInABoxOfItsOwnLeavesTheEditorToTheCom
         }
     } fenster;
     grid.view()->viewport()->installEventFilter(&fenster);
+    static QStringList warnungen;
+    warnungen.clear();
+    const QtMessageHandler früher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains("editor")) warnungen << text;
+    });
     allowEditing();
     QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
         if (grid.columnValue(column).toString() != "abc") return;
@@ -710,6 +715,8 @@ TEST_F(TDBGridTest, ACheckTellingItsRefusalInABoxOfItsOwnLeavesTheEditorToTheCom
         if (QWidget* editor = grid.cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
         grid.cancelUpdate();
     }
+    qInstallMessageHandler(früher);
+    EXPECT_TRUE(warnungen.isEmpty()) << warnungen.join('\n').toStdString();
     dialogs::install(std::move(vorher));
 }
 
