@@ -260,6 +260,8 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     prüfen("\u201eabc\u201c passt nicht in die Spalte \u201eEinzelnetto\u201c" in box["text"],
            "Speichern<F9> nennt die Preiszelle mit abc nicht: %r" % box)
     gui.dismiss()
+    gui.settle()
+    prüfen(not gui.message_boxes(), "ein Klick auf Speichern<F9> nennt die Zelle noch einmal: %r" % gui.message_boxes())
     keine_meldung()
     prüfen(wert(ordner, mengen) == vorher, "nach Speichern<F9> mit abc gespeichert: %r" % wert(ordner, mengen))
     gui.press("ctrl+a")
