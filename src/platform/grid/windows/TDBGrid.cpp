@@ -44,20 +44,24 @@ QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 
 
 } // namespace
 
-// Waits for the release of the mouse button held now, then lets the grid tell a refusal.
+// While a refusal waits to be told, notes the release of a click: what that click set off (a tool
+// runs its command queued once its release is delivered) comes before the refusal.
 class ClickEnd final : public QObject {
 public:
     explicit ClickEnd(TDBGrid* grid) : QObject(grid), grid_(grid) {}
-    void start() { qApp->installEventFilter(this); }
+    void watch() {
+        released = waiting = false;
+        qApp->installEventFilter(this);
+    }
+    void stop() { qApp->removeEventFilter(this); }
+    bool released = false;  // a click ended since the refusal was queued
+    bool waiting = false;   // the refusal waits for the button held to be released
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
-            qApp->removeEventFilter(this);
-            // After what the release sets off: a tool runs its command queued once the release is delivered.
-            QMetaObject::invokeMethod(grid_, [grid = grid_] {
-                QMetaObject::invokeMethod(grid, &TDBGrid::refusalDue, Qt::QueuedConnection);
-            }, Qt::QueuedConnection);
+            released = true;
+            if (std::exchange(waiting, false)) QMetaObject::invokeMethod(grid_, &TDBGrid::refusalDue, Qt::QueuedConnection);
         }
         return false;
     }
@@ -841,18 +845,25 @@ void TDBGrid::refuse(int column, const QString& typed, bool told) {
 
 void TDBGrid::queueRefusedCellLeft() {
     if (std::exchange(refusalQueued_, true)) return;
+    if (!clickEnd_) clickEnd_ = new ClickEnd(this);
+    clickEnd_->watch();
     // After the event that left the cell, when the focus has gone where the user sent it.
     QMetaObject::invokeMethod(this, &TDBGrid::refusalDue, Qt::QueuedConnection);
 }
 
 void TDBGrid::refusalDue() {
-    // Left by the press of a click still going on: what the click does comes first (a save tells
-    // the cell itself, "Abbruch" drops it); what is left is told once the button is released.
+    // Left by the press of a click: what the click does comes first (a save tells the cell itself,
+    // "Abbruch" drops it). Held, it waits for the release; ended (a press and its release may come
+    // in one go), once more after what the release set off.
     if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        if (!clickEnd_) clickEnd_ = new ClickEnd(this);
-        clickEnd_->start();
+        clickEnd_->waiting = true;
         return;
     }
+    if (std::exchange(clickEnd_->released, false)) {
+        QMetaObject::invokeMethod(this, &TDBGrid::refusalDue, Qt::QueuedConnection);
+        return;
+    }
+    clickEnd_->stop();
     refusalQueued_ = false;
     refusedCellLeft();
 }

@@ -315,7 +315,7 @@ private:
     RefusedCell refused_;
     RefusedCell reopened_;  // the told refusal opened again, until the user types or the cell is taken
     bool refusalQueued_ = false;  // refusedCellLeft is yet to run
-    ClickEnd* clickEnd_ = nullptr;  // waits for the click that left a refused cell to end
+    ClickEnd* clickEnd_ = nullptr;  // the click that left a refused cell, while its refusal waits
     bool tellingRefusal_ = false; // the box telling a refusal is showing
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
     Qt::KeyboardModifiers keyModifiers_;

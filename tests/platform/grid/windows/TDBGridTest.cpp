@@ -632,8 +632,9 @@ TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
 // comes first, as the button is released later. "Abbruch" drops the edit and leaves
 // nothing to tell; "Speichern" takes the cell and tells it, once.
 TEST_F(TDBGridTest, ARefusedCellLeftByAClickOnAButtonIsLeftToWhatTheClickDoes) {
-    for (const bool speichern : {false, true}) {
-        SCOPED_TRACE(speichern ? "Speichern" : "Abbruch");
+    for (const bool speichern : {false, true})
+    for (const bool inEinemZug : {false, true}) {
+        SCOPED_TRACE(std::string(speichern ? "Speichern" : "Abbruch") + (inEinemZug ? ", press and release in one go" : ""));
         QWidget fenster;
         auto* g = new TDBGrid;
         auto* knopf = new QPushButton(speichern ? "Speichern" : "Abbruch");
@@ -646,11 +647,12 @@ TEST_F(TDBGridTest, ARefusedCellLeftByAClickOnAButtonIsLeftToWhatTheClickDoes) {
         });
         QLineEdit* zelle = nullptr;
         ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, knopf, &zelle));
-        // Through the window, as the X server delivers it: the button is held between press and release,
-        // and what the press queued runs before the release comes.
+        // Through the window, as the X server delivers it: the button held while what the press queued
+        // runs, or a quick click whose release comes before that.
         const QPoint mitte = knopf->mapTo(&fenster, knopf->rect().center());
         QTest::mousePress(fenster.windowHandle(), Qt::LeftButton, {}, mitte);
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        if (!inEinemZug)
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         QTest::mouseRelease(fenster.windowHandle(), Qt::LeftButton, {}, mitte);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         if (speichern) {
