@@ -5,6 +5,7 @@
 #include "core/TextHilfen.h"
 #include "platform/format/Format.h"
 #include "platform/grid/DatenArray.h"
+#include "platform/input/Bereichsmeldungen.h"
 #include "platform/input/DateText.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
@@ -179,11 +180,6 @@ void VarioFeldlisteSchreiben(bool ausDatenbank, const QString& feldliste) {
     else IniSchreiben(VorgangOptionenAbschnitt, kFeldlisteSchlüssel, feldliste);
 }
 
-QString BereichMeldung(const QString& minimum, const QString& maximum) {
-    return "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: " + minimum +
-           "\rMaximalwert: " + maximum + "\r\rBitte korrigieren Sie die Eingabe!";
-}
-
 VarioEingabe VarioWertPrüfen(int typ, const QString& getippt, const grid::DatenArray& daten, qint64 zeile) {
     VarioEingabe e{true, getippt, {}};
     if (typ >= jet::dbInteger && typ <= jet::dbDouble) {
@@ -208,7 +204,8 @@ VarioEingabe VarioWertPrüfen(int typ, const QString& getippt, const grid::Daten
         const double wert = input::readNumber(e.text).value_or(*zahl);
         if (!minimum.isNull() && !maximum.isNull() && (wert < minimum.toDouble() || wert > maximum.toDouble())) {
             e.angenommen = false;
-            e.meldung = BereichMeldung(minimum.toString(), maximum.toString());
+            e.meldung = input::WertebereichMeldung(minimum.toDouble(), maximum.toDouble(),
+                                                   daten.Value(zeile, VarioTitel).toString());
         }
     } else if (typ == jet::dbDate) {
         bool gültig = true;

@@ -65,7 +65,6 @@ struct VarioEingabe {
 VarioEingabe VarioWertPrüfen(int typ, const QString& getippt, const grid::DatenArray& daten, qint64 zeile);
 // The text shown for the row's value.
 QString VarioWertAnzeigen(const grid::DatenArray& daten, qint64 zeile);
-QString BereichMeldung(const QString& minimum, const QString& maximum);
 
 // The entries of the table's popup menu "Tabellen-Funktionen" for row `zeile`
 // of a table whose last row is `letzte`; choice n is entry n - 1.

@@ -301,11 +301,13 @@ QList<ImportZeile> ImportZeilenLesen(const QString& Rückzeilen, const QString& 
 ImportMenge ImportMengeLesen(const QString& Text) {
     // A sign before the number or a minus after it (as bookkeeping programs write
     // returns: "2,000-"), blanks only as thousands groups ("1 000,5"), dashes for
-    // the decimals ("5,-" is 5), then at most a unit, apart by a blank (a
-    // non-breaking one too) or touching the number.
+    // the decimals ("5,-" is 5; a third dash or a minus apart from the separator
+    // is no minus), then at most a unit, apart by a blank (a non-breaking one too)
+    // or touching the number.
     static const QRegularExpression menge(
         QStringLiteral("^\\s*([+-]?)\\s*([.,]*\\d[\\d.,]*(?:[ \\t]\\d{3}(?!\\d)[\\d.,]*)*)"
-                       "(?:(?<=[.,])[-\\x{2013}\\x{2014}]{1,2}(?!\\d))?([eE][+-]?\\d+)?(\\s*-)?[\\s\\x{A0}\\x{202F}]*(.*?)\\s*$"),
+                       "(?:(?<=[.,])[-\\x{2013}\\x{2014}]{1,2}(?![\\d\\-\\x{2013}\\x{2014}]))?([eE][+-]?\\d+)?((?<=\\d)\\s*-)?"
+                       "[\\s\\x{A0}\\x{202F}]*(.*?)\\s*$"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression einheit(QStringLiteral("^(?:\\p{L}+[²³]?\\.?|[kcdm]?m[23]\\.?)$"));
     if (Text.trimmed().isEmpty()) return {};
@@ -313,8 +315,10 @@ ImportMenge ImportMengeLesen(const QString& Text) {
     if (!treffer.hasMatch() || (!treffer.captured(1).isEmpty() && treffer.hasCaptured(4))) return {0, kKeineZahl};
     ImportMenge m = zifferntextLesen(treffer.captured(2).remove(u' ').remove(u'\t'));
     if (!m.Fehler.isEmpty()) return m;
-    if (const QString rest = treffer.captured(5); !rest.isEmpty() && !einheit.match(rest).hasMatch())
-        return {0, QStringLiteral("hat nach der Zahl mehr als eine Einheit")};
+    const QString rest = treffer.captured(5);
+    // A dash left over is a minus or decimals set apart from the number: which one, no reader can say.
+    if (rest.startsWith(u'-') || rest.startsWith(QChar(0x2013)) || rest.startsWith(QChar(0x2014))) return {0, kKeineZahl};
+    if (!rest.isEmpty() && !einheit.match(rest).hasMatch()) return {0, QStringLiteral("hat nach der Zahl mehr als eine Einheit")};
     if (treffer.captured(1) == u"-" || treffer.hasCaptured(4)) m.Wert = -m.Wert;
     if (treffer.hasCaptured(3)) m.Wert *= std::pow(10.0, treffer.captured(3).mid(1).toInt());
     if (!std::isfinite(m.Wert)) return {0, kKeineZahl};

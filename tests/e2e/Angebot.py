@@ -3,14 +3,17 @@
 opened by keys from its open cells (the calculator, the article information, the
 article lists; F3 on "HOLZ" in a new line finds that article), F9 refusing "2 x 5"
 as a quantity, a refused cell told as it is left with Tab or by a click into
-"Anzahlung" (whose typing lands there), Esc held over three windows, then
+"Anzahlung" (whose typing lands there), one click on "Speichern<F9>" naming a
+refused cell once and "Abbruch" none, Esc held over three windows, then
 converted to order confirmation, delivery note and invoice; the invoice printed
 to a PDF file with posting ticked (its first print offers the invoice's own file
 in the company folder), the company file (open amount, stock, journal row) and the PDF's text
 checked; printing to the same file again asks before replacing it, and the
 status still names the file a second later. "7" in a line's VAT-key cell is
 told; a VAT key without a rate, as an older file holds it, keeps the invoice
-from the print and its article from a new invoice's line.
+from the print and its article from a new invoice's line; a payment
+"abc" or "2 x 5" typed for the invoice is told and the program runs on; Return in the
+search text searches.
 
     /usr/bin/python3 Angebot.py BUILD/src/app
 """
@@ -224,7 +227,9 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     with Tab is told at once, and the cell opens again with the text, which the
     next typing replaces. "abc" typed into the unit price and a click into
     "Anzahlung": told at once, the typing lands in "Anzahlung", the cell keeps
-    "abc" and F9 names it. Nothing is stored; "Abbruch" keeps the quote."""
+    "abc" and F9 names it, as one click on the tool "Speichern<F9>" does once.
+    Nothing is stored; "Abbruch", clicked with "abc" typed anew, names nothing
+    and keeps the quote."""
     schritt("Im gespeicherten Angebot: \"2 x 5\" als Menge mit Tab verlassen und \"abc\" im Preis mit einem Klick "
             "in die Anzahlung werden sofort gemeldet")
     gui.click(knopf(v, "Ändern"))
@@ -256,6 +261,20 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
     prüfen(zeilen(tabelle)[0]["Einzel netto"] == "abc", "die Zelle zeigt abc nicht mehr: %r" % zeilen(tabelle)[0])
     f9_hält_an(v, "\u201eabc\u201c passt nicht in die Spalte \u201eEinzelnetto\u201c", "die Preiszelle mit abc")
     prüfen(wert(ordner, mengen) == vorher, "nach F9 mit abc gespeichert: %r" % wert(ordner, mengen))
+    # Typed anew, one click on the tool names the cell once; typed anew again, "Abbruch" names nothing.
+    gui.press("ctrl+a")
+    gui.type_text("abc")
+    gui.click(knopf(v, "Speichern<F9>"))
+    box = meldung()
+    prüfen("\u201eabc\u201c passt nicht in die Spalte \u201eEinzelnetto\u201c" in box["text"],
+           "Speichern<F9> nennt die Preiszelle mit abc nicht: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(not gui.message_boxes(), "ein Klick auf Speichern<F9> nennt die Zelle noch einmal: %r" % gui.message_boxes())
+    keine_meldung()
+    prüfen(wert(ordner, mengen) == vorher, "nach Speichern<F9> mit abc gespeichert: %r" % wert(ordner, mengen))
+    gui.press("ctrl+a")
+    gui.type_text("abc")
     gui.click(knopf(v, "Abbruch"))
     knopf(v, "Umwandeln")
     keine_meldung()
@@ -332,6 +351,58 @@ def schlüssel_ohne_steuersatz(v, tabelle, ordner, pdf):
     prüfen(wert(ordner, rechnungen) == anzahl, "eine Rechnung wurde gespeichert")
     prüfen(wert(ordner, "SELECT Count(*) FROM Vorgang WHERE GesamtNetto = 0 AND Vorgangsart = 'R'") == 0,
            "eine Rechnung über 0,00 steht in der Firma")
+
+
+def abgelehnte_zahlung_und_suche(ordner):
+    """Vorgang > "Rechnungsbuch / OP's" > "Zahlungen": "abc" and then "2 x 5"
+    typed into the open invoice's "Zahlung" cell and Return are told by the
+    column, the cell opens again with the text and the program runs on; Esc drops
+    the text, nothing is booked. Back in the list, Return in the search dialog's
+    "Suchtext" searches."""
+    schritt("Eine Zahlung \"abc\" oder \"2 x 5\" mit Return wird gemeldet, das Programm läuft weiter")
+    gui.click_menu("Vorgang", "Rechnungsbuch / OP's")
+    liste = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Rechnungsbuch" in c.get_name()), None), WARTEN,
+                         what="the invoice journal")
+    gui.click(knopf(liste, "Zahlungen"))
+    z = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Zahlungen"), None), WARTEN,
+                     what="the payment window")
+    tabelle = gui.find("table", "Offene Rechnungen", root=z)
+    gui.wait_for(lambda: zeilen(tabelle), WARTEN, what="the open invoice")
+    for getippt in ("abc", "2 x 5"):
+        gui.click(zelle(tabelle, 0, "Zahlung"))
+        gui.type_text(getippt)
+        gui.press("Return")
+        box = hinweisbox()
+        prüfen("\u201e%s\u201c passt nicht in die Spalte \u201eZahlung\u201c" % getippt in box["text"],
+               "Return nach %s in der Zahlung meldet: %r" % (getippt, box))
+        gui.dismiss()
+        gui.settle()
+        prüfen(gui.program_running(), "das Programm endet nach der Zahlung %s" % getippt)
+        if not gui.program_running():
+            return
+        boxen = [b for b in gui.message_boxes() if b["role"] == "alert"]
+        prüfen(not boxen, "nach der Zahlung %s weitere Meldungen: %r" % (getippt, boxen))
+        gui.press("Escape")
+        gui.settle()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Zahlungen") == 0, "eine abgelehnte Zahlung wurde gebucht")
+    gui.click(knopf(z, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "Zahlungen"], WARTEN,
+                 what="the payment window to close")
+    keine_meldung()
+
+    schritt("Return im Suchtext der Datensuche sucht")
+    gui.click(knopf(liste, "Suche<F3>"))
+    d = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Datensuche"), None), WARTEN,
+                     what="the search dialog")
+    gui.click(gui.find("check box", "Volltextsuche auf alle Felder", root=d))
+    eingabe(d, "Suchtext", "Zzzz")
+    gui.press("Return")
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "Datensuche"], WARTEN,
+                 what="Return to search")
+    keine_meldung()
+    journal = gui.find("table", root=liste)
+    gui.wait_for(lambda: not zeilen(journal), WARTEN, what="the list to show what the search found")
+    gui.close_window(liste)
 
 
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
@@ -480,6 +551,7 @@ def angebot(quelle, arbeit):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
     datei_ersetzen_nur_nach_frage(v, pdf)
     schlüssel_ohne_steuersatz(v, tabelle, a, pdf)
+    abgelehnte_zahlung_und_suche(a)
 
 
 if __name__ == "__main__":

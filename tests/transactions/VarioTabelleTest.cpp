@@ -131,9 +131,13 @@ TEST(VarioTabelle, EingabenPrüfenUndAnzeigen) {
     EXPECT_EQ(VarioWertPrüfen(jet::dbInteger, "12.5", daten, 0).meldung,
               "\u201E12.5\u201C ist keine Zahl.\r\rDie Zeile \u201EZieltage\u201C nimmt nur Ziffern, ein Dezimalkomma "
               "und ein Vorzeichen an. Bitte korrigieren Sie die Eingabe!");
+    // The range names the row, its limits written as the user writes numbers.
     EXPECT_EQ(VarioWertPrüfen(jet::dbInteger, "1000", daten, 1).meldung,
-              "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 0\rMaximalwert: 999"
-              "\r\rBitte korrigieren Sie die Eingabe!");
+              "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: 1. Skontotage\rMinimalwert: 0\r"
+              "Maximalwert: 999\r\rBitte korrigieren Sie die Eingabe!");
+    daten.setValue(1, VarioMaximum, 99.5);
+    EXPECT_TRUE(VarioWertPrüfen(jet::dbDouble, "100", daten, 1).meldung.contains("\rMaximalwert: 99,5\r"));
+    daten.setValue(1, VarioMaximum, 999);
 
     daten.setValue(0, VarioWert, 14);
     daten.setValue(2, VarioWert, "2,50");

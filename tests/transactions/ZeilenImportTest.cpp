@@ -115,6 +115,8 @@ TEST_F(ZeilenImport, MengenLesen) {
                  // Dashes for the decimals are no minus; a non-breaking blank sets a unit apart.
                  {"5,-", 5, ""},           {"5,--", 5, ""},           {"5,- Stk", 5, ""},        {"-5,-", -5, ""},
                  {"5-", -5, ""},           {"12\u00A0kg", 12, ""},   {"3,5\u202Fm³", 3.5, ""},
+                 // A third dash, or a minus apart from the decimal separator, makes no minus of them.
+                 {"5,---", 0, keineZahl},  {"5, -", 0, keineZahl},   {"5,- -", 0, keineZahl},   {"5.-", 5, ""},
                  // More after the number than a unit: the number alone would be another quantity.
                  {"1/2", 0, mehr},         {"2 x 5", 0, mehr},        {"2x5", 0, mehr},          {"2 5", 0, mehr},
                  {"2 - 5", 0, mehr},       {"2 Stk. je 5", 0, mehr},  {"2,5 m²", 2.5, ""},       {"4 m2", 4, ""},

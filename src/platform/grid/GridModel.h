@@ -101,7 +101,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A typed cell (EditRole text, CheckStateRole for check boxes): BeforeColUpdate
     // (veto; handlers may replace the value with setCellValue), conversion to the
-    // field's type (a text that does not fit reports Error, then ValueRefused),
+    // field's type (a text that does not fit reports ValueRefused, no Error),
     // AfterColUpdate.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 

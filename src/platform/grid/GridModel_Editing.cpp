@@ -107,7 +107,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     std::optional<QVariant> stored = cellValue(buffer_[f], source_->fieldType(f));
     if (!stored) {
         buffer_[f] = old;
-        emit Error(kDataErrorWrite, jet::errorText(jet::kTypeConversion));
+        // Nothing is written, so no data error: the grid tells the cell's refusal once the cell
+        // is left, never from inside the commit, whose editor a box would close under it.
         emit ValueRefused(column, typed);
         return false;
     }

@@ -79,9 +79,10 @@ bool isNumberText(const QString& text, const QLocale& locale, const QString& uni
     // "5,-" is five: its dash is no minus.
     const qsizetype lastComma = t.lastIndexOf(u',');
     if (lastComma >= 0 && lastComma + 1 + decimalDashes(t, lastComma + 1) == t.size()) t.truncate(lastComma + 1);
-    // Digits, grouped by threes or not at all, then the decimals.
+    // Digits, grouped by threes or not at all, then the decimals. A minus behind follows a digit:
+    // "5, -" is the dash of "5,-" set apart, or a minus after nothing, and reads as neither.
     static const QRegularExpression number(
-        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:\\.\\d{3})+|\\d+)?(?:,\\d*)?(?:\\s*-)?$"));
+        QStringLiteral("^(?:[-+]\\s*)?(?:[1-9]\\d{0,2}(?:\\.\\d{3})+|\\d+)?(?:,\\d*)?(?:(?<=\\d)\\s*-)?$"));
     if (!number.match(t).hasMatch()) return false;
     bool digit = false;
     for (const QChar c : t) digit |= c.isDigit();

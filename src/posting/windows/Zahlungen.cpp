@@ -540,9 +540,10 @@ bool Zahlungen::eventFilter(QObject* watched, QEvent* event) {
             HilfeAufrufen(HilfeThema);
             return true;
         }
-        // Enter moves on like Tab, in the payments grid too; the entry grid keeps it for its cells.
-        if (watched != TDBGrid1[0]->view() && qobject_cast<QWidget*>(watched) &&
-            static_cast<QWidget*>(watched)->window() == this && EnterAlsTab(watched, event))
+        // Enter moves on like Tab, in the payments grid too; the entry grid keeps it for its cells
+        // (a Tab sent on from there would close the cell whose Return commit is still to come).
+        if (auto* feld = qobject_cast<QWidget*>(watched); feld && feld->window() == this &&
+            feld != TDBGrid1[0] && !TDBGrid1[0]->isAncestorOf(feld) && EnterAlsTab(watched, event))
             return true;
         break;
     }

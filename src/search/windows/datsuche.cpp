@@ -48,6 +48,7 @@ datsuche::datsuche(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::d
         commask[i]->setAutoDefault(false);
         connect(commask[i], &QPushButton::clicked, this, [this, i] { commask_Click(i); });
     }
+    ui->Text1->setAccessibleName(QStringLiteral("Suchtext"));
     ui->commask_6->hide();
     ui->commask_3->setEnabled(false);
     ui->commask_4->setEnabled(false);
@@ -185,6 +186,11 @@ bool datsuche::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (!isVisible() || !isActiveWindow()) return false;
     auto* widget = qobject_cast<QWidget*>(objekt);
     if (!widget || widget->window() != this) return false;
+    // The search text is all a field search needs: Return there searches.
+    if (widget == ui->Text1 && IstEnter(ereignis)) {
+        commask_Click(1);
+        return true;
+    }
     if (!ui->TDBGrid1->editActive() && EnterAlsTab(widget, ereignis, EnterAufKnopf::Weiter)) return true;
     if (ereignis->type() == QEvent::KeyRelease) {
         const auto* taste = static_cast<QKeyEvent*>(ereignis);

@@ -153,8 +153,9 @@ TEST_F(Dialog, ColoursAndTheButtonFollowWhatTheUserTypes) {
     EXPECT_EQ(rote(), QStringList({"MskText_3"}));
     g.MskText[3]->setText("COBADEFFXXX");
 
-    // Letters are no amount: red at once, refused with a word when the input is left, which keeps its amount.
-    const QString betrag = g.MskZahl->text();
+    // Letters are no amount: red at once, refused with a word when the input is left, which keeps
+    // them for the user to correct; its amount stays.
+    const std::optional<double> betrag = g.MskZahl->value();
     g.MskZahl->setFocus();
     g.MskZahl->selectAll();
     QTest::keyClicks(g.MskZahl, "ab");
@@ -164,8 +165,9 @@ TEST_F(Dialog, ColoursAndTheButtonFollowWhatTheUserTypes) {
     QTest::keyClick(g.MskZahl, Qt::Key_Tab);
     EXPECT_TRUE(d->showed("\u201Eab\u201C ist keine Zahl.")) << d->texts().join('\n').toStdString();
     d->clear();
-    EXPECT_EQ(g.MskZahl->text(), betrag);
-    EXPECT_TRUE(rote().isEmpty());
+    EXPECT_EQ(g.MskZahl->text(), "ab");
+    EXPECT_EQ(g.MskZahl->value(), betrag);
+    EXPECT_EQ(rote(), QStringList({"MskZahl"}));
     // 0 is no amount to collect; a German amount is.
     g.MskZahl->setFocus();
     g.MskZahl->selectAll();

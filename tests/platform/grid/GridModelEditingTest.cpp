@@ -71,6 +71,9 @@ protected:
         QObject::connect(&model, &GridModel::AfterUpdate, [this] { events << "AfterUpdate"; });
         QObject::connect(&model, &GridModel::AfterInsert, [this] { events << "AfterInsert"; });
         QObject::connect(&model, &GridModel::AfterDelete, [this] { events << "AfterDelete"; });
+        QObject::connect(&model, &GridModel::ValueRefused, [this](int c, const QVariant& typed) {
+            events << QString("ValueRefused %1 %2").arg(c).arg(typed.toString());
+        });
         QObject::connect(&model, &GridModel::Error, [this](int n, const QString& text) {
             events << QString("Error %1").arg(n);
             errorText = text;
@@ -126,7 +129,9 @@ TEST_F(GridModelEditingTest, HandlersVetoOrCorrectCellsAndRows) {
     EXPECT_TRUE(type(2, "Suchname", "klein"));
     EXPECT_EQ(shown(2, "Suchname").toString(), "KLEIN") << "the handler's correction is taken";
     EXPECT_FALSE(type(2, "KreditLimit", "viel"));
-    EXPECT_EQ(events.last(), QString("Error %1").arg(kDataErrorWrite)) << "a text that is no number is refused";
+    // Refused as typed, with no engine error: nothing was written, the grid tells it by its column.
+    EXPECT_EQ(events.last(), QString("ValueRefused %1 viel").arg(model.columnSet().indexOf("KreditLimit")));
+    EXPECT_FALSE(events.contains(QString("Error %1").arg(kDataErrorWrite)));
     EXPECT_EQ(shown(2, "KreditLimit").toInt(), 0);
 
     bool veto = true;

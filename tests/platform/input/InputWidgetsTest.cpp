@@ -130,32 +130,38 @@ TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
     EXPECT_EQ(win.date->value(), QDate(2024, 12, 31));
 }
 
-// Left a second time as it was told, a number outside the limits lets the focus
-// go (a click on "Abbruch" still closes the window) and stays refused: an
-// action that takes the inputs tells it again, typing starts anew.
-TEST(InputLimits, ARefusalToldOnceLetsTheFocusGoAndIsToldAgainByAnAction) {
-    zarfin::test::ScriptedDialogsScope d;
-    Window win;
-    win.number->setRange(0, 9999);
-    win.number->setValue(14.0);
-    win.number->setFocus();
-    win.number->selectAll();
-    QTest::keyClicks(win.number, "99999");
-    QTest::keyClick(win.number, Qt::Key_Tab);
-    ASSERT_EQ(d->shown().size(), 1u);
-    ASSERT_EQ(QApplication::focusWidget(), win.number);
-    QTest::keyClick(win.number, Qt::Key_Tab);
-    EXPECT_EQ(d->shown().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), win.date);
-    EXPECT_EQ(win.number->text(), "99999");
-    EXPECT_EQ(win.number->value(), 14.0);
-    EXPECT_FALSE(win.number->commit());
-    EXPECT_EQ(d->shown().size(), 2u);
-    win.number->setFocus();
-    win.number->selectAll();
-    QTest::keyClicks(win.number, "99999");
-    win.first->setFocus();
-    EXPECT_EQ(d->shown().size(), 3u) << "typed anew, it is told anew";
+// A refused number, outside the limits or no number at all, keeps its text while
+// the user is told. Left a second time as it was told, it lets the focus go (a
+// click on "Abbruch" still closes the window) and shows the value again that the
+// window goes on with; typed anew, it is told anew.
+TEST(InputLimits, ARefusalToldOnceLetsTheFocusGoAndTheValueShowsAgain) {
+    for (const char* getippt : {"99999", "15o"}) {
+        SCOPED_TRACE(getippt);
+        zarfin::test::ScriptedDialogsScope d;
+        Window win;
+        win.number->setRange(0, 9999);
+        win.number->setValue(14.0);
+        win.number->setFocus();
+        win.number->selectAll();
+        QTest::keyClicks(win.number, getippt);
+        QTest::keyClick(win.number, Qt::Key_Tab);
+        ASSERT_EQ(d->shown().size(), 1u);
+        ASSERT_EQ(QApplication::focusWidget(), win.number);
+        EXPECT_EQ(win.number->text(), getippt);
+        QApplication::processEvents();
+        QTest::keyClick(win.number, Qt::Key_Tab);
+        EXPECT_EQ(d->shown().size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), win.date);
+        EXPECT_EQ(win.number->text(), "14,00");
+        EXPECT_EQ(win.number->value(), 14.0);
+        EXPECT_TRUE(win.number->commit());
+        EXPECT_EQ(d->shown().size(), 1u);
+        win.number->setFocus();
+        win.number->selectAll();
+        QTest::keyClicks(win.number, getippt);
+        win.first->setFocus();
+        EXPECT_EQ(d->shown().size(), 2u) << "typed anew, it is told anew";
+    }
 }
 
 TEST(TDBNumber, DisplayFormatWithUnitAppliesOutsideEditing) {
@@ -319,7 +325,8 @@ TEST(InputLine, TextThatIsNoNumberOrDateIsRefusedWithAWord) {
         }
         ASSERT_EQ(d->shown().size(), 1u);
         EXPECT_TRUE(d->shown()[0].text.startsWith(f.message)) << qPrintable(d->shown()[0].text);
-        EXPECT_EQ(f.input->text(), vorher);
+        // A number keeps what was typed for the user to correct.
+        EXPECT_EQ(f.input->text(), f.input == win.number ? QString::fromUtf8(f.typed) : vorher);
         EXPECT_EQ(QApplication::focusWidget(), f.input);
     }
     EXPECT_EQ(win.number->value(), 7.5);

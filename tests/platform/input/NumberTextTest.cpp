@@ -65,7 +65,10 @@ TEST(NumberText, ReadsOnlyWhatIsNumberText) {
                           // "5,-" and "5,--" write whole euros; "5-" stays a minus behind.
                           Case{"5,-", 5.0}, Case{"5,--", 5.0}, Case{"1.250,-", 1250.0}, Case{"-5,-", -5.0},
                           Case{"5,\u2013", 5.0}, Case{"5-", -5.0}, Case{"5,-5", std::nullopt},
-                          Case{"5,---", std::nullopt}, Case{",-", std::nullopt}, Case{"5,- -", std::nullopt}})
+                          Case{"5,---", std::nullopt}, Case{",-", std::nullopt}, Case{"5,- -", std::nullopt},
+                          // A minus apart from a decimal separator with no decimals is neither.
+                          Case{"5, -", std::nullopt}, Case{"5,  \u2013", std::nullopt}, Case{"5,5 -", -5.5},
+                          Case{"5 -", -5.0}})
         EXPECT_EQ(readNumber(QString::fromUtf8(c.text), de), c.value) << c.text;
     // Under a locale with the decimal point the point takes the dashes.
     const QLocale en(QLocale::English, QLocale::UnitedStates);

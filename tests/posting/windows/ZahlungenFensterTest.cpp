@@ -29,6 +29,8 @@ namespace {
 
 using dialogs::Answer;
 
+const QString kAbcAbgelehnt = "\u201Eabc\u201C passt nicht in die Spalte \u201EZahlung\u201C.\r\rBitte korrigieren Sie die Eingabe!";
+
 // K1 "Meier" owes 300 on rows 1 (100, due first) and 2 (200); credit note 3 (-30); K2 row 4 (50).
 struct ZahlungenFenster : Zahlungsfirma {
     std::unique_ptr<Zahlungen> w;
@@ -103,7 +105,7 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     eingeben(2, Zahlungen::Komplett, true);
     EXPECT_EQ(w->Einträge()[2].Zahlung.toString(), "-30");
     // Letters in the amount are refused by the grid, the entry keeps its payment;
-    // left within the grid, the cell is told and opens again with them, and Esc drops them.
+    // left within the grid, the cell is told by its column and opens again with them, and Esc drops them.
     d->clear();
     QApplication::setActiveWindow(w.get());
     w->TDBGrid1[0]->setFocus();
@@ -112,7 +114,7 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     QApplication::processEvents();
     ASSERT_NE(w->TDBGrid1[0]->cellEditor(), nullptr);
     ASSERT_EQ(d->shown().size(), 1u);
-    EXPECT_EQ(d->shown()[0].text, "Datentypumwandlungsfehler.");
+    EXPECT_EQ(d->shown()[0].text, kAbcAbgelehnt);
     QTest::keyClick(w->TDBGrid1[0]->cellEditor(), Qt::Key_Escape);
     d->clear();
 
@@ -215,6 +217,44 @@ TEST_F(ZahlungenFenster, BookingStopsAtARefusedDateOrPayment)
             w.reset();
         }
     }
+}
+
+// A payment its cell refuses, left with Return, Enter or Tab: told by the column once,
+// the cell open again with the text, nothing taken, and no commit goes to an editor the
+// window's own Return handling has closed already (where a box under way freed it).
+TEST_F(ZahlungenFenster, ARefusedPaymentIsToldByItsColumnAndTheCellOpensAgain)
+{
+    static QStringList warnungen;
+    warnungen.clear();
+    const QtMessageHandler früher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains("editor")) warnungen << text;
+    });
+    öffnen("K1 Meier");
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    grid::TDBGrid* g = w->TDBGrid1[0];
+    for (const QString getippt : {"abc", "2 x 5"}) {
+        for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
+            SCOPED_TRACE((getippt + " " + QString::number(taste)).toStdString());
+            d->clear();
+            QLineEdit* zelle = test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, getippt);
+            ASSERT_NE(zelle, nullptr);
+            QTest::keyClick(zelle, taste);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+            ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+            EXPECT_EQ(d->shown()[0].text, "\u201E" + getippt + "\u201C passt nicht in die Spalte \u201EZahlung\u201C.\r\r"
+                                          "Bitte korrigieren Sie die Eingabe!");
+            EXPECT_EQ(test::offeneZelle(g), getippt);
+            EXPECT_EQ(QApplication::focusWidget(), g->cellEditor());
+            EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "0");
+            EXPECT_EQ(g->currentColumn(), int(Zahlungen::ZahlungSp));
+            if (QWidget* editor = g->cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_FALSE(w->Command1[1]->isEnabled());
+    qInstallMessageHandler(früher);
+    EXPECT_TRUE(warnungen.isEmpty()) << warnungen.join('\n').toStdString();
 }
 
 TEST_F(ZahlungenFenster, ARefusedLimitKeepsTheEntries)

@@ -57,8 +57,10 @@ TEST_F(DatsucheTest, VolltextBereichSqlUndAusschalten) {
                   EXPECT_EQ(d.focusWidget(), teil<QLineEdit>(d, "Text1"));
                   auto* felder = teil<QListWidget>(d, "List1");
                   felder->setCurrentItem(felder->findItems("Suchname", Qt::MatchExactly).first());
-                  teil<QLineEdit>(d, "Text1")->setText("sch");
-                  klicken(d, 1);
+                  // Return in the search text searches, as "OK <F9>" does.
+                  QApplication::setActiveWindow(&d);
+                  QTest::keyClicks(teil<QLineEdit>(d, "Text1"), "sch");
+                  QTest::keyClick(teil<QLineEdit>(d, "Text1"), Qt::Key_Return);
               }),
               QStringList({"A-100", "A-500"}));
     EXPECT_EQ(zustand.suchsql, "Artikel.[Suchname] LIKE '*sch*' ");

@@ -174,8 +174,8 @@ TEST_F(Kopf, VariotabelleZeigtStandardfelderUndPrüftDenBereich) {
     w.ActiveBar21_ToolClick("Ändern");
     const qint64 zeile = w.ZahlungsfeldZeilen[1];
     EXPECT_FALSE(w.TDBGrid3_WertÜbernehmen(zeile, "1000"));
-    EXPECT_TRUE(d->showed("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 0\r"
-                          "Maximalwert: 999\r\rBitte korrigieren Sie die Eingabe!"));
+    EXPECT_TRUE(d->showed("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: 1. Skontotage\r"
+                          "Minimalwert: 0\rMaximalwert: 999\r\rBitte korrigieren Sie die Eingabe!"));
     EXPECT_TRUE(w.TDBGrid3_WertÜbernehmen(w.ZahlungsfeldZeilen[0], "14 Tage"));
     EXPECT_EQ(w.TDBGrid3->model()->index(int(w.ZahlungsfeldZeilen[0]), 1).data().toString(), "14 Tage");
     w.ActiveBar21_ToolClick("Neu");

@@ -3,7 +3,9 @@
 // a column's shown texts are.
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
+#include <utility>
 
 namespace zarfin::grid {
 
@@ -25,6 +27,32 @@ public:
     }
     // Closes an editor open in any cell, dropping its text.
     void dropEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
+
+protected:
+    // A box shown from inside a commit (a check telling its refusal) runs events that may close the
+    // editor being committed, which the commit goes on to use: it is closed once the commit is over.
+    void commitData(QWidget* editor) override {
+        // A commit Return queued finds its editor closed meanwhile (hidden, not yet deleted): nothing to take.
+        if (committing_ || !editor || editor->isHidden()) return;
+        const QPointer<QWidget> guard(editor);
+        committing_ = editor;
+        QTableView::commitData(editor);
+        committing_ = nullptr;
+        if (std::exchange(closeAfterCommit_, false) && guard) QTableView::closeEditor(guard, QAbstractItemDelegate::NoHint);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        // Closed already (the close after a commit came before the key's own): nothing left to close.
+        if (editor && editor->isHidden()) return;
+        if (editor && editor == committing_) {
+            closeAfterCommit_ = true;
+            return;
+        }
+        QTableView::closeEditor(editor, hint);
+    }
+
+private:
+    QWidget* committing_ = nullptr;
+    bool closeAfterCommit_ = false;
 };
 
 } // namespace zarfin::grid

@@ -44,6 +44,32 @@ QColor colour(const QVariant& v) { return QColor::fromRgb(QRgb(v.toLongLong() & 
 
 } // namespace
 
+// While a refusal waits to be told, notes the release of a click: what that click set off (a tool
+// runs its command queued once its release is delivered) comes before the refusal.
+class ClickEnd final : public QObject {
+public:
+    explicit ClickEnd(TDBGrid* grid) : QObject(grid), grid_(grid) {}
+    void watch() {
+        released = waiting = false;
+        qApp->installEventFilter(this);
+    }
+    void stop() { qApp->removeEventFilter(this); }
+    bool released = false;  // a click ended since the refusal was queued
+    bool waiting = false;   // the refusal waits for the button held to be released
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            released = true;
+            if (std::exchange(waiting, false)) QMetaObject::invokeMethod(grid_, &TDBGrid::refusalDue, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    TDBGrid* grid_;
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -262,7 +288,7 @@ TDBGrid::TDBGrid(QWidget* parent)
         if (*cancel) refuse(column, model_->value(model_->editRow(), column).toString(), told);
     });
     connect(model_, &GridModel::ValueRefused, this, [this](int column, const QVariant& typed) {
-        refuse(column, typed.toString(), errorTold_);
+        refuse(column, typed.toString(), false);
     });
     connect(model_, &GridModel::AfterColUpdate, this, [this](int column) {
         // A value the cell takes afterwards replaces the text it refused.
@@ -819,11 +845,27 @@ void TDBGrid::refuse(int column, const QString& typed, bool told) {
 
 void TDBGrid::queueRefusedCellLeft() {
     if (std::exchange(refusalQueued_, true)) return;
+    if (!clickEnd_) clickEnd_ = new ClickEnd(this);
+    clickEnd_->watch();
     // After the event that left the cell, when the focus has gone where the user sent it.
-    QMetaObject::invokeMethod(this, [this] {
-        refusalQueued_ = false;
-        refusedCellLeft();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TDBGrid::refusalDue, Qt::QueuedConnection);
+}
+
+void TDBGrid::refusalDue() {
+    // Left by the press of a click: what the click does comes first (a save tells the cell itself,
+    // "Abbruch" drops it). Held, it waits for the release; ended (a press and its release may come
+    // in one go), once more after what the release set off.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        clickEnd_->waiting = true;
+        return;
+    }
+    if (std::exchange(clickEnd_->released, false)) {
+        QMetaObject::invokeMethod(this, &TDBGrid::refusalDue, Qt::QueuedConnection);
+        return;
+    }
+    clickEnd_->stop();
+    refusalQueued_ = false;
+    refusedCellLeft();
 }
 
 void TDBGrid::dropRefusal() {
@@ -962,8 +1004,7 @@ void TDBGrid::reportError(int dataError, const QString& text) {
     errorText_ = text;
     int response = 1;
     emit Error(dataError, &response);
-    errorTold_ = response != 0;
-    if (errorTold_) dialogs::message(text, dialogs::Icon::Warning);
+    if (response != 0) dialogs::message(text, dialogs::Icon::Warning);
 }
 
 // Keys the grid itself acts on when no handler took them: Del deletes, Esc drops the row's changes,

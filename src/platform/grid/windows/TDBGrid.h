@@ -29,6 +29,7 @@ class Recordset;
 
 namespace zarfin::grid {
 
+class ClickEnd;
 class DatenArray;
 class GridView;
 class TDBDropDown;
@@ -41,6 +42,7 @@ inline constexpr int kSelectorColumn = -1;
 class TDBGrid : public QWidget {
     Q_OBJECT
     friend class GridDelegate;
+    friend class ClickEnd;
 public:
     explicit TDBGrid(QWidget* parent = nullptr);
     ~TDBGrid() override;
@@ -272,7 +274,7 @@ private:
     struct RefusedCell {
         QPersistentModelIndex cell;
         QString typed;
-        bool told = false;  // by the check, the grid's error box or the grid itself
+        bool told = false;  // by the check or the grid itself
         bool again = false; // left again as it was told, untouched since
     };
     // Keeps the refused text for the cell; the user is told as the event that left it ends.
@@ -284,6 +286,7 @@ private:
     // without a word.
     void refusedCellLeft();
     void queueRefusedCellLeft();
+    void refusalDue();
     void tellRefusal(const RefusedCell& refused);
     // Opens the refused cell again with its text and the focus.
     void reopenRefused();
@@ -312,9 +315,9 @@ private:
     RefusedCell refused_;
     RefusedCell reopened_;  // the told refusal opened again, until the user types or the cell is taken
     bool refusalQueued_ = false;  // refusedCellLeft is yet to run
+    ClickEnd* clickEnd_ = nullptr;  // the click that left a refused cell, while its refusal waits
     bool tellingRefusal_ = false; // the box telling a refusal is showing
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
-    bool errorTold_ = false;  // the last data error was shown
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     int springWidth_ = 0;      // the grid width the column widths were set for

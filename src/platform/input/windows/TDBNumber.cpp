@@ -10,7 +10,7 @@ namespace zarfin::input {
 
 TDBNumber::TDBNumber(QWidget* parent) : InputLine(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textEdited, this, [this] { toldOutOfRange_.clear(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { toldRefused_.clear(); });
 }
 
 void TDBNumber::setValue(std::optional<double> value) {
@@ -69,20 +69,22 @@ bool TDBNumber::commit() { return take(false); }
 
 bool TDBNumber::take(bool leaving) {
     const QString typed = text();
-    if (!isReadOnly() && !readable(typed)) {
-        // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
-        if (typed == shownText()) return true;
-        showValue();
-        refuseTyped(notANumberMessage(typed, fieldName()));
-        return false;
-    }
-    const std::optional<double> value = parseNumber(typed, locale_);
-    if (value && (*value < minimum_ || *value > maximum_)) {
+    const bool zahl = isReadOnly() || readable(typed);
+    // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
+    if (!zahl && typed == shownText()) return true;
+    const std::optional<double> value = zahl ? parseNumber(typed, locale_) : std::nullopt;
+    if (!zahl || (value && (*value < minimum_ || *value > maximum_))) {
         // The typed text stays for the user to correct. Left again as it was told, the focus goes
-        // on ("Abbruch" still closes); an action that takes the inputs is told again.
-        if (leaving && typed == toldOutOfRange_) return false;
-        toldOutOfRange_ = typed;
-        refuseTyped(WertebereichMeldung(minimum_, maximum_, caption()));
+        // on ("Abbruch" still closes) and the input shows the value the window goes on with.
+        if (leaving && typed == toldRefused_) {
+            // Told in this same leaving (the window's handler took the input first): the text stays.
+            if (refusedJustNow()) return false;
+            toldRefused_.clear();
+            showValue();
+            return false;
+        }
+        toldRefused_ = typed;
+        refuseTyped(zahl ? WertebereichMeldung(minimum_, maximum_, caption()) : notANumberMessage(typed, fieldName()));
         return false;
     }
     if (value != value_) setDataChanged(true);

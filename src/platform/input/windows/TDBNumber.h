@@ -2,9 +2,10 @@
 // while it has the focus, with the edit format; what the user typed becomes the
 // value when the input is left or Enter is pressed. Null (empty) is not 0.
 // A typed value outside the limits is refused with a message that names the
-// input and its limits, the typed text staying (left again as told, the focus
-// goes on; commit tells it again); text the locale does not read as a number
-// is refused too, with a message that names the input.
+// input and its limits, text the locale does not read as a number with one that
+// names the input; the typed text stays for the user to correct. Left again as
+// told, the focus goes on and the input shows its value again: what it shows is
+// what the windows reading it work with.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -70,7 +71,7 @@ private:
     QLocale locale_;
     double minimum_ = -999999999999999.0;
     double maximum_ = 999999999999999.0;
-    QString toldOutOfRange_;  // the text outside the limits the user was told of, until he types
+    QString toldRefused_;  // the refused text the user was told of, until he types
 };
 
 } // namespace zarfin::input

@@ -1,13 +1,18 @@
 #include "platform/grid/LayoutFile.h"
+#include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Errors.h"
 #include "support/GridTabellen.h"
+#include "support/ModalAntwort.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -49,6 +54,29 @@ protected:
         grid.setCurrentRow(0);
         grid.setCurrentColumn(1);
         typeIntoCell(typed);
+    }
+    // `g` above `daneben` in the shown, active `fenster`; the grid's check refuses "abc" without a
+    // word, and "abc" is typed into the first row's open name cell, `*zelle`.
+    void abcGetippt(QWidget& fenster, TDBGrid* g, QWidget* daneben, QLineEdit** zelle) {
+        untereinander(fenster, {g, daneben});
+        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
+        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
+        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
+            *cancel = g->columnValue(column).toString() == "abc";
+        });
+        fenster.resize(800, 400);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        g->setCurrentRow(0);
+        g->setCurrentColumn(1);
+        g->view()->setFocus();
+        g->setEditActive(true);
+        *zelle = qobject_cast<QLineEdit*>(g->cellEditor());
+        ASSERT_TRUE(*zelle);
+        (*zelle)->clear();
+        QTest::keyClicks(*zelle, "abc");
+        dialoge->clear();
     }
     QString stored(const QString& konto) {
         jet::Recordset r = db.OpenRecordset("SELECT Suchname FROM Kunden WHERE OPKontoNr = '" + konto + "'", jet::dbOpenSnapshot);
@@ -533,25 +561,8 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
         QWidget fenster;
         auto* g = new TDBGrid;
         auto* daneben = new QLineEdit;
-        untereinander(fenster, {g, daneben});
-        g->setRecordset(db.OpenRecordset("SELECT * FROM Kunden ORDER BY OPKontoNr", jet::dbOpenDynaset));
-        g->changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
-        QObject::connect(g, &TDBGrid::BeforeColUpdate, [g](int column, const QVariant&, bool* cancel) {
-            *cancel = g->columnValue(column).toString() == "abc";
-        });
-        fenster.resize(800, 400);
-        fenster.show();
-        QApplication::setActiveWindow(&fenster);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
-        g->setCurrentRow(0);
-        g->setCurrentColumn(1);
-        g->view()->setFocus();
-        g->setEditActive(true);
-        auto* zelle = qobject_cast<QLineEdit*>(g->cellEditor());
-        ASSERT_TRUE(zelle);
-        zelle->clear();
-        QTest::keyClicks(zelle, "abc");
-        dialoge->clear();
+        QLineEdit* zelle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, daneben, &zelle));
         switch (weg) {
         case Tab: QTest::keyClick(zelle, Qt::Key_Tab); break;
         case Return: QTest::keyClick(zelle, Qt::Key_Return); break;
@@ -615,6 +626,100 @@ TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
     EXPECT_EQ(grid.currentColumn(), 1);
     EXPECT_EQ(grid.currentCellText(), "abc");
     EXPECT_EQ(stored("10001"), "Müller GmbH");
+}
+
+// A refused cell left by the press of a click on a window's button: the click's work
+// comes first, as the button is released later. "Abbruch" drops the edit and leaves
+// nothing to tell; "Speichern" takes the cell and tells it, once.
+TEST_F(TDBGridTest, ARefusedCellLeftByAClickOnAButtonIsLeftToWhatTheClickDoes) {
+    for (const bool speichern : {false, true})
+    for (const bool inEinemZug : {false, true}) {
+        SCOPED_TRACE(std::string(speichern ? "Speichern" : "Abbruch") + (inEinemZug ? ", press and release in one go" : ""));
+        QWidget fenster;
+        auto* g = new TDBGrid;
+        auto* knopf = new QPushButton(speichern ? "Speichern" : "Abbruch");
+        // As the toolbar's tools do, the command runs once the release has been delivered.
+        QObject::connect(knopf, &QPushButton::clicked, [g, speichern] {
+            QMetaObject::invokeMethod(g, [g, speichern] {
+                if (speichern) g->update();
+                else g->cancelUpdate();
+            }, Qt::QueuedConnection);
+        });
+        QLineEdit* zelle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, knopf, &zelle));
+        // Through the window, as the X server delivers it: the button held while what the press queued
+        // runs, or a quick click whose release comes before that.
+        const QPoint mitte = knopf->mapTo(&fenster, knopf->rect().center());
+        QTest::mousePress(fenster.windowHandle(), Qt::LeftButton, {}, mitte);
+        if (!inEinemZug)
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QTest::mouseRelease(fenster.windowHandle(), Qt::LeftButton, {}, mitte);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        if (speichern) {
+            EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
+            EXPECT_TRUE(dialoge->showed("\u201Eabc\u201C passt nicht in die Spalte \u201ESuchname\u201C."));
+            EXPECT_EQ(g->currentCellText(), "abc");
+        } else {
+            EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
+            EXPECT_FALSE(g->editActive());
+            EXPECT_EQ(g->columnValue(1).toString(), "Müller GmbH");
+        }
+        EXPECT_EQ(stored("10001"), "Müller GmbH");
+    }
+}
+
+// A check that tells its refusal itself from inside the commit, with a box running its own
+// event loop as the program's does, while the window turns Return into Tab as many do: the
+// commit Return queued runs under the box and closes the editor the commit still uses. The
+// grid comes through whichever way the cell is left; the box shows once, nothing is stored.
+TEST_F(TDBGridTest, ACheckTellingItsRefusalInABoxOfItsOwnLeavesTheEditorToTheCommit) {
+    auto vorher = dialogs::install(std::make_unique<dialogs::QtDialogs>());
+    int boxen = 0;
+    test::JedesModal<QMessageBox> antwort([&boxen](QMessageBox* box) {
+        ++boxen;
+        box->accept();
+    });
+    struct EnterAlsTab : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() != QEvent::KeyPress || key->key() != Qt::Key_Return || !QApplication::focusWidget()) return false;
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+            return true;
+        }
+    } fenster;
+    grid.view()->viewport()->installEventFilter(&fenster);
+    static QStringList warnungen;
+    warnungen.clear();
+    const QtMessageHandler früher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains("editor")) warnungen << text;
+    });
+    allowEditing();
+    QObject::connect(&grid, &TDBGrid::BeforeColUpdate, [this](int column, const QVariant&, bool* cancel) {
+        if (grid.columnValue(column).toString() != "abc") return;
+        *cancel = true;
+        dialogs::message("Nein.");
+        grid.refusalTold();
+    });
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}) {
+        SCOPED_TRACE(int(taste));
+        boxen = 0;
+        grid.setCurrentRow(0);
+        grid.setCurrentColumn(1);
+        grid.view()->setFocus();
+        typeIntoCell("abc");
+        QTest::keyClick(grid.cellEditor(), taste);
+        QTest::qWait(200);
+        EXPECT_EQ(boxen, 1);
+        EXPECT_EQ(stored("10001"), "Müller GmbH");
+        if (QWidget* editor = grid.cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
+        grid.cancelUpdate();
+    }
+    qInstallMessageHandler(früher);
+    EXPECT_TRUE(warnungen.isEmpty()) << warnungen.join('\n').toStdString();
+    dialogs::install(std::move(vorher));
 }
 
 // A window opened from an open cell (the calculator) takes the focus without the
