@@ -120,7 +120,7 @@ TEST_F(LastschriftFirma, APaymentFileNotEveryUserOfTheCompanyFileReachesIsNotOpe
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei " + privat + " wird nicht eingebunden: Der Benutzer „zarfin_b“ "
                                               "darf die Firmendatei ändern, den Ordner " + heim.path() +
-                                              "/ aber nicht durchsuchen"))
+                                              " auf dem Weg zur Datei " + privat + " aber nicht durchsuchen"))
         << d->shown()[0].text.toStdString();
     liste = AbsenderListeLaden(geteilt, 2, Zahlungsprogramm::Pelmox);
     EXPECT_TRUE(liste.datenbank.isOpen());

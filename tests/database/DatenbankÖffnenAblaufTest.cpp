@@ -376,7 +376,8 @@ TEST_F(Öffnen, AnAttachedFileOfAColleaguesChoosingIsBoundOnlyWhereEveryUserReac
         for (const auto& gezeigt : dialoge->shown()) texte << gezeigt.text;
         const QString meldung = "Die verknüpfte Tabelle „Kunden“ fehlt: Die Datei " + fall.buchhaltung +
                                 " wird nicht eingebunden: Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den "
-                                "Ordner " + heim.path() + "/ aber nicht durchsuchen";
+                                "Ordner " + heim.path() + " auf dem Weg zur Datei " + fall.buchhaltung +
+                                " aber nicht durchsuchen";
         EXPECT_EQ(std::any_of(texte.begin(), texte.end(), [&](const QString& t) { return t.startsWith(meldung); }), privat)
             << texte.join("\n---\n").toStdString();
         ASSERT_TRUE(datei.open(QIODevice::ReadOnly));

@@ -58,7 +58,8 @@ def fremddatenbanken(quelle, arbeit):
         wieder_starten(a, "/MDB:" + datei)
         box = meldung()
         for teil in ("Die verknüpfte Tabelle „Kontakte“ fehlt: Die Datei %s wird nicht eingebunden" % privat,
-                     "„%s“ darf die Firmendatei ändern, den Ordner %s/ aber nicht durchsuchen" % (KOLLEGE, ordner),
+                     "„%s“ darf die Firmendatei ändern, den Ordner %s auf dem Weg zur Datei %s aber nicht durchsuchen"
+                     % (KOLLEGE, ordner, privat),
                      "ohne diese Tabelle"):
             prüfen(teil in box["text"], "die Meldung beim Öffnen nennt %r nicht: %r" % (teil, box))
         gui.dismiss()

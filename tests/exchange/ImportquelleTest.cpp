@@ -183,7 +183,8 @@ TEST_F(Quellen, AStoredDefinitionOpensNoDatabaseNotEveryUserOfTheCompanyFileReac
     ASSERT_EQ(d->shown().size(), 1u);
     EXPECT_TRUE(d->shown()[0].text.startsWith("Die Importdatei der gespeicherten Importdefinition wird nicht geöffnet.\rDie "
                                               "Datei " + privat + " wird nicht eingebunden: Der Benutzer „zarfin_b“ darf "
-                                              "die Firmendatei ändern, den Ordner " + heim.path() + "/ aber nicht durchsuchen"))
+                                              "die Firmendatei ändern, den Ordner " + heim.path() + " auf dem Weg zur Datei " + privat +
+                                              " aber nicht durchsuchen"))
         << d->shown()[0].text.toStdString();
     const GeöffneteImportquelle gewählt = ImportquelleÖffnen(kAccess, privat);
     EXPECT_TRUE(gewählt.Quelle);

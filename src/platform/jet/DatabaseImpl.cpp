@@ -11,7 +11,7 @@
 #include "platform/jet/StatementPool.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
-#include "platform/system/WritersReach.h"
+#include "platform/system/SharedReaders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -397,8 +397,8 @@ QString DatabaseImpl::attach(const QString& file) {
 // The name of the file comes from the database's data, which every user who may
 // change the database wrote as much as this one: the file must be his as well.
 QString DatabaseImpl::unbindable(const QString& file, bool change) const {
-    const QString why = system::unreachableForWriters(system::AccessOf(path_), file, change ? ACL_READ | ACL_WRITE : ACL_READ);
-    return why.isEmpty() ? why : QStringLiteral("Die Datei %1 wird nicht eingebunden: %2.").arg(file, why);
+    const QString why = system::SharedReaders(system::AccessOf(path_)).whyNot(file, change ? ACL_READ | ACL_WRITE : ACL_READ);
+    return why.isEmpty() ? why : QStringLiteral("Die Datei %1 wird nicht eingebunden: %2").arg(file, why);
 }
 
 QVariantList DatabaseImpl::firstColumn(const QString& sqliteSql) {

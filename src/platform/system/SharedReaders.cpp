@@ -9,10 +9,22 @@
 
 namespace zarfin::system {
 
-SharedReaders::SharedReaders(const QString& sharedFile) {
-    const AccessOf shared(sharedFile);
+namespace {
+
+// "lesen", "ändern", "durchsuchen".
+QString doing(acl_perm_t permission) {
+    if (permission == ACL_WRITE) return QStringLiteral("ändern");
+    if (permission == ACL_EXECUTE) return QStringLiteral("durchsuchen");
+    return QStringLiteral("lesen");
+}
+
+} // namespace
+
+SharedReaders::SharedReaders(const QString& sharedFile) : SharedReaders(AccessOf(sharedFile)) {}
+
+SharedReaders::SharedReaders(const AccessOf& shared) {
     if (!shared.isFile()) {
-        unknown_ = QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 lesen darf, ist nicht festzustellen");
+        unknown_ = QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 erreicht, ist nicht festzustellen");
         return;
     }
     const Permissions access(shared.handlePath(), shared.info());
@@ -27,21 +39,40 @@ SharedReaders::SharedReaders(const QString& sharedFile) {
     writers_ = access.usersWho(ACL_WRITE, users_);
 }
 
-QString SharedReaders::judge(const QString& object, const struct stat& info, acl_perm_t permission, const QString& path) {
-    const bool folder = permission == ACL_EXECUTE;
-    const Permissions access(QFile::encodeName(object), info);
-    const QString was = folder ? QStringLiteral("den Ordner %1 auf dem Weg zur Datei %2").arg(object, path)
-                               : QStringLiteral("die Datei %1").arg(path);
-    const QString tun = folder ? QStringLiteral("durchsuchen") : QStringLiteral("lesen");
+// `object` is `path` itself, or a folder on the way to it; its access is read at `at`.
+QString SharedReaders::judge(const QByteArray& at, const QString& object, const struct stat& info, acl_perm_t permissions,
+                             const QString& path) {
+    const bool folder = S_ISDIR(info.st_mode);
+    const Permissions access(at, info);
+    const QString was = object != path ? QStringLiteral("den Ordner %1 auf dem Weg zur Datei %2").arg(object, path)
+                        : folder      ? QStringLiteral("den Ordner %1").arg(path)
+                                      : QStringLiteral("die Datei %1").arg(path);
     const QString gehört =
         QStringLiteral(" (%1 gehört %2).").arg(folder ? QStringLiteral("er") : QStringLiteral("sie"), ownerAndRights(info));
-    if (!everybody_.isEmpty() && !access.everybodyMay(permission))
-        return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, tun) + gehört;
-    for (const uid_t writer : writers_)
-        if (!access.userMay(writer, users_, permission))
-            return QStringLiteral("Der Benutzer „%1“ darf die Firmendatei ändern, %2 aber nicht %3")
-                       .arg(userNameOf(writer), was, tun) +
-                   gehört;
+    for (const acl_perm_t permission : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
+        if (!(permissions & permission)) continue;
+        if (!everybody_.isEmpty() && !access.everybodyMay(permission))
+            return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, doing(permission)) + gehört;
+        for (const uid_t writer : writers_)
+            if (!access.userMay(writer, users_, permission))
+                return QStringLiteral("Der Benutzer „%1“ darf die Firmendatei ändern, %2 aber nicht %3")
+                           .arg(userNameOf(writer), was, doing(permission)) +
+                       gehört;
+    }
+    return {};
+}
+
+// Each folder from the root down to `resolved`'s own: the kernel asks for the search
+// right in all of them.
+QString SharedReaders::judgeWay(const QString& resolved, const QString& path) {
+    const QStringList parts = resolved.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString folder = u'/' + parts.mid(0, i).join(u'/');
+        struct stat way {};
+        if (::lstat(QFile::encodeName(folder).constData(), &way) != 0 || !S_ISDIR(way.st_mode))
+            return QStringLiteral("Der Weg zur Datei %1 hat sich geändert, während sie geprüft wurde.").arg(path);
+        if (const QString why = judge(QFile::encodeName(folder), folder, way, ACL_EXECUTE, path); !why.isEmpty()) return why;
+    }
     return {};
 }
 
@@ -54,16 +85,20 @@ QString SharedReaders::whyNot(int fd, const QString& path) {
     if (::fstat(fd, &info) != 0 || !real.startsWith(u'/') || real.endsWith(QStringLiteral(" (deleted)")))
         return QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 lesen darf, ist nicht festzustellen.")
             .arg(path);
-    if (const QString file = judge(QFile::decodeName(handle), info, ACL_READ, path); !file.isEmpty()) return file;
-    const QStringList parts = real.split(u'/', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString folder = u'/' + parts.mid(0, i).join(u'/');
-        struct stat way {};
-        if (::lstat(QFile::encodeName(folder).constData(), &way) != 0 || !S_ISDIR(way.st_mode))
-            return QStringLiteral("Der Weg zur Datei %1 hat sich geändert, während sie gelesen wurde.").arg(path);
-        if (const QString why = judge(folder, way, ACL_EXECUTE, path); !why.isEmpty()) return why;
-    }
-    return {};
+    if (const QString file = judge(handle, path, info, ACL_READ, path); !file.isEmpty()) return file;
+    return judgeWay(real, path);
+}
+
+QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
+    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
+    QString refused;
+    const QString resolved = trustedTarget(path, &refused);
+    if (resolved.isEmpty()) return refused.isEmpty() ? QStringLiteral("Die Datei %1 ist nicht zu finden.").arg(path) : refused;
+    struct stat info {};
+    if (::stat(QFile::encodeName(resolved).constData(), &info) != 0)
+        return QStringLiteral("Die Datei %1 ist nicht zu finden.").arg(path);
+    if (const QString why = judgeWay(resolved, path); !why.isEmpty()) return why;
+    return judge(QFile::encodeName(resolved), path, info, S_ISDIR(info.st_mode) ? permissions | ACL_EXECUTE : permissions, path);
 }
 
 } // namespace zarfin::system

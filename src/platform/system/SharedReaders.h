@@ -1,8 +1,9 @@
 // A path that stands in shared data (the company file) is the word of whoever may
 // change that file: the file it names goes to others (mailed, attached, put into a
-// document) only where each of them could read it himself, as the kernel judges:
-// search every folder on the way to the file and read the file. Those who may change
-// the shared file are looked up once for all the files of one mail or document.
+// document) or is bound as a database only where each of them could reach it
+// himself, as the kernel judges: search every folder on the way to the file and read
+// (or change) the file. Those who may change the shared file are looked up once for
+// all the files of one mail or document.
 #pragma once
 
 #include "platform/system/Permissions.h"
@@ -13,18 +14,27 @@
 
 namespace zarfin::system {
 
+class AccessOf;
+
 class SharedReaders {
 public:
     // Those who may change the file at `sharedFile` now.
     explicit SharedReaders(const QString& sharedFile);
+    explicit SharedReaders(const AccessOf& shared);
 
     // Why not each of them may read the file open on `fd` (its name `path`, for the
     // message): German, naming the user, the file or the folder and its access; empty
     // where each may.
     QString whyNot(int fd, const QString& path);
+    // The same for the file at `path` (its links resolved as trustedTarget() resolves
+    // them) and each of `permissions` (ACL_READ, ACL_WRITE); where `path` is a folder a
+    // new file is to go into, each must also search it.
+    QString whyNot(const QString& path, acl_perm_t permissions);
 
 private:
-    QString judge(const QString& object, const struct stat& info, acl_perm_t permission, const QString& path);
+    QString judge(const QByteArray& at, const QString& object, const struct stat& info, acl_perm_t permissions,
+                  const QString& path);
+    QString judgeWay(const QString& resolved, const QString& path);
 
     UserDatabase users_;
     QString unknown_;  // why the writers are not known, where they are not

@@ -96,7 +96,8 @@ TEST_F(ColleaguesAttachedTablesTest, AFileNotEveryUserOfTheCompanyFileReachesIsN
         const char* local;
         QString file, why;
     } cases[] = {
-        {"Kontakte", privat, "Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den Ordner " + home.path() + "/ aber nicht durchsuchen"},
+        {"Kontakte", privat, "Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den Ordner " + home.path() + " auf dem Weg zur Datei " +
+                                  privat + " aber nicht durchsuchen"},
         {"Notizen", notes, "Der Benutzer „zarfin_b“ darf die Firmendatei ändern, die Datei " + notes + " aber nicht ändern"},
     };
     for (const auto& c : cases) {

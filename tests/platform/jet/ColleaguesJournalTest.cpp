@@ -335,11 +335,12 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
         konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
         other.TableDefs().Append(konten);
         other.Close();
+        // Shared as the company file is, which an attached file must be.
+        Zuweisen(buch, users->a.uid, users->team, 0660);
         Database db = ws().OpenDatabase(path);
         db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
         db.Close();
     }
-    Zuweisen(buch, users->a.uid, users->team, 0660);
     Zuweisen(path, users->a.uid, users->team, 0660);
     int left = 0;
     for (int event = 1;; ++event) {
