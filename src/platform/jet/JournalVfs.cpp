@@ -159,6 +159,19 @@ bool isOwnJournal(const char* name) {
     return listed(databases, std::string(name, std::strlen(name) - 8).c_str());
 }
 
+// Empties the journal `name` in `folder` and syncs it, where it is a file of its own
+// that this user may write: no session rolls it back then, nor finds a super-journal
+// named at its end, as after SQLite's own commit of a kept journal.
+bool emptyJournal(const system::Folder& folder, const QString& name) {
+    const int fd = folder.open(name, O_RDWR | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool emptied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                         ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return emptied;
+}
+
 // SQLite deletes a database's journal and the super-journals of commits across
 // files; a name that a journal's bytes put before it is none of them.
 int deleteNamed(const char* name, int syncDirectory) {
@@ -179,11 +192,12 @@ int deleteNamed(const char* name, int syncDirectory) {
     // committed all the same, not an error of the disk.
     if (rc == SQLITE_IOERR_DELETE_NOENT && journal) return SQLITE_OK;
     if (rc == SQLITE_IOERR_DELETE && journal) {
-        // Another user's journal in a folder with the sticky bit, above all: named, so
-        // that whoever looks after the folder knows which file to look at.
+        // Another user's journal in a folder with the sticky bit, above all: one that may
+        // be written goes out of play as a kept journal does; else named, so that
+        // whoever looks after the folder knows which file to look at.
         QString part, why;
         const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
-        if (folder.removeName(part, &why) == 0) return SQLITE_OK;
+        if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part)) return SQLITE_OK;
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         unremoved[name] = why;
     }

@@ -2,7 +2,9 @@
 // is rolled back only where he may write the file, and a file that its end names
 // as a super-journal is neither opened nor deleted unless it is one SQLite makes.
 // Real Unix users: a works, b of the same group writes the journals.
+#include "Helper.h"
 #include "JetFixture.h"
+#include "platform/jet/Sqlite.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Fremdjournal.h"
 #include "support/GepflanztesRohr.h"
@@ -17,6 +19,7 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <utility>
 
@@ -170,7 +173,7 @@ TEST_F(ColleaguesJournalTest, ASuperJournalNamedByAColleagueIsNeitherOpenedNorDe
 // reader's (bits 0640) is refused and named with him, in a plain and a sticky
 // folder; a colleague's who may write (0660, or 0640 with an ACL entry of his) is
 // his crash, rolled back as before. Where a may not remove it (sticky folder),
-// the error names it. Opened by root, a reader's journal stays his and is refused.
+// it stays b's, emptied. Opened by root, a reader's journal stays his and is refused.
 TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFile) {
     const QByteArray changed = journalOf(999);
     const struct {
@@ -184,7 +187,7 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
         {"reader, sticky folder", 0640, 01770, false, false, kCannotOpenFile},
         {"writer, plain folder", 0660, 0770, false, true, 0},
         {"writer by the ACL", 0640, 0770, true, true, 0},
-        {"writer, sticky folder", 0660, 01770, false, true, kDiskError},
+        {"writer, sticky folder", 0660, 01770, false, true, 0},
         {"reader, opened by root", 0640, 0770, false, false, kCannotOpenFile, true},
     };
     const Unixbenutzer root{"root", 0, 0, {0}};
@@ -207,9 +210,9 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
                 << outcome.text.toStdString();
             EXPECT_TRUE(outcome.text.contains("darf die Datenbank nicht schreiben")) << outcome.text.toStdString();
             EXPECT_EQ(bytes(path), before) << "the company file is as it was";
-        } else if (c.error == kDiskError) {
-            EXPECT_TRUE(outcome.text.startsWith(journal + " kann nicht entfernt werden")) << outcome.text.toStdString();
-            EXPECT_TRUE(outcome.text.contains("(Eigentümer „zarfin_b“")) << outcome.text.toStdString();
+        } else if (c.folder & S_ISVTX) {
+            EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "a may not remove b's journal";
+            EXPECT_EQ(QFileInfo(journal).size(), 0) << "nobody rolls it back again";
         }
         QFile::remove(journal);
         errorlog::clear();
@@ -223,6 +226,64 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
             acl_free(plain);
         }
         Zuweisen(path, users->a.uid, users->team, 0660);
+    }
+}
+
+// b is killed at each step of a commit in a folder with the setgid and sticky bits,
+// whatever his umask: a's next opening rolls back what b left although a may not
+// remove b's journal, keeps what b saved before, and finds the commit whole or not
+// at all; root and b find a whole file after a.
+TEST_F(ColleaguesJournalTest, AColleaguesCrashInAStickyFolderIsRolledBackByTheNextUser) {
+    constexpr int kRows = 200;
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    const auto whole = [&] {
+        detail::Connection raw(path, SQLITE_OPEN_READONLY);
+        detail::Statement check(raw.db(), "PRAGMA integrity_check");
+        return check.step() && check.text(0) == "ok";
+    };
+    for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        int hot = 0, before = 0, after = 0;
+        QString answer;
+        for (int event = 1; answer != "ok" && event < 100 && !HasFailure(); ++event) {
+            SCOPED_TRACE(event);
+            const QString saved = QStringLiteral("b%1").arg(event);
+            {
+                Helper b(path, users->b, mask);
+                ASSERT_EQ(b.ask("open shared"), "ok");
+                ASSERT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('" + saved + "', 'Gespeichert')"), "ok");
+                ASSERT_EQ(b.ask("begin"), "ok");
+                ASSERT_EQ(b.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
+                ASSERT_EQ(b.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
+                answer = b.ask("commit");
+            }
+            ASSERT_TRUE(answer == "ok" || answer.isEmpty()) << answer.toStdString();
+            const QByteArray left = bytes(journal);
+            hot += !left.isEmpty() && left[0] != 0;
+            int rows = -1, kept = -1;
+            const Outcome opened = as(users->a, [&] {
+                Database db = ws().OpenDatabase(path);
+                rows = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE Name = 'Neu'").value(0).toInt();
+                kept = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE KdNr = '" + saved + "'").value(0).toInt();
+                db.Close();
+            });
+            ASSERT_EQ(opened.number, 0) << opened.text.toStdString();
+            EXPECT_TRUE(rows == 0 || rows == kRows) << rows << " rows";
+            EXPECT_EQ(kept, 1) << "what b saved before his crash";
+            ++(rows == kRows ? after : before);
+            EXPECT_TRUE(whole());
+            Database db = ws().OpenDatabase(path);
+            db.Execute("DELETE FROM Kunden WHERE Name = 'Neu'");
+            db.Close();
+        }
+        EXPECT_EQ(answer, "ok") << "the commit ends at last";
+        EXPECT_GT(hot, 0) << "no crash left b's journal to roll back";
+        EXPECT_GT(before, 0);
+        EXPECT_GT(after, 0);
+        Helper b(path, users->b, mask);
+        EXPECT_EQ(b.ask("open shared"), "ok");
+        EXPECT_EQ(b.ask("count Kunden WHERE Name = 'Gespeichert'"), QString::number(before + after));
+        EXPECT_EQ(b.ask("sql DELETE FROM Kunden WHERE Name = 'Gespeichert'"), "ok");
     }
 }
 
