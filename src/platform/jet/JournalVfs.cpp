@@ -36,22 +36,25 @@ using FileId = std::pair<dev_t, ino_t>;
 
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs layer{};
-std::mutex mutex;
+// What the layer knows lives as long as the process, never destroyed with the
+// program's statics: a connection may still close, and delete its journal, while
+// they go (a program ended from within, when its display went away).
+std::mutex& mutex = *new std::mutex;
 // Journals this process opened as new files and synced since, so that their
 // folder was synced with them (every transaction's end syncs a kept journal);
 // by the file, since a session elsewhere may remove a journal and make another.
-std::unordered_map<std::string, FileId> known;
+std::unordered_map<std::string, FileId>& known = *new std::unordered_map<std::string, FileId>;
 // Database files whose journal could not take the file's group and permission bits.
-std::set<FileId> unshared;
+std::set<FileId>& unshared = *new std::set<FileId>;
 // Names SQLite opens through a descriptor of the program's (HandedName).
-std::unordered_map<std::string, int> handed;
+std::unordered_map<std::string, int>& handed = *new std::unordered_map<std::string, int>;
 // The databases SQLite has opened through this layer, by the names it gives them:
 // their journals are the only files it deletes besides the super-journals below.
-std::set<std::string> databases;
+std::set<std::string>& databases = *new std::set<std::string>;
 // Super-journals SQLite made here for a commit across files, and those that a hot
 // journal named and that passed (foreignJournal()): SQLite opens, reads and
 // deletes no others.
-std::set<std::string> superJournals;
+std::set<std::string>& superJournals = *new std::set<std::string>;
 // Why a journal SQLite meant to delete is still there, by its name, for the error
 // the engine reports on this thread (unremovedJournal()).
 thread_local std::unordered_map<std::string, QString> unremoved;
