@@ -204,6 +204,21 @@ int deleteNamed(const char* name, int syncDirectory) {
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         unremoved[name] = why;
     }
+    struct stat info {};
+    if (rc == SQLITE_IOERR_DELETE && !journal && ::lstat(name, &info) == 0 && info.st_uid != ::geteuid()) {
+        // Another user's super-journal, once every journal it lists has been rolled back:
+        // nothing refers to it any more, and a new one never takes its name. In a folder
+        // with the sticky bit it stays, emptied where it may be written, and is named.
+        QString part, why;
+        const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
+        if (folder.removeName(part, &why) != 0) {
+            emptyJournal(folder, part);
+            logIgnored(QStringLiteral("Sammeljournal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
+        }
+        std::lock_guard lock(mutex);
+        superJournals.erase(name);
+        return SQLITE_OK;
+    }
     return rc;
 }
 

@@ -230,57 +230,89 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
 }
 
 // b is killed at each step of a commit in a folder with the setgid and sticky bits,
-// whatever his umask: a's next opening rolls back what b left although a may not
-// remove b's journal, keeps what b saved before, and finds the commit whole or not
-// at all; root and b find a whole file after a.
+// whatever his umask, of a commit of the company file alone and of one across an
+// attached file: a's next opening rolls back what b left although a may not remove
+// b's journals, keeps what b saved before, and finds the commit whole or not at all;
+// root and b find a whole file after a.
 TEST_F(ColleaguesJournalTest, AColleaguesCrashInAStickyFolderIsRolledBackByTheNextUser) {
     constexpr int kRows = 200;
     Zuweisen(folder->pfad(), 0, users->team, 03770);
+    const QString buch = folder->datei("BUCH.MDB");
     const auto whole = [&] {
         detail::Connection raw(path, SQLITE_OPEN_READONLY);
         detail::Statement check(raw.db(), "PRAGMA integrity_check");
         return check.step() && check.text(0) == "ok";
     };
-    for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(077)}) {
-        SCOPED_TRACE(mask);
+    const auto hotJournal = [&](const QString& file) {
+        const QByteArray left = bytes(file + "-journal");
+        return !left.isEmpty() && left[0] != 0;
+    };
+    const struct {
+        mode_t mask;
+        bool attached;
+    } cases[] = {{002, false}, {022, false}, {077, false}, {002, true}, {022, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        SCOPED_TRACE(c.attached ? "across an attached file" : "the company file alone");
+        if (c.attached && !QFileInfo::exists(buch)) {
+            Database other = ws().CreateDatabase(buch);
+            TableDef konten = other.CreateTableDef("Personenkonten");
+            konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
+            other.TableDefs().Append(konten);
+            other.Close();
+            Zuweisen(buch, users->a.uid, users->team, 0660);
+            Database db = ws().OpenDatabase(path);
+            db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
+            db.Close();
+        }
+        // How much of b's commit a file holds: none, or all of it.
+        const QString committed = c.attached ? QStringLiteral("(SELECT Count(*) FROM Kunden WHERE KdNr = '2') + "
+                                                              "(SELECT Count(*) FROM Konten)")
+                                             : QStringLiteral("(SELECT Count(*) FROM Kunden WHERE Name = 'Neu')");
+        const int all = c.attached ? 2 : kRows;
         int hot = 0, before = 0, after = 0;
         QString answer;
         for (int event = 1; answer != "ok" && event < 100 && !HasFailure(); ++event) {
             SCOPED_TRACE(event);
             const QString saved = QStringLiteral("b%1").arg(event);
             {
-                Helper b(path, users->b, mask);
+                Helper b(path, users->b, c.mask);
                 ASSERT_EQ(b.ask("open shared"), "ok");
                 ASSERT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('" + saved + "', 'Gespeichert')"), "ok");
-                ASSERT_EQ(b.ask("begin"), "ok");
-                ASSERT_EQ(b.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
-                ASSERT_EQ(b.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
-                answer = b.ask("commit");
+                if (c.attached) {
+                    ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
+                    answer = b.ask("write both");
+                } else {
+                    ASSERT_EQ(b.ask("begin"), "ok");
+                    ASSERT_EQ(b.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
+                    ASSERT_EQ(b.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
+                    answer = b.ask("commit");
+                }
             }
             ASSERT_TRUE(answer == "ok" || answer.isEmpty()) << answer.toStdString();
-            const QByteArray left = bytes(journal);
-            hot += !left.isEmpty() && left[0] != 0;
+            hot += hotJournal(path) || hotJournal(buch);
             int rows = -1, kept = -1;
             const Outcome opened = as(users->a, [&] {
                 Database db = ws().OpenDatabase(path);
-                rows = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE Name = 'Neu'").value(0).toInt();
+                rows = db.OpenRecordset("SELECT " + committed).value(0).toInt();
                 kept = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE KdNr = '" + saved + "'").value(0).toInt();
                 db.Close();
             });
             ASSERT_EQ(opened.number, 0) << opened.text.toStdString();
-            EXPECT_TRUE(rows == 0 || rows == kRows) << rows << " rows";
+            EXPECT_TRUE(rows == 0 || rows == all) << rows << " of " << all;
             EXPECT_EQ(kept, 1) << "what b saved before his crash";
-            ++(rows == kRows ? after : before);
+            ++(rows == all ? after : before);
             EXPECT_TRUE(whole());
             Database db = ws().OpenDatabase(path);
-            db.Execute("DELETE FROM Kunden WHERE Name = 'Neu'");
+            db.Execute(c.attached ? "DELETE FROM Kunden WHERE KdNr = '2'" : "DELETE FROM Kunden WHERE Name = 'Neu'");
+            if (c.attached) db.Execute("DELETE FROM Konten");
             db.Close();
         }
         EXPECT_EQ(answer, "ok") << "the commit ends at last";
         EXPECT_GT(hot, 0) << "no crash left b's journal to roll back";
         EXPECT_GT(before, 0);
         EXPECT_GT(after, 0);
-        Helper b(path, users->b, mask);
+        Helper b(path, users->b, c.mask);
         EXPECT_EQ(b.ask("open shared"), "ok");
         EXPECT_EQ(b.ask("count Kunden WHERE Name = 'Gespeichert'"), QString::number(before + after));
         EXPECT_EQ(b.ask("sql DELETE FROM Kunden WHERE Name = 'Gespeichert'"), "ok");
