@@ -44,7 +44,8 @@ int setting(const char* name, int fallback) {
 
 // One workstation's saves until the stop file appears. Each line of its log is
 // a save whose commit returned: "K <key>" a customer of its own, "A <customer>
-// <amount>" an invoice posted onto its customer's turnover.
+// <amount>" an invoice posted onto its customer's turnover and into the attached
+// bookkeeping file, in one commit across both files.
 void workstation() {
     const QString file = qEnvironmentVariable(kKillFile), stop = qEnvironmentVariable(kKillStop);
     const QString prefix = qEnvironmentVariable(kKillPrefix);
@@ -90,7 +91,7 @@ void workstation() {
                                 {key});
                     logged("K " + key);
                 } else {
-                    const int amount = ++seq;
+                    const int amount = prefix.toInt(nullptr, 36) * 1000000 + ++seq;
                     ws.BeginTrans(true);
                     try {
                         Recordset auftrag = db->OpenRecordset("Auftrag", dbOpenDynaset);
@@ -100,6 +101,7 @@ void workstation() {
                         auftrag.Update();
                         db->Execute("UPDATE Kunden SET Umsatz = Umsatz + ? WHERE KdNr = ?", dbFailOnError,
                                     {amount, customer});
+                        db->Execute("INSERT INTO Konten (OPKontoNr) VALUES (?)", dbFailOnError, {amount});
                         ws.CommitTrans();
                     } catch (...) {
                         ws.Rollback();
@@ -131,10 +133,18 @@ protected:
             std::cout << "one user for all workstations: " << why.toStdString() << std::endl;
         }
         path = file("FIRMA.MDB");
+        const QString buch = file("BUCH.MDB");
+        Database other = ws().CreateDatabase(buch);
+        TableDef konten = other.CreateTableDef("Personenkonten");
+        konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
+        other.TableDefs().Append(konten);
+        other.Close();
         Database db = ws().CreateDatabase(path);
         addKundenSchema(db);
+        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
         db.Close();
-        if (users) zarfin::test::Zuweisen(path, users->a.uid, users->team, 0660);
+        if (users)
+            for (const QString& made : {path, buch}) zarfin::test::Zuweisen(made, users->a.uid, users->team, 0660);
     }
     QString file(const QString& name) const { return folder ? folder->datei(name) : dir.file(name); }
 
@@ -162,7 +172,7 @@ protected:
     }
 
     struct Check {
-        int confirmed = 0, lost = 0, halfWritten = 0;
+        int confirmed = 0, invoices = 0, lost = 0, halfWritten = 0;
         QString integrity;
     };
 
@@ -181,6 +191,7 @@ protected:
             }
         }
         c.confirmed = int(customers.size() + invoices.size());
+        c.invoices = int(invoices.size());
         QElapsedTimer waited;
         waited.start();
         while (true) {
@@ -195,11 +206,16 @@ protected:
                     turnover[rs.value(0).toString()] = rs.value(1).toLongLong();
                 }
                 QSet<std::pair<QString, int>> amounts;
+                QSet<int> invoiced, booked;
                 for (Recordset rs = db.OpenRecordset("SELECT KdNr, Betrag FROM Auftrag", dbOpenSnapshot); !rs.Eof();
                      rs.MoveNext()) {
                     amounts.insert({rs.value(0).toString(), rs.value(1).toInt()});
+                    invoiced.insert(rs.value(1).toInt());
                     posted[rs.value(0).toString()] += rs.value(1).toLongLong();
                 }
+                for (Recordset rs = db.OpenRecordset("SELECT OPKontoNr FROM Konten", dbOpenSnapshot); !rs.Eof();
+                     rs.MoveNext())
+                    booked.insert(rs.value(0).toInt());
                 ws().CommitTrans();
                 c.lost = 0;
                 for (const QString& key : std::as_const(customers)) c.lost += !stored.contains(key);
@@ -208,6 +224,8 @@ protected:
                 c.halfWritten = 0;
                 for (auto it = turnover.cbegin(); it != turnover.cend(); ++it)
                     c.halfWritten += posted.value(it.key()) != it.value();
+                // An invoice and its entry in the bookkeeping file: both or neither.
+                c.halfWritten += int((invoiced - booked).size() + (booked - invoiced).size());
                 db.Close();
                 break;
             } catch (const JetError& e) {
@@ -264,7 +282,9 @@ TEST_F(SavesUnderKillsTest, EveryConfirmedSaveOutlivesTheKills) {
     EXPECT_EQ(last.halfWritten, 0);
     EXPECT_EQ(last.integrity, "ok");
     EXPECT_GT(last.confirmed, kills) << "the workstations saved next to nothing";
-    std::cout << kills << " kills, " << last.confirmed << " confirmed saves, " << last.lost << " lost, "
+    EXPECT_GT(last.invoices, 0) << "no invoice was posted";
+    std::cout << kills << " kills, " << last.confirmed << " confirmed saves (" << last.invoices << " invoices), "
+              << last.lost << " lost, "
               << last.halfWritten << " half-written" << std::endl;
 }
 
