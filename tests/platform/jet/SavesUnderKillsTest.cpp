@@ -1,12 +1,13 @@
 // Confirmed saves outlive workstations killed inside their commits: three
-// processes save small transactions on one company file (an invoice with its
-// posting, a row of its own) and log each save once its commit has returned;
-// they read lists that stay open across their saves, and now and then close the
-// company and open it again. One after the other is killed with SIGKILL and
+// processes save small transactions on one company file (an invoice posted into
+// the attached bookkeeping file too, a row of their own) and log each save once
+// its commit has returned; they read lists and now and then close the company and
+// open it again. One after the other is killed with SIGKILL and
 // started again; after every kill each logged save must be in the file, whole.
 // As root, the workstations are two Unix users in a folder with the setgid and
 // sticky bits (root:team 3770, the file a's, 0660), as a small office shares it.
-// ZARFIN_KILLS and ZARFIN_KILL_INTERVAL (milliseconds) set the run's length.
+// ZARFIN_KILLS and ZARFIN_KILL_INTERVAL (the mean time between kills, in
+// milliseconds) set the run's length.
 #include "JetFixture.h"
 #include "platform/jet/Sqlite.h"
 #include "support/Helferprozess.h"
@@ -25,7 +26,6 @@
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
-#include <vector>
 
 namespace zarfin::jet::test {
 namespace {
@@ -284,8 +284,7 @@ TEST_F(SavesUnderKillsTest, EveryConfirmedSaveOutlivesTheKills) {
     EXPECT_GT(last.confirmed, kills) << "the workstations saved next to nothing";
     EXPECT_GT(last.invoices, 0) << "no invoice was posted";
     std::cout << kills << " kills, " << last.confirmed << " confirmed saves (" << last.invoices << " invoices), "
-              << last.lost << " lost, "
-              << last.halfWritten << " half-written" << std::endl;
+              << last.lost << " lost, " << last.halfWritten << " half-written" << std::endl;
 }
 
 } // namespace
