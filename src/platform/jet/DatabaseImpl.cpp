@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zarfin::jet::detail {
 
@@ -36,22 +37,56 @@ namespace {
 // also before the raw ones of the bulk fills in tests and benchmarks.
 [[maybe_unused]] const bool pageCacheInstalled = installPageCache();
 
+// The first 100 bytes of the regular file at `path`, read through SQLite's own file
+// layer. SQLite's locks on a file belong to the process, not to a descriptor: closing
+// any descriptor of ours on a file that a connection of this process has open would
+// drop that connection's locks in the middle of its transaction, while SQLite keeps
+// its descriptor until they go. False where it does not open so (the caller's reading
+// rule then tells why); a file shorter than a header gives fewer bytes.
+bool readHeader(const QString& path, QByteArray* header) {
+    QString refused;
+    const QByteArray trusted = QFile::encodeName(system::trustedTarget(path, &refused));
+    struct stat info {};
+    if (trusted.isEmpty() || ::stat(trusted.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(journalVfs());
+    // SQLite's names end in several zeros.
+    QByteArray name(vfs->mxPathname + 4, '\0');
+    if (vfs->xFullPathname(vfs, trusted.constData(), vfs->mxPathname + 1, name.data()) != SQLITE_OK) return false;
+    std::vector<char> space(std::size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    file->pMethods = nullptr;
+    int opened = 0;
+    if (vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &opened) != SQLITE_OK) {
+        if (file->pMethods) file->pMethods->xClose(file);
+        return false;
+    }
+    header->resize(100);
+    const int rc = file->pMethods->xRead(file, header->data(), 100, 0);
+    sqlite3_int64 size = 0;
+    if (rc == SQLITE_IOERR_SHORT_READ && file->pMethods->xFileSize(file, &size) == SQLITE_OK) header->truncate(qsizetype(size));
+    file->pMethods->xClose(file);
+    return rc == SQLITE_OK || (rc == SQLITE_IOERR_SHORT_READ && header->size() < 100);
+}
+
 } // namespace
 
 QByteArray DatabaseImpl::checkHeader(const QString& path) {
+    QByteArray header;
     QFile file;
     QString refused;
-    if (!system::openToRead(file, path, &refused)) {
-        // The file layer would refuse it as well, with a message that says less.
-        if (errno == EPERM)
-            throw JetError(kCannotOpenFile,
-                           QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
-                                          "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
-                               .arg(path, refused));
-        if (errno == ENOENT || errno == EISDIR || errno == EINVAL || errno == ENOTDIR) raise(kFileNotFound, path);
-        raise(kCannotOpenFile, path);
+    if (!readHeader(path, &header)) {
+        if (!system::openToRead(file, path, &refused)) {
+            // The file layer would refuse it as well, with a message that says less.
+            if (errno == EPERM)
+                throw JetError(kCannotOpenFile,
+                               QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
+                                              "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
+                                   .arg(path, refused));
+            if (errno == ENOENT || errno == EISDIR || errno == EINVAL || errno == ENOTDIR) raise(kFileNotFound, path);
+            raise(kCannotOpenFile, path);
+        }
+        header = file.read(100);
     }
-    QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) raise(kUnrecognizedFormat, path);
     return header;
 }

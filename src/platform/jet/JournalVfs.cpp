@@ -36,22 +36,25 @@ using FileId = std::pair<dev_t, ino_t>;
 
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs layer{};
-std::mutex mutex;
+// What the layer knows lives as long as the process, never destroyed with the
+// program's statics: a connection may still close, and delete its journal, while
+// they go (a program ended from within, when its display went away).
+std::mutex& mutex = *new std::mutex;
 // Journals this process opened as new files and synced since, so that their
 // folder was synced with them (every transaction's end syncs a kept journal);
 // by the file, since a session elsewhere may remove a journal and make another.
-std::unordered_map<std::string, FileId> known;
+std::unordered_map<std::string, FileId>& known = *new std::unordered_map<std::string, FileId>;
 // Database files whose journal could not take the file's group and permission bits.
-std::set<FileId> unshared;
+std::set<FileId>& unshared = *new std::set<FileId>;
 // Names SQLite opens through a descriptor of the program's (HandedName).
-std::unordered_map<std::string, int> handed;
+std::unordered_map<std::string, int>& handed = *new std::unordered_map<std::string, int>;
 // The databases SQLite has opened through this layer, by the names it gives them:
 // their journals are the only files it deletes besides the super-journals below.
-std::set<std::string> databases;
+std::set<std::string>& databases = *new std::set<std::string>;
 // Super-journals SQLite made here for a commit across files, and those that a hot
 // journal named and that passed (foreignJournal()): SQLite opens, reads and
 // deletes no others.
-std::set<std::string> superJournals;
+std::set<std::string>& superJournals = *new std::set<std::string>;
 // Why a journal SQLite meant to delete is still there, by its name, for the error
 // the engine reports on this thread (unremovedJournal()).
 thread_local std::unordered_map<std::string, QString> unremoved;
@@ -162,29 +165,37 @@ bool isOwnJournal(const char* name) {
     return listed(databases, std::string(name, std::strlen(name) - 8).c_str());
 }
 
+// Empties the journal `name` in `folder` and syncs it, where it is a file of its own
+// that this user may write: no session rolls it back then, nor finds a super-journal
+// named at its end, as after SQLite's own commit of a kept journal.
+bool emptyJournal(const system::Folder& folder, const QString& name) {
+    const int fd = folder.open(name, O_RDWR | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool emptied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                         ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return emptied;
+}
+
 // A super-journal that SQLite deletes after rolling back another user's crash, but that
-// only he may remove (a folder with the sticky bit): no journal names it any more, as
-// SQLite has looked, so emptied it holds nothing. Named for whoever looks after the folder.
+// only he may remove (a folder with the sticky bit): SQLite deletes it only once no
+// journal names it any more, so it stays, emptied where it may be written, and is named
+// for whoever looks after the folder.
 int emptySuperJournal(const char* name) {
     QString part, why;
     const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
     const int error = folder.removeName(part, &why);
-    bool emptied = error == 0;
-    if (error == EPERM || error == EACCES) {
-        const int fd = folder.open(part, O_WRONLY | O_NONBLOCK);
-        struct stat info {};
-        emptied = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0 &&
-                  ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (emptied)
-            logIgnored(QStringLiteral("Sammeljournal ") + QFile::decodeName(name),
-                       std::runtime_error((why + QStringLiteral(" Zarfin hat es geleert, da kein Journal es mehr nennt."))
-                                              .toStdString()));
-    }
-    if (!emptied) {
+    if (error != 0 && error != EPERM && error != EACCES) {
         logError(QStringLiteral("Sammeljournal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         return SQLITE_IOERR_DELETE;
     }
+    if (error != 0)
+        logIgnored(QStringLiteral("Sammeljournal ") + QFile::decodeName(name),
+                   std::runtime_error((why + (emptyJournal(folder, part)
+                                                  ? QStringLiteral(" Zarfin hat es geleert, da kein Journal es mehr nennt.")
+                                                  : QStringLiteral(" Kein Journal nennt es mehr.")))
+                                          .toStdString()));
     std::lock_guard lock(mutex);
     superJournals.erase(name);
     return SQLITE_OK;
@@ -211,11 +222,12 @@ int deleteNamed(const char* name, int syncDirectory) {
     // committed all the same, not an error of the disk.
     if (rc == SQLITE_IOERR_DELETE_NOENT && journal) return SQLITE_OK;
     if (rc == SQLITE_IOERR_DELETE && journal) {
-        // Another user's journal in a folder with the sticky bit, above all: named, so
-        // that whoever looks after the folder knows which file to look at.
+        // Another user's journal in a folder with the sticky bit, above all: one that may
+        // be written goes out of play as a kept journal does; else named, so that
+        // whoever looks after the folder knows which file to look at.
         QString part, why;
         const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
-        if (folder.removeName(part, &why) == 0) return SQLITE_OK;
+        if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part)) return SQLITE_OK;
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         unremoved[name] = why;
     }

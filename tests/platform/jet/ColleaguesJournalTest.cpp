@@ -4,6 +4,7 @@
 // Real Unix users: a works, b of the same group writes the journals.
 #include "Helper.h"
 #include "JetFixture.h"
+#include "platform/jet/Sqlite.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Bytewechsel.h"
 #include "support/Fremdjournal.h"
@@ -21,6 +22,7 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <utility>
 
@@ -174,7 +176,7 @@ TEST_F(ColleaguesJournalTest, ASuperJournalNamedByAColleagueIsNeitherOpenedNorDe
 // reader's (bits 0640) is refused and named with him, in a plain and a sticky
 // folder; a colleague's who may write (0660, or 0640 with an ACL entry of his) is
 // his crash, rolled back as before. Where a may not remove it (sticky folder),
-// the error names it. Opened by root, a reader's journal stays his and is refused.
+// it stays b's, emptied. Opened by root, a reader's journal stays his and is refused.
 TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFile) {
     const QByteArray changed = journalOf(999);
     const struct {
@@ -188,7 +190,7 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
         {"reader, sticky folder", 0640, 01770, false, false, kCannotOpenFile},
         {"writer, plain folder", 0660, 0770, false, true, 0},
         {"writer by the ACL", 0640, 0770, true, true, 0},
-        {"writer, sticky folder", 0660, 01770, false, true, kDiskError},
+        {"writer, sticky folder", 0660, 01770, false, true, 0},
         {"reader, opened by root", 0640, 0770, false, false, kCannotOpenFile, true},
     };
     const Unixbenutzer root{"root", 0, 0, {0}};
@@ -211,9 +213,9 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
                 << outcome.text.toStdString();
             EXPECT_TRUE(outcome.text.contains("darf die Datenbank nicht schreiben")) << outcome.text.toStdString();
             EXPECT_EQ(bytes(path), before) << "the company file is as it was";
-        } else if (c.error == kDiskError) {
-            EXPECT_TRUE(outcome.text.startsWith(journal + " kann nicht entfernt werden")) << outcome.text.toStdString();
-            EXPECT_TRUE(outcome.text.contains("(Eigentümer „zarfin_b“")) << outcome.text.toStdString();
+        } else if (c.folder & S_ISVTX) {
+            EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "a may not remove b's journal";
+            EXPECT_EQ(QFileInfo(journal).size(), 0) << "nobody rolls it back again";
         }
         QFile::remove(journal);
         errorlog::clear();
@@ -227,6 +229,96 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
             acl_free(plain);
         }
         Zuweisen(path, users->a.uid, users->team, 0660);
+    }
+}
+
+// b is killed at each step of a commit in a folder with the setgid and sticky bits,
+// whatever his umask, of a commit of the company file alone and of one across an
+// attached file: a's next opening rolls back what b left although a may not remove
+// b's journals, keeps what b saved before, and finds the commit whole or not at all;
+// root and b find a whole file after a.
+TEST_F(ColleaguesJournalTest, AColleaguesCrashInAStickyFolderIsRolledBackByTheNextUser) {
+    constexpr int kRows = 200;
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    const QString buch = folder->datei("BUCH.MDB");
+    const auto whole = [&] {
+        detail::Connection raw(path, SQLITE_OPEN_READONLY);
+        detail::Statement check(raw.db(), "PRAGMA integrity_check");
+        return check.step() && check.text(0) == "ok";
+    };
+    const auto hotJournal = [&](const QString& file) {
+        const QByteArray left = bytes(file + "-journal");
+        return !left.isEmpty() && left[0] != 0;
+    };
+    const struct {
+        mode_t mask;
+        bool attached;
+    } cases[] = {{002, false}, {022, false}, {077, false}, {002, true}, {022, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        SCOPED_TRACE(c.attached ? "across an attached file" : "the company file alone");
+        if (c.attached && !QFileInfo::exists(buch)) {
+            Database other = ws().CreateDatabase(buch);
+            TableDef konten = other.CreateTableDef("Personenkonten");
+            konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
+            other.TableDefs().Append(konten);
+            other.Close();
+            Zuweisen(buch, users->a.uid, users->team, 0660);
+            Database db = ws().OpenDatabase(path);
+            db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
+            db.Close();
+        }
+        // How much of b's commit a file holds: none, or all of it.
+        const QString committed = c.attached ? QStringLiteral("(SELECT Count(*) FROM Kunden WHERE KdNr = '2') + "
+                                                              "(SELECT Count(*) FROM Konten)")
+                                             : QStringLiteral("(SELECT Count(*) FROM Kunden WHERE Name = 'Neu')");
+        const int all = c.attached ? 2 : kRows;
+        int hot = 0, before = 0, after = 0;
+        QString answer;
+        for (int event = 1; answer != "ok" && event < 100 && !HasFailure(); ++event) {
+            SCOPED_TRACE(event);
+            const QString saved = QStringLiteral("b%1").arg(event);
+            {
+                Helper b(path, users->b, c.mask);
+                ASSERT_EQ(b.ask("open shared"), "ok");
+                ASSERT_EQ(b.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('" + saved + "', 'Gespeichert')"), "ok");
+                if (c.attached) {
+                    ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
+                    answer = b.ask("write both");
+                } else {
+                    ASSERT_EQ(b.ask("begin"), "ok");
+                    ASSERT_EQ(b.ask(QStringLiteral("insert %1").arg(kRows)), "ok");
+                    ASSERT_EQ(b.ask(QStringLiteral("crash %1 plain").arg(event)), "ok");
+                    answer = b.ask("commit");
+                }
+            }
+            ASSERT_TRUE(answer == "ok" || answer.isEmpty()) << answer.toStdString();
+            hot += hotJournal(path) || hotJournal(buch);
+            int rows = -1, kept = -1;
+            const Outcome opened = as(users->a, [&] {
+                Database db = ws().OpenDatabase(path);
+                rows = db.OpenRecordset("SELECT " + committed).value(0).toInt();
+                kept = db.OpenRecordset("SELECT Count(*) FROM Kunden WHERE KdNr = '" + saved + "'").value(0).toInt();
+                db.Close();
+            });
+            ASSERT_EQ(opened.number, 0) << opened.text.toStdString();
+            EXPECT_TRUE(rows == 0 || rows == all) << rows << " of " << all;
+            EXPECT_EQ(kept, 1) << "what b saved before his crash";
+            ++(rows == all ? after : before);
+            EXPECT_TRUE(whole());
+            Database db = ws().OpenDatabase(path);
+            db.Execute(c.attached ? "DELETE FROM Kunden WHERE KdNr = '2'" : "DELETE FROM Kunden WHERE Name = 'Neu'");
+            if (c.attached) db.Execute("DELETE FROM Konten");
+            db.Close();
+        }
+        EXPECT_EQ(answer, "ok") << "the commit ends at last";
+        EXPECT_GT(hot, 0) << "no crash left b's journal to roll back";
+        EXPECT_GT(before, 0);
+        EXPECT_GT(after, 0);
+        Helper b(path, users->b, c.mask);
+        EXPECT_EQ(b.ask("open shared"), "ok");
+        EXPECT_EQ(b.ask("count Kunden WHERE Name = 'Gespeichert'"), QString::number(before + after));
+        EXPECT_EQ(b.ask("sql DELETE FROM Kunden WHERE Name = 'Gespeichert'"), "ok");
     }
 }
 

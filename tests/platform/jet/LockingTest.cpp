@@ -21,6 +21,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +126,41 @@ TEST_F(LockingTest, TheJournalIsKeptBetweenCommitsAndGoesWithTheLastSession) {
     exklusiv.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('x', 'Allein')");
     exklusiv.Close();
     EXPECT_FALSE(QFile::exists(journal)) << "nor after an exclusive session";
+}
+
+// The file locks a session holds in its transaction stay while the same process reads
+// the file's header anew, opening it a second time or naming it in a statement: the
+// locks belong to the process, and closing any descriptor of the file would drop them.
+TEST_F(LockingTest, ReadingTheFileAgainKeepsTheLocksOfAnOpenTransaction) {
+    // This process's byte-range locks on the file, as the kernel lists them.
+    const auto locks = [&] {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        QFile list("/proc/locks");
+        EXPECT_TRUE(list.open(QIODevice::ReadOnly));
+        const QByteArray process = " " + QByteArray::number(::getpid()) + " ";
+        const QByteArray inode = ":" + QByteArray::number(qulonglong(info.st_ino)) + " ";
+        int count = 0;
+        for (const QByteArray& line : list.readAll().split('\n'))
+            count += line.contains("POSIX") && line.contains(process) && line.contains(inode);
+        return count;
+    };
+    const std::pair<const char*, std::function<void(Database&)>> readings[] = {
+        {"opened again", [&](Database&) { ws().OpenDatabase(path, false, true).Close(); }},
+        {"named in a statement", [&](Database& db) { db.OpenRecordset("SELECT Count(*) FROM Kunden IN '" + path + "'"); }},
+    };
+    for (const auto& [name, reading] : readings) {
+        SCOPED_TRACE(name);
+        Database db = ws().OpenDatabase(path);
+        ws().BeginTrans(true);
+        db.Execute("UPDATE Kunden SET Umsatz = 1");
+        const int held = locks();
+        EXPECT_GT(held, 0);
+        reading(db);
+        EXPECT_EQ(locks(), held);
+        ws().Rollback();
+        db.Close();
+    }
 }
 
 TEST_F(LockingTest, PessimisticEditLocksTheRecordUntilUpdateOrDeath) {
