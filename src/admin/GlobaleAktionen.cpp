@@ -162,9 +162,9 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
                                           .arg(Feldbeschriftung(tabelle, nachher[i].feld), nachher[i].bereich.text()));
         transaktion.commit();
         return std::nullopt;
-    } catch (const Bereichsverstoß& verstoß) {
-        jet::logIgnored(anweisung, verstoß);
-        return QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!\r\r") + QString::fromStdString(verstoß.what());
+    } catch (const Bereichsverstoß& grenze) {
+        jet::logIgnored(anweisung, grenze);
+        return QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!\r\r") + QString::fromStdString(grenze.what());
     } catch (const std::exception& fehler) {
         jet::logError(anweisung, fehler);
         return jet::errorMessage(QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!"), fehler);

@@ -253,7 +253,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesCrashInAStickyFolderIsRolledBackByTheNe
     const struct {
         mode_t mask;
         bool attached;
-    } cases[] = {{002, false}, {022, false}, {077, false}, {002, true}, {022, true}};
+    } cases[] = {{002, false}, {022, false}, {077, false}, {002, true}, {022, true}, {077, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
         SCOPED_TRACE(c.attached ? "across an attached file" : "the company file alone");
@@ -417,7 +417,8 @@ TEST_F(ColleaguesJournalTest, ASuperJournalThatCannotBeReadIsNamedAtOnce) {
 // b's commit across the company file and an attached one, under umask 077, is killed
 // at each of its writes, syncs and deletions in turn: where it leaves a super-journal,
 // that one has the company file's group and bits, a's first opening rolls both files
-// back alike, and a super-journal that a hot journal named is gone afterwards.
+// back alike, and a super-journal that a hot journal named is gone afterwards (emptied
+// where the sticky bit keeps it b's).
 TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
     Zuweisen(folder->pfad(), 0, users->team, 02770);
     const QString buch = folder->datei("BUCH.MDB");
@@ -435,49 +436,56 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
     }
     Zuweisen(path, users->a.uid, users->team, 0660);
     int left = 0;
-    for (int event = 1;; ++event) {
-        SCOPED_TRACE(event);
-        ASSERT_LT(event, 200);
-        QString answer;
-        {
-            Helper b(path, users->b, 077);
-            ASSERT_EQ(b.ask("open shared"), "ok");
-            ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
-            answer = b.ask("write both");
+    // With and without the sticky bit, by which only b may remove his files.
+    for (const mode_t modus : {02770, 03770}) {
+        SCOPED_TRACE(modus);
+        Zuweisen(folder->pfad(), 0, users->team, modus);
+        for (int event = 1;; ++event) {
+            SCOPED_TRACE(event);
+            ASSERT_LT(event, 200);
+            QString answer;
+            {
+                Helper b(path, users->b, 077);
+                ASSERT_EQ(b.ask("open shared"), "ok");
+                ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
+                answer = b.ask("write both");
+            }
+            // A super-journal that b's hot journal names; SQLite leaves one that none names.
+            QString named;
+            for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files)) {
+                const QFileInfo super(folder->datei(name));
+                EXPECT_EQ(super.groupId(), users->team);
+                EXPECT_EQ(super.permissions() & (QFile::ReadGroup | QFile::WriteGroup), QFile::ReadGroup | QFile::WriteGroup);
+                const QByteArray hot = bytes(journal);
+                if (!hot.isEmpty() && hot[0] != 0 && hot.contains(QFile::encodeName(super.filePath())))
+                    named = super.filePath();
+            }
+            int kunden = -1, konten = -1;
+            const Outcome outcome = as(users->a, [&] {
+                Database db = ws().OpenDatabase(path);
+                kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+                konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
+                db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
+                db.Execute("DELETE FROM Konten");
+                db.Close();
+            });
+            EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
+            EXPECT_EQ(kunden, konten) << "one file committed without the other";
+            // SQLite keeps it only where the other file's journal still names it: one whose
+            // transaction b had not begun to protect (its header not yet written).
+            if (!named.isEmpty()) {
+                ++left;
+                // In a folder with the sticky bit only its maker removes it: it stays, emptied.
+                EXPECT_TRUE(!QFileInfo::exists(named) || ((modus & S_ISVTX) && bytes(named).isEmpty()) ||
+                            bytes(buch + "-journal").contains(QFile::encodeName(named)))
+                    << "the super-journal stays";
+            }
+            for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files))
+                QFile::remove(folder->datei(name));
+            errorlog::clear();
+            if (answer == "ok") break;
+            ASSERT_EQ(answer, "") << "the helper died in the commit";
         }
-        // A super-journal that b's hot journal names; SQLite leaves one that none names.
-        QString named;
-        for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files)) {
-            const QFileInfo super(folder->datei(name));
-            EXPECT_EQ(super.groupId(), users->team);
-            EXPECT_EQ(super.permissions() & (QFile::ReadGroup | QFile::WriteGroup), QFile::ReadGroup | QFile::WriteGroup);
-            const QByteArray hot = bytes(journal);
-            if (!hot.isEmpty() && hot[0] != 0 && hot.contains(QFile::encodeName(super.filePath())))
-                named = super.filePath();
-        }
-        int kunden = -1, konten = -1;
-        const Outcome outcome = as(users->a, [&] {
-            Database db = ws().OpenDatabase(path);
-            kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
-            konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
-            db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
-            db.Execute("DELETE FROM Konten");
-            db.Close();
-        });
-        EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
-        EXPECT_EQ(kunden, konten) << "one file committed without the other";
-        // SQLite keeps it only where the other file's journal still names it: one whose
-        // transaction b had not begun to protect (its header not yet written).
-        if (!named.isEmpty()) {
-            ++left;
-            EXPECT_TRUE(!QFileInfo::exists(named) || bytes(buch + "-journal").contains(QFile::encodeName(named)))
-                << "the super-journal stays";
-        }
-        for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files))
-            QFile::remove(folder->datei(name));
-        errorlog::clear();
-        if (answer == "ok") break;
-        ASSERT_EQ(answer, "") << "the helper died in the commit";
     }
     EXPECT_GT(left, 0) << "no crash left a super-journal";
 }
