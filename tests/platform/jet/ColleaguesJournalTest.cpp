@@ -54,6 +54,21 @@ protected:
         errorlog::clear();
     }
     void TearDown() override { errorlog::clear(); }
+    // The bookkeeping file BUCH.MDB, shared as the company file is (which an attached
+    // file must be), its "Personenkonten" attached to the company file as "Konten".
+    QString attachBookkeeping() {
+        const QString buch = folder->datei("BUCH.MDB");
+        Database other = ws().CreateDatabase(buch);
+        TableDef konten = other.CreateTableDef("Personenkonten");
+        konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
+        other.TableDefs().Append(konten);
+        other.Close();
+        Zuweisen(buch, users->a.uid, users->team, 0660);
+        Database db = ws().OpenDatabase(path);
+        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
+        db.Close();
+        return buch;
+    }
     // A journal whose rollback gives the first customer the Umsatz `umsatz`.
     QByteArray journalOf(int umsatz) {
         const QString copy = dir.file("KOPIE.MDB");
@@ -257,17 +272,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesCrashInAStickyFolderIsRolledBackByTheNe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
         SCOPED_TRACE(c.attached ? "across an attached file" : "the company file alone");
-        if (c.attached && !QFileInfo::exists(buch)) {
-            Database other = ws().CreateDatabase(buch);
-            TableDef konten = other.CreateTableDef("Personenkonten");
-            konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
-            other.TableDefs().Append(konten);
-            other.Close();
-            Zuweisen(buch, users->a.uid, users->team, 0660);
-            Database db = ws().OpenDatabase(path);
-            db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
-            db.Close();
-        }
+        if (c.attached && !QFileInfo::exists(buch)) attachBookkeeping();
         // How much of b's commit a file holds: none, or all of it.
         const QString committed = c.attached ? QStringLiteral("(SELECT Count(*) FROM Kunden WHERE KdNr = '2') + "
                                                               "(SELECT Count(*) FROM Konten)")
@@ -421,19 +426,7 @@ TEST_F(ColleaguesJournalTest, ASuperJournalThatCannotBeReadIsNamedAtOnce) {
 // where the sticky bit keeps it b's).
 TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
     Zuweisen(folder->pfad(), 0, users->team, 02770);
-    const QString buch = folder->datei("BUCH.MDB");
-    {
-        Database other = ws().CreateDatabase(buch);
-        TableDef konten = other.CreateTableDef("Personenkonten");
-        konten.Fields().Append(konten.CreateField("OPKontoNr", dbLong));
-        other.TableDefs().Append(konten);
-        other.Close();
-        // Shared as the company file is, which an attached file must be.
-        Zuweisen(buch, users->a.uid, users->team, 0660);
-        Database db = ws().OpenDatabase(path);
-        db.TableDefs().Append(db.CreateTableDef("Konten", dbAttachedTable, "Personenkonten", ";DATABASE=" + buch));
-        db.Close();
-    }
+    const QString buch = attachBookkeeping();
     Zuweisen(path, users->a.uid, users->team, 0660);
     int left = 0;
     // With and without the sticky bit, by which only b may remove his files.
