@@ -42,7 +42,7 @@ struct Mahnlistenfenster : Liste {
             kontext = aufruf.text;
             TDruckAusgabeParameter& p = DruckAusgabeParameter;
             p.DialogAktion = ziel ? 1 : 0;
-            p.ReportDatei = testStandardreports() + "/" + projekt;
+            p.ReportDatei = ReportOrdner + projekt;
             p.ReportProjektArt = 2;
             p.AusgabeZiel = ziel;
             p.KopienAnzahl = 1;
