@@ -194,9 +194,9 @@ def erechnung_nach_anrede(v, a, arbeit):
     kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", ""])
 
 
-def auf_den_drucker(v, dpd=None):
-    """"Drucken" to the printer, "Vorgang verbuchen" left off; with `dpd`, the parcel-service file
-    switched on in the "DPD" dialog first, under that name."""
+def auf_den_drucker(v, dpd=None, verbuchen=False):
+    """"Drucken" to the printer, "Vorgang verbuchen" as `verbuchen` says; with `dpd`, the
+    parcel-service file switched on in the "DPD" dialog first, under that name."""
     gui.click(knopf(v, "Drucken"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
     gui.click(gui.find("radio button", "Drucker", root=d))
@@ -210,9 +210,36 @@ def auf_den_drucker(v, dpd=None):
     ein = gui.find("check box", "Ein", root=d, showing=True)
     prüfen(gui._states(ein).contains(gui.Atspi.StateType.CHECKED), "die DPD-Datei ist im Druckdialog nicht eingeschaltet")
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=d)
-    if gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
+    if gui._states(haken).contains(gui.Atspi.StateType.CHECKED) != verbuchen:
         gui.click(haken)
     gui.click(knopf(d, "OK"))
+
+
+def prüfliste_auf_den_drucker(v):
+    """The check list's table print (the preview's "Drucken", then the system's print dialog) on a
+    printer that takes no jobs: told by the printer's name, the preview stays open."""
+    schritt("Der Tabellendruck der E-Rg-Prüfliste auf diesen Drucker wird ebenso gemeldet")
+    gui.click(knopf(v, "E-Rg"))
+    erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                       what="the e-invoice window")[-1]
+    gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
+    gui.click(knopf(erg, "Prüfungstabelle per Tabellendruck ausgeben"))
+    vorschau = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name().startswith("Prüfungen E-Rechnung")],
+                            WARTEN, what="the table print's preview")[-1]
+    gui.click(knopf(vorschau, "Drucken"))
+    dialog = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Drucken"], WARTEN,
+                          what="the print dialog")[-1]
+    gui.click(gui.wait_for(lambda: [k for k in gui.find_all("push button", root=dialog, showing=True)
+                                    if gui.text(k).replace("&", "") in ("Drucken", "Print")], WARTEN,
+                           what="the print dialog's button")[-1])
+    box = meldung(60)
+    prüfen("Der Drucker „Testdrucker“ hat den Druckauftrag nicht angenommen" in box["text"],
+           "die Meldung nennt den Drucker nicht: %r" % box)
+    gui.dismiss()
+    gui.close_window(vorschau)
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
 
 
 def druckaufträge(seitenprotokoll):
@@ -256,7 +283,32 @@ def paketdienst(v, a, arbeit, seitenprotokoll):
     gui.dismiss()
     keine_meldung()
     prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
+    drucker_weist_ab(v, a, dpd, seitenprotokoll)
     kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "", ""])
+
+
+def drucker_weist_ab(v, a, dpd, seitenprotokoll):
+    """A printer that takes no jobs: the print is told as failed by the printer's name, the
+    invoice stays unposted and the DPD file gets no line for it."""
+    schritt("Ein Drucker, der keine Aufträge annimmt: gemeldet, nicht verbucht, keine DPD-Zeile")
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", "D-80331 München"])
+    prüfen(wert(a, "SELECT Verbucht FROM Vorgang WHERE Vorgangsart = 'R'") == 0, "die Rechnung ist schon verbucht")
+    subprocess.run(["cupsreject", "Testdrucker"], check=True, timeout=30)
+    try:
+        vorher, gedruckt = open(dpd, "rb").read(), druckaufträge(seitenprotokoll)
+        auf_den_drucker(v, verbuchen=True)
+        box = meldung(60)
+        prüfen("Der Drucker „Testdrucker“ hat den Druckauftrag nicht angenommen" in box["text"],
+               "die Meldung nennt den Drucker nicht: %r" % box)
+        gui.dismiss()
+        keine_meldung()
+        prüfen(wert(a, "SELECT Verbucht FROM Vorgang WHERE Vorgangsart = 'R'") == 0,
+               "die Rechnung wurde verbucht, obwohl der Drucker sie abgewiesen hat")
+        prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat eine Zeile für den abgewiesenen Druck")
+        prüfen(druckaufträge(seitenprotokoll) == gedruckt, "der Drucker hat doch einen Auftrag erhalten")
+        prüfliste_auf_den_drucker(v)
+    finally:
+        subprocess.run(["cupsaccept", "Testdrucker"], check=True, timeout=30)
 
 
 def ja_ohne_warten():

@@ -27,7 +27,7 @@ void EngineUi::progressEnd() {}
 bool EngineUi::optionsDialog(QWidget*, const QString&, const QString&, PrintOptions&) { return true; }
 int EngineUi::designer(QWidget*, const QString&, int, const QString&, const QList<Definition>&) { return 0; }
 int EngineUi::preview(QWidget*, const QString&) { return 0; }
-int EngineUi::printPages(QWidget*, const RenderedPages&, const PrintOptions&, int) { return result::Drucker; }
+int EngineUi::printPages(QWidget*, const RenderedPages&, const PrintOptions&, int, Ergebnis&) { return result::Drucker; }
 bool EngineUi::rtfEditor(QWidget*, QString&) { return false; }
 
 namespace {
@@ -610,7 +610,7 @@ int LlPrintEnd(long job, int) {
     if (j->print.lastPage > 0 && seiten.pages.size() > j->print.lastPage) seiten.pages.resize(j->print.lastPage);
     int ergebnis = 0;
     switch (j->print.destination) {
-    case 1: ergebnis = engineUi().printPages(j->owner, seiten, j->print, j->print.copies); break;
+    case 1: ergebnis = engineUi().printPages(j->owner, seiten, j->print, j->print.copies, j->exportFailure); break;
     case 8: ergebnis = exportieren(*j, seiten); break;
     case 16: ergebnis = result::Drucker; break;
     default:

@@ -35,7 +35,8 @@ constexpr int KeineTabelle = -28;
 constexpr int Export = -13;
 constexpr int Drucker = -11;
 constexpr int Temporärdatei = -46;
-// The export's PDF finishing, ZIP archive or mail failed; `exportFailure` of the job says why.
+// The export's PDF finishing, ZIP archive or mail failed, or the printer refused the job;
+// `exportFailure` of the job says why.
 constexpr int ExportFehlgeschlagen = -1000;
 } // namespace result
 
@@ -73,7 +74,9 @@ public:
     virtual int designer(QWidget* owner, const QString& title, int kind, const QString& file,
                          const QList<Definition>& definitions);
     virtual int preview(QWidget* owner, const QString& previewFile);
-    virtual int printPages(QWidget* owner, const RenderedPages& pages, const PrintOptions& options, int copies);
+    // result::ExportFehlgeschlagen with `failure` saying why where the printer did not take the job.
+    virtual int printPages(QWidget* owner, const RenderedPages& pages, const PrintOptions& options, int copies,
+                           Ergebnis& failure);
     // The RTF editor on a text; false when the user cancelled.
     virtual bool rtfEditor(QWidget* owner, QString& rtf);
 };

@@ -125,9 +125,11 @@ void Vorgangsmaske::AuswahlDrucken(Vorgangsdruck& druck, const QString& art) {
         ergebnis = VorgangHauptausgabe(druck, art);
         hauptReport = p.ReportDatei;
     } while (p.Designmodus);
+    // Nothing follows or is posted that did not reach its destination: a parcel line
+    // for a print the printer refused would ship a parcel twice once it is printed again.
+    if (ergebnis != Ausgabeergebnis::Erledigt) return FokusZurück();
     DruckFolgeausgaben(druck, hauptReport);
-    // Nothing is posted that did not reach its destination.
-    if (verbuchen && ergebnis == Ausgabeergebnis::Erledigt) {
+    if (verbuchen) {
         // The window stays on the printed transaction, whose header then shows "Verbucht".
         QByteArray vorgang;
         try {

@@ -1,13 +1,17 @@
 #include "ui/windows/GridDrucken.h"
 
 #include "core/Ini.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/windows/PrinterJob.h"
 #include "ui/GridAllgemein.h"
 
 #include <QAction>
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -202,6 +206,31 @@ void VorschauTexteSetzen(QPrintPreviewDialog* Vorschau) {
     }
 }
 
+namespace {
+
+// The preview's own print button hands the job to Qt's engine, which drops the
+// printer's answer; this one tells a job the printer refused and keeps the preview open.
+void DruckknopfEinsetzen(QPrintPreviewDialog& vorschau, QPrinter& drucker, const std::function<bool(QPrinter&)>& malen) {
+    for (QAction* a : vorschau.findChildren<QAction*>()) {
+        if (a->text() != QLatin1String("Drucken")) continue;
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(a, &QAction::triggered, &vorschau, [&vorschau, &drucker, malen] {
+            QPrintDialog dialog(&drucker, &vorschau);
+            dialog.setWindowTitle(QStringLiteral("Drucken"));
+            if (dialog.exec() != QDialog::Accepted) return;
+            const QString refused = system::printJob(drucker, malen);
+            if (refused.isEmpty()) {
+                vorschau.accept();
+                return;
+            }
+            errorlog::record(QStringLiteral("GridDrucken"), 0, refused);
+            dialogs::message(refused, dialogs::Icon::Warning, vorschau.windowTitle());
+        });
+    }
+}
+
+} // namespace
+
 void GridDrucken(grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportdatum) {
     QPrinter drucker(QPrinter::HighResolution);
     const QString gespeichert = IniLesen(kAbschnitt, kSchlüssel, QString());
@@ -212,6 +241,7 @@ void GridDrucken(grid::TDBGrid* Grid, const QString& Titel, const QDate& Reportd
     VorschauTexteSetzen(&vorschau);
     QObject::connect(&vorschau, &QPrintPreviewDialog::paintRequested, &vorschau,
                      [&](QPrinter* p) { GridSeitenDrucken(p, Grid, Titel, Reportdatum); });
+    DruckknopfEinsetzen(vorschau, drucker, [&](QPrinter& p) { return GridSeitenDrucken(&p, Grid, Titel, Reportdatum) > 0; });
     vorschau.exec();
     IniSchreiben(kAbschnitt, kSchlüssel, SeitenaufbauText(SeitenaufbauVon(drucker)));
 }

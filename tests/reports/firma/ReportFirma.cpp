@@ -47,7 +47,8 @@ int AufnahmeUi::preview(QWidget*, const QString& previewFile) {
     return 0;
 }
 
-int AufnahmeUi::printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies) {
+int AufnahmeUi::printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies,
+                           Ergebnis&) {
     // A printer that writes PDF: the real printer path of the engine's windows.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -55,7 +56,7 @@ int AufnahmeUi::printPages(QWidget*, const report::RenderedPages& pages, const r
     printer.setCopyCount(copies);
     gedruckteKopien = copies;
     ++druckaufträge;
-    return report::SeitenDrucken(printer, pages) ? 0 : report::result::Drucker;
+    return report::SeitenDrucken(printer, pages).isEmpty() ? 0 : report::result::Drucker;
 }
 
 bool AufnahmeUi::rtfEditor(QWidget*, QString& rtf) {

@@ -38,7 +38,8 @@ public:
     bool optionsDialog(QWidget* owner, const QString& title, const QString& text, report::PrintOptions& o) override;
     int designer(QWidget*, const QString&, int kind, const QString& file, const QList<report::Definition>&) override;
     int preview(QWidget*, const QString& previewFile) override;
-    int printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies) override;
+    int printPages(QWidget*, const report::RenderedPages& pages, const report::PrintOptions&, int copies,
+                   Ergebnis&) override;
     bool rtfEditor(QWidget*, QString& rtf) override;
 };
 

@@ -48,12 +48,12 @@ struct DruckUi final : report::EngineUi {
         vorschauSeiten << (seiten ? int(seiten->pages.size()) : -1);
         return 0;
     }
-    int printPages(QWidget*, const report::RenderedPages& seiten, const report::PrintOptions&, int) override {
+    int printPages(QWidget*, const report::RenderedPages& seiten, const report::PrintOptions&, int, Ergebnis&) override {
         if (druckerDefekt) return report::result::Drucker;
         QPrinter drucker(QPrinter::HighResolution);
         drucker.setOutputFormat(QPrinter::PdfFormat);
         drucker.setOutputFileName(druckerPdf);
-        return report::SeitenDrucken(drucker, seiten) ? 0 : report::result::Drucker;
+        return report::SeitenDrucken(drucker, seiten).isEmpty() ? 0 : report::result::Drucker;
     }
 };
 

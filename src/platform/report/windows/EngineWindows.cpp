@@ -152,12 +152,16 @@ int QtEngineUi::preview(QWidget* owner, const QString& previewFile) {
     return 0;
 }
 
-int QtEngineUi::printPages(QWidget*, const RenderedPages& pages, const PrintOptions& options, int copies) {
+int QtEngineUi::printPages(QWidget*, const RenderedPages& pages, const PrintOptions& options, int copies,
+                           Ergebnis& failure) {
     QPrinter printer(QPrinter::HighResolution);
     if (!options.printer.isEmpty()) printer.setPrinterName(options.printer);
     if (!printer.isValid()) return result::Drucker;
     printer.setCopyCount(copies);
-    return SeitenDrucken(printer, pages) ? 0 : result::Drucker;
+    const QString refused = SeitenDrucken(printer, pages);
+    if (refused.isEmpty()) return 0;
+    failure = Ergebnis::fehlgeschlagen(refused);
+    return result::ExportFehlgeschlagen;
 }
 
 } // namespace zarfin::report

@@ -56,7 +56,8 @@ public:
     int designer(QWidget* owner, const QString& title, int kind, const QString& file,
                  const QList<Definition>& definitions) override;
     int preview(QWidget* owner, const QString& previewFile) override;
-    int printPages(QWidget* owner, const RenderedPages& pages, const PrintOptions& options, int copies) override;
+    int printPages(QWidget* owner, const RenderedPages& pages, const PrintOptions& options, int copies,
+                   Ergebnis& failure) override;
     bool rtfEditor(QWidget* owner, QString& rtf) override;
 
 private:

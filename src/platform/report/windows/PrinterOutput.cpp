@@ -1,5 +1,9 @@
 #include "platform/report/windows/PrinterOutput.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/windows/PrinterJob.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -7,7 +11,9 @@
 
 namespace zarfin::report {
 
-bool SeitenDrucken(QPrinter& printer, const RenderedPages& pages) {
+namespace {
+
+bool malen(QPrinter& printer, const RenderedPages& pages) {
     printer.setPageSize(QPageSize(pages.pageMm, QPageSize::Millimeter));
     printer.setFullPage(true);
     QPainter painter;
@@ -20,11 +26,21 @@ bool SeitenDrucken(QPrinter& printer, const RenderedPages& pages) {
     return painter.end();
 }
 
+} // namespace
+
+QString SeitenDrucken(QPrinter& printer, const RenderedPages& pages) {
+    return system::printJob(printer, [&pages](QPrinter& p) { return malen(p, pages); });
+}
+
 void SeitenDruckenMitDialog(QWidget* owner, const RenderedPages& pages) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
-    if (dialog.exec() == QDialog::Accepted) SeitenDrucken(printer, pages);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString refused = SeitenDrucken(printer, pages);
+    if (refused.isEmpty()) return;
+    errorlog::record(QStringLiteral("Druck"), 0, refused);
+    dialogs::message(refused, dialogs::Icon::Warning);
 }
 
 } // namespace zarfin::report

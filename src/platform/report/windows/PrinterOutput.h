@@ -4,14 +4,18 @@
 
 #include "platform/report/Pages.h"
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
 namespace zarfin::report {
 
-// Prints onto a set-up printer; false when the printer cannot be opened.
-bool SeitenDrucken(QPrinter& printer, const RenderedPages& pages);
-// Asks for printer and copies in the system's print dialog, then prints.
+// Prints onto a set-up printer; empty when the printer took the job (or the file
+// is written), else why not (German).
+QString SeitenDrucken(QPrinter& printer, const RenderedPages& pages);
+// Asks for printer and copies in the system's print dialog, then prints; a
+// refused job is told.
 void SeitenDruckenMitDialog(QWidget* owner, const RenderedPages& pages);
 
 } // namespace zarfin::report
