@@ -58,7 +58,7 @@ Outcome addCustomerField(jet::Database& db, const FieldSpec& spec)
     if (!isAttached(kunden))
         return addField(db, "Kunden", spec);
 
-    const QString path = kunden.Connect().section('=', 1);
+    const QString path = jet::connectFile(kunden.Connect());
     jet::Database bookkeeping;
     if (!attempt(kSchrittAktualisieren,
                  [&] {

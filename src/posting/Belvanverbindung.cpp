@@ -44,12 +44,6 @@ QString BelvanConnect() {
     return {};
 }
 
-QString BelvanPfad(const QString& connect) {
-    QString pfad = connect.section('=', 1);
-    if (pfad.endsWith(';')) pfad.chop(1);
-    return pfad;
-}
-
 Ergebnis BelvanVerbinden(const QString& pfad, const QString& exportDatei) {
     if (!BuchhaltungStrukturPrüfen(pfad)) return Ergebnis::fehlgeschlagen(kPersonenkontenFehlen);
     for (int sperren = 0;; ) {

@@ -13,8 +13,6 @@ namespace zarfin {
 
 // The attached customer table's connect string, empty while not linked.
 QString BelvanConnect();
-// The linked file: the connect string after its first "=".
-QString BelvanPfad(const QString& connect);
 
 // Attaches `Personenkonten` of `pfad` (which exists; the caller asked) and
 // stores the export folder and file name. A table locked elsewhere is tried

@@ -236,7 +236,9 @@ TEST_F(Strukturaktualisierung, AnAttachedCustomerTableGainsItsFieldsInTheBookkee
     db.Relations().Delete("KundenSonderpreise");
     db.Relations().Delete("KundenLieferantenRabatte");
     db.TableDefs()["Kunden"].setName("Kunden_Alt");
-    db.TableDefs().Append(db.CreateTableDef("Kunden", jet::dbAttachedTable, "Personenkonten", ";DATABASE=" + buchhaltung));
+    // The connect text as the program writes it, closed by ";".
+    db.TableDefs().Append(
+        db.CreateTableDef("Kunden", jet::dbAttachedTable, "Personenkonten", ";DATABASE=" + buchhaltung + ";"));
     const QStringList kundenAlt = feldnamen(db, "Kunden_Alt");
 
     bool neu = false;

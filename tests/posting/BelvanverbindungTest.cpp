@@ -55,7 +55,7 @@ TEST_F(Belvanverbindung, LinksBooksOnTheAttachedAccountsAndUnlinks)
     ASSERT_TRUE(HauptDatenbank.isOpen());
     EXPECT_TRUE(verbunden());
     EXPECT_EQ(BelvanConnect(), ";DATABASE=" + belvan + ";");
-    EXPECT_EQ(BelvanPfad(BelvanConnect()), belvan);
+    EXPECT_EQ(jet::connectFile(BelvanConnect()), belvan);
     EXPECT_TRUE(KundenVerknüpft);
     EXPECT_EQ(zeilen("SELECT Suchname FROM Kunden_Alt"), QStringList{"Meier"});
     EXPECT_EQ(EinstellungLesen("ExportVerzeichnisBelvan:"), dir.path() + "/");

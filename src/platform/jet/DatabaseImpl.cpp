@@ -444,8 +444,7 @@ QVariantList DatabaseImpl::firstColumn(const QString& sqliteSql) {
 }
 
 void DatabaseImpl::bindAttached(const TablePtr& t) {
-    static const QRegularExpression database("DATABASE=([^;]*)", QRegularExpression::CaseInsensitiveOption);
-    QString file = database.match(t->connect).captured(1).trimmed();
+    const QString file = connectFile(t->connect);
     if (file.isEmpty()) raise(kFileNotFound, t->connect);
     QString schema = attach(file);
     TablePtr source = catalogFor(schema)->table(t->sourceTable.isEmpty() ? t->name : t->sourceTable);

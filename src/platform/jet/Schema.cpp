@@ -5,6 +5,7 @@
 #include "platform/jet/SchemaAccess.h"
 #include "platform/jet/Sqlite.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace zarfin::jet {
@@ -313,6 +314,11 @@ Field Relation::CreateField(const QString& name) const {
     Field f;
     FieldAccess::data(f)->name = name;
     return f;
+}
+
+QString connectFile(const QString& connect) {
+    static const QRegularExpression database(QStringLiteral("DATABASE=([^;]*)"), QRegularExpression::CaseInsensitiveOption);
+    return database.match(connect).captured(1).trimmed();
 }
 
 } // namespace zarfin::jet

@@ -202,4 +202,8 @@ private:
     std::shared_ptr<detail::RelationData> d_;
 };
 
+// The file a connect text names (";DATABASE=<path>;", with or without the closing
+// ";"), empty where it names none.
+QString connectFile(const QString& connect);
+
 } // namespace zarfin::jet

@@ -6,6 +6,7 @@
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/Schema.h"
 #include "posting/Belvanverbindung.h"
 #include "shell/windows/HilfeAufrufen.h"
 #include "shell/windows/MDIForm1.h"
@@ -78,7 +79,7 @@ BelvanVerbindung::BelvanVerbindung(QWidget* parent) : QDialog(parent) {
     C1Label1[1]->setText(QStringLiteral("Der Dateiname ist wie folgt aufgebaut:\nZARFIN<2 beliebige Zeichen>.MDB"));
     const QString connect = BelvanConnect();
     verbunden_ = !connect.isEmpty();
-    Text1[0]->setText(BelvanPfad(connect));
+    Text1[0]->setText(jet::connectFile(connect));
     Text1[1]->setText(EinstellungLesen("ExportDateiBelvan:"));
     zustandZeigen();
     resize(sizeHint().width() * 5 / 4, sizeHint().height());
