@@ -22,6 +22,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Project.h"
 #include "platform/system/NewFile.h"
+#include "reports/Datenbilder.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ExportAusgabe.h"
 #include "reports/Vorgangsreportdaten.h"
@@ -32,6 +33,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <memory>
 
 namespace zarfin {
 
@@ -256,6 +258,7 @@ private:
     int letztes_ = 0;
     QString fortschritt_;
     bool bilderDesFensters_ = false;
+    std::shared_ptr<Datenbilder> datenbilder_ = std::make_shared<Datenbilder>();
     bool gedruckt_ = false;
     bool abgebrochen_ = false;
     bool fehler_ = false;
@@ -372,6 +375,7 @@ void Ausgabe::personenDefinieren() {
 }
 
 bool Ausgabe::druckStarten() {
+    setDataPathJudge(job, datenbilder_);
     letztes_ = LlPrintWithBoxStartA(job, art_, datei_, 0x800, 0, aufrufer_.Fenster, "Reportausgabe");
     if (design_ || letztes_ == result::DateiFehlt) {
         LlDefineLayoutA(job, aufrufer_.Fenster, aufrufer_.Caption, art_, datei_);
@@ -716,6 +720,7 @@ void Ausgabe::druckBeenden() {
     if (kopie_.isOpen()) kopie_.Close();
     letztes_ = LlPrintEnd(job, 0);
     if (letztes_ < 0 && !abbruch(letztes_)) melden(letztes_);
+    datenbilder_->melden();
     beendet_ = letztes_ >= 0;
     if (wirksamesZiel_ != 2 || letztes_ < 0) return;
     p.VorschauDatei = previewFileOf(TextBisNullzeichen(datei_));
@@ -735,6 +740,8 @@ void Ausgabe::druckBeenden() {
 void Ausgabe::ende() {
     const int r = LlPrintEnd(job, 0);
     if (wirksamesZiel_ == 2 && r == result::Abbruch) LlPreviewDeleteFilesA(job, datei_, {});
+    setDataPathJudge(job, nullptr);
+    datenbilder_->melden();
     if (kopie_.isOpen()) kopie_.Close();
     if (zeilen_.isOpen()) zeilen_.Close();
     BildHandlesFreigeben();

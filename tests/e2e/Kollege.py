@@ -9,8 +9,9 @@ everybody may read in a folder only the user may enter stays behind as well, and
 address that names "--attach" and the private file is refused. With an ACL
 entry that lets the colleague write the program folder, the web update refuses to
 start the updater and names him. The colleague's script named as the e-invoice
-viewer in the company settings never starts, and a print file he stores as the
-user's ~/.bash_profile is never written.
+viewer in the company settings never starts, a print file he stores as the
+user's ~/.bash_profile is never written, and the user's private photo that he names
+as an article's picture file stays out of the printed invoice.
 
     /usr/bin/python3 Kollege.py BUILD/src/app
 """
@@ -23,8 +24,10 @@ import mailbox
 import os
 import re
 import socket
+import struct
 import subprocess
 import time
+import zlib
 
 from tag import (als_kollege, druckdialog, eingabe, einrichten, einstellungen, gui, hinweisbox, ini_eintragen,
                  keine_meldung, knopf, kollege, lauf, meldung, pdf_text, prüfen, rechnung_anlegen, schritt, TEAM, WARTEN,
@@ -342,6 +345,58 @@ def druckwahl_des_kollegen(v, a, arbeit, kollege):
            "im Heimordner erscheint eine Datei: %r" % sorted(set(os.listdir(home)) - set(vorher)))
 
 
+# The colleague's own access to the articles' picture file.
+BILDDATEI_SETZEN = r"""
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=20)
+db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+db.execute("PRAGMA journal_mode = MEMORY")
+with db:
+    db.execute("UPDATE Artikel SET GrafikDatei = ?", (sys.argv[2],))
+"""
+
+
+def png(pfad, breite, höhe):
+    """A plain green PNG of that size, written with the mode 0600."""
+    def block(art, daten):
+        return struct.pack(">I", len(daten)) + art + daten + struct.pack(">I", zlib.crc32(art + daten))
+    zeilen = b"".join(b"\0" + b"\x20\x80\x20" * breite for _ in range(höhe))
+    with open(os.open(pfad, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as datei:
+        datei.write(b"\x89PNG\r\n\x1a\n" + block(b"IHDR", struct.pack(">IIBBBBB", breite, höhe, 8, 2, 0, 0, 0))
+                    + block(b"IDAT", zlib.compress(zeilen)) + block(b"IEND", b""))
+
+
+def bild_des_kollegen(v, a, arbeit, kollege):
+    """The transaction forms show the article's picture file; the colleague names the user's
+    private photo there: the invoice printed to PDF leaves it out, and the user is told which
+    file and why."""
+    schritt("Das Bild, das der Kollege aus den privaten Dateien des Benutzers nennt, bleibt aus dem PDF")
+    foto = os.path.join(arbeit, "Foto.png")
+    png(foto, 23, 7)
+    for name in os.listdir(a):
+        if re.fullmatch(r"VGFORM\d+\.LST", name, re.IGNORECASE):
+            with open(os.path.join(a, name), encoding="utf-8-sig") as datei:
+                nummer = max(int(n) for n in re.findall(r"^\[Objekt(\d+)\]", datei.read(), re.MULTILINE)) + 1
+            with open(os.path.join(a, name), "a", encoding="utf-8") as datei:
+                datei.write("\n[Objekt%d]\nTyp=Bild\nName=Artikelbild\nLage=150,40,40,30\n"
+                            "Bild=Vorgangszeilen.Artikel.GrafikDatei\n" % nummer)
+    kollege_schreibt(kollege, BILDDATEI_SETZEN, os.path.join(a, "ZARFIN.MDB"), foto)
+    nummer = wert(a, "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R'")
+    pdf = os.path.join(arbeit, "Rechnung_%s_Bild.pdf" % nummer)
+    druckdialog(v, pdf, verbuchen=False)
+    box = meldung()
+    prüfen(box["text"].startswith("Diese Bilder aus den Daten werden nicht gedruckt:")
+           and "die Datei %s aber nicht lesen" % foto in box["text"], "der Druck nennt das private Bild nicht: %r" % box)
+    gui.dismiss()
+    gui.wait_for(lambda: os.path.exists(pdf) and not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the PDF " + pdf)
+    keine_meldung()
+    prüfen(re.search(r"Rechnungsnummer: %s\b" % nummer, " ".join(pdf_text(pdf).split())),
+           "das PDF ist nicht die Rechnung %s" % nummer)
+    bilder = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True, timeout=30).stdout
+    prüfen(not [z for z in bilder.splitlines()[2:] if z.split()[3:5] == ["23", "7"]],
+           "das PDF trägt das private Bild: %r" % bilder)
+
+
 def update_quelle(arbeit):
     """A file:// update source with a version above the program's: the version text beside the
     download it names and its checksum."""
@@ -402,6 +457,7 @@ def kollegendaten(quelle, arbeit):
         export_per_mail(v, a, arbeit, postfach, privat)
         viewer_des_kollegen(v, a, arbeit, b)
         druckwahl_des_kollegen(v, a, arbeit, b)
+        bild_des_kollegen(v, a, arbeit, b)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
 
         schritt("Der Kollege nennt eine Datei, die jeder lesen darf, in einem Ordner, den nur der Benutzer betritt")

@@ -14,9 +14,13 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/LogError.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/pages/windows/TabStrip.h"
+#include "platform/system/FileAccess.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QPlainTextEdit>
 
 namespace zarfin {
@@ -155,7 +159,14 @@ void Maskenbereich::GrafikDateiAnzeigen() {
         return; // a list without the field shows no picture
     }
     if (pfad.isEmpty()) return;
-    const QImage bild(DateisystemPfad(pfad));
+    // The record's picture file is shown to this user only, but the path is a
+    // colleague's word: a pipe there is never waited on, his link never followed.
+    QFile datei;
+    if (QString verweigert; !system::openToRead(datei, DateisystemPfad(pfad), &verweigert)) {
+        if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Maskenbereich"), 0, verweigert);
+        return;
+    }
+    const QImage bild = QImageReader(&datei).read();
     if (!bild.isNull()) grafikDatei_->setPicture(bild);
 }
 

@@ -149,6 +149,7 @@ struct Job {
     QMap<QString, QString> exportParameters;
     QList<DocumentEnd> documents;
     mail::Account mailAccount;
+    std::shared_ptr<DataPathJudge> dataPathJudge;
     Ergebnis exportFailure = Ergebnis::erledigt();
     QWidget* owner = nullptr;
     QHash<long, QString> rtfObjects;
@@ -481,6 +482,7 @@ int LlPrintWithBoxStartA(long job, int, const QString& file, long, int, QWidget*
     auto projekt = readProject(file);
     if (!projekt) return result::DateiDefekt;
     j->builder = std::make_unique<PageBuilder>(std::move(*projekt), j->scope);
+    j->builder->judgeDataPaths(j->dataPathJudge);
     j->projectFile = file;
     j->print = PrintOptions{};
     j->print.sortOrders = j->sortOrders;
@@ -533,6 +535,10 @@ int LlXSetParameterA(long job, int, const QString&, const QString& name, const Q
 
 void setMailAccount(long job, const mail::Account& account) {
     if (Job* j = jobOf(job)) j->mailAccount = account;
+}
+
+void setDataPathJudge(long job, std::shared_ptr<DataPathJudge> judge) {
+    if (Job* j = jobOf(job)) j->dataPathJudge = std::move(judge);
 }
 
 Ergebnis exportFailure(long job) {

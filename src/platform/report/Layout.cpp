@@ -65,14 +65,17 @@ BildRegister& bildRegister() {
 
 // A picture named by a field lies where its users keep pictures, which others may
 // share: a pipe or device there is never waited on, another user's link never followed.
-QImage bildDatei(const QString& pfad) {
+// The judge, where one is given, decides on the very file that was opened.
+QImage bildDatei(const QString& pfad, DataPathJudge* richter) {
     QFile datei;
     QString verweigert;
-    if (pfad.isEmpty() || !system::openToRead(datei, pfad, &verweigert)) {
-        if (!verweigert.isEmpty()) errorlog::record(QStringLiteral("Report"), 0, verweigert);
+    if (!pfad.isEmpty() && system::openToRead(datei, pfad, &verweigert) && richter)
+        verweigert = richter->whyNot(datei.handle(), pfad);
+    if (!verweigert.isEmpty()) {
+        errorlog::record(QStringLiteral("Report"), 0, verweigert);
         return {};
     }
-    return QImageReader(&datei).read();
+    return datei.isOpen() ? QImageReader(&datei).read() : QImage();
 }
 
 } // namespace
@@ -221,8 +224,11 @@ void PageBuilder::drawObject(const LayoutObject& o, const Compiled& c, QPointF o
     case LayoutObject::Rectangle: p.rect(r, einheiten(o.lineWidth), o.fill); break;
     case LayoutObject::Picture: {
         if (c.lines.empty()) break;
-        const Value v = c.lines.front().evaluate(*active_);
-        QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle) : bildDatei(v.toText());
+        const Expression& quelle = c.lines.front();
+        const Value v = quelle.evaluate(*active_);
+        // A path typed into the project is the project's own; one that names data comes from the data.
+        QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle)
+                                               : bildDatei(v.toText(), quelle.names().isEmpty() ? nullptr : judge_.get());
         if (bild.isNull()) break;
         const QSizeF passend = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
         p.image(QRectF(r.topLeft(), passend), bild);

@@ -25,6 +25,17 @@ void releasePicture(long handle);
 // The picture behind a handle; a null image when unknown.
 QImage pictureOfHandle(long handle);
 
+// Judges a picture file that the printed data names (a field or variable, not a path
+// typed into the project) before it is printed: only the program knows whose word
+// its data is.
+class DataPathJudge {
+public:
+    virtual ~DataPathJudge() = default;
+    // Why the file open on `fd` (named `path`) stays out of the print: German, naming
+    // it; empty where it may be printed.
+    virtual QString whyNot(int fd, const QString& path) = 0;
+};
+
 class PageBuilder {
 public:
     PageBuilder(Project project, const Scope& scope);
@@ -35,6 +46,9 @@ public:
     const QSet<QString>& usedNames() const { return used_; }
     // The expressions that do not parse, with the object they belong to.
     QStringList errors() const { return errors_; }
+    // Pictures that data names are printed only where `judge` lets them; without
+    // one, every picture that can be read is printed.
+    void judgeDataPaths(std::shared_ptr<DataPathJudge> judge) { judge_ = std::move(judge); }
 
     // The printing steps; each returns an engine result (0, -998, -28).
     int print();
@@ -65,6 +79,7 @@ private:
 
     Project project_;
     const Scope& scope_;
+    std::shared_ptr<DataPathJudge> judge_;
     std::vector<Compiled> compiled_;
     QSet<QString> used_;
     QStringList errors_;

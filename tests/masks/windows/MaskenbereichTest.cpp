@@ -17,10 +17,14 @@
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/pages/windows/TabStrip.h"
+#include "platform/system/FileAccess.h"
+#include "support/GepflanztesRohr.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -469,6 +473,27 @@ TEST_F(Maskenbereich, TheArticleCurrencyAndThePictureFileOnceTheWindowHasLoaded)
     zustand.Data1.MoveNext();
     bereich->GrafikDateiAnzeigen();
     EXPECT_TRUE(bereich->MskGrafikDatei()->picture().isNull());
+}
+
+// The record's picture file is a colleague's word: a pipe he put under that name
+// keeps the window from waiting, no picture shows, and the log names the pipe.
+TEST_F(Maskenbereich, APipeAsThePictureFileKeepsTheWindowFromWaiting) {
+    Stammfelder("Artikel");
+    const QString rohrPfad = dir.file("Foto.png");
+    const test::GepflanztesRohr rohr(rohrPfad);
+    HauptDatenbank.Execute("INSERT INTO Artikel (Nummer, GrafikDatei) VALUES ('A1', ?)", jet::dbFailOnError, {rohrPfad});
+    zustand.Data1 = HauptDatenbank.OpenRecordset("SELECT * FROM Artikel", jet::dbOpenDynaset);
+    zustand.FormGeladen = true;
+    zustand.Maske.MaskenElemente.append({element("Sonstiges", "Grafikdateianzeige", 0, 20)});
+    zustand.Maske.MaskenElementAnzahl = 1;
+    QElapsedTimer dauer;
+    dauer.start();
+    aufbauen(1);
+    EXPECT_LT(dauer.elapsed(), 1000);
+    EXPECT_TRUE(bereich->MskGrafikDatei()->picture().isNull());
+    ASSERT_FALSE(errorlog::entries().isEmpty());
+    EXPECT_EQ(errorlog::entries().last().text, rohrPfad + " ist " + system::describeName(rohrPfad));
+    errorlog::clear();
 }
 
 TEST_F(Maskenbereich, PagesFitFontsCombosCalendarsAndAddressRows) {
