@@ -167,31 +167,56 @@ TEST(InputLimits, ARefusedDateKeepsItsTextWhicheverWayItIsLeft) {
     }
 }
 
-// A dialog closed by Esc over a refused date that was told closes without telling it again.
-TEST(InputLimits, EscClosesADialogOverARefusedDateToldOnce) {
-    zarfin::test::ScriptedDialogsScope d;
-    QDialog dialog;
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* datum = new TDBDate;
-    layout->addWidget(datum);
-    layout->addWidget(new TDBText);
-    datum->setValue(QDate(2026, 3, 1));
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    datum->setFocus();
-    datum->selectAll();
-    QTest::keyClicks(datum, "31.02.2026");
-    QTest::keyClick(datum, Qt::Key_Tab);
-    QApplication::processEvents();
-    ASSERT_EQ(d->shown().size(), 1u);
-    ASSERT_EQ(datum->text(), "31.02.2026");
-    QTest::keyClick(datum, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(d->shown().size(), 1u);
-    EXPECT_EQ(datum->value(), QDate(2026, 3, 1));
+// A dialog closed by Esc over a refused text closes without a word about an input
+// no longer shown, whether the text was told before or not; a date that is one is
+// still taken as the dialog closes.
+TEST(InputLimits, EscClosesADialogOverARefusedTextWithoutAFurtherWord) {
+    struct Fall {
+        bool zahl;
+        const char* typed;
+        bool erstTab;  // told once by Tab before Esc
+        std::optional<double> zahlWert;
+        std::optional<QDate> datumWert;
+    };
+    const Fall fälle[] = {
+        {false, "31.02.2026", true, 5.0, QDate(2026, 3, 1)},
+        {false, "31.02.2026", false, 5.0, QDate(2026, 3, 1)},
+        {true, "abc", false, 5.0, QDate(2026, 3, 1)},
+        {false, "2.3.2026", false, 5.0, QDate(2026, 3, 2)},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(std::string(f.typed) + (f.erstTab ? " told" : ""));
+        zarfin::test::ScriptedDialogsScope d;
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* datum = new TDBDate;
+        auto* zahl = new TDBNumber;
+        layout->addWidget(datum);
+        layout->addWidget(zahl);
+        layout->addWidget(new TDBText);
+        datum->setValue(QDate(2026, 3, 1));
+        zahl->setValue(5.0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        InputLine* feld = f.zahl ? static_cast<InputLine*>(zahl) : datum;
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, f.typed);
+        if (f.erstTab) {
+            QTest::keyClick(feld, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(d->shown().size(), 1u);
+            ASSERT_EQ(feld->text(), f.typed);
+        }
+        QTest::keyClick(feld, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(d->shown().size(), f.erstTab ? 1u : 0u) << d->texts().join('|').toStdString();
+        EXPECT_EQ(zahl->value(), f.zahlWert);
+        EXPECT_EQ(datum->value(), f.datumWert);
+    }
 }
 
 // A refused number, outside the limits or no number at all, keeps its text while

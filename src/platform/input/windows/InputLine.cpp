@@ -138,6 +138,9 @@ QString InputLine::fieldName() const {
 }
 
 bool InputLine::refuse(const QString& message, bool leaving) {
+    // Its window closing (Esc, "Abbruch", hidden but not yet gone from the screen) takes the focus
+    // from it: a box would name an input no longer there, and what was typed goes with the window.
+    if (window()->isHidden() && window()->isVisible()) return false;
     if (leaving && text() == toldRefused_) {
         // Told in this same leaving (the window's handler took the input first): the text stays.
         if (refusedJustNow_) return false;
