@@ -1,7 +1,8 @@
 // What the program's number, date, text and mask inputs share: the clear key
 // (F8 unless told otherwise), the arrow-key exit setting (0 inside, 3 the left
 // and right arrows leave at the edges), an Enter handler the window installs,
-// the change flag and a signal when the input is entered.
+// the change flag, a signal when the input is entered, and how a typed text the
+// input cannot take is told and kept to correct.
 #pragma once
 
 #include <QLineEdit>
