@@ -4,6 +4,7 @@
 #include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/input/DateText.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
@@ -52,19 +53,15 @@ QVariant alsTyp(double zahl, int typ, bool& ok) {
     return {};
 }
 
-bool datum(const QString& text, const QLocale& locale) {
-    for (const QString& form : {locale.dateFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy"),
-                                QStringLiteral("d.M.yy"), QStringLiteral("yyyy-MM-dd")})
-        if (QDate::fromString(text.trimmed(), form).isValid()) return true;
-    return false;
-}
-
 } // namespace
 
 Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& wert, const QLocale& locale) {
     Zellprüfung p{false, wert};
     if (feldtyp == jet::dbDate) {
-        p.Cancel = !datum(wert.toString(), locale);
+        // Read as the grid reads it when the row takes it.
+        bool gültig = true;
+        input::parseDate(wert.toString(), QDate::currentDate(), &gültig);
+        p.Cancel = !gültig;
         return p;
     }
     if (!numerisch(feldtyp)) return p;

@@ -18,8 +18,9 @@ struct Zellprüfung {
 
 // `feldtyp` is the engine's type code of the column's field. A number may have
 // a unit or currency before or after it (NurZahlzeichen) and is read by the one
-// rule of typed numbers; anything else, and a text without a digit, is refused
-// and the cell keeps it. Integers round to even.
+// rule of typed numbers, a date by the one rule of typed dates; anything else,
+// and a text without a digit, is refused and the cell keeps it. Integers round
+// to even.
 Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& wert, const QLocale& locale = QLocale());
 
 // Refuses the article `artikelNr` for a line that would take its VAT key (the

@@ -10,7 +10,7 @@ to a PDF file with posting ticked (its first print offers the invoice's own file
 in the company folder), the company file (open amount, stock, journal row) and the PDF's text
 checked; printing to the same file again asks before replacing it, and the
 status still names the file a second later. "7" in a line's VAT-key cell is
-told; a VAT key without a rate, as an older file holds it, keeps the invoice
+told; "31.02.2026" typed into the quote's date is told and stays to correct; a VAT key without a rate, as an older file holds it, keeps the invoice
 from the print and its article from a new invoice's line; a payment
 "abc" or "2 x 5" typed for the invoice is told and the program runs on; Return in the
 search text searches.
@@ -304,6 +304,36 @@ def ust_zelle_mit_7(v, tabelle, ordner):
     prüfen(wert(ordner, schlüssel) == vorher, "nach 7 in der USt-Zelle gespeichert: %r" % wert(ordner, schlüssel))
 
 
+def datum_31_februar(v, ordner):
+    """The stored quote changed: "31.02.2026" typed into its date and Tab is told,
+    naming the text and the input, and the input still shows "31.02.2026" for the
+    user to correct; corrected to "1.3.2026", Tab and "Speichern<F9>" store it."""
+    schritt("\"31.02.2026\" im Datum des Angebots wird mit Tab gemeldet und bleibt zum Korrigieren stehen")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    datum = "SELECT VorgangsDatum FROM Vorgang WHERE Vorgangsart = 'N'"
+    vorher = wert(ordner, datum)
+    feld = eingabe(v, "Datum", "31.02.2026")
+    gui.press("Tab")
+    box = meldung()
+    prüfen("\u201e31.02.2026\u201c ist kein gültiges Datum" in box["text"] and "\u201eDatum\u201c" in box["text"],
+           "Tab aus dem Datum mit 31.02.2026 nennt Text und Feld nicht: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(gui.text(feld) == "31.02.2026", "das Datum zeigt nach der Meldung %r statt des Getippten" % gui.text(feld))
+    prüfen(wert(ordner, datum) == vorher, "nach 31.02.2026 gespeichert: %r" % wert(ordner, datum))
+    gui.press("ctrl+a")
+    gui.type_text("1.3.2026")
+    gui.press("Tab")
+    gui.settle()
+    keine_meldung()
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    gespeichert = wert(ordner, datum)
+    prüfen(str(gespeichert).startswith("2026-03-01"), "das korrigierte Datum ist nicht gespeichert: %r" % gespeichert)
+
+
 def schlüssel_ohne_steuersatz(v, tabelle, ordner, pdf):
     """Keys without a rate, as an older company file may hold them: the stored
     invoice with its first line at key 9 is not printed (the message names the
@@ -522,6 +552,7 @@ def angebot(quelle, arbeit):
     f9_mit_2_x_5_in_der_menge(v, tabelle, a, gespeichert=True)
     abgelehnte_zellen_beim_verlassen(v, tabelle, a)
     ust_zelle_mit_7(v, tabelle, a)
+    datum_31_februar(v, a)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")

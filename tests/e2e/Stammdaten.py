@@ -337,8 +337,8 @@ def optionen_ok_bei_unlesbarer_zahl(ordner):
     user is told once, the dialog stays open, the setting is kept; "99999", outside
     the input's range, is told with the input and its range and stays typed;
     "Abbruch" closes the dialog. The workstation's backup options, whose Esc stores
-    them, stay open at "abc" typed into the days, keep the text to correct, and keep
-    what was stored."""
+    them, stay open at "abc" typed into the days, keep the text to correct until it is
+    left again, and keep what was stored."""
     schritt("Optionen: \"abc\" und \"99999\" in den Fälligtagen und OK werden gemeldet, der Dialog bleibt offen "
             "und speichert nichts")
     fällig = "SELECT Wert FROM Einstellungen WHERE Einstellung = 'VorgabeFälligTage:'"
@@ -383,6 +383,11 @@ def optionen_ok_bei_unlesbarer_zahl(ordner):
     nur_der_dialog(titel, "Esc schließt trotz \"abc\" und speichert")
     kopien = gui.find("text", "Kopien", root=d, showing=True)
     prüfen(gui.text(kopien) == "abc", "die Tage zeigen nach der Meldung %r statt des Getippten" % gui.text(kopien))
+    # Left again as told, the input shows the stored days. (keine_meldung() would count the open
+    # dialog as a box and close it.)
+    gui.press("Tab")
+    nur_der_dialog(titel, "Tab aus \"abc\" meldet ein zweites Mal oder schließt den Dialog")
+    prüfen(gui.text(kopien).startswith("12"), "die Tage zeigen nach Tab %r statt 12" % gui.text(kopien))
     # Corrected, the days go with Esc.
     eingabe(d, "Kopien", "12")
     gui.press("Escape")

@@ -74,8 +74,14 @@ TEST(Zellpruefung, WandeltNachFeldtypUm) {
         {"UStSchlüssel", jet::dbInteger, " ", true, " "},
         {"Bezeichnung", jet::dbText, "12 Stk", false, "12 Stk"},
         {"Zeilenart", jet::dbText, "a", false, "a"},
+        // Dates by the one rule of typed dates, as the date inputs and the grid read them.
         {"Datum", jet::dbDate, "31.12.2026", false, "31.12.2026"},
+        {"Datum", jet::dbDate, "1.3.", false, "1.3."},
+        {"Datum", jet::dbDate, "010324", false, "010324"},
+        {"Datum", jet::dbDate, "", false, ""},
         {"Datum", jet::dbDate, "31.13.2026", true, "31.13.2026"},
+        {"Datum", jet::dbDate, "31.02.2026", true, "31.02.2026"},
+        {"Datum", jet::dbDate, "abc", true, "abc"},
     };
     for (const Fall& f : fälle) {
         SCOPED_TRACE(std::string(f.feld) + " " + f.eingabe);

@@ -129,8 +129,6 @@ public:
     // The calculator (F2, and the drop-down button of a number input); with
     // `übernahme` its result is typed into `ziel`, replacing its text with `ersetzen`.
     void Rechnen(QWidget* ziel, bool übernahme, bool ersetzen);
-    // A date outside the input's limits: the range message while a record is edited.
-    void MskDate_InvalidRange(int index);
     void MskCB_ItemChange(int index);
     void MskCommand_Click(int index);
     // F5 in the payment, shipping or warning combo: the text blocks of its kind.

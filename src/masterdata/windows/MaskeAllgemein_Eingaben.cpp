@@ -1,7 +1,7 @@
 // The input events of the mask: the article price block recalculated from its
-// number inputs, the target profit, the display currency, the range messages,
-// the long-text editor, the bill-of-material, web and e-mail buttons, and
-// which buttons and inputs work in browse mode.
+// number inputs, the target profit, the display currency, the long-text editor,
+// the bill-of-material, web and e-mail buttons, and which buttons and inputs
+// work in browse mode.
 #include "core/Einstellungen.h"
 #include "core/Preise.h"
 #include "core/windows/FokusMerken.h"
@@ -18,9 +18,6 @@
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
 #include "ui/windows/GridDatensatzHilfen.h"
-#include "platform/dialogs/Dialogs.h"
-#include "platform/input/Bereichsmeldungen.h"
-#include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "shell/windows/Rechner.h"
 
@@ -47,9 +44,6 @@ void MaskeAllgemein::EingabenVerbinden() {
                     [this, zahl] { Rechnen(zahl, BearbeitungsModus && !zahl->isReadOnly(), true); });
             if (i == s.ZielGewinnProzentIndex) zahl->installEventFilter(this);
         }
-    for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskDate); ++i)
-        if (auto* datum = qobject_cast<input::TDBDate*>(Maskenfläche->Steuerelement(Steuerelement::MskDate, i)))
-            connect(datum, &input::TDBDate::invalidRange, this, [this, i] { MskDate_InvalidRange(i); });
     for (int i = 1; i <= Maskenfläche->HöchsterIndex(Steuerelement::MskCommand); ++i)
         if (auto* knopf = qobject_cast<QPushButton*>(Maskenfläche->Steuerelement(Steuerelement::MskCommand, i)))
             connect(knopf, &QPushButton::clicked, this, [this, i] { MskCommand_Click(i); });
@@ -135,13 +129,6 @@ void MaskeAllgemein::MskZahl_LostFocus(int index) {
         return preis->value().value_or(0);
     });
     ziel->setValue(std::nullopt);
-}
-
-void MaskeAllgemein::MskDate_InvalidRange(int index) {
-    auto* datum = qobject_cast<input::TDBDate*>(Maskenfläche->Steuerelement(Steuerelement::MskDate, index));
-    if (!datum || !BearbeitungsModus) return;
-    dialogs::message(input::DatumsbereichMeldung(datum->minimum(), datum->maximum()));
-    datum->setFocus();
 }
 
 void MaskeAllgemein::MskCB_ItemChange(int index) {

@@ -6,8 +6,9 @@
 
 namespace zarfin::input {
 
-// The six-line message of a date input outside its range.
-QString DatumsbereichMeldung(const QDate& min, const QDate& max);
+// The message of a date input outside its range; an input with a caption is
+// named above the limits.
+QString DatumsbereichMeldung(const QDate& min, const QDate& max, const QString& caption = {});
 // The message of a number input outside its limits; an input with a caption is
 // named above the limits.
 QString WertebereichMeldung(double min, double max, const QString& caption = {});

@@ -46,7 +46,10 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
     ASSERT_TRUE(zahl && datum);
     zahl->setRange(0, 100);
     datum->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
-    w.MskDate_InvalidRange(t);
+    // Browsing, nothing is typed into the inputs, nothing told.
+    datum->setFocus();
+    QTest::keyClicks(datum, "1.1.2025");
+    QTest::keyClick(datum, Qt::Key_Tab);
     EXPECT_TRUE(d->shown().empty()) << "browsing";
 
     w.ActiveBar21_ToolClick("Ändern");
@@ -54,17 +57,20 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
         QLineEdit* eingabe;
         const char* text;
         QString meldung;
-        const char* richtig; // typed afterwards: a number keeps the refused text until it is corrected
+        const char* richtig; // typed afterwards: the input keeps the refused text until it is corrected
     };
-    // The number input names itself by its caption.
+    // The inputs name themselves by their captions.
     ASSERT_FALSE(zahl->caption().isEmpty());
+    ASSERT_FALSE(datum->caption().isEmpty());
     const Fall fälle[] = {
         {zahl, "100,5",
          "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: " + zahl->caption() +
              "\rMinimalwert: 0\rMaximalwert: 100\r\rBitte korrigieren Sie die Eingabe!",
          "50"},
-        {datum, "1.1.2025", "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 01.01.2024\r"
-                            "Maximalwert: 31.12.2024\r\rBitte korrigieren Sie die Eingabe!", nullptr},
+        {datum, "1.1.2025",
+         "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: " + datum->caption() +
+             "\rMinimalwert: 01.01.2024\rMaximalwert: 31.12.2024\r\rBitte korrigieren Sie die Eingabe!",
+         "1.6.2024"},
     };
     for (const Fall& f : fälle) {
         SCOPED_TRACE(f.text);
@@ -78,13 +84,11 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
         ASSERT_EQ(d->shown().size(), 1u);
         EXPECT_EQ(d->shown()[0].text, f.meldung);
         EXPECT_EQ(QApplication::focusWidget(), f.eingabe);
-        if (f.richtig) {
-            EXPECT_EQ(f.eingabe->text(), f.text);
-            f.eingabe->selectAll();
-            QTest::keyClicks(f.eingabe, f.richtig);
-            QTest::keyClick(f.eingabe, Qt::Key_Tab);
-            EXPECT_EQ(d->shown().size(), 1u);
-        }
+        EXPECT_EQ(f.eingabe->text(), f.text);
+        f.eingabe->selectAll();
+        QTest::keyClicks(f.eingabe, f.richtig);
+        QTest::keyClick(f.eingabe, Qt::Key_Tab);
+        EXPECT_EQ(d->shown().size(), 1u);
     }
 }
 

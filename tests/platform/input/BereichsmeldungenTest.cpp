@@ -10,6 +10,9 @@ TEST(Bereichsmeldungen, LinesSeparatedByCarriageReturns) {
     EXPECT_EQ(DatumsbereichMeldung(QDate(2000, 1, 1), QDate(2030, 12, 31)),
               "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: 01.01.2000\rMaximalwert: "
               "31.12.2030\r\rBitte korrigieren Sie die Eingabe!");
+    EXPECT_EQ(DatumsbereichMeldung(QDate(2000, 1, 1), QDate(2030, 12, 31), "Lieferdatum"),
+              "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Lieferdatum\rMinimalwert: 01.01.2000\r"
+              "Maximalwert: 31.12.2030\r\rBitte korrigieren Sie die Eingabe!");
     EXPECT_EQ(WertebereichMeldung(-1.5, 100),
               "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rMinimalwert: -1,5\rMaximalwert: 100\r\rBitte "
               "korrigieren Sie die Eingabe!");

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -64,18 +65,21 @@ TEST(TDBNumber, ShowsGermanFormatsAndKeepsNullApartFromZero) {
     EXPECT_TRUE(win.number->dataChanged());
 }
 
-// A number outside its limits is told by the input itself, naming it and its
-// limits, whichever way it is left; the typed text and the focus stay there.
-// A date outside its limits is reported to the window.
+// A number or date outside its limits is told by the input itself, naming it
+// and its limits, whichever way it is left; the typed text and the focus stay there.
 TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
     zarfin::test::ScriptedDialogsScope d;
     Window win;
     win.number->setAccessibleName("Fälligtage");
     win.number->setRange(-1.5, 100);
+    win.date->setAccessibleName("Lieferdatum");
     win.date->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
     win.number->setValue(5.0);
     win.date->setValue(QDate(2024, 6, 1));
-    QSignalSpy datum(win.date, &TDBDate::invalidRange);
+    const QString zahlBereich = "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Fälligtage\r"
+                                "Minimalwert: -1,5\rMaximalwert: 100\r\rBitte korrigieren Sie die Eingabe!";
+    const QString datumBereich = "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Lieferdatum\r"
+                                 "Minimalwert: 01.01.2024\rMaximalwert: 31.12.2024\r\rBitte korrigieren Sie die Eingabe!";
     enum Weg { Tab, Return, Klick, Übernehmen };
     struct Fall {
         InputLine* input;
@@ -88,12 +92,10 @@ TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
         {win.number, "-1,5", false, Return},     {win.number, "-2", true, Return},
         {win.number, "\u22125", true, Klick},    {win.number, "99999", true, Übernehmen},
         {win.date, "31.12.2024", false, Tab},    {win.date, "1.1.2025", true, Tab},
-        {win.date, "31.12.2023", true, Tab},
+        {win.date, "31.12.2023", true, Return},  {win.date, "1.1.1999", true, Übernehmen},
     };
     for (const Fall& f : fälle) {
         SCOPED_TRACE(QString::fromUtf8(f.typed).toStdString());
-        const QString vorher = f.input->text();
-        const qsizetype gemeldet = datum.size();
         d->clear();
         f.input->setFocus();
         f.input->selectAll();
@@ -109,25 +111,112 @@ TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(genommen, f.weg != Übernehmen || !f.refused);
-        if (f.input == win.date) {
-            EXPECT_EQ(datum.size(), gemeldet + (f.refused ? 1 : 0));
-            if (f.refused) {
-                EXPECT_EQ(f.input->text(), vorher);
-            }
-            continue;
-        }
         if (!f.refused) {
             EXPECT_TRUE(d->shown().empty());
             continue;
         }
         ASSERT_EQ(d->shown().size(), 1u);
-        EXPECT_EQ(d->shown()[0].text, "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Fälligtage\r"
-                                      "Minimalwert: -1,5\rMaximalwert: 100\r\rBitte korrigieren Sie die Eingabe!");
+        EXPECT_EQ(d->shown()[0].text, f.input == win.date ? datumBereich : zahlBereich);
         EXPECT_EQ(f.input->text(), QString::fromUtf8(f.typed));
         EXPECT_EQ(QApplication::focusWidget(), f.input);
     }
     EXPECT_EQ(win.number->value(), -1.5);
     EXPECT_EQ(win.date->value(), QDate(2024, 12, 31));
+}
+
+// A refused date, no date at all or outside the limits, keeps its text while the
+// user is told, whichever way the input is left; left again as told, the focus
+// goes on and the input shows the date the window goes on with.
+TEST(InputLimits, ARefusedDateKeepsItsTextWhicheverWayItIsLeft) {
+    enum Weg { Tab, ShiftTab, Return, Enter, Klick, Spin, Übernehmen };
+    const QString kein = "\u201E%1\u201C ist kein gültiges Datum.\r\rDas Feld \u201ELieferdatum\u201C";
+    const QString bereich = "Die Datumseingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Lieferdatum\r";
+    for (const char* getippt : {"31.02.2026", "abc", "1.1.2031"})
+    for (Weg weg : {Tab, ShiftTab, Return, Enter, Klick, Spin, Übernehmen}) {
+        SCOPED_TRACE(std::string(getippt) + " " + std::to_string(int(weg)));
+        zarfin::test::ScriptedDialogsScope d;
+        Window win;
+        win.date->setAccessibleName("Lieferdatum");
+        win.date->setRange(QDate(2020, 1, 1), QDate(2030, 12, 31));
+        win.date->setButtons(true, false);
+        win.date->setValue(QDate(2026, 3, 1));
+        win.date->setFocus();
+        win.date->selectAll();
+        QTest::keyClicks(win.date, getippt);
+        switch (weg) {
+        case Tab: QTest::keyClick(win.date, Qt::Key_Tab); break;
+        case ShiftTab: QTest::keyClick(win.date, Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Return: QTest::keyClick(win.date, Qt::Key_Return); break;
+        case Enter: QTest::keyClick(win.date, Qt::Key_Enter, Qt::KeypadModifier); break;
+        case Klick: QTest::mouseClick(win.first, Qt::LeftButton); break;
+        case Spin: QTest::mouseClick(win.date->spinButton(true), Qt::LeftButton); break;
+        case Übernehmen: EXPECT_FALSE(win.date->commit()); break;
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(d->shown().size(), 1u);
+        const QString erwartet = QString::fromUtf8(getippt).startsWith("1.1.") ? bereich : kein.arg(getippt);
+        EXPECT_TRUE(d->shown()[0].text.startsWith(erwartet)) << qPrintable(d->shown()[0].text);
+        EXPECT_EQ(win.date->text(), getippt);
+        EXPECT_EQ(QApplication::focusWidget(), win.date);
+        EXPECT_EQ(win.date->value(), QDate(2026, 3, 1));
+        QTest::keyClick(win.date, Qt::Key_Tab);
+        EXPECT_EQ(d->shown().size(), 1u) << "left again as told, it is not told twice";
+        EXPECT_EQ(QApplication::focusWidget(), win.first) << "the focus goes on";
+        EXPECT_EQ(win.date->text(), "01.03.2026");
+        EXPECT_EQ(win.date->value(), QDate(2026, 3, 1));
+    }
+}
+
+// A dialog closed by Esc over a refused text closes without a word about an input
+// no longer shown, whether the text was told before or not; a date that is one is
+// still taken as the dialog closes.
+TEST(InputLimits, EscClosesADialogOverARefusedTextWithoutAFurtherWord) {
+    struct Fall {
+        bool zahl;
+        const char* typed;
+        bool erstTab;  // told once by Tab before Esc
+        std::optional<double> zahlWert;
+        std::optional<QDate> datumWert;
+    };
+    const Fall fälle[] = {
+        {false, "31.02.2026", true, 5.0, QDate(2026, 3, 1)},
+        {false, "31.02.2026", false, 5.0, QDate(2026, 3, 1)},
+        {true, "abc", false, 5.0, QDate(2026, 3, 1)},
+        {false, "2.3.2026", false, 5.0, QDate(2026, 3, 2)},
+    };
+    for (const Fall& f : fälle) {
+        SCOPED_TRACE(std::string(f.typed) + (f.erstTab ? " told" : ""));
+        zarfin::test::ScriptedDialogsScope d;
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* datum = new TDBDate;
+        auto* zahl = new TDBNumber;
+        layout->addWidget(datum);
+        layout->addWidget(zahl);
+        layout->addWidget(new TDBText);
+        datum->setValue(QDate(2026, 3, 1));
+        zahl->setValue(5.0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        InputLine* feld = f.zahl ? static_cast<InputLine*>(zahl) : datum;
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, f.typed);
+        if (f.erstTab) {
+            QTest::keyClick(feld, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(d->shown().size(), 1u);
+            ASSERT_EQ(feld->text(), f.typed);
+        }
+        QTest::keyClick(feld, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(d->shown().size(), f.erstTab ? 1u : 0u) << d->texts().join('|').toStdString();
+        EXPECT_EQ(zahl->value(), f.zahlWert);
+        EXPECT_EQ(datum->value(), f.datumWert);
+    }
 }
 
 // A refused number, outside the limits or no number at all, keeps its text while
@@ -314,7 +403,6 @@ TEST(InputLine, TextThatIsNoNumberOrDateIsRefusedWithAWord) {
     for (const Fall& f : fälle) {
         SCOPED_TRACE(f.typed);
         d->clear();
-        const QString vorher = f.input->text();
         f.input->setFocus();
         f.input->selectAll();
         QTest::keyClicks(f.input, f.typed);
@@ -325,8 +413,8 @@ TEST(InputLine, TextThatIsNoNumberOrDateIsRefusedWithAWord) {
         }
         ASSERT_EQ(d->shown().size(), 1u);
         EXPECT_TRUE(d->shown()[0].text.startsWith(f.message)) << qPrintable(d->shown()[0].text);
-        // A number keeps what was typed for the user to correct.
-        EXPECT_EQ(f.input->text(), f.input == win.number ? QString::fromUtf8(f.typed) : vorher);
+        // What was typed stays for the user to correct.
+        EXPECT_EQ(f.input->text(), QString::fromUtf8(f.typed));
         EXPECT_EQ(QApplication::focusWidget(), f.input);
     }
     EXPECT_EQ(win.number->value(), 7.5);

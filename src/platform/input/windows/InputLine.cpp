@@ -44,8 +44,9 @@ private:
 InputLine::InputLine(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, [this] {
         dataChanged_ = true;
-        // Typing again ends what a refusal stopped.
+        // Typing again ends what a refusal stopped, and is told anew.
         refusedJustNow_ = false;
+        toldRefused_.clear();
     });
 }
 
@@ -136,7 +137,18 @@ QString InputLine::fieldName() const {
     return name.isEmpty() ? QStringLiteral("Das Feld") : QStringLiteral("Das Feld \u201E%1\u201C").arg(name);
 }
 
-void InputLine::refuseTyped(const QString& message) {
+bool InputLine::refuse(const QString& message, bool leaving) {
+    // Its window closing (Esc, "Abbruch", hidden but not yet gone from the screen) takes the focus
+    // from it: a box would name an input no longer there, and what was typed goes with the window.
+    if (window()->isHidden() && window()->isVisible()) return false;
+    if (leaving && text() == toldRefused_) {
+        // Told in this same leaving (the window's handler took the input first): the text stays.
+        if (refusedJustNow_) return false;
+        toldRefused_.clear();
+        showValue();
+        return false;
+    }
+    toldRefused_ = text();
     {
         const QScopedValueRollback<bool> box(telling_, true);
         dialogs::message(message, dialogs::Icon::Warning);
@@ -145,6 +157,7 @@ void InputLine::refuseTyped(const QString& message) {
     // After the focus change that brought us here has ended.
     QTimer::singleShot(0, this, [this] { selectAll(); });
     markRefused();
+    return false;
 }
 
 void InputLine::markRefused() {
@@ -177,6 +190,10 @@ void InputLine::keyPressEvent(QKeyEvent* event) {
 }
 
 void InputLine::focusInEvent(QFocusEvent* event) {
+    // A refused text the focus comes back to, and keys typed before the focus came back
+    // (the calculator's result, typed while the window was not active again), are the
+    // user's input, not yet taken over.
+    if (!isModified()) showValue();
     QLineEdit::focusInEvent(event);
     emit focusEntered();
 }

@@ -1,7 +1,8 @@
 // What the program's number, date, text and mask inputs share: the clear key
 // (F8 unless told otherwise), the arrow-key exit setting (0 inside, 3 the left
 // and right arrows leave at the edges), an Enter handler the window installs,
-// the change flag and a signal when the input is entered.
+// the change flag, a signal when the input is entered, and how a typed text the
+// input cannot take is told and kept to correct.
 #pragma once
 
 #include <QLineEdit>
@@ -68,16 +69,21 @@ protected:
     virtual bool handleKey(QKeyEvent*) { return false; }
     // The input as a refusal names it: "Das Feld „Preis“", or "Das Feld" without a caption.
     QString fieldName() const;
-    // Tells the user why the typed text was refused and puts the focus back, the text selected.
-    void refuseTyped(const QString& message);
-    // refuseTyped's box is showing.
+    // Refuses the typed text: tells the user why, puts the focus back and keeps the text,
+    // selected, for him to correct. Left again as it was told (`leaving`), the focus goes on
+    // ("Abbruch" still closes) and the input shows the value the window goes on with; left
+    // as its window closes, nothing is told. False, for commit to return.
+    bool refuse(const QString& message, bool leaving);
+    // Shows the value the input holds in place of what was typed.
+    virtual void showValue() {}
+    // refuse's box is showing.
     bool telling() const { return telling_; }
-    // A typed text was refused (and told, by the input or by the window): refusedJustNow
-    // holds until the user's next key or mouse press or a new text typed.
-    void markRefused();
 
 private:
     void placeButtons();
+    // A typed text was refused and told: refusedJustNow holds until the user's next key
+    // or mouse press or a new text typed.
+    void markRefused();
 
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
@@ -87,6 +93,7 @@ private:
     bool dataChanged_ = false;
     bool refusedJustNow_ = false;
     bool telling_ = false;
+    QString toldRefused_;  // the refused text the user was told of, until he types
     GestureEnd* gestureEnd_ = nullptr;
     std::function<int()> enterHandler_;
 };

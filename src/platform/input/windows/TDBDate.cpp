@@ -1,6 +1,7 @@
 #include "platform/input/windows/TDBDate.h"
 
 #include "platform/format/Format.h"
+#include "platform/input/Bereichsmeldungen.h"
 #include "platform/input/DateText.h"
 
 #include <QCalendarWidget>
@@ -54,22 +55,19 @@ void TDBDate::clearValue() {
     setDataChanged(true);
 }
 
-bool TDBDate::commit() {
+bool TDBDate::commit() { return take(false); }
+
+bool TDBDate::take(bool leaving) {
     bool valid = true;
     const QString text = this->text();
     const std::optional<QDate> typed = parseDate(text, QDate::currentDate(), &valid);
-    if (!valid) {
+    if (!valid && isReadOnly()) {
         showValue();
-        if (!isReadOnly())
-            refuseTyped(notADateMessage(text, fieldName()));
         return false;
     }
-    if (typed && (*typed < minimum_ || *typed > maximum_)) {
-        showValue();
-        emit invalidRange();
-        markRefused();
-        return false;
-    }
+    if (!valid) return refuse(notADateMessage(text, fieldName()), leaving);
+    if (typed && (*typed < minimum_ || *typed > maximum_))
+        return refuse(DatumsbereichMeldung(minimum_, maximum_, caption()), leaving);
     if (typed != value_) setDataChanged(true);
     setValue(typed);
     return true;
@@ -97,14 +95,9 @@ void TDBDate::showCalendar() {
     calendar->show();
 }
 
-void TDBDate::focusInEvent(QFocusEvent* event) {
-    showValue();
-    InputLine::focusInEvent(event);
-}
-
 void TDBDate::focusOutEvent(QFocusEvent* event) {
-    // The calendar popup takes the focus while it is open; the text stays.
-    if (event->reason() != Qt::PopupFocusReason) commit();
+    // The calendar popup takes the focus while it is open, the box telling a refusal too; the text stays.
+    if (event->reason() != Qt::PopupFocusReason && !telling()) take(true);
     InputLine::focusOutEvent(event);
 }
 

@@ -1,8 +1,9 @@
 // The nullable date input. It takes German short forms ("1.3.", "010324") and
 // shows the date with its display format (program notation, "dd.mm.yyyy");
 // F7 or the drop-down button opens a calendar. Text that is no date (31.02.2026) is refused with a
-// message that names the input, and the old value shown; a date outside the
-// limits too, and invalidRange reports it.
+// message that names the input, a date outside the limits with one that names the
+// input and its limits; the typed text stays for the user to correct, as in the
+// number input.
 #pragma once
 
 #include "platform/input/windows/InputLine.h"
@@ -47,17 +48,17 @@ public:
 
 signals:
     void valueChanged();
-    void invalidRange();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool handleKey(QKeyEvent* event) override;
     // A spin button moves by a day within the limits; an empty input starts today.
     void spinBy(int step) override;
 
 private:
-    void showValue();
+    void showValue() override;
+    // commit, or leaving the input (`leaving`).
+    bool take(bool leaving);
     void showCalendar();
 
     std::optional<QDate> value_;

@@ -10,7 +10,6 @@ namespace zarfin::input {
 
 TDBNumber::TDBNumber(QWidget* parent) : InputLine(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textEdited, this, [this] { toldRefused_.clear(); });
 }
 
 void TDBNumber::setValue(std::optional<double> value) {
@@ -73,20 +72,9 @@ bool TDBNumber::take(bool leaving) {
     // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
     if (!zahl && typed == shownText()) return true;
     const std::optional<double> value = zahl ? parseNumber(typed, locale_) : std::nullopt;
-    if (!zahl || (value && (*value < minimum_ || *value > maximum_))) {
-        // The typed text stays for the user to correct. Left again as it was told, the focus goes
-        // on ("Abbruch" still closes) and the input shows the value the window goes on with.
-        if (leaving && typed == toldRefused_) {
-            // Told in this same leaving (the window's handler took the input first): the text stays.
-            if (refusedJustNow()) return false;
-            toldRefused_.clear();
-            showValue();
-            return false;
-        }
-        toldRefused_ = typed;
-        refuseTyped(zahl ? WertebereichMeldung(minimum_, maximum_, caption()) : notANumberMessage(typed, fieldName()));
-        return false;
-    }
+    if (!zahl) return refuse(notANumberMessage(typed, fieldName()), leaving);
+    if (value && (*value < minimum_ || *value > maximum_))
+        return refuse(WertebereichMeldung(minimum_, maximum_, caption()), leaving);
     if (value != value_) setDataChanged(true);
     setValue(value);
     return true;
@@ -117,13 +105,6 @@ QString TDBNumber::shownText(bool editing) const {
 }
 
 void TDBNumber::showValue() { setText(shownText()); }
-
-void TDBNumber::focusInEvent(QFocusEvent* event) {
-    // Keys typed before the focus came back (the calculator's result, typed while
-    // the window was not active again) are the user's input, not yet taken over.
-    if (!isModified()) showValue();
-    InputLine::focusInEvent(event);
-}
 
 void TDBNumber::focusOutEvent(QFocusEvent* event) {
     // The box telling a refusal takes the focus; the text it tells about is not read again meanwhile.

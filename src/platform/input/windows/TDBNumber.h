@@ -48,7 +48,6 @@ signals:
     void valueChanged();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool handleKey(QKeyEvent* event) override;
     // A spin button adds or takes 1 within the limits.
@@ -58,7 +57,7 @@ private:
     // The value in the format that applies now: the edit format while focused, else the display format.
     QString shownText() const;
     QString shownText(bool editing) const;
-    void showValue();
+    void showValue() override;
     QString unit(const QString& format) const;
     // Whether the text is a number by the one rule, with the unit of either format behind it.
     bool readable(const QString& typed) const;
@@ -71,7 +70,6 @@ private:
     QLocale locale_;
     double minimum_ = -999999999999999.0;
     double maximum_ = 999999999999999.0;
-    QString toldRefused_;  // the refused text the user was told of, until he types
 };
 
 } // namespace zarfin::input

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace zarfin::grid {
 namespace {
@@ -626,6 +627,46 @@ TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
     EXPECT_EQ(grid.currentColumn(), 1);
     EXPECT_EQ(grid.currentCellText(), "abc");
     EXPECT_EQ(stored("10001"), "Müller GmbH");
+}
+
+// A date cell refuses what is no date as a number cell refuses what is no number: told
+// as it is left, open again with the text; corrected, the date is written.
+TEST_F(TDBGridTest, ADateCellRefusesTextThatIsNoDateAsANumberCellDoes) {
+    TDBGrid g;
+    g.setRecordset(db.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset));
+    g.changeColumns([](ColumnSet& s) { s.allowUpdate = true; });
+    g.resize(800, 400);
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    // Nummer, IdentNr, KundenNr, VorgangsDatum, GesamtNetto.
+    for (const auto& [spalte, getippt, richtig] :
+         {std::tuple{3, "31.02.2026", "1.3.2026"}, {3, "abc", "1.3.2026"}, {4, "abc", "12,5"}}) {
+        SCOPED_TRACE(getippt);
+        dialoge->clear();
+        g.setCurrentRow(0);
+        g.setCurrentColumn(spalte);
+        g.setEditActive(true);
+        auto* zelle = qobject_cast<QLineEdit*>(g.cellEditor());
+        ASSERT_TRUE(zelle);
+        zelle->clear();
+        QTest::keyClicks(zelle, getippt);
+        QTest::keyClick(zelle, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
+        EXPECT_TRUE(dialoge->showed(QString("\u201E%1\u201C passt nicht in die Spalte").arg(getippt)));
+        EXPECT_EQ(g.currentColumn(), spalte);
+        EXPECT_EQ(g.currentCellText(), getippt);
+        zelle = qobject_cast<QLineEdit*>(g.cellEditor());
+        ASSERT_TRUE(zelle);
+        EXPECT_EQ(QApplication::focusWidget(), zelle);
+        zelle->clear();
+        QTest::keyClicks(zelle, richtig);
+        EXPECT_EQ(g.update(), Outcome::Done);
+    }
+    jet::Recordset r = db.OpenRecordset("SELECT VorgangsDatum, GesamtNetto FROM Vorgang WHERE Nummer = 1", jet::dbOpenSnapshot);
+    EXPECT_EQ(r.value(0).toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(r.value(1).toDouble(), 12.5);
 }
 
 // A refused cell left by the press of a click on a window's button: the click's work
