@@ -35,24 +35,24 @@ from tag import (als_kollege, druckdialog, eingabe, einrichten, einstellungen, g
 
 GEHEIM = b"Gehaltsliste 2026: nur fuer die Inhaberin\n"
 
-# The colleague's own access to the company file: the path into the article's field.
-# His program would keep its journal beside the file, where he may not write; so
-# he keeps it in memory.
-VARIOFELD_SETZEN = r"""
+# The colleague's own access to the company file, as any SQLite tool gives it. His
+# program would keep its journal beside the file, where he may not write; so he
+# keeps it in memory.
+KOLLEGEN_SQLITE = r"""
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1], timeout=20)
 db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
 db.execute("PRAGMA journal_mode = MEMORY")
+"""
+
+# The path into the article's field.
+VARIOFELD_SETZEN = KOLLEGEN_SQLITE + r"""
 with db:
     db.execute("UPDATE Artikel SET Variofeld1 = ? WHERE Nummer = ?", (sys.argv[2], sys.argv[3]))
 """
 
-# The colleague's own access to a company setting, as any SQLite tool gives it.
-EINSTELLUNG_SETZEN = r"""
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1], timeout=20)
-db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
-db.execute("PRAGMA journal_mode = MEMORY")
+# A company setting.
+EINSTELLUNG_SETZEN = KOLLEGEN_SQLITE + r"""
 with db:
     db.execute("DELETE FROM Einstellungen WHERE Einstellung = ?", (sys.argv[2],))
     db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (sys.argv[2], sys.argv[3]))
@@ -345,12 +345,8 @@ def druckwahl_des_kollegen(v, a, arbeit, kollege):
            "im Heimordner erscheint eine Datei: %r" % sorted(set(os.listdir(home)) - set(vorher)))
 
 
-# The colleague's own access to the articles' picture file.
-BILDDATEI_SETZEN = r"""
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1], timeout=20)
-db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
-db.execute("PRAGMA journal_mode = MEMORY")
+# The articles' picture file.
+BILDDATEI_SETZEN = KOLLEGEN_SQLITE + r"""
 with db:
     db.execute("UPDATE Artikel SET GrafikDatei = ?", (sys.argv[2],))
 """
