@@ -46,6 +46,10 @@ QByteArray superJournalRecord(int fd, off_t size) {
 
 } // namespace
 
+bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path) {
+    return system::trustedOwner(user) || user == database.st_uid || system::mayWrite(user, database, path);
+}
+
 bool isSuperJournalName(const QByteArray& name) {
     constexpr qsizetype kSuffix = 12;   // "-mj", six digits, "9", two digits
     if (!name.startsWith('/') || name.size() <= kSuffix + 1 || !name.right(kSuffix).startsWith("-mj")) return false;
@@ -64,7 +68,7 @@ QString foreignJournal(int fd, const QString& journal, const QByteArray& databas
     struct stat file {};
     const bool databaseKnown = ::stat(database.constData(), &file) == 0;
     const auto writes = [&](uid_t user) {
-        return system::trustedOwner(user) || (databaseKnown && system::mayWrite(user, file, database));
+        return databaseKnown ? mayChangeDatabase(user, file, database) : system::trustedOwner(user);
     };
     const QString described = journal + QStringLiteral(" ist ") + system::describeStat(info, {});
     const QString left = QStringLiteral(" Zarfin spielt das Journal nicht in die Datenbank zurück; wer die Datenbank "

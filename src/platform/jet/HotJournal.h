@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 
 namespace zarfin::jet::detail {
 
@@ -16,6 +17,11 @@ namespace zarfin::jet::detail {
 // most 512 bytes (the longest SQLite's unix layer reads) and its zero: those of 125 attached
 // databases, the most SQLite can be built for, fit. SQLite reads it whole into memory.
 inline constexpr long long kLargestSuperJournal = 65536;
+
+// Whether a file of `user` beside the database (`database` its status, `path` a name that
+// leads to it) may be its journal: one whose owner may change the database anyway (this
+// user, root, the database's owner, or one whom its bits or ACL let write it).
+bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path);
 
 // Whether `name` is a name SQLite gives a super-journal: a database's absolute path
 // with "-mj" and nine hexadecimal digits behind it, the seventh a 9.

@@ -5,6 +5,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
+#include "platform/system/Permissions.h"
 
 #include <QFile>
 #include <algorithm>
@@ -56,8 +57,9 @@ std::set<std::string>& databases = *new std::set<std::string>;
 // deletes no others.
 std::set<std::string>& superJournals = *new std::set<std::string>;
 // Why a journal SQLite meant to delete is still there, by its name, for the error
-// the engine reports on this thread (unremovedJournal()).
-thread_local std::unordered_map<std::string, QString> unremoved;
+// the engine reports on this thread (unremovedJournal()). Made on first use and never
+// destroyed, as the maps above: a connection may close after the thread's objects went.
+thread_local std::unordered_map<std::string, QString>* unremoved = nullptr;
 
 bool listed(const std::set<std::string>& names, const char* name) {
     std::lock_guard lock(mutex);
@@ -76,11 +78,15 @@ int (*plainFchmod)(int, mode_t) = nullptr;
 int (*plainFchown)(int, uid_t, gid_t) = nullptr;
 
 // The journal this thread is opening through SQLite's file layer: the descriptor
-// the layer got for it, and whether that opening made the file.
+// the layer got for it, and whether that opening made the file. `toWrite`: it is
+// opened to write a transaction into, so only a file that may be the database's
+// journal is taken (mayBeJournal()); `foreign`: another name stands there.
 struct JournalOpening {
     const char* name = nullptr;
     int fd = -1;
     bool made = false;
+    bool toWrite = false;
+    bool foreign = false;
 };
 thread_local JournalOpening opening;
 
@@ -89,15 +95,63 @@ bool isJournalName(const char* path) {
     return length > 8 && std::strcmp(path + length - 8, "-journal") == 0;
 }
 
+// No C++ exception may cross SQLite's C frames: what a callback throws is logged
+// and becomes the error code `code` (out of memory its own). Called in a catch block.
+int caught(const char* step, int code) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+        return SQLITE_NOMEM;
+    } catch (const std::exception& fehler) {
+        logError(QString::fromLatin1(step), fehler);
+    } catch (...) {  // not a std::exception: logged without its text
+        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
+    }
+    return code;
+}
+
+// The database file `database`, through its descriptor where it is a handed name.
+bool databaseOf(const char* database, struct stat* info, QByteArray* path) {
+    const int fd = handedDescriptor(database);
+    *path = fd >= 0 ? QByteArray("/proc/self/fd/") + QByteArray::number(fd) : QByteArray(database);
+    return ::stat(path->constData(), info) == 0;
+}
+
+// Whether the file `info` shows may be the journal of the database `database`: a file
+// of its own whose owner may change the database anyway. A journal is written, read
+// back and rolled back into the database: a reader's file there would let him put his
+// pages into it.
+bool mayBeJournal(const struct stat& info, const char* database) noexcept {
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+    if (system::trustedOwner(info.st_uid)) return true;
+    try {
+        struct stat file {};
+        QByteArray path;
+        return databaseOf(database, &file, &path) && mayChangeDatabase(info.st_uid, file, path);
+    } catch (...) {  // logged by caught()
+        caught("JournalVfs.open", SQLITE_CANTOPEN);
+        return false;
+    }
+}
+
 // Every file SQLite opens: a handed name through its descriptor; otherwise no
 // link is followed, and a file that may be made is made with O_EXCL, so that the
 // layer knows what it made. Nothing is waited for: a pipe is no file of SQLite's,
 // whichever name another user put it under. A journal must be a file of its own:
-// SQLite writes, truncates and zeroes it.
+// SQLite writes, truncates and zeroes it. One to write a transaction into is the
+// file this opening made, or one that may be the journal (mayBeJournal()); any
+// other name there is refused, to SQLite's read-only attempt after it too, and
+// left to openJournal().
 int openFile(const char* path, int flags, int mode) {
     if (const int fd = handedDescriptor(path); fd >= 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     flags |= O_NOFOLLOW;
     const bool journal = opening.name && std::strcmp(path, opening.name) == 0;
+    const bool toWrite = journal && opening.toWrite;
+    if (toWrite && opening.foreign) {
+        errno = EPERM;
+        return -1;
+    }
     int fd = -1;
     bool made = false;
     if ((flags & O_CREAT) && !(flags & O_EXCL)) {
@@ -115,15 +169,29 @@ int openFile(const char* path, int flags, int mode) {
         made = made && fd >= 0;
     }
     struct stat info {};
+    if (fd < 0 && toWrite && errno != ENOENT) {
+        // Not opened to write (a link, a folder, a file this user may not write): left
+        // for SQLite's read-only attempt only where it is this user's journal.
+        const int error = errno;
+        opening.foreign = ::fstatat(AT_FDCWD, path, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          (info.st_uid != ::geteuid() || !mayBeJournal(info, sqlite3_filename_database(opening.name)));
+        errno = opening.foreign ? EPERM : error;
+        return -1;
+    }
     if (fd >= 0 && !made &&
         (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
          (isJournalName(path) && (!S_ISREG(info.st_mode) || info.st_nlink != 1)) ||
+         (toWrite && !mayBeJournal(info, sqlite3_filename_database(opening.name))) ||
          ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
+        opening.foreign = toWrite;
         errno = EPERM;
         return -1;
     }
-    if (journal) opening = {opening.name, fd, made};
+    if (journal) {
+        opening.fd = fd;
+        opening.made = made;
+    }
     return fd;
 }
 
@@ -143,22 +211,6 @@ int fchownFile(int fd, uid_t owner, gid_t group) {
     return plainFchown(fd, owner, group);
 }
 
-// No C++ exception may cross SQLite's C frames: what a callback throws is logged
-// and becomes the error code `code` (out of memory its own). Called in a catch block.
-int caught(const char* step, int code) noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc& fehler) {
-        logError(QString::fromLatin1(step), fehler);
-        return SQLITE_NOMEM;
-    } catch (const std::exception& fehler) {
-        logError(QString::fromLatin1(step), fehler);
-    } catch (...) {  // not a std::exception: logged without its text
-        logError(QString::fromLatin1(step), std::runtime_error("unbekannte Ausnahme"));
-    }
-    return code;
-}
-
 // Whether `name` is the journal of a database SQLite opened here.
 bool isOwnJournal(const char* name) {
     if (!isJournalName(name)) return false;
@@ -167,13 +219,15 @@ bool isOwnJournal(const char* name) {
 
 // Empties the journal `name` in `folder` and syncs it, where it is a file of its own
 // that this user may write: no session rolls it back then, nor finds a super-journal
-// named at its end, as after SQLite's own commit of a kept journal.
-bool emptyJournal(const system::Folder& folder, const QString& name) {
+// named at its end, as after SQLite's own commit of a kept journal. A journal of the
+// database `database` only where it may be its journal (mayBeJournal()): another
+// user's file stays as it is, never a journal for the sessions after.
+bool emptyJournal(const system::Folder& folder, const QString& name, const char* database = nullptr) {
     const int fd = folder.open(name, O_RDWR | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
     const bool emptied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-                         ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+                         (!database || mayBeJournal(info, database)) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return emptied;
 }
@@ -227,9 +281,11 @@ int deleteNamed(const char* name, int syncDirectory) {
         // whoever looks after the folder knows which file to look at.
         QString part, why;
         const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
-        if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part)) return SQLITE_OK;
+        if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part, sqlite3_filename_database(name)))
+            return SQLITE_OK;
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
-        unremoved[name] = why;
+        if (!unremoved) unremoved = new std::unordered_map<std::string, QString>;
+        (*unremoved)[name] = why;
     }
     return rc;
 }
@@ -446,13 +502,6 @@ const sqlite3_io_methods methods{.iVersion = 1, .xClose = Guarded<close>::call, 
 
 } // namespace gathering
 
-// The database file `database`, through its descriptor where it is a handed name.
-bool databaseOf(const char* database, struct stat* info, QByteArray* path) {
-    const int fd = handedDescriptor(database);
-    *path = fd >= 0 ? QByteArray("/proc/self/fd/") + QByteArray::number(fd) : QByteArray(database);
-    return ::stat(path->constData(), info) == 0;
-}
-
 // Gives a journal or super-journal this layer made the access of the database `name`,
 // through the descriptor SQLite opened it with; logged once per database where the
 // file system refuses.
@@ -470,6 +519,34 @@ void shareJournal(const char* name, int fd) {
     logUnshared(QFile::decodeName(name), error);
 }
 
+// Whether this user may remove the name `info` shows from `folder`: he may write in
+// it, and where its sticky bit keeps each name its owner's, owns the name or the folder.
+bool removable(const system::Folder& folder, const struct stat& info) {
+    struct stat home {};
+    const uid_t user = ::geteuid();
+    return ::fstat(folder.handle(), &home) == 0 && ::faccessat(folder.handle(), ".", W_OK | X_OK, AT_EACCESS) == 0 &&
+           (!(home.st_mode & S_ISVTX) || user == 0 || user == info.st_uid || user == home.st_uid);
+}
+
+// Removes what stands under the journal's name `name` and was found no journal to
+// write in, where the folder lets this user: no transaction is in it while this one
+// holds the write lock. Its owner learns from the log where it went. False where it stays.
+bool removeForeign(const char* name) {
+    QString part;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
+    struct stat info {};
+    if (!folder.stat(part, &info)) return errno == ENOENT;
+    const QString was = folder.describe(part);
+    if (::unlinkat(folder.handle(), QFile::encodeName(part).constData(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0)
+        return errno == ENOENT;
+    logIgnored(QStringLiteral("Journal ") + QFile::decodeName(name),
+               std::runtime_error((QFile::decodeName(name) + QStringLiteral(" war ") + was +
+                                   QStringLiteral(", keine Datei, die Zarfin als Journal der Datenbank beschreibt; "
+                                                  "Zarfin hat den Namen entfernt und legt das Journal selbst an."))
+                                      .toStdString()));
+    return true;
+}
+
 // Opens the journal `name` into j.inner, without creating it when this process
 // made and synced it already; a journal it makes takes the database's access.
 int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* outFlags) {
@@ -480,20 +557,40 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
         std::lock_guard lock(mutex);
         known.erase(name);
     } else if (isKnown(name, before)) {
-        if (base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags) == SQLITE_OK) {
+        opening = {name, -1, false, true, false};
+        const int rc = base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags);
+        opening = {};
+        if (rc == SQLITE_OK) {
             // Still the same file after the opening: its name is on disk.
             if (fileId(name) == before) return SQLITE_OK;
             file->pMethods->xClose(file);
             file->pMethods = nullptr;
         }
     }
-    opening = {name, -1, false};
-    const int rc = base->xOpen(base, name, file, flags, outFlags);
-    const JournalOpening opened = std::exchange(opening, {});
+    int rc = SQLITE_CANTOPEN;
+    JournalOpening opened;
+    // Another user's name there goes where the folder lets this user remove it, and the
+    // journal is made anew; he may put the next one there meanwhile.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        opening = {name, -1, false, true, false};
+        rc = base->xOpen(base, name, file, flags, outFlags);
+        opened = std::exchange(opening, {});
+        if (rc == SQLITE_OK || !opened.foreign || !removeForeign(name)) break;
+    }
     if (rc != SQLITE_OK) return rc;
     j.unsynced = fileId(name);
     if (opened.made) shareJournal(sqlite3_filename_database(name), opened.fd);
     return SQLITE_OK;
+}
+
+// Who may remove the name `info` shows from `folder`, for messages.
+QString removers(const system::Folder& folder, const struct stat& info) {
+    struct stat home {};
+    const QString owner = system::userNameOf(info.st_uid);
+    if (::fstat(folder.handle(), &home) == 0 && (home.st_mode & S_ISVTX) && home.st_uid != 0 && home.st_uid != info.st_uid)
+        return QStringLiteral("root, der Benutzer „%1“, dem er gehört, oder der Eigentümer des Ordners „%2“")
+            .arg(owner, system::userNameOf(home.st_uid));
+    return QStringLiteral("root oder der Benutzer „%1“, dem er gehört,").arg(owner);
 }
 
 QString refusedJournalAt(const QString& path) {
@@ -501,22 +598,41 @@ QString refusedJournalAt(const QString& path) {
     const system::Folder folder = system::Folder::of(path, &part);
     struct stat info {};
     if (!folder.stat(part, &info)) return {};
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
-        return QStringLiteral("%1 ist %2. Zarfin öffnet es nicht; bitte entfernen Sie den Namen, während niemand die "
-                              "Datenbank geöffnet hat.")
-            .arg(path, folder.describe(part));
-    const int fd = folder.open(part, O_RDWR | O_NONBLOCK);
-    if (fd >= 0) {
-        QByteArray superJournal;
-        const QString foreign = foreignJournal(fd, path, QFile::encodeName(path).chopped(8), &superJournal);
-        ::close(fd);
-        return foreign;
+    const QByteArray database = QFile::encodeName(path).chopped(8);
+    const bool mayBe = mayBeJournal(info, database.constData());
+    if (mayBe) {
+        const int fd = folder.open(part, O_RDWR | O_NONBLOCK);
+        if (fd >= 0) {
+            QByteArray superJournal;
+            const QString foreign = foreignJournal(fd, path, database, &superJournal);
+            ::close(fd);
+            return foreign;
+        }
     }
     const int error = errno;
-    // It may hold another user's unfinished transaction: not for this user to remove.
-    return QStringLiteral("%1 ist %2, die dieser Benutzer nicht schreiben kann (%3). Wer die Datei oder den Ordner "
-                          "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
-        .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
+    // One with a transaction left in it: rolled back by nobody, or not by this user.
+    QString foreign;
+    bool hot = false;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        const int fd = folder.open(part, O_RDONLY | O_NONBLOCK);
+        char first = 0;
+        hot = fd >= 0 && ::pread(fd, &first, 1, 0) == 1 && first != 0;
+        QByteArray superJournal;
+        if (hot && !mayBe) foreign = foreignJournal(fd, path, database, &superJournal);
+        if (fd >= 0) ::close(fd);
+    }
+    if (!foreign.isEmpty()) return foreign;
+    if (mayBe && (hot || info.st_uid == ::geteuid()))
+        return QStringLiteral("%1 ist %2, die dieser Benutzer nicht schreiben kann (%3). Wer die Datei oder den Ordner "
+                              "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
+            .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
+    // Another user's name that holds no transaction: the next save removes it (openJournal()).
+    if (!S_ISDIR(info.st_mode) && removable(folder, info)) return {};
+    return QStringLiteral("%1 ist %2. Zarfin schreibt das Journal der Datenbank nur in eine Datei, die es selbst "
+                          "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und deren Eigentümer die "
+                          "Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %3 ihn entfernt, lässt sich "
+                          "in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
+        .arg(path, folder.describe(part), removers(folder, info));
 }
 
 // Tells where a journal could not be opened because another user put a name of
@@ -614,6 +730,27 @@ int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* ou
     return SQLITE_CANTOPEN;
 }
 
+// SQLite asks whether a journal is there to learn whether a transaction is left in it:
+// only a file of its own whose first byte is not 0 (SQLite zeroes or empties a journal
+// whose transaction has ended) may hold one. What cannot (a link, a pipe, a folder
+// another user put there, an ended journal) leaves the database readable; writing
+// meets it (openJournal()). Nor does an ended journal that still names a super-journal
+// keep that one for ever once the journal that made SQLite look at it is rolled back.
+// One that cannot be read may hold a transaction.
+int access(sqlite3_vfs*, const char* name, int flags, int* result) {
+    if (flags != SQLITE_ACCESS_EXISTS || !isJournalName(name)) return base->xAccess(base, name, flags, result);
+    struct stat info {};
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *result = errno != ENOENT && ::lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+        return SQLITE_OK;
+    }
+    char first = 0;
+    *result = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0;
+    ::close(fd);
+    return SQLITE_OK;
+}
+
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
         try {
@@ -675,9 +812,11 @@ QString refusedJournal(const QString& database) { return refusedJournalAt(databa
 
 QString unfinishedJournal(const QString& database) {
     const QString path = database + QStringLiteral("-journal");
-    if (QString refused = refusedJournalAt(path); !refused.isEmpty()) return refused;
     QString part;
     const system::Folder folder = system::Folder::of(path, &part);
+    struct stat info {};
+    // Nothing to play back: no name, an empty file, or a name that is never opened as a journal.
+    if (!folder.stat(part, &info) || !S_ISREG(info.st_mode) || info.st_size == 0) return {};
     const int fd = folder.open(part, O_RDONLY | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT) return {};
     const int error = fd < 0 ? errno : 0;
@@ -686,6 +825,7 @@ QString unfinishedJournal(const QString& database) {
     const bool ended = fd >= 0 && ::pread(fd, &first, 1, 0) >= 0 && first == 0;
     if (fd >= 0) ::close(fd);
     if (ended) return {};
+    if (QString refused = refusedJournalAt(path); !refused.isEmpty()) return refused;
     const QString held = error != 0 ? QStringLiteral(", die dieser Benutzer nicht lesen kann (%1)")
                                           .arg(QString::fromLocal8Bit(std::strerror(error)))
                                     : QStringLiteral(", ein Journal mit einer Änderung, die noch nicht in die "
@@ -698,10 +838,11 @@ QString unfinishedJournal(const QString& database) {
 }
 
 QString unremovedJournal(const QString& database) {
-    const auto it = unremoved.find(QFile::encodeName(database + QStringLiteral("-journal")).toStdString());
-    if (it == unremoved.end()) return {};
+    if (!unremoved) return {};
+    const auto it = unremoved->find(QFile::encodeName(database + QStringLiteral("-journal")).toStdString());
+    if (it == unremoved->end()) return {};
     const QString why = it->second;
-    unremoved.erase(it);
+    unremoved->erase(it);
     return why;
 }
 
@@ -766,6 +907,7 @@ const char* journalVfs() {
         layer.xOpen = open;
         layer.xFullPathname = fullPathname;
         layer.xDelete = deleteFile;
+        layer.xAccess = access;
         sqlite3_vfs_register(&layer, 0);
     });
     return layer.zName;

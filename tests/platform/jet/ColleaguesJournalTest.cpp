@@ -20,6 +20,9 @@
 #include <functional>
 #include <optional>
 #include <acl/libacl.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -481,6 +484,148 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
         }
     }
     EXPECT_GT(left, 0) << "no crash left a super-journal";
+}
+
+// b puts a name of his under the journal's while nobody has the company file open:
+// an empty file anyone may write, an empty file only he may write, a link to a's
+// private file, a pipe, a folder. a reads on, then writes a large transaction (its
+// journal synced, pages in the file) and rolls it back, or is killed inside its
+// commit; where the name is still b's file meanwhile, b writes his own valid journal
+// into it. A name that may not be a's journal is removed where the folder lets a
+// (no sticky bit), else the save is refused before anything is written, naming the
+// name, its owner and who may remove it. Only b's file that a may write while b may
+// change the company file is a's journal, as a colleague's kept one is. Nothing of
+// b's reaches the company file; repair and compaction are not held up by it.
+TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheCompanyFile) {
+    const zarfin::test::Opferdatei victim(users->a);
+    const QByteArray hot = journalOf(999);
+    const QByteArray name = QFile::encodeName(journal);
+    const struct {
+        const char* name;
+        std::function<int()> plant;  // as b; 0 when done
+        bool file;
+    } kinds[] = {
+        {"empty file 0666", [&] { const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+                                  return fd < 0 ? -1 : ::fchmod(fd, 0666) + ::close(fd); }, true},
+        {"empty file 0644", [&] { const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+                                  return fd < 0 ? -1 : ::close(fd); }, true},
+        {"link", [&] { return ::symlink(QFile::encodeName(victim.pfad()).constData(), name.constData()); }, false},
+        {"pipe", [&] { return ::mkfifo(name.constData(), 0666); }, false},
+        {"folder", [&] { return ::mkdir(name.constData(), 0777); }, false},
+    };
+    const auto removeName = [&] {
+        if (::unlink(name.constData()) != 0) ::rmdir(name.constData());
+    };
+    const auto whole = [&] {
+        detail::Connection raw(path, SQLITE_OPEN_READONLY);
+        detail::Statement check(raw.db(), "PRAGMA integrity_check");
+        return check.step() && check.text(0) == "ok";
+    };
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770)})
+        for (const mode_t fileMode : {mode_t(0640), mode_t(0660)})
+            for (const auto& kind : kinds)
+                for (const bool crash : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("folder %1, company file %2, %3, %4")
+                                     .arg(QString::number(folderMode, 8), QString::number(fileMode, 8), kind.name,
+                                          crash ? "killed in the commit" : "rolled back")
+                                     .toStdString());
+                    Zuweisen(folder->pfad(), 0, users->team, folderMode);
+                    Zuweisen(path, users->a.uid, users->team, fileMode);
+                    {
+                        AlsBenutzer as(users->b, 0);
+                        ASSERT_EQ(kind.plant(), 0) << std::strerror(errno);
+                    }
+                    const bool used = kind.file && fileMode == 0660 && QByteArray(kind.name).endsWith("0666");
+                    const bool refused = !used && (folderMode & S_ISVTX);
+                    const QByteArray before = bytes(path);
+                    Outcome outcome;
+                    QString read, answer;
+                    uint owner = 0;
+                    if (crash) {
+                        Helper a(path, users->a, 022);
+                        EXPECT_EQ(a.ask("open shared"), "ok");
+                        read = a.ask("count Kunden");
+                        EXPECT_EQ(a.ask("begin"), "ok");
+                        answer = a.ask("sql UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                        if (answer == "ok") {
+                            EXPECT_EQ(a.ask("insert 300"), "ok");
+                            EXPECT_EQ(a.ask("crash 7 plain"), "ok");
+                            answer = a.ask("commit");
+                            EXPECT_EQ(answer, "") << "a's commit ends before its pages reach the file";
+                        }
+                    } else {
+                        // b acts between a's steps, while a's connection stays open.
+                        std::optional<detail::Connection> raw;
+                        outcome = as(users->a, [&] {
+                            raw.emplace(path, SQLITE_OPEN_READWRITE);
+                            detail::exec(raw->db(), "PRAGMA cache_size = 10");
+                            detail::Statement value(raw->db(), "SELECT Count(*) FROM Kunden");
+                            read = value.step() ? value.text(0) : QString();
+                            value.reset();
+                            detail::exec(raw->db(), "BEGIN IMMEDIATE");
+                            try {
+                                detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                                detail::exec(raw->db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                        "WHERE i < 3000) INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, "
+                                                        "hex(randomblob(15)) FROM n");
+                            } catch (...) {
+                                detail::exec(raw->db(), "ROLLBACK");
+                                throw;
+                            }
+                        });
+                        if (outcome.number == 0) {
+                            EXPECT_NE(bytes(path), before) << "no page of a's reached the file before the rollback";
+                            owner = QFileInfo(journal).ownerId();
+                            if (owner == users->b.uid && !used) {
+                                AlsBenutzer b(users->b, 0);
+                                zarfin::test::Schreiben(journal, hot);
+                            }
+                            EXPECT_EQ(as(users->a, [&] { detail::exec(raw->db(), "ROLLBACK"); }).number, 0);
+                        }
+                        AlsBenutzer a(users->a, 022);
+                        raw.reset();
+                    }
+                    EXPECT_EQ(read, "1") << "a reads the company file";
+                    if (crash) {
+                        const QByteArray left = QFileInfo(journal).isFile() ? bytes(journal) : QByteArray();
+                        if (!refused) EXPECT_TRUE(!left.isEmpty() && left[0] != 0) << "a left a hot journal";
+                        owner = QFileInfo(journal).ownerId();
+                        if (owner == users->b.uid && !used && !refused) {
+                            AlsBenutzer b(users->b, 0);
+                            zarfin::test::Schreiben(journal, hot);
+                        }
+                    }
+                    if (refused) {
+                        QString text = outcome.text;
+                        if (crash) as(users->a, [&] { text = DBEngine::RefusedJournal(path); });
+                        if (crash) EXPECT_EQ(answer, QStringLiteral("error %1").arg(kCannotOpenFile));
+                        else EXPECT_EQ(outcome.number, kCannotOpenFile);
+                        EXPECT_TRUE(text.startsWith(journal + " ist ") && text.contains("(Eigentümer „zarfin_b“") &&
+                                    text.contains("root oder der Benutzer „zarfin_b“, dem er gehört,"))
+                            << text.toStdString();
+                        EXPECT_EQ(bytes(path), before) << "nothing was written";
+                    } else {
+                        EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
+                        EXPECT_EQ(owner, used ? users->b.uid : users->a.uid) << "whose file a's journal was";
+                    }
+                    // a's next opening finds the file as it was before the transaction.
+                    const Outcome after = as(users->a, [&] {
+                        Database db = ws().OpenDatabase(path);
+                        EXPECT_EQ(db.OpenRecordset("SELECT Umsatz FROM Kunden WHERE KdNr = '1'").value(0).toInt(), 100);
+                        EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 1);
+                        db.Close();
+                    });
+                    EXPECT_EQ(after.number, 0) << after.text.toStdString();
+                    EXPECT_TRUE(whole());
+                    EXPECT_TRUE(victim.unverändert());
+                    // Nothing left to roll back: a repair is not held up by what stands there.
+                    if (refused) {
+                        EXPECT_EQ(DBEngine::UnfinishedJournal(path), QString());
+                        EXPECT_EQ(as(users->a, [&] { DBEngine::RepairDatabase(path); }).number, 0);
+                    }
+                    removeName();
+                    errorlog::clear();
+                }
 }
 
 // b, who may write the file, crashed inside a commit in a folder with the sticky bit,

@@ -103,7 +103,8 @@ TEST_F(JournalTest, AJournalTakesTheGroupAndModeOfItsFile) {
 }
 
 // A pipe that another user put under the journal's name keeps no workstation
-// waiting: it is no journal, and nothing reads or writes through it.
+// waiting: it is no journal, nothing reads or writes through it, and where the
+// folder lets the user remove it, it goes and the log names it.
 TEST_F(JournalTest, APipeUnderTheJournalsNameKeepsNobodyWaiting) {
     const zarfin::test::GepflanztesRohr rohr(journal);
     QElapsedTimer waited;
@@ -117,9 +118,10 @@ TEST_F(JournalTest, APipeUnderTheJournalsNameKeepsNobodyWaiting) {
         message = error.description();
     }
     EXPECT_LT(waited.elapsed(), 1000);
-    EXPECT_TRUE(message.startsWith(journal + " ist eine Gerätedatei, Pipe oder ein Socket")) << message.toStdString();
+    EXPECT_EQ(message, QString());
     ASSERT_FALSE(errorlog::entries().isEmpty());
-    EXPECT_TRUE(errorlog::entries().first().text.startsWith(journal + " ist eine Gerätedatei, Pipe oder ein Socket"));
+    EXPECT_TRUE(errorlog::entries().first().text.startsWith(journal + " war eine Gerätedatei, Pipe oder ein Socket"))
+        << errorlog::entries().first().text.toStdString();
     errorlog::clear();
 }
 

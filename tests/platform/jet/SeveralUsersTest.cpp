@@ -331,9 +331,10 @@ TEST_F(SeveralUsersTest, ARepairThatCannotMoveTheDamagedFileNamesTheName) {
 }
 
 // A colleague puts a name of its own under the journal's, a link to another user's
-// file or a file only it may write: opening and repairing fail with the journal
-// named and described, the log says so for either, and the repair leaves no
-// journal of its own behind.
+// file or a file only it may write. The link holds no transaction: the file opens
+// and nothing is repaired. His file may: opening and repairing fail with the
+// journal named and described, the log says so, and the repair leaves no journal
+// of its own behind.
 TEST_F(SeveralUsersTest, AColleaguesJournalIsNamedAsTheCauseAndNotRepaired) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
@@ -343,8 +344,10 @@ TEST_F(SeveralUsersTest, AColleaguesJournalIsNamedAsTheCauseAndNotRepaired) {
         const char* name;
         std::function<void()> plant;
         const char* described;
+        bool refused = true;
     } cases[] = {
-        {"link", [&] { zarfin::test::Verknüpfen(users->b, journal, victim.pfad()); }, "eine symbolische Verknüpfung"},
+        {"link", [&] { zarfin::test::Verknüpfen(users->b, journal, victim.pfad()); }, "eine symbolische Verknüpfung",
+         false},
         {"file of b's",
          [&] {
              zarfin::test::AlsBenutzer as(users->b, 022);
@@ -372,7 +375,12 @@ TEST_F(SeveralUsersTest, AColleaguesJournalIsNamedAsTheCauseAndNotRepaired) {
             } catch (const JetError& error) {
                 errors.push_back(error.description());
             }
-            EXPECT_FALSE(DBEngine::RefusedJournal(path).isEmpty());
+            EXPECT_EQ(DBEngine::RefusedJournal(path).isEmpty(), !c.refused);
+        }
+        if (!c.refused) {
+            EXPECT_EQ(errors, std::vector<QString>{});
+            ASSERT_TRUE(QFile::remove(journal));
+            continue;
         }
         ASSERT_EQ(errors.size(), 2u);
         for (const QString& error : errors)
