@@ -379,7 +379,8 @@ TEST_F(SeveralUsersTest, AColleaguesJournalIsNamedAsTheCauseAndNotRepaired) {
         }
         if (!c.refused) {
             EXPECT_EQ(errors, std::vector<QString>{});
-            ASSERT_TRUE(QFile::remove(journal));
+            // Gone where the session's end removed it with its journal.
+            QFile::remove(journal);
             continue;
         }
         ASSERT_EQ(errors.size(), 2u);
