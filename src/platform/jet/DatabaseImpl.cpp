@@ -41,13 +41,20 @@ namespace {
 // layer. SQLite's locks on a file belong to the process, not to a descriptor: closing
 // any descriptor of ours on a file that a connection of this process has open would
 // drop that connection's locks in the middle of its transaction, while SQLite keeps
-// its descriptor until they go. False where it does not open so (the caller's reading
-// rule then tells why); a file shorter than a header gives fewer bytes.
-bool readHeader(const QString& path, QByteArray* header) {
-    QString refused;
-    const QByteArray trusted = QFile::encodeName(system::trustedTarget(path, &refused));
+// its descriptor until they go. So no descriptor of its own tells why not: false, with
+// errno (EPERM for a link not followed, *refused naming it; ENOENT, ENOTDIR; EISDIR for
+// no regular file; 0 where SQLite's layer would not open or read it); a file shorter
+// than a header gives fewer bytes.
+bool readHeader(const QString& path, QByteArray* header, QString* refused) {
+    const QByteArray trusted = QFile::encodeName(system::trustedTarget(path, refused));
     struct stat info {};
-    if (trusted.isEmpty() || ::stat(trusted.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (trusted.isEmpty()) {
+        errno = EPERM;
+        return false;
+    }
+    if (::stat(trusted.constData(), &info) != 0) return false;
+    errno = S_ISREG(info.st_mode) ? 0 : EISDIR;
+    if (errno != 0) return false;
     sqlite3_vfs* vfs = sqlite3_vfs_find(journalVfs());
     // SQLite's names end in several zeros.
     QByteArray name(vfs->mxPathname + 4, '\0');
@@ -58,6 +65,7 @@ bool readHeader(const QString& path, QByteArray* header) {
     int opened = 0;
     if (vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &opened) != SQLITE_OK) {
         if (file->pMethods) file->pMethods->xClose(file);
+        errno = 0;
         return false;
     }
     header->resize(100);
@@ -65,6 +73,7 @@ bool readHeader(const QString& path, QByteArray* header) {
     sqlite3_int64 size = 0;
     if (rc == SQLITE_IOERR_SHORT_READ && file->pMethods->xFileSize(file, &size) == SQLITE_OK) header->truncate(qsizetype(size));
     file->pMethods->xClose(file);
+    errno = 0;
     return rc == SQLITE_OK || (rc == SQLITE_IOERR_SHORT_READ && header->size() < 100);
 }
 
@@ -72,20 +81,16 @@ bool readHeader(const QString& path, QByteArray* header) {
 
 QByteArray DatabaseImpl::checkHeader(const QString& path) {
     QByteArray header;
-    QFile file;
     QString refused;
-    if (!readHeader(path, &header)) {
-        if (!system::openToRead(file, path, &refused)) {
-            // The file layer would refuse it as well, with a message that says less.
-            if (errno == EPERM)
-                throw JetError(kCannotOpenFile,
-                               QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
-                                              "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
-                                   .arg(path, refused));
-            if (errno == ENOENT || errno == EISDIR || errno == EINVAL || errno == ENOTDIR) raise(kFileNotFound, path);
-            raise(kCannotOpenFile, path);
-        }
-        header = file.read(100);
+    if (!readHeader(path, &header, &refused)) {
+        // The file layer would refuse it as well, with a message that says less.
+        if (errno == EPERM)
+            throw JetError(kCannotOpenFile,
+                           QStringLiteral("Die Datei %1 wird nicht geöffnet: %2. Eine Verknüpfung, die ein anderer "
+                                          "Benutzer in einen gemeinsamen Ordner gelegt hat, verfolgt Zarfin nicht.")
+                               .arg(path, refused));
+        if (errno == ENOENT || errno == EISDIR || errno == ENOTDIR) raise(kFileNotFound, path);
+        raise(kCannotOpenFile, path);
     }
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16))) raise(kUnrecognizedFormat, path);
     return header;
