@@ -45,8 +45,10 @@ struct JournalAccess {
     }
 };
 
-std::mutex accessMutex;
-std::map<std::pair<dev_t, ino_t>, JournalAccess> journalAccess;
+// Never destroyed with the program's statics: a connection may still make a journal
+// while they go (a program ended from within), as the journal layer's own (JournalVfs.cpp).
+std::mutex& accessMutex = *new std::mutex;
+std::map<std::pair<dev_t, ino_t>, JournalAccess>& journalAccess = *new std::map<std::pair<dev_t, ino_t>, JournalAccess>;
 
 std::pair<dev_t, ino_t> idOf(const struct stat& file) { return {file.st_dev, file.st_ino}; }
 
