@@ -253,8 +253,9 @@ TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
 
 // A colleague's name under the journal's: his link, or a journal of his beside the
 // workstation's company file that names the user's private file as its super-journal.
-// The message names the journal and offers no repair, which would meet the same
-// name; the private file and the company file stay as they were.
+// The link holds no transaction: the file opens as ever. For his journal the message
+// names it and offers no repair, which would meet the same name; the private file
+// and the company file stay as they were.
 TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
@@ -274,7 +275,7 @@ TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
              }
              test::Verknüpfen(benutzer->b, journal, ordner.datei("anderswo"));
          },
-         " ist eine symbolische Verknüpfung"},
+         nullptr},
         {"ZARFIN.MDB",
          [&](const QString& firma, const QString& journal) {
              const QByteArray bytes = test::MitSammeljournal(test::HeissesJournal(firma), QFile::encodeName(opfer.pfad()));
@@ -301,6 +302,17 @@ TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
             DatenbankÖffnen(true);
         }
         errorlog::clear();
+        if (!fall.beschrieben) {
+            EXPECT_EQ(dialoge->shown().size(), 0u);
+            EXPECT_TRUE(HauptDatenbank.isOpen());
+            {
+                const test::AlsBenutzer a(benutzer->a, 022);
+                DatenbankSchließen();
+            }
+            QFile anderswo(ordner.datei("anderswo"));
+            EXPECT_TRUE(anderswo.open(QIODevice::ReadOnly) && anderswo.readAll() == "x") << "the link's target is as it was";
+            continue;
+        }
         ASSERT_EQ(dialoge->shown().size(), 1u);
         EXPECT_EQ(dialoge->shown()[0].kind, "message");
         EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Fehler beim Öffnen der Haupt-Datenbank\n" + firma +
