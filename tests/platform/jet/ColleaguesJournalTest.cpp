@@ -467,13 +467,13 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
             });
             EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
             EXPECT_EQ(kunden, konten) << "one file committed without the other";
-            // SQLite keeps it only where the other file's journal still names it: one whose
-            // transaction b had not begun to protect (its header not yet written).
+            // Also where the other file's journal still names it, one whose transaction b
+            // had not begun to protect (its header not yet written): that one holds nothing
+            // to roll back.
             if (!named.isEmpty()) {
                 ++left;
                 // In a folder with the sticky bit only its maker removes it: it stays, emptied.
-                EXPECT_TRUE(!QFileInfo::exists(named) || ((modus & S_ISVTX) && bytes(named).isEmpty()) ||
-                            bytes(buch + "-journal").contains(QFile::encodeName(named)))
+                EXPECT_TRUE(!QFileInfo::exists(named) || ((modus & S_ISVTX) && bytes(named).isEmpty()))
                     << "the super-journal stays";
             }
             for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files))
