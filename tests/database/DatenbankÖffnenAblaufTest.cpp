@@ -1,4 +1,5 @@
 #include "Firmendatenbank.h"
+#include "Fremdsitzung.h"
 
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankZustand.h"
@@ -529,4 +530,35 @@ TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
     DatenbankÖffnen(false);
     EXPECT_EQ(indexe().size(), 4) << "nothing added twice";
     EXPECT_TRUE(dialoge->shown().empty());
+}
+
+// A colleague's saves hold the write lock for moments: the upgrade waits for them
+// rather than being refused (3218), which with an attached `Kunden` came at every
+// opening, and a step that finds its field as it should be writes nothing.
+TEST_F(Öffnen, TheUpgradeBesideAColleagueWhoSavesWaitsForHisSavesAndIsDone) {
+    QFile::remove(pfad);
+    database::VorlageSchreiben(pfad);
+    {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        db.TableDefs()["Vorgang"].Fields().Delete("Lieferanschrift");
+        db.TableDefs()["Vorgang"].Fields()["KundenNr"].setRequired(true);
+        db.Close();
+    }
+    test::Fremdsitzung kollege(pfad, "INSERT INTO Kontakte (KundenNr, Kurzhinweis) VALUES ('K1', 'Kollege')");
+    ASSERT_TRUE(kollege.hältOffen());
+    for (int öffnung = 0; öffnung < 5; ++öffnung) {
+        test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+        DatenbankÖffnen(false);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
+        EXPECT_TRUE(hatFeld("Vorgang", "Lieferanschrift"));
+        EXPECT_FALSE(HauptDatenbank.TableDefs()["Vorgang"].Fields()["KundenNr"].Required());
+        DatenbankSchließen();
+        EXPECT_EQ(test::EinstellungImDatei(pfad, "VersionsInfo"), "1902");
+    }
+    const QList<errorlog::Entry> einträge = errorlog::entries();
+    for (const errorlog::Entry& eintrag : einträge) ADD_FAILURE() << errorlog::line(eintrag).toStdString();
+    errorlog::clear();
+    jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+    EXPECT_GT(db.OpenRecordset("SELECT Count(*) FROM Kontakte").value(0).toInt(), 0) << "the colleague saved meanwhile";
+    db.Close();
 }

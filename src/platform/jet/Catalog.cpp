@@ -2,6 +2,7 @@
 
 #include "platform/jet/Constants.h"
 #include "platform/jet/Errors.h"
+#include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/sql/JetSql.h"
 
@@ -101,18 +102,23 @@ IndexPtr TableData::primaryIndex() const {
     return nullptr;
 }
 
-Savepoint::Savepoint(sqlite3* db) : db_(db) {
+Savepoint::Savepoint(sqlite3* db, Begin begin) : db_(db) {
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("zj_sp%1").arg(++counter);
-    exec(db_, "SAVEPOINT " + name_);
+    // A read lease is no transaction of the caller's.
+    readLease::end(db_);
+    transaction_ = begin == Begin::WriteLockFirst && sqlite3_get_autocommit(db_);
+    exec(db_, transaction_ ? QStringLiteral("BEGIN IMMEDIATE") : "SAVEPOINT " + name_);
 }
 
 Savepoint::~Savepoint() {
-    if (!done_) sqlite3_exec(db_, ("ROLLBACK TO " + name_ + "; RELEASE " + name_).toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (done_) return;
+    const QString undo = transaction_ ? QStringLiteral("ROLLBACK") : "ROLLBACK TO " + name_ + "; RELEASE " + name_;
+    sqlite3_exec(db_, undo.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 void Savepoint::release() {
-    exec(db_, "RELEASE " + name_);
+    exec(db_, transaction_ ? QStringLiteral("COMMIT") : "RELEASE " + name_);
     done_ = true;
 }
 
@@ -432,7 +438,7 @@ void Catalog::createRelationTriggers(const RelationPtr& r) {
 
 void Catalog::restoreDerived() {
     ensureWritable();
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     for (const auto& t : tables_)
         if (t->described && !t->attached()) {
             createIndexes(t);
@@ -456,7 +462,7 @@ void Catalog::createTable(const TablePtr& t) {
     t->id = nextId_++;
     t->schema = schema_;
     t->storedName = t->name;
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     if (!t->attached()) {
         createStorage(t, t->name);
         createIndexes(t);
@@ -475,7 +481,7 @@ void Catalog::dropTable(const QString& name) {
     TablePtr t = table(name);
     if (!t) raise(kNoSuchItem, name);
     if (!relationsOf(t->name).isEmpty()) raise(kFieldInIndex, t->name);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     if (!t->attached()) exec(db_, "DROP TABLE " + qualified(t->storedName));
     deleteRow("table", t->id);
     sp.release();
@@ -487,7 +493,7 @@ void Catalog::renameTable(const TablePtr& t, const QString& newName) {
     ensureWritable();
     if (TablePtr other = table(newName); other && other != t) raise(kTableExists, newName);
     QList<RelationPtr> related = relationsOf(t->name);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     for (const auto& r : related) dropTriggers(QStringLiteral("zj_r%1_").arg(r->id));
     if (!t->attached()) exec(db_, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(t->storedName), quoteId(newName)));
     QString oldName = t->name;
@@ -530,7 +536,7 @@ void Catalog::addField(const TablePtr& t, const FieldPtr& f) {
     if (t->attached()) raise(kNotSupported);
     bool constant = true;
     defaultSql(f->defaultValue, f->type, &constant);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     QStringList sources;
     for (const auto& existing : t->fields) sources.append(existing->name);
     // A place inside the order needs the table made again: SQLite only appends columns.
@@ -568,7 +574,7 @@ void Catalog::dropField(const TablePtr& t, const QString& name) {
         for (const auto& x : r->fields)
             if ((sameName(r->table, t->name) && sameName(x->name, f->name)) || (sameName(r->foreignTable, t->name) && sameName(x->foreignName, f->name)))
                 raise(kFieldInIndex, f->name);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     const int position = int(t->fields.indexOf(f));
     // An AutoNumber is the row's SQLite key, which ALTER TABLE cannot drop: the table is made again without it.
     const bool zeilenschlüssel = f->attributes & dbAutoIncrField;
@@ -599,7 +605,7 @@ void Catalog::renameField(const TablePtr& t, const FieldPtr& f, const QString& n
         if (i->conditionNames(f->name)) raise(kFieldInIndex, f->name);
     QList<RelationPtr> related = relationsOf(t->name);
     QString oldName = f->name;
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     for (const auto& r : related) dropTriggers(QStringLiteral("zj_r%1_").arg(r->id));
     dropTriggers(QStringLiteral("zj_t%1_").arg(t->id));
     exec(db_, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(qualified(t->storedName), quoteId(oldName), quoteId(newName)));
@@ -622,7 +628,7 @@ void Catalog::renameField(const TablePtr& t, const FieldPtr& f, const QString& n
 
 void Catalog::changeFields(const TablePtr& t, const QList<std::pair<FieldPtr, FieldData>>& changes) {
     ensureWritable();
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     bool storageChanges = false;
     for (const auto& [f, before] : changes)
         storageChanges |= f->type != before.type || f->defaultValue != before.defaultValue ||
@@ -641,7 +647,7 @@ void Catalog::addIndex(const TablePtr& t, const IndexPtr& i) {
     if (i->name.trimmed().isEmpty() || i->fields.isEmpty()) raise(kInvalidOperation);
     if (t->index(i->name)) raise(kIndexExists, i->name);
     if (i->primary && t->primaryIndex()) raise(kPrimaryKeyExists);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     t->indexes.append(i);
     try {
         auto only = std::make_shared<TableData>(*t);
@@ -661,7 +667,7 @@ void Catalog::dropIndex(const TablePtr& t, const QString& name) {
     ensureWritable();
     IndexPtr i = t->index(name);
     if (!i) raise(kNoSuchItem, name);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     exec(db_, "DROP INDEX IF EXISTS " + qualified(indexName(t, i)));
     t->indexes.removeOne(i);
     try {
@@ -699,7 +705,7 @@ void Catalog::addRelation(const RelationPtr& r) {
         if (check.step()) raise(kRelatedRecordRequired, parent->name);
     }
     r->id = nextId_++;
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     saveRelation(r);
     createRelationTriggers(r);
     sp.release();
@@ -711,7 +717,7 @@ void Catalog::dropRelation(const QString& name) {
     ensureWritable();
     RelationPtr r = relation(name);
     if (!r) raise(kNoSuchItem, name);
-    Savepoint sp(db_);
+    Savepoint sp(db_, Savepoint::Begin::WriteLockFirst);
     dropTriggers(QStringLiteral("zj_r%1_").arg(r->id));
     deleteRow("relation", r->id);
     sp.release();

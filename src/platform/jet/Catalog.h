@@ -148,15 +148,20 @@ private:
 };
 
 // A savepoint released by release(), rolled back when the scope ends without it.
+// `WriteLockFirst` outside a transaction takes the write lock before the change
+// reads anything: begun deferred, a change that reads first is refused at once
+// (3218) while another session writes, where it could wait for that save.
 class Savepoint {
 public:
-    explicit Savepoint(sqlite3* db);
+    enum class Begin { Deferred, WriteLockFirst };
+    explicit Savepoint(sqlite3* db, Begin begin = Begin::Deferred);
     ~Savepoint();
     void release();
 
 private:
     sqlite3* db_;
     QString name_;
+    bool transaction_ = false;  // the whole transaction, not a savepoint inside one
     bool done_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <tuple>
 
 namespace zarfin::jet {
 
@@ -24,6 +25,9 @@ template <class Change>
 void changeField(const FieldPtr& d, Change change) {
     FieldData before = *d;
     change(*d);
+    // A property set to the value it has changes nothing, and writes nothing a colleague's save would hold up.
+    const auto stored = [](const FieldData& f) { return std::tie(f.type, f.size, f.attributes, f.required, f.allowZeroLength, f.defaultValue); };
+    if (stored(*d) == stored(before)) return;
     TablePtr t = d->table.lock();
     auto c = catalogOf(t);
     if (!c || !t->fields.contains(d)) return;

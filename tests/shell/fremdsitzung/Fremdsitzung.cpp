@@ -6,18 +6,22 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace zarfin::test {
 
 namespace {
 const char* const kDatenbank = "ZARFIN_FREMDSITZUNG_MDB";
+const char* const kSpeichern = "ZARFIN_FREMDSITZUNG_SPEICHERN";
 const char* const kGeöffnet = "@@geöffnet";
 } // namespace
 
-Fremdsitzung::Fremdsitzung(const QString& datenbank) {
+Fremdsitzung::Fremdsitzung(const QString& datenbank, const QString& speichern) {
     QProcessEnvironment umgebung = zarfin::test::HelferUmgebung();
     umgebung.insert(kDatenbank, datenbank);
+    umgebung.insert(kSpeichern, speichern);
     prozess_.setProcessEnvironment(umgebung);
     prozess_.start(QCoreApplication::applicationFilePath(),
                    {"--gtest_filter=Fremdsitzung.DISABLED_HältDieDatenbankOffen", "--gtest_also_run_disabled_tests"});
@@ -43,8 +47,17 @@ Fremdsitzung::~Fremdsitzung() {
 TEST(Fremdsitzung, DISABLED_HältDieDatenbankOffen) {
     const QString pfad = qEnvironmentVariable(zarfin::test::kDatenbank);
     if (pfad.isEmpty()) GTEST_SKIP();
-    zarfin::jet::Database db = zarfin::jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+    zarfin::jet::Workspace arbeitsbereich = zarfin::jet::DBEngine::Workspaces(0);
+    zarfin::jet::Database db = arbeitsbereich.OpenDatabase(pfad);
     std::cout << zarfin::test::kGeöffnet << std::endl;
+    const QString speichern = qEnvironmentVariable(zarfin::test::kSpeichern);
+    // Until the input ends (poll tells of the end as of input).
+    pollfd eingabe{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    while (!speichern.isEmpty() && ::poll(&eingabe, 1, 0) == 0) {
+        arbeitsbereich.BeginTrans(true);
+        db.Execute(speichern, zarfin::jet::dbFailOnError);
+        arbeitsbereich.CommitTrans();
+    }
     std::string rest;
     while (std::getline(std::cin, rest)) {
     }

@@ -1,6 +1,6 @@
 // Another workstation on a company database: the test program starts itself as a
 // second process, which opens the file shared through the engine and holds it open
-// until the object ends.
+// until the object ends, saving all the while where it is given a statement.
 #pragma once
 
 #include <QProcess>
@@ -10,8 +10,10 @@ namespace zarfin::test {
 
 class Fremdsitzung {
 public:
-    // Returns once the other process has the file open.
-    explicit Fremdsitzung(const QString& datenbank);
+    // Returns once the other process has the file open. With `speichern`, an
+    // action statement, it runs that in a transaction of its own, one save after
+    // the other, until the object ends.
+    explicit Fremdsitzung(const QString& datenbank, const QString& speichern = {});
     ~Fremdsitzung();
     Fremdsitzung(const Fremdsitzung&) = delete;
     Fremdsitzung& operator=(const Fremdsitzung&) = delete;
