@@ -105,9 +105,11 @@ IndexPtr TableData::primaryIndex() const {
 Savepoint::Savepoint(sqlite3* db, Begin begin) : db_(db) {
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("zj_sp%1").arg(++counter);
-    // A read lease is no transaction of the caller's.
-    readLease::end(db_);
-    transaction_ = begin == Begin::WriteLockFirst && sqlite3_get_autocommit(db_);
+    if (begin == Begin::WriteLockFirst) {
+        // A read lease is no transaction of the caller's.
+        readLease::end(db_);
+        transaction_ = sqlite3_get_autocommit(db_);
+    }
     exec(db_, transaction_ ? QStringLiteral("BEGIN IMMEDIATE") : "SAVEPOINT " + name_);
 }
 

@@ -269,6 +269,7 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
                                            .arg(t->name, e.description()));
             }
         }
+    if (!d->readOnly_) removeOrphanedSuperJournals(d->db_, !d->locks_->othersHaveOpen());
     return d;
 }
 

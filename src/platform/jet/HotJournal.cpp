@@ -24,9 +24,8 @@ quint32 bigEndian(const unsigned char* bytes) {
 
 bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-// The super-journal named at the end of the journal open on `fd`, as SQLite's pager
-// reads it; empty where none is, or where its checksum fails (SQLite then rolls back
-// without one).
+} // namespace
+
 QByteArray superJournalRecord(int fd, off_t size) {
     unsigned char tail[16];
     if (size < 16 || ::pread(fd, tail, sizeof tail, size - 16) != ssize_t(sizeof tail) ||
@@ -43,8 +42,6 @@ QByteArray superJournalRecord(int fd, off_t size) {
     const qsizetype end = name.indexOf('\0');
     return end < 0 ? name : name.left(end);
 }
-
-} // namespace
 
 bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path) {
     return system::trustedOwner(user) || user == database.st_uid || system::mayWrite(user, database, path);

@@ -23,6 +23,11 @@ inline constexpr long long kLargestSuperJournal = 65536;
 // user, root, the database's owner, or one whom its bits or ACL let write it).
 bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path);
 
+// The super-journal named at the end of the journal open on `fd` (`size` bytes), as
+// SQLite's pager reads it; empty where none is, or where its checksum fails (SQLite
+// then rolls back without one).
+QByteArray superJournalRecord(int fd, off_t size);
+
 // Whether `name` is a name SQLite gives a super-journal: a database's absolute path
 // with "-mj" and nine hexadecimal digits behind it, the seventh a 9.
 bool isSuperJournalName(const QByteArray& name);

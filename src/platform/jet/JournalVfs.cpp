@@ -3,6 +3,7 @@
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
+#include "platform/jet/ReadLease.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
 #include "platform/system/Permissions.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <memory>
@@ -806,7 +808,83 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     return SQLITE_OK;
 }
 
+// Whether the journal `journal` may still need the super-journal `super`: it may hold a
+// transaction (as access() decides) and names it, or it cannot be read.
+bool stillNames(const QByteArray& journal, const QByteArray& super) {
+    const int fd = ::open(journal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno != ENOENT;
+    struct stat info {};
+    char first = 0;
+    const bool names = ::fstat(fd, &info) != 0 ||
+                       (S_ISREG(info.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0 &&
+                        superJournalRecord(fd, info.st_size) == super);
+    ::close(fd);
+    return names;
+}
+
+// Whether the super-journal `super`, open on `fd`, is one no commit needs any more: no
+// journal it lists names it, and no commit that made it is under way: it lists a
+// database this session holds the write lock of (a commit holds that lock on each of its
+// files until it ends), or (`alone`) no other session has the database open.
+bool orphaned(const QByteArray& super, int fd, const std::set<QByteArray>& held, bool alone) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_size > kLargestSuperJournal)
+        return false;
+    QByteArray list(qsizetype(info.st_size), '\0');
+    if (::pread(fd, list.data(), list.size(), 0) != ssize_t(list.size())) return false;
+    bool heldOne = alone;
+    for (const QByteArray& journal : list.split('\0')) {
+        if (journal.isEmpty()) continue;
+        if (!isJournalName(journal.constData()) || stillNames(journal, super)) return false;
+        heldOne = heldOne || held.count(journal.chopped(8)) > 0;
+    }
+    return heldOne;
+}
+
 } // namespace
+
+void removeOrphanedSuperJournals(sqlite3* db, bool alone) {
+    const char* main = sqlite3_db_filename(db, "main");
+    if (!main || !*main) return;
+    QString part;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(main), &part);
+    const QByteArray file = QFile::encodeName(part);
+    // Their names in the folder, and as SQLite names them: the database's with "-mj" and nine digits behind it.
+    std::vector<std::pair<QString, QByteArray>> supers;
+    const int listing = folder.isOpen() ? ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries && listing >= 0) ::close(listing);
+    if (entries) {
+        while (const dirent* entry = ::readdir(entries)) {
+            const QByteArray name(entry->d_name);
+            const QByteArray super = QByteArray(main) + name.mid(file.size());
+            if (name.startsWith(file + "-mj") && isSuperJournalName(super))
+                supers.emplace_back(QFile::decodeName(name), super);
+        }
+        ::closedir(entries);
+    }
+    if (supers.empty()) return;
+    // The write lock of every file this session has open keeps out any commit that
+    // could be making one. Where another session writes now, or a file is read-only,
+    // the next opening looks again.
+    readLease::end(db);
+    if (!sqlite3_get_autocommit(db) || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    std::set<QByteArray> held;
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i)
+        if (const char* name = sqlite3_db_filename(db, schema); name && *name) held.insert(QByteArray(name));
+    for (const auto& [name, super] : supers) {
+        const int fd = folder.open(name, O_RDONLY | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info {};
+        // One that only its maker may remove is emptied, as after SQLite's own rollback.
+        if (orphaned(super, fd, held, alone)) {
+            if (::fstat(fd, &info) == 0 && info.st_size > 0) emptySuperJournal(super.constData());
+            else folder.removeIfNames(name, fd);
+        }
+        ::close(fd);
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 QString refusedJournal(const QString& database) { return refusedJournalAt(database + QStringLiteral("-journal")); }
 

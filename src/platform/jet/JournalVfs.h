@@ -23,6 +23,7 @@
 #include <string>
 
 class QString;
+struct sqlite3;
 
 namespace zarfin::jet::detail {
 
@@ -65,6 +66,13 @@ QString unfinishedJournal(const QString& database);
 // it on this thread (German, naming it and what stands there), once; empty where
 // nothing failed so.
 QString unremovedJournal(const QString& database);
+
+// Removes, where this user may, each super-journal beside the main database of `db`
+// (an open session that may write; `alone`: no other session has the database open)
+// that no commit needs any more: SQLite deletes one only as it rolls back a journal that
+// names it, so one that a crash left before any journal named it, or after a rollback
+// but before its deletion, would stay for good.
+void removeOrphanedSuperJournals(sqlite3* db, bool alone);
 
 // What a kept journal keeps of its largest transaction, in bytes.
 inline constexpr long long kKeptJournalLimit = 2 << 20;

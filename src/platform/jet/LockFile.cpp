@@ -347,6 +347,8 @@ bool LockFile::inUse(const QString& databasePath) {
     return used;
 }
 
+bool LockFile::othersHaveOpen() const { return fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate); }
+
 bool LockFile::lockRecord(const QString& table, qint64 rowid) {
     if (fd_ < 0) return true;
     const off_t offset = recordOffset(table, rowid);

@@ -40,6 +40,9 @@ public:
     const QString& refusal() const { return refusal_; }
     // True while any session has the database open.
     static bool inUse(const QString& databasePath);
+    // True while another session has the database open; asked through this session's
+    // own descriptor.
+    bool othersHaveOpen() const;
 
     // Record locks (Edit, Update, Delete); false when another session holds it
     // or covers the file. Locks are counted per session: the last unlock

@@ -425,65 +425,75 @@ TEST_F(ColleaguesJournalTest, ASuperJournalThatCannotBeReadIsNamedAtOnce) {
 // b's commit across the company file and an attached one, under umask 077, is killed
 // at each of its writes, syncs and deletions in turn: where it leaves a super-journal,
 // that one has the company file's group and bits, a's first opening rolls both files
-// back alike, and a super-journal that a hot journal named is gone afterwards (emptied
-// where the sticky bit keeps it b's).
+// back alike, and afterwards no super-journal is left that a may remove (emptied where
+// the sticky bit keeps one that a hot journal named b's): neither one that b's journals
+// named nor one b's crash left before they named it. So too where a's recovering
+// opening is itself killed once it reads the super-journal (at its n-th write, sync or
+// deletion after that: amid the rollback of the other file, or before the deletion).
 TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
     Zuweisen(folder->pfad(), 0, users->team, 02770);
     const QString buch = attachBookkeeping();
     Zuweisen(path, users->a.uid, users->team, 0660);
-    int left = 0;
+    const auto supers = [&] { return QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files); };
+    int left = 0, recoveriesKilled = 0;
     // With and without the sticky bit, by which only b may remove his files.
-    for (const mode_t modus : {02770, 03770}) {
-        SCOPED_TRACE(modus);
-        Zuweisen(folder->pfad(), 0, users->team, modus);
-        for (int event = 1;; ++event) {
-            SCOPED_TRACE(event);
-            ASSERT_LT(event, 200);
-            QString answer;
-            {
-                Helper b(path, users->b, 077);
-                ASSERT_EQ(b.ask("open shared"), "ok");
-                ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
-                answer = b.ask("write both");
+    for (const mode_t modus : {02770, 03770})
+        for (const int recoveryKill : {0, 1, 2, 3}) {
+            SCOPED_TRACE(modus);
+            SCOPED_TRACE(recoveryKill);
+            Zuweisen(folder->pfad(), 0, users->team, modus);
+            for (int event = 1;; ++event) {
+                SCOPED_TRACE(event);
+                ASSERT_LT(event, 200);
+                QString answer;
+                {
+                    Helper b(path, users->b, 077);
+                    ASSERT_EQ(b.ask("open shared"), "ok");
+                    ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
+                    answer = b.ask("write both");
+                }
+                // A super-journal that b's hot journal names.
+                QString named;
+                for (const QString& name : supers()) {
+                    const QFileInfo super(folder->datei(name));
+                    EXPECT_EQ(super.groupId(), users->team);
+                    EXPECT_EQ(super.permissions() & (QFile::ReadGroup | QFile::WriteGroup), QFile::ReadGroup | QFile::WriteGroup);
+                    const QByteArray hot = bytes(journal);
+                    if (!hot.isEmpty() && hot[0] != 0 && hot.contains(QFile::encodeName(super.filePath())))
+                        named = super.filePath();
+                }
+                if (recoveryKill > 0 && !named.isEmpty()) {
+                    Helper a(path, users->a, 022);
+                    ASSERT_EQ(a.ask(QStringLiteral("crash %1").arg(recoveryKill)), "ok");
+                    const QString opened = a.ask("open shared");
+                    if (opened != "ok" || a.ask("count Konten").isEmpty()) ++recoveriesKilled;
+                }
+                int kunden = -1, konten = -1;
+                const Outcome outcome = as(users->a, [&] {
+                    Database db = ws().OpenDatabase(path);
+                    kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+                    konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
+                    db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
+                    db.Execute("DELETE FROM Konten");
+                    db.Close();
+                });
+                EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
+                EXPECT_EQ(kunden, konten) << "one file committed without the other";
+                if (!named.isEmpty()) {
+                    ++left;
+                    // In a folder with the sticky bit only its maker removes it: it stays, emptied.
+                    EXPECT_TRUE(!QFileInfo::exists(named) || ((modus & S_ISVTX) && bytes(named).isEmpty()))
+                        << "the super-journal stays";
+                }
+                if (!(modus & S_ISVTX)) EXPECT_EQ(supers(), QStringList()) << "a super-journal no journal names stays";
+                for (const QString& name : supers()) QFile::remove(folder->datei(name));
+                errorlog::clear();
+                if (answer == "ok") break;
+                ASSERT_EQ(answer, "") << "the helper died in the commit";
             }
-            // A super-journal that b's hot journal names; SQLite leaves one that none names.
-            QString named;
-            for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files)) {
-                const QFileInfo super(folder->datei(name));
-                EXPECT_EQ(super.groupId(), users->team);
-                EXPECT_EQ(super.permissions() & (QFile::ReadGroup | QFile::WriteGroup), QFile::ReadGroup | QFile::WriteGroup);
-                const QByteArray hot = bytes(journal);
-                if (!hot.isEmpty() && hot[0] != 0 && hot.contains(QFile::encodeName(super.filePath())))
-                    named = super.filePath();
-            }
-            int kunden = -1, konten = -1;
-            const Outcome outcome = as(users->a, [&] {
-                Database db = ws().OpenDatabase(path);
-                kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
-                konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
-                db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
-                db.Execute("DELETE FROM Konten");
-                db.Close();
-            });
-            EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
-            EXPECT_EQ(kunden, konten) << "one file committed without the other";
-            // Also where the other file's journal still names it, one whose transaction b
-            // had not begun to protect (its header not yet written): that one holds nothing
-            // to roll back.
-            if (!named.isEmpty()) {
-                ++left;
-                // In a folder with the sticky bit only its maker removes it: it stays, emptied.
-                EXPECT_TRUE(!QFileInfo::exists(named) || ((modus & S_ISVTX) && bytes(named).isEmpty()))
-                    << "the super-journal stays";
-            }
-            for (const QString& name : QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files))
-                QFile::remove(folder->datei(name));
-            errorlog::clear();
-            if (answer == "ok") break;
-            ASSERT_EQ(answer, "") << "the helper died in the commit";
         }
-    }
     EXPECT_GT(left, 0) << "no crash left a super-journal";
+    EXPECT_GT(recoveriesKilled, 0) << "no recovering opening was killed";
 }
 
 // b puts a name of his under the journal's while nobody has the company file open:
