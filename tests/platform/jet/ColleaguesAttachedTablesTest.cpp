@@ -3,11 +3,16 @@
 // Real Unix users: b, of the company folder's group, writes the catalog; a opens.
 #include "JetFixture.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 namespace zarfin::jet::test {
@@ -147,6 +152,61 @@ TEST_F(ColleaguesAttachedTablesTest, AFileEveryUserReachesIsBound) {
         EXPECT_EQ(db.OpenRecordset(c.name[3] == 't' ? "SELECT Name FROM Kontakte" : "SELECT Name FROM Adressen").value(0).toString(),
                   "Privat");
     }
+}
+
+// b's table names a file in a folder of his that every user reaches, and he exchanges
+// that folder, again and again, with a link to a's private folder, where a file of the
+// same name holds a's contacts. a opens the company file 400 times and saves a new
+// contact each time: the file that was checked is the one bound, never a's, which
+// stays as it was, and no journal is made beside it; b's own file takes each contact
+// whose saving was confirmed.
+TEST_F(ColleaguesAttachedTablesTest, AFolderSwappedOnTheWayNeverBindsAPrivateFile) {
+    QTemporaryDir home(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString privat = privateDatabase(home, 0700, 0600);
+    QFile::rename(privat, home.filePath("KONTAKTE.MDB"));
+    const QString colleague = folder->datei("b"), decoyFolder = colleague + "/ablage";
+    ASSERT_TRUE(QDir().mkpath(decoyFolder));
+    const QString decoy = decoyFolder + "/KONTAKTE.MDB";
+    {
+        Database db = ws().CreateDatabase(decoy);
+        db.Execute("CREATE TABLE Kontakte (Nr LONG, Name TEXT(20))");
+        db.Execute("INSERT INTO Kontakte VALUES (1, 'Köder')");
+    }
+    Zuweisen(decoy, users->b.uid, users->b.gruppe, 0666);
+    Zuweisen(decoyFolder, users->b.uid, users->b.gruppe, 0777);
+    Zuweisen(colleague, users->b.uid, users->b.gruppe, 0755);
+    zarfin::test::Verknüpfen(users->b, colleague + "/weg", home.path());
+    colleagueAttaches("Kontakte", decoy);
+    const QByteArray privatBefore = bytes(home.filePath("KONTAKTE.MDB"));
+
+    int privatShown = 0, decoyBound = 0, saved = 0;
+    {
+        const zarfin::test::Wegtausch swap(users->b, decoyFolder, colleague + "/weg");
+        AlsBenutzer a(users->a, 022);
+        for (int i = 0; i < 400; ++i) {
+            Database db = ws().OpenDatabase(company);
+            if (!db.LeftOutTables().isEmpty()) continue;
+            try {
+                const QString name = db.OpenRecordset("SELECT Name FROM Kontakte WHERE Nr = 1").value(0).toString();
+                privatShown += name == "Privat";
+                decoyBound += name == "Köder";
+                db.Execute(QStringLiteral("INSERT INTO Kontakte VALUES (%1, 'Neu')").arg(i + 2));
+                ++saved;
+            } catch (const JetError& e) {
+                // A way changed since the opening: SQLite writes no file whose name leads elsewhere now.
+                EXPECT_EQ(e.number(), kReadOnly) << e.description().toStdString();
+            }
+        }
+    }
+    errorlog::clear();
+    std::printf("400 openings: a's private file shown %d, b's file bound %d, contacts saved %d\n", privatShown, decoyBound, saved);
+    EXPECT_EQ(privatShown, 0);
+    EXPECT_GT(decoyBound, 0);
+    EXPECT_EQ(bytes(home.filePath("KONTAKTE.MDB")), privatBefore);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KONTAKTE.MDB"});
+    // The exchange stopped at either name.
+    Database db = ws().OpenDatabase(QFileInfo(decoyFolder).isSymLink() ? colleague + "/weg/KONTAKTE.MDB" : decoy);
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kontakte WHERE Name = 'Neu'").value(0).toInt(), saved);
 }
 
 } // namespace
