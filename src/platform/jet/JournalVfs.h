@@ -17,7 +17,9 @@
 // another user's file included. Every file SQLite opens in this process is opened
 // without following a link at its name; a file it may make, as a journal, is made
 // with O_EXCL; a journal must be a file with no other name. A link at a database's
-// name is followed only where its owner is trusted (system::trustedOwner()).
+// name is followed only where its owner is trusted (system::trustedOwner()). A file
+// the program checked before SQLite opens it (an attached one) is opened through the
+// handle it was checked on, and its journal in the folder it was found in (HandedName).
 #pragma once
 
 #include "platform/system/Folder.h"
