@@ -123,6 +123,7 @@ system::Folder folderOf(const char* name, QString* part) {
 // SQLite's own system calls, which those of this layer wrap.
 int (*systemOpen)(const char*, int, int) = nullptr;
 int (*systemStat)(const char*, struct stat*) = nullptr;
+int (*systemAccess)(const char*, int) = nullptr;
 int (*systemUnlink)(const char*) = nullptr;
 int (*systemOpenDirectory)(const char*, int*) = nullptr;
 int (*plainFchmod)(int, mode_t) = nullptr;
@@ -148,6 +149,11 @@ int plainOpen(const char* path, int flags, int mode) {
 int statFile(const char* path, struct stat* info) {
     const system::Folder* folder = handedFolder(path);
     return folder ? ::fstatat(folder->handle(), lastPart(path), info, 0) : systemStat(path, info);
+}
+
+int accessName(const char* path, int mode) {
+    const system::Folder* folder = handedFolder(path);
+    return folder ? ::faccessat(folder->handle(), lastPart(path), mode, 0) : systemAccess(path, mode);
 }
 
 int unlinkFile(const char* path) {
@@ -869,6 +875,7 @@ const char* journalVfs() {
         systemOpen = reinterpret_cast<int (*)(const char*, int, int)>(unixLayer->xGetSystemCall(unixLayer, "open"));
         systemStat = reinterpret_cast<int (*)(const char*, struct stat*)>(unixLayer->xGetSystemCall(unixLayer, "stat"));
         systemUnlink = reinterpret_cast<int (*)(const char*)>(unixLayer->xGetSystemCall(unixLayer, "unlink"));
+        systemAccess = reinterpret_cast<int (*)(const char*, int)>(unixLayer->xGetSystemCall(unixLayer, "access"));
         systemOpenDirectory =
             reinterpret_cast<int (*)(const char*, int*)>(unixLayer->xGetSystemCall(unixLayer, "openDirectory"));
         plainFchmod = reinterpret_cast<int (*)(int, mode_t)>(unixLayer->xGetSystemCall(unixLayer, "fchmod"));
@@ -876,6 +883,7 @@ const char* journalVfs() {
         unixLayer->xSetSystemCall(unixLayer, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFile));
         unixLayer->xSetSystemCall(unixLayer, "stat", reinterpret_cast<sqlite3_syscall_ptr>(statFile));
         unixLayer->xSetSystemCall(unixLayer, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(unlinkFile));
+        unixLayer->xSetSystemCall(unixLayer, "access", reinterpret_cast<sqlite3_syscall_ptr>(accessName));
         unixLayer->xSetSystemCall(unixLayer, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(openDirectory));
         unixLayer->xSetSystemCall(unixLayer, "fchmod", reinterpret_cast<sqlite3_syscall_ptr>(fchmodFile));
         unixLayer->xSetSystemCall(unixLayer, "fchown", reinterpret_cast<sqlite3_syscall_ptr>(fchownFile));
