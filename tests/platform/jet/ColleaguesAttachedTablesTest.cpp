@@ -11,9 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace zarfin::jet::test {
 namespace {
@@ -69,6 +70,25 @@ protected:
                                    .toUtf8();
         EXPECT_EQ(sqlite3_exec(raw, row.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         sqlite3_close(raw);
+    }
+
+    // a's contacts in a private folder of his, KONTAKTE.MDB; b's file of that name, which
+    // every user reaches, in `colleague`/ablage, and b's link `colleague`/weg to a's
+    // folder; b's table "Kontakte" names his file.
+    void colleaguesDecoy(QTemporaryDir& home, const QString& colleague) {
+        const QString privat = privateDatabase(home, 0700, 0600), decoyFolder = colleague + "/ablage";
+        QFile::rename(privat, home.filePath("KONTAKTE.MDB"));
+        ASSERT_TRUE(QDir().mkpath(decoyFolder));
+        {
+            Database db = ws().CreateDatabase(decoyFolder + "/KONTAKTE.MDB");
+            db.Execute("CREATE TABLE Kontakte (Nr LONG, Name TEXT(20))");
+            db.Execute("INSERT INTO Kontakte VALUES (1, 'Köder')");
+        }
+        Zuweisen(decoyFolder + "/KONTAKTE.MDB", users->b.uid, users->b.gruppe, 0666);
+        Zuweisen(decoyFolder, users->b.uid, users->b.gruppe, 0777);
+        Zuweisen(colleague, users->b.uid, users->b.gruppe, 0755);
+        zarfin::test::Verknüpfen(users->b, colleague + "/weg", home.path());
+        colleagueAttaches("Kontakte", decoyFolder + "/KONTAKTE.MDB");
     }
 
     std::optional<zarfin::test::Benutzerkreis> users;
@@ -162,21 +182,9 @@ TEST_F(ColleaguesAttachedTablesTest, AFileEveryUserReachesIsBound) {
 // whose saving was confirmed.
 TEST_F(ColleaguesAttachedTablesTest, AFolderSwappedOnTheWayNeverBindsAPrivateFile) {
     QTemporaryDir home(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
-    const QString privat = privateDatabase(home, 0700, 0600);
-    QFile::rename(privat, home.filePath("KONTAKTE.MDB"));
     const QString colleague = folder->datei("b"), decoyFolder = colleague + "/ablage";
-    ASSERT_TRUE(QDir().mkpath(decoyFolder));
     const QString decoy = decoyFolder + "/KONTAKTE.MDB";
-    {
-        Database db = ws().CreateDatabase(decoy);
-        db.Execute("CREATE TABLE Kontakte (Nr LONG, Name TEXT(20))");
-        db.Execute("INSERT INTO Kontakte VALUES (1, 'Köder')");
-    }
-    Zuweisen(decoy, users->b.uid, users->b.gruppe, 0666);
-    Zuweisen(decoyFolder, users->b.uid, users->b.gruppe, 0777);
-    Zuweisen(colleague, users->b.uid, users->b.gruppe, 0755);
-    zarfin::test::Verknüpfen(users->b, colleague + "/weg", home.path());
-    colleagueAttaches("Kontakte", decoy);
+    colleaguesDecoy(home, colleague);
     const QByteArray privatBefore = bytes(home.filePath("KONTAKTE.MDB"));
 
     int privatShown = 0, decoyBound = 0, saved = 0;
@@ -207,6 +215,38 @@ TEST_F(ColleaguesAttachedTablesTest, AFolderSwappedOnTheWayNeverBindsAPrivateFil
     // The exchange stopped at either name.
     Database db = ws().OpenDatabase(QFileInfo(decoyFolder).isSymLink() ? colleague + "/weg/KONTAKTE.MDB" : decoy);
     EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kontakte WHERE Name = 'Neu'").value(0).toInt(), saved);
+}
+
+// b exchanges his folder with the link to a's once a has bound his file: a goes on
+// reading the file he bound; his save is refused while its name leads elsewhere, and
+// nothing, no journal either, comes into a's folder; once the way is back, it saves
+// into b's file, its journal made and removed beside it.
+TEST_F(ColleaguesAttachedTablesTest, AFolderSwappedAfterTheBindingLeadsNoWriteElsewhere) {
+    QTemporaryDir home(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString colleague = folder->datei("b");
+    colleaguesDecoy(home, colleague);
+    const QByteArray privatBefore = bytes(home.filePath("KONTAKTE.MDB"));
+    const QByteArray decoyFolder = QFile::encodeName(colleague + "/ablage"), link = QFile::encodeName(colleague + "/weg");
+    std::optional<AlsBenutzer> a(std::in_place, users->a, 022);
+    // b's exchange of his two names, done between a's steps.
+    const auto exchange = [&] {
+        a.reset();
+        EXPECT_EQ(::renameat2(AT_FDCWD, decoyFolder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE), 0);
+        a.emplace(users->a, 022);
+    };
+    Database db = ws().OpenDatabase(company);
+    ASSERT_TRUE(db.LeftOutTables().isEmpty()) << db.LeftOutTables().join("\n").toStdString();
+    exchange();
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kontakte WHERE Nr = 1").value(0).toString(), "Köder");
+    EXPECT_EQ(errorOf([&] { db.Execute("INSERT INTO Kontakte VALUES (2, 'Neu')"); }), kReadOnly);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KONTAKTE.MDB"});
+    EXPECT_EQ(bytes(home.filePath("KONTAKTE.MDB")), privatBefore);
+    exchange();
+    db.Execute("INSERT INTO Kontakte VALUES (3, 'Neu')");
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kontakte").value(0).toInt(), 2);
+    EXPECT_EQ(QDir(colleague + "/ablage").entryList(QDir::Files | QDir::Hidden), QStringList{"KONTAKTE.MDB"});
+    db.Close();
+    errorlog::clear();
 }
 
 } // namespace
