@@ -95,7 +95,8 @@ TEST_F(LastschriftFirma, TheSenderListShowsTheFileStateAndChoosesTheStoredSender
 
 // The payment program's file is a company setting, a colleague's word: a's own file in a
 // private folder (bits 0644 in a folder of 0700) is not opened for the sender list, and a
-// is told which file and why; the same file beside the shared company file is.
+// is told which file and why; the same file beside the shared company file is, named there
+// or below root's link (a share linked into place).
 TEST_F(LastschriftFirma, APaymentFileNotEveryUserOfTheCompanyFileReachesIsNotOpened) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
@@ -110,6 +111,9 @@ TEST_F(LastschriftFirma, APaymentFileNotEveryUserOfTheCompanyFileReachesIsNotOpe
     test::Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
     test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
     test::Zuweisen(gemeinsam, benutzer->a.uid, benutzer->team, 0660);
+    QTemporaryDir verweise(QStringLiteral("/tmp/zarfin-verweis-XXXXXX"));
+    test::Zuweisen(verweise.path(), 0, 0, 0755);
+    ASSERT_TRUE(QFile::link(ordner.pfad(), verweise.filePath("firma")));
     test::ErwarteteFehlerprotokollEinträge(1);
     const test::AlsBenutzer a(benutzer->a, 022);
     HauptDatenbank = jet::DBEngine::Workspaces(0).OpenDatabase(gemeinsam);
@@ -122,10 +126,13 @@ TEST_F(LastschriftFirma, APaymentFileNotEveryUserOfTheCompanyFileReachesIsNotOpe
                                               "darf die Firmendatei ändern, den Ordner " + heim.path() +
                                               " auf dem Weg zur Datei " + privat + " aber nicht durchsuchen"))
         << d->shown()[0].text.toStdString();
-    liste = AbsenderListeLaden(geteilt, 2, Zahlungsprogramm::Pelmox);
-    EXPECT_TRUE(liste.datenbank.isOpen());
-    EXPECT_EQ(liste.auswahl, 2);
-    liste.datenbank.Close();
+    for (const QString& pfad : {geteilt, verweise.filePath("firma/PELMOX.MDB")}) {
+        SCOPED_TRACE(pfad.toStdString());
+        liste = AbsenderListeLaden(pfad, 2, Zahlungsprogramm::Pelmox);
+        EXPECT_TRUE(liste.datenbank.isOpen()) << d->texts().join('|').toStdString();
+        EXPECT_EQ(liste.auswahl, 2);
+        liste.datenbank.Close();
+    }
     HauptDatenbank.Close();
 }
 

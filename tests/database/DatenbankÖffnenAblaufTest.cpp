@@ -332,17 +332,32 @@ TEST_F(Öffnen, AColleaguesJournalIsToldWithoutARepairOffer) {
 // neither the opening nor the structure upgrade, which adds missing customer fields to an
 // attached file, changes the private file by a byte. The same file in the shared folder,
 // shared as the company file is, is bound and upgraded.
+// Bound, and given the missing customer fields by the structure upgrade, alike: the
+// shared file, also where company file and bookkeeping file lie below root's link (a
+// share linked into place). A file in a's private folder, or named through b's link,
+// is left out and told.
 TEST_F(Öffnen, AnAttachedFileOfAColleaguesChoosingIsBoundOnlyWhereEveryUserReachesIt) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
     if (!benutzer) GTEST_SKIP() << grund.toStdString();
     const test::GeteilterOrdner ordner(*benutzer);
-    QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX")), verweise(QStringLiteral("/tmp/zarfin-verweis-XXXXXX"));
+    test::Zuweisen(verweise.path(), 0, 0, 0755);
+    const QString vonRoot = verweise.filePath("firma"), vonB = ordner.datei("b-firma");
+    ASSERT_TRUE(QFile::link(ordner.pfad(), vonRoot));
+    test::Verknüpfen(benutzer->b, vonB, ordner.pfad());
     const struct {
         const char* fall;
-        QString buchhaltung;
-        bool eingebunden;
-    } fälle[] = {{"private", heim.filePath("PRIVAT.MDB"), false}, {"shared", ordner.datei("BELVAN.MDB"), true}};
+        QString buchhaltung, genannt, firmenordner, meldung;
+    } fälle[] = {
+        {"private", heim.filePath("PRIVAT.MDB"), heim.filePath("PRIVAT.MDB"), ordner.pfad(),
+         "Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den Ordner " + heim.path() + " auf dem Weg zur Datei " +
+             heim.filePath("PRIVAT.MDB") + " aber nicht durchsuchen"},
+        {"shared", ordner.datei("BELVAN.MDB"), ordner.datei("BELVAN.MDB"), ordner.pfad(), {}},
+        {"below root's link", ordner.datei("BELVAN_R.MDB"), vonRoot + "/BELVAN_R.MDB", vonRoot, {}},
+        {"through b's link", ordner.datei("BELVAN_B.MDB"), vonB + "/BELVAN_B.MDB", ordner.pfad(),
+         vonB + " ist eine symbolische Verknüpfung auf „" + ordner.pfad() + "“"},
+    };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.fall);
         {
@@ -350,10 +365,10 @@ TEST_F(Öffnen, AnAttachedFileOfAColleaguesChoosingIsBoundOnlyWhereEveryUserReac
             b.Execute("CREATE TABLE Personenkonten (OPKontoNr LONG, Name TEXT(50))");
             b.Execute("INSERT INTO Personenkonten VALUES (1, 'Privat')");
         }
-        const bool privat = !fall.eingebunden;
+        const bool privat = fall.buchhaltung.startsWith(heim.path());
         test::Zuweisen(fall.buchhaltung, benutzer->a.uid, privat ? benutzer->a.gruppe : benutzer->team, privat ? 0644 : 0660);
         test::Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
-        const QString firma = ordner.datei(QStringLiteral("FIRMA_%1.MDB").arg(fall.fall));
+        const QString firma = fall.firmenordner + QStringLiteral("/FIRMA_%1.MDB").arg(&fall - fälle);
         ASSERT_TRUE(QFile::copy(pfad, firma));
         test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
         {
@@ -365,7 +380,7 @@ TEST_F(Öffnen, AnAttachedFileOfAColleaguesChoosingIsBoundOnlyWhereEveryUserReac
                 QStringLiteral("UPDATE zarfin_jet_catalog SET definition = json_set(definition, '$.attributes', 1073741824, "
                                "'$.connect', ';DATABASE=%1', '$.sourceTable', 'Personenkonten') WHERE kind = 'table' "
                                "AND json_extract(definition, '$.name') = 'Kunden'")
-                    .arg(fall.buchhaltung)
+                    .arg(fall.genannt)
                     .toUtf8();
             EXPECT_EQ(sqlite3_exec(roh, zeile.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(roh);
             EXPECT_EQ(sqlite3_changes(roh), 1);
@@ -378,24 +393,30 @@ TEST_F(Öffnen, AnAttachedFileOfAColleaguesChoosingIsBoundOnlyWhereEveryUserReac
         DatenbankPfad = firma;
         dialoge->clear();
         dialoge->answerText("EUR");
+        bool eingebunden = false;
         {
             const test::AlsBenutzer a(benutzer->a, 022);
             DatenbankÖffnen(true);
             ASSERT_TRUE(HauptDatenbank.isOpen());
+            eingebunden = HauptDatenbank.LeftOutTables().isEmpty();
             DatenbankSchließen();
         }
         errorlog::clear();
         QStringList texte;
         for (const auto& gezeigt : dialoge->shown()) texte << gezeigt.text;
-        const QString meldung = "Die verknüpfte Tabelle „Kunden“ fehlt: Die Datei " + fall.buchhaltung +
-                                " wird nicht eingebunden: Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den "
-                                "Ordner " + heim.path() + " auf dem Weg zur Datei " + fall.buchhaltung +
-                                " aber nicht durchsuchen";
-        EXPECT_EQ(std::any_of(texte.begin(), texte.end(), [&](const QString& t) { return t.startsWith(meldung); }), privat)
-            << texte.join("\n---\n").toStdString();
+        const QString meldung = "Die verknüpfte Tabelle „Kunden“ fehlt: Die Datei " + fall.genannt +
+                                " wird nicht eingebunden: " + fall.meldung;
+        if (fall.meldung.isEmpty()) {
+            EXPECT_TRUE(eingebunden);
+            EXPECT_FALSE(texte.join('\n').contains("wird nicht eingebunden")) << texte.join("\n---\n").toStdString();
+        } else {
+            EXPECT_FALSE(eingebunden);
+            EXPECT_TRUE(std::any_of(texte.begin(), texte.end(), [&](const QString& t) { return t.startsWith(meldung); }))
+                << texte.join("\n---\n").toStdString();
+        }
         ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-        if (privat) EXPECT_EQ(datei.readAll(), vorher) << "the private file is as it was";
-        else EXPECT_NE(datei.readAll(), vorher) << "the shared bookkeeping file gains the missing customer fields";
+        if (fall.meldung.isEmpty()) EXPECT_NE(datei.readAll(), vorher) << "the bookkeeping file gains the missing customer fields";
+        else EXPECT_EQ(datei.readAll(), vorher) << "a file left out stays as it was";
     }
 }
 

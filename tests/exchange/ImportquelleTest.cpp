@@ -159,7 +159,8 @@ TEST_F(Quellen, TableNamesByKindAndTheCompanyFileRefused) {
 
 // The file of a stored import definition is a colleague's word: a's own database in a private
 // folder (bits 0644 in a folder of 0700) is not opened from it, and a is told which file and why;
-// the same file picked by a himself is.
+// the same file picked by a himself is, and so is a shared file that the definition names below
+// root's link (a share linked into place).
 TEST_F(Quellen, AStoredDefinitionOpensNoDatabaseNotEveryUserOfTheCompanyFileReaches) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
@@ -167,9 +168,15 @@ TEST_F(Quellen, AStoredDefinitionOpensNoDatabaseNotEveryUserOfTheCompanyFileReac
     const test::GeteilterOrdner ordner(*benutzer);
     QTemporaryDir heim(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
     const QString privat = heim.filePath("ANDERE.MDB"), gemeinsam = ordner.datei("FIRMA.MDB");
+    QTemporaryDir verweise(QStringLiteral("/tmp/zarfin-verweis-XXXXXX"));
+    test::Zuweisen(verweise.path(), 0, 0, 0755);
+    const QString vonRoot = verweise.filePath("firma");
+    ASSERT_TRUE(QFile::link(ordner.pfad(), vonRoot));
     HauptDatenbank.Close();
     ASSERT_TRUE(QFile::copy(firma, privat));
     ASSERT_TRUE(QFile::copy(firma, gemeinsam));
+    ASSERT_TRUE(QFile::copy(firma, ordner.datei("ANDERE.MDB")));
+    test::Zuweisen(ordner.datei("ANDERE.MDB"), benutzer->a.uid, benutzer->team, 0660);
     test::Zuweisen(privat, benutzer->a.uid, benutzer->a.gruppe, 0644);
     test::Zuweisen(heim.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
     test::Zuweisen(gemeinsam, benutzer->a.uid, benutzer->team, 0660);
@@ -189,6 +196,8 @@ TEST_F(Quellen, AStoredDefinitionOpensNoDatabaseNotEveryUserOfTheCompanyFileReac
     const GeöffneteImportquelle gewählt = ImportquelleÖffnen(kAccess, privat);
     EXPECT_TRUE(gewählt.Quelle);
     EXPECT_TRUE(gewählt.Tabellen.contains("Kunden"));
+    const GeöffneteImportquelle verknüpft = ImportquelleÖffnen(kAccess, vonRoot + "/ANDERE.MDB", true);
+    EXPECT_TRUE(verknüpft.Quelle) << d->texts().join('|').toStdString();
     HauptDatenbank.Close();
 }
 

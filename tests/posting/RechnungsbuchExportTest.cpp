@@ -3,6 +3,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "posting/RechnungsbuchExport.h"
+#include "support/Namenstausch.h"
 #include "support/OffeneFirma.h"
 #include "support/Unixbenutzer.h"
 
@@ -126,6 +127,42 @@ TEST_F(Export, AFileNotEveryUserOfTheCompanyFileReachesIsNeitherMadeNorWritten)
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_EQ(datei.readAll(), vorher);
     EXPECT_EQ(nichtExportiert(), QStringList({"1", "2", "3"}));
+    HauptDatenbank.Close();
+}
+
+// The shared export file below root's link (a share linked into place) takes the rows as
+// it would by its own folder; the same file through b's link is refused and named.
+TEST_F(Export, AFileBelowRootsLinkTakesTheRowsAndOneThroughAColleaguesLinkDoesNot)
+{
+    QString grund;
+    const auto benutzer = UnixbenutzerEinrichten(&grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    const GeteilterOrdner ordner(*benutzer);
+    QTemporaryDir verweise(QStringLiteral("/tmp/zarfin-verweis-XXXXXX"));
+    Zuweisen(verweise.path(), 0, 0, 0755);
+    const QString vonRoot = verweise.filePath("firma"), vonB = ordner.datei("b-firma");
+    ASSERT_TRUE(QFile::link(ordner.pfad(), vonRoot));
+    Verknüpfen(benutzer->b, vonB, ordner.pfad());
+    const QString gemeinsam = vonRoot + "/FIRMA.MDB", export_ = ordner.datei("ZARFIN01.MDB");
+    ASSERT_FALSE(RechnungsbuchInExportdatenbank(ziel).fehler);
+    sql("UPDATE Rechnungsbuch SET Export = False WHERE LfdNr < 3");
+    HauptDatenbank.Close();
+    ASSERT_TRUE(QFile::copy(firma, gemeinsam));
+    ASSERT_TRUE(QFile::copy(ziel, export_));
+    Zuweisen(gemeinsam, benutzer->a.uid, benutzer->team, 0660);
+    Zuweisen(export_, benutzer->a.uid, benutzer->team, 0660);
+    const AlsBenutzer a(benutzer->a, 022);
+    HauptDatenbank = jet::DBEngine::Workspaces(0).OpenDatabase(gemeinsam);
+    const RechnungsbuchExportErgebnis abgewiesen = RechnungsbuchInExportdatenbank(vonB + "/ZARFIN01.MDB");
+    EXPECT_TRUE(abgewiesen.fehler);
+    EXPECT_TRUE(abgewiesen.text.contains(vonB + " ist eine symbolische Verknüpfung")) << abgewiesen.text.toStdString();
+    EXPECT_EQ(nichtExportiert(), (QStringList{"1", "2"}));
+    ziel = vonRoot + "/ZARFIN01.MDB";
+    const RechnungsbuchExportErgebnis e = RechnungsbuchInExportdatenbank(ziel);
+    EXPECT_FALSE(e.fehler) << e.nummer << e.text.toStdString();
+    EXPECT_EQ(nichtExportiert(), QStringList());
+    EXPECT_EQ(e.rechnungen, 2);
+    EXPECT_EQ(e.buchungszeilen, 4);
     HauptDatenbank.Close();
 }
 

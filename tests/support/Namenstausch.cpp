@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,6 +74,14 @@ bool endetAuf(const char* name, const char* ende) {
     std::snprintf(beiseite, sizeof beiseite, "%s.weg", ordner);
     if (::rename(ordner, beiseite) == 0) [[maybe_unused]] const int verknüpft = ::symlink(ziel, ordner);
     for (;;) ::pause();
+}
+
+// The exchanger's loop in the child; only system calls after fork(). At the
+// priority of the others, so that it never keeps them from their work.
+[[noreturn]] void wechseln(int bereit, const char* eins, const char* zwei) {
+    [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, "1", 1);
+    ::close(bereit);
+    for (;;) ::renameat2(AT_FDCWD, eins, AT_FDCWD, zwei, RENAME_EXCHANGE);
 }
 
 } // namespace
@@ -148,5 +157,18 @@ Ordnertausch::~Ordnertausch() {
 }
 
 bool Ordnertausch::getauscht() const { return QFileInfo(ordner_ + QStringLiteral(".weg")).isDir(); }
+
+Wegtausch::Wegtausch(const Unixbenutzer& wer, const QString& eins, const QString& zwei) {
+    const QByteArray e = QFile::encodeName(eins), z = QFile::encodeName(zwei);
+    const auto [prozess, zeichen] = KindAls(wer, false, [&](int bereit) { wechseln(bereit, e.constData(), z.constData()); });
+    prozess_ = prozess;
+    if (zeichen != '1') ADD_FAILURE() << "Der Wegtausch startet nicht";
+}
+
+Wegtausch::~Wegtausch() {
+    if (prozess_ <= 0) return;
+    ::kill(prozess_, SIGKILL);
+    ::waitpid(prozess_, nullptr, 0);
+}
 
 } // namespace zarfin::test

@@ -74,4 +74,18 @@ private:
     pid_t prozess_ = -1;
 };
 
+// While it lives, a process of `wer` exchanges the names `eins` and `zwei` of one
+// folder (renameat2 with RENAME_EXCHANGE) again and again: a folder on the way to
+// a file is now itself, now a link to another user's folder.
+class Wegtausch {
+public:
+    Wegtausch(const Unixbenutzer& wer, const QString& eins, const QString& zwei);
+    ~Wegtausch();
+    Wegtausch(const Wegtausch&) = delete;
+    Wegtausch& operator=(const Wegtausch&) = delete;
+
+private:
+    pid_t prozess_ = -1;
+};
+
 } // namespace zarfin::test

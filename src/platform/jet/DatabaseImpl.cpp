@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtEndian>
 #include <acl/libacl.h>
@@ -284,9 +285,10 @@ void DatabaseImpl::create(const QString& path, const QString& version) {
     const QString made = folder.filePath(name);
     sqlite3* db = nullptr;
     try {
-        const HandedName handed(made, fd);
+        HandedName handed(made, fd, folder);
         const int rc = sqlite3_open_v2(QFile::encodeName(made).constData(), &db, SQLITE_OPEN_READWRITE, journalVfs());
         if (rc != SQLITE_OK) raiseSqlite(db, rc);
+        handed.bound(sqlite3_db_filename(db, "main"));
         registerFunctions(db);
         auto catalog = std::make_shared<Catalog>(db, "main", true);
         catalog->load();
@@ -312,6 +314,7 @@ void DatabaseImpl::close() {
         if (!readOnly_) sqlite3_exec(db_, "PRAGMA main.journal_mode = DELETE", nullptr, nullptr, nullptr);
         attachedWrites_.clear();
         sqlite3_close_v2(db_);
+        attachments_.clear();
     }
     db_ = nullptr;
     savepoints_.clear();
@@ -406,17 +409,39 @@ std::shared_ptr<Catalog> DatabaseImpl::catalogFor(const QString& schema) {
     return c;
 }
 
+namespace {
+
+QString notBound(const QString& file, const QString& why) {
+    return why.isEmpty() ? why : QStringLiteral("Die Datei %1 wird nicht eingebunden: %2").arg(file, why);
+}
+
+} // namespace
+
 QString DatabaseImpl::attach(const QString& file) {
-    checkFile(file);
-    QString canonical = QFileInfo(file).canonicalFilePath();
-    if (canonical == QFileInfo(path_).canonicalFilePath()) return QStringLiteral("main");
-    struct stat info {};
-    ::stat(QFile::encodeName(canonical).constData(), &info);
+    // Opened once, judged and bound as opened: SQLite opens this very file, and its
+    // journal in the folder it was found in, whatever another user swaps on the way.
+    QString refused;
+    const int fd = system::openTrusted(file, O_PATH, &refused);
+    if (fd < 0 && errno == EPERM) throw JetError(kCannotOpenFile, notBound(file, refused));
+    if (fd < 0) raise(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kCannotOpenFile, file);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    // A pipe would be waited on as SQLite opens it anew.
+    struct stat info {}, own {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) raise(kFileNotFound, file);
+    if (::stat(QFile::encodeName(path_).constData(), &own) == 0 && own.st_dev == info.st_dev && own.st_ino == info.st_ino)
+        return QStringLiteral("main");
+    // The kernel's name of it, every link resolved: its journal's name in a commit across files.
+    const QString real = system::linkTextAt(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(fd)).constData());
     const std::pair<quint64, quint64> opened{info.st_dev, info.st_ino};
     QString schema = QStringLiteral("jet%1").arg(attachments_.size() + 1);
-    const auto known = attachments_.find(canonical);
+    const auto known = attachments_.find(real);
     if (known != attachments_.end() && known->file == opened) return known->schema;
-    if (const QString why = unbindable(canonical); !why.isEmpty()) throw JetError(kCannotOpenFile, why);
+    if (const QString why = unbindable(fd, file); !why.isEmpty()) throw JetError(kCannotOpenFile, why);
+    QString part;
+    const system::Folder folder = system::Folder::of(real, &part);
+    if (!folder.names(part, fd))
+        throw JetError(kCannotOpenFile,
+                       notBound(file, QStringLiteral("Der Weg zur Datei %1 hat sich geändert, während sie geprüft wurde.").arg(file)));
     if (known != attachments_.end()) {
         // Another file took the name since (an import file the other program took
         // away and that was made anew): the schema opens the new one, under its
@@ -424,22 +449,29 @@ QString DatabaseImpl::attach(const QString& file) {
         schema = known->schema;
         exec(db(), "DETACH DATABASE " + schema);
         schemaCatalogs_.erase(schema);
+        attachments_.erase(known);
     }
+    const auto handed = std::make_shared<HandedName>(real, fd, folder);
+    checkFile(real);
     Statement s(db(), "ATTACH DATABASE ? AS " + schema);
-    s.bindText(1, canonical);
+    s.bindText(1, real);
     s.step();
+    handed->bound(sqlite3_db_filename(db_, schema.toUtf8().constData()));
+    attachments_.insert(real, {schema, opened, handed});
     // One transaction commits the company file and its attached files as one only
     // through a super-journal, which takes a rollback journal in every file.
     if (!readOnly_) exec(db_, "PRAGMA " + schema + ".journal_mode = DELETE");
-    attachments_.insert(canonical, {schema, opened});
     return schema;
 }
 
 // The name of the file comes from the database's data, which every user who may
 // change the database wrote as much as this one: the file must be his as well.
 QString DatabaseImpl::unbindable(const QString& file, bool change) const {
-    const QString why = system::SharedReaders(system::AccessOf(path_)).whyNot(file, change ? ACL_READ | ACL_WRITE : ACL_READ);
-    return why.isEmpty() ? why : QStringLiteral("Die Datei %1 wird nicht eingebunden: %2").arg(file, why);
+    return notBound(file, system::SharedReaders(system::AccessOf(path_)).whyNot(file, change ? ACL_READ | ACL_WRITE : ACL_READ));
+}
+
+QString DatabaseImpl::unbindable(int fd, const QString& file) const {
+    return notBound(file, system::SharedReaders(system::AccessOf(path_)).whyNot(fd, file, ACL_READ | ACL_WRITE));
 }
 
 QVariantList DatabaseImpl::firstColumn(const QString& sqliteSql) {

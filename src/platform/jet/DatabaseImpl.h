@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/jet/Catalog.h"
+#include "platform/jet/JournalVfs.h"
 #include "platform/jet/LockFile.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/sql/JetSql.h"
@@ -92,11 +93,14 @@ private:
     std::unique_ptr<LockFile> locks_;
     QList<int> savepoints_;
     bool writeLockFirst_ = false;  // the outermost level began with BEGIN IMMEDIATE
+    // Why the file open on `fd` (named `file` in the data) is not to be bound (unbindable()).
+    QString unbindable(int fd, const QString& file) const;
     struct Attachment {
         QString schema;
         std::pair<quint64, quint64> file;  // device and inode it opened
+        std::shared_ptr<HandedName> handed;  // SQLite's way to that file and its journal
     };
-    QHash<QString, Attachment> attachments_;  // canonical file path -> schema
+    QHash<QString, Attachment> attachments_;  // the kernel's path of the file -> schema
     std::map<QString, std::shared_ptr<Catalog>> schemaCatalogs_;
     QStringList leftOut_;
     // The writes of an attached table through its local name, by that name.

@@ -1,5 +1,6 @@
 #include "platform/jet/JournalVfs.h"
 
+#include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
@@ -49,8 +50,12 @@ std::mutex& mutex = *new std::mutex;
 std::unordered_map<std::string, FileId>& known = *new std::unordered_map<std::string, FileId>;
 // Database files whose journal could not take the file's group and permission bits.
 std::set<FileId>& unshared = *new std::set<FileId>;
-// Names SQLite opens through a descriptor of the program's (HandedName).
+// Names SQLite opens through a handle of the program's (HandedName).
 std::unordered_map<std::string, int>& handed = *new std::unordered_map<std::string, int>;
+// The folders that handed files were found in, by SQLite's name of the database it
+// opened (the pointer, one per connection and file): its journal lies there.
+std::unordered_map<const char*, const system::Folder*>& journalFolders =
+    *new std::unordered_map<const char*, const system::Folder*>;
 // The databases SQLite has opened through this layer, by the names it gives them:
 // their journals are the only files it deletes besides the super-journals below.
 std::set<std::string>& databases = *new std::set<std::string>;
@@ -74,8 +79,57 @@ int handedDescriptor(const char* path) {
     return it == handed.end() ? -1 : it->second;
 }
 
+bool isJournalName(const char* path) {
+    const std::size_t length = std::strlen(path);
+    return length > 8 && std::strcmp(path + length - 8, "-journal") == 0;
+}
+
+// The folder of the database file whose journal SQLite works on in this thread
+// now, where that file was handed (HandedName::bound()): the journal lies beside
+// the file SQLite opened, whatever its name leads to now. Null otherwise.
+thread_local const system::Folder* besideHanded = nullptr;
+
+// While it lives, the journal `name` (SQLite's, of a database it opened) is found
+// in the folder of its database where that was handed.
+class JournalBeside {
+public:
+    explicit JournalBeside(const char* name) : before_(besideHanded) {
+        if (!name || !isJournalName(name)) return;
+        std::lock_guard lock(mutex);
+        const auto it = journalFolders.find(sqlite3_filename_database(name));
+        if (it != journalFolders.end()) besideHanded = it->second;
+    }
+    explicit JournalBeside(const system::Folder* folder) : before_(std::exchange(besideHanded, folder)) {}
+    ~JournalBeside() { besideHanded = before_; }
+    JournalBeside(const JournalBeside&) = delete;
+    JournalBeside& operator=(const JournalBeside&) = delete;
+
+private:
+    const system::Folder* before_;
+};
+
+// The last part of `path`.
+const char* lastPart(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// The folder where the journal or super-journal `name` lies (besideHanded for a
+// journal, else found by its name), with the name in it in *part.
+system::Folder folderOf(const char* name, QString* part) {
+    if (besideHanded && isJournalName(name)) {
+        *part = QFile::decodeName(lastPart(name));
+        return *besideHanded;
+    }
+    return system::Folder::of(QFile::decodeName(name), part);
+}
+
 // SQLite's own system calls, which those of this layer wrap.
-int (*plainOpen)(const char*, int, int) = nullptr;
+int (*systemOpen)(const char*, int, int) = nullptr;
+int (*systemStat)(const char*, struct stat*) = nullptr;
+int (*systemAccess)(const char*, int) = nullptr;
+int (*systemUnlink)(const char*) = nullptr;
+int (*systemOpenDirectory)(const char*, int*) = nullptr;
 int (*plainFchmod)(int, mode_t) = nullptr;
 int (*plainFchown)(int, uid_t, gid_t) = nullptr;
 
@@ -92,9 +146,12 @@ struct JournalOpening {
 };
 thread_local JournalOpening opening;
 
-bool isJournalName(const char* path) {
-    const std::size_t length = std::strlen(path);
-    return length > 8 && std::strcmp(path + length - 8, "-journal") == 0;
+// SQLite's own calls on a name, but a handed file's journal in the folder the file was found in.
+const system::Folder* handedFolder(const char* path) { return besideHanded && isJournalName(path) ? besideHanded : nullptr; }
+
+int plainOpen(const char* path, int flags, int mode) {
+    const system::Folder* folder = handedFolder(path);
+    return folder ? ::openat(folder->handle(), lastPart(path), flags, mode) : systemOpen(path, flags, mode);
 }
 
 // No C++ exception may cross SQLite's C frames: what a callback throws is logged
@@ -137,7 +194,36 @@ bool mayBeJournal(const struct stat& info, const char* database) noexcept {
     }
 }
 
-// Every file SQLite opens: a handed name through its descriptor; otherwise no
+int statFile(const char* path, struct stat* info) {
+    const system::Folder* folder = handedFolder(path);
+    return folder ? ::fstatat(folder->handle(), lastPart(path), info, 0) : systemStat(path, info);
+}
+
+// lstat of `path`, a handed file's journal in its folder.
+int lstatName(const char* path, struct stat* info) {
+    const system::Folder* folder = handedFolder(path);
+    return folder ? ::fstatat(folder->handle(), lastPart(path), info, AT_SYMLINK_NOFOLLOW) : ::lstat(path, info);
+}
+
+int accessName(const char* path, int mode) {
+    const system::Folder* folder = handedFolder(path);
+    return folder ? ::faccessat(folder->handle(), lastPart(path), mode, 0) : systemAccess(path, mode);
+}
+
+int unlinkFile(const char* path) {
+    const system::Folder* folder = handedFolder(path);
+    return folder ? ::unlinkat(folder->handle(), lastPart(path), 0) : systemUnlink(path);
+}
+
+// The folder of `path`, opened for SQLite to sync it.
+int openDirectory(const char* path, int* fd) {
+    const system::Folder* folder = handedFolder(path);
+    if (!folder) return systemOpenDirectory(path, fd);
+    *fd = ::openat(folder->handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return *fd >= 0 ? SQLITE_OK : SQLITE_CANTOPEN;
+}
+
+// Every file SQLite opens: a handed name opened anew through its handle; otherwise no
 // link is followed, and a file that may be made is made with O_EXCL, so that the
 // layer knows what it made. Nothing is waited for: a pipe is no file of SQLite's,
 // whichever name another user put it under. A journal must be a file of its own:
@@ -146,7 +232,8 @@ bool mayBeJournal(const struct stat& info, const char* database) noexcept {
 // other name there is refused, to SQLite's read-only attempt after it too, and
 // left to openJournal().
 int openFile(const char* path, int flags, int mode) {
-    if (const int fd = handedDescriptor(path); fd >= 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (const int fd = handedDescriptor(path); fd >= 0)
+        return systemOpen(("/proc/self/fd/" + std::to_string(fd)).c_str(), flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
     flags |= O_NOFOLLOW;
     const bool journal = opening.name && std::strcmp(path, opening.name) == 0;
     const bool toWrite = journal && opening.toWrite;
@@ -175,7 +262,7 @@ int openFile(const char* path, int flags, int mode) {
         // Not opened to write (a link, a folder, a file this user may not write): left
         // for SQLite's read-only attempt only where it is this user's journal.
         const int error = errno;
-        opening.foreign = ::fstatat(AT_FDCWD, path, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        opening.foreign = lstatName(path, &info) == 0 &&
                           (info.st_uid != ::geteuid() || !mayBeJournal(info, sqlite3_filename_database(opening.name)));
         errno = opening.foreign ? EPERM : error;
         return -1;
@@ -282,7 +369,7 @@ int deleteNamed(const char* name, int syncDirectory) {
         // be written goes out of play as a kept journal does; else named, so that
         // whoever looks after the folder knows which file to look at.
         QString part, why;
-        const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
+        const system::Folder folder = folderOf(name, &part);
         if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part, sqlite3_filename_database(name)))
             return SQLITE_OK;
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
@@ -294,6 +381,7 @@ int deleteNamed(const char* name, int syncDirectory) {
 
 int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) noexcept {
     try {
+        const JournalBeside beside(name);
         return deleteNamed(name, syncDirectory);
     } catch (...) {  // logged by caught()
         return caught("JournalVfs.delete", SQLITE_IOERR_DELETE);
@@ -319,7 +407,7 @@ int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
 
 std::optional<FileId> fileId(const char* path) {
     struct stat info {};
-    if (::stat(path, &info) != 0) return std::nullopt;
+    if (statFile(path, &info) != 0) return std::nullopt;
     return FileId{info.st_dev, info.st_ino};
 }
 
@@ -380,6 +468,8 @@ struct Journal {
     sqlite3_filename name = nullptr;
     // A journal opened as a new file, until its first sync has synced its folder too.
     std::optional<FileId> unsynced;
+    // The folder its database was handed in, where SQLite syncs it (besideHanded).
+    const system::Folder* folder = nullptr;
 };
 
 // The gathering buffer of the journal last closed, for the next: no allocation
@@ -454,6 +544,7 @@ int truncate(sqlite3_file* f, sqlite3_int64 size) {
 int sync(sqlite3_file* f, int flags) {
     Journal& j = journal(f);
     if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    const JournalBeside beside(j.folder);
     const int rc = j.inner->pMethods->xSync(j.inner, flags);
     if (rc == SQLITE_OK && j.unsynced) {
         try {
@@ -535,7 +626,7 @@ bool removable(const system::Folder& folder, const struct stat& info) {
 // holds the write lock. Its owner learns from the log where it went. False where it stays.
 bool removeForeign(const char* name) {
     QString part;
-    const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
+    const system::Folder folder = folderOf(name, &part);
     struct stat info {};
     if (!folder.stat(part, &info)) return errno == ENOENT;
     const QString was = folder.describe(part);
@@ -597,7 +688,7 @@ QString removers(const system::Folder& folder, const struct stat& info) {
 
 QString refusedJournalAt(const QString& path) {
     QString part;
-    const system::Folder folder = system::Folder::of(path, &part);
+    const system::Folder folder = folderOf(QFile::encodeName(path).constData(), &part);
     struct stat info {};
     if (!folder.stat(part, &info)) return {};
     const QByteArray database = QFile::encodeName(path).chopped(8);
@@ -740,11 +831,12 @@ int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* ou
 // keep that one for ever once the journal that made SQLite look at it is rolled back.
 // One that cannot be read may hold a transaction.
 int access(sqlite3_vfs*, const char* name, int flags, int* result) {
+    const JournalBeside beside(name);
     if (flags != SQLITE_ACCESS_EXISTS || !isJournalName(name)) return base->xAccess(base, name, flags, result);
     struct stat info {};
-    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = plainOpen(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
-        *result = errno != ENOENT && ::lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+        *result = errno != ENOENT && lstatName(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
         return SQLITE_OK;
     }
     char first = 0;
@@ -754,6 +846,7 @@ int access(sqlite3_vfs*, const char* name, int flags, int* result) {
 }
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const JournalBeside beside((flags & SQLITE_OPEN_MAIN_JOURNAL) ? name : nullptr);
     if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
         try {
             return openSuperJournal(name, file, flags, outFlags);
@@ -780,6 +873,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     j->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kInnerOffset);
     j->inner->pMethods = nullptr;
     j->name = name;
+    j->folder = besideHanded;
     int rc = SQLITE_CANTOPEN;
     int opened = 0;
     try {
@@ -956,15 +1050,41 @@ bool journalShareable(const QString& database) {
     return shared;
 }
 
-HandedName::HandedName(const QString& name, int fd) : name_(QFile::encodeName(name).toStdString()) {
+HandedName::HandedName(const QString& name, int fd, const system::Folder& folder)
+    : name_(QFile::encodeName(name).toStdString()), folder_(folder),
+      handle_(fd < 0 ? -1 : ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_PATH | O_CLOEXEC)) {
     journalVfs();
+    if (fd < 0) return;
+    if (handle_ < 0 || !folder_.isOpen()) {
+        const int error = handle_ < 0 ? errno : folder_.systemError();
+        if (handle_ >= 0) ::close(handle_);
+        throw JetError(kCannotOpenFile, QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
+                                            .arg(name, QString::fromLocal8Bit(std::strerror(error))));
+    }
     std::lock_guard lock(mutex);
-    handed[name_] = fd;
+    handed[name_] = handle_;
+}
+
+void HandedName::bound(const char* database) {
+    std::lock_guard lock(mutex);
+    journalFolders[database] = &folder_;
+    database_ = database;
+    unname();
+}
+
+void HandedName::unname() {
+    const auto it = handed.find(name_);
+    if (it != handed.end() && it->second == handle_) handed.erase(it);
 }
 
 HandedName::~HandedName() {
-    std::lock_guard lock(mutex);
-    handed.erase(name_);
+    if (handle_ < 0) return;
+    {
+        std::lock_guard lock(mutex);
+        unname();
+        if (database_) journalFolders.erase(database_);
+    }
+    ::close(handle_);
 }
 
 const char* journalVfs() {
@@ -973,10 +1093,19 @@ const char* journalVfs() {
         base = sqlite3_vfs_find(nullptr);
         // Every connection of the process goes through the system calls of SQLite's unix layer.
         sqlite3_vfs* unixLayer = sqlite3_vfs_find("unix");
-        plainOpen = reinterpret_cast<int (*)(const char*, int, int)>(unixLayer->xGetSystemCall(unixLayer, "open"));
+        systemOpen = reinterpret_cast<int (*)(const char*, int, int)>(unixLayer->xGetSystemCall(unixLayer, "open"));
+        systemStat = reinterpret_cast<int (*)(const char*, struct stat*)>(unixLayer->xGetSystemCall(unixLayer, "stat"));
+        systemUnlink = reinterpret_cast<int (*)(const char*)>(unixLayer->xGetSystemCall(unixLayer, "unlink"));
+        systemAccess = reinterpret_cast<int (*)(const char*, int)>(unixLayer->xGetSystemCall(unixLayer, "access"));
+        systemOpenDirectory =
+            reinterpret_cast<int (*)(const char*, int*)>(unixLayer->xGetSystemCall(unixLayer, "openDirectory"));
         plainFchmod = reinterpret_cast<int (*)(int, mode_t)>(unixLayer->xGetSystemCall(unixLayer, "fchmod"));
         plainFchown = reinterpret_cast<int (*)(int, uid_t, gid_t)>(unixLayer->xGetSystemCall(unixLayer, "fchown"));
         unixLayer->xSetSystemCall(unixLayer, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFile));
+        unixLayer->xSetSystemCall(unixLayer, "stat", reinterpret_cast<sqlite3_syscall_ptr>(statFile));
+        unixLayer->xSetSystemCall(unixLayer, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(unlinkFile));
+        unixLayer->xSetSystemCall(unixLayer, "access", reinterpret_cast<sqlite3_syscall_ptr>(accessName));
+        unixLayer->xSetSystemCall(unixLayer, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(openDirectory));
         unixLayer->xSetSystemCall(unixLayer, "fchmod", reinterpret_cast<sqlite3_syscall_ptr>(fchmodFile));
         unixLayer->xSetSystemCall(unixLayer, "fchown", reinterpret_cast<sqlite3_syscall_ptr>(fchownFile));
         layer = *base;

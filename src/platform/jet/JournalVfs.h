@@ -17,8 +17,12 @@
 // another user's file included. Every file SQLite opens in this process is opened
 // without following a link at its name; a file it may make, as a journal, is made
 // with O_EXCL; a journal must be a file with no other name. A link at a database's
-// name is followed only where its owner is trusted (system::trustedOwner()).
+// name is followed only where its owner is trusted (system::trustedOwner()). A file
+// the program checked before SQLite opens it (an attached one) is opened through the
+// handle it was checked on, and its journal in the folder it was found in (HandedName).
 #pragma once
+
+#include "platform/system/Folder.h"
 
 #include <string>
 
@@ -30,18 +34,32 @@ namespace zarfin::jet::detail {
 // The layer's name for sqlite3_open_v2, registered on first use.
 const char* journalVfs();
 
-// While it lives, SQLite opens `name` (absolute, and a file this process made
-// and holds open as `fd`) through that descriptor, as the layer's connections
-// name it: neither the name nor a link another user put there is looked up.
+// While it lives, SQLite opens `name` (absolute, and the file this process holds
+// open as `fd`, a mere handle of O_PATH will do, found in `folder`) anew through a
+// handle of its own, as the layer's connections name it: neither the name nor a
+// link another user put on its way is looked up again. JetError 3051 where the
+// handle cannot be had; nothing is handed for an `fd` of -1 (a file that could not
+// be made, which its maker tells).
 class HandedName {
 public:
-    HandedName(const QString& name, int fd);
+    HandedName(const QString& name, int fd, const system::Folder& folder);
     ~HandedName();
     HandedName(const HandedName&) = delete;
     HandedName& operator=(const HandedName&) = delete;
 
+    // SQLite has opened the file, as `database` (sqlite3_db_filename() of the
+    // connection): from now on, while this lives, its journal is made and found in
+    // `folder`, beside the file, and the name leads other openings by its path again.
+    void bound(const char* database);
+
 private:
+    void unname();
+
     std::string name_;
+    system::Folder folder_;
+    // Of O_PATH: closing it drops none of the process's locks on the file.
+    int handle_;
+    const char* database_ = nullptr;
 };
 
 // Whether this process may keep a journal of `database` between transactions:

@@ -50,7 +50,7 @@ void DBEngine::CompactDatabase(const QString& source, system::NewFile& destinati
     if (destination.handle() < 0) throw JetError(kCannotOpenFile, destination.errorString());
     auto db = DatabaseImpl::open(source, true, true);
     const QString version = db->catalog().version();
-    const HandedName handed(destination.fileName(), destination.handle());
+    const HandedName handed(destination.fileName(), destination.handle(), destination.folder());
     try {
         Statement vacuum(db->db(), "VACUUM INTO ?");
         vacuum.bindText(1, destination.fileName());
@@ -74,7 +74,7 @@ void Database::CopyTo(const QString& path) const {
     system::NewFile file(QFileInfo(path).absoluteFilePath());
     if (file.handle() < 0) throw JetError(kCannotOpenFile, file.errorString());
     {
-        const HandedName handed(file.fileName(), file.handle());
+        const HandedName handed(file.fileName(), file.handle(), file.folder());
         const Connection target(file.fileName(), SQLITE_OPEN_READWRITE);
         sqlite3_backup* backup = sqlite3_backup_init(target.db(), "main", source, "main");
         if (!backup) raiseSqlite(target.db(), sqlite3_errcode(target.db()));

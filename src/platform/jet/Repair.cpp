@@ -59,7 +59,7 @@ bool intact(const QString& path) {
 class WorkCopy {
 public:
     explicit WorkCopy(const QString& path)
-        : file_(QFileInfo(path).absoluteFilePath()), handed_(file_.fileName(), file_.handle()) {
+        : file_(QFileInfo(path).absoluteFilePath()), handed_(file_.fileName(), file_.handle(), file_.folder()) {
         QString reason;
         if (file_.handle() < 0) unreadable(path, file_.errorString());
         if (system::copyBytes(path, file_.handle(), &reason) != 0) unreadable(path, reason);
@@ -361,7 +361,7 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     if (intact(path)) return {};
     system::NewFile fresh(QFileInfo(path).absoluteFilePath());
     if (fresh.handle() < 0) throw JetError(kCannotOpenFile, fresh.errorString());
-    const HandedName handed(fresh.fileName(), fresh.handle());
+    const HandedName handed(fresh.fileName(), fresh.handle(), fresh.folder());
     RepairReport report;
     try {
         report = recover(path, fresh.fileName());

@@ -429,18 +429,23 @@ QString describeStat(const struct stat& info, const QString& linkText) {
     return QStringLiteral("%1 (Eigentümer „%2“, Gruppe „%3“, Rechte %4)").arg(kind, holder.user, holder.group, holder.rights);
 }
 
-QString trustedTarget(const QString& path, QString* refused) {
-    QString name, reached, why;
+int openTrusted(const QString& path, int flags, QString* refused, QString* reached) {
+    QString name, why, at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const Folder folder = Folder::of(path, &name);
-    if (!folder.isOpen() && folder.systemError() != EPERM) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const int fd = folder.isOpen() ? folder.openFollowingOwnLinks(name, O_PATH, &why, &reached) : -1;
-    if (fd >= 0) {
-        ::close(fd);
-        return reached;
-    }
-    if (folder.isOpen() && errno != EPERM) return reached;
-    if (refused) *refused = folder.isOpen() ? why : folder.errorString();
-    return {};
+    const int fd = folder.isOpen() ? folder.openFollowingOwnLinks(name, flags, &why, &at) : -1;
+    const int error = folder.isOpen() ? errno : folder.systemError();
+    if (reached) *reached = at;
+    if (fd < 0 && error == EPERM && refused) *refused = folder.isOpen() ? why : folder.errorString();
+    errno = error;
+    return fd;
+}
+
+QString trustedTarget(const QString& path, QString* refused) {
+    QString reached;
+    const int fd = openTrusted(path, O_PATH, refused, &reached);
+    if (fd >= 0) ::close(fd);
+    else if (errno == EPERM) return {};
+    return reached;
 }
 
 } // namespace zarfin::system

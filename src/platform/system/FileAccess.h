@@ -143,6 +143,11 @@ QString linkTextAt(int folder, const char* name);
 // that both may write in is never followed: then empty, and `refused` names and
 // describes the link.
 QString trustedTarget(const QString& path, QString* refused = nullptr);
+// Opens what stands at `path` with `flags`, its links followed as trustedTarget() follows
+// them (with O_PATH a folder too, never a link itself); *reached gets the name it was
+// reached under, as trustedTarget() returns it. -1 with errno otherwise (EPERM for a
+// link not followed, with *refused naming and describing it).
+int openTrusted(const QString& path, int flags, QString* refused, QString* reached = nullptr);
 
 // The mode a file made now with 0666 would have: the process's umask applied.
 mode_t ownFileMode();

@@ -76,29 +76,37 @@ QString SharedReaders::judgeWay(const QString& resolved, const QString& path) {
     return {};
 }
 
-QString SharedReaders::whyNot(int fd, const QString& path) {
+QString SharedReaders::whyNot(int fd, const QString& path) { return judgeOpened(fd, path, ACL_READ, false); }
+
+QString SharedReaders::whyNot(int fd, const QString& path, acl_perm_t permissions) {
+    return judgeOpened(fd, path, permissions, true);
+}
+
+QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
+    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
+    QString refused;
+    // Judged once, on the way it was reached: a link of root's or the user's on it is
+    // no change of the way.
+    const int fd = openTrusted(path, O_PATH, &refused);
+    if (fd < 0) return refused.isEmpty() ? QStringLiteral("Die Datei %1 ist nicht zu finden.").arg(path) : refused;
+    const QString why = judgeOpened(fd, path, permissions, true);
+    ::close(fd);
+    return why;
+}
+
+QString SharedReaders::judgeOpened(int fd, const QString& path, acl_perm_t permissions, bool wayFirst) {
     if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
     // The kernel's name of what was opened: the folders on its way, links resolved.
     const QString real = linkTextAt(AT_FDCWD, handle.constData());
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !real.startsWith(u'/') || real.endsWith(QStringLiteral(" (deleted)")))
-        return QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 lesen darf, ist nicht festzustellen.")
+        return QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 erreicht, ist nicht festzustellen.")
             .arg(path);
-    if (const QString file = judge(handle, path, info, ACL_READ, path); !file.isEmpty()) return file;
-    return judgeWay(real, path);
-}
-
-QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
-    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
-    QString refused;
-    const QString resolved = trustedTarget(path, &refused);
-    if (resolved.isEmpty()) return refused.isEmpty() ? QStringLiteral("Die Datei %1 ist nicht zu finden.").arg(path) : refused;
-    struct stat info {};
-    if (::stat(QFile::encodeName(resolved).constData(), &info) != 0)
-        return QStringLiteral("Die Datei %1 ist nicht zu finden.").arg(path);
-    if (const QString why = judgeWay(resolved, path); !why.isEmpty()) return why;
-    return judge(QFile::encodeName(resolved), path, info, S_ISDIR(info.st_mode) ? permissions | ACL_EXECUTE : permissions, path);
+    if (S_ISDIR(info.st_mode)) permissions |= ACL_EXECUTE;
+    QString why = wayFirst ? judgeWay(real, path) : judge(handle, path, info, permissions, path);
+    if (why.isEmpty()) why = wayFirst ? judge(handle, path, info, permissions, path) : judgeWay(real, path);
+    return why;
 }
 
 } // namespace zarfin::system

@@ -23,18 +23,22 @@ public:
     explicit SharedReaders(const AccessOf& shared);
 
     // Why not each of them may read the file open on `fd` (its name `path`, for the
-    // message): German, naming the user, the file or the folder and its access; empty
-    // where each may.
+    // message) and search each folder on the way the kernel opened it: German, naming
+    // the user, the file or the folder and its access; empty where each may.
     QString whyNot(int fd, const QString& path);
-    // The same for the file at `path` (its links resolved as trustedTarget() resolves
-    // them) and each of `permissions` (ACL_READ, ACL_WRITE); where `path` is a folder a
-    // new file is to go into, each must also search it.
+    // The same for each of `permissions` (ACL_READ, ACL_WRITE), the way told first; a
+    // descriptor of O_PATH will do. Where it is a folder a new file is to go into, each
+    // must also search it.
+    QString whyNot(int fd, const QString& path, acl_perm_t permissions);
+    // The same for the file at `path`, opened as openTrusted() opens it.
     QString whyNot(const QString& path, acl_perm_t permissions);
 
 private:
     QString judge(const QByteArray& at, const QString& object, const struct stat& info, acl_perm_t permissions,
                   const QString& path);
     QString judgeWay(const QString& resolved, const QString& path);
+    // whyNot() for the file open on `fd`: the way to it judged before the file itself, or after.
+    QString judgeOpened(int fd, const QString& path, acl_perm_t permissions, bool wayFirst);
 
     UserDatabase users_;
     QString unknown_;  // why the writers are not known, where they are not

@@ -3,12 +3,18 @@
 // Real Unix users: b, of the company folder's group, writes the catalog; a opens.
 #include "JetFixture.h"
 #include "platform/log/ErrorLog.h"
+#include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace zarfin::jet::test {
 namespace {
@@ -64,6 +70,25 @@ protected:
                                    .toUtf8();
         EXPECT_EQ(sqlite3_exec(raw, row.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         sqlite3_close(raw);
+    }
+
+    // a's contacts in a private folder of his, KONTAKTE.MDB; b's file of that name, which
+    // every user reaches, in `colleague`/ablage, and b's link `colleague`/weg to a's
+    // folder; b's table "Kontakte" names his file.
+    void colleaguesDecoy(QTemporaryDir& home, const QString& colleague) {
+        const QString privat = privateDatabase(home, 0700, 0600), decoyFolder = colleague + "/ablage";
+        QFile::rename(privat, home.filePath("KONTAKTE.MDB"));
+        ASSERT_TRUE(QDir().mkpath(decoyFolder));
+        {
+            Database db = ws().CreateDatabase(decoyFolder + "/KONTAKTE.MDB");
+            db.Execute("CREATE TABLE Kontakte (Nr LONG, Name TEXT(20))");
+            db.Execute("INSERT INTO Kontakte VALUES (1, 'Köder')");
+        }
+        Zuweisen(decoyFolder + "/KONTAKTE.MDB", users->b.uid, users->b.gruppe, 0666);
+        Zuweisen(decoyFolder, users->b.uid, users->b.gruppe, 0777);
+        Zuweisen(colleague, users->b.uid, users->b.gruppe, 0755);
+        zarfin::test::Verknüpfen(users->b, colleague + "/weg", home.path());
+        colleagueAttaches("Kontakte", decoyFolder + "/KONTAKTE.MDB");
     }
 
     std::optional<zarfin::test::Benutzerkreis> users;
@@ -147,6 +172,81 @@ TEST_F(ColleaguesAttachedTablesTest, AFileEveryUserReachesIsBound) {
         EXPECT_EQ(db.OpenRecordset(c.name[3] == 't' ? "SELECT Name FROM Kontakte" : "SELECT Name FROM Adressen").value(0).toString(),
                   "Privat");
     }
+}
+
+// b's table names a file in a folder of his that every user reaches, and he exchanges
+// that folder, again and again, with a link to a's private folder, where a file of the
+// same name holds a's contacts. a opens the company file 400 times and saves a new
+// contact each time: the file that was checked is the one bound, never a's, which
+// stays as it was, and no journal is made beside it; b's own file takes each contact
+// whose saving was confirmed.
+TEST_F(ColleaguesAttachedTablesTest, AFolderSwappedOnTheWayNeverBindsAPrivateFile) {
+    QTemporaryDir home(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString colleague = folder->datei("b"), decoyFolder = colleague + "/ablage";
+    const QString decoy = decoyFolder + "/KONTAKTE.MDB";
+    colleaguesDecoy(home, colleague);
+    const QByteArray privatBefore = bytes(home.filePath("KONTAKTE.MDB"));
+
+    int privatShown = 0, decoyBound = 0, saved = 0;
+    {
+        const zarfin::test::Wegtausch swap(users->b, decoyFolder, colleague + "/weg");
+        AlsBenutzer a(users->a, 022);
+        for (int i = 0; i < 400; ++i) {
+            Database db = ws().OpenDatabase(company);
+            if (!db.LeftOutTables().isEmpty()) continue;
+            try {
+                const QString name = db.OpenRecordset("SELECT Name FROM Kontakte WHERE Nr = 1").value(0).toString();
+                privatShown += name == "Privat";
+                decoyBound += name == "Köder";
+                db.Execute(QStringLiteral("INSERT INTO Kontakte VALUES (%1, 'Neu')").arg(i + 2));
+                ++saved;
+            } catch (const JetError& e) {
+                // A way changed since the opening: SQLite writes no file whose name leads elsewhere now.
+                EXPECT_EQ(e.number(), kReadOnly) << e.description().toStdString();
+            }
+        }
+    }
+    errorlog::clear();
+    std::printf("400 openings: a's private file shown %d, b's file bound %d, contacts saved %d\n", privatShown, decoyBound, saved);
+    EXPECT_EQ(privatShown, 0);
+    EXPECT_GT(decoyBound, 0);
+    EXPECT_EQ(bytes(home.filePath("KONTAKTE.MDB")), privatBefore);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KONTAKTE.MDB"});
+    // The exchange stopped at either name.
+    Database db = ws().OpenDatabase(QFileInfo(decoyFolder).isSymLink() ? colleague + "/weg/KONTAKTE.MDB" : decoy);
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kontakte WHERE Name = 'Neu'").value(0).toInt(), saved);
+}
+
+// b exchanges his folder with the link to a's once a has bound his file: a goes on
+// reading the file he bound; his save is refused while its name leads elsewhere, and
+// nothing, no journal either, comes into a's folder; once the way is back, it saves
+// into b's file, its journal made and removed beside it.
+TEST_F(ColleaguesAttachedTablesTest, AFolderSwappedAfterTheBindingLeadsNoWriteElsewhere) {
+    QTemporaryDir home(QStringLiteral("/tmp/zarfin-a-XXXXXX"));
+    const QString colleague = folder->datei("b");
+    colleaguesDecoy(home, colleague);
+    const QByteArray privatBefore = bytes(home.filePath("KONTAKTE.MDB"));
+    const QByteArray decoyFolder = QFile::encodeName(colleague + "/ablage"), link = QFile::encodeName(colleague + "/weg");
+    std::optional<AlsBenutzer> a(std::in_place, users->a, 022);
+    // b's exchange of his two names, done between a's steps.
+    const auto exchange = [&] {
+        a.reset();
+        EXPECT_EQ(::renameat2(AT_FDCWD, decoyFolder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE), 0);
+        a.emplace(users->a, 022);
+    };
+    Database db = ws().OpenDatabase(company);
+    ASSERT_TRUE(db.LeftOutTables().isEmpty()) << db.LeftOutTables().join("\n").toStdString();
+    exchange();
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kontakte WHERE Nr = 1").value(0).toString(), "Köder");
+    EXPECT_EQ(errorOf([&] { db.Execute("INSERT INTO Kontakte VALUES (2, 'Neu')"); }), kReadOnly);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KONTAKTE.MDB"});
+    EXPECT_EQ(bytes(home.filePath("KONTAKTE.MDB")), privatBefore);
+    exchange();
+    db.Execute("INSERT INTO Kontakte VALUES (3, 'Neu')");
+    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kontakte").value(0).toInt(), 2);
+    EXPECT_EQ(QDir(colleague + "/ablage").entryList(QDir::Files | QDir::Hidden), QStringList{"KONTAKTE.MDB"});
+    db.Close();
+    errorlog::clear();
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 // root in CI).
 #include "platform/system/OwnFolder.h"
 #include "platform/system/SharedReaders.h"
+#include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -65,6 +67,33 @@ TEST_F(Geteilt, EachWriterMustReadTheFileAndSearchItsFolders) {
     SharedReaders alle(firma);
     EXPECT_TRUE(warumNicht(alle, team).startsWith("Jeder Benutzer darf die Firmendatei ändern, die Datei " + team +
                                                   " aber nicht jeder lesen"));
+}
+
+// A file named by a path is judged on the way it leads: a link of root's on it (a share
+// linked into place) changes nothing, one of another user's is refused and named.
+TEST_F(Geteilt, AWayThroughALinkIsJudgedWhereItLeads) {
+    QTemporaryDir verweise(QStringLiteral("/tmp/zarfin-verweis-XXXXXX"));
+    test::Zuweisen(verweise.path(), 0, 0, 0755);
+    const QString vonRoot = verweise.filePath("firma");
+    ASSERT_TRUE(QFile::link(ordner->pfad(), vonRoot));
+    const QString vonB = ordner->datei("b-firma");
+    test::Verknüpfen(benutzer->b, vonB, ordner->pfad());
+    SharedReaders leser(firma);
+    const struct {
+        QString datei;
+        QString warum;
+    } fälle[] = {
+        {vonRoot + "/team.txt", ""},
+        {vonRoot + "/a-privat/notizen.txt", "Der Benutzer „zarfin_b“ darf die Firmendatei ändern, den Ordner " + privat +
+                                                " auf dem Weg zur Datei " + vonRoot + "/a-privat/notizen.txt aber nicht durchsuchen"},
+        {vonB + "/team.txt", vonB + " ist eine symbolische Verknüpfung auf „" + ordner->pfad() + "“ (Eigentümer „zarfin_b“"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.datei.toStdString());
+        const QString warum = leser.whyNot(fall.datei, ACL_READ);
+        if (fall.warum.isEmpty()) EXPECT_EQ(warum, "");
+        else EXPECT_TRUE(warum.startsWith(fall.warum)) << warum.toStdString();
+    }
 }
 
 // A directory service seldom lists its users: who has the team as primary group is then
