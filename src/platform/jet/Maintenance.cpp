@@ -120,6 +120,9 @@ void lockForReading(sqlite3* source, const std::vector<CopyTarget>& targets) {
 QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QString& attachedFolder) const {
     sqlite3* source = impl().db();
     readLease::end(source);
+    // The copy takes a read transaction of its own; one of this session's would let
+    // what it has not committed into the copy.
+    if (!sqlite3_get_autocommit(source)) raise(kLocked);
     std::vector<CopyTarget> targets;
     targets.push_back({QStringLiteral("main"), impl().path(), std::make_unique<system::NewFile>(QFileInfo(path).absoluteFilePath())});
     if (!attachedFolder.isEmpty())
