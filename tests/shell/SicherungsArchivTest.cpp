@@ -2,6 +2,7 @@
 
 #include "Fremdsitzung.h"
 #include "database/Vorlage.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -150,6 +151,22 @@ TEST_F(Archiv, ADamagedArchiveIsRefusedBeforeAnyFileChanges) {
     EXPECT_EQ(status.code, zip::ZipCode::Damaged);
     EXPECT_TRUE(dateien.isEmpty());
     EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "neuer");
+}
+
+// A database the engine cannot copy (here cut off behind half its pages) fails the
+// backup, named, and no archive is made; it is never packed as it lies there.
+TEST_F(Archiv, ADatabaseThatCannotBeCopiedFailsTheBackupNamed) {
+    test::ErwarteteFehlerprotokollEinträge(1);
+    ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    const QByteArray bytes = dir.read("daten/ZARFIN.MDB");
+    dir.write("daten/ZARFIN.MDB", bytes.left(bytes.size() / 2));
+    const QString archiv = dir.file("S.zip");
+    const zip::ZipStatus status = SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB");
+    EXPECT_EQ(status.code, zip::ZipCode::SourceMissing);
+    EXPECT_TRUE(status.message.startsWith("Die Datenbank " + daten + "ZARFIN.MDB kann nicht gesichert werden: "))
+        << status.message.toStdString();
+    EXPECT_FALSE(QFile::exists(archiv));
 }
 
 // A database in the archive that SQLite's integrity check fails (one packed byte by
