@@ -167,9 +167,12 @@ def sicherung_beim_speichern(a, arbeit):
         kopie = firma(os.path.join(entpackt, "01"))
         # The engine's function that a partial index of the file names, as the engine counts.
         kopie.create_function("jet_len", 1, lambda text: None if text is None else len(str(text)), deterministic=True)
-        prüfung = kopie.execute("PRAGMA integrity_check").fetchone()[0]
-        fehlend = kopie.execute("SELECT ? - Count(*) FROM Filtervorlagen WHERE Tabelle = 'Kollege' "
-                                "AND CAST(Suchname AS INTEGER) <= ?", (vorher, vorher)).fetchone()[0]
+        try:
+            prüfung = kopie.execute("PRAGMA integrity_check").fetchone()[0]
+            fehlend = kopie.execute("SELECT ? - Count(*) FROM Filtervorlagen WHERE Tabelle = 'Kollege' "
+                                    "AND CAST(Suchname AS INTEGER) <= ?", (vorher, vorher)).fetchone()[0]
+        except sqlite3.DatabaseError as fehler:
+            prüfung, fehlend = str(fehler), vorher
         kopie.close()
         prüfen(prüfung == "ok", "die gesicherte Firmendatei ist beschädigt: %s" % prüfung)
         prüfen(fehlend == 0, "%d bestätigte Speicherungen fehlen in der Sicherung" % fehlend)
