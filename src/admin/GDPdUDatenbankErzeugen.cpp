@@ -189,7 +189,7 @@ private:
 };
 
 std::optional<Baufehler> kopieren(const QString& zieldatei) {
-    if (const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, zieldatei, DatenbankPfad))
+    if (const std::optional<Dateifehler> fehler = DatenbankUmkopieren(DatenbankPfad, zieldatei))
         return Baufehler{QStringLiteral("Beim Umkopieren der GDPdU-Datenbank ist ein Fehler aufgetreten:"), fehler->nummer,
                          fehler->text};
     return std::nullopt;

@@ -1,11 +1,11 @@
 #include "database/DatenbankSicherheitskopie.h"
 
 #include "database/DatenbankDienste.h"
+#include "database/DatenbankKopie.h"
 #include "database/DatenbankZustand.h"
 #include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/JetError.h"
-#include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/Folder.h"
 #include "platform/zip/Zip.h"
@@ -73,10 +73,9 @@ int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad) {
     const QString name = QFileInfo(datenbankPfad).fileName();
     const QString kopie = ordner.filePath(name);
     try {
-        jet::Database quelle = jet::DBEngine::Workspaces(0).OpenDatabase(datenbankPfad, false, true);
-        quelle.CopyTo(kopie);
-        quelle.Close();
+        DatenbankKopieren(datenbankPfad, kopie);
     } catch (const jet::JetError& fehler) {
+        errorlog::record(QStringLiteral("SicherungPacken"), fehler.number(), datenbankPfad + ": " + fehler.description());
         return fehler.number();
     }
     // Every user of the database may have to restore it from the backup.

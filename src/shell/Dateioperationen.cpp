@@ -1,8 +1,11 @@
 #include "shell/Dateioperationen.h"
 
 #include "core/DateiHilfen.h"
+#include "database/DatenbankKopie.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
@@ -53,6 +56,16 @@ std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& z
     if (fehler == 0) return std::nullopt;
     const Dateifehler art = DateifehlerVon(std::error_code(fehler, std::generic_category()));
     return Dateifehler{art.nummer, grund.isEmpty() ? art.text : grund};
+}
+
+std::optional<Dateifehler> DatenbankUmkopieren(const QString& quelle, const QString& ziel) {
+    try {
+        DatenbankKopieren(DateisystemPfad(quelle), DateisystemPfad(ziel));
+        return std::nullopt;
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("DatenbankUmkopieren"), fehler);
+        return Dateifehler{fehler.number(), fehler.description()};
+    }
 }
 
 } // namespace zarfin

@@ -26,4 +26,9 @@ std::optional<Dateifehler> DateiUmbenennen(const QString& von, const QString& na
 // that of the file it replaces, a new one its folder's; FileAccess.h).
 std::optional<Dateifehler> DateiKopieren(const QString& quelle, const QString& ziel, const QString& wie = {});
 
+// Copies the database `quelle` as the engine copies it, one moment of the file
+// whatever colleagues save meanwhile (DatenbankKopie.h), replacing `ziel`; the copy
+// takes the access of `quelle`. A company file is copied only so.
+std::optional<Dateifehler> DatenbankUmkopieren(const QString& quelle, const QString& ziel);
+
 } // namespace zarfin

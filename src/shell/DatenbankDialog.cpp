@@ -160,7 +160,7 @@ void speichernUnter(const DateiBefehlUmgebung& umgebung) {
     DatenbankSchließen();
     HilfeZeigen("Datenbank wird gespeichert...");
     sanduhr(umgebung, true);
-    const std::optional<Dateifehler> fehler = DateiKopieren(DatenbankPfad, ziel->pfad, DatenbankPfad);
+    const std::optional<Dateifehler> fehler = DatenbankUmkopieren(DatenbankPfad, ziel->pfad);
     ziel->anspruch.reset();
     if (!fehler) DatenbankPfad = ziel->pfad;
     DatenbankÖffnen(false);

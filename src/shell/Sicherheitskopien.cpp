@@ -12,6 +12,7 @@
 #include "platform/system/FileAccess.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
+#include "shell/SicherungsArchiv.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -113,14 +114,22 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
             return Rücksicherung::Fehlgeschlagen;
         }
     } else if (const zip::ZipStatus entpackt =
-                   zip::extractEntry(DateisystemPfad(quelle), DateinameVonPfad(pfad),
-                                     DateisystemPfad(OrdnerVonPfad(pfad)), DateisystemPfad(haltedatei));
+                   zip::extractEntry(DateisystemPfad(quelle), DateinameVonPfad(pfad), DateisystemPfad(OrdnerVonPfad(pfad)),
+                                     DateisystemPfad(haltedatei), RückgesicherteDateiPrüfen);
                !entpackt.ok()) {
+        // A copy that fails the engine's check took no place: the database goes back to its own.
+        const bool zurück = entpackt.code == zip::ZipCode::Damaged && !DateiUmbenennen(haltedatei, pfad);
         dialogs::message(
             "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\r"
             "Fehler-Nr: " +
-                QString::number(int(entpackt.code)),
+                QString::number(int(entpackt.code)) +
+                (zurück ? "\r\r" + entpackt.message + "\r\rDie Datenbank bleibt, wie sie war." : QString()),
             dialogs::Icon::None);
+        if (zurück) {
+            anspruch.reset();
+            DatenbankÖffnen(true);
+            return Rücksicherung::Fehlgeschlagen;
+        }
     }
     anspruch.reset();
     DatenbankÖffnen(true);

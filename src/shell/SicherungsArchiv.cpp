@@ -1,13 +1,20 @@
 #include "shell/SicherungsArchiv.h"
 
 #include "core/DateiHilfen.h"
+#include "database/DatenbankKopie.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
+#include "platform/jet/Workspace.h"
+#include "platform/system/NewFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <list>
 
@@ -39,6 +46,13 @@ QString zielVon(const QString& eintrag, const QList<DateiMaske>& masken) {
     const DateiMaske& m = masken[maske - 1];
     if (!passt(datei, m.muster)) return {};
     return DateisystemPfad(m.ordner) + datei;
+}
+
+// One file under any of its names.
+QString dateiSchlüssel(const QString& pfad) {
+    const QFileInfo info(pfad);
+    const QString echt = info.canonicalFilePath();
+    return echt.isEmpty() ? info.absoluteFilePath() : echt;
 }
 
 } // namespace
@@ -73,9 +87,59 @@ QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
 
 zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
                                   const QString& datenbank) {
+    const QTemporaryDir ordner;
+    if (!ordner.isValid())
+        return {zip::ZipCode::WriteFailed,
+                "Der Ordner für die Kopien der Datenbanken kann nicht angelegt werden: " + ordner.errorString()};
+    // The company file first: the files its attached tables come from go in as
+    // copies of the same moment, whichever mask names them too.
+    QList<SicherungsDatei> reihe = dateien;
+    const QString firma = dateiSchlüssel(DateisystemPfad(datenbank));
+    std::stable_partition(reihe.begin(), reihe.end(),
+                          [&](const SicherungsDatei& d) { return dateiSchlüssel(d.pfad) == firma; });
+    QHash<QString, QString> kopien;
+    QList<QString> verknüpft;
+    int nr = 0;
+    for (const SicherungsDatei& d : std::as_const(reihe)) {
+        if (!d.pfad.endsWith(".MDB", Qt::CaseInsensitive) || kopien.contains(dateiSchlüssel(d.pfad))) continue;
+        // Each database's copies in a folder of their own: attached files of one name do not meet.
+        const QString eigener = ordner.filePath(QString::number(++nr));
+        if (!QDir().mkdir(eigener))
+            return {zip::ZipCode::WriteFailed, "Der Ordner " + eigener + " kann nicht angelegt werden."};
+        try {
+            for (const Datenbankkopie& k : DatenbankMitVerknüpftenKopieren(d.pfad, eigener)) {
+                const QString schlüssel = dateiSchlüssel(k.datei);
+                if (kopien.contains(schlüssel)) continue;
+                kopien.insert(schlüssel, k.kopie);
+                if (schlüssel != dateiSchlüssel(d.pfad)) verknüpft.append(k.datei);
+            }
+        } catch (const jet::JetError& fehler) {
+            // A file of another program under a database's name goes in as it is.
+            if (fehler.number() == jet::kUnrecognizedFormat) {
+                jet::logIgnored(QStringLiteral("Datensicherung"), fehler);
+                continue;
+            }
+            jet::logError(QStringLiteral("Datensicherung"), fehler);
+            return {zip::ZipCode::SourceMissing, QStringLiteral("Die Datenbank %1 kann nicht gesichert werden: %2")
+                                                     .arg(d.pfad, fehler.description())};
+        }
+    }
     QList<zip::ZipSource> quellen;
-    for (const SicherungsDatei& d : dateien)
-        quellen.append({d.pfad, d.eintrag});
+    for (const SicherungsDatei& d : dateien) {
+        const QString kopie = kopien.take(dateiSchlüssel(d.pfad));
+        quellen.append({kopie.isEmpty() ? d.pfad : kopie, d.eintrag});
+    }
+    // An attached file that no mask names goes along beside them; a restore leaves it out.
+    QSet<QString> namen;
+    for (const QString& datei : std::as_const(verknüpft)) {
+        const QString kopie = kopien.take(dateiSchlüssel(datei));
+        if (kopie.isEmpty()) continue;
+        QString name = "Verknüpft/" + QFileInfo(datei).fileName();
+        for (int n = 2; namen.contains(name.toUpper()); ++n)
+            name = QString("Verknüpft/%1/%2").arg(n).arg(QFileInfo(datei).fileName());
+        namen.insert(name.toUpper());
+        quellen.append({kopie, name});
+    }
     return zip::createZip(DateisystemPfad(archiv), quellen, DateisystemPfad(datenbank));
 }
 
@@ -113,7 +177,16 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
     QList<zip::ZipTarget> ziele;
     for (const SicherungsDatei& d : dateien)
         ziele.append({d.eintrag, d.pfad});
-    return zip::extractFiles(DateisystemPfad(archiv), ziele);
+    return zip::extractFiles(DateisystemPfad(archiv), ziele, [](const zip::ZipTarget& ziel, const system::NewFile& datei) {
+        const QString schaden = RückgesicherteDateiPrüfen(ziel, datei);
+        return schaden.isEmpty() ? schaden : schaden + "\r\rEs wurde keine Datei verändert.";
+    });
+}
+
+QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei) {
+    // An archive from the time the company file was packed byte by byte may hold a torn one.
+    if (!ziel.file.endsWith(".MDB", Qt::CaseInsensitive)) return {};
+    return jet::DBEngine::CheckCopy(datei);
 }
 
 } // namespace zarfin

@@ -32,7 +32,11 @@ QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
                                                 const QString& ausgenommen = {});
 
 // Writes the archive, no wider open than the company file `datenbank` it holds; an
-// older archive of that name survives a failure.
+// older archive of that name survives a failure. A database (".MDB") goes in as the
+// engine's copy of one moment (DatenbankKopie.h), never as the bytes a colleague is
+// writing; the company file's with those of the files its attached tables come from,
+// which no mask names go in as "Verknüpft/<name>". A database that cannot be copied
+// fails the backup, named.
 zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
                                   const QString& datenbank);
 
@@ -41,8 +45,14 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
 zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,
                                   QList<SicherungsDatei>& dateien);
 
-// Puts the listed files back; a damaged archive, or a database among them that
-// another session has open, changes none of them.
+// Why a file written from an archive may not take its target's place: a database
+// (".MDB") whose copy fails the engine's integrity check (German, naming it);
+// empty otherwise. The check of every restore (zip::TargetCheck).
+QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei);
+
+// Puts the listed files back; a damaged archive, a database among them that
+// another session has open or whose copy in the archive fails the engine's
+// integrity check, changes none of them.
 zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien);
 
 } // namespace zarfin

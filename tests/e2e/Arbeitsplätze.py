@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""The day, part five: several workstations. A second program on the same company
-file meets the first one's lock and loses nothing; while a colleague holds a
+"""The day, part five: several workstations. The data backup taken while a second
+program saves into the company file unpacks into a whole file with every save
+confirmed before it. A second program on the same company file meets the first
+one's lock and loses nothing; while a colleague holds a
 read lock on the lock file's guard of number tickets, "Neu" answers within
 seconds with the lock message and works again once he lets go. On a small disk
 that fills while a quote is typed, F9 names the full disk at once and stores
@@ -22,9 +24,10 @@ import struct
 import subprocess
 import sys
 import time
+import zipfile
 
-from tag import (eingabe, einrichten, fenster, firma, gui, keine_meldung, knopf, kunde_öffnen, lauf, meldung,
-                 neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert, zeile_tippen,
+from tag import (eingabe, einrichten, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kunde_öffnen, lauf,
+                 meldung, neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert, zeile_tippen,
                  übersprungen)
 
 
@@ -93,6 +96,90 @@ def neu_bei_gehaltenem_nummernwächter(ordner, w):
     knopf(w, "Neu<F9>")
     keine_meldung()
     prüfen(wert(ordner, "SELECT Count(*) FROM Kunden") == kunden, "„Abbruch“ lässt den neuen Kunden stehen")
+
+
+# A second program that saves into the company file as fast as it can, through
+# SQLite as every workstation does: each save a saved query of its own and a rewrite
+# of older ones (4 KB each, so that a save changes pages all over the file), its
+# number in the log once the commit has returned; until the end file appears.
+SPEICHERT = r"""
+import os, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=20, isolation_level=None)
+db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+log = open(sys.argv[2], "a", buffering=1)
+nr = 0
+while not os.path.exists(sys.argv[3]):
+    try:
+        db.execute("BEGIN IMMEDIATE")
+        db.execute("INSERT INTO Filtervorlagen (Tabelle, Suchname, SQLBefehl) VALUES ('Kollege', ?, ?)",
+                   (str(nr + 1), "x" * 4000))
+        db.execute("UPDATE Filtervorlagen SET SQLBefehl = ? WHERE Tabelle = 'Kollege' AND Nummer % 5 = ?",
+                   (chr(97 + nr % 26) * 4000, nr % 5))
+        db.execute("COMMIT")
+        nr += 1
+        log.write("%d\n" % nr)
+    except sqlite3.OperationalError:
+        if db.in_transaction:
+            db.execute("ROLLBACK")
+"""
+
+
+def bestätigt(protokoll):
+    """The number of the second program's last save whose commit has returned."""
+    with open(protokoll) as datei:
+        zeilen = datei.read().split()
+    return int(zeilen[-1]) if zeilen else 0
+
+
+def sicherung_beim_speichern(a, arbeit):
+    """The data backup from the menu, taken while a second program saves into the
+    company file: the archive it reports as made holds a company file that passes
+    SQLite's integrity check and every save confirmed before the backup began."""
+    schritt("Eine Datensicherung, während ein zweites Programm speichert: entpackt ganz, mit jeder bestätigten Speicherung")
+    protokoll, ende = os.path.join(arbeit, "speichert.log"), os.path.join(arbeit, "speichert.ende")
+    open(protokoll, "w").close()
+    zweites = subprocess.Popen(["/usr/bin/python3", "-c", SPEICHERT, os.path.join(a, "ZARFIN.MDB"), protokoll, ende])
+    try:
+        gui.wait_for(lambda: bestätigt(protokoll) >= 20, WARTEN, what="the second program's saves")
+        gui.click_menu("Datei", "Datensicherung")
+        d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
+                         what="the backup window")[-1]
+        vorher = bestätigt(protokoll)
+        gui.click(knopf(d, "Sichern..."))
+        gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung: Archiv speichern unter"],
+                     WARTEN, what="the file dialog of the backup")
+        # The proposed name in the company's folder.
+        gui.press("Return")
+        box = hinweisbox()
+        gui.dismiss()
+        nachher = bestätigt(protokoll)
+    finally:
+        open(ende, "w").close()
+        zweites.wait(60)
+    prüfen("Die Datensicherung wurde erstellt" in box["text"], "die Datensicherung meldet: %r" % box)
+    archive = [n for n in os.listdir(a) if n.startswith("ZarfinSicherung_") and n.endswith(".zip")]
+    prüfen(len(archive) == 1, "kein Archiv der Datensicherung im Firmenordner: %r" % os.listdir(a))
+    prüfen(nachher > vorher, "das zweite Programm speicherte während der Sicherung nicht")
+    if len(archive) == 1:
+        entpackt = os.path.join(arbeit, "entpackt")
+        with zipfile.ZipFile(os.path.join(a, archive[0])) as z:
+            z.extract("01/ZARFIN.MDB", entpackt)
+        kopie = firma(os.path.join(entpackt, "01"))
+        # The engine's function that a partial index of the file names, as the engine counts.
+        kopie.create_function("jet_len", 1, lambda text: None if text is None else len(str(text)), deterministic=True)
+        try:
+            prüfung = kopie.execute("PRAGMA integrity_check").fetchone()[0]
+            fehlend = kopie.execute("SELECT ? - Count(*) FROM Filtervorlagen WHERE Tabelle = 'Kollege' "
+                                    "AND CAST(Suchname AS INTEGER) <= ?", (vorher, vorher)).fetchone()[0]
+        except sqlite3.DatabaseError as fehler:
+            prüfung, fehlend = str(fehler), vorher
+        kopie.close()
+        prüfen(prüfung == "ok", "die gesicherte Firmendatei ist beschädigt: %s" % prüfung)
+        prüfen(fehlend == 0, "%d bestätigte Speicherungen fehlen in der Sicherung" % fehlend)
+        print("   %d Speicherungen vor, %d nach der Sicherung" % (vorher, nachher), flush=True)
+        os.unlink(os.path.join(a, archive[0]))
+    with firma(a) as db:
+        db.execute("DELETE FROM Filtervorlagen WHERE Tabelle = 'Kollege'")
 
 
 def beenden(programm, zeit=WARTEN):
@@ -312,6 +399,7 @@ def nur_lesbare_platte(arbeit, platte):
 def arbeitsplätze(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     erster = gui._s["app_pid"]
+    sicherung_beim_speichern(a, arbeit)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
     b = os.path.join(arbeit, "Platz2")

@@ -9,6 +9,7 @@
 #include "shell/Programmstart.h"
 #include "platform/zip/Zip.h"
 #include "support/Einstellungsdatei.h"
+#include "support/Fehlerprotokollprüfung.h"
 
 #include <QDate>
 #include <QDir>
@@ -325,11 +326,14 @@ TEST_F(DatenbankDatei, SaveAsGivesTheCopyTheCompanyFilesAccess) {
 }
 
 TEST_F(DatenbankDatei, AFailedCopyLeavesNoFileReopensTheOldDatabaseAndSaysWhy) {
+    test::ErwarteteFehlerprotokollEinträge(1);
     d->answerText(dir.file("fehlt/Kopie.MDB"));
     DatenbankDialog(2, umgebung());
     ASSERT_EQ(d->shown().size(), 2u);
-    EXPECT_EQ(d->shown()[1].text, "Die Datenbank konnte nicht gespeichert werden unter\r\r" +
-                                      dir.file("fehlt/Kopie.MDB") + "\r\rFehler: 53\rBeschreibung: Datei nicht gefunden");
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Die Datenbank konnte nicht gespeichert werden unter\r\r" +
+                                              dir.file("fehlt/Kopie.MDB") + "\r\rFehler: 3051\rBeschreibung: Die Datei " +
+                                              dir.file("fehlt/Kopie.MDB") + " kann nicht angelegt werden"))
+        << d->shown()[1].text.toStdString();
     EXPECT_EQ(DatenbankPfad, firma);
     EXPECT_TRUE(HauptDatenbank.isOpen());
     EXPECT_FALSE(QFile::exists(dir.file("fehlt/Kopie.MDB")));

@@ -2,6 +2,7 @@
 
 #include "Fremdsitzung.h"
 #include "database/Vorlage.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -149,6 +151,56 @@ TEST_F(Archiv, ADamagedArchiveIsRefusedBeforeAnyFileChanges) {
     EXPECT_EQ(status.code, zip::ZipCode::Damaged);
     EXPECT_TRUE(dateien.isEmpty());
     EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "neuer");
+}
+
+// A database the engine cannot copy (here cut off behind half its pages) fails the
+// backup, named, and no archive is made; it is never packed as it lies there.
+TEST_F(Archiv, ADatabaseThatCannotBeCopiedFailsTheBackupNamed) {
+    test::ErwarteteFehlerprotokollEinträge(1);
+    ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    const QByteArray bytes = dir.read("daten/ZARFIN.MDB");
+    dir.write("daten/ZARFIN.MDB", bytes.left(bytes.size() / 2));
+    const QString archiv = dir.file("S.zip");
+    const zip::ZipStatus status = SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB");
+    EXPECT_EQ(status.code, zip::ZipCode::SourceMissing);
+    EXPECT_TRUE(status.message.startsWith("Die Datenbank " + daten + "ZARFIN.MDB kann nicht gesichert werden: "))
+        << status.message.toStdString();
+    EXPECT_FALSE(QFile::exists(archiv));
+}
+
+// A database in the archive that SQLite's integrity check fails (one packed byte by
+// byte while a colleague saved) does not replace the company file, nor does any
+// other file of the archive change; the same archive with the database whole restores.
+TEST_F(Archiv, ADatabaseThatFailsTheIntegrityCheckIsNotRestoredNorAnyOtherFile) {
+    const QString ganz = dir.file("ganz.MDB"), kaputt = dir.file("kaputt.MDB");
+    database::VorlageSchreiben(ganz);
+    QByteArray bytes = dir.read("ganz.MDB");
+    const int seite = qFromBigEndian<quint16>(bytes.constData() + 16);
+    ASSERT_GT(bytes.size(), 6 * seite);
+    // Pages a commit had half-written when they were read: their headers are nonsense.
+    for (int s = 1; s < 6; ++s)
+        for (int i = 0; i < 40; ++i) bytes[s * seite + i] = char(0xA5);
+    dir.write("kaputt.MDB", bytes);
+    const QString archiv = dir.file("S.zip");
+    dir.write("lokal/ZARFIN.INI", "geändert");
+    for (const QString& db : {kaputt, ganz}) {
+        ASSERT_TRUE(zip::createZip(archiv, {{db, "01/ZARFIN.MDB"}, {dir.write("ini", "[Window State]"), "03/ZARFIN.INI"}}).ok());
+        QList<SicherungsDatei> dateien;
+        ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+        const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
+        if (db == kaputt) {
+            EXPECT_EQ(status.code, zip::ZipCode::Damaged);
+            EXPECT_EQ(status.message, "Die Datenbank " + daten + "ZARFIN.MDB ist beschädigt: Sie besteht die Prüfung der "
+                                      "Datenbank nicht.\r\rEs wurde keine Datei verändert.");
+            EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "firma");
+            EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");
+        } else {
+            EXPECT_TRUE(status.ok()) << status.message.toStdString();
+            EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), dir.read("ganz.MDB"));
+            EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
+        }
+    }
 }
 
 } // namespace

@@ -60,8 +60,18 @@ public:
     Relation CreateRelation(const QString& name = {}, const QString& table = {}, const QString& foreignTable = {},
                             long attributes = 0) const;
 
-    // A consistent copy of the file while it is open (others may write meanwhile).
-    void CopyTo(const QString& path) const;
+    // A copy of the file at `path` while it is open and others write: SQLite's backup
+    // under one read lock, so the copy is one moment of the file, never its bytes as a
+    // colleague's commit leaves them half-written. With `attachedFolder` (a folder of
+    // the caller's own), each file that an attached table comes from is copied there
+    // as of the same moment, under the one read transaction over all of them; the
+    // copies made there, by the file each copies. 3218 while writers keep the file
+    // locked for seconds.
+    struct AttachedCopy {
+        QString file;  // the attached file, as its table's connect names it
+        QString copy;
+    };
+    QList<AttachedCopy> CopyTo(const QString& path, const QString& attachedFolder = {}) const;
     void Close();
 
 private:

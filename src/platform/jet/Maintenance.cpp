@@ -7,14 +7,20 @@
 #include "platform/jet/DatabaseImpl.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/JournalVfs.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
+#include "platform/jet/Schema.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
 #include "platform/system/NewFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace zarfin::jet {
 
@@ -68,29 +74,88 @@ void DBEngine::CompactDatabase(const QString& source, system::NewFile& destinati
     }
 }
 
-void Database::CopyTo(const QString& path) const {
-    sqlite3* source = impl().db();
-    readLease::end(source);
-    system::NewFile file(QFileInfo(path).absoluteFilePath());
-    if (file.handle() < 0) throw JetError(kCannotOpenFile, file.errorString());
-    {
-        const HandedName handed(file.fileName(), file.handle(), file.folder());
-        const Connection target(file.fileName(), SQLITE_OPEN_READWRITE);
-        sqlite3_backup* backup = sqlite3_backup_init(target.db(), "main", source, "main");
-        if (!backup) raiseSqlite(target.db(), sqlite3_errcode(target.db()));
-        int rc = SQLITE_OK;
-        // One step copies all pages under one read lock: the copy is one moment of the file.
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            rc = sqlite3_backup_step(backup, -1);
-            if (rc != SQLITE_BUSY) break;  // LOCKED: this session is writing, waiting will not help
+namespace {
+
+// One file of a copy: the schema it is in the source connection, and the new file it goes to.
+struct CopyTarget {
+    QString schema, file;
+    std::unique_ptr<system::NewFile> into;
+};
+
+// Copies the schema's pages into the new file; the read transaction the caller holds
+// on it keeps them of one moment.
+void backUp(sqlite3* source, const CopyTarget& t) {
+    const HandedName handed(t.into->fileName(), t.into->handle(), t.into->folder());
+    const Connection target(t.into->fileName(), SQLITE_OPEN_READWRITE);
+    sqlite3_backup* backup = sqlite3_backup_init(target.db(), "main", source, t.schema.toUtf8().constData());
+    if (!backup) raiseSqlite(target.db(), sqlite3_errcode(target.db()));
+    const int rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(kLocked);
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) throw JetError(kGenericError, QString::fromUtf8(sqlite3_errmsg(target.db())));
+}
+
+// Takes the read lock of every schema; the connection's busy handler waits while a
+// colleague commits, a few times over for one who commits without pause.
+void lockForReading(sqlite3* source, const std::vector<CopyTarget>& targets) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            exec(source, "BEGIN");
+            for (const CopyTarget& t : targets) {
+                Statement first(source, "SELECT count(*) FROM " + quoteId(t.schema) + ".sqlite_master");
+                first.step();
+            }
+            return;
+        } catch (const JetError& e) {
+            if (!sqlite3_get_autocommit(source)) sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (e.number() != kLocked || attempt == 2) throw;
+            logIgnored(QStringLiteral("CopyTo"), e);
             sqlite3_sleep(100);
         }
-        const int finished = sqlite3_backup_finish(backup);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(kLocked);
-        if (rc != SQLITE_DONE || finished != SQLITE_OK) throw JetError(kGenericError, QString::fromUtf8(sqlite3_errmsg(target.db())));
     }
-    // A copy of the data is no wider open than the file it comes from.
-    if (!file.putInPlace(impl().path())) notPlaced(file);
+}
+
+} // namespace
+
+QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QString& attachedFolder) const {
+    sqlite3* source = impl().db();
+    readLease::end(source);
+    // The copy takes a read transaction of its own; one of this session's would let
+    // what it has not committed into the copy.
+    if (!sqlite3_get_autocommit(source)) raise(kLocked);
+    std::vector<CopyTarget> targets;
+    targets.push_back({QStringLiteral("main"), impl().path(), std::make_unique<system::NewFile>(QFileInfo(path).absoluteFilePath())});
+    if (!attachedFolder.isEmpty())
+        for (const auto& t : impl().catalog().tables()) {
+            // A table whose file was left out at the opening stays in "main".
+            if (!t->attached() || t->schema == "main" ||
+                std::any_of(targets.begin(), targets.end(), [&](const CopyTarget& c) { return c.schema == t->schema; }))
+                continue;
+            const QString file = connectFile(t->connect);
+            const QString copy = QDir(attachedFolder).filePath(t->schema + '_' + QFileInfo(file).fileName());
+            targets.push_back({t->schema, file, std::make_unique<system::NewFile>(copy)});
+        }
+    for (const CopyTarget& t : targets)
+        if (t.into->handle() < 0) throw JetError(kCannotOpenFile, t.into->errorString());
+    // One read transaction over the file and its attached files: a commit of a
+    // colleague's across them is in all copies or in none.
+    lockForReading(source, targets);
+    try {
+        for (const CopyTarget& t : targets) backUp(source, t);
+        exec(source, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    // A copy of the data is no wider open than the file it comes from; those of
+    // the attached files lie in the caller's own folder.
+    if (!targets.front().into->putInPlace(impl().path())) notPlaced(*targets.front().into);
+    QList<AttachedCopy> copies;
+    for (std::size_t i = 1; i < targets.size(); ++i) {
+        if (!targets[i].into->putInPlace(QString(), false)) notPlaced(*targets[i].into);
+        copies.append({targets[i].file, targets[i].into->target()});
+    }
+    return copies;
 }
 
 } // namespace zarfin::jet

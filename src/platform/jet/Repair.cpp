@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <sqlite3.h>
@@ -351,6 +352,16 @@ RepairReport recover(const QString& path, const QString& fresh) {
 }
 
 } // namespace
+
+QString DBEngine::CheckCopy(const system::NewFile& copy) {
+    char header[16] = {};
+    if (::pread(copy.handle(), header, sizeof header, 0) != qint64(sizeof header) ||
+        std::memcmp(header, "SQLite format 3", sizeof header) != 0)
+        return {};
+    const HandedName handed(copy.fileName(), copy.handle(), copy.folder());
+    if (intact(copy.fileName())) return {};
+    return QStringLiteral("Die Datenbank %1 ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.").arg(copy.target());
+}
 
 RepairReport DBEngine::RepairDatabase(const QString& path) {
     DatabaseImpl::checkHeader(path);

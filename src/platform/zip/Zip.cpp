@@ -167,7 +167,7 @@ ZipStatus writeIndex(const QString& archivePath, zip_t* archive, zip_uint64_t in
 }
 
 ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t index,
-                       const QString& folder, const QString& like = {}) {
+                       const QString& folder, const QString& like = {}, const TargetCheck& check = {}) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
@@ -186,6 +186,8 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
     if (relative->endsWith('/')) return {};
     system::NewFile out(into, QFileInfo(target).fileName());
     if (ZipStatus status = writeIndex(archivePath, archive, index, out); !status.ok()) return status;
+    if (check)
+        if (const QString why = check({entry, target}, out); !why.isEmpty()) return failure(ZipCode::Damaged, why);
     if (!out.putInPlace(like)) return unwritable(target, out.errorString());
     return {};
 }
@@ -371,7 +373,7 @@ ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries) {
 }
 
 ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder,
-                       const QString& like) {
+                       const QString& like, const TargetCheck& check) {
     Archive zip;
     if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
     zip_int64_t index =
@@ -379,7 +381,7 @@ ZipStatus extractEntry(const QString& archive, const QString& entryName, const Q
     if (index < 0)
         return failure(ZipCode::EntryMissing,
                        QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, entryName));
-    return extractIndex(archive, zip.get(), zip_uint64_t(index), targetFolder, like);
+    return extractIndex(archive, zip.get(), zip_uint64_t(index), targetFolder, like, check);
 }
 
 ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
@@ -392,7 +394,7 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
     return {};
 }
 
-ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) {
+ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check) {
     Archive zip;
     if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
     // Each target's folder is opened once, and made where it is missing: every file
@@ -418,6 +420,8 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets) 
         written.push_back(std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName()));
         if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *written.back()); !status.ok())
             return status;
+        if (check)
+            if (const QString why = check(target, *written.back()); !why.isEmpty()) return failure(ZipCode::Damaged, why);
     }
     if (const auto moved = folderMoved(folders, false)) return *moved;
     for (const auto& file : written)

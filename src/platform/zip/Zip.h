@@ -9,6 +9,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+
+namespace zarfin::system {
+class NewFile;
+}
 
 namespace zarfin::zip {
 
@@ -56,17 +61,22 @@ ZipStatus createZip(const QString& archive, const QString& sourceFile, const QSt
 // Packs the files under their entry names into a new archive, replacing an old one; `like` as above.
 ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like = {});
 ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
-// Entry names match without regard to case; the entry's folders are made below targetFolder.
-// The file takes the access of `like` (by default that of the file it replaces, a new one its folder's).
-ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder,
-                       const QString& like = {});
+
 ZipStatus extractAll(const QString& archive, const QString& targetFolder);
 // Writes each entry to its target file. Every entry goes to a temporary file beside
 // its target first; the targets are replaced only when all entries were read whole,
 // so a damaged archive changes no file. Each target's folder, made where missing,
 // is opened once (platform/system/Folder.h): a folder another user moves or
 // exchanges meanwhile takes no file elsewhere, and the extraction then fails.
-ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets);
+// `check` sees each written file before any target is replaced; a reason it gives
+// (German) fails the extraction with it, and no file changes.
+using TargetCheck = std::function<QString(const ZipTarget& target, const system::NewFile& written)>;
+ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check = {});
+// Entry names match without regard to case; the entry's folders are made below targetFolder.
+// The file takes the access of `like` (by default that of the file it replaces, a new one its
+// folder's); `check` as above sees it before it replaces anything.
+ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder,
+                       const QString& like = {}, const TargetCheck& check = {});
 // Reads every entry through to its checksum.
 ZipStatus testArchive(const QString& archive);
 

@@ -20,6 +20,7 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zarfin::system {
@@ -221,6 +222,50 @@ TEST(NewFile, AColleaguesReferenceFileLendsNoAccess) {
     EXPECT_EQ(info.st_mode & 0777, 0660u) << "the company file's bits";
     EXPECT_EQ(::acl_extended_file(QFile::encodeName(neu).constData()), 0);
     EXPECT_TRUE(opfer.unverändert());
+}
+
+// Whether another process sees a write lock on the byte at `stelle` of the file:
+// a child asks the kernel, which reports only locks of processes other than the asker.
+bool fremdGesperrt(const QString& pfad, off_t stelle) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDWR);
+        struct flock frage {};
+        frage.l_type = F_WRLCK;
+        frage.l_whence = SEEK_SET;
+        frage.l_start = stelle;
+        frage.l_len = 1;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &frage) == 0 ? (frage.l_type == F_UNLCK ? 0 : 1) : 2);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// A file this process holds a POSIX lock on, as SQLite holds a database in a
+// transaction of a session of ours: copying its bytes would close a descriptor
+// of it, which drops every lock the process has on it (a colleague's saves went
+// into the middle of the transaction). The copy is refused, the lock stays.
+TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
+    test::TempDir dir;
+    const QString firma = dir.write("FIRMA.MDB", "SQLite format 3"), frei = dir.write("FREI.TXT", "frei");
+    const int sitzung = ::open(QFile::encodeName(firma).constData(), O_RDWR);
+    ASSERT_GE(sitzung, 0);
+    struct flock sperre {};
+    sperre.l_type = F_WRLCK;
+    sperre.l_whence = SEEK_SET;
+    sperre.l_start = 1073741825;  // SQLite's reserved byte
+    sperre.l_len = 1;
+    ASSERT_EQ(::fcntl(sitzung, F_SETLK, &sperre), 0);
+    ASSERT_TRUE(fremdGesperrt(firma, 1073741825));
+
+    QString grund;
+    EXPECT_EQ(copyFile(firma, dir.file("KOPIE.MDB"), {}, &grund), EBUSY);
+    EXPECT_TRUE(grund.contains("nur über die Datenbank kopiert")) << grund.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file("KOPIE.MDB")));
+    EXPECT_TRUE(fremdGesperrt(firma, 1073741825)) << "the copy dropped the process's lock";
+    EXPECT_EQ(copyFile(frei, dir.file("KOPIE.TXT"), {}, &grund), 0) << grund.toStdString();
+    ::close(sitzung);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -219,6 +220,31 @@ TEST_F(Zurücksetzen, AFailedCopyLeavesNoHalfDatabaseAndTheFormerOneInTheKeepFil
     EXPECT_EQ(firma("ZARFIN.MDB"), "Stand 1");
     EXPECT_EQ(dateienIn(dir),
               (QStringList{"ZARF.MDB", "ZARFIN.MDB", "ZARFIN_20240301.BAK", "ZARFIN_20240310.SIK"}));
+}
+
+// A dated backup whose database fails the integrity check (packed byte by byte
+// while a colleague saved) takes no place: the database goes back where it was,
+// unchanged and open again, and the message says why.
+TEST_F(Zurücksetzen, ADamagedDatabaseInTheBackupLeavesTheDatabaseAsItWas) {
+    QByteArray bytes = dir.read("ZARF.MDB");
+    const int seite = qFromBigEndian<quint16>(bytes.constData() + 16);
+    ASSERT_GT(bytes.size(), 6 * seite);
+    for (int s = 1; s < 6; ++s)
+        for (int i = 0; i < 40; ++i) bytes[s * seite + i] = char(0xA5);
+    dir.write("ZARFIN.MDB.kaputt", bytes);
+    ASSERT_TRUE(zip::createZip(dir.file("ZARFIN_20240303.BAK"), dir.file("ZARFIN.MDB.kaputt"), "ZARFIN.MDB").ok());
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240303.BAK", QDate(2024, 3, 3), k10März),
+              Rücksicherung::Fehlgeschlagen);
+    ASSERT_GE(d->shown().size(), 2u);
+    EXPECT_EQ(d->shown()[1].text,
+              "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: " +
+                  QString::number(int(zip::ZipCode::Damaged)) + "\r\rDie Datenbank " + db() +
+                  " ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.\r\rDie Datenbank bleibt, wie sie war.");
+    EXPECT_TRUE(HauptDatenbank.isOpen());
+    DatenbankSchließen();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
+    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN_20240310.SIK")));
 }
 
 TEST_F(Zurücksetzen, AnArchiveWithoutTheDatabaseGivesTheUnpackError) {

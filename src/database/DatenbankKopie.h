@@ -1,0 +1,27 @@
+// The one way a company file is copied or archived: through the engine, as one
+// moment of the file (SQLite's backup under one read lock), never its bytes, which
+// a colleague's commit may leave half-written while they are read. The data
+// backup, the dated backup, "Speichern unter" and the GDPdU copy all copy here.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zarfin {
+
+// Copies the database `quelle` to `ziel`, replacing a file there; the copy takes
+// the access of `quelle`. Throws JetError: 3343 where `quelle` is no database file
+// of the engine's, 3218 while colleagues keep it locked for seconds.
+void DatenbankKopieren(const QString& quelle, const QString& ziel);
+
+struct Datenbankkopie {
+    QString datei; // the file copied
+    QString kopie;
+};
+
+// Copies the database `quelle` and each file its attached tables come from into
+// `ordner`, a folder of the caller's own, all of one moment: a commit across them
+// is in every copy or in none. The database's copy first. Throws as above.
+QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, const QString& ordner);
+
+} // namespace zarfin
