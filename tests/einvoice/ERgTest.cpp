@@ -123,7 +123,8 @@ TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
         if (f.antwort) d->answer(*f.antwort);
         std::optional<Schreibgrenze> grenze;
         if (f.vollePlatte) grenze.emplace(100);
-        const ERgErzeugung e = ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), f.eigene ? QStringList{pfad} : QStringList{});
+        const ERgErzeugung e =
+            ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), f.eigene ? QStringList{pfad} : QStringList{});
         grenze.reset();
         EXPECT_EQ(e.erzeugt, f.ersetzt) << f.fall;
         EXPECT_EQ(e.abgebrochen, !f.ersetzt && !f.vollePlatte) << f.fall;

@@ -47,9 +47,12 @@ QString resolvedWay(const QString& target) {
 
 // Why a folder on `way` (absolute and clean) may not take the output: the first
 // hidden one, where a program keeps what it runs or trusts; empty where none is.
+// The company file's folder is the program's own, whatever the names on its way.
 QString hiddenFolderOn(const QString& way) {
-    const QStringList parts = way.split(u'/', Qt::SkipEmptyParts);
-    QString folder;
+    const QString company = companyFolder();
+    const qsizetype own = !company.isEmpty() && way.startsWith(company + u'/') ? company.size() : 0;
+    const QStringList parts = way.mid(own).split(u'/', Qt::SkipEmptyParts);
+    QString folder = way.left(own);
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         folder += u'/' + parts[i];
         if (parts[i].startsWith(u'.'))
@@ -81,7 +84,8 @@ QString storedOutputRefused(const QString& path, const QStringList& extensions) 
 
 QString storedFileNameRefused(const QString& name) {
     if (name.contains(u'/') || name.contains(u'\\'))
-        return QStringLiteral("„%1“ ist kein Dateiname, sondern ein Pfad: Der Name darf keinen Ordner nennen.").arg(name);
+        return QStringLiteral("„%1“ ist kein Dateiname, sondern ein Pfad: Der Name darf keinen Ordner nennen.")
+            .arg(name);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("„%1“ nennt keine Datei.").arg(name);
     if (name.startsWith(u'.')) return hiddenName(name);

@@ -14,7 +14,8 @@ namespace zarfin::system {
 // Why the program may not write the file `path` names for an output whose files end
 // in one of `extensions` (without the dot, any case; none: any extension), German
 // for messages; empty where it may. Both the name as given and the name it leads to
-// count, and each folder on the way it really takes: none may be hidden. Where
+// count, and each folder on the way it really takes: none may be hidden, but for
+// those on the way to the company file's folder (companyFolder()). Where
 // something stands under the name, it must be a regular file. A link of another
 // user's is never followed (trustedTarget()).
 QString storedOutputRefused(const QString& path, const QStringList& extensions);

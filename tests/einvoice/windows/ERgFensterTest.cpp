@@ -291,7 +291,8 @@ TEST_F(ERgFenster, NichtSchreibbaresZielWirdGemeldet) {
     d->clear();
     w.Command1_Click(6);
     ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
-    EXPECT_TRUE(d->shown()[0].text.startsWith(fehler + vorschau + " steht keine Datei")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith(fehler + vorschau + " steht keine Datei"))
+        << d->shown()[0].text.toStdString();
     EXPECT_TRUE(gestartet.isEmpty());
     EXPECT_TRUE(QFileInfo(ziel).isDir() && QFileInfo(vorschau).isDir());
     ErwarteteFehlerprotokollEinträge(2);

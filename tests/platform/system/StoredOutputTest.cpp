@@ -73,11 +73,27 @@ TEST(StoredOutput, NameOfTheKindOnAWayWithoutHiddenFolders) {
     EXPECT_TRUE(storedOutputRefused("/dev/null", {}).contains("steht keine Datei, sondern eine Gerätedatei"));
 }
 
+// The company file may lie in a hidden folder (a user's data folder): its folder takes
+// the outputs the program keeps beside it, a hidden folder below it or beside it none.
+TEST(StoredOutput, TheCompanyFoldersWayCountsAsTheProgramsOwn) {
+    test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".local/share/zarfin/.intern") && QDir(dir.path()).mkpath(".local/bin"));
+    dir.write(".local/share/zarfin/ZARFIN.MDB", "SQLite");
+    ASSERT_TRUE(QFile::link(dir.file(".local/share/zarfin"), dir.file("firma")));
+    const test::Firmendatei firma(dir.file("firma/ZARFIN.MDB"));
+    EXPECT_EQ(storedOutputRefused(dir.file(".local/share/zarfin/Vorschau_R1.xml"), {"xml"}), "");
+    EXPECT_EQ(storedOutputRefused(dir.file("firma/Export/Liste.csv"), {"csv"}), "");
+    EXPECT_TRUE(storedOutputRefused(dir.file(".local/share/zarfin/.intern/x.xml"), {"xml"})
+                    .contains("zarfin/.intern“ ist versteckt"));
+    EXPECT_TRUE(storedOutputRefused(dir.file(".local/bin/x.xml"), {"xml"}).contains("/.local“ ist versteckt"));
+}
+
 // A stored name of a file in one folder is that: never a way out of it.
 TEST(StoredOutput, AStoredFileNameNamesNoFolder) {
     for (const char* name : {"MaskeKunden0001.TXT", "Maske mit Leerzeichen.txt", "a..b"})
         EXPECT_TRUE(storedFileNameRefused(QString::fromUtf8(name)).isEmpty()) << name;
-    for (const char* name : {"../home/a/.bashrc", "..\\home\\a\\.bashrc", "/home/a/.profile", "unter/x.txt", ".bashrc", "..", "."})
+    for (const char* name :
+         {"../home/a/.bashrc", "..\\home\\a\\.bashrc", "/home/a/.profile", "unter/x.txt", ".bashrc", "..", "."})
         EXPECT_FALSE(storedFileNameRefused(QString::fromUtf8(name)).isEmpty()) << name;
 }
 
