@@ -11,10 +11,10 @@
 #include <acl/libacl.h>
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <fcntl.h>
 #include <sys/acl.h>
