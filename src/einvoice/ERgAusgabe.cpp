@@ -20,6 +20,8 @@
 #include "platform/jet/sql/Quoting.h"
 #include "platform/system/StoredOutput.h"
 
+#include <QDir>
+
 namespace zarfin {
 
 namespace {
@@ -62,12 +64,13 @@ QString ERgDateiname(const QString& Ordner, const QString& Name, const jet::Reco
 }
 
 ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::Recordset& Vorgang, int Format,
-                         const QString& KundenSuchname, bool Vorschau) {
+                         const QString& KundenSuchname, const QStringList& Eigene) {
     const QString gewählt = ERgProfil(Format);
     const QString profil = gewählt.isEmpty() ? ERechnungVersion : gewählt;
     ERgErzeugung e;
     e.Profil = profil;
-    e.Pfad = DateisystemPfad(ERgDateiname(Ordner, Name, Vorgang, profil, KundenSuchname));
+    // The question and the messages name the file that is written, after "..".
+    e.Pfad = QDir::cleanPath(DateisystemPfad(ERgDateiname(Ordner, Name, Vorgang, profil, KundenSuchname)));
     // Folder and template come from the company settings, which a colleague may have set.
     if (const QString grund = system::storedOutputRefused(e.Pfad, {QStringLiteral("xml")}); !grund.isEmpty()) {
         e.Ergebnis = {ERechnungsergebnis::Art::Fehlgeschlagen, "Die E-Rechnung wird nicht geschrieben: " + grund};
@@ -75,7 +78,7 @@ ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::
     }
     e.Fehlend = ERechnungPflichtangabenPrüfen(Vorgang, profil);
     if (!e.Fehlend.isEmpty()) return e;
-    if (!Vorschau && !DateiErsetzenErlaubt(e.Pfad)) {
+    if (!Eigene.contains(e.Pfad) && !DateiErsetzenErlaubt(e.Pfad)) {
         e.abgebrochen = true;
         return e;
     }

@@ -41,9 +41,11 @@ struct ERgErzeugung {
 };
 // Writes the XML of the transaction (format index, or the company's profile
 // for none) under the templated name. An existing file of that name is
-// replaced only after the user's "Ja"; the preview's working file without a question.
+// replaced only after the user's "Ja", the preview's too (its name comes from the
+// company settings as well); only one of `Eigene`, the files this window has
+// written itself, without a question.
 ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::Recordset& Vorgang, int Format,
-                         const QString& KundenSuchname, bool Vorschau = false);
+                         const QString& KundenSuchname, const QStringList& Eigene = {});
 
 // The information after a generation (lines joined by CR).
 QString ERgErzeugtHinweis(const QString& Pfad, const QString& IdentNr);

@@ -86,11 +86,17 @@ QString MaskenElementZeile(const MaskenElementSatz& Element);
 QString MaskenKopfZeile(const MaskenKopfSatz& Kopf);
 QString MaskenSeitenZeile(const MaskenKopfSatz& Kopf, int p);
 
-// Full path of a user mask file in GlobalerOrdner; "" for an empty name.
+// Full path of a user mask file in GlobalerOrdner; "" for an empty name and for
+// one that is no file name there (a path: the name is a company setting, which a
+// colleague may have set).
 QString BenutzermaskenPfad(const QString& Dateiname);
+// Why the name is no user mask file in GlobalerOrdner, naming it and the folder
+// (German, for messages); "" where it is one, and for an empty name.
+QString BenutzermaskenFehler(const QString& Dateiname);
 
 // The two sections of the user mask file (Maskenformat 0 and a file with
-// content), else of the built-in mask, which may change Maskenformat.
+// content), else of the built-in mask, which may change Maskenformat. A name
+// that is no file name in the folder is not read, and the user is told.
 // Sections not found leave Allgemeines and Elemente as passed.
 void MaskeLesen(const QString& Dateiname, QString& Allgemeines, QString& Elemente, int StammArt,
                 int& Maskenformat);
@@ -98,7 +104,8 @@ void MaskeLesen(const QString& Dateiname, QString& Allgemeines, QString& Element
 void MaskenabschnitteTrennen(const QString& text, QString& Allgemeines, QString& Elemente);
 
 // Replaces the user mask file by Allgemeines, an empty line and Elemente. On a
-// failed write the previous file stays and the user is told; returns false.
+// failed write, and for a name that is no file name in the folder, the previous
+// file stays and the user is told; returns false.
 bool MaskeSchreiben(const QString& Dateiname, const QString& Allgemeines, const QString& Elemente);
 
 // Reads the settings "Benutzermaske" and "Maskenformat" of the kind.

@@ -9,6 +9,7 @@
 #include "core/TextHilfen.h"
 #include "masks/Standardmasken.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/StoredOutput.h"
 
 #include <QLocale>
 #include <cmath>
@@ -196,7 +197,14 @@ int SeitenTitelAnzahl(const MaskenKopfSatz& k) {
 }
 
 QString BenutzermaskenPfad(const QString& dateiname) {
-    return dateiname.isEmpty() ? QString() : GlobalerOrdner + dateiname;
+    return dateiname.isEmpty() || !BenutzermaskenFehler(dateiname).isEmpty() ? QString() : GlobalerOrdner + dateiname;
+}
+
+QString BenutzermaskenFehler(const QString& dateiname) {
+    const QString grund = dateiname.isEmpty() ? QString() : system::storedFileNameRefused(dateiname);
+    return grund.isEmpty() ? QString()
+                           : "Der Name der Benutzermaske „" + dateiname + "“ nennt keine Datei im Maskenordner " +
+                                 DateisystemPfad(GlobalerOrdner) + ":\r\r" + grund;
 }
 
 void MaskenabschnitteTrennen(const QString& text, QString& allgemeines, QString& elemente) {
@@ -215,6 +223,10 @@ void MaskeLesen(const QString& dateiname, QString& allgemeines, QString& element
     QString text;
     const QString pfad = BenutzermaskenPfad(dateiname);
     if (maskenformat == 0 && !pfad.isEmpty() && DateiVorhanden(pfad)) text = DateiLesen(pfad);
+    // A colleague may have stored any name: a path is neither read nor later written.
+    if (const QString fehler = BenutzermaskenFehler(dateiname); maskenformat == 0 && !fehler.isEmpty())
+        dialogs::message(fehler + "\r\rDie Maske wird nicht gelesen; es gilt die Standardmaske.",
+                         dialogs::Icon::Warning);
     if (!text.isEmpty())
         maskenformat = 0;
     else
@@ -223,6 +235,12 @@ void MaskeLesen(const QString& dateiname, QString& allgemeines, QString& element
 }
 
 bool MaskeSchreiben(const QString& dateiname, const QString& allgemeines, const QString& elemente) {
+    if (const QString fehler = BenutzermaskenFehler(dateiname); !fehler.isEmpty()) {
+        dialogs::message(fehler + "\r\rDie Maske wird nicht gespeichert. Bitte speichern Sie sie mit „Maske "
+                                  "speichern unter“ unter einem Namen im Maskenordner.",
+                         dialogs::Icon::Critical);
+        return false;
+    }
     const QString pfad = BenutzermaskenPfad(dateiname);
     if (pfad.isEmpty()) return false;
     QString grund;

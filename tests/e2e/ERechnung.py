@@ -321,8 +321,8 @@ def ja_ohne_warten():
 def erg_ausgabe_in_vorhandene_datei(v, a):
     """The "E-Rg" window's output to the name of an existing file asks first: "Nein"
     writes and tells nothing and leaves the window open, "Ja" writes the XML. A
-    file that cannot be written is reported with its cause alone, not with the
-    optional items the check lists."""
+    name under which a folder stands is refused without a question, with what
+    stands there alone, not with the optional items the check lists."""
     schritt("Die Ausgabe des E-Rg-Fensters in eine vorhandene Datei fragt vor dem Ersetzen")
     gui.click(knopf(v, "E-Rg"))
     erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
@@ -333,12 +333,10 @@ def erg_ausgabe_in_vorhandene_datei(v, a):
     os.makedirs(os.path.join(a, "Rechnung-Ordner.xml"))
     eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-Ordner")
     gui.click(knopf(erg, "Ausgabe"))
-    hinweisbox()
-    ja_ohne_warten()
-    fehler = gui.wait_for(lambda: [b for b in gui.message_boxes() if "Fehler beim Erzeugen" in b["text"]], WARTEN,
-                          what="the write error")[-1]
-    prüfen("konnte nicht geschrieben werden" in fehler["text"] and "fehlt" not in fehler["text"],
-           "die Meldung nennt nicht den Schreibfehler allein: %r" % fehler)
+    fehler = hinweisbox()
+    prüfen(fehler["text"].startswith("Fehler beim Erzeugen")
+           and "steht keine Datei, sondern ein Ordner" in fehler["text"] and "fehlt" not in fehler["text"],
+           "die Meldung nennt nicht den Ordner unter dem Namen allein: %r" % fehler)
     gui.dismiss()
     eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-ERg")
     # The window stores into the company's folder unless told otherwise.

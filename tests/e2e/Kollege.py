@@ -11,7 +11,10 @@ entry that lets the colleague write the program folder, the web update refuses t
 start the updater and names him. The colleague's script named as the e-invoice
 viewer in the company settings never starts, a print file he stores as the
 user's ~/.bash_profile is never written, and the user's private photo that he names
-as an article's picture file stays out of the printed invoice.
+as an article's picture file stays out of the printed invoice. The e-invoice file
+name he stores leads the preview neither into a hidden folder nor over the user's
+file without a question, and the user mask name he stores as a way to the user's
+~/.bashrc is neither read nor written.
 
     /usr/bin/python3 Kollege.py BUILD/src/app
 """
@@ -29,7 +32,7 @@ import subprocess
 import time
 import zlib
 
-from tag import (als_kollege, druckdialog, eingabe, einrichten, einstellungen, gui, hinweisbox, ini_eintragen,
+from tag import (als_kollege, druckdialog, eingabe, einrichten, einstellungen, fenster, gui, hinweisbox, ini_eintragen,
                  keine_meldung, knopf, kollege, lauf, meldung, pdf_text, prüfen, rechnung_anlegen, schritt, TEAM, WARTEN,
                  wert)
 
@@ -345,6 +348,98 @@ def druckwahl_des_kollegen(v, a, arbeit, kollege):
            "im Heimordner erscheint eine Datei: %r" % sorted(set(os.listdir(home)) - set(vorher)))
 
 
+def maskenname_des_kollegen(a, kollege):
+    """The colleague stores a way out of the mask folder to the user's ~/.bashrc as the user
+    mask of customers and of text blocks: the windows read nothing there and name it; the
+    text-block mask designed and saved writes nothing there, says why and stays in the designer."""
+    schritt("Der Maskenname des Kollegen führt weder Lesen noch Speichern in den Heimordner des Benutzers")
+    bashrc = os.path.join(heimordner(), ".bashrc")
+    with open(bashrc, "w") as datei:
+        datei.write("# die Einstellungen des Benutzers\n")
+    vorher = datei_zustand(bashrc)
+    name = os.path.relpath(bashrc, a)
+    for stamm in ("Kunden", "Textbaustein"):
+        kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "Benutzermaske" + stamm, name)
+        kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "Maskenformat" + stamm, "0")
+    grund = "Der Name der Benutzermaske „%s“ nennt keine Datei im Maskenordner" % name
+
+    def gelesen_verweigert(was):
+        box = meldung()
+        prüfen(box["text"].startswith(grund) and "ist kein Dateiname, sondern ein Pfad" in box["text"]
+               and box["text"].endswith("es gilt die Standardmaske."),
+               "%s nennt den Maskennamen nicht: %r" % (was, box))
+        gui.dismiss()
+
+    gui.click(gui.find("push button", "Kunden", showing=True))
+    gelesen_verweigert("das Kundenfenster")
+    gui.close_window(fenster("Kunden bearbeiten"))
+    gui.click_menu("Stammdaten", "Textbausteine bearbeiten")
+    gelesen_verweigert("das Textbausteinfenster")
+    t = fenster("Textbaustein bearbeiten")
+    keine_meldung()
+    # The mask's menu, as a right click on the mask opens it; its third entry from the
+    # bottom is "Maskengenerator einschalten".
+    lage = t.get_extents(gui.Atspi.CoordType.SCREEN)
+    gui._xdo("mousemove", str(lage.x + lage.width * 9 // 10), str(lage.y + lage.height * 9 // 10), "click", "3")
+    time.sleep(1)
+    gui.press("Up", "Up", "Up", "Return")
+    gui.click(knopf(t, "Speichern<F9>"))
+    box = meldung()
+    prüfen(box["text"].startswith(grund) and "Die Maske wird nicht gespeichert." in box["text"],
+           "das Speichern nennt den Maskennamen nicht: %r" % box)
+    gui.dismiss()
+    prüfen(datei_zustand(bashrc) == vorher, "~/.bashrc hat sich verändert")
+    gui.click(knopf(t, "Abbruch"))
+    gelesen_verweigert("das Verlassen des Maskengenerators")
+    keine_meldung()
+    gui.close_window(t)
+    prüfen(datei_zustand(bashrc) == vorher, "~/.bashrc hat sich verändert")
+
+
+def vorschauname_des_kollegen(v, a, kollege):
+    """The colleague stores the e-invoice's file name as a way from the company folder into the
+    user's home: the preview writes nothing into a hidden folder and says why, and asks before it
+    replaces the user's own XML file, which "Nein" keeps."""
+    schritt("Die Vorschau der E-Rechnung schreibt nicht in versteckte Ordner und fragt, bevor sie eine Datei ersetzt")
+    home = heimordner()
+    os.makedirs(os.path.join(home, ".m2"))
+    notizen = os.path.join(home, "Notizen.xml")
+    with open(notizen, "w") as datei:
+        datei.write("<notizen/>\n")
+    vorher = datei_zustand(notizen)
+    hinaus = "x/" + os.path.relpath(home, os.path.join(a, "Vorschau_x"))
+
+    def vorschau(name):
+        kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ERgDateiname", name)
+        gui.click(knopf(v, "E-Rg"))
+        erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                           what="the e-invoice window")[-1]
+        gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
+        gui.settle()
+        gui.click(knopf(erg, "Vorschau aufrufen"))
+        return erg, hinweisbox()
+
+    def schließen(erg):
+        gui.click(knopf(erg, "Schließen"))
+        gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                     what="the e-invoice window to close")
+
+    erg, box = vorschau(hinaus + "/.m2/settings")
+    prüfen(box["text"].startswith("Fehler beim Erzeugen der Datei") and
+           "Der Ordner „%s“ ist versteckt" % os.path.join(home, ".m2") in box["text"],
+           "die Vorschau nennt den versteckten Ordner nicht: %r" % box)
+    gui.dismiss()
+    prüfen(not os.listdir(os.path.join(home, ".m2")), "im versteckten Ordner erscheint eine Datei")
+    schließen(erg)
+
+    erg, box = vorschau(hinaus + "/Notizen")
+    prüfen(box["text"] == "Die Datei %s existiert bereits. Ersetzen?" % notizen,
+           "die Vorschau fragt nicht vor dem Ersetzen: %r" % box)
+    gui.dismiss("Nein")
+    prüfen(datei_zustand(notizen) == vorher, "die Vorschau hat die Datei des Benutzers ersetzt")
+    schließen(erg)
+
+
 # The articles' picture file.
 BILDDATEI_SETZEN = KOLLEGEN_SQLITE + r"""
 with db:
@@ -454,6 +549,8 @@ def kollegendaten(quelle, arbeit):
         viewer_des_kollegen(v, a, arbeit, b)
         druckwahl_des_kollegen(v, a, arbeit, b)
         bild_des_kollegen(v, a, arbeit, b)
+        vorschauname_des_kollegen(v, a, b)
+        maskenname_des_kollegen(a, b)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
 
         schritt("Der Kollege nennt eine Datei, die jeder lesen darf, in einem Ordner, den nur der Benutzer betritt")

@@ -95,8 +95,8 @@ TEST_F(ERgLogik, ErzeugteDateiBestehtDieAmtlichePrüfung) {
     EXPECT_FALSE(QFile::exists(e.Pfad)) << "the file of the earlier generation is removed";
 }
 
-// A file of the name is replaced only after "Ja"; "Nein" writes nothing. The
-// preview's working file goes without a question. A write that fails on a
+// A file of the name is replaced only after "Ja"; "Nein" writes nothing. Only a
+// file the window wrote itself goes without a question. A write that fails on a
 // full disk keeps the old file, and the generation says so.
 TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
     musterAnlegen();
@@ -106,16 +106,16 @@ TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
     const QString pfad = dir.file("Rg.xml");
     const struct {
         const char* fall;
-        bool vorschau;
+        bool eigene;
         std::optional<dialogs::Answer> antwort;
         bool vollePlatte;
         bool ersetzt;
     } fälle[] = {
         {"Nein", false, dialogs::Answer::No, false, false},
         {"Ja", false, dialogs::Answer::Yes, false, true},
-        {"Vorschau", true, std::nullopt, false, true},
+        {"eigene Datei", true, std::nullopt, false, true},
         {"Ja, volle Platte", false, dialogs::Answer::Yes, true, false},
-        {"Vorschau, volle Platte", true, std::nullopt, true, false},
+        {"eigene Datei, volle Platte", true, std::nullopt, true, false},
     };
     for (const auto& f : fälle) {
         dir.write("Rg.xml", "alt");
@@ -123,7 +123,8 @@ TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
         if (f.antwort) d->answer(*f.antwort);
         std::optional<Schreibgrenze> grenze;
         if (f.vollePlatte) grenze.emplace(100);
-        const ERgErzeugung e = ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), f.vorschau);
+        const ERgErzeugung e =
+            ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), f.eigene ? QStringList{pfad} : QStringList{});
         grenze.reset();
         EXPECT_EQ(e.erzeugt, f.ersetzt) << f.fall;
         EXPECT_EQ(e.abgebrochen, !f.ersetzt && !f.vollePlatte) << f.fall;

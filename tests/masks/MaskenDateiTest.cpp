@@ -4,8 +4,11 @@
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
 #include "masks/Maske.h"
+#include "support/Namenstausch.h"
 #include "support/Schreibgrenze.h"
+#include "support/Unixbenutzer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -240,6 +243,45 @@ TEST_F(MaskenDatei, AFailedWriteKeepsTheOldFileTellsTheUserAndStoresNoSetting) {
     m.Benutzermaskendatei = "fehlt/MaskeArtikel0002.TXT";
     EXPECT_FALSE(MaskeSpeichern(m, kTab));
     EXPECT_EQ(EinstellungLesen("BenutzermaskeArtikel"), "Alt.TXT");
+}
+
+// b stores a way out of the mask folder to a's private file as the customers' user
+// mask: a's program neither reads nor writes it there, tells a the name and why, and
+// keeps the designer on; a's own name is written into the mask folder.
+TEST_F(MaskenDatei, AStoredNameIsAFileInTheMaskFolderNeverAPath) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const test::Opferdatei opfer(benutzer->a);
+    GlobalerOrdner = ordner->pfad() + '/';
+    const QString hinaus = QString("../").repeated(30) + opfer.pfad().mid(1);
+    EinstellungSchreiben("BenutzermaskeKunden", hinaus);
+    EinstellungSchreiben("MaskenformatKunden", "0");
+    MaskenZustand m;
+    m.StammArt = 2;
+    m.StammName = "Kunden";
+    MaskenEinstellungenLesen(m);
+    ASSERT_EQ(m.Benutzermaskendatei, hinaus);
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        MaskeLaden(m);
+        m.MaskengeneratorAktiv = true;
+        EXPECT_FALSE(MaskeSpeichern(m, kTab));
+        EXPECT_TRUE(MaskeSchreiben("MaskeKunden0001.TXT", "[Allgemeines]\r\n;0", "[Elemente]\r\n"));
+    }
+    EXPECT_EQ(m.Maskenformat, 1) << "the built-in mask";
+    EXPECT_TRUE(m.MaskengeneratorAktiv);
+    EXPECT_TRUE(opfer.unverändert());
+    EXPECT_EQ(QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden), QStringList{"MaskeKunden0001.TXT"});
+    ASSERT_EQ(dialoge->shown().size(), 2u) << dialoge->texts().join('|').toStdString();
+    const QString grund = "Der Name der Benutzermaske „" + hinaus + "“ nennt keine Datei im Maskenordner " +
+                          GlobalerOrdner + ":\r\r„" + hinaus + "“ ist kein Dateiname, sondern ein Pfad";
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith(grund)) << dialoge->shown()[0].text.toStdString();
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("es gilt die Standardmaske."));
+    EXPECT_TRUE(dialoge->shown()[1].text.startsWith(grund));
+    EXPECT_TRUE(dialoge->shown()[1].text.contains("Die Maske wird nicht gespeichert."));
+    EXPECT_EQ(EinstellungLesen("BenutzermaskeKunden"), hinaus) << "the setting stays for the user to see";
 }
 
 TEST_F(MaskenDatei, AnEmptyFileNameIsNoUserMask) {

@@ -116,7 +116,8 @@ ERg::Erzeugung ERg::generieren(const QString& ordner, const QString& name, bool 
         grund = ERechnungAusgeschaltetText();
         return Erzeugung::Fehlgeschlagen;
     }
-    const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_, vorschau);
+    const ERgErzeugung e = ERgErzeugen(ordner, name, VorgangSatz, ERgFormat->currentIndex(), kundenSuchname_,
+                                       vorschau ? VorschauDateien : QStringList{});
     pfad = e.Pfad;
     if (e.abgebrochen) return Erzeugung::Abgebrochen;
     if (!e.Fehlend.isEmpty()) {
@@ -179,7 +180,7 @@ void ERg::vorschau() {
         nichtErzeugtMelden(erzeugung, grund);
         return;
     }
-    VorschauDateien << pfad;
+    if (!VorschauDateien.contains(pfad)) VorschauDateien << pfad;
     const QString viewer = msktext(4).trimmed();
     if (viewer.isEmpty()) {
         // The file lies in the company folder, where a colleague may have replaced it.

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <fcntl.h>
 #include <sys/acl.h>
@@ -169,6 +170,13 @@ bool enterAcl(int fd, mode_t mode, std::optional<gid_t> group, std::optional<uid
 std::atomic<uid_t> companyFileOwner{uid_t(-1)};
 [[maybe_unused]] const bool companyFileReset = registerStateReset([] { companyFileOwner = uid_t(-1); });
 
+std::mutex companyFolderLock;
+QString companyFolderPath;
+[[maybe_unused]] const bool companyFolderReset = registerStateReset([] {
+    const std::lock_guard lock(companyFolderLock);
+    companyFolderPath.clear();
+});
+
 } // namespace
 
 // A new file: the bits the umask leaves, or what the folder's default ACL gives.
@@ -207,6 +215,16 @@ bool shareAsNew(int fd, const Folder& home) {
 void setCompanyFile(const QString& path) {
     const AccessOf file(path);
     companyFileOwner = file.isFile() ? file.info().st_uid : uid_t(-1);
+    const QString resolved =
+        file.isFile() ? QFileInfo(QFile::decodeName(file.handlePath())).canonicalFilePath() : QString();
+    const QString folder = resolved.isEmpty() ? QString() : QFileInfo(resolved).path();
+    const std::lock_guard lock(companyFolderLock);
+    companyFolderPath = folder;
+}
+
+QString companyFolder() {
+    const std::lock_guard lock(companyFolderLock);
+    return companyFolderPath;
 }
 
 AccessOf::AccessOf(const QString& path) : path_(path) {

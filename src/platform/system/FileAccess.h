@@ -34,6 +34,8 @@ const FileCalls& plainFileCalls();
 // stands at `path` as the program opens it: its files lend their access as this
 // user's and root's do. Nobody's until then, and where no file stands there.
 void setCompanyFile(const QString& path);
+// The folder holding that file, its links resolved; empty while there is none.
+QString companyFolder();
 
 // A file whose access new files take, opened once where it stands (O_PATH, a pipe
 // never waited on): its access is judged and copied from this one opening, whatever

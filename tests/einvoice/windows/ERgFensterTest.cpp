@@ -263,9 +263,9 @@ TEST_F(ERgFenster, AusgabeÜberVorhandeneDateiNurNachJa) {
     EXPECT_TRUE(d->showed("Die E-Rechnung wurde in dieser Datei erzeugt: "));
 }
 
-// A target that cannot be written (a folder of the file's name): "&Ausgabe"
-// and the preview say what failed; nothing is posted or shown in the viewer,
-// and the window stays.
+// A target that is no file (a folder of the file's name): "&Ausgabe" and the
+// preview say what stands there, without asking to replace it; nothing is posted
+// or shown in the viewer, and the window stays.
 TEST_F(ERgFenster, NichtSchreibbaresZielWirdGemeldet) {
     const Musterrechnung& fall = rechnung();
     Mustereinstellungen einstellungen(fall);
@@ -279,20 +279,20 @@ TEST_F(ERgFenster, NichtSchreibbaresZielWirdGemeldet) {
     const QString name = "Rg_" + QString::number(fall.Nummer) + ".xml";
     const QString ziel = dir.path() + "/" + name, vorschau = OrdnerVonPfad(DatenbankPfad) + "Vorschau_" + name;
     ASSERT_TRUE(QDir().mkpath(ziel) && QDir().mkpath(vorschau));
-    const QString fehler = "Fehler beim Erzeugen der Datei\r\rDie E-Rechnung (ZUGFeRD-XML-Datei) konnte nicht "
-                           "geschrieben werden.\rDatei: ";
-    d->answer(dialogs::Answer::Yes);
+    const QString fehler = "Fehler beim Erzeugen der Datei\r\rDie E-Rechnung wird nicht geschrieben: Unter dem Namen ";
     w.Command1_Click(1);
-    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join('|').toStdString();
-    EXPECT_TRUE(d->shown()[1].text.startsWith(fehler + ziel + "\rBeschreibung: ")) << d->shown()[1].text.toStdString();
-    EXPECT_FALSE(d->shown()[1].text.contains("fehlt")) << d->shown()[1].text.toStdString();
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith(fehler + ziel + " steht keine Datei, sondern ein Ordner"))
+        << d->shown()[0].text.toStdString();
+    EXPECT_FALSE(d->shown()[0].text.contains("fehlt")) << d->shown()[0].text.toStdString();
     EXPECT_FALSE(w.NachAusgabeVerbuchen());
     EXPECT_TRUE(w.isVisible());
 
     d->clear();
     w.Command1_Click(6);
     ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
-    EXPECT_TRUE(d->shown()[0].text.startsWith(fehler + vorschau + "\rBeschreibung: ")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith(fehler + vorschau + " steht keine Datei"))
+        << d->shown()[0].text.toStdString();
     EXPECT_TRUE(gestartet.isEmpty());
     EXPECT_TRUE(QFileInfo(ziel).isDir() && QFileInfo(vorschau).isDir());
     ErwarteteFehlerprotokollEinträge(2);
@@ -455,6 +455,63 @@ TEST_F(ERgFenster, GespeicherterNameMussEineXmlDateiSein) {
     EXPECT_TRUE(QDir(dir.file("home")).isEmpty());
     EXPECT_TRUE(w.isVisible());
     ErwarteteFehlerprotokollEinträge(1);
+}
+
+// b's stored name leads the preview out of the company folder: to a's file it asks before
+// it replaces it ("Nein" keeps it), into a's hidden folder it writes nothing and says why;
+// a's own name is written, and the window's own preview again without a question.
+TEST_F(ERgFenster, VorschauFragtVorDemErsetzen) {
+    std::optional<Benutzerkreis> benutzer;
+    std::optional<GeteilterOrdner> ordner;
+    UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const Musterrechnung& fall = rechnung();
+    Mustereinstellungen einstellungen(fall);
+    QTemporaryDir privat(QDir::temp().filePath("zarfin-privat-XXXXXX"));
+    ASSERT_TRUE(QDir(privat.path()).mkpath(".m2"));
+    const QString notizen = privat.filePath("notizen.xml");
+    {
+        QFile datei(notizen);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("<a/>") == 4);
+    }
+    Zuweisen(notizen, benutzer->a.uid, benutzer->a.gruppe, 0600);
+    Zuweisen(privat.path(), benutzer->a.uid, benutzer->a.gruppe, 0700);
+    // b's folder in the company folder gives the way a start that stands.
+    const QString start = OrdnerVonPfad(DatenbankPfad) + "Vorschau_x";
+    ASSERT_TRUE(QDir().mkpath(start));
+    Zuweisen(start, benutzer->b.uid, benutzer->team, 0775);
+    const QString hinaus = "x/" + QDir(start).relativeFilePath(privat.path());
+
+    EinstellungSchreiben("ERgDateiname", hinaus + "/notizen");
+    ERg& w = öffnen(fall.Nummer);
+    zeile(4)->clear();
+    d->answer(dialogs::Answer::No);
+    w.Command1_Click(6);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_EQ(d->shown()[0].text, "Die Datei " + notizen + " existiert bereits. Ersetzen?");
+    EXPECT_EQ(DateiBytesLesen(notizen), "<a/>");
+    EXPECT_TRUE(geöffnet.isEmpty());
+
+    d->clear();
+    zeile(3)->setText(hinaus + "/.m2/settings");
+    w.Command1_Click(6);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains("Der Ordner „" + privat.path() + "/.m2“ ist versteckt"))
+        << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(privat.filePath(".m2")).isEmpty());
+    EXPECT_TRUE(geöffnet.isEmpty());
+    ErwarteteFehlerprotokollEinträge(1);
+
+    d->clear();
+    zeile(3)->setText("Rg");
+    w.Command1_Click(6);
+    w.Command1_Click(6);
+    const QString vorschau = OrdnerVonPfad(DatenbankPfad) + "Vorschau_Rg.xml";
+    EXPECT_EQ(geöffnet, (QStringList{vorschau, vorschau}));
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    w.Command1_Click(0);
+    EXPECT_FALSE(QFile::exists(vorschau));
+    EXPECT_EQ(DateiBytesLesen(notizen), "<a/>");
 }
 
 TEST_F(ERgFenster, MailÜberDieReportFunktionen) {

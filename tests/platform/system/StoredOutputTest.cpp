@@ -1,5 +1,6 @@
 // A file name that shared data gives an output: after ".." and links, it must be
-// of the output's kind and no hidden name, and a colleague's link is never taken.
+// of the output's kind, no hidden name in no hidden folder and no pipe, and a
+// colleague's link is never taken.
 #include "platform/system/StoredOutput.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
@@ -9,14 +10,20 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace zarfin::system {
 namespace {
 
-TEST(StoredOutput, NameOfTheKindAfterDotsAndOwnLinks) {
+TEST(StoredOutput, NameOfTheKindOnAWayWithoutHiddenFolders) {
     test::TempDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("ablage/x.PDF") && QDir(dir.path()).mkpath("home"));
+    for (const char* ordner : {"ablage/x.PDF", "ablage/v1.2", "home/.ssh", "home/.m2", "home/.config/autostart"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(ordner)) << ordner;
     ASSERT_TRUE(QFile::link(dir.file("home/.bash_profile"), dir.file("ablage/verweis.pdf")));
+    ASSERT_TRUE(QFile::link(dir.file("home/.ssh"), dir.file("ablage/schlüssel")));
+    ASSERT_TRUE(QFile::link(dir.file("ablage"), dir.file("home/.ablage")));
+    dir.write("ablage/alt.xml", "<alt/>");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("ablage/fifo.xml")).constData(), 0600), 0);
     const struct {
         const char* name;
         QStringList endungen;
@@ -26,6 +33,13 @@ TEST(StoredOutput, NameOfTheKindAfterDotsAndOwnLinks) {
         {"ablage/Rechnung.PDF", {"pdf"}, nullptr},
         {"ablage/Liste.xlsx", {"xls", "xlsx"}, nullptr},
         {"ablage/ohne", {}, nullptr},
+        {"ablage/alt.xml", {"xml"}, nullptr},
+        {"ablage/v1.2/x.pdf", {"pdf"}, nullptr},
+        {"ablage/neu/unter/x.pdf", {"pdf"}, nullptr},
+        // Only the way that is taken counts: the hidden name before ".." is left, a
+        // hidden link of this user's leads to a plain folder.
+        {"home/.ssh/../../ablage/x.xml", {"xml"}, nullptr},
+        {"home/.ablage/x.xml", {"xml"}, nullptr},
         // The folder's ".PDF" meets no test of the name.
         {"ablage/x.PDF/../../home/.bash_profile", {"pdf"}, "„.bash_profile“ ist ein versteckter Dateiname"},
         {"ablage/x.PDF/../../home/.bash_profile.PDF", {"pdf"}, "„.bash_profile.PDF“ ist ein versteckter Dateiname"},
@@ -37,6 +51,17 @@ TEST(StoredOutput, NameOfTheKindAfterDotsAndOwnLinks) {
         {"ablage/..", {"pdf"}, "nennt keine Datei"},
         // A link of this user's is followed to the name it leads to.
         {"ablage/verweis.pdf", {"pdf"}, "„.bash_profile“ ist ein versteckter Dateiname"},
+        // No folder on the way may be hidden, as the way resolves.
+        {"home/.m2/settings.xml", {"xml"}, "home/.m2“ ist versteckt"},
+        {"home/.config/autostart/x.xml", {"xml"}, "home/.config“ ist versteckt"},
+        {"home/.config/autostart/Rechnung.pdf", {"pdf"}, "home/.config“ ist versteckt"},
+        {"home/.ssh/x.pdf", {"pdf"}, "home/.ssh“ ist versteckt"},
+        {"home/.ssh/neu/x.pdf", {"pdf"}, "home/.ssh“ ist versteckt"},
+        {"ablage/out/../../home/.m2/x.xml", {"xml"}, "home/.m2“ ist versteckt"},
+        {"ablage/schlüssel/x.pdf", {"pdf"}, "home/.ssh“ ist versteckt"},
+        // Only a regular file is replaced.
+        {"ablage/fifo.xml", {"xml"}, "steht keine Datei, sondern eine Gerätedatei, Pipe oder ein Socket"},
+        {"ablage/x.PDF", {"pdf"}, "steht keine Datei, sondern ein Ordner"},
     };
     for (const auto& fall : fälle) {
         const QString grund = storedOutputRefused(dir.file(QString::fromUtf8(fall.name)), fall.endungen);
@@ -45,6 +70,31 @@ TEST(StoredOutput, NameOfTheKindAfterDotsAndOwnLinks) {
         else
             EXPECT_TRUE(grund.isEmpty()) << fall.name << ": " << grund.toStdString();
     }
+    EXPECT_TRUE(storedOutputRefused("/dev/null", {}).contains("steht keine Datei, sondern eine Gerätedatei"));
+}
+
+// The company file may lie in a hidden folder (a user's data folder): its folder takes
+// the outputs the program keeps beside it, a hidden folder below it or beside it none.
+TEST(StoredOutput, TheCompanyFoldersWayCountsAsTheProgramsOwn) {
+    test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".local/share/zarfin/.intern") && QDir(dir.path()).mkpath(".local/bin"));
+    dir.write(".local/share/zarfin/ZARFIN.MDB", "SQLite");
+    ASSERT_TRUE(QFile::link(dir.file(".local/share/zarfin"), dir.file("firma")));
+    const test::Firmendatei firma(dir.file("firma/ZARFIN.MDB"));
+    EXPECT_EQ(storedOutputRefused(dir.file(".local/share/zarfin/Vorschau_R1.xml"), {"xml"}), "");
+    EXPECT_EQ(storedOutputRefused(dir.file("firma/Export/Liste.csv"), {"csv"}), "");
+    EXPECT_TRUE(storedOutputRefused(dir.file(".local/share/zarfin/.intern/x.xml"), {"xml"})
+                    .contains("zarfin/.intern“ ist versteckt"));
+    EXPECT_TRUE(storedOutputRefused(dir.file(".local/bin/x.xml"), {"xml"}).contains("/.local“ ist versteckt"));
+}
+
+// A stored name of a file in one folder is that: never a way out of it.
+TEST(StoredOutput, AStoredFileNameNamesNoFolder) {
+    for (const char* name : {"MaskeKunden0001.TXT", "Maske mit Leerzeichen.txt", "a..b"})
+        EXPECT_TRUE(storedFileNameRefused(QString::fromUtf8(name)).isEmpty()) << name;
+    for (const char* name :
+         {"../home/a/.bashrc", "..\\home\\a\\.bashrc", "/home/a/.profile", "unter/x.txt", ".bashrc", "..", "."})
+        EXPECT_FALSE(storedFileNameRefused(QString::fromUtf8(name)).isEmpty()) << name;
 }
 
 // b links a name of the kind in the shared folder to a's private file: refused, and
