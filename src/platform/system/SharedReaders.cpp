@@ -20,21 +20,22 @@ QString doing(acl_perm_t permission) {
 
 } // namespace
 
-SharedReaders::SharedReaders(const QString& sharedFile) : SharedReaders(AccessOf(sharedFile)) {}
+SharedReaders::SharedReaders(const QString& sharedFile, const QString& named)
+    : SharedReaders(AccessOf(sharedFile), named) {}
 
-SharedReaders::SharedReaders(const AccessOf& shared) {
+SharedReaders::SharedReaders(const AccessOf& shared, const QString& named) : named_(named) {
     if (!shared.isFile()) {
-        unknown_ = QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 erreicht, ist nicht festzustellen");
+        unknown_ = QStringLiteral("Ob jeder, der %1 ändern darf, die Datei %2 erreicht, ist nicht festzustellen.");
         return;
     }
     const Permissions access(shared.handlePath(), shared.info());
     if (access.everybodyMay(ACL_WRITE)) {
-        everybody_ = QStringLiteral("Jeder Benutzer darf die Firmendatei ändern");
+        everybody_ = "Jeder Benutzer darf " + named_ + " ändern";
     } else if (const gid_t group = access.groupNotListed(ACL_WRITE, users_); group != gid_t(-1)) {
         // Whom the database does not name may be anyone: everybody counts.
-        everybody_ = QStringLiteral("Die Benutzerdatenbank nennt nicht alle Benutzer der Gruppe „%1“, die die Firmendatei "
-                                    "ändern darf; so zählt jeder Benutzer")
-                         .arg(groupNameOf(group));
+        everybody_ = QStringLiteral("Die Benutzerdatenbank nennt nicht alle Benutzer der Gruppe „%1“, die %2 ändern "
+                                    "darf; so zählt jeder Benutzer")
+                         .arg(groupNameOf(group), named_);
     }
     writers_ = access.usersWho(ACL_WRITE, users_);
 }
@@ -55,8 +56,8 @@ QString SharedReaders::judge(const QByteArray& at, const QString& object, const 
             return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, doing(permission)) + gehört;
         for (const uid_t writer : writers_)
             if (!access.userMay(writer, users_, permission))
-                return QStringLiteral("Der Benutzer „%1“ darf die Firmendatei ändern, %2 aber nicht %3")
-                           .arg(userNameOf(writer), was, doing(permission)) +
+                return QStringLiteral("Der Benutzer „%1“ darf %2 ändern, %3 aber nicht %4")
+                           .arg(userNameOf(writer), named_, was, doing(permission)) +
                        gehört;
     }
     return {};
@@ -77,20 +78,20 @@ QString SharedReaders::judgeWay(const QString& resolved, const QString& path) {
 }
 
 QString SharedReaders::whyNot(int fd, const QString& path) {
-    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
+    if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
     // The kernel's name of what was opened: the folders on its way, links resolved.
     const QString real = linkTextAt(AT_FDCWD, handle.constData());
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !real.startsWith(u'/') || real.endsWith(QStringLiteral(" (deleted)")))
-        return QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 lesen darf, ist nicht festzustellen.")
-            .arg(path);
+        return QStringLiteral("Ob jeder, der %1 ändern darf, die Datei %2 lesen darf, ist nicht festzustellen.")
+            .arg(named_, path);
     if (const QString file = judge(handle, path, info, ACL_READ, path); !file.isEmpty()) return file;
     return judgeWay(real, path);
 }
 
 QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
-    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
+    if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
     QString refused;
     const QString resolved = trustedTarget(path, &refused);
     if (resolved.isEmpty()) return refused.isEmpty() ? QStringLiteral("Die Datei %1 ist nicht zu finden.").arg(path) : refused;

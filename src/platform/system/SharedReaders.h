@@ -18,9 +18,9 @@ class AccessOf;
 
 class SharedReaders {
 public:
-    // Those who may change the file at `sharedFile` now.
-    explicit SharedReaders(const QString& sharedFile);
-    explicit SharedReaders(const AccessOf& shared);
+    // Those who may change the file at `sharedFile` now; the messages call it `named`.
+    explicit SharedReaders(const QString& sharedFile, const QString& named = QStringLiteral("die Firmendatei"));
+    explicit SharedReaders(const AccessOf& shared, const QString& named = QStringLiteral("die Firmendatei"));
 
     // Why not each of them may read the file open on `fd` (its name `path`, for the
     // message): German, naming the user, the file or the folder and its access; empty
@@ -37,6 +37,7 @@ private:
     QString judgeWay(const QString& resolved, const QString& path);
 
     UserDatabase users_;
+    QString named_;
     QString unknown_;  // why the writers are not known, where they are not
     QString everybody_; // the subject of a message where every user counts as a writer
     std::vector<uid_t> writers_;
