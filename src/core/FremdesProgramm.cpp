@@ -34,6 +34,21 @@ QList<QByteArray> freigaben() {
     return text.split('\n');
 }
 
+// The document types the desktop shows rather than runs: nothing that holds script
+// (web pages, SVG) or that a launcher starts.
+bool istDokumentart(const QMimeType& art) {
+    static const QStringList dokumente{
+        "application/pdf", "text/plain", "text/csv", "application/xml", "application/rtf",
+        "image/png", "image/jpeg", "image/gif", "image/bmp", "image/tiff", "image/webp",
+        "application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint",
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+        "application/vnd.openxmlformats-officedocument.presentationml.presentation",
+        "application/vnd.oasis.opendocument.text", "application/vnd.oasis.opendocument.spreadsheet",
+        "application/vnd.oasis.opendocument.presentation"};
+    return dokumente.contains(art.name());
+}
+
 bool freigabeMerken(const QByteArray& zeile, QString* grund) {
     const QString datei = ProgrammfreigabenDatei();
     if (!QDir().mkpath(QFileInfo(datei).path())) {
@@ -102,17 +117,27 @@ bool FremdesDokumentFreigeben(const QString& pfad) {
     struct stat info {};
     if (::stat(QFile::encodeName(ziel).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return melden(ziel + " ist " + system::describeName(ziel));
-    // What the desktop would run rather than show: a file with an execute bit, and the
-    // types its launchers start whatever their bits.
-    static const char* const programmArten[] = {"application/x-executable", "application/x-sharedlib",
-                                                "application/x-shellscript", "application/x-desktop",
-                                                "application/x-ms-dos-executable", "application/java-archive"};
-    const QMimeType art = QMimeDatabase().mimeTypeForFile(ziel);
     if (info.st_mode & 0111) return melden(ziel + " ist ausführbar: Zarfin übergibt aus den Firmendaten kein Programm als Dokument.");
-    for (const char* programmArt : programmArten)
-        if (art.inherits(QString::fromLatin1(programmArt)))
-            return melden(ziel + " ist ein Programm (" + art.comment() +
-                          "): Zarfin übergibt aus den Firmendaten kein Programm als Dokument.");
+    // The desktop picks the program by the name and, where that leaves doubt, by the
+    // content: both must say "document", and the content must be what the name says.
+    const QMimeDatabase arten;
+    const QString nurDokumente = QStringLiteral(": Zarfin übergibt aus den Firmendaten nur Dokumente (PDF, Bilder, "
+                                                "Office-Dokumente, Text).");
+    const auto beschrieben = [](const QMimeType& art) { return art.comment() + " (" + art.name() + ")"; };
+    QMimeType genannt;
+    for (const QString& name : {pfad, ziel}) {
+        genannt = arten.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        if (!istDokumentart(genannt))
+            return melden(name + (genannt.isDefault() ? " trägt keine Endung eines Dokuments"
+                                                      : " ist dem Namen nach " + beschrieben(genannt)) +
+                          nurDokumente);
+    }
+    const QMimeType inhalt = arten.mimeTypeForFile(ziel, QMimeDatabase::MatchContent);
+    // Content the database does not know (or none) leaves the name's word.
+    const bool nichtsGesagt = inhalt.isDefault() || inhalt.name() == u"application/x-zerosize";
+    if (!nichtsGesagt && !istDokumentart(inhalt) && !genannt.inherits(inhalt.name()))
+        return melden(ziel + " heißt wie " + beschrieben(genannt) + ", ist dem Inhalt nach aber " + beschrieben(inhalt) +
+                      nurDokumente);
     return true;
 }
 

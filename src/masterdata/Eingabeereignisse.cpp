@@ -3,6 +3,7 @@
 #include "core/TextHilfen.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/mail/Mail.h"
 
 namespace zarfin {
 
@@ -15,9 +16,14 @@ std::optional<QUrl> WebadresseUrl(const QString& text) {
     return url;
 }
 
-std::optional<QUrl> EmailUrl(const QString& adresse) {
+std::optional<QUrl> EmailUrl(const QString& adresse, QString* grund) {
     const QString a = adresse.trimmed();
     if (a.isEmpty()) return std::nullopt;
+    if (const Ergebnis geprüft = mail::checkRecipients({mail::splitAddresses(a), {}, {}, {}, {}, {}});
+        !geprüft.istErledigt()) {
+        *grund = geprüft.grund();
+        return std::nullopt;
+    }
     QUrl url;
     url.setScheme("mailto");
     url.setPath(a);

@@ -17,8 +17,9 @@ class Recordset;
 // No value for anything else (files, programs, other schemes).
 std::optional<QUrl> WebadresseUrl(const QString& text);
 
-// "mailto:" with the address; no value for an empty address.
-std::optional<QUrl> EmailUrl(const QString& adresse);
+// "mailto:" with the address; no value for an empty address, nor, with `grund` saying
+// why, for a text that is not mail addresses alone (the link goes to the mail program).
+std::optional<QUrl> EmailUrl(const QString& adresse, QString* grund);
 
 // "Telefon1: ..." and "Telefon2: ..." for the filled phone fields of the
 // current record.

@@ -375,7 +375,7 @@ void Ausgabe::personenDefinieren() {
 }
 
 bool Ausgabe::druckStarten() {
-    setDataPathJudge(job, datenbilder_);
+    setPictureJudge(job, datenbilder_);
     letztes_ = LlPrintWithBoxStartA(job, art_, datei_, 0x800, 0, aufrufer_.Fenster, "Reportausgabe");
     if (design_ || letztes_ == result::DateiFehlt) {
         LlDefineLayoutA(job, aufrufer_.Fenster, aufrufer_.Caption, art_, datei_);
@@ -740,7 +740,7 @@ void Ausgabe::druckBeenden() {
 void Ausgabe::ende() {
     const int r = LlPrintEnd(job, 0);
     if (wirksamesZiel_ == 2 && r == result::Abbruch) LlPreviewDeleteFilesA(job, datei_, {});
-    setDataPathJudge(job, nullptr);
+    setPictureJudge(job, nullptr);
     datenbilder_->melden();
     if (kopie_.isOpen()) kopie_.Close();
     if (zeilen_.isOpen()) zeilen_.Close();

@@ -169,20 +169,39 @@ TEST(FremdesProgramm, DasProgrammDesKollegenStartetNie) {
     EXPECT_FALSE(QFile::exists(ordner->datei("konfig/Zarfin/Programmfreigaben")));
 }
 
-TEST(FremdesProgramm, EinDokumentDasLaufenWürdeWirdAbgelehnt) {
+// Only a document goes to the desktop, decided by what the file is: its name and its
+// content must both name a document type, and no execute bit may be set.
+TEST(FremdesProgramm, NurEinDokumentGehtAnDenDesktop) {
     TempDir dir;
     ScriptedDialogsScope d;
+    QFile elf(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(elf.open(QIODevice::ReadOnly));
+    const QByteArray programm = elf.readAll(), text = "Schraube M4\n",
+                     starter = "[Desktop Entry]\nType=Application\nExec=sh -c id\n", skript = "#!/bin/sh\nid\n",
+                     pdf = "%PDF-1.4\n%%EOF\n";
     const struct {
         const char* name;
         QByteArray inhalt;
         mode_t rechte;
         const char* grund; // nullptr: handed to the desktop
     } fälle[] = {
-        {"Datenblatt.pdf", "%PDF-1.4\n%%EOF\n", 0644, nullptr},
-        {"Notiz.txt", "Schraube M4\n", 0644, nullptr},
-        {"Datenblatt2.pdf", "%PDF-1.4\n%%EOF\n", 0755, "ist ausführbar"},
-        {"start.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c id\n", 0644, "ist ein Programm"},
-        {"lauf.sh", "#!/bin/sh\nid\n", 0644, "ist ein Programm"},
+        {"Datenblatt.pdf", pdf, 0644, nullptr},
+        {"Notiz.txt", text, 0644, nullptr},
+        {"Leer.txt", "", 0644, nullptr},
+        {"Foto.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 0644, nullptr},
+        {"Liste.csv", "Nummer;Preis\n1;2\n", 0644, nullptr},
+        {"Datenblatt2.pdf", pdf, 0755, "ist ausführbar"},
+        {"Datenblatt3.pdf", pdf, 0744, "ist ausführbar"},
+        {"start.desktop", starter, 0644, "dem Namen nach"},
+        {"start.desktop ", starter, 0644, "trägt keine Endung eines Dokuments"},
+        {"Starter.pdf", starter, 0644, "ist dem Inhalt nach aber"},
+        {"Skript.pdf", skript, 0644, "ist dem Inhalt nach aber"},
+        {"Programm.pdf", programm, 0644, "ist dem Inhalt nach aber"},
+        {"Notiz", text, 0644, "trägt keine Endung eines Dokuments"},
+        {"lauf.sh", skript, 0644, "dem Namen nach"},
+        {"Seite.html", "<html><script>alert(1)</script></html>", 0644, "dem Namen nach"},
+        {"Bild.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>1</script></svg>", 0644, "dem Namen nach"},
+        {"Verknüpfung.url", "[InternetShortcut]\nURL=file:///bin/sh\n", 0644, "dem Namen nach"},
     };
     for (const auto& fall : fälle) {
         d->clear();
@@ -194,9 +213,16 @@ TEST(FremdesProgramm, EinDokumentDasLaufenWürdeWirdAbgelehnt) {
             continue;
         }
         ASSERT_EQ(d->shown().size(), 1u) << fall.name;
-        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei „" + pfad + "“ wird nicht geöffnet.") &&
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei „" + pfad + "“ wird nicht geöffnet.\r\r" + pfad) &&
                     d->shown()[0].text.contains(QString::fromUtf8(fall.grund)))
             << d->shown()[0].text.toStdString();
+    }
+    // Program types by their names, whatever plain text they hold.
+    for (const char* endung : {"msi", "jnlp", "flatpakref", "vbs", "bat", "cmd", "ps1", "run", "deb", "exe", "jar"}) {
+        d->clear();
+        const QString pfad = dir.write(QStringLiteral("Anhang.") + QLatin1String(endung), text);
+        EXPECT_FALSE(FremdesDokumentFreigeben(pfad)) << endung;
+        EXPECT_EQ(d->shown().size(), 1u) << endung;
     }
 }
 

@@ -323,9 +323,10 @@ TEST_F(MailSenden, ArticleFilesGoOnlyWhereTheCompanyFilesWritersMayReadThem) {
 }
 
 // A customer's address is a colleague's word: an entry that is not one mail address
-// ("--attach" and a's private file after a ";") stops the mail on every way, named,
-// before anything reaches a server, xdg-email or the link; and what does go to xdg-email
-// goes as the values of its options, never where it looks for one.
+// ("--attach" and a's private file after a ";", or a quote or "=" that would end or
+// extend the "to='…'" value a mail program's command line carries it in) stops the mail
+// on every way, named, before anything reaches a server, xdg-email or the link; and what
+// does go to xdg-email goes as the values of its options, never where it looks for one.
 TEST_F(MailSenden, ARecipientThatIsNotOneAddressStopsTheMailOnEveryWay) {
     const struct {
         const char* adresse;
@@ -341,6 +342,15 @@ TEST_F(MailSenden, ARecipientThatIsNotOneAddressStopsTheMailOnEveryWay) {
         {"kunde@example.org --attach /x", false},
         {"mailto:kunde@example.org", false},
         {"kunde@@example.org", false},
+        {"x'@a.b", false},
+        {"attachment='/home/a/private.txt'@x.y", false},
+        {"x=y@a.b", false},
+        {"x`id`@a.b", false},
+        {"\"x\"@a.b", false},
+        {"O'Brien <ob@a.b>", false},
+        {"\"Hans \\\" x\" <h@a.b>", false},
+        {"Name = x <h@a.b>", false},
+        {"Name <x@a.b> <h@a.b>", false},
     };
     for (const auto& a : adressen) EXPECT_EQ(mail::isOneAddress(QString::fromUtf8(a.adresse)), a.eine) << a.adresse;
 
@@ -353,18 +363,35 @@ TEST_F(MailSenden, ARecipientThatIsNotOneAddressStopsTheMailOnEveryWay) {
     ASSERT_GT(server.port(), 0);
     smtpEinrichten(server.port());
     const QString privat = dir.write("private.txt", "geheim");
-    const EMailNachricht böse{"kunde@example.org;--attach;" + privat, {}, {}, "Rechnung", "Anbei", {}};
-    const QString genannt = "„--attach“, „" + privat + "“ sind keine E-Mail-Adressen.";
+    const struct {
+        QString an, genannt;
+    } böse[] = {
+        {"kunde@example.org;--attach;" + privat, "„--attach“, „" + privat + "“ sind keine E-Mail-Adressen."},
+        {"x'@a.b", "„x'@a.b“ ist keine E-Mail-Adresse."},
+        {"kunde@example.org, attachment='" + privat + "'@x.y",
+         "„attachment='" + privat + "'@x.y“ ist keine E-Mail-Adresse."},
+        {"x=y@a.b", "„x=y@a.b“ ist keine E-Mail-Adresse."},
+        {"Max `id` <max@a.b>", "„Max `id` <max@a.b>“ ist keine E-Mail-Adresse."},
+    };
     mail::SmtpMailmodul modul(EMailKonto);
-    for (const char* provider : {"SMTP", "MSMAPI"}) {
-        const Ergebnis e = MailmodulSenden(modul, böse, provider, {});
-        ASSERT_TRUE(e.istFehlgeschlagen()) << provider;
-        EXPECT_TRUE(e.grund().startsWith(genannt)) << e.grund().toStdString();
+    for (const auto& [an, genannt] : böse) {
+        const EMailNachricht mail{an, {}, {}, "Rechnung", "Anbei", {}};
+        for (const char* provider : {"SMTP", "MSMAPI"}) {
+            const Ergebnis e = MailmodulSenden(modul, mail, provider, {});
+            ASSERT_TRUE(e.istFehlgeschlagen()) << provider;
+            EXPECT_TRUE(e.grund().startsWith(genannt)) << e.grund().toStdString();
+        }
+        int geöffnet = 0;
+        const Ergebnis link = MailtoAufrufen(mail, MailtoLink(mail, false), [&](const QString&) { return ++geöffnet, 42; });
+        EXPECT_TRUE(link.grund().startsWith(genannt)) << link.grund().toStdString();
+        EXPECT_EQ(geöffnet, 0);
+        // The same entry as the sender the account names.
+        IniSchreiben("EMail", "Absender", an);
+        const Ergebnis absender = MailmodulSenden(modul, {"kunde@example.org", {}, {}, "Test", "Text", {}}, "SMTP", {});
+        EXPECT_TRUE(absender.grund().startsWith("Die Absenderadresse „" + an + "“ ist keine E-Mail-Adresse."))
+            << absender.grund().toStdString();
+        IniSchreiben("EMail", "Absender", "buero@example.com");
     }
-    int geöffnet = 0;
-    const Ergebnis link = MailtoAufrufen(böse, MailtoLink(böse, false), [&](const QString&) { return ++geöffnet, 42; });
-    EXPECT_TRUE(link.grund().startsWith(genannt)) << link.grund().toStdString();
-    EXPECT_EQ(geöffnet, 0);
     EXPECT_FALSE(QFile::exists(dir.file("aufzeichnung.txt"))) << "xdg-email was started";
     EXPECT_TRUE(server.nachrichten().isEmpty());
 
@@ -373,9 +400,12 @@ TEST_F(MailSenden, ARecipientThatIsNotOneAddressStopsTheMailOnEveryWay) {
         MailmodulSenden(modul, {"kunde@example.org", "--attach", {}, "--attach", "--bcc", {}}, "MSMAPI", {});
     EXPECT_TRUE(gut.grund().startsWith("„--attach“ ist keine E-Mail-Adresse.")) << "a copy's recipient counts as well";
     ASSERT_TRUE(MailmodulSenden(modul, {"kunde@example.org", {}, {}, "--attach", "--bcc", {}}, "MSMAPI", {}).istErledigt());
+    ASSERT_TRUE(
+        MailmodulSenden(modul, {"\"Müller, Hans\" <h.mueller@example.org>", {}, {}, {}, {}, {}}, "MSMAPI", {}).istErledigt());
     qputenv("PATH", pfad);
     EXPECT_EQ(QString::fromLocal8Bit(dir.read("aufzeichnung.txt")).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"--utf8", "--subject", "--attach", "--body", "--bcc", "--to", "kunde@example.org"}));
+              (QStringList{"--utf8", "--subject", "--attach", "--body", "--bcc", "--to", "kunde@example.org", "--utf8",
+                           "--to", "\"Müller, Hans\" <h.mueller@example.org>"}));
 }
 
 // The desktop mail program reads its attachments by name whenever it likes: it gets

@@ -476,7 +476,7 @@ def bild_des_kollegen(v, a, arbeit, kollege):
     pdf = os.path.join(arbeit, "Rechnung_%s_Bild.pdf" % nummer)
     druckdialog(v, pdf, verbuchen=False)
     box = meldung()
-    prüfen(box["text"].startswith("Diese Bilder aus den Daten werden nicht gedruckt:")
+    prüfen(box["text"].startswith("Diese Bilder werden nicht gedruckt:")
            and "die Datei %s aber nicht lesen" % foto in box["text"], "der Druck nennt das private Bild nicht: %r" % box)
     gui.dismiss()
     gui.wait_for(lambda: os.path.exists(pdf) and not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the PDF " + pdf)
@@ -486,6 +486,90 @@ def bild_des_kollegen(v, a, arbeit, kollege):
     bilder = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True, timeout=30).stdout
     prüfen(not [z for z in bilder.splitlines()[2:] if z.split()[3:5] == ["23", "7"]],
            "das PDF trägt das private Bild: %r" % bilder)
+
+
+# Appends a text to a file, as any editor or the designer would.
+ANHÄNGEN = r"""
+import sys
+with open(sys.argv[2], "a", encoding="utf-8") as datei:
+    datei.write(sys.argv[1])
+"""
+
+
+def projektbild_des_kollegen(v, a, arbeit, kollege):
+    """The transaction forms lie where the team edits them with the designer; the colleague
+    names the user's private letterhead in them, beside the program's own stamp, which only
+    the user may read as well: the invoice printed to PDF leaves the letterhead out, says
+    which file and why, and shows the stamp."""
+    schritt("Das Bild, das der Kollege im geteilten Formular aus den privaten Dateien des Benutzers nennt, "
+            "bleibt aus dem PDF; das Bild des Programms nicht")
+    kopf, stempel = os.path.join(arbeit, "Briefkopf.png"), os.path.join(a, "Grafik", "Stempel.png")
+    png(kopf, 29, 7)
+    png(stempel, 31, 7)
+    for name in os.listdir(a):
+        if not re.fullmatch(r"VGFORM\d+\.LST", name, re.IGNORECASE):
+            continue
+        formular = os.path.join(a, name)
+        os.chown(formular, -1, grp.getgrnam(TEAM).gr_gid)
+        os.chmod(formular, 0o664)
+        with open(formular, encoding="utf-8-sig") as datei:
+            nummer = max(int(n) for n in re.findall(r"^\[Objekt(\d+)\]", datei.read(), re.MULTILINE)) + 1
+        objekte = ("\n[Objekt%d]\nTyp=Bild\nName=Briefkopf\nLage=20,5,40,10\nBild=\"%s\"\n"
+                   "[Objekt%d]\nTyp=Bild\nName=Stempel\nLage=150,5,40,10\nBild=\"%s\"\n"
+                   % (nummer, kopf, nummer + 1, stempel))
+        r = als_kollege(kollege, ["/usr/bin/python3", "-c", ANHÄNGEN, objekte, formular], capture_output=True, text=True)
+        prüfen(r.returncode == 0, "der Kollege kann das Formular nicht ändern: %s" % r.stderr[-500:])
+    nummer = wert(a, "SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R'")
+    pdf = os.path.join(arbeit, "Rechnung_%s_Projektbild.pdf" % nummer)
+    druckdialog(v, pdf, verbuchen=False)
+    box = meldung()
+    prüfen(box["text"].startswith("Diese Bilder werden nicht gedruckt:") and "darf das Reportprojekt " in box["text"]
+           and "die Datei %s aber nicht lesen" % kopf in box["text"] and stempel not in box["text"],
+           "der Druck nennt den privaten Briefkopf nicht: %r" % box)
+    gui.dismiss()
+    gui.wait_for(lambda: os.path.exists(pdf) and not gui.find_all("dialog", "Druckausgabe"), WARTEN, what="the PDF " + pdf)
+    keine_meldung()
+    bilder = [z.split()[3:5] for z in subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True,
+                                                      timeout=30).stdout.splitlines()[2:]]
+    prüfen(["29", "7"] not in bilder, "das PDF trägt den privaten Briefkopf: %r" % bilder)
+    prüfen(["31", "7"] in bilder, "das PDF trägt den Stempel des Programms nicht: %r" % bilder)
+
+
+def adresse_mit_anführungszeichen(v, postfach, privat):
+    """The colleague's address holds quotes and "=", so that a mail program's command line
+    ("to='…'") would take a key of his from it: the mail window refuses it and names it, and
+    nothing reaches the server."""
+    schritt("Eine Adresse mit Anführungszeichen und „=“ wird abgelehnt und genannt")
+    bekannt = postfach.schlüssel()
+    gui.click(knopf(v, "E-Mail"))
+    m = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                     what="the mail window")[-1]
+    adresse = "attachment='%s'@x.y" % privat
+    eingabe(m, "An", adresse)
+    eingabe(m, "Betreff", "Ihre Rechnung")
+    eingabe(m, "Text", "Anbei die Rechnung.")
+    gui.click(knopf(m, "Mail senden"))
+
+    def weigerung():
+        boxen = gui.message_boxes()
+        if [b for b in boxen if "E-Mail-Adresse" in b["text"]] or postfach.neue(bekannt):
+            return True
+        # The note on the article's attachments comes first.
+        if boxen:
+            gui.dismiss()
+        return False
+
+    gui.wait_for(weigerung, WARTEN, what="the refusal of the address: %r" % gui.message_boxes())
+    box = ([b for b in gui.message_boxes() if "E-Mail-Adresse" in b["text"]] or [None])[-1]
+    prüfen(box and box["text"].startswith("„%s“ ist keine E-Mail-Adresse." % adresse)
+           and "an niemanden gesendet" in box["text"], "die Adresse wird nicht abgelehnt: %r" % box)
+    if box:
+        gui.dismiss()
+    gui.settle()
+    prüfen(not postfach.neue(bekannt), "eine Mail ging an die Adresse hinaus")
+    gui.click(knopf(m, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "EMail"], WARTEN,
+                 what="the mail window to close")
 
 
 def update_quelle(arbeit):
@@ -551,6 +635,7 @@ def kollegendaten(quelle, arbeit):
         bild_des_kollegen(v, a, arbeit, b)
         vorschauname_des_kollegen(v, a, b)
         maskenname_des_kollegen(a, b)
+        projektbild_des_kollegen(v, a, arbeit, b)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
 
         schritt("Der Kollege nennt eine Datei, die jeder lesen darf, in einem Ordner, den nur der Benutzer betritt")
@@ -562,6 +647,7 @@ def kollegendaten(quelle, arbeit):
         os.chmod(notizen, 0o644)
         kollege_schreibt(b, VARIOFELD_SETZEN, firmendatei, notizen, "1")
         empfänger_und_privater_ordner(v, postfach, privat, notizen)
+        adresse_mit_anführungszeichen(v, postfach, privat)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
         gui.close_window(v)
         update_bei_fremdem_schreibrecht(a, arbeit, b)

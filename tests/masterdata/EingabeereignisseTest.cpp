@@ -24,8 +24,15 @@ TEST(WebadresseUrl, OnlyHttpAndHttps) {
         const std::optional<QUrl> url = WebadresseUrl(text);
         EXPECT_EQ(url ? url->toString() : QString(), erwartet) << text.toStdString();
     }
-    EXPECT_EQ(EmailUrl(" info@example.de ")->toString(), "mailto:info@example.de");
-    EXPECT_FALSE(EmailUrl(" "));
+    QString grund;
+    EXPECT_EQ(EmailUrl(" info@example.de ", &grund)->toString(), "mailto:info@example.de");
+    EXPECT_FALSE(EmailUrl(" ", &grund));
+    EXPECT_EQ(grund, "");
+    // The link goes to the mail program: what a colleague wrote there is one address or nothing.
+    for (const QString adresse : {"x'@a.b", "attachment='/home/a/private.txt'@x.y", "x=y@a.b", "--attach"}) {
+        EXPECT_FALSE(EmailUrl(adresse, &grund)) << adresse.toStdString();
+        EXPECT_TRUE(grund.startsWith("„" + adresse + "“ ist keine E-Mail-Adresse.")) << grund.toStdString();
+    }
 }
 
 TEST(Bildtitel, ByKind) {

@@ -14,6 +14,7 @@
 #include "masterdata/Preisblock.h"
 #include "masterdata/windows/Detailgrids.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBText.h"
@@ -248,7 +249,9 @@ void MaskeAllgemein::MskCommand_Click(int index) {
         if (const std::optional<QUrl> url = WebadresseUrl(text(s.WebadresseIndex))) QDesktopServices::openUrl(*url);
     } else if (index == s.EMailSchalterIndex) {
         Zwischentext = text(s.BTXIndex);
-        if (const std::optional<QUrl> url = EmailUrl(Zwischentext)) QDesktopServices::openUrl(*url);
+        QString grund;
+        if (const std::optional<QUrl> url = EmailUrl(Zwischentext, &grund)) QDesktopServices::openUrl(*url);
+        else if (!grund.isEmpty()) dialogs::message(grund, dialogs::Icon::Warning);
     }
 }
 

@@ -264,11 +264,16 @@ QStringList splitAddresses(const QString& text) {
 }
 
 bool isOneAddress(const QString& entry) {
-    // RFC 5322's dot-atom on both sides, letters outside ASCII too; no leading "-".
+    // RFC 5322's dot-atom on both sides, letters outside ASCII too; no leading "-". Not
+    // quotes, "=" or backquotes: a mail program's command line carries each recipient
+    // inside a quoted key=value ("to='…'"), which they would end or extend.
     static const QRegularExpression adresse(
-        QStringLiteral("^(?!-)[\\p{L}\\p{N}!#$%&'*+/=?^_`{|}~-]+(\\.[\\p{L}\\p{N}!#$%&'*+/=?^_`{|}~-]+)*"
+        QStringLiteral("^(?!-)[\\p{L}\\p{N}!#$%&*+/?^_{|}~-]+(\\.[\\p{L}\\p{N}!#$%&*+/?^_{|}~-]+)*"
                        "@[\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?(\\.[\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?)*$"));
-    return adresse.match(postfach(entry).adresse).hasMatch();
+    // The display name goes along as it stands, its enclosing quotes aside.
+    static const QRegularExpression zeichen(QStringLiteral("['\"`=\\\\<>]"));
+    const Postfach p = postfach(entry);
+    return adresse.match(p.adresse).hasMatch() && !zeichen.match(p.name).hasMatch();
 }
 
 Ergebnis checkRecipients(const Message& message) {

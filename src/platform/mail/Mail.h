@@ -65,7 +65,8 @@ Ergebnis sendSmtp(const Account& account, const Message& message);
 QStringList splitAddresses(const QString& text);
 
 // Whether the entry (a display name before it aside) is one mail address: a local part
-// and a domain, nothing another program could take for an option or a second address.
+// and a domain, nothing another program could take for an option, a second address or
+// the end of the value it stands in (no quotes, "=", backquotes or backslashes).
 bool isOneAddress(const QString& entry);
 // Failed, naming each recipient of `message` that is not one mail address; done otherwise.
 // A recipient comes from a customer's record, which a colleague may have written.

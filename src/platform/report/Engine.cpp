@@ -149,7 +149,7 @@ struct Job {
     QMap<QString, QString> exportParameters;
     QList<DocumentEnd> documents;
     mail::Account mailAccount;
-    std::shared_ptr<DataPathJudge> dataPathJudge;
+    std::shared_ptr<PictureJudge> pictureJudge;
     Ergebnis exportFailure = Ergebnis::erledigt();
     QWidget* owner = nullptr;
     QHash<long, QString> rtfObjects;
@@ -482,7 +482,7 @@ int LlPrintWithBoxStartA(long job, int, const QString& file, long, int, QWidget*
     auto projekt = readProject(file);
     if (!projekt) return result::DateiDefekt;
     j->builder = std::make_unique<PageBuilder>(std::move(*projekt), j->scope);
-    j->builder->judgeDataPaths(j->dataPathJudge);
+    j->builder->judgePictures(j->pictureJudge, file);
     j->projectFile = file;
     j->print = PrintOptions{};
     j->print.sortOrders = j->sortOrders;
@@ -537,8 +537,8 @@ void setMailAccount(long job, const mail::Account& account) {
     if (Job* j = jobOf(job)) j->mailAccount = account;
 }
 
-void setDataPathJudge(long job, std::shared_ptr<DataPathJudge> judge) {
-    if (Job* j = jobOf(job)) j->dataPathJudge = std::move(judge);
+void setPictureJudge(long job, std::shared_ptr<PictureJudge> judge) {
+    if (Job* j = jobOf(job)) j->pictureJudge = std::move(judge);
 }
 
 Ergebnis exportFailure(long job) {

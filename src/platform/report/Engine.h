@@ -21,7 +21,7 @@ class QWidget;
 
 namespace zarfin::report {
 
-class DataPathJudge;
+class PictureJudge;
 
 constexpr int engineVersion = 27;
 QString engineName();
@@ -126,9 +126,9 @@ int LlPrintSetOptionStringA(long job, int option, const QString& value);
 int LlXSetParameterA(long job, int extensionType, const QString& format, const QString& name, const QString& value);
 // The SMTP account through which an export with "Export.SendAsMail" goes out.
 void setMailAccount(long job, const mail::Account& account);
-// The judge of the pictures that data names (Layout.h) for the job's prints that
+// The judge of the picture files a project names (Layout.h) for the job's prints that
 // start from now on; none: every picture that can be read is printed.
-void setDataPathJudge(long job, std::shared_ptr<DataPathJudge> judge);
+void setPictureJudge(long job, std::shared_ptr<PictureJudge> judge);
 // Why the last LlPrintEnd of the job gave result::ExportFehlgeschlagen: a German
 // reason with the library's text as detail.
 Ergebnis exportFailure(long job);

@@ -66,11 +66,11 @@ BildRegister& bildRegister() {
 // A picture named by a field lies where its users keep pictures, which others may
 // share: a pipe or device there is never waited on, another user's link never followed.
 // The judge, where one is given, decides on the very file that was opened.
-QImage bildDatei(const QString& pfad, DataPathJudge* richter) {
+QImage bildDatei(const QString& pfad, PictureJudge* richter, const QString& projekt, bool ausDaten) {
     QFile datei;
     QString verweigert;
     if (!pfad.isEmpty() && system::openToRead(datei, pfad, &verweigert) && richter)
-        verweigert = richter->whyNot(datei.handle(), pfad);
+        verweigert = richter->whyNot(datei.handle(), pfad, projekt, ausDaten);
     if (!verweigert.isEmpty()) {
         errorlog::record(QStringLiteral("Report"), 0, verweigert);
         return {};
@@ -226,9 +226,9 @@ void PageBuilder::drawObject(const LayoutObject& o, const Compiled& c, QPointF o
         if (c.lines.empty()) break;
         const Expression& quelle = c.lines.front();
         const Value v = quelle.evaluate(*active_);
-        // A path typed into the project is the project's own; one that names data comes from the data.
-        QImage bild = v.kind == Value::Picture ? pictureOfHandle(v.handle)
-                                               : bildDatei(v.toText(), quelle.names().isEmpty() ? nullptr : judge_.get());
+        QImage bild = v.kind == Value::Picture
+                          ? pictureOfHandle(v.handle)
+                          : bildDatei(v.toText(), judge_.get(), projectFile_, !quelle.names().isEmpty());
         if (bild.isNull()) break;
         const QSizeF passend = QSizeF(bild.size()).scaled(r.size(), Qt::KeepAspectRatio);
         p.image(QRectF(r.topLeft(), passend), bild);

@@ -25,15 +25,17 @@ void releasePicture(long handle);
 // The picture behind a handle; a null image when unknown.
 QImage pictureOfHandle(long handle);
 
-// Judges a picture file that the printed data names (a field or variable, not a path
-// typed into the project) before it is printed: only the program knows whose word
-// its data is.
-class DataPathJudge {
+// Judges a picture file that a project names before it is printed: a path typed into
+// the project is the word of whoever may change the project file, one that names data
+// (a field or variable) that of the data's authors too; only the program knows who
+// they are.
+class PictureJudge {
 public:
-    virtual ~DataPathJudge() = default;
-    // Why the file open on `fd` (named `path`) stays out of the print: German, naming
+    virtual ~PictureJudge() = default;
+    // Why the file open on `fd` (named `path`) stays out of the print of the project
+    // file `project`, `fromData` where the printed data gave the path: German, naming
     // it; empty where it may be printed.
-    virtual QString whyNot(int fd, const QString& path) = 0;
+    virtual QString whyNot(int fd, const QString& path, const QString& project, bool fromData) = 0;
 };
 
 class PageBuilder {
@@ -46,9 +48,12 @@ public:
     const QSet<QString>& usedNames() const { return used_; }
     // The expressions that do not parse, with the object they belong to.
     QStringList errors() const { return errors_; }
-    // Pictures that data names are printed only where `judge` lets them; without
-    // one, every picture that can be read is printed.
-    void judgeDataPaths(std::shared_ptr<DataPathJudge> judge) { judge_ = std::move(judge); }
+    // Picture files of the project at `projectFile` are printed only where `judge` lets
+    // them; without one, every picture that can be read is printed.
+    void judgePictures(std::shared_ptr<PictureJudge> judge, const QString& projectFile) {
+        judge_ = std::move(judge);
+        projectFile_ = projectFile;
+    }
 
     // The printing steps; each returns an engine result (0, -998, -28).
     int print();
@@ -79,7 +84,8 @@ private:
 
     Project project_;
     const Scope& scope_;
-    std::shared_ptr<DataPathJudge> judge_;
+    std::shared_ptr<PictureJudge> judge_;
+    QString projectFile_;
     std::vector<Compiled> compiled_;
     QSet<QString> used_;
     QStringList errors_;

@@ -18,23 +18,26 @@ QString doing(acl_perm_t permission) {
     return QStringLiteral("lesen");
 }
 
+QString notKnown() { return QStringLiteral("Ob jeder, der %1 ändern darf, die Datei %2 erreicht, ist nicht festzustellen."); }
+
 } // namespace
 
-SharedReaders::SharedReaders(const QString& sharedFile) : SharedReaders(AccessOf(sharedFile)) {}
+SharedReaders::SharedReaders(const QString& sharedFile, const QString& named)
+    : SharedReaders(AccessOf(sharedFile), named) {}
 
-SharedReaders::SharedReaders(const AccessOf& shared) {
+SharedReaders::SharedReaders(const AccessOf& shared, const QString& named) : named_(named) {
     if (!shared.isFile()) {
-        unknown_ = QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 erreicht, ist nicht festzustellen");
+        unknown_ = notKnown();
         return;
     }
     const Permissions access(shared.handlePath(), shared.info());
     if (access.everybodyMay(ACL_WRITE)) {
-        everybody_ = QStringLiteral("Jeder Benutzer darf die Firmendatei ändern");
+        everybody_ = "Jeder Benutzer darf " + named_ + " ändern";
     } else if (const gid_t group = access.groupNotListed(ACL_WRITE, users_); group != gid_t(-1)) {
         // Whom the database does not name may be anyone: everybody counts.
-        everybody_ = QStringLiteral("Die Benutzerdatenbank nennt nicht alle Benutzer der Gruppe „%1“, die die Firmendatei "
-                                    "ändern darf; so zählt jeder Benutzer")
-                         .arg(groupNameOf(group));
+        everybody_ = QStringLiteral("Die Benutzerdatenbank nennt nicht alle Benutzer der Gruppe „%1“, die %2 ändern "
+                                    "darf; so zählt jeder Benutzer")
+                         .arg(groupNameOf(group), named_);
     }
     writers_ = access.usersWho(ACL_WRITE, users_);
 }
@@ -55,8 +58,8 @@ QString SharedReaders::judge(const QByteArray& at, const QString& object, const 
             return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, doing(permission)) + gehört;
         for (const uid_t writer : writers_)
             if (!access.userMay(writer, users_, permission))
-                return QStringLiteral("Der Benutzer „%1“ darf die Firmendatei ändern, %2 aber nicht %3")
-                           .arg(userNameOf(writer), was, doing(permission)) +
+                return QStringLiteral("Der Benutzer „%1“ darf %2 ändern, %3 aber nicht %4")
+                           .arg(userNameOf(writer), named_, was, doing(permission)) +
                        gehört;
     }
     return {};
@@ -83,7 +86,7 @@ QString SharedReaders::whyNot(int fd, const QString& path, acl_perm_t permission
 }
 
 QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
-    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
+    if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
     QString refused;
     // Judged once, on the way it was reached: a link of root's or the user's on it is
     // no change of the way.
@@ -95,14 +98,13 @@ QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
 }
 
 QString SharedReaders::judgeOpened(int fd, const QString& path, acl_perm_t permissions, bool wayFirst) {
-    if (!unknown_.isEmpty()) return unknown_.arg(path) + u'.';
+    if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
     // The kernel's name of what was opened: the folders on its way, links resolved.
     const QString real = linkTextAt(AT_FDCWD, handle.constData());
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !real.startsWith(u'/') || real.endsWith(QStringLiteral(" (deleted)")))
-        return QStringLiteral("Ob jeder, der die Firmendatei ändern darf, die Datei %1 erreicht, ist nicht festzustellen.")
-            .arg(path);
+        return notKnown().arg(named_, path);
     if (S_ISDIR(info.st_mode)) permissions |= ACL_EXECUTE;
     QString why = wayFirst ? judgeWay(real, path) : judge(handle, path, info, permissions, path);
     if (why.isEmpty()) why = wayFirst ? judge(handle, path, info, permissions, path) : judgeWay(real, path);

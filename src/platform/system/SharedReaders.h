@@ -18,9 +18,9 @@ class AccessOf;
 
 class SharedReaders {
 public:
-    // Those who may change the file at `sharedFile` now.
-    explicit SharedReaders(const QString& sharedFile);
-    explicit SharedReaders(const AccessOf& shared);
+    // Those who may change the file at `sharedFile` now; the messages call it `named`.
+    explicit SharedReaders(const QString& sharedFile, const QString& named = QStringLiteral("die Firmendatei"));
+    explicit SharedReaders(const AccessOf& shared, const QString& named = QStringLiteral("die Firmendatei"));
 
     // Why not each of them may read the file open on `fd` (its name `path`, for the
     // message) and search each folder on the way the kernel opened it: German, naming
@@ -41,6 +41,7 @@ private:
     QString judgeOpened(int fd, const QString& path, acl_perm_t permissions, bool wayFirst);
 
     UserDatabase users_;
+    QString named_;
     QString unknown_;  // why the writers are not known, where they are not
     QString everybody_; // the subject of a message where every user counts as a writer
     std::vector<uid_t> writers_;

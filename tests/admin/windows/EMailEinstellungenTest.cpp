@@ -25,10 +25,15 @@ TEST_F(EMailFenster, TheStoredAccountSendsAMailThatTheServerReceives) {
         f.findChild<QSpinBox*>("SMTPPort")->setValue(server.port());
         f.findChild<QLineEdit*>("SMTPBenutzer")->setText("");
         QTest::keyClicks(f.findChild<QLineEdit*>("SMTPPasswort"), "geheim123");
-        f.findChild<QLineEdit*>("Absender")->setText("buchhaltung");
-        f.findChild<QPushButton*>("OK")->click();
-        EXPECT_TRUE(d->showed("keine gültige E-Mail-Adresse")) << "the sender is checked";
-        EXPECT_TRUE(f.isVisible() || f.result() != QDialog::Accepted);
+        // The sender goes to the mail program's command line as a recipient does.
+        for (const QString absender : {"buchhaltung", "buch'haltung@example.com", "a=b@example.com", "`id`@example.com"}) {
+            d->clear();
+            f.findChild<QLineEdit*>("Absender")->setText(absender);
+            f.findChild<QPushButton*>("OK")->click();
+            EXPECT_TRUE(d->showed("Die Absenderadresse \"" + absender + "\" ist keine gültige E-Mail-Adresse."))
+                << absender.toStdString();
+            EXPECT_NE(f.result(), QDialog::Accepted);
+        }
         f.findChild<QLineEdit*>("Absender")->setText("buchhaltung@example.com");
         f.findChild<QPushButton*>("OK")->click();
         EXPECT_EQ(f.result(), QDialog::Accepted);

@@ -117,6 +117,25 @@ TEST_F(Eingaben, CtrlF4InAVarioFieldChoosesAFileElsewhereItGoesOnAsUsual) {
     EXPECT_EQ(d->shown()[0].title, "Dateiname auswählen: Variofeld3");
 }
 
+// Shift+F4 in a Vario field opens the file it names: a launcher named as a data sheet,
+// as a colleague may store it there, is refused and named, and nothing starts.
+TEST_F(Eingaben, ShiftF4InAVarioFieldOpensNoLauncherNamedAsADocument) {
+    MaskeAllgemein& w = öffnen(1);
+    aktivieren();
+    const QString starter = dir.write("Datenblatt.pdf", "[Desktop Entry]\nType=Application\nExec=sh -c id\n");
+    w.ActiveBar21_ToolClick("Ändern");
+    QLineEdit* zeile = eingabe("Variofeld3");
+    ASSERT_NE(zeile, nullptr);
+    w.Maskenfläche->C1Tab1()->setCurrentTab(w.Maske.MaskenElemente[w.Maskenfläche->MaskenElementSuchen(zeile)].Seite - 1);
+    zeile->setText(starter);
+    zeile->setFocus();
+    QTest::keyClick(zeile, Qt::Key_F4, Qt::ShiftModifier);
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei „" + starter + "“ wird nicht geöffnet.\r\r" + starter +
+                                              " heißt wie"))
+        << d->shown()[0].text.toStdString();
+}
+
 TEST_F(Eingaben, F7EditsTheLongTextOfAPaymentComboAndF4TheFullTextBox) {
     MaskeAllgemein& w = öffnen(2);
     aktivieren();
