@@ -219,6 +219,35 @@ TEST(InputLimits, EscClosesADialogOverARefusedTextWithoutAFurtherWord) {
     }
 }
 
+// A window that ends its edit over a refused text disables its inputs, which takes the
+// focus from the one typed into (Esc or "Abbruch" in a document or a master record): told
+// before or not, nothing more is told of an input no longer open, and it shows its value.
+TEST(InputLimits, EndingTheEditOverARefusedTextTellsNothing) {
+    for (const bool zahl : {false, true})
+    for (const bool erstTab : {false, true}) {
+        SCOPED_TRACE(std::string(zahl ? "Zahl" : "Datum") + (erstTab ? ", told before" : ""));
+        zarfin::test::ScriptedDialogsScope d;
+        Window win;
+        win.number->setValue(14.0);
+        win.date->setValue(QDate(2026, 3, 1));
+        InputLine* feld = zahl ? static_cast<InputLine*>(win.number) : win.date;
+        const QString gespeichert = feld->text();
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, zahl ? "abc" : "31.02.2026");
+        if (erstTab) {
+            QTest::keyClick(feld, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(d->shown().size(), 1u);
+        }
+        feld->setEnabled(false);
+        QApplication::processEvents();
+        EXPECT_EQ(d->shown().size(), erstTab ? 1u : 0u) << d->texts().join('|').toStdString();
+        EXPECT_NE(QApplication::focusWidget(), feld);
+        EXPECT_EQ(feld->text(), gespeichert);
+    }
+}
+
 // A refused number, outside the limits or no number at all, keeps its text while
 // the user is told. Left a second time as it was told, it lets the focus go (a
 // click on "Abbruch" still closes the window) and shows the value again that the
