@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
@@ -246,6 +248,40 @@ TEST(InputLimits, EndingTheEditOverARefusedTextTellsNothing) {
         EXPECT_NE(QApplication::focusWidget(), feld);
         EXPECT_EQ(feld->text(), gespeichert);
     }
+}
+
+// A click on a tool of a window in the main window's area (a button that takes no focus)
+// gives the focus to the window's frame, which hands it back: the input is not left and
+// tells nothing, and the tool's command runs at the first click ("Abbruch" ends the edit).
+TEST(InputLimits, AClickOnAToolOfItsWindowLeavesNoInput) {
+    zarfin::test::ScriptedDialogsScope d;
+    QMdiArea bereich;
+    auto* inhalt = new QWidget;
+    auto* layout = new QVBoxLayout(inhalt);
+    auto* zahl = new TDBNumber;
+    auto* abbruch = new QToolButton;
+    abbruch->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(abbruch);
+    layout->addWidget(zahl);
+    int geklickt = 0;
+    QObject::connect(abbruch, &QToolButton::clicked, [&] {
+        ++geklickt;
+        zahl->setEnabled(false);
+    });
+    bereich.addSubWindow(inhalt)->show();
+    bereich.resize(600, 400);
+    bereich.show();
+    QApplication::setActiveWindow(&bereich);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+    zahl->setValue(5.0);
+    zahl->setFocus();
+    zahl->selectAll();
+    QTest::keyClicks(zahl, "abc");
+    QTest::mouseClick(abbruch, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    EXPECT_EQ(geklickt, 1);
+    EXPECT_EQ(zahl->value(), 5.0);
 }
 
 // A refused number, outside the limits or no number at all, keeps its text while

@@ -165,6 +165,11 @@ bool InputLine::refuse(const QString& message, bool leaving) {
     return false;
 }
 
+bool InputLine::frameTookFocus(const QFocusEvent* event) const {
+    const QWidget* jetzt = QApplication::focusWidget();
+    return event->reason() == Qt::MouseFocusReason && jetzt && jetzt != this && jetzt->isAncestorOf(this);
+}
+
 void InputLine::markRefused() {
     refusedJustNow_ = true;
     if (!gestureEnd_) gestureEnd_ = new GestureEnd(this, [this] { refusedJustNow_ = false; });

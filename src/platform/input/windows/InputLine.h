@@ -79,6 +79,10 @@ protected:
     virtual void showValue() {}
     // refuse's box is showing.
     bool telling() const { return telling_; }
+    // A click on a part of its window that takes no focus (a tool, the background) gave the focus
+    // to the window's frame, which hands it straight back: the input was not left, and the click's
+    // command ("Abbruch", "Speichern") comes first.
+    bool frameTookFocus(const QFocusEvent* event) const;
 
 private:
     void placeButtons();
