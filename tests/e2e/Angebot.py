@@ -10,10 +10,14 @@ to a PDF file with posting ticked (its first print offers the invoice's own file
 in the company folder), the company file (open amount, stock, journal row) and the PDF's text
 checked; printing to the same file again asks before replacing it, and the
 status still names the file a second later. "7" in a line's VAT-key cell is
-told; "31.02.2026" typed into the quote's date is told and stays to correct; a VAT key without a rate, as an older file holds it, keeps the invoice
+told; "31.02.2026" typed into the quote's date is told and stays to correct, and Esc over it (or one click on
+"Abbruch" over "abc" in "Anzahlung") ends the change without a word; a VAT key without a rate, as an older file holds it, keeps the invoice
 from the print and its article from a new invoice's line; a payment
 "abc" or "2 x 5" typed for the invoice is told and the program runs on; Return in the
-search text searches.
+search text searches. With a second customer's invoice, a refused payment left by a click,
+Down or a double click into his row is told each time and keeps its row marked; his payment
+is booked on his invoice, named by the question; "Zahlung(en) buchen" over a refused cell
+names it at every click and books nothing.
 
     /usr/bin/python3 Angebot.py BUILD/src/app
 """
@@ -334,6 +338,24 @@ def datum_31_februar(v, ordner):
     prüfen(str(gespeichert).startswith("2026-03-01"), "das korrigierte Datum ist nicht gespeichert: %r" % gespeichert)
 
 
+def esc_und_abbruch_über_abgelehnten_eingaben(v, ordner):
+    """The stored quote changed: "31.02.2026" typed into its date, not yet told, and Esc: the
+    change is dropped without a word (no box over the window left in browse mode). "abc" typed
+    into "Anzahlung" and one click on "Abbruch" drops it as well, at the first click."""
+    schritt("Esc über \"31.02.2026\" im Datum und \"Abbruch\" über \"abc\" in der Anzahlung brechen ohne Meldung ab")
+    kopf = "SELECT VorgangsDatum || ':' || Anzahlung FROM Vorgang WHERE Vorgangsart = 'N'"
+    vorher = wert(ordner, kopf)
+    for feld, getippt, abbrechen in (("Datum", "31.02.2026", lambda: gui.press("Escape")),
+                                     ("Anzahlung", "abc", lambda: gui.click(knopf(v, "Abbruch")))):
+        gui.click(knopf(v, "Ändern"))
+        knopf(v, "Speichern<F9>")
+        eingabe(v, feld, getippt)
+        abbrechen()
+        knopf(v, "Umwandeln")
+        keine_meldung()
+        prüfen(wert(ordner, kopf) == vorher, "nach %s in %s gespeichert: %r" % (getippt, feld, wert(ordner, kopf)))
+
+
 def schlüssel_ohne_steuersatz(v, tabelle, ordner, pdf):
     """Keys without a rate, as an older company file may hold them: the stored
     invoice with its first line at key 9 is not printed (the message names the
@@ -390,14 +412,7 @@ def abgelehnte_zahlung_und_suche(ordner):
     the text, nothing is booked. Back in the list, Return in the search dialog's
     "Suchtext" searches."""
     schritt("Eine Zahlung \"abc\" oder \"2 x 5\" mit Return wird gemeldet, das Programm läuft weiter")
-    gui.click_menu("Vorgang", "Rechnungsbuch / OP's")
-    liste = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Rechnungsbuch" in c.get_name()), None), WARTEN,
-                         what="the invoice journal")
-    gui.click(knopf(liste, "Zahlungen"))
-    z = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Zahlungen"), None), WARTEN,
-                     what="the payment window")
-    tabelle = gui.find("table", "Offene Rechnungen", root=z)
-    gui.wait_for(lambda: zeilen(tabelle), WARTEN, what="the open invoice")
+    liste, z, tabelle = zahlungsfenster()
     for getippt in ("abc", "2 x 5"):
         gui.click(zelle(tabelle, 0, "Zahlung"))
         gui.type_text(getippt)
@@ -433,6 +448,135 @@ def abgelehnte_zahlung_und_suche(ordner):
     journal = gui.find("table", root=liste)
     gui.wait_for(lambda: not zeilen(journal), WARTEN, what="the list to show what the search found")
     gui.close_window(liste)
+
+
+def zahlungsfenster():
+    """Vorgang > "Rechnungsbuch / OP's" > "Zahlungen": the list, the payment window and its open invoices."""
+    gui.click_menu("Vorgang", "Rechnungsbuch / OP's")
+    liste = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Rechnungsbuch" in c.get_name()), None), WARTEN,
+                         what="the invoice journal")
+    gui.click(knopf(liste, "Zahlungen"))
+    z = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Zahlungen"), None), WARTEN,
+                     what="the payment window")
+    tabelle = gui.find("table", "Offene Rechnungen", root=z)
+    gui.wait_for(lambda: zeilen(tabelle), WARTEN, what="the open invoice")
+    return liste, z, tabelle
+
+
+def zahlungsfenster_schließen(liste, z):
+    """Closes the payment window, dropping unbooked entries, and the list."""
+    gui.click(knopf(z, "Schließen"))
+    gui.settle()
+    if hinweisboxen():
+        gui.dismiss("Ja")
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "Zahlungen"], WARTEN,
+                 what="the payment window to close")
+    keine_meldung()
+    gui.close_window(liste)
+
+
+def hinweisboxen():
+    """The message boxes showing over the payment window (which counts as a dialog itself)."""
+    return [b for b in gui.message_boxes() if b["role"] == "alert"]
+
+
+def abgelehnt_gemeldet(getippt, was):
+    box = hinweisbox()
+    prüfen("\u201e%s\u201c passt nicht in die Spalte \u201eZahlung\u201c" % getippt in box["text"],
+           "%s meldet die abgelehnte Zahlung %s nicht: %r" % (was, getippt, box))
+    gui.dismiss()
+    gui.settle()
+
+
+def zweiter_kunde_mit_offener_rechnung(ordner):
+    """A second customer, "Schmidt Bau", with an open invoice of 238,00 in the journal; his row follows
+    the first customer's in the payment window."""
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, OPBetrag) VALUES ('2', 'Schmidt Bau', 'K', 238)")
+        db.execute("INSERT INTO Rechnungsbuch (LfdNr, VorgangNr, IdentNr, KundenNr, GesamtBrutto, Zahlung, Rest, "
+                   "Gutschrift) VALUES ((SELECT Max(LfdNr) + 1 FROM Rechnungsbuch), 0, 'RE-S1', '2', 238, 0, 238, 0)")
+    return wert(ordner, "SELECT LfdNr FROM Rechnungsbuch WHERE IdentNr = 'RE-S1'")
+
+
+def zahlung_nach_abgelehnter_zelle(ordner):
+    """Two customers' open invoices in "Zahlungen": "abc" in the first customer's "Zahlung" cell
+    and Return is told; a click, the Down key and a double click into Schmidt's cell are each
+    told again, and the highlight stays on the first customer's row. Esc drops "abc"; 50,00
+    typed into Schmidt's cell is booked on his invoice, the question names it, and only his
+    open amount falls (238 to 188), the first customer's stays."""
+    schritt("Nach einer abgelehnten Zahlung bleibt die Zeile markiert; 50,00 für Schmidt wird auf seine Rechnung gebucht")
+    schmidt = zweiter_kunde_mit_offener_rechnung(ordner)
+    müller = wert(ordner, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'")
+    liste, z, tabelle = zahlungsfenster()
+    kunden = [r["Kunde"] for r in zeilen(tabelle)]
+    prüfen(len(kunden) == 2 and kunden[1].startswith("2 "), "die offenen Rechnungen zweier Kunden: %r" % kunden)
+    t = tabelle.get_table_iface()
+    gui.click(zelle(tabelle, 0, "Zahlung"))
+    gui.type_text("abc")
+    gui.press("Return")
+    abgelehnt_gemeldet("abc", "Return")
+    for was, verlassen in (("ein Klick in Schmidts Zeile", lambda: gui.click(zelle(tabelle, 1, "Zahlung"))),
+                           ("die Taste Runter", lambda: gui.press("Down")),
+                           ("ein Doppelklick in Schmidts Zeile", lambda: gui.click(zelle(tabelle, 1, "Zahlung"), count=2))):
+        verlassen()
+        abgelehnt_gemeldet("abc", was)
+        # A double click may be told for each of its clicks.
+        for _ in hinweisboxen():
+            abgelehnt_gemeldet("abc", was)
+        prüfen(t.is_row_selected(0) and not t.is_row_selected(1),
+               "nach %s ist die Zeile der abgelehnten Zahlung nicht mehr markiert" % was)
+    gui.press("Escape")
+    gui.settle()
+    gui.click(zelle(tabelle, 1, "Zahlung"), count=2)
+    gui.settle()
+    gui.press("ctrl+a")
+    gui.type_text("50,00")
+    gui.press("Return")
+    gui.settle()
+    prüfen(not hinweisboxen(), "50,00 in Schmidts Zeile wird gemeldet: %r" % hinweisboxen())
+    gezeigt = [(r["Zahlung"].strip(), r["Rest"].strip()) for r in zeilen(tabelle)]
+    prüfen(gezeigt[0][0] in ("", "0,00") and gezeigt[1] == ("50,00", "188,00"), "Zahlung und Rest gezeigt: %r" % gezeigt)
+    gui.click(knopf(z, "Zahlung(en) buchen"))
+    frage = hinweisbox()
+    prüfen("1 Zahlung(en) verbuchen lassen?" in frage["text"] and "2 Schmidt Bau, Rechnung RE-S1: 50,00" in frage["text"],
+           "die Frage nennt die Rechnung nicht: %r" % frage)
+    # "Ja" by its button: the box that tells what was booked takes the question's place at once.
+    gui.click(gui.find("push button", "Ja", showing=True))
+    gebucht = hinweisbox()
+    prüfen("1 Zahlungen neu verbucht" in gebucht["text"], "nach Ja: %r" % gebucht)
+    gui.dismiss()
+    gui.settle()
+    gebucht = wert(ordner, "SELECT group_concat(RgBuchNr || ':' || Betrag, ' ') FROM Zahlungen")
+    prüfen(gebucht == "%d:50.0" % schmidt, "gebuchte Zahlungen: %r (Schmidts Rechnung %r)" % (gebucht, schmidt))
+    prüfen(wert(ordner, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '2'") == 188, "Schmidts offener Betrag")
+    prüfen(wert(ordner, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'") == müller, "der offene Betrag des ersten Kunden")
+    prüfen(wert(ordner, "SELECT Rest FROM Rechnungsbuch WHERE LfdNr = ?", schmidt) == 188, "der Rest von Schmidts Rechnung")
+    zahlungsfenster_schließen(liste, z)
+
+
+def buchen_über_abgelehnter_zelle(ordner):
+    """50,00 in the first customer's "Zahlung" cell, "5o" in Schmidt's and Tab (told): "Zahlung(en)
+    buchen" names the refused cell at every click and books nothing, not even the valid 50,00."""
+    schritt("\"Zahlung(en) buchen\" über einer abgelehnten Zahlung nennt sie bei jedem Klick und bucht nichts")
+    vorher = wert(ordner, "SELECT Count(*) FROM Zahlungen")
+    liste, z, tabelle = zahlungsfenster()
+    gui.click(zelle(tabelle, 0, "Zahlung"))
+    gui.type_text("50,00")
+    gui.press("Return")
+    gui.settle()
+    prüfen(not hinweisboxen(), "50,00 wird gemeldet: %r" % hinweisboxen())
+    gui.click(zelle(tabelle, 1, "Zahlung"))
+    gui.type_text("5o")
+    gui.press("Tab")
+    abgelehnt_gemeldet("5o", "Tab")
+    for mal in (1, 2):
+        gui.click(knopf(z, "Zahlung(en) buchen"))
+        abgelehnt_gemeldet("5o", "Zahlung(en) buchen (Klick %d)" % mal)
+        prüfen(not hinweisboxen(), "Zahlung(en) buchen zeigt weitere Meldungen: %r" % hinweisboxen())
+    prüfen(wert(ordner, "SELECT Count(*) FROM Zahlungen") == vorher, "über der abgelehnten Zahlung wurde gebucht")
+    gui.press("Escape")
+    gui.settle()
+    zahlungsfenster_schließen(liste, z)
 
 
 def artikelsuche_im_gespeicherten_angebot(v, tabelle, ordner):
@@ -553,6 +697,7 @@ def angebot(quelle, arbeit):
     abgelehnte_zellen_beim_verlassen(v, tabelle, a)
     ust_zelle_mit_7(v, tabelle, a)
     datum_31_februar(v, a)
+    esc_und_abbruch_über_abgelehnten_eingaben(v, a)
 
     schritt("Umgewandelt in Auftrag, Lieferschein und Rechnung")
     umwandeln(v, "a", "Auftrag")
@@ -583,6 +728,8 @@ def angebot(quelle, arbeit):
     datei_ersetzen_nur_nach_frage(v, pdf)
     schlüssel_ohne_steuersatz(v, tabelle, a, pdf)
     abgelehnte_zahlung_und_suche(a)
+    zahlung_nach_abgelehnter_zelle(a)
+    buchen_über_abgelehnter_zelle(a)
 
 
 if __name__ == "__main__":

@@ -42,6 +42,13 @@ inline std::optional<QString> offeneZelle(const grid::TDBGrid* tabelle) {
     return editor ? std::optional(editor->text()) : std::nullopt;
 }
 
+// A double click as the mouse gives it: Qt Test's ends with the double click's press, this
+// one with its release, which leaves no button held for what follows.
+inline void doppelklicken(QWidget* ziel, const QPoint& punkt) {
+    QTest::mouseDClick(ziel, Qt::LeftButton, {}, punkt);
+    QTest::mouseRelease(ziel, Qt::LeftButton, {}, punkt);
+}
+
 inline void drücken(QAbstractButton* knopf, bool maus) {
     if (maus) QTest::mouseClick(knopf, Qt::LeftButton);
     else knopf->click();

@@ -138,7 +138,7 @@ void ERg::TDBGrid1_AfterColUpdate(int index) {
         return;
     }
     if (index > 2) return;
-    const qint64 zeile = g->currentRow();
+    const qint64 zeile = g->valueRow();
     if (!tabelleÜbernehmen(index)) return;
     if (index == 0) ZUGFeRDVariableSpeichern(VariablenTabelle, zeile);
     else if (index == 1) ZUGFeRDKundenFeldSpeichern(KundenFelderTabelle, zeile);

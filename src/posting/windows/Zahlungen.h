@@ -78,6 +78,8 @@ private:
     void TDBGrid1_HeadClick(int spalte);
     void Zahlung_LostFocus();
     void Buchen();
+    // The payments to be booked, one line each: customer, invoice, amount.
+    QString ZahlungenAufzählen() const;
     void ZahlungEntfernen();
     void TabelleDrucken();
     void Reportdruck();

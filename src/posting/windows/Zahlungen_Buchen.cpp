@@ -32,7 +32,8 @@ using jet::Currency;
 
 void Zahlungen::TDBGrid1_AfterColUpdate(int spalte) {
     grid::TDBGrid* g = TDBGrid1[0];
-    const qint64 zeile = g->currentRow();
+    // The row the value was typed into, which the view need not show as current.
+    const qint64 zeile = g->valueRow();
     if (zeile < 0 || zeile >= qint64(einträge_.size())) return;
     Zahlungseintrag& e = einträge_[zeile];
     const QVariant wert = g->columnValue(spalte);
@@ -96,7 +97,7 @@ void Zahlungen::Buchen() {
         return;
     }
     if (!dialogs::askYesNo("Möchten Sie die in der Tabelle aktuell vorhandenen " + QString::number(n) +
-                           " Zahlung(en) verbuchen lassen?"))
+                           " Zahlung(en) verbuchen lassen?\r\r" + ZahlungenAufzählen()))
         return;
     ZahlungsbuchungErgebnis ergebnis;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -112,6 +113,24 @@ void Zahlungen::Buchen() {
     QApplication::restoreOverrideCursor();
     if (const QString meldung = ergebnis.meldung(); !meldung.isEmpty()) dialogs::message(meldung);
     ZahlungstabelleLaden(0);
+}
+
+QString Zahlungen::ZahlungenAufzählen() const {
+    // Enough lines to check what is booked where; a long list ends with how many more there are.
+    constexpr int kZeilen = 12;
+    QStringList zeilen;
+    int weitere = 0;
+    for (qint64 z = 0; z < qint64(einträge_.size()); ++z) {
+        if (einträge_[z].Zahlung == Currency()) continue;
+        if (zeilen.size() == kZeilen) {
+            ++weitere;
+            continue;
+        }
+        zeilen << daten_[0].Value(z, Kunde).toString() + ", Rechnung " + daten_[0].Value(z, RechnungNr).toString() + ": " +
+                      format::formatNumber(einträge_[z].Zahlung.toDouble(), ZahlenFormate[0]);
+    }
+    if (weitere > 0) zeilen << QStringLiteral("\u2026 und %1 weitere").arg(weitere);
+    return zeilen.join("\r");
 }
 
 void Zahlungen::ZahlungEntfernen() {

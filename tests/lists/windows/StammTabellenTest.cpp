@@ -184,5 +184,36 @@ TEST_F(Liste, AuswahlBereichUndLeereListe) {
     EXPECT_EQ(werkzeuge(true).size(), 8);
 }
 
+// A "Von-Datum" outside its range is told once, whichever way it is left, though the
+// window takes the input as the focus leaves it too; it stays to correct.
+TEST_F(Liste, EinVonDatumAußerhalbDesBereichsWirdEinmalGemeldet) {
+    StammTabellen& w = öffnen(3);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    input::TDBDate* von = w.VonBisDatum[0];
+    enum Weg { Tab, Return, Klick };
+    for (const Weg weg : {Tab, Return, Klick}) {
+        SCOPED_TRACE(int(weg));
+        d->clear();
+        von->setFocus();
+        von->selectAll();
+        QTest::keyClicks(von, "1.1.0050");
+        switch (weg) {
+        case Tab: QTest::keyClick(von, Qt::Key_Tab); break;
+        case Return: QTest::keyClick(von, Qt::Key_Return); break;
+        case Klick: QTest::mouseClick(w.VonBisDatum[1], Qt::LeftButton); break;
+        }
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datumseingabe ist außerhalb des zugelassenen Bereichs!"))
+            << d->shown()[0].text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), von);
+        EXPECT_EQ(von->text(), "1.1.0050");
+        von->selectAll();
+        QTest::keyClick(von, Qt::Key_Delete);
+        QTest::keyClick(von, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 } // namespace zarfin

@@ -92,6 +92,36 @@ TEST_F(Eingaben, ValuesOutsideTheLimitsAreToldOnlyWhileEditing) {
     }
 }
 
+// Esc or one click on "Abbruch" over a date the customer mask refuses and has not told
+// yet ends the change without a word: no box over the window gone back to browsing.
+TEST_F(Eingaben, EscAndAbbruchOverARefusedDateEndTheChangeWithoutAWord) {
+    MaskeAllgemein& w = öffnen(2);
+    aktivieren();
+    for (const char* feld : {"Geburtstag", "SEPALastschriftMandatDatum"})
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(std::string(feld) + (esc ? " Esc" : " Abbruch"));
+        d->clear();
+        w.ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(w.BearbeitungsModus);
+        QLineEdit* datum = eingabe(feld);
+        ASSERT_NE(datum, nullptr);
+        const int seite = w.Maske.MaskenElemente[w.Maskenfläche->MaskenElementSuchen(datum)].Seite;
+        if (seite > 0) w.Maskenfläche->C1Tab1()->setCurrentTab(seite - 1);
+        datum->setFocus();
+        datum->selectAll();
+        QTest::keyClicks(datum, "31.02.2026");
+        if (esc) QTest::keyClick(datum, Qt::Key_Escape);
+        else w.ActiveBar21_ToolClick("Schließen");
+        QApplication::processEvents();
+        EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+        EXPECT_TRUE(datum->text().isEmpty()) << datum->text().toStdString();
+        EXPECT_FALSE(w.BearbeitungsModus);
+    }
+    jet::Recordset r = HauptDatenbank.OpenRecordset("SELECT Geburtstag, SEPALastschriftMandatDatum FROM Kunden", jet::dbOpenSnapshot);
+    EXPECT_TRUE(r.value(0).isNull());
+    EXPECT_TRUE(r.value(1).isNull());
+}
+
 // Ctrl+F4 closes a work window, except in an input on a Vario field, where it
 // chooses a file.
 TEST_F(Eingaben, CtrlF4InAVarioFieldChoosesAFileElsewhereItGoesOnAsUsual) {

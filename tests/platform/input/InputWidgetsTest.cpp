@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
@@ -217,6 +219,69 @@ TEST(InputLimits, EscClosesADialogOverARefusedTextWithoutAFurtherWord) {
         EXPECT_EQ(zahl->value(), f.zahlWert);
         EXPECT_EQ(datum->value(), f.datumWert);
     }
+}
+
+// A window that ends its edit over a refused text disables its inputs, which takes the
+// focus from the one typed into (Esc or "Abbruch" in a document or a master record): told
+// before or not, nothing more is told of an input no longer open, and it shows its value.
+TEST(InputLimits, EndingTheEditOverARefusedTextTellsNothing) {
+    for (const bool zahl : {false, true})
+    for (const bool erstTab : {false, true}) {
+        SCOPED_TRACE(std::string(zahl ? "Zahl" : "Datum") + (erstTab ? ", told before" : ""));
+        zarfin::test::ScriptedDialogsScope d;
+        Window win;
+        win.number->setValue(14.0);
+        win.date->setValue(QDate(2026, 3, 1));
+        InputLine* feld = zahl ? static_cast<InputLine*>(win.number) : win.date;
+        const QString gespeichert = feld->text();
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, zahl ? "abc" : "31.02.2026");
+        if (erstTab) {
+            QTest::keyClick(feld, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(d->shown().size(), 1u);
+        }
+        feld->setEnabled(false);
+        QApplication::processEvents();
+        EXPECT_EQ(d->shown().size(), erstTab ? 1u : 0u) << d->texts().join('|').toStdString();
+        EXPECT_NE(QApplication::focusWidget(), feld);
+        EXPECT_EQ(feld->text(), gespeichert);
+    }
+}
+
+// A click on a tool of a window in the main window's area (a button that takes no focus)
+// gives the focus to the window's frame, which hands it back: the input is not left and
+// tells nothing, and the tool's command runs at the first click ("Abbruch" ends the edit).
+TEST(InputLimits, AClickOnAToolOfItsWindowLeavesNoInput) {
+    zarfin::test::ScriptedDialogsScope d;
+    QMdiArea bereich;
+    auto* inhalt = new QWidget;
+    auto* layout = new QVBoxLayout(inhalt);
+    auto* zahl = new TDBNumber;
+    auto* abbruch = new QToolButton;
+    abbruch->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(abbruch);
+    layout->addWidget(zahl);
+    int geklickt = 0;
+    QObject::connect(abbruch, &QToolButton::clicked, [&] {
+        ++geklickt;
+        zahl->setEnabled(false);
+    });
+    bereich.addSubWindow(inhalt)->show();
+    bereich.resize(600, 400);
+    bereich.show();
+    QApplication::setActiveWindow(&bereich);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+    zahl->setValue(5.0);
+    zahl->setFocus();
+    zahl->selectAll();
+    QTest::keyClicks(zahl, "abc");
+    QTest::mouseClick(abbruch, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    EXPECT_EQ(geklickt, 1);
+    EXPECT_EQ(zahl->value(), 5.0);
 }
 
 // A refused number, outside the limits or no number at all, keeps its text while

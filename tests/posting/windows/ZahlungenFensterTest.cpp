@@ -122,7 +122,8 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     d->answer(Answer::Yes);
     w->Command1[1]->click();
     ASSERT_GE(d->shown().size(), 2u);
-    EXPECT_EQ(d->shown()[0].text, "Möchten Sie die in der Tabelle aktuell vorhandenen 2 Zahlung(en) verbuchen lassen?");
+    EXPECT_EQ(d->shown()[0].text, "Möchten Sie die in der Tabelle aktuell vorhandenen 2 Zahlung(en) verbuchen lassen?\r\r"
+                                  "K1 Meier, Rechnung RE-1: 60,00\rK1 Meier, Rechnung RE-3: -30,00");
     EXPECT_EQ(d->shown()[1].text, "Es wurden 2 Zahlungen neu verbucht.");
     EXPECT_EQ(zeilen("SELECT RgBuchNr, Betrag, Bemerkung FROM Zahlungen ORDER BY LfdNr"),
               (QStringList{"1|60|Bank", "1|40|Bank", "3|-30|Bank"}));
@@ -217,6 +218,106 @@ TEST_F(ZahlungenFenster, BookingStopsAtARefusedDateOrPayment)
             w.reset();
         }
     }
+}
+
+// A payment refused in K1's invoice and left for K2's row by a click, Down or a double click,
+// twice: told each time, the cursor and the row's highlight stay with the refused cell and
+// no editor opens in K2's row; what is typed next corrects it. Each payment is booked on
+// the invoice of the row it was typed in, and the question names them.
+TEST_F(ZahlungenFenster, APaymentRefusedAndLeftForAnotherCustomersRowStaysWhereItWasTyped)
+{
+    enum Weg { Klick, PfeilRunter, Doppelklick };
+    for (const Weg weg : {Klick, PfeilRunter, Doppelklick}) {
+        SCOPED_TRACE(int(weg));
+        sql("DELETE FROM Zahlungen");
+        sql("UPDATE Rechnungsbuch SET Zahlung = 0, Rest = GesamtBrutto");
+        sql("UPDATE Kunden SET OPBetrag = 270 WHERE OPKontoNr = 'K1'");
+        sql("UPDATE Kunden SET OPBetrag = 50 WHERE OPKontoNr = 'K2'");
+        öffnen("");
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        grid::TDBGrid* g = w->TDBGrid1[0];
+        QTableView* view = g->view();
+        const QModelIndex k2 = g->model()->index(3, Zahlungen::ZahlungSp);
+        d->clear();
+        QLineEdit* zelle = test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, "abc");
+        ASSERT_NE(zelle, nullptr);
+        QTest::keyClick(zelle, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+        for (int mal = 0; mal < 2; ++mal) {
+            d->clear();
+            const QPoint ziel = view->visualRect(k2).center();
+            if (weg == Klick) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, ziel);
+            else if (weg == Doppelklick) test::doppelklicken(view->viewport(), ziel);
+            else for (int z = 0; z < 3; ++z) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            EXPECT_FALSE(d->shown().empty()) << mal;
+            for (const auto& box : d->shown()) EXPECT_EQ(box.text, kAbcAbgelehnt);
+            EXPECT_EQ(g->currentRow(), 0);
+            EXPECT_EQ(view->selectionModel()->selectedRows(), QModelIndexList{g->model()->index(0, 0)});
+            EXPECT_EQ(view->indexWidget(k2), nullptr);
+            EXPECT_EQ(test::offeneZelle(g), "abc");
+            EXPECT_EQ(QApplication::focusWidget(), g->cellEditor());
+        }
+        // Typed next, as the user does: into the cell that has the focus.
+        QTest::keyClicks(QApplication::focusWidget(), "50");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        // Now K2's row takes a payment of its own: clicked, and typed into.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(k2).center());
+        for (const char taste : {'2', '0'}) QTest::keyClick(QApplication::focusWidget(), taste);
+        ASSERT_NE(g->cellEditor(), nullptr);
+        EXPECT_EQ(view->currentIndex(), k2);
+        QTest::keyClick(g->cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(spalte(0, Zahlungen::ZahlungSp), (QStringList{"50", "0", "0", "20"}));
+        EXPECT_EQ(spalte(0, Zahlungen::RestSp), (QStringList{"50", "0", "0", "30"}));
+        EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "50");
+        EXPECT_EQ(w->Einträge()[3].Zahlung.toString(), "20");
+        d->clear();
+        d->answer(Answer::Yes);
+        test::drücken(w->Command1[1], true);
+        ASSERT_FALSE(d->shown().empty());
+        EXPECT_EQ(d->shown()[0].text, "Möchten Sie die in der Tabelle aktuell vorhandenen 2 Zahlung(en) verbuchen lassen?\r\r"
+                                      "K1 Meier, Rechnung RE-1: 50,00\rK2 Schulz, Rechnung RE-4: 20,00");
+        EXPECT_EQ(zeilen("SELECT RgBuchNr, Betrag FROM Zahlungen ORDER BY LfdNr"), (QStringList{"1|50", "4|20"}));
+        EXPECT_EQ(opBetrag("K1"), "220");
+        EXPECT_EQ(opBetrag("K2"), "30");
+        w.reset();
+    }
+}
+
+// A valid payment in one row and a refused one in another: "Zahlung(en) buchen", however
+// often clicked, names the refused cell each time and books nothing.
+TEST_F(ZahlungenFenster, BookingOverARefusedCellNamesItEveryTimeAndBooksNothing)
+{
+    öffnen("");
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    grid::TDBGrid* g = w->TDBGrid1[0];
+    QLineEdit* zelle = test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, "50");
+    ASSERT_NE(zelle, nullptr);
+    QTest::keyClick(zelle, Qt::Key_Down);
+    QApplication::processEvents();
+    zelle = test::inZelleTippen(g, 3, Zahlungen::ZahlungSp, "5o");
+    ASSERT_NE(zelle, nullptr);
+    d->clear();
+    QTest::keyClick(zelle, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    for (int mal = 0; mal < 2; ++mal) {
+        d->clear();
+        test::drücken(w->Command1[1], true);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        ASSERT_EQ(d->shown().size(), 1u) << mal << d->texts().join('|').toStdString();
+        EXPECT_EQ(d->shown()[0].text, "\u201E5o\u201C passt nicht in die Spalte \u201EZahlung\u201C.\r\r"
+                                      "Bitte korrigieren Sie die Eingabe!");
+        EXPECT_EQ(test::offeneZelle(g), "5o");
+        EXPECT_EQ(g->currentRow(), 3);
+    }
+    EXPECT_TRUE(zeilen("SELECT LfdNr FROM Zahlungen").isEmpty());
+    if (QWidget* editor = g->cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 // A payment its cell refuses, left with Return, Enter or Tab: told by the column once,

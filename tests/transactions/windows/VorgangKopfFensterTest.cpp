@@ -12,6 +12,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
@@ -314,6 +315,40 @@ TEST_F(Kopf, EscBleibtBeiDerVariotabelleUndBrichtImKopffeldAb) {
     w.MskText[2]->setFocus();
     QTest::keyClick(w.MskText[2], Qt::Key_Escape);
     EXPECT_FALSE(w.VorgangInBearbeitung);
+}
+
+// Esc or one click on "Abbruch" over a text a header input refuses and has not told yet
+// ends the change without a word: no box over the window gone back to browsing, and the
+// input shows the stored value again.
+TEST_F(Kopf, EscUndAbbruchÜberEinemAbgelehntenKopffeldBrechenOhneMeldungAb) {
+    ausführen("UPDATE Vorgang SET VorgangsDatum = #03-01-2026#, Anzahlung = 5 WHERE Nummer = 1");
+    Vorgangsmaske& w = öffnen();
+    struct Fall {
+        input::InputLine* feld;
+        const char* getippt;
+    };
+    const Fall fälle[] = {{w.MskDate[1], "31.02.2026"}, {w.MskDate[0], "31.02.2026"}, {w.MskZahl[8], "abc"}};
+    for (const Fall& f : fälle)
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(f.feld->caption().toStdString() + (esc ? " Esc" : " Abbruch"));
+        d->clear();
+        w.ActiveBar21_ToolClick("Ändern");
+        ASSERT_TRUE(w.VorgangInBearbeitung);
+        QApplication::setActiveWindow(&w);
+        const QString gespeichert = f.feld->text();
+        f.feld->setFocus();
+        f.feld->selectAll();
+        QTest::keyClicks(f.feld, f.getippt);
+        if (esc) QTest::keyClick(f.feld, Qt::Key_Escape);
+        else w.ActiveBar21_ToolClick("Schließen");
+        QApplication::processEvents();
+        EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+        EXPECT_FALSE(w.VorgangInBearbeitung);
+        EXPECT_EQ(f.feld->text(), gespeichert);
+    }
+    jet::Recordset r = gespeichert("Nummer = 1");
+    EXPECT_EQ(r.value("VorgangsDatum").toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(r.value("Anzahlung").toDouble(), 5.0);
 }
 
 TEST_F(Kopf, KundennummerEinesAufrufersBeginntEinenNeuenVorgang) {

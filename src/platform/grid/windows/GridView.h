@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <utility>
 
 namespace zarfin::grid {
@@ -13,9 +14,13 @@ class GridView : public QTableView {
 public:
     using QTableView::QTableView;
     bool inFilter = false;
+    // Whether a cell may open an editor or take a value from a click (a check box), asked with
+    // the user's event or none; unset, every cell may.
+    std::function<bool(const QModelIndex&, const QEvent*)> mayEdit;
 
     bool editing() const { return state() == EditingState; }
     using QTableView::sizeHintForColumn;
+    using QTableView::edit;
 
     // Closes the open editor, taking its text into the model or dropping it.
     void closeOpenEditor(bool commit) {
@@ -29,6 +34,10 @@ public:
     void dropEditor(QWidget* editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (mayEdit && index.isValid() && !mayEdit(index, event)) return false;
+        return QTableView::edit(index, trigger, event);
+    }
     // A box shown from inside a commit (a check telling its refusal) runs events that may close the
     // editor being committed, which the commit goes on to use: it is closed once the commit is over.
     void commitData(QWidget* editor) override {

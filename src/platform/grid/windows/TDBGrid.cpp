@@ -239,6 +239,18 @@ TDBGrid::TDBGrid(QWidget* parent)
     // Record selectors show no text; they keep a width that a click can hit.
     view_->verticalHeader()->setMinimumWidth(kSelectorWidth);
     setUpFixedPane();
+    // A refused text keeps the cursor in its cell: no other cell of either pane opens an editor
+    // (a double click) or takes a click's value, which would go into the row of the refused one.
+    for (GridView* v : {view_, fixedView_})
+        v->mayEdit = [this](const QModelIndex& cell, const QEvent* event) {
+            if (!refused_.cell.isValid() || refused_.cell.row() != model_->editRow() || cell == refused_.cell) return true;
+            // The user's try to go there leaves the refused cell, and is told.
+            if (event) {
+                if (!refusalQueued_) refused_.told = false;
+                queueRefusedCellLeft();
+            }
+            return false;
+        };
 
     QHeaderView* header = view_->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int oldSize, int size) {
@@ -786,15 +798,16 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
         }
     }
     const qint64 editing = model_->editRow();
+    // A text refused in the row keeps the user on its cell, told as it is left
+    // (again when the user went on from it before).
+    if (editing >= 0 && current.isValid() && refused_.cell.isValid() && refused_.cell.row() == editing &&
+        current != refused_.cell) {
+        if (!refusalQueued_) refused_.told = false;
+        queueRefusedCellLeft();
+        view_->setCurrentIndex(refused_.cell);
+        return;
+    }
     if (editing >= 0 && current.isValid() && current.row() != editing) {
-        // A text refused in the row keeps the user on its cell, told as it is left
-        // (again when the user went on from it before).
-        if (refused_.cell.isValid() && refused_.cell.row() == editing) {
-            if (!refusalQueued_) refused_.told = false;
-            queueRefusedCellLeft();
-            view_->setCurrentIndex(refused_.cell);
-            return;
-        }
         // Leaving the row in edit writes it; a vetoed or refused write keeps the user on the row.
         if (model_->update() != Outcome::Done) {
             view_->setCurrentIndex(model_->index(int(editing), previous.isValid() ? previous.column() : current.column()));
@@ -835,10 +848,10 @@ bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_-
 
 void TDBGrid::refuse(int column, const QString& typed, bool told) {
     const QModelIndex cell = model_->index(int(model_->editRow()), column);
-    // Left again as it was told, untouched since, the text is not told twice: it stays in the cell,
-    // and the focus goes where the user sends it.
+    // Left again as it was told, untouched since, for another input, the text is not told twice:
+    // it stays in the cell, and the focus goes where the user sends it.
     const bool nochmals = reopened_.cell.isValid() && reopened_.cell == cell && reopened_.typed == typed;
-    refused_ = {cell, typed, told || nochmals, nochmals};
+    refused_ = {cell, typed, told, nochmals};
     model_->setRefusedText(cell, typed);
     queueRefusedCellLeft();
 }
@@ -888,10 +901,12 @@ void TDBGrid::refusedCellLeft() {
         reopenRefused();
         return;
     }
+    // Within the grid the cell keeps the cursor: the user would type into the row he sees marked.
     const bool imGrid = fokus == this || isAncestorOf(fokus);
+    if (!imGrid && refused_.again) return;
     if (!refused_.told) tellRefusal(refused_);
     refused_.told = true;
-    if (imGrid && !refused_.again) reopenRefused();
+    if (imGrid) reopenRefused();
 }
 
 void TDBGrid::tellRefusal(const RefusedCell& refused) {

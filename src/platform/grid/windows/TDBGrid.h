@@ -134,7 +134,9 @@ public:
     void postMessage(int message);
     void refreshFooters();
 
-    // Editing. Values of the row in edit, else of the current row.
+    // Editing. Values of the row in edit, else of the current row: valueRow(), which
+    // column handlers address (the view may show another row as current meanwhile).
+    qint64 valueRow() const;
     QVariant columnValue(int column) const;
     QString columnText(int column) const;
     // The current cell's text as the user sees it: what its open editor holds, else its value.
@@ -256,7 +258,6 @@ private:
     void fitFooter(int c);
     void rebuildStrips();
     void currentChanged(const QModelIndex& current, const QModelIndex& previous);
-    qint64 valueRow() const;
     // The nearest column from `column` on, in the direction of `step` by display
     // position, that is shown and takes the cell cursor; -1 when none.
     int focusableColumn(int column, int step) const;
@@ -274,16 +275,16 @@ private:
     struct RefusedCell {
         QPersistentModelIndex cell;
         QString typed;
-        bool told = false;  // by the check or the grid itself
+        bool told = false;  // by the check or the grid itself, for this leaving
         bool again = false; // left again as it was told, untouched since
     };
     // Keeps the refused text for the cell; the user is told as the event that left it ends.
     void refuse(int column, const QString& typed, bool told);
-    // The refused cell was left: told at once; a cell left within the grid (Tab, Enter,
-    // an arrow, a click on another cell) opens again, one left for another input keeps
-    // the text shown and lets the focus be where the user put it, as does a cell left
-    // again as told. A window opened from the cell is no leaving: the cell opens again
-    // without a word.
+    // The refused cell was left: a cell left within the grid (Tab, Enter, an arrow, a click
+    // or double click on another cell) is told every time and opens again with the row's
+    // highlight; one left for another input is told and keeps the text shown, the focus
+    // where the user put it; left so again as told, untouched since, it is not told twice.
+    // A window opened from the cell is no leaving: the cell opens again without a word.
     void refusedCellLeft();
     void queueRefusedCellLeft();
     void refusalDue();

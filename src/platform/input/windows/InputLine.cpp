@@ -138,12 +138,17 @@ QString InputLine::fieldName() const {
 }
 
 bool InputLine::refuse(const QString& message, bool leaving) {
-    // Its window closing (Esc, "Abbruch", hidden but not yet gone from the screen) takes the focus
-    // from it: a box would name an input no longer there, and what was typed goes with the window.
-    if (window()->isHidden() && window()->isVisible()) return false;
+    // Its window dropping what was typed takes the focus from it: closing (Esc, "Abbruch", hidden but
+    // not yet gone from the screen), or ending the edit, which disables its inputs. A box would name
+    // an input no longer open to the user; the text goes with the edit.
+    if (!isEnabled() || (window()->isHidden() && window()->isVisible())) {
+        showValue();
+        return false;
+    }
+    // Told in this same gesture (the window's handler took the input first, or the focus came back
+    // and goes again as the box closes): the text stays, told once.
+    if (refusedJustNow_ && text() == toldRefused_) return false;
     if (leaving && text() == toldRefused_) {
-        // Told in this same leaving (the window's handler took the input first): the text stays.
-        if (refusedJustNow_) return false;
         toldRefused_.clear();
         showValue();
         return false;
@@ -158,6 +163,11 @@ bool InputLine::refuse(const QString& message, bool leaving) {
     QTimer::singleShot(0, this, [this] { selectAll(); });
     markRefused();
     return false;
+}
+
+bool InputLine::frameTookFocus(const QFocusEvent* event) const {
+    const QWidget* jetzt = QApplication::focusWidget();
+    return event->reason() == Qt::MouseFocusReason && jetzt && jetzt != this && jetzt->isAncestorOf(this);
 }
 
 void InputLine::markRefused() {

@@ -71,13 +71,18 @@ protected:
     QString fieldName() const;
     // Refuses the typed text: tells the user why, puts the focus back and keeps the text,
     // selected, for him to correct. Left again as it was told (`leaving`), the focus goes on
-    // ("Abbruch" still closes) and the input shows the value the window goes on with; left
-    // as its window closes, nothing is told. False, for commit to return.
+    // ("Abbruch" still closes) and the input shows the value the window goes on with; told
+    // once in one gesture; left as its window closes or ends the edit (Esc, "Abbruch"),
+    // nothing is told. False, for commit to return.
     bool refuse(const QString& message, bool leaving);
     // Shows the value the input holds in place of what was typed.
     virtual void showValue() {}
     // refuse's box is showing.
     bool telling() const { return telling_; }
+    // A click on a part of its window that takes no focus (a tool, the background) gave the focus
+    // to the window's frame, which hands it straight back: the input was not left, and the click's
+    // command ("Abbruch", "Speichern") comes first.
+    bool frameTookFocus(const QFocusEvent* event) const;
 
 private:
     void placeButtons();

@@ -97,7 +97,7 @@ void TDBDate::showCalendar() {
 
 void TDBDate::focusOutEvent(QFocusEvent* event) {
     // The calendar popup takes the focus while it is open, the box telling a refusal too; the text stays.
-    if (event->reason() != Qt::PopupFocusReason && !telling()) take(true);
+    if (event->reason() != Qt::PopupFocusReason && !telling() && !frameTookFocus(event)) take(true);
     InputLine::focusOutEvent(event);
 }
 

@@ -108,7 +108,7 @@ void TDBNumber::showValue() { setText(shownText()); }
 
 void TDBNumber::focusOutEvent(QFocusEvent* event) {
     // The box telling a refusal takes the focus; the text it tells about is not read again meanwhile.
-    if (!telling()) take(true);
+    if (!telling() && !frameTookFocus(event)) take(true);
     InputLine::focusOutEvent(event);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/jet/Errors.h"
+#include "support/Eintippen.h"
 #include "support/GridTabellen.h"
 #include "support/ModalAntwort.h"
 #include "support/ScriptedDialogs.h"
@@ -608,24 +609,68 @@ TEST_F(TDBGridTest, ARefusedCellIsToldAsItIsLeftAndKeepsWhatWasTyped) {
     }
 }
 
-// A refused cell left again as it was told, untouched since, is not told twice:
-// the focus goes where the user sends it (a click on a window's "Abbruch" is not
+// A refused cell left within the grid is told on every try, the second as the first, and
+// keeps the cursor and its row's highlight whichever way: what the user types next goes
+// into the row he sees marked, and a double click opens no editor in another row.
+TEST_F(TDBGridTest, ARefusedCellLeftWithinTheGridIsToldEveryTimeAndKeepsTheCursor) {
+    enum Weg { Tab, Return, PfeilRunter, Klick, Doppelklick };
+    for (Weg weg : {Tab, Return, PfeilRunter, Klick, Doppelklick}) {
+        SCOPED_TRACE(int(weg));
+        QWidget fenster;
+        auto* g = new TDBGrid;
+        auto* daneben = new QLineEdit;
+        QLineEdit* zelle = nullptr;
+        ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, daneben, &zelle));
+        const QModelIndex ziel = g->model()->index(2, 1);
+        for (int mal = 0; mal < 2; ++mal) {
+            SCOPED_TRACE(mal);
+            dialoge->clear();
+            QWidget* fokus = QApplication::focusWidget();
+            const QPoint punkt = g->view()->visualRect(ziel).center();
+            switch (weg) {
+            case Tab: QTest::keyClick(fokus, Qt::Key_Tab); break;
+            case Return: QTest::keyClick(fokus, Qt::Key_Return); break;
+            case PfeilRunter: QTest::keyClick(fokus, Qt::Key_Down); break;
+            case Klick: QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, punkt); break;
+            case Doppelklick: test::doppelklicken(g->view()->viewport(), punkt); break;
+            }
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            EXPECT_FALSE(dialoge->shown().empty());
+            for (const auto& box : dialoge->shown())
+                EXPECT_TRUE(box.text.startsWith("\u201Eabc\u201C passt nicht in die Spalte \u201ESuchname\u201C.")) << box.text.toStdString();
+            EXPECT_EQ(g->currentRow(), 0);
+            EXPECT_EQ(g->currentColumn(), 1);
+            EXPECT_EQ(g->view()->selectionModel()->selectedRows(), QModelIndexList{g->model()->index(0, 0)});
+            EXPECT_EQ(g->view()->indexWidget(ziel), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), g->cellEditor());
+            EXPECT_EQ(g->currentCellText(), "abc");
+        }
+        EXPECT_EQ(stored("10001"), "Müller GmbH");
+    }
+}
+
+// A refused cell left again as it was told, untouched since, for another input is not told
+// twice: the focus goes where the user sends it (a click on a window's "Abbruch" is not
 // swallowed by a box), the cell shows the text, and a save names it again.
-TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldLetsTheFocusGo) {
-    ASSERT_NO_FATAL_FAILURE(refusingCellTyped("abc", "abc"));
-    QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
+TEST_F(TDBGridTest, ARefusedCellLeftAgainAsToldForAnotherInputLetsTheFocusGo) {
+    QWidget fenster;
+    auto* g = new TDBGrid;
+    auto* daneben = new QLineEdit;
+    QLineEdit* zelle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(abcGetippt(fenster, g, daneben, &zelle));
+    QTest::keyClick(zelle, Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(dialoge->shown().size(), 1u);
-    ASSERT_EQ(grid.currentCellText(), "abc");
-    QTest::keyClick(grid.cellEditor(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
+    ASSERT_EQ(g->currentCellText(), "abc");
+    QTest::mouseClick(daneben, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('|').toStdString();
-    EXPECT_EQ(grid.currentColumn(), 2);
-    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "abc");
-    EXPECT_EQ(grid.update(), Outcome::Cancelled);
+    EXPECT_EQ(QApplication::focusWidget(), daneben);
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), "abc");
+    EXPECT_EQ(g->update(), Outcome::Cancelled);
     EXPECT_EQ(dialoge->shown().size(), 2u) << "a save names it";
-    EXPECT_EQ(grid.currentColumn(), 1);
-    EXPECT_EQ(grid.currentCellText(), "abc");
+    EXPECT_EQ(g->currentColumn(), 1);
+    EXPECT_EQ(g->currentCellText(), "abc");
     EXPECT_EQ(stored("10001"), "Müller GmbH");
 }
 
