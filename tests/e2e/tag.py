@@ -414,6 +414,12 @@ def kollege(prüfung):
     return b
 
 
+def teamglieder():
+    """The users whose groups include the team, by name: its members and those whose own group it is."""
+    team = grp.getgrnam(TEAM)
+    return set(team.gr_mem) | {b.pw_name for b in pwd.getpwall() if b.pw_gid == team.gr_gid}
+
+
 def als_kollege(b, befehl, **kw):
     """`befehl` run as the colleague `b` with nothing but his own rights."""
     return subprocess.run(befehl, user=b.pw_uid, group=b.pw_gid, extra_groups=os.getgrouplist(KOLLEGE, b.pw_gid),
