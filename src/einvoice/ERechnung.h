@@ -19,9 +19,9 @@
 //   "ZUGFeRDDatenAufbereiten" on, `Erzeugen` set and an invoice or credit
 //   note it writes the file at the path (whole or not at all), otherwise it
 //   removes a file left there; a transaction with a line without a rate it
-//   refuses (ERechnungOhneSteuersatz). A failure leaves a file of the user's as it was, and no working file of
-//   the print routine. Its outcome says which, or why it failed (a German
-//   text ready to show).
+//   refuses (ERechnungOhneSteuersatz). A failure leaves a file of the user's
+//   as it was, and no working file of the print routine. Its outcome says
+//   which, or why it failed (a German text ready to show).
 // - ERechnungDatenPruefen lists what the settings, the customer and the units
 //   of the lines still lack, marking what the profile's official rules
 //   require; the callers write no e-invoice while a required item is missing.
