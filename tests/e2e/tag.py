@@ -336,10 +336,11 @@ def programmumgebung():
                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
 
 
-def wieder_starten(ordner, *argumente):
+def wieder_starten(ordner, *argumente, programm="./zarfin", umgebung=None):
     """The program started again in the session, after it ended (with the command
-    line's `argumente`)."""
-    programm = gui._spawn("program", ["./zarfin", *argumente], programmumgebung(), cwd=ordner)
+    line's `argumente`), from `ordner`; by another command (`programm`) with
+    further variables (`umgebung`) where given."""
+    programm = gui._spawn("program", [programm, *argumente], dict(programmumgebung(), **(umgebung or {})), cwd=ordner)
     gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
     gui.wait_for(gui.toplevels, gui.START_TIMEOUT, what="the program's first window over AT-SPI")
     gui.settle()
