@@ -296,21 +296,28 @@ def globales_ändern_wie_getippt(ordner):
     gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
 
 
+def änderung_bestätigt(tabelle, feld, bedingung, text, erwartet):
+    """The global change dialog with a condition and the value typed for the field, the
+    change started and its question answered "Ja": the dialog and the question. What
+    follows (success or refusal) comes at once, in place of the question."""
+    dialog = globales_ändern_öffnen(tabelle, feld)
+    eingabe(dialog, "Suchanweisung", bedingung)
+    gui.press("Tab")
+    gui.settle()
+    zuweisung_hinzufügen(dialog, text, erwartet)
+    frage = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
+                         WARTEN, what="the question before the change")
+    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
+    return dialog, frage
+
+
 def globales_ändern_tausend(ordner):
     """A price typed as "1.000" in the global change window is a thousand, as the grid reads it: the
     statement shows 1000 before the run and the article stores 1000; the others keep theirs."""
     schritt("Globales Ändern: der Preis 1.000 ist tausend")
     preise = wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel WHERE Nummer <> '2'")
-    dialog = globales_ändern_öffnen("Artikel", "Preis")
-    eingabe(dialog, "Suchanweisung", "Nummer = '2'")
-    gui.press("Tab")
-    gui.settle()
-    zuweisung_hinzufügen(dialog, "1.000", "Preis = 1000")
-    frage = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
-                         WARTEN, what="the question before the change")
+    dialog, frage = änderung_bestätigt("Artikel", "Preis", "Nummer = '2'", "1.000", "Preis = 1000")
     prüfen("Anzahl der zu ändernden Datensätze: 1" in frage["text"], "Frage vor der Änderung: %r" % frage)
-    # The message of success follows at once, in place of the question.
-    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
     gui.wait_for(lambda: next((m for m in gui.message_boxes() if "erfolgreich" in m["text"]), None),
                  WARTEN, what="the message of success")
     gui.dismiss("OK")
@@ -327,15 +334,7 @@ def globales_ändern_doppelter_wert(ordner):
     the field, the value and whose it is, and what to do; nothing changes."""
     schritt("Globales Ändern: eine Artikelnummer, die es schon gibt, wird mit Feld und Wert abgewiesen")
     vorher = wert(ordner, "SELECT group_concat(Nummer, ' ') FROM Artikel")
-    dialog = globales_ändern_öffnen("Artikel", "Nummer")
-    eingabe(dialog, "Suchanweisung", "Nummer = '1'")
-    gui.press("Tab")
-    gui.settle()
-    zuweisung_hinzufügen(dialog, "2", "Nummer = '2'")
-    gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
-                 WARTEN, what="the question before the change")
-    # The refusal follows at once, in place of the question.
-    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
+    dialog, _ = änderung_bestätigt("Artikel", "Nummer", "Nummer = '1'", "2", "Nummer = '2'")
     fehler = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Aktionsabfrage" in m["text"]), None),
                           WARTEN, what="the refusal")
     prüfen("der Tabelle Artikel darf keinen Wert zweimal haben: den Wert „2“, den die Änderung einem gewählten "
