@@ -20,6 +20,8 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "transactions/BelegSpeichern.h"
+#include "transactions/VorgangBerechnen.h"
 
 #include <QSet>
 #include <array>
@@ -108,7 +110,9 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
     try {
         kunde = KundeLesen(vorgang.text("KundenNr"));
         angaben = zeilenangaben(vorgang.wert("Nummer"));
-        ohneSatz = ERechnungOhneSteuersatz(Vorgang);
+        // The row names the line first: the table cuts a long hint.
+        if (const std::optional<Beleg> beleg = BelegLaden(vorgang.wert("Nummer").toInt()))
+            ohneSatz = ZeileOhneSteuersatz(beleg->zeilen);
     } catch (const std::exception& fehler) {
         // Without the customer or the lines their rows show what is missing.
         jet::logError(QStringLiteral("ERechnungDatenPrüfen"), fehler);

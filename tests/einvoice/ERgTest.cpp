@@ -163,8 +163,14 @@ TEST_F(ERgLogik, ZeileOhneSteuersatzErgibtKeineERechnung) {
     EXPECT_FALSE(QFile::exists(dir.file("Rg.xml")));
     EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
     const QList<Prüfzeile> pflicht = ERechnungPflichtangabenPrüfen(vorgang, "2.1 EN 16931");
-    EXPECT_TRUE(pflicht.contains(Prüfzeile{"USt-Kategorien", "USt-Schlüssel ohne Steuersatz",
-                                           QString(grund).replace("\r\r", " "), true}));
+    const auto zeile = std::find_if(pflicht.begin(), pflicht.end(),
+                                    [](const Prüfzeile& z) { return z.Variable == "USt-Schlüssel ohne Steuersatz"; });
+    ASSERT_NE(zeile, pflicht.end());
+    EXPECT_EQ(zeile->Bereich, "USt-Kategorien");
+    // The table cuts a long hint: the line, its article and the key come first.
+    EXPECT_TRUE(zeile->Hinweis.startsWith("Zeile ") && zeile->Hinweis.contains("hat den USt-Schlüssel 9") &&
+                grund.contains(QString(zeile->Hinweis).replace(" Bitte", "\r\rBitte")))
+        << zeile->Hinweis.toStdString();
 }
 
 TEST_F(ERgLogik, PrüfungstabelleAlsCsv) {
