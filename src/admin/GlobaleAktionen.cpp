@@ -2,6 +2,7 @@
 
 #include "core/DatensatzHilfen.h"
 #include "core/Einstellungen.h"
+#include "core/TextHilfen.h"
 #include "database/Feldbereiche.h"
 #include "database/Feldbeschriftungen.h"
 #include "database/Transaktion.h"
@@ -134,6 +135,83 @@ QList<Begrenzung> begrenzungenZählen(jet::Database& db, const QString& tabelle,
     return begrenzungen;
 }
 
+// The assignments of an UPDATE that ÄnderungAnweisung made, "feld = ausdruck" each, by field name.
+QList<std::pair<QString, QString>> zuweisungenVon(const QString& tabelle, const QString& bedingung,
+                                                  const QString& anweisung) {
+    const QString anfang = ÄnderungAnweisung(tabelle, QString(), QString());
+    const QString ende = bedingung.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung;
+    if (!anweisung.startsWith(anfang) || !anweisung.endsWith(ende)) return {};
+    const QString liste = anweisung.mid(anfang.size(), anweisung.size() - anfang.size() - ende.size());
+    static const QRegularExpression feld(QStringLiteral("(?:^|,)\\s*\\[?([^\\[\\]=,<>!\\s]+)\\]?\\s*=(?!=)"));
+    QList<std::pair<QString, QString>> zuweisungen;
+    QRegularExpressionMatchIterator it = feld.globalMatch(liste);
+    QRegularExpressionMatch vorige;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (vorige.hasMatch())
+            zuweisungen.append({vorige.captured(1), liste.mid(vorige.capturedEnd(), m.capturedStart() - vorige.capturedEnd())});
+        vorige = m;
+    }
+    if (vorige.hasMatch()) zuweisungen.append({vorige.captured(1), liste.mid(vorige.capturedEnd())});
+    return zuweisungen;
+}
+
+// What the user reads when a change would give two rows the same value of a unique
+// index (3022): the field the assignments set there, the first value it would hold
+// twice and whose it is, and what to do. The value is read by the statement's own
+// expression; where it cannot be, the field alone is named.
+QString doppelterWertMeldung(jet::Database& db, const QString& tabelle, const QString& bedingung, const QString& anweisung) {
+    const QList<std::pair<QString, QString>> zuweisungen = zuweisungenVon(tabelle, bedingung, anweisung);
+    QString feld, ausdruck;
+    bool einzeln = false;
+    try {
+        for (const jet::Index& index : db.TableDefs()[tabelle].Indexes()) {
+            if (!index.Unique() && !index.Primary()) continue;
+            for (const jet::Field& f : index.Fields())
+                for (const auto& [name, wert] : zuweisungen)
+                    if (feld.isEmpty() && jet::sameObjectName(name, f.Name())) {
+                        feld = f.Name();
+                        ausdruck = wert.trimmed();
+                        einzeln = index.Fields().Count() == 1;
+                    }
+        }
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Globales Ändern ") + tabelle, fehler);
+    }
+    const QString kopf = QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!\r\r");
+    const QString tun = QStringLiteral(" Es wurde nichts geändert.\r\rBitte wählen Sie mit der Bedingung nur Datensätze, "
+                                       "die danach verschiedene Werte haben, oder weisen Sie einen Wert zu, den kein "
+                                       "anderer Datensatz hat.");
+    if (feld.isEmpty())
+        return kopf + QStringLiteral("Die Änderung gäbe mehreren Datensätzen der Tabelle %1 denselben Wert in einem Feld, "
+                                     "das keinen Wert zweimal haben darf.").arg(tabelle) + tun;
+    const QString das = QStringLiteral("Das Feld %1 der Tabelle %2 darf keinen Wert zweimal haben")
+                            .arg(Feldbeschriftung(tabelle, feld), tabelle);
+    const QString wo = bedingung.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung;
+    const QString nicht = bedingung.trimmed().isEmpty() ? QStringLiteral("False") : QStringLiteral("NOT (%1)").arg(bedingung);
+    const QString t = jet::sql::name(tabelle), f = jet::sql::name(feld);
+    if (einzeln) try {
+        jet::Recordset doppelt = db.OpenRecordset(
+            QStringLiteral("SELECT %1, Count(*) FROM %2%3 GROUP BY %1 HAVING Count(*) > 1 AND (%1) Is Not Null")
+                .arg(ausdruck, t, wo),
+            jet::dbOpenSnapshot);
+        if (!doppelt.Eof())
+            return kopf + das + QStringLiteral(": den Wert „%1“ erhielten %2 der gewählten Datensätze.")
+                              .arg(WertAlsText(doppelt.value(0)), doppelt.value(1).toString()) + tun;
+        jet::Recordset vergeben = db.OpenRecordset(
+            QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %3 AND %1 IN (SELECT %4 FROM %2%5)").arg(f, t, nicht, ausdruck, wo),
+            jet::dbOpenSnapshot);
+        if (!vergeben.Eof())
+            return kopf + das + QStringLiteral(": den Wert „%1“, den die Änderung einem gewählten Datensatz gäbe, hat "
+                                               "schon der Datensatz mit %2 „%1“.")
+                              .arg(WertAlsText(vergeben.value(0)), Feldbeschriftung(tabelle, feld)) + tun;
+    } catch (const jet::JetError& fehler) {
+        // The expression read alone: the field is named without the value.
+        jet::logIgnored(QStringLiteral("Globales Ändern ") + tabelle, fehler);
+    }
+    return kopf + das + QStringLiteral(": die Änderung gäbe ihn mehreren Datensätzen.") + tun;
+}
+
 // A statement that put a limited field out of its limits in more rows than before.
 struct Bereichsverstoß : std::runtime_error {
     explicit Bereichsverstoß(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
@@ -167,6 +245,8 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
         return QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!\r\r") + QString::fromStdString(grenze.what());
     } catch (const std::exception& fehler) {
         jet::logError(anweisung, fehler);
+        if (const auto* jet = dynamic_cast<const jet::JetError*>(&fehler); jet && jet->number() == jet::kDuplicateKey)
+            return doppelterWertMeldung(db, tabelle, bedingung, anweisung);
         return jet::errorMessage(QStringLiteral("Fehler bei der Durchführung der Aktionsabfrage!"), fehler);
     }
 }

@@ -22,6 +22,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
+#include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangWerkzeuge.h"
 
 #include <QFile>
@@ -349,6 +350,12 @@ QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Gelesen, const QString& Version
            lieferung(K) + CiiAbrechnung(K) + "</rsm:SupplyChainTradeTransaction></rsm:CrossIndustryInvoice>";
 }
 
+std::optional<QString> ERechnungOhneSteuersatz(const jet::Recordset& Vorgang) {
+    const std::optional<QString> zeile = GespeicherteZeileOhneSteuersatz(Vorgang.value("Nummer").toInt());
+    if (!zeile) return std::nullopt;
+    return QStringLiteral("Es wird keine E-Rechnung erzeugt.\r\r") + *zeile;
+}
+
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,
                                       const QString& Version, QByteArray* XmlText, ERechnungsdatei Datei) {
     if (!Erzeugen || !ZUGFeRDDatenAufbereitenAktiv) return entfernen(XmlPfad);
@@ -359,15 +366,22 @@ ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const Q
         if (const ERechnungsergebnis weg = entfernen(XmlPfad); weg.fehlgeschlagen()) return weg;
         return {ERechnungsergebnis::Art::NichtErzeugt, ERechnungKeineRechnungText(art, daten.Vorgang.text("IdentNr"))};
     }
+    std::optional<QString> ohneSatz;
     try {
         daten.Zeilen = zeilenLesen(daten.Vorgang.wert("Nummer"));
         daten.Kunde = KundeLesen(daten.Vorgang.text("KundenNr"));
+        ohneSatz = ERechnungOhneSteuersatz(VorgangSatz);
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("ZUGFeRDXmlErzeugen"), fehler);
         // The engine must not embed the invoice of an earlier run; the user's own file stays.
         if (arbeitsdatei) entfernen(XmlPfad);
         return {ERechnungsergebnis::Art::Fehlgeschlagen,
                 jetFehler(QStringLiteral("Fehler beim Aufbereiten der ZUGFeRD-Daten für die Rechnungspositionen!"), fehler)};
+    }
+    if (ohneSatz) {
+        // The engine must not embed the invoice of an earlier run; the user's own file stays.
+        if (arbeitsdatei) entfernen(XmlPfad);
+        return {ERechnungsergebnis::Art::NichtErzeugt, *ohneSatz};
     }
     const QByteArray text = ZUGFeRDXmlText(daten, Version);
     QString grund;

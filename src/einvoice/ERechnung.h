@@ -18,10 +18,10 @@
 // - ZUGFeRDXmlErzeugen is the gate and the file: with the company switch
 //   "ZUGFeRDDatenAufbereiten" on, `Erzeugen` set and an invoice or credit
 //   note it writes the file at the path (whole or not at all), otherwise it
-//   removes a file left there. A
-//   failure leaves a file of the user's as it was, and no working file of
-//   the print routine. Its outcome says which, or why it failed (a German
-//   text ready to show).
+//   removes a file left there; a transaction with a line without a rate it
+//   refuses (ERechnungOhneSteuersatz). A failure leaves a file of the user's
+//   as it was, and no working file of the print routine. Its outcome says
+//   which, or why it failed (a German text ready to show).
 // - ERechnungDatenPruefen lists what the settings, the customer and the units
 //   of the lines still lack, marking what the profile's official rules
 //   require; the callers write no e-invoice while a required item is missing.
@@ -35,6 +35,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zarfin {
@@ -73,7 +74,8 @@ struct ERechnungsergebnis {
     enum class Art { Geschrieben, NichtErzeugt, Fehlgeschlagen };
     Art art = Art::NichtErzeugt;
     QString Meldung; // Fehlgeschlagen: what went wrong, with the library's or engine's detail;
-                     // NichtErzeugt: why, for a document that is no invoice or credit note
+                     // NichtErzeugt: why, for a document that is no invoice or credit note,
+                     // or one with a line without a rate (ERechnungOhneSteuersatz)
     bool fehlgeschlagen() const { return art == Art::Fehlgeschlagen; }
 };
 
@@ -81,6 +83,12 @@ struct ERechnungsergebnis {
 // file only once it is complete; the print routine's working file, which the
 // engine embeds at once, is written in place without waiting for the disk.
 enum class ERechnungsdatei { Ausgabe, Arbeitsdatei };
+
+// A stored line whose VAT key has no rate (GespeicherteZeileOhneSteuersatz) stops
+// every e-invoice of the transaction, whatever the profile: its amount is missing in
+// the totals. Why, as the print tells it (document, line, article, key, what to do);
+// none when every line has a rate. Throws JetError when the lines cannot be read.
+std::optional<QString> ERechnungOhneSteuersatz(const jet::Recordset& Vorgang);
 
 // `XmlText` (when given) receives the document that was written.
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,

@@ -3,6 +3,9 @@
 #include "database/FirmenEinstellungen.h"
 #include "einvoice/ERechnung.h"
 #include "einvoice/ERechnungAufbereitung.h"
+#include "platform/jet/ErrorMessage.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/log/ErrorLog.h"
@@ -41,6 +44,19 @@ ERechnungsantwort druckdokument(const ERechnungsauftrag& auftrag) {
     }
     // Left off by the user, who has read why: the output stops.
     if (!ERechnungAufbereitungSicherstellen()) {
+        antwort.Fehlgeschlagen = true;
+        return antwort;
+    }
+    // A line without a rate would print a wrong amount, with or without the e-invoice.
+    std::optional<QString> ohneSatz;
+    try {
+        ohneSatz = ERechnungOhneSteuersatz(auftrag.Vorgang);
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("ERechnungOhneSteuersatz"), fehler);
+        ohneSatz = jet::errorMessage(QStringLiteral("Fehler beim Lesen der Einzelzeilen!"), fehler);
+    }
+    if (ohneSatz) {
+        if (altesXmlEntfernt()) dialogs::message(*ohneSatz, dialogs::Icon::Warning);
         antwort.Fehlgeschlagen = true;
         return antwort;
     }

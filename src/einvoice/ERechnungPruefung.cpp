@@ -2,11 +2,12 @@
 // item, in a fixed order, each naming where to enter it. Beside the documented
 // rows it reports what the official rules also reject: no seller name or
 // country (for XRechnung postcode and city), a buyer or seller country that is
-// no ISO code, and a VAT key in use without an e-invoice category. A row is
-// required when the rules of the profile reject an e-invoice without it, for
-// its VAT categories and payment means.
+// no ISO code, a VAT key in use without an e-invoice category and a line whose
+// key has no rate. A row is required when the rules of the profile reject an
+// e-invoice without it, for its VAT categories and payment means.
 #include "einvoice/ERechnung.h"
 
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Feldbeschriftungen.h"
@@ -19,6 +20,8 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
+#include "transactions/BelegSpeichern.h"
+#include "transactions/VorgangBerechnen.h"
 
 #include <QSet>
 #include <array>
@@ -81,7 +84,8 @@ Zeilenangaben zeilenangaben(const QVariant& nummer) {
         if (!einheit.isEmpty() && !a.einheiten.contains(einheit, Qt::CaseInsensitive)) a.einheiten << einheit;
         const QString art = zeilen.value(2).toString().toUpper();
         const int k = zeilen.value(1).isNull() ? 0 : zeilen.value(1).toInt();
-        if (art != u"Z" && art != u"S") a.schlüssel[std::size_t(k >= 0 && k <= 4 ? k : 0)] = true;
+        // A key without a rate is no category's: ERechnungOhneSteuersatz refuses it.
+        if (art != u"Z" && art != u"S" && UStSchlüsselGültig(k)) a.schlüssel[std::size_t(k)] = true;
     }
     zeilen.Close();
     return a;
@@ -102,9 +106,13 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
     const Feldwerte vorgang = Feldwerte::aus(Vorgang);
     Feldwerte kunde;
     Zeilenangaben angaben;
+    std::optional<QString> ohneSatz;
     try {
         kunde = KundeLesen(vorgang.text("KundenNr"));
         angaben = zeilenangaben(vorgang.wert("Nummer"));
+        // The row names the line first: the table cuts a long hint.
+        if (const std::optional<Beleg> beleg = BelegLaden(vorgang.wert("Nummer").toInt()))
+            ohneSatz = ZeileOhneSteuersatz(beleg->zeilen);
     } catch (const std::exception& fehler) {
         // Without the customer or the lines their rows show what is missing.
         jet::logError(QStringLiteral("ERechnungDatenPrüfen"), fehler);
@@ -207,6 +215,9 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
             zeilen.append({"USt-Kategorien", "USt-Schlüssel " + QString::number(k),
                            QStringLiteral("ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen"), true});
     }
+    if (ohneSatz)
+        zeilen.append({"USt-Kategorien", "USt-Schlüssel ohne Steuersatz",
+                       QString(*ohneSatz).replace(QStringLiteral("\r\r"), QStringLiteral(" ")), true});
     // The XRechnung rules only warn about a unit code outside the official list.
     const ZUGFeRDEinheitenliste liste = ZUGFeRDEinheitenListe();
     for (const QString& einheit : angaben.einheiten)

@@ -76,6 +76,17 @@ ERgErzeugung ERgErzeugen(const QString& Ordner, const QString& Name, const jet::
         e.Ergebnis = {ERechnungsergebnis::Art::Fehlgeschlagen, "Die E-Rechnung wird nicht geschrieben: " + grund};
         return e;
     }
+    try {
+        if (const std::optional<QString> ohneSatz = ERechnungOhneSteuersatz(Vorgang)) {
+            e.Ergebnis = {ERechnungsergebnis::Art::NichtErzeugt, *ohneSatz};
+            return e;
+        }
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("ERgErzeugen"), fehler);
+        e.Ergebnis = {ERechnungsergebnis::Art::Fehlgeschlagen,
+                      jet::errorMessage(QStringLiteral("Fehler beim Lesen der Einzelzeilen!"), fehler)};
+        return e;
+    }
     e.Fehlend = ERechnungPflichtangabenPrüfen(Vorgang, profil);
     if (!e.Fehlend.isEmpty()) return e;
     if (!Eigene.contains(e.Pfad) && !DateiErsetzenErlaubt(e.Pfad)) {

@@ -63,6 +63,11 @@ Vorgangsanlage anlegen(const Anlage& a) {
     if (e.gespeichert()) return {neu.Nummer(), {}};
     if (e.ergebnis == Speicherergebnis::KeineNummer)
         return {0, Vorgangsfehler(erzeugen, jet::JetError(3260, KeineIdentNrMeldung()))};
+    // Old data: the source's line is what the user mends, named by its number.
+    if (e.ergebnis == Speicherergebnis::OhneSteuersatz)
+        return {0, SpeicherfehlerMeldung("Der Vorgang " + quelle->IdentNr() + " wird nicht " +
+                                             (a.kopie ? QStringLiteral("kopiert.") : QStringLiteral("umgewandelt.")),
+                                         e)};
     const QString stufe =
         e.stufe == Speicherstufe::Kopf     ? "Fehler beim Speichern des neuen Vorgangs im Verlauf " + verlauf + "!"
         : e.stufe == Speicherstufe::Zeilen ? "Fehler beim Einfügen der Einzelzeilen in den " +

@@ -2,6 +2,7 @@
 // its fallback after a refused condition, one statement that fails as a whole,
 // the assignment list and the saved statements.
 #include "admin/GlobaleAktionen.h"
+#include "database/Feldbeschriftungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Schema.h"
@@ -375,6 +376,35 @@ TEST_F(Global, AVatKeyWithoutARateStopsTheWholeStatement) {
                                       ÄnderungAnweisung("Artikel", "UStSchlüssel = 2", "Nummer = 'A1'")),
               std::nullopt);
     EXPECT_EQ(wert("SELECT Nummer, UStSchlüssel, Preis FROM Artikel ORDER BY Nummer"), "A1|2|11;A2|1|11;B1|9|11");
+}
+
+// A value a unique field would hold twice: the message names the field, the value and
+// whose it is (two of the chosen rows, or a row the condition leaves), and what to do;
+// nothing changes.
+TEST_F(Global, AValueAUniqueFieldWouldHoldTwiceIsNamed) {
+    const QString feld = Feldbeschriftung("Artikel", "Nummer");
+    const QString tun = " Es wurde nichts geändert.\r\rBitte wählen Sie mit der Bedingung nur Datensätze, die danach "
+                        "verschiedene Werte haben, oder weisen Sie einen Wert zu, den kein anderer Datensatz hat.";
+    const struct {
+        const char *bedingung, *zuweisung;
+        QString meldung;
+    } fälle[] = {
+        {"Nummer LIKE 'A*'", "Preis = 5, Nummer = 'X' & '1'",
+         ": den Wert „X1“ erhielten 2 der gewählten Datensätze."},
+        {"Nummer = 'A1'", "Nummer = 'B' & Mid(Nummer, 2), Suchname = 'Neu'",
+         ": den Wert „B1“, den die Änderung einem gewählten Datensatz gäbe, hat schon der Datensatz mit " + feld +
+             " „B1“."},
+    };
+    test::ErwarteteFehlerprotokollEinträge(2);
+    for (const auto& f : fälle) {
+        const std::optional<QString> fehler = AktionsabfrageAusführen(
+            HauptDatenbank, "Artikel", f.bedingung, ÄnderungAnweisung("Artikel", f.zuweisung, f.bedingung));
+        ASSERT_TRUE(fehler) << f.zuweisung;
+        EXPECT_EQ(*fehler, "Fehler bei der Durchführung der Aktionsabfrage!\r\rDas Feld " + feld +
+                               " der Tabelle Artikel darf keinen Wert zweimal haben" + f.meldung + tun)
+            << f.zuweisung;
+    }
+    EXPECT_EQ(wert("SELECT Nummer, Suchname, Preis FROM Artikel ORDER BY Nummer"), "A1|SA1|10;A2|SA2|10;B1|SB1|10");
 }
 
 TEST_F(Global, ARowHeldByAnotherWorkstationStopsTheWholeStatement) {

@@ -12,7 +12,7 @@ checked; printing to the same file again asks before replacing it, and the
 status still names the file a second later. "7" in a line's VAT-key cell is
 told; "31.02.2026" typed into the quote's date is told and stays to correct, and Esc over it (or one click on
 "Abbruch" over "abc" in "Anzahlung") ends the change without a word; a VAT key without a rate, as an older file holds it, keeps the invoice
-from the print and its article from a new invoice's line; a payment
+from the print and from a conversion, told by line, article and key, and its article from a new invoice's line; a payment
 "abc" or "2 x 5" typed for the invoice is told and the program runs on; Return in the
 search text searches. With a second customer's invoice, a refused payment left by a click,
 Down or a double click into his row is told each time and keeps its row marked; his payment
@@ -405,6 +405,26 @@ def schlüssel_ohne_steuersatz(v, tabelle, ordner, pdf):
            "eine Rechnung über 0,00 steht in der Firma")
 
 
+def umwandeln_ohne_steuersatz(v, ordner):
+    """The stored invoice whose first line has key 9 converted into a delivery note: nothing is
+    made, and the message names the invoice, the line, its article and the key, and what to
+    enter, not an engine number."""
+    schritt("Die Rechnung mit einer Zeile ohne Steuersatz wird nicht umgewandelt, die Meldung sagt warum")
+    rechnung = wert(ordner, "SELECT IdentNr FROM Vorgang WHERE Vorgangsart = 'R'")
+    prüfen(gui.text(gui.find("text", "Art", root=v)) == "Rechnung", "das Fenster steht nicht auf der Rechnung")
+    anzahl = wert(ordner, "SELECT Count(*) FROM Vorgang")
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press("l")
+    box = meldung()
+    prüfen(box["text"].startswith("Der Vorgang %s wird nicht umgewandelt." % rechnung) and
+           "Zeile 1 (Artikel 1) hat den USt-Schlüssel 9" in box["text"] and "Spalte „USt“" in box["text"] and
+           "Nr:" not in box["text"], "die Umwandlung mit einer Zeile ohne Steuersatz meldet: %r" % box)
+    gui.dismiss()
+    keine_meldung()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Vorgang") == anzahl, "ein Vorgang wurde angelegt")
+
+
 def abgelehnte_zahlung_und_suche(ordner):
     """Vorgang > "Rechnungsbuch / OP's" > "Zahlungen": "abc" and then "2 x 5"
     typed into the open invoice's "Zahlung" cell and Return are told by the
@@ -727,6 +747,7 @@ def angebot(quelle, arbeit):
         prüfen(teil in text, "im PDF fehlt %r" % teil)
     datei_ersetzen_nur_nach_frage(v, pdf)
     schlüssel_ohne_steuersatz(v, tabelle, a, pdf)
+    umwandeln_ohne_steuersatz(v, a)
     abgelehnte_zahlung_und_suche(a)
     zahlung_nach_abgelehnter_zelle(a)
     buchen_über_abgelehnter_zelle(a)

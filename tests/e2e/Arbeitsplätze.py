@@ -26,9 +26,9 @@ import sys
 import time
 import zipfile
 
-from tag import (eingabe, einrichten, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kunde_öffnen, lauf,
-                 meldung, neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert, zeile_tippen,
-                 übersprungen)
+from tag import (eingabe, einrichten, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kollege, kunde_öffnen,
+                 lauf, meldung, neuer_vorgang, programmordner, programmumgebung, prüfen, schritt, WARTEN, wert,
+                 zeile_tippen, übersprungen)
 
 
 def zweites_programm(ordner, firmendatei, name="program2"):
@@ -211,12 +211,10 @@ def fremde_dateien_am_arbeitsplatz(quelle, arbeit):
     schlüssel = "%s|%s" % (pwd.getpwuid(os.geteuid()).pw_name, c)
     alt = os.path.join(umgebung["TMPDIR"], "zarfin-%s.lock" % hashlib.sha1(schlüssel.encode()).hexdigest()[:20])
     open(alt, "wb").close()
-    try:
-        b = pwd.getpwnam("zarfin_b")
+    b = kollege("Dateien eines anderen Benutzers am Arbeitsplatz")
+    if b:
         for name in (ini, alt):
             os.chown(name, b.pw_uid, b.pw_gid)
-    except KeyError:
-        pass
     dritter = gui._spawn("program5", ["./zarfin"], umgebung, cwd=c)
     steuern(dritter.pid)
     gui.find("push button", "Kunden")

@@ -4,21 +4,23 @@ the new company still lacks, gets it entered where the message says and then
 passes the official rules, also for a customer greeted with "Hr." on address
 line 1; the "E-Rg" window's check page shows the buyer, and its output to an
 existing file asks before replacing it; as a ZUGFeRD file the invoice carries
-its e-invoice. With the installation's parcel-service setting, the invoice
+its e-invoice, while a line stored with a VAT key of no rate stops the window's
+output. With the installation's parcel-service setting, the invoice
 printed on the printer adds its line to the DPD file with country and postcode
 read from the fifth address line ("A-1010 Wien", "NL-1012 AB Amsterdam", ...),
 and an address line that names neither keeps the line out with a message. The
 commission list opened again after its control list shows the agents' columns
-and the sum.
+and the sum. The start script keeps the installation's setting it started with.
 
     /usr/bin/python3 ERechnung.py BUILD/src/app
 """
 import os
+import shutil
 import subprocess
 
 from tag import (druckdialog, drucken_als_pdf, drucker, eingabe, einrichten, einstellungen, fenster, firma, gui,
-                 hinweisbox, ini_eintragen, keine_meldung, knopf, kunde_öffnen, lauf, meldung, prüfen, rechnung_anlegen,
-                 schritt, WARTEN, wert, zeilen, zelle, übersprungen)
+                 hinweisbox, ini_eintragen, keine_meldung, knopf, kunde_öffnen, lauf, meldung, programmordner, prüfen,
+                 rechnung_anlegen, schritt, WARTEN, wert, wieder_starten, zeilen, zelle, übersprungen)
 
 
 def amtlich_prüfen(xml, profil):
@@ -318,18 +320,24 @@ def ja_ohne_warten():
                    if (b.get_name() or "").replace("&", "") == "Ja"))
 
 
-def erg_ausgabe_in_vorhandene_datei(v, a):
-    """The "E-Rg" window's output to the name of an existing file asks first: "Nein"
-    writes and tells nothing and leaves the window open, "Ja" writes the XML. A
-    name under which a folder stands is refused without a question, with what
-    stands there alone, not with the optional items the check lists."""
-    schritt("Die Ausgabe des E-Rg-Fensters in eine vorhandene Datei fragt vor dem Ersetzen")
+def erg_öffnen(v):
+    """The "E-Rg" window of the transaction, "Vorgang verbuchen" unticked."""
     gui.click(knopf(v, "E-Rg"))
     erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
                        what="the e-invoice window")[-1]
     haken = gui.find("check box", "Vorgang verbuchen (Umsatz/RgBuch)", root=erg)
     if gui._states(haken).contains(gui.Atspi.StateType.CHECKED):
         gui.click(haken)
+    return erg
+
+
+def erg_ausgabe_in_vorhandene_datei(v, a):
+    """The "E-Rg" window's output to the name of an existing file asks first: "Nein"
+    writes and tells nothing and leaves the window open, "Ja" writes the XML. A
+    name under which a folder stands is refused without a question, with what
+    stands there alone, not with the optional items the check lists."""
+    schritt("Die Ausgabe des E-Rg-Fensters in eine vorhandene Datei fragt vor dem Ersetzen")
+    erg = erg_öffnen(v)
     os.makedirs(os.path.join(a, "Rechnung-Ordner.xml"))
     eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-Ordner")
     gui.click(knopf(erg, "Ausgabe"))
@@ -363,6 +371,75 @@ def erg_ausgabe_in_vorhandene_datei(v, a):
     prüfen(open(xml).read().startswith("<?xml"), "\"Ja\" ersetzt die Datei nicht")
 
 
+def erg_zeile_ohne_steuersatz(v, a):
+    """An invoice stored with a line whose VAT key has no rate (old data), in a company whose
+    e-invoice settings carry an exemption note: the "E-Rg" window's output and preview are
+    refused with the line, article and key, no file is written, and the check page lists it."""
+    schritt("Eine Rechnung mit einer Zeile ohne Steuersatz: das E-Rg-Fenster erzeugt keine E-Rechnung")
+    with firma(a) as db:
+        db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('ZUGFeRDVariableHinweisSteuerbefreit', "
+                   "'Steuerfrei nach § 4 UStG')")
+        db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 9 WHERE ZeilenNr = 1 AND VorgangNr = "
+                   "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'R')")
+    erg = erg_öffnen(v)
+    eingabe(erg, "Dateiname der E-Rechnung", "Rechnung-Key9")
+    for seite, knopfname in ((None, "Ausgabe"), ("3-Prüfen / Vorschau", "Vorschau aufrufen")):
+        if seite:
+            gui.click(gui.find("page tab", seite, root=erg))
+            gui.settle()
+        gui.click(knopf(erg, knopfname))
+        box = hinweisbox()
+        prüfen("Es wird keine E-Rechnung erzeugt." in box["text"] and
+               "Zeile 1 (Artikel 1) hat den USt-Schlüssel 9, zu dem es keinen Steuersatz gibt" in box["text"],
+               "%s nennt die Zeile ohne Steuersatz nicht: %r" % (knopfname, box))
+        gui.dismiss()
+    prüfen(not [d for d in os.listdir(a) if "Key9" in d], "eine E-Rechnung wurde geschrieben: %r" % os.listdir(a))
+    prüfungen = gui.table(gui.find("table", "Prüfungen", root=erg, showing=True))
+    prüfen(any(z[1] == "USt-Schlüssel ohne Steuersatz" and "Zeile 1 (Artikel 1)" in z[2] for z in prüfungen),
+           "die Prüfliste nennt die Zeile ohne Steuersatz nicht: %r" % prüfungen)
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    keine_meldung()
+    with firma(a) as db:
+        db.execute("DELETE FROM Einstellungen WHERE Einstellung = 'ZUGFeRDVariableHinweisSteuerbefreit'")
+        db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 1 WHERE UStSchlüssel = 9")
+
+
+STARTEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts", "starten")
+
+
+def startskript_behält_installation(quelle, a, arbeit):
+    """The start script (scripts/run's last step) before a program folder whose ZARFIN.INI holds
+    the README's "[Installation] DpdExportFreigabe=1", called with a relative ZARFIN_DATEN: the
+    print dialog offers the parcel-service file, the INI keeps the setting beside the key that
+    points to the data folder under the caller's folder, and the default reports reach it."""
+    schritt("Das Startskript behält [Installation] der ZARFIN.INI, der relative Datenordner liegt unter dem Aufruf")
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+    p, aufruf = os.path.join(arbeit, "Platz2"), os.path.join(arbeit, "Aufruf")
+    programmordner(quelle, p)
+    ini_eintragen(p, "Installation", {"DpdExportFreigabe": "1"})
+    daten = os.path.join(aufruf, "daten")
+    os.makedirs(daten)
+    shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), os.path.join(daten, "ZARFIN.MDB"))
+    wieder_starten(aufruf, p, programm=STARTEN, umgebung={"ZARFIN_DATEN": "daten"})
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    gui.click(knopf(v, "Drucken"))
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN)[-1]
+    prüfen(gui.find_all("push button", "DPD", root=d, showing=True), "der Druckdialog bietet die DPD-Datei nicht an")
+    gui.click(knopf(d, "Abbruch"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "Druckausgabe"], WARTEN,
+                 what="the print dialog to close")
+    keine_meldung()
+    ini = open(os.path.join(p, "ZARFIN.INI"), encoding="cp1252").read()
+    prüfen("[Installation]\nDpdExportFreigabe=1\n" in ini and "VerzeichnisZusatzdateienLokal=%s\n" % daten in ini,
+           "die ZARFIN.INI des Programmordners lautet %r" % ini)
+    fehlend = sorted(set(os.listdir(os.path.join(p, "Standardreports"))) - set(os.listdir(daten)))
+    prüfen(not fehlend, "die Standardreports fehlen im Datenordner: %r" % fehlend)
+    gui.close_window(v)
+
+
 def provisionsliste_nach_kontrollliste(ordner):
     """The commission list opened again after its control list: the box is
     unticked, the agents' columns show and the sum row holds the invoice's
@@ -390,6 +467,7 @@ def erechnung(quelle, arbeit):
         # The installation switches the parcel-service file on in the program folder's ZARFIN.INI.
         a = einrichten(quelle, arbeit, lambda ordner: ini_eintragen(ordner, "Installation", {"DpdExportFreigabe": "1"}))
         der_tag(a, arbeit, seitenprotokoll)
+        startskript_behält_installation(quelle, a, arbeit)
 
 
 def der_tag(a, arbeit, seitenprotokoll):
@@ -401,6 +479,7 @@ def der_tag(a, arbeit, seitenprotokoll):
     xrechnung_in_neuer_firma(v, a, arbeit)
     erg_prüfliste_zeigt_käufer(v)
     erg_ausgabe_in_vorhandene_datei(v, a)
+    erg_zeile_ohne_steuersatz(v, a)
     erechnung_nach_anrede(v, a, arbeit)
     paketdienst(v, a, arbeit, seitenprotokoll)
 

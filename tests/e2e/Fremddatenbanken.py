@@ -3,19 +3,21 @@
 folder of the team (root:zarfin_team 0770) and is opened with /MDB:; zarfin_b, a
 colleague in the team, turns the contacts table into an attached table of this
 user's private company file (a file of bits 0644 in a folder of 0700) with a plain
-SQLite tool. The opening tells which table stays out, its file and why; the
-customer's contacts window shows the company's contacts, not the private ones; the
-private file does not change by a byte.
+SQLite tool. The opening tells which table stays out, its file and why (by a
+member of the team, whichever the machine lists first); the customer's contacts
+window shows the company's contacts, not the private ones; the private file does
+not change by a byte.
 
     /usr/bin/python3 Fremddatenbanken.py BUILD/src/app
 """
 import contextlib
 import os
+import re
 import shutil
 import sys
 
-from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, knopf, kollege, KOLLEGE,
-                 kunde_öffnen, lauf, meldung, prüfen, prüfsumme, schritt, WARTEN, wieder_starten, zeilen)
+from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, knopf, kollege, kunde_öffnen,
+                 lauf, meldung, prüfen, prüfsumme, schritt, TEAM, teamglieder, WARTEN, wieder_starten, zeilen)
 
 PRIVAT = "Privat: Kontozugang der Inhaberin"
 
@@ -58,10 +60,15 @@ def fremddatenbanken(quelle, arbeit):
         wieder_starten(a, "/MDB:" + datei)
         box = meldung()
         for teil in ("Die verknüpfte Tabelle „Kontakte“ fehlt: Die Datei %s wird nicht eingebunden" % privat,
-                     "„%s“ darf die Firmendatei ändern, den Ordner %s auf dem Weg zur Datei %s aber nicht durchsuchen"
-                     % (KOLLEGE, ordner, privat),
                      "ohne diese Tabelle"):
             prüfen(teil in box["text"], "die Meldung beim Öffnen nennt %r nicht: %r" % (teil, box))
+        # Whom it names depends on the team's members on this machine: any of them may
+        # change the company file, and none but root may search the private folder.
+        genannt = re.search("Der Benutzer „([^“]+)“ darf die Firmendatei ändern, den Ordner %s auf dem Weg zur "
+                            "Datei %s aber nicht durchsuchen" % (re.escape(ordner), re.escape(privat)), box["text"])
+        prüfen(genannt and genannt.group(1) in teamglieder(),
+               "die Meldung beim Öffnen nennt kein Mitglied von %s, das den Ordner nicht durchsuchen darf: %r"
+               % (TEAM, box))
         gui.dismiss()
         keine_meldung()
 

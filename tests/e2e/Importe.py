@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """The day, part four: lines and values that come from elsewhere. The line import
 takes a web shop's LF file and the same file saved as UTF-8 with a byte order
-mark and as UTF-16, refuses one whose mark lies, reads "2-" as a return and
-refuses "1/2" by its line. The calculator's result goes into a quote's down
-payment; a credit note does not print the customer's payment terms. The
-transaction list exported to a text file, and the status still names the file a
-second later. The global change window asks whether a value names a field,
-keeps "10-20" as typed, refuses a text for a number and stores a price typed as
-"1.000" as a thousand.
+mark and as UTF-16, refuses one whose mark lies and one of UTF-8 with a 1252 line
+appended, reads "2-" as a return and refuses "1/2" by its line. The calculator's
+result goes into a quote's down payment; a credit note does not print the
+customer's payment terms. The transaction list exported to a text file, and the
+status still names the file a second later. The global change window asks
+whether a value names a field, keeps "10-20" as typed, refuses a text for a
+number, stores a price typed as "1.000" as a thousand and refuses an article
+number that another article has by field and value.
 
     /usr/bin/python3 Importe.py BUILD/src/app
 """
@@ -45,17 +46,39 @@ def zeilenimport_vorbereiten(ordner, arbeit):
             db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES (?, ?)", (schlüssel, text))
 
 
-def artikelimport_öffnen(v):
-    """A new quotation and its line import dialog once the preview shows the
+def importdialog(v):
+    """The line import dialog of the transaction in edit once the preview shows the
     file: the dialog and the file's rows."""
-    neuer_vorgang(v)
-    gui.settle()
     gui.click(knopf(v, "Artikel-Import"))
     d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
                      what="the line import dialog")[-1]
     datei = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN,
                          what="the preview")
     return d, datei
+
+
+def artikelimport_öffnen(v):
+    """A new quotation and its line import dialog once the preview shows the file."""
+    neuer_vorgang(v)
+    gui.settle()
+    return importdialog(v)
+
+
+def importdatei_abgewiesen(v, erwartet, was):
+    """A new quotation whose line import refuses the file: the message holds `erwartet`,
+    the dialog offers no import, and "Abbruch" closes it; `was` names the file in a failure."""
+    neuer_vorgang(v)
+    gui.settle()
+    gui.click(knopf(v, "Artikel-Import"))
+    abgewiesen = meldung()
+    prüfen(erwartet in abgewiesen["text"], "Meldung zur %s: %r" % (was, abgewiesen))
+    gui.dismiss()
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
+                     what="the line import dialog")[-1]
+    prüfen(not gui._states(knopf(d, "Import durchführen")).contains(gui.Atspi.StateType.ENABLED),
+           "die %s lässt sich importieren" % was)
+    gui.click(knopf(d, "Abbruch"))
+    gui.wait_for(lambda: not gui.find_all("dialog", "Artikel-Import"), WARTEN, what="the dialog to close")
 
 
 def angebot_mit_importzeilen_speichern(v, ordner):
@@ -110,25 +133,11 @@ def zeilenimport_utf16_und_mengen(v, ordner, arbeit):
     datei = os.path.join(arbeit, "shop.csv")
     with open(datei, "wb") as f:
         f.write(b"\xef\xbb\xbfNr;Menge;Text\r\n1;3;Gr\xfc\xdfe\r\n")
-    neuer_vorgang(v)
-    gui.settle()
-    gui.click(knopf(v, "Artikel-Import"))
-    abgewiesen = meldung()
-    prüfen("Die Datei %s ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 2 aber kein "
-           "gültiges UTF-8." % datei in abgewiesen["text"], "Meldung zur falsch gekennzeichneten Datei: %r" % abgewiesen)
-    gui.dismiss()
-    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
-                     what="the line import dialog")[-1]
-    prüfen(not gui._states(knopf(d, "Import durchführen")).contains(gui.Atspi.StateType.ENABLED),
-           "die abgewiesene Datei lässt sich importieren")
-    gui.click(knopf(d, "Abbruch"))
-    gui.wait_for(lambda: not gui.find_all("dialog", "Artikel-Import"), WARTEN, what="the dialog to close")
+    importdatei_abgewiesen(v, "Die Datei %s ist als UTF-8 mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab "
+                              "Zeile 2 aber kein gültiges UTF-8." % datei, "falsch gekennzeichneten Datei")
     with open(datei, "wb") as f:
         f.write("\ufeffNr;Menge;Text\r\n1;3;Grüße aus Köln\r\n2;1/2;Straße\r\n1;2-;Rückgabe\r\n".encode("utf-16-le"))
-    gui.click(knopf(v, "Artikel-Import"))
-    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Artikel-Import"], WARTEN,
-                     what="the line import dialog")[-1]
-    gelesen = gui.wait_for(lambda: zeilen(gui.find("table", "Daten aus Importdatei", root=d)), WARTEN, what="the preview")
+    d, gelesen = importdialog(v)
     prüfen([(z["Nr"], z["Menge"], z["Text"]) for z in gelesen] ==
            [("1", "3", "Grüße aus Köln"), ("2", "1/2", "Straße"), ("1", "2-", "Rückgabe")],
            "Vorschau der UTF-16-Datei: %r" % gelesen)
@@ -140,6 +149,27 @@ def zeilenimport_utf16_und_mengen(v, ordner, arbeit):
            "Meldung des Artikel-Imports: %r" % ergebnis)
     gui.dismiss()
     prüfen(angebot_mit_importzeilen_speichern(v, ordner) == "1:3.0 1:-2.0", "Zeilen aus dem UTF-16-Artikel-Import")
+
+
+def zeilenimport_gemischt(v, ordner, arbeit):
+    """The shop file in UTF-8 whose only special character is "€", with a line of 1252 appended:
+    refused by file and line, nothing read garbled; saved again as UTF-8 alone, the preview
+    shows "Preis 5 €" and both articles come into a new quotation."""
+    schritt("Artikel-Import: UTF-8 mit angehängter 1252-Zeile wird abgewiesen, nicht verstümmelt gelesen")
+    datei = os.path.join(arbeit, "shop.csv")
+    with open(datei, "wb") as f:
+        f.write("Nr;Menge;Text\r\n1;3;Preis 5 €\r\n".encode("utf-8") + "2;1;Müller – Söhne\r\n".encode("cp1252"))
+    importdatei_abgewiesen(v, "Die Datei %s (UTF-8) enthält in Zeile 3 Bytes, die kein gültiges UTF-8 sind" % datei,
+                           "gemischten Datei")
+    with open(datei, "wb") as f:
+        f.write("Nr;Menge;Text\r\n1;3;Preis 5 €\r\n2;1;Müller – Söhne\r\n".encode("utf-8"))
+    d, gelesen = importdialog(v)
+    prüfen([z["Text"] for z in gelesen] == ["Preis 5 €", "Müller – Söhne"], "Vorschau der UTF-8-Datei: %r" % gelesen)
+    gui.click(knopf(d, "Import durchführen"))
+    ergebnis = meldung()
+    prüfen("2 Datensätze übernommen, 0 abgewiesen." in ergebnis["text"], "Meldung des Artikel-Imports: %r" % ergebnis)
+    gui.dismiss()
+    prüfen(angebot_mit_importzeilen_speichern(v, ordner) == "1:3.0 2:1.0", "Zeilen aus dem UTF-8-Artikel-Import")
 
 
 def anzahlung_aus_dem_rechner(v, ordner):
@@ -266,21 +296,28 @@ def globales_ändern_wie_getippt(ordner):
     gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
 
 
+def änderung_bestätigt(tabelle, feld, bedingung, text, erwartet):
+    """The global change dialog with a condition and the value typed for the field, the
+    change started and its question answered "Ja": the dialog and the question. What
+    follows (success or refusal) comes at once, in place of the question."""
+    dialog = globales_ändern_öffnen(tabelle, feld)
+    eingabe(dialog, "Suchanweisung", bedingung)
+    gui.press("Tab")
+    gui.settle()
+    zuweisung_hinzufügen(dialog, text, erwartet)
+    frage = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
+                         WARTEN, what="the question before the change")
+    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
+    return dialog, frage
+
+
 def globales_ändern_tausend(ordner):
     """A price typed as "1.000" in the global change window is a thousand, as the grid reads it: the
     statement shows 1000 before the run and the article stores 1000; the others keep theirs."""
     schritt("Globales Ändern: der Preis 1.000 ist tausend")
     preise = wert(ordner, "SELECT group_concat(ifnull(Preis, '-'), ' ') FROM Artikel WHERE Nummer <> '2'")
-    dialog = globales_ändern_öffnen("Artikel", "Preis")
-    eingabe(dialog, "Suchanweisung", "Nummer = '2'")
-    gui.press("Tab")
-    gui.settle()
-    zuweisung_hinzufügen(dialog, "1.000", "Preis = 1000")
-    frage = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Möchten Sie die Änderung" in m["text"]), None),
-                         WARTEN, what="the question before the change")
+    dialog, frage = änderung_bestätigt("Artikel", "Preis", "Nummer = '2'", "1.000", "Preis = 1000")
     prüfen("Anzahl der zu ändernden Datensätze: 1" in frage["text"], "Frage vor der Änderung: %r" % frage)
-    # The message of success follows at once, in place of the question.
-    gui.click(knopf([w for w in gui.toplevels() if gui._is_box(w)][-1], "Ja"))
     gui.wait_for(lambda: next((m for m in gui.message_boxes() if "erfolgreich" in m["text"]), None),
                  WARTEN, what="the message of success")
     gui.dismiss("OK")
@@ -292,6 +329,23 @@ def globales_ändern_tausend(ordner):
            "andere Preise geändert")
 
 
+def globales_ändern_doppelter_wert(ordner):
+    """Global change of an article number to one another article has: the message names
+    the field, the value and whose it is, and what to do; nothing changes."""
+    schritt("Globales Ändern: eine Artikelnummer, die es schon gibt, wird mit Feld und Wert abgewiesen")
+    vorher = wert(ordner, "SELECT group_concat(Nummer, ' ') FROM Artikel")
+    dialog, _ = änderung_bestätigt("Artikel", "Nummer", "Nummer = '1'", "2", "Nummer = '2'")
+    fehler = gui.wait_for(lambda: next((m for m in gui.message_boxes() if "Aktionsabfrage" in m["text"]), None),
+                          WARTEN, what="the refusal")
+    prüfen("der Tabelle Artikel darf keinen Wert zweimal haben: den Wert „2“, den die Änderung einem gewählten "
+           "Datensatz gäbe, hat schon der Datensatz mit " in fehler["text"] and "Es wurde nichts geändert." in fehler["text"]
+           and "Nr:" not in fehler["text"], "Meldung zur doppelten Nummer: %r" % fehler)
+    gui.dismiss("OK")
+    gui.click(knopf(dialog, "Abbruch"))
+    gui.wait_for(lambda: not gui.message_boxes(), WARTEN, what="the dialog to close")
+    prüfen(wert(ordner, "SELECT group_concat(Nummer, ' ') FROM Artikel") == vorher, "Artikelnummern geändert")
+
+
 def importe(quelle, arbeit):
     a = einrichten(quelle, arbeit, lambda ordner: zeilenimport_vorbereiten(ordner, arbeit))
     gui.click(gui.find("push button", "Vorgang"))
@@ -299,6 +353,7 @@ def importe(quelle, arbeit):
     zeilenimport(v, a)
     zeilenimport_utf8_mit_bom(v, a, arbeit)
     zeilenimport_utf16_und_mengen(v, a, arbeit)
+    zeilenimport_gemischt(v, a, arbeit)
     anzahlung_aus_dem_rechner(v, a)
     gutschrift_ohne_zahlungsbedingungen(v, a, arbeit)
     vorgangsliste_exportieren(arbeit)
@@ -307,6 +362,7 @@ def importe(quelle, arbeit):
     globales_ändern(a)
     globales_ändern_wie_getippt(a)
     globales_ändern_tausend(a)
+    globales_ändern_doppelter_wert(a)
 
 
 if __name__ == "__main__":

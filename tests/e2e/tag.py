@@ -336,10 +336,11 @@ def programmumgebung():
                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
 
 
-def wieder_starten(ordner, *argumente):
+def wieder_starten(ordner, *argumente, programm="./zarfin", umgebung=None):
     """The program started again in the session, after it ended (with the command
-    line's `argumente`)."""
-    programm = gui._spawn("program", ["./zarfin", *argumente], programmumgebung(), cwd=ordner)
+    line's `argumente`), from `ordner`; by another command (`programm`) with
+    further variables (`umgebung`) where given."""
+    programm = gui._spawn("program", [programm, *argumente], dict(programmumgebung(), **(umgebung or {})), cwd=ordner)
     gui._s["app_pid"], gui._s["program"], gui._s["closing"] = programm.pid, programm, False
     gui.wait_for(gui.toplevels, gui.START_TIMEOUT, what="the program's first window over AT-SPI")
     gui.settle()
@@ -412,6 +413,12 @@ def kollege(prüfung):
         übersprungen(prüfung, "der Kollege %s in %s lässt sich nicht anlegen: %s" % (KOLLEGE, TEAM, fehler))
         return None
     return b
+
+
+def teamglieder():
+    """The users whose groups include the team, by name: its members and those whose own group it is."""
+    team = grp.getgrnam(TEAM)
+    return set(team.gr_mem) | {b.pw_name for b in pwd.getpwall() if b.pw_gid == team.gr_gid}
 
 
 def als_kollege(b, befehl, **kw):

@@ -139,6 +139,41 @@ TEST_F(ERgLogik, VorhandeneDateiNurNachFrageErsetzt) {
     }
 }
 
+// A line stored with a VAT key of no rate (older data), in a company whose settings carry
+// an exemption note: the window's output and preview, the writer and the check all refuse
+// it with the print's reason, and no file is written.
+TEST_F(ERgLogik, ZeileOhneSteuersatzErgibtKeineERechnung) {
+    musterAnlegen();
+    const Musterrechnung& fall = muster.front();
+    Mustereinstellungen einstellungen(fall);
+    EinstellungSchreiben("ZUGFeRDVariableHinweisSteuerbefreit", "Steuerfrei nach § 4 UStG");
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET UStSchlüssel = 9 WHERE VorgangNr = ?", jet::dbFailOnError,
+                           {fall.Nummer});
+    const jet::Recordset vorgang = vorgangSatz(fall.Nummer);
+    const QString grund = ERechnungOhneSteuersatz(vorgang).value_or(QString());
+    EXPECT_TRUE(grund.startsWith("Es wird keine E-Rechnung erzeugt.\r\rVorgang ")) << grund.toStdString();
+    EXPECT_TRUE(grund.contains("hat den USt-Schlüssel 9, zu dem es keinen Steuersatz gibt")) << grund.toStdString();
+    for (const bool vorschau : {false, true}) {
+        const ERgErzeugung e = ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), vorschau);
+        EXPECT_FALSE(e.erzeugt);
+        EXPECT_EQ(e.Ergebnis.Meldung, grund);
+    }
+    const ERechnungsergebnis geschrieben = ZUGFeRDXmlErzeugen(vorgang, dir.file("Rg.xml"), true, "2.1 EN 16931");
+    EXPECT_EQ(geschrieben.art, ERechnungsergebnis::Art::NichtErzeugt);
+    EXPECT_EQ(geschrieben.Meldung, grund);
+    EXPECT_FALSE(QFile::exists(dir.file("Rg.xml")));
+    EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+    const QList<Prüfzeile> pflicht = ERechnungPflichtangabenPrüfen(vorgang, "2.1 EN 16931");
+    const auto zeile = std::find_if(pflicht.begin(), pflicht.end(),
+                                    [](const Prüfzeile& z) { return z.Variable == "USt-Schlüssel ohne Steuersatz"; });
+    ASSERT_NE(zeile, pflicht.end());
+    EXPECT_EQ(zeile->Bereich, "USt-Kategorien");
+    // The table cuts a long hint: the line, its article and the key come first.
+    EXPECT_TRUE(zeile->Hinweis.startsWith("Zeile ") && zeile->Hinweis.contains("hat den USt-Schlüssel 9") &&
+                grund.contains(QString(zeile->Hinweis).replace(" Bitte", "\r\rBitte")))
+        << zeile->Hinweis.toStdString();
+}
+
 TEST_F(ERgLogik, PrüfungstabelleAlsCsv) {
     const grid::DatenArray zeilen = tabelle({{"Absenderangaben", "IBAN", "Zahlungsangaben auf Daten"}, {"A", "", "C"}}, 3);
     const QString pfad = dir.file("pruefung.csv");

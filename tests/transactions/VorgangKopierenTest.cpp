@@ -183,6 +183,28 @@ TEST_F(VorgangKopierenTest, FehlerBeimZeileneinfügenLässtWederVorgangNochNumme
     EXPECT_EQ(anzahl("Vorgang", "True"), 1);
 }
 
+// An older file's line whose key has no rate: neither copy nor conversion is made, and the
+// user reads which document, line, article and key, and what to enter, not an engine number.
+TEST_F(VorgangKopierenTest, ZeileOhneSteuersatzNenntVorgangZeileUndSchlüssel) {
+    vorgang(5, "A", "A-3");
+    artikelzeile(5, 1, "12", 2, 2, 50, {{"UStSchlüssel", 9}});
+    bool negieren = false;
+    const struct {
+        const char* wie;
+        Vorgangsanlage neu;
+    } fälle[] = {{"umgewandelt", VorgangUmwandeln(5, negieren, 1, Berechnungseinstellungen{})},
+                 {"kopiert", VorgangKopieren(5)}};
+    for (const auto& f : fälle) {
+        EXPECT_EQ(f.neu.nummer, 0) << f.wie;
+        EXPECT_EQ(f.neu.meldung, QString("Der Vorgang A-3 wird nicht ") + f.wie +
+                                     ".\r\rZeile 1 (Artikel 12) hat den USt-Schlüssel 9, zu dem es keinen Steuersatz "
+                                     "gibt: ihr Betrag fehlte in den Summen.\r\rBitte geben Sie in ihrer Spalte „USt“ "
+                                     "einen Schlüssel von 0 bis 4 ein.")
+            << f.wie;
+    }
+    EXPECT_EQ(anzahl("Vorgang", "True"), 1);
+}
+
 TEST_F(VorgangKopierenTest, VerschwundenerVorgangMeldetDieErsteStufe) {
     ErwarteteFehlerprotokollEinträge(2);
     bool negieren = false;

@@ -233,7 +233,7 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
     QStringDecoder decoder(qtEncoding(mark.value_or(TextEncoding::Utf8)));
     LineCount lines;
     bool nonAscii = false, utf8 = true, decodedNonAscii = false, highAtEnd = false, latin = false;
-    qint64 size = 0, multiByte = 0, replaced = 0, latinLetters = 0;
+    qint64 size = 0, multiByte = 0;
     std::optional<qint64> replacementLine;
     QByteArray tail;
     const auto fault = [&](TextFileEncoding::Fault f, qint64 line) {
@@ -269,12 +269,8 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
             // Decoding is what finds invalid sequences, each of which it replaces by U+FFFD.
             const QString text = decoder(block);
             utf8 = utf8 && !decoder.hasError();
-            for (const QChar c : text) {
-                if (c == QChar::ReplacementCharacter) ++replaced;
-                else if (c.unicode() >= 0x80 && !c.isLowSurrogate()) ++multiByte;
-                // Only the pair C3 80..BF decodes to U+00C0..U+00FF.
-                if (c.unicode() >= 0xC0 && c.unicode() <= 0xFF && c.isLetter()) ++latinLetters;
-            }
+            for (const QChar c : text)
+                if (c != QChar::ReplacementCharacter && c.unicode() >= 0x80 && !c.isLowSurrogate()) ++multiByte;
             decodedNonAscii = decodedNonAscii || multiByte > 0;
             if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); bad >= 0 && !replacementLine) {
                 LineCount before = lines;
@@ -302,11 +298,10 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
         found.encoding = TextEncoding::Utf8;
         if (replacementLine) return fault(TextFileEncoding::Fault::ReplacementCharacter, *replacementLine);
     }
-    // More valid UTF-8 characters than invalid sequences, or any pair that decodes
-    // to a Latin letter ("Ã¼" in 1252 is no text anyone writes): UTF-8 with broken
-    // or appended bytes, never 1252 (whose umlauts before a letter or a blank are
-    // no valid UTF-8, and whose rare valid pairs, "ß“", decode to no Latin letter).
-    if (!utf8 && (multiByte > replaced || latinLetters > 0)) {
+    // Valid UTF-8 characters of several bytes beside invalid sequences: UTF-8 with
+    // broken or appended bytes ("€" of UTF-8 read as 1252 is "â‚¬"). 8-bit text seldom
+    // holds such a character ("ß“"); refused, it is told, where read it would be garbled.
+    if (!utf8 && multiByte > 0) {
         found.encoding = TextEncoding::Utf8;
         return fault(TextFileEncoding::Fault::Broken, *replacementLine);
     }

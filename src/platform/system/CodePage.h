@@ -50,9 +50,8 @@ QByteArray oemToAnsi(const QByteArray& bytes);
 // hold what its mark claims, holds NUL characters (UTF-16 without a mark, or no
 // text at all), holds the replacement character of an earlier lost one, is
 // UTF-8 cut off inside its last character, or is UTF-8 with broken or appended
-// bytes: more of its characters are valid UTF-8 sequences of several bytes than
-// are invalid ones, or one of them is a Latin letter (8-bit text with umlauts
-// has few valid sequences, if any, none of them a letter, and is 1252).
+// bytes: any valid UTF-8 sequence of several bytes beside invalid ones (8-bit text
+// with umlauts seldom holds one, as "ß“", and is then refused as well).
 enum class TextEncoding { Ansi1252, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 struct TextFileEncoding {

@@ -109,6 +109,20 @@ TEST_F(Druck, ZweiRechnungenJeEigeneXml) {
     EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
 }
 
+// A line stored with a VAT key of no rate stops the export of e-invoices as PDF/A-3
+// with the print's reason: no PDF, no XML.
+TEST_F(Druck, ZeileOhneSteuersatzHältDieAusgabeAn) {
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET UStSchlüssel = 9 WHERE VorgangNr = ?", jet::dbFailOnError,
+                           {fall("versand").Nummer});
+    EXPECT_NE(exportieren({"versand"}, true), Ausgabeergebnis::Erledigt);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.startsWith("Es wird keine E-Rechnung erzeugt.\r\rVorgang 2026-0005: Zeile "))
+        << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains("hat den USt-Schlüssel 9")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(dir.file("aus")).isEmpty());
+    EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
+}
+
 // A quote printed with the e-invoice option goes out as a plain PDF, and the
 // print says why; an invoice in the same run keeps its e-invoice.
 TEST_F(Druck, AngebotOhneERechnung) {

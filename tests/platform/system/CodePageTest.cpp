@@ -106,11 +106,7 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         {"1252", fromUnicode(gruß + QString::fromUtf8(" €")), gruß + QString::fromUtf8(" €")},
         // "Ã" before a letter, a sign or a quote pairs up to no Latin letter: 1252.
         {"1252 with Ã before a letter", "S\xC3O Paulo, M\xFCller", QString::fromUtf8("SÃO Paulo, Müller")},
-        {"1252 with a pair that is a sign", "20 \xC2\xB0" "C, K\xF6ln", QString::fromUtf8("20 Â°C, Köln")},
         {"1252 ending in a UTF-8 lead byte", "Caf\xE9", QString::fromUtf8("Café")},
-        // "ß“" is a valid UTF-8 pair; the other umlauts are not, and outnumber it.
-        {"1252 with a pair that is valid UTF-8", fromUnicode(QString::fromUtf8("Straße“ Müller Köln")),
-         QString::fromUtf8("Straße“ Müller Köln")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
         {"UTF-16 pair across the read block", zarfin::test::MitKennung(QString(32766, u'x') + QString::fromUtf8("😀"),
                                                                         QStringConverter::Utf16LE),
@@ -156,18 +152,26 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
          "Die Datei /d/a.csv (UTF-8) endet in Zeile 2 mitten in einem Zeichen: sie wurde nicht vollständig "
          "gespeichert oder übertragen.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
         {"UTF-8 cut behind the read block", "\xC3\xBC" + lang + "\r\n\xF0\x9F\x98", CutOff, 2, nullptr},
-        // More valid UTF-8 characters than broken bytes: UTF-8 with a broken byte, never 1252 throughout.
+        // UTF-8 with a broken byte, never 1252 throughout.
         {"UTF-8 with a broken byte before its end", "Gr\xC3\xBC\xC3\x9F" "e\r\nK\xC3\xB6ln\r\nM\xFCller\r\nD\xC3\xBCsseldorf",
          Broken, 3,
          "Die Datei /d/a.csv (UTF-8) enthält in Zeile 3 Bytes, die kein gültiges UTF-8 sind: sie wurde beschädigt oder "
          "mit einer anderen Kodierung ergänzt.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
-        // A pair that decodes to a Latin letter is near-certain UTF-8, however many 1252
-        // umlauts were appended behind it.
+        // However many 1252 umlauts were appended behind a valid pair.
         {"UTF-8 with 1252 lines appended", "Name;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\nB\xE4" "cker;D\xFCsseldorf\r\n"
          "Sch\xE4" "fer;M\xFCnchen\r\nH\xF6\xDFl;W\xFCrzburg", Broken, 3, nullptr},
         {"1252 after a UTF-8 pair", "K\xC3\xB6ln \xFC", Broken, 1, nullptr},
         {"UTF-8 capital after 1252", "\xC4pfel \xFC\xF6\xE4\r\n\xC3\x84pfel", Broken, 1, nullptr},
         {"UTF-8 broken behind the read block", "\xC3\xBC\xC3\xB6" + lang + "\r\n\xFC\r\n\xC3\xA4", Broken, 2, nullptr},
+        // Any valid character of several bytes beside invalid bytes: signs and quotes of
+        // UTF-8 would be stored garbled as 1252 ("Preis 5 â‚¬"), whichever came first.
+        {"UTF-8 euro with a 1252 line appended", "Preis 5 \xE2\x82\xAC\r\nM\xFCller", Broken, 2, nullptr},
+        {"UTF-8 dash and quotes with 1252 appended", "A \xE2\x80\x93 B \xE2\x80\x9E" "x\xE2\x80\x9C\r\n\r\nK\xF6ln",
+         Broken, 3, nullptr},
+        {"1252 with a UTF-8 line appended", "M\xFCller\r\nPreis 5 \xE2\x82\xAC", Broken, 1, nullptr},
+        {"a pair that is a sign beside 1252", "20 \xC2\xB0" "C, K\xF6ln", Broken, 1, nullptr},
+        // "ß“" in 1252 is a valid UTF-8 pair: refused too rather than guessed.
+        {"1252 with a pair that is valid UTF-8", fromUnicode(QString::fromUtf8("Gruß“ Müller Köln")), Broken, 1, nullptr},
         {"UTF-16 LE mark before 1252", "\xFF\xFENummer;Name\r\n10;M\xFCller\r\n", NotAsMarked, 1,
          "Die Datei /d/a.csv ist als UTF-16 LE mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 1 aber kein "
          "gültiges UTF-16 LE.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},
