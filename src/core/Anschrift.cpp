@@ -1,5 +1,6 @@
 #include "core/Anschrift.h"
 
+#include "core/Einstellungen.h"
 #include "core/Laender.h"
 
 #include <QHash>
@@ -235,12 +236,6 @@ QString LandAusText(const QString& Text) {
     return landnamen().value(namensform(t));
 }
 
-std::optional<Postleitzahlzeile> PostleitzahlzeileLesen(const QString& Zeile) {
-    const std::optional<GelesenePlzZeile> z = plzZeile(Zeile.trimmed(), {});
-    if (!z) return {};
-    return Postleitzahlzeile{z->anfang.präfix, kürzelLand(z->anfang.präfix), z->plz.plz, z->plz.ort};
-}
-
 std::optional<Postleitzahlzeile> PostleitzahlwertLesen(const QString& Wert, const QString& Land) {
     const QString w = Wert.trimmed();
     const PlzAnfang anfang = plzAnfang(w);
@@ -266,8 +261,10 @@ Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen) {
     // other line is an address line ("z. Hd. Herrn Meier", "Einkauf").
     QString landZeile;
     if (n > nameZeile + 1 && !hatZiffer(zeile(n)) &&
-        (plzZeile(zeile(n - 1), {}) ? !LandAusText(zeile(n)).isEmpty() : landnamen().contains(namensform(zeile(n)))))
+        (plzZeile(zeile(n - 1), {}) ? !LandAusText(zeile(n)).isEmpty() : landnamen().contains(namensform(zeile(n))))) {
+        a.LandZeile = n;
         landZeile = zeile(n--);
+    }
     const QString zeilenLand = landZeile.isEmpty() ? QString() : LandAusText(landZeile);
     // The name never gives the postcode, nor the postcode line the street. The
     // last line above a country line may end with the postcode ("London SW1A
@@ -283,6 +280,7 @@ Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen) {
             plzNr = i;
         }
     }
+    a.PlzZeile = plzNr;
     a.PLZ = gelesen.plz.plz;
     a.Ort = gelesen.plz.ort;
     a.Name = zeile(nameZeile);
@@ -292,12 +290,20 @@ Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen) {
     a.Adresse1 = straße.value(0);
     a.Adresse2 = straße.mid(1).join(QStringLiteral(", "));
     // A foreign address names its country by a line or a postal prefix ("A-1010
-    // Wien"), none when it is unknown; any other lies in the sender's country.
+    // Wien"), none when it is unknown; a postcode line without either lies in
+    // the sender's country. Without a postcode line ("Wien") the country would
+    // be a guess.
     if (!landZeile.isEmpty() || !gelesen.anfang.präfix.isEmpty())
         a.Land = zeilenLand.isEmpty() ? kürzelLand(gelesen.anfang.präfix) : zeilenLand;
     else
-        a.OhneLand = !a.Name.isEmpty() || plzNr > 0 || !straße.isEmpty();
+        a.OhneLand = plzNr > 0;
     return a;
+}
+
+QString AnschriftLand(const Anschrift& a) {
+    if (!a.OhneLand) return a.Land;
+    const QString land = LandAusText(EinstellungLesen(QStringLiteral("ZUGFeRDVariableLand")).trimmed());
+    return land.isEmpty() ? QStringLiteral("DE") : land;
 }
 
 } // namespace zarfin

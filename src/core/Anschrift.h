@@ -6,7 +6,9 @@
 // below the postcode line that name no country ("z. Hd. Herrn Meier",
 // "Einkauf"); the postcode as its country writes it ("1012 LG", "00-950",
 // "SW1A 1AA") and the city from that line, the country from a line below it
-// or the prefix. The e-invoice's buyer and the parcel-service file read
+// or the prefix; a postcode line without either lies in the sender's country,
+// an address without a postcode line names no country the rule can read
+// ("Wien" alone). The e-invoice's buyer and the parcel-service file read
 // addresses by this one rule.
 #pragma once
 
@@ -19,21 +21,24 @@ namespace zarfin {
 struct Anschrift {
     // Adresse2 joins further street lines with ", ".
     QString Name, Adresse1, Adresse2, PLZ, Ort, Land;
-    // The address names no country: it lies in the sender's.
+    // A postcode line that names no country: the address lies in the sender's.
     bool OhneLand = false;
+    // The numbers (1 to 5) of the postcode line and the country line; 0 for none.
+    int PlzZeile = 0, LandZeile = 0;
 };
 
 // The parts of the address lines 1 to 5 (empty parts and no country for empty lines).
 Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen);
 
-// A line that begins with a postcode: the country its prefix names (empty
-// without a prefix, and for a prefix that names none: `Präfix` tells), the
-// postcode as that country writes it and the city behind it. None for a line
-// that begins otherwise, or with a house or a floor ("3. OG", "2 Treppen").
+// The country of the address: its own, else, for a postcode line that names
+// none, the seller's as the e-invoice settings name it, Germany while they name
+// none; empty where the rule reads no country.
+QString AnschriftLand(const Anschrift& a);
+
+// A postcode line's parts: the postal prefix, the country, the postcode and the city.
 struct Postleitzahlzeile {
     QString Präfix, Land, PLZ, Ort;
 };
-std::optional<Postleitzahlzeile> PostleitzahlzeileLesen(const QString& Zeile);
 // A postcode or a city behind its postcode as one value ("D-20095", "20095
 // Hamburg"), read as the country `Land` writes postcodes; none without a digit.
 std::optional<Postleitzahlzeile> PostleitzahlwertLesen(const QString& Wert, const QString& Land);

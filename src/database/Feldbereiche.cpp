@@ -23,6 +23,12 @@ constexpr Bereichseintrag kBereiche[] = {
     {"SktoTage2", 0, Eingabegrenze},
     {"SktoProzent1", 0, Eingabegrenze},
     {"SktoProzent2", 0, Eingabegrenze},
+    {"Mahnstufe", 0, Eingabegrenze},
+    // Options the windows store: days backups are kept (0 keeps all), the days a
+    // dunning letter gives to pay, the JPEG quality of PDF files in percent.
+    {"SicherheitskopieTage", 0, 999},
+    {"MahnungZahlungsfrist", 0, Eingabegrenze},
+    {"PDFOptionenJPEG", 0, 100},
 };
 
 const Bereichseintrag* eintrag(const QString& feld) {

@@ -24,7 +24,8 @@ struct Feldbereich {
     QString text() const;
 };
 
-// `feld` of any table whose meaning limits it (no table decides here), within
+// `feld` of any table whose meaning limits it (no table decides here), or an
+// option by its INI or settings key ("SicherheitskopieTage"), within
 // the range of the engine type `jetTyp`; a field without either gets the
 // default range of a number input.
 Feldbereich FeldbereichVon(const QString& feld, int jetTyp);

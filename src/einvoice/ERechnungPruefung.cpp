@@ -66,6 +66,9 @@ const Absenderprüfung absenderprüfungen[] = {
 };
 
 const QString isoHinweis = QStringLiteral("Ländercode nach ISO 3166 (z. B. DE)");
+const QString landOhnePlzZeile =
+    QStringLiteral("ohne Zeile mit Postleitzahl und Ort nicht lesbar: diese Zeile (im Ausland mit Länderkennzeichen, "
+                   "etwa „A-1010 Wien“, oder mit dem Land in der Zeile darunter)") + kundenmaske;
 
 struct Zeilenangaben {
     QStringList einheiten;       // trimmed, without repeats (any case), in line order
@@ -175,10 +178,13 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
                                                     {"Land", a.Land},   {"PLZ", a.PLZ},           {"Ort", a.Ort}};
     for (const auto& [name, wert] : teile) {
         if (!wert.trimmed().isEmpty()) continue;
-        // The country stays empty also where a postal prefix names none ("XY-1234 Irgendwo").
-        const QString hinweis = QLatin1String(name) == "Land"
-                                    ? isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger
-                                    : adresshinweis;
+        // The country stays empty also where a postal prefix names none ("XY-1234
+        // Irgendwo"), and where no line holds postcode and town ("Wien" alone), as
+        // the parcel-service file refuses such an address.
+        const bool ohnePlzZeile = a.PLZ.isEmpty() && !(a.Name + a.Adresse1).trimmed().isEmpty();
+        const QString hinweis = QLatin1String(name) != "Land" ? adresshinweis
+                                : ohnePlzZeile ? landOhnePlzZeile
+                                               : isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger;
         zeilen.append(
             {"Empfängerangaben", name, hinweis, empfängerPflicht.contains(QString::fromUtf8(name))});
     }

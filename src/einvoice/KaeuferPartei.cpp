@@ -17,12 +17,7 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
     std::array<QString, 5> zeilen;
     for (int n = 1; n <= 5; ++n) zeilen[n - 1] = Kunde.text("Adresse" + QString::number(n));
     const Anschrift z = AnschriftAusZeilen(zeilen);
-    Käuferanschrift a{z.Name, z.Adresse1, z.Adresse2, z.PLZ, z.Ort, z.Land};
-    // Germany while the seller names no country.
-    if (z.OhneLand) {
-        a.Land = LandAusText(ZUGFeRDVariable("Land"));
-        if (a.Land.isEmpty()) a.Land = QStringLiteral("DE");
-    }
+    Käuferanschrift a{z.Name, z.Adresse1, z.Adresse2, z.PLZ, z.Ort, AnschriftLand(z)};
 
     const auto alternativ = [&](const QString& name) { return ZUGFeRDKundenFeldWert(Kunde, name, {}, true); };
     if (const QString w = alternativ("Name"); !w.isEmpty()) a.Name = w;

@@ -1,7 +1,7 @@
 // The buyer of an e-invoice from the customer's free address lines, read by the
-// address rule (core/Anschrift.h); an address that names no country lies in the
-// seller's (Germany while the seller has none). An alternative customer-field
-// mapping may replace each part.
+// address rule (core/Anschrift.h); a postcode line that names no country lies in
+// the seller's (Germany while the seller has none), an address without one names
+// no country. An alternative customer-field mapping may replace each part.
 // Written as the element ram:BuyerTradeParty that the writer places behind the seller.
 #pragma once
 

@@ -11,12 +11,14 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/system/Folder.h"
+#include "platform/system/CodePage.h"
 #include "platform/system/FileLock.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/StoredOutput.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QFile>
+#include <algorithm>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -37,7 +39,7 @@ QString dpdFeld(const jet::Recordset& satz, const QString& name) {
 // workstation that holds it longer than the wait keeps the line out, and says so.
 bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
     if (pfad.trimmed().isEmpty()) return false;
-    // A "?" for a letter the parcel service's code page lacks would misdirect the parcel.
+    // The customer's fields are told by name before; what else the line holds, by the file.
     if (*grund = AnsiVerlustMeldung(pfad, zeile); !grund->isEmpty()) return false;
     if (*grund = system::storedOutputRefused(DateisystemPfad(pfad), {"csv", "txt"}); !grund->isEmpty()) return false;
     const system::FileLock sperre(pfad + ".lock", pfad, 5000);
@@ -72,10 +74,13 @@ bool anfügen(const QString& pfad, const QString& zeile, QString* grund) {
 
 } // namespace
 
-std::optional<DPDOrt> DPDOrtZerlegen(const QString& Zeile5) {
-    const std::optional<Postleitzahlzeile> z = PostleitzahlzeileLesen(Zeile5);
-    if (!z || (!z->Präfix.isEmpty() && z->Land.isEmpty())) return {};
-    return DPDOrt{z->Präfix.isEmpty() ? QStringLiteral("DE") : z->Land, z->PLZ, z->Ort};
+std::optional<DPDOrt> DPDOrtLesen(const std::array<QString, 5>& Zeilen) {
+    const Anschrift a = AnschriftAusZeilen(Zeilen);
+    DPDOrt ort{AnschriftLand(a), a.PLZ, a.Ort, {}};
+    if (ort.Country.isEmpty() || ort.PLZ.isEmpty()) return {};
+    for (int n = 1; n <= 5; ++n)
+        if (n != a.PlzZeile && n != a.LandZeile) ort.Adressen << Zeilen[std::size_t(n - 1)];
+    return ort;
 }
 
 void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
@@ -93,31 +98,54 @@ void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
         return;
     }
     QString feld = QStringLiteral("Lieferadresse");
-    QStringList adresse;
-    for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, feld + QString::number(i));
-    if (adresse.join(QString()).isEmpty()) {
+    std::array<QString, 5> adresse;
+    const auto lesen = [&] {
+        for (int i = 1; i <= 5; ++i) adresse[std::size_t(i - 1)] = dpdFeld(KundenSatz, feld + QString::number(i));
+    };
+    lesen();
+    if (QStringList(adresse.begin(), adresse.end()).join(QString()).isEmpty()) {
         feld = QStringLiteral("Adresse");
-        adresse.clear();
-        for (int i = 1; i <= 5; ++i) adresse << dpdFeld(KundenSatz, feld + QString::number(i));
+        lesen();
     }
     const QString identNr = dpdFeld(Vorgang, "IdentNr");
+    const QString kunde = dpdFeld(Vorgang, "KundenNr");
+    const QString abgewiesen =
+        "Die Zeile des Vorgangs " + identNr + " wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: ";
     // The parcel service routes by country and postcode: a guess would send the parcel astray.
-    const std::optional<DPDOrt> gelesen = DPDOrtZerlegen(adresse[4]);
+    const std::optional<DPDOrt> gelesen = DPDOrtLesen(adresse);
     if (!gelesen) {
-        dialogs::message("Die Zeile des Vorgangs " + identNr + " wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad +
-                             "\" angefügt: Land und Postleitzahl lassen sich aus dem Feld " + feld + "5 des Kunden " +
-                             dpdFeld(Vorgang, "KundenNr") + " („" + adresse[4] + "“) nicht lesen.\r\r"
-                             "Bitte tragen Sie dort Postleitzahl und Ort ein, im Ausland mit dem Länderkennzeichen "
-                             "davor (etwa „A-1010 Wien“), und drucken Sie den Vorgang erneut.",
+        QStringList zeilen;
+        for (const QString& z : adresse)
+            if (!z.trimmed().isEmpty()) zeilen << z.trimmed();
+        dialogs::message(abgewiesen + "Land und Postleitzahl lassen sich aus der Anschrift des Kunden " + kunde +
+                             " (Felder " + feld + "1 bis " + feld + "5: „" + zeilen.join(" / ") + "“) nicht lesen.\r\r"
+                             "Bitte tragen Sie dort eine Zeile mit Postleitzahl und Ort ein, im Ausland mit dem "
+                             "Länderkennzeichen davor (etwa „A-1010 Wien“) oder mit dem Land in der Zeile darunter, und "
+                             "drucken Sie den Vorgang erneut.",
+                         dialogs::Icon::Warning);
+        return;
+    }
+    // A "?" for a letter the parcel service's code page lacks would misdirect the parcel.
+    QList<std::pair<QString, QString>> werte; // field, value
+    for (int i = 1; i <= 5; ++i) werte.append({feld + QString::number(i), adresse[std::size_t(i - 1)]});
+    werte.append({QStringLiteral("Telefon1"), dpdFeld(KundenSatz, "Telefon1")});
+    werte.append({QStringLiteral("BTX"), dpdFeld(KundenSatz, "BTX")});
+    for (const auto& [name, wert] : werte) {
+        const auto fremd = std::find_if(wert.begin(), wert.end(), [](QChar c) { return !system::fitsCodePage(QStringView(&c, 1)); });
+        if (fremd == wert.end()) continue;
+        dialogs::message(abgewiesen + "Das Feld " + name + " des Kunden " + kunde + " („" + wert + "“) enthält „" +
+                             *fremd + "“, das es in der DPD-Datei (ANSI, Windows-1252) nicht gibt.\r\r"
+                             "Bitte schreiben Sie das Zeichen dort ohne Sonderzeichen (etwa „l“ statt „ł“, „c“ statt "
+                             "„č“) und drucken Sie den Vorgang erneut.",
                          dialogs::Icon::Warning);
         return;
     }
     const DPDOrt& ort = *gelesen;
-    const QString zeile = QStringList{"NP",     adresse[0], adresse[1], adresse[2], adresse[3], ort.Country, ort.PLZ, ort.Ort,
-                                      QString::number(p.KopienAnzahl), identNr, dpdFeld(KundenSatz, "Telefon1"),
-                                      dpdFeld(KundenSatz, "BTX")}
-                              .join(';');
-    if (QString grund; !anfügen(p.DPDDateiPfad, zeile, &grund))
+    QStringList zeile{"NP"};
+    for (int i = 0; i < 4; ++i) zeile << ort.Adressen.value(i);
+    zeile << ort.Country << ort.PLZ << ort.Ort << QString::number(p.KopienAnzahl) << identNr << werte[5].second
+          << werte[6].second;
+    if (QString grund; !anfügen(p.DPDDateiPfad, zeile.join(';'), &grund))
         dialogs::message("Die DPD-Datei \"" + p.DPDDateiPfad + "\" kann nicht geschrieben werden.\rDie Zeile des Vorgangs " +
                              identNr + " wurde nicht angefügt; die Datei bleibt, wie sie war." +
                              (grund.isEmpty() ? QString() : "\r\r" + grund),

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <optional>
 
 namespace zarfin {
@@ -16,14 +18,18 @@ class Recordset;
 inline const QString DPDKopfzeile =
     QStringLiteral("Paketart;Adresse1;Adresse2;Adresse3;Adresse4;Country;PLZ;Ort;Paketanzahl;Identnr;Telefon;EMail");
 
-// Country, postcode and town of an address's fifth line, read by the address
-// rule ("A-1010 Wien", "NL-1012 AB Amsterdam", "GB SW1A 1AA London"); a line that
-// begins with the postcode lies in Germany. None where the parcel service could
-// not route by it: no postcode, or a prefix that names no country.
+// Country, postcode and town of the address lines 1 to 5, read by the rule the
+// e-invoice's buyer is read by (core/Anschrift.h): the postcode line in any line,
+// its country by a postal prefix ("A-1010 Wien", "GB SW1A 1AA London") or a
+// line below it ("Österreich"), a postcode line without either in the sender's
+// country; `Adressen` are the other lines in their order, at most four. None
+// where the parcel service could not route by it: no postcode line ("Wien"
+// alone), or a country the rule cannot read ("XY-1234 Irgendwo").
 struct DPDOrt {
     QString Country, PLZ, Ort;
+    QStringList Adressen;
 };
-std::optional<DPDOrt> DPDOrtZerlegen(const QString& Zeile5);
+std::optional<DPDOrt> DPDOrtLesen(const std::array<QString, 5>& Zeilen);
 
 // Appends the line of the transaction `Vorgang` stands on, when DPDAusgabe is on.
 void DPDDateiSchreiben(const jet::Recordset& Vorgang);

@@ -7,14 +7,17 @@ existing file asks before replacing it; as a ZUGFeRD file the invoice carries
 its e-invoice, while a line stored with a VAT key of no rate stops the window's
 output. With the installation's parcel-service setting, the invoice
 printed on the printer adds its line to the DPD file with country and postcode
-read from the fifth address line ("A-1010 Wien", "NL-1012 AB Amsterdam", ...),
-and an address line that names neither keeps the line out with a message. The
+read from the whole address ("A-1010 Wien", "1010 Wien" above "Österreich", the
+town in line 3, ...), and an address that names neither keeps the line out with
+a message, as the e-invoice check tells it; a printer the print service does not
+know is told by name with what to do. The
 commission list opened again after its control list shows the agents' columns
 and the sum. The start script keeps the installation's setting it started with.
 
     /usr/bin/python3 ERechnung.py BUILD/src/app
 """
 import os
+import re
 import shutil
 import subprocess
 
@@ -146,20 +149,25 @@ def xrechnung_in_neuer_firma(v, a, arbeit):
                "<ram:LineOne>Hauptstraße 5</ram:LineOne>" in inhalt, "der Käufer der XRechnung ist falsch benannt")
 
 
-def erg_prüfliste_zeigt_käufer(v):
-    """The "E-Rg" window's check page shows the buyer's name and street as the e-invoice writes them."""
-    schritt("Die Prüfliste des E-Rg-Fensters zeigt Name und Straße des Käufers, wie sie geschrieben werden")
+def prüfliste(v):
+    """The rows (area, item, hint) of the "E-Rg" window's check page; the window closed again."""
     gui.click(knopf(v, "E-Rg"))
     erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
                        what="the e-invoice window")[-1]
     gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
     gui.settle()
     zeilen = gui.table(gui.find("table", "Prüfungen", root=erg, showing=True))
-    käufer = [z[1] for z in zeilen if z[0] == "Empfänger in der E-Rechnung"]
-    prüfen(käufer == ["Müller & Söhne GmbH", "Hauptstraße 5"], "die Prüfliste zeigt den Käufer als %r" % käufer)
     gui.click(knopf(erg, "Schließen"))
     gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
                  what="the e-invoice window to close")
+    return zeilen
+
+
+def erg_prüfliste_zeigt_käufer(v):
+    """The "E-Rg" window's check page shows the buyer's name and street as the e-invoice writes them."""
+    schritt("Die Prüfliste des E-Rg-Fensters zeigt Name und Straße des Käufers, wie sie geschrieben werden")
+    käufer = [z[1] for z in prüfliste(v) if z[0] == "Empfänger in der E-Rechnung"]
+    prüfen(käufer == ["Müller & Söhne GmbH", "Hauptstraße 5"], "die Prüfliste zeigt den Käufer als %r" % käufer)
 
 
 def kundenanschrift(zeilen):
@@ -262,31 +270,86 @@ def paketdienst(v, a, arbeit, seitenprotokoll):
              ("NL-1012 AB Amsterdam", "NL;1012 AB;Amsterdam"), ("GB SW1A 1AA London", "GB;SW1A 1AA;London")]
     for nummer, (zeile5, ort) in enumerate(fälle):
         kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", zeile5])
-        gedruckt = druckaufträge(seitenprotokoll)
-        auf_den_drucker(v, dpd if nummer == 0 else None)
-        gui.wait_for(lambda: os.path.exists(dpd) and open(dpd, "rb").read().count(b"\r\n") == nummer + 1, 60,
-                     what="the parcel-service line for " + zeile5)
-        keine_meldung()
-        # The scheduler logs the job once it has taken it.
-        try:
-            gui.wait_for(lambda: druckaufträge(seitenprotokoll) > gedruckt, 60, what="the printed job")
-        except gui.Timeout:
-            prüfen(False, "der Drucker hat nichts erhalten")
-        letzte = open(dpd, "rb").read().decode("cp1252").split("\r\n")[-1]
+        letzte = dpd_zeile_nach_druck(v, dpd, seitenprotokoll, zeile5, dpd if nummer == 0 else None)
         prüfen(letzte.startswith("NP;Müller & Söhne GmbH;Hauptstraße 5;;;%s;1;%s;" % (ort, identnr)),
                "die DPD-Zeile für %r lautet %r" % (zeile5, letzte))
-    schritt("Eine fünfte Adresszeile ohne Postleitzahl hält die DPD-Zeile mit einer Meldung zurück")
+    paketdienst_ganze_anschrift(v, identnr, dpd, seitenprotokoll)
+    schritt("Eine Anschrift ohne Postleitzahl hält die DPD-Zeile mit einer Meldung zurück, und die Prüfliste "
+            "der E-Rechnung nennt dieselbe Anschrift")
     kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", "Wien"])
     vorher = open(dpd, "rb").read()
     auf_den_drucker(v)
     box = meldung(60)
-    prüfen("Land und Postleitzahl lassen sich aus dem Feld Adresse5 des Kunden 1 („Wien“) nicht lesen" in box["text"],
-           "die Meldung nennt das Feld nicht: %r" % box)
+    prüfen("Land und Postleitzahl lassen sich aus der Anschrift des Kunden 1 (Felder Adresse1 bis Adresse5: "
+           "„Müller & Söhne GmbH / Hauptstraße 5 / Wien“) nicht lesen" in box["text"],
+           "die Meldung nennt Kunde und Felder nicht: %r" % box)
     gui.dismiss()
     keine_meldung()
     prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
+    prüfliste_nennt_land(v)
+    dpd_zeichen_außerhalb_ansi(v, dpd)
     drucker_weist_ab(v, a, dpd, seitenprotokoll)
+    drucker_unbekannt(v, a, dpd, seitenprotokoll)
     kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "", ""])
+
+
+def dpd_zeile_nach_druck(v, dpd, seitenprotokoll, was, einschalten=None):
+    """Prints to the printer (switching the DPD file on under `einschalten` first) and waits for the
+    DPD file's next line and the printed job; the line."""
+    zeilen = open(dpd, "rb").read().count(b"\r\n") if os.path.exists(dpd) else 0
+    gedruckt = druckaufträge(seitenprotokoll)
+    auf_den_drucker(v, einschalten)
+    gui.wait_for(lambda: os.path.exists(dpd) and open(dpd, "rb").read().count(b"\r\n") == zeilen + 1, 60,
+                 what="the parcel-service line for " + was)
+    keine_meldung()
+    # The scheduler logs the job once it has taken it.
+    try:
+        gui.wait_for(lambda: druckaufträge(seitenprotokoll) > gedruckt, 60, what="the printed job")
+    except gui.Timeout:
+        prüfen(False, "der Drucker hat nichts erhalten")
+    return open(dpd, "rb").read().decode("cp1252").split("\r\n")[-1]
+
+
+def paketdienst_ganze_anschrift(v, identnr, dpd, seitenprotokoll):
+    """Country, postcode and town read from the whole address, as the e-invoice reads the buyer: a
+    country line below the postcode line ("Österreich" in line 5 or 4), and the town in line 3 as
+    most customers keep it; the file's address fields hold the other lines."""
+    schritt("Die DPD-Zeile liest Land und Ort aus der ganzen Anschrift: \"1010 Wien\" über \"Österreich\", "
+            "der Ort in Zeile 3")
+    fälle = [(["Müller & Söhne GmbH", "Hauptstraße 5", "", "1010 Wien", "Österreich"], "AT;1010;Wien"),
+             (["Müller & Söhne GmbH", "Hauptstraße 5", "1010 Wien", "Österreich", ""], "AT;1010;Wien"),
+             (["Müller & Söhne GmbH", "Hauptstraße 5", "8001 Zürich", "Schweiz", ""], "CH;8001;Zürich"),
+             (["Müller & Söhne GmbH", "Hauptstraße 5", "12345 Musterstadt", "", ""], "DE;12345;Musterstadt")]
+    for zeilen, ort in fälle:
+        kundenanschrift(zeilen)
+        letzte = dpd_zeile_nach_druck(v, dpd, seitenprotokoll, " | ".join(zeilen))
+        prüfen(letzte.startswith("NP;Müller & Söhne GmbH;Hauptstraße 5;;;%s;1;%s;" % (ort, identnr)),
+               "die DPD-Zeile für %r lautet %r" % (zeilen, letzte))
+
+
+def prüfliste_nennt_land(v):
+    """The "E-Rg" window's check list tells the same address as one whose country cannot be read,
+    as a required item, with what to enter."""
+    land = [z[2] for z in prüfliste(v) if z[0] == "Empfängerangaben" and z[1] == "Land"]
+    prüfen(len(land) == 1 and land[0].startswith("PFLICHTANGABE") and
+           "ohne Zeile mit Postleitzahl und Ort nicht lesbar" in land[0],
+           "die Prüfliste nennt das Land der Anschrift ohne Postleitzahl nicht: %r" % land)
+
+
+def dpd_zeichen_außerhalb_ansi(v, dpd):
+    """A street with a letter the parcel-service file's code page lacks ("ul. Długa 1") keeps the
+    line out, told by customer, field and what to do."""
+    schritt("\"ul. Długa 1\" hält die DPD-Zeile mit Kunde, Feld und Abhilfe zurück")
+    kundenanschrift(["Müller & Söhne GmbH", "ul. Długa 1", "00-950 Warszawa", "Polen", ""])
+    vorher = open(dpd, "rb").read()
+    auf_den_drucker(v)
+    box = meldung(60)
+    prüfen("Das Feld Adresse2 des Kunden 1 („ul. Długa 1“) enthält „ł“" in box["text"] and
+           "Bitte schreiben Sie das Zeichen dort ohne Sonderzeichen" in box["text"],
+           "die Meldung nennt Kunde, Feld und Abhilfe nicht: %r" % box)
+    gui.dismiss()
+    keine_meldung()
+    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
 
 
 def drucker_weist_ab(v, a, dpd, seitenprotokoll):
@@ -311,6 +374,35 @@ def drucker_weist_ab(v, a, dpd, seitenprotokoll):
         prüfliste_auf_den_drucker(v)
     finally:
         subprocess.run(["cupsaccept", "Testdrucker"], check=True, timeout=30)
+
+
+def drucker_unbekannt(v, a, dpd, seitenprotokoll):
+    """The report's printer chosen earlier and since removed from the system: told by the
+    printer's name with what to do, never as a file without a name; the invoice stays unposted
+    and the DPD file gets no line. (A print service that stopped answering is the unit test's: a
+    scheduler of this part keeps the connection the program holds.)"""
+    schritt("Ein Drucker, den der Druckdienst nicht kennt: gemeldet mit Druckername und Abhilfe")
+    vorher, gedruckt = open(dpd, "rb").read(), druckaufträge(seitenprotokoll)
+    # The printer chosen earlier for the transaction forms, kept beside them.
+    gewählt = [os.path.join(a, n[:-1] + "P") for n in os.listdir(a) if re.fullmatch(r"VGFORM\d+\.LST", n)]
+    for pfad in gewählt:
+        with open(pfad, "w") as datei:
+            datei.write("[Printer]\nDeviceName=Bürodrucker\n")
+    try:
+        auf_den_drucker(v, verbuchen=True)
+        box = meldung(60)
+        prüfen("Der Drucker „Bürodrucker“ ist dem Druckdienst nicht bekannt" in box["text"] and
+               "Bitte wählen Sie einen anderen Drucker" in box["text"],
+               "die Meldung nennt den unbekannten Drucker nicht: %r" % box)
+        gui.dismiss()
+        keine_meldung()
+    finally:
+        for pfad in gewählt:
+            os.remove(pfad)
+    prüfen(wert(a, "SELECT Verbucht FROM Vorgang WHERE Vorgangsart = 'R'") == 0,
+           "die Rechnung wurde verbucht, obwohl nichts gedruckt wurde")
+    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat eine Zeile für einen Druck, der nicht stattfand")
+    prüfen(druckaufträge(seitenprotokoll) == gedruckt, "der Drucker hat doch einen Auftrag erhalten")
 
 
 def ja_ohne_warten():

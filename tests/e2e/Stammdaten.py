@@ -484,6 +484,68 @@ def zahlen_im_bereich_ihres_felds(ordner):
     gui.close_window(w)
 
 
+def zahlen_im_bereich_der_optionen(ordner):
+    """The backup options' "Kopien" (0 to 999 days, 0 keeps every backup) and the dunning list's
+    "Zahlungsfrist" (days from the letter's day, 0 to 32767) tell a number outside their range
+    with the input and its range as they are left, keep it typed to correct and store nothing; 0
+    and an emptied "Kopien" show that every backup stays; reopened, both show what was taken."""
+    schritt("\"99999\" und \"-1\" in den Kopien des Sicherheitskonzepts werden mit Feld und Bereich gemeldet")
+    titel = "Erweitertes Sicherheitskonzept"
+
+    def konzept():
+        gui.click_menu("Datei", titel)
+        return dialog(titel)
+
+    d = konzept()
+    gui.click(gui.find("radio button", "Erweitertes Sicherheitskonzept verwenden, und zwar für", root=d))
+    for getippt in ("99999", "-1"):
+        gui.click(gui.find("text", "Kopien", root=d, showing=True))
+        gui.press("ctrl+a")
+        # xdotool would read a leading minus as one of its options.
+        if getippt.startswith("-"):
+            gui.press("minus")
+        gui.type_text(getippt.lstrip("-"))
+        gui.press("Escape")
+        box = hinweisbox()
+        prüfen("Feld: Kopien\rMinimalwert: 0\rMaximalwert: 999" in box["text"],
+               "Esc meldet %r in den Kopien nicht mit dem Bereich: %r" % (getippt, box))
+        gui.dismiss()
+        nur_der_dialog(titel, "Esc schließt trotz %r und speichert" % getippt)
+        kopien = gui.text(gui.find("text", "Kopien", root=d, showing=True))
+        prüfen(kopien == getippt, "die Kopien zeigen nach der Meldung %r statt %r" % (kopien, getippt))
+    eingabe(d, "Kopien", "0")
+    gui.press("Tab")
+    gui.settle()
+    kopien = gui.text(gui.find("text", "Kopien", root=d, showing=True))
+    prüfen(kopien == "unbegrenzt", "0 Kopien zeigen %r statt \"unbegrenzt\"" % kopien)
+    eingabe(d, "Kopien", "14")
+    gui.press("Escape")
+    dialog_zu(titel)
+    d = konzept()
+    kopien = gui.text(gui.find("text", "Kopien", root=d, showing=True))
+    prüfen(kopien.startswith("14"), "die Kopien sind nach dem Wiederöffnen %r statt 14" % kopien)
+    gui.click(gui.find("radio button", "Erweitertes Sicherheitskonzept nicht verwenden", root=d))
+    gui.press("Escape")
+    dialog_zu(titel)
+    keine_meldung()
+
+    schritt("\"99999\" und \"-3\" in der Zahlungsfrist der Kunden-Mahnungen werden mit Feld und Bereich gemeldet")
+    gui.click_menu("Stammdaten", "Kunden-Mahnungen")
+    w = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Mahn" in (c.get_name() or "")), None), WARTEN,
+                     what="the dunning list")
+    for getippt in ("99999", "-3"):
+        zahl_außerhalb_ihres_felds(w, "Zahlungsfrist", getippt, "Feld: Zahlungsfrist\rMinimalwert: 0\rMaximalwert: 32767",
+                                   "14")
+    gui.close_window(w)
+    gui.click_menu("Stammdaten", "Kunden-Mahnungen")
+    w = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Mahn" in (c.get_name() or "")), None), WARTEN,
+                     what="the dunning list")
+    frist = gui.text(gui.find("text", "Zahlungsfrist", root=w, showing=True))
+    prüfen(frist == "14 Tage", "die Zahlungsfrist zeigt nach dem Wiederöffnen %r statt \"14 Tage\"" % frist)
+    gui.close_window(w)
+    keine_meldung()
+
+
 def stammdaten(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     kundenliste_exportieren(a, arbeit)
@@ -499,6 +561,7 @@ def stammdaten(quelle, arbeit):
     optionen_ok_bei_unlesbarer_zahl(a)
     bezeichnung_mit_tab_verlassen(a)
     zahlen_im_bereich_ihres_felds(a)
+    zahlen_im_bereich_der_optionen(a)
 
 
 if __name__ == "__main__":

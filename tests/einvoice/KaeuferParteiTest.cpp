@@ -24,7 +24,8 @@ using Käufer = EinvoiceFirma;
 // Name, street lines, postcode, city and country from the free address lines:
 // only a line that begins with the postcode (or a postal prefix and "-") gives
 // postcode and city; a prefix or a line below naming a country names a foreign
-// one; any other line is an address line, and the address lies in the seller's country.
+// one; any other line is an address line, and a postcode line without a country
+// lies in the seller's.
 TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
     EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
     const struct {
@@ -44,19 +45,21 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"A", "B", "nl-1011 Amsterdam", ""}, {"A", "B", "", "1011", "Amsterdam", "NL"}},
         {{"A", "B", "XY-1234 Irgendwo", ""}, {"A", "B", "", "1234", "Irgendwo", ""}},
         {{" A ", " B ", " 80331  München ", ""}, {"A", "B", "", "80331", "München", "DE"}},
-        // No postcode line: the street keeps its number, the country is the seller's.
-        {{"Müller GmbH", "Hauptstr. 5", "", ""}, {"Müller GmbH", "Hauptstr. 5", "", "", "", "DE"}},
-        {{"Müller GmbH", "Hauptstr. 5", "Gebäude 3", ""}, {"Müller GmbH", "Hauptstr. 5", "Gebäude 3", "", "", "DE"}},
-        {{"Müller GmbH", "Postfach 10 20 30", "", ""}, {"Müller GmbH", "Postfach 10 20 30", "", "", "", "DE"}},
-        {{"A", "B", "Berlin 10115", ""}, {"A", "B", "Berlin 10115", "", "", "DE"}},
-        {{"Müller GmbH", "", "", ""}, {"Müller GmbH", "", "", "", "", "DE"}},
+        // No postcode line: the street keeps its number, and no country is read ("Wien"
+        // alone would be taken for the seller's), as the parcel-service file reads none.
+        {{"Müller GmbH", "Hauptstr. 5", "", ""}, {"Müller GmbH", "Hauptstr. 5", "", "", "", ""}},
+        {{"Müller GmbH", "Hauptstr. 5", "Gebäude 3", ""}, {"Müller GmbH", "Hauptstr. 5", "Gebäude 3", "", "", ""}},
+        {{"Müller GmbH", "Postfach 10 20 30", "", ""}, {"Müller GmbH", "Postfach 10 20 30", "", "", "", ""}},
+        {{"A", "B", "Berlin 10115", ""}, {"A", "B", "Berlin 10115", "", "", ""}},
+        {{"Müller GmbH", "", "", ""}, {"Müller GmbH", "", "", "", "", ""}},
+        {{"Müller GmbH", "Hauptstr. 5", "Wien", ""}, {"Müller GmbH", "Hauptstr. 5", "Wien", "", "", ""}},
         // A prefix in capitals before a blank is read as before "-" where it names a country.
         {{"A", "B", "PL 00-950 Warszawa", ""}, {"A", "B", "", "00-950", "Warszawa", "PL"}},
         {{"A", "B", "A 1010 Wien", ""}, {"A", "B", "", "1010", "Wien", "AT"}},
         {{"A", "B", "D 10115 Berlin", ""}, {"A", "B", "", "10115", "Berlin", "DE"}},
         {{"A", "B", "CH  8001 Zürich", ""}, {"A", "B", "", "8001", "Zürich", "CH"}},
         {{"A", "B", "GB SW1A 1AA London", ""}, {"A", "B", "", "SW1A 1AA", "London", "GB"}},
-        {{"A", "B", "XY 1234 Irgendwo", ""}, {"A", "B", "XY 1234 Irgendwo", "", "", "DE"}},
+        {{"A", "B", "XY 1234 Irgendwo", ""}, {"A", "B", "XY 1234 Irgendwo", "", "", ""}},
         {{"A", "Am 5", "10115 Berlin", ""}, {"A", "Am 5", "", "10115", "Berlin", "DE"}},
         // A line below the city that names no country is an address line.
         {{"A", "Ring 1", "10115 Berlin", "z. Hd. Herrn Meier"}, {"A", "Ring 1", "z. Hd. Herrn Meier", "10115", "Berlin", "DE"}},
@@ -70,7 +73,7 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"Muster GmbH", "Ring 1", "75001 Paris", "Atlantis"}, {"Muster GmbH", "Ring 1", "Atlantis", "75001", "Paris", "DE"}},
         {{"A", "Ring 1", "10115 Berlin", "3. OG"}, {"A", "Ring 1", "3. OG", "10115", "Berlin", "DE"}},
         {{"A", "Ring 1", "A-1010 Wien", "2 Treppen"}, {"A", "Ring 1", "2 Treppen", "1010", "Wien", "AT"}},
-        {{"A", "Ring 1", "3. OG", ""}, {"A", "Ring 1", "3. OG", "", "", "DE"}},
+        {{"A", "Ring 1", "3. OG", ""}, {"A", "Ring 1", "3. OG", "", "", ""}},
     };
     for (const auto& f : fälle) {
         const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
@@ -161,9 +164,9 @@ TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
         {{"Müller GmbH", "Einkauf", "z. Hd. Frau Roth", "Hauptstr. 1", "80331 München"},
          {"Müller GmbH", "Einkauf", "z. Hd. Frau Roth, Hauptstr. 1", "80331", "München", "DE"}},
         {{"Firma", "Muster GmbH", "1010 Wien", "Österreich", ""}, {"Muster GmbH", "", "", "1010", "Wien", "AT"}},
-        {{"", "Kunde", "", "", ""}, {"Kunde", "", "", "", "", "DE"}},
-        {{"Firma", "Bau 2000 GmbH", "Am Hang", "", ""}, {"Bau 2000 GmbH", "Am Hang", "", "", "", "DE"}},
-        {{"Hr.", "Hans Meier", "Hauptstr. 5", "", ""}, {"Hans Meier", "Hauptstr. 5", "", "", "", "DE"}},
+        {{"", "Kunde", "", "", ""}, {"Kunde", "", "", "", "", ""}},
+        {{"Firma", "Bau 2000 GmbH", "Am Hang", "", ""}, {"Bau 2000 GmbH", "Am Hang", "", "", "", ""}},
+        {{"Hr.", "Hans Meier", "Hauptstr. 5", "", ""}, {"Hans Meier", "Hauptstr. 5", "", "", "", ""}},
     };
     for (const auto& f : fälle) {
         Feldwerte kunde;
@@ -174,8 +177,8 @@ TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
 
 // Salutations and address shapes as they reach the e-invoice: the buyer's name,
 // street, postcode and a valid country code, each XML judged by the official
-// rules (XRechnung, which includes EN 16931, where the address has a postcode
-// line; EN 16931 alone where it has none, as XRechnung asks postcode and city).
+// rules of XRechnung, which include EN 16931 (an address without a postcode line
+// names no country: the check refuses it before any XML is written).
 TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
     const qint32 nummer = neueRechnung();
     pflichtangabenEintragen();
@@ -190,8 +193,6 @@ TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
         {{"Firma:", "Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", ""}, "Müller & Söhne GmbH", "Hauptstraße 12", "80331", "DE"},
         {{"Mr. & Mrs.", "John Smith", "Ring 1", "A-1010 Wien", ""}, "John Smith", "Ring 1", "1010", "AT"},
         {{"Fam.", "Meier", "Seeweg 2", "8001 Zürich", "Schweiz"}, "Meier", "Seeweg 2", "8001", "CH"},
-        {{"Müller GmbH", "Hauptstr. 5", "", "", ""}, "Müller GmbH", "Hauptstr. 5", "", "DE"},
-        {{"Frl.", "Erika Roth", "Gebäude 3", "", ""}, "Erika Roth", "Gebäude 3", "", "DE"},
         // Foreign buyers: the postcode as the country writes it, the country from the prefix or a German name.
         {{"Firma", "Muster B.V.", "Damrak 1", "NL-1012 LG Amsterdam", ""}, "Muster B.V.", "Damrak 1", "1012 LG", "NL"},
         {{"Frau Dr. med.", "Anna Kowalska", "ul. Krucza 5", "PL-00-950 Warszawa", ""}, "Anna Kowalska", "ul. Krucza 5", "00-950", "PL"},
@@ -222,17 +223,16 @@ TEST_F(Käufer, AnredenUndAnschriftenInDerERechnung) {
         }
         HauptDatenbank.Execute("UPDATE Kunden SET " + zuweisungen.join(", ") + " WHERE OPKontoNr = 'K1'",
                                jet::dbFailOnError, werte);
-        const bool plz = *f.plz != 0;
         const QString datei = dir.file("rechnung.xml");
         QByteArray xml;
-        ASSERT_EQ(ZUGFeRDXmlErzeugen(vorgang, datei, true, plz ? "2.1 XRECHNUNG 3.0" : "2.1 EN 16931", &xml).art,
+        ASSERT_EQ(ZUGFeRDXmlErzeugen(vorgang, datei, true, "2.1 XRECHNUNG 3.0", &xml).art,
                   ERechnungsergebnis::Art::Geschrieben);
         const QString anschrift = "ram:BuyerTradeParty/ram:PostalTradeAddress/";
         EXPECT_EQ(XmlWert(xml, "ram:BuyerTradeParty/ram:Name"), QString::fromUtf8(f.name)) << f.name;
         EXPECT_EQ(XmlWert(xml, anschrift + "ram:LineOne"), QString::fromUtf8(f.straße)) << f.name;
         EXPECT_EQ(XmlWerte(xml, anschrift + "ram:PostcodeCode").join('|'), QString::fromUtf8(f.plz)) << f.name;
         EXPECT_EQ(XmlWert(xml, anschrift + "ram:CountryID"), QString::fromUtf8(f.land)) << f.name;
-        if (const auto urteil = AmtlichUrteilen(datei, plz ? "xrechnung" : "en16931")) {
+        if (const auto urteil = AmtlichUrteilen(datei, "xrechnung")) {
             EXPECT_TRUE(urteil->bestanden) << f.name << "\n" << urteil->ausgabe.toStdString();
         }
     }

@@ -28,6 +28,10 @@ using Prüfung = EinvoiceFirma;
 const QString absender = " auf Daten-Grundlagen/Absender eintragen";
 const QString empfänger = " auf Daten-Grundlagen/Empfänger eintragen";
 const QString kundenmaske = " in Kundenmaske eintragen";
+// A name without a postcode line names no country, as the parcel-service file reads none.
+const QString landOhnePlzZeile = "ohne Zeile mit Postleitzahl und Ort nicht lesbar: diese Zeile (im Ausland mit "
+                                 "Länderkennzeichen, etwa „A-1010 Wien“, oder mit dem Land in der Zeile darunter)" +
+                                 kundenmaske;
 const QString einheitenOrt = " als UnitCode eintragen auf Daten-Grundlagen/Positionen/ZUGFeRD-Ersatztexte eintragen";
 
 QList<Prüfzeile> prüfen(qint32 nummer, const QString& version = "2.1 EN 16931") {
@@ -71,6 +75,7 @@ TEST_F(Prüfung, LeereFirma) {
     const QString adresse = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     erwartet.append({"Empfängerangaben", "Adresse1", adresse});
     erwartet.append({"Empfängerangaben", "Adresse2", adresse});
+    erwartet.append({"Empfängerangaben", "Land", landOhnePlzZeile, true});
     erwartet.append({"Empfängerangaben", "PLZ", adresse});
     erwartet.append({"Empfängerangaben", "Ort", adresse});
     for (const auto& [n, h] : {std::pair{"EMail", "EMail-Adresse"}, {"UStIdNr", "UStIdNr"},
@@ -277,6 +282,12 @@ TEST_F(Prüfung, EinzelneLuecken) {
          },
          {{"Absenderangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE)" + absender, true},
           {"Empfängerangaben", "Land", "Ländercode nach ISO 3166 (z. B. DE) in Kundenmaske oder Alternativfeld" + empfänger, true}}},
+        {"Wien allein", [](qint32) {
+             HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'Wien' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+         },
+         {{"Empfängerangaben", "Land", landOhnePlzZeile, true},
+          {"Empfängerangaben", "PLZ", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
+          {"Empfängerangaben", "Ort", "Adresse in Kundenmaske oder Alternativfeld" + empfänger}}},
         {"EMail über Alternativfeld", [](qint32) {
              HauptDatenbank.Execute("UPDATE Kunden SET BTX = Null, Variofeld3 = 'a@b.de' WHERE OPKontoNr = '10001'",
                                     jet::dbFailOnError);

@@ -1,6 +1,7 @@
 #include "ReportFirma.h"
 
 #include "core/Codepages.h"
+#include "core/Einstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -18,30 +19,59 @@ namespace {
 
 using DPD = ReportFirma;
 
-// The parcel service routes by country and postcode: the fifth line read by the
-// address rule, which knows prefixes before "-" or a blank and the postcodes
-// as each country writes them; a line it cannot read gives none, never a guess.
-TEST(DPDOrt, FünfteAdresszeileInLandPlzUndOrt) {
-    const struct { const char* zeile; const char* land; const char* plz; const char* ort; } fälle[] = {
-        {"12345 Musterstadt", "DE", "12345", "Musterstadt"},
-        {"A-1010 Wien", "AT", "1010", "Wien"},
-        {"D-80331 München", "DE", "80331", "München"},
-        {"NL-1012 AB Amsterdam", "NL", "1012 AB", "Amsterdam"},
-        {"GB SW1A 1AA London", "GB", "SW1A 1AA", "London"},
-        {"NL 1011 Amsterdam", "NL", "1011", "Amsterdam"},
-        {"D 80331 München Mitte", "DE", "80331", "München Mitte"},
-        {" CH-8001  Zürich ", "CH", "8001", "Zürich"},
-        {"12345Musterstadt", "DE", "12345", "Musterstadt"},
+// The parcel service routes by country and postcode, read from the whole address
+// by the rule the e-invoice's buyer is read by: a postal prefix or a country line
+// below the postcode line, which may be any line; the other lines stay the
+// address lines. An address the rule cannot read gives none, never a guess.
+TEST_F(DPD, LandPlzUndOrtAusDerGanzenAnschrift) {
+    EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
+    const struct {
+        std::array<const char*, 5> zeilen;
+        const char* land;
+        const char* plz;
+        const char* ort;
+        const char* adressen;
+    } fälle[] = {
+        {{"Müller GmbH", "Hauptstr. 5", "", "", "12345 Musterstadt"}, "DE", "12345", "Musterstadt", "Müller GmbH|Hauptstr. 5||"},
+        {{"Müller GmbH", "Hauptstr. 5", "", "", "A-1010 Wien"}, "AT", "1010", "Wien", "Müller GmbH|Hauptstr. 5||"},
+        {{"A", "B", "", "", "NL-1012 AB Amsterdam"}, "NL", "1012 AB", "Amsterdam", "A|B||"},
+        {{"A", "B", "", "", "GB SW1A 1AA London"}, "GB", "SW1A 1AA", "London", "A|B||"},
+        {{"A", "B", "", "", " CH-8001  Zürich "}, "CH", "8001", "Zürich", "A|B||"},
+        {{"A", "B", "", "", "12345Musterstadt"}, "DE", "12345", "Musterstadt", "A|B||"},
+        // A country line below the postcode line, in line 5 or in line 4.
+        {{"Muster GmbH", "Ring 1", "", "1010 Wien", "Österreich"}, "AT", "1010", "Wien", "Muster GmbH|Ring 1|"},
+        {{"Muster GmbH", "Ring 1", "1010 Wien", "Österreich", ""}, "AT", "1010", "Wien", "Muster GmbH|Ring 1|"},
+        {{"Muster GmbH", "Ring 1", "8001 Zürich", "Schweiz", ""}, "CH", "8001", "Zürich", "Muster GmbH|Ring 1|"},
+        // The town in line 3, as most customers keep it; a line below it stays an address line.
+        {{"Müller GmbH", "Hauptstr. 5", "12345 Musterstadt", "", ""}, "DE", "12345", "Musterstadt", "Müller GmbH|Hauptstr. 5||"},
+        {{"Firma", "Müller GmbH", "Hauptstr. 5", "12345 Musterstadt", "z. Hd. Frau Huber"}, "DE", "12345", "Musterstadt",
+         "Firma|Müller GmbH|Hauptstr. 5|z. Hd. Frau Huber"},
     };
     for (const auto& f : fälle) {
-        const std::optional<DPDOrt> o = DPDOrtZerlegen(QString::fromUtf8(f.zeile));
-        ASSERT_TRUE(o) << f.zeile;
-        EXPECT_EQ(o->Country, QString::fromUtf8(f.land)) << f.zeile;
-        EXPECT_EQ(o->PLZ, QString::fromUtf8(f.plz)) << f.zeile;
-        EXPECT_EQ(o->Ort, QString::fromUtf8(f.ort)) << f.zeile;
+        std::array<QString, 5> zeilen;
+        for (std::size_t i = 0; i < 5; ++i) zeilen[i] = QString::fromUtf8(f.zeilen[i]);
+        const std::optional<DPDOrt> o = DPDOrtLesen(zeilen);
+        const QString name = QStringList(zeilen.begin(), zeilen.end()).join('|');
+        ASSERT_TRUE(o) << name.toStdString();
+        EXPECT_EQ(o->Country, QString::fromUtf8(f.land)) << name.toStdString();
+        EXPECT_EQ(o->PLZ, QString::fromUtf8(f.plz)) << name.toStdString();
+        EXPECT_EQ(o->Ort, QString::fromUtf8(f.ort)) << name.toStdString();
+        EXPECT_EQ(o->Adressen.join('|'), QString::fromUtf8(f.adressen)) << name.toStdString();
     }
-    for (const char* unlesbar : {"Musterstadt", "CH Zürich", "", "XY-1234 Irgendwo", "3. OG", "Wien 1010"})
-        EXPECT_FALSE(DPDOrtZerlegen(QString::fromUtf8(unlesbar))) << unlesbar;
+    // An Austrian seller's customers without a country live in Austria, as in the e-invoice.
+    EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
+    EXPECT_EQ(DPDOrtLesen({"A", "Ring 1", "1010 Wien", "", ""})->Country, "AT");
+    const std::array<const char*, 5> unlesbar[] = {
+        {"Müller GmbH", "Hauptstr. 5", "", "", "Wien"}, {"Müller GmbH", "Hauptstr. 5", "Wien", "", ""},
+        {"A", "B", "", "", "CH Zürich"},         {"", "", "", "", ""},
+        {"A", "B", "", "", "XY-1234 Irgendwo"},  {"A", "B", "", "", "3. OG"},
+        {"A", "B", "", "", "Wien 1010"},         {"A", "Rue de Rivoli 5", "Paris", "Frankreich", ""},
+    };
+    for (const auto& z : unlesbar) {
+        std::array<QString, 5> zeilen;
+        for (std::size_t i = 0; i < 5; ++i) zeilen[i] = QString::fromUtf8(z[i]);
+        EXPECT_FALSE(DPDOrtLesen(zeilen)) << QStringList(zeilen.begin(), zeilen.end()).join('|').toStdString();
+    }
 }
 
 QString dateiText(const QString& pfad) {
@@ -79,16 +109,16 @@ TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
                              "\r\nNP;;;Lager Süd;;AT;1010;Wien;1;L-2;;");
     EXPECT_TRUE(dialoge->shown().empty());
 
-    // A fifth line without country and postcode: told with field, customer and what to
-    // do; the file stays.
+    // An address without a postcode line: told with customer, fields and what to do; the file stays.
     HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'Wien' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
     vorgang.MoveFirst();
     DPDDateiSchreiben(vorgang);
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text,
               "Die Zeile des Vorgangs R-1 wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: Land und "
-              "Postleitzahl lassen sich aus dem Feld Adresse5 des Kunden 10001 („Wien“) nicht lesen.\r\rBitte tragen Sie "
-              "dort Postleitzahl und Ort ein, im Ausland mit dem Länderkennzeichen davor (etwa „A-1010 Wien“), und "
+              "Postleitzahl lassen sich aus der Anschrift des Kunden 10001 (Felder Adresse1 bis Adresse5: „Müller GmbH / "
+              "Hauptstr. 5 / Wien“) nicht lesen.\r\rBitte tragen Sie dort eine Zeile mit Postleitzahl und Ort ein, im "
+              "Ausland mit dem Länderkennzeichen davor (etwa „A-1010 Wien“) oder mit dem Land in der Zeile darunter, und "
               "drucken Sie den Vorgang erneut.");
     EXPECT_EQ(dateiText(p.DPDDateiPfad).count("\r\n"), 2);
     dialoge->clear();
@@ -162,7 +192,8 @@ TEST_F(DPD, ZeilenWerdenAngefügtUndNieÜberschrieben) {
 }
 
 // A name with a letter the parcel service's code page lacks is no line with
-// "?" in it: the line stays out, the message names the value, the file stays.
+// "?" in it: the line stays out, the message names customer, field, letter and
+// what to do, the file stays.
 TEST_F(DPD, EinNameOhneZeichenDerCodepageBleibtDraußen) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse5) VALUES ('10001', ?, 'PL 90-001 Łódź')",
                            jet::dbFailOnError, {QString::fromUtf8("Łukasz Müller")});
@@ -177,11 +208,11 @@ TEST_F(DPD, EinNameOhneZeichenDerCodepageBleibtDraußen) {
         p.DPDDateiPfad = vorhanden ? dir.write("dpd.txt", DPDKopfzeile.toLatin1()) : dir.file("neu.txt");
         DPDDateiSchreiben(vorgang);
         ASSERT_EQ(dialoge->shown().size(), 1u);
-        EXPECT_TRUE(dialoge->shown()[0].text.contains(
-            "wurde nicht angefügt; die Datei bleibt, wie sie war.\r\rDie Datei " + p.DPDDateiPfad +
-            " wurde nicht geschrieben: 1 Zeile enthält Zeichen, die es in ANSI (Windows-1252) nicht gibt"))
-            << dialoge->shown()[0].text.toStdString();
-        EXPECT_TRUE(dialoge->shown()[0].text.contains(QString::fromUtf8("NP;Łukasz Müller;")));
+        EXPECT_EQ(dialoge->shown()[0].text,
+                  "Die Zeile des Vorgangs R-1 wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: Das Feld "
+                  "Adresse1 des Kunden 10001 („Łukasz Müller“) enthält „Ł“, das es in der DPD-Datei (ANSI, "
+                  "Windows-1252) nicht gibt.\r\rBitte schreiben Sie das Zeichen dort ohne Sonderzeichen (etwa „l“ "
+                  "statt „ł“, „c“ statt „č“) und drucken Sie den Vorgang erneut.");
         EXPECT_EQ(dateiText(p.DPDDateiPfad), vorhanden ? DPDKopfzeile : QString("<fehlt>"));
     }
     vorgang.Close();

@@ -3,6 +3,7 @@
 #include "core/Einstellungen.h"
 #include "core/Ini.h"
 #include "core/windows/Eingabefelder.h"
+#include "database/Feldbereiche.h"
 #include "lists/Mahnwesen.h"
 #include "lists/windows/StammTabellen.h"
 #include "platform/dialogs/Dialogs.h"
@@ -10,13 +11,13 @@
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
+#include "platform/jet/Constants.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableView>
-#include <limits>
 
 namespace zarfin {
 
@@ -27,12 +28,14 @@ const QString kFrist = QStringLiteral("MahnungZahlungsfrist");
 
 input::TDBNumber* fristEingabe(StammTabellen& w) { return w.findChild<input::TDBNumber*>(QStringLiteral("Zahlungsfrist")); }
 
-// The stored term, when it is a whole number in the range of the report's field.
+// The days a dunning letter gives to pay, as the input and the stored term take them.
+Feldbereich fristBereich() { return FeldbereichVon(kFrist, jet::dbInteger); }
+
+// The stored term, when it is a whole number in that range.
 void fristLesen() {
     bool zahl = false;
     const int tage = IniLesen(kAbschnitt, kFrist, QStringLiteral("20")).trimmed().toInt(&zahl);
-    if (zahl && tage >= std::numeric_limits<std::int16_t>::min() && tage <= std::numeric_limits<std::int16_t>::max())
-        DruckAusgabeParameter.Zahlungsfrist = std::int16_t(tage);
+    if (zahl && fristBereich().enthält(tage)) DruckAusgabeParameter.Zahlungsfrist = std::int16_t(tage);
 }
 
 void panelEinrichten(StammTabellen& w) {
@@ -45,6 +48,7 @@ void panelEinrichten(StammTabellen& w) {
     w.MahnstufeErhöhen->show();
     if (input::TDBNumber* frist = fristEingabe(w)) {
         ZahlfeldEinrichten(frist, 1, QStringLiteral("##,##0 Tage"));
+        frist->setRange(fristBereich().min, fristBereich().max);
         fristLesen();
         frist->setValue(double(DruckAusgabeParameter.Zahlungsfrist));
     }

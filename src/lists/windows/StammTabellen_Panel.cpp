@@ -4,6 +4,7 @@
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/windows/Eingabefelder.h"
 #include "database/FirmenEinstellungen.h"
+#include "database/Feldbereiche.h"
 #include "lists/Auswahlbedingungen.h"
 #include "lists/Auswahlpanel.h"
 #include "lists/Listenwerkzeuge.h"
@@ -13,6 +14,7 @@
 #include "platform/input/windows/RecordNavigator.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
 #include "platform/input/windows/TDBText.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "transactions/VorgangOptionen.h"
@@ -234,6 +236,8 @@ void StammTabellen::PanelEinrichten() {
         FeldBinden(RgFällig, "FälligDatum");
         FeldBinden(Mahnsperre, "Mahnsperre");
         ZahlfeldEinrichten(Mahnstufe, 1);
+        const Feldbereich stufen = FeldbereichVon(QStringLiteral("Mahnstufe"), jet::dbInteger);
+        Mahnstufe->setRange(stufen.min, stufen.max);
         FeldBinden(Mahnstufe, "Mahnstufe");
         ZahlfeldEinrichten(Zahlung, 0);
         Zusatzzeile->show();

@@ -2,7 +2,9 @@
 
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
+#include "database/Feldbereiche.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
 #include "reports/PdfOptionen.h"
 
 #include <QComboBox>
@@ -41,6 +43,9 @@ OptionenPDF::OptionenPDF(QWidget* parent) : QDialog(parent) {
     TDBNumber1->setEditFormat("##0");
     TDBNumber1->setDisplayFormat("##0");
     TDBNumber1->setMaximumWidth(80);
+    TDBNumber1->setAccessibleName(QStringLiteral("JPEG-Qualität"));
+    const Feldbereich qualität = FeldbereichVon(QStringLiteral("PDFOptionenJPEG"), jet::dbInteger);
+    TDBNumber1->setRange(qualität.min, qualität.max);
     formular->addRow(QStringLiteral("JPEG-Qualität 0 bis 100"), TDBNumber1);
 
     const char* knöpfe[] = {"Abbruch", "OK", "auf Grundwerte zurücksetzen"};
@@ -99,7 +104,7 @@ void OptionenPDF::speichern() {
     w.Verfasser = PDFEinstellung[0]->text();
     w.Titel = PDFEinstellung[1]->text();
     w.Thema = PDFEinstellung[2]->text();
-    w.JpegQualität = qBound(0, int(TDBNumber1->value().value_or(0)), 100);
+    w.JpegQualität = int(TDBNumber1->value().value_or(0));
     PdfOptionenSchreiben(zusatz_, w);
 }
 

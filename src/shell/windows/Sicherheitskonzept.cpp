@@ -5,8 +5,10 @@
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
+#include "database/Feldbereiche.h"
 #include "platform/bars/Band.h"
 #include "platform/input/windows/TDBNumber.h"
+#include "platform/jet/Constants.h"
 #include "shell/Programmstart.h"
 #include "shell/Sicherheitskopien.h"
 
@@ -54,8 +56,12 @@ Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
     Tage = new input::TDBNumber(C1Elastic1_1);
     Tage->setObjectName("Tage");
     Tage->setEditFormat("##0");
-    Tage->setDisplayFormat("##0 Tage;;");
+    // 0 keeps every backup: it says so rather than showing nothing.
+    Tage->setDisplayFormat("##0 Tage;;\"unbegrenzt\"");
     Tage->setToolTip(QStringLiteral("Sicherheitskopien für maximal Tage anwenden"));
+    Tage->setAccessibleName(QStringLiteral("Kopien"));
+    const Feldbereich tage = FeldbereichVon(QStringLiteral("SicherheitskopieTage"), jet::dbInteger);
+    Tage->setRange(tage.min, tage.max);
     auto* kopien = new QLabel(QStringLiteral("&Kopien"), C1Elastic1_1);
     kopien->setBuddy(Tage);
     auto* einstellungen = new QGridLayout(C1Elastic1_1);
@@ -89,8 +95,11 @@ Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
     fenster->addWidget(commask_0, 0, Qt::AlignRight);
 
     (ErweiterteSicherungAktiv ? Option1_1 : Option1_0)->setChecked(true);
-    // 0 (keep all) shows as an empty input.
-    Tage->setValue(SicherungsTage == 0 ? std::nullopt : std::optional<double>(SicherungsTage));
+    Tage->setValue(double(SicherungsTage));
+    // An emptied input keeps all, as 0 does, and shows it.
+    connect(Tage, &input::TDBNumber::valueChanged, this, [this] {
+        if (!Tage->value()) Tage->setValue(0.0);
+    });
     Tage->setEnabled(Option1_1->isChecked());
     connect(Option1_1, &QRadioButton::toggled, Tage, &QWidget::setEnabled);
 
@@ -115,7 +124,7 @@ void Sicherheitskonzept::commask_Click(int Index) {
     if (Index == 0) {
         // A number of days the input refuses keeps the dialog open and the setting as it was.
         if (!EingabeÜbernehmen(this)) return;
-        SicherungsTage = std::int16_t(qBound(0.0, Tage->value().value_or(0), 999.0));
+        SicherungsTage = std::int16_t(Tage->value().value_or(0));
         ErweiterteSicherungAktiv = Option1_1->isChecked();
         accept();
         return;

@@ -12,6 +12,7 @@
 #include "reports/ReportDruckmodul.h"
 #include "shell/Druckjob.h"
 #include "support/Abfragezeilen.h"
+#include "support/Eintippen.h"
 #include "support/SmtpEmpfang.h"
 #include "support/Standardreports.h"
 
@@ -124,6 +125,34 @@ TEST_F(Mahnlistenfenster, PanelVomMenüUndFürEinenKunden) {
     EXPECT_EQ(f->findChild<input::TDBNumber*>("Zahlungsfrist")->value(), 30.0);
     ASSERT_EQ(f->Data1.RecordCount(), 1);
     EXPECT_EQ(f->Data1.value("IdentNr").toString(), "R-9");
+}
+
+// The payment term is days from the day of the letter: a number outside 0 to
+// the field's 32767 is told with the input and its range as it is left, stays
+// typed to correct, and neither the letters nor the stored term take it; a
+// stored term outside the range is not read.
+TEST_F(Mahnlistenfenster, ZahlungsfristNurImBereichIhresFelds) {
+    IniSchreiben("Window State", "MahnungZahlungsfrist", "-31073");
+    DruckAusgabeParameter.Zahlungsfrist = 20;
+    StammTabellen& w = öffnen(601);
+    auto* frist = w.findChild<input::TDBNumber*>("Zahlungsfrist");
+    ASSERT_NE(frist, nullptr);
+    EXPECT_EQ(frist->value(), 20.0);
+    for (const char* getippt : {"99999", "-3", "32768"}) {
+        SCOPED_TRACE(getippt);
+        test::eintippen(frist, getippt);
+        d->clear();
+        w.TDBGrid1->view()->setFocus();
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
+        EXPECT_TRUE(d->showed("Feld: Zahlungsfrist\rMinimalwert: 0\rMaximalwert: 32767")) << d->texts().join('\n').toStdString();
+        EXPECT_EQ(frist->text(), getippt);
+        EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 20);
+    }
+    test::eintippen(frist, "14");
+    w.TDBGrid1->view()->setFocus();
+    EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 14);
+    w.close();
+    EXPECT_EQ(IniLesen("Window State", "MahnungZahlungsfrist", ""), "14");
 }
 
 // The dunning list's own column set, whether it has rows or not.

@@ -133,28 +133,32 @@ TEST_F(Journalliste, LeavingARowWithAnAmountAsksAndBoundInputsSaveNull) {
     EXPECT_TRUE(d->shown().empty());
 }
 
-// A dunning level or due date its input refuses keeps the row and stops the
-// payment's booking, clicked or pressed: told once, nothing of the row is stored.
+// A dunning level or due date its input refuses (no number or date, a level
+// outside the field's 0 to 32767) keeps the row and stops the payment's booking,
+// clicked or pressed: told once, nothing of the row is stored.
 TEST_F(Journalliste, ARefusedBoundInputKeepsTheRowAndBooksNothing) {
     const QString abfrage = "SELECT Mahnstufe, FälligDatum, Zahlung, Rest FROM Rechnungsbuch WHERE IdentNr = 'R-1'";
     const QString vorher = wert(abfrage);
     enum Weg { Zeilenwechsel, Maus, Knopf };
+    const struct { const char* name; const char* getippt; const char* gemeldet; } fälle[] = {
+        {"Mahnstufe", "abc", "\u201Eabc\u201C ist kein"}, {"RgFällig", "abc", "\u201Eabc\u201C ist kein"},
+        {"Mahnstufe", "99999", "Minimalwert: 0\rMaximalwert: 32767"}, {"Mahnstufe", "-1", "Minimalwert: 0\rMaximalwert: 32767"}};
     for (const Weg weg : {Zeilenwechsel, Maus, Knopf}) {
-        for (const char* name : {"Mahnstufe", "RgFällig"}) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(weg));
+        for (const auto& [name, getippt, gemeldet] : fälle) {
+            SCOPED_TRACE(std::string(name) + " " + getippt + " " + std::to_string(weg));
             StammTabellen& w = öffnen(201);
             zuR1(w);
             const qint64 r1 = w.TDBGrid1->currentRow();
             test::eintippen(w.Zahlung, "4");
             auto* feld = w.findChild<input::InputLine*>(name);
             ASSERT_NE(feld, nullptr);
-            test::eintippen(feld, "abc");
+            test::eintippen(feld, getippt);
             d->clear();
             if (weg == Zeilenwechsel) w.TDBGrid1->setCurrentRow(1 - r1);
             else test::drücken(w.ZahlungBuchen, weg == Maus);
             EXPECT_EQ(w.TDBGrid1->currentRow(), r1);
             EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
-            EXPECT_TRUE(d->showed("\u201Eabc\u201C ist kein")) << d->texts().join('\n').toStdString();
+            EXPECT_TRUE(d->showed(QString::fromUtf8(gemeldet))) << d->texts().join('\n').toStdString();
             EXPECT_EQ(QApplication::focusWidget(), feld);
             EXPECT_EQ(wert(abfrage), vorher);
         }

@@ -80,6 +80,33 @@ TEST_F(PrinterJob, OnlyAJobThePrinterTookCountsAsPrinted) {
     abweisend.setPrinterName("Abweisend");
     const QString abgewiesen = system::printJob(abweisend, eineSeite);
     EXPECT_TRUE(abgewiesen.startsWith("Der Drucker „Abweisend“ hat den Druckauftrag nicht angenommen: ")) << abgewiesen.toStdString();
+    EXPECT_TRUE(abgewiesen.endsWith("\r\rBitte prüfen Sie den Drucker (eingeschaltet, Papier, Warteschlange freigegeben) "
+                                    "oder wählen Sie einen anderen.")) << abgewiesen.toStdString();
+}
+
+// A printer the scheduler does not know, and any printer while no scheduler
+// answers: told by the printer's name with what to do, never as a file without a name.
+TEST_F(PrinterJob, AnUnknownPrinterOrNoSchedulerIsToldByName) {
+    const auto drucken = [](const QString& name) {
+        QPrinter drucker;
+        if (!name.isEmpty()) drucker.setPrinterName(name);
+        return system::printJob(drucker, eineSeite, name);
+    };
+    const QString unbekannt = drucken("Gibtsnicht");
+    EXPECT_TRUE(unbekannt.startsWith("Der Drucker „Gibtsnicht“ ist dem Druckdienst nicht bekannt (")) << unbekannt.toStdString();
+    EXPECT_TRUE(unbekannt.endsWith("\r\rBitte wählen Sie einen anderen Drucker oder richten Sie „Gibtsnicht“ in der "
+                                   "Druckerverwaltung ein.")) << unbekannt.toStdString();
+    EXPECT_EQ(drucken(""), QString()) << "the default printer takes the job";
+
+    cupsSetServer(QFile::encodeName(dir.file("weg.sock")).constData());
+    for (const auto& [name, genannt] : {std::pair{"Annimmt", "der Druck auf „Annimmt“"},
+                                        {"", "der Druck auf den Standarddrucker"}}) {
+        const QString fehlt = drucken(QString::fromUtf8(name));
+        EXPECT_TRUE(fehlt.startsWith("Der Druckdienst (CUPS) ist nicht erreichbar, " + QString::fromUtf8(genannt) +
+                                     " ist nicht möglich (" + dir.file("weg.sock") + ": ")) << fehlt.toStdString();
+        EXPECT_TRUE(fehlt.endsWith("\r\rBitte prüfen Sie, ob der Druckdienst läuft, und drucken Sie dann erneut."))
+            << fehlt.toStdString();
+    }
 }
 
 // A printer set to write a file writes it itself, without the scheduler.

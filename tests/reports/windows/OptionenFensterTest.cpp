@@ -66,11 +66,16 @@ TEST_F(OptionenFenster, PdfOptionenJeSatz) {
     EXPECT_EQ(EinstellungLesen("PDFOptionenPDFVersionAllgemein"), "-1");
 }
 
-// OK stops at a quality the input refuses, clicked or pressed: told once, the
-// dialog stays at the input and the stored quality stays; corrected, OK stores it.
+// OK stops at a quality the input refuses, no number or one outside 0 to 100,
+// clicked or pressed: told once, the dialog stays at the input and the stored
+// quality stays; corrected, OK stores it.
 TEST_F(OptionenFenster, OkHältAnEinerAbgelehntenQualität) {
+    const std::pair<const char*, QString> fälle[] = {
+        {"abc", "\u201Eabc\u201C"}, {"1,2,3", "\u201E1,2,3\u201C"},
+        {"150", "Feld: JPEG-Qualität 0 bis 100\rMinimalwert: 0\rMaximalwert: 100"},
+        {"-5", "Feld: JPEG-Qualität 0 bis 100\rMinimalwert: 0\rMaximalwert: 100"}};
     for (const bool maus : {true, false}) {
-        for (const char* getippt : {"abc", "1,2,3"}) {
+        for (const auto& [getippt, gemeldet] : fälle) {
             SCOPED_TRACE(std::string(getippt) + (maus ? " Maus" : " Knopf"));
             EinstellungSchreiben("PDFOptionenJPEGAllgemein", "75");
             OptionenPDF f;
@@ -85,7 +90,7 @@ TEST_F(OptionenFenster, OkHältAnEinerAbgelehntenQualität) {
             test::drücken(ok, maus);
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(dialoge->shown().size(), 1u) << dialoge->texts().join('\n').toStdString();
-            EXPECT_TRUE(dialoge->showed(QString("\u201E%1\u201C").arg(getippt)));
+            EXPECT_TRUE(dialoge->showed(gemeldet)) << dialoge->texts().join('\n').toStdString();
             EXPECT_EQ(QApplication::focusWidget(), qualität);
             EXPECT_EQ(EinstellungLesen("PDFOptionenJPEGAllgemein"), "75");
             test::eintippen(qualität, "60");

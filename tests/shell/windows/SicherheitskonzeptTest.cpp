@@ -301,7 +301,7 @@ TEST_F(SicherheitskonzeptFenster, ShowsTheOptionsAndStoresThemOnlyThroughSchlie�
     {
         Sicherheitskonzept fenster;
         EXPECT_TRUE(fenster.Option1_1->isChecked());
-        EXPECT_EQ(fenster.Tage->text(), "");
+        EXPECT_EQ(fenster.Tage->text(), "unbegrenzt") << "0 keeps every backup, and says so";
         fenster.Option1_0->setChecked(true);
         EXPECT_FALSE(fenster.Tage->isEnabled());
         fenster.Tage->setValue(12);
@@ -330,12 +330,16 @@ TEST_F(SicherheitskonzeptFenster, ShowsTheOptionsAndStoresThemOnlyThroughSchlie�
     EXPECT_EQ(SicherungsTage, 45);
 }
 
-// Schließen and Esc store the options: a number of days the input refuses stops
-// them there, clicked, pressed or by key, told once; the stored days stay.
+// Schließen and Esc store the options: a number of days the input refuses, no
+// number or one outside 0 to 999, stops them there, clicked, pressed or by key,
+// told once; the stored days stay.
 TEST_F(SicherheitskonzeptFenster, SchließenAndEscStopAtDaysTheInputRefuses) {
     enum Weg { Maus, Knopf, Esc };
+    const std::pair<const char*, QString> fälle[] = {
+        {"abc", "\u201Eabc\u201C"}, {"1,2,3", "\u201E1,2,3\u201C"},
+        {"99999", "Feld: Kopien\rMinimalwert: 0\rMaximalwert: 999"}, {"-1", "Feld: Kopien\rMinimalwert: 0\rMaximalwert: 999"}};
     for (const Weg weg : {Maus, Knopf, Esc}) {
-        for (const char* getippt : {"abc", "1,2,3"}) {
+        for (const auto& [getippt, gemeldet] : fälle) {
             SCOPED_TRACE(std::string(getippt) + " " + std::to_string(weg));
             SicherungsTage = 7;
             Sicherheitskonzept fenster;
@@ -352,7 +356,7 @@ TEST_F(SicherheitskonzeptFenster, SchließenAndEscStopAtDaysTheInputRefuses) {
             schließen();
             EXPECT_TRUE(fenster.isVisible());
             EXPECT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
-            EXPECT_TRUE(d->showed(QString("\u201E%1\u201C").arg(getippt)));
+            EXPECT_TRUE(d->showed(gemeldet)) << d->texts().join('\n').toStdString();
             EXPECT_EQ(QApplication::focusWidget(), fenster.Tage);
             EXPECT_EQ(SicherungsTage, 7);
             test::eintippen(fenster.Tage, "9");
@@ -361,6 +365,17 @@ TEST_F(SicherheitskonzeptFenster, SchließenAndEscStopAtDaysTheInputRefuses) {
             EXPECT_EQ(SicherungsTage, 9);
         }
     }
+    // Emptied, the input keeps every backup as 0 does, and shows it.
+    Sicherheitskonzept fenster;
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    test::eintippen(fenster.Tage, "");
+    QTest::keyClick(fenster.Tage, Qt::Key_Delete);
+    fenster.commask_0->setFocus();
+    EXPECT_EQ(fenster.Tage->text(), "unbegrenzt");
+    fenster.commask_0->click();
+    EXPECT_EQ(SicherungsTage, 0);
 }
 
 TEST_F(SicherheitskonzeptFenster, ListsTheBackupsAndRestoresTheChosenOne) {

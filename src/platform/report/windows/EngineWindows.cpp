@@ -158,7 +158,7 @@ int QtEngineUi::printPages(QWidget*, const RenderedPages& pages, const PrintOpti
     if (!options.printer.isEmpty()) printer.setPrinterName(options.printer);
     if (!printer.isValid()) return result::Drucker;
     printer.setCopyCount(copies);
-    const QString refused = SeitenDrucken(printer, pages);
+    const QString refused = SeitenDrucken(printer, pages, options.printer);
     if (refused.isEmpty()) return 0;
     failure = Ergebnis::fehlgeschlagen(refused);
     return result::ExportFehlgeschlagen;

@@ -28,8 +28,8 @@ bool malen(QPrinter& printer, const RenderedPages& pages) {
 
 } // namespace
 
-QString SeitenDrucken(QPrinter& printer, const RenderedPages& pages) {
-    return system::printJob(printer, [&pages](QPrinter& p) { return malen(p, pages); });
+QString SeitenDrucken(QPrinter& printer, const RenderedPages& pages, const QString& drucker) {
+    return system::printJob(printer, [&pages](QPrinter& p) { return malen(p, pages); }, drucker);
 }
 
 void SeitenDruckenMitDialog(QWidget* owner, const RenderedPages& pages) {

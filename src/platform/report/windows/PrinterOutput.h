@@ -11,9 +11,9 @@ class QWidget;
 
 namespace zarfin::report {
 
-// Prints onto a set-up printer; empty when the printer took the job (or the file
-// is written), else why not (German).
-QString SeitenDrucken(QPrinter& printer, const RenderedPages& pages);
+// Prints onto a set-up printer, `drucker` when the caller chose one (system::printJob);
+// empty when the printer took the job (or the file is written), else why not (German).
+QString SeitenDrucken(QPrinter& printer, const RenderedPages& pages, const QString& drucker = {});
 // Asks for printer and copies in the system's print dialog, then prints; a
 // refused job is told.
 void SeitenDruckenMitDialog(QWidget* owner, const RenderedPages& pages);

@@ -4,6 +4,8 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <cups/cups.h>
 #include <memory>
 
@@ -52,23 +54,61 @@ void takeChoices(const QPrinter& printer, Options& o) {
 
 QString lastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
+// The queue as the user knows it, the default one by its own name.
+QString printerName(const cups_dest_t* dest) {
+    const QString queue = QString::fromUtf8(dest->name);
+    return dest->instance ? queue + u'/' + QString::fromUtf8(dest->instance) : queue;
+}
+
+// Why no connection to the scheduler can be made ("/run/cups/cups.sock: No such
+// file or directory"); empty when it answers. Without one, every queue reads as unknown.
+QString schedulerAway() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http) {
+        httpClose(http);
+        return {};
+    }
+    return QString::fromLocal8Bit(cupsServer()) + ": " + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Why the scheduler gives no queue for `name` (empty: the default), and what to do.
+QString noQueue(const QString& name) {
+    const QString grund = lastError();
+    if (const QString fort = schedulerAway(); !fort.isEmpty())
+        return QStringLiteral("Der Druckdienst (CUPS) ist nicht erreichbar, %1 ist nicht möglich (%2).\r\rBitte prüfen "
+                              "Sie, ob der Druckdienst läuft, und drucken Sie dann erneut.")
+            .arg(name.isEmpty() ? QStringLiteral("der Druck auf den Standarddrucker")
+                                : QStringLiteral("der Druck auf „%1“").arg(name),
+                 fort);
+    if (name.isEmpty())
+        return QStringLiteral("Es ist kein Standarddrucker eingerichtet (%1).\r\rBitte richten Sie einen Drucker ein "
+                              "oder wählen Sie in der Druckausgabe einen anderen.")
+            .arg(grund);
+    return QStringLiteral("Der Drucker „%1“ ist dem Druckdienst nicht bekannt (%2).\r\rBitte wählen Sie einen "
+                          "anderen Drucker oder richten Sie „%1“ in der Druckerverwaltung ein.")
+        .arg(name, grund);
+}
+
 } // namespace
 
-QString printJob(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) {
-    if (printer.outputFormat() != QPrinter::NativeFormat)
+QString printJob(QPrinter& printer, const std::function<bool(QPrinter&)>& paint, const QString& wanted) {
+    // Qt's print support puts a printer it does not know, and every printer while
+    // no print service answers, on its PDF engine without a file: a job for a printer still.
+    if (printer.outputFormat() != QPrinter::NativeFormat && !printer.outputFileName().isEmpty())
         return paint(printer) ? QString()
                               : QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(printer.outputFileName());
-    const QString name = printer.printerName();
-    if (name.isEmpty()) return QStringLiteral("Es ist kein Drucker eingerichtet.");
+    const QString name = wanted.isEmpty() ? printer.printerName() : wanted;
     const QByteArray queue = name.section(u'/', 0, 0).toUtf8(), instance = name.section(u'/', 1).toUtf8();
     const std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData()),
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.isEmpty() ? nullptr : queue.constData(),
+                         instance.isEmpty() ? nullptr : instance.constData()),
         [](cups_dest_t* d) { cupsFreeDests(1, d); });
-    if (!dest) return QStringLiteral("Der Drucker „%1“ ist nicht erreichbar: %2").arg(name, lastError());
+    if (!dest) return noQueue(name);
 
     QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/zarfin-druck-XXXXXX.pdf"));
     if (!spool.open())
-        return QStringLiteral("Für den Druck auf „%1“ kann keine Temporärdatei angelegt werden: %2").arg(name, spool.errorString());
+        return QStringLiteral("Für den Druck auf „%1“ kann keine Temporärdatei angelegt werden: %2")
+            .arg(printerName(dest.get()), spool.errorString());
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(spool.fileName());
@@ -76,7 +116,8 @@ QString printJob(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
     pdf.setFullPage(printer.fullPage());
     pdf.setDocName(printer.docName());
     if (!paint(pdf))
-        return QStringLiteral("Die Druckdatei für „%1“ konnte nicht geschrieben werden (%2).").arg(name, spool.fileName());
+        return QStringLiteral("Die Druckdatei für „%1“ konnte nicht geschrieben werden (%2).")
+            .arg(printerName(dest.get()), spool.fileName());
 
     Options options;
     takeChoices(printer, options);
@@ -85,7 +126,9 @@ QString printJob(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
     if (cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, QFile::encodeName(spool.fileName()).constData(), title.constData(),
                        options.count(), options.options()) > 0)
         return {};
-    return QStringLiteral("Der Drucker „%1“ hat den Druckauftrag nicht angenommen: %2").arg(name, lastError());
+    return QStringLiteral("Der Drucker „%1“ hat den Druckauftrag nicht angenommen: %2\r\rBitte prüfen Sie den Drucker "
+                          "(eingeschaltet, Papier, Warteschlange freigegeben) oder wählen Sie einen anderen.")
+        .arg(printerName(dest.get()), lastError());
 }
 
 } // namespace zarfin::system

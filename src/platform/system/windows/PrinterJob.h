@@ -14,8 +14,10 @@ namespace zarfin::system {
 
 // Draws the pages through `paint` (false: nothing could be drawn) for `printer`:
 // a printer set to write a file gets them itself; for a printer the job goes to
-// the scheduler. Empty when the file is written or the printer took the job,
-// else why not (German, naming the printer).
-QString printJob(QPrinter& printer, const std::function<bool(QPrinter&)>& paint);
+// the scheduler. `wanted` names the printer the caller chose, which Qt's print
+// support forgets when it does not know it (empty: the one `printer` names, else
+// the default). Empty when the file is written or the printer took the job, else
+// why not and what to do (German, naming the printer; the scheduler's reason kept).
+QString printJob(QPrinter& printer, const std::function<bool(QPrinter&)>& paint, const QString& wanted = {});
 
 } // namespace zarfin::system
