@@ -217,9 +217,15 @@ bool nächstesStück(Stückweise& s) {
     }
     s.gelesen += n;
     const QByteArray b64 = s.roh.toBase64();
-    s.kodiert.resize(0);
-    for (qsizetype i = 0; i < b64.size(); i += 76)
-        s.kodiert.append(b64.constData() + i, std::min<qsizetype>(76, b64.size() - i)).append("\r\n");
+    s.kodiert.resize(b64.size() + (b64.size() + 75) / 76 * 2);
+    char* ziel = s.kodiert.data();
+    for (qsizetype i = 0; i < b64.size(); i += 76) {
+        const qsizetype n = std::min<qsizetype>(76, b64.size() - i);
+        std::memcpy(ziel, b64.constData() + i, std::size_t(n));
+        ziel[n] = '\r';
+        ziel[n + 1] = '\n';
+        ziel += n + 2;
+    }
     s.abgegeben = 0;
     return true;
 }
