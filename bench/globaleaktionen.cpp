@@ -2,8 +2,9 @@
 // 100,000 of them (Bestand = k, no index), and the audit-log viewer over an
 // audit table of 1,000,000 rows (one in ten a deletion).
 // Targets: the preview with its count shown < 2 s; deleting the 100,000 rows
-// < 20 s; changing one field of them < 10 s; the viewer shown < 0.5 s. The
-// viewer's deletions page, read when it is first opened, is timed beside it.
+// < 20 s; changing one field of them < 10 s; one article changed by its number
+// in about a millisecond; the viewer shown < 0.5 s. The viewer's deletions
+// page, read when it is first opened, is timed beside it.
 // Besides wall time each run reports its CPU time.
 #include "admin/windows/GlobalesLöschen.h"
 #include "admin/windows/GlobalesÄndern.h"
@@ -95,6 +96,21 @@ void Ändern(benchmark::State& state) {
     }
 }
 
+// One article changed by its number: a statement over one row costs what one row costs,
+// whatever the table's size.
+void EinenÄndern(benchmark::State& state) {
+    öffnen();
+    int k = 0;
+    for (auto _ : state) {
+        const QString bedingung = "Nummer = '" + ArtikelNr(k++ * 7919 % kArtikel) + "'";
+        bench::Messen(state, [&] {
+            const auto fehler = AktionsabfrageAusführen(HauptDatenbank, "Artikel", bedingung,
+                                                        ÄnderungAnweisung("Artikel", "Preis = Preis + 1", bedingung));
+            if (fehler) state.SkipWithError(fehler->toStdString().c_str());
+        });
+    }
+}
+
 // Each run deletes another tenth: 100,000 rows of what is left.
 void Löschen(benchmark::State& state) {
     öffnen();
@@ -148,6 +164,7 @@ BENCHMARK(Protokollbetrachter)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 BENCHMARK(Löschseite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Voranzeige)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Ändern)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseManualTime();
+BENCHMARK(EinenÄndern)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly()->UseManualTime();
 BENCHMARK(Löschen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::FensterBenchmarks(argc, argv); }

@@ -118,18 +118,23 @@ struct Begrenzung {
     qint64 außerhalb = 0; // rows holding a value outside it
 };
 
+QString außerhalbBedingung(const Begrenzung& b) {
+    const QString feld = jet::sql::name(b.feld);
+    return QStringLiteral("(%1 < %2 OR %1 > %3)")
+        .arg(feld, QString::number(b.bereich.min, 'g', 17), QString::number(b.bereich.max, 'g', 17));
+}
+
 // The table's fields whose meaning limits them (a VAT key to the five rates), each
-// with how many rows lie outside now.
-QList<Begrenzung> begrenzungenZählen(jet::Database& db, const QString& tabelle, QList<Begrenzung> begrenzungen = {}) {
-    if (begrenzungen.isEmpty())
-        for (const Feld& f : Tabellenfelder(db, tabelle))
-            if (FeldBegrenzt(f.name)) begrenzungen.append({f.name, FeldbereichVon(f.name, f.typ)});
+// with how many of the rows the condition selects lie outside now. Only those rows
+// change, so the rest of the table is never read.
+QList<Begrenzung> begrenzungenZählen(jet::Database& db, const QString& tabelle, const QString& bedingung) {
+    QList<Begrenzung> begrenzungen;
+    for (const Feld& f : Tabellenfelder(db, tabelle))
+        if (FeldBegrenzt(f.name)) begrenzungen.append({f.name, FeldbereichVon(f.name, f.typ)});
     for (Begrenzung& b : begrenzungen) {
-        const QString feld = jet::sql::name(b.feld);
-        jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 < %3 OR %2 > %4")
-                                                 .arg(jet::sql::name(tabelle), feld, QString::number(b.bereich.min, 'g', 17),
-                                                      QString::number(b.bereich.max, 'g', 17)),
-                                             jet::dbOpenSnapshot);
+        QString wo = außerhalbBedingung(b);
+        if (!bedingung.trimmed().isEmpty()) wo = QStringLiteral("(") + bedingung + QStringLiteral(") AND ") + wo;
+        jet::Recordset rs = db.OpenRecordset(abfrage(QStringLiteral("Count(*)"), jet::sql::name(tabelle), wo), jet::dbOpenSnapshot);
         b.außerhalb = rs.value(0).toLongLong();
     }
     return begrenzungen;
@@ -212,6 +217,19 @@ QString doppelterWertMeldung(jet::Database& db, const QString& tabelle, const QS
     return kopf + das + QStringLiteral(": die Änderung gäbe ihn mehreren Datensätzen.") + tun;
 }
 
+// The same count over the rows `betroffen` held before the statement, as they stand
+// after it: the condition may no longer select them.
+QList<Begrenzung> nachherZählen(jet::Recordset& betroffen, QList<Begrenzung> begrenzungen) {
+    for (Begrenzung& b : begrenzungen) b.außerhalb = 0;
+    if (begrenzungen.isEmpty() || betroffen.RecordCount() == 0) return begrenzungen;
+    for (betroffen.MoveFirst(); !betroffen.Eof(); betroffen.MoveNext())
+        for (Begrenzung& b : begrenzungen) {
+            const QVariant wert = betroffen.value(b.feld);
+            if (!wert.isNull() && (wert.toDouble() < b.bereich.min || wert.toDouble() > b.bereich.max)) ++b.außerhalb;
+        }
+    return begrenzungen;
+}
+
 // A statement that put a limited field out of its limits in more rows than before.
 struct Bereichsverstoß : std::runtime_error {
     explicit Bereichsverstoß(const QString& meldung) : std::runtime_error(meldung.toStdString()) {}
@@ -226,13 +244,14 @@ std::optional<QString> AktionsabfrageAusführen(jet::Database& db, const QString
         // The engine refuses an action statement over a row another workstation
         // holds in an edit; it is asked before anything is written.
         jet::Recordset betroffen = db.OpenRecordset(VoranzeigeAbfrage(tabelle, bedingung), jet::dbOpenDynaset);
-        const bool gesperrt = betroffen.AnyLockedByOther();
-        betroffen.Close();
-        if (gesperrt) throw jet::JetError(jet::kRecordLocked, jet::errorText(jet::kRecordLocked));
-        const QList<Begrenzung> vorher = begrenzungenZählen(db, tabelle);
+        if (betroffen.AnyLockedByOther()) throw jet::JetError(jet::kRecordLocked, jet::errorText(jet::kRecordLocked));
+        // A delete leaves no value behind; a change is checked on the rows it changed.
+        const bool löschen = anweisung.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+        const QList<Begrenzung> vorher = löschen ? QList<Begrenzung>{} : begrenzungenZählen(db, tabelle, bedingung);
         db.Execute(anweisung, jet::dbFailOnError);
         // The assignments are the user's SQL, but no row may leave it holding a key without a rate.
-        const QList<Begrenzung> nachher = begrenzungenZählen(db, tabelle, vorher);
+        const QList<Begrenzung> nachher = nachherZählen(betroffen, vorher);
+        betroffen.Close();
         for (qsizetype i = 0; i < nachher.size(); ++i)
             if (nachher[i].außerhalb > vorher[i].außerhalb)
                 throw Bereichsverstoß(QStringLiteral("Das Feld %1 erhielte einen Wert außerhalb des Bereichs %2. Es "

@@ -360,15 +360,26 @@ TEST_F(Global, OneStatementChangesAllMatchingRowsOrNone) {
 // a whole; a row that held one before does not stop a change of something else.
 TEST_F(Global, AVatKeyWithoutARateStopsTheWholeStatement) {
     sql("UPDATE Artikel SET UStSchlüssel = 9 WHERE Nummer = 'B1'");
-    for (const char* zuweisung : {"UStSchlüssel = 9", "UStSchlüssel = UStSchlüssel + 4", "UStSchlüssel = -1"}) {
-        const std::optional<QString> fehler =
-            AktionsabfrageAusführen(HauptDatenbank, "Artikel", "Nummer LIKE 'A*'",
-                                    ÄnderungAnweisung("Artikel", zuweisung, "Nummer LIKE 'A*'"));
-        ASSERT_TRUE(fehler) << zuweisung;
+    // Only the rows the condition selects are checked, also where the change takes them out of it.
+    const std::pair<const char*, const char*> fälle[] = {{"UStSchlüssel = 9", "Nummer LIKE 'A*'"},
+                                                         {"UStSchlüssel = UStSchlüssel + 4", "Nummer LIKE 'A*'"},
+                                                         {"UStSchlüssel = -1", "Nummer LIKE 'A*'"},
+                                                         {"UStSchlüssel = 9", "Nummer = 'A2'"},
+                                                         {"UStSchlüssel = 7", "UStSchlüssel = 1"},
+                                                         {"UStSchlüssel = 5", "UStSchlüssel < 9"}};
+    for (const auto& [zuweisung, bedingung] : fälle) {
+        const std::optional<QString> fehler = AktionsabfrageAusführen(HauptDatenbank, "Artikel", bedingung,
+                                                                      ÄnderungAnweisung("Artikel", zuweisung, bedingung));
+        ASSERT_TRUE(fehler) << zuweisung << " WHERE " << bedingung;
         EXPECT_EQ(*fehler, "Fehler bei der Durchführung der Aktionsabfrage!\r\rDas Feld USt-Schlüssel erhielte einen "
                            "Wert außerhalb des Bereichs von 0 bis 4. Es wurde nichts geändert.");
         EXPECT_EQ(wert("SELECT Nummer, UStSchlüssel FROM Artikel ORDER BY Nummer"), "A1|1;A2|1;B1|9") << zuweisung;
     }
+    // The row that held no rate may move to another key without one.
+    EXPECT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Artikel", "UStSchlüssel = 9",
+                                      ÄnderungAnweisung("Artikel", "UStSchlüssel = 8", "UStSchlüssel = 9")),
+              std::nullopt);
+    sql("UPDATE Artikel SET UStSchlüssel = 9 WHERE Nummer = 'B1'");
     EXPECT_EQ(AktionsabfrageAusführen(HauptDatenbank, "Artikel", "",
                                       ÄnderungAnweisung("Artikel", "Preis = Preis + 1", "")),
               std::nullopt);

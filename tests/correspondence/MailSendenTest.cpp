@@ -509,6 +509,40 @@ TEST_F(MailSenden, TheMailGoesAsWrittenOverSmtp) {
     EXPECT_EQ(server.nachrichten().size(), 1);
 }
 
+// The program encodes attachments itself, a large piece at a time: every size arrives
+// byte for byte, in base64 lines of 76 characters, where a piece or a line ends too.
+TEST_F(MailSenden, AttachmentsArriveWholeWhateverTheirSize) {
+    test::SmtpEmpfang server(dir.file("smtp"));
+    ASSERT_GT(server.port(), 0);
+    smtpEinrichten(server.port());
+    const int größen[] = {0, 1, 56, 57, 58, 57 * 1024 - 1, 57 * 1024, 57 * 1024 + 1, 300001};
+    QStringList pfade;
+    QList<QByteArray> inhalte;
+    for (const int größe : größen) {
+        QByteArray inhalt(größe, Qt::Uninitialized);
+        for (int i = 0; i < größe; ++i) inhalt[i] = char((i * 7919 + größe) % 251);
+        inhalte << inhalt;
+        pfade << dir.write("anhang" + QString::number(größe) + ".bin", inhalt);
+    }
+    mail::SmtpMailmodul modul(EMailKonto);
+    const Ergebnis ergebnis =
+        MailmodulSenden(modul, {"kunde@example.com", {}, {}, "Anlagen", "Text", pfade.join('\t')}, "SMTP", {});
+    ASSERT_TRUE(ergebnis.istErledigt()) << ergebnis.meldung().toStdString();
+    const auto post = server.nachrichten();
+    ASSERT_EQ(post.size(), 1);
+    QHash<QString, QByteArray> angekommen;
+    for (const QString& a : post[0].anhänge) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << a.toStdString();
+        angekommen.insert(QFileInfo(a).fileName(), f.readAll());
+    }
+    for (qsizetype i = 0; i < pfade.size(); ++i)
+        EXPECT_EQ(angekommen.value(QFileInfo(pfade[i]).fileName()), inhalte[i]) << größen[i];
+    const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/=]+\r$"));
+    for (const QByteArray& zeile : post[0].roh.split('\n'))
+        if (base64.match(QString::fromLatin1(zeile)).hasMatch()) EXPECT_LE(zeile.size(), 77) << zeile.toStdString();
+}
+
 // A recipient written with a display name reaches the server by the address
 // alone ("RCPT TO:<info@example.org>"), to, copy, blind copy and sender alike;
 // the header keeps the names, outside ASCII as encoded words, a comma of a

@@ -184,30 +184,76 @@ QByteArray mimeTyp(const QString& datei) {
     return "application/octet-stream";
 }
 
-// An attachment as libcurl reads it while the mail goes out: from its descriptor, at
-// most the size it had when it was opened.
+// An attachment as the mail carries it: base64 in lines of 76 characters, encoded
+// here from its descriptor a large piece at a time (libcurl's own encoder reads and
+// sends a few hundred bytes per system call), at most the size the file had when it
+// was opened. Only one piece is held at a time.
 struct Stückweise {
     int fd;
-    qint64 größe, stelle;
+    qint64 größe;
+    qint64 gelesen = 0;  // bytes of the file encoded so far
+    QByteArray roh, kodiert;
+    qsizetype abgegeben = 0; // of `kodiert`
 };
+
+constexpr qint64 kBytesJeZeile = 57; // 76 characters of base64
+constexpr qint64 kBytesJeStück = kBytesJeZeile * 1024;
+
+curl_off_t kodierteLänge(qint64 größe) {
+    const qint64 rest = größe % kBytesJeZeile;
+    return curl_off_t(größe / kBytesJeZeile * 78 + (rest ? (rest + 2) / 3 * 4 + 2 : 0));
+}
+
+// The next piece of the file encoded into `s.kodiert`; false where the file shrank
+// or cannot be read, which stops the mail.
+bool nächstesStück(Stückweise& s) {
+    const qint64 n = std::min(kBytesJeStück, s.größe - s.gelesen);
+    s.roh.resize(n);
+    for (qint64 da = 0; da < n;) {
+        const ssize_t r = ::pread(s.fd, s.roh.data() + da, std::size_t(n - da), off_t(s.gelesen + da));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        da += r;
+    }
+    s.gelesen += n;
+    const QByteArray b64 = s.roh.toBase64();
+    s.kodiert.resize(b64.size() + (b64.size() + 75) / 76 * 2);
+    char* ziel = s.kodiert.data();
+    for (qsizetype i = 0; i < b64.size(); i += 76) {
+        const qsizetype n = std::min<qsizetype>(76, b64.size() - i);
+        std::memcpy(ziel, b64.constData() + i, std::size_t(n));
+        ziel[n] = '\r';
+        ziel[n + 1] = '\n';
+        ziel += n + 2;
+    }
+    s.abgegeben = 0;
+    return true;
+}
 
 size_t stückLesen(char* puffer, size_t größe, size_t anzahl, void* daten) {
     auto& s = *static_cast<Stückweise*>(daten);
-    const qint64 n = std::min<qint64>(qint64(größe * anzahl), s.größe - s.stelle);
-    if (n <= 0) return 0;
-    ssize_t gelesen = -1;
-    while ((gelesen = ::pread(s.fd, puffer, std::size_t(n), off_t(s.stelle))) < 0 && errno == EINTR) {
+    const std::size_t platz = größe * anzahl;
+    std::size_t geschrieben = 0;
+    while (geschrieben < platz) {
+        if (s.abgegeben == s.kodiert.size()) {
+            if (s.gelesen >= s.größe) break;
+            if (!nächstesStück(s)) return CURL_READFUNC_ABORT;
+        }
+        const std::size_t n = std::min(platz - geschrieben, std::size_t(s.kodiert.size() - s.abgegeben));
+        std::memcpy(puffer + geschrieben, s.kodiert.constData() + s.abgegeben, n);
+        s.abgegeben += qsizetype(n);
+        geschrieben += n;
     }
-    // A file that shrank or cannot be read stops the mail: libcurl fails it.
-    if (gelesen <= 0) return CURL_READFUNC_ABORT;
-    s.stelle += gelesen;
-    return std::size_t(gelesen);
+    return geschrieben;
 }
 
+// libcurl rewinds a part only to its start.
 int stückSuchen(void* daten, curl_off_t stelle, int woher) {
     auto& s = *static_cast<Stückweise*>(daten);
-    if (woher != SEEK_SET || stelle < 0 || stelle > s.größe) return CURL_SEEKFUNC_CANTSEEK;
-    s.stelle = stelle;
+    if (woher != SEEK_SET || stelle != 0) return CURL_SEEKFUNC_CANTSEEK;
+    s.gelesen = 0;
+    s.kodiert.resize(0);
+    s.abgegeben = 0;
     return CURL_SEEKFUNC_OK;
 }
 
@@ -374,11 +420,11 @@ Ergebnis sendSmtp(const Account& account, const Message& message) {
     for (qsizetype i = 0; i < message.attachments.size(); ++i) {
         const QString& a = message.attachments[i];
         curl_mimepart* teil = curl_mime_addpart(mime.get());
-        lesende.push_back({anhänge.fd(i), anhänge.size(i), 0});
-        curl_mime_data_cb(teil, curl_off_t(anhänge.size(i)), stückLesen, stückSuchen, nullptr, &lesende.back());
+        lesende.push_back({anhänge.fd(i), anhänge.size(i)});
+        curl_mime_data_cb(teil, kodierteLänge(anhänge.size(i)), stückLesen, stückSuchen, nullptr, &lesende.back());
         curl_mime_type(teil, mimeTyp(a).constData());
-        curl_mime_encoder(teil, "base64");
-        curl_mime_headers(teil, curl_slist_append(nullptr, anhangKopf(QFileInfo(a).fileName()).constData()), 1);
+        curl_slist* teilkopf = curl_slist_append(nullptr, anhangKopf(QFileInfo(a).fileName()).constData());
+        curl_mime_headers(teil, curl_slist_append(teilkopf, "Content-Transfer-Encoding: base64"), 1);
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
