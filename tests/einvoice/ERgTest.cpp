@@ -153,8 +153,8 @@ TEST_F(ERgLogik, ZeileOhneSteuersatzErgibtKeineERechnung) {
     const QString grund = ERechnungOhneSteuersatz(vorgang).value_or(QString());
     EXPECT_TRUE(grund.startsWith("Es wird keine E-Rechnung erzeugt.\r\rVorgang ")) << grund.toStdString();
     EXPECT_TRUE(grund.contains("hat den USt-Schlüssel 9, zu dem es keinen Steuersatz gibt")) << grund.toStdString();
-    for (const bool vorschau : {false, true}) {
-        const ERgErzeugung e = ERgErzeugen(dir.path() + "/", "Rg", vorgang, 2, QString(), vorschau);
+    for (const char* name : {"Rg", "Vorschau_Rg"}) {
+        const ERgErzeugung e = ERgErzeugen(dir.path() + "/", name, vorgang, 2, QString());
         EXPECT_FALSE(e.erzeugt);
         EXPECT_EQ(e.Ergebnis.Meldung, grund);
     }

@@ -59,7 +59,8 @@ bool readHeader(const QString& path, QByteArray* header, QString* refused) {
     sqlite3_vfs* vfs = sqlite3_vfs_find(journalVfs());
     // SQLite's names end in several zeros.
     QByteArray name(vfs->mxPathname + 4, '\0');
-    if (vfs->xFullPathname(vfs, trusted.constData(), vfs->mxPathname + 1, name.data()) != SQLITE_OK) return false;
+    // A way through a link the layer trusts is SQLITE_OK_SYMLINK, as SQLite itself takes it.
+    if ((vfs->xFullPathname(vfs, trusted.constData(), vfs->mxPathname + 1, name.data()) & 0xff) != SQLITE_OK) return false;
     std::vector<char> space(std::size_t(vfs->szOsFile));
     auto* file = reinterpret_cast<sqlite3_file*>(space.data());
     file->pMethods = nullptr;
