@@ -290,18 +290,24 @@ def geteilter_ordner(arbeit, kollege):
     return geteilt, skript, marke
 
 
-def viewer_des_kollegen(v, a, arbeit, kollege):
-    """The colleague names his script as the e-invoice viewer in the company settings:
-    "Vorschau aufrufen" starts nothing of his and names the program and why."""
-    schritt("Die Vorschau der E-Rechnung startet nicht das Programm, das der Kollege als Viewer einträgt")
-    _, skript, marke = geteilter_ordner(arbeit, kollege)
-    kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ExternerViewerERechnungProg", skript)
+def vorschau_aufrufen(v):
+    """"Vorschau aufrufen" on the check page of the transaction's "E-Rg" window; the window."""
     gui.click(knopf(v, "E-Rg"))
     erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
                        what="the e-invoice window")[-1]
     gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
     gui.settle()
     gui.click(knopf(erg, "Vorschau aufrufen"))
+    return erg
+
+
+def viewer_des_kollegen(v, a, arbeit, kollege):
+    """The colleague names his script as the e-invoice viewer in the company settings:
+    "Vorschau aufrufen" starts nothing of his and names the program and why."""
+    schritt("Die Vorschau der E-Rechnung startet nicht das Programm, das der Kollege als Viewer einträgt")
+    _, skript, marke = geteilter_ordner(arbeit, kollege)
+    kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ExternerViewerERechnungProg", skript)
+    erg = vorschau_aufrufen(v)
     box = hinweisbox()
     prüfen(box["text"].startswith("Das Programm „%s“ (als externer Viewer für E-Rechnungen) wird nicht gestartet."
                                   % skript) and "dürfen andere Benutzer" in box["text"],
@@ -411,13 +417,7 @@ def vorschauname_des_kollegen(v, a, kollege):
 
     def vorschau(name):
         kollege_schreibt(kollege, EINSTELLUNG_SETZEN, os.path.join(a, "ZARFIN.MDB"), "ERgDateiname", name)
-        gui.click(knopf(v, "E-Rg"))
-        erg = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
-                           what="the e-invoice window")[-1]
-        gui.click(gui.find("page tab", "3-Prüfen / Vorschau", root=erg))
-        gui.settle()
-        gui.click(knopf(erg, "Vorschau aufrufen"))
-        return erg, hinweisbox()
+        return vorschau_aufrufen(v), hinweisbox()
 
     def schließen(erg):
         gui.click(knopf(erg, "Schließen"))

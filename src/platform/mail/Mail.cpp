@@ -192,7 +192,7 @@ struct Stückweise {
     int fd;
     qint64 größe;
     qint64 gelesen = 0;  // bytes of the file encoded so far
-    QByteArray roh, kodiert;
+    QByteArray roh{}, kodiert{};
     qsizetype abgegeben = 0; // of `kodiert`
 };
 
