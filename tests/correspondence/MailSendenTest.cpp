@@ -540,7 +540,9 @@ TEST_F(MailSenden, AttachmentsArriveWholeWhateverTheirSize) {
         EXPECT_EQ(angekommen.value(QFileInfo(pfade[i]).fileName()), inhalte[i]) << größen[i];
     const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/=]+\r$"));
     for (const QByteArray& zeile : post[0].roh.split('\n'))
-        if (base64.match(QString::fromLatin1(zeile)).hasMatch()) EXPECT_LE(zeile.size(), 77) << zeile.toStdString();
+        if (base64.match(QString::fromLatin1(zeile)).hasMatch()) {
+            EXPECT_LE(zeile.size(), 77) << zeile.toStdString();
+        }
 }
 
 // A recipient written with a display name reaches the server by the address

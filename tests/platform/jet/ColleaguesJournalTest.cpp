@@ -485,7 +485,9 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
                     EXPECT_TRUE(!QFileInfo::exists(named) || ((modus & S_ISVTX) && bytes(named).isEmpty()))
                         << "the super-journal stays";
                 }
-                if (!(modus & S_ISVTX)) EXPECT_EQ(supers(), QStringList()) << "a super-journal no journal names stays";
+                if (!(modus & S_ISVTX)) {
+                    EXPECT_EQ(supers(), QStringList()) << "a super-journal no journal names stays";
+                }
                 for (const QString& name : supers()) QFile::remove(folder->datei(name));
                 errorlog::clear();
                 if (answer == "ok") break;
@@ -598,7 +600,9 @@ TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheComp
                     EXPECT_EQ(read, "1") << "a reads the company file";
                     if (crash) {
                         const QByteArray left = QFileInfo(journal).isFile() ? bytes(journal) : QByteArray();
-                        if (!refused) EXPECT_TRUE(!left.isEmpty() && left[0] != 0) << "a left a hot journal";
+                        if (!refused) {
+                            EXPECT_TRUE(!left.isEmpty() && left[0] != 0) << "a left a hot journal";
+                        }
                         owner = QFileInfo(journal).ownerId();
                         if (owner == users->b.uid && !used && !refused) {
                             AlsBenutzer b(users->b, 0);
