@@ -33,6 +33,11 @@ def letzter_lieferschein(ordner):
     return wert(ordner, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'L'")
 
 
+def liste(wurzel, name):
+    """The table of a grid named `name`."""
+    return gui.find("table", root=gui.find("filler", name, root=wurzel, showing=True), showing=True)
+
+
 def rückstand_übernommen(v, a):
     schritt("Lieferschein 1: Artikel 1 zu 100,00, 5 bestellt, 3 geliefert")
     neuer_vorgang(v, "Lieferschein")
@@ -58,10 +63,10 @@ def rückstand_übernommen(v, a):
     info = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Artikel-Info"), None), WARTEN,
                         what="the Artikel-Info")
     gui.click(gui.find("page tab", "Rückstände", root=info))
-    liste = gui.find("table", "Rückstände Liste", root=info, showing=True)
-    rückstände = gui.wait_for(lambda: zeilen(liste), WARTEN, what="the back orders")
+    rückstandsliste = liste(info, "Rückstände Liste")
+    rückstände = gui.wait_for(lambda: zeilen(rückstandsliste), WARTEN, what="the back orders")
     prüfen(len(rückstände) == 1, "Rückstände: %r" % rückstände)
-    gui.click(liste.get_table_iface().get_accessible_at(0, 0))
+    gui.click(rückstandsliste.get_table_iface().get_accessible_at(0, 0))
     gui.settle()
     gui.click(knopf(info, "Daten übernehmen"))
     gui.wait_for(lambda: not any(w.get_name() == "Artikel-Info" for w in gui.toplevels()), WARTEN,
@@ -83,7 +88,7 @@ def rückstand_übernommen(v, a):
     gui.click(knopf(v, "SammelRg"))
     dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Sammelrechnung erstellen"), None),
                           WARTEN, what="the collective invoice dialog")
-    scheine = gui.wait_for(lambda: zeilen(gui.find("table", "Vorhandene Lieferscheine", root=dialog)), WARTEN,
+    scheine = gui.wait_for(lambda: zeilen(liste(dialog, "Vorhandene Lieferscheine")), WARTEN,
                            what="the open delivery notes")
     prüfen(len(scheine) == 2, "offene Lieferscheine: %r" % scheine)
     gui.click(knopf(dialog, "Sammel - Rechnung erstellen"))
