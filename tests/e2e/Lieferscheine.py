@@ -6,7 +6,7 @@ takes its back order over from the article information ("Rückstände", "Daten
 pieces; both notes in one collective invoice ("SammelRg") bill 500,00 for the 5
 pieces. A line priced for a customer with 10 % discount bills 90,00; the customer
 changed to one without discount and the quantity changed to 2, the line bills
-200,00.
+200,00 and so does the saved invoice.
 
     /usr/bin/python3 Lieferscheine.py BUILD/src/app
 """
@@ -104,20 +104,18 @@ def rückstand_übernommen(v, a):
 
 
 def kundenwechsel(v, a):
-    schritt("Eine Zeile für einen Kunden mit 10 % Rabatt, der Kunde gewechselt, die Menge geändert")
-    with firma(a) as db:
-        db.execute("UPDATE Kunden SET ArtikelRabatt = 10 WHERE OPKontoNr = '1'")
-        db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, ArtikelRabatt) VALUES ('2', 'Schmidt Bau', 'K', 0)")
+    schritt("Eine Zeile für Kunde 2 mit 10 % Rabatt, der Kunde gewechselt auf 1 ohne Rabatt, die Menge geändert")
     neuer_vorgang(v, "Rechnung")
-    tabelle = gui.find("table", "Einzelpositionen", root=v)
-    zeile_tippen(tabelle, 0, "1", "1")
-    gui.press("Down")
-    gui.settle()
-    erst = (zeilen(tabelle)[0]["Gesamt netto"], zeilen(tabelle)[0].get("Rabatt"))
-    prüfen(erst[0] == "90,00", "Zeile für Kunde 1 mit 10 %%: %r" % (erst,))
     eingabe(v, "Kunde", "2")
     gui.press("Tab")
-    gui.settle()
+    gui.find("label", "Schmidt Bau", root=v, showing=True)
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "1")
+    vorher = zeilen(tabelle)[0]["Gesamt netto"]
+    prüfen(vorher == "90,00", "Zeile für Kunde 2 mit 10 %%: %r" % vorher)
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+    gui.find("label", "Müller", root=v, showing=True)
     keine_meldung()
     gui.click(zelle(tabelle, 0, "Liefer menge"))
     gui.type_text("2")
@@ -126,14 +124,15 @@ def kundenwechsel(v, a):
     nachher = zeilen(tabelle)[0]["Gesamt netto"]
     prüfen(nachher == "200,00", "Zeile nach dem Kundenwechsel: %r" % nachher)
     speichern(v)
-    rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
-    prüfen(wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = ?", rechnung) == "2:200.0",
-           "gespeicherte Rechnung: %r" % wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = ?",
-                                                rechnung))
+    rechnung = wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = "
+                       "(SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R')")
+    prüfen(rechnung == "1:200.0", "gespeicherte Rechnung: %r" % rechnung)
 
 
 def lieferscheine(quelle, arbeit):
     a = einrichten(quelle, arbeit)
+    with firma(a) as db:
+        db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, ArtikelRabatt) VALUES ('2', 'Schmidt Bau', 'K', 10)")
     gui.click(gui.find("push button", "Vorgang"))
     v = fenster("Vorgänge bearbeiten", 30)
     rückstand_übernommen(v, a)
