@@ -187,14 +187,14 @@ void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bo
         }
         zeile.ArtikelPreisNormalVK = preis;
         float rabatt = 0;
+        // The discount in force: the one typed, in the pass that applies it;
+        // else the supplier's or the customer's of now, never the one the
+        // line carries from an earlier pass or an earlier customer.
         if (!artikel->ohneKundenRabatt && preis != Currency()) {
             rabatt = kontext.KundenRabatt;
-            if (!kontext.RabattManuell) {
-                if (zeile.Rabatt && *zeile.Rabatt != 0)
-                    rabatt = *zeile.Rabatt;
-                else if (const std::optional<float> lieferant = lieferantenRabatt(kontext.KontoNr, artikel->lieferantenNrArtikel))
+            if (!kontext.RabattManuell)
+                if (const std::optional<float> lieferant = lieferantenRabatt(kontext.KontoNr, artikel->lieferantenNrArtikel))
                     rabatt = *lieferant;
-            }
         }
         if (rabatt > 0) {
             zeile.Rabatt = rabatt;

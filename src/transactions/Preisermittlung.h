@@ -46,10 +46,11 @@ void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& w�
 // Prices the article line: sets the main unit price (EinzelPreisBrutto in gross
 // mode, else EinzelPreisNetto, rounded to `preisdezimalstellen`),
 // ArtikelPreisNormalVK (before the discount, main currency), Rabatt and, with
-// a special price's remark, Bezeichnung. A discount already on the line (typed,
-// or applied before) is kept on a later pass; Rabatt is cleared when the price
-// carries no discount. A line whose article is unknown, or whose every source
-// gives 0, keeps its unit price. The caller renews the amounts afterwards.
+// a special price's remark, Bezeichnung. The discount is the one of the
+// context: KundenRabatt when RabattManuell, else the supplier's discount or
+// KundenRabatt; one the line carries from an earlier pass is not kept. Rabatt
+// is cleared when the price carries no discount. A line whose article is
+// unknown, or whose every source gives 0, keeps its unit price. The caller renews the amounts afterwards.
 // `artikel`: the article's row as the caller has just read it (its fields by
 // name); without it the row is read here.
 void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,

@@ -12,7 +12,7 @@
 #include "platform/jet/Schema.h"
 #include "platform/jet/sql/Quoting.h"
 #include "search/Zeilenkopie.h"
-#include "transactions/VorgangBerechnenRecSet.h"
+#include "transactions/VorgangBerechnen.h"
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/Zeileneingabe.h"
 
@@ -50,20 +50,21 @@ void bepreisteZeilenSchreiben(jet::Recordset& zeilen, const std::vector<Vorgangs
 
 } // namespace
 
-void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen) {
+void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen,
+                        int abZeilenNr) {
     std::vector<Vorgangszeile> bepreist;
     for (Vorgangszeile& zeile : zeilen) {
-        ZeileBerechnen(zeile, Zeilenspalte::EinzelPreis, bepreist, einstellungen);
+        if (zeile.ZeilenNr >= abZeilenNr) ZeileBerechnen(zeile, Zeilenspalte::EinzelPreis, bepreist, einstellungen);
         bepreist.push_back(zeile);
     }
 }
 
-void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen) {
+void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen, int abZeilenNr) {
     if (zeilen.Bof() && zeilen.Eof()) return;
     const Zeilenleser leser(zeilen);
     std::vector<Vorgangszeile> gelesen;
     for (zeilen.MoveFirst(); !zeilen.Eof(); zeilen.MoveNext()) gelesen.push_back(leser.lesen(zeilen));
-    ZeilenNeuBepreisen(gelesen, einstellungen);
+    ZeilenNeuBepreisen(gelesen, einstellungen, abZeilenNr);
     bepreisteZeilenSchreiben(zeilen, gelesen);
 }
 
@@ -73,19 +74,6 @@ void BepreisteZeilenSpeichern(qint32 vorgangNr, const std::vector<Vorgangszeile>
     bepreisteZeilenSchreiben(zeilen, bepreist);
     zeilen.Close();
     transaktion.commit();
-}
-
-void VorgangNeuBepreisen(jet::Recordset& kopf, const Berechnungseinstellungen& einstellungen) {
-    const qint32 nummer = kopf.value(QStringLiteral("Nummer")).toInt();
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(nummer), jet::dbOpenDynaset);
-    ZeilenNeuBepreisen(zeilen, einstellungen);
-    const Vorgangssummen summen = VorgangBerechnenRecSet(zeilen, VersandangabenLesen(kopf), einstellungen);
-    zeilen.Close();
-    kopf.Edit();
-    VorgangssummenSchreiben(kopf, summen);
-    const jet::Currency anzahlung = jet::Currency::fromVariant(kopf.value(QStringLiteral("Anzahlung")));
-    kopf.setValue(QStringLiteral("Rest"), (summen.GesamtBrutto - anzahlung).toDouble());
-    kopf.Update();
 }
 
 QString LieferscheinEinfügungVerweigert(const QString& art, const QString& kundenNr) {
@@ -173,10 +161,10 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
     try {
         database::Transaktion transaktion;
         int letzte = letzteZeilenNr(ziel);
+        const int ersteNeue = letzte + 1;
         jet::Recordset quelle = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
         quelle.setIndex(QStringLiteral("Einzelvorgang"));
         jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
-        QList<qint32> quellvorgänge;
         for (const QString& paar : TextZerlegen(Rückstände, QStringLiteral(";"))) {
             const QStringList teile = TextZerlegen(paar, QStringLiteral(","));
             bool vorgangOk = false, zeileOk = false;
@@ -196,24 +184,19 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
             neu.setValue(QStringLiteral("Bestellmenge"), offen);
             neu.setValue(QStringLiteral("Liefermenge"), offen);
             neu.Update();
-            // Delivered in full: the line no longer counts as a back order anywhere.
+            // Delivered in full: the line no longer counts as a back order
+            // anywhere. Nothing else of it changes: its amounts, and so its
+            // transaction's totals, stay what it billed.
             quelle.Edit();
             quelle.setValue(QStringLiteral("Liefermenge"), bestellt);
             quelle.Update();
-            if (!quellvorgänge.contains(vorgangNr)) quellvorgänge << vorgangNr;
         }
-        // An unposted source bills what it now delivers; a posted one keeps the
-        // amounts its journal row was made from.
-        jet::Recordset kopf = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
-        kopf.setIndex(QStringLiteral("PrimaryKey"));
-        for (const qint32 nummer : quellvorgänge) {
-            kopf.Seek(QStringLiteral("="), {nummer});
-            if (!kopf.NoMatch() && !kopf.value(QStringLiteral("Verbucht")).toBool()) VorgangNeuBepreisen(kopf, einstellungen);
-        }
-        // The new lines came with their source's amounts: every line of the
-        // transaction is priced again from its unit price and quantity.
+        // The new lines came with their source's amounts and are priced from
+        // their unit price and quantity. The lines that were there keep what
+        // they bill: one closed as a back order bills the pieces it delivered
+        // then, not its ordered quantity.
         jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(ziel), jet::dbOpenDynaset);
-        ZeilenNeuBepreisen(zeilen, einstellungen);
+        ZeilenNeuBepreisen(zeilen, einstellungen, ersteNeue);
         zeilen.Close();
         transaktion.commit();
         return {};

@@ -30,19 +30,17 @@ void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle);
 // The line number after `letzte`; a number beyond 32767 fails (JetError 6).
 std::int16_t NächsteZeilennummer(int letzte);
 
-// Prices every line (in ZeilenNr order) again from its unit price, as a typed
-// unit price does. The totals follow with VorgangBerechnen.
-void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen);
+// Prices every line (in ZeilenNr order) from `abZeilenNr` on again from its
+// unit price, as a typed unit price does; the lines before keep their amounts.
+// The totals follow with VorgangBerechnen.
+void ZeilenNeuBepreisen(std::vector<Vorgangszeile>& zeilen, const Berechnungseinstellungen& einstellungen,
+                        int abZeilenNr = 0);
 // The same over an updatable recordset of the lines of one transaction, each stored.
-void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen);
+void ZeilenNeuBepreisen(jet::Recordset& zeilen, const Berechnungseinstellungen& einstellungen, int abZeilenNr = 0);
 // Stores the prices, amounts and weights of `bepreist`, the lines of stored
 // transaction `vorgangNr` in their order priced again, in one database
 // transaction; throws, with nothing stored, when that fails.
 void BepreisteZeilenSpeichern(qint32 vorgangNr, const std::vector<Vorgangszeile>& bepreist);
-
-// The same for the stored transaction in the current row of `kopf` (a Vorgang
-// recordset), then its totals and its rest (gross less down payment) stored.
-void VorgangNeuBepreisen(jet::Recordset& kopf, const Berechnungseinstellungen& einstellungen);
 
 // Why delivery notes cannot be inserted into a transaction of kind `art` for
 // the account `kundenNr`; "" when they can.
@@ -71,9 +69,10 @@ QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, 
 
 // Takes the back orders "VorgangNr,ZeilenNr;..." over into transaction `ziel`:
 // a new line per back order with the outstanding quantity, after the last
-// line; the source line is closed (Liefermenge := Bestellmenge). An unposted
-// source transaction is priced and totalled again; a posted one keeps its
-// amounts. Back orders of `ziel` itself and lines gone are passed over. One
+// line, priced from its unit price; the source line is closed (Liefermenge :=
+// Bestellmenge) and keeps its amounts, as its transaction keeps its totals: it
+// bills what it delivered before. The lines `ziel` had keep their amounts too.
+// Back orders of `ziel` itself and lines gone are passed over. One
 // database transaction; the failure message, after which nothing stays, or "".
 QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen);
 

@@ -132,12 +132,12 @@ TEST_F(Rückstände, NeueZeileÜberDieOffeneMengeUndQuelleGeschlossen) {
     EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"1", "1", "5", "2"}));
     EXPECT_EQ(spalte(1, "GesamtPreisNetto"), (QStringList{"1", "2", "30", "4"})) << "priced for what is delivered now";
 
-    // Closed: delivered as ordered. The unposted source is billed anew...
+    // Closed: delivered as ordered. Posted or not, a source keeps billing
+    // what it delivered before: its amounts and totals stay.
     EXPECT_EQ(spalte(2, "Liefermenge"), QStringList{"10"});
-    EXPECT_EQ(spalte(2, "GesamtPreisNetto"), QStringList{"50"});
-    EXPECT_DOUBLE_EQ(kopf(2, "GesamtNetto").toDouble(), 50);
-    EXPECT_DOUBLE_EQ(kopf(2, "GesamtBrutto").toDouble(), 59.5);
-    // ...the posted one keeps the amounts of its journal row.
+    EXPECT_EQ(spalte(2, "GesamtPreisNetto"), QStringList{"20"});
+    EXPECT_DOUBLE_EQ(kopf(2, "GesamtNetto").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(kopf(2, "GesamtBrutto").toDouble(), 23.8);
     EXPECT_EQ(spalte(3, "Liefermenge"), QStringList{"3"});
     EXPECT_EQ(spalte(3, "GesamtPreisNetto"), QStringList{"2"});
     EXPECT_DOUBLE_EQ(kopf(3, "GesamtNetto").toDouble(), 2);

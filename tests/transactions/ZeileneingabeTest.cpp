@@ -257,6 +257,38 @@ TEST_F(Zeileneingabe, GetippterRabattGiltNurFürDieseZeile) {
     EXPECT_EQ(artikelzeile("A2", 1).EinzelPreisNetto, betrag("9"));
 }
 
+TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
+    kunde("K10");
+    kunde("K0");
+    ausführen("UPDATE Kunden SET ArtikelRabatt = 10 WHERE OPKontoNr = 'K10'");
+    u.preis.KontoNr = "K10";
+    KundenkonditionenLesen(u.preis);
+    Vorgangszeile z = artikelzeile("A2", 1);
+    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("9"));
+    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+
+    u.preis.KontoNr = "K0";
+    KundenkonditionenLesen(u.preis);
+    z.Liefermenge = 2;
+    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("10"));
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("20"));
+    EXPECT_FALSE(z.Rabatt);
+
+    // Back to the customer with discount, and a discount typed for this line:
+    // it holds in its own pass; the next quantity takes the customer's again.
+    u.preis.KontoNr = "K10";
+    KundenkonditionenLesen(u.preis);
+    z.Rabatt = 5;
+    ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("19"));
+    z.Liefermenge = 3;
+    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("27"));
+    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+}
+
 TEST_F(Zeileneingabe, ZeileEinfügenNummeriertWeiterUndBelegtVor) {
     ausführen("INSERT INTO Vorgang (Nummer) VALUES (7)");
     for (int nr = 1; nr <= 5; ++nr)

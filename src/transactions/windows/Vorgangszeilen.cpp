@@ -12,6 +12,7 @@
 #include "database/HauptDatenbank.h"
 #include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/grid/windows/TDBGrid.h"
 #include "platform/input/windows/TDBNumber.h"
@@ -244,7 +245,9 @@ std::vector<Vorgangszeile> Vorgangsmaske::GespeicherteZeilen(std::vector<QByteAr
 Zeilenumfeld Vorgangsmaske::Umfeld() {
     Zeilenumfeld u;
     u.preis.Vorgangsart = Kopfwert("Vorgangsart").toString();
-    u.preis.KontoNr = Kopfwert("KundenNr").toString();
+    // The customer the header shows now, not the one the edit began with: after
+    // a change of customer each line is priced by the new customer's rules.
+    u.preis.KontoNr = KundenNr->text();
     KundenkonditionenLesen(u.preis);
     u.preis.Währung.Code = Kopfwert("Währung").toString();
     const auto kurs = [this](const char* feld) {

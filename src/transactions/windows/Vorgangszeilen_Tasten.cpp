@@ -390,7 +390,7 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
                                                         AktuelleBerechnungseinstellungen());
     if (fehler.isEmpty()) ZeilenGeändert = true;
     else dialogs::message(fehler);
-    // The lines as stored, each priced again from its unit price; then the totals.
+    // The lines as stored, the new ones priced from their unit price; then the totals.
     VorgangszeilenLaden();
     VorgangBerechnen(false);
     TDBGrid2->setCurrentRow(std::max<qint64>(0, TDBGrid2->model()->recordCount() - 1));

@@ -9,6 +9,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
+#include "transactions/ZeilenUebernahme.h"
 
 #include <QDate>
 
@@ -143,6 +144,69 @@ TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
     EXPECT_EQ(anzahl("Vorgang", "LSEinfügung"), 0);
     EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "100");
     EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
+}
+
+// A back order taken over into a second note: the first note bills the three
+// pieces it delivered, through a later recalculation too, and both notes in
+// one invoice bill the five pieces once.
+TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
+    Beleg erster = BelegNeu("L", urheber());
+    KundeInBelegÜbernehmen(erster, "K1");
+    ArtikelzeilenAnfügen(erster, {{"A19", 3, {}, 5.0}});
+    BelegBerechnen(erster);
+    ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
+    Beleg zweiter = BelegNeu("L", urheber());
+    KundeInBelegÜbernehmen(zweiter, "K1");
+    BelegBerechnen(zweiter);
+    ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
+
+    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), QString::number(erster.Nummer()) + ",1",
+                                   AktuelleBerechnungseinstellungen()),
+              "");
+    zweiter = *BelegLaden(zweiter.Nummer());
+    BelegBerechnen(zweiter);
+    ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
+    const QString zweiteZeile = "SELECT Bestellmenge, Liefermenge, GesamtPreisNetto FROM Vorgangszeilen "
+                                "WHERE VorgangNr = " + QString::number(zweiter.Nummer());
+    EXPECT_EQ(zeilen(zweiteZeile), QStringList{"2|2|200"});
+    EXPECT_DOUBLE_EQ(kopf(zweiter.Nummer(), "GesamtNetto").toDouble(), 200);
+
+    const auto ersterBleibt = [&](const char* wann, double netto, double brutto) {
+        EXPECT_EQ(zeilen("SELECT Bestellmenge, Liefermenge, GesamtPreisNetto, GesamtPreisBrutto "
+                         "FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = " + QString::number(erster.Nummer())),
+                  QStringList{"5|5|300|357"})
+            << wann;
+        EXPECT_DOUBLE_EQ(kopf(erster.Nummer(), "GesamtNetto").toDouble(), netto) << wann;
+        EXPECT_DOUBLE_EQ(kopf(erster.Nummer(), "GesamtBrutto").toDouble(), brutto) << wann;
+    };
+    const auto neuBerechnen = [&] {
+        erster = *BelegLaden(erster.Nummer());
+        BelegBerechnen(erster);
+        ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
+    };
+    ersterBleibt("after the take-over", 300, 357);
+    // Another line changed and the note saved again.
+    erster = *BelegLaden(erster.Nummer());
+    TextzeileAnfügen(erster, "Rest folgt mit dem zweiten Lieferschein");
+    BelegBerechnen(erster);
+    ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
+    ersterBleibt("after a recalculation", 300, 357);
+    // The note takes a back order over itself: its own lines keep what they bill.
+    Beleg dritter = BelegNeu("L", urheber());
+    KundeInBelegÜbernehmen(dritter, "K1");
+    ArtikelzeilenAnfügen(dritter, {{"A7", 1, {}, 3.0}});
+    BelegBerechnen(dritter);
+    ASSERT_TRUE(BelegSpeichern(dritter).gespeichert());
+    ASSERT_EQ(RückständeÜbernehmen(erster.Nummer(), QString::number(dritter.Nummer()) + ",1",
+                                   AktuelleBerechnungseinstellungen()),
+              "");
+    neuBerechnen();
+    ersterBleibt("after taking a back order over", 325, 383.75);
+
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({erster.Nummer(), zweiter.Nummer()}, angaben());
+    ASSERT_EQ(lauf.rechnungen.size(), 1) << lauf.meldung.toStdString();
+    // 3 + 2 pieces of A19 at 100.00 and the 2 pieces of A7 at 12.50 taken over.
+    EXPECT_DOUBLE_EQ(kopf(lauf.rechnungen[0], "GesamtNetto").toDouble(), 525);
 }
 
 // Totals beyond the currency's range stop the run like a failed store.

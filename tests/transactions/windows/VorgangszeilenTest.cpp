@@ -7,6 +7,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBDropDown.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
@@ -225,6 +226,35 @@ TEST_F(Zeilengrid, ZeilenAllerArtenMitBestandswarnungUndKopfsummen) {
 // Leaving a changed line by Down, Up or a click on another row writes that line
 // once, completed with its transaction and number; the cursor is already on the
 // other row then, which the completion must leave alone.
+// The customer typed into the header prices the next pass of a line, not the
+// one the transaction had when its edit began.
+TEST_F(Zeilengrid, NachKundenwechselRechnetDieZeileMitDemRabattDesNeuenKunden) {
+    ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, ArtikelRabatt) VALUES ('K10', 'Rabattkunde', 10)");
+    ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, ArtikelRabatt) VALUES ('K0', 'Ohne Rabatt', 0)");
+    Vorgangsmaske& w = neueRechnung();
+    const auto kundeTippen = [&](const char* nummer) {
+        w.KundenNr->editor()->setText(nummer);
+        emit w.KundenNr->editor()->editingFinished();
+        w.TDBGrid2->view()->setFocus();
+    };
+    kundeTippen("K10");
+    neueZeile('a');
+    tippen("A1");
+    zelle("Liefermenge");
+    tippen("1");
+    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 9);
+    speichern();
+
+    kundeTippen("K0");
+    w.TDBGrid2->setCurrentRow(0);
+    zelle("Liefermenge");
+    tippen("2");
+    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 20);
+    EXPECT_TRUE(wert("Rabatt").isNull() || wert("Rabatt").toString().isEmpty()) << wert("Rabatt").toString().toStdString();
+    speichern();
+    EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 20);
+}
+
 TEST_F(Zeilengrid, ZeileVerlassenPerPfeilOderKlickSchreibtSieEinmalVollständig) {
     Vorgangsmaske& w = neueRechnung();
     neueZeile('a');

@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""The day, part nine: delivery notes and the discount in force. A delivery note
+of article 1 (100,00) with 5 ordered and 3 delivered bills 300,00; a second note
+takes its back order over from the article information ("Rückstände", "Daten
+übernehmen") and bills the 2 pieces, 200,00, while the first still bills its 3
+pieces; both notes in one collective invoice ("SammelRg") bill 500,00 for the 5
+pieces. A line priced for a customer with 10 % discount bills 90,00; the customer
+changed to one without discount and the quantity changed to 2, the line bills
+200,00 and so does the saved invoice.
+
+    /usr/bin/python3 Lieferscheine.py BUILD/src/app
+"""
+from tag import (eingabe, einrichten, fenster, firma, gui, keine_meldung, knopf, lauf, meldung, neuer_vorgang, prüfen,
+                 schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
+
+
+def speichern(v):
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+
+
+def zeile_des_vorgangs(ordner, nummer):
+    return wert(ordner, "SELECT Bestellmenge || ':' || Liefermenge || ':' || GesamtPreisNetto FROM Vorgangszeilen "
+                        "WHERE VorgangNr = ? ORDER BY ZeilenNr", nummer)
+
+
+def summen(ordner, nummer):
+    return wert(ordner, "SELECT GesamtNetto || ':' || GesamtBrutto FROM Vorgang WHERE Nummer = ?", nummer)
+
+
+def letzter_lieferschein(ordner):
+    return wert(ordner, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'L'")
+
+
+def liste(wurzel, name):
+    """The table of a grid named `name`."""
+    return gui.find("table", root=gui.find("filler", name, root=wurzel, showing=True), showing=True)
+
+
+def rückstand_übernommen(v, a):
+    schritt("Lieferschein 1: Artikel 1 zu 100,00, 5 bestellt, 3 geliefert")
+    neuer_vorgang(v, "Lieferschein")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "3")
+    gui.click(zelle(tabelle, 0, "Bestell menge"))
+    gui.type_text("5")
+    gui.press("Tab")
+    gui.settle()
+    speichern(v)
+    erster = letzter_lieferschein(a)
+    prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1: %r" % zeile_des_vorgangs(a, erster))
+    prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1: %r" % summen(a, erster))
+
+    schritt("Lieferschein 2 übernimmt den Rückstand aus der Artikel-Info")
+    neuer_vorgang(v, "Lieferschein")
+    gui.click(zelle(tabelle, 0, "Art"))
+    gui.type_text("a")
+    gui.type_text("1")
+    gui.press("Tab")
+    gui.wait_for(lambda: zeilen(tabelle)[0]["Bezeichnung"], WARTEN, what="the article's description")
+    gui.press("F7")
+    info = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Artikel-Info"), None), WARTEN,
+                        what="the Artikel-Info")
+    gui.click(gui.find("page tab", "Rückstände", root=info))
+    rückstandsliste = liste(info, "Rückstände Liste")
+    rückstände = gui.wait_for(lambda: zeilen(rückstandsliste), WARTEN, what="the back orders")
+    prüfen(len(rückstände) == 1, "Rückstände: %r" % rückstände)
+    gui.click(rückstandsliste.get_table_iface().get_accessible_at(0, 0))
+    gui.settle()
+    gui.click(knopf(info, "Daten übernehmen"))
+    gui.wait_for(lambda: not any(w.get_name() == "Artikel-Info" for w in gui.toplevels()), WARTEN,
+                 what="the Artikel-Info to close")
+    keine_meldung()
+    gui.wait_for(lambda: len(zeilen(tabelle)) >= 1 and zeilen(tabelle)[0]["Gesamt netto"], WARTEN,
+                 what="the line taken over")
+    übernommen = [(z["Artikel"], z["Liefer menge"], z["Gesamt netto"]) for z in zeilen(tabelle) if z["Artikel"]]
+    prüfen(übernommen == [("1", "2,00", "200,00")], "übernommene Zeilen: %r" % übernommen)
+    speichern(v)
+    zweiter = letzter_lieferschein(a)
+    prüfen(zeile_des_vorgangs(a, zweiter) == "2.0:2.0:200.0", "Lieferschein 2: %r" % zeile_des_vorgangs(a, zweiter))
+    prüfen(summen(a, zweiter) == "200.0:238.0", "Summen des Lieferscheins 2: %r" % summen(a, zweiter))
+    # Closed, and still billing the three pieces it delivered.
+    prüfen(zeile_des_vorgangs(a, erster) == "5.0:5.0:300.0", "Lieferschein 1 danach: %r" % zeile_des_vorgangs(a, erster))
+    prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1 danach: %r" % summen(a, erster))
+
+    schritt("Beide Lieferscheine in einer Sammel-Rechnung: 500,00 für die 5 Stück")
+    gui.click(knopf(v, "SammelRg"))
+    dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Sammelrechnung erstellen"), None),
+                          WARTEN, what="the collective invoice dialog")
+    scheine = gui.wait_for(lambda: zeilen(liste(dialog, "Vorhandene Lieferscheine")), WARTEN,
+                           what="the open delivery notes")
+    prüfen(len(scheine) == 2, "offene Lieferscheine: %r" % scheine)
+    gui.click(knopf(dialog, "Sammel - Rechnung erstellen"))
+    frage = meldung()
+    prüfen("insgesamt 2 Lieferscheine" in frage["text"], "Frage: %r" % frage)
+    gui.dismiss("Ja")
+    frage = meldung()
+    prüfen("ausgedruckt werden?" in frage["text"], "Frage nach dem Druck: %r" % frage)
+    gui.dismiss("Nein")
+    keine_meldung()
+    rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
+    prüfen(summen(a, rechnung) == "500.0:595.0", "Sammel-Rechnung: %r" % summen(a, rechnung))
+
+
+def kundenwechsel(v, a):
+    schritt("Eine Zeile für Kunde 2 mit 10 % Rabatt, der Kunde gewechselt auf 1 ohne Rabatt, die Menge geändert")
+    neuer_vorgang(v, "Rechnung")
+    eingabe(v, "Kunde", "2")
+    gui.press("Tab")
+    gui.find("label", "Schmidt Bau", root=v, showing=True)
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "1")
+    vorher = zeilen(tabelle)[0]["Gesamt netto"]
+    prüfen(vorher == "90,00", "Zeile für Kunde 2 mit 10 %%: %r" % vorher)
+    eingabe(v, "Kunde", "1")
+    gui.press("Tab")
+    gui.find("label", "Müller", root=v, showing=True)
+    keine_meldung()
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("2")
+    gui.press("Tab")
+    gui.settle()
+    nachher = zeilen(tabelle)[0]["Gesamt netto"]
+    prüfen(nachher == "200,00", "Zeile nach dem Kundenwechsel: %r" % nachher)
+    speichern(v)
+    rechnung = wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = "
+                       "(SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R')")
+    prüfen(rechnung == "1:200.0", "gespeicherte Rechnung: %r" % rechnung)
+
+
+def lieferscheine(quelle, arbeit):
+    a = einrichten(quelle, arbeit)
+    with firma(a) as db:
+        db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, ArtikelRabatt) VALUES ('2', 'Schmidt Bau', 'K', 10)")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    rückstand_übernommen(v, a)
+    kundenwechsel(v, a)
+
+
+if __name__ == "__main__":
+    lauf(lieferscheine)
