@@ -36,7 +36,9 @@ std::optional<QList<Spaltensumme>> SpaltenSummen(const jet::Recordset& satz,
 // template, every field's value except pictures, each followed by CR LF.
 QString DatensatzText(const QString& vorlage, const jet::Recordset& satz);
 
-// The current record's fields by name.
+// The current record's fields under the table's spelling, as a document keeps
+// its header to write it back. Values read by a name of the code's spelling
+// come from Feldwerte, which finds them without regard to case.
 QVariantMap DatensatzWerte(const jet::Recordset& satz);
 
 // Makes the record count exact and leaves the recordset on its first record.

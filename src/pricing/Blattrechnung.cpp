@@ -78,7 +78,9 @@ void Blattrechnung::Füllen(const std::vector<Blattzeile>& zeilen) {
         const double menge = zahl(z.Liefermenge);
         const Currency ekEinzel = geld(z.EK);
         const Currency gesamt = geld(z.GesamtPreisNetto);
-        const Currency ek = Currency::fromDouble(ekEinzel.toDouble() * menge);
+        const std::optional<double> preisProMenge =
+            z.PreisProMenge.isNull() ? std::nullopt : std::optional(z.PreisProMenge.toDouble());
+        const Currency ek = Currency::fromDouble(ekEinzel.toDouble() * MengeJePreiseinheit(menge, preisProMenge));
         const Currency gewinn = gesamt - ek;
         Zeilen.setValue(r, B::Kalkulationsart, z.Kalkulationsart);
         Zeilen.setValue(r, B::Fix, z.Kalkulationsart == u"Fix");

@@ -47,7 +47,7 @@ Beleg BelegNeu(const QString& vorgangsart, const VorgangUrheber& urheber) {
 
 KundenVorgaben KundeInBelegÜbernehmen(Beleg& beleg, const QString& kundenNr) {
     beleg.kopf.insert(QStringLiteral("KundenNr"), text(kundenNr));
-    const std::optional<QVariantMap> kunde = KundeLesen(HauptDatenbank, kundenNr);
+    const std::optional<Feldwerte> kunde = KundeLesen(HauptDatenbank, kundenNr);
     beleg.kunde = KundenFormwerteLesen(kunde);
     if (!kunde) return {};
     const QString vorgabeUSt =

@@ -1,6 +1,5 @@
 #include "transactions/KundeUebernehmen.h"
 
-#include "core/DatensatzHilfen.h"
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
 #include "database/DatenbankZustand.h"
@@ -18,17 +17,17 @@ namespace zarfin {
 
 namespace {
 
-QString text(const QVariantMap& kunde, const char* feld) { return WertAlsText(kunde.value(QString::fromUtf8(feld))); }
+QString text(const Feldwerte& kunde, const char* feld) { return kunde.text(QString::fromUtf8(feld)); }
 
 // A missing or empty value counts as 0, as LeerZuNull reads it.
-double zahl(const QVariantMap& kunde, const char* feld) {
-    return LeerZuNull(kunde.value(QString::fromUtf8(feld))).toDouble();
+double zahl(const Feldwerte& kunde, const char* feld) {
+    return LeerZuNull(kunde.wert(QString::fromUtf8(feld))).toDouble();
 }
 
 // The account's own value, else the company default (a Null in the account is
 // no value, a 0 is one); stored only from 1 to the field's limit.
-QVariant zahlungsfeld(const QVariantMap& kunde, int index) {
-    const QVariant eigen = kunde.value(QString::fromUtf8(Zahlungsfelder[index]));
+QVariant zahlungsfeld(const Feldwerte& kunde, int index) {
+    const QVariant eigen = kunde.wert(QString::fromUtf8(Zahlungsfelder[index]));
     double wert = 0;
     if (!eigen.isNull() && !eigen.toString().isEmpty()) {
         wert = eigen.toDouble();
@@ -47,17 +46,17 @@ QVariant zahlungsfeld(const QVariantMap& kunde, int index) {
 
 } // namespace
 
-std::optional<QVariantMap> KundeLesen(jet::Database& db, const QString& kundenNr) {
+std::optional<Feldwerte> KundeLesen(jet::Database& db, const QString& kundenNr) {
     if (kundenNr.isEmpty()) return std::nullopt;
     // The shared customer table answers on its key at once; a query would be
     // prepared afresh for every number. Not while it is being edited, nor
     // while the customers are attached and would be searched row by row.
     if (&db == &HauptDatenbank && KundenSatz.isOpen() && !KundenVerknüpft && KundenSatz.EditMode() == jet::dbEditNone)
-        return KundeFinden(kundenNr) ? std::optional(DatensatzWerte(KundenSatz)) : std::nullopt;
+        return KundeFinden(kundenNr) ? std::optional(Feldwerte::aus(KundenSatz)) : std::nullopt;
     jet::Recordset satz = db.OpenRecordset("SELECT * FROM Kunden WHERE OPKontoNr = " + jet::sql::quoted(kundenNr),
                                            jet::dbOpenForwardOnly);
     if (satz.Eof()) return std::nullopt;
-    return DatensatzWerte(satz);
+    return Feldwerte::aus(satz);
 }
 
 QString SuchnameBeschriftung(const QString& text, const QString& listenwert, const QString& suchname) {
@@ -66,18 +65,18 @@ QString SuchnameBeschriftung(const QString& text, const QString& listenwert, con
     return suchname;
 }
 
-KundenFormwerte KundenFormwerteLesen(const std::optional<QVariantMap>& kunde) {
+KundenFormwerte KundenFormwerteLesen(const std::optional<Feldwerte>& kunde) {
     if (!kunde) return {};
-    return {jet::Currency::fromVariant(LeerZuNull(kunde->value("VersandBisNetto"))),
-            jet::Currency::fromVariant(LeerZuNull(kunde->value("VersandKosten"))), int(zahl(*kunde, "Preisgruppe")),
+    return {jet::Currency::fromVariant(LeerZuNull(kunde->wert("VersandBisNetto"))),
+            jet::Currency::fromVariant(LeerZuNull(kunde->wert("VersandKosten"))), int(zahl(*kunde, "Preisgruppe")),
             float(zahl(*kunde, "ArtikelRabatt"))};
 }
 
-KundenVorgaben KundenVorgabenErmitteln(const QVariantMap& kunde, const QString& vorgangsart,
+KundenVorgaben KundenVorgabenErmitteln(const Feldwerte& kunde, const QString& vorgangsart,
                                        const QVariant& vorgabeUStFeld, const QString& hauptwährung) {
     KundenVorgaben v;
     v.warnhinweis = text(kunde, "WarnhinweisVorgangNeu");
-    if (kunde.value("UStPflichtig").toBool()) {
+    if (kunde.wert("UStPflichtig").toBool()) {
         const int feld = vorgabeUStFeld.toInt();
         v.vorgabeUSt = feld != 0 ? feld : 1;
     }
@@ -98,8 +97,8 @@ KundenVorgaben KundenVorgabenErmitteln(const QVariantMap& kunde, const QString& 
 }
 
 QVariant VertreterProvision(jet::Database& db, const QString& vertreterNr) {
-    const std::optional<QVariantMap> vertreter = KundeLesen(db, vertreterNr);
-    return vertreter ? vertreter->value("VorgabeProvision") : QVariant();
+    const std::optional<Feldwerte> vertreter = KundeLesen(db, vertreterNr);
+    return vertreter ? vertreter->wert("VorgabeProvision") : QVariant();
 }
 
 } // namespace zarfin

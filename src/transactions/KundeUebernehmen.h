@@ -4,11 +4,11 @@
 // agents, VAT key). Keys typed by the user reach SQL only quoted.
 #pragma once
 
+#include "core/Feldwerte.h"
 #include "platform/jet/Currency.h"
 
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <array>
 #include <optional>
 
@@ -25,7 +25,7 @@ inline constexpr std::array<const char*, 5> Zahlungsfelder = {"VorgabeFaelligTag
 
 // The row of Kunden with the account number, every column by name; none when
 // the number is empty or not stored.
-std::optional<QVariantMap> KundeLesen(jet::Database& db, const QString& kundenNr);
+std::optional<Feldwerte> KundeLesen(jet::Database& db, const QString& kundenNr);
 
 // The label beside the customer input, from the input's text, its list value
 // (the account of the matching row, "" for none) and that row's Suchname.
@@ -40,7 +40,7 @@ struct KundenFormwerte {
     float artikelRabatt = 0;
     bool operator==(const KundenFormwerte&) const = default;
 };
-KundenFormwerte KundenFormwerteLesen(const std::optional<QVariantMap>& kunde);
+KundenFormwerte KundenFormwerteLesen(const std::optional<Feldwerte>& kunde);
 
 // The defaults a newly chosen customer brings into the header of a transaction
 // of kind `vorgangsart`.
@@ -58,7 +58,7 @@ struct KundenVorgaben {
 };
 // `vorgabeUStFeld` is the default value the database defines for Vorgang.VorgabeUSt.
 // Payment terms the account leaves Null come from the company settings.
-KundenVorgaben KundenVorgabenErmitteln(const QVariantMap& kunde, const QString& vorgangsart,
+KundenVorgaben KundenVorgabenErmitteln(const Feldwerte& kunde, const QString& vorgangsart,
                                        const QVariant& vorgabeUStFeld, const QString& hauptwährung);
 
 // The commission default of the agent's own Kunden row; Null when there is no

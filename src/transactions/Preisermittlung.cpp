@@ -1,5 +1,6 @@
 #include "transactions/Preisermittlung.h"
 
+#include "core/Feldwerte.h"
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
@@ -143,9 +144,9 @@ void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& w�
 }
 
 void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
-                           int preisdezimalstellen, const QVariantMap* gelesen) {
+                           int preisdezimalstellen, const Feldwerte* gelesen) {
     const std::optional<Artikeldaten> artikel =
-        gelesen ? artikeldaten([gelesen](const QString& name) { return gelesen->value(name); }) : artikelLesen(zeile.ArtikelNr);
+        gelesen ? artikeldaten([gelesen](const QString& name) { return gelesen->wert(name); }) : artikelLesen(zeile.ArtikelNr);
     if (!artikel) return;
     const QString& nummer = zeile.ArtikelNr;
     const bool bestellung = kontext.Vorgangsart.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;

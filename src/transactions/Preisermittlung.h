@@ -9,11 +9,12 @@
 #include "transactions/Vorgangszeile.h"
 
 #include <QString>
-#include <QVariantMap>
 #include <cstdint>
 #include <optional>
 
 namespace zarfin {
+
+class Feldwerte;
 
 // The currency chosen in the header with its rate against the main currency:
 // `Kurs` main-currency units are worth `Einheit` units of it.
@@ -54,7 +55,7 @@ void VorgangswährungUmrechnen(jet::Currency& Betrag, const Vorgangswährung& w�
 // `artikel`: the article's row as the caller has just read it (its fields by
 // name); without it the row is read here.
 void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bool bruttoModus,
-                           int preisdezimalstellen, const QVariantMap* artikel = nullptr);
+                           int preisdezimalstellen, const Feldwerte* artikel = nullptr);
 
 // Price and purchase sum of an article's bill of material for the quantity; no
 // value when it has no components or a step failed. `komponententext`, when

@@ -28,8 +28,8 @@ namespace {
 const QString kSammelLetzteIdentNr = QStringLiteral("LetzteIdentNrR:");
 
 // The customer's value, or the company's default when the customer has none.
-QVariant SammelKundeOderVorgabe(const QVariantMap& kunde, const QString& feld, const QVariant& vorgabe) {
-    const QVariant wert = kunde.value(feld);
+QVariant SammelKundeOderVorgabe(const Feldwerte& kunde, const QString& feld, const QVariant& vorgabe) {
+    const QVariant wert = kunde.wert(feld);
     return wert.isNull() ? vorgabe : wert;
 }
 
@@ -64,22 +64,22 @@ Beleg Sammelrechnungskopf(const QVariant& kundenNr, const Sammelangaben& angaben
     k.insert("Währung", AktuelleHauptwährung);
     k.insert("Währungseinheit", 1);
     k.insert("Währungkurs", 1);
-    const std::optional<QVariantMap> kunde = KundeLesen(HauptDatenbank, WertAlsText(kundenNr));
+    const std::optional<Feldwerte> kunde = KundeLesen(HauptDatenbank, WertAlsText(kundenNr));
     // The totals take the customer's shipping terms.
     r.kunde = KundenFormwerteLesen(kunde);
     if (!kunde) return r;
-    k.insert("VorgabeUSt", kunde->value("UStPflichtig").toBool() ? LeerZuNull(vorgabeUSt) : QVariant(0));
+    k.insert("VorgabeUSt", kunde->wert("UStPflichtig").toBool() ? LeerZuNull(vorgabeUSt) : QVariant(0));
     k.insert("VorgabeFaelligTage", SammelKundeOderVorgabe(*kunde, "VorgabeFaelligTage", vorgaben.fälligTage));
     for (std::size_t i = 0; i < 2; ++i) {
         const QString n = QString::number(i + 1);
         k.insert("SktoTage" + n, SammelKundeOderVorgabe(*kunde, "SktoTage" + n, vorgaben.sktoTage[i]));
         k.insert("SktoProzent" + n, SammelKundeOderVorgabe(*kunde, "SktoProzent" + n, vorgaben.sktoProzent[i]));
     }
-    for (const char* feld : {"Zahlung", "Versand", "VertreterNr"}) k.insert(feld, WertAlsText(kunde->value(feld)));
-    const QString vertreterNr = WertAlsText(kunde->value("VertreterNr"));
-    if (const std::optional<QVariantMap> vertreter = KundeLesen(HauptDatenbank, vertreterNr))
-        if (!vertreter->value("VorgabeProvision").isNull())
-            k.insert("VorgabeProvision", vertreter->value("VorgabeProvision"));
+    for (const char* feld : {"Zahlung", "Versand", "VertreterNr"}) k.insert(feld, kunde->text(feld));
+    const QString vertreterNr = kunde->text("VertreterNr");
+    if (const std::optional<Feldwerte> vertreter = KundeLesen(HauptDatenbank, vertreterNr))
+        if (!vertreter->wert("VorgabeProvision").isNull())
+            k.insert("VorgabeProvision", vertreter->wert("VorgabeProvision"));
     return r;
 }
 

@@ -117,7 +117,7 @@ public:
         const int k = schlüssel(z);
         if (UStSchlüsselGültig(k))
             steuerbasis_[k] += nz(e_->BruttoModus ? z.GesamtPreisBrutto : z.GesamtPreisNetto);
-        const double menge = z.Liefermenge.value_or(0.0);
+        const double menge = MengeJePreiseinheit(z.Liefermenge.value_or(0.0), z.PreisProMenge);
         ek_ += Currency::fromDouble(menge * nz(z.EK).toDouble());
         normalVK_ += Currency::fromDouble(menge * nz(z.ArtikelPreisNormalVK).toDouble());
         provision1_ += provision(z, z.Provision);
@@ -175,7 +175,8 @@ private:
         const Currency netto = nz(z.GesamtPreisNetto);
         if (netto == Currency() || rate == 0) return {};
         double basis = netto.toDouble();
-        if (e_->ProvisionUmsatzModus == 0) basis -= z.Liefermenge.value_or(0.0) * nz(z.EK).toDouble();
+        if (e_->ProvisionUmsatzModus == 0)
+            basis -= MengeJePreiseinheit(z.Liefermenge.value_or(0.0), z.PreisProMenge) * nz(z.EK).toDouble();
         return Currency::fromDouble(basis * rate / 100);
     }
 
@@ -348,6 +349,11 @@ std::optional<QString> ZeileOhneSteuersatz(const std::vector<Vorgangszeile>& zei
     return std::nullopt;
 }
 
+double MengeJePreiseinheit(double menge, const std::optional<double>& preisProMenge) {
+    const double einheit = preisProMenge.value_or(0.0);
+    return einheit != 0 ? menge / einheit : menge;
+}
+
 void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector<Vorgangszeile>& gespeicherte,
                     const Berechnungseinstellungen& e) {
     const QString art = ZeilenartGroß(zeile);
@@ -378,7 +384,7 @@ void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector
             zeile.ArtikelGesamtGewicht = float(std::round(gewicht * 1000) / 1000);
             if (!zeile.Formel.trimmed().isEmpty())
                 if (const std::optional<double> faktor = AusdruckBerechnen(zeile.Formel)) q = *faktor * q;
-            if (zeile.PreisProMenge.value_or(0.0) != 0 && q != 0) q /= *zeile.PreisProMenge;
+            q = MengeJePreiseinheit(q, zeile.PreisProMenge);
             if (art == Zeilenarten::Text && q == 0) q = 1;
             if (spalte == Zeilenspalte::EinzelPreisAbgeleitet) {
                 if (einzelAbgeleitet)

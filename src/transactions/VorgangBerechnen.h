@@ -108,6 +108,11 @@ QList<std::pair<QString, QVariant>> Summenfelder(const Vorgangssummen& summen);
 // is 0 or lies below the first row.
 jet::Currency VersandkostenBerechnen(float gewicht, const QList<VersandkostenZeile>& tabelle);
 
+// What a unit price is multiplied by: the quantity per price unit (a unit price
+// holds for PreisProMenge pieces; 0 or none divides nothing). Sale and purchase
+// price of a line count by the same unit.
+double MengeJePreiseinheit(double menge, const std::optional<double>& preisProMenge);
+
 // The column of the row in edit whose change is being processed.
 enum class Zeilenspalte {
     Liefermenge,

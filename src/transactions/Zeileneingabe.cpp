@@ -1,6 +1,5 @@
 #include "transactions/Zeileneingabe.h"
 
-#include "core/DatensatzHilfen.h"
 #include "core/TextHilfen.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
@@ -31,7 +30,7 @@ void betragspass(Vorgangszeile& z, Zeilenspalte spalte, const Zeilenumfeld& u) {
 }
 
 // `artikel`: the article's row as the pass has just read it, which the pricing then reads no second time.
-void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kontext, const QVariantMap* artikel = nullptr) {
+void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kontext, const Feldwerte* artikel = nullptr) {
     const QString art = ZeilenartGroß(z);
     if (art == Zeilenarten::Artikel) {
         ArtikelpreisErmitteln(z, kontext, u.einstellungen.BruttoModus, u.einstellungen.Preisdezimalstellen, artikel);
@@ -67,29 +66,30 @@ void zeilenartWechseln(Vorgangszeile& z, const Zeilenumfeld& u) {
     }
 }
 
-void artikelÜbernehmen(Vorgangszeile& z, const QVariantMap& a, const Zeilenumfeld& u) {
+void artikelÜbernehmen(Vorgangszeile& z, const Feldwerte& a, const Zeilenumfeld& u) {
     // The number as the article spells it ("a-100" typed finds "A-100").
-    z.ArtikelNr = a.value("Nummer").toString();
-    QString bezeichnung = a.value("Bezeichnung").toString();
-    z.PreisProMenge = a.value("PreisProMenge").isNull() ? std::nullopt : std::optional(a.value("PreisProMenge").toDouble());
-    z.Formel = a.value("Formel").toString();
-    z.RTFText = a.value("RTFText").toString();
-    z.Mengeneinheit = a.value("Mengeneinheit").toString();
-    const QVariant gewicht = a.value("EinzelGewicht");
+    z.ArtikelNr = a.wert("Nummer").toString();
+    QString bezeichnung = a.wert("Bezeichnung").toString();
+    const QVariant preisProMenge = a.wert("PreisProMenge");
+    z.PreisProMenge = preisProMenge.isNull() ? std::nullopt : std::optional(preisProMenge.toDouble());
+    z.Formel = a.wert("Formel").toString();
+    z.RTFText = a.wert("RTFText").toString();
+    z.Mengeneinheit = a.wert("Mengeneinheit").toString();
+    const QVariant gewicht = a.wert("EinzelGewicht");
     z.ArtikelEinzelGewicht = gewicht.isNull() ? std::nullopt : std::optional(gewicht.toFloat());
-    z.Warengruppe = a.value("Warengruppe").toString();
+    z.Warengruppe = a.wert("Warengruppe").toString();
     if (u.WarengruppeAlsSerienNr) z.SerienNr = z.Warengruppe;
-    const double provision = zahl(a.value("Provision"));
+    const double provision = zahl(a.wert("Provision"));
     z.Provision = std::int16_t(provision > 0 ? provision : u.VorgabeProvision);
-    Currency ek = Currency::fromDouble(zahl(a.value(u.EKMittel ? "EKMittel" : "EK")));
-    if (u.VorgabeUSt > 0 && !a.value("UStSchlüssel").isNull()) z.UStSchlüssel = std::int16_t(a.value("UStSchlüssel").toInt());
-    Currency preis = Currency::fromDouble(zahl(a.value("Preis")));
+    Currency ek = Currency::fromDouble(zahl(a.wert(u.EKMittel ? "EKMittel" : "EK")));
+    if (u.VorgabeUSt > 0 && !a.wert("UStSchlüssel").isNull()) z.UStSchlüssel = std::int16_t(a.wert("UStSchlüssel").toInt());
+    Currency preis = Currency::fromDouble(zahl(a.wert("Preis")));
 
-    if (a.value("StücklisteBenutzen").toBool() && a.value("StücklisteEinsetzen").toBool()) {
+    if (a.wert("StücklisteBenutzen").toBool() && a.wert("StücklisteEinsetzen").toBool()) {
         Currency ekSumme;
         QString text = bezeichnung;
         const std::optional<Currency> summe =
-            StücklistenpreisErmitteln(a.value("Nummer").toString(), float(z.Liefermenge.value_or(0)), ekSumme, &text);
+            StücklistenpreisErmitteln(a.wert("Nummer").toString(), float(z.Liefermenge.value_or(0)), ekSumme, &text);
         if (summe) {
             preis = *summe;
             ek = ekSumme;
@@ -118,7 +118,7 @@ QString unbekannteNummer(const Vorgangszeile& z, Zeilenliste liste) {
 
 void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     z.Rabatt.reset();
-    const std::optional<QVariantMap> zeile = u.Listenzeile ? u.Listenzeile(liste, z.ArtikelNr) : std::nullopt;
+    const std::optional<Feldwerte> zeile = u.Listenzeile ? u.Listenzeile(liste, z.ArtikelNr) : std::nullopt;
     if (!zeile) {
         if (u.NummerUnbekannt) u.NummerUnbekannt(unbekannteNummer(z, liste));
         return;
@@ -130,8 +130,8 @@ void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     if (artikel) {
         artikelÜbernehmen(z, *zeile, u);
     } else {
-        z.Bezeichnung = zeile->value("Text").toString();
-        z.RTFText = zeile->value("RTFText").toString();
+        z.Bezeichnung = zeile->wert("Text").toString();
+        z.RTFText = zeile->wert("RTFText").toString();
     }
     mengenpass(z, u, u.preis, artikel && liste == Zeilenliste::Artikel ? &*zeile : nullptr);
 }
@@ -159,18 +159,18 @@ QString AnschriftenAbfrage(bool Rechnungsanschrift, const QString& KontoNr) {
              jet::sql::quoted(KontoNr));
 }
 
-std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer) {
+std::optional<Feldwerte> ListenzeileLesen(Zeilenliste liste, const QString& nummer) {
     try {
         // The table kept open on its key answers at once; a query would be
         // prepared afresh for every number.
         jet::Recordset& satz = liste == Zeilenliste::Artikel ? ArtikelSatz : TextbausteineSatz;
         if (satz.isOpen()) {
             satz.Seek(QStringLiteral("="), {nummer});
-            return satz.NoMatch() ? std::nullopt : std::optional(DatensatzWerte(satz));
+            return satz.NoMatch() ? std::nullopt : std::optional(Feldwerte::aus(satz));
         }
         jet::Recordset rs =
             HauptDatenbank.OpenRecordset(ListenAbfrage(liste) + " WHERE Nummer = " + jet::sql::quoted(nummer), jet::dbOpenSnapshot);
-        return rs.Eof() ? std::nullopt : std::optional(DatensatzWerte(rs));
+        return rs.Eof() ? std::nullopt : std::optional(Feldwerte::aus(rs));
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("ListenzeileLesen"), fehler);
         return std::nullopt;

@@ -5,11 +5,11 @@
 // it from its grid, writes it back and then runs the document totals.
 #pragma once
 
+#include "core/Feldwerte.h"
 #include "database/FirmenEinstellungen.h"
 #include "transactions/Preisermittlung.h"
 #include "transactions/VorgangBerechnen.h"
 
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -34,7 +34,7 @@ QString AnschriftenAbfrage(bool Rechnungsanschrift, const QString& KontoNr);
 
 // The row of the article or text-block table whose Nummer is `nummer`, its
 // fields by name; none when there is none or the look-up failed.
-std::optional<QVariantMap> ListenzeileLesen(Zeilenliste liste, const QString& nummer);
+std::optional<Feldwerte> ListenzeileLesen(Zeilenliste liste, const QString& nummer);
 
 // The price group and article discount of the header's account (KontoNr) into
 // the context; 0 and 0 without an account or when it is not in Kunden.
@@ -51,7 +51,7 @@ struct Zeilenumfeld {
     bool EKMittel = false;                   // purchase prices from EKMittel
     bool WarengruppeAlsSerienNr = false;
     // The row of a picking list whose Nummer is `nummer`; none when the list has none.
-    std::function<std::optional<QVariantMap>(Zeilenliste, const QString& nummer)> Listenzeile;
+    std::function<std::optional<Feldwerte>(Zeilenliste, const QString& nummer)> Listenzeile;
     // The stock check of the row's quantity; it may lower Liefermenge.
     std::function<void(Vorgangszeile&)> Bestandsprüfung;
     // Told in words when the article cell's number names nothing in its list:

@@ -86,12 +86,12 @@ Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& we
 
 std::optional<QString> ArtikelSchlüsselPrüfen(const QString& artikelNr, int VorgabeUSt) {
     if (VorgabeUSt <= 0 || artikelNr.trimmed().isEmpty()) return std::nullopt;
-    const std::optional<QVariantMap> artikel = ListenzeileLesen(Zeilenliste::Artikel, artikelNr);
-    const QVariant k = artikel ? artikel->value(QStringLiteral("UStSchlüssel")) : QVariant();
+    const std::optional<Feldwerte> artikel = ListenzeileLesen(Zeilenliste::Artikel, artikelNr);
+    const QVariant k = artikel ? artikel->wert(QStringLiteral("UStSchlüssel")) : QVariant();
     if (k.isNull() || UStSchlüsselGültig(k.toDouble())) return std::nullopt;
     return QStringLiteral("Artikel %1 hat den USt-Schlüssel %2, zu dem es keinen Steuersatz gibt.\r\r"
                           "Bitte geben Sie beim Artikel einen USt-Schlüssel von 0 bis %3 ein.")
-        .arg(artikel->value(QStringLiteral("Nummer")).toString(), k.toString())
+        .arg(artikel->wert(QStringLiteral("Nummer")).toString(), k.toString())
         .arg(UStSchlüsselAnzahl - 1);
 }
 

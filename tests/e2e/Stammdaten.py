@@ -11,7 +11,9 @@ ends an edit with one Esc and does no more on a double click on "Abbruch";
 "Optionen" clicked twice while the program is held opens one dialog, and the
 settings refuse an unreadable number and one outside its range; Tab leaves an
 article's multi-line description without typing a tab into it; an article's VAT
-key and a customer's days refuse what their field does not hold or mean.
+key and a customer's days refuse what their field does not hold or mean. An
+article sold per 100 m ("Preiseinheit" 100) typed into an invoice line with 250 m
+bills 31,25 net, in the grid and in the saved invoice.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
@@ -21,7 +23,8 @@ import time
 import zipfile
 
 from tag import (eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kunde_öffnen,
-                 lauf, meldung, prüfen, schritt, WARTEN, wert, zelle)
+                 lauf, meldung, neuer_vorgang, prüfen, schritt, stammsatz_anlegen, WARTEN, wert, zeile_tippen, zeilen,
+                 zelle)
 
 
 def exportdialog(liste):
@@ -546,6 +549,39 @@ def zahlen_im_bereich_der_optionen(ordner):
     keine_meldung()
 
 
+def preiseinheit_in_der_rechnungszeile(ordner):
+    """An article entered with "VK-Netto" 12,50, "Mengeneinheit" m and
+    "Preiseinheit" 100; a new invoice, its number and 250 typed into a line: the
+    line shows the price unit and 250 x 12,50 / 100 = 31,25 net; F9 stores the
+    line with its price unit and the invoice with 31,25 net and 37,19 gross."""
+    schritt("Ein Artikel mit Preiseinheit 100: 250 m in einer Rechnungszeile kosten 31,25 netto")
+    gui.click(gui.find("push button", "Artikel"))
+    stammsatz_anlegen("Artikel bearbeiten", [("Suchname", "Kabel"), ("Bezeichnung", "Kabel NYM-J 3x1,5"),
+                                             ("VK-Netto", "12,50"), ("USt", "1"), ("Mengeneinheit", "m"),
+                                             ("Preiseinheit", "100")])
+    gui.close_window(fenster("Artikel bearbeiten"))
+    nummer = wert(ordner, "SELECT Nummer FROM Artikel WHERE Suchname = 'Kabel' AND PreisproMenge = 100")
+    prüfen(nummer, "der Artikel mit Preiseinheit 100 fehlt")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    neuer_vorgang(v, "Rechnung")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, nummer, "250")
+    z = zeilen(tabelle)[0]
+    prüfen(z["Gesamt netto"] == "31,25", "250 m zu 12,50 je 100 m zeigen %r" % z["Gesamt netto"])
+    if "PE" in z:
+        prüfen(z["PE"].startswith("100"), "die Zeile zeigt die Preiseinheit nicht: %r" % z["PE"])
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    gespeichert = wert(ordner, "SELECT v.GesamtNetto || ':' || v.GesamtBrutto || ':' || z.PreisProMenge "
+                               "FROM Vorgang v JOIN Vorgangszeilen z ON z.VorgangNr = v.Nummer "
+                               "WHERE v.Vorgangsart = 'R' AND z.ArtikelNr = ?", nummer)
+    prüfen(gespeichert == "31.25:37.19:100.0", "gespeicherte Rechnung (netto:brutto:PE): %r" % gespeichert)
+    gui.close_window(v)
+    keine_meldung()
+
+
 def stammdaten(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     kundenliste_exportieren(a, arbeit)
@@ -562,6 +598,7 @@ def stammdaten(quelle, arbeit):
     bezeichnung_mit_tab_verlassen(a)
     zahlen_im_bereich_ihres_felds(a)
     zahlen_im_bereich_der_optionen(a)
+    preiseinheit_in_der_rechnungszeile(a)
 
 
 if __name__ == "__main__":

@@ -133,12 +133,19 @@ TEST_F(Blatt, JedeBerechnungBeginntBeiDenPreisenDerÖffnung) {
     EXPECT_TRUE(blatt.Zeilen.Value(0, B::Spanne).isNull());
 }
 
-TEST_F(Blatt, PreiseinheitTeiltDenZeilenbetrag) {
-    blatt.Füllen({zeile("Ohne", 250, 4, 10, 0, 100)});
+// The purchase price holds for the same unit as the sales price: 250 pieces
+// at EK 3,00 per 100 are worth 7,50, not 750,00.
+TEST_F(Blatt, PreiseinheitTeiltDenZeilenbetragUndDenEinkaufswert) {
+    blatt.Füllen({zeile("Ohne", 250, 4, 10, 3, 100)});
+    EXPECT_DOUBLE_EQ(z(0, B::EK), 7.5);
+    EXPECT_DOUBLE_EQ(z(0, B::Gewinn), 2.5);
+    EXPECT_DOUBLE_EQ(a(0, A::EK), 7.5);
     regel(0, 1, 100);
     blatt.Berechnen();
     EXPECT_DOUBLE_EQ(z(0, B::VKEinzel), 8);
     EXPECT_DOUBLE_EQ(z(0, B::VKGesamt), 20);
+    EXPECT_DOUBLE_EQ(z(0, B::EK), 7.5);
+    EXPECT_DOUBLE_EQ(z(0, B::Gewinn), 12.5);
 }
 
 TEST_F(Blatt, ArtenOhneZeilenSindErstLeerDannNull) {

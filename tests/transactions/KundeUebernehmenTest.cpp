@@ -15,7 +15,7 @@ namespace {
 class KundeÜbernehmen : public OffeneFirma {
 protected:
     // `weitere`: pairs of field name and value.
-    QVariantMap kunde(const QString& nummer, const QVariantList& weitere = {}) {
+    Feldwerte kunde(const QString& nummer, const QVariantList& weitere = {}) {
         QStringList felder{"OPKontoNr", "Suchname"};
         QVariantList werte{nummer, "Suche " + nummer};
         for (qsizetype i = 0; i + 1 < weitere.size(); i += 2) {
@@ -63,7 +63,7 @@ TEST_F(KundeÜbernehmen, ZahlungsbedingungenVomKundenSonstAusDenEinstellungen) {
 }
 
 TEST_F(KundeÜbernehmen, VorgabenNachVorgangsart) {
-    const QVariantMap k = kunde("K1", {"UStPflichtig", true, "Zahlung", "14 Tage netto", "Versand", "frei Haus",
+    const Feldwerte k = kunde("K1", {"UStPflichtig", true, "Zahlung", "14 Tage netto", "Versand", "frei Haus",
                                        "WährungVorgabe", "CHF", "VertreterNr", "V1", "VertreterNr2", "V2",
                                        "LieferantenKundenNr", "4711", "WarnhinweisVorgangNeu", "Nur Vorkasse!",
                                        "SktoTage1", 8});
@@ -97,7 +97,7 @@ TEST_F(KundeÜbernehmen, VorgabenNachVorgangsart) {
 
 TEST_F(KundeÜbernehmen, BeschriftungUndFormwerte) {
     kunde("O'Neil", {"VersandBisNetto", 250, "VersandKosten", 4.9, "Preisgruppe", 3, "ArtikelRabatt", 5});
-    const std::optional<QVariantMap> gefunden = KundeLesen(HauptDatenbank, "O'Neil");
+    const std::optional<Feldwerte> gefunden = KundeLesen(HauptDatenbank, "O'Neil");
     ASSERT_TRUE(gefunden);
     EXPECT_EQ(KundenFormwerteLesen(gefunden), (KundenFormwerte{jet::Currency::fromInteger(250),
                                                                jet::Currency::fromDouble(4.9), 3, 5.0f}));
@@ -119,10 +119,10 @@ TEST_F(KundeÜbernehmen, LesenLässtEineBearbeitungDesGemeinsamenKundensatzesSte
     KundenSatz.Seek("=", {"K1"});
     KundenSatz.Edit();
     KundenSatz.setValue("Suchname", "geändert");
-    EXPECT_EQ(KundeLesen(HauptDatenbank, "K2")->value("Suchname").toString(), "Suche K2");
+    EXPECT_EQ(KundeLesen(HauptDatenbank, "K2")->text("Suchname"), "Suche K2");
     ASSERT_EQ(KundenSatz.EditMode(), jet::dbEditInProgress);
     KundenSatz.Update();
-    EXPECT_EQ(KundeLesen(HauptDatenbank, "K1")->value("Suchname").toString(), "geändert");
+    EXPECT_EQ(KundeLesen(HauptDatenbank, "K1")->text("Suchname"), "geändert");
 }
 
 TEST_F(KundeÜbernehmen, ProvisionDesVertreters) {

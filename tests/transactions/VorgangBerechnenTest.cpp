@@ -162,6 +162,39 @@ TEST(VorgangBerechnen, CommissionOnMarginAndKeysThatAddNothing) {
     EXPECT_EQ(s.GesamtProvision, geld("50.00"));
 }
 
+// A unit price holds for PreisProMenge pieces: the purchase value, the margin
+// the commission is taken from and the normal-price total count by that unit
+// as the line total does (250 m at 12,50 per 100 m, EK 8,00 per 100 m).
+TEST(VorgangBerechnen, PurchaseValueCommissionAndNormalPriceCountByThePriceUnit) {
+    const struct {
+        std::optional<double> preisProMenge;
+        const char* netto;
+        const char* ek, *normalVK, *provision;
+    } fälle[] = {
+        {100, "31.25", "20.00", "31.25", "1.125"}, // (31,25 - 20,00) x 10 %
+        {0, "3125.00", "2000.00", "3125.00", "112.50"},
+        {std::nullopt, "3125.00", "2000.00", "3125.00", "112.50"},
+    };
+    Berechnungseinstellungen e = einstellungen();
+    e.ProvisionUmsatzModus = 0;
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.preisProMenge.value_or(-1));
+        Vorgangszeile z = zeile("A", f.netto, nullptr, 1);
+        z.Liefermenge = 250;
+        z.PreisProMenge = f.preisProMenge;
+        z.EinzelPreisNetto = geld("12.50");
+        z.EK = geld("8");
+        z.ArtikelPreisNormalVK = geld("12.50");
+        z.Provision = 1;
+        std::vector<Vorgangszeile> zeilen = nummeriert({z});
+        const Vorgangssummen s = VorgangBerechnen(zeilen, {}, e).summen;
+        EXPECT_EQ(s.GesamtNetto, geld(f.netto));
+        EXPECT_EQ(s.GesamtEK, geld(f.ek));
+        EXPECT_EQ(s.ArtikelPreisNormalVK, geld(f.normalVK));
+        EXPECT_EQ(s.GesamtProvision, geld(f.provision));
+    }
+}
+
 TEST(VorgangBerechnen, VatPerKeyInNetAndGrossModeWithAndWithoutRoundingTo005) {
     const struct {
         bool brutto, runden05;

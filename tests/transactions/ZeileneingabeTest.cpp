@@ -5,6 +5,7 @@
 #include "Vorgangsdatenbank.h"
 #include "Zeilen.h"
 #include "database/HauptDatenbank.h"
+#include "transactions/KundeUebernehmen.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
@@ -170,6 +171,53 @@ TEST_F(Zeileneingabe, ArtikelübernahmeNachEinstellungen) {
     u.preis.Vorgangsart = "B"; // a purchase order is priced at its purchase price
     u.EKMittel = false;
     EXPECT_EQ(artikelzeile("A1", 1).EinzelPreisNetto, betrag("6"));
+}
+
+// The table spells the price unit "PreisproMenge": the line takes it all the
+// same, and with it the total of 250 m at 12,50 per 100 m.
+TEST_F(Zeileneingabe, PreiseinheitDesArtikelsErreichtDieZeile) {
+    artikel("NYM", "12.50", {"PreisproMenge", 100, "EK", 8.0, "Mengeneinheit", "m"});
+    const Vorgangszeile z = artikelzeile("NYM", 250);
+    EXPECT_EQ(z.PreisProMenge, 100);
+    EXPECT_EQ(z.Mengeneinheit, "m");
+    EXPECT_EQ(z.EinzelPreisNetto, betrag("12.5"));
+    EXPECT_EQ(z.EK, betrag("8"));
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("31.25"));
+    EXPECT_EQ(z.GesamtPreisBrutto, betrag("37.19"));
+}
+
+// Every column of the master tables is found by a name spelled in any case, as
+// the engine finds it, through the look-ups the line and the header read: the
+// shared table recordsets and the queries alike.
+TEST_F(Zeileneingabe, StammsatzWerteGeltenUnterJederSchreibweiseDerSpalte) {
+    artikel("NYM", "12.50", {"PreisproMenge", 100});
+    ausführen("INSERT INTO Textbausteine (Nummer, Text) VALUES ('TB2', 'Text')");
+    struct Satz {
+        QString abfrage;
+        std::optional<Feldwerte> werte;
+    };
+    std::vector<Satz> sätze = {
+        {"SELECT * FROM Artikel WHERE Nummer = 'NYM'", ListenzeileLesen(Zeilenliste::Artikel, "NYM")},
+        {"SELECT * FROM Textbausteine WHERE Nummer = 'TB2'", ListenzeileLesen(Zeilenliste::Textbausteine, "TB2")},
+        {"SELECT * FROM Kunden WHERE OPKontoNr = 'K1'", KundeLesen(HauptDatenbank, "K1")},
+    };
+    KundenSatz = HauptDatenbank.OpenRecordset("Kunden", jet::dbOpenTable);
+    KundenSatz.setIndex("PrimaryKey");
+    sätze.push_back({sätze.back().abfrage, KundeLesen(HauptDatenbank, "K1")});
+    KundenSatz.Close();
+    KundenSatz = jet::Recordset();
+    for (const auto& [abfrage, werte] : sätze) {
+        SCOPED_TRACE(abfrage.toStdString());
+        ASSERT_TRUE(werte);
+        jet::Recordset satz = HauptDatenbank.OpenRecordset(abfrage, jet::dbOpenSnapshot);
+        ASSERT_FALSE(satz.Eof());
+        for (const jet::Field& feld : satz.Fields())
+            for (const QString& name : {feld.Name(), feld.Name().toUpper(), feld.Name().toLower()}) {
+                EXPECT_TRUE(werte->hat(name)) << name.toStdString();
+                EXPECT_EQ(werte->wert(name), satz.value(feld.Name())) << name.toStdString();
+            }
+    }
+    EXPECT_EQ(sätze[0].werte->wert("PreisProMenge"), 100);
 }
 
 TEST_F(Zeileneingabe, StücklisteListetIhreTeileUndGibtDenPreis) {

@@ -410,9 +410,9 @@ void Vorgangsmaske::KopfAnzeigen() {
     else for (qint64 r = 0; r < VarioDaten.Count(1); ++r) VarioDaten.setValue(r, VarioWert, {});
     VarioAnzeigen();
     EreignisseAktiv = aktiv;
-    const std::optional<QVariantMap> konto = KundeLesen(HauptDatenbank, KundenNr->BoundText().toString());
+    const std::optional<Feldwerte> konto = KundeLesen(HauptDatenbank, KundenNr->BoundText().toString());
     Suchname->setText(SuchnameBeschriftung(kunde, KundenNr->BoundText().toString(),
-                                           konto ? konto->value("Suchname").toString() : QString()));
+                                           konto ? konto->text("Suchname") : QString()));
     MskZahl_Change(0);
 }
 
@@ -447,13 +447,13 @@ void Vorgangsmaske::KundeÜbernehmen(bool KundeGeändert) {
     // A row chosen before stays bound while the user types a number that is not stored.
     QString gebunden = KundenNr->BoundText().toString();
     if (gebunden.compare(text, Qt::CaseInsensitive) != 0) gebunden.clear();
-    std::optional<QVariantMap> kunde;
+    std::optional<Feldwerte> kunde;
     try {
         kunde = KundeLesen(HauptDatenbank, gebunden);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.KundeÜbernehmen"), fehler);
     }
-    Suchname->setText(SuchnameBeschriftung(text, gebunden, kunde ? kunde->value("Suchname").toString() : QString()));
+    Suchname->setText(SuchnameBeschriftung(text, gebunden, kunde ? kunde->text("Suchname") : QString()));
     const KundenFormwerte werte = KundenFormwerteLesen(kunde);
     KundeVersandBisNetto = werte.versandBisNetto;
     KundeVersandKosten = werte.versandKosten;
