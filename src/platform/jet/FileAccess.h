@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace zarfin::jet::detail {
@@ -22,6 +24,11 @@ bool shareLike(int fd, const QByteArray& databasePath, const struct stat& databa
 bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat& database);
 // A new opening of `database`: its journals' access is decided anew.
 void forgetJournalAccess(const struct stat& database);
+
+// The access ACL of the file open on `fd` (-1: of the file at `path`) as the file system
+// stores it: compared, never parsed. Empty where the bits say it all; none where it
+// cannot be read.
+std::optional<std::string> storedAcl(int fd, const QByteArray& path);
 
 // Why a journal that one user keeps between transactions would not open for every
 // other user of the file, decided from the file alone so that all its sessions
