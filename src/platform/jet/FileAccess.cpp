@@ -9,7 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <sys/acl.h>
 #include <sys/xattr.h>
 #include <type_traits>
@@ -44,7 +46,7 @@ struct JournalAccess {
     mode_t mode;
     std::shared_ptr<std::remove_pointer_t<acl_t>> acl;  // none where the bits say it all
 
-    bool fits(const struct stat& database, const std::string& acl, const struct stat& made) const {
+    bool fits(const struct stat& database, std::string_view acl, const struct stat& made) const {
         return databaseMode == database.st_mode && databaseOwner == database.st_uid &&
                databaseGroup == database.st_gid && databaseAcl == acl && madeOwner == made.st_uid &&
                madeGroup == made.st_gid;
@@ -78,22 +80,13 @@ bool giveAccess(int fd, const struct stat& made, const JournalAccess& given) {
 
 } // namespace
 
-std::optional<std::string> storedAcl(int fd, const QByteArray& path) {
+ssize_t storedAcl(int fd, const QByteArray& path, char (&bytes)[kStoredAclSize]) {
     constexpr const char* kName = "system.posix_acl_access";
-    std::string bytes(256, '\0');
-    for (;;) {
-        ssize_t size = fd >= 0 ? ::fgetxattr(fd, kName, bytes.data(), bytes.size())
-                               : ::getxattr(path.constData(), kName, bytes.data(), bytes.size());
-        // A handle of O_PATH is read through its name in /proc.
-        if (size < 0 && fd >= 0 && errno == EBADF) return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd));
-        if (size < 0 && (errno == ENODATA || errno == ENOTSUP)) size = 0;
-        if (size >= 0) {
-            bytes.resize(std::size_t(size));
-            return bytes;
-        }
-        if (errno != ERANGE) return std::nullopt;
-        bytes.resize(bytes.size() * 4);
-    }
+    const ssize_t size = fd >= 0 ? ::fgetxattr(fd, kName, bytes, kStoredAclSize)
+                                 : ::getxattr(path.constData(), kName, bytes, kStoredAclSize);
+    // A handle of O_PATH is read through its name in /proc.
+    if (size < 0 && fd >= 0 && errno == EBADF) return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd), bytes);
+    return size >= 0 ? size : errno == ENODATA || errno == ENOTSUP ? 0 : -1;
 }
 
 bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made) {
@@ -104,18 +97,20 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
     std::optional<JournalAccess> given;
-    std::optional<std::string> acl = storedAcl(-1, databasePath);
-    if (acl) {
+    char bytes[kStoredAclSize];
+    const ssize_t size = storedAcl(-1, databasePath, bytes);
+    const std::string_view acl(bytes, std::size_t(std::max<ssize_t>(size, 0)));
+    if (size >= 0) {
         std::lock_guard lock(accessMutex);
         const auto it = journalAccess.find(idOf(database));
-        if (it != journalAccess.end() && it->second.fits(database, *acl, made)) given = it->second;
+        if (it != journalAccess.end() && it->second.fits(database, acl, made)) given = it->second;
     }
     if (given) return giveAccess(fd, made, *given);
     if (!shareLike(fd, databasePath, database, true)) return false;
     struct stat took {};
     if (::fstat(fd, &took) != 0) return true;
-    if (!acl) return true;
-    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::move(*acl), made.st_uid,
+    if (size < 0) return true;
+    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), made.st_uid,
                          made.st_gid,      took.st_uid,      took.st_gid,      took.st_mode,   nullptr};
     if (acl_extended_fd(fd) == 1) {
         access.acl.reset(acl_get_fd(fd), [](acl_t acl) { acl_free(acl); });

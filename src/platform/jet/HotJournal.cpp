@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -44,8 +45,8 @@ struct Judged {
     std::string databaseAcl;
     JournalWriters writers;
 
-    bool same(const struct stat& journal, const std::string& journalAcl, const struct stat& database,
-              const std::string& stored) const {
+    bool same(const struct stat& journal, std::string_view journalAcl, const struct stat& database,
+              std::string_view stored) const {
         return mode == journal.st_mode && owner == journal.st_uid && group == journal.st_gid &&
                databaseDevice == database.st_dev && databaseInode == database.st_ino &&
                databaseMode == database.st_mode && databaseOwner == database.st_uid &&
@@ -61,14 +62,16 @@ std::map<std::pair<dev_t, ino_t>, Judged>& judged = *new std::map<std::pair<dev_
 
 JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database, const QByteArray& path) {
     const std::pair<dev_t, ino_t> id{journal.st_dev, journal.st_ino};
-    std::optional<std::string> journalAcl, databaseAcl;
-    if (fd >= 0) {
-        journalAcl = storedAcl(fd, {});
-        databaseAcl = storedAcl(-1, path);
+    char journalBytes[kStoredAclSize], databaseBytes[kStoredAclSize];
+    const ssize_t journalSize = fd >= 0 ? storedAcl(fd, {}, journalBytes) : -1;
+    const ssize_t databaseSize = fd >= 0 ? storedAcl(-1, path, databaseBytes) : -1;
+    const bool comparable = journalSize >= 0 && databaseSize >= 0;
+    const std::string_view journalAcl(journalBytes, comparable ? std::size_t(journalSize) : 0);
+    const std::string_view databaseAcl(databaseBytes, comparable ? std::size_t(databaseSize) : 0);
+    if (comparable) {
         std::lock_guard lock(judgedMutex);
         const auto it = judged.find(id);
-        if (journalAcl && databaseAcl && it != judged.end() && it->second.same(journal, *journalAcl, database, *databaseAcl))
-            return it->second.writers;
+        if (it != judged.end() && it->second.same(journal, journalAcl, database, databaseAcl)) return it->second.writers;
     }
     JournalWriters writers;
     writers.ownerMayChange = mayChangeDatabase(journal.st_uid, database, path);
@@ -76,11 +79,11 @@ JournalWriters journalWriters(int fd, const struct stat& journal, const struct s
     system::UserDatabase users;
     const system::Permissions access("/proc/self/fd/" + QByteArray::number(fd), journal);
     writers.wider = access.beyond(system::Permissions(path, database), ACL_WRITE, users, ::geteuid());
-    if (!journalAcl || !databaseAcl) return writers;
+    if (!comparable) return writers;
     std::lock_guard lock(judgedMutex);
-    judged.insert_or_assign(id, Judged{journal.st_mode, journal.st_uid, journal.st_gid, std::move(*journalAcl),
+    judged.insert_or_assign(id, Judged{journal.st_mode, journal.st_uid, journal.st_gid, std::string(journalAcl),
                                        database.st_dev, database.st_ino, database.st_mode, database.st_uid,
-                                       database.st_gid, std::move(*databaseAcl), writers});
+                                       database.st_gid, std::string(databaseAcl), writers});
     return writers;
 }
 
