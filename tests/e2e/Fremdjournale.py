@@ -19,8 +19,8 @@ import shutil
 import struct
 import sys
 
-from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, kollege, KOLLEGE, lauf, meldung,
-                 prüfen, prüfsumme, schritt, WARTEN, wieder_starten)
+from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, knopf, kollege, KOLLEGE, lauf,
+                 meldung, prüfen, prüfsumme, schritt, stammsatz_anlegen, WARTEN, wieder_starten)
 
 PRIVAT = "Kontozugang: nur für mich\n".encode()
 
@@ -145,6 +145,28 @@ def fremdjournale(quelle, arbeit):
         als_kollege_schreiben(b, journal, "Notiz von b".encode())
         öffnet_wie_zuvor(a, datei)
         prüfen(preis_ohne_journal(datei) != 999, "die Firmendatei hat sich verändert")
+
+        schritt("Der Verwalter lässt das Team nur noch lesen, während das Programm das Journal offen hält")
+        os.chmod(datei, 0o660)
+        wieder_starten(a, "/MDB:" + datei)
+        kunden = gui.find("push button", "Kunden", root=gui.main_window())
+        gui.wait_for(lambda: gui._states(kunden).contains(gui.Atspi.StateType.ENABLED), WARTEN, what="the company")
+        gui.click(kunden)
+        stammsatz_anlegen("Kunden bearbeiten", [("Suchname", "Kollegin")], kunde=True)
+        prüfen(os.path.isfile(journal), "das Programm hält kein Journal zwischen den Transaktionen")
+        os.chmod(datei, 0o640)
+        als_kollege(b, [sys.executable, "-c", "import sys; open(sys.argv[1], 'r+b').write(sys.stdin.buffer.read())",
+                        journal], input=heißes_journal(os.path.join(vorlage, "ZARFIN.MDB")), check=True)
+        gui.click(knopf(gui.main_window(), "Artikel"))
+        box = meldung()
+        for teil in (journal + " ist eine Datei", "„%s“ darf es schreiben, aber die Datenbank nicht ändern" % KOLLEGE):
+            prüfen(teil in box["text"], "die Meldung nennt %r nicht: %r" % (teil, box))
+        gui.dismiss()
+        gui.settle()
+        for _ in gui.message_boxes():
+            gui.dismiss()
+        prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+        prüfen(preis_ohne_journal(datei) != 999, "das Journal des Kollegen wurde in die Firmendatei gespielt")
     finally:
         shutil.rmtree(geteilt, ignore_errors=True)
 
