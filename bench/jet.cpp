@@ -209,11 +209,23 @@ bool withGroups(int extra) {
     return true;
 }
 
+// FIRMA.MDB in `dir` (in memory where /dev/shm is: what is measured is the program's
+// work per commit, not the disk's) with the one-row table Zaehler.
+QString counterFile(const QTemporaryDir& dir) {
+    const QString path = dir.filePath("FIRMA.MDB");
+    Database db = DBEngine::Workspaces(0).CreateDatabase(path);
+    TableDef zähler = db.CreateTableDef("Zaehler");
+    zähler.Fields().Append(zähler.CreateField("Nr", dbLong));
+    db.TableDefs().Append(zähler);
+    db.Execute("INSERT INTO Zaehler (Nr) VALUES (0)");
+    db.Close();
+    return path;
+}
+
 // One row changed per transaction, as a small save, on a company file of another user
 // ("nobody"), so that sharing a journal asks the group database whether its owner is in
 // its group. With an ACL on the file its journal is made and removed per transaction and
-// each takes the file's access; without, one journal is kept. In memory (/dev/shm):
-// what is measured is the program's work per commit, not the disk's.
+// each takes the file's access; without, one journal is kept.
 void CommitOneRow(benchmark::State& state, bool acl) {
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody || !withGroups(int(state.range(0)))) {
@@ -221,15 +233,7 @@ void CommitOneRow(benchmark::State& state, bool acl) {
         return;
     }
     QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zarfin-bench-XXXXXX") : QString());
-    const QString path = dir.filePath("FIRMA.MDB");
-    {
-        Database db = DBEngine::Workspaces(0).CreateDatabase(path);
-        TableDef zähler = db.CreateTableDef("Zaehler");
-        zähler.Fields().Append(zähler.CreateField("Nr", dbLong));
-        db.TableDefs().Append(zähler);
-        db.Execute("INSERT INTO Zaehler (Nr) VALUES (0)");
-        db.Close();
-    }
+    const QString path = counterFile(dir);
     const QByteArray name = QFile::encodeName(path);
     if (::chown(name.constData(), nobody->pw_uid, nobody->pw_gid) != 0 || ::chmod(name.constData(), 0660) != 0) {
         state.SkipWithError("the company file cannot be given to nobody");
@@ -269,15 +273,7 @@ void CommitThroughKeptJournal(benchmark::State& state, bool colleagues) {
         return;
     }
     QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zarfin-bench-XXXXXX") : QString());
-    const QString path = dir.filePath("FIRMA.MDB");
-    {
-        Database db = DBEngine::Workspaces(0).CreateDatabase(path);
-        TableDef zähler = db.CreateTableDef("Zaehler");
-        zähler.Fields().Append(zähler.CreateField("Nr", dbLong));
-        db.TableDefs().Append(zähler);
-        db.Execute("INSERT INTO Zaehler (Nr) VALUES (0)");
-        db.Close();
-    }
+    const QString path = counterFile(dir);
     const QByteArray name = QFile::encodeName(path), journal = name + "-journal";
     ::unlink(journal.constData());
     if (::chown(name.constData(), 0, daemon->pw_gid) != 0 || ::chmod(name.constData(), 0660) != 0) {
