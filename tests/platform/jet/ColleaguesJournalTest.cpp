@@ -745,6 +745,49 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
     }
 }
 
+// a's large transaction has written pages into the company file (0640) when his journal
+// is made 0666 (a careless chmod) and b writes his page into it: a's rollback reads
+// nothing of it, logged naming the journal and who may write it, a's next read is
+// refused, and b's page never reaches the company file.
+TEST_F(ColleaguesJournalTest, ARollbackReadsNoJournalAReaderMayWrite) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    Zuweisen(path, users->a.uid, users->team, 0640);
+    const QByteArray changed = journalOf(999);
+    std::optional<detail::Connection> raw;
+    ASSERT_EQ(as(users->a, [&] {
+                  raw.emplace(path, SQLITE_OPEN_READWRITE);
+                  detail::exec(raw->db(), "PRAGMA cache_size = 10");
+                  detail::exec(raw->db(), "BEGIN IMMEDIATE");
+                  detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                  detail::exec(raw->db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                          "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
+              }).number,
+              0);
+    {
+        AlsBenutzer a(users->a, 022);
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
+    }
+    {
+        AlsBenutzer b(users->b, 022);
+        ASSERT_TRUE(zarfin::test::Schreiben(journal, changed));
+    }
+    const QByteArray before = bytes(path);
+    // SQLite's ROLLBACK reports no failure of its own; the next read meets it.
+    as(users->a, [&] { detail::exec(raw->db(), "ROLLBACK"); });
+    const Outcome next = as(users->a, [&] { detail::exec(raw->db(), "SELECT Count(*) FROM Kunden"); });
+    EXPECT_EQ(next.number, kCannotOpenFile) << next.text.toStdString();
+    EXPECT_EQ(bytes(path), before) << "b's page reached the company file";
+    bool named = false;
+    for (const errorlog::Entry& e : errorlog::entries())
+        named = named || (e.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_a“") &&
+                          e.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"));
+    EXPECT_TRUE(named) << "the log names the journal and who may write it";
+    AlsBenutzer a(users->a, 022);
+    raw.reset();
+    QFile::remove(journal);
+    errorlog::clear();
+}
+
 // The company file (0640) lets b and c write it through ACL entries; a's program opens
 // it and saves, then the administrator removes b's entry. The journal of a's next
 // transaction lets b write it no more, and a's rollback finds the file as it was.
