@@ -264,7 +264,9 @@ BENCHMARK_CAPTURE(CommitOneRow, acl_journal_per_commit, true)->Arg(0)->Arg(4000)
 // One commit of the loop alone, a function of its own: an instruction counter that
 // counts inside one function (valgrind --tool=callgrind --toggle-collect=*commitThroughJournal*)
 // counts the commits and nothing of the setting up.
-[[gnu::noinline]] void commitThroughJournal(Database& db) { db.Execute("UPDATE Zaehler SET Nr = Nr + 1"); }
+[[gnu::noinline]] void commitThroughJournal(Database& db) {
+    db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
+}
 
 void CommitThroughKeptJournal(benchmark::State& state, bool colleagues) {
     const passwd* daemon = ::getpwnam("daemon");
@@ -282,7 +284,8 @@ void CommitThroughKeptJournal(benchmark::State& state, bool colleagues) {
     }
     if (colleagues) {
         const int fd = ::open(journal.constData(), O_CREAT | O_EXCL | O_WRONLY, 0660);
-        const bool made = fd >= 0 && ::fchown(fd, daemon->pw_uid, daemon->pw_gid) == 0 && ::fchmod(fd, 0660) == 0;
+        const bool made =
+            fd >= 0 && ::fchown(fd, daemon->pw_uid, daemon->pw_gid) == 0 && ::fchmod(fd, 0660) == 0;
         if (fd >= 0) ::close(fd);
         if (!made) {
             state.SkipWithError("daemon's journal cannot be made");
@@ -296,11 +299,15 @@ void CommitThroughKeptJournal(benchmark::State& state, bool colleagues) {
         state.SkipWithError("the journal is not kept as it should be");
         return;
     }
-    for (auto _ : state) commitThroughJournal(db);
+    for (auto _ : state)
+        commitThroughJournal(db);
     db.Close();
     state.counters["groups_added"] = double(state.range(0));
 }
 BENCHMARK_CAPTURE(CommitThroughKeptJournal, own, false)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CommitThroughKeptJournal, colleagues, true)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CommitThroughKeptJournal, colleagues, true)
+    ->Arg(0)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -108,7 +108,8 @@ void raiseSqlite(sqlite3* db, int rc) {
         if (extended == SQLITE_READONLY_ROLLBACK && file && *file) {
             const QString database = QString::fromUtf8(file);
             QString journal = detail::refusedJournal(database);
-            if (journal.isEmpty()) journal = detail::unfinishedJournal(database, detail::JournalWait::Reading);
+            if (journal.isEmpty())
+                journal = detail::unfinishedJournal(database, detail::JournalWait::Reading);
             if (!journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
         }
         raise(kReadOnly);

@@ -3,13 +3,13 @@
 #include "platform/system/FileAccess.h"
 
 #include <acl/libacl.h>
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <sys/acl.h>
@@ -85,7 +85,8 @@ ssize_t storedAcl(int fd, const QByteArray& path, char (&bytes)[kStoredAclSize])
     const ssize_t size = fd >= 0 ? ::fgetxattr(fd, kName, bytes, kStoredAclSize)
                                  : ::getxattr(path.constData(), kName, bytes, kStoredAclSize);
     // A handle of O_PATH is read through its name in /proc.
-    if (size < 0 && fd >= 0 && errno == EBADF) return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd), bytes);
+    if (size < 0 && fd >= 0 && errno == EBADF)
+        return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd), bytes);
     return size >= 0 ? size : errno == ENODATA || errno == ENOTSUP ? 0 : -1;
 }
 
@@ -111,7 +112,7 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     if (::fstat(fd, &took) != 0) return true;
     if (size < 0) return true;
     JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), made.st_uid,
-                         made.st_gid,      took.st_uid,      took.st_gid,      took.st_mode,   nullptr};
+                         made.st_gid,      took.st_uid,     took.st_gid,     took.st_mode,     nullptr};
     if (acl_extended_fd(fd) == 1) {
         access.acl.reset(acl_get_fd(fd), [](acl_t acl) { acl_free(acl); });
         // Not read back: the next journal is shared as this one was, not from what it took.

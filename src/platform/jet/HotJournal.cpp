@@ -60,7 +60,8 @@ std::map<std::pair<dev_t, ino_t>, Judged>& judged = *new std::map<std::pair<dev_
 
 } // namespace
 
-JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database, const QByteArray& path) {
+JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database,
+                              const QByteArray& path) {
     const std::pair<dev_t, ino_t> id{journal.st_dev, journal.st_ino};
     char journalBytes[kStoredAclSize], databaseBytes[kStoredAclSize];
     const ssize_t journalSize = fd >= 0 ? storedAcl(fd, {}, journalBytes) : -1;
@@ -71,7 +72,8 @@ JournalWriters journalWriters(int fd, const struct stat& journal, const struct s
     if (comparable) {
         std::lock_guard lock(judgedMutex);
         const auto it = judged.find(id);
-        if (it != judged.end() && it->second.same(journal, journalAcl, database, databaseAcl)) return it->second.writers;
+        if (it != judged.end() && it->second.same(journal, journalAcl, database, databaseAcl))
+            return it->second.writers;
     }
     JournalWriters writers;
     writers.ownerMayChange = mayChangeDatabase(journal.st_uid, database, path);
@@ -81,16 +83,18 @@ JournalWriters journalWriters(int fd, const struct stat& journal, const struct s
     writers.wider = access.beyond(system::Permissions(path, database), ACL_WRITE, users, ::geteuid());
     if (!comparable) return writers;
     std::lock_guard lock(judgedMutex);
-    judged.insert_or_assign(id, Judged{journal.st_mode, journal.st_uid, journal.st_gid, std::string(journalAcl),
-                                       database.st_dev, database.st_ino, database.st_mode, database.st_uid,
-                                       database.st_gid, std::string(databaseAcl), writers});
+    judged.insert_or_assign(id,
+                            Judged{journal.st_mode, journal.st_uid, journal.st_gid, std::string(journalAcl),
+                                   database.st_dev, database.st_ino, database.st_mode, database.st_uid,
+                                   database.st_gid, std::string(databaseAcl), writers});
     return writers;
 }
 
 void forgetJournalWriters(const struct stat& database) {
     std::lock_guard lock(judgedMutex);
     std::erase_if(judged, [&](const auto& entry) {
-        return entry.second.databaseDevice == database.st_dev && entry.second.databaseInode == database.st_ino;
+        return entry.second.databaseDevice == database.st_dev &&
+               entry.second.databaseInode == database.st_ino;
     });
 }
 
@@ -183,12 +187,15 @@ QString foreignJournal(int fd, const QString& journal, const QByteArray& databas
                               "Datenbank nicht schreiben.") +
                left;
     if (info.st_nlink != 1)
-        return described + QStringLiteral(": Ein Journal, das Zarfin anlegt, hat nur diesen einen Namen.") + left;
+        return described + QStringLiteral(": Ein Journal, das Zarfin anlegt, hat nur diesen einen Namen.") +
+               left;
     // Whoever else may write it may have written the bytes in it.
-    if (const QString wider = databaseKnown ? journalWriters(fd, info, file, database).wider : QString(); !wider.isEmpty())
+    if (const QString wider = databaseKnown ? journalWriters(fd, info, file, database).wider : QString();
+        !wider.isEmpty())
         return described +
-               QStringLiteral(": ein Journal, das eine nicht abgeschlossene Änderung enthalten kann, doch %1 darf es "
-                              "schreiben, aber die Datenbank nicht ändern.")
+               QStringLiteral(
+                   ": ein Journal, das eine nicht abgeschlossene Änderung enthalten kann, doch %1 darf es "
+                   "schreiben, aber die Datenbank nicht ändern.")
                    .arg(wider) +
                left;
     return {};

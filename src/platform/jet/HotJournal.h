@@ -36,7 +36,8 @@ struct JournalWriters {
 // a name that leads to it). Decided once while the file, the database and their owners,
 // groups, bits and ACLs stay as they were, until the database is opened anew
 // (forgetJournalWriters()): a kept journal is judged at every transaction's start.
-JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database, const QByteArray& path);
+JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database,
+                              const QByteArray& path);
 // A new opening of `database`: who is in which group is looked up anew.
 void forgetJournalWriters(const struct stat& database);
 

@@ -271,8 +271,9 @@ int openFile(const char* path, int flags, int mode) {
         // Not opened to write (a link, a folder, a file this user may not write): left
         // for SQLite's read-only attempt only where it is this user's journal.
         const int error = errno;
-        opening.foreign = lstatName(path, &info) == 0 &&
-                          (info.st_uid != ::geteuid() || !mayBeJournal(info, -1, sqlite3_filename_database(opening.name)));
+        opening.foreign =
+            lstatName(path, &info) == 0 &&
+            (info.st_uid != ::geteuid() || !mayBeJournal(info, -1, sqlite3_filename_database(opening.name)));
         errno = opening.foreign ? EPERM : error;
         return -1;
     }
@@ -325,7 +326,8 @@ bool emptyJournal(const system::Folder& folder, const QString& name, const char*
     if (fd < 0) return false;
     struct stat info {};
     const bool emptied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-                         (!database || mayBeJournal(info, fd, database)) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+                         (!database || mayBeJournal(info, fd, database)) && ::ftruncate(fd, 0) == 0 &&
+                         ::fsync(fd) == 0;
     ::close(fd);
     return emptied;
 }
@@ -536,7 +538,8 @@ int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     Journal& j = journal(f);
     if (const int rc = flush(j); rc != SQLITE_OK) return rc;
     struct stat info {};
-    if (offset == 0 && j.fd >= 0 && ::fstat(j.fd, &info) == 0 && !mayBeJournal(info, j.fd, sqlite3_filename_database(j.name))) {
+    if (offset == 0 && j.fd >= 0 && ::fstat(j.fd, &info) == 0 &&
+        !mayBeJournal(info, j.fd, sqlite3_filename_database(j.name))) {
         logRefusedJournal(j.name);
         return SQLITE_IOERR_READ;
     }
@@ -720,7 +723,8 @@ QString refusedJournalAt(const QString& path) {
         writers = writersOf(handle, info, database.constData());
         ::close(handle);
     }
-    const bool mayBe = S_ISREG(info.st_mode) && info.st_nlink == 1 && writers.ownerMayChange && writers.wider.isEmpty();
+    const bool mayBe =
+        S_ISREG(info.st_mode) && info.st_nlink == 1 && writers.ownerMayChange && writers.wider.isEmpty();
     if (mayBe) {
         const int fd = folder.open(part, O_RDWR | O_NONBLOCK);
         if (fd >= 0) {
@@ -750,13 +754,15 @@ QString refusedJournalAt(const QString& path) {
             .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
     // Another user's name that holds no transaction: the next save removes it (openJournal()).
     if (!S_ISDIR(info.st_mode) && removable(folder, info)) return {};
-    const QString wider = writers.wider.isEmpty()
-                              ? QString()
-                              : QStringLiteral(" (%1 darf sie schreiben, aber die Datenbank nicht ändern)").arg(writers.wider);
-    return QStringLiteral("%1 ist %2%3. Zarfin schreibt das Journal der Datenbank nur in eine Datei, die es selbst "
-                          "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und die nur schreiben darf, "
-                          "wer die Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %4 ihn entfernt, "
-                          "lässt sich in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
+    const QString wider =
+        writers.wider.isEmpty()
+            ? QString()
+            : QStringLiteral(" (%1 darf sie schreiben, aber die Datenbank nicht ändern)").arg(writers.wider);
+    return QStringLiteral(
+               "%1 ist %2%3. Zarfin schreibt das Journal der Datenbank nur in eine Datei, die es selbst "
+               "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und die nur schreiben darf, "
+               "wer die Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %4 ihn entfernt, "
+               "lässt sich in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
         .arg(path, folder.describe(part), wider, removers(folder, info));
 }
 
@@ -872,14 +878,15 @@ int access(sqlite3_vfs*, const char* name, int flags, int* result) {
         *result = errno != ENOENT && lstatName(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
     } else {
         char first = 0;
-        *result = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0;
+        *result =
+            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0;
         ::close(fd);
     }
     if (*result) {
         try {
             // By the name alone: SQLite asks too for journals a super-journal lists.
             *result = writersOf(-1, info, std::string(name, std::strlen(name) - 8).c_str()).ownerMayChange;
-        } catch (...) {  // logged by caught(); it may hold a transaction
+        } catch (...) { // logged by caught(); it may hold a transaction
             caught("JournalVfs.access", SQLITE_OK);
         }
     }
@@ -1047,13 +1054,16 @@ QString unfinishedJournal(const QString& database, JournalWait wait) {
                                                      "Datenbank zurückgespielt ist");
     const QString waiting =
         wait == JournalWait::Replacing
-            ? QStringLiteral("Solange es dort steht, repariert, komprimiert oder ersetzt Zarfin die Datenbank nicht: "
-                             "Das Journal würde in die neue Datei zurückgespielt.")
-            : QStringLiteral("Eine Öffnung nur zum Lesen (wie für eine Kopie oder Sicherung) spielt es nicht zurück "
-                             "und liest die Datenbank nicht, solange es dort steht.");
+            ? QStringLiteral(
+                  "Solange es dort steht, repariert, komprimiert oder ersetzt Zarfin die Datenbank nicht: "
+                  "Das Journal würde in die neue Datei zurückgespielt.")
+            : QStringLiteral(
+                  "Eine Öffnung nur zum Lesen (wie für eine Kopie oder Sicherung) spielt es nicht zurück "
+                  "und liest die Datenbank nicht, solange es dort steht.");
     return path + QStringLiteral(" ist ") + folder.describe(part) + held + QStringLiteral(". ") + waiting +
-           QStringLiteral(" Öffnet ein Benutzer die Datenbank, der es zurückspielen und entfernen darf, ist sie wieder "
-                          "frei; sonst muss es prüfen, wer die Datenbank verwaltet.");
+           QStringLiteral(
+               " Öffnet ein Benutzer die Datenbank, der es zurückspielen und entfernen darf, ist sie wieder "
+               "frei; sonst muss es prüfen, wer die Datenbank verwaltet.");
 }
 
 QString unremovedJournal(const QString& database) {

@@ -237,13 +237,16 @@ bool Permissions::groupMay(gid_t group, acl_perm_t permission) const {
     return false;
 }
 
-QString Permissions::beyond(const Permissions& other, acl_perm_t permission, UserDatabase& users, uid_t also) const {
+QString Permissions::beyond(const Permissions& other, acl_perm_t permission, UserDatabase& users,
+                            uid_t also) const {
     if (everybodyMay(permission) && !other.everybodyMay(permission)) return QStringLiteral("jeder Benutzer");
     if (!users.complete())
         for (const Entry& g : groups_)
-            if ((g.permissions & permission) && (mask_ & permission) && !other.groupMay(gid_t(g.id), permission))
-                return QStringLiteral("womöglich jeder Benutzer der Gruppe „%1“ (die Benutzerdatenbank nennt nicht "
-                                      "alle, deren Hauptgruppe sie ist)")
+            if ((g.permissions & permission) && (mask_ & permission) &&
+                !other.groupMay(gid_t(g.id), permission))
+                return QStringLiteral(
+                           "womöglich jeder Benutzer der Gruppe „%1“ (die Benutzerdatenbank nennt nicht "
+                           "alle, deren Hauptgruppe sie ist)")
                     .arg(groupNameOf(gid_t(g.id)));
     for (const uid_t user : usersWho(permission, users))
         if (user != also && user != other.owner_ && !other.userMay(user, users, permission))

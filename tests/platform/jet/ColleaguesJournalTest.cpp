@@ -237,7 +237,8 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
             EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "b's journal stays his";
             EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
                 << outcome.text.toStdString();
-            EXPECT_TRUE(outcome.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"))
+            EXPECT_TRUE(
+                outcome.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"))
                 << outcome.text.toStdString();
         } else if (c.rolledBack && (c.folder & S_ISVTX)) {
             EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "a may not remove b's journal";
@@ -518,12 +519,18 @@ TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheComp
     const QByteArray name = QFile::encodeName(journal);
     const struct {
         const char* name;
-        std::function<int()> plant;  // as b; 0 when done
+        std::function<int()> plant; // as b; 0 when done
     } kinds[] = {
-        {"empty file 0666", [&] { const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-                                  return fd < 0 ? -1 : ::fchmod(fd, 0666) + ::close(fd); }},
-        {"empty file 0644", [&] { const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-                                  return fd < 0 ? -1 : ::close(fd); }},
+        {"empty file 0666",
+         [&] {
+             const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+             return fd < 0 ? -1 : ::fchmod(fd, 0666) + ::close(fd);
+         }},
+        {"empty file 0644",
+         [&] {
+             const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+             return fd < 0 ? -1 : ::close(fd);
+         }},
         {"link", [&] { return ::symlink(QFile::encodeName(victim.pfad()).constData(), name.constData()); }},
         {"pipe", [&] { return ::mkfifo(name.constData(), 0666); }},
         {"folder", [&] { return ::mkdir(name.constData(), 0777); }},
@@ -699,10 +706,12 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
             EXPECT_EQ(a.ask("crash 7 plain"), "ok");
             EXPECT_EQ(a.ask("commit"), "") << "a's commit ends before its pages reach the file";
         } else {
-            ASSERT_EQ(as(users->a, [&] {
-                          db = ws().OpenDatabase(path);
-                          save();
-                      }).number,
+            ASSERT_EQ(as(users->a,
+                         [&] {
+                             db = ws().OpenDatabase(path);
+                             save();
+                         })
+                          .number,
                       0);
             ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
         }
@@ -714,7 +723,8 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
             EXPECT_EQ(as(users->a, save).number, 0);
             struct stat info {};
             ASSERT_EQ(::stat(name.constData(), &info), 0);
-            EXPECT_EQ(info.st_mode & 07777, 0640u) << "a's next save makes the journal anew, as the company file is";
+            EXPECT_EQ(info.st_mode & 07777, 0640u)
+                << "a's next save makes the journal anew, as the company file is";
             EXPECT_FALSE(zarfin::test::SchreibenAls(users->b, journal, "b"));
             AlsBenutzer a(users->a, 022);
             ASSERT_EQ(::chmod(name.constData(), 0666), 0);
@@ -730,7 +740,8 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
         EXPECT_EQ(outcome.number, kCannotOpenFile) << outcome.text.toStdString();
         EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_a“"))
             << outcome.text.toStdString();
-        EXPECT_TRUE(outcome.text.contains(QString::fromUtf8(c.writer) + " darf es schreiben, aber die Datenbank nicht ändern"))
+        EXPECT_TRUE(outcome.text.contains(QString::fromUtf8(c.writer) +
+                                          " darf es schreiben, aber die Datenbank nicht ändern"))
             << outcome.text.toStdString();
         EXPECT_EQ(bytes(path), before) << "nothing was played into the company file";
         if (db) {
@@ -754,14 +765,18 @@ TEST_F(ColleaguesJournalTest, ARollbackReadsNoJournalAReaderMayWrite) {
     Zuweisen(path, users->a.uid, users->team, 0640);
     const QByteArray changed = journalOf(999);
     std::optional<detail::Connection> raw;
-    ASSERT_EQ(as(users->a, [&] {
-                  raw.emplace(path, SQLITE_OPEN_READWRITE);
-                  detail::exec(raw->db(), "PRAGMA cache_size = 10");
-                  detail::exec(raw->db(), "BEGIN IMMEDIATE");
-                  detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
-                  detail::exec(raw->db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                          "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
-              }).number,
+    ASSERT_EQ(as(users->a,
+                 [&] {
+                     raw.emplace(path, SQLITE_OPEN_READWRITE);
+                     detail::exec(raw->db(), "PRAGMA cache_size = 10");
+                     detail::exec(raw->db(), "BEGIN IMMEDIATE");
+                     detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                     detail::exec(
+                         raw->db(),
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
+                 })
+                  .number,
               0);
     {
         AlsBenutzer a(users->a, 022);
@@ -779,8 +794,9 @@ TEST_F(ColleaguesJournalTest, ARollbackReadsNoJournalAReaderMayWrite) {
     EXPECT_EQ(bytes(path), before) << "b's page reached the company file";
     bool named = false;
     for (const errorlog::Entry& e : errorlog::entries())
-        named = named || (e.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_a“") &&
-                          e.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"));
+        named =
+            named || (e.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_a“") &&
+                      e.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"));
     EXPECT_TRUE(named) << "the log names the journal and who may write it";
     AlsBenutzer a(users->a, 022);
     raw.reset();
@@ -796,23 +812,29 @@ TEST_F(ColleaguesJournalTest, AJournalTakesTheCompanyFilesAclAsItIsNow) {
     Zuweisen(path, users->a.uid, users->team, 0640);
     zarfin::test::AclSetzen(path, "u::rw-,u:zarfin_b:rw-,u:zarfin_c:rw-,g::r--,m::rw-,o::---");
     std::optional<Database> db;
-    ASSERT_EQ(as(users->a, [&] {
-                  db = ws().OpenDatabase(path);
-                  db->Execute("UPDATE Kunden SET Umsatz = 200 WHERE KdNr = '1'");
-              }).number,
+    ASSERT_EQ(as(users->a,
+                 [&] {
+                     db = ws().OpenDatabase(path);
+                     db->Execute("UPDATE Kunden SET Umsatz = 200 WHERE KdNr = '1'");
+                 })
+                  .number,
               0);
     zarfin::test::AclSetzen(path, "u::rw-,u:zarfin_c:rw-,g::r--,m::rw-,o::---");
-    ASSERT_EQ(as(users->a, [&] {
-                  ws().BeginTrans();
-                  db->Execute("UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
-              }).number,
+    ASSERT_EQ(as(users->a,
+                 [&] {
+                     ws().BeginTrans();
+                     db->Execute("UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                 })
+                  .number,
               0);
     ASSERT_TRUE(QFileInfo(journal).isFile()) << "a's transaction has its journal";
     EXPECT_FALSE(zarfin::test::SchreibenAls(users->b, journal, "b")) << "b may write a's journal";
-    EXPECT_EQ(as(users->a, [&] {
-                  ws().Rollback();
-                  db->Close();
-              }).number,
+    EXPECT_EQ(as(users->a,
+                 [&] {
+                     ws().Rollback();
+                     db->Close();
+                 })
+                  .number,
               0);
     EXPECT_EQ(umsatz(), 200);
 }
@@ -851,7 +873,8 @@ TEST_F(ColleaguesJournalTest, AReadersNoteUnderTheJournalStopsNoReading) {
             EXPECT_EQ(saved.number, kCannotOpenFile);
             EXPECT_TRUE(saved.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
                 << saved.text.toStdString();
-            EXPECT_TRUE(saved.text.contains("root oder der Benutzer „zarfin_b“, dem er gehört,")) << saved.text.toStdString();
+            EXPECT_TRUE(saved.text.contains("root oder der Benutzer „zarfin_b“, dem er gehört,"))
+                << saved.text.toStdString();
             EXPECT_EQ(bytes(journal), "Notiz von b");
             EXPECT_EQ(umsatz(), 100);
         } else {
@@ -883,7 +906,8 @@ TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
     EXPECT_EQ(unfinished.number, kCannotOpenFile) << unfinished.text.toStdString();
     EXPECT_TRUE(unfinished.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
         << unfinished.text.toStdString();
-    EXPECT_TRUE(unfinished.text.contains("nicht in die Datenbank zurückgespielt")) << unfinished.text.toStdString();
+    EXPECT_TRUE(unfinished.text.contains("nicht in die Datenbank zurückgespielt"))
+        << unfinished.text.toStdString();
     QFile::remove(journal);
     {
         AlsBenutzer a(users->a, 022);
