@@ -889,7 +889,7 @@ TEST_F(ColleaguesJournalTest, AReadersNoteUnderTheJournalStopsNoReading) {
     }
 }
 
-// An opening only to read (every copy opens so) beside b's unfinished journal, and any
+// An opening only to read beside b's unfinished journal, a copy (every copy opens so), and any
 // opening beside a's hard link of the company file under the journal's name: refused
 // naming the journal and what it is, never "read-only".
 TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
@@ -902,12 +902,18 @@ TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
             db.Close();
         });
     };
-    const Outcome unfinished = opening(true);
-    EXPECT_EQ(unfinished.number, kCannotOpenFile) << unfinished.text.toStdString();
-    EXPECT_TRUE(unfinished.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
-        << unfinished.text.toStdString();
-    EXPECT_TRUE(unfinished.text.contains("nicht in die Datenbank zurückgespielt"))
-        << unfinished.text.toStdString();
+    const Outcome copied = as(users->a, [&] {
+        Database db = ws().OpenDatabase(path, false, true);
+        db.CopyTo(dir.file("KOPIE.MDB"));
+        db.Close();
+    });
+    for (const Outcome& unfinished : {opening(true), copied}) {
+        EXPECT_EQ(unfinished.number, kCannotOpenFile) << unfinished.text.toStdString();
+        EXPECT_TRUE(unfinished.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
+            << unfinished.text.toStdString();
+        EXPECT_TRUE(unfinished.text.contains("nicht in die Datenbank zurückgespielt"))
+            << unfinished.text.toStdString();
+    }
     QFile::remove(journal);
     {
         AlsBenutzer a(users->a, 022);
