@@ -1,7 +1,8 @@
 // Speed of the database engine against bare SQLite on the same file: dynaset over
 // 1,000,000 rows to its last record, grid pages of 50 rows, Seek on the primary
 // key, AddNew/Update of 100,000 rows in one transaction; and a commit of one row on
-// a company file with an ACL and on one without, with the machine's groups and 4,000 more.
+// a company file with an ACL and on one without, with the machine's groups and 4,000 more,
+// and through a kept journal a colleague made against one this process made.
 #include "platform/jet/Workspace.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <acl/libacl.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <random>
 #include <sched.h>
@@ -207,11 +209,23 @@ bool withGroups(int extra) {
     return true;
 }
 
+// FIRMA.MDB in `dir` (in memory where /dev/shm is: what is measured is the program's
+// work per commit, not the disk's) with the one-row table Zaehler.
+QString counterFile(const QTemporaryDir& dir) {
+    const QString path = dir.filePath("FIRMA.MDB");
+    Database db = DBEngine::Workspaces(0).CreateDatabase(path);
+    TableDef zähler = db.CreateTableDef("Zaehler");
+    zähler.Fields().Append(zähler.CreateField("Nr", dbLong));
+    db.TableDefs().Append(zähler);
+    db.Execute("INSERT INTO Zaehler (Nr) VALUES (0)");
+    db.Close();
+    return path;
+}
+
 // One row changed per transaction, as a small save, on a company file of another user
 // ("nobody"), so that sharing a journal asks the group database whether its owner is in
 // its group. With an ACL on the file its journal is made and removed per transaction and
-// each takes the file's access; without, one journal is kept. In memory (/dev/shm):
-// what is measured is the program's work per commit, not the disk's.
+// each takes the file's access; without, one journal is kept.
 void CommitOneRow(benchmark::State& state, bool acl) {
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody || !withGroups(int(state.range(0)))) {
@@ -219,15 +233,7 @@ void CommitOneRow(benchmark::State& state, bool acl) {
         return;
     }
     QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zarfin-bench-XXXXXX") : QString());
-    const QString path = dir.filePath("FIRMA.MDB");
-    {
-        Database db = DBEngine::Workspaces(0).CreateDatabase(path);
-        TableDef zähler = db.CreateTableDef("Zaehler");
-        zähler.Fields().Append(zähler.CreateField("Nr", dbLong));
-        db.TableDefs().Append(zähler);
-        db.Execute("INSERT INTO Zaehler (Nr) VALUES (0)");
-        db.Close();
-    }
+    const QString path = counterFile(dir);
     const QByteArray name = QFile::encodeName(path);
     if (::chown(name.constData(), nobody->pw_uid, nobody->pw_gid) != 0 || ::chmod(name.constData(), 0660) != 0) {
         state.SkipWithError("the company file cannot be given to nobody");
@@ -249,5 +255,59 @@ void CommitOneRow(benchmark::State& state, bool acl) {
 }
 BENCHMARK_CAPTURE(CommitOneRow, kept_journal, false)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CommitOneRow, acl_journal_per_commit, true)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// One row changed per transaction through the kept journal beside a company file of
+// root's whose group (daemon's) may write it: made by this process, or left there by
+// the colleague daemon, whose journal is judged for who may write it (his groups, the
+// file's and the journal's bits and ACLs). That is decided once while nothing changes,
+// so both cost alike per commit, with the machine's groups and 4,000 more.
+// One commit of the loop alone, a function of its own: an instruction counter that
+// counts inside one function (valgrind --tool=callgrind --toggle-collect=*commitThroughJournal*)
+// counts the commits and nothing of the setting up.
+[[gnu::noinline]] void commitThroughJournal(Database& db) {
+    db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
+}
+
+void CommitThroughKeptJournal(benchmark::State& state, bool colleagues) {
+    const passwd* daemon = ::getpwnam("daemon");
+    if (!daemon || !withGroups(int(state.range(0)))) {
+        state.SkipWithError("needs root, the user daemon and a mount namespace of its own");
+        return;
+    }
+    QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zarfin-bench-XXXXXX") : QString());
+    const QString path = counterFile(dir);
+    const QByteArray name = QFile::encodeName(path), journal = name + "-journal";
+    ::unlink(journal.constData());
+    if (::chown(name.constData(), 0, daemon->pw_gid) != 0 || ::chmod(name.constData(), 0660) != 0) {
+        state.SkipWithError("the company file cannot be given to daemon's group");
+        return;
+    }
+    if (colleagues) {
+        const int fd = ::open(journal.constData(), O_CREAT | O_EXCL | O_WRONLY, 0660);
+        const bool made =
+            fd >= 0 && ::fchown(fd, daemon->pw_uid, daemon->pw_gid) == 0 && ::fchmod(fd, 0660) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!made) {
+            state.SkipWithError("daemon's journal cannot be made");
+            return;
+        }
+    }
+    Database db = DBEngine::Workspaces(0).OpenDatabase(path);
+    db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
+    struct stat kept {};
+    if (::stat(journal.constData(), &kept) != 0 || kept.st_uid != (colleagues ? daemon->pw_uid : 0)) {
+        state.SkipWithError("the journal is not kept as it should be");
+        return;
+    }
+    for (auto _ : state)
+        commitThroughJournal(db);
+    db.Close();
+    state.counters["groups_added"] = double(state.range(0));
+}
+BENCHMARK_CAPTURE(CommitThroughKeptJournal, own, false)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CommitThroughKeptJournal, colleagues, true)
+    ->Arg(0)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

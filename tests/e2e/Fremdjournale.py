@@ -6,7 +6,8 @@ program opens it. A journal whose end names this user's private file as the
 super-journal of several databases is told, naming the journal and its owner, and
 neither the private file nor the company file changes; nor does the company file
 when b, who may only read it, leaves a valid hot journal with a changed article
-price: the opening refuses it naming journal and owner.
+price, or a note of his under the journal's name: neither is a journal of the
+company file, which opens and shows its price as before.
 
     /usr/bin/python3 Fremdjournale.py BUILD/src/app
 """
@@ -18,8 +19,8 @@ import shutil
 import struct
 import sys
 
-from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, kollege, KOLLEGE, lauf, meldung,
-                 prüfen, prüfsumme, schritt, WARTEN, wieder_starten)
+from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, knopf, kollege, KOLLEGE, lauf,
+                 meldung, prüfen, prüfsumme, schritt, stammsatz_anlegen, WARTEN, wieder_starten)
 
 PRIVAT = "Kontozugang: nur für mich\n".encode()
 
@@ -85,6 +86,24 @@ def öffnen_meldet(ordner, datei, *erwartet):
     prüfen(os.stat(journal).st_uid == pwd.getpwnam(KOLLEGE).pw_uid, "das Journal des Kollegen ist nicht mehr seines")
 
 
+def öffnet_wie_zuvor(ordner, datei):
+    """The program started on the company file `datei` with /MDB: opens it without a message."""
+    wieder_starten(ordner, "/MDB:" + datei)
+    kunden = gui.find("push button", "Kunden", root=gui.main_window())
+    gui.wait_for(lambda: gui._states(kunden).contains(gui.Atspi.StateType.ENABLED), WARTEN, what="the company")
+    keine_meldung()
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+
+
+def preis_ohne_journal(datei):
+    """The first article's price in the company file `datei`, read once the colleague's
+    file under the journal's name is gone (SQLite alone would play it back)."""
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(datei + "-journal")
+    with contextlib.closing(firma(os.path.dirname(datei), os.path.basename(datei))) as db:
+        return db.execute("SELECT Preis FROM Artikel WHERE Nummer = 1").fetchone()[0]
+
+
 def fremdjournale(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
@@ -107,11 +126,7 @@ def fremdjournale(quelle, arbeit):
         prüfen(prüfsumme(datei) == vorher, "die Firmendatei hat sich verändert")
         # Whoever looks after the folder removes it; the company file opens as before.
         os.remove(journal)
-        wieder_starten(a, "/MDB:" + datei)
-        kunden = gui.find("push button", "Kunden", root=gui.main_window())
-        gui.wait_for(lambda: gui._states(kunden).contains(gui.Atspi.StateType.ENABLED), WARTEN, what="the company")
-        keine_meldung()
-        prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+        öffnet_wie_zuvor(a, datei)
 
         schritt("Ein Kollege, der nur lesen darf, hinterlässt ein gültiges Journal mit einem geänderten Preis")
         os.chmod(datei, 0o640)
@@ -123,8 +138,35 @@ def fremdjournale(quelle, arbeit):
         vorher = prüfsumme(datei)
         prüfen(prüfsumme(os.path.join(vorlage, "ZARFIN.MDB")) != vorher, "die Vorlage des Kollegen ist unverändert")
         als_kollege_schreiben(b, journal, heißes_journal(os.path.join(vorlage, "ZARFIN.MDB")))
-        öffnen_meldet(a, datei, "darf die Datenbank nicht schreiben")
-        prüfen(prüfsumme(datei) == vorher, "das Journal des Kollegen wurde in die Firmendatei gespielt")
+        öffnet_wie_zuvor(a, datei)
+        prüfen(preis_ohne_journal(datei) != 999, "das Journal des Kollegen wurde in die Firmendatei gespielt")
+
+        schritt("Ein Kollege, der nur lesen darf, legt eine Notiz unter dem Namen des Journals ab")
+        als_kollege_schreiben(b, journal, "Notiz von b".encode())
+        öffnet_wie_zuvor(a, datei)
+        prüfen(preis_ohne_journal(datei) != 999, "die Firmendatei hat sich verändert")
+
+        schritt("Der Verwalter lässt das Team nur noch lesen, während das Programm das Journal offen hält")
+        os.chmod(datei, 0o660)
+        wieder_starten(a, "/MDB:" + datei)
+        kunden = gui.find("push button", "Kunden", root=gui.main_window())
+        gui.wait_for(lambda: gui._states(kunden).contains(gui.Atspi.StateType.ENABLED), WARTEN, what="the company")
+        gui.click(kunden)
+        stammsatz_anlegen("Kunden bearbeiten", [("Suchname", "Kollegin")], kunde=True)
+        prüfen(os.path.isfile(journal), "das Programm hält kein Journal zwischen den Transaktionen")
+        os.chmod(datei, 0o640)
+        als_kollege(b, [sys.executable, "-c", "import sys; open(sys.argv[1], 'r+b').write(sys.stdin.buffer.read())",
+                        journal], input=heißes_journal(os.path.join(vorlage, "ZARFIN.MDB")), check=True)
+        gui.click(knopf(gui.main_window(), "Artikel"))
+        box = meldung()
+        for teil in (journal + " ist eine Datei", "„%s“ darf es schreiben, aber die Datenbank nicht ändern" % KOLLEGE):
+            prüfen(teil in box["text"], "die Meldung nennt %r nicht: %r" % (teil, box))
+        gui.dismiss()
+        gui.settle()
+        for _ in gui.message_boxes():
+            gui.dismiss()
+        prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+        prüfen(preis_ohne_journal(datei) != 999, "das Journal des Kollegen wurde in die Firmendatei gespielt")
     finally:
         shutil.rmtree(geteilt, ignore_errors=True)
 

@@ -101,7 +101,19 @@ void raiseSqlite(sqlite3* db, int rc) {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raise(kLocked);
-    case SQLITE_READONLY: raise(kReadOnly);
+    case SQLITE_READONLY: {
+        // An opening only to read beside a journal with a transaction left in it: the journal
+        // is the cause, not a file that may not be written.
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        if (extended == SQLITE_READONLY_ROLLBACK && file && *file) {
+            const QString database = QString::fromUtf8(file);
+            QString journal = detail::refusedJournal(database);
+            if (journal.isEmpty())
+                journal = detail::unfinishedJournal(database, detail::JournalWait::Reading);
+            if (!journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
+        }
+        raise(kReadOnly);
+    }
     case SQLITE_NOTADB: raise(kUnrecognizedFormat, QString());
     case SQLITE_CORRUPT: raise(kDatabaseDamaged, QString());
     case SQLITE_FULL: raise(kDiskFull);

@@ -3,12 +3,17 @@
 #include "platform/system/FileAccess.h"
 
 #include <acl/libacl.h>
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 #include <sys/acl.h>
+#include <sys/xattr.h>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +37,8 @@ struct JournalAccess {
     mode_t databaseMode;
     uid_t databaseOwner;
     gid_t databaseGroup;
+    // The database's access ACL as stored: an entry removed changes neither bits nor owner.
+    std::string databaseAcl;
     uid_t madeOwner;
     gid_t madeGroup;
     uid_t owner;
@@ -39,9 +46,10 @@ struct JournalAccess {
     mode_t mode;
     std::shared_ptr<std::remove_pointer_t<acl_t>> acl;  // none where the bits say it all
 
-    bool fits(const struct stat& database, const struct stat& made) const {
+    bool fits(const struct stat& database, std::string_view acl, const struct stat& made) const {
         return databaseMode == database.st_mode && databaseOwner == database.st_uid &&
-               databaseGroup == database.st_gid && madeOwner == made.st_uid && madeGroup == made.st_gid;
+               databaseGroup == database.st_gid && databaseAcl == acl && madeOwner == made.st_uid &&
+               madeGroup == made.st_gid;
     }
 };
 
@@ -72,6 +80,16 @@ bool giveAccess(int fd, const struct stat& made, const JournalAccess& given) {
 
 } // namespace
 
+ssize_t storedAcl(int fd, const QByteArray& path, char (&bytes)[kStoredAclSize]) {
+    constexpr const char* kName = "system.posix_acl_access";
+    const ssize_t size = fd >= 0 ? ::fgetxattr(fd, kName, bytes, kStoredAclSize)
+                                 : ::getxattr(path.constData(), kName, bytes, kStoredAclSize);
+    // A handle of O_PATH is read through its name in /proc.
+    if (size < 0 && fd >= 0 && errno == EBADF)
+        return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd), bytes);
+    return size >= 0 ? size : errno == ENODATA || errno == ENOTSUP ? 0 : -1;
+}
+
 bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made) {
     return system::shareLike(fd, databasePath, database, made, fileCalls());
 }
@@ -80,17 +98,21 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
     std::optional<JournalAccess> given;
-    {
+    char bytes[kStoredAclSize];
+    const ssize_t size = storedAcl(-1, databasePath, bytes);
+    const std::string_view acl(bytes, std::size_t(std::max<ssize_t>(size, 0)));
+    if (size >= 0) {
         std::lock_guard lock(accessMutex);
         const auto it = journalAccess.find(idOf(database));
-        if (it != journalAccess.end() && it->second.fits(database, made)) given = it->second;
+        if (it != journalAccess.end() && it->second.fits(database, acl, made)) given = it->second;
     }
     if (given) return giveAccess(fd, made, *given);
     if (!shareLike(fd, databasePath, database, true)) return false;
     struct stat took {};
     if (::fstat(fd, &took) != 0) return true;
-    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, made.st_uid, made.st_gid,
-                         took.st_uid,      took.st_gid,      took.st_mode,     nullptr};
+    if (size < 0) return true;
+    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), made.st_uid,
+                         made.st_gid,      took.st_uid,     took.st_gid,     took.st_mode,     nullptr};
     if (acl_extended_fd(fd) == 1) {
         access.acl.reset(acl_get_fd(fd), [](acl_t acl) { acl_free(acl); });
         // Not read back: the next journal is shared as this one was, not from what it took.

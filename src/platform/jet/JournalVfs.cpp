@@ -177,17 +177,26 @@ bool databaseOf(const char* database, struct stat* info, QByteArray* path) {
     return ::stat(path->constData(), info) == 0;
 }
 
-// Whether the file `info` shows may be the journal of the database `database`: a file
-// of its own whose owner may change the database anyway. A journal is written, read
-// back and rolled back into the database: a reader's file there would let him put his
-// pages into it.
-bool mayBeJournal(const struct stat& info, const char* database) noexcept {
+// Who may write the file `info` shows, open on `fd` (-1: its owner alone is judged),
+// beside the database `database` (journalWriters()); where the database cannot be
+// looked at, only a file of a trusted owner passes.
+JournalWriters writersOf(int fd, const struct stat& info, const char* database) {
+    struct stat file {};
+    QByteArray path;
+    if (databaseOf(database, &file, &path)) return journalWriters(fd, info, file, path);
+    return {system::trustedOwner(info.st_uid), {}};
+}
+
+// Whether the file `info` shows, open on `fd` (-1 where it is not: then its owner alone
+// is judged), may be the journal of the database `database`: a file of its own that
+// nobody may write but those who may change the database anyway. A journal is written,
+// read back and rolled back into the database: a reader's file there, or one he may
+// write, would let him put his pages into it.
+bool mayBeJournal(const struct stat& info, int fd, const char* database) noexcept {
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
-    if (system::trustedOwner(info.st_uid)) return true;
     try {
-        struct stat file {};
-        QByteArray path;
-        return databaseOf(database, &file, &path) && mayChangeDatabase(info.st_uid, file, path);
+        const JournalWriters writers = writersOf(fd, info, database);
+        return writers.ownerMayChange && writers.wider.isEmpty();
     } catch (...) {  // logged by caught()
         caught("JournalVfs.open", SQLITE_CANTOPEN);
         return false;
@@ -262,15 +271,16 @@ int openFile(const char* path, int flags, int mode) {
         // Not opened to write (a link, a folder, a file this user may not write): left
         // for SQLite's read-only attempt only where it is this user's journal.
         const int error = errno;
-        opening.foreign = lstatName(path, &info) == 0 &&
-                          (info.st_uid != ::geteuid() || !mayBeJournal(info, sqlite3_filename_database(opening.name)));
+        opening.foreign =
+            lstatName(path, &info) == 0 &&
+            (info.st_uid != ::geteuid() || !mayBeJournal(info, -1, sqlite3_filename_database(opening.name)));
         errno = opening.foreign ? EPERM : error;
         return -1;
     }
     if (fd >= 0 && !made &&
         (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
          (isJournalName(path) && (!S_ISREG(info.st_mode) || info.st_nlink != 1)) ||
-         (toWrite && !mayBeJournal(info, sqlite3_filename_database(opening.name))) ||
+         (toWrite && !mayBeJournal(info, fd, sqlite3_filename_database(opening.name))) ||
          ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         opening.foreign = toWrite;
@@ -316,7 +326,8 @@ bool emptyJournal(const system::Folder& folder, const QString& name, const char*
     if (fd < 0) return false;
     struct stat info {};
     const bool emptied = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-                         (!database || mayBeJournal(info, database)) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+                         (!database || mayBeJournal(info, fd, database)) && ::ftruncate(fd, 0) == 0 &&
+                         ::fsync(fd) == 0;
     ::close(fd);
     return emptied;
 }
@@ -439,6 +450,8 @@ struct Guarded<Function> {
     }
 };
 
+void logRefusedJournal(const char* name) noexcept;
+
 // The journal's file functions, apart from the other files' of this layer.
 namespace gathering {
 
@@ -470,6 +483,8 @@ struct Journal {
     std::optional<FileId> unsynced;
     // The folder its database was handed in, where SQLite syncs it (besideHanded).
     const system::Folder* folder = nullptr;
+    // The descriptor SQLite's file below holds, for judging who may write the file.
+    int fd = -1;
 };
 
 // The gathering buffer of the journal last closed, for the next: no allocation
@@ -516,9 +531,18 @@ int close(sqlite3_file* f) {
     return flushed != SQLITE_OK ? flushed : closed;
 }
 
+// A rollback begins by reading the journal's first header: by then somebody may have
+// been let write the file who may not change the database (a careless chmod), and what
+// it holds may be his. Refused then, and named.
 int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     Journal& j = journal(f);
     if (const int rc = flush(j); rc != SQLITE_OK) return rc;
+    struct stat info {};
+    if (offset == 0 && j.fd >= 0 && ::fstat(j.fd, &info) == 0 &&
+        !mayBeJournal(info, j.fd, sqlite3_filename_database(j.name))) {
+        logRefusedJournal(j.name);
+        return SQLITE_IOERR_READ;
+    }
     return j.inner->pMethods->xRead(j.inner, data, amount, offset);
 }
 
@@ -652,7 +676,7 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
     } else if (isKnown(name, before)) {
         opening = {name, -1, false, true, false};
         const int rc = base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags);
-        opening = {};
+        j.fd = std::exchange(opening, {}).fd;
         if (rc == SQLITE_OK) {
             // Still the same file after the opening: its name is on disk.
             if (fileId(name) == before) return SQLITE_OK;
@@ -671,6 +695,7 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
         if (rc == SQLITE_OK || !opened.foreign || !removeForeign(name)) break;
     }
     if (rc != SQLITE_OK) return rc;
+    j.fd = opened.fd;
     j.unsynced = fileId(name);
     if (opened.made) shareJournal(sqlite3_filename_database(name), opened.fd);
     return SQLITE_OK;
@@ -692,7 +717,14 @@ QString refusedJournalAt(const QString& path) {
     struct stat info {};
     if (!folder.stat(part, &info)) return {};
     const QByteArray database = QFile::encodeName(path).chopped(8);
-    const bool mayBe = mayBeJournal(info, database.constData());
+    const int handle = S_ISREG(info.st_mode) ? folder.open(part, O_PATH) : -1;
+    JournalWriters writers;
+    if (handle >= 0 && ::fstat(handle, &info) == 0) {
+        writers = writersOf(handle, info, database.constData());
+        ::close(handle);
+    }
+    const bool mayBe =
+        S_ISREG(info.st_mode) && info.st_nlink == 1 && writers.ownerMayChange && writers.wider.isEmpty();
     if (mayBe) {
         const int fd = folder.open(part, O_RDWR | O_NONBLOCK);
         if (fd >= 0) {
@@ -703,10 +735,11 @@ QString refusedJournalAt(const QString& path) {
         }
     }
     const int error = errno;
-    // One with a transaction left in it: rolled back by nobody, or not by this user.
+    // One with a transaction left in it: rolled back by nobody, or not by this user. A file
+    // whose owner may not change the database is none of its journals, whatever it holds.
     QString foreign;
     bool hot = false;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (S_ISREG(info.st_mode) && info.st_size > 0 && writers.ownerMayChange) {
         const int fd = folder.open(part, O_RDONLY | O_NONBLOCK);
         char first = 0;
         hot = fd >= 0 && ::pread(fd, &first, 1, 0) == 1 && first != 0;
@@ -721,11 +754,16 @@ QString refusedJournalAt(const QString& path) {
             .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
     // Another user's name that holds no transaction: the next save removes it (openJournal()).
     if (!S_ISDIR(info.st_mode) && removable(folder, info)) return {};
-    return QStringLiteral("%1 ist %2. Zarfin schreibt das Journal der Datenbank nur in eine Datei, die es selbst "
-                          "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und deren Eigentümer die "
-                          "Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %3 ihn entfernt, lässt sich "
-                          "in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
-        .arg(path, folder.describe(part), removers(folder, info));
+    const QString wider =
+        writers.wider.isEmpty()
+            ? QString()
+            : QStringLiteral(" (%1 darf sie schreiben, aber die Datenbank nicht ändern)").arg(writers.wider);
+    return QStringLiteral(
+               "%1 ist %2%3. Zarfin schreibt das Journal der Datenbank nur in eine Datei, die es selbst "
+               "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und die nur schreiben darf, "
+               "wer die Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %4 ihn entfernt, "
+               "lässt sich in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
+        .arg(path, folder.describe(part), wider, removers(folder, info));
 }
 
 // Tells where a journal could not be opened because another user put a name of
@@ -829,7 +867,8 @@ int openHotJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* ou
 // another user put there, an ended journal) leaves the database readable; writing
 // meets it (openJournal()). Nor does an ended journal that still names a super-journal
 // keep that one for ever once the journal that made SQLite look at it is rolled back.
-// One that cannot be read may hold a transaction.
+// One that cannot be read may hold a transaction. A file whose owner may not change the
+// database is none of its journals (a reader's note under the name): reading goes on.
 int access(sqlite3_vfs*, const char* name, int flags, int* result) {
     const JournalBeside beside(name);
     if (flags != SQLITE_ACCESS_EXISTS || !isJournalName(name)) return base->xAccess(base, name, flags, result);
@@ -837,11 +876,20 @@ int access(sqlite3_vfs*, const char* name, int flags, int* result) {
     const int fd = plainOpen(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         *result = errno != ENOENT && lstatName(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-        return SQLITE_OK;
+    } else {
+        char first = 0;
+        *result =
+            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0;
+        ::close(fd);
     }
-    char first = 0;
-    *result = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::pread(fd, &first, 1, 0) == 1 && first != 0;
-    ::close(fd);
+    if (*result) {
+        try {
+            // By the name alone: SQLite asks too for journals a super-journal lists.
+            *result = writersOf(-1, info, std::string(name, std::strlen(name) - 8).c_str()).ownerMayChange;
+        } catch (...) { // logged by caught(); it may hold a transaction
+            caught("JournalVfs.access", SQLITE_OK);
+        }
+    }
     return SQLITE_OK;
 }
 
@@ -982,7 +1030,7 @@ void removeOrphanedSuperJournals(sqlite3* db, bool alone) {
 
 QString refusedJournal(const QString& database) { return refusedJournalAt(database + QStringLiteral("-journal")); }
 
-QString unfinishedJournal(const QString& database) {
+QString unfinishedJournal(const QString& database, JournalWait wait) {
     const QString path = database + QStringLiteral("-journal");
     QString part;
     const system::Folder folder = system::Folder::of(path, &part);
@@ -997,16 +1045,25 @@ QString unfinishedJournal(const QString& database) {
     const bool ended = fd >= 0 && ::pread(fd, &first, 1, 0) >= 0 && first == 0;
     if (fd >= 0) ::close(fd);
     if (ended) return {};
+    // A file whose owner may not change the database is none of its journals.
+    if (!writersOf(-1, info, QFile::encodeName(database).constData()).ownerMayChange) return {};
     if (QString refused = refusedJournalAt(path); !refused.isEmpty()) return refused;
     const QString held = error != 0 ? QStringLiteral(", die dieser Benutzer nicht lesen kann (%1)")
                                           .arg(QString::fromLocal8Bit(std::strerror(error)))
                                     : QStringLiteral(", ein Journal mit einer Änderung, die noch nicht in die "
                                                      "Datenbank zurückgespielt ist");
-    return path + QStringLiteral(" ist ") + folder.describe(part) + held +
-           QStringLiteral(". Solange es dort steht, repariert, komprimiert oder ersetzt Zarfin die Datenbank nicht: "
-                          "Das Journal würde in die neue Datei zurückgespielt. Öffnet ein Benutzer die Datenbank, der "
-                          "es zurückspielen und entfernen darf, ist sie wieder frei; sonst muss es prüfen, wer die "
-                          "Datenbank verwaltet.");
+    const QString waiting =
+        wait == JournalWait::Replacing
+            ? QStringLiteral(
+                  "Solange es dort steht, repariert, komprimiert oder ersetzt Zarfin die Datenbank nicht: "
+                  "Das Journal würde in die neue Datei zurückgespielt.")
+            : QStringLiteral(
+                  "Eine Öffnung nur zum Lesen (wie für eine Kopie oder Sicherung) spielt es nicht zurück "
+                  "und liest die Datenbank nicht, solange es dort steht.");
+    return path + QStringLiteral(" ist ") + folder.describe(part) + held + QStringLiteral(". ") + waiting +
+           QStringLiteral(
+               " Öffnet ein Benutzer die Datenbank, der es zurückspielen und entfernen darf, ist sie wieder "
+               "frei; sonst muss es prüfen, wer die Datenbank verwaltet.");
 }
 
 QString unremovedJournal(const QString& database) {
@@ -1024,6 +1081,7 @@ bool journalShareable(const QString& database) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return true;
     forgetJournalAccess(info);
+    forgetJournalWriters(info);
     if (const QString why = unshareableJournal(path, info); !why.isEmpty()) {
         logIgnored(QStringLiteral("Journal ") + database,
                    std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein Benutzer am "

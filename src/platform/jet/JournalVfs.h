@@ -78,7 +78,10 @@ QString refusedJournal(const QString& database);
 // transaction is not rolled back, or that this user cannot read; it would be played into
 // whichever file bears the name next. German, naming the journal and describing it with
 // its owner; empty where none stands there.
-QString unfinishedJournal(const QString& database);
+// `Reading`: why an opening only to read cannot read it now (SQLite rolls a journal back
+// only in a session that may write).
+enum class JournalWait { Replacing, Reading };
+QString unfinishedJournal(const QString& database, JournalWait wait = JournalWait::Replacing);
 
 // Why the journal beside `database` is still there after the engine meant to delete
 // it on this thread (German, naming it and what stands there), once; empty where

@@ -230,4 +230,28 @@ gid_t Permissions::groupNotListed(acl_perm_t permission, const UserDatabase& use
     return gid_t(-1);
 }
 
+bool Permissions::groupMay(gid_t group, acl_perm_t permission) const {
+    if ((mask_ & permission) == 0) return false;
+    for (const Entry& g : groups_)
+        if (gid_t(g.id) == group && (g.permissions & permission)) return true;
+    return false;
+}
+
+QString Permissions::beyond(const Permissions& other, acl_perm_t permission, UserDatabase& users,
+                            uid_t also) const {
+    if (everybodyMay(permission) && !other.everybodyMay(permission)) return QStringLiteral("jeder Benutzer");
+    if (!users.complete())
+        for (const Entry& g : groups_)
+            if ((g.permissions & permission) && (mask_ & permission) &&
+                !other.groupMay(gid_t(g.id), permission))
+                return QStringLiteral(
+                           "womöglich jeder Benutzer der Gruppe „%1“ (die Benutzerdatenbank nennt nicht "
+                           "alle, deren Hauptgruppe sie ist)")
+                    .arg(groupNameOf(gid_t(g.id)));
+    for (const uid_t user : usersWho(permission, users))
+        if (user != also && user != other.owner_ && !other.userMay(user, users, permission))
+            return QStringLiteral("der Benutzer „%1“").arg(userNameOf(user));
+    return {};
+}
+
 } // namespace zarfin::system

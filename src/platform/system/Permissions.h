@@ -67,8 +67,15 @@ public:
     // database does not list them all (UserDatabase::complete()); none (gid_t(-1)) where
     // usersWho() names them all. A check then counts everybody in.
     gid_t groupNotListed(acl_perm_t permission, const UserDatabase& users) const;
+    // Who may do it with this file but not with `other`, for messages ("jeder Benutzer",
+    // "der Benutzer „b“"); empty where nobody. Root, `also` and the owner of `other` count
+    // as allowed there (the owner may change its access anyway). A group whose users
+    // `users` may miss counts whole unless `other` lets that very group do it.
+    QString beyond(const Permissions& other, acl_perm_t permission, UserDatabase& users, uid_t also) const;
 
 private:
+    // Whether the entry of the group `group` (owning or named) lets do it.
+    bool groupMay(gid_t group, acl_perm_t permission) const;
     template <typename InGroup>
     bool may(uid_t user, acl_perm_t permission, InGroup inGroup) const;
 

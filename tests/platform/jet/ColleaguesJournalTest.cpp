@@ -83,15 +83,15 @@ protected:
         return zarfin::test::HeissesJournal(copy);
     }
     // b writes `bytes` under the journal's name: over a's kept journal in place, or as
-    // a file of his with the company file's group and bits, as his crash would leave it.
-    void plant(const QByteArray& bytes) {
+    // a file of his with the company file's group and `mode`, as his crash would leave it.
+    void plant(const QByteArray& bytes, mode_t mode = 0660) {
         const bool made = !QFileInfo::exists(journal);
         AlsBenutzer as(users->b, 002);
         ASSERT_TRUE(zarfin::test::Schreiben(journal, bytes));
         if (made) {
             const QByteArray name = QFile::encodeName(journal);
             ASSERT_EQ(::chown(name.constData(), uid_t(-1), users->team), 0);
-            ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+            ASSERT_EQ(::chmod(name.constData(), mode), 0);
         }
     }
     // `step` as a, with the error it meets.
@@ -190,11 +190,13 @@ TEST_F(ColleaguesJournalTest, ASuperJournalNamedByAColleagueIsNeitherOpenedNorDe
     EXPECT_EQ(umsatz(), 100);
 }
 
-// A hot journal is rolled back only where its owner may write the company file: a
-// reader's (bits 0640) is refused and named with him, in a plain and a sticky
-// folder; a colleague's who may write (0660, or 0640 with an ACL entry of his) is
-// his crash, rolled back as before. Where a may not remove it (sticky folder),
-// it stays b's, emptied. Opened by root, a reader's journal stays his and is refused.
+// A hot journal is rolled back only where its owner may write the company file and
+// nobody else may write the journal who may not: a reader's (bits 0640) is no journal
+// of it, in a plain and a sticky folder, opened by a or by root, and the file reads as
+// it was; a colleague's who may write (0660, or 0640 with an ACL entry of his) is his
+// crash, rolled back as before, but not where anybody may write his journal (0666):
+// that one is refused and named with who may write it. Where a may not remove a
+// rolled-back journal (sticky folder), it stays b's, emptied.
 TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFile) {
     const QByteArray changed = journalOf(999);
     const struct {
@@ -203,13 +205,15 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
         bool aclForB, rolledBack;
         int error;
         bool byRoot = false;
+        mode_t journalMode = 0660;
     } cases[] = {
-        {"reader, plain folder", 0640, 0770, false, false, kCannotOpenFile},
-        {"reader, sticky folder", 0640, 01770, false, false, kCannotOpenFile},
+        {"reader, plain folder", 0640, 0770, false, false, 0},
+        {"reader, sticky folder", 0640, 01770, false, false, 0},
         {"writer, plain folder", 0660, 0770, false, true, 0},
         {"writer by the ACL", 0640, 0770, true, true, 0},
         {"writer, sticky folder", 0660, 01770, false, true, 0},
-        {"reader, opened by root", 0640, 0770, false, false, kCannotOpenFile, true},
+        {"reader, opened by root", 0640, 0770, false, false, 0, true},
+        {"writer whose journal anybody may write", 0640, 0770, true, false, kCannotOpenFile, false, 0666},
     };
     const Unixbenutzer root{"root", 0, 0, {0}};
     for (const auto& c : cases) {
@@ -222,18 +226,26 @@ TEST_F(ColleaguesJournalTest, AJournalIsRolledBackOnlyWhereItsOwnerMayWriteTheFi
             acl_free(acl);
         }
         const QByteArray before = bytes(path);
-        plant(changed);
-        const Outcome outcome = as(c.byRoot ? root : users->a, [&] { ws().OpenDatabase(path).Close(); });
+        plant(changed, c.journalMode);
+        const Outcome outcome = as(c.byRoot ? root : users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            db.OpenRecordset("SELECT Umsatz FROM Kunden").value(0);
+            db.Close();
+        });
         EXPECT_EQ(outcome.number, c.error) << outcome.text.toStdString();
         if (c.error == kCannotOpenFile) {
             EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "b's journal stays his";
             EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
                 << outcome.text.toStdString();
-            EXPECT_TRUE(outcome.text.contains("darf die Datenbank nicht schreiben")) << outcome.text.toStdString();
-            EXPECT_EQ(bytes(path), before) << "the company file is as it was";
-        } else if (c.folder & S_ISVTX) {
+            EXPECT_TRUE(
+                outcome.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"))
+                << outcome.text.toStdString();
+        } else if (c.rolledBack && (c.folder & S_ISVTX)) {
             EXPECT_EQ(QFileInfo(journal).ownerId(), users->b.uid) << "a may not remove b's journal";
             EXPECT_EQ(QFileInfo(journal).size(), 0) << "nobody rolls it back again";
+        }
+        if (!c.rolledBack) {
+            EXPECT_EQ(bytes(path), before) << "the company file is as it was";
         }
         QFile::remove(journal);
         errorlog::clear();
@@ -346,14 +358,13 @@ TEST_F(ColleaguesJournalTest, ANewCompanyFileIsNeverMadeThroughAColleaguesName) 
 // b, who may only read the company file, flips his journal's first byte between the
 // journal's magic and 0 while a opens the file again and again: what SQLite reads
 // before the check and after it differ, yet his page never reaches the company file,
-// and where the opening fails it names his journal.
-TEST_F(ColleaguesJournalTest, AReadersJournalIsRefusedWhateverItsFirstByteReads) {
+// and a reads on: a file of a reader's is no journal of it.
+TEST_F(ColleaguesJournalTest, AReadersJournalIsNeverPlayedWhateverItsFirstByteReads) {
     Zuweisen(folder->pfad(), 0, users->team, 03770);
     Zuweisen(path, users->a.uid, users->team, 0640);
     const QByteArray changed = journalOf(999);
     plant(changed);
     const QByteArray before = bytes(path);
-    int refused = 0;
     {
         const zarfin::test::Bytewechsel flipping(users->b, journal, 0, changed[0], '\0');
         for (int opening = 0; opening < 40; ++opening) {
@@ -363,16 +374,10 @@ TEST_F(ColleaguesJournalTest, AReadersJournalIsRefusedWhateverItsFirstByteReads)
                 db.OpenRecordset("SELECT Umsatz FROM Kunden").value(0);
                 db.Close();
             });
-            if (outcome.number != 0) {
-                ++refused;
-                EXPECT_EQ(outcome.number, kCannotOpenFile);
-                EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
-                    << outcome.text.toStdString();
-            }
+            EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
             ASSERT_EQ(bytes(path), before) << "b's page reached the company file";
         }
     }
-    EXPECT_GT(refused, 0) << "SQLite never found the journal hot";
     QFile::remove(journal);
     errorlog::clear();
     EXPECT_EQ(umsatz(), 100);
@@ -505,25 +510,30 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
 // commit; where the name is still b's file meanwhile, b writes his own valid journal
 // into it. A name that may not be a's journal is removed where the folder lets a
 // (no sticky bit), else the save is refused before anything is written, naming the
-// name, its owner and who may remove it. Only b's file that a may write while b may
-// change the company file is a's journal, as a colleague's kept one is. Nothing of
-// b's reaches the company file; repair and compaction are not held up by it.
+// name, its owner and who may remove it. None of them is a's journal: anybody may
+// write the 0666 one, though not the company file. Nothing of b's reaches the
+// company file; repair and compaction are not held up by it.
 TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheCompanyFile) {
     const zarfin::test::Opferdatei victim(users->a);
     const QByteArray hot = journalOf(999);
     const QByteArray name = QFile::encodeName(journal);
     const struct {
         const char* name;
-        std::function<int()> plant;  // as b; 0 when done
-        bool file;
+        std::function<int()> plant; // as b; 0 when done
     } kinds[] = {
-        {"empty file 0666", [&] { const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-                                  return fd < 0 ? -1 : ::fchmod(fd, 0666) + ::close(fd); }, true},
-        {"empty file 0644", [&] { const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-                                  return fd < 0 ? -1 : ::close(fd); }, true},
-        {"link", [&] { return ::symlink(QFile::encodeName(victim.pfad()).constData(), name.constData()); }, false},
-        {"pipe", [&] { return ::mkfifo(name.constData(), 0666); }, false},
-        {"folder", [&] { return ::mkdir(name.constData(), 0777); }, false},
+        {"empty file 0666",
+         [&] {
+             const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+             return fd < 0 ? -1 : ::fchmod(fd, 0666) + ::close(fd);
+         }},
+        {"empty file 0644",
+         [&] {
+             const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+             return fd < 0 ? -1 : ::close(fd);
+         }},
+        {"link", [&] { return ::symlink(QFile::encodeName(victim.pfad()).constData(), name.constData()); }},
+        {"pipe", [&] { return ::mkfifo(name.constData(), 0666); }},
+        {"folder", [&] { return ::mkdir(name.constData(), 0777); }},
     };
     const auto removeName = [&] {
         if (::unlink(name.constData()) != 0) ::rmdir(name.constData());
@@ -547,8 +557,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheComp
                         AlsBenutzer as(users->b, 0);
                         ASSERT_EQ(kind.plant(), 0) << std::strerror(errno);
                     }
-                    const bool used = kind.file && fileMode == 0660 && QByteArray(kind.name).endsWith("0666");
-                    const bool refused = !used && (folderMode & S_ISVTX);
+                    const bool refused = folderMode & S_ISVTX;
                     const QByteArray before = bytes(path);
                     Outcome outcome;
                     QString read, answer;
@@ -588,7 +597,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheComp
                         if (outcome.number == 0) {
                             EXPECT_NE(bytes(path), before) << "no page of a's reached the file before the rollback";
                             owner = QFileInfo(journal).ownerId();
-                            if (owner == users->b.uid && !used) {
+                            if (owner == users->b.uid) {
                                 AlsBenutzer b(users->b, 0);
                                 zarfin::test::Schreiben(journal, hot);
                             }
@@ -604,7 +613,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheComp
                             EXPECT_TRUE(!left.isEmpty() && left[0] != 0) << "a left a hot journal";
                         }
                         owner = QFileInfo(journal).ownerId();
-                        if (owner == users->b.uid && !used && !refused) {
+                        if (owner == users->b.uid && !refused) {
                             AlsBenutzer b(users->b, 0);
                             zarfin::test::Schreiben(journal, hot);
                         }
@@ -620,7 +629,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesNameUnderTheJournalNeverGetsIntoTheComp
                         EXPECT_EQ(bytes(path), before) << "nothing was written";
                     } else {
                         EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
-                        EXPECT_EQ(owner, used ? users->b.uid : users->a.uid) << "whose file a's journal was";
+                        EXPECT_EQ(owner, users->a.uid) << "whose file a's journal was";
                     }
                     // a's next opening finds the file as it was before the transaction.
                     const Outcome after = as(users->a, [&] {
@@ -658,6 +667,268 @@ TEST_F(ColleaguesJournalTest, NoRepairBesideAColleaguesUnfinishedJournal) {
         << "no file of the repair's";
     QFile::remove(journal);
     errorlog::clear();
+}
+
+// a's journal lets b, who may only read the company file, write it: the administrator
+// narrowed the company file while a's program kept its journal (0660 beside 0640), in
+// a folder with and without the sticky bit, or after a's program crashed inside a
+// commit; or a made his kept journal 0666 himself. b writes his page into it. a's next
+// read plays nothing into the company file and names the journal and who may write it;
+// a's crash is played back once the file has its access again. A kept journal that a
+// made wider is made anew with the company file's access at his next save.
+TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
+    const QByteArray changed = journalOf(999);
+    const QByteArray name = QFile::encodeName(journal);
+    enum class Way { Narrowed, Careless, Crash };
+    const struct {
+        const char* name;
+        Way way;
+        mode_t folder;
+        const char* writer;
+    } cases[] = {
+        {"narrowed while a works, sticky folder", Way::Narrowed, 03770, "der Benutzer „zarfin_b“"},
+        {"narrowed while a works, plain folder", Way::Narrowed, 02770, "der Benutzer „zarfin_b“"},
+        {"a's kept journal made 0666", Way::Careless, 03770, "jeder Benutzer"},
+        {"narrowed after a's crash", Way::Crash, 03770, "der Benutzer „zarfin_b“"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zuweisen(folder->pfad(), 0, users->team, c.folder);
+        Zuweisen(path, users->a.uid, users->team, c.way == Way::Careless ? 0640 : 0660);
+        std::optional<Database> db;
+        const auto save = [&] { db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'"); };
+        if (c.way == Way::Crash) {
+            Helper a(path, users->a, 022);
+            EXPECT_EQ(a.ask("open shared"), "ok");
+            EXPECT_EQ(a.ask("begin"), "ok");
+            EXPECT_EQ(a.ask("sql UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'"), "ok");
+            EXPECT_EQ(a.ask("insert 300"), "ok");
+            EXPECT_EQ(a.ask("crash 7 plain"), "ok");
+            EXPECT_EQ(a.ask("commit"), "") << "a's commit ends before its pages reach the file";
+        } else {
+            ASSERT_EQ(as(users->a,
+                         [&] {
+                             db = ws().OpenDatabase(path);
+                             save();
+                         })
+                          .number,
+                      0);
+            ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
+        }
+        if (c.way == Way::Careless) {
+            {
+                AlsBenutzer a(users->a, 022);
+                ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+            }
+            EXPECT_EQ(as(users->a, save).number, 0);
+            struct stat info {};
+            ASSERT_EQ(::stat(name.constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0640u)
+                << "a's next save makes the journal anew, as the company file is";
+            EXPECT_FALSE(zarfin::test::SchreibenAls(users->b, journal, "b"));
+            AlsBenutzer a(users->a, 022);
+            ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+        } else {
+            Zuweisen(path, users->a.uid, users->team, 0640);
+        }
+        if (c.way != Way::Crash) plant(changed);
+        const QByteArray before = bytes(path);
+        const Outcome outcome = as(users->a, [&] {
+            if (!db) db = ws().OpenDatabase(path);
+            db->OpenRecordset("SELECT Umsatz FROM Kunden").value(0);
+        });
+        EXPECT_EQ(outcome.number, kCannotOpenFile) << outcome.text.toStdString();
+        EXPECT_TRUE(outcome.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_a“"))
+            << outcome.text.toStdString();
+        EXPECT_TRUE(outcome.text.contains(QString::fromUtf8(c.writer) +
+                                          " darf es schreiben, aber die Datenbank nicht ändern"))
+            << outcome.text.toStdString();
+        EXPECT_EQ(bytes(path), before) << "nothing was played into the company file";
+        if (db) {
+            AlsBenutzer a(users->a, 022);
+            db->Close();
+        }
+        // a's own crash is played back once the file has its access again; b's page never.
+        if (c.way != Way::Crash) QFile::remove(journal);
+        Zuweisen(path, users->a.uid, users->team, 0660);
+        errorlog::clear();
+        EXPECT_EQ(umsatz(), 100);
+    }
+}
+
+// a's large transaction has written pages into the company file (0640) when his journal
+// is made 0666 (a careless chmod) and b writes his page into it: a's rollback reads
+// nothing of it, logged naming the journal and who may write it, a's next read is
+// refused, and b's page never reaches the company file.
+TEST_F(ColleaguesJournalTest, ARollbackReadsNoJournalAReaderMayWrite) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    Zuweisen(path, users->a.uid, users->team, 0640);
+    const QByteArray changed = journalOf(999);
+    std::optional<detail::Connection> raw;
+    ASSERT_EQ(as(users->a,
+                 [&] {
+                     raw.emplace(path, SQLITE_OPEN_READWRITE);
+                     detail::exec(raw->db(), "PRAGMA cache_size = 10");
+                     detail::exec(raw->db(), "BEGIN IMMEDIATE");
+                     detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                     detail::exec(
+                         raw->db(),
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
+                 })
+                  .number,
+              0);
+    {
+        AlsBenutzer a(users->a, 022);
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
+    }
+    {
+        AlsBenutzer b(users->b, 022);
+        ASSERT_TRUE(zarfin::test::Schreiben(journal, changed));
+    }
+    const QByteArray before = bytes(path);
+    // SQLite's ROLLBACK reports no failure of its own; the next read meets it.
+    as(users->a, [&] { detail::exec(raw->db(), "ROLLBACK"); });
+    const Outcome next = as(users->a, [&] { detail::exec(raw->db(), "SELECT Count(*) FROM Kunden"); });
+    EXPECT_EQ(next.number, kCannotOpenFile) << next.text.toStdString();
+    EXPECT_EQ(bytes(path), before) << "b's page reached the company file";
+    bool named = false;
+    for (const errorlog::Entry& e : errorlog::entries())
+        named =
+            named || (e.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_a“") &&
+                      e.text.contains("jeder Benutzer darf es schreiben, aber die Datenbank nicht ändern"));
+    EXPECT_TRUE(named) << "the log names the journal and who may write it";
+    AlsBenutzer a(users->a, 022);
+    raw.reset();
+    QFile::remove(journal);
+    errorlog::clear();
+}
+
+// The company file (0640) lets b and c write it through ACL entries; a's program opens
+// it and saves, then the administrator removes b's entry. The journal of a's next
+// transaction lets b write it no more, and a's rollback finds the file as it was.
+TEST_F(ColleaguesJournalTest, AJournalTakesTheCompanyFilesAclAsItIsNow) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    Zuweisen(path, users->a.uid, users->team, 0640);
+    zarfin::test::AclSetzen(path, "u::rw-,u:zarfin_b:rw-,u:zarfin_c:rw-,g::r--,m::rw-,o::---");
+    std::optional<Database> db;
+    ASSERT_EQ(as(users->a,
+                 [&] {
+                     db = ws().OpenDatabase(path);
+                     db->Execute("UPDATE Kunden SET Umsatz = 200 WHERE KdNr = '1'");
+                 })
+                  .number,
+              0);
+    zarfin::test::AclSetzen(path, "u::rw-,u:zarfin_c:rw-,g::r--,m::rw-,o::---");
+    ASSERT_EQ(as(users->a,
+                 [&] {
+                     ws().BeginTrans();
+                     db->Execute("UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
+                 })
+                  .number,
+              0);
+    ASSERT_TRUE(QFileInfo(journal).isFile()) << "a's transaction has its journal";
+    EXPECT_FALSE(zarfin::test::SchreibenAls(users->b, journal, "b")) << "b may write a's journal";
+    EXPECT_EQ(as(users->a,
+                 [&] {
+                     ws().Rollback();
+                     db->Close();
+                 })
+                  .number,
+              0);
+    EXPECT_EQ(umsatz(), 200);
+}
+
+// b, who may only read the company file, leaves a note under the journal's name (0644,
+// 11 bytes): a reads on, opened to read and to write, in a plain and a sticky folder;
+// a save removes the note where the folder lets a, else it is refused naming the note,
+// its owner and who may remove it.
+TEST_F(ColleaguesJournalTest, AReadersNoteUnderTheJournalStopsNoReading) {
+    Zuweisen(path, users->a.uid, users->team, 0640);
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        Zuweisen(folder->pfad(), 0, users->team, folderMode);
+        {
+            AlsBenutzer b(users->b, 022);
+            QFile note(journal);
+            ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("Notiz von b") == 11);
+        }
+        for (const bool readOnly : {true, false}) {
+            SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+            int value = 0;
+            const Outcome read = as(users->a, [&] {
+                Database db = ws().OpenDatabase(path, false, readOnly);
+                value = db.OpenRecordset("SELECT Umsatz FROM Kunden WHERE KdNr = '1'").value(0).toInt();
+                db.Close();
+            });
+            EXPECT_EQ(read.number, 0) << read.text.toStdString();
+            EXPECT_EQ(value, 100);
+        }
+        const Outcome saved = as(users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            db.Execute("UPDATE Kunden SET Umsatz = 200 WHERE KdNr = '1'");
+            db.Close();
+        });
+        if (folderMode & S_ISVTX) {
+            EXPECT_EQ(saved.number, kCannotOpenFile);
+            EXPECT_TRUE(saved.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
+                << saved.text.toStdString();
+            EXPECT_TRUE(saved.text.contains("root oder der Benutzer „zarfin_b“, dem er gehört,"))
+                << saved.text.toStdString();
+            EXPECT_EQ(bytes(journal), "Notiz von b");
+            EXPECT_EQ(umsatz(), 100);
+        } else {
+            EXPECT_EQ(saved.number, 0) << saved.text.toStdString();
+            EXPECT_EQ(umsatz(), 200);
+        }
+        QFile::remove(journal);
+        errorlog::clear();
+        Database db = ws().OpenDatabase(path);
+        db.Execute("UPDATE Kunden SET Umsatz = 100");
+        db.Close();
+    }
+}
+
+// An opening only to read beside b's unfinished journal, a copy (every copy opens so), and any
+// opening beside a's hard link of the company file under the journal's name: refused
+// naming the journal and what it is, never "read-only".
+TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    plant(journalOf(999));
+    const auto opening = [&](bool readOnly) {
+        return as(users->a, [&] {
+            Database db = ws().OpenDatabase(path, false, readOnly);
+            db.OpenRecordset("SELECT Umsatz FROM Kunden").value(0);
+            db.Close();
+        });
+    };
+    const Outcome copied = as(users->a, [&] {
+        Database db = ws().OpenDatabase(path, false, true);
+        db.CopyTo(dir.file("KOPIE.MDB"));
+        db.Close();
+    });
+    for (const Outcome& unfinished : {opening(true), copied}) {
+        EXPECT_EQ(unfinished.number, kCannotOpenFile) << unfinished.text.toStdString();
+        EXPECT_TRUE(unfinished.text.startsWith(journal + " ist eine Datei (Eigentümer „zarfin_b“"))
+            << unfinished.text.toStdString();
+        EXPECT_TRUE(unfinished.text.contains("nicht in die Datenbank zurückgespielt"))
+            << unfinished.text.toStdString();
+    }
+    QFile::remove(journal);
+    {
+        AlsBenutzer a(users->a, 022);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(journal).constData()), 0);
+    }
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+        const Outcome linked = opening(readOnly);
+        EXPECT_EQ(linked.number, kCannotOpenFile) << linked.text.toStdString();
+        EXPECT_TRUE(linked.text.startsWith(journal + " ist eine Datei mit 2 Namen (harte Verknüpfung)"))
+            << linked.text.toStdString();
+    }
+    QFile::remove(journal);
+    errorlog::clear();
+    EXPECT_EQ(umsatz(), 100);
 }
 
 } // namespace
