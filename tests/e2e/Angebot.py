@@ -715,18 +715,26 @@ def esc_nimmt_zahlung_zurück(ordner):
         prüfen(ohne_zahlung(), "nach %s, %s und Esc zeigt die Zeile: %r" % (getippt, taste, gezeigt()))
         prüfen(not gui._states(buchen).contains(gui.Atspi.StateType.ENABLED),
                "nach %s, %s und Esc bleibt \"Zahlung(en) buchen\" frei" % (getippt, taste))
+    köpfe = list(zeilen(tabelle)[0])
     for spalte in ("komplett", "Rest ausbuchen"):
+        # The heading is broken into two lines: "komplett" / "ausbuchen", "Rest" / "ausbuchen".
+        kopf = next(k for k in köpfe if " ".join(k.split()).startswith(spalte.split()[0] + " ausbuchen"))
         if spalte == "Rest ausbuchen":
             # A payment written by moving on to the next row: Esc leaves it.
             gui.click(zelle(tabelle, 0, "Zahlung"))
             gui.type_text("60")
             gui.press("Down")
             gui.settle()
-        gui.click(zelle(tabelle, 0, spalte))
+        # A tick is set by a click on its box, at the cell's left.
+        lage = zelle(tabelle, 0, kopf).get_extents(gui.Atspi.CoordType.SCREEN)
+        gui._xdo("mousemove", str(lage.x + 10), str(lage.y + lage.height // 2), "click", "1")
         gui.settle()
+        prüfen(gui._states(zelle(tabelle, 0, kopf)).contains(gui.Atspi.StateType.CHECKED), "kein Haken in %s" % spalte)
         prüfen(not ohne_zahlung() or spalte == "Rest ausbuchen", "der Haken \"komplett\" zeigt: %r" % (gezeigt(),))
         gui.press("Escape")
         gui.settle()
+        prüfen(not gui._states(zelle(tabelle, 0, kopf)).contains(gui.Atspi.StateType.CHECKED),
+               "nach Esc steht der Haken in %s noch" % spalte)
     prüfen(gezeigt()[0] == "60,00", "nach den Haken und Esc zeigt die Zeile: %r" % (gezeigt(),))
     gui.click(buchen)
     frage = hinweisbox()
