@@ -77,7 +77,6 @@ private:
     void TDBGrid1_AfterColUpdate(int spalte);
     // A written row of the entry grid: the entries take what the rows show.
     void TDBGrid1_AfterUpdate();
-    void TDBGrid1_KeyDown(int taste, bool* verbraucht);
     void TDBGrid1_HeadClick(int spalte);
     void Zahlung_LostFocus();
     void Buchen();

@@ -59,15 +59,6 @@ void Zahlungen::TDBGrid1_AfterUpdate() {
     }
 }
 
-void Zahlungen::TDBGrid1_KeyDown(int taste, bool* verbraucht) {
-    grid::TDBGrid* g = TDBGrid1[0];
-    // Esc drops the changes of the row in edit; the button then counts what is left.
-    if (taste != Qt::Key_Escape || g->editActive() || !g->DataChanged()) return;
-    g->cancelUpdate();
-    buchenFreigeben();
-    *verbraucht = true;
-}
-
 void Zahlungen::TDBGrid1_HeadClick(int spalte) {
     if (spalte != Komplett && spalte != RestAusbuchen) return;
     if (TDBGrid1[0]->update() != grid::Outcome::Done) return;
