@@ -1,5 +1,6 @@
 #include "admin/GDPdUDatenbankErzeugen.h"
 
+#include "admin/GDPdUAufbereitung.h"
 #include "admin/GDPdUBeschreibung.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankZustand.h"
@@ -250,9 +251,11 @@ QString erfolgsmeldung(const QString& zieldatei) {
     const qint64 größe = QFileInfo(zieldatei).size();
     return "Erzeugen und komprimieren der GDPdU-Datenbank durchgeführt!\r\rDateiname: " + zieldatei +
            "\rGröße in Bytes: " + format::formatNumber(double(größe), QStringLiteral("###,###,###,###,###,###")) +
-           "\r\rDie erzeugte Datenbank können Sie auf ein externes Speichermedium kopieren"
+           "\rBeschreibung (index.xml): " + GDPdUBeschreibungsordner(zieldatei) +
+           // Audit software reads the description standard's folder, not the engine's file.
+           "\r\rDen Ordner mit der Beschreibung index.xml können Sie auf ein externes Speichermedium kopieren"
            "\rund dem Prüfer übergeben. Bitte weisen Sie darauf hin, dass in IDEA der Import"
-           "\rals Access-Datenbank erfolgt.";
+           "\rüber die Beschreibungsdatei index.xml erfolgt.";
 }
 
 } // namespace

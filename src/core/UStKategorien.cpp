@@ -14,4 +14,13 @@ const std::array<UStKategorie, 6>& UStKategorien() {
     return kategorien;
 }
 
+std::optional<QString> UStKategorieAusEingabe(const QString& getippt) {
+    const QString text = getippt.trimmed();
+    for (const UStKategorie& k : UStKategorien())
+        if (text.compare(QLatin1String(k.code), Qt::CaseInsensitive) == 0 ||
+            text.compare(QString::fromUtf8(k.text), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(k.code);
+    return std::nullopt;
+}
+
 } // namespace zarfin

@@ -2,7 +2,10 @@
 // general settings and the e-invoice dialog both offer them in their VAT grids.
 #pragma once
 
+#include <QString>
+
 #include <array>
+#include <optional>
 
 namespace zarfin {
 
@@ -11,5 +14,9 @@ struct UStKategorie {
     const char* text;
 };
 const std::array<UStKategorie, 6>& UStKategorien();
+
+// The code of a category typed as its code or as the list shows it, in any case;
+// none for any other text.
+std::optional<QString> UStKategorieAusEingabe(const QString& getippt);
 
 } // namespace zarfin

@@ -6,6 +6,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
+#include "core/UStKategorien.h"
 #include "database/FirmenEinstellungen.h"
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/XmlText.h"
@@ -211,6 +212,14 @@ QString CiiBefreiungsgrund(const QString& Kategorie) {
     if (Kategorie == u"K") return QStringLiteral("HinweisEGLieferung");
     if (Kategorie == u"G") return QStringLiteral("HinweisSteuerbefreiterExport");
     return {};
+}
+
+bool CiiKategorieBekannt(const QString& Kategorie) {
+    // "O" (not subject to VAT) is offered by no list, but written as the rules ask.
+    if (Kategorie == u"O") return true;
+    for (const UStKategorie& k : UStKategorien())
+        if (Kategorie == QLatin1String(k.code)) return true;
+    return false;
 }
 
 bool CiiGutschrift(const Feldwerte& Vorgang) {

@@ -41,6 +41,8 @@ QByteArray CiiAbrechnung(const CiiKontext& K);
 
 // The sender setting with the exemption reason of a category (upper case); empty for none.
 QString CiiBefreiungsgrund(const QString& Kategorie);
+// A category (upper case) the writer can name: one of the list's codes, or "O".
+bool CiiKategorieBekannt(const QString& Kategorie);
 // The debit codes ("59", "31", "49") and the card codes ("48", "54", "55").
 bool CiiEinzugscode(const QString& Code);
 bool CiiKartencode(const QString& Code);

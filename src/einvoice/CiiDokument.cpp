@@ -23,6 +23,7 @@
 #include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "transactions/BelegSpeichern.h"
+#include "transactions/VorgangSpeichern.h"
 #include "transactions/VorgangWerkzeuge.h"
 
 #include <QFile>
@@ -250,7 +251,8 @@ QByteArray lieferung(const CiiKontext& K) {
 }
 
 // A receiver books a credit note's positive amounts as owed to the buyer;
-// the database keeps them negative, as the print shows them.
+// the database keeps them negative, as the print shows them. A credit note
+// saved with positive amounts against that rule never gets here (GutschriftMitPositivemBetrag).
 ERechnungsdaten gutschriftBeträge(const ERechnungsdaten& daten) {
     ERechnungsdaten g = daten;
     QStringList felder{"GesamtNetto", "GesamtUSt", "GesamtBrutto", "Anzahlung", "Rest", "VersandNetto"};
@@ -350,10 +352,23 @@ QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Gelesen, const QString& Version
            lieferung(K) + CiiAbrechnung(K) + "</rsm:SupplyChainTradeTransaction></rsm:CrossIndustryInvoice>";
 }
 
+namespace {
+const QString kKeineERechnung = QStringLiteral("Es wird keine E-Rechnung erzeugt.\r\r");
+}
+
 std::optional<QString> ERechnungOhneSteuersatz(const jet::Recordset& Vorgang) {
     const std::optional<QString> zeile = GespeicherteZeileOhneSteuersatz(Vorgang.value("Nummer").toInt());
     if (!zeile) return std::nullopt;
-    return QStringLiteral("Es wird keine E-Rechnung erzeugt.\r\r") + *zeile;
+    return kKeineERechnung + *zeile;
+}
+
+std::optional<QString> GutschriftMitPositivemBetrag(const Feldwerte& Vorgang) {
+    if (!GutschriftFrageNötig(Vorgang.text("Vorgangsart"), Vorgang.wert("GesamtBrutto"))) return std::nullopt;
+    // Turned round, its amounts would tell the buyer to pay; kept, they would contradict the type.
+    return kKeineERechnung + "Die Gutschrift " + Vorgang.text("IdentNr") +
+           " weist einen Betrag größer gleich Null aus.\r"
+           "Die Gutschriftsverarbeitung basiert auf negativen Beträgen und negativen Mengenangaben:\r"
+           "bitte erfassen Sie die Mengen der Gutschrift negativ und speichern sie erneut.";
 }
 
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,
@@ -366,11 +381,11 @@ ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const Q
         if (const ERechnungsergebnis weg = entfernen(XmlPfad); weg.fehlgeschlagen()) return weg;
         return {ERechnungsergebnis::Art::NichtErzeugt, ERechnungKeineRechnungText(art, daten.Vorgang.text("IdentNr"))};
     }
-    std::optional<QString> ohneSatz;
+    std::optional<QString> stopp;
     try {
         daten.Zeilen = zeilenLesen(daten.Vorgang.wert("Nummer"));
         daten.Kunde = KundeLesen(daten.Vorgang.text("KundenNr"));
-        ohneSatz = ERechnungOhneSteuersatz(VorgangSatz);
+        stopp = ERechnungOhneSteuersatz(VorgangSatz);
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("ZUGFeRDXmlErzeugen"), fehler);
         // The engine must not embed the invoice of an earlier run; the user's own file stays.
@@ -378,10 +393,11 @@ ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const Q
         return {ERechnungsergebnis::Art::Fehlgeschlagen,
                 jetFehler(QStringLiteral("Fehler beim Aufbereiten der ZUGFeRD-Daten für die Rechnungspositionen!"), fehler)};
     }
-    if (ohneSatz) {
+    if (!stopp) stopp = GutschriftMitPositivemBetrag(daten.Vorgang);
+    if (stopp) {
         // The engine must not embed the invoice of an earlier run; the user's own file stays.
         if (arbeitsdatei) entfernen(XmlPfad);
-        return {ERechnungsergebnis::Art::NichtErzeugt, *ohneSatz};
+        return {ERechnungsergebnis::Art::NichtErzeugt, *stopp};
     }
     const QByteArray text = ZUGFeRDXmlText(daten, Version);
     QString grund;

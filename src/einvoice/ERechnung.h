@@ -75,7 +75,8 @@ struct ERechnungsergebnis {
     Art art = Art::NichtErzeugt;
     QString Meldung; // Fehlgeschlagen: what went wrong, with the library's or engine's detail;
                      // NichtErzeugt: why, for a document that is no invoice or credit note,
-                     // or one with a line without a rate (ERechnungOhneSteuersatz)
+                     // one with a line without a rate (ERechnungOhneSteuersatz) or a credit
+                     // note with positive amounts (GutschriftMitPositivemBetrag)
     bool fehlgeschlagen() const { return art == Art::Fehlgeschlagen; }
 };
 
@@ -89,6 +90,10 @@ enum class ERechnungsdatei { Ausgabe, Arbeitsdatei };
 // the totals. Why, as the print tells it (document, line, article, key, what to do);
 // none when every line has a rate. Throws JetError when the lines cannot be read.
 std::optional<QString> ERechnungOhneSteuersatz(const jet::Recordset& Vorgang);
+// A credit note whose gross total is 0 or more breaks the rule that credit notes carry
+// negative amounts: its e-invoice would name the opposite claim. Why, for the user;
+// none for any other document.
+std::optional<QString> GutschriftMitPositivemBetrag(const Feldwerte& Vorgang);
 
 // `XmlText` (when given) receives the document that was written.
 ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const QString& XmlPfad, bool Erzeugen,

@@ -2,9 +2,10 @@
 // item, in a fixed order, each naming where to enter it. Beside the documented
 // rows it reports what the official rules also reject: no seller name or
 // country (for XRechnung postcode and city), a buyer or seller country that is
-// no ISO code, a VAT key in use without an e-invoice category and a line whose
-// key has no rate. A row is required when the rules of the profile reject an
-// e-invoice without it, for its VAT categories and payment means.
+// no ISO code, a VAT key in use without an e-invoice category or with a text
+// that is no category, and a line whose key has no rate. A row is required
+// when the rules of the profile reject an e-invoice without it, for its VAT
+// categories and payment means.
 #include "einvoice/ERechnung.h"
 
 #include "database/Feldbereiche.h"
@@ -217,9 +218,16 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
 
     for (int k = 0; k < 5; ++k) {
         const bool netto = jet::Currency::fromVariant(vorgang.wert("Netto" + QString::number(k))) != jet::Currency();
-        if ((angaben.schlüssel[std::size_t(k)] || netto) && ZUGFeRDKategorien[std::size_t(k)].trimmed().isEmpty())
+        if (!angaben.schlüssel[std::size_t(k)] && !netto) continue;
+        const QString kategorie = ZUGFeRDKategorien[std::size_t(k)].trimmed();
+        if (kategorie.isEmpty())
             zeilen.append({"USt-Kategorien", "USt-Schlüssel " + QString::number(k),
                            QStringLiteral("ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen"), true});
+        else if (!CiiKategorieBekannt(kategorie.toUpper()))
+            zeilen.append({"USt-Kategorien", "USt-Schlüssel " + QString::number(k),
+                           "\u201E" + kategorie + "\u201C ist keine ZUGFeRD-USt-Kategorie: Kategorie aus der Liste "
+                                                   "auf Daten-Grundlagen/Positionen wählen",
+                           true});
     }
     if (ohneSatz)
         zeilen.append({"USt-Kategorien", "USt-Schlüssel ohne Steuersatz",

@@ -60,10 +60,10 @@ void zeileBuchen(const Zahlungseintrag& z, jet::Recordset& zahlungen, jet::Recor
     Currency betrag = z.Zahlung;
     zahlungszeileAnhängen(zahlungen, z.RgBuchNr, datum, betrag,
                           bemerkung.isEmpty() && z.komplett ? "Automatische Komplett-Ausbuchung" : bemerkung);
-    if (z.RestAusbuchen && z.Rest != Currency()) {
-        zahlungszeileAnhängen(zahlungen, z.RgBuchNr, datum, z.Rest,
+    if (const Currency abschreibung = Restausbuchung(z); abschreibung != Currency()) {
+        zahlungszeileAnhängen(zahlungen, z.RgBuchNr, datum, abschreibung,
                               bemerkung.isEmpty() ? "Automatische Rest-Ausbuchung" : bemerkung);
-        betrag += z.Rest;
+        betrag += abschreibung;
     }
     journalzeileBezahlen(rechnungsbuch, z.RgBuchNr, betrag);
     offenenPostenSenken(z.KundenNr, betrag);

@@ -20,6 +20,11 @@ void KomplettGeändert(Zahlungseintrag& zeile)
     zeile.Rest = {};
 }
 
+jet::Currency Restausbuchung(const Zahlungseintrag& zeile)
+{
+    return zeile.RestAusbuchen ? zeile.Rest : jet::Currency();
+}
+
 int ZahlungszeilenZählen(const Zahlungseinträge& zeilen, bool RestSpalte)
 {
     int n = 0;

@@ -18,6 +18,7 @@ struct Zahlungseintrag {
     bool RestAusbuchen = false;
     QString KundenNr;
     qint64 RgBuchNr = 0;
+    bool Gutschrift = false;  // the journal entry is a credit note's (named so, booked by its sign)
 };
 
 using Zahlungseinträge = std::vector<Zahlungseintrag>;
@@ -26,6 +27,10 @@ using Zahlungseinträge = std::vector<Zahlungseintrag>;
 void ZahlungGeändert(Zahlungseintrag& zeile);
 // After the user ticked or cleared "komplett".
 void KomplettGeändert(Zahlungseintrag& zeile);
+
+// The write-off booked with a row's payment: its rest where "Rest ausbuchen" is
+// ticked, else 0.
+jet::Currency Restausbuchung(const Zahlungseintrag& zeile);
 
 // Rows with a payment, or with RestSpalte rows with a rest.
 int ZahlungszeilenZählen(const Zahlungseinträge& zeilen, bool RestSpalte);

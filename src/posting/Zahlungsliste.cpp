@@ -62,7 +62,7 @@ QString OffenePostenAbfrage(const ZahlungslistenAuswahl& a)
     // its open amount; OffenePostenLaden orders the few open ones instead.
     return kKundeText +
            "Rechnungsbuch.IdentNr, Rechnungsbuch.FälligDatum, Rechnungsbuch.Rest, False as MKomplett, 0 as MZahlung, "
-           "0 as MRest, False as MRestAusbuchen, Rechnungsbuch.KundenNr, Rechnungsbuch.LfdNr" +
+           "0 as MRest, False as MRestAusbuchen, Rechnungsbuch.KundenNr, Rechnungsbuch.LfdNr, Rechnungsbuch.Gutschrift" +
            kVerbindung + mitVolltext(bedingung, a);
 }
 
@@ -107,6 +107,7 @@ std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswah
         const QVariant kunde = rs.value(8);
         p.Eintrag.KundenNr = kunde.toString();
         p.Eintrag.RgBuchNr = rs.value(9).toLongLong();
+        p.Eintrag.Gutschrift = rs.value(10).toBool();
         gelesen.push_back({kunde.isNull() ? std::nullopt : std::optional(p.Eintrag.KundenNr.toStdString()), rs.value(2),
                            std::move(p)});
     }

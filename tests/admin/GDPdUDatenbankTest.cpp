@@ -53,9 +53,10 @@ TEST_F(GDPdUBau, TheExportHoldsThePeriodAndAGaplessJournalKey) {
     EXPECT_EQ(QFile::permissions(ziel) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(letzteMeldung(), "Erzeugen und komprimieren der GDPdU-Datenbank durchgeführt!\r\rDateiname: " + ziel +
                                    "\rGröße in Bytes: " + QLocale().toString(QFileInfo(ziel).size()) +
-                                   "\r\rDie erzeugte Datenbank können Sie auf ein externes Speichermedium kopieren\rund "
-                                   "dem Prüfer übergeben. Bitte weisen Sie darauf hin, dass in IDEA der Import\rals "
-                                   "Access-Datenbank erfolgt.");
+                                   "\rBeschreibung (index.xml): " + dir.file("EXPORT_2024") +
+                                   "\r\rDen Ordner mit der Beschreibung index.xml können Sie auf ein externes "
+                                   "Speichermedium kopieren\rund dem Prüfer übergeben. Bitte weisen Sie darauf hin, dass "
+                                   "in IDEA der Import\rüber die Beschreibungsdatei index.xml erfolgt.");
     wiederGeöffnet();
     EXPECT_FALSE(QFile::exists(dir.file("EXPORT_2024.TMP")));
     EXPECT_TRUE(QFile::exists(dir.file("EXPORT_2024/index.xml")));

@@ -17,7 +17,8 @@ from the print and from a conversion, told by line, article and key, and its art
 search text searches. With a second customer's invoice, a refused payment left by a click,
 Down or a double click into his row is told each time and keeps its row marked; his payment
 is booked on his invoice, named by the question; "Zahlung(en) buchen" over a refused cell
-names it at every click and books nothing.
+names it at every click and books nothing. Esc after a payment left with Tab or Return, after
+a "komplett" tick and after a "Rest ausbuchen" tick drops it: only what the rows show is booked.
 
     /usr/bin/python3 Angebot.py BUILD/src/app
 """
@@ -686,6 +687,70 @@ def esc_gehalten_bei_drei_fenstern(ordner, v, tabelle):
                         "(SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')") == 2, "die Menge des Angebots ist nicht 2")
 
 
+def esc_nimmt_zahlung_zurück(ordner):
+    """In "Zahlungen", a payment left with Tab or Return, a "komplett" tick, and a "Rest ausbuchen"
+    tick beside a payment written before, each followed by Esc: the row shows no payment again,
+    "Zahlung(en) buchen" books nothing of what Esc dropped, and the question names the payment
+    that stays with the write-off it books (none after Esc)."""
+    schritt("Esc nach Tab, Return, \"komplett\" und \"Rest ausbuchen\" in den Zahlungen: gebucht wird, was die Zeile zeigt")
+    vorher = wert(ordner, "SELECT Count(*) FROM Zahlungen")
+    offen = wert(ordner, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'")
+    liste, z, tabelle = zahlungsfenster()
+    buchen = knopf(z, "Zahlung(en) buchen")
+
+    def gezeigt():
+        return [(r["Zahlung"].strip(), r["Rest"].strip()) for r in zeilen(tabelle)][0]
+
+    def ohne_zahlung():
+        return gezeigt()[0] in ("", "0,00")
+
+    for getippt, taste in (("50", "Tab"), ("20", "Return")):
+        gui.click(zelle(tabelle, 0, "Zahlung"))
+        gui.type_text(getippt)
+        gui.press(taste)
+        gui.settle()
+        prüfen(gezeigt()[0] == getippt + ",00", "%s + %s zeigt: %r" % (getippt, taste, gezeigt()))
+        gui.press("Escape")
+        gui.settle()
+        prüfen(ohne_zahlung(), "nach %s, %s und Esc zeigt die Zeile: %r" % (getippt, taste, gezeigt()))
+        prüfen(not gui._states(buchen).contains(gui.Atspi.StateType.ENABLED),
+               "nach %s, %s und Esc bleibt \"Zahlung(en) buchen\" frei" % (getippt, taste))
+    köpfe = list(zeilen(tabelle)[0])
+    for spalte in ("komplett", "Rest ausbuchen"):
+        # The heading is broken into two lines: "komplett" / "ausbuchen", "Rest" / "ausbuchen".
+        kopf = next(k for k in köpfe if " ".join(k.split()).startswith(spalte.split()[0] + " ausbuchen"))
+        if spalte == "Rest ausbuchen":
+            # A payment written by moving on to the next row: Esc leaves it.
+            gui.click(zelle(tabelle, 0, "Zahlung"))
+            gui.type_text("60")
+            gui.press("Down")
+            gui.settle()
+        # A tick is set by a click on its box, at the cell's left.
+        lage = zelle(tabelle, 0, kopf).get_extents(gui.Atspi.CoordType.SCREEN)
+        gui._xdo("mousemove", str(lage.x + 10), str(lage.y + lage.height // 2), "click", "1")
+        gui.settle()
+        prüfen(gui._states(zelle(tabelle, 0, kopf)).contains(gui.Atspi.StateType.CHECKED), "kein Haken in %s" % spalte)
+        prüfen(not ohne_zahlung() or spalte == "Rest ausbuchen", "der Haken \"komplett\" zeigt: %r" % (gezeigt(),))
+        gui.press("Escape")
+        gui.settle()
+        prüfen(not gui._states(zelle(tabelle, 0, kopf)).contains(gui.Atspi.StateType.CHECKED),
+               "nach Esc steht der Haken in %s noch" % spalte)
+    prüfen(gezeigt()[0] == "60,00", "nach den Haken und Esc zeigt die Zeile: %r" % (gezeigt(),))
+    gui.click(buchen)
+    frage = hinweisbox()
+    prüfen("1 Zahlung(en) verbuchen lassen?" in frage["text"] and ": 60,00" in frage["text"]
+           and "Rest-Ausbuchung" not in frage["text"], "die Frage nach Esc: %r" % frage)
+    gui.click(gui.find("push button", "Ja", showing=True))
+    gebucht = hinweisbox()
+    prüfen("1 Zahlungen neu verbucht" in gebucht["text"], "nach Ja: %r" % gebucht)
+    gui.dismiss()
+    gui.settle()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Zahlungen") == vorher + 1, "mehr als die eine Zahlung wurde gebucht")
+    prüfen(wert(ordner, "SELECT Betrag FROM Zahlungen ORDER BY LfdNr DESC") == 60, "gebucht wurde nicht 60,00")
+    prüfen(wert(ordner, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '1'") == offen - 60, "der offene Betrag des Kunden")
+    zahlungsfenster_schließen(liste, z)
+
+
 def angebot(quelle, arbeit):
     a = einrichten(quelle, arbeit)
 
@@ -751,6 +816,7 @@ def angebot(quelle, arbeit):
     abgelehnte_zahlung_und_suche(a)
     zahlung_nach_abgelehnter_zelle(a)
     buchen_über_abgelehnter_zelle(a)
+    esc_nimmt_zahlung_zurück(a)
 
 
 if __name__ == "__main__":

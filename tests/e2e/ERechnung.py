@@ -5,7 +5,7 @@ passes the official rules, also for a customer greeted with "Hr." on address
 line 1; the "E-Rg" window's check page shows the buyer, and its output to an
 existing file asks before replacing it; as a ZUGFeRD file the invoice carries
 its e-invoice, while a line stored with a VAT key of no rate stops the window's
-output. With the installation's parcel-service setting, the invoice
+output, and "XX" typed as the tax category of a VAT key is told and not stored. With the installation's parcel-service setting, the invoice
 printed on the printer adds its line to the DPD file with country and postcode
 read from the whole address ("A-1010 Wien", "1010 Wien" above "Österreich", the
 town in line 3, ...), and an address that names neither keeps the line out with
@@ -498,6 +498,35 @@ def erg_zeile_ohne_steuersatz(v, a):
         db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 1 WHERE UStSchlüssel = 9")
 
 
+def erg_steuerkategorie_nur_aus_liste(v, a):
+    """The "E-Rg" window's "2-Daten-Grundlagen" > "3-Positionen": "XX" and Tab in the
+    "ZUGFeRD USt-Kategorie" cell of key 1 is told with the categories to choose from, Esc drops
+    it, and key 1 keeps "S", in the setting and in what the cell shows."""
+    schritt("\"XX\" in der ZUGFeRD-USt-Kategorie des E-Rg-Fensters wird gemeldet und nicht gespeichert")
+    erg = erg_öffnen(v)
+    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
+    gui.click(gui.find("page tab", "3-Positionen", root=erg))
+    ust = gui.find("table", "Umsatzsteuer-Prozentsätze, FiBu-Konten und ZUGFeRD-Steuerkategorien", root=erg, showing=True)
+    gui.click(zelle(ust, 1, "ZUGFeRD USt-Kategorie"))
+    gui.type_text("XX")
+    gui.press("Tab")
+    box = hinweisbox()
+    prüfen("\u201eXX\u201c ist keine ZUGFeRD-USt-Kategorie" in box["text"] and "S, E, Z, G, K, AE" in box["text"],
+           "\"XX\" in der Kategorie meldet: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    gui.press("Escape")
+    gui.settle()
+    prüfen(wert(a, "SELECT Wert FROM Einstellungen WHERE Einstellung = 'ZUGFeRDUStKategorie1'") == "S",
+           "die Kategorie von Schlüssel 1 wurde geändert")
+    gezeigt = zeilen(ust)[1]["ZUGFeRD USt-Kategorie"]
+    prüfen(gezeigt == "Standardsatz (S)", "die Kategorie von Schlüssel 1 zeigt: %r" % gezeigt)
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    keine_meldung()
+
+
 STARTEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts", "starten")
 
 
@@ -572,6 +601,7 @@ def der_tag(a, arbeit, seitenprotokoll):
     erg_prüfliste_zeigt_käufer(v)
     erg_ausgabe_in_vorhandene_datei(v, a)
     erg_zeile_ohne_steuersatz(v, a)
+    erg_steuerkategorie_nur_aus_liste(v, a)
     erechnung_nach_anrede(v, a, arbeit)
     paketdienst(v, a, arbeit, seitenprotokoll)
 

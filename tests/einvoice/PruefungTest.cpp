@@ -275,6 +275,12 @@ TEST_F(Prüfung, EinzelneLuecken) {
              ZUGFeRDKategorien[3] = "";
          },
          {{"USt-Kategorien", "USt-Schlüssel 4", "ZUGFeRD-USt-Kategorie auf Daten-Grundlagen/Positionen eintragen", true}}},
+        // A stored text that is no category stops the e-invoice; a code in small letters is written in capitals.
+        {"Kategorie kein Code", [](qint32) { ZUGFeRDKategorien[1] = "XX"; },
+         {{"USt-Kategorien", "USt-Schlüssel 1",
+           "\u201EXX\u201C ist keine ZUGFeRD-USt-Kategorie: Kategorie aus der Liste auf Daten-Grundlagen/Positionen wählen",
+           true}}},
+        {"Kategorie klein geschrieben", [](qint32) { ZUGFeRDKategorien[1] = " s"; }, {}},
         {"Land kein ISO-Code", [](qint32) {
              HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = 'XY-75001 Paris' WHERE OPKontoNr = '10001'",
                                     jet::dbFailOnError);

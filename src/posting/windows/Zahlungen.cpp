@@ -213,6 +213,9 @@ void Zahlungen::aufbauen() {
     connect(Command1[4], &QPushButton::clicked, this, &Zahlungen::Reportdruck);
     connect(C1Tab1, &QTabWidget::currentChanged, this, &Zahlungen::C1Tab1_Switch);
     connect(TDBGrid1[0], &grid::TDBGrid::AfterColUpdate, this, &Zahlungen::TDBGrid1_AfterColUpdate);
+    connect(TDBGrid1[0], &grid::TDBGrid::AfterUpdate, this, &Zahlungen::TDBGrid1_AfterUpdate);
+    // Esc dropped the row's changes: the button counts what is left.
+    connect(TDBGrid1[0], &grid::TDBGrid::UpdateCancelled, this, &Zahlungen::buchenFreigeben);
     connect(TDBGrid1[0], &grid::TDBGrid::HeadClick, this, &Zahlungen::TDBGrid1_HeadClick);
     connect(TDBGrid1[1], &grid::TDBGrid::RowColChange, this, [this] {
         const qint64 zeile = TDBGrid1[1]->currentRow();

@@ -75,10 +75,12 @@ private:
 
     // Page 0's handlers (Zahlungen_Buchen.cpp).
     void TDBGrid1_AfterColUpdate(int spalte);
+    // A written row of the entry grid: the entries take what the rows show.
+    void TDBGrid1_AfterUpdate();
     void TDBGrid1_HeadClick(int spalte);
     void Zahlung_LostFocus();
     void Buchen();
-    // The payments to be booked, one line each: customer, invoice, amount.
+    // The payments to be booked, one line each: customer, invoice or credit note, amount and write-off.
     QString ZahlungenAufzählen() const;
     void ZahlungEntfernen();
     void TabelleDrucken();

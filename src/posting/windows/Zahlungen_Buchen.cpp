@@ -35,23 +35,28 @@ void Zahlungen::TDBGrid1_AfterColUpdate(int spalte) {
     // The row the value was typed into, which the view need not show as current.
     const qint64 zeile = g->valueRow();
     if (zeile < 0 || zeile >= qint64(einträge_.size())) return;
-    Zahlungseintrag& e = einträge_[zeile];
-    const QVariant wert = g->columnValue(spalte);
-    if (spalte == ZahlungSp) {
-        e.Zahlung = Currency::fromVariant(wert);
-        ZahlungGeändert(e);
-    } else if (spalte == Komplett) {
-        e.komplett = wert.toBool();
-        KomplettGeändert(e);
-    } else if (spalte == RestAusbuchen) {
-        e.RestAusbuchen = wert.toBool();
-    }
-    // The row in edit shows the rule's result now; the array gets it at once, too.
+    // The rule works on the row in edit only: its entry follows once the row is written,
+    // so that Esc, which drops the row's changes, leaves nothing to be booked.
+    Zahlungseintrag e = einträge_[zeile];
+    e.komplett = g->columnValue(Komplett).toBool();
+    e.Zahlung = Currency::fromVariant(g->columnValue(ZahlungSp));
+    e.Rest = Currency::fromVariant(g->columnValue(RestSp));
+    if (spalte == ZahlungSp) ZahlungGeändert(e);
+    else if (spalte == Komplett) KomplettGeändert(e);
     g->setColumnValue(Komplett, e.komplett);
     g->setColumnValue(ZahlungSp, e.Zahlung.toDouble());
     g->setColumnValue(RestSp, e.Rest.toDouble());
-    eintragZeigen(zeile);
     Command1[1]->setEnabled(true);
+}
+
+void Zahlungen::TDBGrid1_AfterUpdate() {
+    for (qint64 z = 0; z < qint64(einträge_.size()); ++z) {
+        Zahlungseintrag& e = einträge_[z];
+        e.komplett = daten_[0].Value(z, Komplett).toBool();
+        e.Zahlung = Currency::fromVariant(daten_[0].Value(z, ZahlungSp));
+        e.Rest = Currency::fromVariant(daten_[0].Value(z, RestSp));
+        e.RestAusbuchen = daten_[0].Value(z, RestAusbuchen).toBool();
+    }
 }
 
 void Zahlungen::TDBGrid1_HeadClick(int spalte) {
@@ -118,16 +123,21 @@ void Zahlungen::Buchen() {
 QString Zahlungen::ZahlungenAufzählen() const {
     // Enough lines to check what is booked where; a long list ends with how many more there are.
     constexpr int kZeilen = 12;
+    const auto betrag = [](Currency c) { return format::formatNumber(c.toDouble(), ZahlenFormate[0]); };
     QStringList zeilen;
     int weitere = 0;
     for (qint64 z = 0; z < qint64(einträge_.size()); ++z) {
-        if (einträge_[z].Zahlung == Currency()) continue;
+        const Zahlungseintrag& e = einträge_[z];
+        if (e.Zahlung == Currency()) continue;
         if (zeilen.size() == kZeilen) {
             ++weitere;
             continue;
         }
-        zeilen << daten_[0].Value(z, Kunde).toString() + ", Rechnung " + daten_[0].Value(z, RechnungNr).toString() + ": " +
-                      format::formatNumber(einträge_[z].Zahlung.toDouble(), ZahlenFormate[0]);
+        QString zeile = daten_[0].Value(z, Kunde).toString() + (e.Gutschrift ? ", Gutschrift " : ", Rechnung ") +
+                        daten_[0].Value(z, RechnungNr).toString() + ": " + betrag(e.Zahlung);
+        if (const Currency abschreibung = Restausbuchung(e); abschreibung != Currency())
+            zeile += " und Rest-Ausbuchung " + betrag(abschreibung);
+        zeilen << zeile;
     }
     if (weitere > 0) zeilen << QStringLiteral("\u2026 und %1 weitere").arg(weitere);
     return zeilen.join("\r");

@@ -1,8 +1,10 @@
 #include "ui/windows/UStKategorieListe.h"
 
 #include "core/UStKategorien.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/grid/windows/TDBDropDown.h"
+#include "platform/grid/windows/TDBGrid.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -26,6 +28,26 @@ void UStKategorieListeAnhängen(grid::TDBGrid* tabelle, const QString& datenfeld
     auswahl->view()->horizontalHeader()->hide();
     auswahl->setDataField(QStringLiteral("Code"));
     tabelle->setColumnDropDown(datenfeld, auswahl);
+    // The cell takes a category of the list, typed as its code or its text, or nothing.
+    QObject::connect(tabelle, &grid::TDBGrid::BeforeColUpdate, auswahl,
+                     [tabelle, datenfeld](int spalte, const QVariant&, bool* abbrechen) {
+        if (tabelle->columnSet().columns.value(spalte).dataField != datenfeld) return;
+        const QString getippt = tabelle->columnValue(spalte).toString();
+        if (getippt.trimmed().isEmpty()) {
+            tabelle->setColumnValue(spalte, QString());
+        } else if (const std::optional<QString> code = UStKategorieAusEingabe(getippt)) {
+            tabelle->setColumnValue(spalte, *code);
+        } else {
+            *abbrechen = true;
+            QStringList codes;
+            for (const UStKategorie& k : UStKategorien()) codes << QString::fromLatin1(k.code);
+            dialogs::message(QStringLiteral("\u201E%1\u201C ist keine ZUGFeRD-USt-Kategorie.\r\r"
+                                            "Bitte wählen Sie eine Kategorie aus der Liste (F4): %2.")
+                                 .arg(getippt.trimmed(), codes.join(QStringLiteral(", "))),
+                             dialogs::Icon::Warning);
+            tabelle->refusalTold();
+        }
+    });
 }
 
 } // namespace zarfin

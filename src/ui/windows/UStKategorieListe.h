@@ -13,7 +13,7 @@ class TDBGrid;
 namespace zarfin {
 
 // Fills `liste` (kept by the caller as long as the grid) and attaches the list
-// to the column `datenfeld` of `tabelle`.
+// to the column `datenfeld` of `tabelle`, which then refuses any other text.
 void UStKategorieListeAnhängen(grid::TDBGrid* tabelle, const QString& datenfeld, grid::DatenArray& liste);
 
 } // namespace zarfin

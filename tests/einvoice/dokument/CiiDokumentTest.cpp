@@ -393,6 +393,39 @@ TEST_F(Cii, GutschriftAusRechnungOhneIhreZahlungsbedingungen) {
     EXPECT_TRUE(xml(rechnung.Nummer, "2.1 EN 16931").contains("Zahlbar innerhalb von 14 Tagen netto"));
 }
 
+// A credit note as stored, with negative amounts, is a claim of the buyer: its XML
+// names positive amounts. One saved with positive amounts (after the question on
+// saving) is refused, naming why, and leaves no file: turned round, its amounts
+// would tell the buyer to pay.
+TEST_F(Cii, GutschriftFolgtIhrerVorzeichenregel) {
+    musterAnlegen();
+    const Musterrechnung& gutschrift = fall("gutschrift");
+    const Mustereinstellungen einstellungen(gutschrift);
+    const QString pfad = dir.file("gutschrift.xml");
+    const auto erzeugen = [&] {
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset(
+            "SELECT * FROM Vorgang WHERE Nummer = " + QString::number(gutschrift.Nummer), jet::dbOpenSnapshot);
+        return ZUGFeRDXmlErzeugen(vorgang, pfad, true, "2.1 EN 16931");
+    };
+    ASSERT_EQ(erzeugen().art, ERechnungsergebnis::Art::Geschrieben);
+    const QByteArray x = dir.read("gutschrift.xml");
+    EXPECT_GT(XmlWert(x, "ram:GrandTotalAmount").toDouble(), 0.0);
+    for (const QString& menge : XmlWerte(x, "ram:BilledQuantity")) EXPECT_GT(menge.toDouble(), 0.0) << menge.toStdString();
+    QFile::remove(pfad);
+
+    QString felder = "GesamtNetto = -GesamtNetto, GesamtUSt = -GesamtUSt, GesamtBrutto = -GesamtBrutto";
+    for (int k = 0; k < 5; ++k) felder += QStringLiteral(", Netto%1 = -Netto%1, USt%1 = -USt%1").arg(k);
+    HauptDatenbank.Execute("UPDATE Vorgang SET " + felder + " WHERE Nummer = ?", jet::dbFailOnError, {gutschrift.Nummer});
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Liefermenge = -Liefermenge, GesamtPreisNetto = -GesamtPreisNetto, "
+                           "GesamtPreisBrutto = -GesamtPreisBrutto WHERE VorgangNr = ?",
+                           jet::dbFailOnError, {gutschrift.Nummer});
+    const ERechnungsergebnis e = erzeugen();
+    EXPECT_EQ(e.art, ERechnungsergebnis::Art::NichtErzeugt);
+    EXPECT_TRUE(e.Meldung.startsWith("Es wird keine E-Rechnung erzeugt.\r\rDie Gutschrift ")) << e.Meldung.toStdString();
+    EXPECT_TRUE(e.Meldung.contains("weist einen Betrag größer gleich Null aus")) << e.Meldung.toStdString();
+    EXPECT_FALSE(QFile::exists(pfad));
+}
+
 // Without the customer's own business process XRechnung names plain invoicing.
 TEST_F(Cii, GeschaeftsprozessVorgabe) {
     const qint32 nummer = neueRechnung();

@@ -175,6 +175,24 @@ TEST_F(ERgFenster, TabellenSpeichernSofort) {
     tippen(2, 3, 4, "AE");
     EXPECT_EQ(EinstellungLesen("ZUGFeRDUStKategorie3"), "AE");
     EXPECT_EQ(ZUGFeRDKategorien[3], "AE");
+    // The category is a choice: its code or its text in any case, or nothing; any other text is
+    // told and stored nowhere.
+    for (const auto& [getippt, gespeichert] : {std::pair{"s", "S"}, {"Steuerbefreit (E)", "E"}, {"", ""}}) {
+        tippen(2, 3, 4, QString::fromUtf8(getippt));
+        EXPECT_EQ(EinstellungLesen("ZUGFeRDUStKategorie3"), gespeichert) << getippt;
+        EXPECT_EQ(ZUGFeRDKategorien[3], gespeichert) << getippt;
+    }
+    tippen(2, 3, 4, "AE");
+    for (const char* getippt : {"XX", "Steuerfrei"}) {
+        d->clear();
+        grid::TDBGrid* g = w.TDBGrid1[2];
+        EXPECT_FALSE(g->model()->setData(g->model()->index(3, 4), QString::fromUtf8(getippt), Qt::EditRole));
+        EXPECT_TRUE(d->showed(QStringLiteral("\u201E%1\u201C ist keine ZUGFeRD-USt-Kategorie.").arg(getippt)))
+            << d->texts().join('|').toStdString();
+        EXPECT_EQ(EinstellungLesen("ZUGFeRDUStKategorie3"), "AE") << getippt;
+        EXPECT_EQ(ZUGFeRDKategorien[3], "AE") << getippt;
+        g->cancelUpdate();
+    }
 
     tippen(3, 0, 0, "stück");
     tippen(3, 0, 1, "xpp");

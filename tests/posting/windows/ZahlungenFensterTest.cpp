@@ -79,6 +79,14 @@ struct ZahlungenFenster : Zahlungsfirma {
         else
             g->model()->setData(zelle, wert, Qt::EditRole);
     }
+    // What the entry grid shows in a column, the row in edit included.
+    QStringList gezeigt(int spalte)
+    {
+        QStringList werte;
+        const grid::GridModel* m = w->TDBGrid1[0]->model();
+        for (int z = 0; z < m->rowCount(); ++z) werte << m->value(z, spalte).toString();
+        return werte;
+    }
     QString fußzeile(int index, int spalte)
     {
         return w->TDBGrid1[index]->columnSet().columns[spalte].footerText;
@@ -98,12 +106,14 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
         EXPECT_GE(w->TDBGrid1[0]->columnSet().columns[betrag].width, Betragsbreite(w->TDBGrid1[0])) << betrag;
 
     eingeben(0, Zahlungen::ZahlungSp, "60");
-    EXPECT_EQ(w->Einträge()[0].Rest.toString(), "40");
-    EXPECT_EQ(spalte(0, Zahlungen::RestSp).value(0), "40");
+    EXPECT_EQ(w->TDBGrid1[0]->columnValue(Zahlungen::RestSp).toString(), "40");
     EXPECT_TRUE(w->Command1[1]->isEnabled());
     eingeben(0, Zahlungen::RestAusbuchen, true);
     eingeben(2, Zahlungen::Komplett, true);
-    EXPECT_EQ(w->Einträge()[2].Zahlung.toString(), "-30");
+    // Row 0 was written as row 2 went into edit: its entry holds what it shows.
+    EXPECT_EQ(w->Einträge()[0].Rest.toString(), "40");
+    EXPECT_EQ(spalte(0, Zahlungen::RestSp).value(0), "40");
+    EXPECT_EQ(w->TDBGrid1[0]->columnValue(Zahlungen::ZahlungSp).toString(), "-30");
     // Letters in the amount are refused by the grid, the entry keeps its payment;
     // left within the grid, the cell is told by its column and opens again with them, and Esc drops them.
     d->clear();
@@ -123,7 +133,8 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     w->Command1[1]->click();
     ASSERT_GE(d->shown().size(), 2u);
     EXPECT_EQ(d->shown()[0].text, "Möchten Sie die in der Tabelle aktuell vorhandenen 2 Zahlung(en) verbuchen lassen?\r\r"
-                                  "K1 Meier, Rechnung RE-1: 60,00\rK1 Meier, Rechnung RE-3: -30,00");
+                                  "K1 Meier, Rechnung RE-1: 60,00 und Rest-Ausbuchung 40,00\r"
+                                  "K1 Meier, Gutschrift RE-3: -30,00");
     EXPECT_EQ(d->shown()[1].text, "Es wurden 2 Zahlungen neu verbucht.");
     EXPECT_EQ(zeilen("SELECT RgBuchNr, Betrag, Bemerkung FROM Zahlungen ORDER BY LfdNr"),
               (QStringList{"1|60|Bank", "1|40|Bank", "3|-30|Bank"}));
@@ -139,6 +150,67 @@ TEST_F(ZahlungenFenster, EntriesFollowTheRulesAndBookRowByRow)
     w->Command1[1]->setEnabled(true);
     w->Command1[1]->click();
     EXPECT_EQ(d->shown().at(0).text, "Bitte erst Zahlungsbeträge erfassen.");
+}
+
+// Esc drops what the row in edit was given since it was last written: a payment left with
+// Tab or Return, a "komplett" tick, a "Rest ausbuchen" tick. What is booked is what the
+// rows show then: nothing, or the payment written before without its write-off.
+TEST_F(ZahlungenFenster, EscUndoesTheRowInEditAndNothingOfItIsBooked)
+{
+    enum Weg { Tab, Return, Komplett, RestAusbuchen };
+    for (const Weg weg : {Tab, Return, Komplett, RestAusbuchen}) {
+        SCOPED_TRACE(int(weg));
+        öffnen("K1 Meier");
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        grid::TDBGrid* g = w->TDBGrid1[0];
+        if (weg == Tab || weg == Return) {
+            QLineEdit* zelle = test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, weg == Tab ? "50" : "20");
+            ASSERT_NE(zelle, nullptr);
+            QTest::keyClick(zelle, weg == Tab ? Qt::Key_Tab : Qt::Key_Return);
+        } else if (weg == Komplett) {
+            eingeben(0, Zahlungen::Komplett, true);
+        } else {
+            // 60 written by moving on, then the row's write-off ticked.
+            QLineEdit* zelle = test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, "60");
+            ASSERT_NE(zelle, nullptr);
+            QTest::keyClick(zelle, Qt::Key_Down);
+            QApplication::processEvents();
+            eingeben(0, Zahlungen::RestAusbuchen, true);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(g->DataChanged());
+        EXPECT_TRUE(w->Command1[1]->isEnabled());
+        g->view()->setFocus();
+        QTest::keyClick(g->view(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->DataChanged());
+        const bool mitZahlung = weg == RestAusbuchen;
+        EXPECT_EQ(g->model()->value(0, Zahlungen::ZahlungSp).toDouble(), mitZahlung ? 60.0 : 0.0);
+        EXPECT_EQ(g->model()->value(0, Zahlungen::RestSp).toDouble(), mitZahlung ? 40.0 : 0.0);
+        EXPECT_EQ(g->model()->value(0, Zahlungen::Komplett).toBool(), false);
+        EXPECT_EQ(g->model()->value(0, Zahlungen::RestAusbuchen).toBool(), false);
+        EXPECT_EQ(w->Command1[1]->isEnabled(), mitZahlung);
+        d->clear();
+        if (mitZahlung) d->answer(Answer::Yes);
+        w->Command1[1]->setEnabled(true);
+        w->Command1[1]->click();
+        ASSERT_FALSE(d->shown().empty());
+        if (mitZahlung) {
+            EXPECT_EQ(d->shown()[0].text, "Möchten Sie die in der Tabelle aktuell vorhandenen 1 Zahlung(en) verbuchen lassen?"
+                                          "\r\rK1 Meier, Rechnung RE-1: 60,00");
+            EXPECT_EQ(zeilen("SELECT RgBuchNr, Betrag FROM Zahlungen"), QStringList{"1|60"});
+            EXPECT_EQ(zeilen("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE LfdNr = 1"), QStringList{"60|40"});
+        } else {
+            EXPECT_EQ(d->shown()[0].text, "Bitte erst Zahlungsbeträge erfassen.");
+            EXPECT_TRUE(zeilen("SELECT LfdNr FROM Zahlungen").isEmpty());
+            EXPECT_EQ(opBetrag(), "270");
+        }
+        w.reset();
+        sql("DELETE FROM Zahlungen");
+        sql("UPDATE Rechnungsbuch SET Zahlung = 0, Rest = GesamtBrutto");
+        sql("UPDATE Kunden SET OPBetrag = 270 WHERE OPKontoNr = 'K1'");
+    }
 }
 
 TEST_F(ZahlungenFenster, LumpSumHeadingsLimitAndTheQuestionsThatGuardEntries)
@@ -271,10 +343,8 @@ TEST_F(ZahlungenFenster, APaymentRefusedAndLeftForAnotherCustomersRowStaysWhereI
         EXPECT_EQ(view->currentIndex(), k2);
         QTest::keyClick(g->cellEditor(), Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(spalte(0, Zahlungen::ZahlungSp), (QStringList{"50", "0", "0", "20"}));
-        EXPECT_EQ(spalte(0, Zahlungen::RestSp), (QStringList{"50", "0", "0", "30"}));
-        EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "50");
-        EXPECT_EQ(w->Einträge()[3].Zahlung.toString(), "20");
+        EXPECT_EQ(gezeigt(Zahlungen::ZahlungSp), (QStringList{"50", "0", "0", "20"}));
+        EXPECT_EQ(gezeigt(Zahlungen::RestSp), (QStringList{"50", "0", "0", "30"}));
         d->clear();
         d->answer(Answer::Yes);
         test::drücken(w->Command1[1], true);

@@ -971,9 +971,11 @@ Outcome TDBGrid::update() {
 
 void TDBGrid::cancelUpdate() {
     view_->closeOpenEditor(false);
+    const bool geändert = model_->hasChanges();
     model_->cancelUpdate();
     dropRefusal();
     reopened_ = {};
+    if (geändert) emit UpdateCancelled();
 }
 
 bool TDBGrid::editActive() const { return view_->inFilter ? filterEditing_ : view_->editing(); }

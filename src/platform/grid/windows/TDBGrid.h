@@ -234,6 +234,9 @@ signals:
     void OnAddNew();
     void BeforeUpdate(bool* cancel);
     void AfterUpdate();
+    // The changes of the row in edit were dropped (Esc, or cancelUpdate by program):
+    // what a handler made of them since AfterColUpdate is to be undone.
+    void UpdateCancelled();
     void AfterInsert();
     void BeforeDelete(bool* cancel);
     void AfterDelete();

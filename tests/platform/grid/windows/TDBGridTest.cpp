@@ -458,10 +458,15 @@ TEST_F(TDBGridTest, KeysDeleteRowsAndDropChanges) {
     EXPECT_EQ(deleted.count(), 1);
     grid.clearSelectedRows();
 
+    // Esc tells the handlers that the row's changes are gone; nothing to drop, nothing to tell.
+    QSignalSpy abgebrochen(&grid, &TDBGrid::UpdateCancelled);
     ASSERT_TRUE(grid.setColumnValue(1, "weg damit"));
     QTest::keyClick(grid.view(), Qt::Key_Escape);
     EXPECT_FALSE(grid.DataChanged());
     EXPECT_EQ(grid.columnValue(1).toString(), "O'Brien Ltd");
+    EXPECT_EQ(abgebrochen.count(), 1);
+    grid.cancelUpdate();
+    EXPECT_EQ(abgebrochen.count(), 1);
 }
 
 TEST_F(TDBGridTest, DeletingTheRowOfTheOpenCellDropsWhatWasTypedThereAndLeavesTheNextRowAlone) {
