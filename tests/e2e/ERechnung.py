@@ -281,18 +281,10 @@ def paketdienst(v, a, arbeit, seitenprotokoll):
     paketdienst_ganze_anschrift(v, identnr, dpd, seitenprotokoll)
     schritt("Eine Anschrift ohne Postleitzahl hält die DPD-Zeile mit einer Meldung zurück, und die Prüfliste "
             "der E-Rechnung nennt dieselbe Anschrift")
-    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", "Wien"])
-    vorher = open(dpd, "rb").read()
-    auf_den_drucker(v)
-    box = meldung(60)
-    prüfen("Land und Postleitzahl lassen sich aus der Anschrift des Kunden 1 (Felder Adresse1 bis Adresse5: "
-           "„Müller & Söhne GmbH / Hauptstraße 5 / Wien“) nicht lesen" in box["text"],
-           "die Meldung nennt Kunde und Felder nicht: %r" % box)
-    gui.dismiss()
-    keine_meldung()
-    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
-    prüfliste_nennt_land(v)
-    wien_ohne_land(v, dpd)
+    unlesbare_anschrift(v, dpd, "Wien", "ohne Zeile mit Postleitzahl und Ort nicht lesbar")
+    # A German postcode has five digits: "1010 Wien" with no country is no German address.
+    schritt("\"1010 Wien\" ohne Land: keine DPD-Zeile, die Prüfliste nennt das Land")
+    unlesbare_anschrift(v, dpd, "1010 Wien", "„1010“ ist keine Postleitzahl des Absenderlandes")
     dpd_zeichen_außerhalb_ansi(v, dpd)
     drucker_weist_ab(v, a, dpd, seitenprotokoll)
     drucker_unbekannt(v, a, dpd, seitenprotokoll)
@@ -333,33 +325,23 @@ def paketdienst_ganze_anschrift(v, identnr, dpd, seitenprotokoll):
                "die DPD-Zeile für %r lautet %r" % (zeilen, letzte))
 
 
-def prüfliste_nennt_land(v):
-    """The "E-Rg" window's check list tells the same address as one whose country cannot be read,
-    as a required item, with what to enter."""
-    land = [z[2] for z in prüfliste(v) if z[0] == "Empfängerangaben" and z[1] == "Land"]
-    prüfen(len(land) == 1 and land[0].startswith("PFLICHTANGABE") and
-           "ohne Zeile mit Postleitzahl und Ort nicht lesbar" in land[0],
-           "die Prüfliste nennt das Land der Anschrift ohne Postleitzahl nicht: %r" % land)
-
-
-def wien_ohne_land(v, dpd):
-    """"1010 Wien" with no country line is no German address (a German postcode has five digits): the
-    DPD line stays out with the message "Wien" alone gets, and the check list names the country."""
-    schritt("\"1010 Wien\" ohne Land: keine DPD-Zeile, die Prüfliste nennt das Land")
-    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", "1010 Wien"])
+def unlesbare_anschrift(v, dpd, zeile5, hinweis):
+    """The customer's address with `zeile5` as its last line, whose country cannot be read: printed to
+    the printer, the DPD line stays out with a message naming customer and fields, and the "E-Rg"
+    window's check list names the country as a required item with `hinweis`."""
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", zeile5])
     vorher = open(dpd, "rb").read()
     auf_den_drucker(v)
     box = meldung(60)
     prüfen("Land und Postleitzahl lassen sich aus der Anschrift des Kunden 1 (Felder Adresse1 bis Adresse5: "
-           "„Müller & Söhne GmbH / Hauptstraße 5 / 1010 Wien“) nicht lesen" in box["text"],
-           "die Meldung zu \"1010 Wien\" fehlt: %r" % box)
+           "„Müller & Söhne GmbH / Hauptstraße 5 / %s“) nicht lesen" % zeile5 in box["text"],
+           "die Meldung nennt Kunde und Felder nicht: %r" % box)
     gui.dismiss()
     keine_meldung()
-    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat eine Zeile für \"1010 Wien\" erhalten")
+    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
     land = [z[2] for z in prüfliste(v) if z[0] == "Empfängerangaben" and z[1] == "Land"]
-    prüfen(len(land) == 1 and land[0].startswith("PFLICHTANGABE") and
-           "„1010“ ist keine Postleitzahl des Absenderlandes" in land[0],
-           "die Prüfliste nennt das Land von \"1010 Wien\" nicht: %r" % land)
+    prüfen(len(land) == 1 and land[0].startswith("PFLICHTANGABE") and hinweis in land[0],
+           "die Prüfliste nennt das Land der Anschrift %r nicht: %r" % (zeile5, land))
 
 
 def dpd_zeichen_außerhalb_ansi(v, dpd):
