@@ -319,10 +319,13 @@ bool plzDesLandes(const Anschrift& a, const QString& land) {
     if (!l) return true;
     if (*l->plzForm) return PlzMuster(QString::fromLatin1(l->plzForm)).vorn.match(a.PLZ + " " + a.Ort).hasMatch();
     if (l->plzZiffern == 0) return true;
-    static const QRegularExpression ziffern(QStringLiteral("^\\d+(?:[ -]\\d+)*$"));
-    if (!ziffern.match(a.PLZ).hasMatch()) return false;
-    qsizetype anzahl = 0;
-    for (const QChar c : a.PLZ) anzahl += c.isDigit();
+    // Digits, a blank or hyphen only between two of them ("00-950", "111 51").
+    int anzahl = 0;
+    for (qsizetype i = 0; i < a.PLZ.size(); ++i) {
+        const QChar c = a.PLZ[i];
+        if (c.isDigit()) ++anzahl;
+        else if ((c != u' ' && c != u'-') || i == 0 || i + 1 == a.PLZ.size() || !a.PLZ[i + 1].isDigit()) return false;
+    }
     return anzahl == l->plzZiffern;
 }
 
