@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     uhr.restart();
     qsizetype länge = 0;
-    for (int i = 0; i < aufrufe; ++i) länge += KäuferanschriftErmitteln(kunden[i % kunden.size()]).PLZ.size();
+    for (int i = 0; i < aufrufe; ++i) länge += KäuferanschriftErmitteln(kunden[i % kunden.size()], {}).PLZ.size();
     std::printf("KäuferanschriftErmitteln: %.0f ns per call (%d calls, %lld postcode characters)\n",
                 double(uhr.nsecsElapsed()) / aufrufe, aufrufe, qint64(länge));
     EinstellungenSatz.Close();

@@ -244,16 +244,21 @@ std::optional<Postleitzahlzeile> PostleitzahlwertLesen(const QString& Wert, cons
     return Postleitzahlzeile{anfang.präfix, Land, p.plz, p.ort};
 }
 
-Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen) {
+namespace {
+
+// Any number of lines, line 1 first.
+Anschrift anschriftLesen(const QStringList& Zeilen) {
     Anschrift a;
+    const int anzahl = int(Zeilen.size());
     // Each line read once: the rule looks at most lines several times.
-    std::array<QString, 6> zeilen;
-    for (int n = 1; n <= 5; ++n) zeilen[n] = Zeilen[n - 1].trimmed();
-    const auto zeile = [&](int n) -> const QString& { return zeilen[n]; };
+    QStringList zeilen{QString()};
+    for (const QString& z : Zeilen) zeilen << z.trimmed();
+    static const QString leer;
+    const auto zeile = [&](int n) -> const QString& { return n >= 1 && n <= anzahl ? zeilen[n] : leer; };
     // Stored addresses greet on line 1 ("Firma", "Hr.") and name on line 2;
     // others name on line 1.
     const int nameZeile = zeile(1).isEmpty() || istAnrede(zeile(1)) ? 2 : 1;
-    int n = 5;
+    int n = anzahl;
     while (n > nameZeile && zeile(n).isEmpty())
         --n;
     // A last line without a digit names the country: below the postcode line by
@@ -300,10 +305,47 @@ Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen) {
     return a;
 }
 
+// Whether the country writes the address's postcode so: by its form where one
+// of its parts holds letters (read here without a country, "1012 LG Amsterdam"
+// gives "1012" and "LG Amsterdam"), by its number of digits where all have as
+// many; any postcode where the table knows neither.
+bool plzDesLandes(const Anschrift& a, const QString& land) {
+    static const QHash<QString, const Land*> länder = [] {
+        QHash<QString, const Land*> l;
+        for (const Land& x : Laender()) l.insert(QString::fromLatin1(x.code), &x);
+        return l;
+    }();
+    const Land* l = länder.value(land);
+    if (!l) return true;
+    if (*l->plzForm) return PlzMuster(QString::fromLatin1(l->plzForm)).vorn.match(a.PLZ + " " + a.Ort).hasMatch();
+    if (l->plzZiffern == 0) return true;
+    // Digits, a blank or hyphen only between two of them ("00-950", "111 51").
+    int anzahl = 0;
+    for (qsizetype i = 0; i < a.PLZ.size(); ++i) {
+        const QChar c = a.PLZ[i];
+        if (c.isDigit()) ++anzahl;
+        else if ((c != u' ' && c != u'-') || i == 0 || i + 1 == a.PLZ.size() || !a.PLZ[i + 1].isDigit()) return false;
+    }
+    return anzahl == l->plzZiffern;
+}
+
+} // namespace
+
+Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen) {
+    return anschriftLesen(QStringList(Zeilen.begin(), Zeilen.end()));
+}
+
+Anschrift AnschriftAusText(const QString& Text) {
+    static const QRegularExpression zeilenende(QStringLiteral("\\r\\n|\\r|\\n"));
+    return anschriftLesen(Text.split(zeilenende));
+}
+
 QString AnschriftLand(const Anschrift& a) {
     if (!a.OhneLand) return a.Land;
-    const QString land = LandAusText(EinstellungLesen(QStringLiteral("ZUGFeRDVariableLand")).trimmed());
-    return land.isEmpty() ? QStringLiteral("DE") : land;
+    QString land = LandAusText(EinstellungLesen(QStringLiteral("ZUGFeRDVariableLand")).trimmed());
+    if (land.isEmpty()) land = QStringLiteral("DE");
+    // "1010 Wien" is no German address, and which country it lies in would be a guess.
+    return plzDesLandes(a, land) ? land : QString();
 }
 
 } // namespace zarfin

@@ -6,10 +6,11 @@
 // below the postcode line that name no country ("z. Hd. Herrn Meier",
 // "Einkauf"); the postcode as its country writes it ("1012 LG", "00-950",
 // "SW1A 1AA") and the city from that line, the country from a line below it
-// or the prefix; a postcode line without either lies in the sender's country,
-// an address without a postcode line names no country the rule can read
-// ("Wien" alone). The e-invoice's buyer and the parcel-service file read
-// addresses by this one rule.
+// or the prefix; a postcode line without either lies in the sender's country
+// where that country writes such postcodes; an address without a postcode
+// line ("Wien" alone), or whose postcode the sender's country does not write
+// ("1010 Wien" for a German sender), names no country the rule can read. The
+// e-invoice's buyer and the parcel-service file read addresses by this one rule.
 #pragma once
 
 #include <QString>
@@ -23,16 +24,19 @@ struct Anschrift {
     QString Name, Adresse1, Adresse2, PLZ, Ort, Land;
     // A postcode line that names no country: the address lies in the sender's.
     bool OhneLand = false;
-    // The numbers (1 to 5) of the postcode line and the country line; 0 for none.
+    // The numbers (from 1) of the postcode line and the country line; 0 for none.
     int PlzZeile = 0, LandZeile = 0;
 };
 
 // The parts of the address lines 1 to 5 (empty parts and no country for empty lines).
 Anschrift AnschriftAusZeilen(const std::array<QString, 5>& Zeilen);
+// The same for an address typed as one text, a line each (CR LF, CR or LF), of any length.
+Anschrift AnschriftAusText(const QString& Text);
 
 // The country of the address: its own, else, for a postcode line that names
 // none, the seller's as the e-invoice settings name it, Germany while they name
-// none; empty where the rule reads no country.
+// none, where that country writes postcodes as this one is written (five
+// digits for Germany); empty where the rule reads no country.
 QString AnschriftLand(const Anschrift& a);
 
 // A postcode line's parts: the postal prefix, the country, the postcode and the city.

@@ -4,7 +4,6 @@
 // the payment terms and the totals as the document stores them.
 #include "einvoice/CiiAufbau.h"
 
-#include "core/Einstellungen.h"
 #include "core/TextHilfen.h"
 #include "core/UStKategorien.h"
 #include "database/FirmenEinstellungen.h"
@@ -13,7 +12,6 @@
 #include "reports/Vorgangsreportdaten.h"
 
 #include <QDate>
-#include <cmath>
 
 namespace zarfin {
 
@@ -170,14 +168,7 @@ Zuschläge zuschläge(const CiiKontext& K) {
 }
 
 QDate fälligkeit(const CiiKontext& K) {
-    int tage = K.Daten.Vorgang.wert("VorgabeFaelligTage").toInt();
-    if (tage <= 0) tage = K.Daten.Kunde.wert("VorgabeFaelligTage").toInt();
-    if (tage <= 0) {
-        bool ok = false;
-        const double vorgabe = QLocale().toDouble(EinstellungLesen("VorgabeFälligTage:"), &ok);
-        tage = ok ? int(std::nearbyint(vorgabe)) : 0;
-    }
-    if (tage < 1) tage = 1;
+    const int tage = Zahlungsziel(K.Daten.Vorgang.wert("VorgabeFaelligTage"), K.Daten.Kunde.wert("VorgabeFaelligTage"));
     const QVariant datum = K.Daten.Vorgang.wert("VorgangsDatum");
     const QDate tag = datum.typeId() == QMetaType::QDateTime ? datum.toDateTime().date() : datum.toDate();
     return tag.isValid() ? tag.addDays(tage) : QDate();

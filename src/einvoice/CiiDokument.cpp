@@ -223,11 +223,12 @@ QByteArray vereinbarung(const CiiKontext& K) {
     x += ZUGFeRDVariableElement("UStIdNr", "<ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VA\">",
                                 "</ram:ID></ram:SpecifiedTaxRegistration>");
     x += "</ram:SellerTradeParty>";
-    x += ZUGFeRDKaeuferParteiErzeugen(K.Daten.Kunde, K.Version);
+    x += ZUGFeRDKaeuferParteiErzeugen(K.Daten.Kunde, K.Daten.Vorgang.text("Rechnungsanschrift"), K.Version);
     return x + "</ram:ApplicableHeaderTradeAgreement>";
 }
 
-// An intra-community supply names where the goods went: the buyer's address.
+// An intra-community supply names where the goods went: the customer's own
+// address, not an invoice address (a head office, a post-office box).
 QByteArray lieferung(const CiiKontext& K) {
     QByteArray x = "<ram:ApplicableHeaderTradeDelivery>";
     bool innergemeinschaftlich = false;
@@ -235,7 +236,7 @@ QByteArray lieferung(const CiiKontext& K) {
         innergemeinschaftlich = innergemeinschaftlich ||
                                 (s.Kategorie == QLatin1String("K") && (s.Zeilenverwendet || s.Netto != Currency()));
     if (innergemeinschaftlich) {
-        const Käuferanschrift a = KäuferanschriftErmitteln(K.Daten.Kunde);
+        const Käuferanschrift a = KäuferanschriftErmitteln(K.Daten.Kunde, {});
         x += "<ram:ShipToTradeParty>" + ZUGFeRDTextElement(a.Name, "<ram:Name>", "</ram:Name>") +
              "<ram:PostalTradeAddress>" + ZUGFeRDTextElement(a.PLZ, "<ram:PostcodeCode>", "</ram:PostcodeCode>") +
              ZUGFeRDTextElement(a.Ort, "<ram:CityName>", "</ram:CityName>") +

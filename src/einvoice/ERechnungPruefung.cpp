@@ -67,9 +67,9 @@ const Absenderprüfung absenderprüfungen[] = {
 };
 
 const QString isoHinweis = QStringLiteral("Ländercode nach ISO 3166 (z. B. DE)");
-const QString landOhnePlzZeile =
-    QStringLiteral("ohne Zeile mit Postleitzahl und Ort nicht lesbar: diese Zeile (im Ausland mit Länderkennzeichen, "
-                   "etwa „A-1010 Wien“, oder mit dem Land in der Zeile darunter)") + kundenmaske;
+const QString rechnungsanschrift = QStringLiteral(" in der alternativen Rechnungsanschrift des Vorgangs eintragen");
+const QString plzZeileMitLand =
+    QStringLiteral("(im Ausland mit Länderkennzeichen, etwa „A-1010 Wien“, oder mit dem Land in der Zeile darunter)");
 
 struct Zeilenangaben {
     QStringList einheiten;       // trimmed, without repeats (any case), in line order
@@ -173,19 +173,32 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
             zeilen.append({"Absenderangaben", teil, "Anschrift" + absender, true});
     if (!IsoLandcode(ZUGFeRDVariable("Land"))) zeilen.append({"Absenderangaben", "Land", isoHinweis + absender, true});
 
-    const Käuferanschrift a = KäuferanschriftErmitteln(kunde);
-    const QString adresshinweis = "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
+    const Käuferanschrift a = KäuferanschriftErmitteln(kunde, vorgang.text("Rechnungsanschrift"));
+    // The invoice address is mended in the transaction, the customer's address in his record.
+    const QString wo = a.AusRechnungsanschrift ? rechnungsanschrift : kundenmaske;
+    const QString adresshinweis =
+        a.AusRechnungsanschrift ? "Adresse" + rechnungsanschrift : "Adresse in Kundenmaske oder Alternativfeld" + empfänger;
     const std::pair<const char*, QString> teile[] = {{"Name", a.Name},   {"Adresse1", a.Adresse1}, {"Adresse2", a.Adresse2},
                                                     {"Land", a.Land},   {"PLZ", a.PLZ},           {"Ort", a.Ort}};
     for (const auto& [name, wert] : teile) {
         if (!wert.trimmed().isEmpty()) continue;
         // The country stays empty also where a postal prefix names none ("XY-1234
-        // Irgendwo"), and where no line holds postcode and town ("Wien" alone), as
+        // Irgendwo"), where no line holds postcode and town ("Wien" alone), and
+        // where the postcode is none of the seller's country ("1010 Wien"), as
         // the parcel-service file refuses such an address.
         const bool ohnePlzZeile = a.PLZ.isEmpty() && !(a.Name + a.Adresse1).trimmed().isEmpty();
-        const QString hinweis = QLatin1String(name) != "Land" ? adresshinweis
-                                : ohnePlzZeile ? landOhnePlzZeile
-                                               : isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger;
+        QString hinweis = adresshinweis;
+        if (QLatin1String(name) == "Land") {
+            if (a.FremdePostleitzahl)
+                hinweis = "„" + a.PLZ + "“ ist keine Postleitzahl des Absenderlandes und die Anschrift nennt kein "
+                          "Land: die Zeile mit Postleitzahl und Ort " + plzZeileMitLand + wo;
+            else if (ohnePlzZeile)
+                hinweis = "ohne Zeile mit Postleitzahl und Ort nicht lesbar: diese Zeile " + plzZeileMitLand + wo;
+            else if (a.AusRechnungsanschrift)
+                hinweis = "Land in der Zeile unter Postleitzahl und Ort" + rechnungsanschrift;
+            else
+                hinweis = isoHinweis + " in Kundenmaske oder Alternativfeld" + empfänger;
+        }
         zeilen.append(
             {"Empfängerangaben", name, hinweis, empfängerPflicht.contains(QString::fromUtf8(name))});
     }

@@ -13,11 +13,26 @@ QString Käuferanschrift::Zusammenfassung() const {
            ";Ort:" + Ort;
 }
 
-Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
+namespace {
+
+Käuferanschrift käuferanschrift(const Anschrift& z) {
+    Käuferanschrift a{z.Name, z.Adresse1, z.Adresse2, z.PLZ, z.Ort, AnschriftLand(z)};
+    a.FremdePostleitzahl = z.OhneLand && a.Land.isEmpty();
+    return a;
+}
+
+} // namespace
+
+Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde, const QString& Rechnungsanschrift) {
+    // The page is addressed to the invoice address as typed: no customer field replaces a part of it.
+    if (!Rechnungsanschrift.trimmed().isEmpty()) {
+        Käuferanschrift a = käuferanschrift(AnschriftAusText(Rechnungsanschrift));
+        a.AusRechnungsanschrift = true;
+        return a;
+    }
     std::array<QString, 5> zeilen;
     for (int n = 1; n <= 5; ++n) zeilen[n - 1] = Kunde.text("Adresse" + QString::number(n));
-    const Anschrift z = AnschriftAusZeilen(zeilen);
-    Käuferanschrift a{z.Name, z.Adresse1, z.Adresse2, z.PLZ, z.Ort, AnschriftLand(z)};
+    Käuferanschrift a = käuferanschrift(AnschriftAusZeilen(zeilen));
 
     const auto alternativ = [&](const QString& name) { return ZUGFeRDKundenFeldWert(Kunde, name, {}, true); };
     if (const QString w = alternativ("Name"); !w.isEmpty()) a.Name = w;
@@ -33,11 +48,13 @@ Käuferanschrift KäuferanschriftErmitteln(const Feldwerte& Kunde) {
         a.Ort = l ? l->Ort : w.trimmed();
     }
     if (const QString w = alternativ("Land"); !w.isEmpty()) a.Land = LandAusText(w);
+    a.FremdePostleitzahl = a.FremdePostleitzahl && a.Land.isEmpty();
     return a;
 }
 
-QByteArray ZUGFeRDKaeuferParteiErzeugen(const Feldwerte& Kunde, const QString& Version) {
-    const Käuferanschrift a = KäuferanschriftErmitteln(Kunde);
+QByteArray ZUGFeRDKaeuferParteiErzeugen(const Feldwerte& Kunde, const QString& Rechnungsanschrift,
+                                        const QString& Version) {
+    const Käuferanschrift a = KäuferanschriftErmitteln(Kunde, Rechnungsanschrift);
     QByteArray x = "<ram:BuyerTradeParty>";
     x += ZUGFeRDTextElement(a.Name, "<ram:Name>", "</ram:Name>");
     x += "<ram:PostalTradeAddress>";

@@ -239,6 +239,7 @@ void AllgemeineVariablenDefinieren(long job, AusgabeVariablen& variablen) {
         definieren(job, "RgDruck.SeitenÜbertragBrutto", "0", typ::Zahl, false);
         definieren(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text, false);
         definieren(job, "RgDruck.Zahlungshinweis", {}, typ::Text, false);
+        definieren(job, "RgDruck.Zahlungsziel", "14", typ::Zahl, false);
     }
     AusgabeVariablenDefinieren(variablen);
     if (DruckAusgabeParameter.Vorgangsmodus) wasserzeichenDefinieren(job);

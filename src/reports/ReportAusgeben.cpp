@@ -578,6 +578,10 @@ bool Ausgabe::dokumentBeginnen() {
                          Zahlungshinweis(WertAlsText(satzWert("Vorgangsart")), WertAlsText(satzWert("Zahlung")),
                                          WertAlsText(satzWert("KundenNr"))),
                          typ::Text);
+    LlDefineVariableExtA(job, "RgDruck.Zahlungsziel",
+                         FesteForm(Zahlungsziel(satzWert("VorgabeFaelligTage"),
+                                                KundenZahlungsziel(WertAlsText(satzWert("KundenNr"))))),
+                         typ::Zahl);
     LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text);
     if (zeilen_.isOpen() && LlPrintIsVariableUsedA(job, "RgDruck.FibuKontenausArtikel") != 0) {
         Recordset klon = zeilen_.Clone();

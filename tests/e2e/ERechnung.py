@@ -8,11 +8,15 @@ its e-invoice, while a line stored with a VAT key of no rate stops the window's
 output, and "XX" typed as the tax category of a VAT key is told and not stored. With the installation's parcel-service setting, the invoice
 printed on the printer adds its line to the DPD file with country and postcode
 read from the whole address ("A-1010 Wien", "1010 Wien" above "Österreich", the
-town in line 3, ...), and an address that names neither keeps the line out with
-a message, as the e-invoice check tells it; a printer the print service does not
+town in line 3, ...), and an address that names neither ("Wien" alone, "1010 Wien"
+with no country, which no German postcode is) keeps the line out with a message,
+as the e-invoice check tells it; a printer the print service does not
 know is told by name with what to do. The
 commission list opened again after its control list shows the agents' columns
-and the sum. The start script keeps the installation's setting it started with.
+and the sum. An invoice with a down payment, shipping costs and an alternative
+invoice address, printed as a ZUGFeRD PDF, names on its page what its XML says is
+due and the buyer the XML names. The start script keeps the installation's
+setting it started with.
 
     /usr/bin/python3 ERechnung.py BUILD/src/app
 """
@@ -22,8 +26,9 @@ import shutil
 import subprocess
 
 from tag import (druckdialog, drucken_als_pdf, drucker, eingabe, einrichten, einstellungen, fenster, firma, gui,
-                 hinweisbox, ini_eintragen, keine_meldung, knopf, kunde_öffnen, lauf, meldung, programmordner, prüfen,
-                 rechnung_anlegen, schritt, WARTEN, wert, wieder_starten, zeilen, zelle, übersprungen)
+                 hinweisbox, ini_eintragen, keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang,
+                 programmordner, prüfen, rechnung_anlegen, schritt, WARTEN, wert, wieder_starten, zeile_tippen, zeilen,
+                 zelle, übersprungen)
 
 
 def amtlich_prüfen(xml, profil):
@@ -276,17 +281,10 @@ def paketdienst(v, a, arbeit, seitenprotokoll):
     paketdienst_ganze_anschrift(v, identnr, dpd, seitenprotokoll)
     schritt("Eine Anschrift ohne Postleitzahl hält die DPD-Zeile mit einer Meldung zurück, und die Prüfliste "
             "der E-Rechnung nennt dieselbe Anschrift")
-    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", "Wien"])
-    vorher = open(dpd, "rb").read()
-    auf_den_drucker(v)
-    box = meldung(60)
-    prüfen("Land und Postleitzahl lassen sich aus der Anschrift des Kunden 1 (Felder Adresse1 bis Adresse5: "
-           "„Müller & Söhne GmbH / Hauptstraße 5 / Wien“) nicht lesen" in box["text"],
-           "die Meldung nennt Kunde und Felder nicht: %r" % box)
-    gui.dismiss()
-    keine_meldung()
-    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
-    prüfliste_nennt_land(v)
+    unlesbare_anschrift(v, dpd, "Wien", "ohne Zeile mit Postleitzahl und Ort nicht lesbar")
+    # A German postcode has five digits: "1010 Wien" with no country is no German address.
+    schritt("\"1010 Wien\" ohne Land: keine DPD-Zeile, die Prüfliste nennt das Land")
+    unlesbare_anschrift(v, dpd, "1010 Wien", "„1010“ ist keine Postleitzahl des Absenderlandes")
     dpd_zeichen_außerhalb_ansi(v, dpd)
     drucker_weist_ab(v, a, dpd, seitenprotokoll)
     drucker_unbekannt(v, a, dpd, seitenprotokoll)
@@ -327,13 +325,23 @@ def paketdienst_ganze_anschrift(v, identnr, dpd, seitenprotokoll):
                "die DPD-Zeile für %r lautet %r" % (zeilen, letzte))
 
 
-def prüfliste_nennt_land(v):
-    """The "E-Rg" window's check list tells the same address as one whose country cannot be read,
-    as a required item, with what to enter."""
+def unlesbare_anschrift(v, dpd, zeile5, hinweis):
+    """The customer's address with `zeile5` as its last line, whose country cannot be read: printed to
+    the printer, the DPD line stays out with a message naming customer and fields, and the "E-Rg"
+    window's check list names the country as a required item with `hinweis`."""
+    kundenanschrift(["Müller & Söhne GmbH", "Hauptstraße 5", "", "", zeile5])
+    vorher = open(dpd, "rb").read()
+    auf_den_drucker(v)
+    box = meldung(60)
+    prüfen("Land und Postleitzahl lassen sich aus der Anschrift des Kunden 1 (Felder Adresse1 bis Adresse5: "
+           "„Müller & Söhne GmbH / Hauptstraße 5 / %s“) nicht lesen" % zeile5 in box["text"],
+           "die Meldung nennt Kunde und Felder nicht: %r" % box)
+    gui.dismiss()
+    keine_meldung()
+    prüfen(open(dpd, "rb").read() == vorher, "die DPD-Datei hat sich verändert")
     land = [z[2] for z in prüfliste(v) if z[0] == "Empfängerangaben" and z[1] == "Land"]
-    prüfen(len(land) == 1 and land[0].startswith("PFLICHTANGABE") and
-           "ohne Zeile mit Postleitzahl und Ort nicht lesbar" in land[0],
-           "die Prüfliste nennt das Land der Anschrift ohne Postleitzahl nicht: %r" % land)
+    prüfen(len(land) == 1 and land[0].startswith("PFLICHTANGABE") and hinweis in land[0],
+           "die Prüfliste nennt das Land der Anschrift %r nicht: %r" % (zeile5, land))
 
 
 def dpd_zeichen_außerhalb_ansi(v, dpd):
@@ -527,6 +535,86 @@ def erg_steuerkategorie_nur_aus_liste(v, a):
     keine_meldung()
 
 
+def xml_betrag(xml, element):
+    """The first amount of the element in the XML ("1234.50"), as the page prints it ("1.234,50")."""
+    treffer = re.search(r"<%s(?: [^>]*)?>([-0-9.]+)</%s>" % (element, element), xml)
+    if not treffer:
+        return None
+    ganz, _, rest = ("%.2f" % float(treffer.group(1))).partition(".")
+    vorzeichen, ganz = ("-", ganz[1:]) if ganz.startswith("-") else ("", ganz)
+    return vorzeichen + "{:,}".format(int(ganz)).replace(",", ".") + "," + rest
+
+
+HOLDING = ["Müller Holding AG", "Zentrale Buchhaltung", "Postfach 12 34", "20095 Hamburg"]
+
+
+def seite_nennt_was_die_erechnung_sagt(a, arbeit):
+    """A new invoice to a customer whose shipping costs apply, with a down payment and an alternative
+    invoice address typed on the page "3-Sonstiges": printed as a ZUGFeRD PDF, its page (read by
+    pdftotext) names what its XML says: the shipping costs, the net, VAT and gross totals, the
+    down payment and the amount still due, the due date the XML states, and the same buyer."""
+    schritt("Eine Rechnung mit Anzahlung, Versandkosten und alternativer Rechnungsanschrift: die Seite nennt, "
+            "was die E-Rechnung fällig stellt, und denselben Käufer")
+    with firma(a) as db:
+        db.execute("UPDATE Kunden SET VersandKosten = 9.9, VersandBisNetto = 100000 WHERE OPKontoNr = '1'")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    neuer_vorgang(v, "Rechnung")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "3")
+    eingabe(v, "Anzahlung", "100")
+    gui.press("Tab")
+    gui.click(gui.find("page tab", "3-Sonstiges", root=v))
+    gui.click(gui.find("text", "Alternative Rechnungsanschrift", root=v, showing=True))
+    for nummer, zeile in enumerate(HOLDING):
+        if nummer:
+            gui.press("Return")
+        gui.type_text(zeile)
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    gespeichert = wert(a, "SELECT VersandNetto || '|' || Anzahlung || '|' || replace(replace(Rechnungsanschrift, "
+                          "char(13), ''), char(10), '/') FROM Vorgang WHERE Nummer = (SELECT Max(Nummer) FROM Vorgang)")
+    prüfen(gespeichert == "9.9|100.0|" + "/".join(HOLDING), "die Rechnung ist gespeichert als %r" % gespeichert)
+
+    pdf = os.path.join(arbeit, "Rechnung-Anzahlung.pdf")
+    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 EN 16931")
+    anhänge = os.path.join(arbeit, "anzahlung")
+    os.makedirs(anhänge)
+    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
+    pfad = os.path.join(anhänge, "factur-x.xml")
+    prüfen(os.path.exists(pfad), "das PDF trägt keine factur-x.xml: %r" % os.listdir(anhänge))
+    if not os.path.exists(pfad):
+        gui.close_window(v)
+        return
+    xml = open(pfad, encoding="utf-8").read()
+    seite = " ".join(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                                    timeout=30).stdout.split())
+    fällig = re.search(r'<ram:DueDateDateTime><udt:DateTimeString format="102">(\d{4})(\d\d)(\d\d)<', xml)
+    erwartet = ["Versandkosten: %s EUR" % xml_betrag(xml, "ram:ActualAmount"),
+                "Nettobetrag: %s EUR" % xml_betrag(xml, "ram:TaxBasisTotalAmount"),
+                "Umsatzsteuer gesamt: %s EUR" % xml_betrag(xml, "ram:TaxTotalAmount"),
+                "Gesamtbetrag: %s EUR" % xml_betrag(xml, "ram:GrandTotalAmount"),
+                "abzüglich Anzahlung: %s EUR" % xml_betrag(xml, "ram:TotalPrepaidAmount"),
+                "Noch zu zahlen: %s EUR" % xml_betrag(xml, "ram:DuePayableAmount"),
+                "bis zum %s.%s.%s" % (fällig.group(3), fällig.group(2), fällig.group(1)) if fällig else "(kein Datum)"]
+    prüfen("<ram:Reason>Versandkosten</ram:Reason>" in xml and xml_betrag(xml, "ram:ActualAmount") == "9,90",
+           "die E-Rechnung trägt die Versandkosten nicht")
+    for teil in erwartet:
+        prüfen(teil in seite, "die Seite nennt nicht %r, was die E-Rechnung sagt: %r" % (teil, seite))
+    käufer = xml[xml.find("<ram:BuyerTradeParty>"):xml.find("</ram:BuyerTradeParty>")]
+    for teil in ("<ram:Name>Müller Holding AG</ram:Name>", "<ram:PostcodeCode>20095</ram:PostcodeCode>",
+                 "<ram:LineOne>Zentrale Buchhaltung</ram:LineOne>", "<ram:LineTwo>Postfach 12 34</ram:LineTwo>",
+                 "<ram:CityName>Hamburg</ram:CityName>", "<ram:CountryID>DE</ram:CountryID>"):
+        prüfen(teil in käufer, "der Käufer der E-Rechnung ist nicht der der Seite, es fehlt %r: %r" % (teil, käufer))
+    for zeile in HOLDING:
+        prüfen(zeile in seite, "die Seite ist nicht an %r adressiert: %r" % (zeile, seite))
+    prüfen("Hauptstraße" not in seite, "die Seite nennt die Anschrift des Kundenstamms: %r" % seite)
+    urteil = amtlich_prüfen(pfad, "en16931")
+    prüfen(urteil is None, "die E-Rechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+    gui.close_window(v)
+
+
 STARTEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts", "starten")
 
 
@@ -612,6 +700,7 @@ def der_tag(a, arbeit, seitenprotokoll):
     prüfen("factur-x.xml" in anhänge, "das ZUGFeRD-PDF trägt keine XML-Datei: %r" % anhänge)
     gui.close_window(v)
     provisionsliste_nach_kontrollliste(a)
+    seite_nennt_was_die_erechnung_sagt(a, arbeit)
 
 
 if __name__ == "__main__":

@@ -76,7 +76,7 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"A", "Ring 1", "3. OG", ""}, {"A", "Ring 1", "3. OG", "", "", ""}},
     };
     for (const auto& f : fälle) {
-        const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
+        const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen), {});
         EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
     // A line between the city and the country line is an address line; the postcode stays.
@@ -93,9 +93,9 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
     for (const auto& f : dazwischen) {
         Feldwerte kunde;
         for (int i = 0; i < f.zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), f.zeilen[i]);
-        EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
+        EXPECT_EQ(KäuferanschriftErmitteln(kunde, {}).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
-    EXPECT_EQ(KäuferanschriftErmitteln({}).Zusammenfassung(), "Name:;Adresse1:;Adresse2:;Land:;PLZ:;Ort:");
+    EXPECT_EQ(KäuferanschriftErmitteln({}, {}).Zusammenfassung(), "Name:;Adresse1:;Adresse2:;Land:;PLZ:;Ort:");
     // Foreign addresses: the postcode as the country writes it, with its blank or
     // hyphen, the country from the prefix or a line naming it in German or English.
     const struct {
@@ -124,12 +124,12 @@ TEST_F(Käufer, AnschriftAusDenAdresszeilen) {
         {{"A", "B", "Postfach 12", "PL-00-950 Warszawa"}, {"A", "B", "Postfach 12", "00-950", "Warszawa", "PL"}},
     };
     for (const auto& f : ausland) {
-        const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen));
+        const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(f.zeilen), {});
         EXPECT_EQ(a.Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
     // An Austrian seller's customers without a country live in Austria.
     EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
-    EXPECT_EQ(KäuferanschriftErmitteln(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""})).Land, "AT");
+    EXPECT_EQ(KäuferanschriftErmitteln(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""}), {}).Land, "AT");
 }
 
 // Line 1 names the buyer unless it only greets ("Firma", "Hr.", "Herrn Dr.",
@@ -146,7 +146,7 @@ TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
         Feldwerte kunde;
         const QStringList zeilen{QString::fromUtf8(anrede), "Hans Meier", "Ring 1", "10115 Berlin", ""};
         for (int i = 0; i < zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), zeilen[i]);
-        EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(),
+        EXPECT_EQ(KäuferanschriftErmitteln(kunde, {}).Zusammenfassung(),
                   "Name:Hans Meier;Adresse1:Ring 1;Adresse2:;Land:DE;PLZ:10115;Ort:Berlin")
             << anrede;
     }
@@ -171,7 +171,7 @@ TEST_F(Käufer, NameAufZeileEinsOderNachAnrede) {
     for (const auto& f : fälle) {
         Feldwerte kunde;
         for (int i = 0; i < f.zeilen.size(); ++i) kunde.setzen("Adresse" + QString::number(i + 1), f.zeilen[i]);
-        EXPECT_EQ(KäuferanschriftErmitteln(kunde).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
+        EXPECT_EQ(KäuferanschriftErmitteln(kunde, {}).Zusammenfassung(), f.aus.Zusammenfassung()) << f.zeilen.join('|').toStdString();
     }
 }
 
@@ -285,10 +285,56 @@ TEST_F(Käufer, AlternativeZuordnung) {
                                      {"Ort", "{Kunden.Variofeld3}"}, {"Land", "Variofeld4"}})
         EinstellungSchreiben(QString("ZUGFeRDKundenFeldAlternativ") + item, feld);
     EinstellungSchreiben("ZUGFeRDKundenFeldStandardAdresse1", "Variofeld1");
-    const Käuferanschrift a = KäuferanschriftErmitteln(kunde);
+    const Käuferanschrift a = KäuferanschriftErmitteln(kunde, {});
     EXPECT_EQ(a.Zusammenfassung(), "Name:Müller & Söhne;Adresse1:Hauptstr. 5;Adresse2:;Land:AT;PLZ:20095;Ort:Hamburg");
-    EXPECT_TRUE(ZUGFeRDKaeuferParteiErzeugen(kunde, "2.1").startsWith(
+    EXPECT_TRUE(ZUGFeRDKaeuferParteiErzeugen(kunde, {}, "2.1").startsWith(
         "<ram:BuyerTradeParty><ram:Name>M\xC3\xBCller &amp; S\xC3\xB6hne</ram:Name>"));
+}
+
+// The page is addressed to the transaction's invoice address where it holds
+// one: the buyer is read from it by the same rule, as typed (no customer field
+// replaces a part), in any line ends; a blank one leaves the customer's.
+TEST_F(Käufer, RechnungsanschriftDesVorgangs) {
+    EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
+    Feldwerte kunde = anschrift({"Müller & Söhne GmbH", "Hauptstraße 12", "80331 München", ""});
+    kunde.setzen("Variofeld1", "Name aus dem Kundenfeld");
+    EinstellungSchreiben("ZUGFeRDKundenFeldAlternativName", "Variofeld1");
+    const QString holding = "Müller Holding AG\r\nZentrale Buchhaltung\r\nPostfach 12 34\r\n20095 Hamburg";
+    const Käuferanschrift a = KäuferanschriftErmitteln(kunde, holding);
+    EXPECT_EQ(a.Zusammenfassung(),
+              "Name:Müller Holding AG;Adresse1:Zentrale Buchhaltung;Adresse2:Postfach 12 34;Land:DE;PLZ:20095;Ort:Hamburg");
+    EXPECT_TRUE(a.AusRechnungsanschrift);
+    EXPECT_EQ(KäuferanschriftErmitteln(kunde, "Müller Holding AG\nPostfach 12 34\n20095 Hamburg").Zusammenfassung(),
+              "Name:Müller Holding AG;Adresse1:Postfach 12 34;Adresse2:;Land:DE;PLZ:20095;Ort:Hamburg");
+    const Käuferanschrift leer = KäuferanschriftErmitteln(kunde, " \r\n ");
+    EXPECT_FALSE(leer.AusRechnungsanschrift);
+    EXPECT_EQ(leer.Zusammenfassung(),
+              "Name:Name aus dem Kundenfeld;Adresse1:Hauptstraße 12;Adresse2:;Land:DE;PLZ:80331;Ort:München");
+    EXPECT_TRUE(ZUGFeRDKaeuferParteiErzeugen(kunde, holding, "2.1")
+                    .startsWith("<ram:BuyerTradeParty><ram:Name>M\xC3\xBCller Holding AG</ram:Name><ram:PostalTradeAddress>"
+                                "<ram:PostcodeCode>20095</ram:PostcodeCode><ram:LineOne>Zentrale Buchhaltung</ram:LineOne>"
+                                "<ram:LineTwo>Postfach 12 34</ram:LineTwo><ram:CityName>Hamburg</ram:CityName>"
+                                "<ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>"));
+}
+
+// A postcode line that names no country and whose postcode the seller's
+// country does not write ("1010 Wien" for a German seller) names no country,
+// as "Wien" alone; a country line or prefix, or an Austrian seller, names it.
+TEST_F(Käufer, FremdePostleitzahlOhneLand) {
+    EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
+    const Käuferanschrift wien = KäuferanschriftErmitteln(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""}), {});
+    EXPECT_EQ(wien.Zusammenfassung(), "Name:Muster GmbH;Adresse1:Ring 1;Adresse2:;Land:;PLZ:1010;Ort:Wien");
+    EXPECT_TRUE(wien.FremdePostleitzahl);
+    EXPECT_FALSE(ZUGFeRDKaeuferParteiErzeugen(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""}), {}, "2.1")
+                     .contains("CountryID"));
+    for (const QStringList& zeilen : {QStringList{"Muster GmbH", "Ring 1", "A-1010 Wien", ""},
+                                      QStringList{"Muster GmbH", "Ring 1", "1010 Wien", "Österreich"}}) {
+        const Käuferanschrift a = KäuferanschriftErmitteln(anschrift(zeilen), {});
+        EXPECT_EQ(a.Land, "AT") << zeilen.join('|').toStdString();
+        EXPECT_FALSE(a.FremdePostleitzahl);
+    }
+    EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
+    EXPECT_EQ(KäuferanschriftErmitteln(anschrift({"Muster GmbH", "Ring 1", "1010 Wien", ""}), {}).Land, "AT");
 }
 
 TEST_F(Käufer, ElementJeProfil) {
@@ -301,11 +347,11 @@ TEST_F(Käufer, ElementJeProfil) {
                               "<ram:CountryID>DE</ram:CountryID></ram:PostalTradeAddress>";
     const QByteArray ustId =
         "<ram:SpecifiedTaxRegistration><ram:ID schemeID=\"VA\">DE123</ram:ID></ram:SpecifiedTaxRegistration>";
-    EXPECT_EQ(ZUGFeRDKaeuferParteiErzeugen(kunde, "2.1 EN 16931"), anfang + ustId + "</ram:BuyerTradeParty>");
-    EXPECT_EQ(ZUGFeRDKaeuferParteiErzeugen(kunde, "2.1 XRECHNUNG 3.0"),
+    EXPECT_EQ(ZUGFeRDKaeuferParteiErzeugen(kunde, {}, "2.1 EN 16931"), anfang + ustId + "</ram:BuyerTradeParty>");
+    EXPECT_EQ(ZUGFeRDKaeuferParteiErzeugen(kunde, {}, "2.1 XRECHNUNG 3.0"),
               anfang + "<ram:URIUniversalCommunication><ram:URIID schemeID=\"EM\">einkauf@muster.de</ram:URIID>"
                        "</ram:URIUniversalCommunication>" + ustId + "</ram:BuyerTradeParty>");
-    EXPECT_EQ(ZUGFeRDKaeuferParteiErzeugen({}, "2.1 XRECHNUNG 3.0"),
+    EXPECT_EQ(ZUGFeRDKaeuferParteiErzeugen({}, {}, "2.1 XRECHNUNG 3.0"),
               "<ram:BuyerTradeParty><ram:PostalTradeAddress></ram:PostalTradeAddress></ram:BuyerTradeParty>");
 }
 

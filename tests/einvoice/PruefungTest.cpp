@@ -32,6 +32,9 @@ const QString kundenmaske = " in Kundenmaske eintragen";
 const QString landOhnePlzZeile = "ohne Zeile mit Postleitzahl und Ort nicht lesbar: diese Zeile (im Ausland mit "
                                  "Länderkennzeichen, etwa „A-1010 Wien“, oder mit dem Land in der Zeile darunter)" +
                                  kundenmaske;
+const QString rechnungsanschrift = " in der alternativen Rechnungsanschrift des Vorgangs eintragen";
+const QString plzZeileMitLand =
+    "(im Ausland mit Länderkennzeichen, etwa „A-1010 Wien“, oder mit dem Land in der Zeile darunter)";
 const QString einheitenOrt = " als UnitCode eintragen auf Daten-Grundlagen/Positionen/ZUGFeRD-Ersatztexte eintragen";
 
 QList<Prüfzeile> prüfen(qint32 nummer, const QString& version = "2.1 EN 16931") {
@@ -294,6 +297,28 @@ TEST_F(Prüfung, EinzelneLuecken) {
          {{"Empfängerangaben", "Land", landOhnePlzZeile, true},
           {"Empfängerangaben", "PLZ", "Adresse in Kundenmaske oder Alternativfeld" + empfänger},
           {"Empfängerangaben", "Ort", "Adresse in Kundenmaske oder Alternativfeld" + empfänger}}},
+        {"1010 Wien ohne Land", [](qint32) {
+             HauptDatenbank.Execute("UPDATE Kunden SET Adresse5 = '1010 Wien' WHERE OPKontoNr = '10001'", jet::dbFailOnError);
+         },
+         {{"Empfängerangaben", "Land",
+           "„1010“ ist keine Postleitzahl des Absenderlandes und die Anschrift nennt kein Land: die Zeile mit "
+           "Postleitzahl und Ort " + plzZeileMitLand + kundenmaske, true}}},
+        // The page is addressed to the transaction's invoice address: the check reads that one.
+        {"Rechnungsanschrift ohne Postleitzahl", [](qint32 n) {
+             HauptDatenbank.Execute("UPDATE Vorgang SET Rechnungsanschrift = ? WHERE Nummer = ?", jet::dbFailOnError,
+                                    {"Müller Holding AG\r\nZentrale Buchhaltung\r\nHamburg", n});
+         },
+         {{"Empfängerangaben", "Land",
+           "ohne Zeile mit Postleitzahl und Ort nicht lesbar: diese Zeile " + plzZeileMitLand + rechnungsanschrift, true},
+          {"Empfängerangaben", "PLZ", "Adresse" + rechnungsanschrift},
+          {"Empfängerangaben", "Ort", "Adresse" + rechnungsanschrift}}},
+        {"Rechnungsanschrift 1010 Wien", [](qint32 n) {
+             HauptDatenbank.Execute("UPDATE Vorgang SET Rechnungsanschrift = ? WHERE Nummer = ?", jet::dbFailOnError,
+                                    {"Müller Holding AG\nZentrale Buchhaltung\nRing 1\n1010 Wien", n});
+         },
+         {{"Empfängerangaben", "Land",
+           "„1010“ ist keine Postleitzahl des Absenderlandes und die Anschrift nennt kein Land: die Zeile mit "
+           "Postleitzahl und Ort " + plzZeileMitLand + rechnungsanschrift, true}}},
         {"EMail über Alternativfeld", [](qint32) {
              HauptDatenbank.Execute("UPDATE Kunden SET BTX = Null, Variofeld3 = 'a@b.de' WHERE OPKontoNr = '10001'",
                                     jet::dbFailOnError);

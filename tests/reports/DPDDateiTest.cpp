@@ -61,6 +61,11 @@ TEST_F(DPD, LandPlzUndOrtAusDerGanzenAnschrift) {
     // An Austrian seller's customers without a country live in Austria, as in the e-invoice.
     EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
     EXPECT_EQ(DPDOrtLesen({"A", "Ring 1", "1010 Wien", "", ""})->Country, "AT");
+    // A German seller writes no four-digit postcodes: "1010 Wien" names no country the parcel can go to.
+    EinstellungSchreiben("ZUGFeRDVariableLand", "DE");
+    EXPECT_FALSE(DPDOrtLesen({"A", "Ring 1", "1010 Wien", "", ""}));
+    EXPECT_FALSE(DPDOrtLesen({"A", "Ring 1", "", "", "1010 Wien"}));
+    EinstellungSchreiben("ZUGFeRDVariableLand", "AT");
     const std::array<const char*, 5> unlesbar[] = {
         {"Müller GmbH", "Hauptstr. 5", "", "", "Wien"}, {"Müller GmbH", "Hauptstr. 5", "Wien", "", ""},
         {"A", "B", "", "", "CH Zürich"},         {"", "", "", "", ""},

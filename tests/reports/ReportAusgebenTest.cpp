@@ -293,7 +293,7 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
         ASSERT_EQ(ergebnis, Ausgabeergebnis::Erledigt) << name << dialoge->texts().join("\n").toStdString();
         EXPECT_EQ(status, QStringList{"Datei geschrieben: " + dir.path() + "/aus.pdf"});
         const QString text = PdfText(pdf()).simplified();
-        for (const char* teil : {"Zahlbar innerhalb von 14 Tagen netto ohne Abzug",
+        for (const char* teil : {"Zahlbar innerhalb von 14 Tagen bis zum 14.02.2024 netto ohne Abzug",
                                  "Bei Zahlung innerhalb von 7 Tagen 2 % Skonto",
                                  "Bei Zahlung innerhalb von 10 Tagen 1 % Skonto"})
             EXPECT_EQ(text.contains(QString::fromUtf8(teil)), fall.zahlbar) << name << ": " << teil << "\n"
@@ -305,6 +305,71 @@ TEST_F(Druck, RechnungMitZahlungsbedingungenGutschriftOhne) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << name << ": " << teil << "\n"
                                                                 << text.toStdString();
         EXPECT_TRUE(text.contains(fall.titel)) << name;
+    }
+}
+
+// Every shipped form with amounts prints what the totals hold besides the
+// lines: the shipping costs (which the net total includes), the down payment and
+// the rest; the invoice form the due date its e-invoice states, from the
+// document's payment days, else the customer's, else the company's, at least one.
+TEST_F(Druck, FormulareNennenVersandAnzahlungUndFälligkeit) {
+    kundenAnlegen();
+    const auto drucken = [&](const char* art, const char* projekt) {
+        jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE Nummer = 7", jet::dbOpenDynaset);
+        QFile::remove(pdf());
+        const Ausgabeergebnis e = vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/",
+                                                      "aus.pdf", "PDF", projekt);
+        vorgang.Close();
+        EXPECT_EQ(e, Ausgabeergebnis::Erledigt) << art << " / " << projekt;
+        return PdfText(pdf()).simplified();
+    };
+    const struct {
+        const char* art;
+        const char* projekt;
+        const char* anzahlung; // "" where the form shows no amounts
+        const char* rest;
+    } formulare[] = {{"R", "VGFORM1.LST", "abzüglich Anzahlung: 100,00 EUR", "Noch zu zahlen: 30,78 EUR"},
+                     {"N", "VGFORM2.LST", "Anzahlung: 100,00 EUR", "Restbetrag: 30,78 EUR"},
+                     {"A", "VGFORM3.LST", "Anzahlung: 100,00 EUR", "Restbetrag: 30,78 EUR"},
+                     {"L", "VGFORM4.LST", "", ""},
+                     {"G", "VGFORM5.LST", "abzüglich Anzahlung: 100,00 EUR", "Restbetrag: 30,78 EUR"}};
+    for (const auto& f : formulare) {
+        HauptDatenbank.Execute("DELETE FROM Vorgang", jet::dbFailOnError);
+        HauptDatenbank.Execute(
+            "INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, GesamtUSt, "
+            "GesamtBrutto, Netto1, USt1, VersandNetto, VersandUSt, VersandBrutto, Anzahlung, Rest) VALUES "
+            "(7, ?, 'X-1', '10001', #01-31-2024#, 109.9, 20.88, 130.78, 109.9, 20.88, 9.9, 1.88, 11.78, 100, 30.78)",
+            jet::dbFailOnError, {QString::fromUtf8(f.art)});
+        const QString text = drucken(f.art, f.projekt);
+        const bool beträge = *f.anzahlung != 0;
+        for (const char* teil : {"Versandkosten: 9,90 EUR (brutto 11,78 EUR)", "Nettobetrag: 109,90 EUR", f.anzahlung, f.rest})
+            if (*teil) EXPECT_EQ(text.contains(QString::fromUtf8(teil)), beträge) << f.projekt << ": " << teil << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains("Versandkosten"), beträge) << f.projekt;
+        EXPECT_EQ(text.contains("Anzahlung"), beträge) << f.projekt;
+    }
+
+    // Without a down payment or shipping no such line.
+    HauptDatenbank.Execute("UPDATE Vorgang SET Vorgangsart = 'R', VersandNetto = 0, VersandBrutto = 0, Anzahlung = Null",
+                           jet::dbFailOnError);
+    const QString ohne = drucken("R", "VGFORM1.LST");
+    EXPECT_FALSE(ohne.contains("Versandkosten") || ohne.contains("Anzahlung") || ohne.contains("Noch zu zahlen"))
+        << ohne.toStdString();
+
+    const struct {
+        QVariant vorgang, kunde;
+        const char* firma; // "VorgabeFälligTage:"
+        const char* zeile;
+    } ziele[] = {{14, 30, "10", "Zahlbar innerhalb von 14 Tagen bis zum 14.02.2024 netto ohne Abzug"},
+                 {QVariant(), 30, "10", "Zahlbar innerhalb von 30 Tagen bis zum 01.03.2024 netto ohne Abzug"},
+                 {0, QVariant(), "10", "Zahlbar innerhalb von 10 Tagen bis zum 10.02.2024 netto ohne Abzug"},
+                 {QVariant(), 0, "", "Zahlbar innerhalb von 1 Tag bis zum 01.02.2024 netto ohne Abzug"}};
+    for (const auto& z : ziele) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET VorgabeFaelligTage = ?", jet::dbFailOnError, {z.vorgang});
+        HauptDatenbank.Execute("UPDATE Kunden SET VorgabeFaelligTage = ? WHERE OPKontoNr = '10001'", jet::dbFailOnError,
+                               {z.kunde});
+        EinstellungSchreiben("VorgabeFälligTage:", QString::fromUtf8(z.firma));
+        const QString text = drucken("R", "VGFORM1.LST");
+        EXPECT_TRUE(text.contains(QString::fromUtf8(z.zeile))) << z.zeile << "\n" << text.toStdString();
     }
 }
 

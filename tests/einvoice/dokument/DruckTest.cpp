@@ -20,7 +20,9 @@
 #include "support/PdfPrüfung.h"
 #include "support/Standardreports.h"
 
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 
 namespace zarfin::test {
 namespace {
@@ -107,6 +109,78 @@ TEST_F(Druck, ZweiRechnungenJeEigeneXml) {
         EXPECT_TRUE(Werkzeugausgabe("pdfdetach", {"-list", dir.file("aus/" + name)}).contains("1: factur-x.xml"));
     }
     EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
+}
+
+// An amount of the XML ("1234.50") as the page prints it ("1.234,50").
+QString seitenbetrag(const QString& xmlBetrag) {
+    return QLocale(QLocale::German, QLocale::Germany).toString(xmlBetrag.toDouble(), 'f', 2);
+}
+
+// The default invoice form prints what its e-invoice says is due: the
+// shipping costs the XML charges, the net, VAT and gross totals, the down
+// payment and the amount still due, and the due date, which the XML takes from
+// the customer where the document has no payment days.
+TEST_F(Druck, SeiteNenntWasDieERechnungFälligStellt) {
+    const qint32 anzahlung = fall("anzahlung").Nummer;
+    HauptDatenbank.Execute("UPDATE Vorgang SET VorgabeFaelligTage = Null WHERE Nummer = ?", jet::dbFailOnError,
+                           {anzahlung});
+    HauptDatenbank.Execute("UPDATE Kunden SET VorgabeFaelligTage = 30 WHERE OPKontoNr = "
+                           "(SELECT KundenNr FROM Vorgang WHERE Nummer = ?)",
+                           jet::dbFailOnError, {anzahlung});
+    ASSERT_EQ(exportieren({"versand", "anzahlung"}), Ausgabeergebnis::Erledigt) << d->texts().join('|').toStdString();
+    const QStringList pdfs = QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 2);
+    QStringList geprüft; // what the XMLs carry besides lines and totals
+    for (const QString& name : pdfs) {
+        const QString pdf = dir.file("aus/" + name);
+        const QByteArray xml = anhang(pdf);
+        const QString seite = PdfText(pdf).simplified();
+        const auto betrag = [&](const char* pfad) { return seitenbetrag(XmlWert(xml, QString::fromUtf8(pfad))) + " EUR"; };
+        const QString summe = "ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+        for (const QString& teil :
+             {"Nettobetrag: " + betrag("ram:TaxBasisTotalAmount"), "Umsatzsteuer gesamt: " + betrag("ram:TaxTotalAmount"),
+              "Gesamtbetrag: " + betrag("ram:GrandTotalAmount")})
+            EXPECT_TRUE(seite.contains(teil)) << name.toStdString() << ": " << teil.toStdString() << "\n" << seite.toStdString();
+        const QStringList gründe = XmlWerte(xml, "ram:SpecifiedTradeAllowanceCharge/ram:Reason");
+        const QStringList beträge = XmlWerte(xml, "ram:SpecifiedTradeAllowanceCharge/ram:ActualAmount");
+        geprüft += gründe;
+        for (qsizetype i = 0; i < gründe.size(); ++i)
+            EXPECT_TRUE(seite.contains(gründe[i] + ": " + seitenbetrag(beträge[i]) + " EUR"))
+                << name.toStdString() << ": " << gründe[i].toStdString() << "\n" << seite.toStdString();
+        if (const QString angezahlt = XmlWert(xml, summe + "ram:TotalPrepaidAmount"); !angezahlt.isEmpty()) {
+            geprüft << "Anzahlung";
+            EXPECT_TRUE(seite.contains("abzüglich Anzahlung: " + seitenbetrag(angezahlt) + " EUR")) << seite.toStdString();
+            EXPECT_TRUE(seite.contains("Noch zu zahlen: " + seitenbetrag(XmlWert(xml, summe + "ram:DuePayableAmount")) +
+                                       " EUR"))
+                << seite.toStdString();
+        }
+        const QDate fällig = QDate::fromString(XmlWert(xml, "ram:DueDateDateTime/udt:DateTimeString"), "yyyyMMdd");
+        ASSERT_TRUE(fällig.isValid()) << name.toStdString();
+        EXPECT_TRUE(seite.contains("bis zum " + fällig.toString("dd.MM.yyyy") + " netto ohne Abzug"))
+            << name.toStdString() << "\n" << seite.toStdString();
+    }
+    EXPECT_EQ(geprüft, (QStringList{"Versandkosten", "Anzahlung"}));
+}
+
+// A transaction with an alternative invoice address is printed to it, and its
+// e-invoice names the same buyer: name, street lines, postcode, city and country.
+TEST_F(Druck, SeiteUndERechnungNennenDenselbenKäufer) {
+    HauptDatenbank.Execute("UPDATE Vorgang SET Rechnungsanschrift = ? WHERE Nummer = ?", jet::dbFailOnError,
+                           {"Müller Holding AG\r\nZentrale Buchhaltung\r\nPostfach 12 34\r\n20095 Hamburg",
+                            fall("versand").Nummer});
+    ASSERT_EQ(exportieren({"versand"}), Ausgabeergebnis::Erledigt) << d->texts().join('|').toStdString();
+    const QString pdf = dir.file("aus/RE_2026-0005.pdf");
+    const QString seite = PdfText(pdf);
+    for (const char* zeile : {"Müller Holding AG", "Zentrale Buchhaltung", "Postfach 12 34", "20095 Hamburg"})
+        EXPECT_TRUE(seite.contains(QString::fromUtf8(zeile))) << zeile << "\n" << seite.toStdString();
+    const QByteArray xml = anhang(pdf);
+    const QString käufer = "ram:BuyerTradeParty/";
+    EXPECT_EQ(XmlWert(xml, käufer + "ram:Name"), "Müller Holding AG");
+    EXPECT_EQ(XmlWert(xml, käufer + "ram:PostalTradeAddress/ram:LineOne"), "Zentrale Buchhaltung");
+    EXPECT_EQ(XmlWert(xml, käufer + "ram:PostalTradeAddress/ram:LineTwo"), "Postfach 12 34");
+    EXPECT_EQ(XmlWert(xml, käufer + "ram:PostalTradeAddress/ram:PostcodeCode"), "20095");
+    EXPECT_EQ(XmlWert(xml, käufer + "ram:PostalTradeAddress/ram:CityName"), "Hamburg");
+    EXPECT_EQ(XmlWert(xml, käufer + "ram:PostalTradeAddress/ram:CountryID"), "DE");
 }
 
 // A line stored with a VAT key of no rate stops the export of e-invoices as PDF/A-3
