@@ -329,11 +329,12 @@ int emptySuperJournal(const char* name) {
     QString part, why;
     const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
     const int error = folder.removeName(part, &why);
-    if (error != 0 && error != EPERM && error != EACCES) {
+    // ENOENT: gone already, whoever rolled back the last journal naming it removed it first.
+    if (error != 0 && error != ENOENT && error != EPERM && error != EACCES) {
         logError(QStringLiteral("Sammeljournal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         return SQLITE_IOERR_DELETE;
     }
-    if (error != 0)
+    if (error != 0 && error != ENOENT)
         logIgnored(QStringLiteral("Sammeljournal ") + QFile::decodeName(name),
                    std::runtime_error((why + (emptyJournal(folder, part)
                                                   ? QStringLiteral(" Zarfin hat es geleert, da kein Journal es mehr nennt.")
@@ -355,22 +356,24 @@ int deleteNamed(const char* name, int syncDirectory) {
                                      "Sammeljournal, das Zarfin angelegt oder geprüft hat.").toStdString()));
         return SQLITE_IOERR_DELETE;
     }
-    const int rc = base->xDelete(base, name, syncDirectory);
+    int rc = base->xDelete(base, name, syncDirectory);
+    // A name that is gone already is no fault: another user has moved a journal away,
+    // or another workstation, rolling back the other journal of one commit across
+    // files, deleted their super-journal first. The transaction is ended all the same.
+    if (rc == SQLITE_IOERR_DELETE_NOENT) rc = SQLITE_OK;
     if (!journal && rc == SQLITE_IOERR_DELETE) return emptySuperJournal(name);
-    if (!journal && rc != SQLITE_IOERR_DELETE) {
+    if (!journal) {
         std::lock_guard lock(mutex);
         superJournals.erase(name);
     }
-    // One that another user has moved away is gone already: the transaction is
-    // committed all the same, not an error of the disk.
-    if (rc == SQLITE_IOERR_DELETE_NOENT && journal) return SQLITE_OK;
     if (rc == SQLITE_IOERR_DELETE && journal) {
         // Another user's journal in a folder with the sticky bit, above all: one that may
         // be written goes out of play as a kept journal does; else named, so that
         // whoever looks after the folder knows which file to look at.
         QString part, why;
         const system::Folder folder = folderOf(name, &part);
-        if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part, sqlite3_filename_database(name)))
+        const int error = folder.removeName(part, &why);
+        if (error == 0 || error == ENOENT || emptyJournal(folder, part, sqlite3_filename_database(name)))
             return SQLITE_OK;
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         if (!unremoved) unremoved = new std::unordered_map<std::string, QString>;
@@ -770,8 +773,15 @@ int openSuperJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* 
         return SQLITE_CANTOPEN;
     }
     opening = {making ? name : nullptr, -1, false};
-    const int rc = base->xOpen(base, name, file, flags, outFlags);
+    int rc = base->xOpen(base, name, file, flags, outFlags);
     const JournalOpening opened = std::exchange(opening, {});
+    // One that is gone since SQLite saw it names nothing that needs it: another
+    // workstation removed the super-journal once the last journal naming it was rolled
+    // back, or a listed journal once it rolled it back. SQLite reads it as empty, and
+    // a deletion finds it gone (deleteNamed()).
+    struct stat gone {};
+    if (rc != SQLITE_OK && reading && lstatName(name, &gone) != 0 && errno == ENOENT)
+        rc = base->xOpen(base, "/dev/null", file, SQLITE_OPEN_READONLY | SQLITE_OPEN_SUPER_JOURNAL, outFlags);
     if (rc != SQLITE_OK) return rc;
     if (making) {
         if (remember(superJournals, name)) {
