@@ -7,6 +7,7 @@
 #include "platform/jet/ReadLease.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
+#include "platform/system/OpenDatabases.h"
 #include "platform/system/Permissions.h"
 
 #include <QFile>
@@ -855,6 +856,51 @@ int access(sqlite3_vfs*, const char* name, int flags, int* result) {
     return SQLITE_OK;
 }
 
+// The database files SQLite has open through this layer, by their file objects, for
+// the system layer's list (system::isOpenDatabase()): SQLite's own methods but for
+// the close, which takes a file off the list.
+const sqlite3_io_methods* databaseMethods = nullptr;
+sqlite3_io_methods& watchedMethods = *new sqlite3_io_methods{};
+std::unordered_map<sqlite3_file*, struct stat>& watched = *new std::unordered_map<sqlite3_file*, struct stat>;
+
+int closeDatabase(sqlite3_file* file) {
+    struct stat info {};
+    bool listed = false;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = watched.find(file); it != watched.end()) {
+            info = it->second;
+            listed = true;
+            watched.erase(it);
+        }
+    }
+    if (listed) system::databaseClosed(info);
+    return databaseMethods->xClose(file);
+}
+
+// Lists the database `name` that SQLite has just opened into `file`.
+void watchDatabase(const char* name, sqlite3_file* file) noexcept {
+    try {
+        struct stat info {};
+        QByteArray path;
+        if (!file->pMethods || !databaseOf(name, &info, &path)) return;
+        {
+            std::lock_guard lock(mutex);
+            if (!databaseMethods) {
+                databaseMethods = file->pMethods;
+                watchedMethods = *databaseMethods;
+                watchedMethods.xClose = closeDatabase;
+            }
+            if (file->pMethods != databaseMethods) return;
+            watched[file] = info;
+            file->pMethods = &watchedMethods;
+        }
+        system::databaseOpened(info);
+    } catch (...) {  // logged by caught()
+        caught("JournalVfs.open", SQLITE_OK);
+    }
+}
+
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const JournalBeside beside((flags & SQLITE_OPEN_MAIN_JOURNAL) ? name : nullptr);
     if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
@@ -873,6 +919,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         const int rc = hot ? openHotJournal(name, file, flags, outFlags ? outFlags : &opened)
                            : base->xOpen(base, name, file, flags, outFlags ? outFlags : &opened);
         if (outFlags) opened = *outFlags;
+        if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB)) watchDatabase(name, file);
         // SQLite opens a journal it may not write for reading instead, and then refuses it.
         const bool readOnly = rc == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY);
         if ((rc != SQLITE_OK || readOnly) && name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) logRefusedJournal(name);

@@ -5,6 +5,7 @@
 // in CI).
 #include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
+#include "platform/system/OpenDatabases.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -242,8 +243,8 @@ bool fremdGesperrt(const QString& pfad, off_t stelle) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 1;
 }
 
-// A file this process holds a POSIX lock on, as SQLite holds a database in a
-// transaction of a session of ours: copying its bytes would close a descriptor
+// A database the engine has open and holds a POSIX lock on, as SQLite holds one in
+// a transaction of a session of ours: copying its bytes would close a descriptor
 // of it, which drops every lock the process has on it (a colleague's saves went
 // into the middle of the transaction). The copy is refused, the lock stays.
 TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
@@ -258,6 +259,9 @@ TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
     sperre.l_len = 1;
     ASSERT_EQ(::fcntl(sitzung, F_SETLK, &sperre), 0);
     ASSERT_TRUE(fremdGesperrt(firma, 1073741825));
+    struct stat datenbank {};
+    ASSERT_EQ(::fstat(sitzung, &datenbank), 0);
+    databaseOpened(datenbank);
 
     QString grund;
     EXPECT_EQ(copyFile(firma, dir.file("KOPIE.MDB"), {}, &grund), EBUSY);
@@ -265,6 +269,7 @@ TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
     EXPECT_FALSE(QFileInfo::exists(dir.file("KOPIE.MDB")));
     EXPECT_TRUE(fremdGesperrt(firma, 1073741825)) << "the copy dropped the process's lock";
     EXPECT_EQ(copyFile(frei, dir.file("KOPIE.TXT"), {}, &grund), 0) << grund.toStdString();
+    databaseClosed(datenbank);
     ::close(sitzung);
 }
 
