@@ -997,20 +997,30 @@ bool orphaned(const QByteArray& super, int fd, const std::set<QByteArray>& held,
 void removeOrphanedSuperJournals(sqlite3* db, bool alone) {
     const char* main = sqlite3_db_filename(db, "main");
     if (!main || !*main) return;
+    // A super-journal named after the file comes only from a commit across it and a
+    // file attached to it: where none is attached there is none to look for, and the
+    // folder, which may hold thousands of the users' files, is not listed.
+    bool attached = false;
+    for (int i = 2; const char* schema = sqlite3_db_name(db, i); ++i)
+        if (const char* name = sqlite3_db_filename(db, schema); name && *name) attached = true;
+    if (!attached) return;
     QString part;
     const system::Folder folder = system::Folder::of(QFile::decodeName(main), &part);
     const QByteArray file = QFile::encodeName(part);
     // Their names in the folder, and as SQLite names them: the database's with "-mj" and nine digits behind it.
     std::vector<std::pair<QString, QByteArray>> supers;
+    const QByteArray start = file + "-mj";
     const int listing = folder.isOpen() ? ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (!entries && listing >= 0) ::close(listing);
     if (entries) {
         while (const dirent* entry = ::readdir(entries)) {
+            // A company folder may hold thousands of other files: their names are
+            // compared where they lie, no text made of them.
+            if (std::strncmp(entry->d_name, start.constData(), std::size_t(start.size())) != 0) continue;
             const QByteArray name(entry->d_name);
             const QByteArray super = QByteArray(main) + name.mid(file.size());
-            if (name.startsWith(file + "-mj") && isSuperJournalName(super))
-                supers.emplace_back(QFile::decodeName(name), super);
+            if (isSuperJournalName(super)) supers.emplace_back(QFile::decodeName(name), super);
         }
         ::closedir(entries);
     }
