@@ -599,6 +599,94 @@ const sqlite3_io_methods methods{.iVersion = 1, .xClose = Guarded<close>::call, 
 
 } // namespace gathering
 
+// A database file SQLite opens through this layer: its own file below, and its device
+// and inode in the system layer's list of the process's open databases
+// (system::isOpenDatabase()) until SQLite closes it. Every other call goes straight on.
+namespace watching {
+
+struct Database {
+    sqlite3_file file;
+    sqlite3_file* inner;
+    dev_t device;
+    ino_t inode;
+    bool listed;
+};
+static_assert(sizeof(Database) <= gathering::kInnerOffset);
+
+sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<Database*>(f)->inner; }
+
+int close(sqlite3_file* f) {
+    Database& d = *reinterpret_cast<Database*>(f);
+    if (d.listed) system::databaseClosed(d.device, d.inode);
+    return d.inner->pMethods->xClose(d.inner);
+}
+int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+    return in(f)->pMethods->xRead(in(f), data, amount, offset);
+}
+int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    return in(f)->pMethods->xWrite(in(f), data, amount, offset);
+}
+int truncate(sqlite3_file* f, sqlite3_int64 size) { return in(f)->pMethods->xTruncate(in(f), size); }
+int sync(sqlite3_file* f, int flags) { return in(f)->pMethods->xSync(in(f), flags); }
+int fileSize(sqlite3_file* f, sqlite3_int64* size) { return in(f)->pMethods->xFileSize(in(f), size); }
+int lock(sqlite3_file* f, int level) { return in(f)->pMethods->xLock(in(f), level); }
+int unlock(sqlite3_file* f, int level) { return in(f)->pMethods->xUnlock(in(f), level); }
+int checkReservedLock(sqlite3_file* f, int* out) { return in(f)->pMethods->xCheckReservedLock(in(f), out); }
+int fileControl(sqlite3_file* f, int op, void* arg) { return in(f)->pMethods->xFileControl(in(f), op, arg); }
+int sectorSize(sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); }
+int deviceCharacteristics(sqlite3_file* f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
+int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** memory) {
+    return in(f)->pMethods->xShmMap(in(f), region, size, extend, memory);
+}
+int shmLock(sqlite3_file* f, int offset, int n, int flags) { return in(f)->pMethods->xShmLock(in(f), offset, n, flags); }
+void shmBarrier(sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); }
+int shmUnmap(sqlite3_file* f, int remove) { return in(f)->pMethods->xShmUnmap(in(f), remove); }
+int fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** memory) {
+    return in(f)->pMethods->xFetch(in(f), offset, amount, memory);
+}
+int unfetch(sqlite3_file* f, sqlite3_int64 offset, void* memory) { return in(f)->pMethods->xUnfetch(in(f), offset, memory); }
+
+// Version 1 where the file below is one: SQLite then asks nothing more of it.
+const sqlite3_io_methods methods1{.iVersion = 1, .xClose = close, .xRead = read, .xWrite = write,
+                                  .xTruncate = truncate, .xSync = sync, .xFileSize = fileSize, .xLock = lock,
+                                  .xUnlock = unlock, .xCheckReservedLock = checkReservedLock,
+                                  .xFileControl = fileControl, .xSectorSize = sectorSize,
+                                  .xDeviceCharacteristics = deviceCharacteristics, .xShmMap = nullptr,
+                                  .xShmLock = nullptr, .xShmBarrier = nullptr, .xShmUnmap = nullptr,
+                                  .xFetch = nullptr, .xUnfetch = nullptr};
+const sqlite3_io_methods methods3{.iVersion = 3, .xClose = close, .xRead = read, .xWrite = write,
+                                  .xTruncate = truncate, .xSync = sync, .xFileSize = fileSize, .xLock = lock,
+                                  .xUnlock = unlock, .xCheckReservedLock = checkReservedLock,
+                                  .xFileControl = fileControl, .xSectorSize = sectorSize,
+                                  .xDeviceCharacteristics = deviceCharacteristics, .xShmMap = shmMap,
+                                  .xShmLock = shmLock, .xShmBarrier = shmBarrier, .xShmUnmap = shmUnmap,
+                                  .xFetch = fetch, .xUnfetch = unfetch};
+
+int open(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* d = new (file) Database{};
+    d->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + gathering::kInnerOffset);
+    d->inner->pMethods = nullptr;
+    const int rc = base->xOpen(base, name, d->inner, flags, outFlags);
+    if (rc != SQLITE_OK || !d->inner->pMethods) {
+        file->pMethods = nullptr;
+        return rc;
+    }
+    try {
+        struct stat info {};
+        QByteArray path;
+        if (databaseOf(name, &info, &path)) {
+            system::databaseOpened(info.st_dev, info.st_ino);
+            *d = {d->file, d->inner, info.st_dev, info.st_ino, true};
+        }
+    } catch (...) {  // logged by caught(): the file is opened all the same, but for the list
+        caught("JournalVfs.open", SQLITE_OK);
+    }
+    file->pMethods = d->inner->pMethods->iVersion >= 3 ? &methods3 : &methods1;
+    return SQLITE_OK;
+}
+
+} // namespace watching
+
 // Gives a journal or super-journal this layer made the access of the database `name`,
 // through the descriptor SQLite opened it with; logged once per database where the
 // file system refuses.
@@ -856,51 +944,6 @@ int access(sqlite3_vfs*, const char* name, int flags, int* result) {
     return SQLITE_OK;
 }
 
-// The database files SQLite has open through this layer, by their file objects, for
-// the system layer's list (system::isOpenDatabase()): SQLite's own methods but for
-// the close, which takes a file off the list.
-const sqlite3_io_methods* databaseMethods = nullptr;
-sqlite3_io_methods& watchedMethods = *new sqlite3_io_methods{};
-std::unordered_map<sqlite3_file*, struct stat>& watched = *new std::unordered_map<sqlite3_file*, struct stat>;
-
-int closeDatabase(sqlite3_file* file) {
-    struct stat info {};
-    bool listed = false;
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = watched.find(file); it != watched.end()) {
-            info = it->second;
-            listed = true;
-            watched.erase(it);
-        }
-    }
-    if (listed) system::databaseClosed(info);
-    return databaseMethods->xClose(file);
-}
-
-// Lists the database `name` that SQLite has just opened into `file`.
-void watchDatabase(const char* name, sqlite3_file* file) noexcept {
-    try {
-        struct stat info {};
-        QByteArray path;
-        if (!file->pMethods || !databaseOf(name, &info, &path)) return;
-        {
-            std::lock_guard lock(mutex);
-            if (!databaseMethods) {
-                databaseMethods = file->pMethods;
-                watchedMethods = *databaseMethods;
-                watchedMethods.xClose = closeDatabase;
-            }
-            if (file->pMethods != databaseMethods) return;
-            watched[file] = info;
-            file->pMethods = &watchedMethods;
-        }
-        system::databaseOpened(info);
-    } catch (...) {  // logged by caught()
-        caught("JournalVfs.open", SQLITE_OK);
-    }
-}
-
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const JournalBeside beside((flags & SQLITE_OPEN_MAIN_JOURNAL) ? name : nullptr);
     if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
@@ -911,7 +954,10 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
             return caught("JournalVfs.open", SQLITE_CANTOPEN);
         }
     }
-    if (name && (flags & SQLITE_OPEN_MAIN_DB) && !remember(databases, name)) return SQLITE_NOMEM;
+    if (name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        if (!remember(databases, name)) return SQLITE_NOMEM;
+        return watching::open(name, file, flags, outFlags);
+    }
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
     if (!journal) {
         int opened = 0;
@@ -919,7 +965,6 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         const int rc = hot ? openHotJournal(name, file, flags, outFlags ? outFlags : &opened)
                            : base->xOpen(base, name, file, flags, outFlags ? outFlags : &opened);
         if (outFlags) opened = *outFlags;
-        if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB)) watchDatabase(name, file);
         // SQLite opens a journal it may not write for reading instead, and then refuses it.
         const bool readOnly = rc == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened & SQLITE_OPEN_READONLY);
         if ((rc != SQLITE_OK || readOnly) && name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) logRefusedJournal(name);

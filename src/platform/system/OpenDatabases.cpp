@@ -17,14 +17,14 @@ std::map<FileId, int>& openings = *new std::map<FileId, int>;
 
 } // namespace
 
-void databaseOpened(const struct stat& info) {
+void databaseOpened(dev_t device, ino_t inode) {
     const std::lock_guard lock(mutex);
-    ++openings[FileId{info.st_dev, info.st_ino}];
+    ++openings[FileId{device, inode}];
 }
 
-void databaseClosed(const struct stat& info) {
+void databaseClosed(dev_t device, ino_t inode) {
     const std::lock_guard lock(mutex);
-    const auto it = openings.find(FileId{info.st_dev, info.st_ino});
+    const auto it = openings.find(FileId{device, inode});
     if (it != openings.end() && --it->second <= 0) openings.erase(it);
 }
 

@@ -9,9 +9,9 @@
 
 namespace zarfin::system {
 
-// One more (or one fewer) opening of the database file `info` shows.
-void databaseOpened(const struct stat& info);
-void databaseClosed(const struct stat& info);
+// One more (or one fewer) opening of the database file with this device and inode.
+void databaseOpened(dev_t device, ino_t inode);
+void databaseClosed(dev_t device, ino_t inode);
 // Whether the file `info` shows is a database this process has open.
 bool isOpenDatabase(const struct stat& info);
 

@@ -261,7 +261,7 @@ TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
     ASSERT_TRUE(fremdGesperrt(firma, 1073741825));
     struct stat datenbank {};
     ASSERT_EQ(::fstat(sitzung, &datenbank), 0);
-    databaseOpened(datenbank);
+    databaseOpened(datenbank.st_dev, datenbank.st_ino);
 
     QString grund;
     EXPECT_EQ(copyFile(firma, dir.file("KOPIE.MDB"), {}, &grund), EBUSY);
@@ -269,7 +269,7 @@ TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
     EXPECT_FALSE(QFileInfo::exists(dir.file("KOPIE.MDB")));
     EXPECT_TRUE(fremdGesperrt(firma, 1073741825)) << "the copy dropped the process's lock";
     EXPECT_EQ(copyFile(frei, dir.file("KOPIE.TXT"), {}, &grund), 0) << grund.toStdString();
-    databaseClosed(datenbank);
+    databaseClosed(datenbank.st_dev, datenbank.st_ino);
     ::close(sitzung);
 }
 
