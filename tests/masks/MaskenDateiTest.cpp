@@ -314,6 +314,15 @@ TEST_F(MaskenDatei, AStoredNameOfAFileThatIsNoMaskIsNeitherReadNorReplaced) {
         QFile f(datei);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nicht lesbar");
     };
+    // The customers' mask as the settings name it.
+    const auto kundenmaske = [this] {
+        MaskenZustand m;
+        m.StammArt = 2;
+        m.StammName = "Kunden";
+        MaskenEinstellungenLesen(m);
+        dialoge->clear();
+        return m;
+    };
     jet::Database offen = HauptArbeitsbereich.OpenDatabase(firma);
     const struct {
         QString name, eigner;
@@ -324,11 +333,7 @@ TEST_F(MaskenDatei, AStoredNameOfAFileThatIsNoMaskIsNeitherReadNorReplaced) {
         const QByteArray vorher = bytes(datei);
         EinstellungSchreiben("BenutzermaskeKunden", f.name);
         EinstellungSchreiben("MaskenformatKunden", "0");
-        MaskenZustand m;
-        m.StammArt = 2;
-        m.StammName = "Kunden";
-        MaskenEinstellungenLesen(m);
-        dialoge->clear();
+        MaskenZustand m = kundenmaske();
         {
             test::AlsBenutzer als(benutzer->a, 022);
             MaskeLaden(m);
@@ -350,11 +355,7 @@ TEST_F(MaskenDatei, AStoredNameOfAFileThatIsNoMaskIsNeitherReadNorReplaced) {
     offen.Close();
 
     EinstellungSchreiben("BenutzermaskeKunden", "MaskeKunden0001.TXT");
-    MaskenZustand m;
-    m.StammArt = 2;
-    m.StammName = "Kunden";
-    MaskenEinstellungenLesen(m);
-    dialoge->clear();
+    MaskenZustand m = kundenmaske();
     {
         test::AlsBenutzer als(benutzer->a, 022);
         MaskeLaden(m);

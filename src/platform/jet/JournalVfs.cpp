@@ -646,14 +646,6 @@ int fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** memory) {
 }
 int unfetch(sqlite3_file* f, sqlite3_int64 offset, void* memory) { return in(f)->pMethods->xUnfetch(in(f), offset, memory); }
 
-// Version 1 where the file below is one: SQLite then asks nothing more of it.
-const sqlite3_io_methods methods1{.iVersion = 1, .xClose = close, .xRead = read, .xWrite = write,
-                                  .xTruncate = truncate, .xSync = sync, .xFileSize = fileSize, .xLock = lock,
-                                  .xUnlock = unlock, .xCheckReservedLock = checkReservedLock,
-                                  .xFileControl = fileControl, .xSectorSize = sectorSize,
-                                  .xDeviceCharacteristics = deviceCharacteristics, .xShmMap = nullptr,
-                                  .xShmLock = nullptr, .xShmBarrier = nullptr, .xShmUnmap = nullptr,
-                                  .xFetch = nullptr, .xUnfetch = nullptr};
 const sqlite3_io_methods methods3{.iVersion = 3, .xClose = close, .xRead = read, .xWrite = write,
                                   .xTruncate = truncate, .xSync = sync, .xFileSize = fileSize, .xLock = lock,
                                   .xUnlock = unlock, .xCheckReservedLock = checkReservedLock,
@@ -661,6 +653,14 @@ const sqlite3_io_methods methods3{.iVersion = 3, .xClose = close, .xRead = read,
                                   .xDeviceCharacteristics = deviceCharacteristics, .xShmMap = shmMap,
                                   .xShmLock = shmLock, .xShmBarrier = shmBarrier, .xShmUnmap = shmUnmap,
                                   .xFetch = fetch, .xUnfetch = unfetch};
+// Version 1 where the file below is one: SQLite then asks nothing more of it.
+const sqlite3_io_methods methods1 = [] {
+    sqlite3_io_methods first = methods3;
+    first.iVersion = 1;
+    first.xShmMap = nullptr, first.xShmLock = nullptr, first.xShmBarrier = nullptr, first.xShmUnmap = nullptr;
+    first.xFetch = nullptr, first.xUnfetch = nullptr;
+    return first;
+}();
 
 int open(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* d = new (file) Database{};

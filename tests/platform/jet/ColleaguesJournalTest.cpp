@@ -105,6 +105,18 @@ protected:
         }
         return {};
     }
+    // a opens the company file, counts the rows a commit of "write both" left in each
+    // file (the second customer, the accounts), and deletes them.
+    Outcome countAndRemoveBothWritten(int* kunden, int* konten) {
+        return as(users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            *kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+            *konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
+            db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
+            db.Execute("DELETE FROM Konten");
+            db.Close();
+        });
+    }
     int umsatz() {
         Database db = ws().OpenDatabase(path);
         const int value = db.OpenRecordset("SELECT Umsatz FROM Kunden WHERE KdNr = '1'").value(0).toInt();
@@ -470,14 +482,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
                     if (opened != "ok" || a.ask("count Konten").isEmpty()) ++recoveriesKilled;
                 }
                 int kunden = -1, konten = -1;
-                const Outcome outcome = as(users->a, [&] {
-                    Database db = ws().OpenDatabase(path);
-                    kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
-                    konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
-                    db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
-                    db.Execute("DELETE FROM Konten");
-                    db.Close();
-                });
+                const Outcome outcome = countAndRemoveBothWritten(&kunden, &konten);
                 EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
                 EXPECT_EQ(kunden, konten) << "one file committed without the other";
                 if (!named.isEmpty()) {
@@ -736,12 +741,8 @@ TEST_F(ColleaguesJournalTest, ASuperJournalAnotherWorkstationRemovedFirstIsNoFau
                 if (!hot.isEmpty() && hot[0] != 0 && hot.contains(candidate)) super = candidate;
             }
             if (!super.isEmpty()) break;
-            as(users->a, [&] {
-                Database db = ws().OpenDatabase(path);
-                db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
-                db.Execute("DELETE FROM Konten");
-                db.Close();
-            });
+            int kunden = -1, konten = -1;
+            countAndRemoveBothWritten(&kunden, &konten);
             for (const QString& name : supers()) QFile::remove(folder->datei(name));
         }
         lateSuper = super;
@@ -755,14 +756,7 @@ TEST_F(ColleaguesJournalTest, ASuperJournalAnotherWorkstationRemovedFirstIsNoFau
             const auto deleting = atDeletion ? std::make_unique<SystemCallOver<decltype(layerUnlink)>>(
                                                    "unlink", &unlinkAfterColleague, &layerUnlink)
                                              : nullptr;
-            outcome = as(users->a, [&] {
-                Database db = ws().OpenDatabase(path);
-                kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
-                konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
-                db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
-                db.Execute("DELETE FROM Konten");
-                db.Close();
-            });
+            outcome = countAndRemoveBothWritten(&kunden, &konten);
         }
         lateSuper.clear();
         EXPECT_EQ(removedFirst, 1) << "the colleague's removal never came";

@@ -3,6 +3,7 @@
 // device and inode, and nothing else refused or kept open for it.
 #include "JetFixture.h"
 #include "platform/system/NewFile.h"
+#include "support/Bytesperre.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zarfin::jet::test {
@@ -19,23 +19,8 @@ namespace {
 
 int descriptors() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
 
-// Whether another process finds SQLite's reserved byte of the file locked: a child
-// asks the kernel, which reports only locks of processes other than the asker.
-bool writeLockedForOthers(const QString& path) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-        struct flock question {};
-        question.l_type = F_WRLCK;
-        question.l_whence = SEEK_SET;
-        question.l_start = 1073741825;
-        question.l_len = 1;
-        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &question) == 0 ? (question.l_type == F_UNLCK ? 0 : 1) : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
+// SQLite's reserved byte: locked while a session writes.
+constexpr off_t kReserved = 1073741825;
 
 class OpenDatabasesTest : public JetTest {};
 
@@ -47,7 +32,7 @@ TEST_F(OpenDatabasesTest, AnOpenDatabaseIsRefusedWithoutADescriptorLeftAndCopied
     const QString path = dir.file("FIRMA.MDB");
     ws().BeginTrans();
     db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Offen')");
-    ASSERT_TRUE(writeLockedForOthers(path));
+    ASSERT_TRUE(zarfin::test::FremdGesperrt(path, kReserved));
     const int before = descriptors();
     for (int attempt = 0; attempt < 3; ++attempt) {
         QString reason;
@@ -55,7 +40,7 @@ TEST_F(OpenDatabasesTest, AnOpenDatabaseIsRefusedWithoutADescriptorLeftAndCopied
         EXPECT_TRUE(reason.contains("nur über die Datenbank kopiert")) << reason.toStdString();
     }
     EXPECT_EQ(descriptors(), before) << "a descriptor per try stays open";
-    EXPECT_TRUE(writeLockedForOthers(path)) << "the copy dropped the transaction's lock";
+    EXPECT_TRUE(zarfin::test::FremdGesperrt(path, kReserved)) << "the copy dropped the transaction's lock";
     EXPECT_FALSE(QFileInfo::exists(dir.file("KOPIE.MDB")));
     ws().CommitTrans();
     db.Close();
