@@ -5,6 +5,7 @@
 #include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
 #include "platform/system/OpenDatabases.h"
@@ -1074,7 +1075,11 @@ void removeOrphanedSuperJournals(sqlite3* db, bool alone) {
     // could be making one. Where another session writes now, or a file is read-only,
     // the next opening looks again.
     readLease::end(db);
-    if (!sqlite3_get_autocommit(db) || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    if (!sqlite3_get_autocommit(db)) return;
+    {
+        const WriteLockWait wait(db);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    }
     std::set<QByteArray> held;
     for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i)
         if (const char* name = sqlite3_db_filename(db, schema); name && *name) held.insert(QByteArray(name));
