@@ -6,12 +6,14 @@
 #include "platform/log/ErrorLog.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/OpenDatabases.h"
 #include "platform/system/SaveFile.h"
 #include "platform/system/SharedSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace zarfin {
 
@@ -26,6 +28,14 @@ int schreibFehler(const QString& pfad, const QByteArray& bytes, QString* grund =
     if (!info.dir().exists()) {
         if (grund) *grund = "Pfad nicht gefunden: " + info.path();
         return 76;
+    }
+    // The name of a database this process has open (a colleague may have stored it as
+    // the name of any file the program writes) keeps its file: one more replaced would
+    // take the company file away under the program that works in it.
+    struct stat vorhanden {};
+    if (::stat(QFile::encodeName(ziel).constData(), &vorhanden) == 0 && system::isOpenDatabase(vorhanden)) {
+        if (grund) *grund = ziel + " ist eine Datenbank, die Zarfin gerade geöffnet hat; sie wird nicht ersetzt.";
+        return 70;
     }
     system::SharedSaveFile datei(ziel);
     const auto fehler = [&](int nummer) {

@@ -29,8 +29,9 @@ inline constexpr qint64 kDateiGrenze = qint64(16) << 20;
 // The whole file; empty when it is missing, empty or unreadable, or holds more
 // than `grenze` bytes (the error log then names it).
 QByteArray DateiBytesLesen(const QString& pfad, qint64 grenze = kDateiGrenze);
-// Replaces the file by exactly these bytes. False when the write failed; the
-// previous file is then untouched, and `Grund` (when given) says why.
+// Replaces the file by exactly these bytes, never a database this process has open.
+// False when the write failed or was refused; the previous file is then untouched,
+// and `Grund` (when given) says why.
 bool DateiBytesSchreiben(const QString& pfad, const QByteArray& bytes, QString* Grund = nullptr);
 
 // The whole file as text of code page 1252; "" when missing, empty or unreadable.

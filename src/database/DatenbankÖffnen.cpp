@@ -15,6 +15,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/system/FileAccess.h"
 
 #include <QFileInfo>
@@ -295,7 +296,13 @@ void DatenbankÖffnen(bool interaktiv) {
 
     Strukturlauf lauf;
     if (!DatenbankPfad.isEmpty()) {
-        HilfeZeigen("Datenbank wird geöffnet: " + DatenbankPfad);
+        const QString öffnen = "Datenbank wird geöffnet: " + DatenbankPfad;
+        HilfeZeigen(öffnen);
+        // A colleague's long save holds the upgrade's writes: the status band says for whom it waits.
+        const jet::WaitNotice warten([&öffnen](const QString& text) {
+            HilfeZeigen(text.isEmpty() ? öffnen : text);
+            DatenbankFortschritt().melden();
+        });
         for (bool erster = true; öffnungsversuch(erster, lauf) == Versuch::Wiederholen; erster = false) {
         }
     }

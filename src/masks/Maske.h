@@ -96,15 +96,17 @@ QString BenutzermaskenFehler(const QString& Dateiname);
 
 // The two sections of the user mask file (Maskenformat 0 and a file with
 // content), else of the built-in mask, which may change Maskenformat. A name
-// that is no file name in the folder is not read, and the user is told.
+// that is no file name in the folder, or names a file that is no mask file (by
+// what stands there: a database, a document), is not read, and the user is told.
 // Sections not found leave Allgemeines and Elemente as passed.
 void MaskeLesen(const QString& Dateiname, QString& Allgemeines, QString& Elemente, int StammArt,
                 int& Maskenformat);
 // The two sections of a mask text; both stay as passed without "[Allgemeines]".
 void MaskenabschnitteTrennen(const QString& text, QString& Allgemeines, QString& Elemente);
 
-// Replaces the user mask file by Allgemeines, an empty line and Elemente. On a
-// failed write, and for a name that is no file name in the folder, the previous
+// Replaces the user mask file by Allgemeines, an empty line and Elemente, where
+// nothing or a mask file stands under its name. On a failed write, for a name that
+// is no file name in the folder and for a file that is no mask file, the previous
 // file stays and the user is told; returns false.
 bool MaskeSchreiben(const QString& Dateiname, const QString& Allgemeines, const QString& Elemente);
 

@@ -9,11 +9,16 @@
 #include "core/TextHilfen.h"
 #include "masks/Standardmasken.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
+#include "platform/system/OpenDatabases.h"
 #include "platform/system/StoredOutput.h"
 
+#include <QFile>
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace zarfin {
 namespace {
@@ -111,6 +116,39 @@ void kopfLesen(MaskenKopfSatz& kopf, const QString& allgemeines) {
         zeilenGanzzahl(kopf.FührendeNullen, f[13]);
         kopf.ZwischenablageFormat = f[14];
     }
+}
+
+// Whether the bytes are a mask text as the program writes it: text, "[Allgemeines]"
+// first (blanks and line ends before it aside). Nothing at all is one too: it holds
+// nothing to lose.
+bool istMaskentext(const QByteArray& bytes) {
+    if (bytes.contains('\0')) return false;
+    const QByteArray text = bytes.trimmed();
+    return text.isEmpty() || text.left(13).toLower() == "[allgemeines]";
+}
+
+// What stands under the user mask file's path: nothing (a new mask), or a mask file,
+// whose bytes go into *bytes; anything else (a database, a colleague's document, a link)
+// is neither read nor replaced, decided by what stands there, never by its name: a
+// colleague may have stored the name of any file in the mask folder, the open company
+// file's too. Why not, naming the stored name, the file and its owner; else "".
+QString keineMaskendatei(const QString& dateiname, const QString& pfad, QByteArray* bytes) {
+    const QString datei = DateisystemPfad(pfad);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(datei).constData(), &info) != 0) return {};
+    QString art;
+    // A database of ours is not even opened: closing its descriptor would drop the engine's locks.
+    if (system::isOpenDatabase(info)) {
+        art = QStringLiteral("eine Datenbank, die Zarfin gerade geöffnet hat");
+    } else {
+        QString verweigert;
+        if (S_ISREG(info.st_mode) && system::readWhole(datei, kDateiGrenze, bytes, &verweigert) && istMaskentext(*bytes))
+            return {};
+        bytes->clear();
+        art = QStringLiteral("keine Maskendatei");
+    }
+    return "Der Name der Benutzermaske „" + dateiname + "“ nennt " + datei + ", " + system::describeName(datei) +
+           ": " + art + ".";
 }
 
 // The section behind a header that starts a line, compared without regard to case.
@@ -222,9 +260,15 @@ void MaskeLesen(const QString& dateiname, QString& allgemeines, QString& element
                 int& maskenformat) {
     QString text;
     const QString pfad = BenutzermaskenPfad(dateiname);
-    if (maskenformat == 0 && !pfad.isEmpty() && DateiVorhanden(pfad)) text = DateiLesen(pfad);
-    // A colleague may have stored any name: a path is neither read nor later written.
-    if (const QString fehler = BenutzermaskenFehler(dateiname); maskenformat == 0 && !fehler.isEmpty())
+    // A colleague may have stored any name: a path, or a file that is no mask file, is
+    // neither read nor later written.
+    QString fehler = BenutzermaskenFehler(dateiname);
+    if (maskenformat == 0 && !pfad.isEmpty()) {
+        QByteArray bytes;
+        fehler = keineMaskendatei(dateiname, pfad, &bytes);
+        text = system::toUnicode(bytes);
+    }
+    if (maskenformat == 0 && !fehler.isEmpty())
         dialogs::message(fehler + "\r\rDie Maske wird nicht gelesen; es gilt die Standardmaske.",
                          dialogs::Icon::Warning);
     if (!text.isEmpty())
@@ -243,6 +287,13 @@ bool MaskeSchreiben(const QString& dateiname, const QString& allgemeines, const 
     }
     const QString pfad = BenutzermaskenPfad(dateiname);
     if (pfad.isEmpty()) return false;
+    QByteArray bisher;
+    if (const QString fehler = keineMaskendatei(dateiname, pfad, &bisher); !fehler.isEmpty()) {
+        dialogs::message(fehler + "\r\rDie Maske wird nicht gespeichert; die Datei bleibt, wie sie ist. Bitte "
+                                  "speichern Sie die Maske mit „Maske speichern unter“ unter einem neuen Namen.",
+                         dialogs::Icon::Critical);
+        return false;
+    }
     QString grund;
     if (DateiSchreiben(pfad, allgemeines + kZeilenende + kZeilenende + elemente, &grund)) return true;
     dialogs::message("Die Maske konnte nicht gespeichert werden, da die Datei\r\r" + DateisystemPfad(pfad) +

@@ -1,6 +1,7 @@
 #include "Firmendatenbank.h"
 #include "Fremdsitzung.h"
 
+#include "database/DatenbankDienste.h"
 #include "database/DatenbankSchließen.h"
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
@@ -12,6 +13,7 @@
 #include "support/Bytesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Fremdjournal.h"
+#include "support/Halteprozess.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,6 +30,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -551,6 +555,44 @@ TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
     DatenbankÖffnen(false);
     EXPECT_EQ(indexe().size(), 4) << "nothing added twice";
     EXPECT_TRUE(dialoge->shown().empty());
+}
+
+// A colleague's save that holds the write lock for a second and a half: the upgrade
+// waits for it, and while it waits the status band says so, naming the file and the
+// user whose process writes it; the opening's own text comes back once it is over.
+TEST_F(Öffnen, TheUpgradeBesideAColleaguesLongSaveTellsForWhomItWaits) {
+    QFile::remove(pfad);
+    database::VorlageSchreiben(pfad);
+    {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        db.TableDefs()["Vorgang"].Fields().Delete("Lieferanschrift");
+        db.Close();
+    }
+    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+    QStringList texte;
+    Dienste().hilfeSetzen = [&texte](const QString& text) { texte << text; };
+    const QByteArray datei = QFile::encodeName(pfad);
+    const pid_t kollege = test::Halteprozess([&datei] {
+        sqlite3* db = nullptr;
+        return sqlite3_open_v2(datei.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+    ASSERT_GT(kollege, 0);
+    std::thread ende([kollege] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        test::ProzessBeenden(kollege);
+    });
+    DatenbankÖffnen(false);
+    ende.join();
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(hatFeld("Vorgang", "Lieferanschrift"));
+    const QString warten = QStringLiteral("Die Datenbank %1 wird gerade vom Benutzer „root“ gespeichert (Prozess %2); "
+                                          "Zarfin wartet, bis er fertig ist...")
+                               .arg(pfad)
+                               .arg(kollege);
+    const qsizetype gewartet = texte.indexOf(warten);
+    ASSERT_GE(gewartet, 0) << texte.join('|').toStdString();
+    EXPECT_EQ(texte.value(gewartet + 1), "Datenbank wird geöffnet: " + pfad) << texte.join('|').toStdString();
 }
 
 // A colleague's saves hold the write lock for moments: the upgrade waits for them

@@ -383,12 +383,7 @@ def maskenname_des_kollegen(a, kollege):
     gelesen_verweigert("das Textbausteinfenster")
     t = fenster("Textbaustein bearbeiten")
     keine_meldung()
-    # The mask's menu, as a right click on the mask opens it; its third entry from the
-    # bottom is "Maskengenerator einschalten".
-    lage = t.get_extents(gui.Atspi.CoordType.SCREEN)
-    gui._xdo("mousemove", str(lage.x + lage.width * 9 // 10), str(lage.y + lage.height * 9 // 10), "click", "3")
-    time.sleep(1)
-    gui.press("Up", "Up", "Up", "Return")
+    maskengenerator_einschalten(t)
     gui.click(knopf(t, "Speichern<F9>"))
     box = meldung()
     prüfen(box["text"].startswith(grund) and "Die Maske wird nicht gespeichert." in box["text"],
@@ -400,6 +395,49 @@ def maskenname_des_kollegen(a, kollege):
     keine_meldung()
     gui.close_window(t)
     prüfen(datei_zustand(bashrc) == vorher, "~/.bashrc hat sich verändert")
+
+
+def maskengenerator_einschalten(t):
+    """The mask's menu, as a right click on the mask opens it; its third entry from the
+    bottom is "Maskengenerator einschalten"."""
+    lage = t.get_extents(gui.Atspi.CoordType.SCREEN)
+    gui._xdo("mousemove", str(lage.x + lage.width * 9 // 10), str(lage.y + lage.height * 9 // 10), "click", "3")
+    time.sleep(1)
+    gui.press("Up", "Up", "Up", "Return")
+
+
+def firmendatei_als_maske_des_kollegen(a, kollege):
+    """The colleague stores the open company file's own name as the text blocks' user mask (the
+    data folder is the mask folder): the window reads nothing from it and names it as the open
+    database; the mask saved in the designer replaces nothing and says why; the company file stays
+    the database the program works in."""
+    schritt("Der Kollege nennt die Firmendatei als Maske: sie wird weder gelesen noch ersetzt")
+    firmendatei = os.path.join(a, "ZARFIN.MDB")
+    kollege_schreibt(kollege, EINSTELLUNG_SETZEN, firmendatei, "BenutzermaskeTextbaustein", "ZARFIN.MDB")
+    kollege_schreibt(kollege, EINSTELLUNG_SETZEN, firmendatei, "MaskenformatTextbaustein", "0")
+    grund = "Der Name der Benutzermaske „ZARFIN.MDB“ nennt %s, eine Datei (Eigentümer „" % firmendatei
+
+    def verweigert(was, ende):
+        box = meldung()
+        prüfen(box["text"].startswith(grund) and "eine Datenbank, die Zarfin gerade geöffnet hat." in box["text"]
+               and ende in box["text"], "%s nennt die Firmendatei nicht: %r" % (was, box))
+        gui.dismiss()
+
+    gui.click_menu("Stammdaten", "Textbausteine bearbeiten")
+    verweigert("das Textbausteinfenster", "es gilt die Standardmaske.")
+    t = fenster("Textbaustein bearbeiten")
+    keine_meldung()
+    maskengenerator_einschalten(t)
+    gui.click(knopf(t, "Speichern<F9>"))
+    verweigert("das Speichern", "Die Maske wird nicht gespeichert")
+    gui.click(knopf(t, "Abbruch"))
+    verweigert("das Verlassen des Maskengenerators", "es gilt die Standardmaske.")
+    keine_meldung()
+    gui.close_window(t)
+    with open(firmendatei, "rb") as datei:
+        prüfen(datei.read(16) == b"SQLite format 3\0", "die Firmendatei ist durch die Maske ersetzt")
+    prüfen(wert(a, "SELECT Wert FROM Einstellungen WHERE Einstellung = 'BenutzermaskeTextbaustein'") == "ZARFIN.MDB",
+           "die Firmendatei ist nicht mehr die, in der Zarfin arbeitet")
 
 
 def vorschauname_des_kollegen(v, a, kollege):
@@ -635,6 +673,7 @@ def kollegendaten(quelle, arbeit):
         bild_des_kollegen(v, a, arbeit, b)
         vorschauname_des_kollegen(v, a, b)
         maskenname_des_kollegen(a, b)
+        firmendatei_als_maske_des_kollegen(a, b)
         projektbild_des_kollegen(v, a, arbeit, b)
         prüfen(datei_zustand(privat) == vorher, "die private Datei hat sich verändert")
 

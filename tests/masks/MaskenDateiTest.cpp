@@ -3,7 +3,9 @@
 #include "core/Codepages.h"
 #include "core/Einstellungen.h"
 #include "core/Ordner.h"
+#include "database/HauptDatenbank.h"
 #include "masks/Maske.h"
+#include "platform/jet/Workspace.h"
 #include "support/Namenstausch.h"
 #include "support/Schreibgrenze.h"
 #include "support/Unixbenutzer.h"
@@ -210,7 +212,7 @@ TEST_F(MaskenDatei, SavingWritesTheLayoutAndLoadingGivesTheSameMask) {
 
         // Written again from what was read: the same bytes, and nothing of a longer old file.
         geladen.SeitenAnzahl = SeitenTitelAnzahl(geladen.MaskenKopf);
-        dir.write("MaskeArtikel0001.TXT", QByteArray(5000, 'x'));
+        dir.write("MaskeArtikel0001.TXT", "[Allgemeines]\r\n" + QByteArray(5000, 'x'));
         ASSERT_TRUE(MaskeSpeichern(geladen, kTab));
         EXPECT_EQ(dir.read("MaskeArtikel0001.TXT"), bytes);
     }
@@ -282,6 +284,88 @@ TEST_F(MaskenDatei, AStoredNameIsAFileInTheMaskFolderNeverAPath) {
     EXPECT_TRUE(dialoge->shown()[1].text.startsWith(grund));
     EXPECT_TRUE(dialoge->shown()[1].text.contains("Die Maske wird nicht gespeichert."));
     EXPECT_EQ(EinstellungLesen("BenutzermaskeKunden"), hinaus) << "the setting stays for the user to see";
+}
+
+// b stores as the customers' user mask the name of a file in the mask folder that is
+// no mask: a's other company file (0600), the company file a's program has open, his
+// own note. a's program neither reads nor replaces it: the built-in mask is shown and
+// the save refused, each naming the stored name, the file and its owner; every file
+// stays as it was and the open company file goes on working. b's real mask file is
+// read and replaced as ever.
+TEST_F(MaskenDatei, AStoredNameOfAFileThatIsNoMaskIsNeitherReadNorReplaced) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    GlobalerOrdner = ordner->pfad() + '/';
+    const QString andere = ordner->datei("ANDERE.MDB"), firma = ordner->datei("FIRMA.MDB");
+    for (const QString& datei : {andere, firma}) {
+        jet::Database db = HauptArbeitsbereich.CreateDatabase(datei);
+        db.Execute("CREATE TABLE Kontakte (Nr LONG, Name TEXT(50))");
+        db.Execute("INSERT INTO Kontakte (Nr, Name) VALUES (1, 'Privat')");
+        db.Close();
+    }
+    test::Zuweisen(andere, benutzer->a.uid, benutzer->a.gruppe, 0600);
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    ASSERT_TRUE(test::SchreibenAls(benutzer->b, ordner->datei("Notiz.TXT"), "Notiz von b"));
+    const QByteArray maske = "[Allgemeines]\r\nKunde;0\r\n\r\n[Elemente]\r\nEingabe;Name\r\n";
+    ASSERT_TRUE(test::SchreibenAls(benutzer->b, ordner->datei("MaskeKunden0001.TXT"), maske.toStdString()));
+    const auto bytes = [](const QString& datei) {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nicht lesbar");
+    };
+    // The customers' mask as the settings name it.
+    const auto kundenmaske = [this] {
+        MaskenZustand m;
+        m.StammArt = 2;
+        m.StammName = "Kunden";
+        MaskenEinstellungenLesen(m);
+        dialoge->clear();
+        return m;
+    };
+    jet::Database offen = HauptArbeitsbereich.OpenDatabase(firma);
+    const struct {
+        QString name, eigner;
+    } fälle[] = {{"ANDERE.MDB", "zarfin_a"}, {"FIRMA.MDB", "zarfin_a"}, {"Notiz.TXT", "zarfin_b"}};
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString datei = ordner->datei(f.name);
+        const QByteArray vorher = bytes(datei);
+        EinstellungSchreiben("BenutzermaskeKunden", f.name);
+        EinstellungSchreiben("MaskenformatKunden", "0");
+        MaskenZustand m = kundenmaske();
+        {
+            test::AlsBenutzer als(benutzer->a, 022);
+            MaskeLaden(m);
+            m.MaskengeneratorAktiv = true;
+            EXPECT_FALSE(MaskeSpeichern(m, kTab));
+        }
+        EXPECT_NE(m.Maskenformat, 0) << "the built-in mask";
+        EXPECT_TRUE(m.MaskengeneratorAktiv);
+        EXPECT_EQ(bytes(datei), vorher);
+        ASSERT_EQ(dialoge->shown().size(), 2u) << dialoge->texts().join('|').toStdString();
+        const QString genannt = "Der Name der Benutzermaske „" + f.name + "“ nennt " + datei + ", eine Datei (Eigentümer „" +
+                                f.eigner + "“";
+        EXPECT_TRUE(dialoge->shown()[0].text.startsWith(genannt)) << dialoge->shown()[0].text.toStdString();
+        EXPECT_TRUE(dialoge->shown()[0].text.endsWith("es gilt die Standardmaske."));
+        EXPECT_TRUE(dialoge->shown()[1].text.startsWith(genannt)) << dialoge->shown()[1].text.toStdString();
+        EXPECT_TRUE(dialoge->shown()[1].text.contains("Die Maske wird nicht gespeichert"));
+    }
+    EXPECT_EQ(offen.OpenRecordset("SELECT Name FROM Kontakte").value(0).toString(), "Privat");
+    offen.Close();
+
+    EinstellungSchreiben("BenutzermaskeKunden", "MaskeKunden0001.TXT");
+    MaskenZustand m = kundenmaske();
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        MaskeLaden(m);
+        EXPECT_EQ(m.Maskenformat, 0);
+        EXPECT_EQ(m.MaskenElementAnzahl, 1);
+        m.MaskenElemente[1].Feld = "Ort";
+        EXPECT_TRUE(MaskeSpeichern(m, kTab));
+    }
+    EXPECT_TRUE(bytes(ordner->datei("MaskeKunden0001.TXT")).contains("Eingabe;Ort;"));
+    EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
 }
 
 TEST_F(MaskenDatei, AnEmptyFileNameIsNoUserMask) {

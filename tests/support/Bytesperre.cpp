@@ -37,4 +37,21 @@ Bytesperre::~Bytesperre() {
     ::waitpid(prozess_, nullptr, 0);
 }
 
+bool FremdGesperrt(const QString& datei, off_t stelle) {
+    const QByteArray name = QFile::encodeName(datei);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const int fd = ::open(name.constData(), O_RDWR);
+        struct flock frage {};
+        frage.l_type = F_WRLCK;
+        frage.l_whence = SEEK_SET;
+        frage.l_start = stelle;
+        frage.l_len = 1;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &frage) == 0 ? (frage.l_type == F_UNLCK ? 0 : 1) : 2);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 } // namespace zarfin::test

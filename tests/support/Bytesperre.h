@@ -24,4 +24,8 @@ private:
     pid_t prozess_ = -1;
 };
 
+// Whether another process finds a write lock on the byte at `stelle` of the file: a
+// child asks the kernel, which reports only locks of processes other than the asker.
+bool FremdGesperrt(const QString& datei, off_t stelle);
+
 } // namespace zarfin::test

@@ -4,6 +4,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/jet/sql/JetSql.h"
 
 #include <QJsonArray>
@@ -110,7 +111,12 @@ Savepoint::Savepoint(sqlite3* db, Begin begin) : db_(db) {
         readLease::end(db_);
         transaction_ = sqlite3_get_autocommit(db_);
     }
-    exec(db_, transaction_ ? QStringLiteral("BEGIN IMMEDIATE") : "SAVEPOINT " + name_);
+    if (!transaction_) {
+        exec(db_, "SAVEPOINT " + name_);
+        return;
+    }
+    const WriteLockWait wait(db_);
+    exec(db_, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Savepoint::~Savepoint() {

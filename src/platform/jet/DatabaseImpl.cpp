@@ -9,6 +9,7 @@
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/StatementPool.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
 #include "platform/system/SharedReaders.h"
@@ -149,6 +150,7 @@ int busyWait(void*, int tries) {
     const auto now = std::chrono::steady_clock::now();
     if (tries == 0) since = now;
     if (now - since > kLongest) return 0;
+    stillWaiting(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - since).count()));
     QThread::usleep(500 + QRandomGenerator::global()->bounded(1500));
     return 1;
 }
@@ -336,7 +338,10 @@ void DatabaseImpl::beginTransaction(int level, bool write) {
     // A shared read still open would look like a transaction of the caller's.
     readLease::end(h);
     const bool lockFirst = write && savepoints_.isEmpty() && !readOnly_ && sqlite3_get_autocommit(h);
-    if (lockFirst) exec(h, "BEGIN IMMEDIATE");
+    if (lockFirst) {
+        const WriteLockWait wait(h);
+        exec(h, "BEGIN IMMEDIATE");
+    }
     try {
         exec(h, "SAVEPOINT " + savepointName(level));
     } catch (...) {

@@ -5,8 +5,10 @@
 #include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
+#include "platform/system/OpenDatabases.h"
 #include "platform/system/Permissions.h"
 
 #include <QFile>
@@ -340,11 +342,12 @@ int emptySuperJournal(const char* name) {
     QString part, why;
     const system::Folder folder = system::Folder::of(QFile::decodeName(name), &part);
     const int error = folder.removeName(part, &why);
-    if (error != 0 && error != EPERM && error != EACCES) {
+    // ENOENT: gone already, whoever rolled back the last journal naming it removed it first.
+    if (error != 0 && error != ENOENT && error != EPERM && error != EACCES) {
         logError(QStringLiteral("Sammeljournal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         return SQLITE_IOERR_DELETE;
     }
-    if (error != 0)
+    if (error != 0 && error != ENOENT)
         logIgnored(QStringLiteral("Sammeljournal ") + QFile::decodeName(name),
                    std::runtime_error((why + (emptyJournal(folder, part)
                                                   ? QStringLiteral(" Zarfin hat es geleert, da kein Journal es mehr nennt.")
@@ -366,22 +369,24 @@ int deleteNamed(const char* name, int syncDirectory) {
                                      "Sammeljournal, das Zarfin angelegt oder geprüft hat.").toStdString()));
         return SQLITE_IOERR_DELETE;
     }
-    const int rc = base->xDelete(base, name, syncDirectory);
+    int rc = base->xDelete(base, name, syncDirectory);
+    // A name that is gone already is no fault: another user has moved a journal away,
+    // or another workstation, rolling back the other journal of one commit across
+    // files, deleted their super-journal first. The transaction is ended all the same.
+    if (rc == SQLITE_IOERR_DELETE_NOENT) rc = SQLITE_OK;
     if (!journal && rc == SQLITE_IOERR_DELETE) return emptySuperJournal(name);
-    if (!journal && rc != SQLITE_IOERR_DELETE) {
+    if (!journal) {
         std::lock_guard lock(mutex);
         superJournals.erase(name);
     }
-    // One that another user has moved away is gone already: the transaction is
-    // committed all the same, not an error of the disk.
-    if (rc == SQLITE_IOERR_DELETE_NOENT && journal) return SQLITE_OK;
     if (rc == SQLITE_IOERR_DELETE && journal) {
         // Another user's journal in a folder with the sticky bit, above all: one that may
         // be written goes out of play as a kept journal does; else named, so that
         // whoever looks after the folder knows which file to look at.
         QString part, why;
         const system::Folder folder = folderOf(name, &part);
-        if (folder.removeName(part, &why) == 0 || emptyJournal(folder, part, sqlite3_filename_database(name)))
+        const int error = folder.removeName(part, &why);
+        if (error == 0 || error == ENOENT || emptyJournal(folder, part, sqlite3_filename_database(name)))
             return SQLITE_OK;
         logError(QStringLiteral("Journal ") + QFile::decodeName(name), std::runtime_error(why.toStdString()));
         if (!unremoved) unremoved = new std::unordered_map<std::string, QString>;
@@ -619,6 +624,94 @@ const sqlite3_io_methods methods{.iVersion = 1, .xClose = Guarded<close>::call, 
 
 } // namespace gathering
 
+// A database file SQLite opens through this layer: its own file below, and its device
+// and inode in the system layer's list of the process's open databases
+// (system::isOpenDatabase()) until SQLite closes it. Every other call goes straight on.
+namespace watching {
+
+struct Database {
+    sqlite3_file file;
+    sqlite3_file* inner;
+    dev_t device;
+    ino_t inode;
+    bool listed;
+};
+static_assert(sizeof(Database) <= gathering::kInnerOffset);
+
+sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<Database*>(f)->inner; }
+
+int close(sqlite3_file* f) {
+    Database& d = *reinterpret_cast<Database*>(f);
+    if (d.listed) system::databaseClosed(d.device, d.inode);
+    return d.inner->pMethods->xClose(d.inner);
+}
+int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+    return in(f)->pMethods->xRead(in(f), data, amount, offset);
+}
+int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    return in(f)->pMethods->xWrite(in(f), data, amount, offset);
+}
+int truncate(sqlite3_file* f, sqlite3_int64 size) { return in(f)->pMethods->xTruncate(in(f), size); }
+int sync(sqlite3_file* f, int flags) { return in(f)->pMethods->xSync(in(f), flags); }
+int fileSize(sqlite3_file* f, sqlite3_int64* size) { return in(f)->pMethods->xFileSize(in(f), size); }
+int lock(sqlite3_file* f, int level) { return in(f)->pMethods->xLock(in(f), level); }
+int unlock(sqlite3_file* f, int level) { return in(f)->pMethods->xUnlock(in(f), level); }
+int checkReservedLock(sqlite3_file* f, int* out) { return in(f)->pMethods->xCheckReservedLock(in(f), out); }
+int fileControl(sqlite3_file* f, int op, void* arg) { return in(f)->pMethods->xFileControl(in(f), op, arg); }
+int sectorSize(sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); }
+int deviceCharacteristics(sqlite3_file* f) { return in(f)->pMethods->xDeviceCharacteristics(in(f)); }
+int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** memory) {
+    return in(f)->pMethods->xShmMap(in(f), region, size, extend, memory);
+}
+int shmLock(sqlite3_file* f, int offset, int n, int flags) { return in(f)->pMethods->xShmLock(in(f), offset, n, flags); }
+void shmBarrier(sqlite3_file* f) { in(f)->pMethods->xShmBarrier(in(f)); }
+int shmUnmap(sqlite3_file* f, int remove) { return in(f)->pMethods->xShmUnmap(in(f), remove); }
+int fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** memory) {
+    return in(f)->pMethods->xFetch(in(f), offset, amount, memory);
+}
+int unfetch(sqlite3_file* f, sqlite3_int64 offset, void* memory) { return in(f)->pMethods->xUnfetch(in(f), offset, memory); }
+
+const sqlite3_io_methods methods3{.iVersion = 3, .xClose = close, .xRead = read, .xWrite = write,
+                                  .xTruncate = truncate, .xSync = sync, .xFileSize = fileSize, .xLock = lock,
+                                  .xUnlock = unlock, .xCheckReservedLock = checkReservedLock,
+                                  .xFileControl = fileControl, .xSectorSize = sectorSize,
+                                  .xDeviceCharacteristics = deviceCharacteristics, .xShmMap = shmMap,
+                                  .xShmLock = shmLock, .xShmBarrier = shmBarrier, .xShmUnmap = shmUnmap,
+                                  .xFetch = fetch, .xUnfetch = unfetch};
+// Version 1 where the file below is one: SQLite then asks nothing more of it.
+const sqlite3_io_methods methods1 = [] {
+    sqlite3_io_methods first = methods3;
+    first.iVersion = 1;
+    first.xShmMap = nullptr, first.xShmLock = nullptr, first.xShmBarrier = nullptr, first.xShmUnmap = nullptr;
+    first.xFetch = nullptr, first.xUnfetch = nullptr;
+    return first;
+}();
+
+int open(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* d = new (file) Database{};
+    d->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + gathering::kInnerOffset);
+    d->inner->pMethods = nullptr;
+    const int rc = base->xOpen(base, name, d->inner, flags, outFlags);
+    if (rc != SQLITE_OK || !d->inner->pMethods) {
+        file->pMethods = nullptr;
+        return rc;
+    }
+    try {
+        struct stat info {};
+        QByteArray path;
+        if (databaseOf(name, &info, &path)) {
+            system::databaseOpened(info.st_dev, info.st_ino);
+            *d = {d->file, d->inner, info.st_dev, info.st_ino, true};
+        }
+    } catch (...) {  // logged by caught(): the file is opened all the same, but for the list
+        caught("JournalVfs.open", SQLITE_OK);
+    }
+    file->pMethods = d->inner->pMethods->iVersion >= 3 ? &methods3 : &methods1;
+    return SQLITE_OK;
+}
+
+} // namespace watching
+
 // Gives a journal or super-journal this layer made the access of the database `name`,
 // through the descriptor SQLite opened it with; logged once per database where the
 // file system refuses.
@@ -808,8 +901,15 @@ int openSuperJournal(sqlite3_filename name, sqlite3_file* file, int flags, int* 
         return SQLITE_CANTOPEN;
     }
     opening = {making ? name : nullptr, -1, false};
-    const int rc = base->xOpen(base, name, file, flags, outFlags);
+    int rc = base->xOpen(base, name, file, flags, outFlags);
     const JournalOpening opened = std::exchange(opening, {});
+    // One that is gone since SQLite saw it names nothing that needs it: another
+    // workstation removed the super-journal once the last journal naming it was rolled
+    // back, or a listed journal once it rolled it back. SQLite reads it as empty, and
+    // a deletion finds it gone (deleteNamed()).
+    struct stat gone {};
+    if (rc != SQLITE_OK && reading && lstatName(name, &gone) != 0 && errno == ENOENT)
+        rc = base->xOpen(base, "/dev/null", file, SQLITE_OPEN_READONLY | SQLITE_OPEN_SUPER_JOURNAL, outFlags);
     if (rc != SQLITE_OK) return rc;
     if (making) {
         if (remember(superJournals, name)) {
@@ -903,7 +1003,10 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
             return caught("JournalVfs.open", SQLITE_CANTOPEN);
         }
     }
-    if (name && (flags & SQLITE_OPEN_MAIN_DB) && !remember(databases, name)) return SQLITE_NOMEM;
+    if (name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        if (!remember(databases, name)) return SQLITE_NOMEM;
+        return watching::open(name, file, flags, outFlags);
+    }
     const bool journal = name && (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE);
     if (!journal) {
         int opened = 0;
@@ -988,20 +1091,30 @@ bool orphaned(const QByteArray& super, int fd, const std::set<QByteArray>& held,
 void removeOrphanedSuperJournals(sqlite3* db, bool alone) {
     const char* main = sqlite3_db_filename(db, "main");
     if (!main || !*main) return;
+    // A super-journal named after the file comes only from a commit across it and a
+    // file attached to it: where none is attached there is none to look for, and the
+    // folder, which may hold thousands of the users' files, is not listed.
+    bool attached = false;
+    for (int i = 2; const char* schema = sqlite3_db_name(db, i); ++i)
+        if (const char* name = sqlite3_db_filename(db, schema); name && *name) attached = true;
+    if (!attached) return;
     QString part;
     const system::Folder folder = system::Folder::of(QFile::decodeName(main), &part);
     const QByteArray file = QFile::encodeName(part);
     // Their names in the folder, and as SQLite names them: the database's with "-mj" and nine digits behind it.
     std::vector<std::pair<QString, QByteArray>> supers;
+    const QByteArray start = file + "-mj";
     const int listing = folder.isOpen() ? ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (!entries && listing >= 0) ::close(listing);
     if (entries) {
         while (const dirent* entry = ::readdir(entries)) {
+            // A company folder may hold thousands of other files: their names are
+            // compared where they lie, no text made of them.
+            if (std::strncmp(entry->d_name, start.constData(), std::size_t(start.size())) != 0) continue;
             const QByteArray name(entry->d_name);
             const QByteArray super = QByteArray(main) + name.mid(file.size());
-            if (name.startsWith(file + "-mj") && isSuperJournalName(super))
-                supers.emplace_back(QFile::decodeName(name), super);
+            if (isSuperJournalName(super)) supers.emplace_back(QFile::decodeName(name), super);
         }
         ::closedir(entries);
     }
@@ -1010,7 +1123,11 @@ void removeOrphanedSuperJournals(sqlite3* db, bool alone) {
     // could be making one. Where another session writes now, or a file is read-only,
     // the next opening looks again.
     readLease::end(db);
-    if (!sqlite3_get_autocommit(db) || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    if (!sqlite3_get_autocommit(db)) return;
+    {
+        const WriteLockWait wait(db);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    }
     std::set<QByteArray> held;
     for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i)
         if (const char* name = sqlite3_db_filename(db, schema); name && *name) held.insert(QByteArray(name));

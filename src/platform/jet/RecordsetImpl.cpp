@@ -6,6 +6,7 @@
 #include "platform/jet/Errors.h"
 #include "platform/jet/ReadLease.h"
 #include "platform/jet/VectorState.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QtEndian>
@@ -75,7 +76,9 @@ QString withSelectList(const QString& sql, const QString& list) {
 class WriteTransaction {
 public:
     WriteTransaction(sqlite3* db, bool needed) : db_(needed ? db : nullptr) {
-        if (db_) exec(db_, "BEGIN IMMEDIATE");
+        if (!db_) return;
+        const WriteLockWait wait(db_);
+        exec(db_, "BEGIN IMMEDIATE");
     }
     ~WriteTransaction() {
         if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

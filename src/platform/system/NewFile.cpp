@@ -1,6 +1,7 @@
 #include "platform/system/NewFile.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/OpenDatabases.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,28 +20,10 @@ namespace {
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Whether this process holds a POSIX lock on the file open on `fd`, as SQLite holds
-// its locks on a database in a transaction of a session of ours (/proc/locks, the
-// kernel's list). Held too where the list cannot be read.
-bool lockedByThisProcess(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return true;
-    QFile list(QStringLiteral("/proc/locks"));
-    if (!list.open(QIODevice::ReadOnly)) return true;
-    const QByteArray me = QByteArray::number(::getpid());
-    // "1: POSIX  ADVISORY  WRITE 4711 08:01:123456 1073741824 1073741824"; "1: -> POSIX ..." waits, holds nothing.
-    // By the inode's number alone: an overlay file system gives the lock's file another device.
-    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
-    for (const QByteArray& line : list.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() > 5 && words[1] == "POSIX" && words[4] == me && words[5].endsWith(inode)) return true;
-    }
-    return false;
-}
-
 // A descriptor that may not be closed: closing any descriptor of a file drops every
 // POSIX lock the process holds on it, a transaction's of a session of ours too.
-// Kept open for the life of the process, as SQLite keeps its own in that case.
+// Kept open for the life of the process, as SQLite keeps its own in that case: only
+// where a database of ours took the name in the moment after it was looked at.
 void keepOpen(int fd) {
     static std::mutex& mutex = *new std::mutex;
     static std::vector<int>& kept = *new std::vector<int>;
@@ -125,14 +108,20 @@ QString replaceWith(const QString& temp, const QString& target) {
 }
 
 int copyBytes(const QString& source, int fd, QString* reason) {
-    const int in = openToRead(source, reason);
-    if (in < 0) return errno;
-    if (lockedByThisProcess(in)) {
-        keepOpen(in);
+    const auto refused = [&] {
         *reason = QStringLiteral("Die Datei %1 wird nicht Byte für Byte kopiert: Zarfin hat sie gerade als Datenbank in "
                                  "Arbeit. Eine Datenbank wird nur über die Datenbank kopiert.")
                       .arg(source);
         return EBUSY;
+    };
+    // A database of ours is never opened here, so no descriptor of it is ever closed.
+    struct stat info {};
+    if (::stat(QFile::encodeName(source).constData(), &info) == 0 && isOpenDatabase(info)) return refused();
+    const int in = openToRead(source, reason);
+    if (in < 0) return errno;
+    if (::fstat(in, &info) != 0 || isOpenDatabase(info)) {
+        keepOpen(in);
+        return refused();
     }
     const auto done = [in](int error) {
         ::close(in);

@@ -68,9 +68,9 @@ private:
 QString replaceWith(const QString& temp, const QString& target);
 
 // Copies the bytes of `source` into the file open on `fd`, where `source` is a
-// regular file; a link another user put at `source` is not followed. A file this
-// process holds a lock on (a database a session of ours has in a transaction) is
-// refused with EBUSY, and its descriptor never closed: that would drop the locks.
+// regular file; a link another user put at `source` is not followed. A database this
+// process has open (OpenDatabases.h) is refused with EBUSY and not opened: closing a
+// descriptor of it would drop the engine's locks.
 // A database is copied through the engine (database/DatenbankKopie.h). 0 when done,
 // else the system's error number, with the reason in *reason where the number
 // alone does not tell it.

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <acl/libacl.h>
 #include <cerrno>
@@ -103,6 +104,18 @@ protected:
             return {error.number(), error.description()};
         }
         return {};
+    }
+    // a opens the company file, counts the rows a commit of "write both" left in each
+    // file (the second customer, the accounts), and deletes them.
+    Outcome countAndRemoveBothWritten(int* kunden, int* konten) {
+        return as(users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            *kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
+            *konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
+            db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
+            db.Execute("DELETE FROM Konten");
+            db.Close();
+        });
     }
     int umsatz() {
         Database db = ws().OpenDatabase(path);
@@ -474,14 +487,7 @@ TEST_F(ColleaguesJournalTest, AColleaguesSuperJournalIsReadByTheNextUser) {
                     if (opened != "ok" || a.ask("count Konten").isEmpty()) ++recoveriesKilled;
                 }
                 int kunden = -1, konten = -1;
-                const Outcome outcome = as(users->a, [&] {
-                    Database db = ws().OpenDatabase(path);
-                    kunden = db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt() - 1;
-                    konten = db.OpenRecordset("SELECT Count(*) FROM Konten").value(0).toInt();
-                    db.Execute("DELETE FROM Kunden WHERE KdNr = '2'");
-                    db.Execute("DELETE FROM Konten");
-                    db.Close();
-                });
+                const Outcome outcome = countAndRemoveBothWritten(&kunden, &konten);
                 EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
                 EXPECT_EQ(kunden, konten) << "one file committed without the other";
                 if (!named.isEmpty()) {
@@ -929,6 +935,108 @@ TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
     QFile::remove(journal);
     errorlog::clear();
     EXPECT_EQ(umsatz(), 100);
+}
+
+// SQLite's own system call `name` replaced by `call` while it lives; the one before
+// (the layer's) comes back afterwards. `previous` is what `call` calls on.
+template <class Call>
+class SystemCallOver {
+public:
+    SystemCallOver(const char* name, Call call, Call* previous) : name_(name) {
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        before_ = vfs->xGetSystemCall(vfs, name);
+        *previous = reinterpret_cast<Call>(before_);
+        vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(call));
+    }
+    ~SystemCallOver() {
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        vfs->xSetSystemCall(vfs, name_, before_);
+    }
+    SystemCallOver(const SystemCallOver&) = delete;
+    SystemCallOver& operator=(const SystemCallOver&) = delete;
+
+private:
+    const char* name_;
+    sqlite3_syscall_ptr before_ = nullptr;
+};
+
+// The super-journal another workstation removes, once no journal names it any more,
+// the moment before SQLite here reads or deletes it; how often it did.
+QByteArray lateSuper;
+QStringList lateJournals;
+int removedFirst = 0;
+int (*layerOpen)(const char*, int, int) = nullptr;
+int (*layerUnlink)(const char*) = nullptr;
+void removeFirst(const char* path) {
+    if (lateSuper.isEmpty() || lateSuper != path) return;
+    for (const QString& journal : lateJournals) {
+        QFile f(journal);
+        if (f.open(QIODevice::ReadOnly) && !f.peek(1).isEmpty() && f.peek(1)[0] != 0) return;
+    }
+    if (::unlink(path) == 0) ++removedFirst;
+}
+int openAfterColleague(const char* path, int flags, int mode) {
+    if (!(flags & O_CREAT)) removeFirst(path);
+    return layerOpen(path, flags, mode);
+}
+int unlinkAfterColleague(const char* path) {
+    removeFirst(path);
+    return layerUnlink(path);
+}
+
+// b's commit across the company file and an attached one is killed once its journal
+// names their super-journal. a's workstation rolls it back; another workstation, done
+// with its part of the rollback, removes the super-journal once no journal names it
+// any more: just before a's reads it, or just before a's deletes it. For a the name
+// that is gone is no fault: his reading, and the save after it, go on, both files
+// rolled back alike.
+TEST_F(ColleaguesJournalTest, ASuperJournalAnotherWorkstationRemovedFirstIsNoFault) {
+    Zuweisen(folder->pfad(), 0, users->team, 02770);
+    const QString buch = attachBookkeeping();
+    Zuweisen(path, users->a.uid, users->team, 0660);
+    const QStringList journals{journal, buch + "-journal"};
+    const auto supers = [&] { return QDir(folder->pfad()).entryList({"FIRMA.MDB-mj*"}, QDir::Files); };
+    for (const bool atDeletion : {false, true}) {
+        SCOPED_TRACE(atDeletion ? "removed before its deletion" : "removed before its reading");
+        // The first crash of b's that leaves his journal naming a super-journal.
+        QByteArray super;
+        for (int event = 1; super.isEmpty(); ++event) {
+            ASSERT_LT(event, 200) << "no crash left a journal naming a super-journal";
+            Helper b(path, users->b, 007);
+            ASSERT_EQ(b.ask("open shared"), "ok");
+            ASSERT_EQ(b.ask(QStringLiteral("crash %1").arg(event)), "ok");
+            ASSERT_EQ(b.ask("write both"), "") << "b's commit ended before his journal named a super-journal";
+            for (const QString& name : supers()) {
+                const QByteArray candidate = QFile::encodeName(folder->datei(name));
+                const QByteArray hot = bytes(journal);
+                if (!hot.isEmpty() && hot[0] != 0 && hot.contains(candidate)) super = candidate;
+            }
+            if (!super.isEmpty()) break;
+            int kunden = -1, konten = -1;
+            countAndRemoveBothWritten(&kunden, &konten);
+            for (const QString& name : supers()) QFile::remove(folder->datei(name));
+        }
+        lateSuper = super;
+        lateJournals = journals;
+        removedFirst = 0;
+        int kunden = -1, konten = -1;
+        Outcome outcome;
+        {
+            const auto reading = atDeletion ? nullptr : std::make_unique<SystemCallOver<decltype(layerOpen)>>(
+                                                            "open", &openAfterColleague, &layerOpen);
+            const auto deleting = atDeletion ? std::make_unique<SystemCallOver<decltype(layerUnlink)>>(
+                                                   "unlink", &unlinkAfterColleague, &layerUnlink)
+                                             : nullptr;
+            outcome = countAndRemoveBothWritten(&kunden, &konten);
+        }
+        lateSuper.clear();
+        EXPECT_EQ(removedFirst, 1) << "the colleague's removal never came";
+        EXPECT_EQ(outcome.number, 0) << outcome.text.toStdString();
+        EXPECT_EQ(kunden, konten) << "one file rolled back without the other";
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(super)));
+        for (const errorlog::Entry& e : errorlog::entries()) ADD_FAILURE() << errorlog::line(e).toStdString();
+        errorlog::clear();
+    }
 }
 
 } // namespace

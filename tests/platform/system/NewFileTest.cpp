@@ -5,6 +5,8 @@
 // in CI).
 #include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
+#include "platform/system/OpenDatabases.h"
+#include "support/Bytesperre.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -20,7 +22,6 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zarfin::system {
@@ -224,26 +225,8 @@ TEST(NewFile, AColleaguesReferenceFileLendsNoAccess) {
     EXPECT_TRUE(opfer.unverändert());
 }
 
-// Whether another process sees a write lock on the byte at `stelle` of the file:
-// a child asks the kernel, which reports only locks of processes other than the asker.
-bool fremdGesperrt(const QString& pfad, off_t stelle) {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDWR);
-        struct flock frage {};
-        frage.l_type = F_WRLCK;
-        frage.l_whence = SEEK_SET;
-        frage.l_start = stelle;
-        frage.l_len = 1;
-        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &frage) == 0 ? (frage.l_type == F_UNLCK ? 0 : 1) : 2);
-    }
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
-
-// A file this process holds a POSIX lock on, as SQLite holds a database in a
-// transaction of a session of ours: copying its bytes would close a descriptor
+// A database the engine has open and holds a POSIX lock on, as SQLite holds one in
+// a transaction of a session of ours: copying its bytes would close a descriptor
 // of it, which drops every lock the process has on it (a colleague's saves went
 // into the middle of the transaction). The copy is refused, the lock stays.
 TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
@@ -257,14 +240,18 @@ TEST(NewFile, AFileThisProcessHoldsLockedIsNotCopiedAndKeepsItsLock) {
     sperre.l_start = 1073741825;  // SQLite's reserved byte
     sperre.l_len = 1;
     ASSERT_EQ(::fcntl(sitzung, F_SETLK, &sperre), 0);
-    ASSERT_TRUE(fremdGesperrt(firma, 1073741825));
+    ASSERT_TRUE(test::FremdGesperrt(firma, 1073741825));
+    struct stat datenbank {};
+    ASSERT_EQ(::fstat(sitzung, &datenbank), 0);
+    databaseOpened(datenbank.st_dev, datenbank.st_ino);
 
     QString grund;
     EXPECT_EQ(copyFile(firma, dir.file("KOPIE.MDB"), {}, &grund), EBUSY);
     EXPECT_TRUE(grund.contains("nur über die Datenbank kopiert")) << grund.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.file("KOPIE.MDB")));
-    EXPECT_TRUE(fremdGesperrt(firma, 1073741825)) << "the copy dropped the process's lock";
+    EXPECT_TRUE(test::FremdGesperrt(firma, 1073741825)) << "the copy dropped the process's lock";
     EXPECT_EQ(copyFile(frei, dir.file("KOPIE.TXT"), {}, &grund), 0) << grund.toStdString();
+    databaseClosed(datenbank.st_dev, datenbank.st_ino);
     ::close(sitzung);
 }
 

@@ -1,0 +1,36 @@
+#include "platform/system/OpenDatabases.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace zarfin::system {
+
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+// Made once and never destroyed: the engine may close a database while the
+// program's statics go.
+std::mutex& mutex = *new std::mutex;
+std::map<FileId, int>& openings = *new std::map<FileId, int>;
+
+} // namespace
+
+void databaseOpened(dev_t device, ino_t inode) {
+    const std::lock_guard lock(mutex);
+    ++openings[FileId{device, inode}];
+}
+
+void databaseClosed(dev_t device, ino_t inode) {
+    const std::lock_guard lock(mutex);
+    const auto it = openings.find(FileId{device, inode});
+    if (it != openings.end() && --it->second <= 0) openings.erase(it);
+}
+
+bool isOpenDatabase(const struct stat& info) {
+    const std::lock_guard lock(mutex);
+    return openings.count(FileId{info.st_dev, info.st_ino}) > 0;
+}
+
+} // namespace zarfin::system

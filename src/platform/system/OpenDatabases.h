@@ -1,0 +1,18 @@
+// The database files this process has open, by device and inode, as the engine
+// tells while it opens and closes them. Closing any descriptor of a file drops
+// every POSIX lock the process holds on it, the engine's locks on a database in a
+// transaction too: what copies or reads files asks here first, without a /proc
+// list, and never opens such a file.
+#pragma once
+
+#include <sys/stat.h>
+
+namespace zarfin::system {
+
+// One more (or one fewer) opening of the database file with this device and inode.
+void databaseOpened(dev_t device, ino_t inode);
+void databaseClosed(dev_t device, ino_t inode);
+// Whether the file `info` shows is a database this process has open.
+bool isOpenDatabase(const struct stat& info);
+
+} // namespace zarfin::system

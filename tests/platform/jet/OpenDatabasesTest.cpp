@@ -1,0 +1,97 @@
+// A database this process has open is never copied byte by byte, and none of its
+// descriptors closed (that would drop the engine's locks): known by the file's
+// device and inode, and nothing else refused or kept open for it.
+#include "JetFixture.h"
+#include "platform/system/NewFile.h"
+#include "support/Bytesperre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarfin::jet::test {
+namespace {
+
+int descriptors() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+
+// SQLite's reserved byte: locked while a session writes.
+constexpr off_t kReserved = 1073741825;
+
+class OpenDatabasesTest : public JetTest {};
+
+// A company file in a transaction of ours: each try is refused, its lock stays and
+// no descriptor is left behind; once it is closed it is copied.
+TEST_F(OpenDatabasesTest, AnOpenDatabaseIsRefusedWithoutADescriptorLeftAndCopiedOnceClosed) {
+    Database db = create();
+    addKundenSchema(db);
+    const QString path = dir.file("FIRMA.MDB");
+    ws().BeginTrans();
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Offen')");
+    ASSERT_TRUE(zarfin::test::FremdGesperrt(path, kReserved));
+    const int before = descriptors();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QString reason;
+        EXPECT_EQ(system::copyFile(path, dir.file("KOPIE.MDB"), {}, &reason), EBUSY);
+        EXPECT_TRUE(reason.contains("nur über die Datenbank kopiert")) << reason.toStdString();
+    }
+    EXPECT_EQ(descriptors(), before) << "a descriptor per try stays open";
+    EXPECT_TRUE(zarfin::test::FremdGesperrt(path, kReserved)) << "the copy dropped the transaction's lock";
+    EXPECT_FALSE(QFileInfo::exists(dir.file("KOPIE.MDB")));
+    ws().CommitTrans();
+    db.Close();
+    QString reason;
+    EXPECT_EQ(system::copyFile(path, dir.file("KOPIE.MDB"), {}, &reason), 0) << reason.toStdString();
+}
+
+// A file on another file system with the inode number of our open company file is
+// another file: copied, and nothing kept open for it. Two fresh in-memory file
+// systems number their files alike from the start.
+TEST_F(OpenDatabasesTest, AFileWithTheSameInodeNumberOnAnotherFileSystemIsCopied) {
+    const QString first = dir.file("eins"), second = dir.file("zwei");
+    ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(first).constData(), "tmpfs", 0, "size=8m") != 0)
+        GTEST_SKIP() << "needs root to mount a file system of its own";
+    if (::mount("tmpfs", QFile::encodeName(second).constData(), "tmpfs", 0, "size=8m") != 0) {
+        ::umount2(QFile::encodeName(first).constData(), MNT_DETACH);
+        GTEST_SKIP() << "a second file system cannot be mounted";
+    }
+    const QString path = first + "/FIRMA.MDB";
+    {
+        Database db = ws().CreateDatabase(path);
+        addKundenSchema(db);
+        db.Close();
+    }
+    struct stat company {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &company), 0);
+    QString letter;
+    for (int i = 0; i < 200 && letter.isEmpty(); ++i) {
+        const QString name = second + QStringLiteral("/Brief%1.txt").arg(i);
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Brief") == 5);
+        file.close();
+        struct stat info {};
+        if (::stat(QFile::encodeName(name).constData(), &info) == 0 && info.st_ino == company.st_ino) letter = name;
+    }
+    if (!letter.isEmpty()) {
+        Database db = ws().OpenDatabase(path);
+        ws().BeginTrans();
+        db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Offen')");
+        const int before = descriptors();
+        QString reason;
+        EXPECT_EQ(system::copyFile(letter, dir.file("KOPIE.TXT"), {}, &reason), 0) << reason.toStdString();
+        EXPECT_EQ(descriptors(), before);
+        ws().CommitTrans();
+        db.Close();
+    }
+    ::umount2(QFile::encodeName(first).constData(), MNT_DETACH);
+    ::umount2(QFile::encodeName(second).constData(), MNT_DETACH);
+    if (letter.isEmpty()) GTEST_SKIP() << "no file of the second file system took the company file's inode number";
+}
+
+} // namespace
+} // namespace zarfin::jet::test
