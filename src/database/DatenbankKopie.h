@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace zarfin {
 
@@ -23,5 +24,26 @@ struct Datenbankkopie {
 // `ordner`, a folder of the caller's own, all of one moment: a commit across them
 // is in every copy or in none. The database's copy first. Throws as above.
 QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, const QString& ordner);
+
+// A folder of this user's in the temporary folder for the copies a backup makes
+// before it packs them, named as such ("Zarfin-Sicherungskopien-<user id>-…") and
+// locked while it lives. Making one removes the folders that backups of this user
+// left when they were killed: no lock holds them any more.
+class Kopienordner {
+public:
+    Kopienordner();
+    ~Kopienordner();
+    Kopienordner(const Kopienordner&) = delete;
+    Kopienordner& operator=(const Kopienordner&) = delete;
+
+    bool isValid() const { return ordner_.isValid(); }
+    QString errorString() const { return ordner_.errorString(); }
+    QString path() const { return ordner_.path(); }
+    QString filePath(const QString& name) const { return ordner_.filePath(name); }
+
+private:
+    QTemporaryDir ordner_;
+    int sperre_ = -1;
+};
 
 } // namespace zarfin

@@ -49,7 +49,7 @@ protected:
         return int(zip::createZip(archiv, datenbank, QFileInfo(datenbank).fileName()).code);
     }
     SicherungPacker packer() {
-        return [this](const QString& d, const QString& a) { return packen(d, a); };
+        return [this](const QString& d, const QString& a, QString*) { return packen(d, a); };
     }
     QStringList dateien() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 
