@@ -25,6 +25,7 @@
 #include <QtEndian>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -243,7 +244,9 @@ TEST_F(Zurücksetzen, OnlyAWholeDatabaseTakesThePlaceElseTheDatabaseStaysAsItWas
         SCOPED_TRACE(fall.name);
         QFile::remove(dir.file("ZARFIN_20240303.BAK"));
         if (fall.bak) dir.write("ZARFIN_20240303.BAK", *fall.bak);
-        const QStringList vorher = dateienIn(dir);
+        // The journal the database keeps beside it aside.
+        const auto dateien = [&] { return dateienIn(dir).filter(QRegularExpression("^(?!.*-journal$)")); };
+        const QStringList vorher = dateien();
         d->clear();
         d->answer(Answer::Yes);
         EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240303.BAK", QDate(2024, 3, 3), k10März),
@@ -251,7 +254,7 @@ TEST_F(Zurücksetzen, OnlyAWholeDatabaseTakesThePlaceElseTheDatabaseStaysAsItWas
         ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
         EXPECT_EQ(d->shown()[1].text, fall.meldung + "\r\rDie Datenbank bleibt, wie sie war.");
         EXPECT_TRUE(HauptDatenbank.isOpen());
-        EXPECT_EQ(dateienIn(dir), vorher);
+        EXPECT_EQ(dateien(), vorher);
         DatenbankSchließen();
         EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
         DatenbankÖffnen(false);
