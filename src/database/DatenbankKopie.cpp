@@ -57,15 +57,15 @@ Kopienordner::~Kopienordner() {
     if (sperre_ >= 0) ::close(sperre_);
 }
 
-void DatenbankKopieren(const QString& quelle, const QString& ziel) {
-    inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(ziel); });
+void DatenbankKopieren(const QString& quelle, const QString& ziel, bool zumPacken) {
+    inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(ziel, {}, zumPacken); });
 }
 
 QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, const QString& ordner) {
     const QString kopie = QDir(ordner).filePath(QFileInfo(quelle).fileName());
     QList<Datenbankkopie> kopien{{quelle, kopie}};
     for (const jet::Database::AttachedCopy& k :
-         inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(kopie, ordner); }))
+         inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(kopie, ordner, true); }))
         kopien.append({k.file, k.copy});
     return kopien;
 }

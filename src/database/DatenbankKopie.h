@@ -11,9 +11,10 @@
 namespace zarfin {
 
 // Copies the database `quelle` to `ziel`, replacing a file there; the copy takes
-// the access of `quelle`. Throws JetError: 3343 where `quelle` is no database file
-// of the engine's, 3218 while colleagues keep it locked for seconds.
-void DatenbankKopieren(const QString& quelle, const QString& ziel);
+// the access of `quelle`. `zumPacken`: a copy in a Kopienordner, packed at once
+// (Database::CopyTo()'s scratch). Throws JetError: 3343 where `quelle` is no
+// database file of the engine's, 3218 while colleagues keep it locked for seconds.
+void DatenbankKopieren(const QString& quelle, const QString& ziel, bool zumPacken = false);
 
 struct Datenbankkopie {
     QString datei; // the file copied
@@ -22,7 +23,7 @@ struct Datenbankkopie {
 
 // Copies the database `quelle` and each file its attached tables come from into
 // `ordner`, a folder of the caller's own, all of one moment: a commit across them
-// is in every copy or in none. The database's copy first. Throws as above.
+// is in every copy or in none; copies to be packed, as `zumPacken` above. The database's copy first. Throws as above.
 QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, const QString& ordner);
 
 // A folder of this user's in the temporary folder for the copies a backup makes

@@ -73,7 +73,7 @@ int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad, QSt
     const QString name = QFileInfo(datenbankPfad).fileName();
     const QString kopie = ordner.filePath(name);
     try {
-        DatenbankKopieren(datenbankPfad, kopie);
+        DatenbankKopieren(datenbankPfad, kopie, true);
     } catch (const jet::JetError& fehler) {
         errorlog::record(QStringLiteral("SicherungPacken"), fehler.number(), datenbankPfad + ": " + fehler.description());
         if (grund) *grund = fehler.description();

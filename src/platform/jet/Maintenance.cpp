@@ -121,7 +121,7 @@ void lockForReading(sqlite3* source, const std::vector<CopyTarget>& targets) {
 
 } // namespace
 
-QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QString& attachedFolder) const {
+QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QString& attachedFolder, bool scratch) const {
     sqlite3* source = impl().db();
     readLease::end(source);
     // The copy takes a read transaction of its own; one of this session's would let
@@ -140,8 +140,10 @@ QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QStrin
             const QString copy = QDir(attachedFolder).filePath(t->schema + '_' + QFileInfo(file).fileName());
             targets.push_back({t->schema, file, std::make_unique<system::NewFile>(copy)});
         }
-    for (const CopyTarget& t : targets)
+    for (const CopyTarget& t : targets) {
         if (t.into->handle() < 0) throw JetError(kCannotOpenFile, t.into->errorString());
+        if (scratch) t.into->unsynced();
+    }
     // One read transaction over the file and its attached files: a commit of a
     // colleague's across them is in all copies or in none.
     // The backup reads each page once: the session's large cache would only hold them.

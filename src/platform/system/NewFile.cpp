@@ -134,7 +134,7 @@ bool NewFile::putInPlace(const AccessOf& like, bool replace) {
         error_ = unsharedReason(target_, like.path(), errno);
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (synced_ && ::fsync(fd_) != 0) {
         systemError_ = errno;
         error_ = target_ + QStringLiteral(": ") + systemText(errno);
         return false;

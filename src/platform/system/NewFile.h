@@ -54,6 +54,9 @@ public:
     // The file's permission bits (and so an ACL's mask) go no wider than `bits`
     // once it has taken the access putInPlace() gives it.
     void narrowTo(mode_t bits) { narrowTo_ = bits; }
+    // A scratch file, read back at once and thrown away (a copy to be packed): put in
+    // place without waiting for the disk.
+    void unsynced() { synced_ = false; }
     // The folder the file is made in.
     const Folder& folder() const { return folder_; }
     // Takes the file's name away at once, where it still names it: nothing written
@@ -68,6 +71,7 @@ private:
     int systemError_ = 0;
     bool placed_ = false;
     mode_t narrowTo_ = 07777;
+    bool synced_ = true;
 };
 
 // Puts `temp`, a file of this process's written beside `target` under a name of
