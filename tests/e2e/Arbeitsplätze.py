@@ -132,6 +132,19 @@ def bestätigt(protokoll):
     return int(zeilen[-1]) if zeilen else 0
 
 
+def sichern_aus_dem_menü():
+    """Datei › Datensicherung, "Sichern..." and the proposed archive name in the
+    company's folder: the message box that follows."""
+    gui.click_menu("Datei", "Datensicherung")
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
+                     what="the backup window")[-1]
+    gui.click(knopf(d, "Sichern..."))
+    gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung: Archiv speichern unter"],
+                 WARTEN, what="the file dialog of the backup")
+    gui.press("Return")
+    return hinweisbox()
+
+
 def sicherung_beim_speichern(a, arbeit):
     """The data backup from the menu, taken while a second program saves into the
     company file: the archive it reports as made holds a company file that passes
@@ -142,16 +155,8 @@ def sicherung_beim_speichern(a, arbeit):
     zweites = subprocess.Popen(["/usr/bin/python3", "-c", SPEICHERT, os.path.join(a, "ZARFIN.MDB"), protokoll, ende])
     try:
         gui.wait_for(lambda: bestätigt(protokoll) >= 20, WARTEN, what="the second program's saves")
-        gui.click_menu("Datei", "Datensicherung")
-        d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
-                         what="the backup window")[-1]
         vorher = bestätigt(protokoll)
-        gui.click(knopf(d, "Sichern..."))
-        gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung: Archiv speichern unter"],
-                     WARTEN, what="the file dialog of the backup")
-        # The proposed name in the company's folder.
-        gui.press("Return")
-        box = hinweisbox()
+        box = sichern_aus_dem_menü()
         gui.dismiss()
         nachher = bestätigt(protokoll)
     finally:
@@ -194,14 +199,7 @@ def sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit):
     os.symlink(os.path.join(a, "ZARFIN.MDB"), verknüpfung)
     os.lchown(verknüpfung, 4711, 4711)
     try:
-        gui.click_menu("Datei", "Datensicherung")
-        d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
-                         what="the backup window")[-1]
-        gui.click(knopf(d, "Sichern..."))
-        gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung: Archiv speichern unter"],
-                     WARTEN, what="the file dialog of the backup")
-        gui.press("Return")
-        box = hinweisbox()
+        box = sichern_aus_dem_menü()
         gui.dismiss()
     finally:
         os.unlink(verknüpfung)
@@ -231,8 +229,11 @@ def sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit):
                      what="the restore window")[-1]
     gui.click(knopf(d, "Zurücksichern"))
     hinweisbox()
-    gui.dismiss("Ja")
-    box = hinweisbox()
+    # The answer is followed at once by the restore's message: the question is not waited on to close.
+    frage = [w for w in gui.toplevels() if gui._is_box(w) and w.get_role_name() == "alert"][-1]
+    gui.click(knopf(frage, "Ja"))
+    box = gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert" and
+                                "Die Rücksicherung" in b["text"]], WARTEN, what="the restore's message")[-1]
     gui.dismiss()
     prüfen("Die Rücksicherung ist fehlgeschlagen" in box["text"] and "keine vollständige Datenbankdatei" in box["text"]
            and "Es wurde keine Datei verändert." in box["text"], "die Rücksicherung meldet: %r" % box)
