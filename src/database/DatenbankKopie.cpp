@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin {
 
@@ -25,17 +29,43 @@ auto inSitzung(const QString& quelle, const Kopieren& kopieren) {
     }
 }
 
+QString kopienPräfix() { return QStringLiteral("Zarfin-Sicherungskopien-%1-").arg(::geteuid()); }
+
+// A folder of this user's that no living backup locks.
+void verwaisteEntfernen() {
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList({kopienPräfix() + '*'}, QDir::Dirs | QDir::Hidden)) {
+        const QString pfad = temp.filePath(name);
+        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(pfad).removeRecursively();
+        ::close(fd);
+    }
+}
+
 } // namespace
 
-void DatenbankKopieren(const QString& quelle, const QString& ziel) {
-    inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(ziel); });
+Kopienordner::Kopienordner() : ordner_((verwaisteEntfernen(), QDir::tempPath() + '/' + kopienPräfix() + "XXXXXX")) {
+    if (ordner_.isValid())
+        sperre_ = ::open(QFile::encodeName(ordner_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (sperre_ >= 0) ::flock(sperre_, LOCK_EX | LOCK_NB);
+}
+
+Kopienordner::~Kopienordner() {
+    if (sperre_ >= 0) ::close(sperre_);
+}
+
+void DatenbankKopieren(const QString& quelle, const QString& ziel, bool zumPacken) {
+    inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(ziel, {}, zumPacken); });
 }
 
 QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, const QString& ordner) {
     const QString kopie = QDir(ordner).filePath(QFileInfo(quelle).fileName());
     QList<Datenbankkopie> kopien{{quelle, kopie}};
     for (const jet::Database::AttachedCopy& k :
-         inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(kopie, ordner); }))
+         inSitzung(quelle, [&](const jet::Database& db) { return db.CopyTo(kopie, ordner, true); }))
         kopien.append({k.file, k.copy});
     return kopien;
 }

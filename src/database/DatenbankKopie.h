@@ -6,13 +6,15 @@
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace zarfin {
 
 // Copies the database `quelle` to `ziel`, replacing a file there; the copy takes
-// the access of `quelle`. Throws JetError: 3343 where `quelle` is no database file
-// of the engine's, 3218 while colleagues keep it locked for seconds.
-void DatenbankKopieren(const QString& quelle, const QString& ziel);
+// the access of `quelle`. `zumPacken`: a copy in a Kopienordner, packed at once
+// (Database::CopyTo()'s scratch). Throws JetError: 3343 where `quelle` is no
+// database file of the engine's, 3218 while colleagues keep it locked for seconds.
+void DatenbankKopieren(const QString& quelle, const QString& ziel, bool zumPacken = false);
 
 struct Datenbankkopie {
     QString datei; // the file copied
@@ -21,7 +23,28 @@ struct Datenbankkopie {
 
 // Copies the database `quelle` and each file its attached tables come from into
 // `ordner`, a folder of the caller's own, all of one moment: a commit across them
-// is in every copy or in none. The database's copy first. Throws as above.
+// is in every copy or in none; copies to be packed, as `zumPacken` above. The database's copy first. Throws as above.
 QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, const QString& ordner);
+
+// A folder of this user's in the temporary folder for the copies a backup makes
+// before it packs them, named as such ("Zarfin-Sicherungskopien-<user id>-…") and
+// locked while it lives. Making one removes the folders that backups of this user
+// left when they were killed: no lock holds them any more.
+class Kopienordner {
+public:
+    Kopienordner();
+    ~Kopienordner();
+    Kopienordner(const Kopienordner&) = delete;
+    Kopienordner& operator=(const Kopienordner&) = delete;
+
+    bool isValid() const { return ordner_.isValid(); }
+    QString errorString() const { return ordner_.errorString(); }
+    QString path() const { return ordner_.path(); }
+    QString filePath(const QString& name) const { return ordner_.filePath(name); }
+
+private:
+    QTemporaryDir ordner_;
+    int sperre_ = -1;
+};
 
 } // namespace zarfin

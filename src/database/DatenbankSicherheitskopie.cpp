@@ -5,6 +5,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/Fortschritt.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/Errors.h"
 #include "platform/jet/JetError.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/Folder.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,18 +68,20 @@ QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList
     return veraltet;
 }
 
-int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad) {
-    const QTemporaryDir ordner;
+int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad, QString* grund) {
+    const Kopienordner ordner;
     const QString name = QFileInfo(datenbankPfad).fileName();
     const QString kopie = ordner.filePath(name);
     try {
-        DatenbankKopieren(datenbankPfad, kopie);
+        DatenbankKopieren(datenbankPfad, kopie, true);
     } catch (const jet::JetError& fehler) {
         errorlog::record(QStringLiteral("SicherungPacken"), fehler.number(), datenbankPfad + ": " + fehler.description());
+        if (grund) *grund = fehler.description();
         return fehler.number();
     }
     // Every user of the database may have to restore it from the backup.
     const zip::ZipStatus gepackt = zip::createZip(archivPfad, kopie, name, datenbankPfad);
+    if (!gepackt.ok() && grund) *grund = gepackt.message;
     return gepackt.ok() ? 0 : static_cast<int>(gepackt.code);
 }
 
@@ -114,15 +116,19 @@ void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer
         return;
     }
 
-    int fehler = packer(DatenbankPfad, archiv);
+    QString grund;
+    int fehler = packer(DatenbankPfad, archiv, &grund);
     if (fehler == 0) fehler = SicherungPrüfen(DatenbankPfad, archiv);
     DatenbankFortschritt().melden();
     if (fehler != 0) {
         // A backup that failed its check is no backup; the next opening tries again.
-        QString grund;
-        ordner.removeName(name, &grund);
+        QString entfernt;
+        ordner.removeName(name, &entfernt);
         errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), fehler, archiv);
-        if (fehler == int(zip::ZipCode::ReadOnly))
+        if (fehler == jet::kDiskFull)
+            dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden:\n\n" +
+                             grund + "\n\n" + archiv);
+        else if (fehler == int(zip::ZipCode::ReadOnly))
             dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da der "
                              "Ordner schreibgeschützt ist:\n\n" + QFileInfo(archiv).absolutePath());
         else

@@ -11,8 +11,8 @@
 namespace zarfin {
 
 // Packs a consistent copy of the database into a new archive; 0 on success,
-// else an error number for the message.
-using SicherungPacker = std::function<int(const QString& datenbankPfad, const QString& archivPfad)>;
+// else an error number for the message, with the reason in *grund where there is one.
+using SicherungPacker = std::function<int(const QString& datenbankPfad, const QString& archivPfad, QString* grund)>;
 
 // The database path with every ".MDB" (any case) replaced by "_yyyymmdd.BAK".
 QString SicherungsPfad(const QString& datenbankPfad, const QDate& datum);
@@ -27,7 +27,7 @@ QStringList VeralteteSicherungen(const QString& datenbankPfad, const QStringList
                                  const QDate& heute, int tage);
 
 // The engine's consistent copy zipped under the database's own file name.
-int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad);
+int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad, QString* grund = nullptr);
 
 // 0 when the archive holds the database's file under its name and reads back
 // whole; else the zip error number.

@@ -6,10 +6,12 @@
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/NewFile.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
 #include "shell/SicherungsArchiv.h"
@@ -25,6 +27,27 @@ const QString kEndung = QStringLiteral(".MDB");
 
 QString datumText(const QDate& datum) {
     return datum.isValid() ? datum.toString("dd.MM.yyyy") : QStringLiteral("unbekannt");
+}
+
+// Copies the plain backup `quelle` (a .BAK of the time before backups were packed)
+// beside the company file `pfad` and puts it there only as a whole database, with
+// the access of the former one in `haltedatei`. Empty when done, else the message.
+QString kopieZurücklegen(const QString& quelle, const QString& pfad, const QString& haltedatei) {
+    const QString kopfzeile = QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)");
+    system::NewFile neu(DateisystemPfad(pfad));
+    QString grund;
+    int fehler = neu.handle() < 0 ? neu.systemError() : system::copyBytes(DateisystemPfad(quelle), neu.handle(), &grund);
+    if (fehler == 0)
+        if (const QString schaden = jet::DBEngine::CheckCopy(neu); !schaden.isEmpty())
+            return kopfzeile + "\r\r" + quelle + "\r\r" + schaden;
+    if (fehler == 0 && neu.putInPlace(DateisystemPfad(haltedatei), false)) return {};
+    if (fehler == 0 || neu.handle() < 0) {
+        fehler = neu.systemError();
+        grund = neu.errorString();
+    }
+    const Dateifehler art = DateifehlerVon(std::error_code(fehler, std::generic_category()));
+    return jet::errorMessage(kopfzeile + "\r\r" + quelle, art.nummer, grund.isEmpty() ? art.text : grund, "\r\r",
+                             "Fehler: ");
 }
 
 } // namespace
@@ -107,32 +130,34 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
     }
 
     // The restored file is the restoring user's; the other users keep the access they had to the database.
+    // Only a whole database takes the company file's place: anything else leaves it as it was.
     const zip::ZipCode art = zip::testArchive(DateisystemPfad(quelle)).code;
+    QString verweigert;
     if (art == zip::ZipCode::NotAnArchive || art == zip::ZipCode::ArchiveMissing) {
-        if (const auto kopierfehler = DateiKopieren(quelle, pfad, haltedatei)) {
-            DateifehlerMelden("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)", quelle, *kopierfehler);
-            return Rücksicherung::Fehlgeschlagen;
-        }
+        verweigert = kopieZurücklegen(quelle, pfad, haltedatei);
     } else if (const zip::ZipStatus entpackt =
                    zip::extractEntry(DateisystemPfad(quelle), DateinameVonPfad(pfad), DateisystemPfad(OrdnerVonPfad(pfad)),
                                      DateisystemPfad(haltedatei), RückgesicherteDateiPrüfen);
                !entpackt.ok()) {
-        // A copy that fails the engine's check took no place: the database goes back to its own.
-        const bool zurück = entpackt.code == zip::ZipCode::Damaged && !DateiUmbenennen(haltedatei, pfad);
-        dialogs::message(
-            "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\r"
-            "Fehler-Nr: " +
-                QString::number(int(entpackt.code)) +
-                (zurück ? "\r\r" + entpackt.message + "\r\rDie Datenbank bleibt, wie sie war." : QString()),
-            dialogs::Icon::None);
-        if (zurück) {
-            anspruch.reset();
-            DatenbankÖffnen(true);
-            return Rücksicherung::Fehlgeschlagen;
-        }
+        verweigert = "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\r"
+                     "Fehler-Nr: " +
+                     QString::number(int(entpackt.code)) + "\r\r" + entpackt.message;
+    }
+    if (!verweigert.isEmpty()) {
+        // Nothing took the database's place: it goes back to its own.
+        const bool zurück = !DateiUmbenennen(haltedatei, pfad);
+        dialogs::message(verweigert + (zurück ? QStringLiteral("\r\rDie Datenbank bleibt, wie sie war.")
+                                              : "\r\rDie bisherige Datenbank liegt unter:\r\r" + haltedatei),
+                         dialogs::Icon::None);
+        anspruch.reset();
+        if (zurück) DatenbankÖffnen(true);
+        return Rücksicherung::Fehlgeschlagen;
     }
     anspruch.reset();
     DatenbankÖffnen(true);
+    dialogs::message("Der Datenstand wurde auf die Sicherheitskopie " + datei +
+                         " zurückgesetzt.\r\rDie bisherige Datenbank liegt unter:\r\r" + haltedatei,
+                     dialogs::Icon::Information);
     return Rücksicherung::Erledigt;
 }
 

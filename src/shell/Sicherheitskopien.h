@@ -26,10 +26,10 @@ QString HaltedateiPfad(const QString& datenbankPfad, const QDate& heute);
 enum class Rücksicherung { Erledigt, Fehlgeschlagen, Abgebrochen };
 
 // Asks, closes the database, moves it to the keep file, copies or unpacks the
-// backup `datei` (a name in the database's folder) into its place and opens it
-// with the login. Fehlgeschlagen when the window must stay open: the database
-// is then open unchanged, or, after a failed copy, closed with the former
-// database in the keep file.
+// backup `datei` (a name in the database's folder) into its place where it is a
+// whole database, opens it with the login and says where the former one is kept.
+// Fehlgeschlagen when the window must stay open: the database is then back and
+// open unchanged, or, where it cannot go back, closed in the keep file, named.
 Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& datum, const QDate& heute);
 
 } // namespace zarfin

@@ -7,16 +7,25 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
+#include "platform/system/FileName.h"
+#include "platform/system/Folder.h"
 #include "platform/system/NewFile.h"
+#include "platform/system/SharedReaders.h"
+#include "shell/Sicherheitskopien.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <list>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin {
 
@@ -55,6 +64,17 @@ QString dateiSchlüssel(const QString& pfad) {
     return echt.isEmpty() ? info.absoluteFilePath() : echt;
 }
 
+// Why not each who may read the company file, and so its archive, may read the
+// file at `pfad` itself (German, naming him); empty where each may.
+QString enger(system::SharedReaders& leser, const QString& pfad) {
+    QString verweigert;
+    const int fd = system::openToRead(pfad, &verweigert);
+    if (fd < 0) return verweigert.isEmpty() ? pfad + ": " + system::describeName(pfad) : verweigert;
+    const QString warum = leser.whyNotItself(fd, pfad);
+    ::close(fd);
+    return warum;
+}
+
 } // namespace
 
 QList<DateiMaske> DateiMaskenZerlegen(const QString& maskenText) {
@@ -85,9 +105,26 @@ QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
     return dateien;
 }
 
-zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
-                                  const QString& datenbank) {
-    const QTemporaryDir ordner;
+zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& alle,
+                                  const QString& datenbank, SicherungsBericht* bericht) {
+    SicherungsBericht eigener;
+    SicherungsBericht& b = bericht ? *bericht : eigener;
+    b = {};
+    system::SharedReaders leser(DateisystemPfad(datenbank), QStringLiteral("die Firmendatei"), ACL_READ);
+    // A file the user may not read stays out, named with its owner: the rest is backed up.
+    QList<SicherungsDatei> dateien;
+    for (const SicherungsDatei& d : alle) {
+        QString verweigert;
+        const int fd = system::openToRead(d.pfad, &verweigert);
+        if (fd < 0) {
+            b.ausgelassen.append(verweigert.isEmpty() ? d.pfad + ": " + system::describeName(d.pfad) : verweigert);
+            continue;
+        }
+        if (const QString warum = leser.whyNotItself(fd, d.pfad); !warum.isEmpty()) b.nurFürSie.append(warum);
+        ::close(fd);
+        dateien.append(d);
+    }
+    const Kopienordner ordner;
     if (!ordner.isValid())
         return {zip::ZipCode::WriteFailed,
                 "Der Ordner für die Kopien der Datenbanken kann nicht angelegt werden: " + ordner.errorString()};
@@ -111,7 +148,10 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
                 const QString schlüssel = dateiSchlüssel(k.datei);
                 if (kopien.contains(schlüssel)) continue;
                 kopien.insert(schlüssel, k.kopie);
-                if (schlüssel != dateiSchlüssel(d.pfad)) verknüpft.append(k.datei);
+                if (schlüssel == dateiSchlüssel(d.pfad)) continue;
+                verknüpft.append(k.datei);
+                if (const QString warum = enger(leser, k.datei); !warum.isEmpty() && !b.nurFürSie.contains(warum))
+                    b.nurFürSie.append(warum);
             }
         } catch (const jet::JetError& fehler) {
             // A file of another program under a database's name goes in as it is.
@@ -120,6 +160,8 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
                 continue;
             }
             jet::logError(QStringLiteral("Datensicherung"), fehler);
+            // A full folder of the copies is no fault of the database's.
+            if (fehler.number() == jet::kDiskFull) return {zip::ZipCode::WriteFailed, fehler.description()};
             return {zip::ZipCode::SourceMissing, QStringLiteral("Die Datenbank %1 kann nicht gesichert werden: %2")
                                                      .arg(d.pfad, fehler.description())};
         }
@@ -140,7 +182,11 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
         namen.insert(name.toUpper());
         quellen.append({kopie, name});
     }
-    return zip::createZip(DateisystemPfad(archiv), quellen, DateisystemPfad(datenbank));
+    // Only its maker writes the archive; where a file in it is narrower, only he reads it.
+    const zip::ZipStatus status =
+        zip::createZip(DateisystemPfad(archiv), quellen, DateisystemPfad(datenbank), b.nurFürSie.isEmpty() ? 0644 : 0600);
+    if (status.ok()) b.gesichert = int(quellen.size());
+    return status;
 }
 
 zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,
@@ -160,7 +206,8 @@ zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske
     return {};
 }
 
-zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien) {
+zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
+                                      QStringList* aufbewahrt) {
     // A database another workstation has open must not be replaced under it; the
     // claims keep every session out until all files are back.
     std::list<jet::FileClaim> ansprüche;
@@ -172,15 +219,46 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
             return {zip::ZipCode::WriteFailed, belegt.description() + "\r\rEs wurde keine Datei verändert."};
         }
     }
+    // A database the restore replaces stays under a second name of its own: the
+    // restored one may yet fail to open.
+    QStringList behalten;
+    const auto zurücknehmen = [&] {
+        for (const QString& halte : std::as_const(behalten)) {
+            QString grund;
+            if (system::removeName(halte, &grund) != 0) errorlog::record(QStringLiteral("Datenrücksicherung"), 0, grund);
+        }
+    };
+    for (const SicherungsDatei& d : dateien) {
+        if (!d.pfad.endsWith(".MDB", Qt::CaseInsensitive)) continue;
+        QString name;
+        const system::Folder ordner = system::Folder::of(d.pfad, &name);
+        struct stat info {};
+        if (!ordner.isOpen() || !ordner.stat(name, &info) || !S_ISREG(info.st_mode)) continue;
+        const QString halte = HaltedateiPfad(d.pfad, QDate::currentDate());
+        if (::linkat(ordner.handle(), QFile::encodeName(name).constData(), ordner.handle(),
+                     QFile::encodeName(QFileInfo(halte).fileName()).constData(), 0) != 0) {
+            const QString grund = QString::fromLocal8Bit(std::strerror(errno));
+            zurücknehmen();
+            return {zip::ZipCode::WriteFailed,
+                    QStringLiteral("Die bisherige Datenbank %1 kann nicht unter %2 aufbewahrt werden (%3).\r\r"
+                                   "Es wurde keine Datei verändert.")
+                        .arg(d.pfad, halte, grund)};
+        }
+        behalten.append(halte);
+    }
     // The extraction makes the folders and opens each once: one that another user
     // exchanges meanwhile takes no file anywhere else.
     QList<zip::ZipTarget> ziele;
     for (const SicherungsDatei& d : dateien)
         ziele.append({d.eintrag, d.pfad});
-    return zip::extractFiles(DateisystemPfad(archiv), ziele, [](const zip::ZipTarget& ziel, const system::NewFile& datei) {
-        const QString schaden = RückgesicherteDateiPrüfen(ziel, datei);
-        return schaden.isEmpty() ? schaden : schaden + "\r\rEs wurde keine Datei verändert.";
-    });
+    const zip::ZipStatus status =
+        zip::extractFiles(DateisystemPfad(archiv), ziele, [](const zip::ZipTarget& ziel, const system::NewFile& datei) {
+            const QString schaden = RückgesicherteDateiPrüfen(ziel, datei);
+            return schaden.isEmpty() ? schaden : schaden + "\r\rEs wurde keine Datei verändert.";
+        });
+    if (!status.ok()) zurücknehmen();
+    else if (aufbewahrt) *aufbewahrt = behalten;
+    return status;
 }
 
 QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei) {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zarfin {
 
@@ -31,14 +32,24 @@ struct SicherungsDatei {
 QList<SicherungsDatei> SicherungsDateienSammeln(const QList<DateiMaske>& masken,
                                                 const QString& ausgenommen = {});
 
-// Writes the archive, no wider open than the company file `datenbank` it holds; an
-// older archive of that name survives a failure. A database (".MDB") goes in as the
-// engine's copy of one moment (DatenbankKopie.h), never as the bytes a colleague is
-// writing; the company file's with those of the files its attached tables come from,
-// which no mask names go in as "Verknüpft/<name>". A database that cannot be copied
-// fails the backup, named.
+// What a backup did beyond packing the files: each text names a file and says why (German).
+struct SicherungsBericht {
+    int gesichert = 0;
+    QStringList ausgelassen; // files the user may not read, left out, with their owner and access
+    QStringList nurFürSie;   // files not every reader of the company file may read: the archive is the maker's alone
+};
+
+// Writes the archive, readable by those who may read the company file `datenbank`
+// it holds and writable by its maker alone; an older archive of that name survives a
+// failure. A file the user may not read (a colleague's private file, a link another
+// user put there) is left out, named; where a file is narrower than the company file
+// (not each of its readers may read it), the archive is its maker's alone. A
+// database (".MDB") goes in as the engine's copy of one moment (DatenbankKopie.h),
+// never as the bytes a colleague is writing; the company file's with those of the
+// files its attached tables come from, which no mask names go in as
+// "Verknüpft/<name>". A database that cannot be copied fails the backup, named.
 zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
-                                  const QString& datenbank);
+                                  const QString& datenbank, SicherungsBericht* bericht = nullptr);
 
 // Checks the whole archive and lists the entries that fit a mask of the restore,
 // with their target paths. An archive without any such entry is refused.
@@ -51,8 +62,10 @@ zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske
 QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei);
 
 // Puts the listed files back; a damaged archive, a database among them that
-// another session has open or whose copy in the archive fails the engine's
-// integrity check, changes none of them.
-zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien);
+// another session has open or whose copy in the archive is no whole database
+// (RückgesicherteDateiPrüfen()), changes none of them. A database it replaces is
+// kept under a keep file name (HaltedateiPfad()), listed in *aufbewahrt.
+zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
+                                      QStringList* aufbewahrt = nullptr);
 
 } // namespace zarfin

@@ -1,15 +1,18 @@
 #include "database/DatenbankSicherheitskopie.h"
 
 #include "database/DatenbankZustand.h"
+#include "database/Vorlage.h"
 #include "platform/zip/Zip.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/VollerDatenträger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace zarfin;
 
@@ -49,7 +52,7 @@ protected:
         return int(zip::createZip(archiv, datenbank, QFileInfo(datenbank).fileName()).code);
     }
     SicherungPacker packer() {
-        return [this](const QString& d, const QString& a) { return packen(d, a); };
+        return [this](const QString& d, const QString& a, QString*) { return packen(d, a); };
     }
     QStringList dateien() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 
@@ -107,6 +110,28 @@ TEST_F(Sicherung, AFailingBackupKeepsTheOlderOnes) {
     DatenbankSicherheitskopie(QDate(2024, 2, 1), packer());
     EXPECT_EQ(dateien(), (QStringList{"Firma.mdb", "Firma_20240201.BAK"}));
     EXPECT_EQ(SicherungPrüfen(DatenbankPfad, dir.file("Firma_20240201.BAK")), 0);
+}
+
+// The engine's copy onto a full disk: the message names the full folder and blames
+// no file; no backup and no copy stay.
+TEST_F(Sicherung, AFullDiskIsToldByItsFolder) {
+    ASSERT_TRUE(QFile::remove(DatenbankPfad));
+    database::VorlageSchreiben(DatenbankPfad);
+    test::ErwarteteFehlerprotokollEinträge(2);
+    {
+        const test::VollerDatenträger voll;
+        DatenbankSicherheitskopie(QDate(2024, 1, 31));
+    }
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    const QString text = dialoge->shown()[0].text;
+    EXPECT_TRUE(text.startsWith("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden:\n\n"
+                                "Nicht genügend Speicherplatz auf dem Datenträger. Der Ordner " +
+                                QDir::tempPath() + "/Zarfin-Sicherungskopien-"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Fehler-Nr")) << text.toStdString();
+    EXPECT_EQ(dateien(), QStringList{"Firma.mdb"});
+    EXPECT_EQ(QDir::temp().entryList({QString("Zarfin-Sicherungskopien-%1-*").arg(::geteuid())}, QDir::Dirs),
+              QStringList{});
 }
 
 TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {

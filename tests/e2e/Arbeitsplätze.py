@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The day, part five: several workstations. The data backup taken while a second
 program saves into the company file unpacks into a whole file with every save
-confirmed before it. A second program on the same company file meets the first
+confirmed before it; a colleague's link under a database's name is left out and
+named, and a restore of an archive without a whole database is refused. A second program on the same company file meets the first
 one's lock and loses nothing; while a colleague holds a
 read lock on the lock file's guard of number tickets, "Neu" answers within
 seconds with the lock message and works again once he lets go. On a small disk
@@ -131,6 +132,19 @@ def bestätigt(protokoll):
     return int(zeilen[-1]) if zeilen else 0
 
 
+def sichern_aus_dem_menü():
+    """Datei › Datensicherung, "Sichern..." and the proposed archive name in the
+    company's folder: the message box that follows."""
+    gui.click_menu("Datei", "Datensicherung")
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
+                     what="the backup window")[-1]
+    gui.click(knopf(d, "Sichern..."))
+    gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung: Archiv speichern unter"],
+                 WARTEN, what="the file dialog of the backup")
+    gui.press("Return")
+    return hinweisbox()
+
+
 def sicherung_beim_speichern(a, arbeit):
     """The data backup from the menu, taken while a second program saves into the
     company file: the archive it reports as made holds a company file that passes
@@ -141,16 +155,8 @@ def sicherung_beim_speichern(a, arbeit):
     zweites = subprocess.Popen(["/usr/bin/python3", "-c", SPEICHERT, os.path.join(a, "ZARFIN.MDB"), protokoll, ende])
     try:
         gui.wait_for(lambda: bestätigt(protokoll) >= 20, WARTEN, what="the second program's saves")
-        gui.click_menu("Datei", "Datensicherung")
-        d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
-                         what="the backup window")[-1]
         vorher = bestätigt(protokoll)
-        gui.click(knopf(d, "Sichern..."))
-        gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung: Archiv speichern unter"],
-                     WARTEN, what="the file dialog of the backup")
-        # The proposed name in the company's folder.
-        gui.press("Return")
-        box = hinweisbox()
+        box = sichern_aus_dem_menü()
         gui.dismiss()
         nachher = bestätigt(protokoll)
     finally:
@@ -180,6 +186,62 @@ def sicherung_beim_speichern(a, arbeit):
         os.unlink(os.path.join(a, archive[0]))
     with firma(a) as db:
         db.execute("DELETE FROM Filtervorlagen WHERE Tabelle = 'Kollege'")
+
+
+def sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit):
+    """A colleague's link under a database's name in the company folder: the data
+    backup leaves it out, names it with its owner and backs up the rest. An archive
+    whose company file is text: the restore refuses it, says why, and the company
+    file stays as it was."""
+    schritt("Die Datensicherung lässt die Verknüpfung eines Kollegen aus und nennt sie; "
+            "eine Rücksicherung ohne ganze Datenbank wird verweigert")
+    verknüpfung = os.path.join(a, "ZZ.MDB")
+    os.symlink(os.path.join(a, "ZARFIN.MDB"), verknüpfung)
+    os.lchown(verknüpfung, 4711, 4711)
+    try:
+        box = sichern_aus_dem_menü()
+        gui.dismiss()
+    finally:
+        os.unlink(verknüpfung)
+    prüfen("Die Datensicherung wurde erstellt" in box["text"] and "nicht gesichert" in box["text"] and
+           verknüpfung in box["text"] and "\u201e4711\u201c" in box["text"],
+           "die Datensicherung nennt die ausgelassene Verknüpfung nicht: %r" % box)
+    archive = [n for n in os.listdir(a) if n.startswith("ZarfinSicherung_") and n.endswith(".zip")]
+    prüfen(len(archive) == 1, "kein Archiv der Datensicherung im Firmenordner: %r" % os.listdir(a))
+    for name in archive:
+        with zipfile.ZipFile(os.path.join(a, name)) as z:
+            namen = z.namelist()
+        prüfen("01/ZARFIN.MDB" in namen and "01/ZZ.MDB" not in namen, "das Archiv hält %r" % namen)
+        os.unlink(os.path.join(a, name))
+
+    kaputt = os.path.join(arbeit, "kaputt.zip")
+    with zipfile.ZipFile(kaputt, "w") as z:
+        z.writestr("01/ZARFIN.MDB", "Kein Datenbankinhalt, nur Text.\r\n" * 200)
+    with open(os.path.join(a, "ZARFIN.MDB"), "rb") as datei:
+        vorher = hashlib.sha256(datei.read()).hexdigest()
+    gui.click_menu("Datei", "Datenrücksicherung")
+    gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datenrücksicherung: Archiv wählen"],
+                 WARTEN, what="the file dialog of the restore")
+    gui.press("ctrl+a")
+    gui.type_text(kaputt)
+    gui.press("Return")
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
+                     what="the restore window")[-1]
+    gui.click(knopf(d, "Zurücksichern"))
+    hinweisbox()
+    # The answer is followed at once by the restore's message: the question is not waited on to close.
+    frage = [w for w in gui.toplevels() if gui._is_box(w) and w.get_role_name() == "alert"][-1]
+    gui.click(knopf(frage, "Ja"))
+    box = gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert" and
+                                "Die Rücksicherung" in b["text"]], WARTEN, what="the restore's message")[-1]
+    gui.dismiss()
+    prüfen("Die Rücksicherung ist fehlgeschlagen" in box["text"] and "keine vollständige Datenbankdatei" in box["text"]
+           and "Es wurde keine Datei verändert." in box["text"], "die Rücksicherung meldet: %r" % box)
+    gui.click(knopf(d, "Schließen"))
+    gui.settle()
+    with open(os.path.join(a, "ZARFIN.MDB"), "rb") as datei:
+        prüfen(hashlib.sha256(datei.read()).hexdigest() == vorher, "die Rücksicherung hat die Firmendatei verändert")
+    prüfen(not [n for n in os.listdir(a) if n.endswith(".SIK")], "eine Haltedatei blieb: %r" % os.listdir(a))
 
 
 def beenden(programm, zeit=WARTEN):
@@ -398,6 +460,7 @@ def arbeitsplätze(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     erster = gui._s["app_pid"]
     sicherung_beim_speichern(a, arbeit)
+    sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
     b = os.path.join(arbeit, "Platz2")

@@ -1,19 +1,31 @@
 #include "shell/SicherungsArchiv.h"
 
 #include "Fremdsitzung.h"
+#include "database/DatenbankKopie.h"
+#include "platform/jet/Sqlite.h"
 #include "database/Vorlage.h"
+#include "support/Einstellungsdatei.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/Helferprozess.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
+#include "support/VollerDatenträger.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarfin;
 
@@ -64,6 +76,11 @@ TEST_F(Archiv, EveryMatchingFileOnceWithoutRegardToCaseAndNotTheArchive) {
 }
 
 TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
+    ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    test::EinstellungInDatei(daten + "ZARFIN.MDB", "Firma", "gesichert");
+    ASSERT_TRUE(QFile::remove(daten + "zweite.mdb"));
+    database::VorlageSchreiben(daten + "zweite.mdb");
     const QString archiv = dir.file("S.zip");
     ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
     const QString neu = dir.file("neu") + "/";
@@ -75,8 +92,9 @@ TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
     ASSERT_TRUE(RücksicherungLesen(archiv, anderswo, dateien).ok());
     ASSERT_EQ(dateien.size(), 5);
     EXPECT_EQ(dateien[0].pfad, neu + "ZARFIN.MDB");
-    ASSERT_TRUE(RücksicherungSchreiben(archiv, dateien).ok());
-    EXPECT_EQ(dir.read("neu/ZARFIN.MDB"), "firma");
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    EXPECT_EQ(test::EinstellungImDatei(neu + "ZARFIN.MDB", "Firma"), "gesichert");
     EXPECT_EQ(dir.read("neu/Firma.Extern.BAK"), "archiv");
     EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
     EXPECT_EQ(QDir(lokal).entryList(QDir::Files).size(), 2);
@@ -169,37 +187,167 @@ TEST_F(Archiv, ADatabaseThatCannotBeCopiedFailsTheBackupNamed) {
     EXPECT_FALSE(QFile::exists(archiv));
 }
 
-// A database in the archive that SQLite's integrity check fails (one packed byte by
-// byte while a colleague saved) does not replace the company file, nor does any
-// other file of the archive change; the same archive with the database whole restores.
-TEST_F(Archiv, ADatabaseThatFailsTheIntegrityCheckIsNotRestoredNorAnyOtherFile) {
-    const QString ganz = dir.file("ganz.MDB"), kaputt = dir.file("kaputt.MDB");
+// The entries of an archive as links (Unix attributes in its central directory):
+// their data are the link's text.
+QByteArray alsVerknüpfungen(QByteArray zip) {
+    for (qsizetype at = 0; (at = zip.indexOf(QByteArray("PK\x01\x02", 4), at)) >= 0; at += 4) {
+        zip[at + 5] = 3; // made on Unix
+        qToLittleEndian<quint32>(quint32(0120777) << 16, zip.data() + at + 38);
+    }
+    return zip;
+}
+
+// Only a whole database takes the company file's place: whatever else stands in the
+// archive under its name (a torn copy, the first byte damaged, text, nothing, zeros,
+// a link) is refused before any file changes; the whole one restores, and the file
+// it replaces is kept, named.
+TEST_F(Archiv, OnlyAWholeDatabaseTakesTheCompanyFilesPlaceAndTheFormerOneIsKept) {
+    const QString ganz = dir.file("ganz.MDB");
     database::VorlageSchreiben(ganz);
-    QByteArray bytes = dir.read("ganz.MDB");
-    const int seite = qFromBigEndian<quint16>(bytes.constData() + 16);
-    ASSERT_GT(bytes.size(), 6 * seite);
+    const QByteArray echt = dir.read("ganz.MDB");
+    const int seite = qFromBigEndian<quint16>(echt.constData() + 16);
+    ASSERT_GT(echt.size(), 6 * seite);
+    QByteArray zerrissen = echt;
     // Pages a commit had half-written when they were read: their headers are nonsense.
     for (int s = 1; s < 6; ++s)
-        for (int i = 0; i < 40; ++i) bytes[s * seite + i] = char(0xA5);
-    dir.write("kaputt.MDB", bytes);
+        for (int i = 0; i < 40; ++i) zerrissen[s * seite + i] = char(0xA5);
+    QByteArray erstesByte = echt;
+    erstesByte[0] = 'X';
+    QByteArray text;
+    while (text.size() < 4096) text += "Kein Datenbankinhalt, nur eine Zeile Text.\r\n";
+    const QString keine = " ist beschädigt: Sie ist keine vollständige Datenbankdatei.";
+    const QString geprüft = " ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.";
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+        bool verknüpfung;
+        QString grund;
+    };
+    const QList<Fall> fälle = {{"Seiten zerrissen", zerrissen, false, geprüft},
+                               {"erstes Byte beschädigt", erstesByte, false, keine},
+                               {"4 KiB Text", text.left(4096), false, keine},
+                               {"0 Bytes", {}, false, keine},
+                               {"8.192 Nullbytes", QByteArray(8192, '\0'), false, keine},
+                               {"Verknüpfung", ganz.toUtf8(), true, keine}};
     const QString archiv = dir.file("S.zip");
+    const QString ini = dir.write("ini", "[Window State]");
     dir.write("lokal/ZARFIN.INI", "geändert");
-    for (const QString& db : {kaputt, ganz}) {
-        ASSERT_TRUE(zip::createZip(archiv, {{db, "01/ZARFIN.MDB"}, {dir.write("ini", "[Window State]"), "03/ZARFIN.INI"}}).ok());
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_TRUE(zip::createZip(archiv, {{dir.write("inhalt", fall.inhalt), "01/ZARFIN.MDB"}, {ini, "03/ZARFIN.INI"}}).ok());
+        if (fall.verknüpfung) dir.write("S.zip", alsVerknüpfungen(dir.read("S.zip")));
         QList<SicherungsDatei> dateien;
         ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
-        const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
-        if (db == kaputt) {
-            EXPECT_EQ(status.code, zip::ZipCode::Damaged);
-            EXPECT_EQ(status.message, "Die Datenbank " + daten + "ZARFIN.MDB ist beschädigt: Sie besteht die Prüfung der "
-                                      "Datenbank nicht.\r\rEs wurde keine Datei verändert.");
-            EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "firma");
-            EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");
-        } else {
-            EXPECT_TRUE(status.ok()) << status.message.toStdString();
-            EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), dir.read("ganz.MDB"));
-            EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
+        QStringList aufbewahrt;
+        const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, &aufbewahrt);
+        EXPECT_EQ(status.code, zip::ZipCode::Damaged);
+        EXPECT_EQ(status.message, "Die Datenbank " + daten + "ZARFIN.MDB" + fall.grund + "\r\rEs wurde keine Datei verändert.");
+        EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "firma");
+        EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");
+        EXPECT_TRUE(aufbewahrt.isEmpty());
+        EXPECT_EQ(QDir(daten).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing kept, nothing left";
+    }
+    ASSERT_TRUE(zip::createZip(archiv, {{ganz, "01/ZARFIN.MDB"}, {ini, "03/ZARFIN.INI"}}).ok());
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    QStringList aufbewahrt;
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, &aufbewahrt);
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), echt);
+    EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
+    const QString halte = daten + "ZARFIN_" + QDate::currentDate().toString("yyyyMMdd") + ".SIK";
+    EXPECT_EQ(aufbewahrt, QStringList{halte});
+    EXPECT_EQ(dir.read("daten/" + QFileInfo(halte).fileName()), "firma");
+}
+
+// With the folder of the copies on a full disk the backup says so, naming that
+// folder, and blames no database; no archive is made, no copy stays.
+TEST_F(Archiv, AFullFolderOfTheCopiesIsToldAsSuch) {
+    test::ErwarteteFehlerprotokollEinträge(1);
+    ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    const QString archiv = dir.file("S.zip");
+    zip::ZipStatus status;
+    {
+        const test::VollerDatenträger voll;
+        status = SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB");
+    }
+    EXPECT_EQ(status.code, zip::ZipCode::WriteFailed);
+    EXPECT_TRUE(status.message.startsWith("Nicht genügend Speicherplatz auf dem Datenträger. Der Ordner " +
+                                          QDir::tempPath() + "/Zarfin-Sicherungskopien-"))
+        << status.message.toStdString();
+    EXPECT_FALSE(QFile::exists(archiv));
+    EXPECT_EQ(QDir::temp().entryList({QString("Zarfin-Sicherungskopien-%1-*").arg(::geteuid())}, QDir::Dirs),
+              QStringList{});
+}
+
+constexpr auto kHelferFirma = "ZARFIN_KOPIEN_FIRMA";
+constexpr auto kHelferZiel = "ZARFIN_KOPIEN_ZIEL";
+
+// Helpers that copy the company file without end, until they are killed.
+TEST(KopienHelfer, DISABLED_Sichert) {
+    const QString firma = qEnvironmentVariable(kHelferFirma);
+    for (;;) SicherungSchreiben(qEnvironmentVariable(kHelferZiel), {{"01/FIRMA.MDB", firma, 0, {}}}, firma);
+}
+
+TEST(KopienHelfer, DISABLED_SpeichertUnter) {
+    for (;;) DatenbankKopieren(qEnvironmentVariable(kHelferFirma), qEnvironmentVariable(kHelferZiel));
+}
+
+// A backup or "Speichern unter" killed mid-way leaves its copies; the next backup or
+// copy of this user's removes them, and leaves a copy that is still being made.
+TEST(Kopien, WhatAKilledCopyLeftGoesAtTheNextOne) {
+    test::TempDir dir;
+    const QString firma = dir.file("FIRMA.MDB");
+    database::VorlageSchreiben(firma);
+    {
+        const jet::detail::Connection c(firma, SQLITE_OPEN_READWRITE);
+        jet::detail::exec(c.db(), "CREATE TABLE Ballast (Daten BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                  "SELECT i + 1 FROM n WHERE i < 40) INSERT INTO Ballast SELECT randomblob(1000000) FROM n");
+    }
+    const QDir temp = QDir::temp();
+    const QString kopienOrdner = QString("Zarfin-Sicherungskopien-%1-*").arg(::geteuid());
+    struct Fall {
+        const char* helfer;
+        QString ziel;
+        std::function<QStringList()> reste;
+        std::function<void()> nächste;
+    };
+    const QList<Fall> fälle = {
+        {"KopienHelfer.DISABLED_Sichert", dir.file("S.zip"),
+         [&] {
+             return temp.entryList({kopienOrdner}, QDir::Dirs) +
+                    QDir(dir.path()).entryList({"S.zip?*"}, QDir::Files | QDir::Hidden);
+         },
+         [&] { EXPECT_TRUE(SicherungSchreiben(dir.file("S.zip"), {{"01/FIRMA.MDB", firma, 0, {}}}, firma).ok()); }},
+        {"KopienHelfer.DISABLED_SpeichertUnter", dir.file("ZIEL.MDB"),
+         [&] { return QDir(dir.path()).entryList({"ZIEL.MDB?*"}, QDir::Files | QDir::Hidden); },
+         [&] { DatenbankKopieren(firma, dir.file("ZIEL.MDB")); }},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.helfer);
+        QStringList reste;
+        for (int versuch = 0; versuch < 20 && reste.isEmpty(); ++versuch) {
+            QProcess helfer;
+            QProcessEnvironment umgebung = test::HelferUmgebung();
+            umgebung.insert(kHelferFirma, firma);
+            umgebung.insert(kHelferZiel, fall.ziel);
+            helfer.setProcessEnvironment(umgebung);
+            helfer.start(QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=" + QString(fall.helfer), "--gtest_also_run_disabled_tests"});
+            ASSERT_TRUE(helfer.waitForStarted());
+            for (int i = 0; i < 2000 && fall.reste().isEmpty(); ++i) QThread::usleep(500);
+            helfer.kill();
+            helfer.waitForFinished();
+            reste = fall.reste();
         }
+        ASSERT_FALSE(reste.isEmpty()) << "the helper was never killed mid-way";
+        // A copy still being made (this process's own) is no leftover.
+        const Kopienordner lebt;
+        fall.nächste();
+        const QStringList danach = fall.reste();
+        for (const QString& rest : reste) EXPECT_FALSE(danach.contains(rest)) << rest.toStdString();
+        EXPECT_TRUE(QDir(lebt.path()).exists());
     }
 }
 
@@ -227,12 +375,12 @@ TEST(Rücksicherung, AFolderExchangedDuringTheRestoreTakesNoFileElsewhere) {
     for (int i = 0; viel.size() < (24 << 20); ++i) viel += "Zeile " + QByteArray::number(i) + " der Sicherung\r\n";
     schreiben(groß + "/GROSS.DAT", viel);
     schreiben(lokal + "/privat.txt", "aus dem Archiv");
-    schreiben(ordner->datei("FIRMA.MDB"), "Firma");
+    database::VorlageSchreiben(ordner->datei("FIRMA.MDB"));
     const QList<DateiMaske> masken =
         DateiMaskenZerlegen(groß + "/*.DAT;" + lokal + "/*.txt;" + ordner->pfad() + "/*.MDB");
     const QString archiv = ordner->datei("SICHERUNG.ZIP");
     ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), ordner->datei("FIRMA.MDB")).ok());
-    schreiben(ordner->datei("FIRMA.MDB"), "Firma, seither geändert");
+    test::EinstellungInDatei(ordner->datei("FIRMA.MDB"), "Firma", "seither geändert");
     for (const QString& pfad : {groß, lokal}) test::Zuweisen(pfad, benutzer->a.uid, benutzer->team, 02770);
     for (const QString& pfad : {groß + "/GROSS.DAT", lokal + "/privat.txt", ordner->datei("FIRMA.MDB"), archiv})
         test::Zuweisen(pfad, benutzer->a.uid, benutzer->team, 0660);
@@ -254,9 +402,80 @@ TEST(Rücksicherung, AFolderExchangedDuringTheRestoreTakesNoFileElsewhere) {
         << status.message.toStdString();
     EXPECT_TRUE(opfer.unverändert());
     EXPECT_EQ(QDir(privat).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"privat.txt"});
-    QFile firma(ordner->datei("FIRMA.MDB"));
-    ASSERT_TRUE(firma.open(QIODevice::ReadOnly));
-    EXPECT_EQ(firma.readAll(), "Firma, seither geändert");
+    EXPECT_EQ(test::EinstellungImDatei(ordner->datei("FIRMA.MDB"), "Firma"), "seither geändert");
     for (const QString& pfad : {groß, lokal + ".weg"})
         EXPECT_EQ(QDir(pfad).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no copy left in " << pfad.toStdString();
+}
+
+// a backs up in a folder of the team (real Unix users; the suite runs as root in CI).
+// The archive is no wider open than the company file and only a may change it; a
+// file of a's that b may not read makes the archive a's alone, told; a file a may
+// not read (b's private database, b's link under a database's name) is left out,
+// named with its owner, and the rest is backed up.
+TEST(SicherungsArchiv, IsReadByThoseWhoMayReadEveryFileAndWrittenByItsMakerAlone) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 03770);
+    const QString firma = ordner->datei("FIRMA.MDB"), privat = ordner->datei("PRIVAT.MDB"),
+                  fremd = ordner->datei("FREMD.MDB"), link = ordner->datei("ZZ.MDB"), ini = ordner->datei("ZARFIN.INI");
+    database::VorlageSchreiben(firma);
+    QFile datei(ini);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("[Mail]") == 6);
+    datei.close();
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    test::Zuweisen(ini, benutzer->a.uid, benutzer->team, 0640);
+    const QList<DateiMaske> masken = DateiMaskenZerlegen(ordner->pfad() + "/*.MDB;" + ordner->pfad() + "/*.INI");
+    const QString archiv = ordner->datei("SICHERUNG.zip");
+    const auto sichern = [&](SicherungsBericht& bericht) {
+        test::AlsBenutzer als(benutzer->a, 022);
+        const zip::ZipStatus status = SicherungSchreiben(archiv, SicherungsDateienSammeln(masken, archiv), firma, &bericht);
+        EXPECT_TRUE(status.ok()) << status.message.toStdString();
+    };
+    const auto rechte = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(archiv).constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+
+    // Every file as wide as the company file: b reads the archive, only a writes it.
+    SicherungsBericht bericht;
+    sichern(bericht);
+    EXPECT_EQ(rechte(), 0640u);
+    EXPECT_EQ(bericht.gesichert, 2);
+    EXPECT_TRUE(bericht.ausgelassen.isEmpty() && bericht.nurFürSie.isEmpty());
+    EXPECT_NE(test::LesenAls(benutzer->b, archiv), "nicht lesbar");
+    EXPECT_FALSE(test::SchreibenAls(benutzer->b, archiv, "von b"));
+
+    // a's private database: the archive is a's alone, and says why.
+    ASSERT_TRUE(QFile::copy(firma, privat));
+    test::Zuweisen(privat, benutzer->a.uid, benutzer->a.gruppe, 0600);
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0640);
+    sichern(bericht);
+    EXPECT_EQ(rechte(), 0600u);
+    EXPECT_EQ(bericht.gesichert, 3);
+    ASSERT_EQ(bericht.nurFürSie.size(), 1);
+    EXPECT_TRUE(bericht.nurFürSie[0].startsWith("Der Benutzer „" + benutzer->b.name + "“ darf die Firmendatei lesen, "
+                                                "die Datei " + privat + " aber nicht lesen"))
+        << bericht.nurFürSie[0].toStdString();
+    EXPECT_EQ(test::LesenAls(benutzer->b, archiv), "nicht lesbar");
+
+    // b's private database and b's link under a database's name: left out, named, the rest backed up.
+    ASSERT_TRUE(QFile::copy(firma, fremd));
+    test::Zuweisen(fremd, benutzer->b.uid, benutzer->b.gruppe, 0600);
+    ASSERT_EQ(::symlink(QFile::encodeName(firma).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), benutzer->b.uid, benutzer->b.gruppe), 0);
+    sichern(bericht);
+    EXPECT_EQ(bericht.gesichert, 3);
+    ASSERT_EQ(bericht.ausgelassen.size(), 2);
+    for (const QString& text : bericht.ausgelassen)
+        EXPECT_TRUE(text.contains("„" + benutzer->b.name + "“")) << text.toStdString();
+    EXPECT_TRUE(bericht.ausgelassen[0].startsWith(fremd)) << bericht.ausgelassen[0].toStdString();
+    EXPECT_TRUE(bericht.ausgelassen[1].contains(link)) << bericht.ausgelassen[1].toStdString();
+    QList<zip::ZipEntry> einträge;
+    ASSERT_TRUE(zip::listEntries(archiv, einträge).ok());
+    QStringList namen;
+    for (const zip::ZipEntry& e : einträge) namen << e.name;
+    EXPECT_EQ(namen, (QStringList{"01/FIRMA.MDB", "01/PRIVAT.MDB", "02/ZARFIN.INI"}));
 }

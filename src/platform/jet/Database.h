@@ -66,12 +66,13 @@ public:
     // the caller's own), each file that an attached table comes from is copied there
     // as of the same moment, under the one read transaction over all of them; the
     // copies made there, by the file each copies. 3218 while writers keep the file
-    // locked for seconds.
+    // locked for seconds. `scratch`: the copies are read back at once and thrown away
+    // (packed into an archive), so nothing waits for the disk to hold them.
     struct AttachedCopy {
         QString file;  // the attached file, as its table's connect names it
         QString copy;
     };
-    QList<AttachedCopy> CopyTo(const QString& path, const QString& attachedFolder = {}) const;
+    QList<AttachedCopy> CopyTo(const QString& path, const QString& attachedFolder = {}, bool scratch = false) const;
     void Close();
 
 private:

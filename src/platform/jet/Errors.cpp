@@ -86,6 +86,10 @@ QString errorText(int number, const QString& arg) {
 
 void raise(int number, const QString& arg) { throw JetError(number, errorText(number, arg)); }
 
+QString diskFullIn(const QString& folder) {
+    return errorText(kDiskFull) + QStringLiteral(" Der Ordner %1 ist voll.").arg(folder);
+}
+
 void raiseSqlite(sqlite3* db, int rc) {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     static const QRegularExpression ours("^jet:(\\d+):(.*)$");

@@ -34,6 +34,9 @@ QString errorText(int number, const QString& arg = {});
 
 [[noreturn]] void raise(int number, const QString& arg = {});
 
+// The text of 3026 naming the folder that is full.
+QString diskFullIn(const QString& folder);
+
 // Throws the JetError for a failed SQLite call (rc) on db.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc);
 

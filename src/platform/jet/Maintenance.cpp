@@ -87,11 +87,15 @@ struct CopyTarget {
 void backUp(sqlite3* source, const CopyTarget& t) {
     const HandedName handed(t.into->fileName(), t.into->handle(), t.into->folder());
     const Connection target(t.into->fileName(), SQLITE_OPEN_READWRITE);
+    // A copy that fails is thrown away whole: no journal beside it, and its one sync comes when it is put in place.
+    exec(target.db(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
     sqlite3_backup* backup = sqlite3_backup_init(target.db(), "main", source, t.schema.toUtf8().constData());
     if (!backup) raiseSqlite(target.db(), sqlite3_errcode(target.db()));
     const int rc = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(kLocked);
+    if (rc == SQLITE_FULL || finished == SQLITE_FULL || sqlite3_system_errno(target.db()) == ENOSPC)
+        throw JetError(kDiskFull, diskFullIn(t.into->folder().path()));
     if (rc != SQLITE_DONE || finished != SQLITE_OK) throw JetError(kGenericError, QString::fromUtf8(sqlite3_errmsg(target.db())));
 }
 
@@ -117,14 +121,15 @@ void lockForReading(sqlite3* source, const std::vector<CopyTarget>& targets) {
 
 } // namespace
 
-QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QString& attachedFolder) const {
+QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QString& attachedFolder, bool scratch) const {
     sqlite3* source = impl().db();
     readLease::end(source);
     // The copy takes a read transaction of its own; one of this session's would let
     // what it has not committed into the copy.
     if (!sqlite3_get_autocommit(source)) raise(kLocked);
     std::vector<CopyTarget> targets;
-    targets.push_back({QStringLiteral("main"), impl().path(), std::make_unique<system::NewFile>(QFileInfo(path).absoluteFilePath())});
+    targets.push_back({QStringLiteral("main"), impl().path(),
+                       std::make_unique<system::NewFile>(QFileInfo(path).absoluteFilePath(), QStringLiteral("Kopie-in-Arbeit"))});
     if (!attachedFolder.isEmpty())
         for (const auto& t : impl().catalog().tables()) {
             // A table whose file was left out at the opening stays in "main".
@@ -135,10 +140,14 @@ QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QStrin
             const QString copy = QDir(attachedFolder).filePath(t->schema + '_' + QFileInfo(file).fileName());
             targets.push_back({t->schema, file, std::make_unique<system::NewFile>(copy)});
         }
-    for (const CopyTarget& t : targets)
+    for (const CopyTarget& t : targets) {
         if (t.into->handle() < 0) throw JetError(kCannotOpenFile, t.into->errorString());
+        if (scratch) t.into->unsynced();
+    }
     // One read transaction over the file and its attached files: a commit of a
     // colleague's across them is in all copies or in none.
+    // The backup reads each page once: the session's large cache would only hold them.
+    const ScanCache small(source);
     lockForReading(source, targets);
     try {
         for (const CopyTarget& t : targets) backUp(source, t);

@@ -357,7 +357,7 @@ QString DBEngine::CheckCopy(const system::NewFile& copy) {
     char header[16] = {};
     if (::pread(copy.handle(), header, sizeof header, 0) != qint64(sizeof header) ||
         std::memcmp(header, "SQLite format 3", sizeof header) != 0)
-        return {};
+        return QStringLiteral("Die Datenbank %1 ist beschädigt: Sie ist keine vollständige Datenbankdatei.").arg(copy.target());
     const HandedName handed(copy.fileName(), copy.handle(), copy.folder());
     if (intact(copy.fileName())) return {};
     return QStringLiteral("Die Datenbank %1 ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.").arg(copy.target());

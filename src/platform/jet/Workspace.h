@@ -66,9 +66,9 @@ public:
     // throws 3049 when it would not or nothing can be recovered.
     static RepairReport RepairDatabase(const QString& path);
     // Why the database written into `copy` (a file of this process's, not yet in place)
-    // may not take a database's place: it fails SQLite's integrity check, or its
-    // catalogue does not load (German, naming its target). Empty where it passes, and
-    // where it is no SQLite file at all.
+    // may not take a database's place: it is no whole database file (no SQLite header:
+    // empty, text, zeros, a link's text), it fails SQLite's integrity check, or its
+    // catalogue does not load (German, naming its target). Empty where it passes.
     static QString CheckCopy(const system::NewFile& copy);
     // Why the file cannot be opened for the journal beside it, which is no file of
     // this program's to open (another user's name): a repair cannot help then.

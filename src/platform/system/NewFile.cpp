@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -31,16 +33,44 @@ void keepOpen(int fd) {
     kept.push_back(fd);
 }
 
+// This user's files under `prefix` in the folder whose writer's lock is gone.
+void removeKilled(const Folder& folder, const QString& prefix) {
+    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!entries) {
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.startsWith(prefix)) continue;
+        const int file = folder.open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0) continue;
+        struct stat info {};
+        if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(file, LOCK_EX | LOCK_NB) == 0)
+            folder.removeIfNames(name, file);
+        ::close(file);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
-NewFile::NewFile(const QString& target) : target_(target) {
+NewFile::NewFile(const QString& target) : NewFile(target, QString()) {}
+
+NewFile::NewFile(const QString& target, const QString& kind) : target_(target) {
     folder_ = Folder::of(target, &targetName_);
     if (!folder_.isOpen()) {
         systemError_ = folder_.systemError();
         error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, folder_.errorString());
         return;
     }
-    fd_ = folder_.makeUnique(targetName_, &ownName_);
+    fd_ = folder_.makeUnique(kind.isEmpty() ? targetName_ : targetName_ + u'.' + kind, &ownName_);
+    if (fd_ >= 0 && !kind.isEmpty()) {
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        removeKilled(folder_, targetName_ + u'.' + kind + u'.');
+    }
     name_ = folder_.filePath(ownName_);
     if (fd_ >= 0) return;
     systemError_ = errno;
@@ -80,12 +110,14 @@ bool NewFile::putInPlace(const AccessOf& like, bool replace) {
         error_ = folder_.swapped(ownName_);
         return false;
     }
-    if (!shareLike(fd_, like, folder_, true)) {
+    struct stat shared {};
+    if (!shareLike(fd_, like, folder_, true) || ::fstat(fd_, &shared) != 0 ||
+        ((shared.st_mode & ~narrowTo_ & 07777) != 0 && ::fchmod(fd_, shared.st_mode & narrowTo_ & 07777) != 0)) {
         systemError_ = errno;
         error_ = unsharedReason(target_, like.path(), errno);
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (synced_ && ::fsync(fd_) != 0) {
         systemError_ = errno;
         error_ = target_ + QStringLiteral(": ") + systemText(errno);
         return false;

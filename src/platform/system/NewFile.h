@@ -10,6 +10,7 @@
 #include "platform/system/Folder.h"
 
 #include <QString>
+#include <sys/types.h>
 
 namespace zarfin::system {
 
@@ -19,6 +20,10 @@ class NewFile {
 public:
     // Makes the file beside `target`, for its owner alone until it is put in place.
     explicit NewFile(const QString& target);
+    // The same under a name that says what it is ("<target>.<kind>.<suffix>"), locked
+    // while it lives: this user's files of that name that no lock holds (left by a
+    // writer that was killed) go.
+    NewFile(const QString& target, const QString& kind);
     // The same for the target `name` in `folder`.
     NewFile(const Folder& folder, const QString& name);
     // Removes the file where it was not put in place.
@@ -46,6 +51,12 @@ public:
     // The same with the access of a file opened before (a file that is moved away
     // meanwhile, whose new name another user could take).
     bool putInPlace(const AccessOf& like, bool replace = true);
+    // The file's permission bits (and so an ACL's mask) go no wider than `bits`
+    // once it has taken the access putInPlace() gives it.
+    void narrowTo(mode_t bits) { narrowTo_ = bits; }
+    // A scratch file, read back at once and thrown away (a copy to be packed): put in
+    // place without waiting for the disk.
+    void unsynced() { synced_ = false; }
     // The folder the file is made in.
     const Folder& folder() const { return folder_; }
     // Takes the file's name away at once, where it still names it: nothing written
@@ -59,6 +70,8 @@ private:
     int fd_ = -1;
     int systemError_ = 0;
     bool placed_ = false;
+    mode_t narrowTo_ = 07777;
+    bool synced_ = true;
 };
 
 // Puts `temp`, a file of this process's written beside `target` under a name of

@@ -18,28 +18,30 @@ QString doing(acl_perm_t permission) {
     return QStringLiteral("lesen");
 }
 
-QString notKnown() { return QStringLiteral("Ob jeder, der %1 ändern darf, die Datei %2 erreicht, ist nicht festzustellen."); }
+QString notKnown(acl_perm_t who) {
+    return "Ob jeder, der %1 " + doing(who) + " darf, die Datei %2 erreicht, ist nicht festzustellen.";
+}
 
 } // namespace
 
-SharedReaders::SharedReaders(const QString& sharedFile, const QString& named)
-    : SharedReaders(AccessOf(sharedFile), named) {}
+SharedReaders::SharedReaders(const QString& sharedFile, const QString& named, acl_perm_t who)
+    : SharedReaders(AccessOf(sharedFile), named, who) {}
 
-SharedReaders::SharedReaders(const AccessOf& shared, const QString& named) : named_(named) {
+SharedReaders::SharedReaders(const AccessOf& shared, const QString& named, acl_perm_t who) : named_(named), who_(who) {
     if (!shared.isFile()) {
-        unknown_ = notKnown();
+        unknown_ = notKnown(who_);
         return;
     }
     const Permissions access(shared.handlePath(), shared.info());
-    if (access.everybodyMay(ACL_WRITE)) {
-        everybody_ = "Jeder Benutzer darf " + named_ + " ändern";
-    } else if (const gid_t group = access.groupNotListed(ACL_WRITE, users_); group != gid_t(-1)) {
+    if (access.everybodyMay(who_)) {
+        everybody_ = "Jeder Benutzer darf " + named_ + " " + doing(who_);
+    } else if (const gid_t group = access.groupNotListed(who_, users_); group != gid_t(-1)) {
         // Whom the database does not name may be anyone: everybody counts.
-        everybody_ = QStringLiteral("Die Benutzerdatenbank nennt nicht alle Benutzer der Gruppe „%1“, die %2 ändern "
+        everybody_ = QStringLiteral("Die Benutzerdatenbank nennt nicht alle Benutzer der Gruppe „%1“, die %2 %3 "
                                     "darf; so zählt jeder Benutzer")
-                         .arg(groupNameOf(group), named_);
+                         .arg(groupNameOf(group), named_, doing(who_));
     }
-    writers_ = access.usersWho(ACL_WRITE, users_);
+    writers_ = access.usersWho(who_, users_);
 }
 
 // `object` is `path` itself, or a folder on the way to it; its access is read at `at`.
@@ -58,8 +60,8 @@ QString SharedReaders::judge(const QByteArray& at, const QString& object, const 
             return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, doing(permission)) + gehört;
         for (const uid_t writer : writers_)
             if (!access.userMay(writer, users_, permission))
-                return QStringLiteral("Der Benutzer „%1“ darf %2 ändern, %3 aber nicht %4")
-                           .arg(userNameOf(writer), named_, was, doing(permission)) +
+                return QStringLiteral("Der Benutzer „%1“ darf %2 %3, %4 aber nicht %5")
+                           .arg(userNameOf(writer), named_, doing(who_), was, doing(permission)) +
                        gehört;
     }
     return {};
@@ -97,6 +99,13 @@ QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
     return why;
 }
 
+QString SharedReaders::whyNotItself(int fd, const QString& path) {
+    if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return notKnown(who_).arg(named_, path);
+    return judge("/proc/self/fd/" + QByteArray::number(fd), path, info, ACL_READ, path);
+}
+
 QString SharedReaders::judgeOpened(int fd, const QString& path, acl_perm_t permissions, bool wayFirst) {
     if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
@@ -104,7 +113,7 @@ QString SharedReaders::judgeOpened(int fd, const QString& path, acl_perm_t permi
     const QString real = linkTextAt(AT_FDCWD, handle.constData());
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !real.startsWith(u'/') || real.endsWith(QStringLiteral(" (deleted)")))
-        return notKnown().arg(named_, path);
+        return notKnown(who_).arg(named_, path);
     if (S_ISDIR(info.st_mode)) permissions |= ACL_EXECUTE;
     QString why = wayFirst ? judgeWay(real, path) : judge(handle, path, info, permissions, path);
     if (why.isEmpty()) why = wayFirst ? judge(handle, path, info, permissions, path) : judgeWay(real, path);

@@ -18,9 +18,12 @@ class AccessOf;
 
 class SharedReaders {
 public:
-    // Those who may change the file at `sharedFile` now; the messages call it `named`.
-    explicit SharedReaders(const QString& sharedFile, const QString& named = QStringLiteral("die Firmendatei"));
-    explicit SharedReaders(const AccessOf& shared, const QString& named = QStringLiteral("die Firmendatei"));
+    // Those who may change the file at `sharedFile` now (or do `who` with it: ACL_READ
+    // for those who may read it); the messages call it `named`.
+    explicit SharedReaders(const QString& sharedFile, const QString& named = QStringLiteral("die Firmendatei"),
+                           acl_perm_t who = ACL_WRITE);
+    explicit SharedReaders(const AccessOf& shared, const QString& named = QStringLiteral("die Firmendatei"),
+                           acl_perm_t who = ACL_WRITE);
 
     // Why not each of them may read the file open on `fd` (its name `path`, for the
     // message) and search each folder on the way the kernel opened it: German, naming
@@ -32,6 +35,9 @@ public:
     QString whyNot(int fd, const QString& path, acl_perm_t permissions);
     // The same for the file at `path`, opened as openTrusted() opens it.
     QString whyNot(const QString& path, acl_perm_t permissions);
+    // Why not each of them may read the file open on `fd` itself, the way to it aside:
+    // a file the program hands on (packs into an archive) in place of them reaching it.
+    QString whyNotItself(int fd, const QString& path);
 
 private:
     QString judge(const QByteArray& at, const QString& object, const struct stat& info, acl_perm_t permissions,
@@ -42,9 +48,10 @@ private:
 
     UserDatabase users_;
     QString named_;
+    acl_perm_t who_;
     QString unknown_;  // why the writers are not known, where they are not
     QString everybody_; // the subject of a message where every user counts as a writer
-    std::vector<uid_t> writers_;
+    std::vector<uid_t> writers_; // those who may do `who_`
 };
 
 } // namespace zarfin::system

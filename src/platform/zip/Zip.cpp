@@ -303,7 +303,7 @@ ZipStatus createZip(const QString& archive, const QString& sourceFile, const QSt
     return createZip(archive, QList<ZipSource>{{sourceFile, entryName}}, like);
 }
 
-ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like) {
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like, mode_t narrowTo) {
     for (const ZipSource& source : sources) {
         QFileInfo info(source.file);
         if (!info.isFile() || !info.isReadable())
@@ -316,7 +316,8 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
     // The archive is a new file beside the old one, which libzip writes through its
     // descriptor, and takes the archive's name only once it has its access, so an old
     // archive survives any failure.
-    system::NewFile file(archive);
+    system::NewFile file(archive, QStringLiteral("Archiv-in-Arbeit"));
+    file.narrowTo(narrowTo);
     if (file.handle() < 0)
         return failure(file.systemError() == EACCES || file.systemError() == EROFS ? ZipCode::ReadOnly : ZipCode::WriteFailed,
                        QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, file.errorString()));

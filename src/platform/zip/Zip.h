@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <sys/types.h>
 
 namespace zarfin::system {
 class NewFile;
@@ -58,8 +59,10 @@ struct ZipTarget {
 // archive it replaces, a new one that of its folder.
 ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName,
                     const QString& like = {});
-// Packs the files under their entry names into a new archive, replacing an old one; `like` as above.
-ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like = {});
+// Packs the files under their entry names into a new archive, replacing an old one; `like` as above,
+// its permission bits no wider than `narrowTo` (NewFile::narrowTo()).
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like = {},
+                    mode_t narrowTo = 07777);
 ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
 
 ZipStatus extractAll(const QString& archive, const QString& targetFolder);

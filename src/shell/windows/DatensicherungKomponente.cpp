@@ -140,18 +140,24 @@ void DatensicherungKomponente::sichern() {
         return;
     }
     zip::ZipStatus status;
+    SicherungsBericht bericht;
     {
         Sanduhr sanduhr;
-        status = SicherungSchreiben(*ziel, dateien_, aufruf_.datenbankPfad);
+        status = SicherungSchreiben(*ziel, dateien_, aufruf_.datenbankPfad, &bericht);
     }
     if (!status.ok()) {
         melden("Die Datensicherung ist fehlgeschlagen:\r\r" + status.message, true);
         return;
     }
     profile::writeString(DateisystemPfad(aufruf_.iniDatei), aufruf_.iniAbschnitt, kSchlüsselArchiv, *ziel);
-    melden("Die Datensicherung wurde erstellt:\r\r" + *ziel + "\r\r" + QString::number(dateien_.size()) +
-               " Dateien wurden gesichert.",
-           false);
+    QString text = "Die Datensicherung wurde erstellt:\r\r" + *ziel + "\r\r" + QString::number(bericht.gesichert) +
+                   " Dateien wurden gesichert.";
+    if (!bericht.ausgelassen.isEmpty())
+        text += "\r\rDiese Dateien dürfen Sie nicht lesen; sie wurden nicht gesichert:\r\r" +
+                bericht.ausgelassen.join("\r");
+    if (!bericht.nurFürSie.isEmpty())
+        text += "\r\rDas Archiv ist nur für Sie lesbar:\r\r" + bericht.nurFürSie.join("\r");
+    melden(text, !bericht.ausgelassen.isEmpty());
     accept();
 }
 
@@ -186,16 +192,19 @@ void DatensicherungKomponente::zurücksichern() {
                            false, aufruf_.titel))
         return;
     zip::ZipStatus status;
+    QStringList aufbewahrt;
     {
         Sanduhr sanduhr;
-        status = RücksicherungSchreiben(archiv_, dateien_);
+        status = RücksicherungSchreiben(archiv_, dateien_, &aufbewahrt);
     }
     if (!status.ok()) {
         melden("Die Rücksicherung ist fehlgeschlagen:\r\r" + status.message, true);
         return;
     }
     melden("Die Rücksicherung wurde durchgeführt:\r\r" + QString::number(dateien_.size()) +
-               " Dateien wurden zurückgesichert.",
+               " Dateien wurden zurückgesichert." +
+               (aufbewahrt.isEmpty() ? QString()
+                                     : "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + aufbewahrt.join("\r")),
            false);
     accept();
 }

@@ -2,8 +2,14 @@
 
 #include "platform/jet/sql/JetSql.h"
 
+#include "support/VollerDatenträger.h"
+
+#include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace zarfin::jet::test {
 namespace {
@@ -176,6 +182,46 @@ TEST_F(MaintenanceTest, CopyOfAnOpenDatabaseIsConsistent) {
     EXPECT_EQ(errorOf([&] { db.CopyTo(dir.file("KOPIE2.MDB")); }), kLocked) << "not while this session writes";
     ws().Rollback();
     EXPECT_FALSE(QFile::exists(dir.file("KOPIE2.MDB")));
+}
+
+// A copy onto a full disk says so, naming the folder, and leaves nothing there: no
+// half-written file, no journal.
+TEST_F(MaintenanceTest, ACopyOntoAFullDiskNamesTheFolderAndLeavesNothing) {
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    ASSERT_TRUE(QDir().mkpath(dir.file("voll")));
+    JetError fehler(0, {});
+    {
+        const zarfin::test::VollerDatenträger voll;
+        try {
+            db.CopyTo(dir.file("voll/KOPIE.MDB"));
+        } catch (const JetError& e) {
+            fehler = e;
+        }
+    }
+    EXPECT_EQ(fehler.number(), kDiskFull);
+    EXPECT_EQ(fehler.description(), "Nicht genügend Speicherplatz auf dem Datenträger. Der Ordner " + dir.file("voll") +
+                                        " ist voll.");
+    EXPECT_EQ(QDir(dir.file("voll")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+}
+
+// A copy is written under a name that says what it is; what a killed copy of this
+// user's left under the target's name goes at the next copy there, a copy that is
+// still being written (its lock held) stays.
+TEST_F(MaintenanceTest, TheNextCopyRemovesWhatAKilledOneLeft) {
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    const QString tot = dir.write("KOPIE.MDB.Kopie-in-Arbeit.Ab3dE5gH7j", "halb geschrieben");
+    const QString lebt = dir.write("KOPIE.MDB.Kopie-in-Arbeit.Zy9xW8vU7t", "wird geschrieben");
+    const QString fremd = dir.write("ANDERE.MDB.Kopie-in-Arbeit.Qq1wE2rT3y", "eine andere Kopie");
+    const int gehalten = ::open(QFile::encodeName(lebt).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(gehalten, 0);
+    ASSERT_EQ(::flock(gehalten, LOCK_EX), 0);
+    db.CopyTo(dir.file("KOPIE.MDB"));
+    ::close(gehalten);
+    EXPECT_FALSE(QFile::exists(tot));
+    EXPECT_TRUE(QFile::exists(lebt));
+    EXPECT_TRUE(QFile::exists(fremd));
+    EXPECT_TRUE(QFile::exists(dir.file("KOPIE.MDB")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*journal*"}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "shell/windows/DatensicherungKomponente.h"
 
+#include "database/Vorlage.h"
 #include "platform/profile/Profile.h"
+#include "support/Einstellungsdatei.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,6 +26,7 @@ struct Komponente : ::testing::Test {
         a.sichern = sichern;
         a.titel = "Datensicherung Zarfin";
         a.datenbankOrdner = dir.file("daten") + "/";
+        a.datenbankPfad = dir.file("daten/ZARFIN.MDB");
         a.dateiMasken = a.datenbankOrdner + "*.MDB;" + dir.path() + "/*.INI";
         a.sicherungsName = "ZarfinSicherung";
         a.iniDatei = dir.file("ZARFIN.INI");
@@ -29,7 +34,9 @@ struct Komponente : ::testing::Test {
         return a;
     }
     void SetUp() override {
-        dir.write("daten/ZARFIN.MDB", "firma");
+        ASSERT_TRUE(QDir().mkpath(dir.file("daten")));
+        database::VorlageSchreiben(dir.file("daten/ZARFIN.MDB"));
+        test::EinstellungInDatei(dir.file("daten/ZARFIN.MDB"), "Firma", "gesichert");
         dir.write("ZARFIN.INI", "[Window State]\r\nININeuLesen=True\r\n");
     }
     QString sichern() {
@@ -56,7 +63,7 @@ TEST_F(Komponente, BackupWritesTheArchiveTheUserNamesAndRemembersIt) {
 
 TEST_F(Komponente, RestoreListsTheArchiveAndPutsTheFilesBackAfterTheQuestion) {
     const QString archiv = sichern();
-    dir.write("daten/ZARFIN.MDB", "geändert");
+    test::EinstellungInDatei(dir.file("daten/ZARFIN.MDB"), "Firma", "geändert");
     d->clear();
 
     DatensicherungKomponente fenster(aufruf(false));
@@ -68,16 +75,22 @@ TEST_F(Komponente, RestoreListsTheArchiveAndPutsTheFilesBackAfterTheQuestion) {
 
     d->answer(Answer::No);
     fenster.Ausführen->click();
-    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "geändert");
+    EXPECT_EQ(test::EinstellungImDatei(dir.file("daten/ZARFIN.MDB"), "Firma"), "geändert");
 
     d->answer(Answer::Yes);
     fenster.Ausführen->click();
-    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "firma");
-    EXPECT_TRUE(d->showed("Die Rücksicherung wurde durchgeführt"));
+    EXPECT_EQ(test::EinstellungImDatei(dir.file("daten/ZARFIN.MDB"), "Firma"), "gesichert");
+    // The replaced company file is kept, and the message says where.
+    const QString halte = dir.file("daten/ZARFIN_" + QDate::currentDate().toString("yyyyMMdd") + ".SIK");
+    EXPECT_TRUE(d->showed("Die Rücksicherung wurde durchgeführt:\r\r2 Dateien wurden zurückgesichert.\r\r"
+                          "Die bisherigen Datenbanken liegen unter:\r\r" + halte))
+        << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(test::EinstellungImDatei(halte, "Firma"), "geändert");
     EXPECT_EQ(fenster.result(), QDialog::Accepted);
 }
 
 TEST_F(Komponente, AnUnusableArchiveIsRefusedWithAMessage) {
+    const QByteArray firma = dir.read("daten/ZARFIN.MDB");
     DatensicherungKomponente fenster(aufruf(false));
     d->answerText(dir.write("kaputt.zip", "kein Archiv"));
     EXPECT_FALSE(fenster.ArchivAuswählen());
@@ -85,7 +98,7 @@ TEST_F(Komponente, AnUnusableArchiveIsRefusedWithAMessage) {
     EXPECT_TRUE(d->shown()[1].text.startsWith("Aus diesem Archiv ist keine Rücksicherung möglich:\r\r"));
     EXPECT_TRUE(d->shown()[1].text.endsWith("Es wurde keine Datei verändert."));
     EXPECT_FALSE(fenster.Ausführen->isEnabled());
-    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "firma");
+    EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), firma);
 }
 
 } // namespace

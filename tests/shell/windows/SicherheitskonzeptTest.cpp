@@ -25,6 +25,7 @@
 #include <QtEndian>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -114,10 +115,13 @@ TEST_F(Zurücksetzen, RestoresZippedAndPlainBackupsAndKeepsEveryFormerState) {
     d->answer(Answer::Yes);
     EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
               Rücksicherung::Erledigt);
-    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join(" | ").toStdString();
+    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
     EXPECT_EQ(d->shown()[0].kind, "question");
     EXPECT_EQ(d->shown()[0].text, "Möchten Sie den Datenstand auf die folgende Sicherheitskopie\r\r"
                                   "vom:01.03.2024\rDatei: ZARFIN_20240301.BAK\r\rzurücksetzen?");
+    EXPECT_EQ(d->shown()[1].text, "Der Datenstand wurde auf die Sicherheitskopie ZARFIN_20240301.BAK zurückgesetzt.\r\r"
+                                  "Die bisherige Datenbank liegt unter:\r\r" +
+                                      dir.file("ZARFIN_20240310.SIK"));
     EXPECT_TRUE(HauptDatenbank.isOpen());
     EXPECT_EQ(DatenbankPfad, db());
     EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
@@ -196,71 +200,65 @@ TEST_F(Zurücksetzen, AnUnfinishedJournalBesideTheDatabaseKeepsItInPlace) {
     EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
 }
 
-TEST_F(Zurücksetzen, AFailedCopyLeavesNoHalfDatabaseAndTheFormerOneInTheKeepFile) {
-    QFile::remove(dir.file("ZARFIN_20240305.BAK"));
-    d->answer(Answer::Yes);
-    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240305.BAK", QDate(2024, 3, 5), k10März),
-              Rücksicherung::Fehlgeschlagen);
-    ASSERT_EQ(d->shown().size(), 2u);
-    EXPECT_EQ(d->shown()[1].text, "Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r" +
-                                      dir.file("ZARFIN_20240305.BAK") +
-                                      "\r\rFehler: 53\rBeschreibung: Datei nicht gefunden");
-    EXPECT_FALSE(HauptDatenbank.isOpen());
-    EXPECT_EQ(dateienIn(dir), (QStringList{"ZARF.MDB", "ZARFIN_20240301.BAK", "ZARFIN_20240310.SIK"}));
-    EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
-
-    // The window stays open for another try, which has nothing left to move aside.
-    d->clear();
-    d->answer(Answer::Yes);
-    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
-              Rücksicherung::Erledigt);
-    EXPECT_EQ(d->shown().size(), 1u);
-    EXPECT_TRUE(HauptDatenbank.isOpen());
-    DatenbankSchließen();
-    EXPECT_EQ(firma("ZARFIN.MDB"), "Stand 1");
-    EXPECT_EQ(dateienIn(dir),
-              (QStringList{"ZARF.MDB", "ZARFIN.MDB", "ZARFIN_20240301.BAK", "ZARFIN_20240310.SIK"}));
-}
-
-// A dated backup whose database fails the integrity check (packed byte by byte
-// while a colleague saved) takes no place: the database goes back where it was,
-// unchanged and open again, and the message says why.
-TEST_F(Zurücksetzen, ADamagedDatabaseInTheBackupLeavesTheDatabaseAsItWas) {
-    QByteArray bytes = dir.read("ZARF.MDB");
-    const int seite = qFromBigEndian<quint16>(bytes.constData() + 16);
-    ASSERT_GT(bytes.size(), 6 * seite);
+// Only a whole database takes the company file's place, from a zipped backup or an
+// old plain one: a backup that is missing, cut short, damaged or empty, or an
+// archive without the database, leaves the database where it was, open again and
+// unchanged, no keep file beside it, and the message says why.
+TEST_F(Zurücksetzen, OnlyAWholeDatabaseTakesThePlaceElseTheDatabaseStaysAsItWas) {
+    const QByteArray echt = dir.read("ZARF.MDB");
+    const int seite = qFromBigEndian<quint16>(echt.constData() + 16);
+    ASSERT_GT(echt.size(), 6 * seite);
+    QByteArray zerrissen = echt;
     for (int s = 1; s < 6; ++s)
-        for (int i = 0; i < 40; ++i) bytes[s * seite + i] = char(0xA5);
-    dir.write("ZARFIN.MDB.kaputt", bytes);
-    ASSERT_TRUE(zip::createZip(dir.file("ZARFIN_20240303.BAK"), dir.file("ZARFIN.MDB.kaputt"), "ZARFIN.MDB").ok());
-    d->answer(Answer::Yes);
-    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240303.BAK", QDate(2024, 3, 3), k10März),
-              Rücksicherung::Fehlgeschlagen);
-    ASSERT_GE(d->shown().size(), 2u);
-    EXPECT_EQ(d->shown()[1].text,
-              "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: " +
-                  QString::number(int(zip::ZipCode::Damaged)) + "\r\rDie Datenbank " + db() +
-                  " ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.\r\rDie Datenbank bleibt, wie sie war.");
-    EXPECT_TRUE(HauptDatenbank.isOpen());
-    DatenbankSchließen();
-    EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
-    EXPECT_FALSE(QFile::exists(dir.file("ZARFIN_20240310.SIK")));
-}
-
-TEST_F(Zurücksetzen, AnArchiveWithoutTheDatabaseGivesTheUnpackError) {
+        for (int i = 0; i < 40; ++i) zerrissen[s * seite + i] = char(0xA5);
+    QByteArray erstesByte = echt;
+    erstesByte[0] = 'X';
+    dir.write("ZARFIN.MDB.kaputt", zerrissen);
+    ASSERT_TRUE(zip::createZip(dir.file("zerrissen.zip"), dir.file("ZARFIN.MDB.kaputt"), "ZARFIN.MDB").ok());
     dir.write("ANDERS.TXT", "nicht die Datenbank");
-    ASSERT_TRUE(zip::createZip(dir.file("ZARFIN_20240302.BAK"), dir.file("ANDERS.TXT"), "ANDERS.TXT").ok());
-    d->answer(Answer::Yes);
-    // The opening then finds no database and offers to choose another.
-    d->answerText(std::nullopt);
-    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240302.BAK", QDate(2024, 3, 2), k10März),
-              Rücksicherung::Erledigt);
-    ASSERT_GE(d->shown().size(), 2u);
-    EXPECT_EQ(d->shown()[1].text,
-              "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt "
-              "sein.\r\rFehler-Nr: " +
-                  QString::number(int(zip::ZipCode::EntryMissing)));
-    EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
+    ASSERT_TRUE(zip::createZip(dir.file("anders.zip"), dir.file("ANDERS.TXT"), "ANDERS.TXT").ok());
+    const QByteArray gepackt = dir.read("ZARFIN_20240301.BAK");
+    const QString umkopieren = "Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r" + dir.file("ZARFIN_20240303.BAK");
+    const QString keine = "\r\rDie Datenbank " + db() + " ist beschädigt: Sie ist keine vollständige Datenbankdatei.";
+    const QString entpacken = "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ";
+    struct Fall {
+        const char* name;
+        std::optional<QByteArray> bak; // none: missing
+        QString meldung;
+    };
+    const QList<Fall> fälle = {
+        {"fehlt", std::nullopt, umkopieren + "\r\rFehler: 53\rBeschreibung: Datei nicht gefunden"},
+        {"Archiv abgeschnitten", gepackt.left(gepackt.size() * 2 / 3), umkopieren + keine},
+        {"erstes Byte beschädigt", erstesByte, umkopieren + keine},
+        {"abgeschnitten", echt.left(echt.size() / 2), umkopieren + "\r\rDie Datenbank " + db() +
+                                                          " ist beschädigt: Sie besteht die Prüfung der Datenbank nicht."},
+        {"leer", QByteArray(), umkopieren + keine},
+        {"Archiv ohne die Datenbank", dir.read("anders.zip"),
+         entpacken + QString::number(int(zip::ZipCode::EntryMissing)) + "\r\rDas Archiv " +
+             dir.file("ZARFIN_20240303.BAK") + " enthält keinen Eintrag ZARFIN.MDB."},
+        {"Archiv mit zerrissener Datenbank", dir.read("zerrissen.zip"),
+         entpacken + QString::number(int(zip::ZipCode::Damaged)) + "\r\rDie Datenbank " + db() +
+             " ist beschädigt: Sie besteht die Prüfung der Datenbank nicht."},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(dir.file("ZARFIN_20240303.BAK"));
+        if (fall.bak) dir.write("ZARFIN_20240303.BAK", *fall.bak);
+        // The journal the database keeps beside it aside.
+        const auto dateien = [&] { return dateienIn(dir).filter(QRegularExpression("^(?!.*-journal$)")); };
+        const QStringList vorher = dateien();
+        d->clear();
+        d->answer(Answer::Yes);
+        EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240303.BAK", QDate(2024, 3, 3), k10März),
+                  Rücksicherung::Fehlgeschlagen);
+        ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+        EXPECT_EQ(d->shown()[1].text, fall.meldung + "\r\rDie Datenbank bleibt, wie sie war.");
+        EXPECT_TRUE(HauptDatenbank.isOpen());
+        EXPECT_EQ(dateien(), vorher);
+        DatenbankSchließen();
+        EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
+        DatenbankÖffnen(false);
+    }
 }
 
 // Restored by one user from either kind of backup, the file stays every user's: here
