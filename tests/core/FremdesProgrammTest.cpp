@@ -226,5 +226,69 @@ TEST(FremdesProgramm, NurEinDokumentGehtAnDenDesktop) {
     }
 }
 
+// Office documents as their programs write them go to the desktop, the binary ones in
+// their OLE2 container too; that container under another document's name does not.
+TEST(FremdesProgramm, OfficeDokumenteJederArtGehenAnDenDesktop) {
+    TempDir dir;
+    ScriptedDialogsScope d;
+    for (const char* name : {"Brief.doc", "Preisliste.xls", "Vortrag.ppt", "Brief.docx", "Preisliste.xlsx",
+                             "Vortrag.pptx", "Brief.odt", "Preisliste.ods"}) {
+        d->clear();
+        QFile muster(testData(QStringLiteral("dokumente/") + QLatin1String(name)));
+        ASSERT_TRUE(muster.open(QIODevice::ReadOnly)) << name;
+        const QString pfad = dir.write(QString::fromUtf8(name), muster.readAll());
+        EXPECT_TRUE(FremdesDokumentFreigeben(pfad)) << name << ": " << d->texts().join('|').toStdString();
+        EXPECT_TRUE(d->shown().empty()) << name;
+    }
+    QFile tabelle(testData(QStringLiteral("dokumente/Preisliste.xls")));
+    ASSERT_TRUE(tabelle.open(QIODevice::ReadOnly));
+    d->clear();
+    const QString pfad = dir.write(QStringLiteral("Preisliste.pdf"), tabelle.readAll());
+    EXPECT_FALSE(FremdesDokumentFreigeben(pfad));
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.contains("ist dem Inhalt nach aber")) << d->shown()[0].text.toStdString();
+}
+
+// A browser shows XML with SVG or XHTML in it as a picture or a page and runs its
+// script, wherever the element stands: such a file is refused whatever its start says.
+TEST(FremdesProgramm, XmlMitSeiteOderBildIstKeinDokument) {
+    TempDir dir;
+    ScriptedDialogsScope d;
+    const QByteArray kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- " + QByteArray(400, 'x') + " -->\n";
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+        const char* grund; // nullptr: handed to the desktop
+    } fälle[] = {
+        {"Rechnung.xml", kopf + "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:"
+                                "CrossIndustryInvoice:100\"><rsm:A>svg html</rsm:A></rsm:CrossIndustryInvoice>", nullptr},
+        {"Bild.xml", kopf + "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>",
+         "ist dem Inhalt nach ein SVG-Bild (Element „svg“ in Zeile 3)"},
+        {"Tief.xml", kopf + "<daten>\n<b:g xmlns:b=\"http://www.w3.org/2000/svg\"/></daten>",
+         "ist dem Inhalt nach ein SVG-Bild (Element „b:g“ in Zeile 4)"},
+        {"Seite.xml", kopf + "<html xmlns=\"http://www.w3.org/1999/xhtml\"><script>alert(1)</script></html>",
+         "ist dem Inhalt nach eine Web-Seite (Element „html“ in Zeile 3)"},
+        {"Teil.xml", kopf + "<daten><h:script xmlns:h=\"http://www.w3.org/1999/xhtml\">1</h:script></daten>",
+         "ist dem Inhalt nach eine Web-Seite (Element „h:script“"},
+        {"Stil.xml", "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?><daten/>", "ein Stylesheet"},
+        {"Entität.xml", "<!DOCTYPE d [<!ENTITY s \"&#60;svg/&#62;\">]><d>&s;</d>", "Entitäten"},
+        {"Kaputt.xml", kopf + "<a><b></a>", "ist kein gültiges XML (Zeile 3"},
+        {"Notiz.txt", kopf + "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "ist dem Inhalt nach ein SVG-Bild"},
+    };
+    for (const auto& fall : fälle) {
+        d->clear();
+        const QString pfad = dir.write(QString::fromUtf8(fall.name), fall.inhalt);
+        EXPECT_EQ(FremdesDokumentFreigeben(pfad), fall.grund == nullptr) << fall.name;
+        if (!fall.grund) {
+            EXPECT_TRUE(d->shown().empty()) << fall.name;
+            continue;
+        }
+        ASSERT_EQ(d->shown().size(), 1u) << fall.name;
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Datei „" + pfad + "“ wird nicht geöffnet.\r\r" + pfad) &&
+                    d->shown()[0].text.contains(QString::fromUtf8(fall.grund)))
+            << d->shown()[0].text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace zarfin::test
