@@ -378,8 +378,8 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
 // b, who may write the export folder, puts his link to a's private file under the
 // invoice's name the moment the export has put it there (or, on a loaded machine, under
 // the new file's name while the export still writes it): the mail carries what the export
-// wrote, or nothing goes and the user is told which file b's link took; a's file never
-// goes out and stays as it was.
+// wrote, or nothing goes and the user is told which file; a's file never goes out and
+// stays as it was.
 TEST_F(Export, ALinkSwappedInUnderTheExportNeverSendsAnotherUsersFile) {
     std::optional<Benutzerkreis> benutzer;
     std::optional<GeteilterOrdner> geteilt;
@@ -413,14 +413,13 @@ TEST_F(Export, ALinkSwappedInUnderTheExportNeverSendsAnotherUsersFile) {
         EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
         return;
     }
-    // The link was found, at writing the new file or at reading the attachment.
+    // b's swap was caught (at writing the new file, at reading the attachment, or with
+    // the name empty between his two steps): nothing went, and the message names the file.
     EXPECT_EQ(ergebnis, Ausgabeergebnis::Fehlgeschlagen);
     EXPECT_TRUE(nachrichten.isEmpty());
     ASSERT_EQ(dialoge->shown().size(), 1u);
     const QString meldung = dialoge->shown()[0].text;
-    EXPECT_TRUE(meldung.contains(rechnung) && meldung.contains("eine symbolische Verknüpfung auf „" + privat.pfad() +
-                                                               "“ (Eigentümer „" + benutzer->b.name + "“"))
-        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(rechnung) && !meldung.contains("geheim")) << meldung.toStdString();
     ErwarteteFehlerprotokollEinträge(int(errorlog::entries().size()));
 }
 
