@@ -11,11 +11,14 @@ ends an edit with one Esc and does no more on a double click on "Abbruch";
 "Optionen" clicked twice while the program is held opens one dialog, and the
 settings refuse an unreadable number and one outside its range; Tab leaves an
 article's multi-line description without typing a tab into it; an article's VAT
-key and a customer's days refuse what their field does not hold or mean.
+key and a customer's days refuse what their field does not hold or mean; an Excel
+workbook and a PowerPoint presentation named in an article's Vario field go to the
+desktop.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
 import os
+import shutil
 import signal
 import time
 import zipfile
@@ -546,7 +549,39 @@ def zahlen_im_bereich_der_optionen(ordner):
     keine_meldung()
 
 
+def office_dokumente_im_variofeld(arbeit, geöffnet):
+    """An Excel workbook (BIFF8) and a PowerPoint presentation, each in its OLE2
+    container, named in an article's "Variofeld1": Shift+F4 hands each to the desktop
+    (the session's xdg-open, which notes what it gets), with no message."""
+    schritt("Eine Excel-Tabelle und eine PowerPoint-Präsentation im Variofeld eines Artikels")
+    muster = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "dokumente")
+    gui.click(gui.find("push button", "Artikel"))
+    w = fenster("Artikel bearbeiten")
+    for name in ("Preisliste.xls", "Vortrag.ppt"):
+        pfad = os.path.join(arbeit, name)
+        shutil.copy(os.path.join(muster, name), pfad)
+        gui.click(knopf(w, "Ändern"))
+        gui.click(gui.find("page tab", "5. Sonstiges", root=w))
+        eingabe(w, "Variofeld1", pfad)
+        gui.press("shift+F4")
+        keine_meldung()
+        gui.wait_for(lambda: os.path.exists(geöffnet) and pfad in open(geöffnet, encoding="utf-8").read(), WARTEN,
+                     what="%s an den Desktop übergeben" % name)
+        gui.press("F9")
+        knopf(w, "Ändern")
+        keine_meldung()
+    gui.close_window(w)
+
+
 def stammdaten(quelle, arbeit):
+    # The desktop's opener, which notes each document it is given.
+    desktop = os.path.join(arbeit, "desktop")
+    os.mkdir(desktop)
+    geöffnet = os.path.join(arbeit, "geöffnet.txt")
+    with open(os.path.join(desktop, "xdg-open"), "w", encoding="utf-8") as datei:
+        datei.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >>'%s'\n" % geöffnet)
+    os.chmod(os.path.join(desktop, "xdg-open"), 0o755)
+    os.environ["PATH"] = desktop + os.pathsep + os.environ["PATH"]
     a = einrichten(quelle, arbeit)
     kundenliste_exportieren(a, arbeit)
     datenexport_formatwechsel(arbeit)
@@ -562,6 +597,7 @@ def stammdaten(quelle, arbeit):
     bezeichnung_mit_tab_verlassen(a)
     zahlen_im_bereich_ihres_felds(a)
     zahlen_im_bereich_der_optionen(a)
+    office_dokumente_im_variofeld(arbeit, geöffnet)
 
 
 if __name__ == "__main__":
