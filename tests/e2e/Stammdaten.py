@@ -13,7 +13,8 @@ settings refuse an unreadable number and one outside its range; Tab leaves an
 article's multi-line description without typing a tab into it; an article's VAT
 key and a customer's days refuse what their field does not hold or mean; an Excel
 workbook and a PowerPoint presentation named in an article's Vario field go to the
-desktop.
+desktop; with the data folder where the start script puts it (a hidden folder on its
+way) and a second company open, an invoice's PDF goes into the data folder.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
@@ -23,8 +24,9 @@ import signal
 import time
 import zipfile
 
-from tag import (eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kunde_öffnen,
-                 lauf, meldung, prüfen, schritt, WARTEN, wert, zelle)
+from tag import (drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, ini_eintragen,
+                 keine_meldung, knopf, kunde_öffnen, lauf, meldung, prüfen, rechnung_anlegen, schritt, WARTEN, wert,
+                 wieder_starten, zelle)
 
 
 def exportdialog(liste):
@@ -573,6 +575,26 @@ def office_dokumente_im_variofeld(arbeit, geöffnet):
     gui.close_window(w)
 
 
+def pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit):
+    """The workstation's data folder in ~/.local/share/zarfin, as scripts/starten makes it,
+    and a second company's file elsewhere opened with /MDB:: an invoice's PDF into the
+    data folder is written, not refused for the hidden folder on its way."""
+    schritt("Eine zweite Firma: das PDF einer Rechnung in den Datenordner des Arbeitsplatzes")
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+    daten = os.path.join(arbeit, "home", ".local", "share", "zarfin")
+    os.makedirs(daten, 0o700)
+    ini_eintragen(a, "Window State", {"VerzeichnisZusatzdateienLokal": daten})
+    zweite = os.path.join(arbeit, "Zweite Firma")
+    os.mkdir(zweite)
+    shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), os.path.join(zweite, "ZWEITE.MDB"))
+    wieder_starten(a, "/MDB:" + os.path.join(zweite, "ZWEITE.MDB"))
+    gui.find("push button", "Kunden")
+    keine_meldung()
+    v = rechnung_anlegen(["1"])
+    drucken_als_pdf(v, os.path.join(daten, "Rechnung.pdf"), verbuchen=False)
+    gui.close_window(v)
+
+
 def stammdaten(quelle, arbeit):
     # The desktop's opener, which notes each document it is given.
     desktop = os.path.join(arbeit, "desktop")
@@ -598,6 +620,7 @@ def stammdaten(quelle, arbeit):
     zahlen_im_bereich_ihres_felds(a)
     zahlen_im_bereich_der_optionen(a)
     office_dokumente_im_variofeld(arbeit, geöffnet)
+    pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit)
 
 
 if __name__ == "__main__":
