@@ -563,9 +563,12 @@ def office_dokumente_im_variofeld(arbeit, geöffnet):
         pfad = os.path.join(arbeit, name)
         shutil.copy(os.path.join(muster, name), pfad)
         gui.click(knopf(w, "Ändern"))
-        gui.click(gui.find("page tab", "5. Sonstiges", root=w))
+        gui.press("alt+5")  # the page "5. Sonstiges"
         eingabe(w, "Variofeld1", pfad)
-        gui.press("shift+F4")
+        # Shift held down until F4 is let go: the field acts on the key's release.
+        gui._xdo("keydown", "Shift_L")
+        gui._xdo("key", "F4")
+        gui._xdo("keyup", "Shift_L")
         keine_meldung()
         gui.wait_for(lambda: os.path.exists(geöffnet) and pfad in open(geöffnet, encoding="utf-8").read(), WARTEN,
                      what="%s an den Desktop übergeben" % name)
